@@ -1,0 +1,3 @@
+#pragma once
+#include "Platform/Log/Logger.h"
+#include <QString>

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds, and runs every test.
+#   scripts/test.sh             the whole suite
+#   scripts/test.sh --sanitize  the same under AddressSanitizer and UBSan (build-sanitize/)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+
+if [ "${1:-}" = "--sanitize" ]; then
+  export BUILD_DIR=build-sanitize
+  scripts/build.sh -DQUILLOTTE_SANITIZE=ON -DQUILLOTTE_BENCHMARKS=OFF
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+else
+  export BUILD_DIR=build
+  scripts/build.sh
+fi
+
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
