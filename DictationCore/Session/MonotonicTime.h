@@ -1,0 +1,38 @@
+#pragma once
+
+#include "DictationCore/Support/Duration.h"
+
+#include <compare>
+#include <cstdint>
+#include <functional>
+#include <ostream>
+
+namespace quillotte {
+
+// A point on the raw uptime clock (stops while the machine sleeps), in
+// nanoseconds. Whoever stamps an event reads the clock; the reducers never do.
+struct MonotonicTime {
+    std::int64_t nanoseconds = 0;
+
+    // Whole nanoseconds of the duration are added; a sub-nanosecond part is
+    // truncated toward zero.
+    constexpr MonotonicTime advanced(Duration by) const {
+        return MonotonicTime{nanoseconds + wholeNanoseconds(by)};
+    }
+
+    // The exact signed duration since `earlier` (negative when it is later).
+    constexpr Duration duration(MonotonicTime earlier) const {
+        return Duration((Int128(nanoseconds) - Int128(earlier.nanoseconds)) * attosecondsPerNanosecond);
+    }
+
+    friend constexpr bool operator==(MonotonicTime, MonotonicTime) = default;
+    friend constexpr auto operator<=>(MonotonicTime, MonotonicTime) = default;
+    friend std::ostream& operator<<(std::ostream& os, MonotonicTime t) { return os << t.nanoseconds << "ns"; }
+};
+
+} // namespace quillotte
+
+template <>
+struct std::hash<quillotte::MonotonicTime> {
+    std::size_t operator()(quillotte::MonotonicTime t) const noexcept { return std::hash<std::int64_t>{}(t.nanoseconds); }
+};
