@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace quillotte {
 namespace {
 
@@ -11,6 +13,8 @@ struct ClassRow {
     std::string character;
     bool letter, number, whiteSpace, newline, punctuation, symbol, alphanumeric, upper, lower, emoji;
 };
+
+void PrintTo(const ClassRow& row, std::ostream* os) { *os << row.name; }
 
 constexpr bool Y = true;
 constexpr bool n = false;

@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace quillotte {
 namespace {
 
@@ -18,6 +20,8 @@ struct DecodeRow {
     std::string bytes;
     std::vector<UnicodeScalar> scalars;  // each maximal ill-formed subpart is one U+FFFD
 };
+
+void PrintTo(const DecodeRow& row, std::ostream* os) { *os << row.name; }
 
 constexpr UnicodeScalar R = replacementCharacter;
 
