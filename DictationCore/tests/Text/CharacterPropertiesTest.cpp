@@ -95,6 +95,13 @@ TEST(CharacterProperties, Scalars) {
     EXPECT_TRUE(isPictographic(U'\u00A9'));
     EXPECT_FALSE(isPictographic(U'a'));
     EXPECT_TRUE(isUppercase(U'\u216B'));
+    EXPECT_TRUE(isHorizontalWhiteSpace(U'\t'));
+    EXPECT_TRUE(isHorizontalWhiteSpace(U'\u3000'));
+    EXPECT_FALSE(isHorizontalWhiteSpace(U'\n'));
+    EXPECT_FALSE(isHorizontalWhiteSpace(U'\u2028'));
+    EXPECT_TRUE(hasEmojiProperty(U'#'));
+    EXPECT_TRUE(hasEmojiProperty(U'\u2764'));
+    EXPECT_FALSE(hasEmojiProperty(U'a'));
     EXPECT_FALSE(isLetter(replacementCharacter));
     EXPECT_TRUE(isSymbol(replacementCharacter));
 }
