@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DictationCore/Support/Enumeration.h"
+#include "DictationCore/Text/Normalization.h"
 
 #include <string>
 #include <string_view>
@@ -55,7 +56,7 @@ struct SessionEffect {
         static constexpr std::string_view name = "runCleanup";
         std::string transcript;
         friend bool operator==(const RunCleanup& a, const RunCleanup& b) {
-            return a.transcript == b.transcript; // CANONICAL-EQ-PENDING
+            return canonicallyEqual(a.transcript, b.transcript);
         }
     };
     // Prepare and insert `text`, then send insertionSucceeded, insertionBlocked,
@@ -65,14 +66,14 @@ struct SessionEffect {
         std::string text;
         bool isRaw = false;
         friend bool operator==(const Insert& a, const Insert& b) {
-            return a.text == b.text && a.isRaw == b.isRaw; // CANONICAL-EQ-PENDING
+            return canonicallyEqual(a.text, b.text) && a.isRaw == b.isRaw;
         }
     };
     struct CopyToPasteboard {
         static constexpr std::string_view name = "copyToPasteboard";
         std::string text;
         friend bool operator==(const CopyToPasteboard& a, const CopyToPasteboard& b) {
-            return a.text == b.text; // CANONICAL-EQ-PENDING
+            return canonicallyEqual(a.text, b.text);
         }
     };
     struct WriteHistoryEntry {

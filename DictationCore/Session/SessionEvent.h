@@ -4,6 +4,7 @@
 #include "DictationCore/Session/CleanupFailure.h"
 #include "DictationCore/Session/SessionError.h"
 #include "DictationCore/Support/Enumeration.h"
+#include "DictationCore/Text/Normalization.h"
 
 #include <cstdint>
 #include <string>
@@ -38,14 +39,14 @@ struct SessionEvent {
         static constexpr std::string_view name = "transcriptFinalised";
         std::string transcript;
         friend bool operator==(const TranscriptFinalised& a, const TranscriptFinalised& b) {
-            return a.transcript == b.transcript; // CANONICAL-EQ-PENDING
+            return canonicallyEqual(a.transcript, b.transcript);
         }
     };
     struct CleanupSucceeded {
         static constexpr std::string_view name = "cleanupSucceeded";
         std::string text;
         friend bool operator==(const CleanupSucceeded& a, const CleanupSucceeded& b) {
-            return a.text == b.text; // CANONICAL-EQ-PENDING
+            return canonicallyEqual(a.text, b.text);
         }
     };
     // Clean-up failed or its answer was rejected.
@@ -65,7 +66,7 @@ struct SessionEvent {
         std::string finalText;
         BlockedInsertionReason reason;
         friend bool operator==(const InsertionBlocked& a, const InsertionBlocked& b) {
-            return a.finalText == b.finalText && a.reason == b.reason; // CANONICAL-EQ-PENDING
+            return canonicallyEqual(a.finalText, b.finalText) && a.reason == b.reason;
         }
     };
     // A spoken command ran instead, or the text cleaned up to nothing.

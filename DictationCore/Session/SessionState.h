@@ -4,6 +4,7 @@
 #include "DictationCore/Session/CleanupFailure.h"
 #include "DictationCore/Session/SessionError.h"
 #include "DictationCore/Support/Enumeration.h"
+#include "DictationCore/Text/Normalization.h"
 
 #include <cstdint>
 #include <string>
@@ -40,7 +41,7 @@ struct SessionState {
         static constexpr std::string_view name = "refining";
         std::string transcript;
         friend bool operator==(const Refining& a, const Refining& b) {
-            return a.transcript == b.transcript; // CANONICAL-EQ-PENDING
+            return canonicallyEqual(a.transcript, b.transcript);
         }
     };
     // `text` is being inserted; isRaw is always false on this road.
@@ -49,7 +50,7 @@ struct SessionState {
         std::string text;
         bool isRaw = false;
         friend bool operator==(const Inserting& a, const Inserting& b) {
-            return a.text == b.text && a.isRaw == b.isRaw; // CANONICAL-EQ-PENDING
+            return canonicallyEqual(a.text, b.text) && a.isRaw == b.isRaw;
         }
     };
     // Clean-up failed; the raw transcript is being inserted.
@@ -58,7 +59,7 @@ struct SessionState {
         std::string transcript;
         CleanupFailure reason;
         friend bool operator==(const RawFallback& a, const RawFallback& b) {
-            return a.transcript == b.transcript && a.reason == b.reason; // CANONICAL-EQ-PENDING
+            return canonicallyEqual(a.transcript, b.transcript) && a.reason == b.reason;
         }
     };
     // The text was not typed into the target; it was put on the pasteboard.
@@ -67,7 +68,7 @@ struct SessionState {
         std::string text;
         BlockedInsertionReason reason;
         friend bool operator==(const BlockedInsertion& a, const BlockedInsertion& b) {
-            return a.text == b.text && a.reason == b.reason; // CANONICAL-EQ-PENDING
+            return canonicallyEqual(a.text, b.text) && a.reason == b.reason;
         }
     };
     struct Done {

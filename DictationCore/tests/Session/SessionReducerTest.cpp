@@ -131,6 +131,15 @@ TEST(SessionReducer, UnlistedPairsLeaveStateUnchanged) {
     EXPECT_EQ(unlisted, 110 - 26) << "26 of the 110 pairs are in the table";
 }
 
+TEST(SessionReducer, StatesCompareTextCanonically) {
+    EXPECT_EQ(S::refining("caf\u00e9"), S::refining("cafe\u0301"));
+    EXPECT_NE(S::inserting("caf\u00e9", false), S::inserting("caf\u00e9", true));
+    EXPECT_EQ(F::insert("\u00c5", true), F::insert("A\u030a", true));
+    // The payload travels unchanged: the reducer does not normalise it.
+    const auto t = SessionReducer::reduce(S::transcribing(), E::transcriptFinalised("cafe\u0301"));
+    EXPECT_EQ(t.state.getIf<S::Refining>()->transcript, "cafe\u0301");
+}
+
 TEST(SessionReducer, NormalRoadEndsIdleWithHistoryWrittenOnce) {
     const std::vector<SessionEvent> road = {E::triggerPressed(),     E::holdThresholdReached(),
                                             E::triggerReleased(),    E::transcriptFinalised("hello"),
