@@ -1,0 +1,23 @@
+#include "DictationCore/Speech/SpeechEngineConfiguration.h"
+
+namespace quillotte {
+
+std::vector<std::string> SpeechEngineConfiguration::allContextualStrings() const {
+    std::vector<std::string> all;
+    all.reserve(contextualStringCount());
+    for (const auto& [group, phrases] : contextualStrings) all.insert(all.end(), phrases.begin(), phrases.end());
+    return all;
+}
+
+std::size_t SpeechEngineConfiguration::contextualStringCount() const {
+    std::size_t count = 0;
+    for (const auto& entry : contextualStrings) count += entry.second.size();
+    return count;
+}
+
+bool operator==(const SpeechEngineConfiguration& a, const SpeechEngineConfiguration& b) {
+    return a.locale == b.locale && a.contextualStrings == b.contextualStrings && a.atypicalSpeech == b.atypicalSpeech &&
+           a.preset == b.preset && a.customLanguageModel == b.customLanguageModel;
+}
+
+} // namespace quillotte
