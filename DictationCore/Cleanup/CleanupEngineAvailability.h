@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DictationCore/Support/Enumeration.h"
+#include "DictationCore/Text/Normalization.h"
 
 #include <optional>
 #include <string>
@@ -15,7 +16,7 @@ struct CleanupEngineAvailability {
     struct Unavailable {
         static constexpr std::string_view name = "unavailable";
         std::string reason;
-        friend bool operator==(const Unavailable& a, const Unavailable& b) { return a.reason == b.reason; }
+        friend bool operator==(const Unavailable& a, const Unavailable& b) { return canonicallyEqual(a.reason, b.reason); }
     };
     struct Available {
         static constexpr std::string_view name = "available";

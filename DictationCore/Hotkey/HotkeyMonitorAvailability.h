@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DictationCore/Support/Enumeration.h"
+#include "DictationCore/Text/Normalization.h"
 
 #include <string>
 #include <string_view>
@@ -19,7 +20,7 @@ struct HotkeyMonitorAvailability {
     struct Unavailable {
         static constexpr std::string_view name = "unavailable";
         std::string reason;
-        friend bool operator==(const Unavailable& a, const Unavailable& b) { return a.reason == b.reason; }
+        friend bool operator==(const Unavailable& a, const Unavailable& b) { return canonicallyEqual(a.reason, b.reason); }
     };
     // The process may not listen to keyboard events.
     struct MissingInputMonitoringPermission {

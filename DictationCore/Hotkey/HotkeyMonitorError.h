@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DictationCore/Support/Enumeration.h"
+#include "DictationCore/Text/Normalization.h"
 
 #include <string>
 #include <string_view>
@@ -34,7 +35,7 @@ struct HotkeyMonitorError {
     struct Failed {
         static constexpr std::string_view name = "failed";
         std::string code;
-        friend bool operator==(const Failed& a, const Failed& b) { return a.code == b.code; }
+        friend bool operator==(const Failed& a, const Failed& b) { return canonicallyEqual(a.code, b.code); }
     };
     using Value = std::variant<PermissionDenied, TapCreationFailed, TapDisabledByTimeout, TapDisabledByUserInput, Failed>;
 

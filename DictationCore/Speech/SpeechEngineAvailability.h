@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DictationCore/Support/Enumeration.h"
+#include "DictationCore/Text/Normalization.h"
 
 #include <cstdint>
 #include <optional>
@@ -24,7 +25,7 @@ struct SpeechEngineAvailability {
     struct Unavailable {
         static constexpr std::string_view name = "unavailable";
         std::string reason;
-        friend bool operator==(const Unavailable& a, const Unavailable& b) { return a.reason == b.reason; }
+        friend bool operator==(const Unavailable& a, const Unavailable& b) { return canonicallyEqual(a.reason, b.reason); }
     };
     // Ready, possibly still to be prepared.
     struct Available {

@@ -1,5 +1,9 @@
 #include "DictationCore/Speech/SpeechEngineConfiguration.h"
 
+#include "DictationCore/Support/CanonicalEquality.h"
+
+#include <algorithm>
+
 namespace quillotte {
 
 std::vector<std::string> SpeechEngineConfiguration::allContextualStrings() const {
@@ -16,8 +20,14 @@ std::size_t SpeechEngineConfiguration::contextualStringCount() const {
 }
 
 bool operator==(const SpeechEngineConfiguration& a, const SpeechEngineConfiguration& b) {
-    return a.locale == b.locale && a.contextualStrings == b.contextualStrings && a.atypicalSpeech == b.atypicalSpeech &&
-           a.preset == b.preset && a.customLanguageModel == b.customLanguageModel;
+    const auto sameGroup = [](const auto& x, const auto& y) {
+        return canonicallyEqual(x.first, y.first) && canonicallyEqualList(x.second, y.second);
+    };
+    return canonicallyEqual(a.locale, b.locale) &&
+           std::equal(a.contextualStrings.begin(), a.contextualStrings.end(), b.contextualStrings.begin(),
+                      b.contextualStrings.end(), sameGroup) &&
+           a.atypicalSpeech == b.atypicalSpeech && a.preset == b.preset &&
+           a.customLanguageModel == b.customLanguageModel;
 }
 
 } // namespace quillotte

@@ -2,6 +2,7 @@
 
 #include "DictationCore/Speech/CustomLanguageModel.h"
 #include "DictationCore/Speech/SpeechEnginePreset.h"
+#include "DictationCore/Text/Normalization.h"
 
 #include <cstddef>
 #include <map>
@@ -14,8 +15,9 @@ namespace quillotte {
 // Everything a configurable engine is set up with for its next transcription.
 struct SpeechEngineConfiguration {
     // Phrases to favour, grouped by where they came from; the phrases of a
-    // group keep their order.
-    using ContextualStrings = std::map<std::string, std::vector<std::string>>;
+    // group keep their order. Group names are keys under canonical
+    // equivalence, ordered by the Unicode scalars of their NFC forms.
+    using ContextualStrings = std::map<std::string, std::vector<std::string>, CanonicalLess>;
 
     // Locale identifier of the language to recognise, for example "en_US".
     std::string locale;

@@ -2,6 +2,7 @@
 
 #include "DictationCore/Support/AnyError.h"
 #include "DictationCore/Support/Enumeration.h"
+#include "DictationCore/Text/Normalization.h"
 
 #include <string>
 #include <string_view>
@@ -17,7 +18,7 @@ struct SpeechEngineError {
     struct Failed {
         static constexpr std::string_view name = "failed";
         std::string code;
-        friend bool operator==(const Failed& a, const Failed& b) { return a.code == b.code; }
+        friend bool operator==(const Failed& a, const Failed& b) { return canonicallyEqual(a.code, b.code); }
     };
     // The operation needs a prepared engine or a transcription in flight.
     struct NotPrepared {
