@@ -54,7 +54,7 @@ TEST(Statistics, MedianSpeedOfTheLastSpeedsPresent) {
     EXPECT_EQ(Statistics::medianWordsPerMinute(s, 3), 120);
     EXPECT_EQ(Statistics::medianWordsPerMinute(s, 4), 110);
     EXPECT_EQ(Statistics::medianWordsPerMinute(s, 0), std::nullopt);
-    EXPECT_EQ(Statistics::medianWordsPerMinute({dictation(march5)}, 30), std::nullopt);
+    EXPECT_EQ(Statistics::medianWordsPerMinute(std::vector{dictation(march5)}, 30), std::nullopt);
 }
 
 TEST(Statistics, TimeSaved) {
@@ -143,8 +143,8 @@ TEST(Statistics, PeakWeekdayAndMedianLength) {
     EXPECT_EQ(Statistics::peakWeekday(s, testing::utcCalendar()), 6);
     EXPECT_EQ(Statistics::peakWeekday({}, testing::utcCalendar()), std::nullopt);
 
-    EXPECT_EQ(Statistics::medianWordsPerDictation({dictation(monday, 10), dictation(monday, 11)}), 11);
-    EXPECT_EQ(Statistics::medianWordsPerDictation({dictation(monday, 3), dictation(monday, 40), dictation(monday, 8)}), 8);
+    EXPECT_EQ(Statistics::medianWordsPerDictation(std::vector{dictation(monday, 10), dictation(monday, 11)}), 11);
+    EXPECT_EQ(Statistics::medianWordsPerDictation(std::vector{dictation(monday, 3), dictation(monday, 40), dictation(monday, 8)}), 8);
     EXPECT_EQ(Statistics::medianWordsPerDictation({}), std::nullopt);
 }
 

@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Streak, StreakWalk, ::testing::ValuesIn(kStreakRows),
 
 TEST(Streak, DayTotalsAddDictationsAndWords) {
     const DayKey d{2025, 3, 5};
-    const auto totals = Streak::dayTotals({testing::dictation(d, 10), testing::dictation(d, 5)});
+    const auto totals = Streak::dayTotals(std::vector{testing::dictation(d, 10), testing::dictation(d, 5)});
     EXPECT_EQ(totals.at(d), (DayTotals{2, 15}));
     EXPECT_EQ(totals.size(), 1u);
 }
