@@ -27,7 +27,8 @@ TEST(InsertionDenyList, KeepsTheMacEntriesFirstInOrder) {
 
 TEST(InsertionDenyList, IdentifiersAreUnique) {
     std::set<std::string> seen;
-    for (const auto& e : InsertionDenyList::entries()) EXPECT_TRUE(seen.insert(e.bundleIdentifier).second) << e.bundleIdentifier;
+    for (const auto& e : InsertionDenyList::entries())
+        EXPECT_TRUE(seen.insert(e.bundleIdentifier).second) << e.bundleIdentifier;
 }
 
 TEST(InsertionDenyList, ContainsComparesExactly) {
