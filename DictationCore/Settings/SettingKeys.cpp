@@ -13,6 +13,7 @@ const SettingKey<std::string> SettingKeys::speechEngine{"engine.speech", std::st
 const SettingKey<std::string> SettingKeys::cleanupEngine{"engine.cleanup", std::string(appleOnDeviceCleanupIdentifier)};
 const SettingKey<std::string> SettingKeys::cleanupAppleModel{"engine.cleanup.appleModel", std::string(applePrivateCloudCleanupIdentifier)};
 const SettingKey<std::string> SettingKeys::cloudEngine{"engine.cloud", ""};
+const SettingKey<AppCategory> SettingKeys::toneProfile{"cleanup.toneProfile", AppCategory::prose};
 const SettingKey<bool> SettingKeys::appAwareTone{"cleanup.appAwareTone", true};
 const SettingKey<bool> SettingKeys::addsPunctuation{"cleanup.addsPunctuation", true};
 const SettingKey<bool> SettingKeys::showsWordsWhileSpeaking{"dictating.showsWordsWhileSpeaking", false};

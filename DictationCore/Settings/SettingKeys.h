@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DictationCore/Cleanup/AppCategory.h"
 #include "DictationCore/Settings/RetentionPreset.h"
 #include "DictationCore/Settings/SettingKey.h"
 #include "DictationCore/Settings/TextSizePreference.h"
@@ -21,6 +22,7 @@ struct SettingKeys {
     static const SettingKey<std::string> cleanupEngine;
     static const SettingKey<std::string> cleanupAppleModel;
     static const SettingKey<std::string> cloudEngine;
+    static const SettingKey<AppCategory> toneProfile;
     static const SettingKey<bool> appAwareTone;
     static const SettingKey<bool> addsPunctuation;
     static const SettingKey<bool> showsWordsWhileSpeaking;
