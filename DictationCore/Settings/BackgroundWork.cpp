@@ -1,21 +1,24 @@
 #include "DictationCore/Settings/BackgroundWork.h"
 
+#include "DictationCore/Text/Normalization.h"
+
 #include <fmt/format.h>
 
 namespace quillotte {
 
 bool operator==(const BackgroundWorkLine& a, const BackgroundWorkLine& b) {
-    return a.id == b.id && a.title == b.title && a.state == b.state && a.reason == b.reason;
+    return canonicallyEqual(a.id, b.id) && canonicallyEqual(a.title, b.title) && canonicallyEqual(a.state, b.state) &&
+           canonicallyEqual(a.reason, b.reason);
 }
 
 bool operator==(const BackgroundWorkFacts& a, const BackgroundWorkFacts& b) {
-    return a.microphoneWindow == b.microphoneWindow && a.microphoneWindowName == b.microphoneWindowName &&
-           a.microphoneWindowReason == b.microphoneWindowReason && a.buildsSpeechModel == b.buildsSpeechModel &&
-           a.speechModelIsBuilt == b.speechModelIsBuilt &&
+    return a.microphoneWindow == b.microphoneWindow && canonicallyEqual(a.microphoneWindowName, b.microphoneWindowName) &&
+           canonicallyEqual(a.microphoneWindowReason, b.microphoneWindowReason) &&
+           a.buildsSpeechModel == b.buildsSpeechModel && a.speechModelIsBuilt == b.speechModelIsBuilt &&
            a.speechModelBuildWaitsForCharger == b.speechModelBuildWaitsForCharger && a.syncIsOn == b.syncIsOn &&
-           a.syncDetail == b.syncDetail && a.learnsFromEdits == b.learnsFromEdits &&
-           a.cleanupEngineName == b.cleanupEngineName && a.cleanupRunsOnDevice == b.cleanupRunsOnDevice &&
-           a.startsAtLogin == b.startsAtLogin;
+           canonicallyEqual(a.syncDetail, b.syncDetail) && a.learnsFromEdits == b.learnsFromEdits &&
+           canonicallyEqual(a.cleanupEngineName, b.cleanupEngineName) &&
+           a.cleanupRunsOnDevice == b.cleanupRunsOnDevice && a.startsAtLogin == b.startsAtLogin;
 }
 
 std::string BackgroundWork::durationText(Duration duration) {

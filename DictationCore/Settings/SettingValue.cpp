@@ -1,6 +1,7 @@
 #include "DictationCore/Settings/SettingValue.h"
 
 #include "DictationCore/Support/Hasher.h"
+#include "DictationCore/Text/Normalization.h"
 
 #include <fmt/format.h>
 
@@ -31,7 +32,10 @@ bool operator==(const SettingValue& a, const SettingValue& b) {
     return std::visit(
         [&b](const auto& lhs) {
             using C = std::decay_t<decltype(lhs)>;
-            return lhs.value == std::get<C>(b.value).value;
+            if constexpr (std::is_same_v<C, SettingValue::String>)
+                return canonicallyEqual(lhs.value, std::get<C>(b.value).value);
+            else
+                return lhs.value == std::get<C>(b.value).value;
         },
         a.value);
 }
@@ -52,6 +56,8 @@ std::size_t std::hash<quillotte::SettingValue>::operator()(const quillotte::Sett
             using C = std::decay_t<decltype(c)>;
             if constexpr (std::is_same_v<C, quillotte::SettingValue::Double>)
                 hasher.combine(c.value == 0 ? 0.0 : c.value);
+            else if constexpr (std::is_same_v<C, quillotte::SettingValue::String>)
+                hasher.combineHash(quillotte::canonicalHash(c.value));
             else
                 hasher.combine(c.value);
         },

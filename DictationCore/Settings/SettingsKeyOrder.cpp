@@ -1,12 +1,13 @@
 #include "DictationCore/Settings/SettingsKeyOrder.h"
 
+#include "DictationCore/Text/Normalization.h"
+
 #include <algorithm>
 
 namespace quillotte {
 
 void sortSettingsKeys(std::vector<std::string>& keys) {
-    // Byte order of UTF-8 is the order of the Unicode scalars.
-    std::sort(keys.begin(), keys.end());
+    std::sort(keys.begin(), keys.end(), CanonicalLess{});
 }
 
 } // namespace quillotte

@@ -114,6 +114,11 @@ TEST(SettingValue, EqualityAndHashFollowTheFloatingPointRules) {
     EXPECT_TRUE(set.contains(SettingValue::ofDouble(-0.0)));
     EXPECT_TRUE(set.contains(SettingValue::ofString("a")));
     EXPECT_FALSE(set.contains(SettingValue::ofString("A")));
+
+    // Text is equal under canonical equivalence: a precomposed and a decomposed é.
+    EXPECT_EQ(SettingValue::ofString("caf\u00e9"), SettingValue::ofString("cafe\u0301"));
+    EXPECT_EQ(std::hash<SettingValue>{}(SettingValue::ofString("caf\u00e9")),
+              std::hash<SettingValue>{}(SettingValue::ofString("cafe\u0301")));
 }
 
 } // namespace
