@@ -11,11 +11,4 @@ std::optional<std::string> CleanupEngineAvailability::labText() const {
     return std::nullopt;
 }
 
-bool operator==(const CleanupEngineAvailability& a, const CleanupEngineAvailability& b) {
-    if (a.value.index() != b.value.index()) return false;
-    if (const auto* ua = a.getIf<CleanupEngineAvailability::Unavailable>())
-        return ua->reason == b.getIf<CleanupEngineAvailability::Unavailable>()->reason;
-    return true;
-}
-
 } // namespace quillotte

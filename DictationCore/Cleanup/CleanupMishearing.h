@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DictationCore/Support/Hasher.h"
+#include "DictationCore/Text/Normalization.h"
 
 #include <functional>
 #include <string>
@@ -13,7 +14,7 @@ struct CleanupMishearing {
     std::string meant;
 
     friend bool operator==(const CleanupMishearing& a, const CleanupMishearing& b) {
-        return a.heard == b.heard && a.meant == b.meant;
+        return canonicallyEqual(a.heard, b.heard) && canonicallyEqual(a.meant, b.meant);
     }
 };
 
@@ -22,6 +23,9 @@ struct CleanupMishearing {
 template <>
 struct std::hash<quillotte::CleanupMishearing> {
     std::size_t operator()(const quillotte::CleanupMishearing& m) const noexcept {
-        return quillotte::Hasher().combine(m.heard).combine(m.meant).finalize();
+        return quillotte::Hasher()
+            .combineHash(quillotte::canonicalHash(m.heard))
+            .combineHash(quillotte::canonicalHash(m.meant))
+            .finalize();
     }
 };

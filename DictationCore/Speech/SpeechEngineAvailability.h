@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DictationCore/Support/Enumeration.h"
+#include "DictationCore/Text/Normalization.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,21 +19,26 @@ struct SpeechEngineAvailability {
     struct ModelNotDownloaded {
         static constexpr std::string_view name = "modelNotDownloaded";
         std::optional<std::int64_t> sizeBytes;
+        friend bool operator==(const ModelNotDownloaded&, const ModelNotDownloaded&) = default;
     };
     // The engine cannot run; the reason is a sentence for the user or the log.
     struct Unavailable {
         static constexpr std::string_view name = "unavailable";
         std::string reason;
+        friend bool operator==(const Unavailable& a, const Unavailable& b) { return canonicallyEqual(a.reason, b.reason); }
     };
     // Ready, possibly still to be prepared.
     struct Available {
         static constexpr std::string_view name = "available";
+        friend bool operator==(Available, Available) = default;
     };
     struct LocaleNotSupported {
         static constexpr std::string_view name = "localeNotSupported";
+        friend bool operator==(LocaleNotSupported, LocaleNotSupported) = default;
     };
     struct PermissionDenied {
         static constexpr std::string_view name = "permissionDenied";
+        friend bool operator==(PermissionDenied, PermissionDenied) = default;
     };
     using Value = std::variant<ModelNotDownloaded, Unavailable, Available, LocaleNotSupported, PermissionDenied>;
 
@@ -51,7 +57,7 @@ struct SpeechEngineAvailability {
     template <class Case>
     const Case* getIf() const { return std::get_if<Case>(&value); }
 
-    friend bool operator==(const SpeechEngineAvailability& a, const SpeechEngineAvailability& b);
+    friend bool operator==(const SpeechEngineAvailability&, const SpeechEngineAvailability&) = default;
 };
 
 inline std::string_view caseName(const SpeechEngineAvailability& a) { return variantCaseName(a.value); }

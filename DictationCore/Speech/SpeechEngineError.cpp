@@ -8,10 +8,4 @@ SpeechEngineError SpeechEngineError::from(const AnyError& error) {
     return failed(error.domainAndCode());
 }
 
-bool operator==(const SpeechEngineError& a, const SpeechEngineError& b) {
-    if (a.value.index() != b.value.index()) return false;
-    if (const auto* fa = a.getIf<SpeechEngineError::Failed>()) return fa->code == b.getIf<SpeechEngineError::Failed>()->code;
-    return true;
-}
-
 } // namespace quillotte

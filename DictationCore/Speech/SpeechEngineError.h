@@ -2,6 +2,7 @@
 
 #include "DictationCore/Support/AnyError.h"
 #include "DictationCore/Support/Enumeration.h"
+#include "DictationCore/Text/Normalization.h"
 
 #include <string>
 #include <string_view>
@@ -17,26 +18,33 @@ struct SpeechEngineError {
     struct Failed {
         static constexpr std::string_view name = "failed";
         std::string code;
+        friend bool operator==(const Failed& a, const Failed& b) { return canonicallyEqual(a.code, b.code); }
     };
     // The operation needs a prepared engine or a transcription in flight.
     struct NotPrepared {
         static constexpr std::string_view name = "notPrepared";
+        friend bool operator==(NotPrepared, NotPrepared) = default;
     };
     struct PermissionDenied {
         static constexpr std::string_view name = "permissionDenied";
+        friend bool operator==(PermissionDenied, PermissionDenied) = default;
     };
     // The model is missing or could not be loaded.
     struct ModelUnavailable {
         static constexpr std::string_view name = "modelUnavailable";
+        friend bool operator==(ModelUnavailable, ModelUnavailable) = default;
     };
     struct LocaleNotSupported {
         static constexpr std::string_view name = "localeNotSupported";
+        friend bool operator==(LocaleNotSupported, LocaleNotSupported) = default;
     };
     struct AudioFormatUnsupported {
         static constexpr std::string_view name = "audioFormatUnsupported";
+        friend bool operator==(AudioFormatUnsupported, AudioFormatUnsupported) = default;
     };
     struct Cancelled {
         static constexpr std::string_view name = "cancelled";
+        friend bool operator==(Cancelled, Cancelled) = default;
     };
     using Value = std::variant<Failed, NotPrepared, PermissionDenied, ModelUnavailable, LocaleNotSupported,
                                AudioFormatUnsupported, Cancelled>;
@@ -60,7 +68,7 @@ struct SpeechEngineError {
     template <class Case>
     const Case* getIf() const { return std::get_if<Case>(&value); }
 
-    friend bool operator==(const SpeechEngineError& a, const SpeechEngineError& b);
+    friend bool operator==(const SpeechEngineError&, const SpeechEngineError&) = default;
 };
 
 inline std::string_view caseName(const SpeechEngineError& e) { return variantCaseName(e.value); }

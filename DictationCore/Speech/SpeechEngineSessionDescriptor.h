@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DictationCore/Support/CanonicalEquality.h"
 #include "DictationCore/Support/Hasher.h"
 
 #include <functional>
@@ -18,8 +19,8 @@ struct SpeechEngineSessionDescriptor {
     std::vector<std::string> appliedOptions;
 
     friend bool operator==(const SpeechEngineSessionDescriptor& a, const SpeechEngineSessionDescriptor& b) {
-        return a.engineIdentifier == b.engineIdentifier && a.modelBuild == b.modelBuild && a.locale == b.locale &&
-               a.appliedOptions == b.appliedOptions;
+        return canonicallyEqual(a.engineIdentifier, b.engineIdentifier) && canonicallyEqual(a.modelBuild, b.modelBuild) &&
+               canonicallyEqual(a.locale, b.locale) && canonicallyEqualList(a.appliedOptions, b.appliedOptions);
     }
 };
 
@@ -29,8 +30,11 @@ template <>
 struct std::hash<quillotte::SpeechEngineSessionDescriptor> {
     std::size_t operator()(const quillotte::SpeechEngineSessionDescriptor& d) const noexcept {
         quillotte::Hasher h;
-        h.combine(d.engineIdentifier).combine(d.modelBuild).combine(d.locale).combine(d.appliedOptions.size());
-        for (const auto& option : d.appliedOptions) h.combine(option);
+        h.combineHash(quillotte::canonicalHash(d.engineIdentifier))
+            .combineHash(quillotte::canonicalHash(d.modelBuild))
+            .combineHash(quillotte::canonicalHash(d.locale))
+            .combine(d.appliedOptions.size());
+        for (const auto& option : d.appliedOptions) h.combineHash(quillotte::canonicalHash(option));
         return h.finalize();
     }
 };

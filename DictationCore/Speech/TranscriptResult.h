@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DictationCore/Support/Duration.h"
+#include "DictationCore/Text/Normalization.h"
 
 #include <optional>
 #include <string>
@@ -17,7 +18,7 @@ struct TranscriptResult {
     std::optional<double> noSpeechProbability;
 
     friend bool operator==(const TranscriptResult& a, const TranscriptResult& b) {
-        return a.text == b.text && a.speechDuration == b.speechDuration &&
+        return canonicallyEqual(a.text, b.text) && a.speechDuration == b.speechDuration &&
                a.noSpeechProbability == b.noSpeechProbability;
     }
 };

@@ -2,6 +2,7 @@
 
 #include "DictationCore/Audio/AudioTimeRange.h"
 #include "DictationCore/Speech/TranscriptUpdate.h"
+#include "DictationCore/Text/Normalization.h"
 
 #include <optional>
 #include <string>
@@ -18,7 +19,7 @@ struct TranscriptSegment {
     TranscriptUpdate update() const { return {text, !isFinal}; }
 
     friend bool operator==(const TranscriptSegment& a, const TranscriptSegment& b) {
-        return a.isFinal == b.isFinal && a.audioRange == b.audioRange && a.text == b.text;
+        return a.isFinal == b.isFinal && a.audioRange == b.audioRange && canonicallyEqual(a.text, b.text);
     }
 };
 

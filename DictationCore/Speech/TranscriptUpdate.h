@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DictationCore/Text/Normalization.h"
+
 #include <string>
 
 namespace quillotte {
@@ -11,7 +13,7 @@ struct TranscriptUpdate {
     bool isVolatile = false;
 
     friend bool operator==(const TranscriptUpdate& a, const TranscriptUpdate& b) {
-        return a.isVolatile == b.isVolatile && a.text == b.text;
+        return a.isVolatile == b.isVolatile && canonicallyEqual(a.text, b.text);
     }
 };
 

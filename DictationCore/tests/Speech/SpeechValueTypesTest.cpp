@@ -1,6 +1,7 @@
 #include "DictationCore/Speech/SpeechEngineAvailability.h"
 #include "DictationCore/Speech/SpeechEngineError.h"
 #include "DictationCore/Speech/SpeechModelPreparationPlan.h"
+#include "DictationCore/Speech/SpeechModelPreparationProgress.h"
 #include "DictationCore/Speech/SpeechServingPlan.h"
 #include "DictationCore/Speech/TranscriptResult.h"
 #include "DictationCore/Speech/TranscriptSegment.h"
@@ -83,6 +84,37 @@ TEST(SpeechModelPreparationPlan, NamedValues) {
               (SpeechModelPreparationPlan{SpeechModelPreparationKind::warm, milliseconds(1400)}));
     EXPECT_EQ(SpeechModelPreparationPlan::coldDefault,
               (SpeechModelPreparationPlan{SpeechModelPreparationKind::cold, seconds(25)}));
+}
+
+using Date = SpeechModelPreparationProgress::Date;
+const Date kStart = Date{} + std::chrono::hours(24 * 365 * 56);
+
+TEST(SpeechModelPreparationProgress, DerivedValuesStayInRange) {
+    const SpeechModelPreparationProgress progress(SpeechModelPreparationPlan::coldDefault, kStart);
+    EXPECT_EQ(progress.kind, SpeechModelPreparationKind::cold);
+    EXPECT_EQ(progress.expectedEnd(), kStart + std::chrono::seconds(25));
+
+    const Date late = kStart + std::chrono::seconds(30);
+    EXPECT_EQ(progress.fraction(late), 0.95);
+    EXPECT_EQ(progress.elapsed(late), seconds(30));
+    EXPECT_EQ(progress.remaining(late), Duration{});
+
+    const Date early = kStart - std::chrono::seconds(5);
+    EXPECT_EQ(progress.fraction(early), 0.0);
+    EXPECT_EQ(progress.elapsed(early), Duration{});
+    EXPECT_EQ(progress.remaining(early), seconds(30));
+
+    const Date midway = kStart + std::chrono::milliseconds(12500);
+    EXPECT_DOUBLE_EQ(progress.fraction(midway), 0.5);
+    EXPECT_EQ(progress.remaining(midway), milliseconds(12500));
+}
+
+TEST(SpeechModelPreparationProgress, ZeroOrNegativeEstimateGivesNoFraction) {
+    const Date later = kStart + std::chrono::seconds(3);
+    EXPECT_EQ((SpeechModelPreparationProgress{SpeechModelPreparationKind::warm, kStart, Duration{}}.fraction(later)), 0.0);
+    EXPECT_EQ((SpeechModelPreparationProgress{SpeechModelPreparationKind::warm, kStart, -seconds(1)}.fraction(later)), 0.0);
+    const SpeechModelPreparationProgress warm(SpeechModelPreparationPlan::fallback, kStart);
+    EXPECT_EQ(warm.expectedEnd(), kStart + std::chrono::milliseconds(1400));
 }
 
 TEST(TranscriptResult, AbsentAndPresentFieldsDiffer) {
