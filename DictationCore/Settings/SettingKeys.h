@@ -4,6 +4,7 @@
 #include "DictationCore/Settings/RetentionPreset.h"
 #include "DictationCore/Settings/SettingKey.h"
 #include "DictationCore/Settings/TextSizePreference.h"
+#include "DictationCore/Teach/TeachInvitationState.h"
 
 #include <cstdint>
 #include <string>
@@ -42,6 +43,7 @@ struct SettingKeys {
     static const SettingKey<bool> guideShown;
     static const SettingKey<bool> teachHearFirst;
     static const SettingKey<bool> teachPreflight;
+    static const SettingKey<TeachInvitationState> teachInvitation;
     static const SettingKey<std::int64_t> teachFixThisUses;
     static const SettingKey<std::int64_t> goalTarget;
     static const SettingKey<bool> streakReminders;

@@ -109,6 +109,8 @@ TEST(SettingKeys, EveryKeyReadsItsDefaultFromAnEmptyStore) {
         EXPECT_EQ(row.read(store), row.expected);
         EXPECT_TRUE(names.insert(row.name).second) << "each name once";
     }
+    EXPECT_EQ(K::teachInvitation.name, "teach.invitation");
+    EXPECT_EQ(store.value(K::teachInvitation), (TeachInvitationState{0, std::nullopt, false, false}));
     EXPECT_TRUE(store.storage()->allKeys().empty()) << "reading writes nothing";
 }
 
