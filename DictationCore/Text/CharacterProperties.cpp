@@ -37,6 +37,7 @@ bool isLetter(UnicodeScalar s) { return u_hasBinaryProperty(icu(s), UCHAR_ALPHAB
 bool isNumber(UnicodeScalar s) { return u_getIntPropertyValue(icu(s), UCHAR_NUMERIC_TYPE) != U_NT_NONE; }
 bool isDecimalDigit(UnicodeScalar s) { return u_charType(icu(s)) == U_DECIMAL_DIGIT_NUMBER; }
 bool isWhiteSpace(UnicodeScalar s) { return u_hasBinaryProperty(icu(s), UCHAR_WHITE_SPACE); }
+bool isHorizontalWhiteSpace(UnicodeScalar s) { return s == U'\t' || u_charType(icu(s)) == U_SPACE_SEPARATOR; }
 bool isNewline(UnicodeScalar s) { return (s >= 0x0A && s <= 0x0D) || s == 0x85 || s == 0x2028 || s == 0x2029; }
 bool isPunctuation(UnicodeScalar s) { return inCategories(s, U_GC_P_MASK); }
 bool isSymbol(UnicodeScalar s) { return inCategories(s, U_GC_S_MASK); }
@@ -45,6 +46,7 @@ bool isNonspacingMark(UnicodeScalar s) { return u_charType(icu(s)) == U_NON_SPAC
 bool isUppercase(UnicodeScalar s) { return u_hasBinaryProperty(icu(s), UCHAR_UPPERCASE); }
 bool isLowercase(UnicodeScalar s) { return u_hasBinaryProperty(icu(s), UCHAR_LOWERCASE); }
 bool isApostropheLike(UnicodeScalar s) { return s == U'\'' || s == U'\u2019'; }
+bool hasEmojiProperty(UnicodeScalar s) { return u_hasBinaryProperty(icu(s), UCHAR_EMOJI); }
 bool hasEmojiPresentation(UnicodeScalar s) { return u_hasBinaryProperty(icu(s), UCHAR_EMOJI_PRESENTATION); }
 bool isPictographic(UnicodeScalar s) {
     return hasEmojiPresentation(s) || u_hasBinaryProperty(icu(s), UCHAR_EXTENDED_PICTOGRAPHIC);

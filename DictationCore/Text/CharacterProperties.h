@@ -20,6 +20,8 @@ bool isNumber(UnicodeScalar scalar);
 bool isDecimalDigit(UnicodeScalar scalar);
 // White_Space property: spaces of every kind, tab, line and paragraph breaks.
 bool isWhiteSpace(UnicodeScalar scalar);
+// General category Zs and the tab: white space that is not a line break.
+bool isHorizontalWhiteSpace(UnicodeScalar scalar);
 // U+000A to U+000D, U+0085, U+2028, U+2029.
 bool isNewline(UnicodeScalar scalar);
 // General category P.
@@ -35,6 +37,8 @@ bool isUppercase(UnicodeScalar scalar);
 bool isLowercase(UnicodeScalar scalar);
 // U+0027 APOSTROPHE and U+2019 RIGHT SINGLE QUOTATION MARK.
 bool isApostropheLike(UnicodeScalar scalar);
+// Emoji property (also digits, "#" and "*", which can start keycaps).
+bool hasEmojiProperty(UnicodeScalar scalar);
 // Emoji_Presentation property.
 bool hasEmojiPresentation(UnicodeScalar scalar);
 // Emoji_Presentation or Extended_Pictographic (also "©", "❤" without U+FE0F).

@@ -145,12 +145,11 @@ std::optional<UnicodeScalar> firstScalar(std::string_view text) {
 
 std::optional<UnicodeScalar> lastScalar(std::string_view text) {
     if (text.empty()) return std::nullopt;
-    // A scalar is at most four bytes long; decode forward from the earliest
-    // candidate start so ill-formed tails split exactly as a forward pass does.
+    // A forward pass starts a scalar at every byte that is not a continuation
+    // byte, so decoding forward from the last such byte at or before the final
+    // four splits an ill-formed tail exactly as decoding the whole text would.
     std::size_t start = text.size() > 4 ? text.size() - 4 : 0;
     while (start > 0 && isContinuation(static_cast<unsigned char>(text[start]))) --start;
-    // Walking back past continuation bytes bounds the work; a lone run of
-    // continuation bytes decodes one replacement per byte, so any start works.
     UnicodeScalar last = replacementCharacter;
     for (std::size_t i = start; i < text.size();) {
         const DecodedScalar d = decodeScalarAt(text, i);

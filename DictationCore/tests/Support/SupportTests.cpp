@@ -53,6 +53,7 @@ TEST(Enumeration, CasesNamesAndRawValues) {
     EXPECT_EQ(fromRawValue<Fruit>("pear"), Fruit::pear);
     EXPECT_EQ(fromRawValue<Fruit>("Pear"), std::nullopt) << "raw values are case-sensitive";
     EXPECT_EQ(rawValue(Level::high), 20);
+    EXPECT_EQ(caseName(Level::high), "high");
     EXPECT_EQ(fromRawValue<Level>(10), Level::low);
     EXPECT_EQ(fromRawValue<Level>(11), std::nullopt);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace quillotte {
 namespace {
 
@@ -11,6 +13,8 @@ struct ClassRow {
     std::string character;
     bool letter, number, whiteSpace, newline, punctuation, symbol, alphanumeric, upper, lower, emoji;
 };
+
+void PrintTo(const ClassRow& row, std::ostream* os) { *os << row.name; }
 
 constexpr bool Y = true;
 constexpr bool n = false;
@@ -91,6 +95,13 @@ TEST(CharacterProperties, Scalars) {
     EXPECT_TRUE(isPictographic(U'\u00A9'));
     EXPECT_FALSE(isPictographic(U'a'));
     EXPECT_TRUE(isUppercase(U'\u216B'));
+    EXPECT_TRUE(isHorizontalWhiteSpace(U'\t'));
+    EXPECT_TRUE(isHorizontalWhiteSpace(U'\u3000'));
+    EXPECT_FALSE(isHorizontalWhiteSpace(U'\n'));
+    EXPECT_FALSE(isHorizontalWhiteSpace(U'\u2028'));
+    EXPECT_TRUE(hasEmojiProperty(U'#'));
+    EXPECT_TRUE(hasEmojiProperty(U'\u2764'));
+    EXPECT_FALSE(hasEmojiProperty(U'a'));
     EXPECT_FALSE(isLetter(replacementCharacter));
     EXPECT_TRUE(isSymbol(replacementCharacter));
 }

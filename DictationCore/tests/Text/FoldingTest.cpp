@@ -1,6 +1,9 @@
 #include "DictationCore/Text/Folding.h"
 
 #include <gtest/gtest.h>
+#include <unicode/locid.h>
+
+#include <ostream>
 
 namespace quillotte {
 namespace {
@@ -14,6 +17,8 @@ struct FoldRow {
     std::string diacriticFold;
     std::string comparison;
 };
+
+void PrintTo(const FoldRow& row, std::ostream* os) { *os << row.name; }
 
 // clang-format off
 const FoldRow kRows[] = {
@@ -72,6 +77,20 @@ TEST(Folding, FirstCharacterCasing) {
         EXPECT_EQ(capitalizedWord(row.in), row.capitalized);
         EXPECT_EQ(uppercasingFirstCharacter(row.in), row.firstUpper);
     }
+}
+
+// The process's locale (Qt sets it from the environment) must not leak into
+// the mappings: a Turkish default would lower-case "I" to dotless "ı".
+TEST(Folding, IgnoresTheProcessLocale) {
+    const icu::Locale previous = icu::Locale::getDefault();
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale("tr", "TR"), status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    EXPECT_EQ(lowercased("I\u00C7"), "i\u00E7");
+    EXPECT_EQ(uppercased("i\u00E7"), "I\u00C7");
+    EXPECT_EQ(capitalizedWord("istanbul\u00E7"), "Istanbul\u00E7");
+    EXPECT_EQ(comparisonFold("I\u00C7"), "ic");
+    icu::Locale::setDefault(previous, status);
 }
 
 } // namespace

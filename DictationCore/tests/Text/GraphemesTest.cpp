@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace quillotte {
 namespace {
 
@@ -13,6 +15,8 @@ struct CountRow {
     std::string text;
     std::size_t characters;
 };
+
+void PrintTo(const CountRow& row, std::ostream* os) { *os << row.name; }
 
 // clang-format off
 const CountRow kCountRows[] = {

@@ -8,6 +8,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
+#include <ostream>
+
 namespace quillotte {
 namespace {
 
@@ -18,6 +23,8 @@ struct DecodeRow {
     std::string bytes;
     std::vector<UnicodeScalar> scalars;  // each maximal ill-formed subpart is one U+FFFD
 };
+
+void PrintTo(const DecodeRow& row, std::ostream* os) { *os << row.name; }
 
 constexpr UnicodeScalar R = replacementCharacter;
 
@@ -77,6 +84,51 @@ TEST(InvalidUtf8, EveryOperationGivesWellFormedText) {
     EXPECT_EQ(utf16Length(bad), 8u);
     EXPECT_EQ(toUtf16(bad), u"\uFFFDE\u0301mile\uFFFD");
     EXPECT_FALSE(isAllWhiteSpaceOrPunctuation("\xFF"));
+}
+
+// Texts glued from well-formed and broken pieces, with a fixed seed: every
+// operation must keep its invariants on all of them.
+TEST(InvalidUtf8, InvariantsHoldOnMixedInput) {
+    const std::string pieces[] = {"a", " ", "\r", "\n", "\u00E9", "\u0301", "\u200D", "\U0001F468", "\U0001F3FD",
+                                  "\U0001F1EB", "\uFE0F", "\u20E3", "\x80", "\xC3", "\xE2\x82", "\xF0\x9F\x98",
+                                  "\xED\xA0\x80", "\xFF", "\u1112", "\u1161", "'", "\u2019", "."};
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<int> length(0, 12);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        for (int k = length(random); k > 0; --k) text += pieces[pick(random)];
+        SCOPED_TRACE(::testing::PrintToString(text));
+
+        const std::vector<std::size_t> b = characterBoundaries(text);
+        ASSERT_EQ(b.front(), 0u);
+        ASSERT_EQ(b.back(), text.size());
+        ASSERT_TRUE(std::is_sorted(b.begin(), b.end()));
+        ASSERT_EQ(std::adjacent_find(b.begin(), b.end()), b.end());
+        EXPECT_EQ(characterCount(text), b.size() - 1);
+        for (std::size_t offset : b) EXPECT_TRUE(scalarOffsetFromByteOffset(text, offset).has_value());
+        if (!text.empty()) {
+            EXPECT_EQ(lastCharacterRange(text), (ByteRange{b[b.size() - 2], b.back()}));
+            EXPECT_EQ(firstCharacterRange(text), (ByteRange{b[0], b[1]}));
+        }
+
+        const std::string repaired = sanitizedUtf8(text);
+        EXPECT_EQ(characterCount(repaired), characterCount(text));
+        std::string rebuilt;
+        for (const std::string& c : characters(text)) rebuilt += c;
+        EXPECT_EQ(rebuilt, repaired);
+
+        const std::size_t units = utf16Length(text);
+        EXPECT_EQ(toUtf16(text).size(), units);
+        EXPECT_EQ(fromUtf16(toUtf16(text)), repaired);
+        EXPECT_EQ(utf16OffsetFromCharacterIndex(text, b.size() - 1), units);
+        EXPECT_EQ(clampUtf16OffsetToCharacterBoundary(text, units + 1), units);
+
+        EXPECT_TRUE(isValidUtf8(nfc(text)));
+        EXPECT_TRUE(canonicallyEqual(nfd(text), text));
+        EXPECT_EQ(canonicalHash(nfd(text)), canonicalHash(text));
+        EXPECT_TRUE(comparisonEqual(uppercased(text), lowercased(text)));
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <map>
 #include <set>
 #include <unordered_set>
@@ -15,6 +17,8 @@ struct EquivalenceRow {
     std::string b;
     bool equal;
 };
+
+void PrintTo(const EquivalenceRow& row, std::ostream* os) { *os << row.name; }
 
 // clang-format off
 const EquivalenceRow kRows[] = {

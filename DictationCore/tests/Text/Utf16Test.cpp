@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace quillotte {
 namespace {
 
@@ -10,6 +12,8 @@ struct LengthRow {
     std::string text;
     std::size_t utf16;
 };
+
+void PrintTo(const LengthRow& row, std::ostream* os) { *os << row.name; }
 
 // clang-format off
 const LengthRow kLengthRows[] = {
