@@ -1,5 +1,7 @@
 #include "DictationCore/Concurrency/ManualScheduler.h"
 
+#include <algorithm>
+
 namespace quillotte {
 
 class ManualScheduler::QueueExecutor final : public SerialExecutor {
@@ -97,16 +99,17 @@ void ManualScheduler::advance(Duration d) { moveClocks(d, true); }
 void ManualScheduler::suspend(Duration d) { moveClocks(d, false); }
 
 bool ManualScheduler::runUntil(const std::function<bool()>& predicate, std::chrono::milliseconds realTimeout) {
+    // Other threads may change what the predicate reads without posting, so
+    // it is checked again at least every millisecond.
+    constexpr std::chrono::milliseconds slice{1};
     const auto deadline = std::chrono::steady_clock::now() + realTimeout;
     for (;;) {
         runUntilIdle();
         if (predicate()) return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
         std::unique_lock lock(mutex_);
-        if (!posted_.wait_until(lock, deadline, [this] { return !queue_.empty(); })) {
-            lock.unlock();
-            runUntilIdle();
-            return predicate();
-        }
+        posted_.wait_until(lock, std::min(deadline, now + slice), [this] { return !queue_.empty(); });
     }
 }
 

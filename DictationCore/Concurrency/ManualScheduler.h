@@ -47,8 +47,8 @@ public:
     // The machine sleeps for d: the continuous and wall clocks move, uptime
     // does not.
     void suspend(Duration d);
-    // Runs jobs, waiting up to `realTimeout` of real time for jobs posted by
-    // other threads, until `predicate` holds. Returns whether it held.
+    // Runs jobs as they come, also from other threads, until `predicate`
+    // holds or `realTimeout` of real time passed. Returns whether it held.
     bool runUntil(const std::function<bool()>& predicate, std::chrono::milliseconds realTimeout);
 
     std::size_t pendingJobCount() const;
