@@ -43,6 +43,19 @@ struct TaskReturn<void> {
     void take() noexcept {}
 };
 
+// co_await ThisTaskContext{}: the context of the task the coroutine belongs
+// to, without suspending.
+struct ThisTaskContext {
+    TaskContext* context = nullptr;
+    bool await_ready() const noexcept { return false; }
+    template <class Promise>
+    bool await_suspend(std::coroutine_handle<Promise> handle) noexcept {
+        context = handle.promise().context;
+        return false;
+    }
+    TaskContext* await_resume() const noexcept { return context; }
+};
+
 } // namespace detail
 
 // A lazy coroutine. Nothing runs until it is awaited (or spawned). Awaiting it

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DictationCore/Support/Enumeration.h"
+#include "DictationCore/Support/CanonicalEquality.h"
 
 #include <optional>
 #include <string>
@@ -18,14 +19,14 @@ struct BlockedInsertionReason {
         // The process that holds secure keyboard input, when known.
         std::optional<std::string> holdingProcess;
         friend bool operator==(const SecureInputActive& a, const SecureInputActive& b) {
-            return a.holdingProcess == b.holdingProcess; // CANONICAL-EQ-PENDING
+            return canonicallyEqualOptional(a.holdingProcess, b.holdingProcess);
         }
     };
     struct AppOnDenyList {
         static constexpr std::string_view name = "appOnDenyList";
         std::string bundleIdentifier;
         friend bool operator==(const AppOnDenyList& a, const AppOnDenyList& b) {
-            return a.bundleIdentifier == b.bundleIdentifier; // CANONICAL-EQ-PENDING
+            return canonicallyEqual(a.bundleIdentifier, b.bundleIdentifier);
         }
     };
     struct SecureTextField {

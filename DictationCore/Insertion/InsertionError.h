@@ -3,6 +3,7 @@
 #include "DictationCore/Insertion/BlockedInsertionReason.h"
 #include "DictationCore/Insertion/InsertionStrategy.h"
 #include "DictationCore/Support/Enumeration.h"
+#include "DictationCore/Text/Normalization.h"
 
 #include <string>
 #include <string_view>
@@ -29,7 +30,7 @@ struct InsertionError {
     struct Failed {
         static constexpr std::string_view name = "failed";
         std::string code;
-        friend bool operator==(const Failed& a, const Failed& b) { return a.code == b.code; } // CANONICAL-EQ-PENDING
+        friend bool operator==(const Failed& a, const Failed& b) { return canonicallyEqual(a.code, b.code); }
     };
     struct NoFocusedElement {
         static constexpr std::string_view name = "noFocusedElement";

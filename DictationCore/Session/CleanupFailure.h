@@ -2,6 +2,7 @@
 
 #include "DictationCore/Session/PostCheckRejection.h"
 #include "DictationCore/Support/Enumeration.h"
+#include "DictationCore/Text/Normalization.h"
 
 #include <string>
 #include <string_view>
@@ -21,7 +22,7 @@ struct CleanupFailure {
     struct Other {
         static constexpr std::string_view name = "other";
         std::string code;
-        friend bool operator==(const Other& a, const Other& b) { return a.code == b.code; } // CANONICAL-EQ-PENDING
+        friend bool operator==(const Other& a, const Other& b) { return canonicallyEqual(a.code, b.code); }
     };
     struct EngineUnavailable {
         static constexpr std::string_view name = "engineUnavailable";

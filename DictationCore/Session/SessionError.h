@@ -2,6 +2,7 @@
 
 #include "DictationCore/Insertion/InsertionError.h"
 #include "DictationCore/Support/Enumeration.h"
+#include "DictationCore/Text/Normalization.h"
 
 #include <string>
 #include <string_view>
@@ -17,7 +18,7 @@ struct SessionError {
         static constexpr std::string_view name = "speechEngineFailed";
         std::string code;
         friend bool operator==(const SpeechEngineFailed& a, const SpeechEngineFailed& b) {
-            return a.code == b.code; // CANONICAL-EQ-PENDING
+            return canonicallyEqual(a.code, b.code);
         }
     };
     struct InsertionFailed {

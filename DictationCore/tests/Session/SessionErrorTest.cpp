@@ -33,6 +33,12 @@ TEST(SessionError, ComparesCaseAndPayload) {
     EXPECT_EQ(caseName(SessionError::inputMonitoringPermissionDenied()), "inputMonitoringPermissionDenied");
 }
 
+TEST(SessionError, TextPayloadsCompareByCanonicalEquivalence) {
+    EXPECT_EQ(SessionError::speechEngineFailed("caf\u00e9"), SessionError::speechEngineFailed("cafe\u0301"));
+    EXPECT_EQ(BlockedInsertionReason::secureInputActive("Jos\u00e9"), BlockedInsertionReason::secureInputActive("Jose\u0301"));
+    EXPECT_NE(BlockedInsertionReason::secureInputActive(std::nullopt), BlockedInsertionReason::secureInputActive(""));
+}
+
 TEST(SessionError, ConvertsToAnyErrorWithCaseIndex) {
     const AnyError session = SessionError::speechEngineUnavailable();
     EXPECT_EQ(session.domainAndCode(), "quillotte.SessionError.5");
