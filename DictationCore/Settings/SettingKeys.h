@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DictationCore/Cleanup/AppCategory.h"
+#include "DictationCore/Insights/Goals/DailyGoal.h"
 #include "DictationCore/Settings/RetentionPreset.h"
 #include "DictationCore/Settings/SettingKey.h"
 #include "DictationCore/Settings/TextSizePreference.h"
@@ -45,6 +46,7 @@ struct SettingKeys {
     static const SettingKey<bool> teachPreflight;
     static const SettingKey<TeachInvitationState> teachInvitation;
     static const SettingKey<std::int64_t> teachFixThisUses;
+    static const SettingKey<DailyGoal::Kind> goalKind;
     static const SettingKey<std::int64_t> goalTarget;
     static const SettingKey<bool> streakReminders;
     static const SettingKey<std::string> celebratedMilestones;

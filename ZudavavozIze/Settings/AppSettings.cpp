@@ -1,5 +1,6 @@
 #include "ZudavavozIze/Settings/AppSettings.h"
 
+#include "DictationCore/Insertion/InsertionDenyList.h"
 #include "DictationCore/Settings/SettingKeys.h"
 #include "ZudavavozIze/Settings/AppSettingKeys.h"
 
@@ -80,6 +81,8 @@ AppSettings::AppSettings(SettingsStore store)
       syncEnabled(store_, K::syncEnabled),
       typingBaselineWordsPerMinute(store_, K::typingBaseline),
       addsPunctuation(store_, K::addsPunctuation),
+      dailyGoal(store_, store_.dailyGoal(),
+                [](const SettingsStore& store, const DailyGoal& goal) { store.setDailyGoal(goal); }),
       streakRemindersEnabled(store_, K::streakReminders),
       editByVoiceEnabled(store_, A::editByVoiceEnabled),
       editByVoiceChord(store_, A::editByVoiceChord),
@@ -132,6 +135,21 @@ std::string AppSettings::insertionOverrideText(const InsertionOverrideTable& tab
         text += rawValue(strategy);
     }
     return text;
+}
+
+bool AppSettings::isDenyListed(std::string_view bundleIdentifier) const {
+    if (!InsertionDenyList::contains(bundleIdentifier)) return false;
+    const auto table = insertionOverrideTable(insertionOverrides.get());
+    return table.find(std::string(bundleIdentifier)) == table.end();
+}
+
+void AppSettings::setInsertionOverride(bool denyListed, std::string_view bundleIdentifier) {
+    auto table = insertionOverrideTable(insertionOverrides.get());
+    if (denyListed)
+        table.erase(std::string(bundleIdentifier));
+    else
+        table.insert_or_assign(std::string(bundleIdentifier), defaultInsertionStrategy.get());
+    insertionOverrides = insertionOverrideText(table);
 }
 
 } // namespace quillotte

@@ -88,6 +88,9 @@ public:
     SettingProperty<bool> syncEnabled;
     SettingProperty<std::int64_t> typingBaselineWordsPerMinute;
     SettingProperty<bool> addsPunctuation;
+    // Kept in two keys; the target is stored raised to at least 1, while the
+    // property keeps what was assigned.
+    SettingProperty<DailyGoal> dailyGoal;
     SettingProperty<bool> streakRemindersEnabled;
     SettingProperty<bool> editByVoiceEnabled;
     SettingProperty<std::string> editByVoiceChord;
@@ -109,6 +112,14 @@ public:
     // (sorted, no spaces, no empty entries).
     static InsertionOverrideTable insertionOverrideTable(std::string_view text);
     static std::string insertionOverrideText(const InsertionOverrideTable& table);
+
+    // True when the built-in never-type-into list names the application and
+    // the table has no entry for it. Reads `insertionOverrides`.
+    bool isDenyListed(std::string_view bundleIdentifier) const;
+    // The General pane's switch: true removes the application's entry, false
+    // sets it to the current default strategy. The table is rewritten from
+    // what was read, so skipped pieces and repeated entries go.
+    void setInsertionOverride(bool denyListed, std::string_view bundleIdentifier);
 };
 
 } // namespace quillotte

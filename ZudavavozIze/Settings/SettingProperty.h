@@ -22,7 +22,8 @@ public:
         : store_(store), value_(std::move(initial)), write_(std::move(write)) {}
 
     // Reads the key once, now; writes it back as its stored form.
-    SettingProperty(const SettingsStore& store, const SettingKey<T>& key)
+    template <SettingValueConvertibleType U = T>
+    SettingProperty(const SettingsStore& store, const SettingKey<U>& key)
         : SettingProperty(store, store.value(key), [key](const SettingsStore& s, const T& v) { s.setValue(v, key); }) {}
 
     SettingProperty(const SettingProperty&) = delete;

@@ -1,6 +1,8 @@
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 #include "DictationCore/Settings/EngineIdentifiers.h"
+#include "Platform/Defaults/InMemoryUserDefaults.h"
+#include "Platform/Defaults/UserDefaultsSettingsStorage.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +95,11 @@ TEST(AppSettings, EveryPropertyHasItsDefaultAndKeyOnAnEmptyStore) {
         row.assignCurrent(settings);
         EXPECT_EQ(store.storage()->value(row.key), row.stored);
     }
-    EXPECT_EQ(store.storage()->allKeys().size(), defaultRows().size()) << "one key per property";
+    EXPECT_EQ(settings.dailyGoal.get(), DailyGoal::dictations(1));
+    settings.dailyGoal = settings.dailyGoal.get();
+    EXPECT_EQ(store.storage()->value("insights.goalKind"), V::ofString("dictations"));
+    EXPECT_EQ(store.storage()->value("insights.goalTarget"), V::ofInt(1));
+    EXPECT_EQ(store.storage()->allKeys().size(), defaultRows().size() + 2) << "one key per property, two for the goal";
     // Read back by a new model, the stored defaults give the same values.
     AppSettings again(store);
     EXPECT_EQ(again.holdThresholdMilliseconds.get(), 275);
@@ -189,6 +195,17 @@ TEST(AppSettings, AssignmentAlwaysWritesButNotifiesOnlyOnAChange) {
     EXPECT_FALSE(settings.soundsEnabled.get());
 }
 
+TEST(AppSettings, DailyGoalKeepsWhatWasAssignedButStoresTheRaisedTarget) {
+    const auto store = SettingsStore::inMemory({{"insights.goalKind", V::ofString("Words")}});
+    AppSettings settings(store);
+    EXPECT_EQ(settings.dailyGoal.get(), DailyGoal::dictations(1));
+    settings.dailyGoal = DailyGoal::words(0);
+    EXPECT_EQ(settings.dailyGoal.get(), DailyGoal::words(0));
+    EXPECT_EQ(store.storage()->value("insights.goalKind"), V::ofString("words"));
+    EXPECT_EQ(store.storage()->value("insights.goalTarget"), V::ofInt(1));
+    EXPECT_EQ(AppSettings(store).dailyGoal.get(), DailyGoal::words(1)) << "the next launch";
+}
+
 TEST(AppSettings, TrackedReadsHearOfTheNextChangeOnce) {
     AppSettings settings(SettingsStore::inMemory());
     int fired = 0;
@@ -250,6 +267,58 @@ TEST(AppSettings, InsertionOverrideTableIsLenientOnRead) {
     EXPECT_EQ(AppSettings::insertionOverrideText({{"com.b.App", S::paste}, {"com.a.App", S::copyOnly}}),
               "com.a.App=copyOnly;com.b.App=paste");
     EXPECT_EQ(AppSettings::insertionOverrideText({}), "");
+}
+
+} // namespace
+} // namespace quillotte
+
+namespace quillotte {
+namespace {
+
+TEST(AppSettings, DenyListSwitchEditsTheOverrideTable) {
+    const std::string listed = "com.1password.1password";
+    AppSettings settings(SettingsStore::inMemory());
+    ASSERT_TRUE(settings.isDenyListed(listed));
+
+    settings.defaultInsertionStrategy = InsertionStrategy::typedUnicode;
+    settings.setInsertionOverride(false, listed);
+    EXPECT_EQ(settings.insertionOverrides.get(), listed + "=typedUnicode");
+    EXPECT_FALSE(settings.isDenyListed(listed));
+    EXPECT_EQ(settings.store().storage()->value("insertion.overrides"), SettingValue::ofString(listed + "=typedUnicode"));
+
+    settings.setInsertionOverride(true, listed);
+    EXPECT_EQ(settings.insertionOverrides.get(), "");
+    EXPECT_TRUE(settings.isDenyListed(listed));
+
+    // An application off the built-in list is never deny-listed here.
+    settings.insertionOverrides = "com.example.Editor=paste";
+    EXPECT_FALSE(settings.isDenyListed("com.example.Editor"));
+    EXPECT_FALSE(settings.isDenyListed("com.example.Other"));
+}
+
+TEST(AppSettings, DenyListSwitchRewritesTheTableInOrder) {
+    AppSettings settings(SettingsStore::inMemory());
+    settings.insertionOverrides = "junk;com.b.App=paste;com.a.App=copyOnly";
+    settings.setInsertionOverride(true, "com.c.App");
+    EXPECT_EQ(settings.insertionOverrides.get(), "com.a.App=copyOnly;com.b.App=paste");
+}
+
+} // namespace
+} // namespace quillotte
+
+namespace quillotte {
+namespace {
+
+TEST(AppSettings, KeysThatBeginWithThePrefixCarryItTwiceInTheUserDefaults) {
+    auto defaults = std::make_shared<platform::InMemoryUserDefaults>();
+    AppSettings settings(SettingsStore(std::make_shared<platform::UserDefaultsSettingsStorage>(defaults, "dictation.")));
+    settings.duckOtherAudio = false;
+    settings.focusOnMyVoice = true;
+    settings.soundsEnabled = true;
+    EXPECT_EQ(defaults->allKeys(), (std::vector<std::string>{"dictation.dictation.duckOtherAudio",
+                                                             "dictation.dictation.focusOnMyVoice",
+                                                             "dictation.sound.enabled"}));
+    EXPECT_EQ(defaults->value("dictation.dictation.duckOtherAudio"), platform::DefaultsValue(false));
 }
 
 } // namespace
