@@ -17,7 +17,7 @@ struct Year {
     Calendar calendar = Calendar::gregorian(*TimeZone::named("Europe/Berlin"));
     DayKey today{2025, 12, 31};
     std::vector<SessionSummary> summaries;
-    std::vector<std::string> correctedTexts;
+    std::vector<CorrectionSpan> corrections;
 };
 
 const Year& year() {
@@ -48,7 +48,12 @@ const Year& year() {
             }
             day = day.next(y.calendar);
         }
-        for (int i = 0; i < 500; ++i) y.correctedTexts.push_back(i % 3 ? "teh recieve definately" : "Their colour");
+        for (int i = 0; i < 500; ++i) {
+            CorrectionSpan span;
+            span.before = i % 3 ? "teh recieve definately" : "Their colour";
+            span.after = i % 3 ? "the receive definitely" : "There color";
+            y.corrections.push_back(std::move(span));
+        }
         return y;
     }();
     return data;
@@ -57,7 +62,7 @@ const Year& year() {
 void BM_InsightsFacts(benchmark::State& state) {
     const auto& y = year();
     for (auto _ : state) {
-        auto facts = InsightsFacts::make(y.summaries, std::span<const std::string>(y.correctedTexts),
+        auto facts = InsightsFacts::make(y.summaries, y.corrections,
                                          DailyGoal::words(500), y.today, y.calendar);
         benchmark::DoNotOptimize(facts);
     }
