@@ -32,7 +32,9 @@ Json encodeValue(const DefaultsValue& value) {
 
 std::optional<DefaultsValue> decodeValue(const Json& entry) {
     if (!entry.is_object() || entry.size() != 1) return std::nullopt;
-    const auto& [kind, payload] = *entry.items().begin();
+    const auto only = entry.begin();
+    const std::string& kind = only.key();
+    const Json& payload = only.value();
     if (kind == "bool" && payload.is_boolean()) return DefaultsValue(payload.get<bool>());
     if (kind == "int") {
         if (payload.is_number_integer() && !payload.is_number_unsigned())

@@ -26,31 +26,31 @@ locale_t cLocale() {
 }
 
 template <class T>
-std::string printfNumber(const std::string& spec, T value) {
+std::string printfNumber(const std::string& directive, T value) {
     const locale_t previous = uselocale(cLocale());
     std::string out;
-    const int needed = std::snprintf(nullptr, 0, spec.c_str(), value);
+    const int needed = std::snprintf(nullptr, 0, directive.c_str(), value);
     if (needed > 0) {
         out.resize(static_cast<std::size_t>(needed) + 1);
-        std::snprintf(out.data(), out.size(), spec.c_str(), value);
+        std::snprintf(out.data(), out.size(), directive.c_str(), value);
         out.resize(static_cast<std::size_t>(needed));
     }
     uselocale(previous);
     return out;
 }
 
-std::string numberSpec(const LogPlaceholder& p, int width, int precision, std::string_view length, char conversion) {
-    std::string spec = "%";
-    if (p.flags & LogPlaceholder::leftJustify) spec += '-';
-    if (p.flags & LogPlaceholder::plusSign) spec += '+';
-    if (p.flags & LogPlaceholder::spaceSign) spec += ' ';
-    if (p.flags & LogPlaceholder::alternate) spec += '#';
-    if (p.flags & LogPlaceholder::zeroPad) spec += '0';
-    if (width >= 0) spec += std::to_string(width);
-    if (precision >= 0) spec += '.' + std::to_string(precision);
-    spec += length;
-    spec += conversion;
-    return spec;
+std::string numberDirective(const LogPlaceholder& p, int width, int precision, std::string_view length, char conversion) {
+    std::string directive = "%";
+    if (p.flags & LogPlaceholder::leftJustify) directive += '-';
+    if (p.flags & LogPlaceholder::plusSign) directive += '+';
+    if (p.flags & LogPlaceholder::spaceSign) directive += ' ';
+    if (p.flags & LogPlaceholder::alternate) directive += '#';
+    if (p.flags & LogPlaceholder::zeroPad) directive += '0';
+    if (width >= 0) directive += std::to_string(width);
+    if (precision >= 0) directive += '.' + std::to_string(precision);
+    directive += length;
+    directive += conversion;
+    return directive;
 }
 
 std::size_t codePointCount(std::string_view text) {
@@ -89,19 +89,19 @@ std::string formatValue(const LogPlaceholder& p, const LogArgument& a, int width
         const double value = a.kind == K::floating        ? a.floatingValue
                              : a.kind == K::signedInteger ? static_cast<double>(a.signedValue)
                                                           : static_cast<double>(a.unsignedValue);
-        return printfNumber(numberSpec(p, width, precision, "", p.conversion), value);
+        return printfNumber(numberDirective(p, width, precision, "", p.conversion), value);
     }
     // Integer conversions. A signed conversion of an unsigned value prints it
     // unsigned rather than wrapping it negative.
     const bool isSignedConversion = p.conversion == 'd' || p.conversion == 'i';
     if (a.kind == K::unsignedInteger) {
         const char conversion = isSignedConversion ? 'u' : p.conversion;
-        return printfNumber(numberSpec(p, width, precision, "ll", conversion),
+        return printfNumber(numberDirective(p, width, precision, "ll", conversion),
                             static_cast<unsigned long long>(a.unsignedValue));
     }
     const long long value = a.kind == K::boolean ? (a.booleanValue ? 1 : 0) : static_cast<long long>(a.signedValue);
-    if (isSignedConversion) return printfNumber(numberSpec(p, width, precision, "ll", p.conversion), value);
-    return printfNumber(numberSpec(p, width, precision, "ll", p.conversion), static_cast<unsigned long long>(value));
+    if (isSignedConversion) return printfNumber(numberDirective(p, width, precision, "ll", p.conversion), value);
+    return printfNumber(numberDirective(p, width, precision, "ll", p.conversion), static_cast<unsigned long long>(value));
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <limits>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -174,6 +177,24 @@ TEST_F(JsonFileFixture, AFileReplacedWhileOpenIsReadAgainAndMovedAsideOnce) {
     EXPECT_EQ(b->value("x"), std::nullopt);
     EXPECT_EQ(movedAside().size(), 1u);
     EXPECT_EQ(capture->entries("Defaults").size(), 1u);
+}
+
+void setModifiedTime(const std::filesystem::path& path, std::time_t seconds) {
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+TEST_F(JsonFileFixture, AReplacementWithTheSameTimeAndSizeIsStillSeen) {
+    // Old files are trusted by their stamp; the inode tells a replacement apart.
+    const std::time_t anHourAgo = std::time(nullptr) - 3600;
+    const auto a = JsonFileUserDefaults::open(file);
+    const auto b = JsonFileUserDefaults::open(file);
+    ASSERT_TRUE(a->setValue("x", DefaultsValue(std::int64_t{1})));
+    setModifiedTime(file, anHourAgo);
+    EXPECT_EQ(a->value("x"), DefaultsValue(std::int64_t{1}));
+    ASSERT_TRUE(b->setValue("x", DefaultsValue(std::int64_t{2})));
+    setModifiedTime(file, anHourAgo);
+    EXPECT_EQ(a->value("x"), DefaultsValue(std::int64_t{2}));
 }
 
 TEST_F(JsonFileFixture, AFileThatCannotBeReadIsNeverWrittenOver) {
