@@ -118,4 +118,12 @@ constexpr auto variantCaseNames() {
     }(std::make_index_sequence<std::variant_size_v<Variant>>{});
 }
 
+// The case names of an enumeration with payloads (a struct over a variant
+// named Value), in declaration order.
+template <class E>
+    requires requires { typename E::Value; }
+constexpr auto allCaseNames() {
+    return variantCaseNames<typename E::Value>();
+}
+
 } // namespace quillotte

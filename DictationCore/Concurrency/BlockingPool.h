@@ -1,0 +1,43 @@
+#pragma once
+
+#include "DictationCore/Concurrency/Job.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace quillotte {
+
+// Threads for third-party calls that block (model load, decode, generation,
+// synthesis). It grows by one thread whenever a job arrives and no thread is
+// idle; threads are kept until the pool is destroyed, which first runs every
+// queued job. Used only through runBlocking.
+class BlockingPool {
+public:
+    explicit BlockingPool(std::string name = "blocking");
+    virtual ~BlockingPool();
+    BlockingPool(const BlockingPool&) = delete;
+    BlockingPool& operator=(const BlockingPool&) = delete;
+
+    // Runs `job` on a pool thread, off every executor.
+    virtual void execute(Job job);
+
+    std::size_t threadCount() const;
+
+private:
+    void run();
+
+    std::string name_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    std::size_t idle_ = 0;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+} // namespace quillotte

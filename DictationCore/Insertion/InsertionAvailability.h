@@ -1,0 +1,57 @@
+#pragma once
+
+#include "DictationCore/Support/Enumeration.h"
+#include "DictationCore/Text/Normalization.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+namespace quillotte {
+
+// Whether an inserter can run now.
+struct InsertionAvailability {
+    struct Available {
+        static constexpr std::string_view name = "available";
+        friend bool operator==(Available, Available) = default;
+    };
+    struct Unavailable {
+        static constexpr std::string_view name = "unavailable";
+        std::string reason;
+        friend bool operator==(const Unavailable& a, const Unavailable& b) {
+            return canonicallyEqual(a.reason, b.reason);
+        }
+    };
+    struct MissingAccessibilityPermission {
+        static constexpr std::string_view name = "missingAccessibilityPermission";
+        friend bool operator==(MissingAccessibilityPermission, MissingAccessibilityPermission) = default;
+    };
+    struct NotInThisBuild {
+        static constexpr std::string_view name = "notInThisBuild";
+        friend bool operator==(NotInThisBuild, NotInThisBuild) = default;
+    };
+
+    using Value = std::variant<Available, Unavailable, MissingAccessibilityPermission, NotInThisBuild>;
+    Value value;
+
+    static InsertionAvailability available() { return {Available{}}; }
+    static InsertionAvailability unavailable(std::string reason) { return {Unavailable{std::move(reason)}}; }
+    static InsertionAvailability missingAccessibilityPermission() { return {MissingAccessibilityPermission{}}; }
+    static InsertionAvailability notInThisBuild() { return {NotInThisBuild{}}; }
+
+    template <class Case>
+    bool is() const {
+        return std::holds_alternative<Case>(value);
+    }
+    template <class Case>
+    const Case* getIf() const {
+        return std::get_if<Case>(&value);
+    }
+
+    friend bool operator==(const InsertionAvailability&, const InsertionAvailability&) = default;
+};
+
+inline std::string_view caseName(const InsertionAvailability& a) { return variantCaseName(a.value); }
+
+} // namespace quillotte

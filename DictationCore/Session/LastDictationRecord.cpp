@@ -1,0 +1,21 @@
+#include "DictationCore/Session/LastDictationRecord.h"
+
+#include "DictationCore/Text/Normalization.h"
+#include "DictationCore/Text/OptionalText.h"
+
+namespace quillotte {
+
+bool LastDictationRecord::isRecent(const std::optional<std::string>& bundleIdentifier, Date now) const {
+    if (!bundleID || !bundleIdentifier || *bundleID != *bundleIdentifier) return false;
+    const double elapsed = now.secondsSinceReferenceDate - time.secondsSinceReferenceDate;
+    return elapsed >= 0 && elapsed <= recencyWindowSeconds;
+}
+
+bool operator==(const LastDictationRecord& a, const LastDictationRecord& b) {
+    return canonicallyEqual(a.text, b.text) && canonicallyEqualOptional(a.bundleID, b.bundleID) && a.time == b.time &&
+           a.method == b.method && a.isTombstone == b.isTombstone &&
+           canonicallyEqualOptional(a.replacedBefore, b.replacedBefore) &&
+           a.endsWithSpokenStop == b.endsWithSpokenStop;
+}
+
+} // namespace quillotte
