@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DictationCore/Support/Enumeration.h"
-#include "DictationCore/Text/OptionalText.h"
+#include "DictationCore/Support/CanonicalEquality.h"
 
 #include <optional>
 #include <string>

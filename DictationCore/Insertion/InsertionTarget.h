@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DictationCore/Text/OptionalText.h"
+#include "DictationCore/Support/CanonicalEquality.h"
 
 #include <optional>
 #include <string>

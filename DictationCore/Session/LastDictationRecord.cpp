@@ -1,7 +1,7 @@
 #include "DictationCore/Session/LastDictationRecord.h"
 
 #include "DictationCore/Text/Normalization.h"
-#include "DictationCore/Text/OptionalText.h"
+#include "DictationCore/Support/CanonicalEquality.h"
 
 namespace quillotte {
 
