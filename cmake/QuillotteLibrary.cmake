@@ -1,11 +1,12 @@
 # quillotte_library(NAME [SOURCE_DIR dir] [DEPS targets...])
 # Builds every .cpp below the library's folder (tests/ and tools/ excepted)
 # into one static library, and every .cpp below tests/ into one gtest
-# executable registered with ctest. New files are picked up on the next build.
+# executable registered with ctest (tests/desktop/ apart, see below). New
+# files are picked up on the next build.
 set(QUILLOTTE_WARNINGS -Wall -Wextra -Wpedantic)
 
 function(quillotte_library name)
-  cmake_parse_arguments(ARG "" "SOURCE_DIR" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SOURCE_DIR" "DEPS;TEST_DEPS;DESKTOP_TEST_DEPS" ${ARGN})
   if(NOT ARG_SOURCE_DIR)
     set(ARG_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -23,10 +24,26 @@ function(quillotte_library name)
   target_link_libraries(${name} ${scope} ${ARG_DEPS})
 
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${ARG_SOURCE_DIR}/tests/*.cpp)
+  list(FILTER tests EXCLUDE REGEX "/tests/desktop/")
   if(tests)
     add_executable(${name}Tests ${tests})
     target_compile_options(${name}Tests PRIVATE ${QUILLOTTE_WARNINGS})
     target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     add_test(NAME ${name}Tests COMMAND ${name}Tests --gtest_color=no)
+  endif()
+
+  # Tests against the real desktop (X server, accessibility bus, PulseAudio):
+  # tests/desktop/, one more executable, labelled "desktop"; scripts/test.sh
+  # runs them inside scripts/with-desktop.sh. tests/desktop/helpers/ holds
+  # helper programs that the library's CMakeLists.txt builds itself.
+  file(GLOB_RECURSE desktop_tests CONFIGURE_DEPENDS ${ARG_SOURCE_DIR}/tests/desktop/*.cpp)
+  list(FILTER desktop_tests EXCLUDE REGEX "/tests/desktop/helpers/")
+  if(desktop_tests)
+    add_executable(${name}DesktopTests ${desktop_tests})
+    target_compile_options(${name}DesktopTests PRIVATE ${QUILLOTTE_WARNINGS})
+    target_link_libraries(${name}DesktopTests PRIVATE ${name} ${ARG_TEST_DEPS} ${ARG_DESKTOP_TEST_DEPS}
+                          GTest::gtest GTest::gmock GTest::gtest_main)
+    add_test(NAME ${name}DesktopTests COMMAND ${name}DesktopTests --gtest_color=no)
+    set_tests_properties(${name}DesktopTests PROPERTIES LABELS desktop TIMEOUT 600)
   endif()
 endfunction()
