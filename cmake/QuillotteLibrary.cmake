@@ -1,8 +1,10 @@
-# quillotte_library(NAME [SOURCE_DIR dir] [DEPS targets...])
+# quillotte_library(NAME [SOURCE_DIR dir] [DEPS targets...] [TEST_DEPS targets...])
 # Builds every .cpp below the library's folder (tests/ and tools/ excepted)
 # into one static library, and every .cpp below tests/ into one gtest
-# executable registered with ctest (tests/desktop/ apart, see below). New
-# files are picked up on the next build.
+# executable whose cases are each a ctest entry (tests/desktop/ apart, see
+# below). Every header is also compiled on its own once, so none depends on
+# what its includer included first.
+include(GoogleTest)
 set(QUILLOTTE_WARNINGS -Wall -Wextra -Wpedantic)
 
 function(quillotte_library name)
@@ -23,13 +25,35 @@ function(quillotte_library name)
   target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} ${scope} ${ARG_DEPS})
 
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${ARG_SOURCE_DIR}/*.h)
+  list(FILTER headers EXCLUDE REGEX "/(tests|tools)/")
+  if(headers)
+    set(checks)
+    foreach(header IN LISTS headers)
+      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${header})
+      string(MAKE_C_IDENTIFIER ${rel} id)
+      set(check ${CMAKE_CURRENT_BINARY_DIR}/header-check/${id}.cpp)
+      set(content "#include \"${rel}\"\n")
+      if(EXISTS ${check})
+        file(READ ${check} old)
+      endif()
+      if(NOT old STREQUAL content)
+        file(WRITE ${check} ${content})
+      endif()
+      list(APPEND checks ${check})
+    endforeach()
+    add_library(${name}HeaderCheck OBJECT ${checks})
+    target_compile_options(${name}HeaderCheck PRIVATE ${QUILLOTTE_WARNINGS})
+    target_link_libraries(${name}HeaderCheck PRIVATE ${name})
+  endif()
+
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${ARG_SOURCE_DIR}/tests/*.cpp)
   list(FILTER tests EXCLUDE REGEX "/tests/desktop/")
-  if(tests)
+  if(tests AND BUILD_TESTING)
     add_executable(${name}Tests ${tests})
     target_compile_options(${name}Tests PRIVATE ${QUILLOTTE_WARNINGS})
     target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-    add_test(NAME ${name}Tests COMMAND ${name}Tests --gtest_color=no)
+    gtest_discover_tests(${name}Tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
   endif()
 
   # Tests against the real desktop (X server, accessibility bus, PulseAudio):
@@ -38,12 +62,12 @@ function(quillotte_library name)
   # helper programs that the library's CMakeLists.txt builds itself.
   file(GLOB_RECURSE desktop_tests CONFIGURE_DEPENDS ${ARG_SOURCE_DIR}/tests/desktop/*.cpp)
   list(FILTER desktop_tests EXCLUDE REGEX "/tests/desktop/helpers/")
-  if(desktop_tests)
+  if(desktop_tests AND BUILD_TESTING)
     add_executable(${name}DesktopTests ${desktop_tests})
     target_compile_options(${name}DesktopTests PRIVATE ${QUILLOTTE_WARNINGS})
     target_link_libraries(${name}DesktopTests PRIVATE ${name} ${ARG_TEST_DEPS} ${ARG_DESKTOP_TEST_DEPS}
                           GTest::gtest GTest::gmock GTest::gtest_main)
-    add_test(NAME ${name}DesktopTests COMMAND ${name}DesktopTests --gtest_color=no)
-    set_tests_properties(${name}DesktopTests PROPERTIES LABELS desktop TIMEOUT 600)
+    gtest_discover_tests(${name}DesktopTests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES LABELS desktop TIMEOUT 300)
   endif()
 endfunction()

@@ -8,68 +8,70 @@
 namespace quillotte {
 namespace {
 
-// One pass over the characters; the pieces are byte ranges of the input, so
-// the rebuilt text is the input byte for byte, ill-formed bytes included.
+// One pass over the characters. The pending separator and the current word
+// are always contiguous runs of the input, so they are kept as byte offsets;
+// the pieces are cut from the input, which makes the rebuilt text the input
+// byte for byte, ill-formed bytes included.
 class Tokenizing {
 public:
-    explicit Tokenizing(std::string_view text) : text_(text) {}
+    explicit Tokenizing(std::string_view text) : text_(text), characters_(characterRanges(text)) {}
 
     TokenizedText run() {
-        for (const ByteRange& character : characterRanges(text_)) {
-            const std::string_view c = character.of(text_);
-            if (WordTokenizer::isWordCharacter(c)) {
-                if (!inWord_ && !pending_.empty()) {
-                    attach(pending_);
-                    pending_.clear();
+        for (std::size_t c = 0; c < characters_.size(); ++c) {
+            if (WordTokenizer::isWordCharacter(characters_[c].of(text_))) {
+                if (!inWord_) {
+                    attach(pendingBegin_, characters_[c].begin);
+                    wordFirst_ = c;
+                    inWord_ = true;
                 }
-                word_.push_back(c);
-                inWord_ = true;
-            } else {
-                if (inWord_) finishWord();
-                pending_ += c;
+            } else if (inWord_) {
+                finishWord(c);
                 inWord_ = false;
             }
         }
-        if (inWord_) finishWord();
-        if (!pending_.empty()) attach(pending_);
+        if (inWord_) finishWord(characters_.size());
+        attach(pendingBegin_, text_.size());
         return std::move(result_);
     }
 
 private:
-    void attach(std::string_view piece) {
+    void attach(std::size_t begin, std::size_t end) {
+        if (begin >= end) return;
+        const std::string_view piece = text_.substr(begin, end - begin);
         if (result_.words.empty())
             result_.leading += piece;
         else
             result_.separators.back() += piece;
     }
 
-    // The word's characters are kept as views until it is finished, so only
-    // its edges are looked at again for apostrophes.
-    void finishWord() {
-        std::size_t begin = 0;
-        std::size_t end = word_.size();
-        while (begin < end && isApostropheLike(word_[begin])) ++begin;
-        if (begin == end) {
-            for (std::string_view c : word_) pending_ += c;
-        } else {
-            while (end > begin && isApostropheLike(word_[end - 1])) --end;
-            std::string lead;
-            for (std::size_t i = 0; i < begin; ++i) lead += word_[i];
-            attach(lead);
-            std::string core;
-            for (std::size_t i = begin; i < end; ++i) core += word_[i];
-            std::string trail;
-            for (std::size_t i = end; i < word_.size(); ++i) trail += word_[i];
-            result_.words.push_back(std::move(core));
-            result_.separators.push_back(std::move(trail));
+    bool isApostrophe(std::size_t c) const { return isApostropheLike(characters_[c].of(text_)); }
+
+    // The word is characters [wordFirst_, end); only its edges are looked at
+    // again, for apostrophes.
+    void finishWord(std::size_t end) {
+        std::size_t coreFirst = wordFirst_;
+        while (coreFirst < end && isApostrophe(coreFirst)) ++coreFirst;
+        if (coreFirst == end) {
+            // A run of apostrophes only: it stays in the pending separator.
+            pendingBegin_ = characters_[wordFirst_].begin;
+            return;
         }
-        word_.clear();
+        std::size_t coreEnd = end;
+        while (coreEnd > coreFirst && isApostrophe(coreEnd - 1)) --coreEnd;
+        attach(characters_[wordFirst_].begin, characters_[coreFirst].begin);
+        const std::size_t wordBegin = characters_[coreFirst].begin;
+        const std::size_t wordEnd = characters_[coreEnd - 1].end;
+        const std::size_t trailEnd = characters_[end - 1].end;
+        result_.words.emplace_back(text_.substr(wordBegin, wordEnd - wordBegin));
+        result_.separators.emplace_back(text_.substr(wordEnd, trailEnd - wordEnd));
+        pendingBegin_ = trailEnd;
     }
 
     std::string_view text_;
+    std::vector<ByteRange> characters_;
     TokenizedText result_;
-    std::vector<std::string_view> word_;
-    std::string pending_;
+    std::size_t pendingBegin_ = 0;
+    std::size_t wordFirst_ = 0;
     bool inWord_ = false;
 };
 
@@ -85,7 +87,13 @@ std::string foldedKeeping(std::string_view text, Keep keep) {
 } // namespace
 
 bool WordTokenizer::isWordCharacter(std::string_view character) {
-    return isLetter(character) || isNumber(character) || isApostropheLike(character);
+    if (character.size() == 1) {
+        const char c = character[0];
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '\'';
+    }
+    if (isApostropheLike(character)) return true;
+    const auto first = firstScalar(character);
+    return first && (isLetter(*first) || isNumber(*first));
 }
 
 TokenizedText WordTokenizer::tokenizeBody(std::string_view text) { return Tokenizing(text).run(); }

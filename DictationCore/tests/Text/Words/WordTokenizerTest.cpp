@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace quillotte {
 namespace {
 
@@ -82,6 +84,30 @@ TEST(WordTokenizer, IsLosslessAndKeepsItsInvariants) {
             if (i + 1 < t.words.size()) {
                 EXPECT_FALSE(t.separators[i].empty());
             }
+        }
+    }
+}
+
+// Random texts built from awkward pieces, with a fixed seed.
+TEST(WordTokenizer, IsLosslessOnRandomMixedText) {
+    const std::vector<std::string> pieces = {
+        "a", "Z", "7", "\u00BD", "'", "\u2019", " ", "\t", "\r\n", "\n", "\r", ",", "-", "_", ".",
+        "\u0301", "\u0308", "e\u0301", "\U0001F44D", "\U0001F3FD", "\u200D", "\U0001F1E9", "\U0001F1EA",
+        "\uFE0F", "\u65E5", "\u00A0", "\xFF", "\xE2\x82", "\u2014"};
+    std::mt19937 random(20240601);
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    std::uniform_int_distribution<int> length(0, 24);
+    for (int round = 0; round < 500; ++round) {
+        std::string text;
+        for (int n = length(random); n > 0; --n) text += pieces[pick(random)];
+        const TokenizedText t = WordTokenizer::tokenize(text);
+        ASSERT_EQ(t.text(), text);
+        ASSERT_EQ(t.separators.size(), t.words.size());
+        for (const auto& word : t.words) {
+            ASSERT_FALSE(word.empty());
+            ASSERT_FALSE(word.starts_with("'") || word.ends_with("'") || word.starts_with("\u2019") ||
+                         word.ends_with("\u2019"))
+                << word;
         }
     }
 }

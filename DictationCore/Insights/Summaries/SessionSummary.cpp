@@ -1,0 +1,34 @@
+#include "DictationCore/Insights/Summaries/SessionSummary.h"
+
+#include "DictationCore/Insights/Summaries/FixesMade.h"
+
+namespace quillotte {
+
+SessionSummary SessionSummary::make(Date createdAt, const TimeZone& zone, std::string bundleIdentifier,
+                                    std::int64_t insertedWordCount, std::optional<double> wordsPerMinute,
+                                    std::int64_t wordsCorrected, std::int64_t dictionaryFixes, bool wasCorrected,
+                                    std::int64_t correctionErrors, std::int64_t correctionReferenceWords) {
+    const Calendar calendar = Calendar::gregorian(zone);
+    const auto fields = calendar.fields(createdAt);
+    return SessionSummary{DayKey::make(createdAt, zone, calendar),
+                          fields ? fields->hour : 0,
+                          std::move(bundleIdentifier),
+                          insertedWordCount,
+                          wordsPerMinute,
+                          wordsCorrected,
+                          dictionaryFixes,
+                          wasCorrected,
+                          correctionErrors,
+                          correctionReferenceWords};
+}
+
+FixesMade FixesMade::total(const std::vector<SessionSummary>& summaries) {
+    FixesMade total;
+    for (const auto& s : summaries) {
+        total.wordsCorrected += s.wordsCorrected;
+        total.dictionaryFixes += s.dictionaryFixes;
+    }
+    return total;
+}
+
+} // namespace quillotte

@@ -1,0 +1,155 @@
+#include "DictationCore/Insights/Voice/VoiceProfile.h"
+
+#include "DictationCore/Insights/Support/NumberFormat.h"
+#include "DictationCore/Insights/Support/Rounding.h"
+#include "DictationCore/Text/Folding.h"
+
+#include <fmt/format.h>
+
+namespace quillotte {
+
+double VoiceProfileInput::share(AppCategory category) const {
+    for (const auto& s : categoryShares)
+        if (s.group == AppGroup::category(category)) return s.share;
+    return 0;
+}
+
+double VoiceProfileInput::fixesPerHundredWords() const {
+    if (totalWords < 1) return 0;
+    return static_cast<double>(fixesMade) / static_cast<double>(totalWords) * 100.0;
+}
+
+VoicePersona choosePersona(const VoiceProfileInput& in) {
+    using enum VoicePersona;
+    if (in.totalWords >= 100'000) return marathonVoice;
+    if (in.currentStreak >= 30) return everyDay;
+    if (in.medianWordsPerMinute && *in.medianWordsPerMinute >= 150) return fastTalker;
+    if (in.peakHour && (*in.peakHour >= 22 || *in.peakHour < 5)) return nightOwl;
+    if (in.peakHour && *in.peakHour >= 5 && *in.peakHour <= 8) return earlyBird;
+    if (in.share(AppCategory::aiPrompt) >= 0.6) return promptWhisperer;
+    if (in.share(AppCategory::email) >= 0.4) return letterWriter;
+    if (in.share(AppCategory::prose) >= 0.4) return noteTaker;
+    if (in.share(AppCategory::personalChat) + in.share(AppCategory::workChat) >= 0.4) return quickReply;
+    if (in.medianWordsPerDictation && *in.medianWordsPerDictation >= 120) return longTake;
+    if (in.medianWordsPerDictation && *in.medianWordsPerDictation <= 15 && in.totalDictations >= 10)
+        return shortAndSweet;
+    if (in.totalWords >= 1 && in.fixesPerHundredWords() >= 3.0) return carefulEditor;
+    return steadyVoice;
+}
+
+std::string_view title(VoicePersona persona) {
+    switch (persona) {
+    case VoicePersona::marathonVoice: return "Marathon Voice";
+    case VoicePersona::everyDay: return "Every Day";
+    case VoicePersona::fastTalker: return "Fast Talker";
+    case VoicePersona::nightOwl: return "Night Owl";
+    case VoicePersona::earlyBird: return "Early Bird";
+    case VoicePersona::promptWhisperer: return "Prompt Whisperer";
+    case VoicePersona::letterWriter: return "Letter Writer";
+    case VoicePersona::noteTaker: return "Note Taker";
+    case VoicePersona::quickReply: return "Quick Replier";
+    case VoicePersona::longTake: return "Long Form";
+    case VoicePersona::shortAndSweet: return "Short and Sweet";
+    case VoicePersona::carefulEditor: return "Careful Editor";
+    case VoicePersona::steadyVoice: return "Steady Voice";
+    }
+    return {};
+}
+
+std::string_view symbolName(VoicePersona persona) {
+    switch (persona) {
+    case VoicePersona::marathonVoice: return "figure.run";
+    case VoicePersona::everyDay: return "calendar";
+    case VoicePersona::fastTalker: return "hare";
+    case VoicePersona::nightOwl: return "moon.stars";
+    case VoicePersona::earlyBird: return "sunrise";
+    case VoicePersona::promptWhisperer: return "sparkles";
+    case VoicePersona::letterWriter: return "envelope";
+    case VoicePersona::noteTaker: return "note.text";
+    case VoicePersona::quickReply: return "bubble.left.and.bubble.right";
+    case VoicePersona::longTake: return "text.alignleft";
+    case VoicePersona::shortAndSweet: return "text.bubble";
+    case VoicePersona::carefulEditor: return "pencil.line";
+    case VoicePersona::steadyVoice: return "waveform";
+    }
+    return {};
+}
+
+std::string_view VoiceProfile::timeOfDayWord(std::int64_t hour) {
+    if (hour >= 5 && hour <= 11) return "morning";
+    if (hour >= 12 && hour <= 16) return "afternoon";
+    if (hour >= 17 && hour <= 21) return "evening";
+    return "night";
+}
+
+std::string VoiceProfile::percentText(double share) { return fmt::format("{} %", roundHalfAwayFromZero(share * 100)); }
+
+std::string VoiceProfile::reasonFor(const VoiceProfileInput& in, VoicePersona persona, std::string_view locale) {
+    const auto grouped = [&](std::int64_t v) { return NumberFormat::grouped(v, locale); };
+    switch (persona) {
+    case VoicePersona::marathonVoice: return grouped(in.totalWords) + " words and counting.";
+    case VoicePersona::everyDay:
+        return in.currentStreak == 1 ? std::string("1 day in a row.") : grouped(in.currentStreak) + " days in a row.";
+    case VoicePersona::fastTalker: return grouped(in.medianWordsPerMinute.value_or(0)) + " words a minute.";
+    case VoicePersona::nightOwl: return "Most of your dictations land late in the evening.";
+    case VoicePersona::earlyBird: return "Most of your dictations land early in the morning.";
+    case VoicePersona::promptWhisperer:
+        return percentText(in.share(AppCategory::aiPrompt)) + " of your dictations go to AI prompts.";
+    case VoicePersona::letterWriter: return percentText(in.share(AppCategory::email)) + " of your dictations are email.";
+    case VoicePersona::noteTaker:
+        return percentText(in.share(AppCategory::prose)) + " of your dictations go into documents.";
+    case VoicePersona::quickReply:
+        return percentText(in.share(AppCategory::personalChat) + in.share(AppCategory::workChat)) +
+               " of your dictations are messages.";
+    case VoicePersona::longTake:
+    case VoicePersona::shortAndSweet:
+        return "A typical dictation of yours is " + grouped(in.medianWordsPerDictation.value_or(0)) + " words.";
+    case VoicePersona::carefulEditor:
+        return fmt::format("You fix about {} words in every hundred.", roundHalfAwayFromZero(in.fixesPerHundredWords()));
+    case VoicePersona::steadyVoice: {
+        std::string text = in.totalDictations == 1 ? std::string("1 dictation") : grouped(in.totalDictations) + " dictations";
+        if (!in.medianWordsPerMinute) return text + " so far.";
+        return fmt::format("{}, {} words a minute.", text, *in.medianWordsPerMinute);
+    }
+    }
+    return {};
+}
+
+std::string VoiceProfile::summary(const VoiceProfileInput& in) {
+    std::string first;
+    if (in.topAppName) {
+        first = "You dictate most into " + *in.topAppName;
+    } else if (!in.categoryShares.empty()) {
+        const auto& top = in.categoryShares.front();
+        if (const auto kind = top.group.appCategory(); kind && top.share > 0)
+            first = "You dictate most into " + lowercased(displayTitle(*kind));
+    }
+    std::string sentenceOne;
+    if (in.peakHour) {
+        const auto word = timeOfDayWord(*in.peakHour);
+        sentenceOne = first.empty() ? fmt::format("You dictate most in the {}.", word)
+                                    : fmt::format("{}, usually in the {}.", first, word);
+    } else if (!first.empty()) {
+        sentenceOne = first + ".";
+    }
+
+    std::string sentenceTwo;
+    if (in.medianWordsPerMinute) sentenceTwo = fmt::format("You speak about {} words a minute", *in.medianWordsPerMinute);
+    if (in.mostUsedWord) {
+        const std::string clause = (sentenceTwo.empty() ? "Your most used word is \u201C" : "and your most used word is \u201C") +
+                                   *in.mostUsedWord + "\u201D";
+        sentenceTwo = sentenceTwo.empty() ? clause : sentenceTwo + " " + clause;
+    }
+    if (sentenceOne.empty() && sentenceTwo.empty()) return "There is not enough here yet to describe how you dictate.";
+    if (!sentenceTwo.empty()) sentenceTwo += ".";
+    if (sentenceOne.empty()) return sentenceTwo;
+    if (sentenceTwo.empty()) return sentenceOne;
+    return sentenceOne + " " + sentenceTwo;
+}
+
+VoiceProfile VoiceProfile::make(const VoiceProfileInput& input, std::string_view locale) {
+    const VoicePersona persona = choosePersona(input);
+    return VoiceProfile{persona, reasonFor(input, persona, locale), summary(input), input};
+}
+
+} // namespace quillotte

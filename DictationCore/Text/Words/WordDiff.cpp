@@ -1,0 +1,140 @@
+#include "DictationCore/Text/Words/WordDiff.h"
+
+#include "DictationCore/Text/Folding.h"
+#include "DictationCore/Text/Normalization.h"
+#include "DictationCore/Text/Words/WordTokenizer.h"
+
+#include <algorithm>
+
+namespace quillotte {
+namespace {
+
+// Case and accents folded, U+2019 written as U+0027; NFC, so equal keys are
+// equal bytes.
+std::string comparisonKey(std::string_view word) {
+    std::string folded = comparisonFold(word);
+    static constexpr std::string_view rightQuote = "\u2019";
+    std::string out;
+    out.reserve(folded.size());
+    for (std::size_t i = 0; i < folded.size();) {
+        if (folded.compare(i, rightQuote.size(), rightQuote) == 0) {
+            out += '\'';
+            i += rightQuote.size();
+        } else {
+            out += folded[i++];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+bool operator==(const WordDiffPiece& a, const WordDiffPiece& b) {
+    return a.id == b.id && a.change == b.change && canonicallyEqual(a.text, b.text);
+}
+
+const WordDiffResult& WordDiffResult::empty() {
+    static const WordDiffResult result{};
+    return result;
+}
+
+std::string_view caseName(const WordDiff::Step& step) { return variantCaseName(step.value); }
+
+std::vector<WordDiff::Step> WordDiff::steps(const std::vector<std::string>& oldKeys,
+                                            const std::vector<std::string>& newKeys) {
+    std::vector<Step> script;
+    const auto n = static_cast<std::ptrdiff_t>(oldKeys.size());
+    const auto m = static_cast<std::ptrdiff_t>(newKeys.size());
+    if (n == 0) {
+        for (std::ptrdiff_t j = 0; j < m; ++j) script.push_back(Step::added(static_cast<std::size_t>(j)));
+        return script;
+    }
+    if (m == 0) {
+        for (std::ptrdiff_t i = 0; i < n; ++i) script.push_back(Step::removed(static_cast<std::size_t>(i)));
+        return script;
+    }
+
+    const std::ptrdiff_t max = n + m;
+    std::vector<std::ptrdiff_t> v(static_cast<std::size_t>(2 * max + 1), 0);
+    auto at = [max](std::vector<std::ptrdiff_t>& row, std::ptrdiff_t k) -> std::ptrdiff_t& {
+        return row[static_cast<std::size_t>(k + max)];
+    };
+    std::vector<std::vector<std::ptrdiff_t>> trace;
+
+    auto stepsDown = [&](std::vector<std::ptrdiff_t>& row, std::ptrdiff_t k, std::ptrdiff_t d) {
+        return k == -d || (k != d && at(row, k - 1) < at(row, k + 1));
+    };
+
+    for (std::ptrdiff_t d = 0; d <= max; ++d) {
+        trace.push_back(v);
+        for (std::ptrdiff_t k = -d; k <= d; k += 2) {
+            std::ptrdiff_t x = stepsDown(v, k, d) ? at(v, k + 1) : at(v, k - 1) + 1;
+            std::ptrdiff_t y = x - k;
+            while (x < n && y < m && oldKeys[static_cast<std::size_t>(x)] == newKeys[static_cast<std::size_t>(y)]) {
+                ++x;
+                ++y;
+            }
+            at(v, k) = x;
+            if (x >= n && y >= m) {
+                // Walk back through the snapshots from the end point.
+                x = n;
+                y = m;
+                for (auto depth = static_cast<std::ptrdiff_t>(trace.size()) - 1; depth >= 0; --depth) {
+                    auto& snapshot = trace[static_cast<std::size_t>(depth)];
+                    const std::ptrdiff_t diagonal = x - y;
+                    const std::ptrdiff_t previous = stepsDown(snapshot, diagonal, depth) ? diagonal + 1 : diagonal - 1;
+                    const std::ptrdiff_t previousX = at(snapshot, previous);
+                    const std::ptrdiff_t previousY = previousX - previous;
+                    while (x > previousX && y > previousY) {
+                        --x;
+                        --y;
+                        script.push_back(Step::kept(static_cast<std::size_t>(x), static_cast<std::size_t>(y)));
+                    }
+                    if (depth == 0) break;
+                    if (x > previousX) {
+                        --x;
+                        script.push_back(Step::removed(static_cast<std::size_t>(x)));
+                    } else {
+                        --y;
+                        script.push_back(Step::added(static_cast<std::size_t>(y)));
+                    }
+                }
+                std::reverse(script.begin(), script.end());
+                return script;
+            }
+        }
+    }
+    return script;  // not reached: d = n + m always reaches the end point
+}
+
+WordDiffResult WordDiff::diff(std::string_view oldText, std::string_view newText) {
+    const std::vector<std::string> oldWords = WordTokenizer::words(oldText);
+    const std::vector<std::string> newWords = WordTokenizer::words(newText);
+    if (oldWords.empty() && newWords.empty()) return WordDiffResult::empty();
+
+    std::vector<std::string> oldKeys;
+    std::vector<std::string> newKeys;
+    oldKeys.reserve(oldWords.size());
+    newKeys.reserve(newWords.size());
+    for (const auto& word : oldWords) oldKeys.push_back(comparisonKey(word));
+    for (const auto& word : newWords) newKeys.push_back(comparisonKey(word));
+
+    WordDiffResult result;
+    for (const Step& step : steps(oldKeys, newKeys)) {
+        const std::size_t id = result.pieces.size();
+        if (const auto* kept = step.getIf<Step::Kept>()) {
+            result.pieces.push_back({id, newWords[kept->newIndex], WordDiffPiece::Change::kept});
+        } else if (const auto* added = step.getIf<Step::Added>()) {
+            result.pieces.push_back({id, newWords[added->newIndex], WordDiffPiece::Change::added});
+            ++result.addedCount;
+        } else if (const auto* removed = step.getIf<Step::Removed>()) {
+            result.pieces.push_back({id, oldWords[removed->oldIndex], WordDiffPiece::Change::removed});
+            ++result.removedCount;
+        }
+    }
+    return result;
+}
+
+WordDiffResult WordDiff::compare(std::string_view oldText, std::string_view newText) { return diff(oldText, newText); }
+
+} // namespace quillotte
