@@ -16,6 +16,8 @@ constexpr Duration sliceLength = seconds(2);
 // Linux keeps 15 characters of a thread's name.
 constexpr const char* shortThreadName = "hotkey-tap";
 
+std::atomic<int> liveThreads{0};
+
 } // namespace
 
 EventTapRunner::EventTapRunner(TriggerDescriptor descriptor, bool swallowsTriggerEvent,
@@ -36,11 +38,17 @@ bool EventTapRunner::start() {
         control_.threadRunning = true;
     }
     try {
-        std::thread thread([self = shared_from_this()] { self->threadBody(); });
+        ++liveThreads;
+        std::thread thread([self = shared_from_this()]() mutable {
+            self->threadBody();
+            self.reset();
+            --liveThreads;
+        });
         pthread_setname_np(thread.native_handle(), shortThreadName);
         thread.detach();
         return true;
     } catch (const std::system_error&) {
+        --liveThreads;
         std::lock_guard lock(mutex_);
         control_.threadRunning = false;
         control_.isEnabled = false;
@@ -164,6 +172,8 @@ void EventTapRunner::stop() {
     }
     if (released) log_.info("trigger up, the tap stopped while it was held");
 }
+
+int EventTapRunner::liveThreadCountForTesting() { return liveThreads.load(); }
 
 std::int64_t EventTapRunner::reEnableCountForTesting() const {
     std::lock_guard lock(mutex_);

@@ -7,6 +7,7 @@
 #include "Platform/Input/KeyWatcher.h"
 #include "Platform/Log/Logger.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -32,6 +33,9 @@ public:
     bool handle(const platform::KeyEvent& event);
 
     std::int64_t reEnableCountForTesting() const;
+    // Watch threads whose body has not yet returned and let go of its runner.
+    // Tests wait for 0 before they tear down what the threads refer to.
+    static int liveThreadCountForTesting();
 
 private:
     struct Control {

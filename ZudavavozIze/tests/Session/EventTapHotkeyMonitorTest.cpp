@@ -1,4 +1,5 @@
 #include "ZudavavozIze/Session/EventTapHotkeyMonitor.h"
+#include "ZudavavozIze/Session/EventTapRunner.h"
 
 #include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
@@ -45,7 +46,8 @@ protected:
     void TearDown() override {
         if (monitor_) run(monitor_->stop());
         // The watch thread ends by itself once stopped.
-        EXPECT_TRUE(scheduler_.runUntil([&] { return keyboard_->liveWatchers() == 0; }, 10s));
+        EXPECT_TRUE(scheduler_.runUntil(
+            [&] { return keyboard_->liveWatchers() == 0 && EventTapRunner::liveThreadCountForTesting() == 0; }, 10s));
     }
 
     template <class T>
