@@ -48,6 +48,9 @@ protected:
         // The watch thread ends by itself once stopped.
         EXPECT_TRUE(scheduler_.runUntil(
             [&] { return keyboard_->liveWatchers() == 0 && EventTapRunner::liveThreadCountForTesting() == 0; }, 10s));
+        // Dropping the monitor finishes the stream, which ends the consumer.
+        monitor_.reset();
+        scheduler_.runUntilIdle();
     }
 
     template <class T>

@@ -48,6 +48,9 @@ protected:
         // The watch threads end by themselves once stopped; they hold the
         // stream, whose consumer lives on this test's scheduler.
         EXPECT_TRUE(testing::eventually([] { return EventTapRunner::liveThreadCountForTesting() == 0; }));
+        // Dropping the monitor finishes the stream, which ends the consumer.
+        monitor_.reset();
+        scheduler_.runUntilIdle();
         if (desktop_) desktop_->destroyWindow(window_);
     }
 
