@@ -55,7 +55,7 @@ TEST(SessionMainRoad, HeldDictationIsCleanedInsertedAndRecorded) {
     const auto lines = h.messages();
     EXPECT_TRUE(contains(lines, "hotkey event triggerDown, paused <private>")) << ::testing::PrintToString(lines);
     EXPECT_TRUE(contains(lines, "capture begins"));
-    EXPECT_TRUE(contains(lines, "silence gate: words=6 peak=0.500000 noSpeech=0.010"))
+    EXPECT_TRUE(contains(lines, "silence gate: words=7 peak=0.500000 noSpeech=0.010"))
         << ::testing::PrintToString(lines);
 
     // The pill goes 1.2 s after delivery and the presentation ends.
