@@ -13,7 +13,7 @@ using testing::dictation;
 using testing::shifted;
 
 const DayKey wednesday{2025, 3, 12};
-const std::vector<std::string> noCorrections;
+const std::vector<CorrectionSpan> noCorrections;
 
 TEST(InsightsFacts, NoHistoryOnAWednesday) {
     const auto facts = InsightsFacts::make({}, noCorrections, DailyGoal::dictations(1), wednesday, testing::utcCalendar());
@@ -112,17 +112,19 @@ TEST(InsightsFacts, FirstDay) {
                      .isFirstDay());
 }
 
-struct Span {
-    std::string before;
-    std::string after;
-};
+CorrectionSpan span(std::string before, std::string after = "") {
+    CorrectionSpan s;
+    s.before = std::move(before);
+    s.after = std::move(after);
+    return s;
+}
 
 TEST(InsightsFacts, MostCorrectedWordsFromWhatWasInserted) {
-    const std::vector<Span> spans{{"Teh teh the", "The"}, {"I", "i"}, {"colour colour", "color color"}};
+    const std::vector spans{span("Teh teh the", "The"), span("I", "i"), span("colour colour", "color color")};
     const auto facts = InsightsFacts::make({}, spans, DailyGoal::dictations(1), wednesday, testing::utcCalendar());
     EXPECT_EQ(facts.mostCorrectedWords, (std::vector<WordCount>{{"colour", 2}, {"teh", 2}}));
 
-    const std::vector<std::string> many{"alpha beta gamma delta epsilon zeta", "zeta"};
+    const std::vector many{span("alpha beta gamma delta epsilon zeta"), span("zeta")};
     EXPECT_EQ(InsightsFacts::topCorrectedWords(many, 5, Stopwords::words()),
               (std::vector<WordCount>{{"zeta", 2}, {"alpha", 1}, {"beta", 1}, {"delta", 1}, {"epsilon", 1}}));
     EXPECT_TRUE(InsightsFacts::topCorrectedWords(many, -1, Stopwords::words()).empty());
@@ -136,7 +138,7 @@ TEST(WordStatistics, MostFrequentAndMostCorrectedWord) {
     // Composed and decomposed spellings are one word.
     EXPECT_EQ(Statistics::mostFrequentWord(std::vector<std::string>{"caf\u00e9 cafe\u0301 tea"}, {}),
               (WordCount{"caf\u00e9", 2}));
-    const std::vector<Span> spans{{"Their", "There"}};
+    const std::vector spans{span("Their", "There")};
     EXPECT_EQ(Statistics::mostCorrectedWord(spans, Stopwords::words()), std::nullopt); // "their" is a stop word
     EXPECT_EQ(Statistics::mostCorrectedWord(spans, {}), (WordCount{"their", 1}));
 }
