@@ -42,11 +42,26 @@ struct FoundMarker {
     bool strong = true;
 };
 
-std::optional<FoundMarker> markerAt(const std::vector<std::string>& words, std::size_t position) {
+// Whether the phrase matches the comparison forms from `position`.
+bool matchesAt(const RestartDetection::Phrase& phrase, const std::vector<std::string>& keys, std::size_t position) {
+    if (phrase.empty() || position + phrase.size() > keys.size()) return false;
+    for (std::size_t k = 0; k < phrase.size(); ++k)
+        if (keys[position + k] != phrase[k]) return false;
+    return true;
+}
+
+std::vector<std::string> keysOf(const std::vector<std::string>& words) {
+    std::vector<std::string> keys;
+    keys.reserve(words.size());
+    for (const std::string& w : words) keys.push_back(CleanupText::normalizedWord(w));
+    return keys;
+}
+
+std::optional<FoundMarker> markerAt(const std::vector<std::string>& keys, std::size_t position) {
     for (const Marker& m : strongMarkers())
-        if (auto n = RestartDetection::matchPhrase({m.words}, words, position)) return FoundMarker{m.name, *n, true};
+        if (matchesAt(m.words, keys, position)) return FoundMarker{m.name, m.words.size(), true};
     for (const Marker& m : softMarkers())
-        if (auto n = RestartDetection::matchPhrase({m.words}, words, position)) return FoundMarker{m.name, *n, false};
+        if (matchesAt(m.words, keys, position)) return FoundMarker{m.name, m.words.size(), false};
     return std::nullopt;
 }
 
@@ -94,24 +109,25 @@ const std::vector<RestartDetection::Phrase>& RestartDetection::fillerPhrases() {
 
 std::optional<std::size_t> RestartDetection::matchPhrase(const std::vector<Phrase>& phrases,
                                                          const std::vector<std::string>& words, std::size_t position) {
-    std::vector<const Phrase*> ordered;
-    for (const Phrase& p : phrases) ordered.push_back(&p);
-    std::stable_sort(ordered.begin(), ordered.end(), [](const Phrase* a, const Phrase* b) { return a->size() > b->size(); });
-    for (const Phrase* phrase : ordered) {
-        if (phrase->empty() || position + phrase->size() > words.size()) continue;
-        bool match = true;
-        for (std::size_t k = 0; k < phrase->size() && match; ++k)
-            match = CleanupText::normalizedWord(words[position + k]) == (*phrase)[k];
-        if (match) return phrase->size();
-    }
+    // Longest first; phrases of one length in their given order.
+    std::size_t longest = 0;
+    for (const Phrase& p : phrases) longest = std::max(longest, p.size());
+    if (position >= words.size()) return std::nullopt;
+    std::vector<std::string> keys;
+    for (std::size_t k = position; k < words.size() && keys.size() < longest; ++k)
+        keys.push_back(CleanupText::normalizedWord(words[k]));
+    for (std::size_t n = longest; n > 0; --n)
+        for (const Phrase& phrase : phrases)
+            if (phrase.size() == n && matchesAt(phrase, keys, 0)) return n;
     return std::nullopt;
 }
 
 std::vector<RestartSpan> RestartDetection::restarts(const std::vector<std::string>& words) {
     std::vector<RestartSpan> found;
+    const std::vector<std::string> keys = keysOf(words);
     std::size_t position = 0;
     while (position < words.size()) {
-        const auto marker = markerAt(words, position);
+        const auto marker = markerAt(keys, position);
         if (!marker) {
             ++position;
             continue;
@@ -129,14 +145,18 @@ std::vector<RestartSpan> RestartDetection::restarts(const std::vector<std::strin
 
 std::vector<std::size_t> RestartDetection::fillerIndices(const std::vector<std::string>& words) {
     std::vector<std::size_t> indices;
+    const std::vector<std::string> keys = keysOf(words);
     std::size_t position = 0;
     while (position < words.size()) {
-        if (const auto n = matchPhrase(fillerPhrases(), words, position)) {
-            for (std::size_t k = 0; k < *n; ++k) indices.push_back(position + k);
-            position += *n;
+        std::optional<std::size_t> phrase;
+        for (const Phrase& p : fillerPhrases())
+            if (!phrase && matchesAt(p, keys, position)) phrase = p.size();
+        if (phrase) {
+            for (std::size_t k = 0; k < *phrase; ++k) indices.push_back(position + k);
+            position += *phrase;
             continue;
         }
-        if (isFillerWord(CleanupText::normalizedWord(words[position]))) indices.push_back(position);
+        if (isFillerWord(keys[position])) indices.push_back(position);
         ++position;
     }
     return indices;

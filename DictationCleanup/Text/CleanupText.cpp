@@ -105,6 +105,13 @@ std::string CleanupText::lowercased(std::string_view text) {
 }
 
 std::string CleanupText::trimmingPunctuation(std::string_view word) {
+    if (isAscii(word)) {
+        std::size_t begin = 0;
+        std::size_t end = word.size();
+        while (begin < end && isPunctuation(static_cast<unsigned char>(word[begin]))) ++begin;
+        while (end > begin && isPunctuation(static_cast<unsigned char>(word[end - 1]))) --end;
+        return std::string(word.substr(begin, end - begin));
+    }
     return trimmingScalars(word, &CleanupText::isPunctuation);
 }
 
