@@ -188,9 +188,9 @@ std::string checkedPronunciation(std::string pronunciation, const PhonemeSymbolS
 // The first failing check of a term, after trimming.
 std::optional<std::string> termProblem(std::string_view term, const std::string& key, bool plainText,
                                        const std::unordered_set<std::string>& seen) {
-    if (term.empty()) return std::string(noTerm);
+    if (term.empty() || (!plainText && key.empty())) return std::string(noTerm);
     if (length(term) > PersonalizationLimits::termLengthLimit) return longerThan(PersonalizationLimits::termLengthLimit);
-    if (key.empty()) return std::string(plainText ? noLetters : noTerm);
+    if (key.empty()) return std::string(noLetters);
     if (seen.contains(key)) return std::string(duplicate);
     return std::nullopt;
 }
