@@ -1,8 +1,11 @@
 #include "DictationCore/Concurrency/ManualScheduler.h"
 
+#include <algorithm>
+
 namespace quillotte {
 
-class ManualScheduler::QueueExecutor final : public SerialExecutor {
+template <class Base>
+class ManualScheduler::QueueExecutor final : public Base {
 public:
     explicit QueueExecutor(ManualScheduler& owner) : owner_(owner) {}
     void post(Job job) override { owner_.enqueue(this, std::move(job)); }
@@ -21,8 +24,8 @@ private:
 };
 
 ManualScheduler::ManualScheduler()
-    : main_(std::make_unique<QueueExecutor>(*this)),
-      pool_(std::make_unique<QueueExecutor>(*this)),
+    : main_(std::make_unique<QueueExecutor<MainExecutor>>(*this)),
+      pool_(std::make_unique<QueueExecutor<SerialExecutor>>(*this)),
       blocking_(std::make_unique<InlineBlockingPool>(*this)),
       defaultPoolScope_(std::make_unique<DefaultPoolScope>(*pool_)) {}
 
@@ -33,13 +36,13 @@ ManualScheduler::~ManualScheduler() {
     dropped.swap(queue_);
 }
 
-SerialExecutor& ManualScheduler::main() { return *main_; }
+MainExecutor& ManualScheduler::main() { return *main_; }
 Executor& ManualScheduler::pool() { return *pool_; }
 BlockingPool& ManualScheduler::blocking() { return *blocking_; }
 
 SerialExecutor& ManualScheduler::makeStrand() {
     std::lock_guard lock(mutex_);
-    strands_.push_back(std::make_unique<QueueExecutor>(*this));
+    strands_.push_back(std::make_unique<QueueExecutor<SerialExecutor>>(*this));
     return *strands_.back();
 }
 
@@ -97,16 +100,17 @@ void ManualScheduler::advance(Duration d) { moveClocks(d, true); }
 void ManualScheduler::suspend(Duration d) { moveClocks(d, false); }
 
 bool ManualScheduler::runUntil(const std::function<bool()>& predicate, std::chrono::milliseconds realTimeout) {
+    // Other threads may change what the predicate reads without posting, so
+    // it is checked again at least every millisecond.
+    constexpr std::chrono::milliseconds slice{1};
     const auto deadline = std::chrono::steady_clock::now() + realTimeout;
     for (;;) {
         runUntilIdle();
         if (predicate()) return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
         std::unique_lock lock(mutex_);
-        if (!posted_.wait_until(lock, deadline, [this] { return !queue_.empty(); })) {
-            lock.unlock();
-            runUntilIdle();
-            return predicate();
-        }
+        posted_.wait_until(lock, std::min(deadline, now + slice), [this] { return !queue_.empty(); });
     }
 }
 

@@ -43,6 +43,19 @@ struct TaskReturn<void> {
     void take() noexcept {}
 };
 
+// co_await ThisTaskContext{}: the context of the task the coroutine belongs
+// to, without suspending.
+struct ThisTaskContext {
+    TaskContext* context = nullptr;
+    bool await_ready() const noexcept { return false; }
+    template <class Promise>
+    bool await_suspend(std::coroutine_handle<Promise> handle) noexcept {
+        context = handle.promise().context;
+        return false;
+    }
+    TaskContext* await_resume() const noexcept { return context; }
+};
+
 } // namespace detail
 
 // A lazy coroutine. Nothing runs until it is awaited (or spawned). Awaiting it
@@ -98,8 +111,8 @@ public:
         T await_resume() { return handle.promise().take(); }
     };
 
+    // A task runs once: await it as a temporary or through std::move.
     Awaiter operator co_await() && noexcept { return Awaiter{handle_}; }
-    Awaiter operator co_await() & noexcept { return Awaiter{handle_}; }
 
 private:
     explicit Task(std::coroutine_handle<promise_type> handle) noexcept : handle_(handle) {}

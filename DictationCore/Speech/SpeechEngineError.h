@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DictationCore/Speech/SpeechEngineFailureCode.h"
 #include "DictationCore/Support/AnyError.h"
 #include "DictationCore/Support/Enumeration.h"
 #include "DictationCore/Text/Normalization.h"
@@ -74,11 +75,5 @@ struct SpeechEngineError {
 inline std::string_view caseName(const SpeechEngineError& e) { return variantCaseName(e.value); }
 inline std::string_view errorDomain(const SpeechEngineError&) { return "quillotte.SpeechEngineError"; }
 inline long errorCode(const SpeechEngineError& e) { return static_cast<long>(e.value.index()); }
-
-// The well-known codes of SpeechEngineError::failed.
-namespace SpeechEngineFailureCode {
-// A model that is installed but does not load.
-inline constexpr std::string_view modelWouldNotLoad = "modelWouldNotLoad";
-} // namespace SpeechEngineFailureCode
 
 } // namespace quillotte

@@ -1,0 +1,54 @@
+#include "DictationCore/Concurrency/SystemClocks.h"
+
+#include "DictationCore/Concurrency/TimerThread.h"
+#include "DictationCore/Concurrency/TimerfdTimerQueue.h"
+
+#include <time.h>
+
+namespace quillotte {
+
+namespace {
+std::int64_t readClock(clockid_t id) {
+    timespec ts{};
+    clock_gettime(id, &ts);
+    return std::int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+// Rounded up, so a timer never fires before its deadline.
+std::int64_t ceilNanoseconds(Instant i) {
+    const Int128 atto = i.sinceZero.count();
+    Int128 ns = atto / attosecondsPerNanosecond;
+    if (atto % attosecondsPerNanosecond > 0) ++ns;
+    return static_cast<std::int64_t>(ns);
+}
+} // namespace
+
+SystemContinuousClock::SystemContinuousClock(TimerDriving driving)
+    : queue_(std::make_unique<TimerfdTimerQueue>(CLOCK_BOOTTIME)) {
+    if (driving == TimerDriving::ownThread) thread_ = std::make_unique<TimerThread>(*queue_, "timers");
+}
+
+SystemContinuousClock::~SystemContinuousClock() = default;
+
+Instant SystemContinuousClock::now() const { return Instant::fromNanoseconds(readClock(CLOCK_BOOTTIME)); }
+
+TimerId SystemContinuousClock::scheduleAt(Instant deadline, Executor& executor, Job fire) {
+    return queue_->schedule(ceilNanoseconds(deadline), executor, std::move(fire));
+}
+
+void SystemContinuousClock::cancelTimer(TimerId id) { queue_->cancel(id); }
+
+int SystemContinuousClock::timerFd() const { return queue_->fd(); }
+
+void SystemContinuousClock::processExpiredTimers() { queue_->processExpired(); }
+
+MonotonicTime SystemUptimeClock::now() const { return MonotonicTime{readClock(CLOCK_MONOTONIC)}; }
+
+WallClock::TimePoint SystemWallClock::now() const {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return TimePoint(std::chrono::duration_cast<TimePoint::duration>(std::chrono::seconds(ts.tv_sec) +
+                                                                     std::chrono::nanoseconds(ts.tv_nsec)));
+}
+
+} // namespace quillotte
