@@ -8,6 +8,7 @@ packages=(
   libicu-dev libfmt-dev nlohmann-json3-dev libexpected-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsystemd-dev  # journald backend of the logger
+  libhunspell-dev hunspell-en-us  # the known-word test of fuzzy replacement and mishearing mining
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi

@@ -131,13 +131,25 @@ std::vector<Miner::Candidate> Miner::mine(const std::vector<Term>& terms, const 
 
     std::vector<Candidate> found;
     std::unordered_map<PairKey, std::size_t> index;
+    struct SpanInfo {
+        std::string phonetic;
+        std::vector<std::string> phoneticCharacters;
+        std::string key;
+        std::int64_t length = 0;
+    };
+    std::unordered_map<std::string, SpanInfo> spanInfo;
+    std::unordered_map<std::string, std::string> wordKeyCache;
 
     for (std::size_t i = 0; i < dictations.size(); ++i) {
         const std::vector<std::string> words = WordTokenizer::words(dictations[i].rawTranscript);
         if (words.empty()) continue;
         std::vector<std::string> wordKeys;
         wordKeys.reserve(words.size());
-        for (const auto& w : words) wordKeys.push_back(personalizationKey(w));
+        for (const auto& w : words) {
+            auto [cached, isNew] = wordKeyCache.try_emplace(w);
+            if (isNew) cached->second = personalizationKey(w);
+            wordKeys.push_back(cached->second);
+        }
 
         struct Span {
             std::string text;
@@ -150,17 +162,26 @@ std::vector<Miner::Candidate> Miner::mine(const std::vector<Term>& terms, const 
         for (std::size_t w = 0; w + 1 < words.size(); ++w) spans.push_back({words[w] + " " + words[w + 1], w, 2});
 
         for (const auto& span : spans) {
-            const std::string phonetic = PhoneticKey::keys(span.text);
-            const std::vector<std::string> phoneticCharacters = characters(phonetic);
+            // Dictations repeat their words, so each distinct span is keyed once per run.
+            auto [known, isNew] = spanInfo.try_emplace(span.text);
+            SpanInfo& info = known->second;
+            if (isNew) {
+                info.phonetic = PhoneticKey::keys(span.text);
+                info.phoneticCharacters = characters(info.phonetic);
+                info.key = personalizationKey(span.text);
+                info.length = length(span.text);
+            }
+            const std::string& phonetic = info.phonetic;
+            const std::vector<std::string>& phoneticCharacters = info.phoneticCharacters;
             if (phoneticCharacters.size() < 2) continue;
-            const std::string spanKey = personalizationKey(span.text);
+            const std::string& spanKey = info.key;
             if (spanKey.empty()) continue;
             bool holdsTerm = false;
             for (std::size_t w = span.first; w < span.first + span.count; ++w)
                 holdsTerm = holdsTerm || termKeys.contains(wordKeys[w]);
             if (holdsTerm) continue;
             const bool single = span.count < 2;
-            const std::int64_t spanLength = length(span.text);
+            const std::int64_t spanLength = info.length;
 
             for (const auto& e : entries) {
                 if (spanKey == e.keyForm) continue;
