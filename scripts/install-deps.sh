@@ -18,6 +18,7 @@ packages=(
   # daemon with pactl, sox for test tones; qt6-base-dev for the test window
   # whose text field the accessibility tests read.
   xvfb x11-utils dbus at-spi2-core pulseaudio pulseaudio-utils sox qt6-base-dev
+  libhunspell-dev hunspell-en-us  # the known-word test of fuzzy replacement and mishearing mining
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi

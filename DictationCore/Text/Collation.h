@@ -4,7 +4,7 @@
 
 // Comparison of texts the way a person of the user's locale sorts them: for
 // lists shown or ranked by name. The locale is the process's default (from
-// LANG / LC_ALL); without one the root collation applies.
+// LANG / LC_ALL); under the C or POSIX locale the root collation applies.
 namespace quillotte {
 
 // Negative, zero or positive as `a` sorts before, with or after `b`, ignoring
