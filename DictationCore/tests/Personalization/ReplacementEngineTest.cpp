@@ -84,7 +84,9 @@ const FuzzyRow kFuzzyRows[] = {
     {"protectedByReplacement",{rule(1, "zorbex", "Zorbax Labs", true)},                              "the zorbax",        "the zorbax",       ""},
     {"disabledDoesNotProtect",{rule(1, "zorbex", "Zorbex", true), rule(2, "zorbax", "ZX", false, false)}, "the zorbax",    "the Zorbex",       "zorbax"},
     {"phoneticKeyDistanceTwo",{rule(1, "phonex", "Phonex", true)},                                   "the fonex",         "the Phonex",       "fonex"},
-    {"lengthDifferenceThree", {rule(1, "fon", "Fon", true)},                                         "the phonesx",       "the phonesx",      ""},
+    // Same key "fnks" as "fonix": two characters longer is a near miss, three is not.
+    {"sameKeyLongerByTwo",    {rule(1, "fonix", "Fonix", true)},                                     "the phoniks",       "the Fonix",        "phoniks"},
+    {"sameKeyLongerByThree",  {rule(1, "fonix", "Fonix", true)},                                     "the phoneeks",      "the phoneeks",     ""},
     {"joinedPair",            {rule(1, "zorbex", "Zorbex", true)},                                   "ask zor bex now",   "ask Zorbex now",   "zor bex"},
     {"joinedPairHyphen",      {rule(1, "zorbex", "Zorbex", true)},                                   "ask zor-bex now",   "ask zor-bex now",  ""},
     {"joinedPairTooShort",    {rule(1, "zobex", "Zobex", true)},                                     "ask zo bex now",    "ask zo bex now",   ""},
