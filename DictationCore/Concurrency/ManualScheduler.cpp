@@ -4,7 +4,8 @@
 
 namespace quillotte {
 
-class ManualScheduler::QueueExecutor final : public SerialExecutor {
+template <class Base>
+class ManualScheduler::QueueExecutor final : public Base {
 public:
     explicit QueueExecutor(ManualScheduler& owner) : owner_(owner) {}
     void post(Job job) override { owner_.enqueue(this, std::move(job)); }
@@ -23,8 +24,8 @@ private:
 };
 
 ManualScheduler::ManualScheduler()
-    : main_(std::make_unique<QueueExecutor>(*this)),
-      pool_(std::make_unique<QueueExecutor>(*this)),
+    : main_(std::make_unique<QueueExecutor<MainExecutor>>(*this)),
+      pool_(std::make_unique<QueueExecutor<SerialExecutor>>(*this)),
       blocking_(std::make_unique<InlineBlockingPool>(*this)),
       defaultPoolScope_(std::make_unique<DefaultPoolScope>(*pool_)) {}
 
@@ -35,13 +36,13 @@ ManualScheduler::~ManualScheduler() {
     dropped.swap(queue_);
 }
 
-SerialExecutor& ManualScheduler::main() { return *main_; }
+MainExecutor& ManualScheduler::main() { return *main_; }
 Executor& ManualScheduler::pool() { return *pool_; }
 BlockingPool& ManualScheduler::blocking() { return *blocking_; }
 
 SerialExecutor& ManualScheduler::makeStrand() {
     std::lock_guard lock(mutex_);
-    strands_.push_back(std::make_unique<QueueExecutor>(*this));
+    strands_.push_back(std::make_unique<QueueExecutor<SerialExecutor>>(*this));
     return *strands_.back();
 }
 

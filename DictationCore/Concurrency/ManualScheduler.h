@@ -2,6 +2,7 @@
 
 #include "DictationCore/Concurrency/BlockingPool.h"
 #include "DictationCore/Concurrency/DefaultPool.h"
+#include "DictationCore/Concurrency/MainExecutor.h"
 #include "DictationCore/Concurrency/ManualClocks.h"
 
 #include <chrono>
@@ -19,6 +20,10 @@ namespace quillotte {
 // test says so, on the test's thread, and the clocks move only when told.
 // While it lives its pool() is the default pool. Executors may be posted to
 // from any thread (a real backend thread), which runUntil serves.
+//
+// A test ends its tasks before the scheduler goes (cancel them, then
+// runUntilIdle): a task still suspended then is never resumed and its
+// coroutine frame leaks, which the sanitizer build reports.
 class ManualScheduler {
 public:
     ManualScheduler();
@@ -26,7 +31,7 @@ public:
     ManualScheduler(const ManualScheduler&) = delete;
     ManualScheduler& operator=(const ManualScheduler&) = delete;
 
-    SerialExecutor& main();
+    MainExecutor& main();
     Executor& pool();
     // A new serial executor (an actor's), owned by the scheduler.
     SerialExecutor& makeStrand();
@@ -54,6 +59,7 @@ public:
     std::size_t pendingJobCount() const;
 
 private:
+    template <class Base>
     class QueueExecutor;
     class InlineBlockingPool;
     struct Entry {
@@ -69,9 +75,9 @@ private:
     std::condition_variable posted_;
     std::deque<Entry> queue_;
     ManualClocks clocks_;
-    std::unique_ptr<QueueExecutor> main_;
-    std::unique_ptr<QueueExecutor> pool_;
-    std::vector<std::unique_ptr<QueueExecutor>> strands_;
+    std::unique_ptr<QueueExecutor<MainExecutor>> main_;
+    std::unique_ptr<QueueExecutor<SerialExecutor>> pool_;
+    std::vector<std::unique_ptr<QueueExecutor<SerialExecutor>>> strands_;
     std::unique_ptr<InlineBlockingPool> blocking_;
     std::unique_ptr<DefaultPoolScope> defaultPoolScope_;
 };

@@ -111,8 +111,8 @@ public:
         T await_resume() { return handle.promise().take(); }
     };
 
+    // A task runs once: await it as a temporary or through std::move.
     Awaiter operator co_await() && noexcept { return Awaiter{handle_}; }
-    Awaiter operator co_await() & noexcept { return Awaiter{handle_}; }
 
 private:
     explicit Task(std::coroutine_handle<promise_type> handle) noexcept : handle_(handle) {}
