@@ -35,8 +35,9 @@ public:
 
     ~PocketsphinxRecognitionSystem() override;
 
-private:
     struct Impl;
+
+private:
     explicit PocketsphinxRecognitionSystem(std::filesystem::path folder);
     std::shared_ptr<Impl> const d;
 };
