@@ -24,6 +24,7 @@ packages=(
   # The speech recogniser and its US English model; real recordings for the
   # accuracy tests and the benchmark; SHA-256 of the custom model's inputs.
   libpocketsphinx-dev pocketsphinx-en-us pocketsphinx-testdata libssl-dev
+  libhunspell-dev hunspell-en-us  # the known-word test of fuzzy replacement and mishearing mining
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi

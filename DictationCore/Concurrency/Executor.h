@@ -5,7 +5,9 @@
 namespace quillotte {
 
 // Something that runs jobs. `post` is callable from any thread, keeps FIFO
-// order and never runs the job inside the call.
+// order and never runs the job inside the call. An executor destroyed with
+// jobs pending drops them: a task whose resumption is dropped never ends, so
+// executors outlive the tasks that run on them.
 class Executor {
 public:
     virtual ~Executor() = default;
