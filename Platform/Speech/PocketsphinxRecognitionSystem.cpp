@@ -237,7 +237,7 @@ std::optional<std::string> PocketsphinxRecognitionSystem::unavailabilityReason()
     }
     if (!fileStartsWith(d->acoustic() / "mdef", "BMDF") && !fileStartsWith(d->acoustic() / "mdef", "0.3"))
         return "the speech model file " + (d->acoustic() / "mdef").string() + " is damaged";
-    if (!fileStartsWith(d->lm(), "Darpa Trie LM") && !fileStartsWith(d->lm(), "\\data\\"))
+    if (!fileStartsWith(d->lm(), "Trie Language Model") && !fileStartsWith(d->lm(), "\\data\\"))
         return "the speech model file " + d->lm().string() + " is damaged";
     return std::nullopt;
 }
