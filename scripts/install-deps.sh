@@ -18,6 +18,12 @@ packages=(
   # daemon with pactl, sox for test tones; qt6-base-dev for the test window
   # whose text field the accessibility tests read.
   xvfb x11-utils dbus at-spi2-core pulseaudio pulseaudio-utils sox qt6-base-dev
+  # Microphone capture: streaming resampling of the device rate to the
+  # recogniser's; audio files for the transcribe tool and the tests.
+  libsamplerate0-dev libsndfile1-dev
+  # The speech recogniser and its US English model; real recordings for the
+  # accuracy tests and the benchmark; SHA-256 of the custom model's inputs.
+  libpocketsphinx-dev pocketsphinx-en-us pocketsphinx-testdata libssl-dev
   libhunspell-dev hunspell-en-us  # the known-word test of fuzzy replacement and mishearing mining
 )
 
