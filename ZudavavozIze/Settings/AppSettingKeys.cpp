@@ -3,7 +3,9 @@
 namespace quillotte {
 
 // clang-format off
-const SettingKey<TriggerKind> AppSettingKeys::triggerKind{"trigger.kind", TriggerKind::fnHold};
+// The fn key rarely reaches Linux, so the right Alt key (right Option's
+// equivalent) is the default trigger here; fn stays selectable.
+const SettingKey<TriggerKind> AppSettingKeys::triggerKind{"trigger.kind", TriggerKind::rightOptionHold};
 const SettingKey<std::string> AppSettingKeys::triggerChord{"trigger.chord", "control+option"};
 const SettingKey<TapToLockMode> AppSettingKeys::tapToLock{"trigger.tapToLock", TapToLockMode::disabled};
 const SettingKey<std::int64_t> AppSettingKeys::lockedSessionCapMinutes{"trigger.lockedSessionCapMinutes", 20};

@@ -100,6 +100,18 @@ HotkeyConfiguration AppSettings::hotkeyConfiguration() const {
     };
 }
 
+TriggerDescriptor AppSettings::triggerDescriptor() const {
+    switch (triggerKind.get()) {
+    case TriggerKind::fnHold:
+        return TriggerDescriptor::fnHold();
+    case TriggerKind::rightOptionHold:
+        return TriggerDescriptor::rightOptionHold();
+    case TriggerKind::chord:
+        break;
+    }
+    return TriggerDescriptor::parseChord(triggerChord.get()).value_or(TriggerDescriptor::controlOptionChord());
+}
+
 AppSettings::InsertionOverrideTable AppSettings::insertionOverrideTable(std::string_view text) {
     InsertionOverrideTable table;
     std::size_t start = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DictationCore/Cleanup/AppCategory.h"
+#include "DictationCore/Hotkey/TriggerDescriptor.h"
 #include "DictationCore/Insertion/InsertionStrategy.h"
 #include "DictationCore/Pill/PillAppearance.h"
 #include "DictationCore/Session/HotkeyConfiguration.h"
@@ -105,6 +106,11 @@ public:
     // The trigger key's timings: the hold threshold, never below 50 ms; the
     // other-key window 1 s; the double-tap window 0.4 s; the tap-to-lock mode.
     HotkeyConfiguration hotkeyConfiguration() const;
+
+    // The key events the trigger monitor watches for: the preset of the
+    // trigger kind, or the parsed chord text (control+option when it does not
+    // parse). The chord text is read only for the chord kind.
+    TriggerDescriptor triggerDescriptor() const;
 
     using InsertionOverrideTable = std::map<std::string, InsertionStrategy>;
     // "id=strategy;id=strategy": lenient on read (unreadable pieces are

@@ -28,7 +28,7 @@ struct DefaultRow {
 // clang-format off
 const std::vector<DefaultRow>& defaultRows() {
     static const std::vector<DefaultRow> rows{
-        ROW(triggerKind,                  "trigger.kind",                           V::ofString("fnHold")),
+        ROW(triggerKind,                  "trigger.kind",                           V::ofString("rightOptionHold")),
         ROW(triggerChord,                 "trigger.chord",                          V::ofString("control+option")),
         ROW(holdThresholdMilliseconds,    "trigger.holdThresholdMilliseconds",      V::ofInt(275)),
         ROW(tapToLock,                    "trigger.tapToLock",                      V::ofString("disabled")),
@@ -149,8 +149,8 @@ TEST(AppSettings, EnumerationsReadOnlyTheirExactCaseNames) {
         const char* stored;
         TriggerKind expected;
     };
-    const Case cases[] = {{"Chord", TriggerKind::fnHold}, {"maybe", TriggerKind::fnHold}, {"chord", TriggerKind::chord},
-                          {"rightOptionHold", TriggerKind::rightOptionHold}};
+    const Case cases[] = {{"Chord", TriggerKind::rightOptionHold}, {"maybe", TriggerKind::rightOptionHold},
+                          {"chord", TriggerKind::chord}, {"fnHold", TriggerKind::fnHold}};
     for (const auto& c : cases) {
         const auto store = SettingsStore::inMemory({{"trigger.kind", V::ofString(c.stored)}});
         EXPECT_EQ(AppSettings(store).triggerKind.get(), c.expected) << c.stored;
@@ -319,6 +319,31 @@ TEST(AppSettings, KeysThatBeginWithThePrefixCarryItTwiceInTheUserDefaults) {
                                                              "dictation.dictation.focusOnMyVoice",
                                                              "dictation.sound.enabled"}));
     EXPECT_EQ(defaults->value("dictation.dictation.duckOtherAudio"), platform::DefaultsValue(false));
+}
+
+TEST(AppSettings, TriggerDescriptorFollowsTheKindAndTheChord) {
+    struct Case {
+        const char* kind;
+        const char* chord;
+        std::string expectedName;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {nullptr,           nullptr,         TriggerDescriptor::rightOptionHold().name},
+        {"fnHold",          "ctrl+shift",    TriggerDescriptor::fnHold().name},
+        {"rightOptionHold", "ctrl+shift",    TriggerDescriptor::rightOptionHold().name},
+        {"chord",           "shift",         TriggerDescriptor::controlOptionChord().name},
+        {"chord",           "control+hyper", TriggerDescriptor::controlOptionChord().name},
+        {"chord",           "Ctrl + Shift",  "ctrl+shift"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        InMemorySettingsStorage::Values stored;
+        if (c.kind) stored.emplace("trigger.kind", V::ofString(c.kind));
+        if (c.chord) stored.emplace("trigger.chord", V::ofString(c.chord));
+        const auto store = SettingsStore::inMemory(stored);
+        EXPECT_EQ(AppSettings(store).triggerDescriptor().name, c.expectedName) << (c.kind ? c.kind : "(none)");
+    }
 }
 
 } // namespace
