@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -143,9 +144,12 @@ TEST(LogFormat, NumbersIgnoreTheProcessLocale) {
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8")) {
         // No such locale is installed: build one. glibc reads LOCPATH on every setlocale.
         if (buildDecimalCommaLocale(folder.path())) {
+            const char* given = std::getenv("LOCPATH");
+            const std::optional<std::string> previousPath = given ? std::optional<std::string>(given) : std::nullopt;
             setenv("LOCPATH", folder.path().c_str(), 1);
             const bool set = std::setlocale(LC_NUMERIC, "comma.UTF-8") != nullptr;
-            unsetenv("LOCPATH");
+            if (previousPath) setenv("LOCPATH", previousPath->c_str(), 1);
+            else unsetenv("LOCPATH");
             if (!set) GTEST_SKIP() << "the locale built with localedef could not be set";
         } else {
             GTEST_SKIP() << "no locale with a decimal comma, and localedef could not build one (package locales)";
