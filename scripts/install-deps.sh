@@ -8,6 +8,7 @@ packages=(
   libicu-dev libfmt-dev nlohmann-json3-dev libexpected-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsystemd-dev  # journald backend of the logger
+  locales  # locale sources: the log test builds a decimal-comma locale from them
   # Desktop backends: key watching (XInput2 raw events, XTest for the tests,
   # evdev on Wayland), key maps, the frontmost window, AT-SPI text reading,
   # PulseAudio output volumes.
