@@ -190,6 +190,15 @@ struct EngineFixture {
                                            input, catalogue, nullptr},
                                           options);
     }
+    // The engine's watchers hold it weakly and wait on the fakes' streams:
+    // dropping the engine and the fakes ends those streams, and the scheduler
+    // runs the watchers to their end before it goes.
+    ~EngineFixture() {
+        engine.reset();
+        catalogue.reset();
+        input.reset();
+        scheduler.advance(seconds(3600));
+    }
     static AudioCaptureEngine::Options zeroWindow() {
         AudioCaptureEngine::Options o;
         o.ringWarmWindow = Duration{};
