@@ -8,6 +8,7 @@
 #include "Platform/Log/ScopedLogCapture.h"
 #include "Platform/Speech/FakeRecognitionSystem.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 using namespace quillotte;
@@ -295,4 +296,22 @@ TEST(AppleTranscriberEngine, OnlyTheDictationEngineHandsOnTheConfiguration) {
                        "customizedLanguage", "contextualStrings:2"}));
     EXPECT_EQ(f.run(f.speech->sessionDescriptor()).appliedOptions, (Strings{"volatileResults", "audioTimeRange"}));
     EXPECT_EQ(f.logs->messages("SpeechTranscriber").size(), 4u); // three ignored options, then prepared
+}
+
+TEST(AppleTranscriptionRunner, AnEmptyChunkIsDroppedWithTheErrorLine) {
+    for (double rate : {16000.0, 48000.0}) {
+        SCOPED_TRACE(rate);
+        Fixture f;
+        auto runner = f.runner();
+        ASSERT_TRUE(f.run(runner->prepare({})).has_value());
+        auto stream = f.run(runner->start());
+        f.run(runner->feed(AudioChunk{{}, rate, {}}));
+        f.run(runner->feed(chunk(1600)));
+        ASSERT_TRUE(f.run(runner->finish()).has_value());
+        const Strings lines = f.logs->messages("SpeechTranscriber");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), fmt::format("a chunk of 0 samples at {:f} Hz could not be converted", rate));
+        EXPECT_EQ(f.system->record().processCalls, 1);
+        f.drain(std::move(*stream));
+    }
 }
