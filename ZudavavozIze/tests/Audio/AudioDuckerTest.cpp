@@ -3,6 +3,7 @@
 #include "DictationCore/Concurrency/ManualScheduler.h"
 #include "Platform/Audio/FakeOutputVolumeControl.h"
 #include "Platform/Log/ScopedLogCapture.h"
+#include "ZudavavozIze/Session/AudioDuckerSessionAdapter.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,14 @@ TEST_F(AudioDuckerTest, RestoreWithNothingLoweredOnlyEndsTheDictation) {
     ducker_->restoreOutput();
     EXPECT_FALSE(ducker_->isDictating);
     EXPECT_TRUE(output_->writes().empty());
+}
+
+TEST_F(AudioDuckerTest, TheSessionSeamPutsTheVolumeBack) {
+    confirm();
+    std::unique_ptr<AudioDucking> seam = std::make_unique<AudioDuckerSessionAdapter>(ducker_);
+    seam->restoreOutput();
+    EXPECT_FLOAT_EQ(volume(1), 0.5f);
+    EXPECT_FALSE(ducker_->hasTurnedDown());
 }
 
 } // namespace

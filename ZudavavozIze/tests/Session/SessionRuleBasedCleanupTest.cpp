@@ -1,0 +1,49 @@
+#include "ZudavavozIze/Formatting/AppFormattingCenter.h"
+#include "ZudavavozIze/Formatting/FormattingCleanupEngine.h"
+#include "ZudavavozIze/tests/Session/SessionHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace quillotte {
+namespace {
+
+// Held dictations through the real coordinator and the real rule-based
+// clean-up behind the formatting wrapper, with the kind chosen for the next
+// dictation on the formatting center.
+struct RuleBasedSession {
+    SessionHarness h{/*ruleBasedCleanup=*/true};
+    AppFormattingCenter center{std::make_shared<ToneOverrideSlot>()};
+
+    RuleBasedSession() {
+        h.coordinator->setCleanupEngine(
+            std::make_shared<FormattingCleanupEngine>(h.coordinator->cleanupEngine(), center.slot()));
+    }
+    std::string dictate(std::string spoken) {
+        h.speech->result.text = std::move(spoken);
+        h.hold();
+        h.release();
+        EXPECT_TRUE(h.state().is<SessionState::Done>()) << caseName(h.state());
+        h.wait(milliseconds(1200));
+        return h.paste->texts.empty() ? std::string("<nothing>") : h.paste->texts.back();
+    }
+};
+
+TEST(SessionRuleBasedCleanup, TheTidiedTextReachesTheInserter) {
+    RuleBasedSession s;
+    EXPECT_EQ(s.dictate("  um so the meeting is on tuesday  "), "So the meeting is on tuesday.");
+    ASSERT_EQ(s.h.history->drafts.size(), 1u);
+    EXPECT_EQ(s.h.history->drafts[0].insertedText, "So the meeting is on tuesday.");
+    EXPECT_EQ(s.h.history->drafts[0].cleanupEngineIdentifier, "rule-based");
+}
+
+TEST(SessionRuleBasedCleanup, TheNextDictationKindAppliesToOneDictationOnly) {
+    RuleBasedSession s;
+    s.center.setSelection(KindChoice::builtIn(AppCategory::codeAndTerminal));
+    EXPECT_EQ(s.dictate("uh run the tests again"), "run the tests again") << "code keeps the case and adds no stop";
+    EXPECT_TRUE(s.center.slot()->value().isEmpty());
+    EXPECT_EQ(s.dictate("uh run the tests again"), "Run the tests again.");
+    EXPECT_EQ(s.center.selection(), KindChoice::builtIn(AppCategory::codeAndTerminal));
+}
+
+} // namespace
+} // namespace quillotte
