@@ -1,13 +1,14 @@
 # quillotte_library(NAME [SOURCE_DIR dir] [DEPS targets...] [TEST_DEPS targets...])
 # Builds every .cpp below the library's folder (tests/ and tools/ excepted)
 # into one static library, and every .cpp below tests/ into one gtest
-# executable whose cases are each a ctest entry. Every header is also compiled
-# on its own once, so none depends on what its includer included first.
+# executable whose cases are each a ctest entry (tests/desktop/ apart, see
+# below). Every header is also compiled on its own once, so none depends on
+# what its includer included first.
 include(GoogleTest)
 set(QUILLOTTE_WARNINGS -Wall -Wextra -Wpedantic)
 
 function(quillotte_library name)
-  cmake_parse_arguments(ARG "" "SOURCE_DIR" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SOURCE_DIR" "DEPS;TEST_DEPS;DESKTOP_TEST_DEPS" ${ARGN})
   if(NOT ARG_SOURCE_DIR)
     set(ARG_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -47,10 +48,26 @@ function(quillotte_library name)
   endif()
 
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${ARG_SOURCE_DIR}/tests/*.cpp)
+  list(FILTER tests EXCLUDE REGEX "/tests/desktop/")
   if(tests AND BUILD_TESTING)
     add_executable(${name}Tests ${tests})
     target_compile_options(${name}Tests PRIVATE ${QUILLOTTE_WARNINGS})
     target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${name}Tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES NO_PRETTY_TYPES)
+  endif()
+
+  # Tests against the real desktop (X server, accessibility bus, PulseAudio):
+  # tests/desktop/, one more executable, labelled "desktop"; scripts/test.sh
+  # runs them inside scripts/with-desktop.sh. tests/desktop/helpers/ holds
+  # helper programs that the library's CMakeLists.txt builds itself.
+  file(GLOB_RECURSE desktop_tests CONFIGURE_DEPENDS ${ARG_SOURCE_DIR}/tests/desktop/*.cpp)
+  list(FILTER desktop_tests EXCLUDE REGEX "/tests/desktop/helpers/")
+  if(desktop_tests AND BUILD_TESTING)
+    add_executable(${name}DesktopTests ${desktop_tests})
+    target_compile_options(${name}DesktopTests PRIVATE ${QUILLOTTE_WARNINGS})
+    target_link_libraries(${name}DesktopTests PRIVATE ${name} ${ARG_TEST_DEPS} ${ARG_DESKTOP_TEST_DEPS}
+                          GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${name}DesktopTests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES LABELS desktop TIMEOUT 300)
   endif()
 endfunction()

@@ -8,6 +8,16 @@ packages=(
   libicu-dev libfmt-dev nlohmann-json3-dev libexpected-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsystemd-dev  # journald backend of the logger
+  # Desktop backends: key watching (XInput2 raw events, XTest for the tests,
+  # evdev on Wayland), key maps, the frontmost window, AT-SPI text reading,
+  # PulseAudio output volumes.
+  libx11-dev libxi-dev libxtst-dev libxkbcommon-dev libevdev-dev
+  libatspi2.0-dev libglib2.0-dev libpulse-dev
+  # The headless desktop of scripts/with-desktop.sh: a private X server and
+  # xdpyinfo to poll it, the session and accessibility buses, a PulseAudio
+  # daemon with pactl, sox for test tones; qt6-base-dev for the test window
+  # whose text field the accessibility tests read.
+  xvfb x11-utils dbus at-spi2-core pulseaudio pulseaudio-utils sox qt6-base-dev
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test.
-#   scripts/test.sh             the whole suite
+#   scripts/test.sh             the whole suite (unit tests, then the desktop tests
+#                               inside scripts/with-desktop.sh)
 #   scripts/test.sh --sanitize  the same under AddressSanitizer and UBSan (build-sanitize/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,4 +16,10 @@ else
   scripts/build.sh
 fi
 
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
+# Unit tests need no desktop; the desktop tests (label "desktop") run the
+# real X11, accessibility and PulseAudio backends inside a private headless
+# desktop, one executable at a time.
+status=0
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" -LE desktop || status=$?
+scripts/with-desktop.sh ctest --test-dir "$BUILD_DIR" --output-on-failure -L desktop || status=$?
+exit "$status"

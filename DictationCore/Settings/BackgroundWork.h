@@ -1,0 +1,36 @@
+#pragma once
+
+#include "DictationCore/Settings/BackgroundWorkFacts.h"
+#include "DictationCore/Settings/BackgroundWorkLine.h"
+#include "DictationCore/Support/Duration.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillotte {
+
+// Turns the facts about this machine into the lines of the page that says
+// what the application does while the user is not looking. Pure.
+struct BackgroundWork {
+    static constexpr std::string_view pageTitle = "What runs, and why";
+    static constexpr std::string_view notKnown = "Not known";
+
+    struct Microphone {
+        static constexpr std::string_view keptOpenReason =
+            "It is open while you dictate and for that window afterwards, so the next dictation starts without "
+            "asking again. Nothing is recorded between dictations.";
+        static constexpr std::string_view dictationOnlyReason =
+            "It is open only while you are dictating. A held key ends the moment the key comes up, and a hands-free "
+            "session ends at this cap whether or not you are still speaking. Nothing is recorded between dictations.";
+    };
+
+    // Microphone, speech model (only when it is built here), clean-up, iCloud,
+    // learning, and login (only when known), in that order.
+    static std::vector<BackgroundWorkLine> lines(const BackgroundWorkFacts& facts);
+
+    // "1 hour", "N minutes", "1 second"... from the duration's whole seconds.
+    static std::string durationText(Duration duration);
+};
+
+} // namespace quillotte

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace quillotte {
+
+// The short names people see for the engine identifiers stored in
+// "engine.speech" and "engine.cleanup". Identifiers are matched exactly; an
+// unknown one is shown as it is. Old identifiers are not migrated here: the
+// caller applies SettingKeys' mapping first where it wants it.
+struct EngineDisplayNames {
+    static constexpr std::string_view appleWithDictionary = "Apple, with your dictionary";
+    static constexpr std::string_view appleGeneral = "Apple, general";
+    static constexpr std::string_view largeModel = "Large model";
+    static constexpr std::string_view builtInLargeModel = "Built-in large model";
+
+    static const std::array<std::string_view, 4> speechEngineIdentifiers;
+    static const std::array<std::string_view, 3> cleanupEngineIdentifiers;
+
+    static std::string speechEngineName(std::string_view identifier);
+    static std::string cleanupEngineName(std::string_view identifier);
+};
+
+} // namespace quillotte

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Platform/Input/KeyboardAccess.h"
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace quillotte::platform {
+
+// The keyboard of tests. Events the test posts are handed out by the
+// current watcher's runSlice on its owner's thread; a slice ends only when
+// events are there, on wake(), or when the test ends it (endSlice), never by
+// real time. Thread-safe.
+class FakeKeyboard final : public KeyboardAccess {
+public:
+    ListenAccess listenAccess() override;
+    [[nodiscard]] tl::expected<std::unique_ptr<KeyWatcher>, std::string> makeWatcher() override;
+
+    void setListenAccess(ListenAccess access);
+    void setWatcherCreationFails(bool fails);
+    void setCanSwallow(bool canSwallow);
+
+    // Delivered by the newest watcher.
+    void post(KeyEvent event);
+    // Ends one waiting slice as if its time ran out.
+    void endSlice();
+    // The newest watcher stops working (as a lost connection) or works again.
+    void setWatcherEnabled(bool enabled);
+    // Whether enable() on a disabled watcher succeeds.
+    void setEnableSucceeds(bool succeeds);
+
+    std::size_t watchersMade() const;
+    std::size_t enableCalls() const;
+    std::size_t slicesRun() const;
+    std::size_t wakeCalls() const;
+    // The events a handler held back, in order.
+    std::vector<KeyEvent> heldBack() const;
+    std::vector<KeyEvent> passedOn() const;
+
+private:
+    class Watcher;
+    struct State {
+        mutable std::mutex mutex;
+        std::condition_variable changed;
+        ListenAccess access{ListenAccess::Status::granted, ""};
+        bool creationFails = false;
+        bool canSwallow = true;
+        bool enableSucceeds = true;
+        std::deque<KeyEvent> queue;
+        std::size_t sliceEnds = 0;
+        std::size_t generation = 0; // of the newest watcher
+        bool newestEnabled = true;
+        std::size_t watchersMade = 0, enableCalls = 0, slicesRun = 0, wakeCalls = 0;
+        std::vector<KeyEvent> heldBack, passedOn;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+} // namespace quillotte::platform

@@ -1,0 +1,68 @@
+#include "Platform/Workspace/X11Workspace.h"
+#include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace quillotte::platform {
+namespace {
+
+using testing::X11TestDesktop;
+
+class X11WorkspaceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        desktop_ = X11TestDesktop::connect();
+        ASSERT_TRUE(desktop_);
+        entries_ = std::filesystem::temp_directory_path() / ("quillotte-workspace-" + std::to_string(getpid()));
+        std::filesystem::create_directories(entries_ / "applications");
+        std::ofstream(entries_ / "applications" / "org.example.Notes.desktop")
+            << "[Desktop Entry]\nName=Example Notes\nStartupWMClass=notes-window\n";
+        workspace_ = X11Workspace::create(DesktopEntryIndex::load({entries_}));
+        ASSERT_TRUE(workspace_);
+    }
+    void TearDown() override {
+        if (desktop_) desktop_->clearActiveWindowProperty();
+        std::filesystem::remove_all(entries_);
+    }
+
+    std::unique_ptr<X11TestDesktop> desktop_;
+    std::filesystem::path entries_;
+    std::unique_ptr<X11Workspace> workspace_;
+};
+
+TEST_F(X11WorkspaceTest, ActiveWindowGivesClassAndProcess) {
+    const auto window = desktop_->createWindow("terminal", "XTerm", 4242);
+    desktop_->makeFrontmost(window);
+    EXPECT_EQ(workspace_->frontmostApplication(), (RunningApplication{"xterm", 4242, "XTerm"}));
+
+    const auto notes = desktop_->createWindow("notes-window", "Notes", 77);
+    desktop_->makeFrontmost(notes);
+    EXPECT_EQ(workspace_->frontmostApplication(), (RunningApplication{"org.example.Notes", 77, "Example Notes"}));
+    desktop_->destroyWindow(notes);
+    desktop_->destroyWindow(window);
+}
+
+TEST_F(X11WorkspaceTest, WithoutTheActiveWindowPropertyTheFocusDecides) {
+    const auto window = desktop_->createWindow("editor", "Editor", 99);
+    desktop_->focusWithoutActiveWindowProperty(window);
+    EXPECT_EQ(workspace_->frontmostApplication(), (RunningApplication{"editor", 99, "Editor"}));
+    desktop_->destroyWindow(window);
+}
+
+TEST_F(X11WorkspaceTest, AVanishedActiveWindowGivesNoClassAndNoCrash) {
+    const auto window = desktop_->createWindow("short", "Short", 5);
+    desktop_->makeFrontmost(window);
+    desktop_->destroyWindow(window);
+    // The property still names the destroyed window.
+    const auto app = workspace_->frontmostApplication();
+    ASSERT_TRUE(app);
+    EXPECT_EQ(app->applicationIdentifier, std::nullopt);
+    EXPECT_EQ(app->processIdentifier, std::nullopt);
+}
+
+} // namespace
+} // namespace quillotte::platform

@@ -1,0 +1,78 @@
+// A window with one text field, for the accessibility tests:
+//   quillotte-test-field-window [--text T] [--cursor N] [--select START LENGTH]
+//                               [--password] [--multiline]
+// Positions are in UTF-16 units. Prints "ready <window id>" on standard
+// output once the field is shown with its text, caret and focus, then runs
+// until it is terminated or its standard input closes.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSocketNotifier>
+#include <QTextCursor>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QString text;
+    int cursor = -1, selectStart = -1, selectLength = 0;
+    bool password = false, multiline = false;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == "--text" && i + 1 < args.size()) text = args[++i];
+        else if (a == "--cursor" && i + 1 < args.size()) cursor = args[++i].toInt();
+        else if (a == "--select" && i + 2 < args.size()) {
+            selectStart = args[++i].toInt();
+            selectLength = args[++i].toInt();
+        } else if (a == "--password") password = true;
+        else if (a == "--multiline") multiline = true;
+    }
+
+    QWidget window;
+    window.setWindowTitle("Quillotte test field");
+    auto* layout = new QVBoxLayout(&window);
+    QWidget* field = nullptr;
+    if (multiline) {
+        auto* edit = new QPlainTextEdit(&window);
+        edit->setPlainText(text);
+        QTextCursor c = edit->textCursor();
+        if (selectStart >= 0) {
+            c.setPosition(selectStart);
+            c.setPosition(selectStart + selectLength, QTextCursor::KeepAnchor);
+        } else {
+            c.setPosition(cursor >= 0 ? cursor : static_cast<int>(text.size()));
+        }
+        edit->setTextCursor(c);
+        field = edit;
+    } else {
+        auto* edit = new QLineEdit(&window);
+        if (password) edit->setEchoMode(QLineEdit::Password);
+        edit->setText(text);
+        if (selectStart >= 0) edit->setSelection(selectStart, selectLength);
+        else edit->setCursorPosition(cursor >= 0 ? cursor : static_cast<int>(text.size()));
+        field = edit;
+    }
+    layout->addWidget(field);
+    window.resize(400, 120);
+    window.show();
+    field->setFocus();
+
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[256];
+        if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0) app.quit();
+    });
+    QTimer::singleShot(0, [&] {
+        std::printf("ready %llu\n", static_cast<unsigned long long>(window.winId()));
+        std::fflush(stdout);
+    });
+    return app.exec();
+}

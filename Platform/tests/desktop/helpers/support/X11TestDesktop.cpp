@@ -1,0 +1,87 @@
+#include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
+
+// gtest before Xlib, whose macros (None, Bool, ...) break gtest's headers.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <thread>
+#include <vector>
+
+namespace quillotte::testing {
+
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+std::unique_ptr<X11TestDesktop> X11TestDesktop::connect() {
+    Display* display = XOpenDisplay(nullptr);
+    EXPECT_NE(display, nullptr) << "no X display: run the desktop tests inside scripts/with-desktop.sh";
+    if (!display) return nullptr;
+    int event = 0, error = 0, major = 0, minor = 0;
+    EXPECT_TRUE(XTestQueryExtension(display, &event, &error, &major, &minor)) << "the X server lacks XTest";
+    return std::unique_ptr<X11TestDesktop>(new X11TestDesktop(display));
+}
+
+X11TestDesktop::~X11TestDesktop() { XCloseDisplay(display_); }
+
+unsigned long X11TestDesktop::createWindow(const std::string& instanceName, const std::string& className,
+                                           std::int32_t pid) {
+    const Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 10, 10, 200, 100, 0, 0, 0);
+    std::vector<char> instance(instanceName.begin(), instanceName.end());
+    instance.push_back('\0');
+    std::vector<char> cls(className.begin(), className.end());
+    cls.push_back('\0');
+    XClassHint hint{instance.data(), cls.data()};
+    XSetClassHint(display_, window, &hint);
+    const long pidValue = pid;
+    XChangeProperty(display_, window, XInternAtom(display_, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pidValue), 1);
+    XMapRaised(display_, window);
+    XSync(display_, False);
+    return window;
+}
+
+void X11TestDesktop::destroyWindow(unsigned long window) {
+    XDestroyWindow(display_, window);
+    XSync(display_, False);
+}
+
+void X11TestDesktop::makeFrontmost(unsigned long window) {
+    const long value = static_cast<long>(window);
+    XChangeProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, "_NET_ACTIVE_WINDOW", False),
+                    XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&value), 1);
+    XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+    XSync(display_, False);
+}
+
+void X11TestDesktop::clearActiveWindowProperty() {
+    XDeleteProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, "_NET_ACTIVE_WINDOW", False));
+    XSync(display_, False);
+}
+
+void X11TestDesktop::focusWithoutActiveWindowProperty(unsigned long window) {
+    clearActiveWindowProperty();
+    XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+    XSync(display_, False);
+}
+
+void X11TestDesktop::press(unsigned keycode) {
+    XTestFakeKeyEvent(display_, keycode, True, CurrentTime);
+    XSync(display_, False);
+}
+
+void X11TestDesktop::release(unsigned keycode) {
+    XTestFakeKeyEvent(display_, keycode, False, CurrentTime);
+    XSync(display_, False);
+}
+
+} // namespace quillotte::testing

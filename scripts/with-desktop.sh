@@ -1,0 +1,202 @@
+#!/usr/bin/env bash
+# Runs a command inside a private headless desktop and tears it down after:
+#   scripts/with-desktop.sh CMD [ARGS...]
+#
+# Started, in order, inside a private D-Bus session (dbus-run-session):
+#   - Xvfb on a free display (no window manager, no TCP);
+#   - the accessibility bus, with accessibility switched on (IsEnabled);
+#   - a PulseAudio daemon with a private XDG_RUNTIME_DIR: the null sink
+#     "test_out" (default sink; its ".monitor" hears what is played), the pipe
+#     sources "test_mic" (16 kHz mono, default source) and "test_mic48"
+#     (48 kHz stereo), each fed at real time by scripts/desktop/mic-feeder.sh.
+#
+# The command sees DISPLAY, DBUS_SESSION_BUS_ADDRESS, PULSE_SERVER,
+# QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1, QUILLOTTE_DESKTOP=1 and
+# QUILLOTTE_TEST_MIC_DIR / QUILLOTTE_TEST_MIC48_DIR: a WAV file moved into
+# "<dir>/queue/" is played into that microphone at real time and then moved
+# to "<dir>/played/".
+#
+# The exit status is the command's; every helper is stopped even when the
+# command fails or the script is interrupted. Set QUILLOTTE_DESKTOP_VERBOSE=1
+# to see the helpers' own output.
+set -euo pipefail
+
+if [ $# -eq 0 ]; then
+  echo "usage: $0 CMD [ARGS...]" >&2
+  exit 2
+fi
+
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ "${QUILLOTTE_DESKTOP_INNER:-}" != "1" ]; then
+  for tool in dbus-run-session Xvfb xdpyinfo pulseaudio pactl sox dbus-send; do
+    command -v "$tool" >/dev/null || { echo "with-desktop: $tool is missing (run scripts/install-deps.sh)" >&2; exit 127; }
+  done
+  # dbus-run-session does not pass signals on to its child, so this outer
+  # process stays and hands a TERM or INT to the inner script, which then
+  # tears the desktop down.
+  inner_pid_file=$(mktemp "${TMPDIR:-/tmp}/quillotte-desktop-pid.XXXXXX")
+  trap 'rm -f "$inner_pid_file"' EXIT
+  forward() {
+    local pid
+    pid=$(cat "$inner_pid_file" 2>/dev/null || true)
+    [ -n "$pid" ] && kill -"$1" "$pid" 2>/dev/null || true
+  }
+  trap 'forward TERM' TERM
+  trap 'forward INT' INT
+  trap 'forward HUP' HUP
+  QUILLOTTE_DESKTOP_INNER=1 QUILLOTTE_DESKTOP_PID_FILE="$inner_pid_file" \
+    dbus-run-session -- "$here/with-desktop.sh" "$@" &
+  session=$!
+  # wait returns early when a trapped signal arrives; wait again until the
+  # session has really ended.
+  status=0
+  while :; do
+    wait "$session" && status=0 || status=$?
+    kill -0 "$session" 2>/dev/null || break
+  done
+  exit "$status"
+fi
+unset QUILLOTTE_DESKTOP_INNER
+echo $$ >"$QUILLOTTE_DESKTOP_PID_FILE"
+
+# Generous bounds: a loaded CI machine can take seconds to start each helper.
+startup_timeout=${QUILLOTTE_DESKTOP_STARTUP_TIMEOUT:-60}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quillotte-desktop.XXXXXX")
+chmod 700 "$work"
+pids=()
+log() { echo "with-desktop: $*" >&2; }
+
+teardown() {
+  local status=$?
+  trap - EXIT INT TERM HUP
+  # Newest first: the feeders write into PulseAudio, which runs on nothing else.
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill -TERM "${pids[i]}" 2>/dev/null || true
+  done
+  for pid in "${pids[@]}"; do
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  if [ "$status" -ne 0 ] && [ -s "$work/helpers.log" ] && [ "${QUILLOTTE_DESKTOP_VERBOSE:-}" != "1" ]; then
+    log "helper output:"
+    tail -n 40 "$work/helpers.log" >&2 || true
+  fi
+  rm -rf "$work"
+  exit "$status"
+}
+command_pid=""
+on_signal() {
+  [ -n "$command_pid" ] && kill -TERM "$command_pid" 2>/dev/null || true
+  exit "$1"
+}
+trap teardown EXIT
+trap 'on_signal 130' INT
+trap 'on_signal 143' TERM
+trap 'on_signal 129' HUP
+
+if [ "${QUILLOTTE_DESKTOP_VERBOSE:-}" = "1" ]; then
+  helper_out=/dev/stderr
+else
+  helper_out="$work/helpers.log"
+fi
+
+# wait_for SECONDS DESCRIPTION CMD...: polls CMD until it succeeds.
+wait_for() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@" >/dev/null 2>&1; do
+    if ! kill -0 "${pids[-1]}" 2>/dev/null; then
+      log "$what: the helper ended before it was ready"
+      return 1
+    fi
+    if [ $SECONDS -ge $deadline ]; then
+      log "$what did not come up within ${seconds}s"
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+# --- X server ----------------------------------------------------------------
+# -displayfd lets Xvfb pick a free display and tell us its number.
+: >"$work/display"
+Xvfb -displayfd 4 -screen 0 1280x800x24 -nolisten tcp -noreset \
+  4>"$work/display" >>"$helper_out" 2>&1 &
+pids+=($!)
+display_has_number() { grep -q '^[0-9][0-9]*$' "$work/display"; }
+wait_for "$startup_timeout" "Xvfb's display number" display_has_number
+display_number=$(head -n 1 "$work/display")
+export DISPLAY=":$display_number"
+wait_for "$startup_timeout" "the X server $DISPLAY" xdpyinfo
+
+# --- accessibility bus -------------------------------------------------------
+a11y_launcher=/usr/libexec/at-spi-bus-launcher
+if [ ! -x "$a11y_launcher" ]; then
+  log "$a11y_launcher is missing (package at-spi2-core)"
+  exit 1
+fi
+"$a11y_launcher" --launch-immediately >>"$helper_out" 2>&1 &
+pids+=($!)
+# Asking the name's owner, not the bus itself, so that D-Bus activation does
+# not start a second launcher while ours is still coming up.
+a11y_bus_registered() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus | grep -q 'boolean true'
+}
+wait_for "$startup_timeout" "the accessibility bus" a11y_bus_registered
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+  org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export QT_ACCESSIBILITY=1
+export NO_AT_BRIDGE=0
+
+# --- PulseAudio --------------------------------------------------------------
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 -p "$XDG_RUNTIME_DIR/pulse"
+export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
+export QUILLOTTE_TEST_MIC_DIR="$work/mic16"
+export QUILLOTTE_TEST_MIC48_DIR="$work/mic48"
+mkdir -p "$QUILLOTTE_TEST_MIC_DIR"/{queue,played} "$QUILLOTTE_TEST_MIC48_DIR"/{queue,played}
+# module-pipe-source makes its FIFO itself and refuses a file that exists.
+mic_fifo="$QUILLOTTE_TEST_MIC_DIR/fifo"
+mic48_fifo="$QUILLOTTE_TEST_MIC48_DIR/fifo"
+# HOME and XDG_CONFIG_HOME point into the work folder so the daemon's cookie
+# and state never touch the user's own.
+mkdir -p "$work/home"
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
+pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no --disable-shm=yes \
+  --load="module-null-sink sink_name=test_out" \
+  --load="module-native-protocol-unix auth-anonymous=1 socket=$XDG_RUNTIME_DIR/pulse/native" \
+  --load="module-pipe-source source_name=test_mic file=$mic_fifo format=s16le rate=16000 channels=1" \
+  --load="module-pipe-source source_name=test_mic48 file=$mic48_fifo format=s16le rate=48000 channels=2" \
+  >>"$helper_out" 2>&1 &
+pids+=($!)
+wait_for "$startup_timeout" "PulseAudio" pactl info
+wait_for "$startup_timeout" "the test microphone FIFOs" test -p "$mic_fifo" -a -p "$mic48_fifo"
+pactl set-default-sink test_out
+pactl set-default-source test_mic
+
+"$here/desktop/mic-feeder.sh" "$mic_fifo" 16000 1 "$QUILLOTTE_TEST_MIC_DIR" >>"$helper_out" 2>&1 &
+pids+=($!)
+"$here/desktop/mic-feeder.sh" "$mic48_fifo" 48000 2 "$QUILLOTTE_TEST_MIC48_DIR" >>"$helper_out" 2>&1 &
+pids+=($!)
+
+export QUILLOTTE_DESKTOP=1
+[ "${QUILLOTTE_DESKTOP_VERBOSE:-}" = "1" ] && log "desktop ready: DISPLAY=$DISPLAY PULSE_SERVER=$PULSE_SERVER"
+
+# The command runs as a child that the script waits for (not through exec,
+# and not in the foreground, where bash would hold a signal until it ends),
+# so the traps can tear the helpers down after it.
+set +e
+"$@" &
+command_pid=$!
+wait "$command_pid"
+status=$?
+command_pid=""
+set -e
+exit "$status"
