@@ -1,6 +1,7 @@
 #include "ZudavavozIze/Insertion/TypedUnicodeInserter.h"
 
 #include "DictationCore/Concurrency/Hop.h"
+#include "DictationCore/Concurrency/RunBlocking.h"
 #include "DictationCore/Text/Graphemes.h"
 #include "DictationCore/Text/Utf16.h"
 #include "DictationCore/Text/Utf8.h"
@@ -66,7 +67,11 @@ Task<tl::expected<void, InsertionError>> TypedUnicodeInserter::insert(std::strin
 
     const std::vector<std::string> pieces = chunks(text);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (!keys_.typeText(pieces[i])) co_return tl::unexpected(InsertionError::failed("couldNotBuildEvent"));
+        platform::KeyPoster* keys = &keys_;
+        const std::string* piece = &pieces[i];
+        auto type = [keys, piece](std::stop_token) { return keys->typeText(*piece); };
+        const bool typed = co_await runBlocking(blocking_, type);
+        if (!typed) co_return tl::unexpected(InsertionError::failed("couldNotBuildEvent"));
         if (i + 1 < pieces.size()) {
             co_await sleepIgnoringCancellation(clock_, work_, chunkGap_);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DictationCore/Concurrency/BlockingPool.h"
 #include "DictationCore/Concurrency/ContinuousClock.h"
 #include "DictationCore/Concurrency/Executor.h"
 #include "DictationCore/Insertion/TextInserter.h"
@@ -21,16 +22,19 @@ namespace quillotte {
 // a spare key, see XTestKeyPoster). Secure keyboard entry does not exist on
 // Linux, so the inserter refuses a focused password field itself. Chunks are
 // cut at character boundaries, so no emoji or accented letter is ever split
-// between two of them. Runs on `work`; pauses `chunkGap` between chunks on
-// the continuous clock (the pause ignores cancellation).
+// between two of them. Runs on `work`; each chunk is typed on `blocking`
+// (typing a character the layout lacks waits for the target to see the
+// remapped key); pauses `chunkGap` between chunks on the continuous clock
+// (the pause ignores cancellation).
 class TypedUnicodeInserter final : public TextInserter {
 public:
     static constexpr std::size_t maximumChunkUnits = 20;
 
-    TypedUnicodeInserter(platform::KeyPoster& keys, AccessibilityGate gate, Executor& work, ContinuousClock& clock,
-                         Duration chunkGap = milliseconds(4),
+    TypedUnicodeInserter(platform::KeyPoster& keys, AccessibilityGate gate, Executor& work, BlockingPool& blocking,
+                         ContinuousClock& clock, Duration chunkGap = milliseconds(4),
                          InsertionStrategy strategy = InsertionStrategy::typedUnicode)
-        : keys_(keys), gate_(gate), work_(work), clock_(clock), chunkGap_(chunkGap), strategy_(strategy) {}
+        : keys_(keys), gate_(gate), work_(work), blocking_(blocking), clock_(clock), chunkGap_(chunkGap),
+          strategy_(strategy) {}
 
     InsertionStrategy strategy() const override { return strategy_; }
     // unavailable("postEventAccessNotGranted") when keys cannot be posted.
@@ -50,6 +54,7 @@ private:
     platform::KeyPoster& keys_;
     AccessibilityGate gate_;
     Executor& work_;
+    BlockingPool& blocking_;
     ContinuousClock& clock_;
     Duration chunkGap_;
     InsertionStrategy strategy_;

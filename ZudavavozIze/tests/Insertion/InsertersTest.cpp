@@ -142,7 +142,7 @@ TEST_F(InsertersTest, ChunksEndAtCharacterBoundaries) {
 }
 
 TEST_F(InsertersTest, TypingPostsChunksWithPausesBetween) {
-    TypedUnicodeInserter inserter(keys, gate(), scheduler.pool(), scheduler.continuousClock());
+    TypedUnicodeInserter inserter(keys, gate(), scheduler.pool(), scheduler.blocking(), scheduler.continuousClock());
     const std::string text = std::string(19, 'a') + "😀" + std::string(24, 'b');
     const Instant start = scheduler.continuousClock().now();
     EXPECT_TRUE(run(inserter.insert(text)));
@@ -153,7 +153,7 @@ TEST_F(InsertersTest, TypingPostsChunksWithPausesBetween) {
 }
 
 TEST_F(InsertersTest, TypingRefusals) {
-    TypedUnicodeInserter inserter(keys, gate(), scheduler.pool(), scheduler.continuousClock());
+    TypedUnicodeInserter inserter(keys, gate(), scheduler.pool(), scheduler.blocking(), scheduler.continuousClock());
     field->role = FieldRole::password;
     EXPECT_EQ(errorOf(run(inserter.insert("secret"))),
               InsertionError::blocked(BlockedInsertionReason::secureTextField()));

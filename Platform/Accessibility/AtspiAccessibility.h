@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Platform/Accessibility/Accessibility.h"
+
+#include <memory>
+
+namespace quillotte::platform {
+
+// The accessibility interface over AT-SPI 2 (libatspi). Trust is the
+// accessibility bus's IsEnabled switch. The focused element is found by
+// walking the applications on the bus: the focused descendant of an active
+// window, else the first focused element anywhere.
+//
+// Toolkits disagree on text units: Qt counts offsets and takes insert
+// lengths in UTF-16 units, GTK counts offsets in code points and insert
+// lengths in bytes. Fields convert so that callers always speak UTF-16;
+// inserts pass the UTF-8 byte length, which is never shorter than either
+// count, and the caret is set from how much the field actually grew.
+//
+// libatspi is not thread-safe: every call, of this object and of the fields
+// it hands out, is serialised by one process-wide lock. Our own process is
+// skipped in the search (its bridge answers from the main loop). The caches libatspi
+// keeps are dropped before each search, since no GLib loop keeps them fresh.
+class AtspiAccessibility final : public Accessibility {
+public:
+    // None when libatspi cannot start (no session bus).
+    static std::unique_ptr<AtspiAccessibility> create();
+    ~AtspiAccessibility() override;
+
+    bool isTrusted() override;
+    std::unique_ptr<FocusedTextField> focusedField() override;
+
+private:
+    AtspiAccessibility() = default;
+};
+
+} // namespace quillotte::platform
