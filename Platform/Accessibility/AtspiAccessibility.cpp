@@ -143,22 +143,28 @@ public:
         GError* error = nullptr;
         int failure = 0;
         const int start = selection->first;
-        if (selection->second > start) {
-            if (!atspi_editable_text_delete_text(editable, start, selection->second, &error)) failure = -2;
-        }
         const int before = atspi_text_get_character_count(t, nullptr);
         const std::string copy(text);
-        if (!failure && !error &&
-            !atspi_editable_text_insert_text(editable, start, copy.c_str(), static_cast<gint>(copy.size()), &error))
-            failure = -3;
+        // The whole value is replaced: Qt's delete takes its end offset for a
+        // length (removing everything after a selection), and after Qt's
+        // insert the field no longer takes typed keys.
+        const auto value = valueLocked();
+        const auto from = value ? byteOffset(*value, start) : std::nullopt;
+        const auto to = value ? byteOffset(*value, selection->second) : std::nullopt;
+        if (!from || !to) failure = -2;
+        else {
+            const std::string replaced = value->substr(0, *from) + copy + value->substr(*to);
+            if (!atspi_editable_text_set_text_contents(editable, replaced.c_str(), &error)) failure = -3;
+        }
         if (error) {
             failure = error->code ? error->code : -4;
             g_error_free(error);
             error = nullptr;
         }
+        const int removed = selection->second - start;
         if (!failure) {
             const int after = atspi_text_get_character_count(t, nullptr);
-            atspi_text_set_caret_offset(t, start + (after - before), &error);
+            atspi_text_set_caret_offset(t, start + (after - before + removed), &error);
             if (error) g_error_free(error);
         }
         g_object_unref(editable);
@@ -231,6 +237,13 @@ private:
         if (error) g_error_free(error);
         release(t, false);
         return result;
+    }
+
+    // The UTF-8 byte offset of an offset in the toolkit's units.
+    std::optional<std::size_t> byteOffset(const std::string& text, int fieldOffset) const {
+        const auto units = toUtf16(text, fieldOffset);
+        if (!units) return std::nullopt;
+        return byteOffsetFromUtf16Offset(text, *units);
     }
 
     std::optional<std::size_t> toUtf16(const std::string& text, int fieldOffset) const {

@@ -12,10 +12,13 @@ namespace quillotte::platform {
 // window, else the first focused element anywhere.
 //
 // Toolkits disagree on text units: Qt counts offsets and takes insert
-// lengths in UTF-16 units, GTK counts offsets in code points and insert
-// lengths in bytes. Fields convert so that callers always speak UTF-16;
+// lengths in UTF-16 units, GTK counts offsets in code points and insert Fields convert so that callers always speak UTF-16;
 // inserts pass the UTF-8 byte length, which is never shorter than either
 // count, and the caret is set from how much the field actually grew.
+//
+// Qt 6.4 reports the caret one unit too far when it follows a character
+// outside the Basic Multilingual Plane (setting it is exact), so a read-back
+// caret is only approximate there.
 //
 // libatspi is not thread-safe: every call, of this object and of the fields
 // it hands out, is serialised by one process-wide lock. Our own process is

@@ -4,7 +4,6 @@
 #include "ZudavavozIze/Insertion/PasteboardInserter.h"
 #include "ZudavavozIze/Insertion/TypedUnicodeInserter.h"
 
-#include "DictationCore/Text/Utf16.h"
 #include "Platform/Input/FakeKeyboard.h"
 #include "ZudavavozIze/tests/Insertion/FakeInserter.h"
 #include "ZudavavozIze/tests/desktop/support/DesktopInsertion.h"
@@ -46,7 +45,7 @@ TEST_F(InsertionDesktopTest, EveryStrategyPutsTheTextIntoTheFieldExactly) {
             startField(multiline ? std::vector<std::string>{"--multiline"} : std::vector<std::string>{});
             const InsertionChain chain = chainStartingWith(strategy);
             EXPECT_EQ(run(chain.insert(text, InsertionTarget{})), InsertionOutcome::inserted(strategy));
-            EXPECT_TRUE(fieldShows(text, utf16Length(text)));
+            EXPECT_TRUE(fieldShows(text + "|"));
         }
     }
 }
@@ -57,7 +56,7 @@ TEST_F(InsertionDesktopTest, TextGoesOverTheSelectionWithTheCaretAfterIt) {
         startField({"--select", "6", "5"}, "Hello world!");
         const InsertionChain chain = chainStartingWith(strategy);
         EXPECT_EQ(run(chain.insert("Grüße 😀", InsertionTarget{})), InsertionOutcome::inserted(strategy));
-        EXPECT_TRUE(fieldShows("Hello Grüße 😀!", 14));
+        EXPECT_TRUE(fieldShows("Hello Grüße 😀|!"));
     }
 }
 
@@ -74,7 +73,7 @@ TEST_F(InsertionDesktopTest, TheChainFallsBackInOrder) {
     chain.defaultStrategy = S::accessibilityWrite;
     EXPECT_EQ(run(chain.insert(unicodeLine, InsertionTarget{})), InsertionOutcome::inserted(S::typedUnicode));
     EXPECT_EQ(failingPaste->inserted.size(), 1u);
-    EXPECT_TRUE(fieldShows(unicodeLine, utf16Length(unicodeLine)));
+    EXPECT_TRUE(fieldShows(unicodeLine + "|"));
 }
 
 TEST_F(InsertionDesktopTest, APasswordFieldGetsNothing) {
@@ -97,7 +96,7 @@ TEST_F(InsertionDesktopTest, TheClipboardHoldsItsOldContentAgainAfterAPaste) {
     startField({});
     const InsertionChain chain = chainStartingWith(S::paste);
     EXPECT_EQ(run(chain.insert(unicodeLine, InsertionTarget{})), InsertionOutcome::inserted(S::paste));
-    EXPECT_TRUE(fieldShows(unicodeLine, utf16Length(unicodeLine)));
+    EXPECT_TRUE(fieldShows(unicodeLine + "|"));
     EXPECT_EQ(pasteboard->string(), "the user's own clipboard");
     EXPECT_EQ(clipboardSeenByAnotherProcess(), "the user's own clipboard");
 }

@@ -79,18 +79,19 @@ std::optional<platform::TextRange> DesktopInsertion::fieldSelection() {
     return focused->selectedRange();
 }
 
-::testing::AssertionResult DesktopInsertion::fieldShows(const std::string& text, std::size_t caretUtf16) {
+::testing::AssertionResult DesktopInsertion::fieldShows(const std::string& expected) {
+    const std::size_t caret = expected.find('|');
+    const std::string text = expected.substr(0, caret) + expected.substr(caret + 1);
+    const std::string marked = expected.substr(0, caret) + "#" + expected.substr(caret + 1);
     std::optional<std::string> seen;
-    std::optional<platform::TextRange> selection;
-    const bool shown = pumpUntil([&] {
-        seen = fieldText();
-        selection = fieldSelection();
-        return seen == text && selection == platform::TextRange{static_cast<std::int64_t>(caretUtf16), 0};
-    });
-    if (shown) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the field shows \"" << seen.value_or("<nothing>") << "\" with the caret at "
-                                         << (selection ? std::to_string(selection->location) : "<none>")
-                                         << ", expected \"" << text << "\" with the caret at " << caretUtf16;
+    if (!pumpUntil([&] { return (seen = fieldText()) == text; }))
+        return ::testing::AssertionFailure() << "the field shows \"" << seen.value_or("<nothing>") << "\", expected \""
+                                             << text << "\"";
+    if (!keys->typeText("#")) return ::testing::AssertionFailure() << "could not type the caret marker";
+    if (!pumpUntil([&] { return (seen = fieldText()) == marked; }))
+        return ::testing::AssertionFailure() << "the caret was not at the end of the insertion: typing gave \""
+                                             << seen.value_or("<nothing>") << "\", expected \"" << marked << "\"";
+    return ::testing::AssertionSuccess();
 }
 
 std::optional<std::string> DesktopInsertion::clipboardSeenByAnotherProcess() {

@@ -48,8 +48,9 @@ protected:
     // The field's text and caret as the accessibility interface reads them.
     std::optional<std::string> fieldText();
     std::optional<platform::TextRange> fieldSelection();
-    // Waits until the field holds exactly `text` with the caret after `caret`.
-    ::testing::AssertionResult fieldShows(const std::string& text, std::size_t caretUtf16);
+    // Waits until the field holds exactly `expected` without its one "|",
+    // then types "#" and waits for it to land where the "|" is: the caret.
+    ::testing::AssertionResult fieldShows(const std::string& expected);
     // Another process's view of the clipboard (xclip), served by Qt meanwhile.
     std::optional<std::string> clipboardSeenByAnotherProcess();
     // Another process (xclip) owns the clipboard with this text.
