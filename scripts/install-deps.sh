@@ -18,6 +18,13 @@ packages=(
   # daemon with pactl, sox for test tones; qt6-base-dev for the test window
   # whose text field the accessibility tests read.
   xvfb x11-utils dbus at-spi2-core pulseaudio pulseaudio-utils sox qt6-base-dev
+  # Text insertion: XTest posts the typed and pasted keys, xkbcommon names
+  # the layout's keys, Qt's clipboard holds the pasted text; xclip is
+  # another process's view of the clipboard in the tests (and sox, above,
+  # makes the sound cues in scripts/make-cue-sounds.sh).
+  libxtst-dev libxkbcommon-dev qt6-base-dev xclip
+  # Spelling knowledge: Hunspell with the US English dictionary.
+  libhunspell-dev hunspell-en-us
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
