@@ -1,0 +1,58 @@
+#include "DictationCleanup/Passes/CleanupPostChecks.h"
+
+#include "DictationCleanup/Text/CleanupText.h"
+#include "DictationCore/Text/Trimming.h"
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace quillotte {
+namespace {
+
+using WordSet = std::unordered_set<std::string_view>;
+
+const WordSet& leadIns() {
+    static const WordSet s{"um",    "uh",    "erm",   "uhm",  "hmm",  "so",    "ok",       "okay",     "well",
+                           "hey",   "and",   "but",   "like", "right", "yeah", "actually", "basically"};
+    return s;
+}
+
+// The non-empty comparison forms after the lead-in words.
+std::vector<std::string> significantWords(std::string_view text) {
+    std::vector<std::string> words;
+    for (std::string& w : CleanupText::normalizedWords(text))
+        if (!w.empty()) words.push_back(std::move(w));
+    std::size_t first = 0;
+    while (first < words.size() && leadIns().contains(words[first])) ++first;
+    words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(first));
+    return words;
+}
+
+} // namespace
+
+bool CleanupPostChecks::isQuestion(std::string_view text) {
+    static const WordSet questionWords{"what", "whats", "who", "whos", "whom", "whose",
+                                       "when", "where", "why", "how",  "which"};
+    static const WordSet auxiliaries{"can", "could", "would", "should", "shall", "will", "is",
+                                     "are", "was",   "were",  "do",     "does",  "did",  "am",
+                                     "may", "might", "must",  "has",    "have",  "had"};
+    static const WordSet subjects{"you",    "we",      "i",       "they",     "he",       "she",      "anyone",
+                                  "anybody", "someone", "somebody", "everyone", "everybody", "there"};
+    const std::string trimmed = trimmingWhiteSpaceAndNewlines(text);
+    if (!trimmed.empty() && (trimmed.back() == '.' || trimmed.back() == '!')) return false;
+    const std::vector<std::string> words = significantWords(trimmed);
+    if (words.empty()) return false;
+    if (questionWords.contains(words[0])) return true;
+    return auxiliaries.contains(words[0]) && words.size() > 1 && subjects.contains(words[1]);
+}
+
+bool CleanupPostChecks::opensLikeYesNoQuestion(std::string_view text) {
+    static const WordSet auxiliaries{"do",  "does", "did", "can",  "could", "would", "will", "should",
+                                     "is",  "are",  "am",  "was",  "were",  "have",  "has"};
+    static const WordSet pronouns{"i", "you", "we", "they", "he", "she", "it", "there", "this", "that"};
+    const std::vector<std::string> words = significantWords(text);
+    return !words.empty() && auxiliaries.contains(words[0]) && words.size() > 1 && pronouns.contains(words[1]);
+}
+
+} // namespace quillotte

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+namespace quillotte {
+
+// The question tests the clean-ups share. Pure; any thread.
+struct CleanupPostChecks {
+    // After lead-in words ("so", "okay", "well" ...): a question word, or an
+    // auxiliary verb followed by a subject. A text ending in "." or "!" is no
+    // question.
+    static bool isQuestion(std::string_view text);
+    // After lead-in words: an auxiliary verb followed by a pronoun. The final
+    // mark is not looked at.
+    static bool opensLikeYesNoQuestion(std::string_view text);
+};
+
+} // namespace quillotte

@@ -1,0 +1,144 @@
+#include "DictationCleanup/Rules/DictionaryRules.h"
+
+#include "DictationCleanup/Text/CleanupText.h"
+#include "DictationCore/Support/Hasher.h"
+#include "DictationCore/Text/Graphemes.h"
+#include "DictationCore/Text/Trimming.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace quillotte {
+namespace {
+
+std::vector<std::string> nonEmpty(std::vector<std::string> words) {
+    std::erase_if(words, [](const std::string& w) { return w.empty(); });
+    return words;
+}
+
+// The run of characters at the end of the word that are marks only.
+std::string trailingMarks(std::string_view word) {
+    std::string_view rest = word;
+    while (!rest.empty()) {
+        const std::optional<ByteRange> last = lastCharacterRange(rest);
+        if (!last || !CleanupText::isPunctuationOnly(last->of(rest))) break;
+        rest = rest.substr(0, last->begin);
+    }
+    return std::string(word.substr(rest.size()));
+}
+
+// The written form followed by the replaced word's marks, without the marks
+// the written form already ends with ("Dr." for "dr.", not "Dr..").
+std::string withMarks(const std::string& written, const std::string& marks) {
+    const std::string own = trailingMarks(written);
+    std::size_t overlap = std::min(own.size(), marks.size());
+    while (overlap > 0 && own.compare(own.size() - overlap, overlap, marks, 0, overlap) != 0) --overlap;
+    return written + marks.substr(overlap);
+}
+
+struct PreparedRule {
+    const DictionaryRule* rule = nullptr;
+    std::vector<std::string> spokenWords;
+    std::optional<std::string> writtenKey;
+};
+
+std::vector<std::string> applyToLine(std::vector<std::string> working, const std::vector<PreparedRule>& rules) {
+    for (const PreparedRule& prepared : rules) {
+        const std::size_t n = prepared.spokenWords.size();
+        if (n > 0 && working.size() >= n) {
+            std::vector<std::string> keys;
+            keys.reserve(working.size());
+            for (const std::string& w : working) keys.push_back(CleanupText::normalizedWord(w));
+            std::vector<std::string> next;
+            std::size_t i = 0;
+            while (i < working.size()) {
+                bool match = i + n <= working.size();
+                for (std::size_t k = 0; match && k < n; ++k) match = keys[i + k] == prepared.spokenWords[k];
+                if (match) {
+                    next.push_back(withMarks(prepared.rule->written, trailingMarks(working[i + n - 1])));
+                    i += n;
+                } else {
+                    next.push_back(std::move(working[i]));
+                    ++i;
+                }
+            }
+            working = std::move(next);
+        }
+        if (prepared.writtenKey) {
+            for (std::string& entry : working) {
+                if (entry == prepared.rule->written) continue;
+                if (CleanupText::normalizedWord(entry) == *prepared.writtenKey)
+                    entry = withMarks(prepared.rule->written, trailingMarks(entry));
+            }
+        }
+    }
+    return working;
+}
+
+} // namespace
+
+std::vector<DictionaryRule> DictionaryRules::parse(const std::vector<std::string>& lines) {
+    std::vector<DictionaryRule> result;
+    std::unordered_set<std::string> seen;
+    for (const std::string& line : lines) {
+        std::vector<std::string_view> parts;
+        std::size_t from = 0;
+        while (true) {
+            const std::size_t at = line.find(separator, from);
+            if (at == std::string::npos) {
+                parts.push_back(std::string_view(line).substr(from));
+                break;
+            }
+            parts.push_back(std::string_view(line).substr(from, at - from));
+            from = at + separator.size();
+        }
+        DictionaryRule rule;
+        std::string key;
+        if (parts.size() == 2) {
+            std::string spoken = trimmingWhiteSpaceAndNewlines(parts[0]);
+            std::string written = trimmingWhiteSpaceAndNewlines(parts[1]);
+            if (spoken.empty() || written.empty()) continue;
+            key = CleanupText::lowercased(spoken) + "|" + CleanupText::lowercased(written);
+            rule = DictionaryRule{std::move(spoken), std::move(written)};
+        } else {
+            std::string term = trimmingWhiteSpaceAndNewlines(line);
+            if (term.empty()) continue;
+            key = "|" + CleanupText::lowercased(term);
+            rule = DictionaryRule{std::nullopt, std::move(term)};
+        }
+        if (seen.insert(std::move(key)).second) result.push_back(std::move(rule));
+    }
+    return result;
+}
+
+std::string DictionaryRules::apply(std::string_view text, const std::vector<DictionaryRule>& rules) {
+    if (rules.empty() || text.empty()) return std::string(text);
+
+    std::vector<PreparedRule> prepared;
+    prepared.reserve(rules.size());
+    for (const DictionaryRule& rule : rules) {
+        PreparedRule p{&rule, {}, std::nullopt};
+        if (rule.spoken) p.spokenWords = nonEmpty(CleanupText::normalizedWords(*rule.spoken));
+        std::vector<std::string> writtenWords = nonEmpty(CleanupText::normalizedWords(rule.written));
+        if (writtenWords.size() == 1) p.writtenKey = std::move(writtenWords.front());
+        prepared.push_back(std::move(p));
+    }
+    std::stable_sort(prepared.begin(), prepared.end(), [](const PreparedRule& a, const PreparedRule& b) {
+        return a.spokenWords.size() > b.spokenWords.size();
+    });
+
+    std::vector<std::string> lines;
+    for (const std::string& line : CleanupText::lines(text))
+        lines.push_back(CleanupText::joined(applyToLine(CleanupText::words(line), prepared), " "));
+    return CleanupText::joined(lines, "\n");
+}
+
+} // namespace quillotte
+
+std::size_t std::hash<quillotte::DictionaryRule>::operator()(const quillotte::DictionaryRule& rule) const noexcept {
+    quillotte::Hasher hasher;
+    hasher.combine(rule.spoken.has_value());
+    if (rule.spoken) hasher.combine(*rule.spoken);
+    hasher.combine(rule.written);
+    return hasher.finalize();
+}

@@ -1,0 +1,64 @@
+#include "DictationCleanup/Rules/DictionaryRules.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace quillotte {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+DictionaryRule rule(std::string spoken, std::string written) { return {std::move(spoken), std::move(written)}; }
+DictionaryRule term(std::string written) { return {std::nullopt, std::move(written)}; }
+
+TEST(DictionaryRules, ParsesRulesAndTerms) {
+    EXPECT_THAT(DictionaryRules::parse({"Jason => JSON", "  Jason   =>  JSON  "}), ElementsAre(rule("Jason", "JSON")));
+    EXPECT_THAT(DictionaryRules::parse({"jason=>JSON"}), ElementsAre(rule("jason", "JSON")));
+    EXPECT_THAT(DictionaryRules::parse({"=> JSON", "jason =>", "   ", ""}), IsEmpty());
+    EXPECT_THAT(DictionaryRules::parse({"JSON", "a => b => c"}), ElementsAre(term("JSON"), term("a => b => c")));
+    EXPECT_THAT(DictionaryRules::parse({"Jason => JSON", "jason => json", "iPhone", "IPHONE"}),
+                ElementsAre(rule("Jason", "JSON"), term("iPhone")));
+}
+
+struct ApplyRow {
+    const char* name;
+    std::vector<DictionaryRule> rules;
+    std::string input;
+    std::string expected;
+};
+
+TEST(DictionaryRules, AppliesPhrasesAndSpellings) {
+    const DictionaryRule newYork = rule("new york", "New York");
+    const DictionaryRule nyc = rule("new york city", "NYC");
+    // clang-format off
+    const ApplyRow rows[] = {
+        {"noRules",            {},                         "a  b\nc",                    "a  b\nc"},
+        {"emptyText",          {newYork},                  "",                           ""},
+        {"phraseKeepsMarks",   {rule("gonna", "going to")}, "I'm gonna go.",             "I'm going to go."},
+        {"noCaseCarried",      {rule("gonna", "going to")}, "Gonna go",                  "going to go"},
+        {"twoWordPhrase",      {newYork},                  "we flew to new york.",       "we flew to New York."},
+        {"commaInsidePhrase",  {newYork},                  "new, york",                  "New York"},
+        {"hyphenIsAWord",      {newYork},                  "new - york",                 "new - york"},
+        {"longestFirst",       {newYork, nyc},             "new york city",              "NYC"},
+        {"longestFirstAgain",  {nyc, newYork},             "new york city",              "NYC"},
+        {"plainTerm",          {term("iPhone")},           "my iphone, your IPHONE",     "my iPhone, your iPhone"},
+        {"twoWordTermInert",   {term("New York")},         "new york",                   "new york"},
+        {"spellingOfARule",    {rule("jason", "JSON")},    "jason and json",             "JSON and JSON"},
+        {"marksOnlySpoken",    {rule("...", "ellipsis")},  "wait ... ellipsis",          "wait ... ellipsis"},
+        // Line breaks survive even when a rule is given.
+        {"keepsLineBreaks",    {newYork},                  "to new york\n\nnew line  here", "to New York\n\nnew line here"},
+        // A written form ending in a mark gets no second copy of it.
+        {"noDoubledStop",      {term("Dr.")},              "call dr. smith",             "call Dr. smith"},
+        {"extraMarkKept",      {term("Dr.")},              "ask dr.,",                   "ask Dr.,"},
+        {"phraseEndsInMark",   {rule("et cetera", "etc.")}, "and et cetera.",            "and etc."},
+    };
+    // clang-format on
+    for (const ApplyRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(DictionaryRules::apply(row.input, row.rules), row.expected);
+    }
+}
+
+} // namespace
+} // namespace quillotte
