@@ -1,7 +1,8 @@
 // Typed Unicode speed: characters per second that reach a real Qt text field
 // through XTest, counting from the first key until the field (read through
-// AT-SPI) holds them all. Half the characters are missing from the US
-// keymap and go through the remapped spare key. Needs the test desktop:
+// AT-SPI) holds them all. In the mixed text a third of the characters are
+// missing from the US keymap and go through remapped spare keys, mapped
+// anew in every round. Needs the test desktop:
 //   scripts/with-desktop.sh build/bench/quillotte-bench-insertion
 // Without a display it says so and exits cleanly.
 #include "DictationCore/Text/Graphemes.h"
@@ -58,6 +59,8 @@ void typeInto(benchmark::State& state, const std::string& piece) {
             state.SkipWithError("the field never showed the typed text");
             return;
         }
+        // Each round maps the missing characters' keys anew.
+        keys->restoreKeymap();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(expected));
     state.counters["chars/s"] = benchmark::Counter(static_cast<double>(expected), benchmark::Counter::kIsRate);

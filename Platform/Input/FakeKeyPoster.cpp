@@ -48,7 +48,25 @@ bool FakeKeyPoster::typeText(std::string_view text) {
     std::lock_guard lock(mutex_);
     if (!consumeSuccess()) return false;
     chunks_.emplace_back(text);
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) remapped_ = true;
     return true;
+}
+
+void FakeKeyPoster::restoreKeymap() {
+    std::lock_guard lock(mutex_);
+    remapped_ = false;
+    ++restores_;
+}
+
+bool FakeKeyPoster::keymapNeedsRestore() {
+    std::lock_guard lock(mutex_);
+    return remapped_;
+}
+
+int FakeKeyPoster::restoreCount() const {
+    std::lock_guard lock(mutex_);
+    return restores_;
 }
 
 void FakeKeyPoster::setCanPost(bool can) {

@@ -27,6 +27,10 @@ public:
     std::optional<unsigned> keyCode(NamedKey key) override;
     [[nodiscard]] bool post(unsigned keyCode, bool down) override;
     [[nodiscard]] bool typeText(std::string_view text) override;
+    // Non-ASCII text "remaps" keys until restoreKeymap.
+    void restoreKeymap() override;
+    bool keymapNeedsRestore() override;
+    int restoreCount() const;
 
     void setCanPost(bool can);
     void removeFromLayout(const std::string& character);
@@ -48,6 +52,8 @@ private:
     int failIn_ = -1;
     std::vector<Event> events_;
     std::vector<std::string> chunks_;
+    bool remapped_ = false;
+    int restores_ = 0;
 };
 
 } // namespace quillotte::platform

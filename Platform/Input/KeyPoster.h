@@ -27,8 +27,14 @@ public:
     [[nodiscard]] virtual bool post(unsigned keyCode, bool down) = 0;
     // Types the text's Unicode scalars one after another; a line break is
     // Return, a tab is Tab. False when a character could not be typed; the
-    // ones before it stay typed.
+    // ones before it stay typed. Characters the layout lacks may leave keys
+    // remapped until restoreKeymap.
     [[nodiscard]] virtual bool typeText(std::string_view text) = 0;
+    // Puts keys remapped for typing back as they were. Call it a while after
+    // the last typeText, once the target had time to read the key map.
+    virtual void restoreKeymap() {}
+    // True while keys remapped for typing are still mapped.
+    virtual bool keymapNeedsRestore() { return false; }
 };
 
 } // namespace quillotte::platform

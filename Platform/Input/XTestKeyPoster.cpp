@@ -49,7 +49,38 @@ std::unique_ptr<XTestKeyPoster> XTestKeyPoster::create(const char* displayName, 
 XTestKeyPoster::XTestKeyPoster(std::unique_ptr<X11Connection> connection, std::chrono::milliseconds remapSettle)
     : connection_(std::move(connection)), remapSettle_(remapSettle) {}
 
-XTestKeyPoster::~XTestKeyPoster() = default;
+XTestKeyPoster::~XTestKeyPoster() {
+    std::lock_guard lock(mutex_);
+    restoreLocked();
+}
+
+void XTestKeyPoster::restoreKeymap() {
+    std::lock_guard lock(mutex_);
+    restoreLocked();
+}
+
+bool XTestKeyPoster::keymapNeedsRestore() {
+    std::lock_guard lock(mutex_);
+    for (const Spare& spare : spares_)
+        if (spare.keysym != 0) return true;
+    return false;
+}
+
+void XTestKeyPoster::restoreLocked() {
+    if (connection_->isLost()) return;
+    Display* d = connection_->display();
+    int minCode = 0, maxCode = 0, per = 0;
+    XDisplayKeycodes(d, &minCode, &maxCode);
+    KeySym* syms = XGetKeyboardMapping(d, static_cast<KeyCode>(minCode), 1, &per);
+    if (syms) XFree(syms);
+    for (Spare& spare : spares_) {
+        if (spare.keysym == 0) continue;
+        std::vector<KeySym> none(static_cast<std::size_t>(per), NoSymbol);
+        XChangeKeyboardMapping(d, spare.keyCode, per, none.data(), 1);
+        spare.keysym = 0;
+    }
+    XSync(d, True);
+}
 
 XTestKeyPoster::Keymap XTestKeyPoster::readKeymap() {
     Keymap map;
@@ -142,35 +173,38 @@ bool XTestKeyPoster::typeText(std::string_view text) {
     if (connection_->isLost()) return false;
     Display* d = connection_->display();
     Keymap map = readKeymap();
-    std::optional<int> spare;
+    if (spares_.empty()) {
+        for (int code = map.maxCode; code >= map.minCode && spares_.size() < 16; --code)
+            if (map.isEmpty(code)) spares_.push_back(Spare{code, 0, {}});
+    }
     bool ok = true;
     for (std::size_t i = 0; ok && i < text.size();) {
         const DecodedScalar decoded = decodeScalarAt(text, i);
         i += decoded.length;
         if (decoded.scalar == U'\r' && i < text.size() && text[i] == '\n') continue; // CR LF is one line break
-        KeySym sym = keysymFor(decoded.scalar);
-        if (const auto key = map.find(sym)) {
-            ok = tapWithShift(key->first, key->second, map);
-            continue;
-        }
+        const KeySym sym = keysymFor(decoded.scalar);
+        Spare* spare = nullptr;
+        for (Spare& s : spares_)
+            if (s.keysym == sym) spare = &s;
         if (!spare) {
-            for (int code = map.maxCode; code >= map.minCode; --code)
-                if (map.isEmpty(code)) {
-                    spare = code;
-                    break;
-                }
-            if (!spare) return false;
+            if (const auto key = map.find(sym)) {
+                ok = tapWithShift(key->first, key->second, map);
+                continue;
+            }
+            if (spares_.empty()) return false;
+            spare = &spares_.front();
+            for (Spare& s : spares_)
+                if (s.lastUse < spare->lastUse) spare = &s;
+            // Clients that have not read the map since this key's last press
+            // would see the new symbol for it.
+            if (spare->keysym != 0) std::this_thread::sleep_until(spare->lastUse + remapSettle_);
+            std::vector<KeySym> row(static_cast<std::size_t>(map.perCode), sym);
+            XChangeKeyboardMapping(d, spare->keyCode, map.perCode, row.data(), 1);
+            XSync(d, True);
+            spare->keysym = sym;
         }
-        std::vector<KeySym> row(static_cast<std::size_t>(map.perCode), sym);
-        XChangeKeyboardMapping(d, *spare, map.perCode, row.data(), 1);
-        XSync(d, True);
-        ok = tapWithShift(static_cast<unsigned>(*spare), false, map);
-        std::this_thread::sleep_for(remapSettle_);
-    }
-    if (spare) {
-        std::vector<KeySym> none(static_cast<std::size_t>(map.perCode), NoSymbol);
-        XChangeKeyboardMapping(d, *spare, map.perCode, none.data(), 1);
-        XSync(d, True);
+        ok = tapWithShift(static_cast<unsigned>(spare->keyCode), false, map);
+        spare->lastUse = std::chrono::steady_clock::now();
     }
     return ok;
 }

@@ -76,6 +76,10 @@ Task<tl::expected<void, InsertionError>> TypedUnicodeInserter::insert(std::strin
             co_await sleepIgnoringCancellation(clock_, work_, chunkGap_);
         }
     }
+    if (keys_.keymapNeedsRestore()) {
+        co_await sleepIgnoringCancellation(clock_, work_, keymapRestoreDelay);
+        keys_.restoreKeymap();
+    }
     log_.debug("typed %{public}ld UTF-16 units", static_cast<long>(utf16Length(text)));
     co_return tl::expected<void, InsertionError>{};
 }

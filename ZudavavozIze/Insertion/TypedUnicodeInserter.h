@@ -29,6 +29,9 @@ namespace quillotte {
 class TypedUnicodeInserter final : public TextInserter {
 public:
     static constexpr std::size_t maximumChunkUnits = 20;
+    // How long keys remapped for characters the layout lacks stay mapped
+    // after the text, so that a busy target still reads them.
+    static constexpr Duration keymapRestoreDelay = milliseconds(250);
 
     TypedUnicodeInserter(platform::KeyPoster& keys, AccessibilityGate gate, Executor& work, BlockingPool& blocking,
                          ContinuousClock& clock, Duration chunkGap = milliseconds(4),

@@ -148,7 +148,10 @@ TEST_F(InsertersTest, TypingPostsChunksWithPausesBetween) {
     EXPECT_TRUE(run(inserter.insert(text)));
     EXPECT_EQ(keys.typedChunks().size(), 3u);
     EXPECT_EQ(keys.typedText(), text);
-    EXPECT_GE(scheduler.continuousClock().now() - start, milliseconds(8));
+    // Two pauses between chunks, and the remapped keys restored after.
+    EXPECT_GE(scheduler.continuousClock().now() - start, milliseconds(8) + TypedUnicodeInserter::keymapRestoreDelay);
+    EXPECT_EQ(keys.restoreCount(), 1);
+    EXPECT_FALSE(keys.keymapNeedsRestore());
     EXPECT_EQ(logs->messages("TypedUnicodeInserter"), std::vector<std::string>{"typed 45 UTF-16 units"});
 }
 
