@@ -6,7 +6,7 @@
 //   scripts/with-desktop.sh build/bench/quillotte-bench-insertion
 // Without a display it says so and exits cleanly.
 #include "DictationCore/Text/Graphemes.h"
-#include "Platform/Accessibility/AtspiAccessibility.h"
+#include "Platform/Accessibility/AtspiTextFieldAccess.h"
 #include "Platform/Input/XTestKeyPoster.h"
 #include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
@@ -22,7 +22,7 @@ namespace {
 
 using namespace quillotte;
 
-std::size_t fieldCharacters(platform::AtspiAccessibility& accessibility) {
+std::size_t fieldCharacters(platform::AtspiTextFieldAccess& accessibility) {
     const auto field = accessibility.focusedField();
     if (!field) return 0;
     const auto value = field->value();
@@ -33,7 +33,7 @@ void typeInto(benchmark::State& state, const std::string& piece) {
     auto window = testing::FieldWindowProcess::start({"--multiline"});
     auto desktop = testing::X11TestDesktop::connect();
     auto keys = platform::XTestKeyPoster::create();
-    auto accessibility = platform::AtspiAccessibility::create();
+    auto accessibility = platform::AtspiTextFieldAccess::create();
     if (!window || !desktop || !keys || !accessibility) {
         state.SkipWithError("the test desktop is not complete");
         return;

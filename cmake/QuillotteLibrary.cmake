@@ -8,7 +8,7 @@ include(GoogleTest)
 set(QUILLOTTE_WARNINGS -Wall -Wextra -Wpedantic)
 
 function(quillotte_library name)
-  cmake_parse_arguments(ARG "" "SOURCE_DIR" "DEPS;TEST_DEPS;DESKTOP_TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SOURCE_DIR" "DEPS;TEST_DEPS" ${ARGN})
   if(NOT ARG_SOURCE_DIR)
     set(ARG_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -59,14 +59,18 @@ function(quillotte_library name)
   # Tests against the real desktop (X server, accessibility bus, PulseAudio):
   # tests/desktop/, one more executable, labelled "desktop"; scripts/test.sh
   # runs them inside scripts/with-desktop.sh. tests/desktop/helpers/ holds
-  # helper programs that the library's CMakeLists.txt builds itself.
+  # helpers that a CMakeLists.txt builds itself; Platform's test-support
+  # library (test windows, XTest keys) is linked into every such executable.
   file(GLOB_RECURSE desktop_tests CONFIGURE_DEPENDS ${ARG_SOURCE_DIR}/tests/desktop/*.cpp)
   list(FILTER desktop_tests EXCLUDE REGEX "/tests/desktop/helpers/")
   if(desktop_tests AND BUILD_TESTING)
     add_executable(${name}DesktopTests ${desktop_tests})
     target_compile_options(${name}DesktopTests PRIVATE ${QUILLOTTE_WARNINGS})
-    target_link_libraries(${name}DesktopTests PRIVATE ${name} ${ARG_TEST_DEPS} ${ARG_DESKTOP_TEST_DEPS}
+    target_link_libraries(${name}DesktopTests PRIVATE ${name} ${ARG_TEST_DEPS}
                           GTest::gtest GTest::gmock GTest::gtest_main)
+    if(TARGET PlatformDesktopTestSupport)
+      target_link_libraries(${name}DesktopTests PRIVATE PlatformDesktopTestSupport)
+    endif()
     gtest_discover_tests(${name}DesktopTests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES LABELS desktop TIMEOUT 300)
   endif()

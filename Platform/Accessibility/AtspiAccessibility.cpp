@@ -1,343 +1,375 @@
 #include "Platform/Accessibility/AtspiAccessibility.h"
 
-#include "DictationCore/Text/Utf16.h"
-#include "DictationCore/Text/Utf8.h"
+#include "Platform/Accessibility/AtspiLock.h"
 
 #include <atspi/atspi.h>
 #include <gio/gio.h>
 
-#include <unistd.h>
-
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <mutex>
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillotte::platform {
+
 namespace {
 
-std::mutex& atspiLock() {
-    static std::mutex lock;
-    return lock;
+// Under atspiLock.
+bool ensureAtspi() {
+    static bool ready = atspi_init() <= 1;
+    return ready;
 }
 
-struct Unref {
-    void operator()(gpointer p) const {
-        if (p) g_object_unref(p);
+using Clock = std::chrono::steady_clock;
+
+struct ObjectUnref {
+    void operator()(void* object) const {
+        if (object) g_object_unref(object);
     }
 };
-using Ref = std::unique_ptr<AtspiAccessible, Unref>;
+template <class T>
+using GObjectPtr = std::unique_ptr<T, ObjectUnref>;
 
-bool hasState(AtspiAccessible* a, AtspiStateType state) {
-    AtspiStateSet* set = atspi_accessible_get_state_set(a);
-    if (!set) return false;
-    const bool has = atspi_state_set_contains(set, state);
-    g_object_unref(set);
-    return has;
-}
-
-int childCount(AtspiAccessible* a) {
-    GError* error = nullptr;
-    const int n = atspi_accessible_get_child_count(a, &error);
-    if (error) {
-        g_error_free(error);
-        return 0;
-    }
-    return n;
-}
-
-Ref childAt(AtspiAccessible* a, int i) {
-    GError* error = nullptr;
-    AtspiAccessible* child = atspi_accessible_get_child_at_index(a, i, &error);
+void clearError(GError*& error) {
     if (error) g_error_free(error);
-    return Ref(child);
+    error = nullptr;
 }
 
-// Depth first, bounded so a huge document cannot stall the caller.
-Ref findFocused(AtspiAccessible* root, int& budget) {
-    if (--budget < 0) return nullptr;
-    if (hasState(root, ATSPI_STATE_FOCUSED)) return Ref(static_cast<AtspiAccessible*>(g_object_ref(root)));
-    const int n = childCount(root);
-    for (int i = 0; i < n && budget >= 0; ++i) {
-        Ref child = childAt(root, i);
-        if (!child) continue;
-        if (Ref found = findFocused(child.get(), budget)) return found;
+std::optional<std::string> takeString(gchar* text) {
+    if (!text) return std::nullopt;
+    std::string s(text);
+    g_free(text);
+    return s;
+}
+
+// UTF-16 units of the first `codePoints` code points of UTF-8 text; none
+// when the text has fewer.
+std::optional<std::int64_t> utf16UnitsOfCodePoints(std::string_view text, std::int64_t codePoints) {
+    std::int64_t units = 0, seen = 0;
+    for (std::size_t i = 0; i < text.size() && seen < codePoints;) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t width = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        units += width == 4 ? 2 : 1;
+        i += width;
+        ++seen;
     }
-    return nullptr;
+    if (seen < codePoints) return std::nullopt;
+    return units;
 }
 
-class AtspiTextField final : public FocusedTextField {
+// The code point index at a UTF-16 offset of the text, and whether the offset
+// falls inside a surrogate pair.
+struct CodePointOffset {
+    std::int64_t index = 0;
+    bool splitsPair = false;
+};
+std::optional<CodePointOffset> codePointsOfUtf16Units(std::string_view text, std::int64_t units) {
+    std::int64_t seenUnits = 0, index = 0;
+    for (std::size_t i = 0; i < text.size() && seenUnits < units;) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t width = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const int w16 = width == 4 ? 2 : 1;
+        if (seenUnits + w16 > units) return CodePointOffset{index, true};
+        seenUnits += w16;
+        i += width;
+        ++index;
+    }
+    if (seenUnits < units) return std::nullopt;
+    return CodePointOffset{index, false};
+}
+
+void freeTextRange(AtspiTextRange* range) {
+    if (!range) return;
+    g_free(range->content);
+    g_free(range);
+}
+
+class AtspiElement final : public AccessibilityElement {
 public:
-    explicit AtspiTextField(Ref element) : element_(std::move(element)) {
+    AtspiElement(GObjectPtr<AtspiAccessible> accessible, bool isApplication, bool utf16Offsets)
+        : accessible_(std::move(accessible)), isApplication_(isApplication), utf16Offsets_(utf16Offsets) {}
+
+    void setMessagingTimeout(Duration timeout) override {
+        const auto ms = std::max<std::int64_t>(1, wholeNanoseconds(timeout) / 1'000'000);
+        timeoutMs_ = static_cast<int>(std::min<std::int64_t>(ms, 60'000));
+        deadline_ = Clock::now() + std::chrono::milliseconds(timeoutMs_);
+    }
+
+    std::unique_ptr<AccessibilityElement> focusedElement() override {
+        if (!isApplication_) return nullptr;
+        std::lock_guard lock(atspiLock());
+        applyTimeout();
+        // Depth first, windows first; bounded by the deadline and a node budget.
+        int budget = 5000;
+        AtspiAccessible* found = findFocused(accessible_.get(), 0, budget);
+        if (!found) return nullptr;
+        return std::make_unique<AtspiElement>(GObjectPtr<AtspiAccessible>(found), false, utf16Offsets_);
+    }
+
+    std::optional<std::string> subrole() override {
+        std::lock_guard lock(atspiLock());
+        applyTimeout();
         GError* error = nullptr;
-        gchar* toolkit = atspi_accessible_get_toolkit_name(element_.get(), &error);
-        if (error) g_error_free(error);
-        utf16_ = toolkit && std::string(toolkit) == "Qt";
-        g_free(toolkit);
+        const AtspiRole role = atspi_accessible_get_role(accessible_.get(), &error);
+        if (error) {
+            clearError(error);
+            return std::nullopt;
+        }
+        if (role == ATSPI_ROLE_PASSWORD_TEXT) return std::string(secureTextFieldSubrole);
+        return takeString(atspi_role_get_name(role));
     }
 
-    FieldRole role() override {
+    std::optional<TextRange> selectedTextRange() override {
         std::lock_guard lock(atspiLock());
-        return roleLocked();
-    }
-
-    std::optional<std::string> value() override {
-        std::lock_guard lock(atspiLock());
-        if (roleLocked() == FieldRole::password) return std::nullopt;
-        return valueLocked();
-    }
-
-    std::optional<TextRange> selectedRange() override {
-        std::lock_guard lock(atspiLock());
-        const auto units = selectionInFieldUnits();
-        const auto text = valueLocked();
-        if (!units || !text) return std::nullopt;
-        const auto start = toUtf16(*text, units->first);
-        const auto end = toUtf16(*text, units->second);
-        if (!start || !end) return std::nullopt;
-        return TextRange{static_cast<std::int64_t>(*start), static_cast<std::int64_t>(*end - *start)};
-    }
-
-    std::optional<std::string> text(TextRange range) override {
-        std::lock_guard lock(atspiLock());
-        const auto all = valueLocked();
-        if (!all || range.location < 0 || range.length < 0) return std::nullopt;
-        return substringByUtf16Range(*all, static_cast<std::size_t>(range.location),
-                                     static_cast<std::size_t>(range.length));
-    }
-
-    bool select(TextRange range) override {
-        std::lock_guard lock(atspiLock());
-        AtspiText* t = textInterface();
-        const auto all = valueLocked();
-        if (!t || !all || range.location < 0 || range.length < 0) return release(t, false);
-        const auto start = fromUtf16(*all, static_cast<std::size_t>(range.location));
-        const auto end = fromUtf16(*all, static_cast<std::size_t>(range.location + range.length));
-        if (!start || !end) return release(t, false);
+        applyTimeout();
+        GObjectPtr<AtspiText> text(atspi_accessible_get_text_iface(accessible_.get()));
+        if (!text) return std::nullopt;
         GError* error = nullptr;
-        bool ok = false;
-        if (range.length == 0) {
-            if (atspi_text_get_n_selections(t, nullptr) > 0) atspi_text_remove_selection(t, 0, nullptr);
-            ok = atspi_text_set_caret_offset(t, *start, &error);
-        } else if (atspi_text_get_n_selections(t, nullptr) > 0) {
-            ok = atspi_text_set_selection(t, 0, *start, *end, &error);
+        std::int64_t start = 0, end = 0;
+        const gint selections = atspi_text_get_n_selections(text.get(), &error);
+        if (error) {
+            clearError(error);
+            return std::nullopt;
+        }
+        if (selections > 0) {
+            AtspiRange* range = atspi_text_get_selection(text.get(), 0, &error);
+            if (error || !range) {
+                clearError(error);
+                if (range) g_free(range);
+                return std::nullopt;
+            }
+            start = std::min(range->start_offset, range->end_offset);
+            end = std::max(range->start_offset, range->end_offset);
+            g_free(range);
         } else {
-            ok = atspi_text_add_selection(t, *start, *end, &error);
+            start = end = atspi_text_get_caret_offset(text.get(), &error);
+            if (error) {
+                clearError(error);
+                return std::nullopt;
+            }
         }
-        if (error) {
-            g_error_free(error);
-            ok = false;
-        }
-        return release(t, ok);
+        if (start < 0) return std::nullopt;
+        if (utf16Offsets_) return TextRange{start, end - start};
+        auto head = textUpTo(text.get(), end);
+        if (!head) return std::nullopt;
+        const auto startUnits = utf16UnitsOfCodePoints(*head, start);
+        const auto endUnits = utf16UnitsOfCodePoints(*head, end);
+        if (!startUnits || !endUnits) return std::nullopt;
+        return TextRange{*startUnits, *endUnits - *startUnits};
     }
 
-    tl::expected<void, int> replaceSelection(std::string_view text) override {
+    std::optional<std::string> stringForRange(TextRange range) override {
+        if (range.location < 0 || range.length < 0) return std::nullopt;
         std::lock_guard lock(atspiLock());
-        AtspiEditableText* editable = atspi_accessible_get_editable_text_iface(element_.get());
-        AtspiText* t = textInterface();
-        const auto selection = selectionInFieldUnits();
-        if (!editable || !t || !selection) {
-            if (editable) g_object_unref(editable);
-            release(t, false);
-            return tl::unexpected(-1);
-        }
+        applyTimeout();
+        GObjectPtr<AtspiText> text(atspi_accessible_get_text_iface(accessible_.get()));
+        if (!text) return std::nullopt;
         GError* error = nullptr;
-        int failure = 0;
-        const int start = selection->first;
-        const int before = atspi_text_get_character_count(t, nullptr);
-        const std::string copy(text);
-        // The whole value is replaced: Qt's delete takes its end offset for a
-        // length (removing everything after a selection), and after Qt's
-        // insert the field no longer takes typed keys.
-        const auto value = valueLocked();
-        const auto from = value ? byteOffset(*value, start) : std::nullopt;
-        const auto to = value ? byteOffset(*value, selection->second) : std::nullopt;
-        if (!from || !to) failure = -2;
-        else {
-            const std::string replaced = value->substr(0, *from) + copy + value->substr(*to);
-            if (!atspi_editable_text_set_text_contents(editable, replaced.c_str(), &error)) failure = -3;
+        if (utf16Offsets_) {
+            gchar* s = atspi_text_get_text(text.get(), static_cast<gint>(range.location),
+                                           static_cast<gint>(range.location + range.length), &error);
+            if (error) {
+                clearError(error);
+                g_free(s);
+                return std::nullopt;
+            }
+            return takeString(s);
         }
+        // Code points: read from the start, then cut at the UTF-16 offsets.
+        const gint count = atspi_text_get_character_count(text.get(), &error);
         if (error) {
-            failure = error->code ? error->code : -4;
-            g_error_free(error);
-            error = nullptr;
+            clearError(error);
+            return std::nullopt;
         }
-        const int removed = selection->second - start;
-        if (!failure) {
-            const int after = atspi_text_get_character_count(t, nullptr);
-            atspi_text_set_caret_offset(t, start + (after - before + removed), &error);
-            if (error) g_error_free(error);
+        auto all = textUpTo(text.get(), count);
+        if (!all) return std::nullopt;
+        const auto from = codePointsOfUtf16Units(*all, range.location);
+        const auto to = codePointsOfUtf16Units(*all, range.location + range.length);
+        if (!from || !to) return std::nullopt;
+        std::string out = from->splitsPair ? "\xEF\xBF\xBD" : "";
+        out += byteSlice(*all, from->index + (from->splitsPair ? 1 : 0), to->index);
+        if (to->splitsPair) out += "\xEF\xBF\xBD";
+        return out;
+    }
+
+    std::optional<TextRange> lineRangeForIndex(std::int64_t index) override {
+        if (!utf16Offsets_ || index < 0) return std::nullopt; // lines only where offsets need no conversion
+        std::lock_guard lock(atspiLock());
+        applyTimeout();
+        GObjectPtr<AtspiText> text(atspi_accessible_get_text_iface(accessible_.get()));
+        if (!text) return std::nullopt;
+        GError* error = nullptr;
+        AtspiTextRange* line =
+            atspi_text_get_string_at_offset(text.get(), static_cast<gint>(index), ATSPI_TEXT_GRANULARITY_LINE, &error);
+        if (error || !line) {
+            clearError(error);
+            freeTextRange(line);
+            return std::nullopt;
         }
-        g_object_unref(editable);
-        release(t, true);
-        if (failure) return tl::unexpected(failure);
-        return {};
+        TextRange r{line->start_offset, line->end_offset - line->start_offset};
+        freeTextRange(line);
+        if (r.location < 0 || r.length < 0) return std::nullopt;
+        return r;
+    }
+
+    std::optional<ScreenRect> boundsForRange(TextRange range) override {
+        if (!utf16Offsets_ || range.location < 0 || range.length < 0) return std::nullopt;
+        std::lock_guard lock(atspiLock());
+        applyTimeout();
+        GObjectPtr<AtspiText> text(atspi_accessible_get_text_iface(accessible_.get()));
+        if (!text) return std::nullopt;
+        GError* error = nullptr;
+        AtspiRect* rect = atspi_text_get_range_extents(text.get(), static_cast<gint>(range.location),
+                                                       static_cast<gint>(range.location + range.length),
+                                                       ATSPI_COORD_TYPE_SCREEN, &error);
+        if (error || !rect) {
+            clearError(error);
+            if (rect) g_free(rect);
+            return std::nullopt;
+        }
+        ScreenRect r{double(rect->x), double(rect->y), double(rect->width), double(rect->height)};
+        g_free(rect);
+        return r;
     }
 
 private:
-    FieldRole roleLocked() {
-        GError* error = nullptr;
-        const AtspiRole r = atspi_accessible_get_role(element_.get(), &error);
-        if (error) {
-            g_error_free(error);
-            return FieldRole::other;
-        }
-        if (r == ATSPI_ROLE_PASSWORD_TEXT) return FieldRole::password;
-        if (r != ATSPI_ROLE_ENTRY && r != ATSPI_ROLE_TEXT) return FieldRole::other;
-        if (!hasState(element_.get(), ATSPI_STATE_EDITABLE)) return FieldRole::other;
-        if (r == ATSPI_ROLE_TEXT && hasState(element_.get(), ATSPI_STATE_MULTI_LINE)) return FieldRole::textArea;
-        return FieldRole::textField;
+    void applyTimeout() {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+        const int ms = static_cast<int>(std::clamp<long long>(left, 1, timeoutMs_));
+        atspi_set_timeout(ms, ms);
     }
+    bool pastDeadline() const { return Clock::now() >= deadline_; }
 
-    AtspiText* textInterface() { return atspi_accessible_get_text_iface(element_.get()); }
-    static bool release(AtspiText* t, bool result) {
-        if (t) g_object_unref(t);
-        return result;
-    }
-
-    std::optional<std::string> valueLocked() {
-        AtspiText* t = textInterface();
-        if (!t) return std::nullopt;
-        GError* error = nullptr;
-        const int count = atspi_text_get_character_count(t, &error);
-        if (error) {
-            g_error_free(error);
-            release(t, false);
-            return std::nullopt;
+    // Under the lock. The found element is returned with a reference the
+    // caller owns.
+    AtspiAccessible* findFocused(AtspiAccessible* node, int depth, int& budget) {
+        if (pastDeadline() || --budget < 0 || depth > 40) return nullptr;
+        if (depth > 0) {
+            GObjectPtr<AtspiStateSet> states(atspi_accessible_get_state_set(node));
+            if (states && atspi_state_set_contains(states.get(), ATSPI_STATE_FOCUSED))
+                return static_cast<AtspiAccessible*>(g_object_ref(node));
+            // Hidden parts of the tree hold no focus.
+            if (states && depth > 1 && !atspi_state_set_contains(states.get(), ATSPI_STATE_SHOWING)) return nullptr;
         }
-        gchar* chars = atspi_text_get_text(t, 0, count, &error);
-        release(t, false);
-        if (error) {
-            g_error_free(error);
-            g_free(chars);
-            return std::nullopt;
-        }
-        std::string result = chars ? chars : "";
-        g_free(chars);
-        return result;
-    }
-
-    // [start, end) in the toolkit's own units.
-    std::optional<std::pair<int, int>> selectionInFieldUnits() {
-        AtspiText* t = textInterface();
-        if (!t) return std::nullopt;
         GError* error = nullptr;
-        std::optional<std::pair<int, int>> result;
-        if (atspi_text_get_n_selections(t, nullptr) > 0) {
-            AtspiRange* range = atspi_text_get_selection(t, 0, &error);
-            if (range && !error) {
-                result = std::pair{std::min(range->start_offset, range->end_offset),
-                                   std::max(range->start_offset, range->end_offset)};
+        const gint children = atspi_accessible_get_child_count(node, &error);
+        if (error) {
+            clearError(error);
+            return nullptr;
+        }
+        for (gint i = 0; i < children; ++i) {
+            GObjectPtr<AtspiAccessible> child(atspi_accessible_get_child_at_index(node, i, &error));
+            if (error) {
+                clearError(error);
+                continue;
             }
-            g_free(range);
+            if (!child) continue;
+            if (AtspiAccessible* found = findFocused(child.get(), depth + 1, budget)) return found;
         }
-        if (!result && !error) {
-            const int caret = atspi_text_get_caret_offset(t, &error);
-            if (!error && caret >= 0) result = std::pair{caret, caret};
-        }
-        if (error) g_error_free(error);
-        release(t, false);
-        return result;
+        return nullptr;
     }
 
-    // The UTF-8 byte offset of an offset in the toolkit's units.
-    std::optional<std::size_t> byteOffset(const std::string& text, int fieldOffset) const {
-        const auto units = toUtf16(text, fieldOffset);
-        if (!units) return std::nullopt;
-        return byteOffsetFromUtf16Offset(text, *units);
+    std::optional<std::string> textUpTo(AtspiText* text, std::int64_t codePoints) {
+        GError* error = nullptr;
+        gchar* s = atspi_text_get_text(text, 0, static_cast<gint>(codePoints), &error);
+        if (error) {
+            clearError(error);
+            g_free(s);
+            return std::nullopt;
+        }
+        return takeString(s);
     }
 
-    std::optional<std::size_t> toUtf16(const std::string& text, int fieldOffset) const {
-        if (fieldOffset < 0) return std::nullopt;
-        if (utf16_) return static_cast<std::size_t>(fieldOffset);
-        const auto scalars = decodeScalars(text);
-        std::size_t units = 0;
-        for (int i = 0; i < fieldOffset && static_cast<std::size_t>(i) < scalars.size(); ++i)
-            units += scalars[static_cast<std::size_t>(i)] > 0xFFFF ? 2 : 1;
-        return units;
-    }
-    std::optional<int> fromUtf16(const std::string& text, std::size_t utf16Offset) const {
-        if (utf16_) return static_cast<int>(utf16Offset);
-        const auto scalars = decodeScalars(text);
-        std::size_t units = 0;
-        int index = 0;
-        for (const char32_t s : scalars) {
-            if (units >= utf16Offset) break;
-            units += s > 0xFFFF ? 2 : 1;
+    static std::string byteSlice(std::string_view text, std::int64_t fromCodePoint, std::int64_t toCodePoint) {
+        std::size_t i = 0, start = 0;
+        std::int64_t index = 0;
+        while (i < text.size() && index < toCodePoint) {
+            if (index == fromCodePoint) start = i;
+            const auto lead = static_cast<unsigned char>(text[i]);
+            i += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
             ++index;
         }
-        if (units != utf16Offset) return std::nullopt;
-        return index;
+        if (fromCodePoint >= toCodePoint) return {};
+        return std::string(text.substr(start, std::min(i, text.size()) - start));
     }
 
-    Ref element_;
-    bool utf16_ = true;
+    GObjectPtr<AtspiAccessible> accessible_;
+    bool isApplication_;
+    bool utf16Offsets_;
+    int timeoutMs_ = 800;
+    Clock::time_point deadline_ = Clock::now() + std::chrono::milliseconds(800);
 };
 
 } // namespace
 
-std::unique_ptr<AtspiAccessibility> AtspiAccessibility::create() {
-    std::lock_guard lock(atspiLock());
-    const int status = atspi_init();
-    if (status != 0 && status != 1) return nullptr;
-    return std::unique_ptr<AtspiAccessibility>(new AtspiAccessibility());
-}
-
+AtspiAccessibility::AtspiAccessibility() = default;
 AtspiAccessibility::~AtspiAccessibility() = default;
 
-bool AtspiAccessibility::isTrusted() {
+bool AtspiAccessibility::isProcessTrusted() {
     GError* error = nullptr;
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     if (!bus) {
-        if (error) g_error_free(error);
+        clearError(error);
         return false;
     }
     GVariant* reply = g_dbus_connection_call_sync(
         bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get",
-        g_variant_new("(ss)", "org.a11y.Status", "IsEnabled"), G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, 2000,
-        nullptr, &error);
+        g_variant_new("(ss)", "org.a11y.Status", "IsEnabled"), G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NO_AUTO_START,
+        1000, nullptr, &error);
     g_object_unref(bus);
     if (!reply) {
-        if (error) g_error_free(error);
+        clearError(error);
         return false;
     }
-    GVariant* inner = nullptr;
-    g_variant_get(reply, "(v)", &inner);
-    const bool enabled = inner && g_variant_is_of_type(inner, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(inner);
-    if (inner) g_variant_unref(inner);
+    GVariant* value = nullptr;
+    g_variant_get(reply, "(v)", &value);
+    const bool enabled = value && g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value);
+    if (value) g_variant_unref(value);
     g_variant_unref(reply);
     return enabled;
 }
 
-std::unique_ptr<FocusedTextField> AtspiAccessibility::focusedField() {
+std::unique_ptr<AccessibilityElement> AtspiAccessibility::applicationElement(std::int32_t processIdentifier,
+                                                                         Duration timeout) {
+    if (!isProcessTrusted()) return nullptr;
+    const auto deadline = Clock::now() + std::chrono::nanoseconds(wholeNanoseconds(timeout));
     std::lock_guard lock(atspiLock());
-    Ref desktop(atspi_get_desktop(0));
+    if (!ensureAtspi()) return nullptr;
+    atspi_set_timeout(1000, 1000);
+    GObjectPtr<AtspiAccessible> desktop(atspi_get_desktop(0));
     if (!desktop) return nullptr;
-    const int apps = childCount(desktop.get());
-    Ref anywhere;
-    for (int a = 0; a < apps; ++a) {
-        Ref app = childAt(desktop.get(), a);
-        if (!app) continue;
-        // Our own windows are never the target, and asking our own bridge
-        // from its own thread would wait for the call to time out.
-        GError* error = nullptr;
-        const guint pid = atspi_accessible_get_process_id(app.get(), &error);
-        if (error) g_error_free(error);
-        if (!error && pid == static_cast<guint>(getpid())) continue;
-        atspi_accessible_clear_cache(app.get());
-        const int windows = childCount(app.get());
-        for (int w = 0; w < windows; ++w) {
-            Ref window = childAt(app.get(), w);
-            if (!window) continue;
-            int budget = 5000;
-            Ref focused = findFocused(window.get(), budget);
-            if (!focused) continue;
-            if (hasState(window.get(), ATSPI_STATE_ACTIVE))
-                return std::make_unique<AtspiTextField>(std::move(focused));
-            if (!anywhere) anywhere = std::move(focused);
-        }
+    GError* error = nullptr;
+    const gint count = atspi_accessible_get_child_count(desktop.get(), &error);
+    if (error) {
+        clearError(error);
+        return nullptr;
     }
-    if (!anywhere) return nullptr;
-    return std::make_unique<AtspiTextField>(std::move(anywhere));
+    for (gint i = 0; i < count; ++i) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return nullptr;
+        atspi_set_timeout(static_cast<int>(std::min<long long>(left, 60'000)), static_cast<int>(std::min<long long>(left, 60'000)));
+        GObjectPtr<AtspiAccessible> app(atspi_accessible_get_child_at_index(desktop.get(), i, &error));
+        if (error) {
+            clearError(error);
+            continue;
+        }
+        if (!app) continue;
+        const guint pid = atspi_accessible_get_process_id(app.get(), &error);
+        if (error) {
+            clearError(error);
+            continue;
+        }
+        if (static_cast<std::int32_t>(pid) != processIdentifier) continue;
+        // States and children change under us; read them afresh every time.
+        atspi_accessible_set_cache_mask(app.get(), ATSPI_CACHE_NONE);
+        const auto toolkit = takeString(atspi_accessible_get_toolkit_name(app.get(), &error));
+        clearError(error);
+        const bool qt = toolkit && (toolkit->find("Qt") != std::string::npos || toolkit->find("qt") != std::string::npos);
+        return std::make_unique<AtspiElement>(std::move(app), true, qt);
+    }
+    return nullptr;
 }
 
 } // namespace quillotte::platform

@@ -1,40 +1,35 @@
 #pragma once
 
-#include "Platform/Accessibility/Accessibility.h"
+#include "Platform/Accessibility/AccessibilityElement.h"
 
 #include <memory>
 
 namespace quillotte::platform {
 
-// The accessibility interface over AT-SPI 2 (libatspi). Trust is the
-// accessibility bus's IsEnabled switch. The focused element is found by
-// walking the applications on the bus: the focused descendant of an active
-// window, else the first focused element anywhere.
+// The accessibility interface over AT-SPI 2 (libatspi), the desktop's
+// accessibility bus.
 //
-// Toolkits disagree on text units: Qt counts offsets and takes insert
-// lengths in UTF-16 units, GTK counts offsets in code points and insert Fields convert so that callers always speak UTF-16;
-// inserts pass the UTF-8 byte length, which is never shorter than either
-// count, and the caret is set from how much the field actually grew.
+// Units: toolkits disagree. Qt reports and takes text offsets in UTF-16
+// units; GTK and most others in Unicode code points (as the AT-SPI
+// interface says). Elements of a toolkit other than Qt convert between code
+// points and the UTF-16 units this interface speaks, which needs the text
+// from the start of the field up to the offsets involved.
 //
-// Qt 6.4 reports the caret one unit too far when it follows a character
-// outside the Basic Multilingual Plane (setting it is exact), so a read-back
-// caret is only approximate there.
+// Focus: AT-SPI has no "focused element of an application"; it is found by
+// walking the application's tree for the element in the FOCUSED state,
+// within the messaging time-out. A password field is the PASSWORD_TEXT role.
 //
-// libatspi is not thread-safe: every call, of this object and of the fields
-// it hands out, is serialised by one process-wide lock. Our own process is
-// skipped in the search (its bridge answers from the main loop). The caches libatspi
-// keeps are dropped before each search, since no GLib loop keeps them fresh.
+// libatspi is not thread-safe: every call into it holds one process-wide
+// lock, and the messaging time-out (process-wide in libatspi) is set under
+// it before each call.
 class AtspiAccessibility final : public Accessibility {
 public:
-    // None when libatspi cannot start (no session bus).
-    static std::unique_ptr<AtspiAccessibility> create();
+    AtspiAccessibility();
     ~AtspiAccessibility() override;
 
-    bool isTrusted() override;
-    std::unique_ptr<FocusedTextField> focusedField() override;
-
-private:
-    AtspiAccessibility() = default;
+    // The accessibility bus answers and its IsEnabled property is true.
+    bool isProcessTrusted() override;
+    std::unique_ptr<AccessibilityElement> applicationElement(std::int32_t processIdentifier, Duration timeout) override;
 };
 
 } // namespace quillotte::platform

@@ -3,79 +3,112 @@
 #include "DictationCore/Text/Utf16.h"
 
 namespace quillotte::platform {
-namespace {
 
-class FakeField final : public FocusedTextField {
+class FakeAccessibility::Element final : public AccessibilityElement {
 public:
-    explicit FakeField(std::shared_ptr<FakeTextFieldState> state) : s_(std::move(state)) {}
+    Element(std::shared_ptr<State> state, std::int32_t pid, bool isApplication)
+        : state_(std::move(state)), pid_(pid), isApplication_(isApplication) {}
 
-    FieldRole role() override { return s_->role; }
-    std::optional<std::string> value() override {
-        if (!s_->hasTextInterface || s_->role == FieldRole::password) return std::nullopt;
-        return s_->value;
+    void setMessagingTimeout(Duration) override {}
+    std::unique_ptr<AccessibilityElement> focusedElement() override {
+        auto f = message("focusedElement");
+        if (!isApplication_ || !f) return nullptr;
+        return std::make_unique<Element>(state_, pid_, false);
     }
-    std::optional<TextRange> selectedRange() override {
-        if (!s_->hasTextInterface) return std::nullopt;
-        return s_->selection;
+    std::optional<std::string> subrole() override {
+        auto f = message("subrole");
+        return f ? f->subrole : std::nullopt;
     }
-    std::optional<std::string> text(TextRange range) override {
-        if (!s_->hasTextInterface || range.location < 0 || range.length < 0) return std::nullopt;
-        return substringByUtf16Range(s_->value, static_cast<std::size_t>(range.location),
-                                     static_cast<std::size_t>(range.length));
+    std::optional<TextRange> selectedTextRange() override {
+        auto f = message("selectedTextRange");
+        return f ? f->selection : std::nullopt;
     }
-    bool select(TextRange range) override {
-        if (!s_->hasTextInterface || range.location < 0 || range.length < 0) return false;
-        if (s_->ignoresSelect) return true;
-        const auto length = static_cast<std::int64_t>(utf16Length(s_->value));
-        if (range.location + range.length > length) return false;
-        s_->selection = range;
-        return true;
+    std::optional<std::string> stringForRange(TextRange range) override {
+        auto f = message("stringForRange");
+        {
+            std::lock_guard lock(state_->mutex);
+            state_->rangesAsked.push_back(range);
+        }
+        if (!f) return std::nullopt;
+        if (f->answerOverride) return *f->answerOverride;
+        if (range.location < 0 || range.length < 0 ||
+            static_cast<std::size_t>(range.location + range.length) > f->text.size())
+            return std::nullopt;
+        return fromUtf16(std::u16string_view(f->text).substr(static_cast<std::size_t>(range.location),
+                                                              static_cast<std::size_t>(range.length)));
     }
-    tl::expected<void, int> replaceSelection(std::string_view text) override {
-        if (!s_->hasTextInterface) return tl::unexpected(-1);
-        if (s_->refuseWritesWith) return tl::unexpected(*s_->refuseWritesWith);
-        ++s_->writeCount;
-        if (s_->ignoresWrites) return {};
-        const std::string written = s_->reformatsTo ? *s_->reformatsTo : std::string(text);
-        const auto begin = byteOffsetFromUtf16Offset(s_->value, static_cast<std::size_t>(s_->selection.location));
-        const auto end = byteOffsetFromUtf16Offset(
-            s_->value, static_cast<std::size_t>(s_->selection.location + s_->selection.length));
-        if (!begin || !end) return tl::unexpected(-2);
-        s_->value = s_->value.substr(0, *begin) + written + s_->value.substr(*end);
-        s_->selection = {s_->selection.location + static_cast<std::int64_t>(utf16Length(written)), 0};
-        return {};
+    std::optional<TextRange> lineRangeForIndex(std::int64_t) override {
+        auto f = message("lineRangeForIndex");
+        return f ? f->line : std::nullopt;
+    }
+    std::optional<ScreenRect> boundsForRange(TextRange range) override {
+        auto f = message("boundsForRange");
+        {
+            std::lock_guard lock(state_->mutex);
+            state_->rangesAsked.push_back(range);
+        }
+        if (!f) return std::nullopt;
+        if (f->line && range.location >= f->line->location &&
+            range.location + range.length <= f->line->location + f->line->length)
+            return f->lineBounds;
+        return f->wholeBounds;
     }
 
 private:
-    std::shared_ptr<FakeTextFieldState> s_;
+    // Runs the test's hook, then gives the field as it is now.
+    std::optional<Field> message(std::string_view name) {
+        std::function<void(std::string_view)> hook;
+        {
+            std::lock_guard lock(state_->mutex);
+            state_->messages.emplace_back(name);
+            hook = state_->onMessage;
+        }
+        if (hook) hook(name);
+        std::lock_guard lock(state_->mutex);
+        auto it = state_->applications.find(pid_);
+        if (it == state_->applications.end()) return std::nullopt;
+        return it->second;
+    }
+
+    std::shared_ptr<State> state_;
+    std::int32_t pid_;
+    bool isApplication_;
 };
 
-} // namespace
-
-bool FakeAccessibility::isTrusted() {
-    std::lock_guard lock(mutex_);
-    return trusted_;
+bool FakeAccessibility::isProcessTrusted() {
+    std::lock_guard lock(state_->mutex);
+    return state_->trusted;
 }
 
-std::unique_ptr<FocusedTextField> FakeAccessibility::focusedField() {
-    std::lock_guard lock(mutex_);
-    if (!trusted_ || !field_) return nullptr;
-    return std::make_unique<FakeField>(field_);
+std::unique_ptr<AccessibilityElement> FakeAccessibility::applicationElement(std::int32_t processIdentifier, Duration) {
+    std::lock_guard lock(state_->mutex);
+    if (!state_->applications.contains(processIdentifier)) return nullptr;
+    return std::make_unique<Element>(state_, processIdentifier, true);
 }
 
 void FakeAccessibility::setTrusted(bool trusted) {
-    std::lock_guard lock(mutex_);
-    trusted_ = trusted;
+    std::lock_guard lock(state_->mutex);
+    state_->trusted = trusted;
 }
 
-void FakeAccessibility::focus(std::shared_ptr<FakeTextFieldState> field) {
-    std::lock_guard lock(mutex_);
-    field_ = std::move(field);
+void FakeAccessibility::setApplication(std::int32_t pid, std::optional<Field> field) {
+    std::lock_guard lock(state_->mutex);
+    state_->applications[pid] = std::move(field);
 }
 
-std::shared_ptr<FakeTextFieldState> FakeAccessibility::focused() const {
-    std::lock_guard lock(mutex_);
-    return field_;
+void FakeAccessibility::setOnMessage(std::function<void(std::string_view)> onMessage) {
+    std::lock_guard lock(state_->mutex);
+    state_->onMessage = std::move(onMessage);
+}
+
+std::vector<std::string> FakeAccessibility::messages() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->messages;
+}
+
+std::vector<TextRange> FakeAccessibility::rangesAsked() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->rangesAsked;
 }
 
 } // namespace quillotte::platform

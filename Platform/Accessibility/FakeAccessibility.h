@@ -1,49 +1,51 @@
 #pragma once
 
-#include "Platform/Accessibility/Accessibility.h"
+#include "Platform/Accessibility/AccessibilityElement.h"
 
-#include <memory>
+#include <functional>
+#include <map>
 #include <mutex>
-#include <string>
 
 namespace quillotte::platform {
 
-// One in-memory text field, which the fake accessibility interface hands out
-// while it is focused. Knobs describe fields that misbehave: one that
-// refuses writes, one that reformats what it is given, one that ignores a
-// selection it is asked for.
-class FakeTextFieldState {
-public:
-    FieldRole role = FieldRole::textField;
-    // UTF-8 text and a UTF-16 selection.
-    std::string value;
-    TextRange selection;
-    bool hasTextInterface = true;
-    // replaceSelection fails with this number.
-    std::optional<int> refuseWritesWith;
-    // replaceSelection reports success and changes nothing.
-    bool ignoresWrites = false;
-    // replaceSelection writes this instead of the text it was given.
-    std::optional<std::string> reformatsTo;
-    // select() reports success and keeps the old selection.
-    bool ignoresSelect = false;
-    int writeCount = 0;
-};
-
+// The accessibility interface of tests: applications with one focused text
+// field each, whose answers the test sets. Every message first runs
+// `onMessage` (a test can move a clock there, to make answers slow).
 class FakeAccessibility final : public Accessibility {
 public:
-    bool isTrusted() override;
-    std::unique_ptr<FocusedTextField> focusedField() override;
+    struct Field {
+        std::optional<std::string> subrole = "AXTextField";
+        std::optional<TextRange> selection;
+        // Answers to stringForRange: the field's text in UTF-16 units, cut
+        // at the range; `answerOverride` replaces every answer.
+        std::u16string text;
+        std::optional<std::optional<std::string>> answerOverride;
+        std::optional<TextRange> line;
+        std::optional<ScreenRect> lineBounds;
+        std::optional<ScreenRect> wholeBounds;
+    };
+
+    bool isProcessTrusted() override;
+    std::unique_ptr<AccessibilityElement> applicationElement(std::int32_t processIdentifier, Duration timeout) override;
 
     void setTrusted(bool trusted);
-    // The field that has the focus; null: nothing has.
-    void focus(std::shared_ptr<FakeTextFieldState> field);
-    std::shared_ptr<FakeTextFieldState> focused() const;
+    // An application whose focused element is `field`; none: no focus.
+    void setApplication(std::int32_t pid, std::optional<Field> field);
+    void setOnMessage(std::function<void(std::string_view message)> onMessage);
+    std::vector<std::string> messages() const;
+    std::vector<TextRange> rangesAsked() const;
 
 private:
-    mutable std::mutex mutex_;
-    bool trusted_ = true;
-    std::shared_ptr<FakeTextFieldState> field_;
+    class Element;
+    struct State {
+        mutable std::mutex mutex;
+        bool trusted = true;
+        std::map<std::int32_t, std::optional<Field>> applications;
+        std::function<void(std::string_view)> onMessage;
+        std::vector<std::string> messages;
+        std::vector<TextRange> rangesAsked;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 } // namespace quillotte::platform

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Accessibility/TextRange.h"
+#include "Platform/Accessibility/AccessibilityElement.h"
 
 #include <optional>
 #include <string>

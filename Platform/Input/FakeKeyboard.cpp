@@ -5,6 +5,11 @@ namespace quillotte::platform {
 class FakeKeyboard::Watcher final : public KeyWatcher {
 public:
     Watcher(std::shared_ptr<State> state, std::size_t generation) : state_(std::move(state)), generation_(generation) {}
+    ~Watcher() override {
+        std::lock_guard lock(state_->mutex);
+        --state_->liveWatchers;
+        state_->changed.notify_all();
+    }
 
     void runSlice(Duration, const Handler& handle) override {
         std::unique_lock lock(state_->mutex);
@@ -63,6 +68,7 @@ tl::expected<std::unique_ptr<KeyWatcher>, std::string> FakeKeyboard::makeWatcher
     std::lock_guard lock(state_->mutex);
     if (state_->creationFails) return tl::unexpected(std::string("the fake refuses"));
     ++state_->watchersMade;
+    ++state_->liveWatchers;
     ++state_->generation;
     state_->newestEnabled = true;
     return std::unique_ptr<KeyWatcher>(new Watcher(state_, state_->generation));
@@ -108,6 +114,10 @@ void FakeKeyboard::setEnableSucceeds(bool succeeds) {
 std::size_t FakeKeyboard::watchersMade() const {
     std::lock_guard lock(state_->mutex);
     return state_->watchersMade;
+}
+std::size_t FakeKeyboard::liveWatchers() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->liveWatchers;
 }
 std::size_t FakeKeyboard::enableCalls() const {
     std::lock_guard lock(state_->mutex);

@@ -33,6 +33,8 @@ public:
     void setEnableSucceeds(bool succeeds);
 
     std::size_t watchersMade() const;
+    // Watchers made and not yet destroyed.
+    std::size_t liveWatchers() const;
     std::size_t enableCalls() const;
     std::size_t slicesRun() const;
     std::size_t wakeCalls() const;
@@ -53,6 +55,7 @@ private:
         std::size_t sliceEnds = 0;
         std::size_t generation = 0; // of the newest watcher
         bool newestEnabled = true;
+        std::size_t liveWatchers = 0;
         std::size_t watchersMade = 0, enableCalls = 0, slicesRun = 0, wakeCalls = 0;
         std::vector<KeyEvent> heldBack, passedOn;
     };

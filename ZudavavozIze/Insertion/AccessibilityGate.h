@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Accessibility/Accessibility.h"
+#include "Platform/Accessibility/TextFieldAccess.h"
 #include "Platform/Input/KeyboardAccess.h"
 
 #include <memory>
@@ -13,7 +13,7 @@ namespace quillotte {
 // the gate; callable from any thread.
 class AccessibilityGate {
 public:
-    AccessibilityGate(platform::Accessibility& accessibility, platform::KeyboardAccess& keyboard)
+    AccessibilityGate(platform::TextFieldAccess& accessibility, platform::KeyboardAccess& keyboard)
         : accessibility_(accessibility), keyboard_(keyboard) {}
 
     bool isGranted() const { return keyboard_.listenAccess().isGranted() && accessibility_.isTrusted(); }
@@ -30,7 +30,7 @@ public:
     }
 
 private:
-    platform::Accessibility& accessibility_;
+    platform::TextFieldAccess& accessibility_;
     platform::KeyboardAccess& keyboard_;
 };
 

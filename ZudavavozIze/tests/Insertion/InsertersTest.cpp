@@ -4,7 +4,7 @@
 #include "ZudavavozIze/Insertion/TypedUnicodeInserter.h"
 
 #include "DictationCore/Text/Utf16.h"
-#include "Platform/Accessibility/FakeAccessibility.h"
+#include "Platform/Accessibility/FakeTextFieldAccess.h"
 #include "Platform/Input/FakeKeyPoster.h"
 #include "Platform/Input/FakeKeyboard.h"
 #include "Platform/Log/ScopedLogCapture.h"
@@ -50,7 +50,7 @@ protected:
 
     platform::ScopedLogCapture logs;
     ManualScheduler scheduler;
-    platform::FakeAccessibility accessibility;
+    platform::FakeTextFieldAccess accessibility;
     platform::FakeKeyboard keyboard;
     platform::FakeKeyPoster keys;
     platform::FakePasteboard pasteboard;

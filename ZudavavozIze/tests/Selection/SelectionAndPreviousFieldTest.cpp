@@ -1,7 +1,7 @@
 #include "ZudavavozIze/Previous/SystemPreviousDictationField.h"
 #include "ZudavavozIze/Selection/SystemSelectionReader.h"
 
-#include "Platform/Accessibility/FakeAccessibility.h"
+#include "Platform/Accessibility/FakeTextFieldAccess.h"
 #include "Platform/Input/FakeKeyPoster.h"
 #include "Platform/Input/FakeKeyboard.h"
 #include "Platform/Log/ScopedLogCapture.h"
@@ -42,7 +42,7 @@ protected:
 
     platform::ScopedLogCapture logs;
     ManualScheduler scheduler;
-    platform::FakeAccessibility accessibility;
+    platform::FakeTextFieldAccess accessibility;
     platform::FakeKeyboard keyboard;
     FakeKeyPoster keys;
     platform::FakePasteboard pasteboard;

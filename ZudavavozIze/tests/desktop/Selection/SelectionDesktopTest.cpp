@@ -1,7 +1,7 @@
 #include "ZudavavozIze/Previous/SystemPreviousDictationField.h"
 #include "ZudavavozIze/Selection/SystemSelectionReader.h"
 
-#include "Platform/Accessibility/FakeAccessibility.h"
+#include "Platform/Accessibility/FakeTextFieldAccess.h"
 #include "ZudavavozIze/tests/desktop/support/DesktopInsertion.h"
 
 namespace quillotte {
@@ -28,7 +28,7 @@ TEST_F(SelectionDesktopTest, CopyingReadsTheSelectionAndTheClipboardComesBack) {
     copyInAnotherProcess("the user's own clipboard");
     startField({"--select", "6", "5"}, "Hello wörld!");
     // An accessibility interface that sees no field: the reader must copy.
-    platform::FakeAccessibility blind;
+    platform::FakeTextFieldAccess blind;
     auto r = reader(AccessibilityGate(blind, keyboard));
     const std::optional<SelectedText> selected = run(r.readSelection());
     ASSERT_TRUE(selected);

@@ -22,7 +22,7 @@ void DesktopInsertion::SetUpTestSuite() {
 void DesktopInsertion::SetUp() {
     keys = platform::XTestKeyPoster::create();
     ASSERT_TRUE(keys) << "no X server with XTest: run inside scripts/with-desktop.sh";
-    accessibility = platform::AtspiAccessibility::create();
+    accessibility = platform::AtspiTextFieldAccess::create();
     ASSERT_TRUE(accessibility);
     ASSERT_TRUE(pumpUntil([&] { return accessibility->isTrusted(); }, std::chrono::seconds(10)));
     workspace = platform::X11Workspace::create();

@@ -4,7 +4,7 @@
 #include "DictationCore/Concurrency/SharedPool.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Concurrency/SystemClocks.h"
-#include "Platform/Accessibility/AtspiAccessibility.h"
+#include "Platform/Accessibility/AtspiTextFieldAccess.h"
 #include "Platform/Input/LinuxKeyboardAccess.h"
 #include "Platform/Input/XTestKeyPoster.h"
 #include "Platform/Pasteboard/QtPasteboard.h"
@@ -64,7 +64,7 @@ protected:
     SystemContinuousClock clock;
     platform::LinuxKeyboardAccess keyboard;
     std::unique_ptr<platform::XTestKeyPoster> keys;
-    std::unique_ptr<platform::AtspiAccessibility> accessibility;
+    std::unique_ptr<platform::AtspiTextFieldAccess> accessibility;
     std::unique_ptr<platform::X11Workspace> workspace;
     std::unique_ptr<platform::QtPasteboard> pasteboard;
     std::unique_ptr<FieldWindowProcess> field;

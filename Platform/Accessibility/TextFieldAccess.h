@@ -8,9 +8,9 @@ namespace quillotte::platform {
 
 // The desktop's accessibility interface as the inserters, the selection
 // reader and the previous-dictation field use it. Callable from any thread.
-class Accessibility {
+class TextFieldAccess {
 public:
-    virtual ~Accessibility() = default;
+    virtual ~TextFieldAccess() = default;
 
     // Trust: the accessibility bus is there and switched on, so other
     // applications expose their fields to us.

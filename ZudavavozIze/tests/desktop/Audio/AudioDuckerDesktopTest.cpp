@@ -1,0 +1,52 @@
+// The ducker on a real PulseAudio server: the null sink "test_out" of the
+// test desktop.
+#include "ZudavavozIze/Audio/AudioDucker.h"
+
+#include "DictationCore/Concurrency/ManualScheduler.h"
+#include "Platform/Audio/PulseVolumeControl.h"
+#include "Platform/Log/ScopedLogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace quillotte {
+namespace {
+
+TEST(AudioDuckerDesktop, TheDefaultSinkGoesDownAndComesBack) {
+    std::shared_ptr<platform::PulseVolumeControl> pulse = platform::PulseVolumeControl::connect(20000);
+    ASSERT_TRUE(pulse) << "no PulseAudio server: run inside scripts/with-desktop.sh";
+    const auto sink = pulse->defaultOutputDevice();
+    ASSERT_TRUE(sink);
+    EXPECT_EQ(pulse->deviceUid(*sink), "test_out");
+    EXPECT_EQ(pulse->deviceForUid("test_out"), sink);
+    pulse->setVolume(*sink, 0.5f);
+    ASSERT_NEAR(*pulse->volume(*sink), 0.5f, 0.001f);
+
+    ManualScheduler scheduler;
+    platform::ScopedLogCapture logs;
+    double now = 10;
+    auto ducker = AudioDucker::make({pulse, scheduler.main(), scheduler.continuousClock(), milliseconds(150),
+                                     milliseconds(500), [&] { return now; }});
+    ducker->isDictating = true;
+    ducker->lastConfirmed = now;
+    ducker->turnDownOutput();
+    EXPECT_NEAR(*pulse->volume(*sink), 0.1f, 0.001f);
+    ducker->restoreOutput();
+    EXPECT_NEAR(*pulse->volume(*sink), 0.5f, 0.001f);
+    const auto lines = logs->messages("Ducker");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find("output restored, device"), std::string::npos);
+    EXPECT_NE(lines[1].find(", landed"), std::string::npos) << "line: " << lines[1];
+}
+
+TEST(AudioDuckerDesktop, WithoutAServerNothingIsTurnedDown) {
+    // A server address where none listens.
+    setenv("PULSE_SERVER", "unix:/nonexistent/quillotte-no-pulse", 1);
+    EXPECT_EQ(platform::PulseVolumeControl::connect(2000), nullptr);
+    auto none = makeSystemAudioOutputVolume();
+    EXPECT_EQ(none->defaultOutputDevice(), std::nullopt);
+}
+
+} // namespace
+} // namespace quillotte
