@@ -31,10 +31,14 @@ std::vector<PasteboardItem> QtPasteboard::items() {
     const QStringList formats = data->formats();
     if (formats.isEmpty()) return {};
     PasteboardItem item;
+    const std::string textType(plainTextType);
     for (const QString& format : formats) {
-        // Qt's own alias of the text format; the text is kept once.
-        if (format == "text/plain" && formats.contains(QString::fromUtf8(plainTextType.data(), plainTextType.size())))
+        // Qt names the text "text/plain" whatever target it came in; it is
+        // kept once, as UTF-8 under the plain-text type.
+        if (format == "text/plain" || format.toStdString() == textType) {
+            if (!item.data(textType)) item.set(textType, data->text().toStdString());
             continue;
+        }
         const QByteArray bytes = data->data(format);
         item.set(format.toStdString(), bytes.toStdString());
     }

@@ -3,6 +3,7 @@
 #include "DictationCore/Concurrency/Hop.h"
 #include "DictationCore/Text/Graphemes.h"
 #include "ZudavavozIze/Insertion/InsertionChain.h"
+#include "ZudavavozIze/Insertion/KeyboardLayout.h"
 #include "ZudavavozIze/Insertion/PasteboardSnapshot.h"
 #include "ZudavavozIze/Insertion/SecureInput.h"
 #include "ZudavavozIze/Insertion/TerminalApplications.h"
@@ -25,7 +26,7 @@ Task<InsertionAvailability> PasteboardInserter::availability() {
     co_await hop(s_.work);
     if (!s_.keys.canPost())
         co_return InsertionAvailability::unavailable(std::string(InsertionChain::postEventAccessNotGranted));
-    if (!s_.keys.keyCodeForCharacter("v")) co_return InsertionAvailability::unavailable("noKeyCodeProducesV");
+    if (!KeyboardLayout::keyCode(s_.keys, "v")) co_return InsertionAvailability::unavailable("noKeyCodeProducesV");
     co_return InsertionAvailability::available();
 }
 
@@ -71,7 +72,7 @@ Task<tl::expected<void, InsertionError>> PasteboardInserter::insert(std::string 
             InsertionError::blocked(BlockedInsertionReason::secureInputActive(SecureInput::ownerName())));
     if (s_.gate.focusedFieldIsPassword())
         co_return tl::unexpected(InsertionError::blocked(BlockedInsertionReason::secureTextField()));
-    const std::optional<unsigned> vKey = s_.keys.keyCodeForCharacter("v");
+    const std::optional<unsigned> vKey = KeyboardLayout::keyCode(s_.keys, "v");
     if (!vKey) co_return tl::unexpected(InsertionError::failed("noKeyCodeProducesV"));
     const std::optional<platform::RunningApplication> frontmost = s_.workspace.frontmostApplication();
     const bool terminal = frontmost && TerminalApplications::contains(frontmost->applicationIdentifier);

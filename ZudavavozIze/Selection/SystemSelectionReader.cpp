@@ -3,6 +3,7 @@
 #include "DictationCore/Concurrency/Hop.h"
 #include "DictationCore/Insertion/InsertionDenyList.h"
 #include "DictationCore/Text/Graphemes.h"
+#include "ZudavavozIze/Insertion/KeyboardLayout.h"
 #include "ZudavavozIze/Insertion/PasteboardSnapshot.h"
 #include "ZudavavozIze/Insertion/SecureInput.h"
 #include "ZudavavozIze/Insertion/UninterruptedSleep.h"
@@ -80,7 +81,7 @@ Task<std::optional<std::string>> SystemSelectionReader::copySelectionFallback(st
         log_.debug("cannot copy: secure input is on");
         co_return std::nullopt;
     }
-    const std::optional<unsigned> c = s_.keys.keyCodeForCharacter("c");
+    const std::optional<unsigned> c = KeyboardLayout::keyCode(s_.keys, "c");
     const std::optional<unsigned> control = s_.keys.keyCode(platform::NamedKey::leftControl);
     if (!c || !control) co_return std::nullopt;
     const std::int64_t noted = s_.pasteboard.changeCount();
