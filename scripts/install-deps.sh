@@ -19,10 +19,11 @@ packages=(
   # whose text field the accessibility tests read.
   xvfb x11-utils dbus at-spi2-core pulseaudio pulseaudio-utils sox qt6-base-dev
   # Text insertion: XTest posts the typed and pasted keys, xkbcommon names
-  # the layout's keys, Qt's clipboard holds the pasted text; xclip is
-  # another process's view of the clipboard in the tests (and sox, above,
-  # makes the sound cues in scripts/make-cue-sounds.sh).
-  libxtst-dev libxkbcommon-dev qt6-base-dev xclip
+  # the layout's keys, Qt's clipboard (qt6-base-dev, above) holds the pasted
+  # text; xclip is another process's view of the clipboard in the tests.
+  # The sound cues need sox (above) only to be made again
+  # (scripts/make-cue-sounds.sh) and play through libpulse.
+  libxtst-dev libxkbcommon-dev xclip
   # Spelling knowledge: Hunspell with the US English dictionary.
   libhunspell-dev hunspell-en-us
 )
