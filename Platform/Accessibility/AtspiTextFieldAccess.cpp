@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include <cctype>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -65,6 +67,48 @@ Ref findFocused(AtspiAccessible* root, int& budget) {
         Ref child = childAt(root, i);
         if (!child) continue;
         if (Ref found = findFocused(child.get(), budget)) return found;
+    }
+    return nullptr;
+}
+
+std::string nameOf(AtspiAccessible* a) {
+    GError* error = nullptr;
+    gchar* name = atspi_accessible_get_name(a, &error);
+    if (error) g_error_free(error);
+    std::string result = name ? name : "";
+    g_free(name);
+    // Mnemonic marks ("&Edit") are not part of the title.
+    std::erase(result, '&');
+    return result;
+}
+
+bool sameTitle(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+AtspiRole roleOf(AtspiAccessible* a) {
+    GError* error = nullptr;
+    const AtspiRole role = atspi_accessible_get_role(a, &error);
+    if (error) {
+        g_error_free(error);
+        return ATSPI_ROLE_INVALID;
+    }
+    return role;
+}
+
+// The first descendant (depth first, bounded) with the role, or titled so.
+Ref findDescendant(AtspiAccessible* root, const std::function<bool(AtspiAccessible*)>& matches, int depth,
+                   int& budget) {
+    if (depth < 0) return nullptr;
+    const int n = childCount(root);
+    for (int i = 0; i < n && --budget >= 0; ++i) {
+        Ref child = childAt(root, i);
+        if (!child) continue;
+        if (matches(child.get())) return child;
+        if (Ref found = findDescendant(child.get(), matches, depth - 1, budget)) return found;
     }
     return nullptr;
 }
@@ -310,6 +354,43 @@ bool AtspiTextFieldAccess::isTrusted() {
     if (inner) g_variant_unref(inner);
     g_variant_unref(reply);
     return enabled;
+}
+
+bool AtspiTextFieldAccess::pressMenuItem(std::int32_t processIdentifier, std::string_view menu, std::string_view item) {
+    AtspiCall call;
+    Ref desktop(atspi_get_desktop(0));
+    if (!desktop || processIdentifier == static_cast<std::int32_t>(getpid())) return false;
+    const int apps = childCount(desktop.get());
+    for (int a = 0; a < apps; ++a) {
+        Ref app = childAt(desktop.get(), a);
+        if (!app) continue;
+        GError* error = nullptr;
+        const guint pid = atspi_accessible_get_process_id(app.get(), &error);
+        if (error) {
+            g_error_free(error);
+            continue;
+        }
+        if (static_cast<std::int32_t>(pid) != processIdentifier) continue;
+        atspi_accessible_clear_cache(app.get());
+        int budget = 5000;
+        Ref bar = findDescendant(
+            app.get(), [](AtspiAccessible* e) { return roleOf(e) == ATSPI_ROLE_MENU_BAR; }, 6, budget);
+        if (!bar) return false;
+        Ref title = findDescendant(
+            bar.get(), [&](AtspiAccessible* e) { return sameTitle(nameOf(e), menu); }, 0, budget);
+        if (!title) return false;
+        Ref entry = findDescendant(
+            title.get(), [&](AtspiAccessible* e) { return sameTitle(nameOf(e), item); }, 3, budget);
+        if (!entry) return false;
+        AtspiAction* action = atspi_accessible_get_action_iface(entry.get());
+        if (!action) return false;
+        const gboolean done = atspi_action_do_action(action, 0, &error);
+        const bool failed = error != nullptr;
+        if (error) g_error_free(error);
+        g_object_unref(action);
+        return done && !failed;
+    }
+    return false;
 }
 
 std::unique_ptr<FocusedTextField> AtspiTextFieldAccess::focusedField() {

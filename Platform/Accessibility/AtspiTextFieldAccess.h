@@ -35,6 +35,10 @@ public:
 
     bool isTrusted() override;
     std::unique_ptr<FocusedTextField> focusedField() override;
+    // The menu bar is found below the application's windows, the menu's
+    // title on its item, and the item among the menu's descendants; the
+    // item's first action ("press"/"click") is done.
+    bool pressMenuItem(std::int32_t processIdentifier, std::string_view menu, std::string_view item) override;
 
 private:
     AtspiTextFieldAccess() = default;

@@ -63,6 +63,21 @@ std::unique_ptr<FocusedTextField> FakeTextFieldAccess::focusedField() {
     return std::make_unique<FakeField>(field_);
 }
 
+bool FakeTextFieldAccess::pressMenuItem(std::int32_t, std::string_view menu, std::string_view item) {
+    std::function<bool(std::string_view, std::string_view)> action;
+    {
+        std::lock_guard lock(mutex_);
+        if (!trusted_ || !menuAction_) return false;
+        action = menuAction_;
+    }
+    return action(menu, item);
+}
+
+void FakeTextFieldAccess::setMenuAction(std::function<bool(std::string_view, std::string_view)> action) {
+    std::lock_guard lock(mutex_);
+    menuAction_ = std::move(action);
+}
+
 void FakeTextFieldAccess::setTrusted(bool trusted) {
     std::lock_guard lock(mutex_);
     trusted_ = trusted;

@@ -2,6 +2,7 @@
 
 #include "Platform/Accessibility/TextFieldAccess.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,6 +35,9 @@ class FakeTextFieldAccess final : public TextFieldAccess {
 public:
     bool isTrusted() override;
     std::unique_ptr<FocusedTextField> focusedField() override;
+    bool pressMenuItem(std::int32_t processIdentifier, std::string_view menu, std::string_view item) override;
+    // What pressing a menu item does; none: the application has no menu bar.
+    void setMenuAction(std::function<bool(std::string_view menu, std::string_view item)> action);
 
     void setTrusted(bool trusted);
     // The field that has the focus; null: nothing has.
@@ -44,6 +48,7 @@ private:
     mutable std::mutex mutex_;
     bool trusted_ = true;
     std::shared_ptr<FakeTextFieldState> field_;
+    std::function<bool(std::string_view, std::string_view)> menuAction_;
 };
 
 } // namespace quillotte::platform

@@ -2,7 +2,9 @@
 
 #include "Platform/Accessibility/FocusedTextField.h"
 
+#include <cstdint>
 #include <memory>
+#include <string_view>
 
 namespace quillotte::platform {
 
@@ -18,6 +20,10 @@ public:
     // The element with the keyboard focus in the active window; none when
     // there is none or the interface cannot be reached.
     virtual std::unique_ptr<FocusedTextField> focusedField() = 0;
+    // Presses the item titled `item` in the menu titled `menu` of the menu
+    // bar of the application with that process (titles compared ignoring
+    // case). False when there is no such item or it refused.
+    virtual bool pressMenuItem(std::int32_t processIdentifier, std::string_view menu, std::string_view item) = 0;
 };
 
 } // namespace quillotte::platform

@@ -24,6 +24,10 @@ public:
     }
     // Whether the focused element is a password field; false without the
     // grants or without a focused element.
+    // Presses a menu bar item of the application, under the gate.
+    bool pressMenuItem(std::int32_t processIdentifier, std::string_view menu, std::string_view item) const {
+        return isGranted() && accessibility_.pressMenuItem(processIdentifier, menu, item);
+    }
     bool focusedFieldIsPassword() const {
         const auto field = focusedField();
         return field && field->role() == platform::FieldRole::password;

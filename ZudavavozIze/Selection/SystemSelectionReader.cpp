@@ -50,6 +50,11 @@ Task<std::optional<SelectedText>> SystemSelectionReader::readSelection() {
         if (primary && !primary->empty()) co_return SelectedText{*primary, id, SelectionSource::appleScript, ""};
     }
 
+    const std::optional<std::int32_t> pid = frontmost ? frontmost->processIdentifier : std::nullopt;
+    const std::optional<std::string> menuCopied = co_await editMenuCopy(pid);
+    if (menuCopied && !menuCopied->empty())
+        co_return SelectedText{*menuCopied, id, SelectionSource::editCopyMenu, ""};
+
     const std::optional<std::string> copied = co_await copySelectionFallback(id);
     if (copied && !copied->empty()) co_return SelectedText{*copied, id, SelectionSource::commandC, ""};
     log_.debug("no selection found");
@@ -64,6 +69,17 @@ Task<SystemSelectionReader::Change> SystemSelectionReader::waitForPasteboardChan
         co_await sleepIgnoringCancellation(s_.clock, s_.main, milliseconds(5));
     }
     co_return Change{std::nullopt, noted};
+}
+
+Task<std::optional<std::string>> SystemSelectionReader::editMenuCopy(std::optional<std::int32_t> processIdentifier) {
+    if (!processIdentifier || !s_.gate.isGranted()) co_return std::nullopt;
+    const std::int64_t noted = s_.pasteboard.changeCount();
+    const PasteboardSnapshot snapshot = snapshotPasteboard(s_.pasteboard);
+    // Refused or not found: the clipboard was not touched.
+    if (!s_.gate.pressMenuItem(*processIdentifier, "Edit", "Copy")) co_return std::nullopt;
+    const Change change = co_await waitForPasteboardChange(noted);
+    restorePasteboard(snapshot, s_.pasteboard, change.count);
+    co_return change.text;
 }
 
 Task<std::optional<std::string>> SystemSelectionReader::copySelectionFallback(std::optional<std::string> bundleIdentifier) {

@@ -19,8 +19,9 @@ namespace quillotte {
 
 // Reads the selection of the frontmost application: through accessibility,
 // then (for browsers, whose web content rarely exposes it) the X11 PRIMARY
-// selection, then by pressing Ctrl+C with the clipboard saved before and
-// written back after. Refuses deny-listed applications and password fields.
+// selection, then by pressing Copy in the application's Edit menu, then by
+// pressing Ctrl+C; the two copy ways save the clipboard before and write it
+// back after. Refuses deny-listed applications and password fields.
 // Runs on the main executor (the clipboard's); the copy waits poll every
 // 5 ms for at most `copySettleTimeout`, ignoring cancellation.
 class SystemSelectionReader final : public SelectionReading {
@@ -50,6 +51,7 @@ private:
         std::int64_t count = 0;
     };
     Task<Change> waitForPasteboardChange(std::int64_t noted);
+    Task<std::optional<std::string>> editMenuCopy(std::optional<std::int32_t> processIdentifier);
 
     Services s_;
     Duration copySettleTimeout_;

@@ -85,6 +85,23 @@ TEST_F(SelectionTest, CopyingPressesControlCAndRestoresTheClipboard) {
     EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("the user's own")});
 }
 
+TEST_F(SelectionTest, TheEditMenusCopyComesBeforeControlC) {
+    pasteboard.copyFromElsewhere({textItem("the user's own")});
+    field->hasTextInterface = false;
+    std::vector<std::string> pressed;
+    accessibility.setMenuAction([&](std::string_view menu, std::string_view item) {
+        pressed.push_back(std::string(menu) + " > " + std::string(item));
+        pasteboard.copyFromElsewhere({textItem("from the menu")});
+        return true;
+    });
+    auto r = reader();
+    EXPECT_EQ(run(r.readSelection()),
+              (SelectedText{"from the menu", "org.example.Notes", SelectionSource::editCopyMenu, ""}));
+    EXPECT_EQ(pressed, std::vector<std::string>{"Edit > Copy"});
+    EXPECT_TRUE(keys.events().empty());
+    EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("the user's own")});
+}
+
 TEST_F(SelectionTest, Refusals) {
     field->value = "pass";
     field->selection = {0, 4};

@@ -37,6 +37,28 @@ TEST_F(SelectionDesktopTest, CopyingReadsTheSelectionAndTheClipboardComesBack) {
     EXPECT_EQ(clipboardSeenByAnotherProcess(), "the user's own clipboard");
 }
 
+TEST_F(SelectionDesktopTest, TheEditMenusCopyReadsTheSelection) {
+    copyInAnotherProcess("the user's own clipboard");
+    startField({"--edit-menu", "--select", "6", "5"}, "Hello wörld!");
+    // Accessibility that sees no field but can press menus: the copy comes
+    // from the Edit menu, and no key is pressed.
+    struct MenusOnly final : platform::TextFieldAccess {
+        explicit MenusOnly(platform::TextFieldAccess& real) : real(real) {}
+        bool isTrusted() override { return real.isTrusted(); }
+        std::unique_ptr<platform::FocusedTextField> focusedField() override { return nullptr; }
+        bool pressMenuItem(std::int32_t pid, std::string_view menu, std::string_view item) override {
+            return real.pressMenuItem(pid, menu, item);
+        }
+        platform::TextFieldAccess& real;
+    } menusOnly(*accessibility);
+    auto r = reader(AccessibilityGate(menusOnly, keyboard));
+    const std::optional<SelectedText> selected = run(r.readSelection());
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->text, "wörld");
+    EXPECT_EQ(selected->source, SelectionSource::editCopyMenu);
+    EXPECT_EQ(clipboardSeenByAnotherProcess(), "the user's own clipboard");
+}
+
 TEST_F(SelectionDesktopTest, ThePreviousDictationIsSelectedBackwardsAndDeleted) {
     startField({}, "Say Grüße 😀");
     auto r = reader(gate());
