@@ -4,7 +4,7 @@
 // missing from the US keymap and go through remapped spare keys, mapped
 // anew in every round. Needs the test desktop:
 //   scripts/with-desktop.sh build/bench/quillotte-bench-insertion
-// Without a display it says so and exits cleanly.
+// Without a display every benchmark is reported skipped, with the reason.
 #include "DictationCore/Text/Graphemes.h"
 #include "Platform/Accessibility/AtspiTextFieldAccess.h"
 #include "Platform/Input/XTestKeyPoster.h"
@@ -30,6 +30,10 @@ std::size_t fieldCharacters(platform::AtspiTextFieldAccess& accessibility) {
 }
 
 void typeInto(benchmark::State& state, const std::string& piece) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display: run it inside scripts/with-desktop.sh");
+        return;
+    }
     auto window = testing::FieldWindowProcess::start({"--multiline"});
     auto desktop = testing::X11TestDesktop::connect();
     auto keys = platform::XTestKeyPoster::create();
@@ -73,14 +77,3 @@ BENCHMARK(BM_TypedKeymapCharacters)->Iterations(5)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_TypedUnicodeMixed)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (!std::getenv("DISPLAY")) {
-        std::puts("quillotte-bench-insertion: no display, skipped (run it inside scripts/with-desktop.sh)");
-        return 0;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

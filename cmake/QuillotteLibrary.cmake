@@ -8,7 +8,7 @@ include(GoogleTest)
 set(QUILLOTTE_WARNINGS -Wall -Wextra -Wpedantic)
 
 function(quillotte_library name)
-  cmake_parse_arguments(ARG "" "SOURCE_DIR" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SOURCE_DIR" "DEPS;TEST_DEPS;DESKTOP_TEST_DEPS" ${ARGN})
   if(NOT ARG_SOURCE_DIR)
     set(ARG_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -66,7 +66,7 @@ function(quillotte_library name)
   if(desktop_tests AND BUILD_TESTING)
     add_executable(${name}DesktopTests ${desktop_tests})
     target_compile_options(${name}DesktopTests PRIVATE ${QUILLOTTE_WARNINGS})
-    target_link_libraries(${name}DesktopTests PRIVATE ${name} ${ARG_TEST_DEPS}
+    target_link_libraries(${name}DesktopTests PRIVATE ${name} ${ARG_TEST_DEPS} ${ARG_DESKTOP_TEST_DEPS}
                           GTest::gtest GTest::gmock GTest::gtest_main)
     if(TARGET PlatformDesktopTestSupport)
       target_link_libraries(${name}DesktopTests PRIVATE PlatformDesktopTestSupport)

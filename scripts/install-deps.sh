@@ -8,6 +8,7 @@ packages=(
   libicu-dev libfmt-dev nlohmann-json3-dev libexpected-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsystemd-dev  # journald backend of the logger
+  locales  # locale sources: the log test builds a decimal-comma locale from them
   # Desktop backends: key watching (XInput2 raw events, XTest for the tests,
   # evdev on Wayland), key maps, the frontmost window, AT-SPI text reading,
   # PulseAudio output volumes.
@@ -24,8 +25,13 @@ packages=(
   # The sound cues need sox (above) only to be made again
   # (scripts/make-cue-sounds.sh) and play through libpulse.
   libxtst-dev libxkbcommon-dev xclip
-  # Spelling knowledge: Hunspell with the US English dictionary.
-  libhunspell-dev hunspell-en-us
+  # Microphone capture: streaming resampling of the device rate to the
+  # recogniser's; audio files for the transcribe tool and the tests.
+  libsamplerate0-dev libsndfile1-dev
+  # The speech recogniser and its US English model; real recordings for the
+  # accuracy tests and the benchmark; SHA-256 of the custom model's inputs.
+  libpocketsphinx-dev pocketsphinx-en-us pocketsphinx-testdata libssl-dev
+  libhunspell-dev hunspell-en-us  # the known-word test of fuzzy replacement and mishearing mining, spelling knowledge
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi

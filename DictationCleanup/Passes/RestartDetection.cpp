@@ -4,6 +4,7 @@
 #include "DictationCore/Text/Graphemes.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace quillotte {
@@ -65,34 +66,79 @@ std::optional<FoundMarker> markerAt(const std::vector<std::string>& keys, std::s
     return std::nullopt;
 }
 
-std::size_t clauseStart(const std::vector<std::string>& words, std::size_t position) {
-    for (std::size_t k = position; k-- > 0;)
-        if (CleanupText::endsClause(words[k])) return k + 1;
-    return 0;
-}
+// What the restart search asks of every word, worked out once per call, so
+// that each marker costs no more than the ranges it compares (a long text of
+// markers would otherwise look back over the whole text at every marker).
+struct WordFacts {
+    // clauseStart[i]: the position just after the last word before i that ends
+    // with . ! ? , ; or :, else 0.
+    std::vector<std::size_t> clauseStart;
+    // sentenceEnd[i]: the position just after the first word at or after i
+    // that ends with . ! or ?, else the number of words.
+    std::vector<std::size_t> sentenceEnd;
+    // Whether the comparison form has three characters or more and is no
+    // function word.
+    std::vector<bool> isContent;
 
-std::size_t sentenceEnd(const std::vector<std::string>& words, std::size_t position) {
-    for (std::size_t k = position; k < words.size(); ++k)
-        if (CleanupText::endsSentence(words[k])) return k + 1;
-    return words.size();
-}
-
-std::vector<std::string> contentKeys(const std::vector<std::string>& words, WordRange range) {
-    std::vector<std::string> keys;
-    for (std::size_t k = range.lower; k < range.upper && k < words.size(); ++k) {
-        std::string key = CleanupText::normalizedWord(words[k]);
-        if (characterCount(key) >= 3 && !CleanupText::functionWords().contains(key)) keys.push_back(std::move(key));
+    WordFacts(const std::vector<std::string>& words, const std::vector<std::string>& keys)
+        : clauseStart(words.size() + 1, 0), sentenceEnd(words.size() + 1, words.size()), isContent(words.size()) {
+        for (std::size_t k = 0; k < words.size(); ++k) {
+            clauseStart[k + 1] = CleanupText::endsClause(words[k]) ? k + 1 : clauseStart[k];
+            isContent[k] = characterCount(keys[k]) >= 3 && !CleanupText::functionWords().contains(keys[k]);
+        }
+        for (std::size_t k = words.size(); k-- > 0;)
+            sentenceEnd[k] = CleanupText::endsSentence(words[k]) ? k + 1 : sentenceEnd[k + 1];
     }
-    return keys;
-}
+};
 
-bool sharesContentWord(const std::vector<std::string>& words, WordRange first, WordRange second) {
-    const std::vector<std::string> a = contentKeys(words, first);
-    if (a.empty()) return false;
-    for (const std::string& key : contentKeys(words, second))
-        if (std::find(a.begin(), a.end(), key) != a.end()) return true;
-    return false;
-}
+// Whether the abandoned clause and the rest of the sentence share a content
+// word, asked for marker after marker. The two ranges move forward through
+// the text (the clause grows while its start stays, the rest of the sentence
+// shrinks while its end stays), so the counts are kept up to date rather than
+// built again for every marker; a text made of little but markers stays
+// linear.
+class SharedContent {
+public:
+    SharedContent(const std::vector<std::string>& keys, const WordFacts& facts) : keys_(keys), facts_(facts) {}
+
+    bool operator()(WordRange first, WordRange second) {
+        if (first.lower != clause_.lower || first.upper < clause_.upper) {
+            while (clause_.lower < clause_.upper) change(clause_.lower++, &Counts::inClause, -1);
+            clause_ = {first.lower, first.lower};
+        }
+        while (clause_.upper < first.upper) change(clause_.upper++, &Counts::inClause, +1);
+        if (second.upper != rest_.upper || second.lower < rest_.lower) {
+            while (rest_.lower < rest_.upper) change(rest_.lower++, &Counts::inRest, -1);
+            rest_ = {second.lower, second.lower};
+            while (rest_.upper < second.upper) change(rest_.upper++, &Counts::inRest, +1);
+        }
+        while (rest_.lower < second.lower) change(rest_.lower++, &Counts::inRest, -1);
+        return shared_ > 0;
+    }
+
+private:
+    struct Counts {
+        std::size_t inClause = 0;
+        std::size_t inRest = 0;
+    };
+
+    void change(std::size_t k, std::size_t Counts::*side, int by) {
+        if (k >= keys_.size() || !facts_.isContent[k]) return;
+        Counts& counts = counts_[keys_[k]];
+        const bool before = counts.inClause > 0 && counts.inRest > 0;
+        counts.*side = by > 0 ? counts.*side + 1 : counts.*side - 1;
+        const bool after = counts.inClause > 0 && counts.inRest > 0;
+        if (after && !before) ++shared_;
+        if (before && !after) --shared_;
+    }
+
+    const std::vector<std::string>& keys_;
+    const WordFacts& facts_;
+    std::unordered_map<std::string_view, Counts> counts_;
+    std::size_t shared_ = 0;
+    WordRange clause_{0, 0};
+    WordRange rest_{0, 0};
+};
 
 } // namespace
 
@@ -125,6 +171,8 @@ std::optional<std::size_t> RestartDetection::matchPhrase(const std::vector<Phras
 std::vector<RestartSpan> RestartDetection::restarts(const std::vector<std::string>& words) {
     std::vector<RestartSpan> found;
     const std::vector<std::string> keys = keysOf(words);
+    const WordFacts facts(words, keys);
+    SharedContent sharesContentWord(keys, facts);
     std::size_t position = 0;
     while (position < words.size()) {
         const auto marker = markerAt(keys, position);
@@ -133,10 +181,10 @@ std::vector<RestartSpan> RestartDetection::restarts(const std::vector<std::strin
             continue;
         }
         const std::size_t markerEnd = position + marker->length;
-        const std::size_t start = clauseStart(words, position);
+        const std::size_t start = facts.clauseStart[position];
         bool record = start != position && markerEnd < words.size();
         if (record && !marker->strong)
-            record = sharesContentWord(words, {start, position}, {markerEnd, sentenceEnd(words, markerEnd)});
+            record = sharesContentWord({start, position}, {markerEnd, facts.sentenceEnd[markerEnd]});
         if (record) found.push_back(RestartSpan{{start, position}, {position, markerEnd}, std::string(marker->name)});
         position = markerEnd;
     }

@@ -3,6 +3,7 @@
 #include "DictationCore/Concurrency/TimerThread.h"
 #include "DictationCore/Concurrency/TimerfdTimerQueue.h"
 
+#include <limits>
 #include <time.h>
 
 namespace quillotte {
@@ -14,12 +15,16 @@ std::int64_t readClock(clockid_t id) {
     return std::int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
-// Rounded up, so a timer never fires before its deadline.
+// Rounded up, so a timer never fires before its deadline. A deadline past
+// the clock's 64-bit range stays at its end rather than wrapping into the
+// past, where the timer would fire at once.
 std::int64_t ceilNanoseconds(Instant i) {
     const Int128 atto = i.sinceZero.count();
     Int128 ns = atto / attosecondsPerNanosecond;
     if (atto % attosecondsPerNanosecond > 0) ++ns;
-    return static_cast<std::int64_t>(ns);
+    constexpr Int128 lowest = std::numeric_limits<std::int64_t>::min();
+    constexpr Int128 highest = std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(ns < lowest ? lowest : ns > highest ? highest : ns);
 }
 } // namespace
 

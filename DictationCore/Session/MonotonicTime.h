@@ -5,6 +5,7 @@
 #include <compare>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <ostream>
 
 namespace quillotte {
@@ -15,9 +16,14 @@ struct MonotonicTime {
     std::int64_t nanoseconds = 0;
 
     // Whole nanoseconds of the duration are added; a sub-nanosecond part is
-    // truncated toward zero.
+    // truncated toward zero. A sum past the 64-bit range stays at its end, so
+    // a huge hold threshold read from a hand-edited settings file gives a
+    // deadline that never comes rather than one that wrapped into the past.
     constexpr MonotonicTime advanced(Duration by) const {
-        return MonotonicTime{nanoseconds + wholeNanoseconds(by)};
+        constexpr Int128 lowest = std::numeric_limits<std::int64_t>::min();
+        constexpr Int128 highest = std::numeric_limits<std::int64_t>::max();
+        const Int128 sum = Int128(nanoseconds) + by.count() / attosecondsPerNanosecond;
+        return MonotonicTime{static_cast<std::int64_t>(sum < lowest ? lowest : sum > highest ? highest : sum)};
     }
 
     // The exact signed duration since `earlier` (negative when it is later).

@@ -32,7 +32,9 @@ const SettingKey<bool> SettingKeys::onboardingCompleted{"onboarding.completed", 
 const SettingKey<bool> SettingKeys::guideShown{"guide.shown", true};
 const SettingKey<bool> SettingKeys::teachHearFirst{"teach.hearFirst", true};
 const SettingKey<bool> SettingKeys::teachPreflight{"teach.preflight", true};
+const SettingKey<TeachInvitationState> SettingKeys::teachInvitation{"teach.invitation", TeachInvitationState{}};
 const SettingKey<std::int64_t> SettingKeys::teachFixThisUses{"teach.fixThisUses", 0};
+const SettingKey<DailyGoal::Kind> SettingKeys::goalKind{"insights.goalKind", DailyGoal::Kind::dictations};
 const SettingKey<std::int64_t> SettingKeys::goalTarget{"insights.goalTarget", 1};
 const SettingKey<bool> SettingKeys::streakReminders{"insights.streakReminders", false};
 const SettingKey<std::string> SettingKeys::celebratedMilestones{"insights.celebratedMilestones", ""};

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "DictationCore/Cleanup/AppCategory.h"
+#include "DictationCore/Insights/Goals/DailyGoal.h"
 #include "DictationCore/Settings/RetentionPreset.h"
 #include "DictationCore/Settings/SettingKey.h"
 #include "DictationCore/Settings/TextSizePreference.h"
+#include "DictationCore/Teach/TeachInvitationState.h"
 
 #include <cstdint>
 #include <string>
@@ -42,7 +44,9 @@ struct SettingKeys {
     static const SettingKey<bool> guideShown;
     static const SettingKey<bool> teachHearFirst;
     static const SettingKey<bool> teachPreflight;
+    static const SettingKey<TeachInvitationState> teachInvitation;
     static const SettingKey<std::int64_t> teachFixThisUses;
+    static const SettingKey<DailyGoal::Kind> goalKind;
     static const SettingKey<std::int64_t> goalTarget;
     static const SettingKey<bool> streakReminders;
     static const SettingKey<std::string> celebratedMilestones;

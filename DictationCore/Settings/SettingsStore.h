@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DictationCore/Insights/Goals/DailyGoal.h"
 #include "DictationCore/Settings/InMemorySettingsStorage.h"
 #include "DictationCore/Settings/SettingKey.h"
 #include "DictationCore/Settings/SettingsStorage.h"
@@ -65,6 +66,12 @@ public:
     // truncated toward zero (none when not finite or out of range), anything
     // else the given default.
     std::int64_t integerSetting(std::string_view name, std::int64_t defaultValue) const;
+
+    // The daily goal, kept in "insights.goalKind" and "insights.goalTarget":
+    // words only when the kind is exactly the string "words", and a target
+    // below 1 read and written as 1.
+    DailyGoal dailyGoal() const;
+    void setDailyGoal(const DailyGoal& goal) const;
 
 private:
     std::shared_ptr<SettingsStorage> storage_;

@@ -113,12 +113,12 @@ std::optional<std::string> lettersFromNames(std::string_view utterance, const st
     return applyCasing(letters, marks, reference);
 }
 
-bool isCorrectlySpelled(std::string_view word, platform::SpellChecker& checker) {
+bool isCorrectlySpelled(std::string_view word, const KnownWordTest& checker) {
     const std::string trimmed = trimmingWhiteSpaceAndNewlines(word);
     if (trimmed.empty()) return false;
     for (const auto& c : characters(trimmed))
         if (!isLetter(c) && c != "'") return false;
-    return checker.isCorrect(trimmed);
+    return checker.isKnownWord(trimmed);
 }
 
 } // namespace quillotte::SpellingKnowledge

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Spelling/SpellChecker.h"
+#include "DictationCore/Personalization/KnownWordTest.h"
 
 #include <map>
 #include <optional>
@@ -45,8 +45,9 @@ std::optional<std::string> lettersFromNames(std::string_view utterance,
                                             const std::optional<std::string>& reference = std::nullopt);
 
 // Trimmed; false when empty or holding anything but letters and
-// apostrophes, without asking the checker; otherwise the checker's answer.
-bool isCorrectlySpelled(std::string_view word, platform::SpellChecker& checker);
+// apostrophes, without asking the checker; otherwise the checker's answer
+// (the application passes the Hunspell known-word test).
+bool isCorrectlySpelled(std::string_view word, const KnownWordTest& checker);
 
 } // namespace SpellingKnowledge
 } // namespace quillotte

@@ -29,6 +29,28 @@ TEST(RestartDetection, FindsRestarts) {
     EXPECT_THAT(restartsOf("go left I mean, right"), ElementsAre(RestartSpan{{0, 2}, {2, 4}, "i mean"}));
 }
 
+// Several soft markers in a row: each compares its own clause with its own
+// rest of the sentence, as the clause grows and the rest shrinks or moves on.
+TEST(RestartDetection, SoftMarkersInARowCompareTheirOwnRanges) {
+    EXPECT_THAT(restartsOf("send actually send actually send"),
+                ElementsAre(RestartSpan{{0, 1}, {1, 2}, "actually"}, RestartSpan{{0, 3}, {3, 4}, "actually"}));
+    EXPECT_THAT(restartsOf("send mail actually send post rather fax"),
+                ElementsAre(RestartSpan{{0, 2}, {2, 3}, "actually"}))
+        << "\"send\" is no longer in the rest of the sentence at \"rather\"";
+    EXPECT_THAT(restartsOf("call Anna, send it actually send it now. Book the room actually the hall"),
+                ElementsAre(RestartSpan{{2, 4}, {4, 5}, "actually"}))
+        << "a new clause and a new sentence start afresh";
+
+    // One long sentence of markers: every marker but the first "scratch" and
+    // the final "actually" (nothing follows it) abandons the text before it.
+    std::string markers;
+    for (int i = 0; i < 3000; ++i) markers += "scratch w" + std::to_string(i) + " actually ";
+    const auto spans = restartsOf(markers);
+    ASSERT_EQ(spans.size(), 5998u);
+    EXPECT_EQ(spans.front(), (RestartSpan{{0, 2}, {2, 3}, "actually"}));
+    EXPECT_EQ(spans.back(), (RestartSpan{{0, 8997}, {8997, 8998}, "scratch"}));
+}
+
 TEST(RestartDetection, FindsFillersAndNumberRuns) {
     EXPECT_THAT(RestartDetection::fillerIndices(CleanupText::words("So um you know it is like fine")),
                 ElementsAre(1u, 2u, 3u, 6u));

@@ -4,7 +4,6 @@
 #include "DictationCore/Text/Normalization.h"
 
 #include <algorithm>
-#include <map>
 #include <unordered_map>
 
 namespace quillotte {
@@ -166,7 +165,9 @@ std::optional<std::string> displayName(std::string_view identifier) {
 namespace Statistics {
 
 std::vector<AppGroupShare> appGroupShares(std::span<const SessionSummary> summaries) {
-    std::map<std::string, std::int64_t, CanonicalLess> perApp;
+    // Counted by exact bytes: spellings that are canonically equal meet again
+    // in the catalogue's lookup, which is canonical.
+    std::unordered_map<std::string_view, std::int64_t> perApp;
     for (const auto& s : summaries) perApp[s.bundleIdentifier] += 1;
     std::unordered_map<AppGroup, std::int64_t> perGroup;
     std::int64_t total = 0;

@@ -86,7 +86,9 @@ std::int64_t DayKey::daysBetween(const DayKey& other, const Calendar& calendar) 
 }
 
 DayKey DayKey::weekStart(const Calendar& calendar, int firstWeekday, const DayKey& key) {
-    const Calendar copy = calendar.withFirstWeekday(firstWeekday);
+    // The first weekday changes neither the weekday of a date nor day
+    // arithmetic, so the calendar serves as it is (no copy to build per call).
+    const Calendar& copy = calendar;
     const auto start = copy.date(startOfDay(key));
     if (!start) return key;
     const auto fields = copy.fields(*start);

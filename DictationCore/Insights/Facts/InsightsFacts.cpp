@@ -11,7 +11,7 @@
 namespace quillotte {
 
 InsightsFacts InsightsFacts::make(std::span<const SessionSummary> summaries,
-                                  std::span<const std::string> correctedTexts, const DailyGoal& goal,
+                                  std::span<const CorrectionSpan> corrections, const DailyGoal& goal,
                                   const DayKey& today, const Calendar& calendar) {
     InsightsFacts facts;
     const auto totals = Streak::dayTotals(summaries);
@@ -27,7 +27,7 @@ InsightsFacts InsightsFacts::make(std::span<const SessionSummary> summaries,
     facts.reachedMilestones = Milestones::reached(facts.streak.longest, facts.totalWords);
     facts.nextStreakMilestone = Milestones::nextStreak(facts.streak.current);
     facts.nextWordMilestone = Milestones::nextWords(facts.totalWords);
-    facts.mostCorrectedWords = topCorrectedWords(correctedTexts, 5, Stopwords::words());
+    facts.mostCorrectedWords = topCorrectedWords(corrections, 5, Stopwords::words());
 
     DayKey day = thisWeek;
     for (int i = 0; i < 7; ++i) {
@@ -52,9 +52,13 @@ bool InsightsFacts::isFirstDay() const {
     return totalDictations >= 1 && streak.streakDays == std::set<DayKey>{streak.today} && streak.longest < 2;
 }
 
-std::vector<WordCount> InsightsFacts::topCorrectedWords(std::span<const std::string> correctedTexts, std::int64_t limit,
+std::vector<WordCount> InsightsFacts::topCorrectedWords(std::span<const CorrectionSpan> corrections,
+                                                        std::int64_t limit,
                                                         const std::unordered_set<std::string>& stopWords) {
-    auto counts = Statistics::wordCounts(correctedTexts, stopWords);
+    std::vector<std::string> inserted;
+    inserted.reserve(corrections.size());
+    for (const auto& span : corrections) inserted.push_back(span.before);
+    auto counts = Statistics::wordCounts(inserted, stopWords);
     const std::size_t keep = std::min(counts.size(), static_cast<std::size_t>(std::max<std::int64_t>(limit, 0)));
     counts.resize(keep);
     return counts;

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "DictationCore/Insights/Goals/DayTotals.h"
+#include "DictationCore/Support/DecodingError.h"
 #include "DictationCore/Support/Enumeration.h"
 #include "DictationCore/Support/Hasher.h"
+
+#include <nlohmann/json.hpp>
+#include <tl/expected.hpp>
 
 #include <array>
 #include <cstdint>
@@ -10,6 +14,8 @@
 #include <ostream>
 #include <string_view>
 #include <variant>
+#include <vector>
+#include <string>
 
 namespace quillotte {
 
@@ -51,6 +57,14 @@ struct DailyGoal {
     double fraction(const DayTotals& totals) const;
     // Target minus progress, not below 0.
     std::int64_t remaining(const DayTotals& totals) const;
+
+    // One key, the case name, holding {"_0": target}: {"words": {"_0": 500}}.
+    nlohmann::ordered_json encoded() const;
+    // The target as decoded, not raised. Fails with typeMismatch "Invalid
+    // number of keys found, expected one." unless the object has exactly one
+    // key naming a case; failures of the nested "_0" are those of an integer.
+    [[nodiscard]] static tl::expected<DailyGoal, DecodingError> decode(const nlohmann::ordered_json& json,
+                                                                       std::vector<std::string> codingPath = {});
 
     // The choices offered to the user.
     static constexpr std::array<std::int64_t, 5> dictationTargets{1, 2, 3, 5, 10};

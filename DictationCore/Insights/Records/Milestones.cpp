@@ -22,8 +22,10 @@ std::vector<std::string_view> splitDroppingEmpty(std::string_view text, char sep
 }
 
 std::optional<std::int64_t> readInteger(std::string_view piece) {
-    if (!piece.empty() && piece.front() == '+') piece.remove_prefix(1);
-    if (piece.empty() || piece.front() == '+') return std::nullopt;
+    const bool plus = !piece.empty() && piece.front() == '+';
+    if (plus) piece.remove_prefix(1);
+    // One sign at most: "++7" and "+-7" are no numbers.
+    if (piece.empty() || piece.front() == '+' || (plus && piece.front() == '-')) return std::nullopt;
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
     if (error != std::errc() || end != piece.data() + piece.size()) return std::nullopt;

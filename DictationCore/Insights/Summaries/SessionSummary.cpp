@@ -1,6 +1,7 @@
 #include "DictationCore/Insights/Summaries/SessionSummary.h"
 
 #include "DictationCore/Insights/Summaries/FixesMade.h"
+#include "DictationCore/Text/Normalization.h"
 
 namespace quillotte {
 
@@ -20,6 +21,14 @@ SessionSummary SessionSummary::make(Date createdAt, const TimeZone& zone, std::s
                           wasCorrected,
                           correctionErrors,
                           correctionReferenceWords};
+}
+
+bool operator==(const SessionSummary& a, const SessionSummary& b) {
+    return a.dayKey == b.dayKey && a.hourOfDay == b.hourOfDay &&
+           canonicallyEqual(a.bundleIdentifier, b.bundleIdentifier) && a.insertedWordCount == b.insertedWordCount &&
+           a.wordsPerMinute == b.wordsPerMinute && a.wordsCorrected == b.wordsCorrected &&
+           a.dictionaryFixes == b.dictionaryFixes && a.wasCorrected == b.wasCorrected &&
+           a.correctionErrors == b.correctionErrors && a.correctionReferenceWords == b.correctionReferenceWords;
 }
 
 FixesMade FixesMade::total(const std::vector<SessionSummary>& summaries) {

@@ -28,8 +28,9 @@ struct SessionSummary {
                                std::int64_t wordsCorrected, std::int64_t dictionaryFixes, bool wasCorrected,
                                std::int64_t correctionErrors, std::int64_t correctionReferenceWords);
 
-    // A speed that is not a number equals nothing, itself included.
-    friend bool operator==(const SessionSummary&, const SessionSummary&) = default;
+    // The application compares under canonical equivalence; a speed that is
+    // not a number equals nothing, itself included.
+    friend bool operator==(const SessionSummary& a, const SessionSummary& b);
 };
 
 } // namespace quillotte

@@ -36,4 +36,12 @@ std::optional<WordCount> mostFrequentWord(std::span<const std::string> texts,
     return counts.front();
 }
 
+std::optional<WordCount> mostCorrectedWord(std::span<const CorrectionSpan> corrections,
+                                           const std::unordered_set<std::string>& stopWords) {
+    std::vector<std::string> inserted;
+    inserted.reserve(corrections.size());
+    for (const auto& span : corrections) inserted.push_back(span.before);
+    return mostFrequentWord(inserted, stopWords);
+}
+
 } // namespace quillotte::Statistics

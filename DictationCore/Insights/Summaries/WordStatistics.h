@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DictationCore/Insights/Summaries/WordCount.h"
+#include "DictationCore/Personalization/CorrectionSpan.h"
 
-#include <concepts>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,14 +24,7 @@ std::optional<WordCount> mostFrequentWord(std::span<const std::string> texts,
 
 // The same over what had been inserted where the user corrected (the
 // `before` of each correction span); what the user left is never counted.
-template <class Spans>
-    requires requires(const typename Spans::value_type& span) {
-        { span.before } -> std::convertible_to<std::string_view>;
-    }
-std::optional<WordCount> mostCorrectedWord(const Spans& spans, const std::unordered_set<std::string>& stopWords) {
-    std::vector<std::string> texts;
-    for (const auto& span : spans) texts.emplace_back(span.before);
-    return mostFrequentWord(texts, stopWords);
-}
+std::optional<WordCount> mostCorrectedWord(std::span<const CorrectionSpan> corrections,
+                                           const std::unordered_set<std::string>& stopWords);
 
 } // namespace quillotte::Statistics

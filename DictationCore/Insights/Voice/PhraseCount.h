@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DictationCore/Text/Normalization.h"
+
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -28,7 +30,9 @@ struct PhraseCount {
     // The phrase split at spaces, empty pieces dropped.
     static std::int64_t wordCount(std::string_view phrase);
 
-    friend bool operator==(const PhraseCount&, const PhraseCount&) = default;
+    friend bool operator==(const PhraseCount& a, const PhraseCount& b) {
+        return a.count == b.count && canonicallyEqual(a.phrase, b.phrase);
+    }
     friend std::ostream& operator<<(std::ostream& os, const PhraseCount& p) { return os << p.phrase << "x" << p.count; }
 };
 

@@ -2,11 +2,22 @@
 
 #include "DictationCore/Insights/Support/NumberFormat.h"
 #include "DictationCore/Insights/Support/Rounding.h"
+#include "DictationCore/Insights/Support/TextEquality.h"
 #include "DictationCore/Text/Folding.h"
 
 #include <fmt/format.h>
 
 namespace quillotte {
+
+bool operator==(const VoiceProfileInput& a, const VoiceProfileInput& b) {
+    return a.totalWords == b.totalWords && a.totalDictations == b.totalDictations &&
+           a.currentStreak == b.currentStreak && a.medianWordsPerMinute == b.medianWordsPerMinute &&
+           a.peakHour == b.peakHour && a.peakWeekday == b.peakWeekday && a.categoryShares == b.categoryShares &&
+           a.medianWordsPerDictation == b.medianWordsPerDictation && a.fixesMade == b.fixesMade &&
+           canonicallyEqualOptional(a.mostUsedWord, b.mostUsedWord) &&
+           canonicallyEqualOptional(a.mostCorrectedWord, b.mostCorrectedWord) &&
+           canonicallyEqualOptional(a.topAppName, b.topAppName) && a.catchphrase == b.catchphrase;
+}
 
 double VoiceProfileInput::share(AppCategory category) const {
     for (const auto& s : categoryShares)

@@ -3,6 +3,8 @@
 #include "DictationCore/Insights/Voice/VoicePersona.h"
 #include "DictationCore/Insights/Voice/VoiceProfileInput.h"
 
+#include "DictationCore/Text/Normalization.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,7 +29,10 @@ struct VoiceProfile {
     // The share as a whole percentage, then " %".
     static std::string percentText(double share);
 
-    friend bool operator==(const VoiceProfile&, const VoiceProfile&) = default;
+    friend bool operator==(const VoiceProfile& a, const VoiceProfile& b) {
+        return a.persona == b.persona && canonicallyEqual(a.reason, b.reason) &&
+               canonicallyEqual(a.description, b.description) && a.input == b.input;
+    }
 };
 
 } // namespace quillotte

@@ -33,7 +33,7 @@ struct VoiceProfileInput {
     // fixesMade / totalWords x 100; 0 when totalWords is below 1.
     double fixesPerHundredWords() const;
 
-    friend bool operator==(const VoiceProfileInput&, const VoiceProfileInput&) = default;
+    friend bool operator==(const VoiceProfileInput& a, const VoiceProfileInput& b);
 };
 
 } // namespace quillotte

@@ -23,9 +23,13 @@ WeekTotals WeekTotals::make(const DayKey& weekStart, const Calendar& calendar,
     const auto first = week.begin();
     const auto last = week.begin() + static_cast<std::ptrdiff_t>(count);
 
+    const DayKey earliest = *std::min_element(first, last);
+    const DayKey latest = *std::max_element(first, last);
+
     WeekTotals totals{weekStart, 0, 0, 0};
     std::array<bool, 7> active{};
     for (const auto& s : summaries) {
+        if (s.dayKey < earliest || s.dayKey > latest) continue;
         const auto at = std::find(first, last, s.dayKey);
         if (at == last) continue;
         totals.words += s.insertedWordCount;

@@ -59,16 +59,30 @@ std::vector<WordDiff::Step> WordDiff::steps(const std::vector<std::string>& oldK
     auto at = [max](std::vector<std::ptrdiff_t>& row, std::ptrdiff_t k) -> std::ptrdiff_t& {
         return row[static_cast<std::size_t>(k + max)];
     };
-    std::vector<std::vector<std::ptrdiff_t>> trace;
+    auto stepsDown = [](auto&& value, std::ptrdiff_t k, std::ptrdiff_t d) {
+        return k == -d || (k != d && value(k - 1) < value(k + 1));
+    };
 
-    auto stepsDown = [&](std::vector<std::ptrdiff_t>& row, std::ptrdiff_t k, std::ptrdiff_t d) {
-        return k == -d || (k != d && at(row, k - 1) < at(row, k + 1));
+    // The walk back at depth d reads only the diagonals -(d+1), -(d-1), ...,
+    // d+1 of the V that round d started from, so each snapshot keeps just
+    // those d + 2 values: the trace grows with d squared instead of d times
+    // the length of both lists, which keeps long, very different texts from
+    // exhausting memory.
+    std::vector<std::vector<std::ptrdiff_t>> trace;
+    auto snapshot = [&](std::ptrdiff_t d) {
+        std::vector<std::ptrdiff_t> kept(static_cast<std::size_t>(d + 2), 0);
+        for (std::ptrdiff_t j = 0; j <= d + 1; ++j) {
+            const std::ptrdiff_t k = -(d + 1) + 2 * j;
+            if (k >= -max && k <= max) kept[static_cast<std::size_t>(j)] = at(v, k);
+        }
+        return kept;
     };
 
     for (std::ptrdiff_t d = 0; d <= max; ++d) {
-        trace.push_back(v);
+        trace.push_back(snapshot(d));
         for (std::ptrdiff_t k = -d; k <= d; k += 2) {
-            std::ptrdiff_t x = stepsDown(v, k, d) ? at(v, k + 1) : at(v, k - 1) + 1;
+            const auto current = [&](std::ptrdiff_t diagonal) { return at(v, diagonal); };
+            std::ptrdiff_t x = stepsDown(current, k, d) ? at(v, k + 1) : at(v, k - 1) + 1;
             std::ptrdiff_t y = x - k;
             while (x < n && y < m && oldKeys[static_cast<std::size_t>(x)] == newKeys[static_cast<std::size_t>(y)]) {
                 ++x;
@@ -80,10 +94,13 @@ std::vector<WordDiff::Step> WordDiff::steps(const std::vector<std::string>& oldK
                 x = n;
                 y = m;
                 for (auto depth = static_cast<std::ptrdiff_t>(trace.size()) - 1; depth >= 0; --depth) {
-                    auto& snapshot = trace[static_cast<std::size_t>(depth)];
+                    const auto& kept = trace[static_cast<std::size_t>(depth)];
+                    const auto value = [&](std::ptrdiff_t diagonal) {
+                        return kept[static_cast<std::size_t>((diagonal + depth + 1) / 2)];
+                    };
                     const std::ptrdiff_t diagonal = x - y;
-                    const std::ptrdiff_t previous = stepsDown(snapshot, diagonal, depth) ? diagonal + 1 : diagonal - 1;
-                    const std::ptrdiff_t previousX = at(snapshot, previous);
+                    const std::ptrdiff_t previous = stepsDown(value, diagonal, depth) ? diagonal + 1 : diagonal - 1;
+                    const std::ptrdiff_t previousX = value(previous);
                     const std::ptrdiff_t previousY = previousX - previous;
                     while (x > previousX && y > previousY) {
                         --x;

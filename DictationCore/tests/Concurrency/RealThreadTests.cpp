@@ -155,6 +155,19 @@ TEST(SystemClocks, TimerfdTimersFireAndCancelOnTheRealClock) {
     EXPECT_LE(a, uptime.now());
 }
 
+TEST(SystemClocks, ATimerBeyondTheClocksRangeDoesNotFireAtOnce) {
+    ManualScheduler scheduler;
+    SystemContinuousClock clock(SystemContinuousClock::TimerDriving::external);
+    int fired = 0;
+    // Some 31 billion years: its nanoseconds do not fit in 64 bits.
+    const TimerId far = clock.scheduleAt(clock.now() + seconds(1'000'000'000'000'000'000), scheduler.main(),
+                                         [&fired] { ++fired; });
+    clock.processExpiredTimers();
+    scheduler.runUntilIdle();
+    EXPECT_EQ(fired, 0);
+    clock.cancelTimer(far);
+}
+
 Task<tl::expected<int, Cancelled>> stubborn(BlockingPool* pool, std::atomic<bool>* release) {
     int v = co_await runBlocking(*pool, [release](std::stop_token) {
         while (!release->load()) std::this_thread::yield();

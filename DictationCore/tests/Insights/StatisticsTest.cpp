@@ -1,5 +1,6 @@
 #include "DictationCore/Insights/Summaries/FixesMade.h"
 #include "DictationCore/Insights/Summaries/Statistics.h"
+#include "DictationCore/Insights/Summaries/WordCount.h"
 #include "DictationCore/Insights/Weeks/HeatmapBands.h"
 #include "InsightsFixtures.h"
 
@@ -167,6 +168,15 @@ TEST(SessionSummary, ASpeedThatIsNotANumberEqualsNothing) {
     b.wordsPerMinute = std::nullopt;
     a.wordsPerMinute = std::nullopt;
     EXPECT_TRUE(a == b);
+}
+
+TEST(SessionSummary, TextComparesUnderCanonicalEquivalence) {
+    auto a = dictation(march5, 10, {}, "org.caf\u00e9");
+    auto b = dictation(march5, 10, {}, "org.cafe\u0301");
+    EXPECT_EQ(a, b);
+    b.bundleIdentifier = "org.cafe";
+    EXPECT_NE(a, b);
+    EXPECT_EQ((WordCount{"caf\u00e9", 2}), (WordCount{"cafe\u0301", 2}));
 }
 
 TEST(HeatmapBands, TertilesOfTheActiveDays) {

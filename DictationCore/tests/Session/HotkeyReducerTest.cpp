@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,17 @@ TEST(HotkeyReducer, SubNanosecondThresholdTruncatesDeadlineButComparesExactly) {
               (HotkeyTransition{S::pendingHold(ms(1000)), {}}));
     EXPECT_EQ(HotkeyReducer::reduce(armed.state, E::holdTimerFired(ns(1'280'000'001)), config),
               (HotkeyTransition{S::holding(ns(1'280'000'001)), {A::beginSession()}}));
+}
+
+// A hold threshold as large as a hand-edited settings file can hold: the
+// deadline must not wrap into the past and start a dictation at once.
+TEST(HotkeyReducer, AHugeHoldThresholdArmsADeadlineThatNeverComes) {
+    HotkeyConfiguration config = HotkeyConfiguration::standard();
+    config.holdThreshold = milliseconds(std::numeric_limits<std::int64_t>::max());
+    const auto armed = HotkeyReducer::reduce(S::idle(), E::triggerDown(ms(1000)), config);
+    EXPECT_EQ(armed.actions, std::vector{A::armHoldTimer(MonotonicTime{std::numeric_limits<std::int64_t>::max()})});
+    EXPECT_EQ(HotkeyReducer::reduce(armed.state, E::holdTimerFired(ms(9'000'000)), config),
+              (HotkeyTransition{S::pendingHold(ms(1000)), {}}));
 }
 
 TEST(HotkeyReducer, CancelWindowCountsFromRecognisedHoldNotFromPress) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 namespace quillotte {
 namespace {
 
@@ -11,6 +14,15 @@ TEST(MonotonicTime, AdvancedAddsWholeNanosecondsTruncatingTowardZero) {
     EXPECT_EQ(t.advanced(nanoseconds(5) + attoseconds(999'999'999)).nanoseconds, 1'005);
     EXPECT_EQ(t.advanced(-nanoseconds(5) - attoseconds(999'999'999)).nanoseconds, 995);
     EXPECT_EQ(t.advanced(seconds(1) + milliseconds(280) + attoseconds(1)).nanoseconds, 1'280'001'000);
+}
+
+TEST(MonotonicTime, AdvancedStopsAtTheEndsOfTheRange) {
+    constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t highest = std::numeric_limits<std::int64_t>::max();
+    EXPECT_EQ(MonotonicTime{1'000}.advanced(milliseconds(highest)).nanoseconds, highest);
+    EXPECT_EQ(MonotonicTime{highest - 1}.advanced(nanoseconds(2)).nanoseconds, highest);
+    EXPECT_EQ(MonotonicTime{-1'000}.advanced(-milliseconds(highest)).nanoseconds, lowest);
+    EXPECT_EQ(MonotonicTime{highest}.advanced(-nanoseconds(1)).nanoseconds, highest - 1);
 }
 
 TEST(MonotonicTime, DurationIsExactAndSigned) {

@@ -109,6 +109,11 @@ TEST(SettingKeys, EveryKeyReadsItsDefaultFromAnEmptyStore) {
         EXPECT_EQ(row.read(store), row.expected);
         EXPECT_TRUE(names.insert(row.name).second) << "each name once";
     }
+    EXPECT_EQ(K::teachInvitation.name, "teach.invitation");
+    EXPECT_EQ(K::goalKind.name, "insights.goalKind");
+    EXPECT_EQ(store.value(K::goalKind), DailyGoal::Kind::dictations);
+    EXPECT_EQ(store.dailyGoal(), DailyGoal::dictations(1));
+    EXPECT_EQ(store.value(K::teachInvitation), (TeachInvitationState{0, std::nullopt, false, false}));
     EXPECT_TRUE(store.storage()->allKeys().empty()) << "reading writes nothing";
 }
 
@@ -117,7 +122,9 @@ TEST(SettingKeys, EnumerationKeysFallBackOnTitlesAndWrongCase) {
         {"appearance.textSize", SettingValue::ofString("Extra large")},
         {"history.retention", SettingValue::ofString("statsOnly")},
         {"cleanup.toneProfile", SettingValue::ofString("Email")},
+        {"insights.goalKind", SettingValue::ofString("Words")},
     });
+    EXPECT_EQ(store.value(K::goalKind), DailyGoal::Kind::dictations);
     EXPECT_EQ(store.value(K::textSize), TextSizePreference::system);
     EXPECT_EQ(store.value(K::historyRetention), RetentionPreset::statsOnly);
     EXPECT_EQ(days(RetentionPreset::statsOnly), std::nullopt);

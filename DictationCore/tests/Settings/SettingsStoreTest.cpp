@@ -119,3 +119,44 @@ TEST(InMemorySettingsStorage, ServesSeveralThreadsAtOnce) {
 
 } // namespace
 } // namespace quillotte
+
+namespace quillotte {
+namespace {
+
+TEST(SettingsStore, DailyGoalReadsWordsOnlyFromTheExactStringAndRaisesTheTarget) {
+    struct Case {
+        std::optional<SettingValue> kind;
+        std::optional<SettingValue> target;
+        DailyGoal expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {std::nullopt,                    std::nullopt,                  DailyGoal::dictations(1)},
+        {SettingValue::ofString("words"), SettingValue::ofInt(500),      DailyGoal::words(500)},
+        {SettingValue::ofString("Words"), SettingValue::ofInt(500),      DailyGoal::dictations(500)},
+        {SettingValue::ofString("dictations"), SettingValue::ofInt(0),   DailyGoal::dictations(1)},
+        {SettingValue::ofBool(true),      SettingValue::ofInt(-3),       DailyGoal::dictations(1)},
+        {SettingValue::ofString("words"), SettingValue::ofDouble(4.7),   DailyGoal::words(4)},
+        {SettingValue::ofString("words"), SettingValue::ofString("5"),   DailyGoal::words(1)},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const auto store = SettingsStore::inMemory();
+        store.storage()->setValue(c.kind, "insights.goalKind");
+        store.storage()->setValue(c.target, "insights.goalTarget");
+        EXPECT_EQ(store.dailyGoal(), c.expected);
+    }
+}
+
+TEST(SettingsStore, SetDailyGoalWritesTheKindThenTheRaisedTarget) {
+    const auto store = SettingsStore::inMemory();
+    store.setDailyGoal(DailyGoal::words(0));
+    EXPECT_EQ(store.storage()->value("insights.goalKind"), SettingValue::ofString("words"));
+    EXPECT_EQ(store.storage()->value("insights.goalTarget"), SettingValue::ofInt(1));
+    store.setDailyGoal(DailyGoal::dictations(3));
+    EXPECT_EQ(store.value(SettingKeys::goalKind), DailyGoal::Kind::dictations);
+    EXPECT_EQ(store.dailyGoal(), DailyGoal::dictations(3));
+}
+
+} // namespace
+} // namespace quillotte

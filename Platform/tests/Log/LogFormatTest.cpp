@@ -1,11 +1,22 @@
 #include "Platform/Log/LogFormat.h"
 
+#include "Platform/tests/Defaults/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <optional>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace quillotte::platform {
@@ -106,10 +117,45 @@ TEST(LogFormat, MaskHashIsStableAndHidesTheValue) {
     EXPECT_EQ(a.revealed, "uid BuiltInSpeakerDevice");
 }
 
+// Builds a locale whose only category is a decimal comma into `folder`, as
+// "comma.UTF-8", from the locale sources of the Debian package "locales".
+bool buildDecimalCommaLocale(const std::filesystem::path& folder) {
+    const auto source = folder / "comma.src";
+    std::ofstream(source) << "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n";
+    const std::string input = source.string(), output = (folder / "comma.UTF-8").string();
+    const char* argv[] = {"localedef", "-c", "-i", input.c_str(), "-f", "UTF-8", output.c_str(), nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, "localedef", &quiet, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) return false;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    // localedef warns (and exits 1) about the categories left out.
+    return std::filesystem::exists(folder / "comma.UTF-8" / "LC_NUMERIC");
+}
+
 TEST(LogFormat, NumbersIgnoreTheProcessLocale) {
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    TemporaryFolder folder;
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8")) {
+        // No such locale is installed: build one. glibc reads LOCPATH on every setlocale.
+        if (buildDecimalCommaLocale(folder.path())) {
+            const char* given = std::getenv("LOCPATH");
+            const std::optional<std::string> previousPath = given ? std::optional<std::string>(given) : std::nullopt;
+            setenv("LOCPATH", folder.path().c_str(), 1);
+            const bool set = std::setlocale(LC_NUMERIC, "comma.UTF-8") != nullptr;
+            if (previousPath) setenv("LOCPATH", previousPath->c_str(), 1);
+            else unsetenv("LOCPATH");
+            if (!set) GTEST_SKIP() << "the locale built with localedef could not be set";
+        } else {
+            GTEST_SKIP() << "no locale with a decimal comma, and localedef could not build one (package locales)";
+        }
+    }
+    ASSERT_EQ(*std::localeconv()->decimal_point, ',') << "the process locale now has a decimal comma";
     const std::vector<LogArgument> args{arg(3.25)};
     const auto rendered = renderLogMessage("%{public}.2f", args);
     std::setlocale(LC_NUMERIC, previous.c_str());

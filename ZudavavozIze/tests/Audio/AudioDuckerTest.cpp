@@ -21,6 +21,12 @@ protected:
         ducker_ = AudioDucker::make({output_, scheduler_.main(), scheduler_.continuousClock(), milliseconds(150),
                                      milliseconds(500), [this] { return seconds_; }});
     }
+    // The ducker's timers hold it weakly: once it is gone they wake, find
+    // nothing and end, so no task outlives the scheduler.
+    ~AudioDuckerTest() override {
+        ducker_.reset();
+        scheduler_.advance(seconds(3600));
+    }
     // What the owner does while the session is listening.
     void confirm() {
         ducker_->lastConfirmed = ducker_->now();

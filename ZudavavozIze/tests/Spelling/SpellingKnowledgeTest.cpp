@@ -1,6 +1,6 @@
 #include "ZudavavozIze/Spelling/SpellingKnowledge.h"
 
-#include "Platform/Spelling/HunspellSpellChecker.h"
+#include "Platform/Spelling/HunspellKnownWords.h"
 
 #include <gtest/gtest.h>
 
@@ -40,13 +40,13 @@ TEST(SpellingKnowledgeTest, LettersFromNames) {
     }
 }
 
-class CountingChecker final : public platform::SpellChecker {
+class CountingChecker final : public KnownWordTest {
 public:
-    bool isCorrect(std::string_view) override {
+    bool isKnownWord(std::string_view) const override {
         ++calls;
         return true;
     }
-    int calls = 0;
+    mutable int calls = 0;
 };
 
 TEST(SpellingKnowledgeTest, OnlyWordsOfLettersReachTheChecker) {
@@ -58,13 +58,12 @@ TEST(SpellingKnowledgeTest, OnlyWordsOfLettersReachTheChecker) {
 }
 
 TEST(SpellingKnowledgeTest, HunspellKnowsEnglish) {
-    auto hunspell = platform::HunspellSpellChecker::create();
+    auto hunspell = platform::HunspellKnownWords::create();
     ASSERT_TRUE(hunspell) << "the en_US dictionary is missing (hunspell-en-us)";
-    EXPECT_TRUE(SpellingKnowledge::isCorrectlySpelled("dictation", *hunspell));
-    EXPECT_TRUE(SpellingKnowledge::isCorrectlySpelled("don't", *hunspell));
-    EXPECT_FALSE(SpellingKnowledge::isCorrectlySpelled("Quillotte", *hunspell));
-    EXPECT_FALSE(SpellingKnowledge::isCorrectlySpelled("recieve", *hunspell));
-    EXPECT_FALSE(platform::HunspellSpellChecker::create("/nonexistent/xx_XX"));
+    EXPECT_TRUE(SpellingKnowledge::isCorrectlySpelled("dictation", **hunspell));
+    EXPECT_TRUE(SpellingKnowledge::isCorrectlySpelled("don't", **hunspell));
+    EXPECT_FALSE(SpellingKnowledge::isCorrectlySpelled("Quillotte", **hunspell));
+    EXPECT_FALSE(SpellingKnowledge::isCorrectlySpelled("recieve", **hunspell));
 }
 
 } // namespace

@@ -101,6 +101,27 @@ TEST(WordDiff, ScriptRebuildsBothListsOnLongerInput) {
     EXPECT_EQ(edits, 5u) << "Myers' classic example has an edit distance of 5";
 }
 
+// Long lists with a few scattered edits: the trace keeps only what the walk
+// back reads, and the script must still be the exact one.
+TEST(WordDiff, LongListsKeepTheExactScript) {
+    std::vector<std::string> oldKeys;
+    for (int i = 0; i < 20000; ++i) oldKeys.push_back("w" + std::to_string(i % 97));
+    std::vector<std::string> newKeys = oldKeys;
+    newKeys[5] = "x";                                          // exchanged
+    newKeys.erase(newKeys.begin() + 10000);                    // removed
+    newKeys.insert(newKeys.begin() + 15000, "y");              // added
+    const auto script = WordDiff::steps(oldKeys, newKeys);
+    std::vector<Step> edits;
+    std::size_t kept = 0;
+    for (const auto& step : script) {
+        if (step.getIf<Step::Kept>()) ++kept;
+        else edits.push_back(step);
+    }
+    EXPECT_EQ(edits, (std::vector{Step::removed(5), Step::added(5), Step::removed(10000), Step::added(15000)}));
+    EXPECT_EQ(kept, oldKeys.size() - 2);
+    EXPECT_EQ(script.size(), oldKeys.size() + 2);
+}
+
 TEST(WordDiff, ChangeRawValues) {
     EXPECT_EQ(rawValue(Change::removed), "removed");
     EXPECT_EQ(fromRawValue<Change>("added"), Change::added);

@@ -1,0 +1,301 @@
+#include "DictationCore/Personalization/CorrectionClassifier.h"
+
+#include "DictationCore/Personalization/FillerWords.h"
+#include "DictationCore/Personalization/JsonFields.h"
+#include "DictationCore/Support/Hasher.h"
+#include "DictationCore/Text/CharacterProperties.h"
+#include "DictationCore/Text/Folding.h"
+#include "DictationCore/Text/Fuzzy/EditDistance.h"
+#include "DictationCore/Text/Fuzzy/PhoneticKey.h"
+#include "DictationCore/Text/Graphemes.h"
+#include "DictationCore/Text/Normalization.h"
+#include "DictationCore/Text/Trimming.h"
+#include "DictationCore/Text/Utf8.h"
+#include "DictationCore/Text/Words/WordTokenizer.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace quillotte {
+namespace {
+
+using Op = WordAlignment::Operation;
+
+std::string joinedWords(const std::vector<std::string>& words, std::int64_t from, std::int64_t to) {
+    std::string out;
+    for (std::int64_t i = std::max<std::int64_t>(from, 0); i < to && i < static_cast<std::int64_t>(words.size()); ++i) {
+        if (!out.empty()) out += ' ';
+        out += words[static_cast<std::size_t>(i)];
+    }
+    return out;
+}
+
+std::string joinedWords(const std::vector<std::string>& words) {
+    return joinedWords(words, 0, static_cast<std::int64_t>(words.size()));
+}
+
+// Scalars kept by `keep`, then split at whitespace and joined by single spaces.
+template <class Keep>
+std::string keptWords(std::string_view text, Keep keep) {
+    std::string out;
+    bool pendingSpace = false;
+    for (UnicodeScalar s : decodeScalars(text)) {
+        if (isWhiteSpace(s)) {
+            pendingSpace = true;
+            continue;
+        }
+        if (!keep(s)) continue;
+        if (pendingSpace && !out.empty()) out += ' ';
+        pendingSpace = false;
+        appendScalar(out, s);
+    }
+    return out;
+}
+
+std::string withoutWhiteSpace(std::string_view text) {
+    std::string out;
+    for (UnicodeScalar s : decodeScalars(text))
+        if (!isWhiteSpace(s)) appendScalar(out, s);
+    return out;
+}
+
+bool lowerEqual(std::string_view a, std::string_view b) { return canonicallyEqual(lowercased(a), lowercased(b)); }
+
+std::optional<std::int64_t> beforeIndex(const Op& op) {
+    if (const auto* e = op.getIf<Op::Equal>()) return e->beforeIndex;
+    if (const auto* s = op.getIf<Op::Substitute>()) return s->beforeIndex;
+    if (const auto* d = op.getIf<Op::Delete>()) return d->beforeIndex;
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> afterIndex(const Op& op) {
+    if (const auto* e = op.getIf<Op::Equal>()) return e->afterIndex;
+    if (const auto* s = op.getIf<Op::Substitute>()) return s->afterIndex;
+    if (const auto* i = op.getIf<Op::Insert>()) return i->afterIndex;
+    return std::nullopt;
+}
+
+// The range over the run's indices, or an empty range just after the last
+// index before the run (at most `count`).
+HalfOpenRange runRange(const std::vector<Op>& ops, std::size_t first, std::size_t end, std::int64_t count,
+                       std::optional<std::int64_t> (*index)(const Op&)) {
+    std::optional<std::int64_t> low;
+    std::optional<std::int64_t> high;
+    for (std::size_t k = first; k < end; ++k) {
+        if (auto i = index(ops[k])) {
+            low = low ? std::min(*low, *i) : *i;
+            high = high ? std::max(*high, *i) : *i;
+        }
+    }
+    if (low) return {*low, *high + 1};
+    std::int64_t p = 0;
+    for (std::size_t k = first; k-- > 0;) {
+        if (auto i = index(ops[k])) {
+            p = *i + 1;
+            break;
+        }
+    }
+    p = std::min(p, count);
+    return {p, p};
+}
+
+} // namespace
+
+std::int64_t CorrectionSpan::wordCount() const { return std::max(beforeWordRange.size(), afterWordRange.size()); }
+
+bool operator==(const CorrectionSpan& a, const CorrectionSpan& b) {
+    return a.kind == b.kind && canonicallyEqual(a.before, b.before) && canonicallyEqual(a.after, b.after) &&
+           canonicallyEqual(a.leadingContext, b.leadingContext) &&
+           canonicallyEqual(a.trailingContext, b.trailingContext) && a.beforeWordRange == b.beforeWordRange &&
+           a.afterWordRange == b.afterWordRange;
+}
+
+nlohmann::ordered_json CorrectionSpan::encoded() const {
+    nlohmann::ordered_json j;
+    j["kind"] = std::string(rawValue(kind));
+    j["before"] = before;
+    j["after"] = after;
+    j["leadingContext"] = leadingContext;
+    j["trailingContext"] = trailingContext;
+    j["beforeWordRange"] = nlohmann::ordered_json::array({beforeWordRange.lowerBound, beforeWordRange.upperBound});
+    j["afterWordRange"] = nlohmann::ordered_json::array({afterWordRange.lowerBound, afterWordRange.upperBound});
+    return j;
+}
+
+tl::expected<CorrectionSpan, DecodingError> CorrectionSpan::decoded(const nlohmann::ordered_json& json) {
+    using Kind = DecodingError::Kind;
+    const std::vector<std::string> root;
+    if (auto ok = JsonFields::requireObject(json, root); !ok) return tl::unexpected(ok.error());
+    CorrectionSpan span;
+    auto kindText = JsonFields::string(json, "kind", root);
+    if (!kindText) return tl::unexpected(kindText.error());
+    const auto kind = fromRawValue<CorrectionKind>(*kindText);
+    if (!kind)
+        return tl::unexpected(DecodingError{Kind::dataCorrupted, {"kind"},
+                                            "Cannot initialize CorrectionKind from invalid String value " + *kindText});
+    span.kind = *kind;
+    for (auto [key, field] : {std::pair{"before", &span.before}, std::pair{"after", &span.after},
+                              std::pair{"leadingContext", &span.leadingContext},
+                              std::pair{"trailingContext", &span.trailingContext}}) {
+        auto text = JsonFields::string(json, key, root);
+        if (!text) return tl::unexpected(text.error());
+        *field = std::move(*text);
+    }
+    for (auto [key, field] : {std::pair{"beforeWordRange", &span.beforeWordRange},
+                              std::pair{"afterWordRange", &span.afterWordRange}}) {
+        auto value = JsonFields::member(json, key, root);
+        if (!value) return tl::unexpected(value.error());
+        const auto& array = **value;
+        const std::vector<std::string> path{key};
+        if (!array.is_array())
+            return tl::unexpected(DecodingError{Kind::typeMismatch, path,
+                                                "Expected to decode Array<Any> but found another type instead."});
+        if (array.size() != 2)
+            return tl::unexpected(DecodingError{Kind::dataCorrupted, path, "Expected a lower and an upper bound."});
+        const nlohmann::ordered_json bounds{{"lower", array[0]}, {"upper", array[1]}};
+        auto lower = JsonFields::integer(bounds, "lower", path);
+        if (!lower) return tl::unexpected(lower.error());
+        auto upper = JsonFields::integer(bounds, "upper", path);
+        if (!upper) return tl::unexpected(upper.error());
+        if (*lower > *upper)
+            return tl::unexpected(DecodingError{Kind::dataCorrupted, path,
+                                                "Cannot initialize Range with a lowerBound greater than its upperBound"});
+        *field = {*lower, *upper};
+    }
+    return span;
+}
+
+double CorrectionAnalysis::wordErrorRate() const {
+    if (referenceWordCount < 1) return 0;
+    return static_cast<double>(counts.edits()) / static_cast<double>(referenceWordCount);
+}
+
+bool CorrectionAnalysis::hasChanges() const { return counts.edits() > 0 || !spans.empty(); }
+
+std::vector<CorrectionSpan> CorrectionAnalysis::learnableSpans() const {
+    std::vector<CorrectionSpan> out;
+    for (const auto& s : spans)
+        if (s.isLearnable()) out.push_back(s);
+    return out;
+}
+
+CorrectionKind CorrectionClassifier::kindOfSpan(const std::vector<std::string>& before,
+                                                const std::vector<std::string>& after) {
+    if (before.empty()) return CorrectionKind::insertion;
+    if (after.empty()) return FillerWords::isFillerOnly(before) ? CorrectionKind::fillerRemoval : CorrectionKind::deletion;
+
+    const std::string b = joinedWords(before);
+    const std::string a = joinedWords(after);
+    if (canonicallyEqual(b, a) || lowerEqual(b, a)) return CorrectionKind::casingOnly;
+
+    const auto notPunctuationOrSymbol = [](UnicodeScalar s) { return !isPunctuation(s) && !isSymbol(s); };
+    const std::string pb = keptWords(b, notPunctuationOrSymbol);
+    const std::string pa = keptWords(a, notPunctuationOrSymbol);
+    if (canonicallyEqual(pb, pa) || lowerEqual(pb, pa)) return CorrectionKind::punctuationOnly;
+
+    if (before.size() != after.size()) {
+        const std::string kb = WordTokenizer::compactKey(b);
+        const std::string ka = WordTokenizer::compactKey(a);
+        if (!kb.empty() && !ka.empty()) {
+            if (kb == ka) return CorrectionKind::splitMerge;
+            const std::vector<std::string> cb = canonicalCharacters(kb);
+            const std::vector<std::string> ca = canonicalCharacters(ka);
+            const int n = static_cast<int>(std::max(cb.size(), ca.size()));
+            const int limit = n < 5 ? 1 : (n < 9 ? 2 : 3);
+            if (EditDistance::bounded(cb, ca, limit) <= limit) return CorrectionKind::splitMerge;
+            const std::string keyB = PhoneticKey::key(kb);
+            if (!keyB.empty() && keyB == PhoneticKey::key(ka)) return CorrectionKind::splitMerge;
+        }
+        return PhoneticKey::fuzzyMatch(kb, ka) ? CorrectionKind::recognitionFix : CorrectionKind::meaningEdit;
+    }
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (!PhoneticKey::fuzzyMatch(before[i], after[i])) return CorrectionKind::meaningEdit;
+    return CorrectionKind::recognitionFix;
+}
+
+CorrectionAnalysis CorrectionClassifier::analyze(std::string_view insertedText, std::string_view finalText,
+                                                 std::int64_t contextWords) {
+    const TokenizedText inserted = WordTokenizer::tokenize(insertedText);
+    const TokenizedText final = WordTokenizer::tokenize(finalText);
+    const auto& I = inserted.words;
+    const auto& F = final.words;
+    const auto insertedCount = static_cast<std::int64_t>(I.size());
+    const auto finalCount = static_cast<std::int64_t>(F.size());
+    const std::int64_t k = contextWords;
+
+    CorrectionAnalysis analysis;
+    const std::vector<Op> ops = WordAlignment::align(I, F);
+    analysis.counts = WordAlignment::counts(ops);
+    analysis.referenceWordCount = finalCount;
+
+    const auto leading = [&](std::int64_t lower) {
+        return k > 0 && lower > 0 ? joinedWords(I, std::max<std::int64_t>(0, lower - k), lower) : std::string();
+    };
+    const auto trailing = [&](std::int64_t upper) {
+        return k > 0 && upper < insertedCount ? joinedWords(I, upper, std::min(upper + k, insertedCount))
+                                              : std::string();
+    };
+
+    for (std::size_t s = 0; s < ops.size();) {
+        if (ops[s].is<Op::Equal>()) {
+            ++s;
+            continue;
+        }
+        std::size_t e = s;
+        while (e < ops.size() && !ops[e].is<Op::Equal>()) ++e;
+        CorrectionSpan span;
+        span.beforeWordRange = runRange(ops, s, e, insertedCount, beforeIndex);
+        span.afterWordRange = runRange(ops, s, e, finalCount, afterIndex);
+        const std::vector<std::string> beforeWords(I.begin() + span.beforeWordRange.lowerBound,
+                                                   I.begin() + span.beforeWordRange.upperBound);
+        const std::vector<std::string> afterWords(F.begin() + span.afterWordRange.lowerBound,
+                                                  F.begin() + span.afterWordRange.upperBound);
+        span.kind = kindOfSpan(beforeWords, afterWords);
+        span.before = joinedWords(beforeWords);
+        span.after = joinedWords(afterWords);
+        span.leadingContext = leading(span.beforeWordRange.lowerBound);
+        span.trailingContext = trailing(span.beforeWordRange.upperBound);
+        analysis.spans.push_back(std::move(span));
+        s = e;
+    }
+
+    const bool sameWords = std::equal(I.begin(), I.end(), F.begin(), F.end(),
+                                      [](const std::string& x, const std::string& y) { return canonicallyEqual(x, y); });
+    if (analysis.spans.empty() && !canonicallyEqual(insertedText, finalText) && sameWords) {
+        const std::size_t count = std::min(inserted.separators.size(), final.separators.size());
+        for (std::size_t i = 0; i < count; ++i) {
+            if (canonicallyEqual(withoutWhiteSpace(inserted.separators[i]), withoutWhiteSpace(final.separators[i])))
+                continue;
+            const auto index = static_cast<std::int64_t>(i);
+            CorrectionSpan span;
+            span.kind = CorrectionKind::punctuationOnly;
+            span.before = trimmingWhiteSpaceAndNewlines(I[i] + inserted.separators[i]);
+            span.after = trimmingWhiteSpaceAndNewlines(F[i] + final.separators[i]);
+            span.beforeWordRange = {index, index + 1};
+            span.afterWordRange = {index, index + 1};
+            span.leadingContext = k >= 1 && index > 0 ? joinedWords(I, std::max<std::int64_t>(0, index - k), index)
+                                                      : std::string();
+            span.trailingContext = k >= 1 && index + 1 < insertedCount
+                                       ? joinedWords(I, index + 1, std::min(index + 1 + k, insertedCount))
+                                       : std::string();
+            analysis.spans.push_back(std::move(span));
+        }
+    }
+    return analysis;
+}
+
+} // namespace quillotte
+
+std::size_t std::hash<quillotte::CorrectionSpan>::operator()(const quillotte::CorrectionSpan& s) const noexcept {
+    return quillotte::Hasher()
+        .combine(quillotte::caseIndex(s.kind))
+        .combineHash(quillotte::canonicalHash(s.before))
+        .combineHash(quillotte::canonicalHash(s.after))
+        .combineHash(quillotte::canonicalHash(s.leadingContext))
+        .combineHash(quillotte::canonicalHash(s.trailingContext))
+        .combine(s.beforeWordRange.lowerBound)
+        .combine(s.beforeWordRange.upperBound)
+        .combine(s.afterWordRange.lowerBound)
+        .combine(s.afterWordRange.upperBound)
+        .finalize();
+}

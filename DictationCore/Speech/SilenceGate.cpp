@@ -1,0 +1,66 @@
+#include "DictationCore/Speech/SilenceGate.h"
+
+#include "DictationCore/Text/CharacterProperties.h"
+#include "DictationCore/Text/Folding.h"
+#include "DictationCore/Text/Trimming.h"
+#include "DictationCore/Text/Utf8.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace quillotte {
+
+namespace {
+
+std::vector<std::string> whiteSpaceWords(std::string_view text) {
+    std::vector<std::string> words;
+    std::vector<UnicodeScalar> current;
+    for (UnicodeScalar scalar : decodeScalars(text)) {
+        if (isWhiteSpace(scalar)) {
+            if (!current.empty()) words.push_back(encodeScalars(current));
+            current.clear();
+        } else {
+            current.push_back(scalar);
+        }
+    }
+    if (!current.empty()) words.push_back(encodeScalars(current));
+    return words;
+}
+
+const std::set<std::string>& stockPhrases() {
+    // Stored in their normalised form; "thanks for watching!" and the
+    // subtitle credit therefore appear without their punctuation.
+    static const std::set<std::string> phrases{
+        "thank you", "thanks", "thanks for watching", "thank you for watching", "you", "bye", "goodbye", "the",
+        "uh", "um", "music", "blank_audio", "silence", "subtitles by the amaraorg community"};
+    return phrases;
+}
+
+} // namespace
+
+bool SilenceGate::isStockPhrase(std::string_view transcript) {
+    std::vector<UnicodeScalar> kept;
+    for (UnicodeScalar scalar : decodeScalars(lowercased(transcript))) {
+        if (isLetter(scalar) || isDecimalDigit(scalar) || scalar == U'_' || isWhiteSpace(scalar)) kept.push_back(scalar);
+    }
+    std::string joined;
+    for (const std::string& word : whiteSpaceWords(encodeScalars(kept))) {
+        if (!joined.empty()) joined += ' ';
+        joined += word;
+    }
+    return joined.empty() || stockPhrases().contains(joined);
+}
+
+SilenceGate::Decision SilenceGate::decide(std::string_view transcript, float peak,
+                                          std::optional<double> noSpeechProbability) {
+    const std::string trimmed = trimmingWhiteSpaceAndNewlines(transcript);
+    if (trimmed.empty()) return Decision::nothingWasSaid;
+    if (whiteSpaceWords(trimmed).size() > shortTranscriptWords) return Decision::insert;
+    if (isStockPhrase(trimmed)) return Decision::stockPhrase;
+    if (peak < minimumPeak) return Decision::nothingWasSaid;
+    if (noSpeechProbability && *noSpeechProbability >= noSpeechThreshold) return Decision::nothingWasSaid;
+    return Decision::insert;
+}
+
+} // namespace quillotte

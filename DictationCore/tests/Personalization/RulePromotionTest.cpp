@@ -1,0 +1,157 @@
+#include "DictationCore/Personalization/CorrectionClassifier.h"
+#include "DictationCore/Personalization/CorrectionLearning.h"
+#include "DictationCore/Personalization/RulePromotion.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillotte {
+namespace {
+
+using S = LearnedRuleState;
+
+Uuid idOf(int n) {
+    Uuid id;
+    id.bytes[0] = static_cast<std::uint8_t>(n);
+    return id;
+}
+
+struct StateRow {
+    const char* name;
+    RuleEvidence evidence;
+    std::optional<LearnedRuleState> state;
+    std::optional<LearnedRuleState> awaitingApproval;
+};
+
+// clang-format off
+const StateRow kStateRows[] = {
+    {"seenOnce",              {1, 1, 0}, std::nullopt,  std::nullopt},
+    {"twiceInTwoDictations",  {2, 2, 0}, S::suggested,  S::suggested},
+    {"thriceInOneDictation",  {3, 1, 0}, std::nullopt,  std::nullopt},
+    {"thriceInTwoDictations", {3, 2, 0}, S::active,     S::suggested},
+    {"oneReversal",           {5, 3, 1}, S::suggested,  S::suggested},
+    {"twoReversals",          {0, 0, 2}, S::ignored,    S::ignored},
+    {"twoReversalsManySeen",  {9, 9, 2}, S::ignored,    S::ignored},
+    {"sessionsWithoutSeen",   {1, 5, 0}, std::nullopt,  std::nullopt},
+};
+// clang-format on
+
+class Promotion : public ::testing::TestWithParam<StateRow> {};
+
+TEST_P(Promotion, StateFromEvidence) {
+    const StateRow& row = GetParam();
+    EXPECT_EQ(RulePromotion::state(row.evidence), row.state);
+    EXPECT_EQ(RulePromotion::stateAwaitingReview(row.evidence, false), row.state);
+    EXPECT_EQ(RulePromotion::stateAwaitingReview(row.evidence, true), row.awaitingApproval);
+}
+
+INSTANTIATE_TEST_SUITE_P(RulePromotion, Promotion, ::testing::ValuesIn(kStateRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RulePromotion, PairChecks) {
+    // clang-format off
+    const struct { const char* first; const char* second; bool variant; } variants[] = {
+        {"walk",    "walked",  true},  {"walk",  "walks",   true},  {"quick", "quickly", true},
+        {"walking", "walk",    true},  {"happy", "happily", false}, {"Walk",  "walk",    false},
+        {"run",     "runner",  false}, {"",      "s",       false}, {"Walk",  "WALKED",  true},
+    };
+    const struct { const char* before; const char* after; bool worth; } pairs[] = {
+        {"a", "an", false}, {"teh", "the", true}, {"um", "", true}, {"color", "colors", false},
+        {"Paris", "paris", true}, {"teh", "a", false},
+    };
+    // clang-format on
+    for (const auto& v : variants) {
+        SCOPED_TRACE(std::string(v.first) + "/" + v.second);
+        EXPECT_EQ(RulePromotion::isInflectionVariant(v.first, v.second), v.variant);
+    }
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(std::string(p.before) + "/" + p.after);
+        EXPECT_EQ(RulePromotion::isWorthLearning(p.before, p.after), p.worth);
+    }
+}
+
+TEST(RulePromotion, CandidatesFromLearnableSpansWithinLimits) {
+    const auto analysis = CorrectionClassifier::analyze("I met Kelvin at x and the note book is here",
+                                                        "I met Kelvo at and the notebook is here");
+    const auto candidates = RulePromotion::candidates(analysis, 4, 60);
+    ASSERT_EQ(candidates.size(), 2u);
+    EXPECT_EQ(candidates[0], (LearnedRuleCandidate{"kelvin", "Kelvo", CorrectionKind::recognitionFix, "I met", "at x and"}));
+    EXPECT_EQ(candidates[0].key(), "kelvin\x1FKelvo");
+    EXPECT_EQ(candidates[1].after, "notebook");
+
+    // Five words on one side are too many for a limit of four.
+    const auto wide = CorrectionClassifier::analyze("go a b c d e now", "go abcde now");
+    ASSERT_EQ(wide.learnableSpans().size(), 1u);
+    EXPECT_TRUE(RulePromotion::candidates(wide, 4, 60).empty());
+    EXPECT_EQ(RulePromotion::candidates(wide, 5, 60).size(), 1u);
+    EXPECT_TRUE(RulePromotion::candidates(wide, 5, 4).empty());
+}
+
+TEST(RulePromotion, ReversedRulesAreListedOnce) {
+    const auto analysis = CorrectionClassifier::analyze("the cat and the dog", "teh cat and teh dog");
+    const std::vector<RulePromotion::AppliedRuleMark> applied = {{idOf(1), "teh", "the"}, {idOf(2), "dgo", "dog"}};
+    EXPECT_EQ(RulePromotion::reversedRules(analysis, applied), std::vector<Uuid>{idOf(1)});
+    EXPECT_TRUE(RulePromotion::reversedRules(analysis, {}).empty());
+}
+
+TEST(RuleEvidence, RecordingAndCoding) {
+    EXPECT_EQ(RuleEvidence{}.recordingOccurrence(false), (RuleEvidence{1, 1, 0}));
+    EXPECT_EQ((RuleEvidence{4, 2, 1}).recordingOccurrence(false), (RuleEvidence{5, 2, 1}));
+    EXPECT_EQ((RuleEvidence{4, 2, 1}).recordingOccurrence(true), (RuleEvidence{5, 3, 1}));
+    EXPECT_EQ((RuleEvidence{4, 2, 1}).recordingReversal(), (RuleEvidence{4, 2, 2}));
+
+    const RuleEvidence e{7, 3, 1};
+    EXPECT_EQ(e.encoded().dump(), R"({"occurrences":7,"distinctSessions":3,"reversals":1})");
+    EXPECT_EQ(RuleEvidence::decoded(e.encoded()), e);
+    EXPECT_FALSE(RuleEvidence::decoded(nlohmann::ordered_json::parse(R"({"occurrences":7,"reversals":1})")));
+    EXPECT_FALSE(RuleEvidence::decoded(nlohmann::ordered_json::parse(R"({"occurrences":"7","distinctSessions":3,"reversals":1})")));
+    EXPECT_FALSE(RuleEvidence::decoded(nlohmann::ordered_json::parse("[1,2,3]")));
+}
+
+TEST(LearnedRuleState, RawValuesAndTitles) {
+    EXPECT_EQ(rawValue(S::suggested), "suggested");
+    EXPECT_EQ(fromRawValue<S>("ignored"), S::ignored);
+    EXPECT_EQ(fromRawValue<S>("Active"), std::nullopt);
+    EXPECT_EQ(title(S::active), "Active");
+}
+
+TEST(CorrectionLearning, CasingFixLearnsNothing) {
+    const auto outcome = CorrectionLearning::learn({"hello world", "Hello world", idOf(9), {}});
+    ASSERT_EQ(outcome.analysis.spans.size(), 1u);
+    EXPECT_EQ(outcome.analysis.spans[0].kind, CorrectionKind::casingOnly);
+    EXPECT_TRUE(outcome.isEmpty());
+    EXPECT_TRUE(CorrectionLearningOutcome::empty().isEmpty());
+    EXPECT_TRUE(CorrectionLearningOutcome::empty().analysis.spans.empty());
+}
+
+TEST(CorrectionLearning, UndoingAnAppliedRuleIsNotLearnedBackwards) {
+    const CorrectionLearningInput input{"see the cat", "see teh cat", idOf(9), {{idOf(1), "teh", "the"}}};
+    const auto outcome = CorrectionLearning::learn(input);
+    EXPECT_EQ(outcome.reversedRuleIdentifiers, std::vector<Uuid>{idOf(1)});
+    EXPECT_TRUE(outcome.candidates.empty());
+
+    // The same edit without the applied rule is a candidate.
+    const auto fresh = CorrectionLearning::learn({"see the cat", "see teh cat", idOf(9), {}});
+    ASSERT_EQ(fresh.candidates.size(), 1u);
+    EXPECT_EQ(fresh.candidates[0].before, "the");
+}
+
+TEST(CorrectionLearning, MatchAppliedRules) {
+    const std::vector<CorrectionLearning::RuleCandidateMark> marks = {
+        {idOf(1), "nu york", "new york"}, {idOf(2), "teh", "the"}, {idOf(3), "x", ""}, {idOf(4), "kelvin", "Kelvo"}};
+    using Mark = RulePromotion::AppliedRuleMark;
+    EXPECT_EQ(CorrectionLearning::matchAppliedRules(marks, "", "we met in New York today"),
+              (std::vector<Mark>{{idOf(1), "nu york", "new york"}}));
+    EXPECT_TRUE(CorrectionLearning::matchAppliedRules(marks, "", "we met in newyork today").empty());
+    EXPECT_EQ(CorrectionLearning::matchAppliedRules(marks, "met Kelvin in nu york", "met Kelvo in New York"),
+              (std::vector<Mark>{{idOf(1), "nu york", "new york"}, {idOf(4), "kelvin", "Kelvo"}}));
+    // With a raw transcript, the rule's input must have been heard.
+    EXPECT_TRUE(CorrectionLearning::matchAppliedRules(marks, "met Kelvo", "met Kelvo").empty());
+    EXPECT_TRUE(CorrectionLearning::matchAppliedRules({}, "a", "b").empty());
+}
+
+} // namespace
+} // namespace quillotte

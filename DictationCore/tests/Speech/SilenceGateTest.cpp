@@ -1,0 +1,37 @@
+#include "DictationCore/Speech/SilenceGate.h"
+
+#include <gtest/gtest.h>
+
+namespace quillotte {
+namespace {
+
+struct Row {
+    const char* name;
+    const char* text;
+    float peak;
+    std::optional<double> noSpeech;
+    SilenceGate::Decision expected;
+};
+
+TEST(SilenceGate, Decisions) {
+    using D = SilenceGate::Decision;
+    // clang-format off
+    const Row rows[] = {
+        {"empty",                "  \n ",                              0.9f, std::nullopt, D::nothingWasSaid},
+        {"stockPhraseLoud",      "Thank you.",                         0.9f, std::nullopt, D::stockPhrase},
+        {"stockWordsInSentence", "thank you for the lovely dinner",    0.9f, std::nullopt, D::insert},
+        {"quietShort",           "see you soon",                       0.05f, 0.0,         D::nothingWasSaid},
+        {"quietLong",            "see you soon at the station",        0.01f, 0.99,        D::insert},
+        {"noSpeechAtThreshold",  "see you soon",                       0.1f, 0.9,          D::nothingWasSaid},
+        {"noSpeechAbsent",       "see you soon",                       0.1f, std::nullopt, D::insert},
+        {"onlyPunctuation",      "...",                                0.9f, std::nullopt, D::stockPhrase},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(SilenceGate::decide(row.text, row.peak, row.noSpeech), row.expected);
+    }
+}
+
+} // namespace
+} // namespace quillotte

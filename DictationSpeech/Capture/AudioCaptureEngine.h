@@ -1,0 +1,168 @@
+#pragma once
+
+#include "DictationCore/Audio/AudioChunk.h"
+#include "DictationCore/Audio/AudioLevel.h"
+#include "DictationCore/Concurrency/AsyncStream.h"
+#include "DictationCore/Concurrency/ContinuousClock.h"
+#include "DictationCore/Concurrency/Executor.h"
+#include "DictationCore/Concurrency/Task.h"
+#include "DictationCore/Concurrency/TaskHandle.h"
+#include "DictationCore/Concurrency/UptimeClock.h"
+#include "DictationCore/Support/Cancelled.h"
+#include "DictationSpeech/Capture/AudioCaptureError.h"
+#include "DictationSpeech/Capture/CaptureSink.h"
+#include "DictationSpeech/Capture/ConverterBox.h"
+#include "Platform/Audio/AudioDeviceCatalogue.h"
+#include "Platform/Audio/AudioInputEngine.h"
+#include "Platform/Log/Logger.h"
+
+#include <tl/expected.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quillotte {
+
+// The actor that owns the microphone: one input engine with a tap (the plain
+// graph), conversion of what the tap delivers into mono chunks at the rate
+// the speech engine wants, a warm ring of the newest audio while the
+// microphone is open, and one Session per dictation whose audio stream
+// begins with pre-roll from the ring. Every operation runs on the actor's
+// serial executor; the audio thread only ever touches the sink and the
+// converter, each under its own lock. Made with make(), held in a
+// shared_ptr: its background tasks hold it weakly.
+class AudioCaptureEngine : public std::enable_shared_from_this<AudioCaptureEngine> {
+public:
+    struct Options {
+        bool alwaysReady = false;
+        Duration preRoll = milliseconds(450);
+        Duration ringCapacity = seconds(1);
+        bool voiceProcessing = false;
+        std::optional<std::string> inputDeviceUID;
+        bool buildsVoiceProcessingUnitDuringDictation = false;
+        Duration ringWarmWindow = seconds(60);
+
+        friend bool operator==(const Options&, const Options&) = default;
+    };
+
+    struct Session {
+        AsyncStream<AudioChunk> audio;
+        AsyncStream<AudioLevel> levels;
+        double sampleRate = 0;
+        std::int64_t preRolledChunks = 0;
+    };
+
+    // Substitution points for tests; all empty in the application.
+    struct Seams {
+        std::function<std::optional<platform::AudioInputSnapshot>()> inputSnapshot;
+        // A substitute plain graph: every graph step works on flags instead.
+        std::function<tl::expected<void, AudioCaptureError>()> buildGraph;
+        std::function<Task<tl::expected<void, Cancelled>>(Duration)> sleep;
+    };
+
+    struct Environment {
+        SerialExecutor& executor;
+        ContinuousClock& clock;
+        UptimeClock& uptime;
+        std::shared_ptr<platform::AudioInputEngine> input;
+        std::shared_ptr<platform::AudioDeviceCatalogue> catalogue;
+        // Whether the user refused the microphone (the sound server refused us).
+        std::function<bool()> microphoneAccessDenied;
+    };
+
+    static constexpr std::uint32_t tapBufferSize = 4800;
+
+    static std::shared_ptr<AudioCaptureEngine> make(Environment environment, Options options, Seams seams = {});
+    ~AudioCaptureEngine();
+
+    Task<void> updateOptions(Options options);
+    Task<Options> currentOptions();
+    Task<double> targetSampleRate();
+    // Builds the graph for chunks in `format` (the hardware format when none).
+    [[nodiscard]] Task<tl::expected<void, AudioCaptureError>> prepare(std::optional<platform::AudioFormat> format);
+    Task<void> keyDownBeforeSession();
+    Task<void> keyUpWithoutSession();
+    [[nodiscard]] Task<tl::expected<Session, AudioCaptureError>> startSession();
+    Task<void> markKeyUp();
+    Task<void> stopSession();
+    Task<void> stopSessionAndDiscardRing();
+    Task<void> shutDown();
+
+    // Read-only accessors.
+    Task<std::int64_t> graphBuildCount();
+    Task<std::optional<platform::AudioInputSnapshot>> lastInputSnapshot();
+    Task<bool> isGraphBuilt();
+    Task<std::int64_t> sessionRestartCount();
+    Task<float> currentPeak();
+    Task<bool> hasDeferredRebuild();
+    Task<std::optional<CaptureSink::Tally>> lastTally();
+    Task<bool> isEngineRunning();
+    Task<void> awaitDeferredRebuild();
+
+    // The sink, for tests that feed it directly.
+    CaptureSink& sinkForTesting() { return sink_; }
+
+private:
+    AudioCaptureEngine(Environment environment, Options options, Seams seams);
+
+    // Graph lifecycle (all on the actor).
+    tl::expected<void, AudioCaptureError> buildGraph(std::optional<platform::AudioFormat> target);
+    void tearDownGraph();
+    tl::expected<void, AudioCaptureError> startEngine();
+    bool engineRunning() const;
+    void stopEngine();
+    void stopKeepingWarm();
+    void windDownRing();
+    void closeMicrophone(const std::string& reason);
+    void watchConfigurationChanges();
+    Task<void> handleConfigurationChange(std::string reason);
+    void restartOnSameGraph(const std::string& reason);
+    Task<void> deferRebuild(std::string reason);
+    void rebuildGraph(const std::string& reason);
+    std::optional<platform::AudioInputSnapshot> currentSnapshot();
+    void keepWarm();
+
+    static Task<void> windDownAfter(std::weak_ptr<AudioCaptureEngine> weak, Duration window);
+    static Task<void> consumeRestarts(std::weak_ptr<AudioCaptureEngine> weak, AsyncStream<std::string> reasons);
+    static Task<void> consumeDeviceChanges(std::weak_ptr<AudioCaptureEngine> weak,
+                                           AsyncStream<platform::AudioHardwareChange> changes);
+    static Task<void> runDeferredRebuild(std::weak_ptr<AudioCaptureEngine> weak, std::string reason);
+
+    Environment env_;
+    CaptureSink sink_;
+    platform::Logger log_{"AudioCapture"};
+    Options options_;
+    Seams seams_;
+
+    std::shared_ptr<ConverterBox> converter_;
+    std::optional<platform::AudioFormat> targetFormat_;
+    std::optional<platform::AudioFormat> hardwareFormat_;
+    bool isTapInstalled_ = false;
+    bool isPrepared_ = false;
+    bool hasSession_ = false;
+    std::optional<AsyncStream<std::string>::Continuation> restartObserver_;
+    std::optional<TaskHandle<void>> restartTask_;
+    std::optional<TaskHandle<void>> deviceTask_;
+    std::optional<platform::AudioInputSnapshot> lastInputSnapshot_;
+    bool isRebuilding_ = false;
+    std::optional<std::string> pendingRebuildReason_;
+    std::optional<std::string> deferredRebuildReason_;
+    std::optional<TaskHandle<void>> deferredRebuildTask_;
+    std::int64_t graphBuildCount_ = 0;
+    std::map<std::string, bool> toneGuardResults_;
+    bool standInIsRunning_ = false;
+    bool isGraphBuilt_ = false;
+    std::int64_t sessionGeneration_ = 0;
+    std::optional<MonotonicTime> keyDownAt_;
+    float sessionPeak_ = 0;
+    std::int64_t sessionRestartCount_ = 0;
+    std::optional<CaptureSink::Tally> lastTally_;
+    bool keepsRingWarm_ = false;
+    std::optional<TaskHandle<void>> ringWindDownTask_;
+    std::optional<platform::SignpostInterval> keyUpInterval_;
+};
+
+} // namespace quillotte

@@ -1,0 +1,168 @@
+#include "DictationSpeech/Capture/AudioFormatBridge.h"
+
+#include "DictationSpeech/Capture/ConverterBox.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace quillotte::AudioFormatBridge {
+
+using platform::AudioFormat;
+using platform::AudioPcmBuffer;
+using CF = AudioFormat::CommonFormat;
+
+std::string describe(const AudioFormat& format) {
+    const char* common = "unknown";
+    switch (format.commonFormat) {
+    case CF::other: common = "other"; break;
+    case CF::float32: common = "float32"; break;
+    case CF::float64: common = "float64"; break;
+    case CF::int16: common = "int16"; break;
+    case CF::int32: common = "int32"; break;
+    }
+    return fmt::format("{:.0f} Hz, {} ch, {}, {}", format.sampleRate, format.channelCount, common,
+                       format.interleaved ? "interleaved" : "deinterleaved");
+}
+
+namespace {
+
+template <class Int>
+Int toInteger(float sample, double scale) {
+    if (!std::isfinite(sample)) return 0;
+    double v = std::round(double(sample) * scale); // halves away from zero
+    v = std::clamp(v, double(std::numeric_limits<Int>::min()), double(std::numeric_limits<Int>::max()));
+    return Int(v);
+}
+
+template <class T, class Convert>
+void fill(AudioPcmBuffer& buffer, T* (AudioPcmBuffer::*channel)(std::uint32_t), std::span<const float> samples,
+          Convert convert) {
+    const std::uint32_t channels = std::max<std::uint32_t>(buffer.format().channelCount, 1);
+    const std::size_t stride = buffer.stride();
+    for (std::uint32_t c = 0; c < channels; ++c) {
+        T* out = (buffer.*channel)(c);
+        for (std::size_t i = 0; i < samples.size(); ++i) out[i * stride] = convert(samples[i]);
+    }
+}
+
+template <class T>
+std::vector<float> average(const AudioPcmBuffer& buffer, const T* (AudioPcmBuffer::*channel)(std::uint32_t) const,
+                           float scale) {
+    const std::uint32_t frames = buffer.frameLength();
+    const std::uint32_t n = std::max<std::uint32_t>(buffer.format().channelCount, 1);
+    const std::size_t stride = buffer.stride();
+    std::vector<float> out(frames, 0.0f);
+    for (std::uint32_t c = 0; c < n; ++c) {
+        const T* in = (buffer.*channel)(c);
+        if (!in) return {};
+        for (std::uint32_t i = 0; i < frames; ++i) out[i] += float(in[i * stride]) * scale;
+    }
+    if (n > 1)
+        for (float& v : out) v /= float(n);
+    return out;
+}
+
+} // namespace
+
+std::optional<AudioPcmBuffer> makeBuffer(std::span<const float> samples, const AudioFormat& format) {
+    if (samples.empty() || samples.size() > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+    if (format.commonFormat != CF::float32 && format.commonFormat != CF::int16 && format.commonFormat != CF::int32)
+        return std::nullopt;
+    auto buffer = AudioPcmBuffer::make(format, std::uint32_t(samples.size()));
+    if (!buffer) return std::nullopt;
+    buffer->setFrameLength(std::uint32_t(samples.size()));
+    switch (format.commonFormat) {
+    case CF::float32: fill(*buffer, &AudioPcmBuffer::floatChannel, samples, [](float s) { return s; }); break;
+    case CF::int16:
+        fill(*buffer, &AudioPcmBuffer::int16Channel, samples, [](float s) { return toInteger<std::int16_t>(s, 32767.0); });
+        break;
+    case CF::int32:
+        fill(*buffer, &AudioPcmBuffer::int32Channel, samples,
+             [](float s) { return toInteger<std::int32_t>(s, 2147483647.0); });
+        break;
+    default: return std::nullopt;
+    }
+    return buffer;
+}
+
+std::vector<float> monoSamples(const AudioPcmBuffer& buffer) {
+    if (buffer.frameLength() == 0) return {};
+    switch (buffer.format().commonFormat) {
+    case CF::float32: return average(buffer, &AudioPcmBuffer::floatChannel, 1.0f);
+    case CF::int16: return average(buffer, &AudioPcmBuffer::int16Channel, 1.0f / 32767.0f);
+    case CF::int32: return average(buffer, &AudioPcmBuffer::int32Channel, 1.0f / 2147483647.0f);
+    default: return {};
+    }
+}
+
+bool mixDown(const AudioPcmBuffer& source, AudioPcmBuffer& destination) {
+    const std::uint32_t frames = source.frameLength();
+    if (frames == 0) return false;
+    const AudioFormat& d = destination.format();
+    if (d.channelCount != 1 || d.commonFormat != CF::float32 || destination.frameCapacity() < frames ||
+        !destination.floatChannel(0))
+        return false;
+    float* out = destination.floatChannel(0);
+    if (source.format().commonFormat == CF::float32) {
+        const std::uint32_t n = source.format().channelCount;
+        const std::size_t stride = source.stride();
+        if (n <= 1) {
+            const float* in = source.floatChannel(0);
+            if (in != out)
+                for (std::uint32_t i = 0; i < frames; ++i) out[i] = in[i * stride];
+        } else {
+            std::fill(out, out + frames, 0.0f);
+            for (std::uint32_t c = 0; c < n; ++c) {
+                const float* in = source.floatChannel(c);
+                for (std::uint32_t i = 0; i < frames; ++i) out[i] += in[i * stride];
+            }
+            for (std::uint32_t i = 0; i < frames; ++i) out[i] /= float(n);
+        }
+    } else {
+        const std::vector<float> mono = monoSamples(source);
+        if (mono.size() != frames) return false;
+        std::copy(mono.begin(), mono.end(), out);
+    }
+    destination.setFrameLength(frames);
+    return true;
+}
+
+float rootMeanSquare(std::span<const float> samples) {
+    if (samples.empty()) return 0;
+    double sum = 0;
+    for (float s : samples) sum += double(s) * double(s);
+    const float rms = float(std::sqrt(sum / double(samples.size())));
+    return std::isfinite(rms) && rms > 0 ? rms : 0.0f;
+}
+
+double normalisedLevel(float rms, float floorDecibels) {
+    if (!std::isfinite(rms) || !(rms > 0)) return 0;
+    const double db = 20 * std::log10(double(rms));
+    if (!(db > double(floorDecibels))) return 0;
+    return std::min(1.0, (db - double(floorDecibels)) / double(-floorDecibels));
+}
+
+double level(std::span<const float> samples, float floorDecibels) {
+    return normalisedLevel(rootMeanSquare(samples), floorDecibels);
+}
+
+std::optional<AudioFormat> monoFloatFormat(const AudioFormat& format) {
+    if (!(format.sampleRate > 0)) return std::nullopt;
+    return AudioFormat::monoFloat(format.sampleRate);
+}
+
+bool conversionCarriesSound(ConverterBox& converter, const AudioFormat& format, std::uint32_t frames) {
+    std::vector<float> tone(frames);
+    for (std::uint32_t i = 0; i < frames; ++i)
+        tone[i] = float(std::sin(double(i) * 2764.6013 / format.sampleRate) * 0.5);
+    auto buffer = makeBuffer(tone, format);
+    if (!buffer) return false;
+    auto converted = converter.convert(*buffer);
+    if (!converted) return false;
+    return rootMeanSquare(monoSamples(*converted)) > 0.001f;
+}
+
+} // namespace quillotte::AudioFormatBridge

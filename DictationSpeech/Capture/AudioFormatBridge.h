@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Platform/Audio/AudioFormat.h"
+#include "Platform/Audio/AudioPcmBuffer.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quillotte {
+
+class ConverterBox;
+
+// Static helpers between PCM buffers and plain sample arrays. Failures are
+// absent results, never errors.
+namespace AudioFormatBridge {
+
+// "16000 Hz, 1 ch, int16, deinterleaved".
+std::string describe(const platform::AudioFormat& format);
+// A buffer of the format carrying the mono samples in every channel (scaled
+// and clamped for integer formats; a non-finite sample writes 0); none for
+// no samples or a 64-bit float format.
+std::optional<platform::AudioPcmBuffer> makeBuffer(std::span<const float> samples, const platform::AudioFormat& format);
+// One sample per frame, the channels averaged; empty for no frames or a
+// sample type other than float32, int16 and int32.
+std::vector<float> monoSamples(const platform::AudioPcmBuffer& buffer);
+// Writes the average of the source's channels into a mono float32
+// destination with room enough, without allocating when the source is
+// float32; false (destination untouched) otherwise.
+bool mixDown(const platform::AudioPcmBuffer& source, platform::AudioPcmBuffer& destination);
+// 0 for no samples and for a result that is not finite and positive.
+float rootMeanSquare(std::span<const float> samples);
+// 0...1 above the floor in dB.
+double normalisedLevel(float rms, float floorDecibels);
+double level(std::span<const float> samples, float floorDecibels);
+// Mono 32-bit float, deinterleaved, at the format's rate; none without a rate.
+std::optional<platform::AudioFormat> monoFloatFormat(const platform::AudioFormat& format);
+// Pushes a 440 Hz tone of `frames` frames at half scale in `format` through
+// the converter; true when what comes out is not silent.
+bool conversionCarriesSound(ConverterBox& converter, const platform::AudioFormat& format, std::uint32_t frames);
+
+} // namespace AudioFormatBridge
+
+} // namespace quillotte

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Platform/Audio/AudioFormat.h"
+#include "Platform/Audio/AudioPcmBuffer.h"
+#include "Platform/Audio/SampleRateConverter.h"
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace quillotte {
+
+// The conversion of one capture graph's tap buffers from the hardware format
+// to the target format: several channels are first averaged into one at the
+// hardware rate, then one streaming rate converter, kept for the box's life
+// and never told that the stream ended, carries its filter state from one
+// tap buffer to the next. Shared by the tap (audio thread) and the tone
+// check (capture actor); conversions run one at a time under the box's lock.
+class ConverterBox {
+public:
+    // None when no conversion between the formats can be built.
+    static std::unique_ptr<ConverterBox> make(const platform::AudioFormat& hardware, const platform::AudioFormat& target);
+
+    const platform::AudioFormat& outputFormat() const { return output_; }
+    bool isPassthrough() const { return passthrough_; }
+
+    // The buffer in the target format, or none when there is nothing to
+    // deliver (no frames, or the converter failed for this buffer only).
+    std::optional<platform::AudioPcmBuffer> convert(const platform::AudioPcmBuffer& buffer);
+
+private:
+    ConverterBox() = default;
+
+    std::mutex lock_;
+    platform::AudioFormat hardware_;
+    platform::AudioFormat output_;
+    bool passthrough_ = false;
+    std::optional<platform::AudioFormat> foldedFormat_;
+    std::optional<platform::AudioPcmBuffer> folded_;
+    std::unique_ptr<platform::SampleRateConverter> rate_;
+    std::vector<float> scratch_;
+};
+
+} // namespace quillotte

@@ -1,0 +1,128 @@
+#include "DictationCore/Concurrency/ManualScheduler.h"
+#include "DictationCore/Concurrency/Spawn.h"
+#include "DictationSpeech/Apple/DictationTranscriberEngine.h"
+#include "DictationSpeech/CustomLanguageModel/CustomLanguageModelManager.h"
+#include "DictationSpeech/Support/BlockingWait.h"
+#include "DictationSpeech/Transcription/FileTranscription.h"
+#include "DictationCore/Concurrency/DefaultPool.h"
+#include "DictationCore/Concurrency/SharedPool.h"
+#include "DictationCore/Concurrency/Strand.h"
+#include "Platform/Log/ScopedLogCapture.h"
+#include "Platform/Speech/PocketsphinxRecognitionSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace quillotte {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Folder {
+    fs::path path = fs::temp_directory_path() / ("quillotte-clm-" + std::to_string(getpid()) + "-" +
+                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ~Folder() { fs::remove_all(path); }
+};
+
+CustomLanguageModelSources kombucha() {
+    CustomLanguageModelSources s;
+    s.localeIdentifier = "en_US";
+    s.terms = {{"Kombucha", "K AA M B UW CH AH", 3}};
+    return s;
+}
+
+PhonemeSymbolSet cmuPhones() {
+    return CustomPronunciationSupport::supportedPhonemes(*platform::PocketsphinxRecognitionSystem::make(), "en_US");
+}
+
+TEST(CustomLanguageModelManager, ABuildCancelledByResetDoesNotOverwriteTheResetState) {
+    ManualScheduler scheduler;
+    platform::ScopedLogCapture logs;
+    Folder folder;
+    auto gate = AsyncStream<int>::make();
+    struct Slow {
+        static Task<tl::expected<void, std::string>> compile(AsyncStream<int> gate, CustomLanguageModelPlan plan,
+                                                             fs::path dir, std::string locale, std::string id) {
+            (void)co_await gate.next(); // a compilation that ignores its cancellation
+            co_return CustomLanguageModelManager::compileFiles(plan, dir, locale, id);
+        }
+    };
+    auto manager = CustomLanguageModelManager::make(
+        {scheduler.makeStrand(), scheduler.continuousClock(), scheduler.blocking(), nullptr}, folder.path, "id",
+        [stream = gate.stream](CustomLanguageModelPlan p, fs::path d, std::string l, std::string i) {
+            return Slow::compile(stream, std::move(p), std::move(d), std::move(l), std::move(i));
+        });
+    auto build = spawn(scheduler.main(), manager->build(kombucha(), cmuPhones()));
+    scheduler.runUntilIdle();
+    auto reset = spawn(scheduler.main(), manager->reset());
+    scheduler.runUntilIdle();
+    gate.continuation.yield(1);
+    scheduler.runUntilIdle();
+    ASSERT_TRUE(build.isFinished());
+    auto status = spawn(scheduler.main(), manager->currentStatus());
+    auto fingerprint = spawn(scheduler.main(), manager->currentFingerprint());
+    scheduler.runUntilIdle();
+    EXPECT_EQ(*status.finishedValue(), CustomLanguageModelStatus::off());
+    EXPECT_EQ(*fingerprint.finishedValue(), "");
+}
+
+TEST(CustomLanguageModelManager, BuildsLoadableFilesAndReusesThemForTheSamePlan) {
+    ManualScheduler scheduler;
+    platform::ScopedLogCapture logs;
+    Folder folder;
+    auto manager = CustomLanguageModelManager::make(
+        {scheduler.makeStrand(), scheduler.continuousClock(), scheduler.blocking(), nullptr}, folder.path, "id");
+    auto first = spawn(scheduler.main(), manager->build(kombucha(), cmuPhones()));
+    scheduler.runUntilIdle();
+    ASSERT_TRUE(first.finishedValue()->has_value());
+    std::ifstream lm(folder.path / "custom.lm");
+    const std::string arpa((std::istreambuf_iterator<char>(lm)), {});
+    EXPECT_NE(arpa.find(" kombucha"), std::string::npos);
+    std::ifstream vocab(folder.path / "custom.vocab");
+    std::string line;
+    std::getline(vocab, line);
+    EXPECT_EQ(line, "kombucha K AA M B UW CH AH");
+    auto again = spawn(scheduler.main(), manager->build(kombucha(), cmuPhones()));
+    auto status = spawn(scheduler.main(), manager->currentStatus());
+    scheduler.runUntilIdle();
+    EXPECT_EQ(*status.finishedValue(), CustomLanguageModelStatus::unproven());
+    EXPECT_TRUE(again.finishedValue()->has_value());
+}
+
+// The stock model hears "john guess what" for "john dashwood"; with the
+// custom model the name comes out.
+TEST(CustomLanguageModelRecognition, AnUnusualNameIsRecognisedWithTheCustomModel) {
+    const fs::path wav = "/usr/share/pocketsphinx/test/data/librivox/sense_and_sensibility_01_austen_64kb-0870.wav";
+    if (!fs::exists(wav)) GTEST_SKIP() << "needs pocketsphinx-testdata";
+    platform::ScopedLogCapture logs;
+    Folder folder;
+    SharedPool pool;
+    DefaultPoolScope scope(pool);
+    BlockingPool blocking;
+    Strand engineActor(pool);
+    auto system = platform::PocketsphinxRecognitionSystem::make();
+    CustomLanguageModelSources sources;
+    sources.localeIdentifier = "en_US";
+    sources.terms = {{"Dashwood", "", 10}, {"mister John Dashwood", "", 10}};
+    auto plan = CustomLanguageModelPlanner::plan(sources, cmuPhones());
+    ASSERT_TRUE(CustomLanguageModelManager::compileFiles(plan, folder.path, "en_US", "id"));
+    const auto heard = [&](std::optional<CustomLanguageModel> model) {
+        auto engine = DictationTranscriberEngine::make({engineActor, blocking, system});
+        SpeechEngineConfiguration configuration;
+        configuration.locale = "en_US";
+        configuration.customLanguageModel = model;
+        blockingWait(pool, engine->configure(configuration));
+        EXPECT_TRUE(blockingWait(pool, engine->prepare("en_US")));
+        auto format = blockingWait(pool, engine->preferredFormat());
+        auto outcome = blockingWait(pool, FileTranscription::run(engine, wav, *format));
+        return outcome ? outcome->result.text : std::string();
+    };
+    EXPECT_EQ(heard(std::nullopt).find("dashwood"), std::string::npos);
+    EXPECT_NE(heard(CustomLanguageModel{folder.path / "custom.lm", folder.path / "custom.vocab", std::nullopt}).find("dashwood"),
+              std::string::npos);
+}
+
+} // namespace
+} // namespace quillotte

@@ -1,0 +1,120 @@
+// quillotte-transcribe FILE.wav [--engine apple.speech-transcriber|apple.dictation-transcriber]
+//                      [--custom-words FILE]
+// Runs the file through the capture's conversion and the chosen engine as
+// fast as the engine takes it; prints the final text on standard output and
+// the real-time factor on standard error. --custom-words builds a custom
+// language model from a word list (one term a line, optionally followed by
+// a tab and its pronunciation in the recogniser's phones) and gives it to the
+// dictation engine.
+#include "DictationCore/Concurrency/BlockingPool.h"
+#include "DictationCore/Concurrency/DefaultPool.h"
+#include "DictationCore/Concurrency/SharedPool.h"
+#include "DictationCore/Concurrency/Strand.h"
+#include "DictationCore/Concurrency/SystemClocks.h"
+#include "DictationSpeech/Apple/DictationTranscriberEngine.h"
+#include "DictationSpeech/Apple/SpeechTranscriberEngine.h"
+#include "DictationSpeech/CustomLanguageModel/CustomLanguageModelManager.h"
+#include "DictationSpeech/Support/BlockingWait.h"
+#include "DictationSpeech/Transcription/FileTranscription.h"
+#include "Platform/Speech/PocketsphinxRecognitionSystem.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using namespace quillotte;
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: quillotte-transcribe FILE.wav [--engine apple.speech-transcriber|"
+                         "apple.dictation-transcriber] [--custom-words FILE]\n");
+    return 2;
+}
+
+Task<tl::expected<FileTranscription::Outcome, std::string>> transcribe(std::shared_ptr<AppleTranscriberEngine> engine,
+                                                                       SpeechEngineConfiguration configuration,
+                                                                       std::filesystem::path file) {
+    co_await engine->configure(configuration);
+    auto prepared = co_await engine->prepare("en_US");
+    if (!prepared) co_return tl::unexpected("the engine could not be prepared: " + std::string(caseName(prepared.error())));
+    auto format = co_await engine->preferredFormat();
+    auto outcome = co_await FileTranscription::run(engine, file, *format);
+    co_return outcome;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path file;
+    std::string engineId = SpeechTranscriberEngine::engineIdentifier;
+    std::filesystem::path customWords;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--engine") && i + 1 < argc)
+            engineId = argv[++i];
+        else if (!std::strcmp(argv[i], "--custom-words") && i + 1 < argc)
+            customWords = argv[++i];
+        else if (argv[i][0] == '-')
+            return usage();
+        else
+            file = argv[i];
+    }
+    if (file.empty()) return usage();
+    if (engineId != SpeechTranscriberEngine::engineIdentifier && engineId != DictationTranscriberEngine::engineIdentifier)
+        return usage();
+
+    SharedPool pool;
+    DefaultPoolScope poolScope(pool);
+    BlockingPool blocking("recogniser");
+    Strand engineActor(pool);
+    Strand runnerActor(pool);
+    auto system = platform::PocketsphinxRecognitionSystem::make();
+    if (auto reason = system->unavailabilityReason()) {
+        std::fprintf(stderr, "quillotte-transcribe: the recogniser is unavailable: %s\n", reason->c_str());
+        return 1;
+    }
+    SpeechEngineConfiguration configuration;
+    configuration.locale = "en_US";
+    if (!customWords.empty()) {
+        std::ifstream in(customWords);
+        if (!in) {
+            std::fprintf(stderr, "quillotte-transcribe: could not read %s\n", customWords.c_str());
+            return 1;
+        }
+        CustomLanguageModelSources sources;
+        sources.localeIdentifier = "en_US";
+        std::string line;
+        while (std::getline(in, line)) {
+            const auto tab = line.find('\t');
+            CustomLanguageModelSources::Term term{line.substr(0, tab), tab == std::string::npos ? "" : line.substr(tab + 1), 10};
+            if (!term.text.empty()) sources.terms.push_back(term);
+        }
+        SystemContinuousClock clock;
+        Strand managerActor(pool);
+        const auto folder = std::filesystem::temp_directory_path() / ("quillotte-transcribe-" + std::to_string(getpid()));
+        auto manager = CustomLanguageModelManager::make({managerActor, clock, blocking, system}, folder,
+                                                        "com.zop.quillotte.custom-lm");
+        auto model = blockingWait(pool, manager->build(sources, CustomPronunciationSupport::supportedPhonemes(*system, "en_US")));
+        if (!model) {
+            std::fprintf(stderr, "quillotte-transcribe: the custom language model could not be built\n");
+            return 1;
+        }
+        configuration.customLanguageModel = *model;
+    }
+    std::shared_ptr<AppleTranscriberEngine> engine;
+    if (engineId == SpeechTranscriberEngine::engineIdentifier)
+        engine = SpeechTranscriberEngine::make({engineActor, blocking, system});
+    else
+        engine = DictationTranscriberEngine::make({engineActor, blocking, system});
+    auto outcome = blockingWait(pool, transcribe(engine, configuration, file));
+    if (!outcome) {
+        std::fprintf(stderr, "quillotte-transcribe: %s\n", outcome.error().c_str());
+        return 1;
+    }
+    std::printf("%s\n", outcome->result.text.c_str());
+    std::fprintf(stderr, "real-time factor %.3f (%.2f s of audio in %.2f s)\n", outcome->realTimeFactor(),
+                 toSeconds(outcome->audioDuration), toSeconds(outcome->processingTime));
+    return 0;
+}

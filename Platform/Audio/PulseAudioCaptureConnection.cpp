@@ -1,0 +1,149 @@
+#include "Platform/Audio/PulseAudioCaptureConnection.h"
+
+#include <pulse/pulseaudio.h>
+
+namespace quillotte::platform {
+
+namespace {
+
+void signalOnStateChange(pa_context*, void* userdata) {
+    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(userdata), 0);
+}
+
+} // namespace
+
+tl::expected<std::shared_ptr<PulseAudioCaptureConnection>, AudioInputFailure> PulseAudioCaptureConnection::create(
+    const std::string& clientName) {
+    pa_threaded_mainloop* mainloop = pa_threaded_mainloop_new();
+    if (!mainloop) return tl::unexpected(AudioInputFailure{PA_ERR_INTERNAL, "could not make the PulseAudio event loop"});
+    pa_context* context = pa_context_new(pa_threaded_mainloop_get_api(mainloop), clientName.c_str());
+    if (!context) {
+        pa_threaded_mainloop_free(mainloop);
+        return tl::unexpected(AudioInputFailure{PA_ERR_INTERNAL, "could not make a PulseAudio context"});
+    }
+    pa_context_set_state_callback(context, signalOnStateChange, mainloop);
+    std::shared_ptr<PulseAudioCaptureConnection> connection(new PulseAudioCaptureConnection(mainloop, context));
+    if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        const int error = pa_context_errno(context);
+        return tl::unexpected(AudioInputFailure{error, pa_strerror(error)});
+    }
+    if (pa_threaded_mainloop_start(mainloop) < 0)
+        return tl::unexpected(AudioInputFailure{PA_ERR_INTERNAL, "could not start the PulseAudio event loop"});
+    pa_threaded_mainloop_lock(mainloop);
+    pa_context_state_t state;
+    while (true) {
+        state = pa_context_get_state(context);
+        if (state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state)) break;
+        pa_threaded_mainloop_wait(mainloop);
+    }
+    const int error = pa_context_errno(context);
+    pa_threaded_mainloop_unlock(mainloop);
+    if (state != PA_CONTEXT_READY) return tl::unexpected(AudioInputFailure{error, pa_strerror(error)});
+    return connection;
+}
+
+PulseAudioCaptureConnection::PulseAudioCaptureConnection(pa_threaded_mainloop* mainloop, pa_context* context)
+    : mainloop_(mainloop), context_(context) {}
+
+PulseAudioCaptureConnection::~PulseAudioCaptureConnection() {
+    pa_threaded_mainloop_lock(mainloop_);
+    pa_context_set_state_callback(context_, nullptr, nullptr);
+    pa_context_set_subscribe_callback(context_, nullptr, nullptr);
+    pa_context_disconnect(context_);
+    pa_context_unref(context_);
+    pa_threaded_mainloop_unlock(mainloop_);
+    pa_threaded_mainloop_stop(mainloop_);
+    pa_threaded_mainloop_free(mainloop_);
+}
+
+bool PulseAudioCaptureConnection::isConnected() const {
+    Lock lock(*this);
+    return pa_context_get_state(context_) == PA_CONTEXT_READY;
+}
+
+bool PulseAudioCaptureConnection::inEventThread() const { return pa_threaded_mainloop_in_thread(mainloop_) != 0; }
+
+PulseAudioCaptureConnection::Lock::Lock(const PulseAudioCaptureConnection& connection)
+    : connection_(connection), locked_(!connection.inEventThread()) {
+    if (locked_) pa_threaded_mainloop_lock(connection_.mainloop_);
+}
+
+PulseAudioCaptureConnection::Lock::~Lock() {
+    if (locked_) pa_threaded_mainloop_unlock(connection_.mainloop_);
+}
+
+bool PulseAudioCaptureConnection::waitLocked(const std::function<bool()>& done) {
+    while (!done()) {
+        if (pa_context_get_state(context_) != PA_CONTEXT_READY) return false;
+        pa_threaded_mainloop_wait(mainloop_);
+    }
+    return true;
+}
+
+namespace {
+
+struct ServerQuery {
+    pa_threaded_mainloop* mainloop;
+    bool done = false;
+    std::optional<std::string> defaultSource;
+};
+
+struct SourceQuery {
+    pa_threaded_mainloop* mainloop;
+    bool done = false;
+    bool failed = false;
+    std::vector<PulseAudioCaptureConnection::SourceInfo> sources;
+};
+
+} // namespace
+
+std::optional<std::string> PulseAudioCaptureConnection::defaultSourceNameLocked() {
+    ServerQuery query{mainloop_, false, std::nullopt};
+    pa_operation* op = pa_context_get_server_info(
+        context_,
+        [](pa_context*, const pa_server_info* info, void* userdata) {
+            auto* q = static_cast<ServerQuery*>(userdata);
+            if (info && info->default_source_name && *info->default_source_name)
+                q->defaultSource = std::string(info->default_source_name);
+            q->done = true;
+            pa_threaded_mainloop_signal(q->mainloop, 0);
+        },
+        &query);
+    if (!op) return std::nullopt;
+    const bool ok = waitLocked([&] { return query.done; });
+    if (!ok) pa_operation_cancel(op);
+    pa_operation_unref(op);
+    return ok ? query.defaultSource : std::nullopt;
+}
+
+std::optional<std::vector<PulseAudioCaptureConnection::SourceInfo>> PulseAudioCaptureConnection::sourcesLocked() {
+    SourceQuery query{mainloop_, false, false, {}};
+    pa_operation* op = pa_context_get_source_info_list(
+        context_,
+        [](pa_context*, const pa_source_info* info, int eol, void* userdata) {
+            auto* q = static_cast<SourceQuery*>(userdata);
+            if (eol < 0) q->failed = true;
+            if (eol != 0) {
+                q->done = true;
+                pa_threaded_mainloop_signal(q->mainloop, 0);
+                return;
+            }
+            if (!info || !info->name) return;
+            SourceInfo s;
+            s.name = info->name;
+            s.description = info->description ? info->description : info->name;
+            s.sampleRate = info->sample_spec.rate;
+            s.channels = info->sample_spec.channels;
+            s.isMonitor = info->monitor_of_sink != PA_INVALID_INDEX;
+            q->sources.push_back(std::move(s));
+        },
+        &query);
+    if (!op) return std::nullopt;
+    const bool ok = waitLocked([&] { return query.done; });
+    if (!ok) pa_operation_cancel(op);
+    pa_operation_unref(op);
+    if (!ok || query.failed) return std::nullopt;
+    return std::move(query.sources);
+}
+
+} // namespace quillotte::platform

@@ -1,0 +1,297 @@
+#include "Platform/Speech/PocketsphinxRecognitionSystem.h"
+
+#include <pocketsphinx.h>
+#include <sys/utsname.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+namespace quillotte::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+AnyError recognizerError(long code, std::string text) {
+    return AnyError::foreign("quillotte.Recognizer", code, std::move(text));
+}
+
+const char* const kPhones[] = {"AA", "AE", "AH", "AO", "AW", "AY", "B",  "CH", "D",  "DH", "EH", "ER", "EY",
+                               "F",  "G",  "HH", "IH", "IY", "JH", "K",  "L",  "M",  "N",  "NG", "OW", "OY",
+                               "P",  "R",  "S",  "SH", "T",  "TH", "UH", "UW", "V",  "W",  "Y",  "Z",  "ZH"};
+
+bool fileStartsWith(const fs::path& path, std::string_view prefix) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(prefix.size(), '\0');
+    in.read(head.data(), std::streamsize(head.size()));
+    return in.gcount() == std::streamsize(prefix.size()) && head == prefix;
+}
+
+} // namespace
+
+struct PocketsphinxRecognitionSystem::Impl {
+    fs::path folder;
+    std::mutex mutex;
+    // Idle decoders per setup key, kept for the process's life.
+    std::map<std::string, std::vector<ps_decoder_t*>> idle;
+
+    ~Impl() {
+        for (auto& [key, decoders] : idle)
+            for (ps_decoder_t* ps : decoders) ps_free(ps);
+    }
+
+    fs::path acoustic() const { return folder / "en-us"; }
+    fs::path lm() const { return folder / "en-us.lm.bin"; }
+    fs::path dict() const { return folder / "cmudict-en-us.dict"; }
+
+    static std::string key(const RecognizerSetup& setup) {
+        if (!setup.customLanguage) return "stock";
+        std::error_code ec;
+        const auto stamp = fs::last_write_time(setup.customLanguage->languageModel, ec);
+        std::ostringstream out;
+        out << setup.customLanguage->languageModel.string() << '|'
+            << (setup.customLanguage->vocabulary ? setup.customLanguage->vocabulary->string() : "") << '|'
+            << setup.customLanguage->weight.value_or(-1) << '|' << stamp.time_since_epoch().count();
+        return out.str();
+    }
+
+    ps_decoder_t* load(const RecognizerSetup& setup, std::string& failure) {
+        cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic().c_str(), "-lm", lm().c_str(),
+                                       "-dict", dict().c_str(), "-logfn", "/dev/null", nullptr);
+        if (!config) {
+            failure = "the recogniser's settings were refused";
+            return nullptr;
+        }
+        ps_decoder_t* ps = ps_init(config);
+        cmd_ln_free_r(config);
+        if (!ps) {
+            failure = "the speech model in " + folder.string() + " would not load";
+            return nullptr;
+        }
+        if (setup.customLanguage && !applyCustom(ps, *setup.customLanguage, failure)) {
+            ps_free(ps);
+            return nullptr;
+        }
+        return ps;
+    }
+
+    static bool applyCustom(ps_decoder_t* ps, const CustomLanguageModelFiles& files, std::string& failure) {
+        if (files.vocabulary) {
+            std::ifstream vocab(*files.vocabulary);
+            std::string line;
+            while (std::getline(vocab, line)) {
+                std::istringstream fields(line);
+                std::string word, phone, phones;
+                if (!(fields >> word)) continue;
+                while (fields >> phone) phones += (phones.empty() ? "" : " ") + phone;
+                if (phones.empty()) continue;
+                if (char* known = ps_lookup_word(ps, word.c_str())) {
+                    ckd_free(known);
+                    continue;
+                }
+                ps_add_word(ps, word.c_str(), phones.c_str(), FALSE);
+            }
+        }
+        ngram_model_t* base = ps_get_lm(ps, ps_get_search(ps));
+        ngram_model_t* custom =
+            ngram_model_read(ps_get_config(ps), files.languageModel.c_str(), NGRAM_AUTO, ps_get_logmath(ps));
+        if (!base || !custom) {
+            if (custom) ngram_model_free(custom);
+            failure = "the custom language model " + files.languageModel.string() + " would not load";
+            return false;
+        }
+        const double weight = files.weight.value_or(0.5);
+        ngram_model_t* models[2] = {ngram_model_retain(base), custom};
+        char stockName[] = "stock";
+        char customName[] = "custom";
+        char* names[2] = {stockName, customName};
+        const float32 weights[2] = {float32(1 - weight), float32(weight)};
+        ngram_model_t* set = ngram_model_set_init(ps_get_config(ps), models, names, weights, 2);
+        if (!set) {
+            failure = "the custom language model could not be combined with the stock one";
+            return false;
+        }
+        if (ps_set_lm(ps, "quillotte", set) < 0 || ps_set_search(ps, "quillotte") < 0) {
+            failure = "the custom language model could not be used";
+            return false;
+        }
+        ngram_model_free(set);
+        return true;
+    }
+};
+
+namespace {
+
+class PocketsphinxRecognizer final : public SpeechRecognizer {
+public:
+    PocketsphinxRecognizer(std::shared_ptr<PocketsphinxRecognitionSystem::Impl> system, std::string key,
+                           ps_decoder_t* ps, bool volatileResults)
+        : system_(std::move(system)), key_(std::move(key)), ps_(ps), volatile_(volatileResults) {}
+
+    ~PocketsphinxRecognizer() override {
+        if (inUtterance_) ps_end_utt(ps_);
+        std::lock_guard lock(system_->mutex);
+        system_->idle[key_].push_back(ps_);
+    }
+
+    tl::expected<void, AnyError> setContextualStrings(const std::vector<std::string>&) override { return {}; }
+
+    tl::expected<void, AnyError> begin() override {
+        if (ps_start_utt(ps_) < 0) return tl::unexpected(recognizerError(2, "the recogniser would not start"));
+        inUtterance_ = true;
+        utteranceStart_ = 0;
+        samples_ = 0;
+        lastPartial_.clear();
+        return {};
+    }
+
+    tl::expected<void, AnyError> process(std::span<const std::int16_t> samples,
+                                         std::vector<RecognizerResult>& results) override {
+        if (!inUtterance_) return tl::unexpected(recognizerError(3, "no utterance is running"));
+        if (ps_process_raw(ps_, samples.data(), samples.size(), FALSE, FALSE) < 0)
+            return tl::unexpected(recognizerError(4, "the recogniser failed on a block of audio"));
+        samples_ += samples.size();
+        const bool inSpeech = ps_get_in_speech(ps_) != 0;
+        if (inSpeech) heardSpeech_ = true;
+        if (heardSpeech_ && !inSpeech) {
+            // A pause: the utterance is over and its hypothesis final.
+            return endUtterance(results, true);
+        }
+        if (volatile_) {
+            int32 score = 0;
+            const char* hyp = ps_get_hyp(ps_, &score);
+            const std::string text = hyp ? hyp : "";
+            if (!text.empty() && text != lastPartial_) {
+                lastPartial_ = text;
+                results.push_back({text, false, seconds(utteranceStart_), seconds(samples_)});
+            }
+        }
+        return {};
+    }
+
+    tl::expected<void, AnyError> end(std::vector<RecognizerResult>& results) override {
+        if (!inUtterance_) return {};
+        return endUtterance(results, false);
+    }
+
+private:
+    static double seconds(std::size_t samples) { return double(samples) / 16000.0; }
+
+    tl::expected<void, AnyError> endUtterance(std::vector<RecognizerResult>& results, bool restart) {
+        ps_end_utt(ps_);
+        inUtterance_ = false;
+        heardSpeech_ = false;
+        int32 score = 0;
+        const char* hyp = ps_get_hyp(ps_, &score);
+        const std::string text = hyp ? hyp : "";
+        if (!text.empty()) results.push_back({text, true, seconds(utteranceStart_), seconds(samples_)});
+        lastPartial_.clear();
+        if (restart) {
+            if (ps_start_utt(ps_) < 0) return tl::unexpected(recognizerError(2, "the recogniser would not start"));
+            inUtterance_ = true;
+            utteranceStart_ = samples_;
+        }
+        return {};
+    }
+
+    std::shared_ptr<PocketsphinxRecognitionSystem::Impl> system_;
+    std::string key_;
+    ps_decoder_t* ps_;
+    bool volatile_;
+    bool inUtterance_ = false;
+    bool heardSpeech_ = false;
+    std::size_t utteranceStart_ = 0;
+    std::size_t samples_ = 0;
+    std::string lastPartial_;
+};
+
+} // namespace
+
+fs::path PocketsphinxRecognitionSystem::defaultModelFolder() {
+    if (const char* env = std::getenv("QUILLOTTE_POCKETSPHINX_MODEL"); env && *env) return env;
+    return "/usr/share/pocketsphinx/model/en-us";
+}
+
+std::shared_ptr<PocketsphinxRecognitionSystem> PocketsphinxRecognitionSystem::make(fs::path modelFolder) {
+    if (modelFolder.empty()) modelFolder = defaultModelFolder();
+    return std::shared_ptr<PocketsphinxRecognitionSystem>(new PocketsphinxRecognitionSystem(std::move(modelFolder)));
+}
+
+PocketsphinxRecognitionSystem::PocketsphinxRecognitionSystem(fs::path folder) : d(std::make_shared<Impl>()) {
+    d->folder = std::move(folder);
+}
+
+PocketsphinxRecognitionSystem::~PocketsphinxRecognitionSystem() = default;
+
+std::optional<std::string> PocketsphinxRecognitionSystem::unavailabilityReason() const {
+    std::error_code ec;
+    const fs::path required[] = {d->acoustic() / "mdef", d->acoustic() / "means", d->acoustic() / "variances",
+                                 d->acoustic() / "transition_matrices", d->acoustic() / "feat.params", d->lm(), d->dict()};
+    for (const fs::path& file : required) {
+        if (!fs::is_regular_file(file, ec))
+            return "the speech model file " + file.string() + " is missing (install the package pocketsphinx-en-us)";
+        if (fs::file_size(file, ec) == 0 || ec) return "the speech model file " + file.string() + " is damaged (empty)";
+    }
+    if (!fileStartsWith(d->acoustic() / "mdef", "BMDF") && !fileStartsWith(d->acoustic() / "mdef", "0.3"))
+        return "the speech model file " + (d->acoustic() / "mdef").string() + " is damaged";
+    if (!fileStartsWith(d->lm(), "Trie Language Model") && !fileStartsWith(d->lm(), "\\data\\"))
+        return "the speech model file " + d->lm().string() + " is damaged";
+    return std::nullopt;
+}
+
+std::optional<std::string> PocketsphinxRecognitionSystem::supportedLocale(const std::string& identifier) const {
+    std::string s = identifier;
+    for (char& c : s)
+        if (c == '-') c = '_';
+    if (s == "en" || s == "en_US" || s.starts_with("en_US@") || s.starts_with("en_US.")) return "en_US";
+    return std::nullopt;
+}
+
+std::vector<std::string> PocketsphinxRecognitionSystem::supportedLocales() const { return {"en_US"}; }
+
+std::vector<std::string> PocketsphinxRecognitionSystem::installedLocales() const {
+    if (unavailabilityReason()) return {};
+    return {"en_US"};
+}
+
+AudioFormat PocketsphinxRecognitionSystem::analyzerFormat() const {
+    return AudioFormat{AudioFormat::CommonFormat::int16, 16000, 1, false};
+}
+
+std::vector<std::string> PocketsphinxRecognitionSystem::supportedPhonemes(const std::string& locale) const {
+    if (!supportedLocale(locale)) return {};
+    return std::vector<std::string>(std::begin(kPhones), std::end(kPhones));
+}
+
+std::string PocketsphinxRecognitionSystem::operatingSystemVersion() const {
+    utsname u{};
+    if (uname(&u) != 0) return "unknown";
+    return std::string(u.sysname) + " " + u.release;
+}
+
+tl::expected<std::unique_ptr<SpeechRecognizer>, AnyError> PocketsphinxRecognitionSystem::makeRecognizer(
+    const RecognizerSetup& setup) {
+    if (!supportedLocale(setup.locale)) return tl::unexpected(recognizerError(5, "the locale is not supported"));
+    if (auto reason = unavailabilityReason()) return tl::unexpected(recognizerError(1, *reason));
+    const std::string key = Impl::key(setup);
+    ps_decoder_t* ps = nullptr;
+    {
+        std::lock_guard lock(d->mutex);
+        auto& list = d->idle[key];
+        if (!list.empty()) {
+            ps = list.back();
+            list.pop_back();
+        }
+    }
+    if (!ps) {
+        std::string failure;
+        ps = d->load(setup, failure);
+        if (!ps) return tl::unexpected(recognizerError(1, failure));
+    }
+    return std::unique_ptr<SpeechRecognizer>(new PocketsphinxRecognizer(d, key, ps, setup.volatileResults));
+}
+
+} // namespace quillotte::platform

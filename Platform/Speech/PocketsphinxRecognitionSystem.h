@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Platform/Speech/SpeechRecognitionSystem.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace quillotte::platform {
+
+// The recogniser of this platform: pocketsphinx with Debian's US English
+// model (pocketsphinx-en-us: acoustic model, n-gram model, dictionary). It
+// takes 16 kHz mono 16-bit audio. Partial hypotheses after each block are
+// the volatile results; an utterance ends at a pause the decoder detects or
+// at the end of input, and its hypothesis is final. Decoders are kept for
+// the process's life per setup, so only the first session of a setup pays
+// for the model load. A custom language model is interpolated with the
+// stock one; its vocabulary adds the words the stock dictionary lacks.
+// pocketsphinx takes no phrase hints: contextual strings are accepted and
+// not used.
+class PocketsphinxRecognitionSystem final : public SpeechRecognitionSystem {
+public:
+    static std::filesystem::path defaultModelFolder();
+    // The folder holding "en-us/" (acoustic model), "en-us.lm.bin" and
+    // "cmudict-en-us.dict"; QUILLOTTE_POCKETSPHINX_MODEL overrides the default.
+    static std::shared_ptr<PocketsphinxRecognitionSystem> make(std::filesystem::path modelFolder = {});
+
+    std::optional<std::string> unavailabilityReason() const override;
+    std::optional<std::string> supportedLocale(const std::string& identifier) const override;
+    std::vector<std::string> supportedLocales() const override;
+    std::vector<std::string> installedLocales() const override;
+    AudioFormat analyzerFormat() const override;
+    std::vector<std::string> supportedPhonemes(const std::string& locale) const override;
+    std::string operatingSystemVersion() const override;
+    tl::expected<std::unique_ptr<SpeechRecognizer>, AnyError> makeRecognizer(const RecognizerSetup& setup) override;
+
+    ~PocketsphinxRecognitionSystem() override;
+
+    struct Impl;
+
+private:
+    explicit PocketsphinxRecognitionSystem(std::filesystem::path folder);
+    std::shared_ptr<Impl> const d;
+};
+
+} // namespace quillotte::platform

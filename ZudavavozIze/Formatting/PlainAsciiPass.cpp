@@ -1,0 +1,24 @@
+#include "ZudavavozIze/Formatting/PlainAsciiPass.h"
+
+#include "DictationCore/Text/Words/TextNormalizer.h"
+
+#include <array>
+#include <utility>
+
+namespace quillotte {
+
+std::string plainAsciiPass(std::string_view text) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> replacements{{
+        {"\u00A0", " "}, {"\u2009", " "}, {"\u202F", " "}, {"\u2032", "'"},
+        {"\u2033", "\""}, {"\u00AB", "\""}, {"\u00BB", "\""}, {"\u2212", "-"},
+    }};
+    std::string result = TextNormalizer::normalize(text);
+    for (const auto& [from, to] : replacements) {
+        for (std::size_t at = result.find(from); at != std::string::npos; at = result.find(from, at + to.size())) {
+            result.replace(at, from.size(), to);
+        }
+    }
+    return result;
+}
+
+} // namespace quillotte

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace quillotte {
+
+// What the session asks of the audio ducker: put any output it turned down
+// back. Main executor only.
+class AudioDucking {
+public:
+    virtual ~AudioDucking() = default;
+    virtual void restoreOutput() = 0;
+};
+
+} // namespace quillotte

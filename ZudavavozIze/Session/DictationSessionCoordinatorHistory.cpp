@@ -1,0 +1,57 @@
+#include "ZudavavozIze/Session/DictationSessionCoordinator.h"
+
+#include "DictationCore/Calendar/TimeZone.h"
+#include "DictationCore/Concurrency/Spawn.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+
+namespace quillotte {
+
+void DictationSessionCoordinator::writeHistoryEntry() {
+    const std::optional<ActiveSession>& session = active_.get();
+    if (!session || !history_) return;
+    const RetentionPreset retention = settings_.retentionPreset.get();
+    if (retention == RetentionPreset::off) return;
+    const bool keepsTexts = retention != RetentionPreset::statsOnly;
+    DictationDraft draft;
+    draft.identifier = Uuid::random();
+    draft.createdAt = dateNow();
+    draft.timeZone = TimeZone::current();
+    if (keepsTexts) {
+        draft.rawTranscript = session->rawTranscript;
+        draft.cleanedText = session->cleanedText;
+        draft.insertedText = session->insertedText;
+    }
+    draft.targetBundleIdentifier = session->bundleIdentifier;
+    draft.appCategory = std::string(caseName(session->appCategory));
+    draft.holdDuration = continuousClock_->now() - session->startedAt;
+    draft.speechDuration = session->speechDuration;
+    draft.transcriptionDuration = session->transcriptionDuration;
+    draft.cleanupDuration = session->cleanupDuration;
+    draft.insertionDuration = session->insertionDuration;
+    draft.speechEngineIdentifier = speechEngine_->identifier();
+    draft.speechModelBuild = session->speechModelBuild;
+    draft.cleanupEngineIdentifier =
+        session->cleanupEngineIdentifier.empty() ? cleanupEngine_->identifier() : session->cleanupEngineIdentifier;
+    draft.cleanupModelBuild = session->cleanupModelBuild;
+    draft.insertionStrategy = session->insertionStrategy;
+    draft.wasRawFallback = session->wasRawFallback;
+    draft.rejectionReason = session->rejectionReason;
+    draft.wordsCorrectedCount = 0;
+    draft.dictionaryFixCount = session->dictionaryFixCount;
+    draft.sourceDeviceName = "Mac";
+    spawnDetached(background_, writeHistoryRow(history_, std::move(draft), log_, signposts_), Priority::utility);
+}
+
+Task<void> DictationSessionCoordinator::writeHistoryRow(std::shared_ptr<HistoryWriting> history, DictationDraft draft,
+                                                        platform::Logger log, platform::Signposter signposts) {
+    const platform::SignpostInterval interval = signposts.beginInterval("history");
+    tl::expected<Uuid, AnyError> recorded = co_await history->record(std::move(draft));
+    if (recorded) {
+        co_await history->rebuildRollups();
+    } else {
+        log.error("could not write the history row, code %{public}ld", recorded.error().code());
+    }
+    signposts.endInterval(interval);
+}
+
+} // namespace quillotte

@@ -1,0 +1,371 @@
+#include "ZudavavozIze/Session/DictationSessionCoordinator.h"
+
+#include "DictationCleanup/Previous/PreviousDictationCommands.h"
+#include "DictationCleanup/Rules/DictionaryRules.h"
+#include "DictationCleanup/Tidy/RuleBasedTidyUp.h"
+#include "DictationCore/Calendar/TimeZone.h"
+#include "DictationCore/Concurrency/Cancellation.h"
+#include "DictationCore/Concurrency/RunWithDeadline.h"
+#include "DictationCore/Concurrency/Spawn.h"
+#include "DictationCore/Insertion/CaretContextPolicy.h"
+#include "DictationCore/Personalization/ReplacementEngine.h"
+#include "DictationCore/Session/DictationDelivery.h"
+#include "DictationCore/Text/Snippets/SnippetMatcher.h"
+#include "DictationCore/Text/Words/WordTokenizer.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+
+#include <ctime>
+
+namespace quillotte {
+
+namespace {
+
+constexpr Duration cleanupLimit = seconds(8);
+constexpr Duration insertionLimit = seconds(5);
+constexpr int tokenBudget = 4096;
+
+Task<tl::expected<InsertionOutcome, AnyError>> chainInsert(InsertionChain chain, std::string text,
+                                                           InsertionTarget target) {
+    InsertionOutcome outcome = co_await chain.insert(std::move(text), std::move(target));
+    co_return outcome;
+}
+
+// Today in the abbreviated date style, without the time ("Jan 5, 2024").
+std::string abbreviatedDate(Date date) {
+    const double unix = date.unixSeconds();
+    const TimeZone zone = TimeZone::current();
+    const std::time_t local = static_cast<std::time_t>(unix) + zone.secondsFromGMT(unix);
+    std::tm parts{};
+    gmtime_r(&local, &parts);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%b %d, %Y", &parts);
+    std::string text(buffer);
+    if (text.size() > 4 && text[4] == '0') text.erase(4, 1);
+    return text;
+}
+
+} // namespace
+
+bool DictationSessionCoordinator::isCopyOnlyApplication(const std::string& bundleIdentifier) const {
+    const auto table = AppSettings::insertionOverrideTable(settings_.insertionOverrides.get());
+    auto found = table.find(bundleIdentifier);
+    return found != table.end() && found->second == InsertionStrategy::copyOnly;
+}
+
+InsertionChain DictationSessionCoordinator::makeInsertionChain(const std::optional<std::string>& bundleIdentifier) const {
+    InsertionChain chain;
+    chain.inserters = inserters_;
+    chain.defaultStrategy = settings_.defaultInsertionStrategy.get();
+    chain.overrides = AppSettings::insertionOverrideTable(settings_.insertionOverrides.get());
+    if (active_.get() && active_.get()->personalization.blocksInsertion && bundleIdentifier) {
+        chain.overrides[*bundleIdentifier] = InsertionStrategy::copyOnly;
+    }
+    chain.copyOnlyMode = settings_.copyOnlyMode.get();
+    chain.log = platform::Logger("InsertionChain");
+    return chain;
+}
+
+Task<bool> DictationSessionCoordinator::insertThroughChain(std::string text) {
+    const std::optional<std::string> bundleIdentifier = frontmostBundleIdentifier();
+    InsertionChain chain = makeInsertionChain(bundleIdentifier);
+    InsertionTarget target{bundleIdentifier, false, false};
+    return [](ContinuousClock* clock, InsertionChain c, std::string t, InsertionTarget to) -> Task<bool> {
+        tl::expected<InsertionOutcome, DeadlineError<AnyError>> outcome =
+            co_await runWithDeadline(*clock, insertionLimit, chainInsert(std::move(c), std::move(t), std::move(to)));
+        if (!outcome) co_return false;
+        const auto* inserted = outcome->getIf<InsertionOutcome::Inserted>();
+        co_return inserted && inserted->strategy != InsertionStrategy::copyOnly;
+    }(continuousClock_, std::move(chain), std::move(text), std::move(target));
+}
+
+void DictationSessionCoordinator::pasteLastDictation() {
+    const std::string text = lastInsertedText_.get();
+    if (text.empty()) return;
+    InsertionChain chain;
+    chain.inserters = inserters_;
+    chain.defaultStrategy = settings_.defaultInsertionStrategy.get();
+    chain.overrides = AppSettings::insertionOverrideTable(settings_.insertionOverrides.get());
+    chain.copyOnlyMode = settings_.copyOnlyMode.get();
+    InsertionTarget target{frontmostBundleIdentifier(), false, false};
+    spawnDetached(main_, [](InsertionChain c, std::string t, InsertionTarget to) -> Task<void> {
+        (void)co_await c.insert(std::move(t), std::move(to));
+    }(std::move(chain), text, std::move(target)));
+}
+
+// --- Clean-up ---
+
+CleanupContext DictationSessionCoordinator::makeCleanupContext() const {
+    CleanupContext context;
+    const std::optional<ActiveSession>& session = active_.get();
+    context.tokenBudget = tokenBudget;
+    context.addsPunctuation = settings_.addsPunctuation.get();
+    context.questionMarkRule = QuestionMarkRule::questionMark;
+    if (session) {
+        context.appCategory = session->appCategory;
+        context.dictionaryTerms = session->personalization.dictionaryTerms;
+        context.targetBundleIdentifier = session->bundleIdentifier;
+        context.mishearings = session->personalization.mishearings;
+        context.disabledBuiltInRules = session->personalization.disabledBuiltInRules;
+        context.ownRules = session->personalization.ownRules(session->appCategory);
+        context.alreadyWritten = session->alreadyWritten;
+    } else {
+        context.appCategory = settings_.defaultToneProfile.get();
+    }
+    return context;
+}
+
+void DictationSessionCoordinator::runCleanup(std::string transcript) {
+    stageTask_.cancel();
+    stageTask_.set(spawn(main_, runCleanupStage(weak_from_this(), sessionNumber_, std::move(transcript))));
+}
+
+Task<void> DictationSessionCoordinator::runCleanupStage(Weak weak, std::uint64_t session, std::string transcript) {
+    auto self = weak.lock();
+    if (!self) co_return;
+
+    // The text before the caret.
+    const std::optional<ActiveSession>& active = self->active_.get();
+    if (active && !active->isStandaloneCommand) {
+        const std::string bundleIdentifier = active->bundleIdentifier;
+        const bool blocks = active->personalization.blocksInsertion;
+        const auto table = AppSettings::insertionOverrideTable(self->settings_.insertionOverrides.get());
+        std::optional<InsertionStrategy> override;
+        if (auto found = table.find(bundleIdentifier); found != table.end()) override = found->second;
+        std::shared_ptr<CaretContextReading> reader = self->caretContext_;
+        self.reset();
+        std::optional<std::string> before = co_await reader->caretContext(bundleIdentifier, blocks, override);
+        self = weak.lock();
+        if (!self) co_return;
+        const CaretContextPolicy::Reading reading = CaretContextPolicy::reading(
+            before, self->previousDictation_.get().record, std::string_view(bundleIdentifier), self->dateNow());
+        if (self->isCurrentSession(session)) {
+            self->updateActive([&reading](ActiveSession& s) {
+                s.textBeforeCaret = reading.textBeforeCaret;
+                s.alreadyWritten = reading.alreadyWritten;
+            });
+        }
+    }
+    if (isCancelled() || !self->isCurrentSession(session)) co_return;
+
+    const CleanupContext context = self->makeCleanupContext();
+    ContinuousClock* clock = self->continuousClock_;
+    const Instant start = clock->now();
+    std::shared_ptr<CleanupEngine> engine = self->cleanupEngine_;
+    self.reset();
+    tl::expected<std::string, DeadlineError<CleanupFailure>> cleaned =
+        co_await runWithDeadline(*clock, cleanupLimit, engine->cleanUp(transcript, context));
+    self = weak.lock();
+    // A cancelled stage has been given up by whoever cancelled it (Escape,
+    // the pill's action, the next stage); it reports nothing of its own.
+    if (!self || isCancelled() || !self->isCurrentSession(session)) co_return;
+    const Duration took = clock->now() - start;
+    self->updateActive([took](ActiveSession& s) { s.cleanupDuration = took; });
+    if (!cleaned) {
+        const DeadlineError<CleanupFailure>& error = cleaned.error();
+        if (std::holds_alternative<TimedOut>(error)) {
+            self->applyTransition(SessionEvent::cleanupFailed(CleanupFailure::timedOut()));
+        } else if (const auto* failure = std::get_if<CleanupFailure>(&error)) {
+            self->applyTransition(SessionEvent::cleanupFailed(*failure));
+        } else {
+            self->applyTransition(SessionEvent::cleanupFailed(CleanupFailure::other("unknown")));
+        }
+        co_return;
+    }
+    std::shared_ptr<CleanupEngine> current = self->cleanupEngine_;
+    self.reset();
+    std::string effective = co_await current->effectiveIdentifier();
+    self = weak.lock();
+    if (!self || isCancelled() || !self->isCurrentSession(session)) co_return;
+    self->updateActive([&effective](ActiveSession& s) { s.cleanupEngineIdentifier = effective; });
+    std::vector<SnippetPlaceholder> placeholders;
+    if (self->active_.get()) placeholders = self->active_.get()->placeholders;
+    if (SnippetMatcher::allTokensPresent(*cleaned, placeholders)) {
+        const std::string text = *cleaned;
+        self->updateActive([&text](ActiveSession& s) { s.cleanedText = text; });
+        self->applyTransition(SessionEvent::cleanupSucceeded(text));
+    } else {
+        self->log_.notice("a snippet token did not survive clean-up, inserting the raw text");
+        self->applyTransition(
+            SessionEvent::cleanupFailed(CleanupFailure::postCheckRejected(PostCheckRejection::droppedContent)));
+    }
+}
+
+// --- The insert step ---
+
+std::optional<std::string> DictationSessionCoordinator::clipboardForSnippets(
+    const std::vector<SnippetPlaceholder>& placeholders) const {
+    for (const SnippetPlaceholder& placeholder : placeholders) {
+        if (placeholder.expansion.find("{clipboard}") != std::string::npos) {
+            return pasteboardText_ ? pasteboardText_() : std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+SentenceJoin::Continued DictationSessionCoordinator::joinWithTextBeforeCaret(const std::string& text) {
+    const std::optional<std::string> frontmost = frontmostBundleIdentifier();
+    const std::optional<ActiveSession>& session = active_.get();
+    std::optional<std::string> before;
+    if (session) before = session->textBeforeCaret;
+    const CleanupContext context = makeCleanupContext();
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const DictionaryRule& rule : DictionaryRules::parse(context.dictionaryTerms)) {
+        entries.emplace_back(rule.spoken.value_or(std::string()), rule.written);
+    }
+    const std::set<std::string> known = wordsOfEntries(entries);
+    std::optional<std::string> target;
+    if (session && frontmost && session->bundleIdentifier == *frontmost) target = frontmost;
+    const bool blocks = session && session->personalization.blocksInsertion;
+    const SecureFieldState secure = readSecureFieldState();
+    const bool copyOnly = settings_.copyOnlyMode.get();
+    const bool copyOnlyApp = target && isCopyOnlyApplication(*target);
+    auto isBlocked = [secure, target, blocks, copyOnly, copyOnlyApp] {
+        return PreviousDictationCommands::isBlockedField(secure.secureInputOn, secure.focusedFieldIsSecure, target,
+                                                        blocks || copyOnly || copyOnlyApp);
+    };
+    std::function<void()> willJoin = [this] {
+        if (beforeStandaloneCommand) beforeStandaloneCommand();
+    };
+    return SentenceJoin::join(text, before, known, SentenceContinuation::nameTest(*nameTagger_),
+                              previousDictation_.get().record, dateNow(), target, isBlocked, previousDictationField,
+                              willJoin);
+}
+
+void DictationSessionCoordinator::cleanUpAndInsert(std::string text, bool isRaw, bool isFinalText) {
+    stageTask_.cancel();
+    beginStageSignpost("inserting");
+    setPreview(text, false);
+    std::vector<Uuid> snippetIdentifiers;
+    std::optional<std::string> replaced;
+    const std::optional<ActiveSession>& session = active_.get();
+    if (!isFinalText) {
+        if (isRaw) {
+            const CleanupContext context = makeCleanupContext();
+            const std::vector<DictionaryRule> rules = DictionaryRules::parse(context.dictionaryTerms);
+            text = RuleBasedTidyUp::tidy(text, context.appCategory, rules,
+                                         SpokenCommandOptions::standard().withStandaloneCommands(true),
+                                         context.questionMarkRule);
+        }
+        std::vector<ReplacementRule> replacementRules;
+        std::vector<SnippetPlaceholder> placeholders;
+        if (session) {
+            replacementRules = session->personalization.replacementRules;
+            placeholders = session->placeholders;
+        }
+        text = ReplacementEngine::apply(text, replacementRules).text;
+        const std::optional<std::string> clipboard = clipboardForSnippets(placeholders);
+        SnippetContext snippetContext{clipboard.value_or(std::string()), abbreviatedDate(dateNow())};
+        SnippetExpansionResult expanded = SnippetMatcher::expand(text, placeholders, snippetContext);
+        text = std::move(expanded.text);
+        snippetIdentifiers = std::move(expanded.expandedSnippetIDs);
+        if (!(active_.get() && active_.get()->isStandaloneCommand)) {
+            SentenceJoin::Continued joined = joinWithTextBeforeCaret(text);
+            text = joined.result.text;
+            replaced = joined.replaced;
+        }
+    }
+    if (!DictationDelivery::meaningfulText(text)) {
+        log_.info("nothing to insert: the dictation cleaned up to nothing");
+        applyTransition(SessionEvent::finishedWithNothingToInsert());
+        return;
+    }
+    std::optional<std::string> rejection;
+    if (const auto* fallback = sessionState_.get().getIf<SessionState::RawFallback>(); fallback && isRaw) {
+        rejection = fallback->reason.logName();
+    }
+    updateActive([&](ActiveSession& s) {
+        s.insertedText = text;
+        s.wasRawFallback = isRaw;
+        if (rejection) s.rejectionReason = *rejection;
+    });
+    std::optional<std::string> bundleIdentifier;
+    if (active_.get()) bundleIdentifier = active_.get()->bundleIdentifier;
+    InsertionChain chain = makeInsertionChain(bundleIdentifier);
+    InsertionTarget target{bundleIdentifier, false, false};
+    stageTask_.set(spawn(main_, runInsertionStage(weak_from_this(), sessionNumber_, std::move(chain), std::move(text),
+                                                  std::move(target), std::move(replaced),
+                                                  std::move(snippetIdentifiers))));
+}
+
+Task<void> DictationSessionCoordinator::runInsertionStage(Weak weak, std::uint64_t session, InsertionChain chain,
+                                                          std::string text, InsertionTarget target,
+                                                          std::optional<std::string> replaced,
+                                                          std::vector<Uuid> snippetIdentifiers) {
+    auto self = weak.lock();
+    if (!self) co_return;
+    ContinuousClock* clock = self->continuousClock_;
+    const Instant start = clock->now();
+    self.reset();
+    tl::expected<InsertionOutcome, DeadlineError<AnyError>> outcome =
+        co_await runWithDeadline(*clock, insertionLimit, chainInsert(std::move(chain), text, std::move(target)));
+    self = weak.lock();
+    if (!self || isCancelled() || !self->isCurrentSession(session)) co_return;
+    const Duration took = clock->now() - start;
+    self->updateActive([took](ActiveSession& s) { s.insertionDuration = took; });
+    const InsertionOutcome::Inserted* inserted = outcome ? outcome->getIf<InsertionOutcome::Inserted>() : nullptr;
+    if (inserted) {
+        const InsertionStrategy strategy = inserted->strategy;
+        self->updateActive([strategy](ActiveSession& s) { s.insertionStrategy = std::string(rawValue(strategy)); });
+        self->lastInsertedText_.set(text);
+        self->rememberDelivery(text, strategy, replaced);
+        if (self->personalization_ && !snippetIdentifiers.empty()) {
+            std::set<Uuid> used(snippetIdentifiers.begin(), snippetIdentifiers.end());
+            spawnDetached(self->main_, [](std::shared_ptr<PersonalizationReading> reader, std::set<Uuid> ids) -> Task<void> {
+                co_await reader->recordSnippetUse(std::move(ids));
+            }(self->personalization_, std::move(used)));
+        }
+        self->sounds_->play(SoundCue::done);
+        const auto wordCount = static_cast<std::int64_t>(WordTokenizer::tokenize(text).words.size());
+        self->applyTransition(SessionEvent::insertionSucceeded(wordCount));
+        if (self->onWordsLanded) {
+            std::optional<std::string> bundleIdentifier;
+            if (self->active_.get()) bundleIdentifier = self->active_.get()->bundleIdentifier;
+            self->onWordsLanded(text, strategy, bundleIdentifier);
+        }
+        co_return;
+    }
+    // Blocked, failed or out of time: the text goes to the pasteboard, so
+    // nothing of the dictation is lost.
+    BlockedInsertionReason reason = BlockedInsertionReason::noStrategyAvailable();
+    if (outcome) {
+        if (const auto* blocked = outcome->getIf<InsertionOutcome::Blocked>()) reason = blocked->reason;
+    }
+    self->updateActive([](ActiveSession& s) { s.insertionStrategy = "copyOnly"; });
+    self->lastInsertedText_.set(text);
+    self->rememberDelivery(text, InsertionStrategy::copyOnly, std::nullopt);
+    self->sounds_->playAtVolume(SoundCue::done, 0.6f);
+    self->applyTransition(SessionEvent::insertionBlocked(text, reason));
+}
+
+void DictationSessionCoordinator::rememberDelivery(const std::string& text, InsertionStrategy method,
+                                                   std::optional<std::string> replaced) {
+    LastDictationRecord record;
+    record.text = text;
+    const std::optional<ActiveSession>& session = active_.get();
+    if (session && !session->bundleIdentifier.empty()) record.bundleID = session->bundleIdentifier;
+    record.time = dateNow();
+    record.method = method;
+    record.isTombstone = false;
+    record.replacedBefore = std::move(replaced);
+    const std::string raw = session ? session->rawTranscript : std::string();
+    record.endsWithSpokenStop = SentenceJoin::spokenStop(raw, SpokenCommandOptions::standard().withStandaloneCommands(true));
+    PreviousDictationMemory memory;
+    memory.record = std::move(record);
+    previousDictation_.set(std::move(memory));
+}
+
+void DictationSessionCoordinator::copyToPasteboard(const std::string& text) {
+    std::shared_ptr<TextInserter> copier;
+    for (const auto& inserter : inserters_) {
+        if (inserter->strategy() == InsertionStrategy::copyOnly) {
+            copier = inserter;
+            break;
+        }
+    }
+    if (!copier) return;
+    spawnDetached(main_, [](std::shared_ptr<TextInserter> inserter, std::string t) -> Task<void> {
+        (void)co_await inserter->insert(std::move(t));
+    }(copier, text));
+}
+
+} // namespace quillotte

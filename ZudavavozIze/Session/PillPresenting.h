@@ -1,0 +1,26 @@
+#pragma once
+
+#include "DictationCore/Pill/PillProgressHint.h"
+#include "ZudavavozIze/Session/PillNotice.h"
+
+#include <string>
+
+namespace quillotte {
+
+// The floating pill as the session drives it. Main executor only; every
+// operation returns at once.
+class PillPresenting {
+public:
+    virtual ~PillPresenting() = default;
+    // Shows the pill; what it shows follows the session state it is bound to.
+    virtual void present() = 0;
+    virtual void showNotice(PillNotice notice) = 0;
+    virtual void dismiss() = 0;
+    virtual void setListIsOpen(bool open) = 0;
+    // The speech model is still being prepared.
+    virtual void setPreparing(bool preparing) = 0;
+    // An accessibility announcement; an empty text announces nothing.
+    virtual void announce(std::string text, PillAnnouncementPriority priority) = 0;
+};
+
+} // namespace quillotte

@@ -1,0 +1,495 @@
+#include "ZudavavozIze/tests/Session/SessionHarness.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace quillotte {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+bool contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST(SessionMainRoad, HeldDictationIsCleanedInsertedAndRecorded) {
+    SessionHarness h(/*ruleBasedCleanup=*/true);
+    h.speech->result.text = "  um so the meeting is on tuesday  ";
+    h.press();
+    EXPECT_TRUE(h.state().is<SessionState::Armed>());
+    h.wait(milliseconds(300));
+    ASSERT_TRUE(h.state().is<SessionState::Listening>());
+    EXPECT_THAT(h.capture->calls, Contains("startSession"));
+    h.speech->say("so the", true);
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(h.coordinator->previewText(), "so the");
+    h.release();
+    ASSERT_TRUE(h.state().is<SessionState::Done>()) << caseName(h.state());
+
+    ASSERT_EQ(h.paste->texts.size(), 1u);
+    const std::string inserted = h.paste->texts[0];
+    EXPECT_EQ(inserted.find("um"), std::string::npos) << inserted;
+    EXPECT_NE(inserted.find("meeting is on"), std::string::npos) << inserted;
+    EXPECT_EQ(h.coordinator->lastInsertedText(), inserted);
+    ASSERT_TRUE(h.coordinator->previousDictation().record);
+    EXPECT_EQ(h.coordinator->previousDictation().record->method, InsertionStrategy::paste);
+    EXPECT_EQ(h.coordinator->previousDictation().record->bundleID, "org.example.Editor");
+
+    ASSERT_EQ(h.history->drafts.size(), 1u);
+    const DictationDraft& draft = h.history->drafts[0];
+    EXPECT_EQ(draft.rawTranscript, "um so the meeting is on tuesday");
+    EXPECT_EQ(draft.insertedText, inserted);
+    EXPECT_EQ(draft.insertionStrategy, "paste");
+    EXPECT_EQ(draft.targetBundleIdentifier, "org.example.Editor");
+    EXPECT_EQ(draft.speechEngineIdentifier, "fake.speech");
+    EXPECT_EQ(draft.speechModelBuild, "fake-build-1");
+    EXPECT_EQ(draft.cleanupEngineIdentifier, "rule-based");
+    EXPECT_EQ(draft.sourceDeviceName, "Mac");
+    EXPECT_EQ(h.history->rebuilds, 1);
+    EXPECT_THAT(h.sounds->played, ElementsAre(SoundCue::start, SoundCue::stop, SoundCue::done));
+
+    const auto lines = h.messages();
+    EXPECT_TRUE(contains(lines, "hotkey event triggerDown, paused <private>")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(contains(lines, "capture begins"));
+    EXPECT_TRUE(contains(lines, "silence gate: words=7 peak=0.500000 noSpeech=0.010"))
+        << ::testing::PrintToString(lines);
+
+    // The pill goes 1.2 s after delivery and the presentation ends.
+    h.wait(milliseconds(1200));
+    EXPECT_TRUE(h.state().is<SessionState::Idle>());
+    EXPECT_FALSE(h.coordinator->active());
+    EXPECT_THAT(h.pill->calls, Contains("dismiss"));
+    std::vector<std::string> intervals;
+    for (const auto& s : h.logs->signposts("Session")) {
+        if (s.phase == platform::SignpostPhase::end) intervals.push_back(s.name);
+    }
+    EXPECT_THAT(intervals, Contains("session"));
+    EXPECT_THAT(intervals, Contains("head"));
+    EXPECT_THAT(intervals, Contains("listening"));
+    EXPECT_THAT(intervals, Contains("transcribing"));
+    EXPECT_THAT(intervals, Contains("refining"));
+    EXPECT_THAT(intervals, Contains("inserting"));
+    EXPECT_THAT(intervals, Contains("history"));
+}
+
+TEST(SessionTrigger, ShortTapArmsAndReturnsToIdleWithTheMicrophoneWoundDown) {
+    SessionHarness h;
+    h.press();
+    h.wait(milliseconds(100));
+    h.release();
+    EXPECT_TRUE(h.state().is<SessionState::Idle>());
+    EXPECT_TRUE(h.coordinator->lastTapAt());
+    // The wind-down runs after the warm-up on the lane.
+    EXPECT_THAT(h.capture->calls, ElementsAre("prepare", "warmUp", "keyUpWithoutSession"));
+    h.wait(seconds(1));
+    EXPECT_TRUE(h.state().is<SessionState::Idle>());
+}
+
+TEST(SessionTrigger, DoubleTapLocksAHandsFreeSessionUntilTheNextPress) {
+    SessionHarness h;
+    h.settings.tapToLock = TapToLockMode::doubleTap;
+    h.press();
+    h.wait(milliseconds(100));
+    h.release();
+    h.wait(milliseconds(200));
+    h.press();
+    h.wait(milliseconds(100));
+    h.release();
+    ASSERT_TRUE(h.state().is<SessionState::Listening>());
+    EXPECT_TRUE(h.coordinator->isLocked());
+    EXPECT_TRUE(h.coordinator->hotkeyState().is<HotkeyState::Locked>());
+    h.wait(seconds(5));
+    EXPECT_TRUE(h.state().is<SessionState::Listening>());
+    h.press(); // ends it
+    EXPECT_TRUE(h.state().is<SessionState::Done>()) << caseName(h.state());
+    h.release(); // changes nothing
+    EXPECT_TRUE(h.state().is<SessionState::Done>());
+    ASSERT_EQ(h.paste->texts.size(), 1u);
+}
+
+TEST(SessionTrigger, DoubleTapDoesNotLockWhenDisabled) {
+    SessionHarness h;
+    h.settings.tapToLock = TapToLockMode::disabled;
+    for (int i = 0; i < 2; ++i) {
+        h.press();
+        h.wait(milliseconds(100));
+        h.release();
+    }
+    EXPECT_TRUE(h.state().is<SessionState::Idle>());
+    EXPECT_FALSE(h.coordinator->isLocked());
+}
+
+TEST(SessionTrigger, HandsFreeMinuteCapEndsTheSession) {
+    SessionHarness h;
+    h.settings.lockedSessionCapMinutes = 0;
+    h.coordinator->startHandsFreeSession();
+    h.scheduler.runUntilIdle();
+    ASSERT_TRUE(h.state().is<SessionState::Listening>());
+    h.wait(seconds(60));
+    EXPECT_TRUE(h.state().is<SessionState::Done>()) << caseName(h.state());
+    EXPECT_TRUE(contains(h.messages(), "hands free session hit the 1 minute cap"));
+    EXPECT_TRUE(contains(h.messages(), "hands free session started from a control"));
+}
+
+TEST(SessionTrigger, WhilePausedAPressDoesNothingButEscapeStillCancels) {
+    SessionHarness h;
+    h.coordinator->setPaused(true);
+    h.press();
+    EXPECT_TRUE(h.state().is<SessionState::Idle>());
+    EXPECT_TRUE(h.coordinator->hotkeyState().is<HotkeyState::Idle>());
+    h.coordinator->setPaused(false);
+    h.hold();
+    h.coordinator->setPaused(true);
+    h.send(HotkeyEvent::cancelRequested(h.now()));
+    EXPECT_TRUE(h.state().is<SessionState::Idle>()) << caseName(h.state());
+}
+
+// Escape in each stage ends the session without a word, a cue or a failure.
+TEST(SessionCancel, EscapeInListeningDiscardsTheAudio) {
+    SessionHarness h;
+    h.hold();
+    h.send(HotkeyEvent::cancelRequested(h.now()));
+    EXPECT_TRUE(h.state().is<SessionState::Idle>());
+    EXPECT_THAT(h.capture->calls, Contains("discardSession"));
+    EXPECT_EQ(h.speech->cancelCount, 1);
+    EXPECT_THAT(h.paste->texts, IsEmpty());
+    EXPECT_THAT(h.sounds->played, ElementsAre(SoundCue::start));
+}
+
+TEST(SessionCancel, EscapeInTranscribingEndsQuietlyEvenWhenTheFinishAnswersLater) {
+    SessionHarness h;
+    h.speech->finishHang = Hang::untilCancelled;
+    h.hold();
+    h.release();
+    ASSERT_TRUE(h.state().is<SessionState::Transcribing>());
+    h.send(HotkeyEvent::cancelRequested(h.now()));
+    h.wait(seconds(30));
+    EXPECT_TRUE(h.state().is<SessionState::Idle>()) << caseName(h.state());
+    EXPECT_THAT(h.sounds->played, ElementsAre(SoundCue::start, SoundCue::stop));
+    for (const auto& line : h.messages()) EXPECT_EQ(line.find("session failed"), std::string::npos) << line;
+}
+
+TEST(SessionCancel, EscapeInRefiningDropsTheCleanup) {
+    SessionHarness h;
+    h.cleanup->hang = Hang::untilCancelled;
+    h.hold();
+    h.release();
+    ASSERT_TRUE(h.state().is<SessionState::Refining>()) << caseName(h.state());
+    h.send(HotkeyEvent::cancelRequested(h.now()));
+    h.wait(seconds(10));
+    EXPECT_TRUE(h.state().is<SessionState::Idle>()) << caseName(h.state());
+    EXPECT_THAT(h.paste->texts, IsEmpty());
+    EXPECT_THAT(h.copy->texts, IsEmpty());
+}
+
+TEST(SessionCancel, EscapeWhileInsertingStopsTheInserterAndRecordsNothing) {
+    SessionHarness h;
+    h.paste->hang = Hang::untilCancelled;
+    h.hold();
+    h.release();
+    ASSERT_TRUE(h.state().is<SessionState::Inserting>()) << caseName(h.state());
+    h.send(HotkeyEvent::cancelRequested(h.now()));
+    EXPECT_TRUE(h.paste->sawCancellation);
+    h.wait(seconds(10));
+    EXPECT_TRUE(h.state().is<SessionState::Idle>()) << caseName(h.state());
+    EXPECT_THAT(h.history->drafts, IsEmpty());
+    EXPECT_THAT(h.copy->texts, IsEmpty());
+}
+
+struct GateRow {
+    const char* name;
+    std::string text;
+    float peak;
+    std::optional<double> noSpeech;
+    const char* reason;
+};
+
+TEST(SessionSilenceGate, DropsEmptyStockAndQuietResults) {
+    const GateRow rows[] = {
+        {"stockPhrase", "Thank you.", 0.8f, std::nullopt, "stockPhrase"},
+        {"quiet", "hello there", 0.05f, std::nullopt, "nothingWasSaid"},
+        {"engineSaysSilent", "hello there", 0.5f, 0.9, "nothingWasSaid"},
+    };
+    for (const GateRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        SessionHarness h;
+        h.speech->result = TranscriptResult{row.text, std::nullopt, row.noSpeech};
+        h.capture->peak = row.peak;
+        h.hold();
+        h.release();
+        ASSERT_TRUE(h.state().is<SessionState::Error>()) << caseName(h.state());
+        EXPECT_EQ(h.state().getIf<SessionState::Error>()->error, SessionError::speechEngineFailed("noSpeech"));
+        EXPECT_THAT(h.paste->texts, IsEmpty());
+        EXPECT_TRUE(contains(h.messages(), "session failed: speechEngineFailed(noSpeech)"));
+        bool sawReason = false;
+        for (const auto& line : h.messages()) sawReason |= line.rfind(std::string("nothing inserted: ") + row.reason, 0) == 0;
+        EXPECT_TRUE(sawReason) << ::testing::PrintToString(h.messages());
+        EXPECT_THAT(h.sounds->played, Contains(SoundCue::error));
+    }
+}
+
+TEST(SessionSilenceGate, AnEmptyResultFailsAsEmpty) {
+    SessionHarness h;
+    h.speech->result = TranscriptResult{"   ", std::nullopt, std::nullopt};
+    h.hold();
+    h.release();
+    ASSERT_TRUE(h.state().is<SessionState::Error>());
+    EXPECT_TRUE(contains(h.messages(), "session failed: speechEngineFailed(empty)"));
+}
+
+TEST(SessionTimeLimits, AnEngineThatNeverAnswersEndsTheSessionAtTwentyFiveSeconds) {
+    SessionHarness h;
+    h.speech->finishHang = Hang::untilCancelled;
+    h.hold();
+    h.release();
+    h.wait(seconds(24));
+    EXPECT_TRUE(h.state().is<SessionState::Transcribing>());
+    EXPECT_EQ(h.coordinator->progressHint(), PillProgressHint::verySlow);
+    h.wait(seconds(1));
+    ASSERT_TRUE(h.state().is<SessionState::Error>()) << caseName(h.state());
+    EXPECT_TRUE(contains(h.messages(), "session failed: speechEngineFailed(finaliseTimedOut)"));
+}
+
+TEST(SessionTimeLimits, AFailedCleanupInsertsTheTidiedRawTranscript) {
+    SessionHarness h;
+    h.cleanup->failure = CleanupFailure::engineUnavailable();
+    h.speech->result.text = "um we can meet at noon";
+    h.hold();
+    h.release();
+    ASSERT_TRUE(h.state().is<SessionState::Done>()) << caseName(h.state());
+    ASSERT_TRUE(h.state().getIf<SessionState::Done>()->wasRaw);
+    ASSERT_EQ(h.paste->texts.size(), 1u);
+    EXPECT_EQ(h.paste->texts[0].find("Cleaned"), std::string::npos);
+    EXPECT_NE(h.paste->texts[0].find("meet at noon"), std::string::npos);
+    ASSERT_EQ(h.history->drafts.size(), 1u);
+    EXPECT_TRUE(h.history->drafts[0].wasRawFallback);
+    EXPECT_EQ(h.history->drafts[0].rejectionReason, "engineUnavailable");
+    EXPECT_EQ(h.history->drafts[0].cleanupEngineIdentifier, "fake.cleanup.configured");
+}
+
+TEST(SessionTimeLimits, AHungCleanupFallsBackAfterEightSeconds) {
+    SessionHarness h;
+    h.cleanup->hang = Hang::untilCancelled;
+    h.hold();
+    h.release();
+    h.wait(seconds(8));
+    ASSERT_TRUE(h.state().is<SessionState::Done>()) << caseName(h.state());
+    EXPECT_EQ(h.history->drafts.at(0).rejectionReason, "timedOut");
+}
+
+TEST(SessionInsertion, AFailedInsertionFallsBackToThePasteboard) {
+    SessionHarness h;
+    h.paste->error = InsertionError::failed("postEventAccessNotGranted");
+    h.typed->error = InsertionError::noFocusedElement();
+    h.hold();
+    h.release();
+    ASSERT_TRUE(h.state().is<SessionState::BlockedInsertion>()) << caseName(h.state());
+    // The chain copied it, then the blocked state copies it once more.
+    ASSERT_FALSE(h.copy->texts.empty());
+    EXPECT_EQ(h.copy->texts.back(), "Cleaned: hello there this is a test.");
+    ASSERT_EQ(h.history->drafts.size(), 1u);
+    EXPECT_EQ(h.history->drafts[0].insertionStrategy, "copyOnly");
+    EXPECT_EQ(h.coordinator->previousDictation().record->method, InsertionStrategy::copyOnly);
+    ASSERT_EQ(h.sounds->playedAtVolume.size(), 1u);
+    EXPECT_FLOAT_EQ(h.sounds->playedAtVolume[0].second, 0.6f);
+}
+
+TEST(SessionInsertion, AHungInserterIsStoppedAtFiveSecondsAndTheTextCopied) {
+    SessionHarness h;
+    h.paste->hang = Hang::untilCancelled;
+    h.hold();
+    h.release();
+    h.wait(seconds(5));
+    ASSERT_TRUE(h.state().is<SessionState::BlockedInsertion>()) << caseName(h.state());
+    EXPECT_TRUE(h.paste->sawCancellation);
+    EXPECT_EQ(h.state().getIf<SessionState::BlockedInsertion>()->reason, BlockedInsertionReason::noStrategyAvailable());
+    EXPECT_EQ(h.copy->texts.back(), "Cleaned: hello there this is a test.");
+    EXPECT_EQ(h.history->drafts.at(0).insertionStrategy, "copyOnly");
+}
+
+TEST(SessionInsertion, NothingMeaningfulLeftEndsWithoutInserting) {
+    SessionHarness h;
+    h.cleanup->clean = [](const std::string&) { return std::string(" ., "); };
+    h.hold();
+    h.release();
+    EXPECT_TRUE(h.state().is<SessionState::Idle>()) << caseName(h.state());
+    EXPECT_THAT(h.paste->texts, IsEmpty());
+    EXPECT_TRUE(contains(h.messages(), "nothing to insert: the dictation cleaned up to nothing"));
+}
+
+TEST(SessionInsertion, OutsideASessionTheChainAnswersWhetherItTyped) {
+    SessionHarness h;
+    auto handle = spawn(h.scheduler.main(), h.coordinator->insertThroughChain("hi"));
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(handle.finishedValue(), std::optional<bool>(true));
+    h.settings.copyOnlyMode = true;
+    auto copied = spawn(h.scheduler.main(), h.coordinator->insertThroughChain("hi"));
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(copied.finishedValue(), std::optional<bool>(false));
+    h.settings.copyOnlyMode = false;
+    h.paste->hang = Hang::untilCancelled;
+    auto hung = spawn(h.scheduler.main(), h.coordinator->insertThroughChain("hi"));
+    h.wait(seconds(5));
+    EXPECT_EQ(hung.finishedValue(), std::optional<bool>(false));
+    EXPECT_TRUE(h.paste->sawCancellation);
+}
+
+TEST(SessionPillAction, GivingUpOnASlowFinishKeepsTheWordsHeardSoFar) {
+    SessionHarness h;
+    h.speech->finishHang = Hang::untilCancelled;
+    h.hold();
+    h.speech->say("see you at five", false);
+    h.scheduler.runUntilIdle();
+    h.release();
+    h.wait(seconds(3));
+    ASSERT_EQ(h.coordinator->progressHint(), PillProgressHint::verySlow);
+    h.coordinator->performPillAction();
+    h.scheduler.runUntilIdle();
+    ASSERT_TRUE(h.state().is<SessionState::Done>()) << caseName(h.state());
+    EXPECT_EQ(h.paste->texts.at(0), "Cleaned: see you at five.");
+}
+
+TEST(SessionPillAction, InRefiningTheRawTranscriptIsUsed) {
+    SessionHarness h;
+    h.cleanup->hang = Hang::untilCancelled;
+    h.hold();
+    h.release();
+    ASSERT_TRUE(h.state().is<SessionState::Refining>());
+    h.coordinator->performPillAction();
+    h.scheduler.runUntilIdle();
+    ASSERT_TRUE(h.state().is<SessionState::Done>()) << caseName(h.state());
+    EXPECT_TRUE(h.state().getIf<SessionState::Done>()->wasRaw);
+    EXPECT_EQ(h.paste->texts.size(), 1u);
+}
+
+TEST(SessionStaleEvents, AStageOfAnEarlierSessionCannotActOnTheNextOne) {
+    SessionHarness h;
+    h.cleanup->hang = Hang::untilCancelled;
+    h.hold();
+    h.release();
+    ASSERT_TRUE(h.state().is<SessionState::Refining>());
+    h.coordinator->performPillAction(); // gives up on the clean-up
+    h.scheduler.runUntilIdle();
+    h.wait(seconds(2));
+    ASSERT_TRUE(h.state().is<SessionState::Idle>());
+    h.cleanup->hang = Hang::no;
+    h.hold();
+    ASSERT_TRUE(h.state().is<SessionState::Listening>());
+    h.wait(seconds(30));
+    EXPECT_TRUE(h.state().is<SessionState::Listening>()) << caseName(h.state());
+}
+
+TEST(SessionCommands, DeleteThatRemovesThePreviousDictation) {
+    SessionHarness h;
+    struct Field final : PreviousDictationField {
+        std::string content;
+        std::size_t selStart = 0, selLength = 0;
+        std::optional<FieldRange> selectedRange() override { return FieldRange{selStart, selLength}; }
+        std::optional<std::string> text(FieldRange r) override { return content.substr(r.location, r.length); }
+        bool select(FieldRange r) override {
+            selStart = r.location;
+            selLength = r.length;
+            return true;
+        }
+        Task<bool> selectBackward(long count) override {
+            selStart -= static_cast<std::size_t>(count);
+            selLength += static_cast<std::size_t>(count);
+            co_return true;
+        }
+        Task<std::optional<std::string>> readSelection() override { co_return content.substr(selStart, selLength); }
+        Task<void> collapseSelection() override {
+            selStart += selLength;
+            selLength = 0;
+            co_return;
+        }
+        Task<bool> insert(std::string t) override {
+            content.replace(selStart, selLength, t);
+            selStart += t.size();
+            selLength = 0;
+            co_return true;
+        }
+        Task<bool> deleteSelection() override {
+            content.erase(selStart, selLength);
+            selLength = 0;
+            co_return true;
+        }
+    } field;
+    h.coordinator->previousDictationField = &field;
+    int before = 0;
+    h.coordinator->beforeStandaloneCommand = [&before] { ++before; };
+    h.hold();
+    h.release();
+    h.wait(seconds(2));
+    const std::string first = h.paste->texts.at(0);
+    field.content = "Earlier text. " + first;
+    field.selStart = field.content.size();
+
+    h.speech->result.text = "Delete that.";
+    h.hold();
+    h.release();
+    EXPECT_EQ(field.content, "Earlier text. ");
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(h.paste->texts.size(), 1u);
+    EXPECT_TRUE(h.state().is<SessionState::Idle>()) << caseName(h.state());
+    ASSERT_FALSE(h.pill->notices.empty());
+    EXPECT_EQ(h.pill->notices.back().symbol, "text.cursor");
+    EXPECT_TRUE(contains(h.messages(), "standalone command deleteThat: done"));
+    EXPECT_EQ(h.history->drafts.size(), 1u);
+}
+
+TEST(SessionCapture, AMissingMicrophonePermissionEndsInItsOwnError) {
+    SessionHarness h;
+    h.capture->prepareFailure = AudioCaptureFailure::permissionDenied();
+    h.hold();
+    ASSERT_TRUE(h.state().is<SessionState::Error>()) << caseName(h.state());
+    EXPECT_EQ(h.state().getIf<SessionState::Error>()->error, SessionError::microphonePermissionDenied());
+    EXPECT_TRUE(contains(h.messages(), "session failed: microphonePermissionDenied"));
+}
+
+TEST(SessionCapture, ANewSpeechEngineGetsCapturePreparedForItsFormat) {
+    SessionHarness h;
+    h.hold();
+    h.release();
+    h.wait(seconds(2));
+    EXPECT_TRUE(h.coordinator->isCapturePrepared());
+    const auto prepares = std::count(h.capture->calls.begin(), h.capture->calls.end(), "prepare");
+    h.coordinator->setSpeechEngine(std::make_shared<FakeSpeechEngine>(h.scheduler.main(), h.scheduler.continuousClock()));
+    EXPECT_FALSE(h.coordinator->isCapturePrepared());
+    h.hold();
+    EXPECT_EQ(std::count(h.capture->calls.begin(), h.capture->calls.end(), "prepare"), prepares + 1);
+}
+
+TEST(SessionHistory, RetentionDecidesWhatIsWritten) {
+    {
+        SessionHarness h;
+        h.settings.retentionPreset = RetentionPreset::off;
+        h.hold();
+        h.release();
+        EXPECT_THAT(h.history->drafts, IsEmpty());
+    }
+    {
+        SessionHarness h;
+        h.settings.retentionPreset = RetentionPreset::statsOnly;
+        h.hold();
+        h.release();
+        ASSERT_EQ(h.history->drafts.size(), 1u);
+        EXPECT_EQ(h.history->drafts[0].rawTranscript, "");
+        EXPECT_EQ(h.history->drafts[0].insertedText, "");
+        EXPECT_EQ(h.history->drafts[0].insertionStrategy, "paste");
+    }
+    {
+        SessionHarness h;
+        h.history->failure = AnyError(SessionError::cancelled());
+        h.hold();
+        h.release();
+        EXPECT_EQ(h.history->rebuilds, 0);
+        EXPECT_TRUE(contains(h.logs->messages("Coordinator"), "could not write the history row, code 6"));
+    }
+}
+
+} // namespace
+} // namespace quillotte

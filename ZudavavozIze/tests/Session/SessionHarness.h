@@ -1,0 +1,90 @@
+#pragma once
+
+#include "DictationCleanup/Tidy/RuleBasedCleanupEngine.h"
+#include "DictationCore/Concurrency/ManualScheduler.h"
+#include "DictationCore/Settings/SettingsStore.h"
+#include "Platform/Log/ScopedLogCapture.h"
+#include "ZudavavozIze/Session/DictationSessionCoordinator.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+#include "ZudavavozIze/tests/Session/Fakes/SessionFakes.h"
+
+#include <memory>
+
+namespace quillotte {
+
+// One coordinator over fakes, all on one manual scheduler.
+struct SessionHarness {
+    platform::ScopedLogCapture logs;
+    ManualScheduler scheduler;
+    AppSettings settings{SettingsStore::inMemory()};
+    std::shared_ptr<FakeAudioCapture> capture = std::make_shared<FakeAudioCapture>(scheduler.pool());
+    std::shared_ptr<FakeSpeechEngine> speech =
+        std::make_shared<FakeSpeechEngine>(scheduler.main(), scheduler.continuousClock());
+    std::shared_ptr<FakeCleanupEngine> cleanup = std::make_shared<FakeCleanupEngine>(scheduler.continuousClock());
+    std::shared_ptr<FakeInserter> paste =
+        std::make_shared<FakeInserter>(InsertionStrategy::paste, scheduler.continuousClock());
+    std::shared_ptr<FakeInserter> typed =
+        std::make_shared<FakeInserter>(InsertionStrategy::typedUnicode, scheduler.continuousClock());
+    std::shared_ptr<FakeInserter> copy =
+        std::make_shared<FakeInserter>(InsertionStrategy::copyOnly, scheduler.continuousClock());
+    std::shared_ptr<FakeHistoryWriter> history = std::make_shared<FakeHistoryWriter>();
+    std::shared_ptr<FakePersonalization> personalization = std::make_shared<FakePersonalization>();
+    std::shared_ptr<FakePill> pill = std::make_shared<FakePill>();
+    std::shared_ptr<FakeSounds> sounds = std::make_shared<FakeSounds>();
+    std::shared_ptr<FakeFrontmost> frontmost = std::make_shared<FakeFrontmost>();
+    std::shared_ptr<FakeHotkeyMonitor> monitor = std::make_shared<FakeHotkeyMonitor>();
+    std::shared_ptr<DictationSessionCoordinator> coordinator;
+
+    explicit SessionHarness(bool ruleBasedCleanup = false) {
+        settings.showsWordsWhileSpeaking = true;
+        DictationSessionCoordinator::Dependencies d;
+        d.main = &scheduler.main();
+        d.background = &scheduler.pool();
+        d.continuousClock = &scheduler.continuousClock();
+        d.uptimeClock = &scheduler.uptimeClock();
+        d.wallClock = &scheduler.wallClock();
+        d.settings = &settings;
+        d.speechEngine = speech;
+        if (ruleBasedCleanup) {
+            d.cleanupEngine = std::make_shared<RuleBasedCleanupEngine>();
+        } else {
+            d.cleanupEngine = cleanup;
+        }
+        d.capture = capture;
+        d.inserters = {paste, typed, copy};
+        d.history = history;
+        d.personalization = personalization;
+        d.pill = pill;
+        d.sounds = sounds;
+        d.frontmost = frontmost;
+        d.hotkeyMonitor = monitor;
+        coordinator = DictationSessionCoordinator::make(std::move(d));
+    }
+    ~SessionHarness() {
+        // Ends every task that still waits, so no frame is left suspended.
+        coordinator.reset();
+        monitor->parts.continuation.finish();
+        capture->endStreams();
+        scheduler.advance(seconds(7200));
+        scheduler.runUntilIdle();
+    }
+
+    MonotonicTime now() { return scheduler.uptimeClock().now(); }
+    void send(const HotkeyEvent& event) {
+        coordinator->handleHotkeyEvent(event);
+        scheduler.runUntilIdle();
+    }
+    void press() { send(HotkeyEvent::triggerDown(now())); }
+    void release() { send(HotkeyEvent::triggerUp(now())); }
+    // Moves every clock; the uptime clock moves too.
+    void wait(Duration d) { scheduler.advance(d); }
+    // Holds the trigger past the threshold: the session is listening after it.
+    void hold() {
+        press();
+        wait(milliseconds(300));
+    }
+    const SessionState& state() const { return coordinator->sessionState(); }
+    std::vector<std::string> messages() const { return logs->messages("Coordinator"); }
+};
+
+} // namespace quillotte
