@@ -63,24 +63,30 @@ std::shared_ptr<TextInserter> InsertionChain::inserterFor(InsertionStrategy stra
 }
 
 Task<InsertionOutcome> InsertionChain::insert(std::string text, InsertionTarget target) const {
-    const std::vector<InsertionStrategy> order = orderedStrategies(target.bundleIdentifier);
+    // Not a coroutine itself: the copy is made now, not when the task starts.
+    return run(*this, std::move(text), std::move(target));
+}
+
+Task<InsertionOutcome> InsertionChain::run(InsertionChain chain, std::string text, InsertionTarget target) {
+    const InsertionChain& self = chain;
+    const std::vector<InsertionStrategy> order = self.orderedStrategies(target.bundleIdentifier);
     if (order.empty()) co_return InsertionOutcome::blocked(BlockedInsertionReason::noStrategyAvailable());
 
     Attempts attempts;
     for (const InsertionStrategy s : order) {
-        const std::shared_ptr<TextInserter> inserter = inserterFor(s);
+        const std::shared_ptr<TextInserter> inserter = self.inserterFor(s);
         if (!inserter) continue;
 
         if (s == InsertionStrategy::copyOnly) {
             tl::expected<void, InsertionError> copied = co_await inserter->insert(text);
             if (copied) {
-                const BlockedInsertionReason reason = fallbackReason(target.bundleIdentifier, attempts);
-                log.info("fell back to copy only: skipped=%{public}ld postEventMissing=%{bool,public}d",
+                const BlockedInsertionReason reason = self.fallbackReason(target.bundleIdentifier, attempts);
+                self.log.info("fell back to copy only: skipped=%{public}ld postEventMissing=%{bool,public}d",
                          static_cast<long>(attempts.size()), postEventMissing(attempts));
                 co_return InsertionOutcome::blocked(reason);
             }
             // Not "copied": nothing holds the text now but the caller.
-            log.info("copy only failed as well: the clipboard refused the text");
+            self.log.info("copy only failed as well: the clipboard refused the text");
             co_return InsertionOutcome::blocked(BlockedInsertionReason::copyFailed());
         }
 
@@ -89,7 +95,7 @@ Task<InsertionOutcome> InsertionChain::insert(std::string text, InsertionTarget 
             const bool postMissing =
                 availability == InsertionAvailability::unavailable(std::string(postEventAccessNotGranted));
             attempts.insert_or_assign(s, StrategyAttempt::skipped(availability));
-            log.info("skipping %{public}s: available=false postEventMissing=%{bool,public}d", std::string(rawValue(s)),
+            self.log.info("skipping %{public}s: available=false postEventMissing=%{bool,public}d", std::string(rawValue(s)),
                      postMissing);
             continue;
         }
@@ -99,7 +105,7 @@ Task<InsertionOutcome> InsertionChain::insert(std::string text, InsertionTarget 
         if (const auto* blocked = result.error().getIf<InsertionError::Blocked>())
             co_return InsertionOutcome::blocked(blocked->reason);
         attempts.insert_or_assign(s, StrategyAttempt::failed());
-        log.info("%{public}s failed (%{public}s), trying the next one", std::string(rawValue(s)),
+        self.log.info("%{public}s failed (%{public}s), trying the next one", std::string(rawValue(s)),
                  describe(result.error()));
     }
     co_return InsertionOutcome::blocked(BlockedInsertionReason::noStrategyAvailable());

@@ -69,9 +69,12 @@ struct InsertionChain {
 
     // When even copy only fails, the outcome is blocked(copyFailed): the
     // text is nowhere but with the caller, which must keep it for a retry.
+    // The task holds its own copy of the chain: it may start after the
+    // chain it was made from is gone.
     Task<InsertionOutcome> insert(std::string text, InsertionTarget target) const;
 
 private:
+    static Task<InsertionOutcome> run(InsertionChain chain, std::string text, InsertionTarget target);
     std::shared_ptr<TextInserter> inserterFor(InsertionStrategy strategy) const;
 };
 

@@ -126,6 +126,14 @@ TEST_F(InsertionChainTest, AFailedCopyIsNotReportedAsCopied) {
     EXPECT_EQ(logs->messages("InsertionChain").back(), "copy only failed as well: the clipboard refused the text");
 }
 
+TEST_F(InsertionChainTest, TheTaskOutlivesTheChainItWasMadeFrom) {
+    Task<InsertionOutcome> task = [this] {
+        InsertionChain temporary = chain;
+        return temporary.insert("hello", InsertionTarget{});
+    }();
+    EXPECT_EQ(testing::runToEnd(scheduler, std::move(task)), InsertionOutcome::inserted(S::paste));
+}
+
 TEST_F(InsertionChainTest, WithoutCopyOnlyInTheRegistryNothingIsAvailable) {
     chain.inserters = {paste};
     paste->result = tl::unexpected(InsertionError::timedOut());
