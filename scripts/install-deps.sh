@@ -19,13 +19,19 @@ packages=(
   # daemon with pactl, sox for test tones; qt6-base-dev for the test window
   # whose text field the accessibility tests read.
   xvfb x11-utils dbus at-spi2-core pulseaudio pulseaudio-utils sox qt6-base-dev
+  # Text insertion: XTest posts the typed and pasted keys, xkbcommon names
+  # the layout's keys, Qt's clipboard (qt6-base-dev, above) holds the pasted
+  # text; xclip is another process's view of the clipboard in the tests.
+  # The sound cues need sox (above) only to be made again
+  # (scripts/make-cue-sounds.sh) and play through libpulse.
+  libxtst-dev libxkbcommon-dev xclip
   # Microphone capture: streaming resampling of the device rate to the
   # recogniser's; audio files for the transcribe tool and the tests.
   libsamplerate0-dev libsndfile1-dev
   # The speech recogniser and its US English model; real recordings for the
   # accuracy tests and the benchmark; SHA-256 of the custom model's inputs.
   libpocketsphinx-dev pocketsphinx-en-us pocketsphinx-testdata libssl-dev
-  libhunspell-dev hunspell-en-us  # the known-word test of fuzzy replacement and mishearing mining
+  libhunspell-dev hunspell-en-us  # the known-word test of fuzzy replacement and mishearing mining, spelling knowledge
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi

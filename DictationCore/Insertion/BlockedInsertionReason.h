@@ -45,9 +45,15 @@ struct BlockedInsertionReason {
         static constexpr std::string_view name = "noStrategyAvailable";
         friend bool operator==(NoStrategyAvailable, NoStrategyAvailable) = default;
     };
+    // Nothing inserted it and the clipboard refused it too: the text is
+    // nowhere but in the session, which keeps it for a retry.
+    struct CopyFailed {
+        static constexpr std::string_view name = "copyFailed";
+        friend bool operator==(CopyFailed, CopyFailed) = default;
+    };
 
     using Value = std::variant<SecureInputActive, AppOnDenyList, SecureTextField, CopyOnlyMode, PostEventNotGranted,
-                               NoStrategyAvailable>;
+                               NoStrategyAvailable, CopyFailed>;
     Value value;
 
     static BlockedInsertionReason secureInputActive(std::optional<std::string> holdingProcess = std::nullopt) {
@@ -60,6 +66,7 @@ struct BlockedInsertionReason {
     static BlockedInsertionReason copyOnlyMode() { return {CopyOnlyMode{}}; }
     static BlockedInsertionReason postEventNotGranted() { return {PostEventNotGranted{}}; }
     static BlockedInsertionReason noStrategyAvailable() { return {NoStrategyAvailable{}}; }
+    static BlockedInsertionReason copyFailed() { return {CopyFailed{}}; }
 
     template <class Case>
     bool is() const {

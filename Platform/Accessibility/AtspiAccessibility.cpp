@@ -1,5 +1,7 @@
 #include "Platform/Accessibility/AtspiAccessibility.h"
 
+#include "Platform/Accessibility/AtspiLock.h"
+
 #include <atspi/atspi.h>
 #include <gio/gio.h>
 
@@ -13,11 +15,6 @@
 namespace quillotte::platform {
 
 namespace {
-
-std::mutex& atspiLock() {
-    static std::mutex lock;
-    return lock;
-}
 
 // Under atspiLock.
 bool ensureAtspi() {

@@ -1,43 +1,31 @@
 #include "ZudavavozIze/Insertion/InsertionChain.h"
 
-#include "DictationCore/Concurrency/Cancellation.h"
 #include "DictationCore/Insertion/InsertionDenyList.h"
+#include "ZudavavozIze/Insertion/InsertionErrorDescription.h"
 
 #include <algorithm>
 #include <set>
 
 namespace quillotte {
 
-namespace {
-
-constexpr std::string_view postEventReason = "postEventAccessNotGranted";
-
-bool isPostEventMissing(const InsertionAvailability& availability) {
-    const auto* unavailable = std::get_if<InsertionAvailability::Unavailable>(&availability.value);
-    return unavailable && unavailable->reason == postEventReason;
-}
-
-struct Attempt {
-    bool skipped = false;
-    bool postEventMissing = false;
-};
-
-} // namespace
-
 std::vector<InsertionStrategy> InsertionChain::orderedStrategies(const std::optional<std::string>& bundleIdentifier) const {
     using S = InsertionStrategy;
     if (copyOnlyMode) return {S::copyOnly};
     S first = defaultStrategy;
-    auto entry = bundleIdentifier ? overrides.find(*bundleIdentifier) : overrides.end();
-    if (entry != overrides.end()) {
-        first = entry->second;
-    } else if (bundleIdentifier && InsertionDenyList::contains(std::string_view(*bundleIdentifier))) {
-        return {S::copyOnly};
+    bool overridden = false;
+    if (bundleIdentifier && !overrides.empty()) {
+        if (const auto found = overrides.find(*bundleIdentifier); found != overrides.end()) {
+            first = found->second;
+            overridden = true;
+        }
     }
+    if (!overridden && bundleIdentifier && InsertionDenyList::contains(*bundleIdentifier)) return {S::copyOnly};
     if (first == S::copyOnly) return {S::copyOnly};
+
     std::set<S> registered;
     for (const auto& inserter : inserters) registered.insert(inserter->strategy());
     const S fallback = registered.contains(S::appleScript) ? S::appleScript : S::typedUnicode;
+
     std::vector<S> order{first};
     if (first != S::paste) order.push_back(S::paste);
     if (std::find(order.begin(), order.end(), fallback) == order.end()) order.push_back(fallback);
@@ -46,59 +34,79 @@ std::vector<InsertionStrategy> InsertionChain::orderedStrategies(const std::opti
     return order;
 }
 
+bool InsertionChain::postEventMissing(const Attempts& attempts) {
+    if (attempts.empty()) return false;
+    const auto missing = InsertionAvailability::unavailable(std::string(postEventAccessNotGranted));
+    return std::all_of(attempts.begin(), attempts.end(), [&](const auto& entry) {
+        const auto* skipped = std::get_if<StrategyAttempt::Skipped>(&entry.second.value);
+        return skipped && skipped->availability == missing;
+    });
+}
+
+BlockedInsertionReason InsertionChain::fallbackReason(const std::optional<std::string>& bundleIdentifier,
+                                                      const Attempts& attempts) const {
+    if (copyOnlyMode) return BlockedInsertionReason::copyOnlyMode();
+    if (bundleIdentifier) {
+        const auto found = overrides.find(*bundleIdentifier);
+        const bool overriddenToCopy = found != overrides.end() && found->second == InsertionStrategy::copyOnly;
+        const bool listed = found == overrides.end() && InsertionDenyList::contains(*bundleIdentifier);
+        if (overriddenToCopy || listed) return BlockedInsertionReason::appOnDenyList(*bundleIdentifier);
+    }
+    if (postEventMissing(attempts)) return BlockedInsertionReason::postEventNotGranted();
+    return BlockedInsertionReason::noStrategyAvailable();
+}
+
+std::shared_ptr<TextInserter> InsertionChain::inserterFor(InsertionStrategy strategy) const {
+    for (const auto& inserter : inserters)
+        if (inserter->strategy() == strategy) return inserter;
+    return nullptr;
+}
+
 Task<InsertionOutcome> InsertionChain::insert(std::string text, InsertionTarget target) const {
-    // Copies: the chain is a value and the task may outlive the caller's copy.
-    const InsertionChain chain = *this;
-    const std::vector<InsertionStrategy> order = chain.orderedStrategies(target.bundleIdentifier);
-    std::map<InsertionStrategy, Attempt> attempts;
-    for (InsertionStrategy strategy : order) {
-        if (isCancelled()) co_return InsertionOutcome::blocked(BlockedInsertionReason::noStrategyAvailable());
-        std::shared_ptr<TextInserter> inserter;
-        for (const auto& candidate : chain.inserters) {
-            if (candidate->strategy() == strategy) {
-                inserter = candidate;
-                break;
-            }
-        }
+    // Not a coroutine itself: the copy is made now, not when the task starts.
+    return run(*this, std::move(text), std::move(target));
+}
+
+Task<InsertionOutcome> InsertionChain::run(InsertionChain chain, std::string text, InsertionTarget target) {
+    const InsertionChain& self = chain;
+    const std::vector<InsertionStrategy> order = self.orderedStrategies(target.bundleIdentifier);
+    if (order.empty()) co_return InsertionOutcome::blocked(BlockedInsertionReason::noStrategyAvailable());
+
+    Attempts attempts;
+    for (const InsertionStrategy s : order) {
+        const std::shared_ptr<TextInserter> inserter = self.inserterFor(s);
         if (!inserter) continue;
-        if (strategy == InsertionStrategy::copyOnly) {
+
+        if (s == InsertionStrategy::copyOnly) {
             tl::expected<void, InsertionError> copied = co_await inserter->insert(text);
-            if (!copied) {
-                chain.log.info("copy only failed as well: the clipboard refused the text");
-                co_return InsertionOutcome::blocked(BlockedInsertionReason::noStrategyAvailable());
+            if (copied) {
+                const BlockedInsertionReason reason = self.fallbackReason(target.bundleIdentifier, attempts);
+                self.log.info("fell back to copy only: skipped=%{public}ld postEventMissing=%{bool,public}d",
+                         static_cast<long>(attempts.size()), postEventMissing(attempts));
+                co_return InsertionOutcome::blocked(reason);
             }
-            const bool postEventMissing =
-                !attempts.empty() && std::all_of(attempts.begin(), attempts.end(), [](const auto& entry) {
-                    return entry.second.skipped && entry.second.postEventMissing;
-                });
-            chain.log.info("fell back to copy only: skipped=%{public}ld postEventMissing=%{bool,public}d",
-                           static_cast<long>(attempts.size()), postEventMissing);
-            const auto& id = target.bundleIdentifier;
-            auto entry = id ? chain.overrides.find(*id) : chain.overrides.end();
-            if (chain.copyOnlyMode) co_return InsertionOutcome::blocked(BlockedInsertionReason::copyOnlyMode());
-            if (id && ((entry != chain.overrides.end() && entry->second == InsertionStrategy::copyOnly) ||
-                       (entry == chain.overrides.end() && InsertionDenyList::contains(std::string_view(*id))))) {
-                co_return InsertionOutcome::blocked(BlockedInsertionReason::appOnDenyList(*id));
-            }
-            if (postEventMissing) co_return InsertionOutcome::blocked(BlockedInsertionReason::postEventNotGranted());
-            co_return InsertionOutcome::blocked(BlockedInsertionReason::noStrategyAvailable());
+            // Not "copied": nothing holds the text now but the caller.
+            self.log.info("copy only failed as well: the clipboard refused the text");
+            co_return InsertionOutcome::blocked(BlockedInsertionReason::copyFailed());
         }
+
         InsertionAvailability availability = co_await inserter->availability();
-        if (!std::holds_alternative<InsertionAvailability::Available>(availability.value)) {
-            const bool missing = isPostEventMissing(availability);
-            attempts[strategy] = Attempt{true, missing};
-            chain.log.info("skipping %{public}s: available=false postEventMissing=%{bool,public}d",
-                           std::string(rawValue(strategy)), missing);
+        if (availability != InsertionAvailability::available()) {
+            const bool postMissing =
+                availability == InsertionAvailability::unavailable(std::string(postEventAccessNotGranted));
+            attempts.insert_or_assign(s, StrategyAttempt::skipped(availability));
+            self.log.info("skipping %{public}s: available=false postEventMissing=%{bool,public}d", std::string(rawValue(s)),
+                     postMissing);
             continue;
         }
-        tl::expected<void, InsertionError> inserted = co_await inserter->insert(text);
-        if (inserted) co_return InsertionOutcome::inserted(strategy);
-        if (const auto* blocked = inserted.error().getIf<InsertionError::Blocked>()) {
+
+        tl::expected<void, InsertionError> result = co_await inserter->insert(text);
+        if (result) co_return InsertionOutcome::inserted(s);
+        if (const auto* blocked = result.error().getIf<InsertionError::Blocked>())
             co_return InsertionOutcome::blocked(blocked->reason);
-        }
-        attempts[strategy] = Attempt{false, false};
-        chain.log.info("%{public}s failed (%{public}s), trying the next one", std::string(rawValue(strategy)),
-                       std::string(caseName(inserted.error())));
+        attempts.insert_or_assign(s, StrategyAttempt::failed());
+        self.log.info("%{public}s failed (%{public}s), trying the next one", std::string(rawValue(s)),
+                 describe(result.error()));
     }
     co_return InsertionOutcome::blocked(BlockedInsertionReason::noStrategyAvailable());
 }

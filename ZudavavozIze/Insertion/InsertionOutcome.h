@@ -2,14 +2,16 @@
 
 #include "DictationCore/Insertion/BlockedInsertionReason.h"
 #include "DictationCore/Insertion/InsertionStrategy.h"
+#include "DictationCore/Support/Enumeration.h"
 
 #include <string_view>
+#include <utility>
 #include <variant>
 
 namespace quillotte {
 
 // The result of one insertion: the strategy that put the text into the
-// target, or why it was only copied (or not even that).
+// target, or why it was only copied (or not even that). Never an error.
 struct InsertionOutcome {
     struct Inserted {
         static constexpr std::string_view name = "inserted";
@@ -21,13 +23,22 @@ struct InsertionOutcome {
         BlockedInsertionReason reason;
         friend bool operator==(const Blocked&, const Blocked&) = default;
     };
-    std::variant<Inserted, Blocked> value;
+    using Value = std::variant<Inserted, Blocked>;
+    Value value;
 
     static InsertionOutcome inserted(InsertionStrategy s) { return {Inserted{s}}; }
     static InsertionOutcome blocked(BlockedInsertionReason r) { return {Blocked{std::move(r)}}; }
     template <class Case>
-    const Case* getIf() const { return std::get_if<Case>(&value); }
+    bool is() const {
+        return std::holds_alternative<Case>(value);
+    }
+    template <class Case>
+    const Case* getIf() const {
+        return std::get_if<Case>(&value);
+    }
     friend bool operator==(const InsertionOutcome&, const InsertionOutcome&) = default;
 };
+
+inline std::string_view caseName(const InsertionOutcome& o) { return variantCaseName(o.value); }
 
 } // namespace quillotte

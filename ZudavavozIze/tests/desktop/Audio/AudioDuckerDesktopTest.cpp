@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include <cmath>
 
 namespace quillotte {
@@ -41,11 +44,16 @@ TEST(AudioDuckerDesktop, TheDefaultSinkGoesDownAndComesBack) {
 }
 
 TEST(AudioDuckerDesktop, WithoutAServerNothingIsTurnedDown) {
-    // A server address where none listens.
+    // A server address where none listens (put back after: later tests of
+    // this process need the real one).
+    const char* real = std::getenv("PULSE_SERVER");
+    const std::string saved = real ? real : "";
     setenv("PULSE_SERVER", "unix:/nonexistent/quillotte-no-pulse", 1);
     EXPECT_EQ(platform::PulseVolumeControl::connect(2000), nullptr);
     auto none = makeSystemAudioOutputVolume();
     EXPECT_EQ(none->defaultOutputDevice(), std::nullopt);
+    if (real) setenv("PULSE_SERVER", saved.c_str(), 1);
+    else unsetenv("PULSE_SERVER");
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 // A window with one text field, for the accessibility tests:
 //   quillotte-test-field-window [--text T] [--cursor N] [--select START LENGTH]
-//                               [--password] [--multiline]
-// Positions are in UTF-16 units. Prints "ready <window id>" on standard
+//                               [--password] [--multiline] [--edit-menu]
+// Positions are in UTF-16 units. --edit-menu adds a menu bar whose Edit
+// menu's Copy copies the field's selection. Prints "ready <window id>" on standard
 // output once the field is shown with its text, caret and focus, then runs
 // until it is terminated or its standard input closes.
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSocketNotifier>
 #include <QTextCursor>
@@ -23,7 +27,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QString text;
     int cursor = -1, selectStart = -1, selectLength = 0;
-    bool password = false, multiline = false;
+    bool password = false, multiline = false, editMenu = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -34,6 +38,7 @@ int main(int argc, char** argv) {
             selectLength = args[++i].toInt();
         } else if (a == "--password") password = true;
         else if (a == "--multiline") multiline = true;
+        else if (a == "--edit-menu") editMenu = true;
     }
 
     QWidget window;
@@ -61,6 +66,15 @@ int main(int argc, char** argv) {
         field = edit;
     }
     layout->addWidget(field);
+    if (editMenu) {
+        auto* bar = new QMenuBar(&window);
+        QAction* copy = bar->addMenu("&Edit")->addAction("&Copy");
+        QObject::connect(copy, &QAction::triggered, [field] {
+            if (auto* line = qobject_cast<QLineEdit*>(field)) line->copy();
+            else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) plain->copy();
+        });
+        layout->setMenuBar(bar);
+    }
     window.resize(400, 120);
     window.show();
     field->setFocus();

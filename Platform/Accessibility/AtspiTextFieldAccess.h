@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Platform/Accessibility/TextFieldAccess.h"
+
+#include <memory>
+
+namespace quillotte::platform {
+
+// The focused text field over AT-SPI 2 (libatspi), for writing and
+// selecting (AtspiAccessibility serves the caret-context reads). Trust is the
+// accessibility bus's IsEnabled switch. The focused element is found by
+// walking the applications on the bus: the focused descendant of an active
+// window, else the first focused element anywhere.
+//
+// Toolkits disagree on text units: Qt counts offsets and takes insert
+// lengths in UTF-16 units, GTK counts offsets in code points and insert Fields convert so that callers always speak UTF-16;
+// inserts pass the UTF-8 byte length, which is never shorter than either
+// count, and the caret is set from how much the field actually grew.
+//
+// Qt 6.4 reports the caret one unit too far when it follows a character
+// outside the Basic Multilingual Plane (setting it is exact), so a read-back
+// caret is only approximate there.
+//
+// libatspi is not thread-safe: every call, of this object and of the fields
+// it hands out, holds the lock all our AT-SPI classes share (AtspiLock.h)
+// and sets its own messaging time-out (2 s), which is process-wide. Our own
+// process is skipped in the search (its bridge answers from the main loop,
+// which the caller may be blocking). The caches libatspi keeps are dropped
+// before each search, since no GLib loop keeps them fresh.
+class AtspiTextFieldAccess final : public TextFieldAccess {
+public:
+    // None when libatspi cannot start (no session bus).
+    static std::unique_ptr<AtspiTextFieldAccess> create();
+    ~AtspiTextFieldAccess() override;
+
+    bool isTrusted() override;
+    std::unique_ptr<FocusedTextField> focusedField() override;
+    // The menu bar is found below the application's windows, the menu's
+    // title on its item, and the item among the menu's descendants; the
+    // item's first action ("press"/"click") is done.
+    bool pressMenuItem(std::int32_t processIdentifier, std::string_view menu, std::string_view item) override;
+
+private:
+    AtspiTextFieldAccess() = default;
+};
+
+} // namespace quillotte::platform

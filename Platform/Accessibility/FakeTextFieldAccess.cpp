@@ -1,0 +1,96 @@
+#include "Platform/Accessibility/FakeTextFieldAccess.h"
+
+#include "DictationCore/Text/Utf16.h"
+
+namespace quillotte::platform {
+namespace {
+
+class FakeField final : public FocusedTextField {
+public:
+    explicit FakeField(std::shared_ptr<FakeTextFieldState> state) : s_(std::move(state)) {}
+
+    FieldRole role() override { return s_->role; }
+    std::optional<std::string> value() override {
+        if (!s_->hasTextInterface || s_->role == FieldRole::password) return std::nullopt;
+        return s_->value;
+    }
+    std::optional<TextRange> selectedRange() override {
+        if (!s_->hasTextInterface) return std::nullopt;
+        return s_->selection;
+    }
+    std::optional<std::string> text(TextRange range) override {
+        if (!s_->hasTextInterface || range.location < 0 || range.length < 0) return std::nullopt;
+        return substringByUtf16Range(s_->value, static_cast<std::size_t>(range.location),
+                                     static_cast<std::size_t>(range.length));
+    }
+    bool select(TextRange range) override {
+        if (!s_->hasTextInterface || range.location < 0 || range.length < 0) return false;
+        if (s_->ignoresSelect) return true;
+        const auto length = static_cast<std::int64_t>(utf16Length(s_->value));
+        if (range.location + range.length > length) return false;
+        s_->selection = range;
+        return true;
+    }
+    tl::expected<void, int> replaceSelection(std::string_view text) override {
+        if (!s_->hasTextInterface) return tl::unexpected(-1);
+        if (s_->refuseWritesWith) return tl::unexpected(*s_->refuseWritesWith);
+        ++s_->writeCount;
+        if (s_->ignoresWrites) return {};
+        const std::string written = s_->reformatsTo ? *s_->reformatsTo : std::string(text);
+        const auto begin = byteOffsetFromUtf16Offset(s_->value, static_cast<std::size_t>(s_->selection.location));
+        const auto end = byteOffsetFromUtf16Offset(
+            s_->value, static_cast<std::size_t>(s_->selection.location + s_->selection.length));
+        if (!begin || !end) return tl::unexpected(-2);
+        s_->value = s_->value.substr(0, *begin) + written + s_->value.substr(*end);
+        s_->selection = {s_->selection.location + static_cast<std::int64_t>(utf16Length(written)), 0};
+        return {};
+    }
+
+private:
+    std::shared_ptr<FakeTextFieldState> s_;
+};
+
+} // namespace
+
+bool FakeTextFieldAccess::isTrusted() {
+    std::lock_guard lock(mutex_);
+    return trusted_;
+}
+
+std::unique_ptr<FocusedTextField> FakeTextFieldAccess::focusedField() {
+    std::lock_guard lock(mutex_);
+    if (!trusted_ || !field_) return nullptr;
+    return std::make_unique<FakeField>(field_);
+}
+
+bool FakeTextFieldAccess::pressMenuItem(std::int32_t, std::string_view menu, std::string_view item) {
+    std::function<bool(std::string_view, std::string_view)> action;
+    {
+        std::lock_guard lock(mutex_);
+        if (!trusted_ || !menuAction_) return false;
+        action = menuAction_;
+    }
+    return action(menu, item);
+}
+
+void FakeTextFieldAccess::setMenuAction(std::function<bool(std::string_view, std::string_view)> action) {
+    std::lock_guard lock(mutex_);
+    menuAction_ = std::move(action);
+}
+
+void FakeTextFieldAccess::setTrusted(bool trusted) {
+    std::lock_guard lock(mutex_);
+    trusted_ = trusted;
+}
+
+void FakeTextFieldAccess::focus(std::shared_ptr<FakeTextFieldState> field) {
+    std::lock_guard lock(mutex_);
+    field_ = std::move(field);
+}
+
+std::shared_ptr<FakeTextFieldState> FakeTextFieldAccess::focused() const {
+    std::lock_guard lock(mutex_);
+    return field_;
+}
+
+} // namespace quillotte::platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace quillotte::platform {
+
+// Keys with a fixed meaning that the application presses in other
+// applications (paste, copy, selecting and deleting by keyboard).
+enum class NamedKey { leftControl, leftShift, leftArrow, rightArrow, backspace };
+
+// Synthetic key events into whatever window has the keyboard focus. Key
+// codes are the X server's (evdev code + 8). Callable from any thread; one
+// caller's sequence of posts is not interleaved with another's only if the
+// callers serialise themselves.
+class KeyPoster {
+public:
+    virtual ~KeyPoster() = default;
+
+    // Post-event access: the desktop lets this process post keys.
+    virtual bool canPost() = 0;
+    // The key that types exactly `character` with no modifier held in the
+    // current layout (the lowest such code); none when no key does.
+    virtual std::optional<unsigned> keyCodeForCharacter(std::string_view character) = 0;
+    virtual std::optional<unsigned> keyCode(NamedKey key) = 0;
+    // One key down or up. False when the event could not be posted.
+    [[nodiscard]] virtual bool post(unsigned keyCode, bool down) = 0;
+    // Types the text's Unicode scalars one after another; a line break is
+    // Return, a tab is Tab. False when a character could not be typed; the
+    // ones before it stay typed. Characters the layout lacks may leave keys
+    // remapped until restoreKeymap.
+    [[nodiscard]] virtual bool typeText(std::string_view text) = 0;
+    // Puts keys remapped for typing back as they were. Call it a while after
+    // the last typeText, once the target had time to read the key map.
+    virtual void restoreKeymap() {}
+    // True while keys remapped for typing are still mapped.
+    virtual bool keymapNeedsRestore() { return false; }
+};
+
+} // namespace quillotte::platform

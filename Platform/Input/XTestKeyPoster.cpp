@@ -1,0 +1,212 @@
+#include "Platform/Input/XTestKeyPoster.h"
+
+#include "DictationCore/Text/Utf8.h"
+#include "Platform/X11/X11Connection.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <thread>
+#include <vector>
+
+namespace quillotte::platform {
+
+struct XTestKeyPoster::Keymap {
+    int minCode = 8;
+    int maxCode = 255;
+    int perCode = 0;
+    std::vector<KeySym> symbols;
+
+    KeySym at(int code, int level) const {
+        if (code < minCode || code > maxCode || level >= perCode) return NoSymbol;
+        return symbols[static_cast<std::size_t>((code - minCode) * perCode + level)];
+    }
+    bool isEmpty(int code) const {
+        for (int l = 0; l < perCode; ++l)
+            if (at(code, l) != NoSymbol) return false;
+        return true;
+    }
+    // The lowest key giving the keysym at level 0 (shift false) or 1.
+    std::optional<std::pair<unsigned, bool>> find(KeySym sym) const {
+        for (int level = 0; level < 2; ++level)
+            for (int code = minCode; code <= maxCode; ++code)
+                if (at(code, level) == sym) return std::pair{static_cast<unsigned>(code), level == 1};
+        return std::nullopt;
+    }
+};
+
+std::unique_ptr<XTestKeyPoster> XTestKeyPoster::create(const char* displayName, std::chrono::milliseconds remapSettle) {
+    auto connection = X11Connection::open(displayName);
+    if (!connection) return nullptr;
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(connection->display(), &event, &error, &major, &minor)) return nullptr;
+    return std::unique_ptr<XTestKeyPoster>(new XTestKeyPoster(std::move(connection), remapSettle));
+}
+
+XTestKeyPoster::XTestKeyPoster(std::unique_ptr<X11Connection> connection, std::chrono::milliseconds remapSettle)
+    : connection_(std::move(connection)), remapSettle_(remapSettle) {}
+
+XTestKeyPoster::~XTestKeyPoster() {
+    std::lock_guard lock(mutex_);
+    restoreLocked();
+}
+
+void XTestKeyPoster::restoreKeymap() {
+    std::lock_guard lock(mutex_);
+    restoreLocked();
+}
+
+bool XTestKeyPoster::keymapNeedsRestore() {
+    std::lock_guard lock(mutex_);
+    for (const Spare& spare : spares_)
+        if (spare.keysym != 0) return true;
+    return false;
+}
+
+void XTestKeyPoster::restoreLocked() {
+    if (connection_->isLost()) return;
+    Display* d = connection_->display();
+    int minCode = 0, maxCode = 0, per = 0;
+    XDisplayKeycodes(d, &minCode, &maxCode);
+    KeySym* syms = XGetKeyboardMapping(d, static_cast<KeyCode>(minCode), 1, &per);
+    if (syms) XFree(syms);
+    for (Spare& spare : spares_) {
+        if (spare.keysym == 0) continue;
+        std::vector<KeySym> none(static_cast<std::size_t>(per), NoSymbol);
+        XChangeKeyboardMapping(d, spare.keyCode, per, none.data(), 1);
+        spare.keysym = 0;
+    }
+    XSync(d, True);
+}
+
+XTestKeyPoster::Keymap XTestKeyPoster::readKeymap() {
+    Keymap map;
+    Display* d = connection_->display();
+    XDisplayKeycodes(d, &map.minCode, &map.maxCode);
+    int per = 0;
+    KeySym* syms = XGetKeyboardMapping(d, static_cast<KeyCode>(map.minCode), map.maxCode - map.minCode + 1, &per);
+    if (syms) {
+        map.perCode = per;
+        map.symbols.assign(syms, syms + static_cast<std::size_t>(per * (map.maxCode - map.minCode + 1)));
+        XFree(syms);
+    }
+    return map;
+}
+
+bool XTestKeyPoster::canPost() {
+    std::lock_guard lock(mutex_);
+    return !connection_->isLost();
+}
+
+std::optional<unsigned> XTestKeyPoster::keyCodeForCharacter(std::string_view character) {
+    std::lock_guard lock(mutex_);
+    if (connection_->isLost()) return std::nullopt;
+    const Keymap map = readKeymap();
+    for (int code = map.minCode; code <= map.maxCode; ++code) {
+        const KeySym sym = map.at(code, 0);
+        if (sym == NoSymbol) continue;
+        char buffer[16] = {};
+        const int n = xkb_keysym_to_utf8(static_cast<xkb_keysym_t>(sym), buffer, sizeof buffer);
+        // n counts the terminating zero.
+        if (n > 1 && std::string_view(buffer, static_cast<std::size_t>(n - 1)) == character)
+            return static_cast<unsigned>(code);
+    }
+    return std::nullopt;
+}
+
+std::optional<unsigned> XTestKeyPoster::keyCode(NamedKey key) {
+    KeySym sym = NoSymbol;
+    switch (key) {
+    case NamedKey::leftControl: sym = XK_Control_L; break;
+    case NamedKey::leftShift: sym = XK_Shift_L; break;
+    case NamedKey::leftArrow: sym = XK_Left; break;
+    case NamedKey::rightArrow: sym = XK_Right; break;
+    case NamedKey::backspace: sym = XK_BackSpace; break;
+    }
+    std::lock_guard lock(mutex_);
+    if (connection_->isLost()) return std::nullopt;
+    const auto found = readKeymap().find(sym);
+    if (!found) return std::nullopt;
+    return found->first;
+}
+
+bool XTestKeyPoster::post(unsigned keyCode, bool down) {
+    std::lock_guard lock(mutex_);
+    if (connection_->isLost()) return false;
+    Display* d = connection_->display();
+    const bool sent = XTestFakeKeyEvent(d, keyCode, down ? True : False, CurrentTime);
+    // Discards the mapping notices our own connection collects.
+    XSync(d, True);
+    return sent && !connection_->isLost();
+}
+
+bool XTestKeyPoster::tapWithShift(unsigned keyCode, bool shift, const Keymap& map) {
+    Display* d = connection_->display();
+    const auto shiftKey = map.find(XK_Shift_L);
+    if (shift && !shiftKey) return false;
+    bool ok = true;
+    if (shift) ok = XTestFakeKeyEvent(d, shiftKey->first, True, CurrentTime) && ok;
+    ok = XTestFakeKeyEvent(d, keyCode, True, CurrentTime) && ok;
+    ok = XTestFakeKeyEvent(d, keyCode, False, CurrentTime) && ok;
+    if (shift) ok = XTestFakeKeyEvent(d, shiftKey->first, False, CurrentTime) && ok;
+    XSync(d, True);
+    return ok && !connection_->isLost();
+}
+
+namespace {
+
+KeySym keysymFor(char32_t scalar) {
+    if (scalar == U'\n' || scalar == U'\r') return XK_Return;
+    if (scalar == U'\t') return XK_Tab;
+    // Latin-1's printable characters are their own keysyms.
+    if ((scalar >= 0x20 && scalar <= 0x7E) || (scalar >= 0xA0 && scalar <= 0xFF)) return scalar;
+    return 0x01000000 | scalar;
+}
+
+} // namespace
+
+bool XTestKeyPoster::typeText(std::string_view text) {
+    std::lock_guard lock(mutex_);
+    if (connection_->isLost()) return false;
+    Display* d = connection_->display();
+    Keymap map = readKeymap();
+    if (spares_.empty()) {
+        for (int code = map.maxCode; code >= map.minCode && spares_.size() < 16; --code)
+            if (map.isEmpty(code)) spares_.push_back(Spare{code, 0, {}});
+    }
+    bool ok = true;
+    for (std::size_t i = 0; ok && i < text.size();) {
+        const DecodedScalar decoded = decodeScalarAt(text, i);
+        i += decoded.length;
+        if (decoded.scalar == U'\r' && i < text.size() && text[i] == '\n') continue; // CR LF is one line break
+        const KeySym sym = keysymFor(decoded.scalar);
+        Spare* spare = nullptr;
+        for (Spare& s : spares_)
+            if (s.keysym == sym) spare = &s;
+        if (!spare) {
+            if (const auto key = map.find(sym)) {
+                ok = tapWithShift(key->first, key->second, map);
+                continue;
+            }
+            if (spares_.empty()) return false;
+            spare = &spares_.front();
+            for (Spare& s : spares_)
+                if (s.lastUse < spare->lastUse) spare = &s;
+            // Clients that have not read the map since this key's last press
+            // would see the new symbol for it.
+            if (spare->keysym != 0) std::this_thread::sleep_until(spare->lastUse + remapSettle_);
+            std::vector<KeySym> row(static_cast<std::size_t>(map.perCode), sym);
+            XChangeKeyboardMapping(d, spare->keyCode, map.perCode, row.data(), 1);
+            XSync(d, True);
+            spare->keysym = sym;
+        }
+        ok = tapWithShift(static_cast<unsigned>(spare->keyCode), false, map);
+        spare->lastUse = std::chrono::steady_clock::now();
+    }
+    return ok;
+}
+
+} // namespace quillotte::platform

@@ -1,0 +1,45 @@
+#include "Platform/Pasteboard/FakePasteboard.h"
+
+namespace quillotte::platform {
+
+std::int64_t FakePasteboard::changeCount() {
+    const std::int64_t count = count_;
+    if (hook_) {
+        auto hook = hook_;
+        hook(*this);
+    }
+    return count;
+}
+
+std::vector<PasteboardItem> FakePasteboard::items() { return items_; }
+
+std::optional<std::string> FakePasteboard::string() {
+    if (hiddenLeft_ != 0) {
+        if (hiddenLeft_ > 0) --hiddenLeft_;
+        return std::nullopt;
+    }
+    if (items_.empty()) return std::nullopt;
+    if (auto text = items_.front().data(plainTextType)) return text;
+    return items_.front().data("text/plain");
+}
+
+void FakePasteboard::clearContents() {
+    items_.clear();
+    ++count_;
+}
+
+bool FakePasteboard::writeItems(const std::vector<PasteboardItem>& items) {
+    if (refuseWrites_) return false;
+    items_ = items.empty() ? items : std::vector<PasteboardItem>{items.front()};
+    ++count_;
+    ++writes_;
+    hiddenLeft_ = hiddenReads_;
+    return true;
+}
+
+void FakePasteboard::copyFromElsewhere(std::vector<PasteboardItem> items) {
+    items_ = std::move(items);
+    ++count_;
+}
+
+} // namespace quillotte::platform

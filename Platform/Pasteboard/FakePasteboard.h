@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Platform/Pasteboard/Pasteboard.h"
+
+#include <functional>
+
+namespace quillotte::platform {
+
+// An in-memory clipboard for tests, with knobs for the world outside: another
+// application copying, a clipboard that refuses writes, a delay before a
+// write shows.
+class FakePasteboard final : public Pasteboard {
+public:
+    std::int64_t changeCount() override;
+    std::vector<PasteboardItem> items() override;
+    std::optional<std::string> string() override;
+    void clearContents() override;
+    [[nodiscard]] bool writeItems(const std::vector<PasteboardItem>& items) override;
+    std::optional<std::string> primarySelectionText() override { return primary_; }
+
+    // Another application copies (the count moves).
+    void copyFromElsewhere(std::vector<PasteboardItem> items);
+    void setPrimarySelection(std::optional<std::string> text) { primary_ = std::move(text); }
+    // Writes answer false from now on.
+    void refuseWrites(bool refuse) { refuseWrites_ = refuse; }
+    // A write stays invisible to string() for this many reads (a clipboard
+    // that has not settled yet); -1: forever.
+    void hideWritesForReads(int reads) { hiddenReads_ = reads; }
+    // Called at every changeCount() read, after the count is taken: lets a
+    // test change the clipboard "while" an inserter waits.
+    void onChangeCountRead(std::function<void(FakePasteboard&)> hook) { hook_ = std::move(hook); }
+
+    const std::vector<PasteboardItem>& contents() const { return items_; }
+    int writeCount() const { return writes_; }
+
+private:
+    std::vector<PasteboardItem> items_;
+    std::optional<std::string> primary_;
+    std::int64_t count_ = 0;
+    int writes_ = 0;
+    bool refuseWrites_ = false;
+    int hiddenReads_ = 0;
+    int hiddenLeft_ = 0;
+    std::function<void(FakePasteboard&)> hook_;
+};
+
+} // namespace quillotte::platform

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Platform/Pasteboard/PasteboardItem.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillotte::platform {
+
+// The desktop's clipboard (X11's CLIPBOARD selection) and, read only, the
+// PRIMARY selection (what is highlighted in any application). Touch only on
+// the main executor: the backend serves other applications' requests for
+// our content from the main event loop.
+class Pasteboard {
+public:
+    // The plain-text format; text written in it is also offered as
+    // UTF8_STRING and the other text targets X11 clients ask for.
+    static constexpr std::string_view plainTextType = "text/plain;charset=utf-8";
+
+    virtual ~Pasteboard() = default;
+
+    // Grows whenever the clipboard's content changes, whoever changed it.
+    // Only differences mean anything.
+    virtual std::int64_t changeCount() = 0;
+    // What the clipboard holds now: no item when nobody owns it, else one.
+    virtual std::vector<PasteboardItem> items() = 0;
+    // The clipboard's plain text; none when it holds no text.
+    virtual std::optional<std::string> string() = 0;
+    // Empties the clipboard.
+    virtual void clearContents() = 0;
+    // Replaces the content with the items (X11 holds one: the first is
+    // written). False when the clipboard refused them.
+    [[nodiscard]] virtual bool writeItems(const std::vector<PasteboardItem>& items) = 0;
+    // The PRIMARY selection's text; none when nothing is highlighted.
+    virtual std::optional<std::string> primarySelectionText() = 0;
+};
+
+} // namespace quillotte::platform

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Platform/Pasteboard/Pasteboard.h"
+
+#include <memory>
+
+namespace quillotte::platform {
+
+// The clipboard through QClipboard (X11's CLIPBOARD and PRIMARY selections
+// on xcb). Touch only on the GUI thread, which must run Qt's event loop:
+// other applications' requests for our content are served there, and the
+// change count grows when Qt reports a change (of ours at once, of another
+// owner's when the X server tells, which needs the loop too).
+//
+// Formats are MIME types. Plain text is written through QMimeData::setText
+// so that X11 clients asking for UTF8_STRING, STRING or TEXT get it; other
+// formats go as raw bytes under their own names.
+class QtPasteboard final : public Pasteboard {
+public:
+    // Needs a QGuiApplication.
+    QtPasteboard();
+    ~QtPasteboard() override;
+
+    std::int64_t changeCount() override;
+    std::vector<PasteboardItem> items() override;
+    std::optional<std::string> string() override;
+    void clearContents() override;
+    [[nodiscard]] bool writeItems(const std::vector<PasteboardItem>& items) override;
+    std::optional<std::string> primarySelectionText() override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace quillotte::platform

@@ -1,0 +1,87 @@
+#include "ZudavavozIze/Insertion/TypedUnicodeInserter.h"
+
+#include "DictationCore/Concurrency/Hop.h"
+#include "DictationCore/Concurrency/RunBlocking.h"
+#include "DictationCore/Text/Graphemes.h"
+#include "DictationCore/Text/Utf16.h"
+#include "DictationCore/Text/Utf8.h"
+#include "ZudavavozIze/Insertion/InsertionChain.h"
+#include "ZudavavozIze/Insertion/SecureInput.h"
+#include "ZudavavozIze/Insertion/UninterruptedSleep.h"
+
+namespace quillotte {
+
+std::vector<std::string> TypedUnicodeInserter::chunks(std::string_view text, std::size_t maximumUnits) {
+    std::vector<std::string> result;
+    std::string current;
+    std::size_t currentUnits = 0;
+    auto flush = [&] {
+        if (!current.empty()) result.push_back(std::move(current));
+        current.clear();
+        currentUnits = 0;
+    };
+    for (const ByteRange range : characterRanges(text)) {
+        const std::string_view character = range.of(text);
+        const std::size_t units = utf16Length(character);
+        if (units > maximumUnits) {
+            // One huge cluster (a long run of combining marks): by scalars.
+            flush();
+            std::size_t offset = 0;
+            while (offset < character.size()) {
+                std::size_t length = 1;
+                while (offset + length < character.size() &&
+                       (static_cast<unsigned char>(character[offset + length]) & 0xC0) == 0x80)
+                    ++length;
+                const std::string_view scalar = character.substr(offset, length);
+                const std::size_t scalarUnits = utf16Length(scalar);
+                if (currentUnits + scalarUnits > maximumUnits) flush();
+                current.append(scalar);
+                currentUnits += scalarUnits;
+                offset += length;
+            }
+            flush();
+            continue;
+        }
+        if (currentUnits + units > maximumUnits) flush();
+        current.append(character);
+        currentUnits += units;
+    }
+    flush();
+    return result;
+}
+
+Task<InsertionAvailability> TypedUnicodeInserter::availability() {
+    co_await hop(work_);
+    if (keys_.canPost()) co_return InsertionAvailability::available();
+    co_return InsertionAvailability::unavailable(std::string(InsertionChain::postEventAccessNotGranted));
+}
+
+Task<tl::expected<void, InsertionError>> TypedUnicodeInserter::insert(std::string text) {
+    co_await hop(work_);
+    if (SecureInput::isEnabled())
+        co_return tl::unexpected(
+            InsertionError::blocked(BlockedInsertionReason::secureInputActive(SecureInput::ownerName())));
+    if (gate_.focusedFieldIsPassword())
+        co_return tl::unexpected(InsertionError::blocked(BlockedInsertionReason::secureTextField()));
+    if (!keys_.canPost()) co_return tl::unexpected(InsertionError::failed("noEventSource"));
+
+    const std::vector<std::string> pieces = chunks(text);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        platform::KeyPoster* keys = &keys_;
+        const std::string* piece = &pieces[i];
+        auto type = [keys, piece](std::stop_token) { return keys->typeText(*piece); };
+        const bool typed = co_await runBlocking(blocking_, type);
+        if (!typed) co_return tl::unexpected(InsertionError::failed("couldNotBuildEvent"));
+        if (i + 1 < pieces.size()) {
+            co_await sleepIgnoringCancellation(clock_, work_, chunkGap_);
+        }
+    }
+    if (keys_.keymapNeedsRestore()) {
+        co_await sleepIgnoringCancellation(clock_, work_, keymapRestoreDelay);
+        keys_.restoreKeymap();
+    }
+    log_.debug("typed %{public}ld UTF-16 units", static_cast<long>(utf16Length(text)));
+    co_return tl::expected<void, InsertionError>{};
+}
+
+} // namespace quillotte

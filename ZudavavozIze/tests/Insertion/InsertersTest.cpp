@@ -1,0 +1,276 @@
+#include "ZudavavozIze/Insertion/AccessibilityInserter.h"
+#include "ZudavavozIze/Insertion/CopyOnlyInserter.h"
+#include "ZudavavozIze/Insertion/PasteboardInserter.h"
+#include "ZudavavozIze/Insertion/TypedUnicodeInserter.h"
+
+#include "DictationCore/Text/Utf16.h"
+#include "Platform/Accessibility/FakeTextFieldAccess.h"
+#include "Platform/Input/FakeKeyPoster.h"
+#include "Platform/Input/FakeKeyboard.h"
+#include "Platform/Log/ScopedLogCapture.h"
+#include "Platform/Pasteboard/FakePasteboard.h"
+#include "Platform/Workspace/FakeWorkspace.h"
+#include "ZudavavozIze/tests/support/RunTask.h"
+
+#include <gtest/gtest.h>
+
+namespace quillotte {
+namespace {
+
+using platform::FakeTextFieldState;
+using platform::FieldRole;
+using platform::PasteboardItem;
+using Result = tl::expected<void, InsertionError>;
+
+std::optional<InsertionError> errorOf(const Result& r) {
+    if (r) return std::nullopt;
+    return r.error();
+}
+
+PasteboardItem textItem(const std::string& text) {
+    PasteboardItem item;
+    item.set(std::string(platform::Pasteboard::plainTextType), text);
+    return item;
+}
+
+class InsertersTest : public ::testing::Test {
+protected:
+    InsertersTest() { accessibility.focus(field); }
+
+    template <class T>
+    T run(Task<T> task) {
+        return testing::runToEnd(scheduler, std::move(task));
+    }
+    AccessibilityGate gate() { return AccessibilityGate(accessibility, keyboard); }
+    PasteboardInserter pasteInserter(Duration settle = milliseconds(500)) {
+        return PasteboardInserter({pasteboard, keys, workspace, gate(), scheduler.main(), scheduler.pool(),
+                                   scheduler.continuousClock()},
+                                  milliseconds(500), settle);
+    }
+
+    platform::ScopedLogCapture logs;
+    ManualScheduler scheduler;
+    platform::FakeTextFieldAccess accessibility;
+    platform::FakeKeyboard keyboard;
+    platform::FakeKeyPoster keys;
+    platform::FakePasteboard pasteboard;
+    platform::FakeWorkspace workspace;
+    std::shared_ptr<FakeTextFieldState> field = std::make_shared<FakeTextFieldState>();
+};
+
+// --- Accessibility write ----------------------------------------------------
+
+TEST_F(InsertersTest, AccessibilityWriteReplacesTheSelectionAndLeavesTheCaretAfterIt) {
+    field->value = "Hello world";
+    field->selection = {6, 5};
+    AccessibilityInserter inserter(gate(), scheduler.pool());
+    EXPECT_EQ(run(inserter.availability()), InsertionAvailability::available());
+    EXPECT_TRUE(run(inserter.insert("Grüße 😀")));
+    EXPECT_EQ(field->value, "Hello Grüße 😀");
+    EXPECT_EQ(field->selection, (platform::TextRange{14, 0}));
+}
+
+TEST_F(InsertersTest, AccessibilityWriteCountsOnlyAChangedField) {
+    AccessibilityInserter inserter(gate(), scheduler.pool());
+    // The text was in the field already and the write did nothing.
+    field->value = "say hello";
+    field->selection = {9, 0};
+    field->ignoresWrites = true;
+    EXPECT_EQ(errorOf(run(inserter.insert("hello"))), InsertionError::failed("axWriteNotVisible"));
+    // A field that reformats what it is given did take the write.
+    field->ignoresWrites = false;
+    field->reformatsTo = "HELLO";
+    EXPECT_TRUE(run(inserter.insert("hello")));
+    EXPECT_EQ(field->value, "say helloHELLO");
+    // The selection replaced by the very same text: the caret moved.
+    field->reformatsTo.reset();
+    field->value = "hello";
+    field->selection = {0, 5};
+    EXPECT_TRUE(run(inserter.insert("hello")));
+}
+
+TEST_F(InsertersTest, AccessibilityWriteRefusals) {
+    AccessibilityInserter inserter(gate(), scheduler.pool());
+    field->refuseWritesWith = -3;
+    EXPECT_EQ(errorOf(run(inserter.insert("x"))), InsertionError::failed("axSetSelectedText:-3"));
+    field->role = FieldRole::other;
+    EXPECT_EQ(errorOf(run(inserter.insert("x"))),
+              InsertionError::strategyUnavailable(InsertionStrategy::accessibilityWrite));
+    field->role = FieldRole::password;
+    EXPECT_EQ(errorOf(run(inserter.insert("x"))),
+              InsertionError::blocked(BlockedInsertionReason::secureTextField()));
+    accessibility.focus(nullptr);
+    EXPECT_EQ(errorOf(run(inserter.insert("x"))), InsertionError::noFocusedElement());
+    // Listen access missing while accessibility is on.
+    keyboard.setListenAccess({platform::ListenAccess::Status::denied, "not in the input group"});
+    EXPECT_EQ(run(inserter.availability()), InsertionAvailability::missingAccessibilityPermission());
+    EXPECT_EQ(field->writeCount, 0);
+}
+
+// --- Typed Unicode ----------------------------------------------------------
+
+TEST_F(InsertersTest, ChunksEndAtCharacterBoundaries) {
+    struct Row {
+        const char* name;
+        std::string text;
+        std::vector<std::size_t> unitsPerChunk;
+    };
+    const std::string nineteen(19, 'a');
+    const Row rows[] = {
+        {"empty", "", {}},
+        {"exactlyTwenty", std::string(20, 'a'), {20}},
+        {"twentyOne", std::string(21, 'a'), {20, 1}},
+        // The emoji's two units would straddle units 20 and 21.
+        {"emojiAtTheCut", nineteen + "😀b", {19, 3}},
+        // e + combining acute is one character of two units.
+        {"combiningMarkAtTheCut", nineteen + "e\u0301", {19, 2}},
+        {"familyEmoji", nineteen + "👨‍👩‍👧", {19, 8}},
+        {"longCluster", "a" + [] { std::string s; for (int i = 0; i < 25; ++i) s += "\u0301"; return s; }(), {20, 6}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto chunks = TypedUnicodeInserter::chunks(row.text);
+        std::vector<std::size_t> units;
+        std::string joined;
+        for (const auto& c : chunks) {
+            units.push_back(utf16Length(c));
+            joined += c;
+        }
+        EXPECT_EQ(units, row.unitsPerChunk);
+        EXPECT_EQ(joined, row.text);
+    }
+}
+
+TEST_F(InsertersTest, TypingPostsChunksWithPausesBetween) {
+    TypedUnicodeInserter inserter(keys, gate(), scheduler.pool(), scheduler.blocking(), scheduler.continuousClock());
+    const std::string text = std::string(19, 'a') + "😀" + std::string(24, 'b');
+    const Instant start = scheduler.continuousClock().now();
+    EXPECT_TRUE(run(inserter.insert(text)));
+    EXPECT_EQ(keys.typedChunks().size(), 3u);
+    EXPECT_EQ(keys.typedText(), text);
+    // Two pauses between chunks, and the remapped keys restored after.
+    EXPECT_GE(scheduler.continuousClock().now() - start, milliseconds(8) + TypedUnicodeInserter::keymapRestoreDelay);
+    EXPECT_EQ(keys.restoreCount(), 1);
+    EXPECT_FALSE(keys.keymapNeedsRestore());
+    EXPECT_EQ(logs->messages("TypedUnicodeInserter"), std::vector<std::string>{"typed 45 UTF-16 units"});
+}
+
+TEST_F(InsertersTest, TypingRefusals) {
+    TypedUnicodeInserter inserter(keys, gate(), scheduler.pool(), scheduler.blocking(), scheduler.continuousClock());
+    field->role = FieldRole::password;
+    EXPECT_EQ(errorOf(run(inserter.insert("secret"))),
+              InsertionError::blocked(BlockedInsertionReason::secureTextField()));
+    EXPECT_TRUE(keys.typedChunks().empty());
+    field->role = FieldRole::textField;
+    keys.failNth(1);
+    EXPECT_EQ(errorOf(run(inserter.insert(std::string(30, 'x')))),
+              InsertionError::failed("couldNotBuildEvent"));
+    EXPECT_EQ(keys.typedChunks().size(), 1u);
+    keys.setCanPost(false);
+    EXPECT_EQ(run(inserter.availability()), InsertionAvailability::unavailable("postEventAccessNotGranted"));
+}
+
+// --- Paste ------------------------------------------------------------------
+
+TEST_F(InsertersTest, PastePressesControlVAndRestoresTheClipboard) {
+    pasteboard.copyFromElsewhere({textItem("the user's own")});
+    auto inserter = pasteInserter();
+    EXPECT_EQ(run(inserter.availability()), InsertionAvailability::available());
+    EXPECT_TRUE(run(inserter.insert("dictated")));
+    const auto v = *keys.keyCodeForCharacter("v");
+    EXPECT_EQ(keys.events(), (std::vector<platform::FakeKeyPoster::Event>{{37, true}, {v, true}, {v, false}, {37, false}}));
+    EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("the user's own")});
+}
+
+TEST_F(InsertersTest, PasteMarksTheTextForClipboardManagers) {
+    ASSERT_TRUE(PasteboardInserter::writeMarkedText("hi", pasteboard));
+    const PasteboardItem& item = pasteboard.contents().front();
+    EXPECT_EQ(item.data(platform::Pasteboard::plainTextType), "hi");
+    EXPECT_EQ(item.data("org.nspasteboard.TransientType"), "");
+    EXPECT_EQ(item.data("org.nspasteboard.AutoGeneratedType"), "");
+    EXPECT_EQ(item.data("org.nspasteboard.source"), "com.zop.quillotte");
+    EXPECT_EQ(item.data("x-kde-passwordManagerHint"), "secret");
+}
+
+TEST_F(InsertersTest, PasteIntoATerminalAddsShift) {
+    workspace.setFrontmostApplication(platform::RunningApplication{"org.gnome.Terminal", 1, "Terminal"});
+    auto inserter = pasteInserter();
+    EXPECT_TRUE(run(inserter.insert("ls")));
+    const auto v = *keys.keyCodeForCharacter("v");
+    EXPECT_EQ(keys.events(), (std::vector<platform::FakeKeyPoster::Event>{
+                                 {37, true}, {50, true}, {v, true}, {v, false}, {50, false}, {37, false}}));
+}
+
+TEST_F(InsertersTest, AClipboardChangedAfterThePasteIsKept) {
+    pasteboard.copyFromElsewhere({textItem("old")});
+    auto inserter = pasteInserter();
+    auto handle = spawn(scheduler.main(), inserter.insert("dictated"));
+    scheduler.runUntilIdle();
+    ASSERT_EQ(keys.events().size(), 4u);
+    pasteboard.copyFromElsewhere({textItem("copied meanwhile")});
+    scheduler.advance(seconds(1));
+    ASSERT_TRUE(handle.isFinished());
+    EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("copied meanwhile")});
+}
+
+TEST_F(InsertersTest, AClipboardThatNeverSettlesIsRestoredAndNothingIsPasted) {
+    pasteboard.copyFromElsewhere({textItem("old")});
+    pasteboard.hideWritesForReads(-1);
+    auto inserter = pasteInserter(Duration{});
+    EXPECT_EQ(errorOf(run(inserter.insert("dictated"))), InsertionError::pasteboardChangedUnderneath());
+    EXPECT_TRUE(keys.events().empty());
+    EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("old")});
+    EXPECT_EQ(logs->messages("PasteInserter"),
+              std::vector<std::string>{"the pasteboard never settled, nothing was pasted"});
+}
+
+TEST_F(InsertersTest, PasteRefusals) {
+    pasteboard.copyFromElsewhere({textItem("old")});
+    auto inserter = pasteInserter();
+    field->role = FieldRole::password;
+    EXPECT_EQ(errorOf(run(inserter.insert("x"))),
+              InsertionError::blocked(BlockedInsertionReason::secureTextField()));
+    EXPECT_EQ(pasteboard.writeCount(), 0);
+    field->role = FieldRole::textField;
+
+    pasteboard.refuseWrites(true);
+    EXPECT_EQ(errorOf(run(inserter.insert("x"))), InsertionError::pasteboardUnavailable());
+    pasteboard.refuseWrites(false);
+    pasteboard.copyFromElsewhere({textItem("old")});
+
+    // The last key event fails: Control is let go again, the clipboard comes back.
+    keys.failNth(3);
+    EXPECT_EQ(errorOf(run(inserter.insert("x"))), InsertionError::failed("couldNotPostKeystroke"));
+    EXPECT_EQ(keys.events().back(), (platform::FakeKeyPoster::Event{37, false}));
+    EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("old")});
+
+    keys.removeFromLayout("v");
+    EXPECT_EQ(run(inserter.availability()), InsertionAvailability::unavailable("noKeyCodeProducesV"));
+    EXPECT_EQ(errorOf(run(inserter.insert("x"))), InsertionError::failed("noKeyCodeProducesV"));
+    EXPECT_EQ(PasteboardInserter::restoreDelayFromSetting(200), milliseconds(500));
+    EXPECT_EQ(PasteboardInserter::restoreDelayFromSetting(800), milliseconds(800));
+}
+
+TEST_F(InsertersTest, ACancelledPasteStillWaitsAndRestores) {
+    auto inserter = pasteInserter();
+    auto handle = spawn(scheduler.main(), inserter.insert("dictated"));
+    scheduler.runUntilIdle();
+    handle.cancel();
+    scheduler.advance(milliseconds(100));
+    EXPECT_FALSE(handle.isFinished());
+    EXPECT_EQ(pasteboard.string(), "dictated");
+    scheduler.advance(milliseconds(500));
+    ASSERT_TRUE(handle.isFinished());
+    EXPECT_TRUE(pasteboard.contents().empty()); // empty before, empty again
+}
+
+TEST_F(InsertersTest, CopyOnlyLeavesPlainText) {
+    CopyOnlyInserter inserter(pasteboard, scheduler.main());
+    EXPECT_TRUE(run(inserter.insert("kept")));
+    EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("kept")});
+    pasteboard.refuseWrites(true);
+    EXPECT_EQ(errorOf(run(inserter.insert("kept"))), InsertionError::pasteboardUnavailable());
+}
+
+} // namespace
+} // namespace quillotte

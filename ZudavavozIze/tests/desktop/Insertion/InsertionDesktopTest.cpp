@@ -1,0 +1,113 @@
+#include "ZudavavozIze/Insertion/AccessibilityInserter.h"
+#include "ZudavavozIze/Insertion/CopyOnlyInserter.h"
+#include "ZudavavozIze/Insertion/InsertionChain.h"
+#include "ZudavavozIze/Insertion/PasteboardInserter.h"
+#include "ZudavavozIze/Insertion/TypedUnicodeInserter.h"
+
+#include "Platform/Input/FakeKeyboard.h"
+#include "ZudavavozIze/tests/Insertion/FakeInserter.h"
+#include "ZudavavozIze/tests/desktop/support/DesktopInsertion.h"
+
+namespace quillotte {
+namespace {
+
+using S = InsertionStrategy;
+
+const std::string unicodeLine = "Café naïve – Grüße ✓ 😀 日本";
+const std::string multiLine = "First line, Grüße ✓\nSecond – 😀\n日本 third";
+
+class InsertionDesktopTest : public testing::DesktopInsertion {
+protected:
+    std::shared_ptr<TextInserter> make(S strategy) {
+        switch (strategy) {
+        case S::accessibilityWrite: return std::make_shared<AccessibilityInserter>(gate(), pool);
+        case S::typedUnicode:
+            return std::make_shared<TypedUnicodeInserter>(*keys, gate(), pool, blocking, clock);
+        case S::paste:
+            return std::make_shared<PasteboardInserter>(
+                PasteboardInserter::Services{*pasteboard, *keys, *workspace, gate(), main, pool, clock});
+        default: return std::make_shared<CopyOnlyInserter>(*pasteboard, main);
+        }
+    }
+    InsertionChain chainStartingWith(S first) {
+        InsertionChain chain;
+        chain.inserters = {make(S::paste), make(S::typedUnicode), make(S::copyOnly), make(S::accessibilityWrite)};
+        chain.defaultStrategy = first;
+        return chain;
+    }
+};
+
+TEST_F(InsertionDesktopTest, EveryStrategyPutsTheTextIntoTheFieldExactly) {
+    for (const S strategy : {S::accessibilityWrite, S::paste, S::typedUnicode}) {
+        for (const bool multiline : {false, true}) {
+            SCOPED_TRACE(std::string(rawValue(strategy)) + (multiline ? " multi-line" : " one line"));
+            const std::string& text = multiline ? multiLine : unicodeLine;
+            startField(multiline ? std::vector<std::string>{"--multiline"} : std::vector<std::string>{});
+            const InsertionChain chain = chainStartingWith(strategy);
+            EXPECT_EQ(run(chain.insert(text, InsertionTarget{})), InsertionOutcome::inserted(strategy));
+            EXPECT_TRUE(fieldShows(text + "|"));
+        }
+    }
+}
+
+TEST_F(InsertionDesktopTest, TextGoesOverTheSelectionWithTheCaretAfterIt) {
+    for (const S strategy : {S::accessibilityWrite, S::paste, S::typedUnicode}) {
+        SCOPED_TRACE(std::string(rawValue(strategy)));
+        startField({"--select", "6", "5"}, "Hello world!");
+        const InsertionChain chain = chainStartingWith(strategy);
+        EXPECT_EQ(run(chain.insert("Grüße 😀", InsertionTarget{})), InsertionOutcome::inserted(strategy));
+        EXPECT_TRUE(fieldShows("Hello Grüße 😀|!"));
+    }
+}
+
+TEST_F(InsertionDesktopTest, TheChainFallsBackInOrder) {
+    startField({});
+    // Accessibility lacks listen access (skipped), paste fails, typing inserts.
+    platform::FakeKeyboard noListening;
+    noListening.setListenAccess({platform::ListenAccess::Status::denied, "not in the input group"});
+    auto failingPaste = std::make_shared<testing::FakeInserter>(S::paste);
+    failingPaste->result = tl::unexpected(InsertionError::pasteboardChangedUnderneath());
+    InsertionChain chain;
+    chain.inserters = {failingPaste, make(S::typedUnicode), make(S::copyOnly),
+                       std::make_shared<AccessibilityInserter>(AccessibilityGate(*accessibility, noListening), pool)};
+    chain.defaultStrategy = S::accessibilityWrite;
+    EXPECT_EQ(run(chain.insert(unicodeLine, InsertionTarget{})), InsertionOutcome::inserted(S::typedUnicode));
+    EXPECT_EQ(failingPaste->inserted.size(), 1u);
+    EXPECT_TRUE(fieldShows(unicodeLine + "|"));
+}
+
+TEST_F(InsertionDesktopTest, APasswordFieldGetsNothing) {
+    startField({"--password"});
+    for (const S strategy : {S::accessibilityWrite, S::paste, S::typedUnicode}) {
+        SCOPED_TRACE(std::string(rawValue(strategy)));
+        const InsertionChain chain = chainStartingWith(strategy);
+        EXPECT_EQ(run(chain.insert("secret", InsertionTarget{})),
+                  InsertionOutcome::blocked(BlockedInsertionReason::secureTextField()));
+    }
+    const auto focused = accessibility->focusedField();
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused->role(), platform::FieldRole::password);
+    // Nothing was written: the caret has not moved from the empty start.
+    EXPECT_EQ(focused->selectedRange(), (platform::TextRange{0, 0}));
+}
+
+TEST_F(InsertionDesktopTest, TheClipboardHoldsItsOldContentAgainAfterAPaste) {
+    copyInAnotherProcess("the user's own clipboard");
+    startField({});
+    const InsertionChain chain = chainStartingWith(S::paste);
+    EXPECT_EQ(run(chain.insert(unicodeLine, InsertionTarget{})), InsertionOutcome::inserted(S::paste));
+    EXPECT_TRUE(fieldShows(unicodeLine + "|"));
+    EXPECT_EQ(pasteboard->string(), "the user's own clipboard");
+    EXPECT_EQ(clipboardSeenByAnotherProcess(), "the user's own clipboard");
+}
+
+TEST_F(InsertionDesktopTest, CopyOnlyLeavesTheTextForAnotherProcess) {
+    InsertionChain chain = chainStartingWith(S::paste);
+    chain.copyOnlyMode = true;
+    EXPECT_EQ(run(chain.insert(unicodeLine, InsertionTarget{})),
+              InsertionOutcome::blocked(BlockedInsertionReason::copyOnlyMode()));
+    EXPECT_EQ(clipboardSeenByAnotherProcess(), unicodeLine);
+}
+
+} // namespace
+} // namespace quillotte

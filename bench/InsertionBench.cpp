@@ -1,0 +1,79 @@
+// Typed Unicode speed: characters per second that reach a real Qt text field
+// through XTest, counting from the first key until the field (read through
+// AT-SPI) holds them all. In the mixed text a third of the characters are
+// missing from the US keymap and go through remapped spare keys, mapped
+// anew in every round. Needs the test desktop:
+//   scripts/with-desktop.sh build/bench/quillotte-bench-insertion
+// Without a display every benchmark is reported skipped, with the reason.
+#include "DictationCore/Text/Graphemes.h"
+#include "Platform/Accessibility/AtspiTextFieldAccess.h"
+#include "Platform/Input/XTestKeyPoster.h"
+#include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
+#include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
+
+#include <benchmark/benchmark.h>
+
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using namespace quillotte;
+
+std::size_t fieldCharacters(platform::AtspiTextFieldAccess& accessibility) {
+    const auto field = accessibility.focusedField();
+    if (!field) return 0;
+    const auto value = field->value();
+    return value ? characterCount(*value) : 0;
+}
+
+void typeInto(benchmark::State& state, const std::string& piece) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display: run it inside scripts/with-desktop.sh");
+        return;
+    }
+    auto window = testing::FieldWindowProcess::start({"--multiline"});
+    auto desktop = testing::X11TestDesktop::connect();
+    auto keys = platform::XTestKeyPoster::create();
+    auto accessibility = platform::AtspiTextFieldAccess::create();
+    if (!window || !desktop || !keys || !accessibility) {
+        state.SkipWithError("the test desktop is not complete");
+        return;
+    }
+    testing::eventually([&] {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(desktop->display(), window->window(), &attributes) &&
+               attributes.map_state == IsViewable;
+    });
+    desktop->makeFrontmost(window->window());
+    testing::eventually([&] { return accessibility->focusedField() != nullptr; });
+
+    const std::size_t perPiece = characterCount(piece);
+    std::size_t expected = 0;
+    for (auto _ : state) {
+        expected += perPiece;
+        if (!keys->typeText(piece)) {
+            state.SkipWithError("typing failed");
+            return;
+        }
+        if (!testing::eventually([&] { return fieldCharacters(*accessibility) >= expected; },
+                                 std::chrono::seconds(60))) {
+            state.SkipWithError("the field never showed the typed text");
+            return;
+        }
+        // Each round maps the missing characters' keys anew.
+        keys->restoreKeymap();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(expected));
+    state.counters["chars/s"] = benchmark::Counter(static_cast<double>(expected), benchmark::Counter::kIsRate);
+}
+
+void BM_TypedKeymapCharacters(benchmark::State& state) { typeInto(state, "the quick brown fox jumps over the lazy dog "); }
+void BM_TypedUnicodeMixed(benchmark::State& state) { typeInto(state, "Café naïve – Grüße ✓ 😀 日本 "); }
+
+BENCHMARK(BM_TypedKeymapCharacters)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TypedUnicodeMixed)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
