@@ -1,5 +1,6 @@
 #include "ZudavavozIze/Insertion/InsertionChain.h"
 
+#include "DictationCore/Concurrency/Cancellation.h"
 #include "DictationCore/Insertion/InsertionDenyList.h"
 #include "ZudavavozIze/Insertion/InsertionErrorDescription.h"
 
@@ -74,6 +75,10 @@ Task<InsertionOutcome> InsertionChain::run(InsertionChain chain, std::string tex
 
     Attempts attempts;
     for (const InsertionStrategy s : order) {
+        // A chain raced against the session's time limit must not go on to
+        // the next strategy once the race gave up on it: the text would land
+        // after the session already fell back. The caller ignores the outcome.
+        if (isCancelled()) co_return InsertionOutcome::blocked(BlockedInsertionReason::noStrategyAvailable());
         const std::shared_ptr<TextInserter> inserter = self.inserterFor(s);
         if (!inserter) continue;
 

@@ -2,6 +2,7 @@
 
 #include "DictationCore/Insertion/TextInserter.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,13 @@ public:
     }
     Task<tl::expected<void, InsertionError>> insert(std::string text) override {
         inserted.push_back(std::move(text));
+        if (onInsert) onInsert();
         co_return result;
     }
 
     InsertionAvailability availabilityAnswer = InsertionAvailability::available();
     tl::expected<void, InsertionError> result;
+    std::function<void()> onInsert;
     int availabilityCalls = 0;
     std::vector<std::string> inserted;
 

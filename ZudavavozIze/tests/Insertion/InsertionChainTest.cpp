@@ -84,6 +84,18 @@ TEST_F(InsertionChainTest, FallsBackInOrderAfterAFailureAndASkip) {
                                         "skipping paste: available=false postEventMissing=false"}));
 }
 
+TEST_F(InsertionChainTest, ACancelledChainTriesNoFurtherStrategy) {
+    paste->result = tl::unexpected(InsertionError::failed("slow"));
+    TaskHandle<InsertionOutcome> handle =
+        spawn(scheduler.main(), chain.insert("hello", InsertionTarget{std::nullopt, false, false}));
+    paste->onInsert = [&handle] { handle.cancel(); }; // the session's time limit gave up meanwhile
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(handle.isFinished());
+    EXPECT_EQ(paste->inserted.size(), 1u);
+    EXPECT_TRUE(typed->inserted.empty());
+    EXPECT_TRUE(copy->inserted.empty());
+}
+
 TEST_F(InsertionChainTest, BlockedEndsTheChainAtOnceWithoutCopying) {
     paste->result = tl::unexpected(InsertionError::blocked(BlockedInsertionReason::secureTextField()));
     EXPECT_EQ(insert(), InsertionOutcome::blocked(BlockedInsertionReason::secureTextField()));
