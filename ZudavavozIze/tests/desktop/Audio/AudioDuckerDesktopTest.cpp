@@ -1,10 +1,12 @@
 // The ducker on a real PulseAudio server: the null sink "test_out" of the
-// test desktop.
+// test desktop, with a tone from another client playing into it and the
+// sink's monitor telling how loud it comes out.
 #include "ZudavavozIze/Audio/AudioDucker.h"
 
 #include "DictationCore/Concurrency/ManualScheduler.h"
 #include "Platform/Audio/PulseVolumeControl.h"
 #include "Platform/Log/ScopedLogCapture.h"
+#include "ZudavavozIze/tests/desktop/support/SinkMonitor.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +14,16 @@
 #include <string>
 
 #include <cmath>
+#include <cstdio>
 
 namespace quillotte {
 namespace {
 
-TEST(AudioDuckerDesktop, TheDefaultSinkGoesDownAndComesBack) {
+// Blocks of 50 ms: skip what was on the way when the volume changed, then
+// average half a second.
+constexpr std::size_t kSettle = 8, kMeasured = 10;
+
+TEST(AudioDuckerDesktop, AnotherApplicationsToneDropsWhileDuckedAndComesBack) {
     std::shared_ptr<platform::PulseVolumeControl> pulse = platform::PulseVolumeControl::connect(20000);
     ASSERT_TRUE(pulse) << "no PulseAudio server: run inside scripts/with-desktop.sh";
     const auto sink = pulse->defaultOutputDevice();
@@ -25,6 +32,13 @@ TEST(AudioDuckerDesktop, TheDefaultSinkGoesDownAndComesBack) {
     EXPECT_EQ(pulse->deviceForUid("test_out"), sink);
     pulse->setVolume(*sink, 0.5f);
     ASSERT_NEAR(*pulse->volume(*sink), 0.5f, 0.001f);
+
+    testing::SinkMonitor monitor;
+    ASSERT_TRUE(monitor.recording());
+    testing::TonePlayer tone;
+    ASSERT_TRUE(tone.playing());
+    ASSERT_GT(monitor.loudestDuring([] {}, 0.05, std::chrono::seconds(20)), 0.05) << "the tone is not heard";
+    const double before = monitor.meanLevel(kSettle, kMeasured);
 
     ManualScheduler scheduler;
     platform::ScopedLogCapture logs;
@@ -35,8 +49,16 @@ TEST(AudioDuckerDesktop, TheDefaultSinkGoesDownAndComesBack) {
     ducker->lastConfirmed = now;
     ducker->turnDownOutput();
     EXPECT_NEAR(*pulse->volume(*sink), 0.1f, 0.001f);
+    const double ducked = monitor.meanLevel(kSettle, kMeasured);
     ducker->restoreOutput();
     EXPECT_NEAR(*pulse->volume(*sink), 0.5f, 0.001f);
+    const double after = monitor.meanLevel(kSettle, kMeasured);
+    std::printf("[ LEVEL    ] tone before %.4f, ducked %.4f, after %.4f\n", before, ducked, after);
+    // The volume goes to a fifth, and so does the tone's amplitude.
+    EXPECT_GT(before, 0.05);
+    EXPECT_LT(ducked, before * 0.35);
+    EXPECT_GT(ducked, before * 0.1) << "lowered, not muted";
+    EXPECT_NEAR(after, before, before * 0.15);
     const auto lines = logs->messages("Ducker");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[1].find("output restored, device"), std::string::npos);
