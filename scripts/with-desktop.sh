@@ -11,7 +11,8 @@
 #     (48 kHz stereo), each fed at real time by scripts/desktop/mic-feeder.sh.
 #
 # The command sees DISPLAY, DBUS_SESSION_BUS_ADDRESS, PULSE_SERVER,
-# QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1, QUILLOTTE_DESKTOP=1 and
+# QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1, QUILLOTTE_DESKTOP=1, QUILLOTTE_PULSE_PID (the
+# PulseAudio server's process) and
 # QUILLOTTE_TEST_MIC_DIR / QUILLOTTE_TEST_MIC48_DIR: a WAV file moved into
 # "<dir>/queue/" is played into that microphone at real time and then moved
 # to "<dir>/played/".
@@ -176,6 +177,8 @@ pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no --disable-shm
   --load="module-pipe-source source_name=test_mic48 file=$mic48_fifo format=s16le rate=48000 channels=2" \
   >>"$helper_out" 2>&1 &
 pids+=($!)
+# Tests that stop the server for a moment (a hung server) need its process.
+export QUILLOTTE_PULSE_PID=$!
 wait_for "$startup_timeout" "PulseAudio" pactl info
 wait_for "$startup_timeout" "the test microphone FIFOs" test -p "$mic_fifo" -a -p "$mic48_fifo"
 pactl set-default-sink test_out

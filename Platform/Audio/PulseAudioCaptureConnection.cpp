@@ -1,5 +1,7 @@
 #include "Platform/Audio/PulseAudioCaptureConnection.h"
 
+#include "Platform/Audio/PulseBoundedWait.h"
+
 #include <pulse/pulseaudio.h>
 
 namespace quillotte::platform {
@@ -30,14 +32,14 @@ tl::expected<std::shared_ptr<PulseAudioCaptureConnection>, AudioInputFailure> Pu
     if (pa_threaded_mainloop_start(mainloop) < 0)
         return tl::unexpected(AudioInputFailure{PA_ERR_INTERNAL, "could not start the PulseAudio event loop"});
     pa_threaded_mainloop_lock(mainloop);
-    pa_context_state_t state;
-    while (true) {
-        state = pa_context_get_state(context);
-        if (state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state)) break;
-        pa_threaded_mainloop_wait(mainloop);
-    }
+    const bool answered = pulseWaitUntil(mainloop, [context] {
+        const pa_context_state_t state = pa_context_get_state(context);
+        return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+    });
+    const pa_context_state_t state = pa_context_get_state(context);
     const int error = pa_context_errno(context);
     pa_threaded_mainloop_unlock(mainloop);
+    if (!answered) return tl::unexpected(AudioInputFailure{PA_ERR_TIMEOUT, "the PulseAudio server did not answer"});
     if (state != PA_CONTEXT_READY) return tl::unexpected(AudioInputFailure{error, pa_strerror(error)});
     return connection;
 }
@@ -73,11 +75,13 @@ PulseAudioCaptureConnection::Lock::~Lock() {
 }
 
 bool PulseAudioCaptureConnection::waitLocked(const std::function<bool()>& done) {
-    while (!done()) {
-        if (pa_context_get_state(context_) != PA_CONTEXT_READY) return false;
-        pa_threaded_mainloop_wait(mainloop_);
-    }
-    return true;
+    bool failed = false;
+    const bool answered = pulseWaitUntil(mainloop_, [&] {
+        if (done()) return true;
+        failed = pa_context_get_state(context_) != PA_CONTEXT_READY;
+        return failed;
+    });
+    return answered && !failed;
 }
 
 namespace {

@@ -59,8 +59,9 @@ public:
     };
     // Every source, or none when the list cannot be read (under a Lock).
     std::optional<std::vector<SourceInfo>> sourcesLocked();
-    // Waits (under a Lock) on the event loop until `done` holds or the
-    // connection fails; false on failure.
+    // Waits (under a Lock) on the event loop until `done` holds, the
+    // connection fails or the server has not answered for kPulseReplyLimit;
+    // false on failure or time-out (the caller cancels its operation).
     bool waitLocked(const std::function<bool()>& done);
 
 private:

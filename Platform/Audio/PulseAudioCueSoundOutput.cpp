@@ -2,6 +2,8 @@
 
 #include "Platform/Audio/WavFile.h"
 
+#include "Platform/Audio/PulseBoundedWait.h"
+
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
@@ -84,12 +86,12 @@ std::unique_ptr<PulseAudioCueSoundOutput> PulseAudioCueSoundOutput::create() {
     if (pa_context_connect(impl->context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0) return nullptr;
     if (pa_threaded_mainloop_start(impl->loop) < 0) return nullptr;
     pa_threaded_mainloop_lock(impl->loop);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    pa_context_state_t state = pa_context_get_state(impl->context);
-    while (state != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(state) && std::chrono::steady_clock::now() < deadline) {
-        pa_threaded_mainloop_wait(impl->loop);
-        state = pa_context_get_state(impl->context);
-    }
+    pa_context* context = impl->context;
+    pulseWaitUntil(impl->loop, [context] {
+        const pa_context_state_t state = pa_context_get_state(context);
+        return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+    });
+    const pa_context_state_t state = pa_context_get_state(impl->context);
     pa_threaded_mainloop_unlock(impl->loop);
     if (state != PA_CONTEXT_READY) return nullptr;
     return std::unique_ptr<PulseAudioCueSoundOutput>(new PulseAudioCueSoundOutput(std::move(impl)));

@@ -1,5 +1,7 @@
 #include "Platform/Audio/PulseVolumeControl.h"
 
+#include "Platform/Audio/PulseBoundedWait.h"
+
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
@@ -44,6 +46,7 @@ struct PulseVolumeControl::Impl {
     std::map<std::uint32_t, std::vector<std::function<void()>>> sourceWatchers;
     std::vector<std::function<void()>> deviceWatchers, defaultWatchers;
     bool subscribed = false;
+    bool unresponsive = false; // under the loop's lock
 
     ~Impl() {
         if (loop) pa_threaded_mainloop_stop(loop);
@@ -56,10 +59,19 @@ struct PulseVolumeControl::Impl {
 
     bool ready() const { return pa_context_get_state(context) == PA_CONTEXT_READY; }
 
-    // Waits, under the loop's lock, for an operation to end.
+    // Waits, under the loop's lock, for an operation to end; one the server
+    // leaves unanswered is cancelled, so its callback never runs late. After
+    // one time-out the next calls wait only briefly until the server answers
+    // again: a hung server must not stall the main thread call after call,
+    // and the connection stays, so a lowered volume can still be put back
+    // once it recovers.
     void wait(pa_operation* op) {
         if (!op) return;
-        while (pa_operation_get_state(op) == PA_OPERATION_RUNNING && ready()) pa_threaded_mainloop_wait(loop);
+        const auto limit = unresponsive ? std::chrono::milliseconds(250) : kPulseReplyLimit;
+        const bool ended = pulseWaitUntil(
+            loop, [&] { return pa_operation_get_state(op) != PA_OPERATION_RUNNING || !ready(); }, limit);
+        unresponsive = !ended;
+        if (!ended) pa_operation_cancel(op);
         pa_operation_unref(op);
     }
 

@@ -14,7 +14,8 @@ namespace quillotte::platform {
 //
 // It turns the whole sink up and down, our own streams on it included.
 // Every call waits for the server's answer on a threaded main loop of its
-// own; a server that goes away makes every later call answer nothing.
+// own, at most kPulseReplyLimit (then it answers nothing); a server that
+// goes away makes every later call answer nothing.
 class PulseVolumeControl final : public OutputVolumeControl {
 public:
     // None when no PulseAudio server answers within `timeoutMilliseconds`.
