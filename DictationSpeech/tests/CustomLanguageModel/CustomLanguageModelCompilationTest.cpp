@@ -1,3 +1,4 @@
+#include "DictationCore/Concurrency/AsyncStream.h"
 #include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
@@ -259,6 +260,29 @@ TEST_F(CustomLanguageModelProbe, WithoutTheTermOrATranscriptTheModelStaysUnprove
                                                     "custom language model probe did not find the term"}));
     EXPECT_EQ(logs->entries("CustomLanguageModel").at(0).level, platform::LogLevel::notice);
     EXPECT_EQ(status(*m), CustomLanguageModelStatus::unproven());
+    EXPECT_FALSE(provenOnDisk());
+}
+
+// A reset that comes while the probe's transcript is made wins: the probe
+// proves no model that is no longer there.
+TEST_F(CustomLanguageModelProbe, AResetDuringTheTranscriptIsNotUndone) {
+    struct Gated {
+        static Task<std::optional<std::string>> give(AsyncStream<std::string> gate) {
+            std::optional<std::string> text = co_await gate.next();
+            co_return text;
+        }
+    };
+    auto m = built();
+    auto gate = AsyncStream<std::string>::make();
+    auto probing = spawn(scheduler.main(), m->probe("Kombucha", [stream = gate.stream] { return Gated::give(stream); }));
+    scheduler.runUntilIdle();
+    auto reset = spawn(scheduler.main(), m->reset());
+    scheduler.runUntilIdle();
+    gate.continuation.yield("kombucha");
+    scheduler.runUntilIdle();
+    ASSERT_TRUE(probing.isFinished());
+    EXPECT_FALSE(*probing.finishedValue());
+    EXPECT_EQ(status(*m), CustomLanguageModelStatus::off());
     EXPECT_FALSE(provenOnDisk());
 }
 

@@ -72,13 +72,14 @@ protected:
 };
 
 TEST_F(CaptureRecordings, TheWarmRingKeepsWordsSpokenBeforeTheSessionStarted) {
+    ASSERT_TRUE(stack.keepReading("test_mic"));
     // The session starts about 0.4 s into the speech, after "go".
-    const Outcome warm = dictate(true, 1000ms);
+    const Outcome warm = dictate(true, 1100ms);
     const double wer = testing::wordErrorRate(goForwardText, warm.text);
     testing::printWordErrorRate("goforward, warm ring", wer, warm.text);
     std::printf("[ CAPTURE  ] warm: %ld chunks, %ld of them pre-rolled\n", long(warm.chunks), long(warm.preRolledChunks));
     ASSERT_TRUE(blockingWait(stack.pool, stack.engine->prepare("en_US")));
-    const Outcome cold = dictate(false, 1000ms);
+    const Outcome cold = dictate(false, 1100ms);
     testing::printWordErrorRate("goforward, cold microphone", testing::wordErrorRate(goForwardText, cold.text), cold.text);
     std::printf("[ CAPTURE  ] cold: %ld chunks, %ld of them pre-rolled\n", long(cold.chunks), long(cold.preRolledChunks));
 

@@ -89,14 +89,33 @@ std::optional<fs::path> WorkFolder::goForward() const {
     return wav;
 }
 
+tl::expected<void, std::string> SpeechStack::connect() {
+    if (connection) return {};
+    auto made = platform::PulseAudioCaptureConnection::create("quillotte-tests");
+    if (!made) return tl::unexpected(made.error().description);
+    connection = *made;
+    catalogue = std::make_shared<platform::PulseAudioDeviceCatalogue>(connection);
+    return {};
+}
+
+tl::expected<void, std::string> SpeechStack::keepReading(const std::string& sourceName) {
+    if (auto connected = connect(); !connected) return connected;
+    auto input = platform::PulseAudioCapture::create(connection);
+    if (!input) return tl::unexpected(input.error().description);
+    (*input)->pinDevice(sourceName);
+    const platform::AudioFormat format = (*input)->inputFormat();
+    auto tapped = (*input)->installTap(AudioCaptureEngine::tapBufferSize, format,
+                                       [](const platform::AudioPcmBuffer&, std::optional<MonotonicTime>) {});
+    if (!tapped) return tl::unexpected(tapped.error().description);
+    auto started = (*input)->start();
+    if (!started) return tl::unexpected(started.error().description);
+    reader = std::move(*input);
+    return {};
+}
+
 tl::expected<std::shared_ptr<AudioCaptureEngine>, std::string> SpeechStack::prepareCapture(
     AudioCaptureEngine::Options options) {
-    if (!connection) {
-        auto made = platform::PulseAudioCaptureConnection::create("quillotte-tests");
-        if (!made) return tl::unexpected(made.error().description);
-        connection = *made;
-        catalogue = std::make_shared<platform::PulseAudioDeviceCatalogue>(connection);
-    }
+    if (auto connected = connect(); !connected) return tl::unexpected(connected.error());
     auto input = platform::PulseAudioCapture::create(connection);
     if (!input) return tl::unexpected(input.error().description);
     auto capture = AudioCaptureEngine::make(

@@ -77,10 +77,21 @@ struct SpeechStack {
     std::shared_ptr<SpeechTranscriberEngine> engine = SpeechTranscriberEngine::make({engineActor, blocking, system});
     std::shared_ptr<platform::PulseAudioCaptureConnection> connection;
     std::shared_ptr<platform::PulseAudioDeviceCatalogue> catalogue;
+    std::unique_ptr<platform::AudioInputEngine> reader;
 
     // A capture engine on its own record stream, prepared for the
     // recogniser's format.
     tl::expected<std::shared_ptr<AudioCaptureEngine>, std::string> prepareCapture(AudioCaptureEngine::Options options);
+
+    // Keeps a record stream of our own open on the source, so it is read at
+    // real time as a real microphone is. A new stream on a pipe source that
+    // nobody was recording from first gets a burst of older audio (what
+    // waited in its FIFO), so without this a microphone that opens late
+    // still hears what came before.
+    tl::expected<void, std::string> keepReading(const std::string& sourceName);
+
+private:
+    tl::expected<void, std::string> connect();
 };
 
 // A running dictation: the capture session, and the recogniser's segments
