@@ -101,8 +101,9 @@ public:
         friend bool operator==(const LanguageModelConfiguration&, const LanguageModelConfiguration&) = default;
     };
     using StageResult = tl::expected<void, AnyError>;
-    // The two slow stages of a build, each replaceable for tests; an empty
-    // one is the default (written to a file off every executor). Export
+    // The two slow stages of a build, each replaceable for tests; make()
+    // fills an empty one with the default, which does its file work on the
+    // blocking pool. Export
     // writes the plan as training data; prepare compiles the training data
     // into the model and vocabulary files.
     struct Stages {
@@ -134,7 +135,8 @@ public:
     Task<bool> probe(std::string term, std::function<Task<std::optional<std::string>>()> transcribe);
 
     // The whole compilation: creates the folder, then export and prepare,
-    // strictly one after the other, each under its own time limit.
+    // strictly one after the other, each under its own time limit. Both
+    // stages must be set.
     static Task<StageResult> compile(Stages stages, ContinuousClock& clock, CustomLanguageModelPlan plan, Files files,
                                      std::string locale, std::string modelIdentifier);
     // Races `operation` against a sleep of `limit` on `clock`; the loser is
@@ -156,9 +158,8 @@ public:
 
     // The whole compilation in one blocking call without time limits, for
     // tools and tests.
-    [[nodiscard]] static StageResult compileFiles(const CustomLanguageModelPlan& plan,
-                                                        const std::filesystem::path& folder, const std::string& locale,
-                                                        const std::string& modelIdentifier);
+    [[nodiscard]] static StageResult compileFiles(const CustomLanguageModelPlan& plan, const std::filesystem::path& folder,
+                                                  const std::string& locale, const std::string& modelIdentifier);
 
 private:
     CustomLanguageModelManager(Environment environment, std::optional<std::filesystem::path> directory,
