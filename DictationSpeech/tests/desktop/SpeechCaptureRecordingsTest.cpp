@@ -20,7 +20,7 @@ using testing::pocketsphinxData;
 
 constexpr const char* goForwardText = "go forward ten meters";
 
-class CaptureRecordings : public ::testing::Test {
+class SpeechCaptureRecordings : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
@@ -71,7 +71,7 @@ protected:
     testing::SpeechStack stack;
 };
 
-TEST_F(CaptureRecordings, TheWarmRingKeepsWordsSpokenBeforeTheSessionStarted) {
+TEST_F(SpeechCaptureRecordings, TheWarmRingKeepsWordsSpokenBeforeTheSessionStarted) {
     ASSERT_TRUE(stack.keepReading("test_mic"));
     // The session starts about 0.4 s into the speech, after "go".
     const Outcome warm = dictate(true, 1100ms);
@@ -93,7 +93,7 @@ TEST_F(CaptureRecordings, TheWarmRingKeepsWordsSpokenBeforeTheSessionStarted) {
     EXPECT_GT(warm.chunks, cold.chunks);
 }
 
-TEST_F(CaptureRecordings, A48kHzStereoMicrophoneIsConvertedForTheRecogniser) {
+TEST_F(SpeechCaptureRecordings, A48kHzStereoMicrophoneIsConvertedForTheRecogniser) {
     const auto microphone48 = testing::TestMicrophone::fromEnvironment("QUILLOTTE_TEST_MIC48_DIR");
     AudioCaptureEngine::Options options;
     options.ringWarmWindow = Duration{};
