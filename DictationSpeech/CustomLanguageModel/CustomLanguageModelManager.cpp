@@ -1,14 +1,17 @@
 #include "DictationSpeech/CustomLanguageModel/CustomLanguageModelManager.h"
 
+#include "DictationCore/Concurrency/Cancellation.h"
 #include "DictationCore/Concurrency/DefaultPool.h"
 #include "DictationCore/Concurrency/Hop.h"
 #include "DictationCore/Concurrency/RunBlocking.h"
+#include "DictationCore/Concurrency/RunWithDeadline.h"
 #include "DictationCore/Concurrency/Spawn.h"
-#include "DictationCore/Text/Folding.h"
+#include "DictationCore/Text/Words/WordTokenizer.h"
 #include "Platform/Paths/Paths.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -18,6 +21,31 @@
 namespace quillotte {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The errors of the built-in compiler, which stands in for the recogniser's
+// own: "<domain>:<code>" in the failure log line.
+constexpr std::string_view compilerDomain = "quillotte.CustomLanguageModelCompiler";
+constexpr long compilerCorruptTrainingData = 1;
+constexpr long compilerNoWords = 2;
+
+CustomLanguageModelManager::StageResult failure(AnyError error) {
+    return CustomLanguageModelManager::StageResult(tl::unexpect, std::move(error));
+}
+
+AnyError fileError(std::error_code ec) { return AnyError::foreign(ec.category().name(), ec.value(), ec.message()); }
+
+CustomLanguageModelManager::StageResult writeFile(const fs::path& path, const std::string& contents) {
+    errno = 0;
+    std::ofstream out(path, std::ios::trunc | std::ios::binary);
+    if (out) out << contents;
+    if (out) out.flush();
+    if (!out) return failure(fileError(std::error_code(errno ? errno : EIO, std::generic_category())));
+    return {};
+}
+
+} // namespace
 
 std::string CustomLanguageModelStatus::message() const {
     if (auto* f = std::get_if<Failed>(&value)) return "Could not be built (" + f->reason + "). Quillotte is unaffected.";
@@ -46,15 +74,15 @@ PhonemeSymbolSet CustomPronunciationSupport::supportedPhonemes(const platform::S
 std::shared_ptr<CustomLanguageModelManager> CustomLanguageModelManager::make(Environment environment,
                                                                            std::optional<fs::path> directory,
                                                                            std::string modelIdentifier,
-                                                                           Compiler compiler) {
+                                                                           Stages stages) {
     return std::shared_ptr<CustomLanguageModelManager>(
         new CustomLanguageModelManager(std::move(environment), std::move(directory), std::move(modelIdentifier),
-                                       std::move(compiler)));
+                                       std::move(stages)));
 }
 
 CustomLanguageModelManager::CustomLanguageModelManager(Environment environment, std::optional<fs::path> directory,
-                                                       std::string modelIdentifier, Compiler compiler)
-    : env_(std::move(environment)), modelIdentifier_(std::move(modelIdentifier)), compiler_(std::move(compiler)) {
+                                                       std::string modelIdentifier, Stages stages)
+    : env_(std::move(environment)), modelIdentifier_(std::move(modelIdentifier)), stages_(std::move(stages)) {
     directory_ = directory ? *directory : platform::Paths::current().data() / "SpeechModel";
     std::ifstream in(*directory_ / "state.json");
     if (in) {
@@ -63,16 +91,17 @@ CustomLanguageModelManager::CustomLanguageModelManager(Environment environment, 
             json.contains("isProven") && json["isProven"].is_boolean())
             state_ = PersistedState{json["fingerprint"].get<std::string>(), json["isProven"].get<bool>()};
     }
-    if (!compiler_) {
-        BlockingPool* blocking = &env_.blocking;
-        compiler_ = [blocking](CustomLanguageModelPlan plan, fs::path folder, std::string locale,
-                               std::string identifier) -> Task<tl::expected<void, std::string>> {
-            return runBlocking(*blocking, [plan = std::move(plan), folder = std::move(folder), locale = std::move(locale),
-                                           identifier = std::move(identifier)](std::stop_token) {
-                return compileFiles(plan, folder, locale, identifier);
-            });
+    BlockingPool* blocking = &env_.blocking;
+    if (!stages_.exportTrainingData)
+        stages_.exportTrainingData = [blocking](std::string locale, std::string identifier, CustomLanguageModelPlan plan,
+                                                fs::path trainingURL) {
+            return exportTrainingData(*blocking, std::move(locale), std::move(identifier), std::move(plan),
+                                      std::move(trainingURL));
         };
-    }
+    if (!stages_.prepareModel)
+        stages_.prepareModel = [blocking](fs::path trainingURL, LanguageModelConfiguration configuration) {
+            return prepareModel(*blocking, std::move(trainingURL), std::move(configuration));
+        };
 }
 
 void CustomLanguageModelManager::persist() {
@@ -136,7 +165,7 @@ Task<std::optional<CustomLanguageModel>> CustomLanguageModelManager::build(Custo
     state_.isProven = false;
     const std::uint64_t generation = generation_;
     TaskHandle<std::optional<CustomLanguageModel>> task =
-        spawn(defaultPool(), runBuild(compiler_, plan, *directory_, sources.localeIdentifier, modelIdentifier_, log_,
+        spawn(defaultPool(), runBuild(stages_, &env_.clock, plan, *directory_, sources.localeIdentifier, modelIdentifier_, log_,
                                       sources.weight));
     buildTask_ = task;
     std::optional<CustomLanguageModel> result = co_await task.value();
@@ -159,19 +188,77 @@ Task<std::optional<CustomLanguageModel>> CustomLanguageModelManager::build(Custo
     co_return result;
 }
 
-Task<std::optional<CustomLanguageModel>> CustomLanguageModelManager::runBuild(Compiler compiler, CustomLanguageModelPlan plan,
+Task<std::optional<CustomLanguageModel>> CustomLanguageModelManager::runBuild(Stages stages, ContinuousClock* clock,
+                                                                             CustomLanguageModelPlan plan,
                                                                              fs::path folder, std::string locale,
                                                                              std::string modelIdentifier,
                                                                              platform::Logger log,
                                                                              std::optional<double> weight) {
-    auto compiled = co_await compiler(plan, folder, locale, modelIdentifier);
+    Files files{folder};
+    Task<StageResult> compilation = compile(std::move(stages), *clock, plan, std::move(files), locale, modelIdentifier);
+    StageResult compiled = co_await std::move(compilation);
     if (!compiled) {
-        log.error("custom language model failed: %{public}s", compiled.error());
+        log.error("custom language model failed: %{public}s", CustomLanguageModelError::logCode(compiled.error()));
         co_return std::nullopt;
     }
     log.notice("custom language model built phrases=%{public}ld pronunciations=%{public}ld rejected=%{public}ld",
                long(plan.phrases.size()), long(plan.pronunciations.size()), long(plan.rejectedPronunciations.size()));
     co_return CustomLanguageModel{folder / "custom.lm", folder / "custom.vocab", weight};
+}
+
+Task<CustomLanguageModelManager::StageResult> CustomLanguageModelManager::compile(Stages stages, ContinuousClock& clock,
+                                                                                  CustomLanguageModelPlan plan,
+                                                                                  Files files, std::string locale,
+                                                                                  std::string modelIdentifier) {
+    std::error_code ec;
+    fs::create_directories(files.directory, ec);
+    if (ec) co_return failure(fileError(ec));
+    const fs::path trainingURL = files.trainingData();
+    Task<StageResult> exporting = stages.exportTrainingData(std::move(locale), std::move(modelIdentifier),
+                                                            std::move(plan), trainingURL);
+    Task<StageResult> exportingInTime = withTimeLimit(clock, exportTimeLimit, "export", std::move(exporting));
+    StageResult exported = co_await std::move(exportingInTime);
+    if (!exported) co_return exported;
+    // A cancelled build starts no compilation, even when the export ignored
+    // its cancellation and finished.
+    if (isCancelled()) co_return failure(AnyError(Cancelled{}));
+    LanguageModelConfiguration configuration{files.languageModel(), files.vocabulary()};
+    Task<StageResult> preparing = stages.prepareModel(trainingURL, std::move(configuration));
+    Task<StageResult> preparingInTime = withTimeLimit(clock, prepareTimeLimit, "prepare", std::move(preparing));
+    StageResult prepared = co_await std::move(preparingInTime);
+    co_return prepared;
+}
+
+Task<CustomLanguageModelManager::StageResult> CustomLanguageModelManager::withTimeLimit(ContinuousClock& clock,
+                                                                                        Duration limit,
+                                                                                        std::string stage,
+                                                                                        Task<StageResult> operation) {
+    Task<tl::expected<void, DeadlineError<AnyError>>> race = runWithDeadline(clock, limit, std::move(operation));
+    tl::expected<void, DeadlineError<AnyError>> outcome = co_await std::move(race);
+    if (outcome) co_return StageResult{};
+    if (AnyError* own = std::get_if<AnyError>(&outcome.error())) co_return failure(std::move(*own));
+    if (std::holds_alternative<TimedOut>(outcome.error()))
+        co_return failure(AnyError(CustomLanguageModelError::timedOut(std::move(stage))));
+    co_return failure(AnyError(Cancelled{}));
+}
+
+// Not coroutines: the blocking work is a lambda, which must not be created
+// in the same full-expression as a co_await.
+Task<CustomLanguageModelManager::StageResult> CustomLanguageModelManager::exportTrainingData(
+    BlockingPool& blocking, std::string locale, std::string modelIdentifier, CustomLanguageModelPlan plan,
+    fs::path trainingURL) {
+    return runBlocking(blocking, [locale = std::move(locale), identifier = std::move(modelIdentifier),
+                                  plan = std::move(plan), trainingURL = std::move(trainingURL)](std::stop_token) {
+        return writeTrainingData(locale, identifier, plan, trainingURL);
+    });
+}
+
+Task<CustomLanguageModelManager::StageResult> CustomLanguageModelManager::prepareModel(
+    BlockingPool& blocking, fs::path trainingURL, LanguageModelConfiguration configuration) {
+    return runBlocking(blocking, [trainingURL = std::move(trainingURL),
+                                  configuration = std::move(configuration)](std::stop_token) {
+        return compileTrainingData(trainingURL, configuration);
+    });
 }
 
 Task<std::optional<CustomLanguageModel>> CustomLanguageModelManager::cachedModel(std::optional<double> weight) {
@@ -210,6 +297,28 @@ Task<void> CustomLanguageModelManager::markInUse() {
     log_.notice("custom language model marked in use after one session");
 }
 
+Task<bool> CustomLanguageModelManager::probe(std::string term,
+                                             std::function<Task<std::optional<std::string>>()> transcribe) {
+    co_await hop(env_.executor);
+    if (!status_.is<CustomLanguageModelStatus::Unproven>()) co_return state_.isProven;
+    Task<std::optional<std::string>> transcription = transcribe();
+    std::optional<std::string> transcript = co_await std::move(transcription);
+    co_await hop(env_.executor);
+    if (!transcript) co_return false;
+    // Other calls ran while the transcript was made: a reset or a new build
+    // has its own say about the model, and this probe no longer proves it.
+    if (!status_.is<CustomLanguageModelStatus::Unproven>()) co_return state_.isProven;
+    const std::string foldedTerm = WordTokenizer::foldedWords(term);
+    if (!foldedTerm.empty() && WordTokenizer::foldedWords(*transcript).find(foldedTerm) != std::string::npos) {
+        state_.isProven = true;
+        status_ = CustomLanguageModelStatus::ready();
+        persist();
+        co_return true;
+    }
+    log_.notice("custom language model probe did not find the term");
+    co_return false;
+}
+
 namespace {
 
 // Words as the recogniser's dictionary spells them: lower case, letters,
@@ -232,14 +341,9 @@ std::vector<std::string> lmWords(const std::string& text) {
 
 } // namespace
 
-tl::expected<void, std::string> CustomLanguageModelManager::compileFiles(const CustomLanguageModelPlan& plan,
-                                                                         const fs::path& folder,
-                                                                         const std::string& locale,
-                                                                         const std::string& modelIdentifier) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) return tl::unexpected("export:" + std::to_string(ec.value()));
-    // Training data: what the model was built from, for the record.
+CustomLanguageModelManager::StageResult CustomLanguageModelManager::writeTrainingData(
+    const std::string& locale, const std::string& modelIdentifier, const CustomLanguageModelPlan& plan,
+    const fs::path& trainingURL) {
     nlohmann::ordered_json training;
     training["locale"] = locale;
     training["identifier"] = modelIdentifier;
@@ -249,20 +353,58 @@ tl::expected<void, std::string> CustomLanguageModelManager::compileFiles(const C
     training["pronunciations"] = nlohmann::ordered_json::array();
     for (const auto& p : plan.pronunciations)
         training["pronunciations"].push_back({{"grapheme", p.grapheme}, {"phonemes", p.phonemes}});
-    {
-        std::ofstream out(folder / "training-data.bin", std::ios::trunc);
-        out << training.dump();
-        if (!out) return tl::unexpected(std::string("export:write"));
+    return writeFile(trainingURL, training.dump());
+}
+
+CustomLanguageModelManager::StageResult CustomLanguageModelManager::compileTrainingData(
+    const fs::path& trainingURL, const LanguageModelConfiguration& configuration) {
+    std::ifstream in(trainingURL);
+    if (!in) return failure(fileError(std::error_code(errno ? errno : EIO, std::generic_category())));
+    const auto training = nlohmann::json::parse(in, nullptr, false);
+    struct Phrase {
+        std::string text;
+        double count;
+    };
+    struct Pronunciation {
+        std::string grapheme;
+        std::vector<std::string> phonemes;
+    };
+    std::vector<Phrase> phrases;
+    std::vector<Pronunciation> pronunciations;
+    const auto corrupt = [] {
+        return failure(AnyError::foreign(std::string(compilerDomain), compilerCorruptTrainingData,
+                                         "the training data could not be read"));
+    };
+    if (!training.is_object() || !training.contains("phraseCounts") || !training["phraseCounts"].is_array() ||
+        !training.contains("pronunciations") || !training["pronunciations"].is_array())
+        return corrupt();
+    for (const auto& p : training["phraseCounts"]) {
+        if (!p.is_object() || !p.contains("phrase") || !p["phrase"].is_string() || !p.contains("count") ||
+            !p["count"].is_number())
+            return corrupt();
+        phrases.push_back({p["phrase"].get<std::string>(), p["count"].get<double>()});
     }
+    for (const auto& p : training["pronunciations"]) {
+        if (!p.is_object() || !p.contains("grapheme") || !p["grapheme"].is_string() || !p.contains("phonemes") ||
+            !p["phonemes"].is_array())
+            return corrupt();
+        Pronunciation pronunciation{p["grapheme"].get<std::string>(), {}};
+        for (const auto& s : p["phonemes"]) {
+            if (!s.is_string()) return corrupt();
+            pronunciation.phonemes.push_back(s.get<std::string>());
+        }
+        pronunciations.push_back(std::move(pronunciation));
+    }
+
     // A bigram back-off model with absolute discounting over the phrases,
     // each counted as often as its count says.
     std::map<std::string, double> unigram;
     std::map<std::string, std::map<std::string, double>> bigram;
     double tokens = 0;
-    for (const auto& p : plan.phrases) {
+    for (const auto& p : phrases) {
         const auto words = lmWords(p.text);
         if (words.empty()) continue;
-        const double c = double(p.count);
+        const double c = p.count;
         std::string previous = "<s>";
         for (const auto& w : words) {
             unigram[w] += c;
@@ -274,13 +416,14 @@ tl::expected<void, std::string> CustomLanguageModelManager::compileFiles(const C
         bigram[previous]["</s>"] += c;
         tokens += c;
     }
-    for (const auto& p : plan.pronunciations)
+    for (const auto& p : pronunciations)
         for (const auto& w : lmWords(p.grapheme))
             if (!unigram.count(w)) {
                 unigram[w] += 1;
                 tokens += 1;
             }
-    if (unigram.empty()) return tl::unexpected(std::string("empty"));
+    if (unigram.empty())
+        return failure(AnyError::foreign(std::string(compilerDomain), compilerNoWords, "the training data has no words"));
     const double vocabulary = double(unigram.size());
     const auto pUni = [&](const std::string& w) { return (unigram[w] + 1) / (tokens + vocabulary); };
     const double discount = 0.5;
@@ -314,23 +457,30 @@ tl::expected<void, std::string> CustomLanguageModelManager::compileFiles(const C
         for (const auto& [w, c] : next) arpa << std::log10((c - discount) / total) << " " << h << " " << w << "\n";
     }
     arpa << "\n\\end\\\n";
-    {
-        std::ofstream out(folder / "custom.lm", std::ios::trunc);
-        out << arpa.str();
-        if (!out) return tl::unexpected(std::string("prepare:write"));
+    if (StageResult written = writeFile(configuration.languageModel, arpa.str()); !written) return written;
+
+    std::ostringstream dictionary;
+    for (const auto& p : pronunciations) {
+        const auto words = lmWords(p.grapheme);
+        if (words.size() != 1) continue; // the dictionary takes single words
+        dictionary << words.front();
+        for (const auto& s : p.phonemes) dictionary << ' ' << s;
+        dictionary << '\n';
     }
-    {
-        std::ofstream out(folder / "custom.vocab", std::ios::trunc);
-        for (const auto& p : plan.pronunciations) {
-            const auto words = lmWords(p.grapheme);
-            if (words.size() != 1) continue; // the dictionary takes single words
-            out << words.front();
-            for (const auto& s : p.phonemes) out << ' ' << s;
-            out << '\n';
-        }
-        if (!out) return tl::unexpected(std::string("prepare:write"));
-    }
-    return {};
+    return writeFile(configuration.vocabulary, dictionary.str());
+}
+
+CustomLanguageModelManager::StageResult CustomLanguageModelManager::compileFiles(const CustomLanguageModelPlan& plan,
+                                                                                 const fs::path& folder,
+                                                                                 const std::string& locale,
+                                                                                 const std::string& modelIdentifier) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return failure(fileError(ec));
+    const Files files{folder};
+    if (StageResult exported = writeTrainingData(locale, modelIdentifier, plan, files.trainingData()); !exported)
+        return exported;
+    return compileTrainingData(files.trainingData(), {files.languageModel(), files.vocabulary()});
 }
 
 } // namespace quillotte

@@ -7,6 +7,9 @@
 #include "DictationCore/Concurrency/TaskHandle.h"
 #include "DictationCore/Personalization/PhonemeSymbolSet.h"
 #include "DictationCore/Speech/CustomLanguageModel.h"
+#include "DictationCore/Support/AnyError.h"
+#include "DictationCore/Support/Duration.h"
+#include "DictationSpeech/CustomLanguageModel/CustomLanguageModelError.h"
 #include "DictationSpeech/CustomLanguageModel/CustomLanguageModelPlanner.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Speech/SpeechRecognitionSystem.h"
@@ -83,15 +86,41 @@ public:
         bool isProven = false;
         friend bool operator==(const PersistedState&, const PersistedState&) = default;
     };
-    // The slow half of a build; the default writes the training data, an
-    // n-gram model and the vocabulary. Replaceable for tests.
-    using Compiler = std::function<Task<tl::expected<void, std::string>>(CustomLanguageModelPlan, std::filesystem::path,
-                                                                         std::string locale, std::string modelIdentifier)>;
+    // The model folder and the names of the files in it.
+    struct Files {
+        std::filesystem::path directory;
+        std::filesystem::path trainingData() const { return directory / "training-data.bin"; }
+        std::filesystem::path languageModel() const { return directory / "custom.lm"; }
+        std::filesystem::path vocabulary() const { return directory / "custom.vocab"; }
+        friend bool operator==(const Files&, const Files&) = default;
+    };
+    // Where the compilation writes the compiled model and its vocabulary.
+    struct LanguageModelConfiguration {
+        std::filesystem::path languageModel;
+        std::filesystem::path vocabulary;
+        friend bool operator==(const LanguageModelConfiguration&, const LanguageModelConfiguration&) = default;
+    };
+    using StageResult = tl::expected<void, AnyError>;
+    // The two slow stages of a build, each replaceable for tests; make()
+    // fills an empty one with the default, which does its file work on the
+    // blocking pool. Export
+    // writes the plan as training data; prepare compiles the training data
+    // into the model and vocabulary files.
+    struct Stages {
+        std::function<Task<StageResult>(std::string locale, std::string modelIdentifier, CustomLanguageModelPlan plan,
+                                        std::filesystem::path trainingURL)>
+            exportTrainingData;
+        std::function<Task<StageResult>(std::filesystem::path trainingURL, LanguageModelConfiguration configuration)>
+            prepareModel;
+    };
+
+    static constexpr Duration exportTimeLimit = seconds(90);
+    static constexpr Duration prepareTimeLimit = seconds(180);
 
     // No folder: $XDG_DATA_HOME/quillotte/SpeechModel.
     static std::shared_ptr<CustomLanguageModelManager> make(Environment environment,
                                                             std::optional<std::filesystem::path> directory,
-                                                            std::string modelIdentifier, Compiler compiler = {});
+                                                            std::string modelIdentifier, Stages stages = {});
 
     Task<CustomLanguageModelStatus> currentStatus();
     Task<std::string> currentFingerprint();
@@ -101,18 +130,44 @@ public:
     Task<void> reset();
     Task<void> markOff();
     Task<void> markInUse();
+    // Whether the model counts as proven; while it is unproven, a transcript
+    // (from `transcribe`) that contains the term proves it.
+    Task<bool> probe(std::string term, std::function<Task<std::optional<std::string>>()> transcribe);
 
-    // The default compilation, also for tools and tests.
-    static tl::expected<void, std::string> compileFiles(const CustomLanguageModelPlan& plan,
-                                                        const std::filesystem::path& folder, const std::string& locale,
-                                                        const std::string& modelIdentifier);
+    // The whole compilation: creates the folder, then export and prepare,
+    // strictly one after the other, each under its own time limit. Both
+    // stages must be set.
+    static Task<StageResult> compile(Stages stages, ContinuousClock& clock, CustomLanguageModelPlan plan, Files files,
+                                     std::string locale, std::string modelIdentifier);
+    // Races `operation` against a sleep of `limit` on `clock`; the loser is
+    // cancelled and awaited. Passing the limit gives timedOut(stage); a
+    // cancelled sleep never does.
+    static Task<StageResult> withTimeLimit(ContinuousClock& clock, Duration limit, std::string stage,
+                                           Task<StageResult> operation);
+    // The default stages, run on `blocking`.
+    static Task<StageResult> exportTrainingData(BlockingPool& blocking, std::string locale, std::string modelIdentifier,
+                                                CustomLanguageModelPlan plan, std::filesystem::path trainingURL);
+    static Task<StageResult> prepareModel(BlockingPool& blocking, std::filesystem::path trainingURL,
+                                          LanguageModelConfiguration configuration);
+    // Their synchronous halves.
+    [[nodiscard]] static StageResult writeTrainingData(const std::string& locale, const std::string& modelIdentifier,
+                                                       const CustomLanguageModelPlan& plan,
+                                                       const std::filesystem::path& trainingURL);
+    [[nodiscard]] static StageResult compileTrainingData(const std::filesystem::path& trainingURL,
+                                                         const LanguageModelConfiguration& configuration);
+
+    // The whole compilation in one blocking call without time limits, for
+    // tools and tests.
+    [[nodiscard]] static StageResult compileFiles(const CustomLanguageModelPlan& plan, const std::filesystem::path& folder,
+                                                  const std::string& locale, const std::string& modelIdentifier);
 
 private:
     CustomLanguageModelManager(Environment environment, std::optional<std::filesystem::path> directory,
-                               std::string modelIdentifier, Compiler compiler);
+                               std::string modelIdentifier, Stages stages);
     void persist();
     CustomLanguageModel modelWith(std::optional<double> weight) const;
-    static Task<std::optional<CustomLanguageModel>> runBuild(Compiler compiler, CustomLanguageModelPlan plan,
+    static Task<std::optional<CustomLanguageModel>> runBuild(Stages stages, ContinuousClock* clock,
+                                                             CustomLanguageModelPlan plan,
                                                              std::filesystem::path folder, std::string locale,
                                                              std::string modelIdentifier, platform::Logger log,
                                                              std::optional<double> weight);
@@ -120,7 +175,7 @@ private:
     Environment env_;
     std::optional<std::filesystem::path> directory_;
     std::string modelIdentifier_;
-    Compiler compiler_;
+    Stages stages_;
     platform::Logger log_{"CustomLanguageModel"};
     PersistedState state_;
     CustomLanguageModelStatus status_;

@@ -37,23 +37,28 @@ PhonemeSymbolSet cmuPhones() {
     return CustomPronunciationSupport::supportedPhonemes(*platform::PocketsphinxRecognitionSystem::make(), "en_US");
 }
 
+using StageResult = CustomLanguageModelManager::StageResult;
+
 TEST(CustomLanguageModelManager, ABuildCancelledByResetDoesNotOverwriteTheResetState) {
     ManualScheduler scheduler;
     platform::ScopedLogCapture logs;
     Folder folder;
     auto gate = AsyncStream<int>::make();
     struct Slow {
-        static Task<tl::expected<void, std::string>> compile(AsyncStream<int> gate, CustomLanguageModelPlan plan,
-                                                             fs::path dir, std::string locale, std::string id) {
-            (void)co_await gate.next(); // a compilation that ignores its cancellation
-            co_return CustomLanguageModelManager::compileFiles(plan, dir, locale, id);
+        static Task<StageResult> exportData(AsyncStream<int> gate, std::string locale, std::string id,
+                                            CustomLanguageModelPlan plan, fs::path url) {
+            (void)co_await gate.next(); // an export that ignores its cancellation
+            co_return CustomLanguageModelManager::writeTrainingData(locale, id, plan, url);
         }
+    };
+    CustomLanguageModelManager::Stages stages;
+    stages.exportTrainingData = [stream = gate.stream](std::string l, std::string i, CustomLanguageModelPlan p,
+                                                       fs::path u) {
+        return Slow::exportData(stream, std::move(l), std::move(i), std::move(p), std::move(u));
     };
     auto manager = CustomLanguageModelManager::make(
         {scheduler.makeStrand(), scheduler.continuousClock(), scheduler.blocking(), nullptr}, folder.path, "id",
-        [stream = gate.stream](CustomLanguageModelPlan p, fs::path d, std::string l, std::string i) {
-            return Slow::compile(stream, std::move(p), std::move(d), std::move(l), std::move(i));
-        });
+        stages);
     auto build = spawn(scheduler.main(), manager->build(kombucha(), cmuPhones()));
     scheduler.runUntilIdle();
     auto reset = spawn(scheduler.main(), manager->reset());
