@@ -189,6 +189,14 @@ pids+=($!)
 "$here/desktop/mic-feeder.sh" "$mic48_fifo" 48000 2 "$QUILLOTTE_TEST_MIC48_DIR" >>"$helper_out" 2>&1 &
 pids+=($!)
 
+# A pipe source that nobody records from stops reading its FIFO, which then
+# fills with seconds of old audio that the next recording would get at once.
+# A real microphone has no such backlog: keep both sources read.
+for source in test_mic test_mic48; do
+  parec -d "$source" --raw >/dev/null 2>>"$helper_out" &
+  pids+=($!)
+done
+
 export QUILLOTTE_DESKTOP=1
 [ "${QUILLOTTE_DESKTOP_VERBOSE:-}" = "1" ] && log "desktop ready: DISPLAY=$DISPLAY PULSE_SERVER=$PULSE_SERVER"
 
