@@ -8,14 +8,16 @@
 #   - a PulseAudio daemon with a private XDG_RUNTIME_DIR: the null sink
 #     "test_out" (default sink; its ".monitor" hears what is played), the pipe
 #     sources "test_mic" (16 kHz mono, default source) and "test_mic48"
-#     (48 kHz stereo), each fed at real time by scripts/desktop/mic-feeder.sh.
+#     (48 kHz stereo), each fed at real time by scripts/desktop/mic-feeder.sh,
+#     and the echo-cancelling source "test_mic48_ec" over test_mic48.
 #
 # The command sees DISPLAY, DBUS_SESSION_BUS_ADDRESS, PULSE_SERVER,
 # QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1, QUILLOTTE_DESKTOP=1, QUILLOTTE_PULSE_PID (the
 # PulseAudio server's process) and
 # QUILLOTTE_TEST_MIC_DIR / QUILLOTTE_TEST_MIC48_DIR: a WAV file moved into
 # "<dir>/queue/" is played into that microphone at real time and then moved
-# to "<dir>/played/".
+# to "<dir>/played/". QUILLOTTE_TEST_MIC_EC names the echo-cancelling source
+# over test_mic48, or is empty and QUILLOTTE_TEST_MIC_EC_MISSING says why.
 #
 # The exit status is the command's; every helper is stopped even when the
 # command fails or the script is interrupted. Set QUILLOTTE_DESKTOP_VERBOSE=1
@@ -181,6 +183,19 @@ pids+=($!)
 export QUILLOTTE_PULSE_PID=$!
 wait_for "$startup_timeout" "PulseAudio" pactl info
 wait_for "$startup_timeout" "the test microphone FIFOs" test -p "$mic_fifo" -a -p "$mic48_fifo"
+# The sound server's echo canceller over test_mic48 ("focus on my voice" on
+# Linux): its source test_mic48_ec filters test_mic48 against what test_out
+# plays. test_mic stays without one. A server that cannot load it leaves the
+# reason in QUILLOTTE_TEST_MIC_EC_MISSING and the tests that need it skip.
+export QUILLOTTE_TEST_MIC_EC=""
+export QUILLOTTE_TEST_MIC_EC_MISSING=""
+if ec_out=$(pactl load-module module-echo-cancel source_master=test_mic48 sink_master=test_out \
+    source_name=test_mic48_ec sink_name=test_out_ec aec_method=webrtc 2>&1); then
+  QUILLOTTE_TEST_MIC_EC=test_mic48_ec
+else
+  QUILLOTTE_TEST_MIC_EC_MISSING="module-echo-cancel did not load: ${ec_out:-no reason given}"
+  log "$QUILLOTTE_TEST_MIC_EC_MISSING; going on without an echo canceller"
+fi
 pactl set-default-sink test_out
 pactl set-default-source test_mic
 

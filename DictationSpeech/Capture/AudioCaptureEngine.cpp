@@ -20,6 +20,10 @@ AudioCaptureEngine::AudioCaptureEngine(Environment environment, Options options,
 AudioCaptureEngine::~AudioCaptureEngine() {
     if (restartTask_) restartTask_->cancel();
     if (deviceTask_) deviceTask_->cancel();
+    if (focusWatchTask_) focusWatchTask_->cancel();
+    // A bring-up still running holds the graph; closing it keeps its tap
+    // from writing into this engine's sink once the engine is gone.
+    if (focusGraph_) focusGraph_->close();
     if (env_.input && !seams_.buildGraph) {
         env_.input->setChangeHandler(nullptr);
         env_.input->stop();
@@ -127,12 +131,15 @@ Task<tl::expected<AudioCaptureEngine::Session, AudioCaptureError>> AudioCaptureE
     const platform::SignpostInterval firstBuffer = latency.beginInterval("keyDownToFirstBuffer");
     auto audio = AsyncStream<AudioChunk>::make(StreamBuffering::unbounded());
     auto levels = AsyncStream<AudioLevel>::make(StreamBuffering::bufferingNewest(1));
+    auto handovers = AsyncStream<CaptureSink::Handover>::make(StreamBuffering::bufferingNewest(1));
     if (ringWindDownTask_) ringWindDownTask_->cancel();
     ringWindDownTask_.reset();
     keyDownAt_ = env_.uptime.now();
+    lastHandoverMilliseconds_.reset();
     sessionRestartCount_ = 0;
-    const std::int64_t preRolled =
-        sink_.beginSession(audio.continuation, levels.continuation, options_.preRoll, firstBuffer, std::nullopt);
+    lastFocusFailure_.reset();
+    const std::int64_t preRolled = sink_.beginSession(audio.continuation, levels.continuation, options_.preRoll,
+                                                      firstBuffer, handovers.continuation);
     hasSession_ = true;
     ++sessionGeneration_;
     log_.info("session started, head covered %{public}ld ms before key-down (%{public}ld chunks)",
@@ -146,11 +153,8 @@ Task<tl::expected<AudioCaptureEngine::Session, AudioCaptureError>> AudioCaptureE
         co_return tl::unexpected(started.error());
     }
     latency.endInterval(engineRunning);
-    if (options_.voiceProcessing) {
-        log_.info("focus on my voice is on; the voice-processing unit is not built beside this dictation (its "
-                  "creation silenced the plain graph for 0.7-2.4 s in 30 of 30 measured dictations), the plain graph "
-                  "carries it whole");
-    }
+    handoverTask_ = spawn(env_.executor, awaitHandover(weak_from_this(), std::move(handovers.stream)));
+    launchVoiceProcessing();
     keyUpInterval_.reset();
     log_.debug("session started, preRoll %{public}ld chunks", long(preRolled));
     co_return Session{std::move(audio.stream), std::move(levels.stream), targetFormat_->sampleRate, preRolled};
@@ -169,6 +173,10 @@ Task<void> AudioCaptureEngine::stopSession() {
     const CaptureSink::Tally tally = sink_.endSession();
     hasSession_ = false;
     ++sessionGeneration_;
+    if (focusBringUpInFlight_)
+        log_.info("key-up before the voice-processing unit was ready; it is released on arrival");
+    else
+        finishFocusDictation(std::nullopt);
     if (!options_.alwaysReady && !(options_.ringWarmWindow > Duration{})) {
         closeMicrophone("the dictation ended");
     } else {
@@ -210,6 +218,8 @@ Task<void> AudioCaptureEngine::shutDown() {
     deviceTask_.reset();
     deferredRebuildTask_.reset();
     deferredRebuildReason_.reset();
+    if (focusWatchTask_) focusWatchTask_->cancel();
+    focusWatchTask_.reset();
     if (restartObserver_) restartObserver_->finish();
     restartObserver_.reset();
     if (!seams_.buildGraph) env_.input->setChangeHandler(nullptr);
@@ -218,6 +228,7 @@ Task<void> AudioCaptureEngine::shutDown() {
     keepsRingWarm_ = false;
     sink_.stopRing();
     tearDownGraph();
+    if (!focusBringUpInFlight_) finishFocusDictation(std::nullopt);
     isPrepared_ = false;
 }
 

@@ -3,6 +3,7 @@
 #include "DictationCore/Audio/AudioChunk.h"
 #include "DictationCore/Audio/AudioLevel.h"
 #include "DictationCore/Concurrency/AsyncStream.h"
+#include "DictationCore/Concurrency/BlockingPool.h"
 #include "DictationCore/Concurrency/ContinuousClock.h"
 #include "DictationCore/Concurrency/Executor.h"
 #include "DictationCore/Concurrency/Task.h"
@@ -12,6 +13,7 @@
 #include "DictationSpeech/Capture/AudioCaptureError.h"
 #include "DictationSpeech/Capture/CaptureSink.h"
 #include "DictationSpeech/Capture/ConverterBox.h"
+#include "DictationSpeech/Capture/FocusGraph.h"
 #include "Platform/Audio/AudioDeviceCatalogue.h"
 #include "Platform/Audio/AudioInputEngine.h"
 #include "Platform/Log/Logger.h"
@@ -34,6 +36,12 @@ namespace quillotte {
 // serial executor; the audio thread only ever touches the sink and the
 // converter, each under its own lock. Made with make(), held in a
 // shared_ptr: its background tasks hold it weakly.
+//
+// With "focus on my voice" (Options.voiceProcessing) and an engine made with
+// buildsVoiceProcessingUnitDuringDictation, each dictation also brings up a
+// second graph with voice processing (FocusGraph) beside the plain one; the
+// sink switches the session's one audio stream over to it at its first
+// usable buffer, and the voice-processing unit is released at key-up.
 class AudioCaptureEngine : public std::enable_shared_from_this<AudioCaptureEngine> {
 public:
     struct Options {
@@ -60,6 +68,8 @@ public:
         std::function<std::optional<platform::AudioInputSnapshot>()> inputSnapshot;
         // A substitute plain graph: every graph step works on flags instead.
         std::function<tl::expected<void, AudioCaptureError>()> buildGraph;
+        // The same for the voice-processing graph (used only with buildGraph).
+        std::function<tl::expected<void, AudioCaptureError>()> buildFocusGraph;
         std::function<Task<tl::expected<void, Cancelled>>(Duration)> sleep;
     };
 
@@ -71,6 +81,13 @@ public:
         std::shared_ptr<platform::AudioDeviceCatalogue> catalogue;
         // Whether the user refused the microphone (the sound server refused us).
         std::function<bool()> microphoneAccessDenied;
+        // Makes the second input engine of the voice-processing graph, never
+        // `input` itself. None (or a null engine): voice processing cannot
+        // be enabled and the plain graph carries every dictation.
+        std::function<std::shared_ptr<platform::AudioInputEngine>()> makeFocusInput = nullptr;
+        // Where the voice-processing graph is built and started, off the
+        // actor (both can block for a while). None: a pool of the process.
+        BlockingPool* blocking = nullptr;
     };
 
     static constexpr std::uint32_t tapBufferSize = 4800;
@@ -101,6 +118,12 @@ public:
     Task<std::optional<CaptureSink::Tally>> lastTally();
     Task<bool> isEngineRunning();
     Task<void> awaitDeferredRebuild();
+    Task<std::int64_t> dictationGraphBuildCount();
+    Task<std::optional<std::int64_t>> lastHandoverMilliseconds();
+    Task<std::optional<AudioCaptureError>> lastFocusFailure();
+    Task<bool> holdsVoiceProcessingUnit();
+    Task<void> awaitFocusWatch();
+    Task<void> awaitFocusBringUp();
 
     // The sink, for tests that feed it directly.
     CaptureSink& sinkForTesting() { return sink_; }
@@ -131,6 +154,17 @@ private:
                                            AsyncStream<platform::AudioHardwareChange> changes);
     static Task<void> runDeferredRebuild(std::weak_ptr<AudioCaptureEngine> weak, std::string reason);
 
+    // The voice-processing hand-over (all on the actor).
+    void launchVoiceProcessing();
+    bool isStillCapturing(std::int64_t generation) const;
+    std::optional<std::string> focusDevice();
+    BlockingPool& blockingPool();
+    void finishFocusDictation(std::optional<std::string> reason);
+    void handOver(const CaptureSink::Handover& handover);
+    static Task<void> bringUpVoiceProcessing(std::weak_ptr<AudioCaptureEngine> weak, std::int64_t generation);
+    static Task<void> watchVoiceProcessingBringUp(std::weak_ptr<AudioCaptureEngine> weak, std::int64_t generation);
+    static Task<void> awaitHandover(std::weak_ptr<AudioCaptureEngine> weak, AsyncStream<CaptureSink::Handover> handovers);
+
     Environment env_;
     CaptureSink sink_;
     platform::Logger log_{"AudioCapture"};
@@ -155,11 +189,20 @@ private:
     std::map<std::string, bool> toneGuardResults_;
     bool standInIsRunning_ = false;
     bool isGraphBuilt_ = false;
+    std::int64_t dictationGraphBuildCount_ = 0;
+    std::shared_ptr<FocusGraph> focusGraph_;
+    bool standInHoldsUnit_ = false;
+    std::optional<TaskHandle<void>> focusTask_;
+    std::optional<TaskHandle<void>> focusWatchTask_;
+    bool focusBringUpInFlight_ = false;
     std::int64_t sessionGeneration_ = 0;
     std::optional<MonotonicTime> keyDownAt_;
+    std::optional<std::int64_t> lastHandoverMilliseconds_;
+    std::optional<TaskHandle<void>> handoverTask_;
     float sessionPeak_ = 0;
     std::int64_t sessionRestartCount_ = 0;
     std::optional<CaptureSink::Tally> lastTally_;
+    std::optional<AudioCaptureError> lastFocusFailure_;
     bool keepsRingWarm_ = false;
     std::optional<TaskHandle<void>> ringWindDownTask_;
     std::optional<platform::SignpostInterval> keyUpInterval_;

@@ -7,6 +7,7 @@
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationSpeech/Capture/AudioCaptureEngine.h"
 #include "DictationSpeech/Capture/AudioFormatBridge.h"
+#include "DictationSpeech/Capture/CaptureTap.h"
 
 namespace quillotte {
 
@@ -35,9 +36,7 @@ tl::expected<void, AudioCaptureError> AudioCaptureEngine::buildGraph(std::option
         auto off = input.setVoiceProcessingEnabled(false);
         if (!off) log_.error("voice processing could not be turned off on the plain graph: %{public}s", off.error().description);
     }
-    log_.info("%{public}s", input.isVoiceProcessingEnabled()
-                                ? "voice processing on, other audio ducking min, advanced ducking true"
-                                : "voice processing off, nothing of ours ducks other audio");
+    log_.info("%{public}s", CaptureTap::voiceProcessingSummary(input.isVoiceProcessingEnabled()));
     // Pinning: the chosen device when it is there, else the default input.
     if (options_.inputDeviceUID && env_.catalogue && !env_.catalogue->hasDevice(*options_.inputDeviceUID)) {
         log_.notice("pinned input device is gone, falling back to the system default");
@@ -58,18 +57,7 @@ tl::expected<void, AudioCaptureError> AudioCaptureEngine::buildGraph(std::option
     hardwareFormat_ = hardware;
     targetFormat_ = chosenTarget;
     converter_ = box;
-    CaptureSink* sink = &sink_;
-    UptimeClock* uptime = &env_.uptime;
-    auto tapped = input.installTap(
-        tapBufferSize, hardware,
-        [box, sink, uptime](const platform::AudioPcmBuffer& buffer, std::optional<MonotonicTime> hostTime) {
-            auto converted = box->convert(buffer);
-            if (!converted) return;
-            std::vector<float> samples = AudioFormatBridge::monoSamples(*converted);
-            if (samples.empty()) return;
-            const double rate = converted->format().sampleRate;
-            sink->accept(std::move(samples), rate, uptime->now(), hostTime, CaptureSink::Source::plain);
-        });
+    auto tapped = CaptureTap::install(input, hardware, box, sink_, env_.uptime, CaptureSink::Source::plain);
     if (!tapped) return tl::unexpected(AudioCaptureError::engineFailed("tap " + std::to_string(tapped.error().code)));
     isTapInstalled_ = true;
     isGraphBuilt_ = true;

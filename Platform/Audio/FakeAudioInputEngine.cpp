@@ -9,6 +9,10 @@ void FakeAudioInputEngine::pinDevice(std::optional<std::string> uid) {
 
 AudioFormat FakeAudioInputEngine::inputFormat() {
     std::lock_guard lock(mutex_);
+    if (pinned_) {
+        auto found = deviceFormats_.find(*pinned_);
+        if (found != deviceFormats_.end()) return found->second;
+    }
     return format_;
 }
 
@@ -69,6 +73,11 @@ void FakeAudioInputEngine::setChangeHandler(ChangeHandler handler) {
 void FakeAudioInputEngine::setFormat(AudioFormat format) {
     std::lock_guard lock(mutex_);
     format_ = format;
+}
+
+void FakeAudioInputEngine::setFormatForDevice(const std::string& uid, AudioFormat format) {
+    std::lock_guard lock(mutex_);
+    deviceFormats_[uid] = format;
 }
 
 void FakeAudioInputEngine::failStarts(std::optional<AudioInputFailure> failure) {

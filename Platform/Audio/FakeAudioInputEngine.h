@@ -2,6 +2,7 @@
 
 #include "Platform/Audio/AudioInputEngine.h"
 
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
 
     // Knobs.
     void setFormat(AudioFormat format);
+    // The format while pinned to `uid`, in place of the one of setFormat.
+    void setFormatForDevice(const std::string& uid, AudioFormat format);
     void failStarts(std::optional<AudioInputFailure> failure);
     void setVoiceProcessingAvailable(bool available);
     // Interleaved frames of the tap's format.
@@ -44,6 +47,7 @@ private:
     mutable std::mutex mutex_;
     AudioFormat format_ = AudioFormat{AudioFormat::CommonFormat::float32, 48000, 2, true};
     std::optional<std::string> pinned_;
+    std::map<std::string, AudioFormat> deviceFormats_;
     bool voiceProcessing_ = false;
     bool voiceProcessingAvailable_ = true;
     std::optional<AudioInputFailure> startFailure_;

@@ -33,6 +33,7 @@ struct PulseAudioCapture::Impl {
     std::vector<float> pending; // interleaved frames not yet handed over
     std::atomic<bool> running{false};
     bool stopping = false;
+    std::atomic<bool> voiceProcessing{false};
 
     std::optional<std::string> sourceToOpenLocked() {
         if (!pinned) return std::nullopt;
@@ -41,6 +42,34 @@ struct PulseAudioCapture::Impl {
         for (const auto& s : *sources)
             if (s.name == *pinned) return s.name;
         return std::nullopt;
+    }
+
+    // The source a voice-processing stream filters: the pinned one, else the
+    // server's default.
+    std::optional<std::string> masterSourceLocked() {
+        if (auto pinnedSource = sourceToOpenLocked()) return pinnedSource;
+        return connection->defaultSourceNameLocked();
+    }
+
+    // The echo-cancelling source over `master`, if the server has one.
+    std::optional<std::string> echoCancellerLocked(const std::string& master) {
+        auto sources = connection->sourcesLocked();
+        if (!sources) return std::nullopt;
+        for (const auto& s : *sources)
+            if (!s.isMonitor && s.driver.find("module-echo-cancel") != std::string::npos && s.masterDevice == master)
+                return s.name;
+        return std::nullopt;
+    }
+
+    // What to record from: with voice processing the echo canceller over the
+    // master source (a failure without one), else the pinned source or none
+    // for the server's default.
+    tl::expected<std::optional<std::string>, AudioInputFailure> recordingSourceLocked() {
+        if (!voiceProcessing) return sourceToOpenLocked();
+        const std::optional<std::string> master = masterSourceLocked();
+        if (!master) return tl::unexpected(AudioInputFailure{PA_ERR_NOENTITY, "there is no input to filter"});
+        if (auto canceller = echoCancellerLocked(*master)) return canceller;
+        return tl::unexpected(AudioInputFailure{PA_ERR_NOENTITY, "no echo-cancelling source for " + *master});
     }
 
     void deliverLocked(const float* data, std::size_t frames) {
@@ -138,7 +167,9 @@ AudioFormat PulseAudioCapture::inputFormat() {
     PulseAudioCaptureConnection::Lock lock(*d->connection);
     auto sources = d->connection->sourcesLocked();
     if (!sources) return {};
-    std::optional<std::string> name = d->sourceToOpenLocked();
+    auto recording = d->recordingSourceLocked();
+    if (!recording) return {};
+    std::optional<std::string> name = *recording;
     if (!name) name = d->connection->defaultSourceNameLocked();
     if (!name) return {};
     for (const auto& s : *sources)
@@ -146,9 +177,20 @@ AudioFormat PulseAudioCapture::inputFormat() {
     return {};
 }
 
+bool PulseAudioCapture::isVoiceProcessingEnabled() const { return d->voiceProcessing; }
+
 tl::expected<void, AudioInputFailure> PulseAudioCapture::setVoiceProcessingEnabled(bool enabled) {
-    if (!enabled) return {};
-    return tl::unexpected(AudioInputFailure{PA_ERR_NOTSUPPORTED, "voice processing is not available on this input"});
+    PulseAudioCaptureConnection::Lock lock(*d->connection);
+    if (!enabled) {
+        d->voiceProcessing = false;
+        return {};
+    }
+    const std::optional<std::string> master = d->masterSourceLocked();
+    if (!master) return tl::unexpected(AudioInputFailure{PA_ERR_NOENTITY, "there is no input to filter"});
+    if (!d->echoCancellerLocked(*master))
+        return tl::unexpected(AudioInputFailure{PA_ERR_NOENTITY, "no echo-cancelling source for " + *master});
+    d->voiceProcessing = true;
+    return {};
 }
 
 tl::expected<void, AudioInputFailure> PulseAudioCapture::installTap(std::uint32_t bufferSize, AudioFormat format,
@@ -182,6 +224,9 @@ tl::expected<void, AudioInputFailure> PulseAudioCapture::start() {
     spec.channels = std::uint8_t(d->tapFormat.channelCount);
     if (!pa_sample_spec_valid(&spec))
         return tl::unexpected(AudioInputFailure{PA_ERR_INVALID, "the input format cannot be recorded"});
+    auto recording = d->recordingSourceLocked();
+    if (!recording) return tl::unexpected(recording.error());
+    const std::optional<std::string> source = *recording;
     pa_context* context = d->connection->context();
     d->stream = pa_stream_new(context, "Quillotte microphone", &spec, nullptr);
     if (!d->stream) {
@@ -194,7 +239,6 @@ tl::expected<void, AudioInputFailure> PulseAudioCapture::start() {
     pa_buffer_attr attr{};
     attr.maxlength = std::uint32_t(-1);
     attr.fragsize = std::uint32_t(pa_usec_to_bytes(20'000, &spec));
-    const std::optional<std::string> source = d->sourceToOpenLocked();
     const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
     if (pa_stream_connect_record(d->stream, source ? source->c_str() : nullptr, &attr, flags) < 0) {
         const int error = pa_context_errno(context);

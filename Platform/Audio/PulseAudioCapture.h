@@ -17,7 +17,12 @@ namespace quillotte::platform {
 // The tap and change handlers run on the connection's event thread. When the
 // stream fails or ends by itself (the source was removed, the server went
 // away) the engine reads as stopped and the change handler is told.
-// Voice processing is not offered by this backend: enabling it fails.
+// Voice processing is the sound server's echo canceller: with it enabled
+// the engine records from the source that module-echo-cancel made over the
+// pinned (or default) source instead of that source itself, and enabling
+// fails when the user's server has no such source. The app never loads
+// modules into the user's server. Voice processing is chosen while stopped;
+// it applies from the next start().
 class PulseAudioCapture final : public AudioInputEngine {
 public:
     [[nodiscard]] static tl::expected<std::unique_ptr<PulseAudioCapture>, AudioInputFailure> create(
@@ -26,7 +31,7 @@ public:
 
     void pinDevice(std::optional<std::string> uid) override;
     AudioFormat inputFormat() override;
-    bool isVoiceProcessingEnabled() const override { return false; }
+    bool isVoiceProcessingEnabled() const override;
     tl::expected<void, AudioInputFailure> setVoiceProcessingEnabled(bool enabled) override;
     tl::expected<void, AudioInputFailure> installTap(std::uint32_t bufferSize, AudioFormat format,
                                                      TapHandler handler) override;

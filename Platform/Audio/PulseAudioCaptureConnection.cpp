@@ -139,6 +139,10 @@ std::optional<std::vector<PulseAudioCaptureConnection::SourceInfo>> PulseAudioCa
             s.sampleRate = info->sample_spec.rate;
             s.channels = info->sample_spec.channels;
             s.isMonitor = info->monitor_of_sink != PA_INVALID_INDEX;
+            if (info->driver) s.driver = info->driver;
+            if (info->proplist) {
+                if (const char* master = pa_proplist_gets(info->proplist, "device.master_device")) s.masterDevice = master;
+            }
             q->sources.push_back(std::move(s));
         },
         &query);

@@ -56,6 +56,11 @@ public:
         double sampleRate = 0;
         std::uint32_t channels = 0;
         bool isMonitor = false;
+        // The module that made the source ("module-echo-cancel.c" for an
+        // echo canceller), and for a filter source the source it filters
+        // ("device.master_device"); empty when the server does not say.
+        std::string driver;
+        std::string masterDevice;
     };
     // Every source, or none when the list cannot be read (under a Lock).
     std::optional<std::vector<SourceInfo>> sourcesLocked();
