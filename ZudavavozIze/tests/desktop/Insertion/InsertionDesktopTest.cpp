@@ -13,6 +13,11 @@ namespace {
 
 using S = InsertionStrategy;
 
+std::string describe(const InsertionError& error) {
+    const auto* failed = std::get_if<InsertionError::Failed>(&error.value);
+    return std::string(caseName(error)) + (failed ? " " + failed->code : "");
+}
+
 const std::string unicodeLine = "Café naïve – Grüße ✓ 😀 日本";
 const std::string multiLine = "First line, Grüße ✓\nSecond – 😀\n日本 third";
 
@@ -84,8 +89,9 @@ TEST_P(InsertionToolkitTest, TheAccessibilityWriteGoesToTheCaretAmidWideCharacte
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
         startField(c.arguments, "Café 😀 naïve 日本");
-        const InsertionChain chain = chainStartingWith(S::accessibilityWrite);
-        EXPECT_EQ(run(chain.insert("✓ 😀 über", InsertionTarget{})), InsertionOutcome::inserted(S::accessibilityWrite));
+        // The inserter alone: the chain would hide a failed write behind a paste.
+        const auto written = run(make(S::accessibilityWrite)->insert("✓ 😀 über"));
+        EXPECT_TRUE(written) << (written ? "" : describe(written.error()));
         EXPECT_TRUE(fieldShows(c.expected));
     }
 }
