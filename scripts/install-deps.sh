@@ -19,6 +19,10 @@ packages=(
   # daemon with pactl, sox for test tones; qt6-base-dev for the test window
   # whose text field the accessibility tests read.
   xvfb x11-utils dbus at-spi2-core pulseaudio pulseaudio-utils sox qt6-base-dev
+  # GTK 3 for the second test window: GTK counts text offsets in code points
+  # on the accessibility bus where Qt counts UTF-16 units. GTK 3 speaks AT-SPI
+  # through libatk-bridge2.0-0, which libgtk-3-0 brings.
+  libgtk-3-dev libatk-bridge2.0-0
   # Text insertion: XTest posts the typed and pasted keys, xkbcommon names
   # the layout's keys, Qt's clipboard (qt6-base-dev, above) holds the pasted
   # text; xclip is another process's view of the clipboard in the tests.

@@ -101,6 +101,13 @@ public:
         if (!isApplication_) return nullptr;
         std::lock_guard lock(atspiLock());
         applyTimeout();
+        // States and children change under us and no GLib loop keeps the
+        // cache fresh: it is dropped before each search. (Turning the cache
+        // off instead hangs the process: libatspi then reads the states of
+        // the items a GTK application hands over in its reply to libatspi's
+        // own cache request, with a call nested in the dispatch of that reply,
+        // which waits for that dispatch for ever.)
+        atspi_accessible_clear_cache(accessible_.get());
         // Depth first, windows first; bounded by the deadline and a node budget.
         int budget = 5000;
         AtspiAccessible* found = findFocused(accessible_.get(), 0, budget);
@@ -362,8 +369,6 @@ std::unique_ptr<AccessibilityElement> AtspiAccessibility::applicationElement(std
             continue;
         }
         if (static_cast<std::int32_t>(pid) != processIdentifier) continue;
-        // States and children change under us; read them afresh every time.
-        atspi_accessible_set_cache_mask(app.get(), ATSPI_CACHE_NONE);
         const auto toolkit = takeString(atspi_accessible_get_toolkit_name(app.get(), &error));
         clearError(error);
         const bool qt = toolkit && (toolkit->find("Qt") != std::string::npos || toolkit->find("qt") != std::string::npos);

@@ -115,9 +115,11 @@ Ref findDescendant(AtspiAccessible* root, const std::function<bool(AtspiAccessib
 
 class AtspiTextField final : public FocusedTextField {
 public:
-    explicit AtspiTextField(Ref element) : element_(std::move(element)) {
+    // The toolkit is a property of the application: asked of the field
+    // itself, Qt and GTK give none.
+    AtspiTextField(Ref element, AtspiAccessible* application) : element_(std::move(element)) {
         GError* error = nullptr;
-        gchar* toolkit = atspi_accessible_get_toolkit_name(element_.get(), &error);
+        gchar* toolkit = application ? atspi_accessible_get_toolkit_name(application, &error) : nullptr;
         if (error) g_error_free(error);
         utf16_ = toolkit && std::string(toolkit) == "Qt";
         g_free(toolkit);
@@ -398,7 +400,7 @@ std::unique_ptr<FocusedTextField> AtspiTextFieldAccess::focusedField() {
     Ref desktop(atspi_get_desktop(0));
     if (!desktop) return nullptr;
     const int apps = childCount(desktop.get());
-    Ref anywhere;
+    Ref anywhere, anywhereApp;
     for (int a = 0; a < apps; ++a) {
         Ref app = childAt(desktop.get(), a);
         if (!app) continue;
@@ -417,12 +419,15 @@ std::unique_ptr<FocusedTextField> AtspiTextFieldAccess::focusedField() {
             Ref focused = findFocused(window.get(), budget);
             if (!focused) continue;
             if (hasState(window.get(), ATSPI_STATE_ACTIVE))
-                return std::make_unique<AtspiTextField>(std::move(focused));
-            if (!anywhere) anywhere = std::move(focused);
+                return std::make_unique<AtspiTextField>(std::move(focused), app.get());
+            if (!anywhere) {
+                anywhere = std::move(focused);
+                anywhereApp = Ref(static_cast<AtspiAccessible*>(g_object_ref(app.get())));
+            }
         }
     }
     if (!anywhere) return nullptr;
-    return std::make_unique<AtspiTextField>(std::move(anywhere));
+    return std::make_unique<AtspiTextField>(std::move(anywhere), anywhereApp.get());
 }
 
 } // namespace quillotte::platform

@@ -12,14 +12,11 @@ namespace quillotte::platform {
 // walking the applications on the bus: the focused descendant of an active
 // window, else the first focused element anywhere.
 //
-// Toolkits disagree on text units: Qt counts offsets and takes insert
-// lengths in UTF-16 units, GTK counts offsets in code points and insert Fields convert so that callers always speak UTF-16;
-// inserts pass the UTF-8 byte length, which is never shorter than either
-// count, and the caret is set from how much the field actually grew.
-//
-// Qt 6.4 reports the caret one unit too far when it follows a character
-// outside the Basic Multilingual Plane (setting it is exact), so a read-back
-// caret is only approximate there.
+// Toolkits disagree on text units: Qt counts offsets in UTF-16 units, GTK
+// and the others in code points (the application's toolkit name tells).
+// Fields convert so that callers always speak UTF-16. A write replaces the
+// whole value, and the caret is set from how much the field actually grew,
+// counted in the field's own units.
 //
 // libatspi is not thread-safe: every call, of this object and of the fields
 // it hands out, holds the lock all our AT-SPI classes share (AtspiLock.h)

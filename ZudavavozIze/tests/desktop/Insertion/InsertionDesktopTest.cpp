@@ -13,6 +13,11 @@ namespace {
 
 using S = InsertionStrategy;
 
+std::string describe(const InsertionError& error) {
+    const auto* failed = std::get_if<InsertionError::Failed>(&error.value);
+    return std::string(caseName(error)) + (failed ? " " + failed->code : "");
+}
+
 const std::string unicodeLine = "Café naïve – Grüße ✓ 😀 日本";
 const std::string multiLine = "First line, Grüße ✓\nSecond – 😀\n日本 third";
 
@@ -37,7 +42,16 @@ protected:
     }
 };
 
-TEST_F(InsertionDesktopTest, EveryStrategyPutsTheTextIntoTheFieldExactly) {
+// What depends on the toolkit's text units, against a Qt and a GTK field.
+class InsertionToolkitTest : public InsertionDesktopTest, public ::testing::WithParamInterface<testing::FieldToolkit> {
+protected:
+    void SetUp() override {
+        toolkit = GetParam();
+        InsertionDesktopTest::SetUp();
+    }
+};
+
+TEST_P(InsertionToolkitTest, EveryStrategyPutsTheTextIntoTheFieldExactly) {
     for (const S strategy : {S::accessibilityWrite, S::paste, S::typedUnicode}) {
         for (const bool multiline : {false, true}) {
             SCOPED_TRACE(std::string(rawValue(strategy)) + (multiline ? " multi-line" : " one line"));
@@ -50,13 +64,35 @@ TEST_F(InsertionDesktopTest, EveryStrategyPutsTheTextIntoTheFieldExactly) {
     }
 }
 
-TEST_F(InsertionDesktopTest, TextGoesOverTheSelectionWithTheCaretAfterIt) {
+TEST_P(InsertionToolkitTest, TextGoesOverTheSelectionWithTheCaretAfterIt) {
     for (const S strategy : {S::accessibilityWrite, S::paste, S::typedUnicode}) {
         SCOPED_TRACE(std::string(rawValue(strategy)));
         startField({"--select", "6", "5"}, "Hello world!");
         const InsertionChain chain = chainStartingWith(strategy);
         EXPECT_EQ(run(chain.insert("Grüße 😀", InsertionTarget{})), InsertionOutcome::inserted(strategy));
         EXPECT_TRUE(fieldShows("Hello Grüße 😀|!"));
+    }
+}
+
+// The caret after an emoji and multi-byte text: the write goes there and the
+// caret ends after what was written, counted in the field's own units.
+TEST_P(InsertionToolkitTest, TheAccessibilityWriteGoesToTheCaretAmidWideCharacters) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string expected;
+    } cases[] = {
+        {{"--cursor", "7"}, "Café 😀✓ 😀 über| naïve 日本"},
+        {{"--cursor", "0"}, "✓ 😀 über|Café 😀 naïve 日本"},
+        {{"--select", "5", "8"}, "Café ✓ 😀 über| 日本"},
+        {{"--multiline", "--cursor", "13"}, "Café 😀 naïve✓ 😀 über| 日本"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        startField(c.arguments, "Café 😀 naïve 日本");
+        // The inserter alone: the chain would hide a failed write behind a paste.
+        const auto written = run(make(S::accessibilityWrite)->insert("✓ 😀 über"));
+        EXPECT_TRUE(written) << (written ? "" : describe(written.error()));
+        EXPECT_TRUE(fieldShows(c.expected));
     }
 }
 
@@ -76,7 +112,7 @@ TEST_F(InsertionDesktopTest, TheChainFallsBackInOrder) {
     EXPECT_TRUE(fieldShows(unicodeLine + "|"));
 }
 
-TEST_F(InsertionDesktopTest, APasswordFieldGetsNothing) {
+TEST_P(InsertionToolkitTest, APasswordFieldGetsNothing) {
     startField({"--password"});
     for (const S strategy : {S::accessibilityWrite, S::paste, S::typedUnicode}) {
         SCOPED_TRACE(std::string(rawValue(strategy)));
@@ -108,6 +144,10 @@ TEST_F(InsertionDesktopTest, CopyOnlyLeavesTheTextForAnotherProcess) {
               InsertionOutcome::blocked(BlockedInsertionReason::copyOnlyMode()));
     EXPECT_EQ(clipboardSeenByAnotherProcess(), unicodeLine);
 }
+
+INSTANTIATE_TEST_SUITE_P(Toolkits, InsertionToolkitTest,
+                         ::testing::Values(testing::FieldToolkit::qt, testing::FieldToolkit::gtk),
+                         [](const auto& info) { return std::string(testing::toolkitName(info.param)); });
 
 } // namespace
 } // namespace quillotte

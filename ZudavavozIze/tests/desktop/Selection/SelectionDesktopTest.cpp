@@ -14,14 +14,36 @@ protected:
     }
 };
 
-TEST_F(SelectionDesktopTest, TheSelectionIsReadThroughAccessibility) {
-    startField({"--select", "6", "5"}, "Hello wörld!");
-    auto r = reader(gate());
-    const std::optional<SelectedText> selected = run(r.readSelection());
-    ASSERT_TRUE(selected);
-    EXPECT_EQ(selected->text, "wörld");
-    EXPECT_EQ(selected->source, SelectionSource::accessibility);
-    EXPECT_EQ(selected->context, "Hello wörld!");
+// What depends on the toolkit's text units, against a Qt and a GTK field.
+class SelectionToolkitTest : public SelectionDesktopTest, public ::testing::WithParamInterface<testing::FieldToolkit> {
+protected:
+    void SetUp() override {
+        toolkit = GetParam();
+        SelectionDesktopTest::SetUp();
+    }
+};
+
+TEST_P(SelectionToolkitTest, TheSelectionIsReadThroughAccessibility) {
+    const struct {
+        std::string text;
+        std::vector<std::string> selection;
+        std::string selected;
+    } cases[] = {
+        {"Hello wörld!", {"6", "5"}, "wörld"},
+        {"Café 😀 naïve 日本", {"5", "8"}, "😀 naïve"},
+        {"Café 😀 naïve 日本", {"13", "3"}, " 日本"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selected);
+        startField({"--select", c.selection[0], c.selection[1]}, c.text);
+        auto r = reader(gate());
+        const std::optional<SelectedText> selected = run(r.readSelection());
+        ASSERT_TRUE(selected);
+        EXPECT_EQ(selected->text, c.selected);
+        EXPECT_EQ(selected->source, SelectionSource::accessibility);
+        EXPECT_EQ(selected->context, c.text);
+        EXPECT_EQ(fieldSelection(), (platform::TextRange{std::stoi(c.selection[0]), std::stoi(c.selection[1])}));
+    }
 }
 
 TEST_F(SelectionDesktopTest, CopyingReadsTheSelectionAndTheClipboardComesBack) {
@@ -59,7 +81,7 @@ TEST_F(SelectionDesktopTest, TheEditMenusCopyReadsTheSelection) {
     EXPECT_EQ(clipboardSeenByAnotherProcess(), "the user's own clipboard");
 }
 
-TEST_F(SelectionDesktopTest, ThePreviousDictationIsSelectedBackwardsAndDeleted) {
+TEST_P(SelectionToolkitTest, ThePreviousDictationIsSelectedBackwardsAndDeleted) {
     startField({}, "Say Grüße 😀");
     auto r = reader(gate());
     SystemPreviousDictationField previous({gate(), *keys, r, main, clock},
@@ -70,7 +92,7 @@ TEST_F(SelectionDesktopTest, ThePreviousDictationIsSelectedBackwardsAndDeleted) 
     EXPECT_TRUE(fieldShows("Say |"));
 }
 
-TEST_F(SelectionDesktopTest, ThePreviousDictationIsFoundByRange) {
+TEST_P(SelectionToolkitTest, ThePreviousDictationIsFoundByRange) {
     startField({"--cursor", "9"}, "Say hello there");
     auto r = reader(gate());
     SystemPreviousDictationField previous({gate(), *keys, r, main, clock},
@@ -81,6 +103,27 @@ TEST_F(SelectionDesktopTest, ThePreviousDictationIsFoundByRange) {
     ASSERT_TRUE(run(previous.deleteSelection()));
     EXPECT_TRUE(fieldShows("Say | there"));
 }
+
+// Ranges after an emoji: UTF-16 units for the caller, code points in GTK.
+TEST_P(SelectionToolkitTest, ThePreviousDictationIsFoundByRangeAfterAnEmoji) {
+    startField({"--cursor", "13"}, "Café 😀 naïve 日本");
+    auto r = reader(gate());
+    SystemPreviousDictationField previous({gate(), *keys, r, main, clock},
+                                          [](std::string) -> Task<bool> { co_return false; });
+    EXPECT_EQ(previous.selectedRange(), (FieldRange{13, 0}));
+    EXPECT_EQ(previous.text({5, 8}), "😀 naïve");
+    EXPECT_TRUE(previous.select({5, 8}));
+    const auto own = field->state();
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->start, 5);
+    EXPECT_EQ(own->end, 13);
+    ASSERT_TRUE(run(previous.deleteSelection()));
+    EXPECT_TRUE(fieldShows("Café | 日本"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolkits, SelectionToolkitTest,
+                         ::testing::Values(testing::FieldToolkit::qt, testing::FieldToolkit::gtk),
+                         [](const auto& info) { return std::string(testing::toolkitName(info.param)); });
 
 } // namespace
 } // namespace quillotte

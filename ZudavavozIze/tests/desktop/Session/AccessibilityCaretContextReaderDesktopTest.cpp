@@ -1,4 +1,6 @@
-// The caret reader against a real Qt text field over the accessibility bus.
+// The caret reader against real Qt and GTK text fields over the
+// accessibility bus. Qt counts offsets there in UTF-16 units, GTK in code
+// points; the reader must see UTF-16 units either way.
 #include "ZudavavozIze/Session/AccessibilityCaretContextReader.h"
 
 #include "DictationCore/Concurrency/ManualScheduler.h"
@@ -18,7 +20,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class CaretContextDesktopTest : public ::testing::Test {
+// "Café 😀 naïve 日本": two- and three-byte characters and one outside the
+// Basic Multilingual Plane (two UTF-16 units, four bytes).
+const std::string mixedText = "Caf\xC3\xA9 \xF0\x9F\x98\x80 na\xC3\xAFve \xE6\x97\xA5\xE6\x9C\xAC";
+
+class CaretContextDesktopTest : public ::testing::TestWithParam<testing::FieldToolkit> {
 protected:
     void SetUp() override {
         desktop_ = testing::X11TestDesktop::connect();
@@ -29,7 +35,8 @@ protected:
     // Starts the field window, puts it in front and waits until its field is
     // reachable through the accessibility bus.
     void open(const std::vector<std::string>& arguments) {
-        window_ = testing::FieldWindowProcess::start(arguments);
+        window_.reset();
+        window_ = testing::FieldWindowProcess::start(arguments, GetParam());
         ASSERT_TRUE(window_);
         desktop_->makeFrontmost(window_->window());
         ASSERT_TRUE(testing::eventually([&] {
@@ -38,6 +45,15 @@ protected:
             app->setMessagingTimeout(seconds(2));
             return app->focusedElement() != nullptr;
         })) << "the field never showed up on the accessibility bus";
+    }
+
+    std::unique_ptr<platform::AccessibilityElement> focusedElement() {
+        auto app = accessibility_->applicationElement(window_->pid(), seconds(2));
+        if (!app) return nullptr;
+        app->setMessagingTimeout(seconds(2));
+        auto field = app->focusedElement();
+        if (field) field->setMessagingTimeout(seconds(2));
+        return field;
     }
 
     // Reading has a fixed 0.15 s budget; a loaded machine may miss it now
@@ -63,34 +79,76 @@ protected:
     std::unique_ptr<testing::FieldWindowProcess> window_;
 };
 
-TEST_F(CaretContextDesktopTest, TextBeforeTheCaret) {
+TEST_P(CaretContextDesktopTest, TextBeforeTheCaret) {
     open({"--text", "Hello world, this is a test", "--cursor", "11"});
     eventuallyReads("Hello world");
 }
 
-TEST_F(CaretContextDesktopTest, TextBeforeASelection) {
+TEST_P(CaretContextDesktopTest, TextBeforeASelection) {
     open({"--text", "Hello world", "--select", "6", "5"});
     eventuallyReads("Hello ");
 }
 
-// Qt counts in UTF-16 units: the emoji is two of them.
-TEST_F(CaretContextDesktopTest, OffsetsAreUtf16Units) {
+// The emoji is two UTF-16 units.
+TEST_P(CaretContextDesktopTest, OffsetsAreUtf16Units) {
     open({"--text", "a\xF0\x9F\x98\x80" "bc", "--cursor", "3"});
     eventuallyReads("a\xF0\x9F\x98\x80");
 }
 
-TEST_F(CaretContextDesktopTest, APasswordFieldIsRefused) {
+TEST_P(CaretContextDesktopTest, TheCaretOffsetAndTheTextBeforeItAreInUtf16Units) {
+    // Caret positions in UTF-16 units, and what lies before each.
+    const struct {
+        int caret;
+        std::string before;
+    } cases[] = {
+        {0, ""},
+        {4, "Caf\xC3\xA9"},
+        {7, "Caf\xC3\xA9 \xF0\x9F\x98\x80"},
+        {13, "Caf\xC3\xA9 \xF0\x9F\x98\x80 na\xC3\xAFve"},
+        {16, mixedText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("caret " + std::to_string(c.caret));
+        open({"--text", mixedText, "--cursor", std::to_string(c.caret)});
+        const auto own = window_->state();
+        ASSERT_TRUE(own);
+        ASSERT_EQ(own->caret, c.caret) << "the window put its caret elsewhere";
+        eventuallyReads(c.before);
+        auto field = focusedElement();
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->selectedTextRange(), (platform::TextRange{c.caret, 0}));
+    }
+}
+
+TEST_P(CaretContextDesktopTest, ASelectionReadsAsItsUtf16RangeAndText) {
+    // "😀 naïve" is units 5 to 13.
+    open({"--text", mixedText, "--select", "5", "8"});
+    const auto own = window_->state();
+    ASSERT_TRUE(own);
+    ASSERT_EQ(own->start, 5);
+    ASSERT_EQ(own->end, 13);
+    auto field = focusedElement();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->selectedTextRange(), (platform::TextRange{5, 8}));
+    EXPECT_EQ(field->stringForRange({5, 8}), "\xF0\x9F\x98\x80 na\xC3\xAFve");
+    EXPECT_EQ(field->stringForRange({13, 3}), " \xE6\x97\xA5\xE6\x9C\xAC");
+    // A range that cuts the emoji in two gives U+FFFD for the half where
+    // offsets are converted; Qt cuts the text itself and puts in its own "?".
+    const auto cut = field->stringForRange({6, 3});
+    if (GetParam() == testing::FieldToolkit::gtk) EXPECT_EQ(cut, "\xEF\xBF\xBD n");
+    else EXPECT_TRUE(cut && cut->ends_with(" n")) << cut.value_or("<nothing>");
+    eventuallyReads("Caf\xC3\xA9 ");
+}
+
+TEST_P(CaretContextDesktopTest, APasswordFieldIsRefused) {
     open({"--text", "hunter2", "--password"});
-    auto app = accessibility_->applicationElement(window_->pid(), seconds(2));
-    ASSERT_TRUE(app);
-    app->setMessagingTimeout(seconds(2));
-    auto field = app->focusedElement();
+    auto field = focusedElement();
     ASSERT_TRUE(field);
     EXPECT_EQ(field->subrole(), std::string(platform::secureTextFieldSubrole));
     EXPECT_EQ(reader_.readTextBeforeCaret(window_->pid(), seconds(2)), std::nullopt);
 }
 
-TEST_F(CaretContextDesktopTest, TheSessionsAskGoesThroughTheFrontmostApplication) {
+TEST_P(CaretContextDesktopTest, TheSessionsAskGoesThroughTheFrontmostApplication) {
     open({"--text", "Dear Anna", "--cursor", "9"});
     const auto frontmost = workspace_->frontmostApplication();
     ASSERT_TRUE(frontmost && frontmost->applicationIdentifier);
@@ -104,6 +162,10 @@ TEST_F(CaretContextDesktopTest, TheSessionsAskGoesThroughTheFrontmostApplication
     EXPECT_TRUE(testing::eventually([&] { return ask(*frontmost->applicationIdentifier) == "Dear Anna"; }));
     EXPECT_EQ(ask("org.example.NotInFront"), std::nullopt);
 }
+
+INSTANTIATE_TEST_SUITE_P(Toolkits, CaretContextDesktopTest,
+                         ::testing::Values(testing::FieldToolkit::qt, testing::FieldToolkit::gtk),
+                         [](const auto& info) { return std::string(testing::toolkitName(info.param)); });
 
 } // namespace
 } // namespace quillotte

@@ -1,5 +1,6 @@
 #include "ZudavavozIze/tests/desktop/support/DesktopInsertion.h"
 
+#include "DictationCore/Text/Utf16.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 
 #include <QCoreApplication>
@@ -48,7 +49,8 @@ bool DesktopInsertion::pumpUntil(const std::function<bool()>& condition, std::ch
 
 void DesktopInsertion::startField(std::vector<std::string> arguments, const std::string& initialText) {
     arguments.insert(arguments.begin(), {"--text", initialText});
-    field = FieldWindowProcess::start(arguments);
+    field.reset();
+    field = FieldWindowProcess::start(arguments, toolkit);
     ASSERT_TRUE(field);
     auto desktop = X11TestDesktop::connect();
     ASSERT_TRUE(desktop);
@@ -87,6 +89,17 @@ std::optional<platform::TextRange> DesktopInsertion::fieldSelection() {
     if (!pumpUntil([&] { return (seen = fieldText()) == text; }))
         return ::testing::AssertionFailure() << "the field shows \"" << seen.value_or("<nothing>") << "\", expected \""
                                              << text << "\"";
+    if (field) {
+        const auto at = static_cast<std::int64_t>(utf16Length(expected.substr(0, caret)));
+        const FieldState expectedState{text, at, at, at};
+        std::optional<FieldState> own;
+        if (!pumpUntil([&] { return (own = field->state()) == expectedState; }, std::chrono::seconds(10))) {
+            if (!own) return ::testing::AssertionFailure() << "the field window does not tell its state";
+            return ::testing::AssertionFailure()
+                   << "the field window holds \"" << own->text << "\" with the caret at " << own->caret << " (selection "
+                   << own->start << "-" << own->end << "), expected the caret at " << expectedState.caret;
+        }
+    }
     if (!keys->typeText("#")) return ::testing::AssertionFailure() << "could not type the caret marker";
     if (!pumpUntil([&] { return (seen = fieldText()) == marked; }))
         return ::testing::AssertionFailure() << "the caret was not at the end of the insertion: typing gave \""

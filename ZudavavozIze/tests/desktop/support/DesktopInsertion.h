@@ -23,8 +23,8 @@
 
 namespace quillotte::testing {
 
-// The real backends of insertion in the test desktop, around one Qt text
-// field of another process: a GUI application on the test's main thread
+// The real backends of insertion in the test desktop, around one Qt or GTK
+// text field of another process: a GUI application on the test's main thread
 // (the clipboard's and the main executor's), XTest keys, AT-SPI.
 class DesktopInsertion : public ::testing::Test {
 protected:
@@ -49,7 +49,9 @@ protected:
     std::optional<std::string> fieldText();
     std::optional<platform::TextRange> fieldSelection();
     // Waits until the field holds exactly `expected` without its one "|",
-    // then types "#" and waits for it to land where the "|" is: the caret.
+    // as the accessibility interface and the field window itself see it, with
+    // the window's own caret where the "|" is; then types "#" and waits for
+    // it to land there.
     ::testing::AssertionResult fieldShows(const std::string& expected);
     // Another process's view of the clipboard (xclip), served by Qt meanwhile.
     std::optional<std::string> clipboardSeenByAnotherProcess();
@@ -67,6 +69,8 @@ protected:
     std::unique_ptr<platform::AtspiTextFieldAccess> accessibility;
     std::unique_ptr<platform::X11Workspace> workspace;
     std::unique_ptr<platform::QtPasteboard> pasteboard;
+    // The toolkit of the windows startField opens.
+    FieldToolkit toolkit = FieldToolkit::qt;
     std::unique_ptr<FieldWindowProcess> field;
 };
 

@@ -3,8 +3,11 @@
 //                               [--password] [--multiline] [--edit-menu]
 // Positions are in UTF-16 units. --edit-menu adds a menu bar whose Edit
 // menu's Copy copies the field's selection. Prints "ready <window id>" on standard
-// output once the field is shown with its text, caret and focus, then runs
-// until it is terminated or its standard input closes.
+// output once the field is shown with its text, caret and focus. A "state"
+// line on standard input is answered with the field's own view,
+// "state <start> <end> <caret> <text>", offsets in UTF-16 units and the
+// text's UTF-8 bytes in hex. Runs until it is terminated or its standard
+// input closes.
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -22,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -79,10 +83,40 @@ int main(int argc, char** argv) {
     window.show();
     field->setFocus();
 
+    auto printState = [field] {
+        QString value;
+        int start = 0, end = 0, caret = 0;
+        if (auto* line = qobject_cast<QLineEdit*>(field)) {
+            value = line->text();
+            caret = line->cursorPosition();
+            start = line->hasSelectedText() ? line->selectionStart() : caret;
+            end = line->hasSelectedText() ? line->selectionEnd() : caret;
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
+            value = plain->toPlainText();
+            const QTextCursor c = plain->textCursor();
+            caret = c.position();
+            start = c.selectionStart();
+            end = c.selectionEnd();
+        }
+        const QByteArray bytes = value.toUtf8().toHex();
+        std::printf("state %d %d %d %s\n", start, end, caret, bytes.isEmpty() ? "-" : bytes.constData());
+        std::fflush(stdout);
+    };
+    std::string pendingInput;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         char buffer[256];
-        if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0) app.quit();
+        const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            app.quit();
+            return;
+        }
+        pendingInput.append(buffer, static_cast<size_t>(n));
+        for (size_t newline; (newline = pendingInput.find('\n')) != std::string::npos;) {
+            const std::string line = pendingInput.substr(0, newline);
+            pendingInput.erase(0, newline + 1);
+            if (line == "state") printState();
+        }
     });
     QTimer::singleShot(0, [&] {
         std::printf("ready %llu\n", static_cast<unsigned long long>(window.winId()));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -9,7 +10,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -17,9 +20,17 @@ extern char** environ;
 
 namespace quillotte::testing {
 
-std::unique_ptr<FieldWindowProcess> FieldWindowProcess::start(const std::vector<std::string>& arguments) {
+const char* toolkitName(FieldToolkit toolkit) {
+    return toolkit == FieldToolkit::qt ? "Qt" : "GTK";
+}
+
+std::unique_ptr<FieldWindowProcess> FieldWindowProcess::start(const std::vector<std::string>& arguments,
+                                                              FieldToolkit toolkit) {
     int toChild[2], fromChild[2];
-    if (pipe(toChild) != 0 || pipe(fromChild) != 0) {
+    // A window that ended makes the state question fail, not kill the test.
+    std::signal(SIGPIPE, SIG_IGN);
+    // Close-on-exec: later windows must not hold this one's pipes open.
+    if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) {
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
         return nullptr;
     }
@@ -30,7 +41,7 @@ std::unique_ptr<FieldWindowProcess> FieldWindowProcess::start(const std::vector<
     posix_spawn_file_actions_addclose(&actions, toChild[1]);
     posix_spawn_file_actions_addclose(&actions, fromChild[0]);
     std::vector<char*> argv;
-    std::string program = QUILLOTTE_TEST_FIELD_WINDOW;
+    std::string program = toolkit == FieldToolkit::qt ? QUILLOTTE_TEST_FIELD_WINDOW : QUILLOTTE_TEST_GTK_FIELD_WINDOW;
     argv.push_back(program.data());
     std::vector<std::string> copies = arguments;
     for (auto& a : copies) argv.push_back(a.data());
@@ -46,22 +57,10 @@ std::unique_ptr<FieldWindowProcess> FieldWindowProcess::start(const std::vector<
         close(fromChild[0]);
         return nullptr;
     }
-    std::unique_ptr<FieldWindowProcess> process(new FieldWindowProcess(pid, toChild[1], 0));
+    std::unique_ptr<FieldWindowProcess> process(new FieldWindowProcess(pid, toChild[1], fromChild[0]));
 
     // Generous: a loaded machine can take seconds to start a Qt program.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    std::string line;
-    while (line.find('\n') == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
-        pollfd p{fromChild[0], POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
-        char buffer[128];
-        const ssize_t n = read(fromChild[0], buffer, sizeof buffer);
-        if (n <= 0) break;
-        line.append(buffer, static_cast<size_t>(n));
-    }
-    close(fromChild[0]);
+    const std::string line = process->readLine(30'000).value_or(process->pending_);
     unsigned long long window = 0;
     if (std::sscanf(line.c_str(), "ready %llu", &window) != 1) {
         ADD_FAILURE() << "the field window did not come up, it said: " << line;
@@ -71,8 +70,46 @@ std::unique_ptr<FieldWindowProcess> FieldWindowProcess::start(const std::vector<
     return process;
 }
 
+std::optional<std::string> FieldWindowProcess::readLine(int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (pending_.find('\n') == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return std::nullopt;
+        pollfd p{output_, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
+        char buffer[256];
+        const ssize_t n = read(output_, buffer, sizeof buffer);
+        if (n <= 0) return std::nullopt;
+        pending_.append(buffer, static_cast<size_t>(n));
+    }
+    const std::size_t newline = pending_.find('\n');
+    std::string line = pending_.substr(0, newline);
+    pending_.erase(0, newline + 1);
+    return line;
+}
+
+std::optional<FieldState> FieldWindowProcess::state() {
+    static constexpr char ask[] = "state\n";
+    if (write(input_, ask, sizeof ask - 1) != static_cast<ssize_t>(sizeof ask - 1)) return std::nullopt;
+    while (const auto line = readLine(5000)) {
+        long long start = 0, end = 0, caret = 0;
+        char hex[4096] = {};
+        if (std::sscanf(line->c_str(), "state %lld %lld %lld %4095s", &start, &end, &caret, hex) != 4) continue;
+        FieldState state{"", start, end, caret};
+        if (std::strcmp(hex, "-") != 0) {
+            for (std::size_t i = 0; hex[i] && hex[i + 1]; i += 2) {
+                const char pair[3] = {hex[i], hex[i + 1], 0};
+                state.text += static_cast<char>(std::strtol(pair, nullptr, 16));
+            }
+        }
+        return state;
+    }
+    return std::nullopt;
+}
+
 FieldWindowProcess::~FieldWindowProcess() {
     close(input_);
+    close(output_);
     for (int signal : {0, SIGTERM, SIGKILL}) {
         if (signal) kill(pid_, signal);
         for (int i = 0; i < 100; ++i) {
