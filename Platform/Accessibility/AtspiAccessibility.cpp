@@ -185,12 +185,7 @@ public:
             return takeString(s);
         }
         // Code points: read from the start, then cut at the UTF-16 offsets.
-        const gint count = atspi_text_get_character_count(text.get(), &error);
-        if (error) {
-            clearError(error);
-            return std::nullopt;
-        }
-        auto all = textUpTo(text.get(), count);
+        auto all = wholeText(text.get());
         if (!all) return std::nullopt;
         const auto from = codePointsOfUtf16Units(*all, range.location);
         const auto to = codePointsOfUtf16Units(*all, range.location + range.length);
@@ -202,34 +197,61 @@ public:
     }
 
     std::optional<TextRange> lineRangeForIndex(std::int64_t index) override {
-        if (!utf16Offsets_ || index < 0) return std::nullopt; // lines only where offsets need no conversion
+        if (index < 0) return std::nullopt;
         std::lock_guard lock(atspiLock());
         applyTimeout();
         GObjectPtr<AtspiText> text(atspi_accessible_get_text_iface(accessible_.get()));
         if (!text) return std::nullopt;
+        // Code points: the whole text converts the offsets both ways.
+        std::optional<std::string> all;
+        std::int64_t offset = index;
+        if (!utf16Offsets_) {
+            all = wholeText(text.get());
+            if (!all) return std::nullopt;
+            const auto at = codePointsOfUtf16Units(*all, index);
+            if (!at) return std::nullopt;
+            offset = at->index;
+        }
         GError* error = nullptr;
         AtspiTextRange* line =
-            atspi_text_get_string_at_offset(text.get(), static_cast<gint>(index), ATSPI_TEXT_GRANULARITY_LINE, &error);
+            atspi_text_get_string_at_offset(text.get(), static_cast<gint>(offset), ATSPI_TEXT_GRANULARITY_LINE, &error);
         if (error || !line) {
             clearError(error);
             freeTextRange(line);
             return std::nullopt;
         }
-        TextRange r{line->start_offset, line->end_offset - line->start_offset};
+        std::int64_t start = line->start_offset, end = line->end_offset;
         freeTextRange(line);
-        if (r.location < 0 || r.length < 0) return std::nullopt;
-        return r;
+        if (start < 0 || end < start) return std::nullopt;
+        if (all) {
+            const auto startUnits = utf16UnitsOfCodePoints(*all, start);
+            const auto endUnits = utf16UnitsOfCodePoints(*all, end);
+            if (!startUnits || !endUnits) return std::nullopt;
+            start = *startUnits;
+            end = *endUnits;
+        }
+        return TextRange{start, end - start};
     }
 
     std::optional<ScreenRect> boundsForRange(TextRange range) override {
-        if (!utf16Offsets_ || range.location < 0 || range.length < 0) return std::nullopt;
+        if (range.location < 0 || range.length < 0) return std::nullopt;
         std::lock_guard lock(atspiLock());
         applyTimeout();
         GObjectPtr<AtspiText> text(atspi_accessible_get_text_iface(accessible_.get()));
         if (!text) return std::nullopt;
+        std::int64_t from = range.location, to = range.location + range.length;
+        if (!utf16Offsets_) {
+            const auto all = wholeText(text.get());
+            if (!all) return std::nullopt;
+            const auto start = codePointsOfUtf16Units(*all, from);
+            const auto end = codePointsOfUtf16Units(*all, to);
+            if (!start || !end) return std::nullopt;
+            from = start->index;
+            // An end inside a surrogate pair takes in the whole character.
+            to = end->index + (end->splitsPair ? 1 : 0);
+        }
         GError* error = nullptr;
-        AtspiRect* rect = atspi_text_get_range_extents(text.get(), static_cast<gint>(range.location),
-                                                       static_cast<gint>(range.location + range.length),
+        AtspiRect* rect = atspi_text_get_range_extents(text.get(), static_cast<gint>(from), static_cast<gint>(to),
                                                        ATSPI_COORD_TYPE_SCREEN, &error);
         if (error || !rect) {
             clearError(error);
@@ -276,6 +298,16 @@ private:
             if (AtspiAccessible* found = findFocused(child.get(), depth + 1, budget)) return found;
         }
         return nullptr;
+    }
+
+    std::optional<std::string> wholeText(AtspiText* text) {
+        GError* error = nullptr;
+        const gint count = atspi_text_get_character_count(text, &error);
+        if (error) {
+            clearError(error);
+            return std::nullopt;
+        }
+        return textUpTo(text, count);
     }
 
     std::optional<std::string> textUpTo(AtspiText* text, std::int64_t codePoints) {

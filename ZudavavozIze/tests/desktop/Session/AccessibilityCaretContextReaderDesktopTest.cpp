@@ -140,6 +140,47 @@ TEST_P(CaretContextDesktopTest, ASelectionReadsAsItsUtf16RangeAndText) {
     eventuallyReads("Caf\xC3\xA9 ");
 }
 
+TEST_P(CaretContextDesktopTest, LinesAreInUtf16Units) {
+    // "Café 😀" is units 0 to 7 and its line break unit 7; the second line,
+    // "naïve 日本", units 8 to 16.
+    open({"--multiline", "--text", "Caf\xC3\xA9 \xF0\x9F\x98\x80\nna\xC3\xAFve \xE6\x97\xA5\xE6\x9C\xAC", "--cursor", "16"});
+    auto field = focusedElement();
+    ASSERT_TRUE(field);
+    const auto second = field->lineRangeForIndex(9);
+    const auto first = field->lineRangeForIndex(5);
+    // Qt's multi-line field answers nothing for lines; the reader then
+    // measures the whole run.
+    if (GetParam() == testing::FieldToolkit::qt && !second && !first) GTEST_SKIP() << "Qt gives no lines here";
+    EXPECT_EQ(second, (platform::TextRange{8, 8}));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->location, 0);
+    EXPECT_GE(first->length, 7) << "the first line ends after the emoji";
+}
+
+TEST_P(CaretContextDesktopTest, TheRectangleUnderTheTextBeforeTheCaretLiesOnScreen) {
+    const std::vector<AccessibilityCaretContextReader::Rect> screen{{0, 0, 1280, 800}};
+    // The three units before the caret: " 😀" after the emoji, "日本" plus
+    // the space before it at the end.
+    auto rectBefore = [&](int caret) -> std::optional<AccessibilityCaretContextReader::Rect> {
+        open({"--text", mixedText, "--cursor", std::to_string(caret)});
+        std::optional<AccessibilityCaretContextReader::Rect> rect;
+        testing::eventually([&] {
+            rect = reader_.readContext(3, window_->pid(), screen, 800, seconds(2));
+            return rect.has_value();
+        });
+        return rect;
+    };
+    const auto afterEmoji = rectBefore(7);
+    const auto atEnd = rectBefore(16);
+    ASSERT_TRUE(afterEmoji);
+    ASSERT_TRUE(atEnd);
+    EXPECT_TRUE(AccessibilityCaretContextReader::isPlausibleRect(*afterEmoji, screen));
+    EXPECT_GT(afterEmoji->width, 0);
+    // Same line (an emoji's glyph may stand a little taller), further right.
+    EXPECT_NEAR(atEnd->y, afterEmoji->y, afterEmoji->height / 2);
+    EXPECT_GT(atEnd->x, afterEmoji->x + afterEmoji->width / 2);
+}
+
 TEST_P(CaretContextDesktopTest, APasswordFieldIsRefused) {
     open({"--text", "hunter2", "--password"});
     auto field = focusedElement();
