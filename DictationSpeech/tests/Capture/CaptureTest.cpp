@@ -8,6 +8,7 @@
 #include "Platform/Audio/FakeAudioDeviceCatalogue.h"
 #include "Platform/Audio/FakeAudioInputEngine.h"
 #include "Platform/Log/ScopedLogCapture.h"
+#include "DictationSpeech/tests/support/StreamCollection.h"
 
 #include <gtest/gtest.h>
 
@@ -32,18 +33,7 @@ T run(ManualScheduler& scheduler, Task<T> task) {
 
 template <class T>
 std::vector<T> drain(ManualScheduler& scheduler, AsyncStream<T> stream) {
-    struct Collect {
-        static Task<std::vector<T>> all(AsyncStream<T> s) {
-            std::vector<T> out;
-            while (true) {
-                std::optional<T> v = co_await s.next();
-                if (!v) break;
-                out.push_back(std::move(*v));
-            }
-            co_return out;
-        }
-    };
-    return run(scheduler, Collect::all(std::move(stream)));
+    return run(scheduler, testing::collectAll(std::move(stream)));
 }
 
 TEST(AudioRingBuffer, KeepsTheNewestWithinCapacityAndGivesWholeChunksOfPreRoll) {

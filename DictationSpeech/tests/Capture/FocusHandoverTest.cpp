@@ -6,6 +6,7 @@
 #include "Platform/Audio/FakeAudioDeviceCatalogue.h"
 #include "Platform/Audio/FakeAudioInputEngine.h"
 #include "Platform/Log/ScopedLogCapture.h"
+#include "DictationSpeech/tests/support/StreamCollection.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +24,6 @@ T run(ManualScheduler& scheduler, Task<T> task) {
     scheduler.runUntilIdle();
     EXPECT_TRUE(handle.isFinished());
     if constexpr (!std::is_void_v<T>) return *handle.finishedValue();
-}
-
-Task<std::vector<AudioChunk>> collect(AsyncStream<AudioChunk> stream) {
-    std::vector<AudioChunk> out;
-    while (true) {
-        std::optional<AudioChunk> chunk = co_await stream.next();
-        if (!chunk) break;
-        out.push_back(std::move(*chunk));
-    }
-    co_return out;
 }
 
 // Blocking work (the build and the start of the voice-processing graph)
@@ -146,7 +137,7 @@ TEST(FocusHandover, TheDictationContinuesFromTheVoiceProcessingGraphAndTheUnitGo
     EXPECT_EQ(run(f.scheduler, f.engine->dictationGraphBuildCount()), 2);
     EXPECT_EQ(run(f.scheduler, f.engine->lastFocusFailure()), std::nullopt);
 
-    auto chunks = run(f.scheduler, collect(std::move(session->audio)));
+    auto chunks = run(f.scheduler, testing::collectAll(std::move(session->audio)));
     ASSERT_EQ(chunks.size(), 5u);
     for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(chunks[i].samples[800], 0.2f, 0.02f) << i;
     EXPECT_EQ(chunks[3].samples.size(), 4800u - 80u) << "the repeated 5 ms are trimmed";
@@ -279,7 +270,7 @@ TEST(FocusHandover, VoiceProcessingThatCannotBeEnabledLeavesTheDictationToThePla
         EXPECT_FALSE(run(f.scheduler, f.engine->holdsVoiceProcessingUnit()));
         f.speakPlain(0.5, 0.3f, keyDown);
         run(f.scheduler, f.engine->stopSession());
-        auto chunks = run(f.scheduler, collect(std::move(session->audio)));
+        auto chunks = run(f.scheduler, testing::collectAll(std::move(session->audio)));
         EXPECT_EQ(chunks.size(), 5u) << "the plain graph carried the dictation whole";
         EXPECT_EQ(run(f.scheduler, f.engine->dictationGraphBuildCount()), 0);
         EXPECT_EQ(run(f.scheduler, f.engine->lastHandoverMilliseconds()), std::nullopt);

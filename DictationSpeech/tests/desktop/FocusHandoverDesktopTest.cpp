@@ -12,6 +12,7 @@
 #include "Platform/Audio/PulseAudioCapture.h"
 #include "Platform/Audio/PulseAudioDeviceCatalogue.h"
 #include "Platform/Log/ScopedLogCapture.h"
+#include "DictationSpeech/tests/support/StreamCollection.h"
 
 #include <gtest/gtest.h>
 
@@ -26,16 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-Task<std::vector<AudioChunk>> collect(AsyncStream<AudioChunk> stream) {
-    std::vector<AudioChunk> out;
-    while (true) {
-        std::optional<AudioChunk> chunk = co_await stream.next();
-        if (!chunk) break;
-        out.push_back(std::move(*chunk));
-    }
-    co_return out;
-}
 
 Task<tl::expected<AudioCaptureEngine::Session, AudioCaptureError>> keyDown(std::shared_ptr<AudioCaptureEngine> capture) {
     co_await capture->keyDownBeforeSession();
@@ -159,7 +150,7 @@ TEST_F(FocusHandoverDesktop, TheDictationMovesToTheEchoCancellerAndTheUnitIsRele
     ASSERT_TRUE(tally);
     EXPECT_EQ(tally->handoverRefusals, 0);
     EXPECT_GE(tally->focusChunks, 10) << "audio kept coming from the echo canceller";
-    const auto chunks = blockingWait(pool, collect(std::move(session->audio)));
+    const auto chunks = blockingWait(pool, testing::collectAll(std::move(session->audio)));
     EXPECT_GE(secondsOf(chunks), 2.2) << "the whole tone and the tail are in the session";
     EXPECT_GT(tally->peak, 0.01f) << "the echo canceller passes the voice";
     blockingWait(pool, capture->shutDown());
@@ -188,7 +179,7 @@ TEST_F(FocusHandoverDesktop, AMicrophoneWithoutAnEchoCancellerStaysWithThePlainG
     EXPECT_EQ(tally->handover, std::nullopt);
     EXPECT_EQ(blockingWait(pool, capture->lastHandoverMilliseconds()), std::nullopt);
     EXPECT_EQ(blockingWait(pool, capture->dictationGraphBuildCount()), 0);
-    const auto chunks = blockingWait(pool, collect(std::move(session->audio)));
+    const auto chunks = blockingWait(pool, testing::collectAll(std::move(session->audio)));
     EXPECT_GE(secondsOf(chunks), 1.5) << "the plain graph carried the dictation whole";
     EXPECT_GT(tally->peak, 0.1f);
     blockingWait(pool, capture->shutDown());
