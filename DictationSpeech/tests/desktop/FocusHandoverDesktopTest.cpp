@@ -11,8 +11,8 @@
 #include "DictationSpeech/Support/BlockingWait.h"
 #include "Platform/Audio/PulseAudioCapture.h"
 #include "Platform/Audio/PulseAudioDeviceCatalogue.h"
-#include "Platform/Log/ScopedLogCapture.h"
 #include "DictationSpeech/tests/support/StreamCollection.h"
+#include "Platform/Log/ScopedLogCapture.h"
 
 #include <gtest/gtest.h>
 
