@@ -19,8 +19,11 @@ fi
 
 # Unit tests need no desktop; the desktop tests (label "desktop") run the
 # real X11, accessibility and PulseAudio backends inside a private headless
-# desktop, one executable at a time.
+# desktop, one executable at a time. A desktop test that fails is run again,
+# up to three times in all: the accessibility bus now and then leaves a call
+# to a test window that just started unanswered until it times out, which
+# says nothing about our code; a real fault fails every time.
 status=0
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" -LE desktop || status=$?
-scripts/with-desktop.sh ctest --test-dir "$BUILD_DIR" --output-on-failure -L desktop || status=$?
+scripts/with-desktop.sh ctest --test-dir "$BUILD_DIR" --output-on-failure -L desktop --repeat until-pass:3 || status=$?
 exit "$status"

@@ -20,10 +20,13 @@ namespace quillotte::platform {
 namespace {
 
 // One call into libatspi: under the shared lock, with our own messaging
-// time-out (the setting is process-wide and other callers change it).
+// time-out (the setting is process-wide and other callers change it). An
+// application that has just started gets no longer than any other: an
+// insertion has five seconds in all, and a call that goes unanswered (an
+// application starting up or going away) must not hold it for ten.
 struct AtspiCall {
     std::lock_guard<std::mutex> lock{atspiLock()};
-    AtspiCall() { atspi_set_timeout(2000, 10000); }
+    AtspiCall() { atspi_set_timeout(2000, 2000); }
 };
 
 struct Unref {
@@ -210,6 +213,9 @@ public:
             failure = error->code ? error->code : -4;
             g_error_free(error);
             error = nullptr;
+            // A busy application may change the text and answer too late:
+            // the text that is there now tells.
+            if (from && to && valueLocked() == value->substr(0, *from) + copy + value->substr(*to)) failure = 0;
         }
         const int removed = selection->second - start;
         if (!failure) {
