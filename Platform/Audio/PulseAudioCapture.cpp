@@ -218,17 +218,17 @@ tl::expected<void, AudioInputFailure> PulseAudioCapture::start() {
     if (d->running) return {};
     if (!d->tap) return tl::unexpected(AudioInputFailure{PA_ERR_BADSTATE, "no tap is installed"});
     d->closeStreamLocked();
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_FLOAT32LE;
-    spec.rate = std::uint32_t(d->tapFormat.sampleRate);
-    spec.channels = std::uint8_t(d->tapFormat.channelCount);
-    if (!pa_sample_spec_valid(&spec))
+    pa_sample_spec sampleFormat{};
+    sampleFormat.format = PA_SAMPLE_FLOAT32LE;
+    sampleFormat.rate = std::uint32_t(d->tapFormat.sampleRate);
+    sampleFormat.channels = std::uint8_t(d->tapFormat.channelCount);
+    if (!pa_sample_spec_valid(&sampleFormat))
         return tl::unexpected(AudioInputFailure{PA_ERR_INVALID, "the input format cannot be recorded"});
     auto recording = d->recordingSourceLocked();
     if (!recording) return tl::unexpected(recording.error());
     const std::optional<std::string> source = *recording;
     pa_context* context = d->connection->context();
-    d->stream = pa_stream_new(context, "Quillotte microphone", &spec, nullptr);
+    d->stream = pa_stream_new(context, "Quillotte microphone", &sampleFormat, nullptr);
     if (!d->stream) {
         const int error = pa_context_errno(context);
         return tl::unexpected(AudioInputFailure{error, pa_strerror(error)});
@@ -238,7 +238,7 @@ tl::expected<void, AudioInputFailure> PulseAudioCapture::start() {
     pa_stream_set_moved_callback(d->stream, &Impl::onMoved, d.get());
     pa_buffer_attr attr{};
     attr.maxlength = std::uint32_t(-1);
-    attr.fragsize = std::uint32_t(pa_usec_to_bytes(20'000, &spec));
+    attr.fragsize = std::uint32_t(pa_usec_to_bytes(20'000, &sampleFormat));
     const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
     if (pa_stream_connect_record(d->stream, source ? source->c_str() : nullptr, &attr, flags) < 0) {
         const int error = pa_context_errno(context);

@@ -119,8 +119,8 @@ void PulseAudioCueSoundOutput::play(const std::string& name, float volume) {
     }
     d->stopLocked(name);
     const WavSound& sound = *found->second;
-    pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, sound.sampleRate, static_cast<std::uint8_t>(sound.channels)};
-    pa_stream* stream = pa_stream_new(d->context, ("cue " + name).c_str(), &spec, nullptr);
+    pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32LE, sound.sampleRate, static_cast<std::uint8_t>(sound.channels)};
+    pa_stream* stream = pa_stream_new(d->context, ("cue " + name).c_str(), &sampleFormat, nullptr);
     if (!stream) {
         pa_threaded_mainloop_unlock(d->loop);
         return;
@@ -130,7 +130,7 @@ void PulseAudioCueSoundOutput::play(const std::string& name, float volume) {
     playback->stream = stream;
     pa_stream_set_write_callback(stream, onWritable, playback.get());
     pa_cvolume cv;
-    pa_cvolume_set(&cv, spec.channels, pa_sw_volume_from_linear(std::clamp(static_cast<double>(volume), 0.0, 1.0)));
+    pa_cvolume_set(&cv, sampleFormat.channels, pa_sw_volume_from_linear(std::clamp(static_cast<double>(volume), 0.0, 1.0)));
     if (pa_stream_connect_playback(stream, nullptr, nullptr, PA_STREAM_NOFLAGS, &cv, nullptr) < 0) {
         pa_stream_unref(stream);
         pa_threaded_mainloop_unlock(d->loop);

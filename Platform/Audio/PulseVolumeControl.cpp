@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -135,22 +134,16 @@ std::unique_ptr<PulseVolumeControl> PulseVolumeControl::connect(int timeoutMilli
         impl->loop);
     if (pa_context_connect(impl->context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return nullptr;
     if (pa_threaded_mainloop_start(impl->loop) < 0) return nullptr;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
     pa_threaded_mainloop_lock(impl->loop);
-    bool ok = false;
-    while (true) {
-        const auto state = pa_context_get_state(impl->context);
-        if (state == PA_CONTEXT_READY) {
-            ok = true;
-            break;
-        }
-        if (!PA_CONTEXT_IS_GOOD(state) || std::chrono::steady_clock::now() >= deadline) break;
-        // Woken by every state change; a server that never answers ends at
-        // the next change or is caught by the deadline after it.
-        pa_threaded_mainloop_unlock(impl->loop);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        pa_threaded_mainloop_lock(impl->loop);
-    }
+    pa_context* context = impl->context;
+    pulseWaitUntil(
+        impl->loop,
+        [context] {
+            const pa_context_state_t state = pa_context_get_state(context);
+            return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+        },
+        std::chrono::milliseconds(timeoutMilliseconds));
+    const bool ok = pa_context_get_state(context) == PA_CONTEXT_READY;
     pa_threaded_mainloop_unlock(impl->loop);
     if (!ok) return nullptr;
     return std::unique_ptr<PulseVolumeControl>(new PulseVolumeControl(std::move(impl)));

@@ -48,16 +48,6 @@ private:
     std::string module_;
 };
 
-Task<tl::expected<AudioCaptureEngine::Session, AudioCaptureError>> keyDown(std::shared_ptr<AudioCaptureEngine> capture) {
-    co_await capture->keyDownBeforeSession();
-    co_return co_await capture->startSession();
-}
-
-Task<void> keyUp(std::shared_ptr<AudioCaptureEngine> capture) {
-    co_await capture->markKeyUp();
-    co_await capture->stopSession();
-}
-
 TEST(CaptureDeviceLoss, TheAudioHeardBeforeTheMicrophoneWentAwayIsKept) {
     if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
     testing::SpeechStack stack;
@@ -70,13 +60,13 @@ TEST(CaptureDeviceLoss, TheAudioHeardBeforeTheMicrophoneWentAwayIsKept) {
     options.inputDeviceUID = "test_gone";
     auto capture = stack.prepareCapture(options);
     ASSERT_TRUE(capture) << capture.error();
-    auto session = blockingWait(stack.pool, keyDown(*capture));
+    auto session = blockingWait(stack.pool, testing::keyDown(*capture));
     ASSERT_TRUE(session) << session.error().text();
 
     std::this_thread::sleep_for(1200ms);
     source.unload();
     std::this_thread::sleep_for(500ms);
-    blockingWait(stack.pool, keyUp(*capture));
+    blockingWait(stack.pool, testing::keyUp(*capture));
     // The session's stream ends at key-up and holds what was heard.
     const auto chunks = blockingWait(stack.pool, testing::collectAll(std::move(session->audio)));
     double samples = 0;
@@ -95,10 +85,10 @@ TEST(CaptureDeviceLoss, TheAudioHeardBeforeTheMicrophoneWentAwayIsKept) {
     // The graph is rebuilt after key-up; the next dictation falls back to
     // the default microphone.
     blockingWait(stack.pool, (*capture)->awaitDeferredRebuild());
-    auto next = blockingWait(stack.pool, keyDown(*capture));
+    auto next = blockingWait(stack.pool, testing::keyDown(*capture));
     ASSERT_TRUE(next) << next.error().text();
     std::this_thread::sleep_for(700ms);
-    blockingWait(stack.pool, keyUp(*capture));
+    blockingWait(stack.pool, testing::keyUp(*capture));
     const auto input = blockingWait(stack.pool, (*capture)->lastInputSnapshot());
     ASSERT_TRUE(input);
     EXPECT_EQ(input->deviceUID, "test_mic");

@@ -9,9 +9,10 @@
 #include "DictationCore/Concurrency/SystemClocks.h"
 #include "DictationSpeech/Capture/AudioCaptureEngine.h"
 #include "DictationSpeech/Support/BlockingWait.h"
+#include "DictationSpeech/tests/desktop/support/DesktopSpeech.h"
+#include "DictationSpeech/tests/support/StreamCollection.h"
 #include "Platform/Audio/PulseAudioCapture.h"
 #include "Platform/Audio/PulseAudioDeviceCatalogue.h"
-#include "DictationSpeech/tests/support/StreamCollection.h"
 #include "Platform/Log/ScopedLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -28,17 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-Task<tl::expected<AudioCaptureEngine::Session, AudioCaptureError>> keyDown(std::shared_ptr<AudioCaptureEngine> capture) {
-    co_await capture->keyDownBeforeSession();
-    auto session = co_await capture->startSession();
-    co_return session;
-}
-
-Task<void> keyUp(std::shared_ptr<AudioCaptureEngine> capture) {
-    co_await capture->markKeyUp();
-    co_await capture->stopSession();
-}
-
 class FocusHandoverDesktop : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,14 +38,8 @@ protected:
             const char* why = std::getenv("QUILLOTTE_TEST_MIC_EC_MISSING");
             GTEST_SKIP() << "no echo-cancelling source: " << (why && *why ? why : "the desktop has none");
         }
-        work = fs::temp_directory_path() / ("quillotte-focus-" + std::to_string(getpid()));
-        fs::create_directories(work);
         connection = std::move(*platform::PulseAudioCaptureConnection::create("quillotte-focus-tests"));
     }
-    void TearDown() override {
-        if (!work.empty()) fs::remove_all(work);
-    }
-
     std::shared_ptr<AudioCaptureEngine> makeEngine(std::optional<std::string> inputDeviceUID) {
         auto plain = platform::PulseAudioCapture::create(connection);
         EXPECT_TRUE(plain);
@@ -81,21 +65,13 @@ protected:
     // A tone of `seconds` written as a WAV and played into the microphone
     // whose feeder reads `micDirVariable`; waits (bounded) until it has played.
     bool playTone(const char* micDirVariable, double seconds) {
-        const fs::path micDir = std::getenv(micDirVariable);
-        const fs::path wav = work / "tone.wav";
+        const fs::path wav = work.path / "focus-tone.wav";
         const std::string make = "sox -n -r 48000 -c 1 -b 16 " + wav.string() + " synth " + std::to_string(seconds) +
                                  " sine 300:900 vol 0.5";
         if (std::system(make.c_str()) != 0) return false;
-        fs::rename(wav, micDir / "queue" / "focus-tone.wav");
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (fs::exists(micDir / "played" / "focus-tone.wav")) {
-                fs::remove(micDir / "played" / "focus-tone.wav");
-                return true;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
+        const auto microphone = testing::TestMicrophone::fromEnvironment(micDirVariable);
+        microphone.queue(wav);
+        return microphone.waitUntilPlayed(wav, 60s);
     }
 
     bool logged(const std::string& prefix) const {
@@ -117,13 +93,13 @@ protected:
     SystemContinuousClock clock;
     SystemUptimeClock uptime;
     std::shared_ptr<platform::PulseAudioCaptureConnection> connection;
-    fs::path work;
+    testing::WorkFolder work;
 };
 
 TEST_F(FocusHandoverDesktop, TheDictationMovesToTheEchoCancellerAndTheUnitIsReleasedAtKeyUp) {
     auto capture = makeEngine("test_mic48");
     ASSERT_TRUE(blockingWait(pool, capture->prepare(platform::AudioFormat::monoFloat(16000))));
-    auto session = blockingWait(pool, keyDown(capture));
+    auto session = blockingWait(pool, testing::keyDown(capture));
     ASSERT_TRUE(session) << session.error().text();
     blockingWait(pool, capture->awaitFocusBringUp());
     EXPECT_EQ(blockingWait(pool, capture->lastFocusFailure()), std::nullopt);
@@ -134,7 +110,7 @@ TEST_F(FocusHandoverDesktop, TheDictationMovesToTheEchoCancellerAndTheUnitIsRele
     ASSERT_TRUE(playTone("QUILLOTTE_TEST_MIC48_DIR", 2.0));
     std::this_thread::sleep_for(500ms);
     const auto handover = blockingWait(pool, capture->lastHandoverMilliseconds());
-    blockingWait(pool, keyUp(capture));
+    blockingWait(pool, testing::keyUp(capture));
     ASSERT_TRUE(handover.has_value()) << "the voice-processing graph never took over";
     EXPECT_GE(*handover, 0);
     EXPECT_TRUE(logged("voice processing took over at " + std::to_string(*handover) + " ms (trimmed "));
@@ -159,7 +135,7 @@ TEST_F(FocusHandoverDesktop, TheDictationMovesToTheEchoCancellerAndTheUnitIsRele
 TEST_F(FocusHandoverDesktop, AMicrophoneWithoutAnEchoCancellerStaysWithThePlainGraph) {
     auto capture = makeEngine("test_mic");
     ASSERT_TRUE(blockingWait(pool, capture->prepare(platform::AudioFormat::monoFloat(16000))));
-    auto session = blockingWait(pool, keyDown(capture));
+    auto session = blockingWait(pool, testing::keyDown(capture));
     ASSERT_TRUE(session) << session.error().text();
     blockingWait(pool, capture->awaitFocusBringUp());
     EXPECT_TRUE(logged("voice processing could not be enabled on the second engine: no echo-cancelling source for "
@@ -172,7 +148,7 @@ TEST_F(FocusHandoverDesktop, AMicrophoneWithoutAnEchoCancellerStaysWithThePlainG
 
     ASSERT_TRUE(playTone("QUILLOTTE_TEST_MIC_DIR", 1.5));
     std::this_thread::sleep_for(700ms);
-    blockingWait(pool, keyUp(capture));
+    blockingWait(pool, testing::keyUp(capture));
     const auto tally = blockingWait(pool, capture->lastTally());
     ASSERT_TRUE(tally);
     EXPECT_EQ(tally->focusChunks, 0);

@@ -145,6 +145,16 @@ Task<tl::expected<StartedDictation, std::string>> beginDictation(std::shared_ptr
     co_return started;
 }
 
+Task<tl::expected<AudioCaptureEngine::Session, AudioCaptureError>> keyDown(std::shared_ptr<AudioCaptureEngine> capture) {
+    co_await capture->keyDownBeforeSession();
+    co_return co_await capture->startSession();
+}
+
+Task<void> keyUp(std::shared_ptr<AudioCaptureEngine> capture) {
+    co_await capture->markKeyUp();
+    co_await capture->stopSession();
+}
+
 Task<tl::expected<TranscriptResult, SpeechEngineError>> endDictation(std::shared_ptr<AudioCaptureEngine> capture,
                                                                      std::shared_ptr<SpeechTranscriberEngine> engine) {
     co_await capture->markKeyUp();

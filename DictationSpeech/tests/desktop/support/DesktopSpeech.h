@@ -107,6 +107,10 @@ Task<tl::expected<StartedDictation, std::string>> startDictation(std::shared_ptr
 // The trigger's road: keyDownBeforeSession, then startDictation.
 Task<tl::expected<StartedDictation, std::string>> beginDictation(std::shared_ptr<AudioCaptureEngine> capture,
                                                                  std::shared_ptr<SpeechTranscriberEngine> engine);
+// The trigger's road for the capture engine alone: keyDownBeforeSession,
+// then startSession; and markKeyUp, then stopSession.
+Task<tl::expected<AudioCaptureEngine::Session, AudioCaptureError>> keyDown(std::shared_ptr<AudioCaptureEngine> capture);
+Task<void> keyUp(std::shared_ptr<AudioCaptureEngine> capture);
 // markKeyUp, stopSession, and the recogniser's final text.
 Task<tl::expected<TranscriptResult, SpeechEngineError>> endDictation(std::shared_ptr<AudioCaptureEngine> capture,
                                                                      std::shared_ptr<SpeechTranscriberEngine> engine);
