@@ -5,6 +5,7 @@ set -euo pipefail
 # Build tools and the libraries of the code so far.
 packages=(
   cmake ninja-build g++ pkg-config git
+  ccache  # shares compiled objects between checkouts and the plain and sanitizer builds
   libicu-dev libfmt-dev nlohmann-json3-dev libexpected-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsystemd-dev  # journald backend of the logger
