@@ -160,7 +160,9 @@ export NO_AT_BRIDGE=0
 
 # --- PulseAudio --------------------------------------------------------------
 export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 -p "$XDG_RUNTIME_DIR/pulse"
+# Both the runtime folder and pulse/ are private, as a login session makes them
+# (Qt warns about a runtime folder others can read).
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$XDG_RUNTIME_DIR/pulse"
 export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
 export QUILLOTTE_TEST_MIC_DIR="$work/mic16"
 export QUILLOTTE_TEST_MIC48_DIR="$work/mic48"

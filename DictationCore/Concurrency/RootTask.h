@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DictationCore/Concurrency/TaskContext.h"
+#include "DictationCore/Concurrency/UnhandledException.h"
 
 #include <coroutine>
 #include <exception>
@@ -21,7 +22,7 @@ struct RootTask {
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_never final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
-        [[noreturn]] void unhandled_exception() noexcept { std::terminate(); }
+        [[noreturn]] void unhandled_exception() noexcept { terminateOnUnhandledException(); }
     };
 
     std::coroutine_handle<promise_type> handle;

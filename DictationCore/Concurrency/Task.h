@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DictationCore/Concurrency/TaskContext.h"
+#include "DictationCore/Concurrency/UnhandledException.h"
 
 #include <coroutine>
 #include <exception>
@@ -78,7 +79,7 @@ public:
         }
         std::suspend_always initial_suspend() noexcept { return {}; }
         detail::TaskFinalAwaiter<promise_type> final_suspend() noexcept { return {}; }
-        [[noreturn]] void unhandled_exception() noexcept { std::terminate(); }
+        [[noreturn]] void unhandled_exception() noexcept { detail::terminateOnUnhandledException(); }
     };
 
     Task(Task&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}

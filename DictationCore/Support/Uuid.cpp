@@ -1,15 +1,25 @@
 #include "DictationCore/Support/Uuid.h"
 
-#include <random>
+#include <sys/random.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 namespace quillotte {
 
 Uuid Uuid::random() {
-    thread_local std::mt19937_64 engine{std::random_device{}()};
+    // Stored dictations are identified by these: every byte comes from the
+    // kernel's generator, never from a seeded engine that two threads or two
+    // processes could start alike.
     Uuid id;
-    for (std::size_t i = 0; i < 16; i += 8) {
-        const std::uint64_t v = engine();
-        for (std::size_t k = 0; k < 8; ++k) id.bytes[i + k] = static_cast<std::uint8_t>(v >> (8 * k));
+    std::size_t filled = 0;
+    while (filled < id.bytes.size()) {
+        const ssize_t n = ::getrandom(id.bytes.data() + filled, id.bytes.size() - filled, 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            std::abort();  // no randomness at all: an identifier must never repeat
+        }
+        filled += static_cast<std::size_t>(n);
     }
     id.bytes[6] = static_cast<std::uint8_t>((id.bytes[6] & 0x0F) | 0x40);
     id.bytes[8] = static_cast<std::uint8_t>((id.bytes[8] & 0x3F) | 0x80);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,32 @@ TEST(Priority, InheritTakesTheSpawnersPriority) {
     scheduler.runUntilIdle();
     EXPECT_EQ(handle.finishedValue(), Priority::utility);
     EXPECT_EQ(plain.finishedValue(), Priority::medium);
+}
+
+} // namespace
+} // namespace quillotte
+
+namespace quillotte {
+namespace {
+
+struct StoreFull : std::runtime_error {
+    StoreFull() : std::runtime_error("no room for the batch") {}
+};
+
+Task<void> throwsFromTask() {
+    throw StoreFull();
+    co_return;
+}
+
+TEST(TaskDeathTest, AnExceptionLeavingATaskIsNamedBeforeTheProcessEnds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            ManualScheduler scheduler;
+            spawnDetached(scheduler.main(), throwsFromTask());
+            scheduler.runUntilIdle();
+        },
+        "unhandled exception quillotte::.*StoreFull: no room for the batch");
 }
 
 } // namespace
