@@ -3,6 +3,7 @@
 #include "DictationCleanup/Previous/PreviousDictationCommands.h"
 #include "DictationCleanup/Rules/DictionaryRules.h"
 #include "DictationCleanup/Tidy/RuleBasedTidyUp.h"
+#include "DictationCore/Calendar/DateFormat.h"
 #include "DictationCore/Calendar/TimeZone.h"
 #include "DictationCore/Concurrency/Cancellation.h"
 #include "DictationCore/Concurrency/RunWithDeadline.h"
@@ -30,19 +31,8 @@ Task<tl::expected<InsertionOutcome, AnyError>> chainInsert(InsertionChain chain,
     co_return outcome;
 }
 
-// Today in the abbreviated date style, without the time ("Jan 5, 2024").
-std::string abbreviatedDate(Date date) {
-    const double unix = date.unixSeconds();
-    const TimeZone zone = TimeZone::current();
-    const std::time_t local = static_cast<std::time_t>(unix) + zone.secondsFromGMT(unix);
-    std::tm parts{};
-    gmtime_r(&local, &parts);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%b %d, %Y", &parts);
-    std::string text(buffer);
-    if (text.size() > 4 && text[4] == '0') text.erase(4, 1);
-    return text;
-}
+// Today in the user's abbreviated date style, without the time ("Jan 5, 2024").
+std::string abbreviatedDate(Date date) { return DateFormat::abbreviated(date, TimeZone::current()); }
 
 } // namespace
 

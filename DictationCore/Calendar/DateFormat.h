@@ -1,0 +1,20 @@
+#pragma once
+
+#include "DictationCore/Calendar/Date.h"
+#include "DictationCore/Calendar/TimeZone.h"
+
+#include <string>
+#include <string_view>
+
+namespace quillotte {
+
+// Dates as people read them, in a locale's own words and order. Snippets and
+// the views format through here so that one date reads the same everywhere.
+struct DateFormat {
+    // The locale's abbreviated date style without the time: "Jan 5, 2024" in
+    // en_US, "05.01.2024" in de_DE. `locale` is an ICU or POSIX locale name
+    // ("en_US", "de_DE.UTF-8"); empty means the process's default locale.
+    static std::string abbreviated(Date date, const TimeZone& zone, std::string_view locale = {});
+};
+
+} // namespace quillotte
