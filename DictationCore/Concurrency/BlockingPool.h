@@ -1,10 +1,9 @@
 #pragma once
 
 #include "DictationCore/Concurrency/Job.h"
+#include "DictationCore/Concurrency/WorkQueue.h"
 
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,11 +31,8 @@ private:
     void run();
 
     std::string name_;
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Job> jobs_;
-    std::size_t idle_ = 0;
-    bool stopping_ = false;
+    detail::WorkQueue queue_{detail::WorkQueue::OnStop::runQueued};
+    mutable std::mutex threadsMutex_;
     std::vector<std::thread> threads_;
 };
 

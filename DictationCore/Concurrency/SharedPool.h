@@ -1,11 +1,9 @@
 #pragma once
 
 #include "DictationCore/Concurrency/Executor.h"
+#include "DictationCore/Concurrency/WorkQueue.h"
 
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -27,10 +25,7 @@ public:
 private:
     void run(std::size_t index);
 
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Job> jobs_;
-    bool stopping_ = false;
+    detail::WorkQueue queue_{detail::WorkQueue::OnStop::dropQueued};
     std::vector<std::thread> threads_;
 };
 

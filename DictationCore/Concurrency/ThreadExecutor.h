@@ -1,10 +1,8 @@
 #pragma once
 
 #include "DictationCore/Concurrency/Executor.h"
+#include "DictationCore/Concurrency/WorkQueue.h"
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -25,10 +23,7 @@ public:
 private:
     void run();
 
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Job> jobs_;
-    bool stopping_ = false;
+    detail::WorkQueue queue_{detail::WorkQueue::OnStop::dropQueued};
     std::string name_;
     std::thread thread_;
 };
