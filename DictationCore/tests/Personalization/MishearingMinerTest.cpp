@@ -96,6 +96,29 @@ TEST(MishearingMiner, OrdinaryWordsAndExcludedPairs) {
     EXPECT_TRUE(Miner::suggestions(terms, nearby, {}, {}, 0).empty());
 }
 
+// The person called Jason is no sighting of the format; and "jason" being an
+// ordinary word does not hide a short acronym the user keeps writing.
+TEST(MishearingMiner, EvidenceIsWhereTheTermWasWrittenInstead) {
+    const std::vector<Miner::Term> terms = {{"JSON", false, 0}};
+    const std::vector<Miner::Dictation> dictations = {dictation(1, "parse the jason file", "Parse the JSON file."),
+                                                      dictation(2, "send jason to the api", "Send JSON to the API."),
+                                                      dictation(3, "call jason at noon", "Call Jason at noon.")};
+    const auto candidates = Miner::mine(terms, dictations);
+    ASSERT_EQ(candidates.size(), 1u);
+    EXPECT_EQ(candidates[0].heard, "jason");
+    EXPECT_EQ(candidates[0].dictationIdentifiers, (std::set<Uuid>{idOf(1), idOf(2)}));
+
+    const std::unordered_set<std::string> known = {"jason", "parse", "the", "file", "send", "to", "call", "at", "noon"};
+    const auto suggestions = Miner::suggestions(candidates, known, {}, 5);
+    ASSERT_EQ(suggestions.size(), 1u);
+    EXPECT_EQ(suggestions[0].meant, "JSON");
+    EXPECT_EQ(suggestions[0].evidenceCount, 2);
+
+    // Seen once, the acronym is not suggested for a known word.
+    const auto once = Miner::suggestions(terms, {dictations[0], dictations[2]}, known, {}, 5);
+    EXPECT_TRUE(once.empty());
+}
+
 TEST(MishearingMiner, ConfidenceRankingAndLimit) {
     const auto candidate = [](std::string heard, int evidence, bool exact, bool starred, bool nearby) {
         Miner::Candidate c{std::move(heard), "Meant", {}, starred, exact, 5, nearby};
