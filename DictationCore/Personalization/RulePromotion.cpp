@@ -25,13 +25,19 @@ std::optional<LearnedRuleState> evaluate(const RuleEvidence& e, bool requiresApp
     return LearnedRuleState::suggested;
 }
 
+bool startsWithCapital(std::string_view text) {
+    const std::optional<std::string> first = firstCharacter(text);
+    return first && isUppercase(*first);
+}
+
 // A grammatical ending apart only counts when the meant text is ordinary
 // words: a name or product ("dock" to "Docker", "system" to "systemd") is no
-// inflection. Without a known-word test, lower-case words count as ordinary.
+// inflection. A capital counts as a name's only where the user added it; a
+// sentence start capitalises both sides ("Walk" to "Walked"). Without a
+// known-word test, every other word counts as ordinary.
 bool isOrdinaryInflection(std::string_view before, std::string_view after, const KnownWordPredicate& isKnownWord) {
     if (!RulePromotion::isInflectionVariant(before, after)) return false;
-    const std::optional<std::string> first = firstCharacter(after);
-    if (!first || isUppercase(*first)) return false;
+    if (startsWithCapital(after) && !startsWithCapital(before)) return false;
     if (!isKnownWord) return true;
     const std::vector<std::string> words = WordTokenizer::words(after);
     return !words.empty() && std::all_of(words.begin(), words.end(), [&](const std::string& w) { return isKnownWord(w); });

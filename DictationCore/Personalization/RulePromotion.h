@@ -40,9 +40,9 @@ struct RulePromotion {
     static std::optional<LearnedRuleState> stateAwaitingReview(const RuleEvidence& evidence, bool requiresApproval);
 
     // At least two characters before, none or at least two after, and not
-    // merely a grammatical ending apart. An ending only screens a pair out
-    // when the after text starts in lower case and, with a known-word test,
-    // is known words: names and products ("Docker") are no inflections.
+    // merely a grammatical ending apart. An ending does not screen a pair out
+    // when the after text gained a capital or, with a known-word test, is not
+    // known words: names and products ("Docker") are no inflections.
     static bool isWorthLearning(std::string_view before, std::string_view after,
                                 const KnownWordPredicate& isKnownWord = {});
 

@@ -113,6 +113,8 @@ const PromotedRow kPromotedRows[] = {
     {"unknownLowerCase",     "restart system now",       "restart systemd now",        true,  "system",    "systemd"},
     {"ordinaryEnding",       "I walk home",              "I walked home",              true,  "",          ""},
     {"endingWithoutTest",    "I walk home",              "I walked home",              false, "",          ""},
+    {"endingAtSentenceStart","Walk to the shop.",        "Walked to the shop.",        false, "",          ""},
+    {"knownEndingAtStart",   "Walk to the shop.",        "Walked to the shop.",        true,  "",          ""},
 };
 // clang-format on
 
@@ -121,7 +123,7 @@ class PromotedRule : public ::testing::TestWithParam<PromotedRow> {};
 TEST_P(PromotedRule, WritesWhatTheUserWrote) {
     const PromotedRow& row = GetParam();
     const WordListKnownWords english{"i", "walk", "walked", "home", "we", "use", "dock", "docker", "for", "builds",
-                                     "restart", "system", "now"};
+                                     "restart", "system", "now", "to", "the", "shop"};
     const KnownWordPredicate known = row.withKnownWords ? knownWordPredicate(english) : KnownWordPredicate{};
     const auto candidates = RulePromotion::candidates(CorrectionClassifier::analyze(row.inserted, row.final), 4, 60, known);
     if (std::string(row.before).empty()) {
