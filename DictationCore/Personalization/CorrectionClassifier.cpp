@@ -61,6 +61,49 @@ std::string withoutWhiteSpace(std::string_view text) {
 
 bool lowerEqual(std::string_view a, std::string_view b) { return canonicallyEqual(lowercased(a), lowercased(b)); }
 
+// Whitespace runs as single spaces, everything else as written.
+std::string collapsedWhiteSpace(std::string_view text) {
+    std::string out;
+    bool inSpace = false;
+    for (UnicodeScalar s : decodeScalars(text)) {
+        if (isWhiteSpace(s)) {
+            if (!inSpace) out += ' ';
+            inSpace = true;
+            continue;
+        }
+        inSpace = false;
+        appendScalar(out, s);
+    }
+    return out;
+}
+
+// The words of `range` as the user wrote them: the punctuation between them
+// stays ("co-op"), whitespace becomes one space. A dotted abbreviation
+// ("p.m.", "e.g.", "U.S.A") also keeps the full stop right after its last
+// letter, which belongs to it; any other punctuation after the stretch is
+// the sentence's.
+std::string writtenStretch(const TokenizedText& text, HalfOpenRange range) {
+    if (range.size() < 1) return {};
+    const auto lo = static_cast<std::size_t>(range.lowerBound);
+    const auto hi = static_cast<std::size_t>(range.upperBound);
+    std::string out = text.words[lo];
+    bool dotted = hi - lo >= 2;
+    for (std::size_t k = lo; k + 1 < hi; ++k) {
+        const std::string separator = collapsedWhiteSpace(text.separators[k]);
+        dotted = dotted && separator == ".";
+        out += separator;
+        out += text.words[k + 1];
+    }
+    if (dotted && text.separators[hi - 1].starts_with('.')) out += '.';
+    return out;
+}
+
+// Two neighbouring words written as one dotted abbreviation on one side and
+// apart on the other ("p.m." and "p m").
+bool joinsByDot(std::string_view joined, std::string_view apart) {
+    return joined == "." && !apart.empty() && isAllWhiteSpace(apart);
+}
+
 std::optional<std::int64_t> beforeIndex(const Op& op) {
     if (const auto* e = op.getIf<Op::Equal>()) return e->beforeIndex;
     if (const auto* s = op.getIf<Op::Substitute>()) return s->beforeIndex;
@@ -251,8 +294,14 @@ CorrectionAnalysis CorrectionClassifier::analyze(std::string_view insertedText, 
         const std::vector<std::string> afterWords(F.begin() + span.afterWordRange.lowerBound,
                                                   F.begin() + span.afterWordRange.upperBound);
         span.kind = kindOfSpan(beforeWords, afterWords);
-        span.before = joinedWords(beforeWords);
-        span.after = joinedWords(afterWords);
+        if (span.kind == CorrectionKind::splitMerge) {
+            // A rule learned from it must write what the user wrote ("p.m.", not "p m").
+            span.before = writtenStretch(inserted, span.beforeWordRange);
+            span.after = writtenStretch(final, span.afterWordRange);
+        } else {
+            span.before = joinedWords(beforeWords);
+            span.after = joinedWords(afterWords);
+        }
         span.leadingContext = leading(span.beforeWordRange.lowerBound);
         span.trailingContext = trailing(span.beforeWordRange.upperBound);
         analysis.spans.push_back(std::move(span));
@@ -263,21 +312,52 @@ CorrectionAnalysis CorrectionClassifier::analyze(std::string_view insertedText, 
                                       [](const std::string& x, const std::string& y) { return canonicallyEqual(x, y); });
     if (analysis.spans.empty() && !canonicallyEqual(insertedText, finalText) && sameWords) {
         const std::size_t count = std::min(inserted.separators.size(), final.separators.size());
+        const auto& SI = inserted.separators;
+        const auto& SF = final.separators;
+        const auto context = [&](CorrectionSpan& span, std::int64_t lower, std::int64_t upper) {
+            span.leadingContext =
+                k >= 1 && lower > 0 ? joinedWords(I, std::max<std::int64_t>(0, lower - k), lower) : std::string();
+            span.trailingContext = k >= 1 && upper < insertedCount
+                                       ? joinedWords(I, upper, std::min(upper + k, insertedCount))
+                                       : std::string();
+        };
         for (std::size_t i = 0; i < count; ++i) {
-            if (canonicallyEqual(withoutWhiteSpace(inserted.separators[i]), withoutWhiteSpace(final.separators[i])))
-                continue;
             const auto index = static_cast<std::int64_t>(i);
+            // Letters written apart on one side and as a dotted abbreviation
+            // on the other are one word written two ways, worth a rule.
+            const bool finalJoins = joinsByDot(SF[i], SI[i]);
+            const bool insertedJoins = !finalJoins && joinsByDot(SI[i], SF[i]);
+            if ((finalJoins || insertedJoins) && i + 1 < I.size()) {
+                const auto& joined = finalJoins ? SF : SI;
+                const auto& apart = finalJoins ? SI : SF;
+                std::size_t last = i + 1;
+                while (last + 1 < I.size() && last < count && joinsByDot(joined[last], apart[last])) ++last;
+                const auto end = static_cast<std::int64_t>(last) + 1;
+                CorrectionSpan span;
+                span.kind = CorrectionKind::splitMerge;
+                span.beforeWordRange = {index, end};
+                span.afterWordRange = {index, end};
+                span.before = writtenStretch(inserted, span.beforeWordRange);
+                span.after = writtenStretch(final, span.afterWordRange);
+                context(span, index, end);
+                analysis.spans.push_back(std::move(span));
+                i = last;
+                if (i >= count) break;
+                // The full stop the abbreviation took is no change of its own.
+                std::string joinedAfter = joined[i];
+                if (joinedAfter.starts_with('.') && !apart[i].starts_with('.')) joinedAfter.erase(0, 1);
+                if (canonicallyEqual(withoutWhiteSpace(joinedAfter), withoutWhiteSpace(apart[i]))) continue;
+            } else if (canonicallyEqual(withoutWhiteSpace(SI[i]), withoutWhiteSpace(SF[i]))) {
+                continue;
+            }
+            const auto at = static_cast<std::int64_t>(i);
             CorrectionSpan span;
             span.kind = CorrectionKind::punctuationOnly;
-            span.before = trimmingWhiteSpaceAndNewlines(I[i] + inserted.separators[i]);
-            span.after = trimmingWhiteSpaceAndNewlines(F[i] + final.separators[i]);
-            span.beforeWordRange = {index, index + 1};
-            span.afterWordRange = {index, index + 1};
-            span.leadingContext = k >= 1 && index > 0 ? joinedWords(I, std::max<std::int64_t>(0, index - k), index)
-                                                      : std::string();
-            span.trailingContext = k >= 1 && index + 1 < insertedCount
-                                       ? joinedWords(I, index + 1, std::min(index + 1 + k, insertedCount))
-                                       : std::string();
+            span.before = trimmingWhiteSpaceAndNewlines(I[i] + SI[i]);
+            span.after = trimmingWhiteSpaceAndNewlines(F[i] + SF[i]);
+            span.beforeWordRange = {at, at + 1};
+            span.afterWordRange = {at, at + 1};
+            context(span, at, at + 1);
             analysis.spans.push_back(std::move(span));
         }
     }

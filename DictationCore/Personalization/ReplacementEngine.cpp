@@ -127,8 +127,10 @@ ReplacementResult ReplacementEngine::applyFuzzy(std::string_view text, const std
         const std::string firstLower = lowerKey(first);
         const std::string secondLower = lowerKey(second);
         const std::vector<std::string> joined = canonicalCharacters(firstLower + secondLower);
+        // Two ordinary words side by side are what was said ("in tune", "at
+        // wood"), whatever they would spell together.
         if (characterLength(joined) < minimumLength + 2 || protectedWords.contains(firstLower) ||
-            protectedWords.contains(secondLower) || known(first + second)) {
+            protectedWords.contains(secondLower) || known(first + second) || (known(first) && known(second))) {
             ++i;
             continue;
         }

@@ -36,7 +36,8 @@ struct ReplacementResult {
 // words (ignoring case, leftmost and longest), and for one-word rules that
 // allow it, near misses of a single word or that word split in two. Words the
 // known-word test accepts, and words of any enabled rule, are never replaced
-// fuzzily. Pure; safe on any thread.
+// fuzzily, nor joined when both halves of the pair are known words. Pure;
+// safe on any thread.
 struct ReplacementEngine {
     // The exact pass alone.
     static ReplacementResult apply(std::string_view text, const std::vector<ReplacementRule>& rules);

@@ -3,6 +3,7 @@
 #include "DictationCore/Personalization/JsonFields.h"
 #include "DictationCore/Personalization/PersonalizationKey.h"
 #include "DictationCore/Support/Hasher.h"
+#include "DictationCore/Text/CharacterProperties.h"
 #include "DictationCore/Text/Folding.h"
 #include "DictationCore/Text/Graphemes.h"
 #include "DictationCore/Text/Normalization.h"
@@ -22,6 +23,24 @@ std::optional<LearnedRuleState> evaluate(const RuleEvidence& e, bool requiresApp
         return requiresApproval ? LearnedRuleState::suggested : LearnedRuleState::active;
     if (e.occurrences < 2 || e.distinctSessions < 2) return std::nullopt;
     return LearnedRuleState::suggested;
+}
+
+bool startsWithCapital(std::string_view text) {
+    const std::optional<std::string> first = firstCharacter(text);
+    return first && isUppercase(*first);
+}
+
+// A grammatical ending apart only counts when the meant text is ordinary
+// words: a name or product ("dock" to "Docker", "system" to "systemd") is no
+// inflection. A capital counts as a name's only where the user added it; a
+// sentence start capitalises both sides ("Walk" to "Walked"). Without a
+// known-word test, every other word counts as ordinary.
+bool isOrdinaryInflection(std::string_view before, std::string_view after, const KnownWordPredicate& isKnownWord) {
+    if (!RulePromotion::isInflectionVariant(before, after)) return false;
+    if (startsWithCapital(after) && !startsWithCapital(before)) return false;
+    if (!isKnownWord) return true;
+    const std::vector<std::string> words = WordTokenizer::words(after);
+    return !words.empty() && std::all_of(words.begin(), words.end(), [&](const std::string& w) { return isKnownWord(w); });
 }
 
 } // namespace
@@ -74,10 +93,11 @@ std::optional<LearnedRuleState> RulePromotion::stateAwaitingReview(const RuleEvi
     return evaluate(evidence, requiresApproval);
 }
 
-bool RulePromotion::isWorthLearning(std::string_view before, std::string_view after) {
+bool RulePromotion::isWorthLearning(std::string_view before, std::string_view after,
+                                    const KnownWordPredicate& isKnownWord) {
     if (length(before) < 2) return false;
     if (!after.empty() && length(after) < 2) return false;
-    return !isInflectionVariant(before, after);
+    return !isOrdinaryInflection(before, after, isKnownWord);
 }
 
 bool RulePromotion::isInflectionVariant(std::string_view first, std::string_view second) {
@@ -96,7 +116,8 @@ bool RulePromotion::isInflectionVariant(std::string_view first, std::string_view
 }
 
 std::vector<LearnedRuleCandidate> RulePromotion::candidates(const CorrectionAnalysis& analysis, std::int64_t maxWords,
-                                                            std::int64_t maxCharacters) {
+                                                            std::int64_t maxCharacters,
+                                                            const KnownWordPredicate& isKnownWord) {
     std::vector<LearnedRuleCandidate> out;
     for (const auto& span : analysis.spans) {
         if (!span.isLearnable()) continue;
@@ -105,7 +126,7 @@ std::vector<LearnedRuleCandidate> RulePromotion::candidates(const CorrectionAnal
         if (length(span.before) > maxCharacters || length(span.after) > maxCharacters) continue;
         if (length(span.before) < 2) continue;
         if (!span.after.empty() && length(span.after) < 2) continue;
-        if (isInflectionVariant(span.before, span.after)) continue;
+        if (isOrdinaryInflection(span.before, span.after, isKnownWord)) continue;
         out.push_back({lowercased(span.before), span.after, span.kind, span.leadingContext, span.trailingContext});
     }
     return out;

@@ -4,10 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace quillotte {
+
+// Readable failures of span comparisons.
+static void PrintTo(const CorrectionSpan& s, std::ostream* os) {
+    *os << rawValue(s.kind) << " '" << s.before << "' -> '" << s.after << "' ('" << s.leadingContext << "' | '"
+        << s.trailingContext << "') [" << s.beforeWordRange.lowerBound << "," << s.beforeWordRange.upperBound << ") ["
+        << s.afterWordRange.lowerBound << "," << s.afterWordRange.upperBound << ")";
+}
+
 namespace {
 
 using K = CorrectionKind;
@@ -111,6 +120,54 @@ TEST(CorrectionClassifier, SeveralSpansInTextOrder) {
     EXPECT_EQ(a.spans[2].kind, K::splitMerge);
     EXPECT_EQ(a.spans[2].after, "notebook");
     EXPECT_EQ(a.referenceWordCount, 5);
+}
+
+// A word written apart or together keeps the punctuation the user put inside
+// it, on either side, but not the punctuation that ends the sentence.
+TEST(CorrectionClassifier, SplitOrMergeSpansKeepTheirInnerPunctuation) {
+    // clang-format off
+    const struct { const char* inserted; const char* final; const char* before; const char* after; } rows[] = {
+        {"meet at 3 pm",             "meet at 3 p.m.",             "pm",        "p.m."},
+        {"see you at 3 pm, ok",      "see you at 3 p.m., ok",      "pm",        "p.m."},
+        {"meet at 3 p.m. today",     "meet at 3 pm today",         "p.m.",      "pm"},
+        {"made in the usa",          "made in the U.S.A",          "usa",       "U.S.A"},
+        {"we keep the note book.",   "we keep the notebook.",      "note book", "notebook"},
+        {"open the notebook.",       "open the note  book.",       "notebook",  "note book"},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.final);
+        const CorrectionAnalysis a = CorrectionClassifier::analyze(row.inserted, row.final);
+        ASSERT_FALSE(a.spans.empty());
+        EXPECT_EQ(a.spans.back().kind, K::splitMerge);
+        EXPECT_EQ(a.spans.back().before, row.before);
+        EXPECT_EQ(a.spans.back().after, row.after);
+    }
+    const CorrectionAnalysis pm = CorrectionClassifier::analyze("meet at 3 pm", "meet at 3 p.m.");
+    ASSERT_EQ(pm.spans.size(), 1u);
+    EXPECT_EQ(pm.spans[0], (CorrectionSpan{K::splitMerge, "pm", "p.m.", "meet at 3", "", {3, 4}, {3, 5}}));
+}
+
+// The same words, once as letters apart and once as a dotted abbreviation,
+// are one word written two ways; other punctuation stays punctuation.
+TEST(CorrectionClassifier, LettersJoinedByDotsAreOneSpan) {
+    using Span = CorrectionSpan;
+    // clang-format off
+    const struct { const char* inserted; const char* final; std::vector<CorrectionSpan> spans; } rows[] = {
+        {"meet at 3 p m",        "meet at 3 p.m.",        {Span{K::splitMerge, "p m", "p.m.", "meet at 3", "", {3, 5}, {3, 5}}}},
+        {"meet at 3 p.m. today", "meet at 3 p m today",   {Span{K::splitMerge, "p.m.", "p m", "meet at 3", "today", {3, 5}, {3, 5}}}},
+        {"see e g this",         "see e.g., this",        {Span{K::splitMerge, "e g", "e.g.", "see", "this", {1, 3}, {1, 3}},
+                                                           Span{K::punctuationOnly, "g", "g.,", "see e", "this", {2, 3}, {2, 3}}}},
+        {"made in U S A",        "made in U.S.A",         {Span{K::splitMerge, "U S A", "U.S.A", "made in", "", {2, 5}, {2, 5}}}},
+        {"one two three",        "one.two three",         {Span{K::splitMerge, "one two", "one.two", "", "three", {0, 2}, {0, 2}}}},
+        {"hello world",          "hello,world",           {Span{K::punctuationOnly, "hello", "hello,", "", "world", {0, 1}, {0, 1}}}},
+        {"one two",              "one. two",              {Span{K::punctuationOnly, "one", "one.", "", "two", {0, 1}, {0, 1}}}},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.final);
+        EXPECT_EQ(CorrectionClassifier::analyze(row.inserted, row.final).spans, row.spans);
+    }
 }
 
 TEST(CorrectionSpan, CodingRoundTripAndRefusals) {

@@ -23,18 +23,19 @@ Miner::Dictation dictation(int n, std::string raw, std::string cleaned = {}) {
 
 TEST(MishearingMiner, TwoWordSpanMatchingTheTermsKeyExactly) {
     const std::vector<Miner::Term> terms = {{"Tolvane", false, 0}, {"tolvane", true, 9}};
-    const std::vector<Miner::Dictation> dictations = {dictation(1, "send it to toll vane today, toll vane"),
-                                                      dictation(2, "ask toll vane"), dictation(3, "toll vane again")};
+    const std::vector<Miner::Dictation> dictations = {
+        dictation(1, "send it to toll vane today, toll vane", "Send it to Tolvane today, Tolvane."),
+        dictation(2, "ask toll vane", "Ask Tolvane."), dictation(3, "toll vane again", "Tolvane again.")};
     const auto candidates = Miner::mine(terms, dictations);
     ASSERT_EQ(candidates.size(), 1u);
-    const Miner::Candidate expected{"toll vane", "Tolvane", {idOf(1), idOf(2), idOf(3)}, false, true, 4, false};
+    const Miner::Candidate expected{"toll vane", "Tolvane", {idOf(1), idOf(2), idOf(3)}, false, true, 4, true};
     EXPECT_EQ(candidates[0], expected) << "the second, starred spelling of the term is never used";
     EXPECT_EQ(candidates[0].evidenceCount(), 3);
 
     const auto suggestions = Miner::suggestions(candidates, {}, {}, 5);
     ASSERT_EQ(suggestions.size(), 1u);
     EXPECT_EQ(suggestions[0].evidenceCount, 3);
-    EXPECT_NEAR(suggestions[0].confidence, 0.90, 1e-9);
+    EXPECT_NEAR(suggestions[0].confidence, 0.95, 1e-9);
     EXPECT_EQ(Miner::suggestions(terms, dictations, {}, {}, 5), suggestions);
     EXPECT_EQ(Miner::vocabulary(candidates), (std::unordered_set<std::string>{"toll", "vane", "Tolvane"}));
 }
@@ -61,39 +62,90 @@ TEST(MishearingMiner, SpansThatAreNoMishearing) {
                                             {std::string(61, 'k'), false, 0}, {"one two three four five", false, 0}};
     const auto candidates = Miner::mine(
         terms, {dictation(1, "the tolvane report and tolvane"),  // holds a term: never a candidate
-                dictation(2, "many zorbexes"),                    // only an inflectional ending apart
-                dictation(3, "one two three four fife")});         // the five-word term is never used
+                dictation(2, "many zorbexes", "many Zorbex"),              // only an inflectional ending apart
+                dictation(3, "one two three four fife", "one two three four five")});  // five words: never used
     EXPECT_TRUE(candidates.empty());
     EXPECT_TRUE(Miner::mine({}, {dictation(1, "a")}).empty());
     EXPECT_TRUE(Miner::mine(terms, {}).empty());
 }
 
-TEST(MishearingMiner, NearbyCountsEarlierDictationsAndKeepsFirstSightingFields) {
+TEST(MishearingMiner, LaterSightingsKeepTheFirstSightingsFields) {
     const std::vector<Miner::Term> terms = {{"Tolvane", false, 0}};
-    const auto candidates = Miner::mine(terms, {dictation(1, "toll vane first"), dictation(2, "I wrote Tolvane"),
-                                                dictation(3, "toll vane again")});
+    const auto candidates =
+        Miner::mine(terms, {dictation(1, "Toll vane first", "Tolvane first"), dictation(2, "I wrote Tolvane"),
+                            dictation(3, "toll vane again", "Tolvane again")});
     ASSERT_EQ(candidates.size(), 1u);
+    EXPECT_EQ(candidates[0].heard, "Toll vane");
     EXPECT_EQ(candidates[0].dictationIdentifiers, (std::set<Uuid>{idOf(1), idOf(3)}));
-    EXPECT_TRUE(candidates[0].termAppearsNearby) << "set by the sighting after the term was written";
+    EXPECT_TRUE(candidates[0].termAppearsNearby);
+}
+
+// The cleaned text must hold the term where the span was heard: around the
+// span, not merely somewhere in the dictation, and not as the words heard.
+TEST(MishearingMiner, TheTermMustStandWhereTheSpanWasHeard) {
+    const std::vector<Miner::Term> terms = {{"Tolvane", false, 0}};
+    // clang-format off
+    const struct { const char* name; const char* raw; const char* cleaned; bool sighted; } rows[] = {
+        {"replaced",         "ask toll vane about it",        "Ask Tolvane about it.",              true},
+        {"replacedAndMoved", "so toll vane said no",          "Tolvane said no.",                   true},
+        {"wordsAround",      "toll vane and the rest",        "The Tolvane team and the rest.",     true},
+        {"keptAsHeard",      "the toll vane is up",           "The toll vane is up.",               false},
+        {"elsewhere",        "pay the toll vane at Tolvane",  "Pay the toll vane at Tolvane.",      false},
+        {"cleanedAway",      "toll vane",                     "",                                   false},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto candidates = Miner::mine(terms, {{idOf(1), row.raw, row.cleaned}});
+        EXPECT_EQ(candidates.size(), row.sighted ? 1u : 0u);
+    }
 }
 
 TEST(MishearingMiner, OrdinaryWordsAndExcludedPairs) {
     const std::vector<Miner::Term> terms = {{"Zorbex", false, 0}};
     // "sore backs" has the key of "Zorbex" and is made of ordinary words.
-    const std::vector<Miner::Dictation> notNearby = {dictation(1, "sore backs"), dictation(2, "my sore backs")};
+    const std::vector<Miner::Dictation> nearby = {dictation(1, "Zorbex"), dictation(2, "sore backs", "Zorbex"),
+                                                  dictation(3, "my sore backs", "my Zorbex")};
     const std::unordered_set<std::string> known = {"Sore", "BACKS", "my"};
-    EXPECT_EQ(Miner::suggestions(terms, notNearby, {}, {}, 5).size(), 1u);
-    EXPECT_TRUE(Miner::suggestions(terms, notNearby, known, {}, 5).empty());
-
-    const std::vector<Miner::Dictation> nearby = {dictation(1, "Zorbex"), dictation(2, "sore backs"),
-                                                  dictation(3, "sore backs")};
-    const auto kept = Miner::suggestions(terms, nearby, known, {}, 5);
+    const auto candidates = Miner::mine(terms, nearby);
+    ASSERT_EQ(candidates.size(), 1u);
+    EXPECT_GE(candidates[0].keyLength, 5);
+    const auto kept = Miner::suggestions(candidates, known, {}, 5);
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_NEAR(kept[0].confidence, 0.45 + 0.10 + 0.05 + 0.05, 1e-9);
+
+    auto notNearby = candidates;
+    notNearby[0].termAppearsNearby = false;
+    EXPECT_EQ(Miner::suggestions(notNearby, {}, {}, 5).size(), 1u);
+    EXPECT_TRUE(Miner::suggestions(notNearby, known, {}, 5).empty());
 
     const std::unordered_set<Miner::PairKey> excluded = {Miner::PairKey::normalized("Sore  Backs!", "ZORBEX")};
     EXPECT_TRUE(Miner::suggestions(terms, nearby, known, excluded, 5).empty());
     EXPECT_TRUE(Miner::suggestions(terms, nearby, {}, {}, 0).empty());
+}
+
+// The person called Jason is no sighting of the format; and "jason" being an
+// ordinary word does not hide a short acronym the user keeps writing.
+TEST(MishearingMiner, EvidenceIsWhereTheTermWasWrittenInstead) {
+    const std::vector<Miner::Term> terms = {{"JSON", false, 0}};
+    const std::vector<Miner::Dictation> dictations = {dictation(1, "parse the jason file", "Parse the JSON file."),
+                                                      dictation(2, "send jason to the api", "Send JSON to the API."),
+                                                      dictation(3, "call jason at noon", "Call Jason at noon.")};
+    const auto candidates = Miner::mine(terms, dictations);
+    ASSERT_EQ(candidates.size(), 1u);
+    EXPECT_EQ(candidates[0].heard, "jason");
+    EXPECT_EQ(candidates[0].dictationIdentifiers, (std::set<Uuid>{idOf(1), idOf(2)}));
+
+    const std::unordered_set<std::string> known = {"jason", "parse", "the", "file", "send", "to", "call", "at", "noon"};
+    const auto suggestions = Miner::suggestions(candidates, known, {}, 5);
+    ASSERT_EQ(suggestions.size(), 1u);
+    EXPECT_EQ(suggestions[0].meant, "JSON");
+    EXPECT_EQ(suggestions[0].evidenceCount, 2);
+    EXPECT_NEAR(suggestions[0].confidence, 0.45 + 0.10 + 0.05 + 0.05, 1e-9);
+
+    // Seen once, the acronym is not suggested for a known word.
+    const auto once = Miner::suggestions(terms, {dictations[0], dictations[2]}, known, {}, 5);
+    EXPECT_TRUE(once.empty());
 }
 
 TEST(MishearingMiner, ConfidenceRankingAndLimit) {

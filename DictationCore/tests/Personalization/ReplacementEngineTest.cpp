@@ -133,6 +133,26 @@ TEST(ReplacementEngine, KnownWordsAreNeverReplacedFuzzily) {
     EXPECT_EQ(fixed.text, "ask Kelvo now");
 }
 
+// Two ordinary words written apart are what the speaker said, whatever the
+// two would spell written together.
+TEST(ReplacementEngine, JoinedPairsOfTwoKnownWordsStay) {
+    const WordListKnownWords english{"i", "am", "in", "tune", "with", "the", "team", "we", "met", "at", "wood",
+                                     "street", "ask", "now", "zor"};
+    // clang-format off
+    const struct { const char* name; ReplacementRule rule; const char* text; const char* expected; } rows[] = {
+        {"inTune",         rule(1, "intune", "Intune", true), "I am in tune with the team", "I am in tune with the team"},
+        {"atWood",         rule(1, "atwood", "Atwood", true), "we met at wood street",      "we met at wood street"},
+        {"oneHalfUnknown", rule(1, "zorbex", "Zorbex", true), "ask zor bex now",            "ask Zorbex now"},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ReplacementResult result =
+            ReplacementEngine::applyWithPhrases(row.text, {row.rule}, true, knownWordPredicate(english));
+        EXPECT_EQ(result.text, row.expected);
+    }
+}
+
 TEST(ReplacementEngine, ExactReplacementsAreListedBeforeFuzzyOnes) {
     const std::vector<ReplacementRule> rules = {rule(1, "zorbex", "Zorbex", true), rule(2, "acme", "ACME")};
     const ReplacementResult result = ReplacementEngine::applyWithPhrases("zorbax and acme", rules, true);

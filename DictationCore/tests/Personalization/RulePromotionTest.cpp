@@ -1,6 +1,7 @@
 #include "DictationCore/Personalization/CorrectionClassifier.h"
 #include "DictationCore/Personalization/CorrectionLearning.h"
 #include "DictationCore/Personalization/RulePromotion.h"
+#include "DictationCore/Personalization/WordListKnownWords.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,54 @@ TEST(RulePromotion, CandidatesFromLearnableSpansWithinLimits) {
     EXPECT_TRUE(RulePromotion::candidates(wide, 5, 4).empty());
 }
 
+struct PromotedRow {
+    const char* name;
+    const char* inserted;
+    const char* final;
+    bool withKnownWords;
+    // Empty: no candidate.
+    const char* before;
+    const char* after;
+};
+
+// clang-format off
+const PromotedRow kPromotedRows[] = {
+    {"dottedAbbreviation",   "meet at 3 pm",             "meet at 3 p.m.",             false, "pm",        "p.m."},
+    {"dottedMidSentence",    "see you at 3 pm tomorrow", "see you at 3 p.m. tomorrow", false, "pm",        "p.m."},
+    {"dottedLatin",          "bring snacks eg crisps",   "bring snacks e.g. crisps",   false, "eg",        "e.g."},
+    {"lettersDotted",        "meet at 3 p m",            "meet at 3 p.m.",             false, "p m",       "p.m."},
+    {"mergeBeforeFullStop",  "we keep the note book.",   "we keep the notebook.",      false, "note book", "notebook"},
+    {"productName",          "we use dock for builds",   "we use Docker for builds",   false, "dock",      "Docker"},
+    {"productNameKnownWords","we use dock for builds",   "we use Docker for builds",   true,  "dock",      "Docker"},
+    {"unknownLowerCase",     "restart system now",       "restart systemd now",        true,  "system",    "systemd"},
+    {"ordinaryEnding",       "I walk home",              "I walked home",              true,  "",          ""},
+    {"endingWithoutTest",    "I walk home",              "I walked home",              false, "",          ""},
+    {"endingAtSentenceStart","Walk to the shop.",        "Walked to the shop.",        false, "",          ""},
+    {"knownEndingAtStart",   "Walk to the shop.",        "Walked to the shop.",        true,  "",          ""},
+};
+// clang-format on
+
+class PromotedRule : public ::testing::TestWithParam<PromotedRow> {};
+
+TEST_P(PromotedRule, WritesWhatTheUserWrote) {
+    const PromotedRow& row = GetParam();
+    const WordListKnownWords english{"i", "walk", "walked", "home", "we", "use", "dock", "docker", "for", "builds",
+                                     "restart", "system", "now", "to", "the", "shop"};
+    const KnownWordPredicate known = row.withKnownWords ? knownWordPredicate(english) : KnownWordPredicate{};
+    const auto candidates = RulePromotion::candidates(CorrectionClassifier::analyze(row.inserted, row.final), 4, 60, known);
+    if (std::string(row.before).empty()) {
+        EXPECT_TRUE(candidates.empty());
+        return;
+    }
+    ASSERT_EQ(candidates.size(), 1u);
+    EXPECT_EQ(candidates[0].before, row.before);
+    EXPECT_EQ(candidates[0].after, row.after);
+    EXPECT_TRUE(RulePromotion::isWorthLearning(candidates[0].before, candidates[0].after, known));
+}
+
+INSTANTIATE_TEST_SUITE_P(RulePromotion, PromotedRule, ::testing::ValuesIn(kPromotedRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(RulePromotion, ReversedRulesAreListedOnce) {
     const auto analysis = CorrectionClassifier::analyze("the cat and the dog", "teh cat and teh dog");
     const std::vector<RulePromotion::AppliedRuleMark> applied = {{idOf(1), "teh", "the"}, {idOf(2), "dgo", "dog"}};
@@ -137,6 +186,22 @@ TEST(CorrectionLearning, UndoingAnAppliedRuleIsNotLearnedBackwards) {
     const auto fresh = CorrectionLearning::learn({"see the cat", "see teh cat", idOf(9), {}});
     ASSERT_EQ(fresh.candidates.size(), 1u);
     EXPECT_EQ(fresh.candidates[0].before, "the");
+}
+
+TEST(CorrectionLearning, UndoingADottedRuleIsRecognised) {
+    const CorrectionLearningInput input{"meet at 3 p.m. today", "meet at 3 pm today", idOf(9), {{idOf(1), "pm", "p.m."}}};
+    const auto outcome = CorrectionLearning::learn(input);
+    EXPECT_EQ(outcome.reversedRuleIdentifiers, std::vector<Uuid>{idOf(1)});
+    EXPECT_TRUE(outcome.candidates.empty());
+}
+
+TEST(CorrectionLearning, SpellingKnowledgeTellsNamesFromEndings) {
+    const CorrectionLearningInput input{"restart system now", "restart systemd now", idOf(9), {}};
+    EXPECT_TRUE(CorrectionLearning::learn(input).candidates.empty()) << "without spelling knowledge, an ending";
+    const WordListKnownWords english{"restart", "system", "now"};
+    const auto outcome = CorrectionLearning::learn(input, knownWordPredicate(english));
+    ASSERT_EQ(outcome.candidates.size(), 1u);
+    EXPECT_EQ(outcome.candidates[0].after, "systemd");
 }
 
 TEST(CorrectionLearning, MatchAppliedRules) {

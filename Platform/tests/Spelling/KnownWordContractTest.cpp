@@ -45,6 +45,11 @@ TEST(HunspellKnownWords, DrivesTheFuzzyPass) {
     const KnownWordPredicate known = knownWordPredicate(**english);
     EXPECT_EQ(ReplacementEngine::applyWithPhrases(text, rules, true, known).text, text);
     EXPECT_EQ(ReplacementEngine::applyWithPhrases("open notoin now", rules, true, known).text, "open Notion now");
+
+    // Two real words are not joined into a dictionary word they happen to spell.
+    const std::vector<ReplacementRule> joined = {{Uuid::random(), "intune", "Intune", true, true}};
+    EXPECT_EQ(ReplacementEngine::applyWithPhrases("I am in tune with the team", joined, true, known).text,
+              "I am in tune with the team");
 }
 
 } // namespace
