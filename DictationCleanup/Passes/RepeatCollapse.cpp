@@ -54,17 +54,19 @@ std::optional<std::size_t> RepeatCollapse::repeatedPhraseLength(const CleanupLin
     for (std::size_t n = longest; n >= 2; --n) {
         const std::size_t tailStart = kept.size() - n;
         bool repeats = true;
-        bool allSymbols = true;
-        bool allNumbers = true;
         for (std::size_t k = 0; k < n && repeats; ++k) {
             const CleanupWord& tailWord = kept[tailStart + k];
-            if (tailWord.key.empty() || tailWord.key != words[index + k].key ||
-                CleanupText::endsSentence(tailWord.text))
-                repeats = false;
-            allSymbols = allSymbols && isSpokenSymbol(tailWord.key);
-            allNumbers = allNumbers && isNumberWord(tailWord.key);
+            repeats = !tailWord.key.empty() && tailWord.key == words[index + k].key &&
+                      !CleanupText::endsSentence(tailWord.text);
         }
-        if (repeats && !allSymbols && !allNumbers) return n;
+        if (!repeats) continue;
+        bool allSymbols = true;
+        bool allNumbers = true;
+        for (std::size_t k = 0; k < n; ++k) {
+            allSymbols = allSymbols && isSpokenSymbol(kept[tailStart + k].key);
+            allNumbers = allNumbers && isNumberWord(kept[tailStart + k].key);
+        }
+        if (!allSymbols && !allNumbers) return n;
     }
     return std::nullopt;
 }

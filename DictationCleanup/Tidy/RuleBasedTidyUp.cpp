@@ -8,7 +8,6 @@
 #include "DictationCore/Text/CharacterProperties.h"
 #include "DictationCore/Text/Graphemes.h"
 #include "DictationCore/Text/Snippets/SnippetMatcher.h"
-#include "DictationCore/Text/Trimming.h"
 #include "DictationCore/Text/Words/TextNormalizer.h"
 
 #include <unordered_set>
@@ -238,12 +237,11 @@ void RuleBasedTidyUp::closeLines(CleanupLines& lines, AppCategory kind, Question
     if (mark == "\u2026" || isEmoji(mark)) return;
     // A dictation that is only a snippet is inserted as the snippet reads.
     if (isOnlySnippets(lines)) return;
-    // The last item of a list and the name under a sign-off stay as the
-    // lines above them are.
-    if (isListItem(lines) || isSignedName(lines)) return;
-
     // A final comma, semicolon or colon gives way to the closing mark.
     const bool replacesMark = mark == "," || mark == ";" || mark == ":";
+    // The last item of a list and the name under a sign-off stay as open as
+    // the lines above them.
+    if (!replacesMark && (isListItem(lines) || isSignedName(lines))) return;
     const std::size_t markOffset = finalMarkOffset(lastWord.text, mark);
     std::string body = sentenceText(last, lastStart, last.size());
     std::size_t wordCount = lines.wordCount();

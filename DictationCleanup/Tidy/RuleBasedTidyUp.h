@@ -16,11 +16,11 @@ namespace quillotte {
 
 // Turns a raw transcript into text fit to insert without a language model:
 // the shared pre-pass (spoken commands, repeats, dictionary), then fillers
-// and abandoned words out, sentence starts, "I", weekdays and months
-// capitalised, and a closing mark chosen by the writing kind. Code gets plain
-// ASCII punctuation and no casing. The passes hand the words on to each
-// other, each word's comparison form worked out once. Pure; any thread;
-// never fails.
+// and abandoned words out, capitals for sentence starts, "I" and its
+// contractions, days, months and titles, and a closing mark chosen by the
+// writing kind. Code gets plain ASCII punctuation and no casing. The passes
+// hand the words on to each other, each word's comparison form worked out
+// once. Pure; any thread; never fails.
 struct RuleBasedTidyUp {
     static std::string tidy(std::string_view text, AppCategory kind, const std::vector<DictionaryRule>& rules,
                             const SpokenCommandOptions& options, QuestionMarkRule questionMarkRule);
@@ -42,11 +42,14 @@ struct RuleBasedTidyUp {
     static CleanupLine removeFillerWords(CleanupLine words);
     static CleanupLine removeRestartWords(CleanupLine words);
     static CleanupLine fixCasingWords(CleanupLine words);
-    // Closes the last sentence with the kind's mark. With the opening-word
-    // rule a full stop that ends a sentence opening like a yes-or-no question
-    // ("did you see it period") becomes a question mark: the spoken commands
-    // have no question mark, and a recogniser that writes no marks leaves
-    // none of its own.
+    // Closes the last sentence with the kind's mark: a question mark when
+    // that sentence (or what follows its last comma) opens like a question.
+    // No mark after "!", "?", an ellipsis or an emoji, after a dictation that
+    // is only snippets, on the last item of a list of lines or on the name
+    // under a sign-off. With the opening-word rule a full stop that ends a
+    // sentence opening like a yes-or-no question ("did you see it period")
+    // becomes a question mark: the spoken commands have no question mark, and
+    // a recogniser that writes no marks leaves none of its own.
     static void closeLines(CleanupLines& lines, AppCategory kind, QuestionMarkRule questionMarkRule);
 
     // Words that are never capitalised: paths, identifiers, inner capitals,
