@@ -252,8 +252,10 @@ void RuleBasedTidyUp::closeLines(CleanupLines& lines, AppCategory kind, Question
 
     // The last sentence decides, or a yes-or-no question after its last
     // comma ("just checking in, did you get it").
-    bool question = questionMarkRule == QuestionMarkRule::questionMark ? CleanupPostChecks::opensLikeYesNoQuestion(body)
-                                                                       : CleanupPostChecks::isQuestion(body);
+    // The opening-word rule takes "is it", "does this" as questions too,
+    // which its subject list leaves out.
+    bool question = CleanupPostChecks::opensLikeYesNoQuestion(body) ||
+                    (questionMarkRule == QuestionMarkRule::openingWord && CleanupPostChecks::isQuestion(body));
     for (std::size_t k = last.size() - 1; !question && k-- > lastStart;) {
         if (!CleanupText::endsClause(last[k].text)) continue;
         std::string clause = sentenceText(last, k + 1, last.size());

@@ -71,8 +71,24 @@ TEST(RuleBasedTidyUp, TidiesTranscripts) {
     }
 }
 
-// Transcripts whose words the clean-up used to lose or garble.
-TEST(RuleBasedTidyUp, KeepsWhatTheSpeakerMeant) {
+// What the engine answers for one request, run to its end.
+std::optional<std::string> engineCleanUp(const std::string& transcript, const CleanupContext& context) {
+    ManualScheduler scheduler;
+    auto engine = std::make_shared<RuleBasedCleanupEngine>();
+    std::optional<tl::expected<std::string, CleanupFailure>> result;
+    spawnDetached(scheduler.main(), [](std::shared_ptr<RuleBasedCleanupEngine> e, std::string text, CleanupContext c,
+                                       std::optional<tl::expected<std::string, CleanupFailure>>* out) -> Task<void> {
+        auto value = co_await e->cleanUp(std::move(text), std::move(c));
+        *out = std::move(value);
+    }(engine, transcript, context, &result));
+    scheduler.runUntilIdle();
+    if (!result || !result->has_value()) return std::nullopt;
+    return **result;
+}
+
+// Transcripts whose words the clean-up used to lose or garble, as the
+// rule-based engine answers them.
+TEST(RuleBasedCleanupEngine, KeepsWhatTheSpeakerMeant) {
     // clang-format off
     const Row rows[] = {
         {"scratchNoun",        "i got a scratch on my car",           "I got a scratch on my car."},
@@ -93,7 +109,10 @@ TEST(RuleBasedTidyUp, KeepsWhatTheSpeakerMeant) {
     // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(tidy(row), row.expected);
+        CleanupContext context;
+        context.appCategory = row.kind;
+        context.questionMarkRule = row.rule;
+        EXPECT_EQ(engineCleanUp(row.input, context), row.expected);
     }
 }
 
@@ -134,6 +153,7 @@ TEST(RuleBasedTidyUp, ClosesOnlyWhatNeedsClosing) {
         {"statementAfterComma", "if you can comma send it",           "If you can, send it."},
         {"spokenStopKept",     "is it done. yes",                     "Is it done. Yes.",           K::prose, Q::questionMark},
         {"whWordKeepsStop",    "what a day period",                   "What a day."},
+        {"yesNoWithIt",        "is it ready",                         "Is it ready?"},
         {"list",               "milk new line eggs new line bread",   "Milk\nEggs\nBread"},
         {"twoLinesNoList",     "hi team new line the office is closed", "Hi team\nThe office is closed."},
         {"paragraphsNoList",   "hello new paragraph thanks new paragraph bye", "Hello\n\nThanks\n\nBye."},
@@ -188,23 +208,10 @@ TEST(CleanupPostChecks, RecognisesQuestions) {
 }
 
 TEST(RuleBasedCleanupEngine, AnswersWithTheTidyUp) {
-    ManualScheduler scheduler;
-    auto engine = std::make_shared<RuleBasedCleanupEngine>();
-    EXPECT_EQ(engine->identifier(), "rule-based");
+    EXPECT_EQ(RuleBasedCleanupEngine().identifier(), "rule-based");
     CleanupContext context;
     context.appCategory = K::email;
-    auto handle = spawn(scheduler.main(), engine->cleanUp("um hello there", context));
-    scheduler.runUntilIdle();
-    ASSERT_TRUE(handle.isFinished());
-    std::optional<tl::expected<std::string, CleanupFailure>> result;
-    spawnDetached(scheduler.main(), [](TaskHandle<tl::expected<std::string, CleanupFailure>> h,
-                                       std::optional<tl::expected<std::string, CleanupFailure>>* out) -> Task<void> {
-        auto value = co_await h.value();
-        *out = std::move(value);
-    }(handle, &result));
-    scheduler.runUntilIdle();
-    ASSERT_TRUE(result && result->has_value());
-    EXPECT_EQ(**result, "Hello there.");
+    EXPECT_EQ(engineCleanUp("um hello there", context), "Hello there.");
 }
 
 } // namespace
