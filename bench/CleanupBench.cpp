@@ -54,4 +54,18 @@ void RuleBasedTidyUp200Words(benchmark::State& state) {
 }
 BENCHMARK(RuleBasedTidyUp200Words)->Unit(benchmark::kMicrosecond);
 
+// A long dictation that is little but restarts: each marker looks back over
+// the clause before it, so the tidy-up must stay linear in the markers.
+void RuleBasedTidyUpRestartMarkers(benchmark::State& state) {
+    const auto wordCount = static_cast<std::size_t>(state.range(0));
+    std::string text;
+    for (std::size_t words = 0; words < wordCount; words += 6) text += "I think no wait I mean ";
+    for (auto _ : state) {
+        std::string tidied = RuleBasedTidyUp::tidy(text, AppCategory::prose, {}, SpokenCommandOptions::standard(),
+                                                   QuestionMarkRule::openingWord);
+        benchmark::DoNotOptimize(tidied);
+    }
+}
+BENCHMARK(RuleBasedTidyUpRestartMarkers)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
 } // namespace

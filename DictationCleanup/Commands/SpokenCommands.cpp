@@ -107,16 +107,16 @@ const WordSet& partSubjects() {
     return s;
 }
 
-bool notIn(const WordSet& set, const std::optional<std::string>& word) { return !word || !set.contains(*word); }
+bool notIn(const WordSet& set, const std::string* word) { return !word || !set.contains(*word); }
 
 struct Piece {
     enum class Kind { word, punctuation, newline };
     Kind kind = Kind::word;
-    std::string text;  // the word, or the mark
+    CleanupWord word;  // the word, or the mark as its text
     int breaks = 0;    // for newline: 1 or 2
 
-    static Piece word(std::string t) { return {Kind::word, std::move(t), 0}; }
-    static Piece mark(std::string m) { return {Kind::punctuation, std::move(m), 0}; }
+    static Piece wordPiece(CleanupWord w) { return {Kind::word, std::move(w), 0}; }
+    static Piece mark(std::string m) { return {Kind::punctuation, CleanupWord(std::move(m)), 0}; }
     static Piece newline(int n) { return {Kind::newline, {}, n}; }
 };
 
@@ -129,22 +129,21 @@ struct PutBack {
     std::size_t scratchedCount = 0;
 };
 struct RestoreWord {
-    std::string text;
+    CleanupWord word;
     std::size_t at = 0;
 };
 using Reversal = std::variant<RemoveInserted, PutBack, RestoreWord>;
 
 struct LineBlock {
     std::size_t breaksBefore = 0;
-    std::vector<std::string> tokens;
+    CleanupLine tokens;
 };
 
-std::vector<LineBlock> lineBlocks(std::string_view text) {
+std::vector<LineBlock> lineBlocks(CleanupLines lines) {
     std::vector<LineBlock> blocks;
     bool made = false;
     std::size_t skipped = 0;
-    for (const std::string& line : CleanupText::lines(text)) {
-        std::vector<std::string> tokens = CleanupText::words(line);
+    for (CleanupLine& tokens : lines.lines) {
         if (tokens.empty()) {
             if (made) ++skipped;
             continue;
@@ -160,8 +159,8 @@ class Run {
 public:
     explicit Run(const SpokenCommandOptions& options) : options_(options) {}
 
-    SpokenCommandResult run(std::string_view text) {
-        for (const LineBlock& block : lineBlocks(text)) {
+    SpokenCommandLines run(CleanupLines lines) {
+        for (LineBlock& block : lineBlocks(std::move(lines))) {
             if (block.breaksBefore > 0 && !pieces_.empty())
                 pieces_.push_back(Piece::newline(static_cast<int>(std::min<std::size_t>(block.breaksBefore, 2))));
             std::size_t i = 0;
@@ -169,7 +168,7 @@ public:
                 const auto command =
                     SpokenCommands::recognise(block.tokens, i, lastWord(), options_, reversals_.empty());
                 if (!command) {
-                    pieces_.push_back(Piece::word(block.tokens[i]));
+                    pieces_.push_back(Piece::wordPiece(std::move(block.tokens[i])));
                     ++i;
                     continue;
                 }
@@ -178,14 +177,14 @@ public:
                 i += command->length;
             }
         }
-        return SpokenCommandResult{render(), std::move(applied_), std::move(scratched_)};
+        return SpokenCommandLines{render(), std::move(applied_), std::move(scratched_)};
     }
 
 private:
-    std::optional<std::string> lastWord() const {
+    const std::string* lastWord() const {
         for (auto it = pieces_.rbegin(); it != pieces_.rend(); ++it)
-            if (it->kind == Piece::Kind::word) return CleanupText::normalizedWord(it->text);
-        return std::nullopt;
+            if (it->kind == Piece::Kind::word) return &it->word.key;
+        return nullptr;
     }
 
     void carryOut(SpokenCommandName name) {
@@ -201,8 +200,8 @@ private:
         case SpokenCommandName::capitaliseThat:
             for (std::size_t k = pieces_.size(); k-- > 0;) {
                 if (pieces_[k].kind != Piece::Kind::word) continue;
-                reversals_.push_back(RestoreWord{pieces_[k].text, k});
-                pieces_[k].text = CleanupText::capitalisingFirstLetter(pieces_[k].text);
+                reversals_.push_back(RestoreWord{pieces_[k].word, k});
+                pieces_[k].word.rewrite(CleanupText::capitalisingFirstLetter(pieces_[k].word.text));
                 break;
             }
             break;
@@ -222,10 +221,10 @@ private:
     }
 
     static bool isSoftBreak(const Piece& piece) {
-        if (piece.kind == Piece::Kind::punctuation) return piece.text == ",";
+        if (piece.kind == Piece::Kind::punctuation) return piece.word.text == ",";
         if (piece.kind != Piece::Kind::word) return false;
-        const auto mark = CleanupText::trimmedPunctuation(piece.text);
-        return mark && (*mark == "," || *mark == ";" || *mark == ":");
+        const std::string_view mark = CleanupText::finalMark(piece.word.text);
+        return mark == "," || mark == ";" || mark == ":";
     }
 
     void scratch() {
@@ -237,10 +236,9 @@ private:
         while (!pieces_.empty()) {
             const Piece& last = pieces_.back();
             if (last.kind != Piece::Kind::word) break;
-            if (CleanupText::endsClause(last.text)) break;
-            if (partJoiners().contains(CleanupText::normalizedWord(last.text)) && !removed.empty() &&
-                removed.back().kind == Piece::Kind::word &&
-                partSubjects().contains(CleanupText::normalizedWord(removed.back().text)))
+            if (CleanupText::endsClause(last.word.text)) break;
+            if (partJoiners().contains(last.word.key) && !removed.empty() &&
+                removed.back().kind == Piece::Kind::word && partSubjects().contains(removed.back().word.key))
                 break;
             removed.push_back(std::move(pieces_.back()));
             pieces_.pop_back();
@@ -248,7 +246,7 @@ private:
         std::vector<Piece> inOrder(std::make_move_iterator(removed.rbegin()), std::make_move_iterator(removed.rend()));
         reversals_.push_back(PutBack{inOrder, pieces_.size(), scratched_.size()});
         for (const Piece& piece : inOrder)
-            if (piece.kind == Piece::Kind::word) scratched_.push_back(piece.text);
+            if (piece.kind == Piece::Kind::word) scratched_.push_back(piece.word.text);
     }
 
     void reverse(Reversal reversal) {
@@ -259,34 +257,38 @@ private:
             pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(p->at), p->pieces.begin(), p->pieces.end());
             if (p->scratchedCount < scratched_.size()) scratched_.resize(p->scratchedCount);
         } else if (auto* w = std::get_if<RestoreWord>(&reversal)) {
-            if (w->at < pieces_.size()) pieces_[w->at] = Piece::word(std::move(w->text));
+            if (w->at < pieces_.size()) pieces_[w->at] = Piece::wordPiece(std::move(w->word));
         }
     }
 
-    static void dropTrailingSpaces(std::string& out) {
-        while (!out.empty() && out.back() == ' ') out.pop_back();
-    }
-
-    std::string render() const {
-        std::string out;
-        for (const Piece& piece : pieces_) {
+    // Words go on the current line; a mark joins the last word of the line,
+    // in place of a clause mark that word already ends with, or stands as a
+    // word of its own at the start of a line; a break starts new lines.
+    CleanupLines render() {
+        CleanupLines out;
+        out.lines.emplace_back();
+        for (Piece& piece : pieces_) {
             switch (piece.kind) {
-            case Piece::Kind::word:
-                if (!out.empty() && out.back() != '\n') out += ' ';
-                out += piece.text;
+            case Piece::Kind::word: out.lines.back().push_back(std::move(piece.word)); break;
+            case Piece::Kind::punctuation: {
+                CleanupLine& line = out.lines.back();
+                if (line.empty()) {
+                    line.push_back(std::move(piece.word));
+                    break;
+                }
+                CleanupWord& last = line.back();
+                if (!last.text.empty() && CleanupText::isClauseEnder(std::string_view(&last.text.back(), 1)))
+                    last.dropFinalMark();
+                last.appendMark(piece.word.text);
                 break;
-            case Piece::Kind::punctuation:
-                dropTrailingSpaces(out);
-                if (!out.empty() && CleanupText::clauseEnders().contains(std::string(1, out.back()))) out.pop_back();
-                out += piece.text;
-                break;
+            }
             case Piece::Kind::newline:
-                dropTrailingSpaces(out);
-                out.append(static_cast<std::size_t>(piece.breaks), '\n');
+                for (int k = 0; k < piece.breaks; ++k) out.lines.emplace_back();
                 break;
             }
         }
-        return CleanupText::normalizeSpacing(out);
+        out.normalizeBlankLines();
+        return out;
     }
 
     SpokenCommandOptions options_;
@@ -305,15 +307,22 @@ std::optional<SpokenCommands::Recognised> SpokenCommands::recognise(const std::v
                                                                     const std::optional<std::string>& previousWord,
                                                                     const SpokenCommandOptions& options,
                                                                     bool reversalStackEmpty) {
+    CleanupLine words;
+    words.reserve(tokens.size());
+    for (const std::string& token : tokens) words.emplace_back(token);
+    return recognise(words, index, previousWord ? &*previousWord : nullptr, options, reversalStackEmpty);
+}
+
+std::optional<SpokenCommands::Recognised> SpokenCommands::recognise(const CleanupLine& tokens, std::size_t index,
+                                                                    const std::string* previousWord,
+                                                                    const SpokenCommandOptions& options,
+                                                                    bool reversalStackEmpty) {
     if (index >= tokens.size()) return std::nullopt;
-    const auto at = [&](std::size_t k) -> std::optional<std::string> {
-        if (k >= tokens.size()) return std::nullopt;
-        return CleanupText::normalizedWord(tokens[k]);
-    };
-    const std::string w = *at(index);
-    const std::optional<std::string> w1 = at(index + 1);
-    const std::optional<std::string> w2 = at(index + 2);
-    const std::optional<std::string>& p = previousWord;
+    const auto at = [&](std::size_t k) -> const std::string* { return k < tokens.size() ? &tokens[k].key : nullptr; };
+    const std::string& w = tokens[index].key;
+    const std::string* w1 = at(index + 1);
+    const std::string* w2 = at(index + 2);
+    const std::string* p = previousWord;
     using N = SpokenCommandName;
 
     if (w1) {
@@ -345,8 +354,13 @@ std::optional<SpokenCommands::Recognised> SpokenCommands::recognise(const std::v
 }
 
 SpokenCommandResult SpokenCommands::apply(std::string_view text, const SpokenCommandOptions& options) {
-    if (CleanupText::words(text).empty()) return {};
-    return Run(options).run(text);
+    SpokenCommandLines done = applyToLines(CleanupLines::of(text), options);
+    return SpokenCommandResult{done.lines.text(), std::move(done.applied), std::move(done.scratchedWords)};
+}
+
+SpokenCommandLines SpokenCommands::applyToLines(CleanupLines lines, const SpokenCommandOptions& options) {
+    if (lines.wordCount() == 0) return {};
+    return Run(options).run(std::move(lines));
 }
 
 } // namespace quillotte

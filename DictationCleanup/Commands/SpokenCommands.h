@@ -3,6 +3,7 @@
 #include "DictationCleanup/Commands/SpokenCommandName.h"
 #include "DictationCleanup/Commands/SpokenCommandOptions.h"
 #include "DictationCleanup/Commands/SpokenCommandResult.h"
+#include "DictationCleanup/Text/CleanupLines.h"
 
 #include <cstddef>
 #include <optional>
@@ -12,6 +13,14 @@
 
 namespace quillotte {
 
+// What carrying out the commands on words gives: SpokenCommandResult with
+// the words kept for the next pass.
+struct SpokenCommandLines {
+    CleanupLines lines;
+    std::vector<SpokenCommandName> applied;
+    std::vector<std::string> scratchedWords;
+};
+
 // Carries out the spoken commands inside one transcript: layout, spoken
 // punctuation, the scratch commands, capitalise that and undo. A command is
 // recognised only as whole words, and only where its neighbours do not show
@@ -19,6 +28,9 @@ namespace quillotte {
 // period of two weeks"). Pure; any thread.
 struct SpokenCommands {
     static SpokenCommandResult apply(std::string_view text, const SpokenCommandOptions& options);
+    // The same on words whose comparison forms are known; the result's lines
+    // have their blank lines tidied as the text's spacing would be.
+    static SpokenCommandLines applyToLines(CleanupLines lines, const SpokenCommandOptions& options);
 
     struct Recognised {
         SpokenCommandName name;
@@ -32,6 +44,9 @@ struct SpokenCommands {
     static std::optional<Recognised> recognise(const std::vector<std::string>& tokens, std::size_t index,
                                                const std::optional<std::string>& previousWord,
                                                const SpokenCommandOptions& options, bool reversalStackEmpty);
+    static std::optional<Recognised> recognise(const CleanupLine& tokens, std::size_t index,
+                                               const std::string* previousWord, const SpokenCommandOptions& options,
+                                               bool reversalStackEmpty);
 
     // The 39 words before "period" (and "full stop") that make it a noun.
     static bool isPeriodNounLead(std::string_view word);

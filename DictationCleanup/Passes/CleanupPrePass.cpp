@@ -8,18 +8,28 @@
 
 namespace quillotte {
 
+PrePassWords CleanupPrePass::textPasses(std::string_view text, const std::vector<DictionaryRule>& rules,
+                                        const SpokenCommandOptions& options) {
+    CleanupLines spaced = CleanupLines::of(text);
+    spaced.normalizeBlankLines();
+    const std::size_t before = spaced.wordCount();
+    SpokenCommandLines commands = SpokenCommands::applyToLines(std::move(spaced), options);
+    const std::size_t collapsed = RepeatCollapse::collapseLines(commands.lines);
+    DictionaryRules::applyToLines(commands.lines, rules);
+    return PrePassWords{std::move(commands.lines), std::move(commands.applied), std::move(commands.scratchedWords),
+                        collapsed, before};
+}
+
 PrePassResult CleanupPrePass::run(std::string_view text, const std::vector<DictionaryRule>& rules,
                                   const SpokenCommandOptions& options) {
-    const std::string spaced = CleanupText::normalizeSpacing(text);
-    const std::size_t before = CleanupText::words(spaced).size();
-    SpokenCommandResult commands = SpokenCommands::apply(spaced, options);
-    const RepeatCollapseResult collapsed = RepeatCollapse::collapse(commands.text);
-    std::string ruled = DictionaryRules::apply(collapsed.text, rules);
-    const std::size_t after = CleanupText::words(ruled).size();
+    PrePassWords words = textPasses(text, rules, options);
+    const CleanupLine all = words.lines.allWords();
+    const std::size_t after = all.size();
+    const std::size_t before = words.wordCountBefore;
     TranscriptAnalysis analysis =
-        RestartDetection::analyze(ruled, commands.scratchedWords, before > after ? before - after : 0);
-    return PrePassResult{std::move(ruled), std::move(analysis), std::move(commands.applied),
-                         collapsed.removedWordCount};
+        RestartDetection::analyze(all, words.scratchedWords, before > after ? before - after : 0);
+    return PrePassResult{words.lines.text(), std::move(analysis), std::move(words.appliedCommands),
+                         words.collapsedWordCount};
 }
 
 } // namespace quillotte

@@ -4,6 +4,7 @@
 #include "DictationCleanup/Commands/SpokenCommandOptions.h"
 #include "DictationCleanup/Passes/TranscriptAnalysis.h"
 #include "DictationCleanup/Rules/DictionaryRule.h"
+#include "DictationCleanup/Text/CleanupLines.h"
 
 #include <cstddef>
 #include <string>
@@ -23,12 +24,26 @@ struct PrePassResult {
     friend bool operator==(const PrePassResult&, const PrePassResult&) = default;
 };
 
+// The words after the text passes of the pre-pass, before any analysis.
+struct PrePassWords {
+    CleanupLines lines;
+    std::vector<SpokenCommandName> appliedCommands;
+    std::vector<std::string> scratchedWords;
+    std::size_t collapsedWordCount = 0;
+    // Words before the spoken commands ran.
+    std::size_t wordCountBefore = 0;
+};
+
 // The model-free passes every clean-up runs first, in one fixed order:
 // spacing, spoken commands, repeat collapse, dictionary rules, then the
 // analysis of fillers and restarts. Pure; any thread.
 struct CleanupPrePass {
     static PrePassResult run(std::string_view text, const std::vector<DictionaryRule>& rules,
                              const SpokenCommandOptions& options);
+    // The text passes alone, handing their words on: what the rule-based
+    // tidy-up goes on with, which reads no analysis.
+    static PrePassWords textPasses(std::string_view text, const std::vector<DictionaryRule>& rules,
+                                   const SpokenCommandOptions& options);
 };
 
 } // namespace quillotte

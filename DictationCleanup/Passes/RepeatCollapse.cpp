@@ -19,6 +19,16 @@ bool RepeatCollapse::isLegitimateDouble(std::string_view word) {
     return set.contains(word);
 }
 
+bool RepeatCollapse::isNumberWord(std::string_view word) {
+    static const std::unordered_set<std::string_view> set{
+        "zero",    "oh",       "one",      "two",     "three",   "four",    "five",    "six",     "seven",
+        "eight",   "nine",     "ten",      "eleven",  "twelve",  "thirteen", "fourteen", "fifteen", "sixteen",
+        "seventeen", "eighteen", "nineteen", "twenty", "thirty", "forty",   "fifty",   "sixty",   "seventy",
+        "eighty",  "ninety",   "hundred",  "thousand"};
+    if (set.contains(word)) return true;
+    return std::any_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool RepeatCollapse::isSpokenSymbol(std::string_view word) {
     static const std::unordered_set<std::string_view> set{"dash",     "hyphen", "minus", "dot",  "slash",
                                                           "backslash", "underscore", "star", "asterisk", "equals",
@@ -29,33 +39,51 @@ bool RepeatCollapse::isSpokenSymbol(std::string_view word) {
 std::optional<std::size_t> RepeatCollapse::repeatedPhraseLength(const std::vector<std::string>& kept,
                                                                 const std::vector<std::string>& words,
                                                                 std::size_t index) {
+    CleanupLine keptWords;
+    for (const std::string& w : kept) keptWords.emplace_back(w);
+    CleanupLine allWords;
+    for (const std::string& w : words) allWords.emplace_back(w);
+    return repeatedPhraseLength(keptWords, allWords, index);
+}
+
+std::optional<std::size_t> RepeatCollapse::repeatedPhraseLength(const CleanupLine& kept, const CleanupLine& words,
+                                                                std::size_t index) {
     if (index > words.size()) return std::nullopt;
     const std::size_t longest = std::min({kLongestPhrase, words.size() - index, kept.size()});
     if (longest < 2) return std::nullopt;
     for (std::size_t n = longest; n >= 2; --n) {
         const std::size_t tailStart = kept.size() - n;
         bool repeats = true;
-        bool allSymbols = true;
         for (std::size_t k = 0; k < n && repeats; ++k) {
-            const std::string& tailWord = kept[tailStart + k];
-            const std::string tailKey = CleanupText::normalizedWord(tailWord);
-            if (tailKey.empty() || CleanupText::endsSentence(tailWord) ||
-                tailKey != CleanupText::normalizedWord(words[index + k]))
-                repeats = false;
-            allSymbols = allSymbols && isSpokenSymbol(tailKey);
+            const CleanupWord& tailWord = kept[tailStart + k];
+            repeats = !tailWord.key.empty() && tailWord.key == words[index + k].key &&
+                      !CleanupText::endsSentence(tailWord.text);
         }
-        if (repeats && !allSymbols) return n;
+        if (!repeats) continue;
+        bool allSymbols = true;
+        bool allNumbers = true;
+        for (std::size_t k = 0; k < n; ++k) {
+            allSymbols = allSymbols && isSpokenSymbol(kept[tailStart + k].key);
+            allNumbers = allNumbers && isNumberWord(kept[tailStart + k].key);
+        }
+        if (!allSymbols && !allNumbers) return n;
     }
     return std::nullopt;
 }
 
 RepeatCollapseResult RepeatCollapse::collapse(std::string_view text) {
-    if (CleanupText::words(text).size() < 2) return RepeatCollapseResult{std::string(text), 0};
+    CleanupLines lines = CleanupLines::of(text);
+    if (lines.wordCount() < 2) return RepeatCollapseResult{std::string(text), 0};
+    const std::size_t removed = collapseLines(lines);
+    return RepeatCollapseResult{lines.text(), removed};
+}
+
+std::size_t RepeatCollapse::collapseLines(CleanupLines& lines) {
+    if (lines.wordCount() < 2) return 0;
     std::size_t removed = 0;
-    std::vector<std::string> results;
-    for (const std::string& line : CleanupText::lines(text)) {
-        const std::vector<std::string> words = CleanupText::words(line);
-        std::vector<std::string> kept;
+    for (CleanupLine& words : lines.lines) {
+        CleanupLine kept;
+        kept.reserve(words.size());
         std::size_t i = 0;
         while (i < words.size()) {
             if (const auto n = repeatedPhraseLength(kept, words, i)) {
@@ -63,24 +91,24 @@ RepeatCollapseResult RepeatCollapse::collapse(std::string_view text) {
                 removed += *n;
                 continue;
             }
-            const std::string& word = words[i];
+            CleanupWord& word = words[i];
             bool keep = true;
-            if (!kept.empty() && !CleanupText::endsSentence(kept.back())) {
-                const std::string lastKey = CleanupText::normalizedWord(kept.back());
-                const std::string key = CleanupText::normalizedWord(word);
-                if (!lastKey.empty() && lastKey == key && !isLegitimateDouble(key) && !isSpokenSymbol(key))
+            if (!kept.empty() && !CleanupText::endsSentence(kept.back().text)) {
+                const std::string& lastKey = kept.back().key;
+                if (!lastKey.empty() && lastKey == word.key && !isLegitimateDouble(word.key) &&
+                    !isSpokenSymbol(word.key) && !isNumberWord(word.key))
                     keep = false;
             }
             if (keep) {
-                kept.push_back(word);
+                kept.push_back(std::move(word));
             } else {
                 ++removed;
             }
             ++i;
         }
-        results.push_back(CleanupText::joined(kept, " "));
+        words = std::move(kept);
     }
-    return RepeatCollapseResult{CleanupText::joined(results, "\n"), removed};
+    return removed;
 }
 
 } // namespace quillotte

@@ -37,6 +37,9 @@ bool isSpokenNumberWord(std::string_view word) {
     return set.contains(word);
 }
 
+// How many words of a correction may line up with the abandoned words.
+constexpr std::size_t kAlignedWords = 3;
+
 struct FoundMarker {
     std::string_view name;
     std::size_t length = 0;
@@ -44,26 +47,54 @@ struct FoundMarker {
 };
 
 // Whether the phrase matches the comparison forms from `position`.
-bool matchesAt(const RestartDetection::Phrase& phrase, const std::vector<std::string>& keys, std::size_t position) {
-    if (phrase.empty() || position + phrase.size() > keys.size()) return false;
+bool matchesAt(const RestartDetection::Phrase& phrase, const CleanupLine& words, std::size_t position) {
+    if (phrase.empty() || position + phrase.size() > words.size()) return false;
     for (std::size_t k = 0; k < phrase.size(); ++k)
-        if (keys[position + k] != phrase[k]) return false;
+        if (words[position + k].key != phrase[k]) return false;
     return true;
 }
 
-std::vector<std::string> keysOf(const std::vector<std::string>& words) {
-    std::vector<std::string> keys;
-    keys.reserve(words.size());
-    for (const std::string& w : words) keys.push_back(CleanupText::normalizedWord(w));
-    return keys;
+CleanupLine cleanupLine(const std::vector<std::string>& words) {
+    CleanupLine line;
+    line.reserve(words.size());
+    for (const std::string& w : words) line.emplace_back(w);
+    return line;
 }
 
-std::optional<FoundMarker> markerAt(const std::vector<std::string>& keys, std::size_t position) {
-    for (const Marker& m : strongMarkers())
-        if (matchesAt(m.words, keys, position)) return FoundMarker{m.name, m.words.size(), true};
-    for (const Marker& m : softMarkers())
-        if (matchesAt(m.words, keys, position)) return FoundMarker{m.name, m.words.size(), false};
-    return std::nullopt;
+// Determiners and possessives that the function words leave out. Beside one
+// of these, or beside a function word, "scratch" is a noun or a verb ("a
+// scratch", "from scratch", "scratch the surface"), not a restart.
+bool isDeterminer(std::string_view key) {
+    static const std::unordered_set<std::string_view> set{"each", "every", "another", "either", "neither",
+                                                          "both", "few",   "many",    "much",   "several",
+                                                          "such", "whose", "one's"};
+    return set.contains(key);
+}
+
+bool isPartOfPhraseAround(std::string_view key) {
+    return CleanupText::functionWords().contains(std::string(key)) || isDeterminer(key);
+}
+
+std::optional<FoundMarker> markerAt(const CleanupLine& words, std::size_t position) {
+    const auto found = [&]() -> std::optional<FoundMarker> {
+        for (const Marker& m : strongMarkers())
+            if (matchesAt(m.words, words, position)) return FoundMarker{m.name, m.words.size(), true};
+        for (const Marker& m : softMarkers())
+            if (matchesAt(m.words, words, position)) return FoundMarker{m.name, m.words.size(), false};
+        return std::nullopt;
+    }();
+    if (!found) return std::nullopt;
+    const std::string* before = position > 0 ? &words[position - 1].key : nullptr;
+    // "what I mean", "that I meant", "if I mean it": the words are the
+    // sentence's own.
+    if (words[position].key == "i" && before && (*before == "what" || *before == "that" || *before == "if"))
+        return std::nullopt;
+    if (found->length == 1 && found->strong) {
+        const std::size_t after = position + 1;
+        if ((before && isPartOfPhraseAround(*before)) || (after < words.size() && isPartOfPhraseAround(words[after].key)))
+            return std::nullopt;
+    }
+    return found;
 }
 
 // What the restart search asks of every word, worked out once per call, so
@@ -80,14 +111,15 @@ struct WordFacts {
     // function word.
     std::vector<bool> isContent;
 
-    WordFacts(const std::vector<std::string>& words, const std::vector<std::string>& keys)
+    explicit WordFacts(const CleanupLine& words)
         : clauseStart(words.size() + 1, 0), sentenceEnd(words.size() + 1, words.size()), isContent(words.size()) {
         for (std::size_t k = 0; k < words.size(); ++k) {
-            clauseStart[k + 1] = CleanupText::endsClause(words[k]) ? k + 1 : clauseStart[k];
-            isContent[k] = characterCount(keys[k]) >= 3 && !CleanupText::functionWords().contains(keys[k]);
+            clauseStart[k + 1] = CleanupText::endsClause(words[k].text) ? k + 1 : clauseStart[k];
+            const std::string& key = words[k].key;
+            isContent[k] = characterCount(key) >= 3 && !CleanupText::functionWords().contains(key);
         }
         for (std::size_t k = words.size(); k-- > 0;)
-            sentenceEnd[k] = CleanupText::endsSentence(words[k]) ? k + 1 : sentenceEnd[k + 1];
+            sentenceEnd[k] = CleanupText::endsSentence(words[k].text) ? k + 1 : sentenceEnd[k + 1];
     }
 };
 
@@ -99,7 +131,7 @@ struct WordFacts {
 // linear.
 class SharedContent {
 public:
-    SharedContent(const std::vector<std::string>& keys, const WordFacts& facts) : keys_(keys), facts_(facts) {}
+    SharedContent(const CleanupLine& words, const WordFacts& facts) : words_(words), facts_(facts) {}
 
     bool operator()(WordRange first, WordRange second) {
         if (first.lower != clause_.lower || first.upper < clause_.upper) {
@@ -123,8 +155,8 @@ private:
     };
 
     void change(std::size_t k, std::size_t Counts::*side, int by) {
-        if (k >= keys_.size() || !facts_.isContent[k]) return;
-        Counts& counts = counts_[keys_[k]];
+        if (k >= words_.size() || !facts_.isContent[k]) return;
+        Counts& counts = counts_[words_[k].key];
         const bool before = counts.inClause > 0 && counts.inRest > 0;
         counts.*side = by > 0 ? counts.*side + 1 : counts.*side - 1;
         const bool after = counts.inClause > 0 && counts.inRest > 0;
@@ -132,7 +164,7 @@ private:
         if (before && !after) --shared_;
     }
 
-    const std::vector<std::string>& keys_;
+    const CleanupLine& words_;
     const WordFacts& facts_;
     std::unordered_map<std::string_view, Counts> counts_;
     std::size_t shared_ = 0;
@@ -155,27 +187,73 @@ const std::vector<RestartDetection::Phrase>& RestartDetection::fillerPhrases() {
 
 std::optional<std::size_t> RestartDetection::matchPhrase(const std::vector<Phrase>& phrases,
                                                          const std::vector<std::string>& words, std::size_t position) {
+    std::size_t longest = 0;
+    for (const Phrase& p : phrases) longest = std::max(longest, p.size());
+    if (position >= words.size()) return std::nullopt;
+    CleanupLine window;
+    for (std::size_t k = position; k < words.size() && window.size() < longest; ++k) window.emplace_back(words[k]);
+    return matchPhrase(phrases, window, 0);
+}
+
+std::optional<std::size_t> RestartDetection::matchPhrase(const std::vector<Phrase>& phrases, const CleanupLine& words,
+                                                         std::size_t position) {
     // Longest first; phrases of one length in their given order.
     std::size_t longest = 0;
     for (const Phrase& p : phrases) longest = std::max(longest, p.size());
     if (position >= words.size()) return std::nullopt;
-    std::vector<std::string> keys;
-    for (std::size_t k = position; k < words.size() && keys.size() < longest; ++k)
-        keys.push_back(CleanupText::normalizedWord(words[k]));
     for (std::size_t n = longest; n > 0; --n)
         for (const Phrase& phrase : phrases)
-            if (phrase.size() == n && matchesAt(phrase, keys, 0)) return n;
+            if (phrase.size() == n && matchesAt(phrase, words, position)) return n;
     return std::nullopt;
 }
 
+bool RestartDetection::phraseBelongsToSentence(const CleanupLine& words, std::size_t position, std::size_t length) {
+    // After these the phrase is the object or the question of the sentence
+    // ("let you know", "do you know", "as you know", "what kind of"); the
+    // determiners make "kind of" and "sort of" nouns ("a kind of", "the sort
+    // of").
+    static const std::unordered_set<std::string_view> takesPhrase{
+        "let",   "lets",  "let's", "do",     "does",    "did",  "don't", "doesn't", "didn't", "if",
+        "what",  "as",    "would", "will",   "won't",   "to",   "can",   "could",   "should", "might",
+        "may",   "must",  "how",   "when",   "whether", "that", "a",     "an",      "the",    "this",
+        "these", "those", "which", "some",   "any",     "every", "no",   "one",     "same",   "other",
+        "another", "my",  "your",  "his",    "her",     "its",  "our",   "their"};
+    // Before these the phrase goes on into the sentence: a question word or
+    // "that" ("you know what", "you know how"), an object ("you know him",
+    // "you know the way"). Not "it": "you know it was fine" is the filler.
+    // Keeping a filler loses nothing; dropping the sentence's own words
+    // garbles it, so the doubtful cases stay.
+    static const std::unordered_set<std::string_view> continuesPhrase{
+        "that", "what", "how", "why",  "where", "when", "who",  "whom", "whose", "which", "whether",
+        "if",   "of",   "about", "him", "her",  "them", "me",   "us",   "the",   "a",     "an",
+        "this", "these", "those", "my", "your", "his",  "our",  "their"};
+    if (position > 0) {
+        const CleanupWord& before = words[position - 1];
+        if (!CleanupText::endsClause(before.text) && takesPhrase.contains(before.key)) return true;
+    }
+    const std::size_t end = position + length;
+    if (end < words.size() && end > 0 && !CleanupText::endsClause(words[end - 1].text) &&
+        continuesPhrase.contains(words[end].key))
+        return true;
+    return false;
+}
+
 std::vector<RestartSpan> RestartDetection::restarts(const std::vector<std::string>& words) {
+    return restarts(cleanupLine(words));
+}
+
+std::vector<RestartSpan> RestartDetection::restarts(const CleanupLine& words) {
     std::vector<RestartSpan> found;
-    const std::vector<std::string> keys = keysOf(words);
-    const WordFacts facts(words, keys);
-    SharedContent sharesContentWord(keys, facts);
+    const WordFacts facts(words);
+    SharedContent sharesContentWord(words, facts);
+    // The last position of each comparison form among the words before
+    // `indexed`, filled in as the search moves on, so that looking back for
+    // the corrected word costs the same at every marker.
+    std::unordered_map<std::string_view, std::size_t> lastSeen;
+    std::size_t indexed = 0;
     std::size_t position = 0;
     while (position < words.size()) {
-        const auto marker = markerAt(keys, position);
+        const auto marker = markerAt(words, position);
         if (!marker) {
             ++position;
             continue;
@@ -185,36 +263,65 @@ std::vector<RestartSpan> RestartDetection::restarts(const std::vector<std::strin
         bool record = start != position && markerEnd < words.size();
         if (record && !marker->strong)
             record = sharesContentWord({start, position}, {markerEnd, facts.sentenceEnd[markerEnd]});
-        if (record) found.push_back(RestartSpan{{start, position}, {position, markerEnd}, std::string(marker->name)});
+        if (record) {
+            for (; indexed < position; ++indexed)
+                if (!words[indexed].key.empty()) lastSeen[words[indexed].key] = indexed;
+            // The correction takes up the abandoned words from where its own
+            // words line up with them: its first word ("for four no sorry for
+            // five" abandons "for four"), or its second or third ("two boxes
+            // no sorry three boxes" abandons "two boxes"); the closest such
+            // place wins. A correction that lines up nowhere replaces the word
+            // just before the marker ("at two or rather three"). Nothing
+            // before the clause is abandoned.
+            std::size_t from = position - 1;
+            bool aligned = false;
+            for (std::size_t k = 0; k < kAlignedWords && markerEnd + k < words.size(); ++k) {
+                const std::string& correction = words[markerEnd + k].key;
+                if (correction.empty()) continue;
+                const auto it = lastSeen.find(correction);
+                if (it == lastSeen.end() || it->second < start + k) continue;
+                const std::size_t candidate = it->second - k;
+                if (!aligned || candidate > from) from = candidate;
+                aligned = true;
+            }
+            found.push_back(RestartSpan{{from, position}, {position, markerEnd}, std::string(marker->name)});
+        }
         position = markerEnd;
     }
     return found;
 }
 
 std::vector<std::size_t> RestartDetection::fillerIndices(const std::vector<std::string>& words) {
+    return fillerIndices(cleanupLine(words));
+}
+
+std::vector<std::size_t> RestartDetection::fillerIndices(const CleanupLine& words) {
     std::vector<std::size_t> indices;
-    const std::vector<std::string> keys = keysOf(words);
     std::size_t position = 0;
     while (position < words.size()) {
         std::optional<std::size_t> phrase;
         for (const Phrase& p : fillerPhrases())
-            if (!phrase && matchesAt(p, keys, position)) phrase = p.size();
-        if (phrase) {
+            if (!phrase && matchesAt(p, words, position)) phrase = p.size();
+        if (phrase && !phraseBelongsToSentence(words, position, *phrase)) {
             for (std::size_t k = 0; k < *phrase; ++k) indices.push_back(position + k);
             position += *phrase;
             continue;
         }
-        if (isFillerWord(keys[position])) indices.push_back(position);
+        if (isFillerWord(words[position].key)) indices.push_back(position);
         ++position;
     }
     return indices;
 }
 
 std::size_t RestartDetection::spokenNumberSurplus(const std::vector<std::string>& words) {
+    return spokenNumberSurplus(cleanupLine(words));
+}
+
+std::size_t RestartDetection::spokenNumberSurplus(const CleanupLine& words) {
     std::size_t surplus = 0;
     std::size_t run = 0;
-    for (const std::string& word : words) {
-        if (isSpokenNumberWord(CleanupText::normalizedWord(word))) {
+    for (const CleanupWord& word : words) {
+        if (isSpokenNumberWord(word.key)) {
             ++run;
             continue;
         }
@@ -227,13 +334,24 @@ std::size_t RestartDetection::spokenNumberSurplus(const std::vector<std::string>
 
 TranscriptAnalysis RestartDetection::analyze(std::string_view text, const std::vector<std::string>& scratchedWords,
                                              std::size_t prePassRemovedWordCount) {
-    const std::vector<std::string> words = CleanupText::words(text);
+    return analyze(cleanupWords(text), scratchedWords, prePassRemovedWordCount);
+}
+
+TranscriptAnalysis RestartDetection::analyze(const CleanupLine& words, const std::vector<std::string>& scratchedWords,
+                                             std::size_t prePassRemovedWordCount) {
     TranscriptAnalysis analysis;
     analysis.restarts = restarts(words);
-    for (const RestartSpan& span : analysis.restarts)
-        for (std::size_t k = span.abandoned.lower; k < span.abandoned.upper && k < words.size(); ++k)
-            if (std::string key = CleanupText::normalizedWord(words[k]); !key.empty())
-                analysis.abandonedKeys.insert(std::move(key));
+    // Abandoned ranges may overlap; each word is looked at once.
+    std::vector<int> coverage(words.size() + 1, 0);
+    for (const RestartSpan& span : analysis.restarts) {
+        ++coverage[std::min(span.abandoned.lower, words.size())];
+        --coverage[std::min(span.abandoned.upper, words.size())];
+    }
+    int depth = 0;
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        depth += coverage[k];
+        if (depth > 0 && !words[k].key.empty()) analysis.abandonedKeys.insert(words[k].key);
+    }
     analysis.wordCount = words.size();
     analysis.fillerIndices = fillerIndices(words);
     for (const std::string& word : scratchedWords)

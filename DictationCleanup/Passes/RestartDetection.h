@@ -2,6 +2,7 @@
 
 #include "DictationCleanup/Passes/RestartSpan.h"
 #include "DictationCleanup/Passes/TranscriptAnalysis.h"
+#include "DictationCleanup/Text/CleanupWord.h"
 
 #include <cstddef>
 #include <optional>
@@ -11,18 +12,31 @@
 
 namespace quillotte {
 
-// Finds abandoned clauses before restart markers ("meet me on Tuesday no wait
-// Wednesday"), filler words and runs of spoken number words. Works on the
-// words of CleanupText::words, compared in their comparison form. Pure; any
-// thread.
+// Finds the words a speaker abandoned before a restart marker ("meet me on
+// Tuesday no wait Wednesday" abandons "Tuesday"), filler words and runs of
+// spoken number words. Works on the words of CleanupText::words, compared in
+// their comparison form; each operation is also offered on words whose forms
+// are known. Pure; any thread.
 struct RestartDetection {
     using Phrase = std::vector<std::string_view>;
 
     static TranscriptAnalysis analyze(std::string_view text, const std::vector<std::string>& scratchedWords,
                                       std::size_t prePassRemovedWordCount);
+    static TranscriptAnalysis analyze(const CleanupLine& words, const std::vector<std::string>& scratchedWords,
+                                      std::size_t prePassRemovedWordCount);
+    // A marker that opens a clause, ends the words, or stands as a word of
+    // the sentence ("a scratch", "what I mean") is no restart. What is
+    // abandoned runs from the closest place in the clause where the
+    // correction's first, second or third word lines up ("for four no sorry
+    // for five" abandons "for four", "two boxes no sorry three boxes" "two
+    // boxes"), else it is the one word before the marker ("at two or rather
+    // three"). Linear in the words, however many markers they hold.
     static std::vector<RestartSpan> restarts(const std::vector<std::string>& words);
+    static std::vector<RestartSpan> restarts(const CleanupLine& words);
     static std::vector<std::size_t> fillerIndices(const std::vector<std::string>& words);
+    static std::vector<std::size_t> fillerIndices(const CleanupLine& words);
     static std::size_t spokenNumberSurplus(const std::vector<std::string>& words);
+    static std::size_t spokenNumberSurplus(const CleanupLine& words);
     static std::size_t coveredLength(const TranscriptAnalysis& analysis);
     static std::size_t remainingLength(const TranscriptAnalysis& analysis);
 
@@ -30,6 +44,12 @@ struct RestartDetection {
     // words from `position`; phrases of equal length in their given order.
     static std::optional<std::size_t> matchPhrase(const std::vector<Phrase>& phrases,
                                                   const std::vector<std::string>& words, std::size_t position);
+    static std::optional<std::size_t> matchPhrase(const std::vector<Phrase>& phrases, const CleanupLine& words,
+                                                  std::size_t position);
+    // Whether a filler phrase ("you know", "sort of", "kind of") found at
+    // `position` is part of the sentence instead ("let you know", "do you
+    // know the way", "you know what", "a kind of"), so no pass drops it.
+    static bool phraseBelongsToSentence(const CleanupLine& words, std::size_t position, std::size_t length);
 
     static bool isFillerWord(std::string_view word);
     static const std::vector<Phrase>& fillerPhrases();

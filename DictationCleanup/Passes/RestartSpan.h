@@ -17,7 +17,8 @@ struct WordRange {
 
 // A place where the speaker gave up a clause and started again.
 struct RestartSpan {
-    // From the start of the clause up to the marker; never empty.
+    // The words the correction replaces, up to the marker and never before
+    // the start of the clause; never empty.
     WordRange abandoned;
     // The marker's own words; never empty.
     WordRange marker;

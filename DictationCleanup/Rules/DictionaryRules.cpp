@@ -40,22 +40,27 @@ struct PreparedRule {
     const DictionaryRule* rule = nullptr;
     std::vector<std::string> spokenWords;
     std::optional<std::string> writtenKey;
+    // The written form is not one word as CleanupText::words splits it.
+    bool writtenSplits = false;
 };
 
-std::vector<std::string> applyToLine(std::vector<std::string> working, const std::vector<PreparedRule>& rules) {
+// Rewrites one line; answers whether an entry now holds a written form of
+// several words, which the caller splits again.
+bool applyToLine(CleanupLine& working, const std::vector<PreparedRule>& rules) {
+    bool madeSpaces = false;
     for (const PreparedRule& prepared : rules) {
         const std::size_t n = prepared.spokenWords.size();
+        const std::string& written = prepared.rule->written;
         if (n > 0 && working.size() >= n) {
-            std::vector<std::string> keys;
-            keys.reserve(working.size());
-            for (const std::string& w : working) keys.push_back(CleanupText::normalizedWord(w));
-            std::vector<std::string> next;
+            CleanupLine next;
+            next.reserve(working.size());
             std::size_t i = 0;
             while (i < working.size()) {
                 bool match = i + n <= working.size();
-                for (std::size_t k = 0; match && k < n; ++k) match = keys[i + k] == prepared.spokenWords[k];
+                for (std::size_t k = 0; match && k < n; ++k) match = working[i + k].key == prepared.spokenWords[k];
                 if (match) {
-                    next.push_back(withMarks(prepared.rule->written, trailingMarks(working[i + n - 1])));
+                    next.emplace_back(withMarks(written, trailingMarks(working[i + n - 1].text)));
+                    madeSpaces = madeSpaces || prepared.writtenSplits;
                     i += n;
                 } else {
                     next.push_back(std::move(working[i]));
@@ -65,14 +70,14 @@ std::vector<std::string> applyToLine(std::vector<std::string> working, const std
             working = std::move(next);
         }
         if (prepared.writtenKey) {
-            for (std::string& entry : working) {
-                if (entry == prepared.rule->written) continue;
-                if (CleanupText::normalizedWord(entry) == *prepared.writtenKey)
-                    entry = withMarks(prepared.rule->written, trailingMarks(entry));
+            for (CleanupWord& entry : working) {
+                if (entry.text == written || entry.key != *prepared.writtenKey) continue;
+                entry.rewrite(withMarks(written, trailingMarks(entry.text)));
+                madeSpaces = madeSpaces || prepared.writtenSplits;
             }
         }
     }
-    return working;
+    return madeSpaces;
 }
 
 } // namespace
@@ -113,11 +118,18 @@ std::vector<DictionaryRule> DictionaryRules::parse(const std::vector<std::string
 
 std::string DictionaryRules::apply(std::string_view text, const std::vector<DictionaryRule>& rules) {
     if (rules.empty() || text.empty()) return std::string(text);
+    CleanupLines lines = CleanupLines::of(text);
+    applyToLines(lines, rules);
+    return lines.text();
+}
+
+void DictionaryRules::applyToLines(CleanupLines& lines, const std::vector<DictionaryRule>& rules) {
+    if (rules.empty()) return;
 
     std::vector<PreparedRule> prepared;
     prepared.reserve(rules.size());
     for (const DictionaryRule& rule : rules) {
-        PreparedRule p{&rule, {}, std::nullopt};
+        PreparedRule p{&rule, {}, std::nullopt, CleanupText::words(rule.written).size() != 1};
         if (rule.spoken) p.spokenWords = nonEmpty(CleanupText::normalizedWords(*rule.spoken));
         std::vector<std::string> writtenWords = nonEmpty(CleanupText::normalizedWords(rule.written));
         if (writtenWords.size() == 1) p.writtenKey = std::move(writtenWords.front());
@@ -127,10 +139,11 @@ std::string DictionaryRules::apply(std::string_view text, const std::vector<Dict
         return a.spokenWords.size() > b.spokenWords.size();
     });
 
-    std::vector<std::string> lines;
-    for (const std::string& line : CleanupText::lines(text))
-        lines.push_back(CleanupText::joined(applyToLine(CleanupText::words(line), prepared), " "));
-    return CleanupText::joined(lines, "\n");
+    bool madeSpaces = false;
+    for (CleanupLine& line : lines.lines) madeSpaces = applyToLine(line, prepared) || madeSpaces;
+    // The next pass reads the words of the joined text, so a written form of
+    // several words (or lines) becomes words of its own.
+    if (madeSpaces) lines = CleanupLines::of(lines.text());
 }
 
 } // namespace quillotte

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DictationCleanup/Rules/DictionaryRule.h"
+#include "DictationCleanup/Text/CleanupLines.h"
 
 #include <string>
 #include <string_view>
@@ -22,6 +23,8 @@ struct DictionaryRules {
     // joined with single spaces. A replaced word's trailing marks follow the
     // written form, except those the written form already ends with.
     static std::string apply(std::string_view text, const std::vector<DictionaryRule>& rules);
+    // The same on words whose comparison forms are known.
+    static void applyToLines(CleanupLines& lines, const std::vector<DictionaryRule>& rules);
 };
 
 } // namespace quillotte

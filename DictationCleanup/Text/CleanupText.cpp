@@ -5,12 +5,26 @@
 #include "DictationCore/Text/Graphemes.h"
 #include "DictationCore/Text/Trimming.h"
 
-#include <cctype>
 
 namespace quillotte {
 namespace {
 
 bool isAsciiWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool isAsciiClosingMark(char c) { return c == '"' || c == '\'' || c == ')' || c == ']' || c == '}'; }
+
+// Whether the last character of a non-empty text is its last byte: an ASCII
+// byte after another ASCII byte (or alone) always ends a character of its
+// own, CR LF apart, so no segmenting is needed to find it.
+bool endsInAsciiCharacter(std::string_view text) {
+    const auto last = static_cast<unsigned char>(text.back());
+    if (last >= 0x80) return false;
+    if (text.size() == 1) return true;
+    const auto before = static_cast<unsigned char>(text[text.size() - 2]);
+    return before < 0x80 && !(before == '\r' && last == '\n');
+}
 
 // Calls `visit(range)` for each maximal run of characters that are not white
 // space. ASCII text is split without segmenting.
@@ -98,7 +112,7 @@ bool CleanupText::isLineBreakCharacter(std::string_view character) { return isNe
 std::string CleanupText::lowercased(std::string_view text) {
     if (isAscii(text)) {
         std::string out(text);
-        for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : out) c = asciiLower(c);
         return out;
     }
     return quillotte::lowercased(text);
@@ -182,7 +196,18 @@ std::vector<std::string> CleanupText::words(std::string_view text) {
     return result;
 }
 
-std::string CleanupText::normalizedWord(std::string_view word) { return lowercased(trimmingPunctuation(word)); }
+std::string CleanupText::normalizedWord(std::string_view word) {
+    if (isAscii(word)) {
+        std::size_t begin = 0;
+        std::size_t end = word.size();
+        while (begin < end && isPunctuation(static_cast<unsigned char>(word[begin]))) ++begin;
+        while (end > begin && isPunctuation(static_cast<unsigned char>(word[end - 1]))) --end;
+        std::string out(word.substr(begin, end - begin));
+        for (char& c : out) c = asciiLower(c);
+        return out;
+    }
+    return lowercased(trimmingPunctuation(word));
+}
 
 std::vector<std::string> CleanupText::normalizedWords(std::string_view text) {
     std::vector<std::string> result;
@@ -200,27 +225,40 @@ bool CleanupText::isPunctuationOnly(std::string_view word) {
     return true;
 }
 
-std::optional<std::string> CleanupText::trimmedPunctuation(std::string_view text) {
+std::string_view CleanupText::finalMark(std::string_view text) {
     std::string_view rest = text;
     while (!rest.empty()) {
+        if (endsInAsciiCharacter(rest)) {
+            if (!isAsciiClosingMark(rest.back())) return rest.substr(rest.size() - 1);
+            rest.remove_suffix(1);
+            continue;
+        }
         const std::optional<ByteRange> last = lastCharacterRange(rest);
-        if (!last) return std::nullopt;
+        if (!last) return {};
         const std::string_view character = last->of(rest);
-        if (!closingMarks().contains(std::string(character))) return std::string(character);
+        const bool closing = character.size() == 1 ? isAsciiClosingMark(character.front())
+                                                   : character == "\u2019" || character == "\u201D";
+        if (!closing) return character;
         rest = rest.substr(0, last->begin);
     }
-    return std::nullopt;
+    return {};
 }
 
-bool CleanupText::endsSentence(std::string_view text) {
-    const auto mark = trimmedPunctuation(text);
-    return mark && sentenceEnders().contains(*mark);
+std::optional<std::string> CleanupText::trimmedPunctuation(std::string_view text) {
+    const std::string_view mark = finalMark(text);
+    if (mark.empty()) return std::nullopt;
+    return std::string(mark);
 }
 
-bool CleanupText::endsClause(std::string_view text) {
-    const auto mark = trimmedPunctuation(text);
-    return mark && clauseEnders().contains(*mark);
+bool CleanupText::isSentenceEnder(std::string_view mark) { return mark == "." || mark == "!" || mark == "?"; }
+
+bool CleanupText::isClauseEnder(std::string_view mark) {
+    return isSentenceEnder(mark) || mark == "," || mark == ";" || mark == ":";
 }
+
+bool CleanupText::endsSentence(std::string_view text) { return isSentenceEnder(finalMark(text)); }
+
+bool CleanupText::endsClause(std::string_view text) { return isClauseEnder(finalMark(text)); }
 
 std::string CleanupText::capitalisingFirstLetter(std::string_view text) {
     for (const ByteRange& range : characterRanges(text)) {

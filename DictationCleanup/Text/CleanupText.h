@@ -45,6 +45,10 @@ struct CleanupText {
     // for an empty text or one of closing marks only. White space is not
     // skipped.
     static std::optional<std::string> trimmedPunctuation(std::string_view text);
+    // The same character as a view into the text; empty for none.
+    static std::string_view finalMark(std::string_view text);
+    static bool isSentenceEnder(std::string_view mark);
+    static bool isClauseEnder(std::string_view mark);
     static bool endsSentence(std::string_view text);
     static bool endsClause(std::string_view text);
     // The first letter upper-cased when it is lower-case. Quotes, brackets

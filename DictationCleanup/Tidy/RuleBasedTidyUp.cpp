@@ -7,7 +7,7 @@
 #include "DictationCleanup/Text/CleanupText.h"
 #include "DictationCore/Text/CharacterProperties.h"
 #include "DictationCore/Text/Graphemes.h"
-#include "DictationCore/Text/Trimming.h"
+#include "DictationCore/Text/Snippets/SnippetMatcher.h"
 #include "DictationCore/Text/Words/TextNormalizer.h"
 
 #include <unordered_set>
@@ -20,16 +20,77 @@ const std::vector<RestartDetection::Phrase>& tidyFillerPhrases() {
     return phrases;
 }
 
-// The byte range of the last character that is not a closing mark.
-std::optional<ByteRange> lastMarkRange(std::string_view text) {
-    std::string_view rest = text;
-    while (!rest.empty()) {
-        const std::optional<ByteRange> last = lastCharacterRange(rest);
-        if (!last) return std::nullopt;
-        if (!CleanupText::closingMarks().contains(std::string(last->of(rest)))) return last;
-        rest = rest.substr(0, last->begin);
+bool isAbbreviation(std::string_view key) {
+    static const std::unordered_set<std::string_view> set{"a.m", "p.m", "e.g", "i.e", "etc",
+                                                          "vs",  "mr",  "mrs", "ms",  "dr"};
+    return set.contains(key);
+}
+
+// "I" in its contractions.
+bool isContractedI(std::string_view key) {
+    static const std::unordered_set<std::string_view> set{"i'm",      "i'll",      "i've",      "i'd",
+                                                          "i\u2019m", "i\u2019ll", "i\u2019ve", "i\u2019d"};
+    return set.contains(key);
+}
+
+// Words written with a capital wherever they stand: names of days and
+// months, and titles before a name.
+bool isAlwaysCapitalised(std::string_view key) {
+    static const std::unordered_set<std::string_view> set{
+        "monday",  "tuesday",  "wednesday",  "thursday",  "friday",    "saturday", "sunday",
+        "mondays", "tuesdays", "wednesdays", "thursdays", "fridays",   "saturdays", "sundays",
+        "january", "february", "april",      "june",      "july",      "august",   "september",
+        "october", "november", "december",   "mr",        "mrs",       "ms",       "dr"};
+    return set.contains(key);
+}
+
+// "may" and "march" are more often a verb; after these they are the month
+// ("in May", "until March", "last May").
+bool opensMonthName(std::string_view key) {
+    static const std::unordered_set<std::string_view> set{"in",    "since", "until", "till", "from", "during",
+                                                          "early", "late",  "mid",   "next", "last", "of",
+                                                          "for",   "by"};
+    return set.contains(key);
+}
+
+std::string sentenceText(const CleanupLine& line, std::size_t from, std::size_t to) {
+    std::string out;
+    for (std::size_t k = from; k < to; ++k) {
+        if (k > from) out += ' ';
+        out += line[k].text;
     }
-    return std::nullopt;
+    return out;
+}
+
+// Where the mark that CleanupText::finalMark finds starts in the word.
+std::size_t finalMarkOffset(const std::string& text, std::string_view mark) {
+    return static_cast<std::size_t>(mark.data() - text.data());
+}
+
+bool isOnlySnippets(const CleanupLines& lines) {
+    for (const CleanupLine& line : lines.lines)
+        for (const CleanupWord& word : line)
+            if (!SnippetMatcher::isPlaceholderToken(CleanupText::trimmingPunctuation(word.text))) return false;
+    return true;
+}
+
+// Three lines or more, one after the other, none of them closed: a list,
+// whose last item stays as open as the others.
+bool isListItem(const CleanupLines& lines) {
+    if (lines.lines.size() < 3) return false;
+    for (std::size_t l = 0; l + 1 < lines.lines.size(); ++l) {
+        const CleanupLine& line = lines.lines[l];
+        if (line.empty() || CleanupText::endsClause(line.back().text)) return false;
+    }
+    return true;
+}
+
+// A name of one or two words on the line under a sign-off ("Best,").
+bool isSignedName(const CleanupLines& lines) {
+    if (lines.lines.size() < 2) return false;
+    const CleanupLine& name = lines.lines.back();
+    const CleanupLine& above = lines.lines[lines.lines.size() - 2];
+    return name.size() <= 2 && !above.empty() && CleanupText::finalMark(above.back().text) == ",";
 }
 
 } // namespace
@@ -40,47 +101,73 @@ bool RuleBasedTidyUp::isFillerWord(std::string_view normalizedWord) {
     return set.contains(normalizedWord);
 }
 
-std::string RuleBasedTidyUp::mapWordsPerLine(std::string_view text, const WordPass& pass) {
-    std::vector<std::string> out;
-    for (const std::string& line : CleanupText::lines(text)) {
-        const std::vector<std::string> words = CleanupText::words(line);
-        out.push_back(words.empty() ? std::string() : CleanupText::joined(pass(words), " "));
-    }
-    return CleanupText::joined(out, "\n");
+bool RuleBasedTidyUp::endsSentence(const CleanupWord& word) {
+    const std::string_view mark = CleanupText::finalMark(word.text);
+    if (!CleanupText::isSentenceEnder(mark)) return false;
+    return mark != "." || !isAbbreviation(word.key);
 }
 
-std::vector<std::string> RuleBasedTidyUp::removeFillerWords(const std::vector<std::string>& words) {
-    std::vector<std::string> out;
-    std::size_t i = 0;
-    while (i < words.size()) {
-        if (const auto n = RestartDetection::matchPhrase(tidyFillerPhrases(), words, i)) {
-            i += *n;
+std::string RuleBasedTidyUp::mapWordsPerLine(std::string_view text, const WordPass& pass) {
+    CleanupLines lines = CleanupLines::of(text);
+    mapWordsPerLine(lines, pass);
+    return lines.text();
+}
+
+void RuleBasedTidyUp::mapWordsPerLine(CleanupLines& lines, const WordPass& pass) {
+    for (CleanupLine& line : lines.lines)
+        if (!line.empty()) line = pass(std::move(line));
+}
+
+CleanupLine RuleBasedTidyUp::removeFillerWords(CleanupLine words) {
+    // The phrases are found on the words as they stand, before any moves.
+    std::vector<bool> inPhrase(words.size(), false);
+    for (std::size_t i = 0; i < words.size();) {
+        const auto n = RestartDetection::matchPhrase(tidyFillerPhrases(), words, i);
+        if (!n || RestartDetection::phraseBelongsToSentence(words, i, *n)) {
+            ++i;
             continue;
         }
-        const std::string& word = words[i];
-        if (isFillerWord(CleanupText::normalizedWord(word))) {
+        for (std::size_t k = 0; k < *n; ++k) inPhrase[i + k] = true;
+        i += *n;
+    }
+    CleanupLine out;
+    out.reserve(words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (inPhrase[i]) continue;
+        CleanupWord& word = words[i];
+        if (isFillerWord(word.key)) {
             // Keep the filler's clause mark on the word before it, unless
             // that word already ends a clause ("well um." gives "well.").
-            const auto mark = CleanupText::trimmedPunctuation(word);
-            if (mark && CleanupText::clauseEnders().contains(*mark) && !out.empty() &&
-                !CleanupText::endsClause(out.back()))
-                out.back() += *mark;
+            const std::string_view mark = CleanupText::finalMark(word.text);
+            if (CleanupText::isClauseEnder(mark) && !out.empty() && !CleanupText::endsClause(out.back().text))
+                out.back().appendMark(mark);
         } else {
-            out.push_back(word);
+            out.push_back(std::move(word));
         }
-        ++i;
     }
     return out;
 }
 
-std::vector<std::string> RuleBasedTidyUp::removeRestartWords(const std::vector<std::string>& words) {
+CleanupLine RuleBasedTidyUp::removeRestartWords(CleanupLine words) {
     const std::vector<RestartSpan> spans = RestartDetection::restarts(words);
     if (spans.empty()) return words;
-    std::vector<std::string> out;
+    // Spans may overlap; a running count of open spans marks what goes.
+    std::vector<int> opened(words.size() + 1, 0);
+    const auto cover = [&](WordRange range) {
+        if (range.lower >= range.upper) return;
+        ++opened[std::min(range.lower, words.size())];
+        --opened[std::min(range.upper, words.size())];
+    };
+    for (const RestartSpan& span : spans) {
+        cover(span.abandoned);
+        cover(span.marker);
+    }
+    CleanupLine out;
+    out.reserve(words.size());
+    int depth = 0;
     for (std::size_t k = 0; k < words.size(); ++k) {
-        bool dropped = false;
-        for (const RestartSpan& span : spans) dropped = dropped || span.abandoned.contains(k) || span.marker.contains(k);
-        if (!dropped) out.push_back(words[k]);
+        depth += opened[k];
+        if (depth == 0) out.push_back(std::move(words[k]));
     }
     return out;
 }
@@ -88,49 +175,94 @@ std::vector<std::string> RuleBasedTidyUp::removeRestartWords(const std::vector<s
 bool RuleBasedTidyUp::keepsCase(std::string_view word) {
     if (word.empty()) return false;
     if (word.find('/') != std::string_view::npos || word.find('_') != std::string_view::npos) return true;
+    if (isAscii(word)) {
+        for (std::size_t i = 1; i < word.size(); ++i)
+            if (word[i] >= 'A' && word[i] <= 'Z') return true;
+        return word.front() == '-';
+    }
     const std::vector<std::string> chars = characters(word);
     for (std::size_t i = 1; i < chars.size(); ++i)
         if (isUppercase(chars[i])) return true;
     return chars.front() == "-";
 }
 
-std::vector<std::string> RuleBasedTidyUp::fixCasingWords(const std::vector<std::string>& words) {
-    std::vector<std::string> out;
+CleanupLine RuleBasedTidyUp::fixCasingWords(CleanupLine words) {
     bool sentenceStart = true;
-    for (const std::string& original : words) {
-        std::string word = original;
-        if (sentenceStart && !keepsCase(word)) word = CleanupText::capitalisingFirstLetter(word);
-        if (CleanupText::normalizedWord(word) == "i" && characterCount(word) < 3)
-            for (char& c : word)
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        CleanupWord& word = words[k];
+        const bool endsHere = endsSentence(word);
+        if (sentenceStart && !keepsCase(word.text)) {
+            std::string capitalised = CleanupText::capitalisingFirstLetter(word.text);
+            if (capitalised != word.text) word.rewrite(std::move(capitalised));
+        }
+        if (word.key == "i" && characterCount(word.text) < 3) {
+            for (char& c : word.text)
                 if (c == 'i') c = 'I';
-        sentenceStart = CleanupText::endsSentence(original);
-        out.push_back(std::move(word));
+        } else if (isContractedI(word.key) || isAlwaysCapitalised(word.key) ||
+                   ((word.key == "may" || word.key == "march") && k > 0 && opensMonthName(words[k - 1].key) &&
+                    !CleanupText::endsClause(words[k - 1].text))) {
+            word.text = CleanupText::capitalisingFirstLetter(word.text);
+        }
+        sentenceStart = endsHere;
     }
-    return out;
+    return words;
 }
 
-std::string RuleBasedTidyUp::removeFillers(std::string_view text) { return mapWordsPerLine(text, removeFillerWords); }
+void RuleBasedTidyUp::closeLines(CleanupLines& lines, AppCategory kind, QuestionMarkRule questionMarkRule) {
+    lines.normalizeBlankLines();
+    if (lines.lines.empty()) return;
 
-std::string RuleBasedTidyUp::removeRestarts(std::string_view text) { return mapWordsPerLine(text, removeRestartWords); }
+    // Sentences start at each line and after each word that ends one.
+    std::size_t lastStart = 0;
+    for (std::size_t l = 0; l < lines.lines.size(); ++l) {
+        CleanupLine& line = lines.lines[l];
+        std::size_t start = 0;
+        for (std::size_t k = 0; k < line.size(); ++k) {
+            CleanupWord& word = line[k];
+            if (!endsSentence(word)) continue;
+            const std::string_view mark = CleanupText::finalMark(word.text);
+            if (mark == "." && questionMarkRule == QuestionMarkRule::openingWord &&
+                CleanupPostChecks::opensLikeYesNoQuestion(sentenceText(line, start, k + 1)))
+                word.text[finalMarkOffset(word.text, mark)] = '?';
+            start = k + 1;
+        }
+        lastStart = start;
+    }
 
-std::string RuleBasedTidyUp::fixCasing(std::string_view text) { return mapWordsPerLine(text, fixCasingWords); }
-
-std::string RuleBasedTidyUp::closeSentence(std::string_view text, AppCategory kind, QuestionMarkRule questionMarkRule) {
-    std::string trimmed = trimmingWhiteSpaceAndNewlines(text);
-    if (trimmed.empty()) return trimmed;
-    const std::optional<ByteRange> markRange = lastMarkRange(trimmed);
-    if (!markRange) return trimmed;
-    const std::string_view mark = markRange->of(trimmed);
-    if (CleanupText::sentenceEnders().contains(std::string(mark))) return trimmed;
-    // An ellipsis leaves the thought open on purpose.
-    if (mark == "\u2026") return trimmed;
+    CleanupLine& last = lines.lines.back();
+    CleanupWord& lastWord = last.back();
+    const std::string_view mark = CleanupText::finalMark(lastWord.text);
+    if (mark.empty() || CleanupText::isSentenceEnder(mark)) return;
+    // An ellipsis leaves the thought open on purpose; an emoji closes it.
+    if (mark == "\u2026" || isEmoji(mark)) return;
+    // A dictation that is only a snippet is inserted as the snippet reads.
+    if (isOnlySnippets(lines)) return;
     // A final comma, semicolon or colon gives way to the closing mark.
     const bool replacesMark = mark == "," || mark == ";" || mark == ":";
-    std::string body = trimmed;
-    if (replacesMark) body.erase(markRange->begin, markRange->size());
+    // The last item of a list and the name under a sign-off stay as open as
+    // the lines above them.
+    if (!replacesMark && (isListItem(lines) || isSignedName(lines))) return;
+    const std::size_t markOffset = finalMarkOffset(lastWord.text, mark);
+    std::string body = sentenceText(last, lastStart, last.size());
+    std::size_t wordCount = lines.wordCount();
+    if (replacesMark) {
+        body.erase(body.size() - (lastWord.text.size() - markOffset), 1);
+        if (lastWord.text == mark) --wordCount;
+    }
 
-    const bool question = questionMarkRule == QuestionMarkRule::questionMark ? CleanupPostChecks::opensLikeYesNoQuestion(body)
-                                                                              : CleanupPostChecks::isQuestion(body);
+    // The last sentence decides, or a yes-or-no question after its last
+    // comma ("just checking in, did you get it").
+    // The opening-word rule takes "is it", "does this" as questions too,
+    // which its subject list leaves out.
+    bool question = CleanupPostChecks::opensLikeYesNoQuestion(body) ||
+                    (questionMarkRule == QuestionMarkRule::openingWord && CleanupPostChecks::isQuestion(body));
+    for (std::size_t k = last.size() - 1; !question && k-- > lastStart;) {
+        if (!CleanupText::endsClause(last[k].text)) continue;
+        std::string clause = sentenceText(last, k + 1, last.size());
+        if (replacesMark) clause.erase(clause.size() - (lastWord.text.size() - markOffset), 1);
+        question = CleanupPostChecks::opensLikeYesNoQuestion(clause);
+        break;
+    }
     std::string closing;
     if (question) {
         closing = "?";
@@ -141,30 +273,42 @@ std::string RuleBasedTidyUp::closeSentence(std::string_view text, AppCategory ki
         case AppCategory::prose: closing = "."; break;
         case AppCategory::workChat:
         case AppCategory::personalChat:
-            if (CleanupText::words(body).size() >= 9) closing = ".";
+            if (wordCount >= 9) closing = ".";
             break;
         case AppCategory::codeAndTerminal: break;
         }
     }
-    if (closing.empty()) return trimmed;
+    if (closing.empty()) return;
     if (replacesMark) {
-        body.insert(markRange->begin, closing);
-        return body;
+        lastWord.text.replace(markOffset, 1, closing);
+    } else {
+        lastWord.text += closing;
     }
-    return trimmed + closing;
+}
+
+std::string RuleBasedTidyUp::removeFillers(std::string_view text) { return mapWordsPerLine(text, removeFillerWords); }
+
+std::string RuleBasedTidyUp::removeRestarts(std::string_view text) { return mapWordsPerLine(text, removeRestartWords); }
+
+std::string RuleBasedTidyUp::fixCasing(std::string_view text) { return mapWordsPerLine(text, fixCasingWords); }
+
+std::string RuleBasedTidyUp::closeSentence(std::string_view text, AppCategory kind, QuestionMarkRule questionMarkRule) {
+    CleanupLines lines = CleanupLines::of(text);
+    closeLines(lines, kind, questionMarkRule);
+    return lines.text();
 }
 
 std::string RuleBasedTidyUp::tidy(std::string_view text, AppCategory kind, const std::vector<DictionaryRule>& rules,
                                   const SpokenCommandOptions& options, QuestionMarkRule questionMarkRule) {
-    std::string current = CleanupPrePass::run(text, rules, options).textForModel;
-    current = mapWordsPerLine(current, removeFillerWords);
-    current = mapWordsPerLine(current, removeRestartWords);
-    current = DictionaryRules::apply(current, rules);
-    current = CleanupText::normalizeSpacing(current);
-    if (kind == AppCategory::codeAndTerminal) return TextNormalizer::normalize(current);
-    current = mapWordsPerLine(current, fixCasingWords);
-    current = closeSentence(current, kind, questionMarkRule);
-    return CleanupText::normalizeSpacing(current);
+    CleanupLines lines = CleanupPrePass::textPasses(text, rules, options).lines;
+    mapWordsPerLine(lines, removeFillerWords);
+    mapWordsPerLine(lines, removeRestartWords);
+    DictionaryRules::applyToLines(lines, rules);
+    lines.normalizeBlankLines();
+    if (kind == AppCategory::codeAndTerminal) return TextNormalizer::normalize(lines.text());
+    mapWordsPerLine(lines, fixCasingWords);
+    closeLines(lines, kind, questionMarkRule);
+    return lines.text();
 }
 
 std::string RuleBasedTidyUp::tidy(std::string_view text, const CleanupContext& context) {

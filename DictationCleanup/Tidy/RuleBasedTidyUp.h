@@ -2,6 +2,7 @@
 
 #include "DictationCleanup/Commands/SpokenCommandOptions.h"
 #include "DictationCleanup/Rules/DictionaryRule.h"
+#include "DictationCleanup/Text/CleanupLines.h"
 #include "DictationCore/Cleanup/AppCategory.h"
 #include "DictationCore/Cleanup/CleanupContext.h"
 #include "DictationCore/Cleanup/QuestionMarkRule.h"
@@ -15,9 +16,11 @@ namespace quillotte {
 
 // Turns a raw transcript into text fit to insert without a language model:
 // the shared pre-pass (spoken commands, repeats, dictionary), then fillers
-// and abandoned clauses out, sentence starts and "I" capitalised, and a
-// closing mark chosen by the writing kind. Code gets plain ASCII
-// punctuation and no casing. Pure; any thread; never fails.
+// and abandoned words out, capitals for sentence starts, "I" and its
+// contractions, days, months and titles, and a closing mark chosen by the
+// writing kind. Code gets plain ASCII punctuation and no casing. The passes
+// hand the words on to each other, each word's comparison form worked out
+// once. Pure; any thread; never fails.
 struct RuleBasedTidyUp {
     static std::string tidy(std::string_view text, AppCategory kind, const std::vector<DictionaryRule>& rules,
                             const SpokenCommandOptions& options, QuestionMarkRule questionMarkRule);
@@ -28,19 +31,34 @@ struct RuleBasedTidyUp {
     static std::string removeFillers(std::string_view text);
     static std::string removeRestarts(std::string_view text);
     static std::string fixCasing(std::string_view text);
+    // The text comes back with its words joined by single spaces.
     static std::string closeSentence(std::string_view text, AppCategory kind, QuestionMarkRule questionMarkRule);
 
-    using WordPass = std::function<std::vector<std::string>(const std::vector<std::string>&)>;
+    using WordPass = std::function<CleanupLine(CleanupLine)>;
     // Runs a word pass on each line's words; lines without words stay empty.
     static std::string mapWordsPerLine(std::string_view text, const WordPass& pass);
+    static void mapWordsPerLine(CleanupLines& lines, const WordPass& pass);
 
-    static std::vector<std::string> removeFillerWords(const std::vector<std::string>& words);
-    static std::vector<std::string> removeRestartWords(const std::vector<std::string>& words);
-    static std::vector<std::string> fixCasingWords(const std::vector<std::string>& words);
+    static CleanupLine removeFillerWords(CleanupLine words);
+    static CleanupLine removeRestartWords(CleanupLine words);
+    static CleanupLine fixCasingWords(CleanupLine words);
+    // Closes the last sentence with the kind's mark: a question mark when
+    // that sentence (or what follows its last comma) opens like a question.
+    // No mark after "!", "?", an ellipsis or an emoji, after a dictation that
+    // is only snippets, on the last item of a list of lines or on the name
+    // under a sign-off. With the opening-word rule a full stop that ends a
+    // sentence opening like a yes-or-no question ("did you see it period")
+    // becomes a question mark: the spoken commands have no question mark, and
+    // a recogniser that writes no marks leaves none of its own.
+    static void closeLines(CleanupLines& lines, AppCategory kind, QuestionMarkRule questionMarkRule);
+
     // Words that are never capitalised: paths, identifiers, inner capitals,
     // command-line flags.
     static bool keepsCase(std::string_view word);
     static bool isFillerWord(std::string_view normalizedWord);
+    // The word ends in ".", "!" or "?", and a full stop is not that of an
+    // abbreviation ("p.m.", "e.g.", "Dr.").
+    static bool endsSentence(const CleanupWord& word);
 };
 
 } // namespace quillotte

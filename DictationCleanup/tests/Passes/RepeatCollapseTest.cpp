@@ -40,6 +40,11 @@ TEST(RepeatCollapse, CollapsesStuttersOnly) {
         {"punctuationWords",   ", ,",                           ", ,",                    0},
         {"yesBang",            "Yes! yes",                      "Yes! yes",               0},
         {"parisComma",         "Paris, paris",                  "Paris,",                 1},
+        // Numbers are read out digit by digit; a repeat is the number.
+        {"phoneNumber",        "call five five five one two",   "call five five five one two", 0},
+        {"digitPairs",         "pin one two one two",           "pin one two one two",    0},
+        {"digitsWritten",      "code 4 4 2",                    "code 4 4 2",             0},
+        {"andStillStutters",   "this and and that",             "this and that",          1},
     };
     // clang-format on
     for (const Row& row : rows) {

@@ -1,11 +1,18 @@
 #include "DictationCleanup/Passes/CleanupPrePass.h"
 #include "DictationCleanup/Passes/RestartDetection.h"
 #include "DictationCleanup/Text/CleanupText.h"
+#include "DictationCleanup/Tidy/RuleBasedTidyUp.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace quillotte {
+
+void PrintTo(const RestartSpan& span, std::ostream* os) {
+    *os << '"' << span.markerName << "\" abandoned " << span.abandoned.lower << ".." << span.abandoned.upper
+        << " marker " << span.marker.lower << ".." << span.marker.upper;
+}
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -13,27 +20,63 @@ using ::testing::IsEmpty;
 
 std::vector<RestartSpan> restartsOf(std::string_view text) { return RestartDetection::restarts(CleanupText::words(text)); }
 
-TEST(RestartDetection, FindsRestarts) {
-    EXPECT_THAT(restartsOf("meet me on Tuesday no wait Wednesday"),
-                ElementsAre(RestartSpan{{0, 4}, {4, 6}, "no wait"}));
-    EXPECT_EQ(restartsOf("meet me on Tuesday no wait Wednesday").front().length(), 6u);
-    EXPECT_THAT(restartsOf("Let's meet on Tuesday, no wait, Wednesday"), IsEmpty());
-    EXPECT_THAT(restartsOf("No wait, I'm coming"), IsEmpty());
-    EXPECT_THAT(restartsOf("It was fine I mean"), IsEmpty());
-    EXPECT_THAT(restartsOf("Send the report today actually send the report tomorrow"),
-                ElementsAre(RestartSpan{{0, 4}, {4, 5}, "actually"}));
-    EXPECT_THAT(restartsOf("I actually like it"), IsEmpty());
-    EXPECT_THAT(restartsOf("Book the flight actually the hotel"), IsEmpty());
-    EXPECT_THAT(restartsOf("take the train or rather the bus"), ElementsAre(RestartSpan{{0, 3}, {3, 5}, "or rather"}));
-    EXPECT_THAT(restartsOf("Buy milk scratch buy bread"), ElementsAre(RestartSpan{{0, 2}, {2, 3}, "scratch"}));
-    EXPECT_THAT(restartsOf("go left I mean, right"), ElementsAre(RestartSpan{{0, 2}, {2, 4}, "i mean"}));
+struct RestartRow {
+    const char* name;
+    const char* text;
+    std::vector<RestartSpan> spans;
+};
+
+TEST(RestartDetection, FindsWhatTheSpeakerAbandoned) {
+    // clang-format off
+    const RestartRow rows[] = {
+        // The word before the marker, when the correction starts afresh.
+        {"oneWordReplaced",      "meet me on Tuesday no wait Wednesday",        {{{3, 4}, {4, 6}, "no wait"}}},
+        {"orRather",             "the meeting is at two or rather three",       {{{4, 5}, {5, 7}, "or rather"}}},
+        {"iMean",                "delayed until monday i mean tuesday because we found a bug", {{{2, 3}, {3, 5}, "i mean"}}},
+        {"markerWithComma",      "go left I mean, right",                       {{{1, 2}, {2, 4}, "i mean"}}},
+        // From where the correction's words line up with the clause.
+        {"firstWordLinesUp",     "book a table for four no sorry for five",     {{{3, 5}, {5, 7}, "no sorry"}}},
+        {"wholeClauseAgain",     "Send the report today actually send the report tomorrow", {{{0, 4}, {4, 5}, "actually"}}},
+        {"articleLinesUp",       "take the train or rather the bus",            {{{1, 3}, {3, 5}, "or rather"}}},
+        {"secondWordLinesUp",    "we need two boxes no sorry three boxes",      {{{2, 4}, {4, 6}, "no sorry"}}},
+        {"closestPlaceWins",     "push the review to next week i mean the week after", {{{4, 6}, {6, 8}, "i mean"}}},
+        {"scratchRestart",       "Buy milk scratch buy bread",                  {{{0, 2}, {2, 3}, "scratch"}}},
+        // No restart.
+        {"commaOpensClause",     "Let's meet on Tuesday, no wait, Wednesday",   {}},
+        {"markerOpensText",      "No wait, I'm coming",                         {}},
+        {"nothingFollows",       "It was fine I mean",                          {}},
+        {"softNoContentWord",    "I actually like it",                          {}},
+        {"softNothingShared",    "Book the flight actually the hotel",          {}},
+        {"scratchAfterArticle",  "i got a scratch on my car",                   {}},
+        {"scratchAfterFrom",     "we need to start from scratch on the design", {}},
+        {"scratchBeforeArticle", "you only scratch the surface",                {}},
+        {"whatIMean",            "this is what i mean when i say it",           {}},
+        {"thatIMeant",           "that is not what i meant and i know that i meant well", {}},
+        {"ifIMean",              "ask me if i mean it",                         {}},
+    };
+    // clang-format on
+    for (const RestartRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(restartsOf(row.text), row.spans);
+    }
+    EXPECT_EQ(restartsOf("meet me on Tuesday no wait Wednesday").front().length(), 3u);
+}
+
+TEST(RestartDetection, LaterRestartsLookBackOverEarlierOnes) {
+    // "x" lines up before the first restart, so the second reaches over it.
+    EXPECT_THAT(restartsOf("x y no wait z i mean x"),
+                ElementsAre(RestartSpan{{1, 2}, {2, 4}, "no wait"}, RestartSpan{{0, 5}, {5, 7}, "i mean"}));
+    EXPECT_EQ(RuleBasedTidyUp::removeRestarts("x y no wait z i mean x"), "x");
+    const TranscriptAnalysis analysis = RestartDetection::analyze("x y no wait z i mean x", {}, 0);
+    EXPECT_EQ(analysis.abandonedKeys, (std::set<std::string>{"x", "y", "no", "wait", "z"}));
+    EXPECT_EQ(RestartDetection::coveredLength(analysis), 3u + 7u);
 }
 
 // Several soft markers in a row: each compares its own clause with its own
 // rest of the sentence, as the clause grows and the rest shrinks or moves on.
 TEST(RestartDetection, SoftMarkersInARowCompareTheirOwnRanges) {
     EXPECT_THAT(restartsOf("send actually send actually send"),
-                ElementsAre(RestartSpan{{0, 1}, {1, 2}, "actually"}, RestartSpan{{0, 3}, {3, 4}, "actually"}));
+                ElementsAre(RestartSpan{{0, 1}, {1, 2}, "actually"}, RestartSpan{{2, 3}, {3, 4}, "actually"}));
     EXPECT_THAT(restartsOf("send mail actually send post rather fax"),
                 ElementsAre(RestartSpan{{0, 2}, {2, 3}, "actually"}))
         << "\"send\" is no longer in the rest of the sentence at \"rather\"";
@@ -42,18 +85,31 @@ TEST(RestartDetection, SoftMarkersInARowCompareTheirOwnRanges) {
         << "a new clause and a new sentence start afresh";
 
     // One long sentence of markers: every marker but the first "scratch" and
-    // the final "actually" (nothing follows it) abandons the text before it.
+    // the final "actually" (nothing follows it) is a restart.
     std::string markers;
     for (int i = 0; i < 3000; ++i) markers += "scratch w" + std::to_string(i) + " actually ";
     const auto spans = restartsOf(markers);
     ASSERT_EQ(spans.size(), 5998u);
     EXPECT_EQ(spans.front(), (RestartSpan{{0, 2}, {2, 3}, "actually"}));
-    EXPECT_EQ(spans.back(), (RestartSpan{{0, 8997}, {8997, 8998}, "scratch"}));
+    EXPECT_EQ(spans[2], (RestartSpan{{3, 5}, {5, 6}, "actually"}));
+    EXPECT_EQ(spans.back(), (RestartSpan{{8995, 8997}, {8997, 8998}, "scratch"}));
 }
 
 TEST(RestartDetection, FindsFillersAndNumberRuns) {
     EXPECT_THAT(RestartDetection::fillerIndices(CleanupText::words("So um you know it is like fine")),
                 ElementsAre(1u, 2u, 3u, 6u));
+    const struct {
+        const char* text;
+        std::vector<std::size_t> fillers;
+    } phrases[] = {{"I was, you know, tired", {2, 3}},  {"it was kind of big", {2, 3}},
+                   {"just to let you know", {}},         {"do you know the way", {}},
+                   {"as you know we moved", {}},         {"you know what I mean", {}},
+                   {"what kind of car", {}},             {"a sort of plan", {}},
+                   {"you know the new cafe", {}},        {"it is sort of, you know, fine", {2, 3, 4, 5}}};
+    for (const auto& row : phrases) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(RestartDetection::fillerIndices(CleanupText::words(row.text)), row.fillers);
+    }
     const struct {
         const char* text;
         std::size_t surplus;
@@ -70,12 +126,18 @@ TEST(RestartDetection, AnalysesTranscripts) {
     EXPECT_EQ(empty, (TranscriptAnalysis{0, {}, {}, {}, {}, 3, 0}));
 
     const TranscriptAnalysis two = RestartDetection::analyze("meet me Tuesday no wait Wednesday I mean Thursday", {"Milk,", "..."}, 0);
-    EXPECT_THAT(two.restarts, ElementsAre(RestartSpan{{0, 3}, {3, 5}, "no wait"}, RestartSpan{{0, 6}, {6, 8}, "i mean"}));
+    EXPECT_THAT(two.restarts, ElementsAre(RestartSpan{{2, 3}, {3, 5}, "no wait"}, RestartSpan{{5, 6}, {6, 8}, "i mean"}));
     EXPECT_EQ(two.wordCount, 9u);
-    EXPECT_EQ(RestartDetection::coveredLength(two), 13u);
-    EXPECT_EQ(RestartDetection::remainingLength(two), 0u);
+    EXPECT_EQ(RestartDetection::coveredLength(two), 6u);
+    EXPECT_EQ(RestartDetection::remainingLength(two), 3u);
     EXPECT_EQ(two.scratchedKeys, (std::set<std::string>{"milk"}));
-    EXPECT_EQ(two.abandonedKeys, (std::set<std::string>{"meet", "me", "tuesday", "no", "wait", "wednesday"}));
+    EXPECT_EQ(two.abandonedKeys, (std::set<std::string>{"tuesday", "wednesday"}));
+
+    // Fillers inside abandoned words count twice, and the rest never drops
+    // below nothing.
+    const TranscriptAnalysis doubled = RestartDetection::analyze("um um no wait um", {}, 0);
+    EXPECT_EQ(RestartDetection::coveredLength(doubled), 6u);
+    EXPECT_EQ(RestartDetection::remainingLength(doubled), 0u);
 }
 
 TEST(CleanupPrePass, RunsThePassesInOrder) {

@@ -63,6 +63,15 @@ TEST(CleanupText, FindsTheFinalMark) {
     EXPECT_FALSE(CleanupText::endsSentence("wait\u2026"));
     EXPECT_TRUE(CleanupText::endsClause("first,"));
     EXPECT_FALSE(CleanupText::endsClause("first"));
+    // Marks after letters outside ASCII, and marks that a combining mark or
+    // a prefix character joins into one character.
+    EXPECT_EQ(CleanupText::trimmedPunctuation("caf\u00E9)"), "\u00E9");
+    EXPECT_EQ(CleanupText::trimmedPunctuation("na\u00EFve.\u201D"), ".");
+    EXPECT_EQ(CleanupText::trimmedPunctuation(".\u0301"), ".\u0301");
+    EXPECT_EQ(CleanupText::trimmedPunctuation("\u0600."), "\u0600.");
+    EXPECT_EQ(CleanupText::trimmedPunctuation("a\r\n"), "\r\n");
+    EXPECT_EQ(CleanupText::normalizedWord("\u201CCaf\u00C9!\u201D"), "caf\u00E9");
+    EXPECT_EQ(CleanupText::normalizedWord("(HELLO)."), "hello");
 }
 
 TEST(CleanupText, CapitalisesTheFirstLetterOnly) {

@@ -32,11 +32,12 @@ TEST(RuleBasedTidyUp, TidiesTranscripts) {
         {"fillerCommaDropped", "so, um, i think",                     "So, I think."},
         {"fillerPhrase",       "I was, you know, tired",              "I was, tired."},
         {"likeStays",          "I was like tired",                    "I was like tired."},
-        {"restart",            "meet me on tuesday no wait wednesday", "Wednesday."},
+        // Only the replaced day goes; the days are written with capitals.
+        {"restart",            "meet me on tuesday no wait wednesday", "Meet me on Wednesday."},
         {"noRestartAfterComma", "Let's meet on Tuesday, no wait, Wednesday", "Let's meet on Tuesday, no wait, Wednesday."},
         {"pronounI",           "i think i can",                       "I think I can."},
         {"shortChat",          "i think i can",                       "I think I can",              K::workChat},
-        {"longChat",           "i think we can ship the build by friday noon", "I think we can ship the build by friday noon.", K::workChat},
+        {"longChat",           "i think we can ship the build by friday noon", "I think we can ship the build by Friday noon.", K::workChat},
         {"yesNoQuestion",      "can you send it",                     "Can you send it?"},
         {"yesNoQuestionRule",  "can you send it",                     "Can you send it?",           K::prose, Q::questionMark},
         {"whQuestion",         "what time is it",                     "What time is it?"},
@@ -70,9 +71,106 @@ TEST(RuleBasedTidyUp, TidiesTranscripts) {
     }
 }
 
+// What the engine answers for one request, run to its end.
+std::optional<std::string> engineCleanUp(const std::string& transcript, const CleanupContext& context) {
+    ManualScheduler scheduler;
+    auto engine = std::make_shared<RuleBasedCleanupEngine>();
+    std::optional<tl::expected<std::string, CleanupFailure>> result;
+    spawnDetached(scheduler.main(), [](std::shared_ptr<RuleBasedCleanupEngine> e, std::string text, CleanupContext c,
+                                       std::optional<tl::expected<std::string, CleanupFailure>>* out) -> Task<void> {
+        auto value = co_await e->cleanUp(std::move(text), std::move(c));
+        *out = std::move(value);
+    }(engine, transcript, context, &result));
+    scheduler.runUntilIdle();
+    if (!result || !result->has_value()) return std::nullopt;
+    return **result;
+}
+
+// Transcripts whose words the clean-up used to lose or garble, as the
+// rule-based engine answers them.
+TEST(RuleBasedCleanupEngine, KeepsWhatTheSpeakerMeant) {
+    // clang-format off
+    const Row rows[] = {
+        {"scratchNoun",        "i got a scratch on my car",           "I got a scratch on my car."},
+        {"fromScratch",        "we need to start from scratch on the design", "We need to start from scratch on the design."},
+        {"orRather",           "the meeting is at two or rather three", "The meeting is at three."},
+        {"iMeanMidSentence",   "the deployment is delayed until monday i mean tuesday because we found a bug",
+                               "The deployment is delayed until Tuesday because we found a bug."},
+        {"whatIMean",          "this is what i mean when i say it",   "This is what I mean when I say it."},
+        {"letYouKnow",         "just to let you know the meeting moved", "Just to let you know the meeting moved."},
+        {"doYouKnow",          "do you know the way",                 "Do you know the way?"},
+        {"contractions",       "yes i'm here and i'll call",          "Yes I'm here and I'll call."},
+        {"abbreviation",       "call me at five p.m. tomorrow",       "Call me at five p.m. tomorrow."},
+        {"lastSentenceDecides", "did you see the email period he wants the report", "Did you see the email? He wants the report."},
+        {"bookATable",         "book a table for four no sorry for five", "Book a table for five."},
+        {"countCorrected",     "we need two boxes no sorry three boxes", "We need three boxes."},
+        {"phoneNumber",        "call five five five one two one two", "Call five five five one two one two."},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CleanupContext context;
+        context.appCategory = row.kind;
+        context.questionMarkRule = row.rule;
+        EXPECT_EQ(engineCleanUp(row.input, context), row.expected);
+    }
+}
+
+TEST(RuleBasedTidyUp, CapitalisesWhatAlwaysTakesACapital) {
+    // clang-format off
+    const Row rows[] = {
+        {"contractionsOfI",    "so i've said i'd go",                 "So I've said I'd go."},
+        {"typographicApostrophe", "well i\u2019m in",                 "Well I\u2019m in."},
+        {"quotedLetterStays",  "the letter \u201Ci\u201D is short",    "The letter \u201Ci\u201D is short."},
+        {"abbreviationsGoOn",  "e.g. apples etc. and mr. smith vs. dr. jones", "E.g. apples etc. and Mr. smith vs. Dr. jones."},
+        {"stopStillEnds",      "it was late. we left",                "It was late. We left."},
+        {"weekdaysAndMonths",  "from monday the third of june to fridays", "From Monday the third of June to Fridays."},
+        {"mayAsMonth",         "we may launch in may or early march", "We may launch in May or early March."},
+        {"marchAsVerb",        "we march on",                         "We march on."},
+        {"titles",             "ask mrs lee and ms park",             "Ask Mrs lee and Ms park."},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(tidy(row), row.expected);
+    }
+}
+
+TEST(RuleBasedTidyUp, ClosesOnlyWhatNeedsClosing) {
+    // clang-format off
+    const Row rows[] = {
+        {"emoji",              "sounds good \U0001F44D",              "Sounds good \U0001F44D"},
+        {"emojiInChat",        "see you there \u2764\uFE0F",          "See you there \u2764\uFE0F", K::workChat},
+        {"exclamation",        "that is great!",                      "That is great!"},
+        {"questionMarkStays",  "really?",                             "Really?"},
+        {"onlySnippet",        "\u27E6SNIP0\u27E7",                   "\u27E6SNIP0\u27E7"},
+        {"twoSnippets",        "\u27E6SNIP0\u27E7 \u27E6SNIP1\u27E7", "\u27E6SNIP0\u27E7 \u27E6SNIP1\u27E7"},
+        {"snippetInSentence",  "my address is \u27E6SNIP0\u27E7",     "My address is \u27E6SNIP0\u27E7."},
+        {"lastSentenceOnly",   "can you come period i will cook",     "Can you come? I will cook."},
+        {"questionLast",       "i will cook period can you come",     "I will cook. Can you come?"},
+        {"questionAfterComma", "just checking in comma did you get it", "Just checking in, did you get it?"},
+        {"pleaseAfterComma",   "can you send it comma please",        "Can you send it, please?"},
+        {"statementAfterComma", "if you can comma send it",           "If you can, send it."},
+        {"spokenStopKept",     "is it done. yes",                     "Is it done. Yes.",           K::prose, Q::questionMark},
+        {"whWordKeepsStop",    "what a day period",                   "What a day."},
+        {"yesNoWithIt",        "is it ready",                         "Is it ready?"},
+        {"list",               "milk new line eggs new line bread",   "Milk\nEggs\nBread"},
+        {"twoLinesNoList",     "hi team new line the office is closed", "Hi team\nThe office is closed."},
+        {"paragraphsNoList",   "hello new paragraph thanks new paragraph bye", "Hello\n\nThanks\n\nBye."},
+        {"signOff",            "thanks comma new line anna smith",    "Thanks,\nAnna smith"},
+        {"commaButNoSignOff",  "thanks comma new line see you all next week", "Thanks,\nSee you all next week."},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(tidy(row), row.expected);
+    }
+}
+
 TEST(RuleBasedTidyUp, AppliesTheDictionaryAndKeepsLineBreaks) {
     const std::vector<DictionaryRule> rules{{"jason", "JSON"}, {std::nullopt, "Dr."}};
-    EXPECT_EQ(tidy({"", "ask jason new line then dr. who", ""}, rules), "Ask JSON\nThen Dr. Who.");
+    // "Dr." is an abbreviation, so no sentence starts after it.
+    EXPECT_EQ(tidy({"", "ask jason new line then dr. who", ""}, rules), "Ask JSON\nThen Dr. who.");
     EXPECT_EQ(tidy({"", "one\ntwo", ""}, rules), "One\nTwo.");
 }
 
@@ -84,14 +182,15 @@ TEST(RuleBasedTidyUp, ContextFormReadsKindTermsAndRule) {
     context.addsPunctuation = false;
     EXPECT_EQ(RuleBasedTidyUp::tidy("um i'm gonna go", context), "I'm going to go");
     EXPECT_EQ(RuleBasedTidyUp::tidy("do you have it", context), "Do you have it?");
-    // "you know" is a filler phrase, even inside a question.
-    EXPECT_EQ(RuleBasedTidyUp::tidy("do you know it", context), "Do it?");
+    // After "do", "you know" is the question itself.
+    EXPECT_EQ(RuleBasedTidyUp::tidy("do you know it", context), "Do you know it?");
+    EXPECT_EQ(RuleBasedTidyUp::tidy("it was you know fine", context), "It was fine");
 }
 
 TEST(RuleBasedTidyUp, WordPassesReportWhatTheyKeep) {
     EXPECT_EQ(RuleBasedTidyUp::removeFillers("um\nso uh, yes"), "\nso, yes");
     EXPECT_EQ(RuleBasedTidyUp::removeRestarts("buy milk scratch buy bread"), "buy bread");
-    EXPECT_EQ(RuleBasedTidyUp::fixCasing("i. i, \u201Ci\u201D i'm"), "I. I, \u201Ci\u201D i'm");
+    EXPECT_EQ(RuleBasedTidyUp::fixCasing("i. i, \u201Ci\u201D i'm"), "I. I, \u201Ci\u201D I'm");
     EXPECT_TRUE(RuleBasedTidyUp::keepsCase("snake_case"));
     EXPECT_FALSE(RuleBasedTidyUp::keepsCase(""));
     EXPECT_FALSE(RuleBasedTidyUp::keepsCase("Hello"));
@@ -109,23 +208,10 @@ TEST(CleanupPostChecks, RecognisesQuestions) {
 }
 
 TEST(RuleBasedCleanupEngine, AnswersWithTheTidyUp) {
-    ManualScheduler scheduler;
-    auto engine = std::make_shared<RuleBasedCleanupEngine>();
-    EXPECT_EQ(engine->identifier(), "rule-based");
+    EXPECT_EQ(RuleBasedCleanupEngine().identifier(), "rule-based");
     CleanupContext context;
     context.appCategory = K::email;
-    auto handle = spawn(scheduler.main(), engine->cleanUp("um hello there", context));
-    scheduler.runUntilIdle();
-    ASSERT_TRUE(handle.isFinished());
-    std::optional<tl::expected<std::string, CleanupFailure>> result;
-    spawnDetached(scheduler.main(), [](TaskHandle<tl::expected<std::string, CleanupFailure>> h,
-                                       std::optional<tl::expected<std::string, CleanupFailure>>* out) -> Task<void> {
-        auto value = co_await h.value();
-        *out = std::move(value);
-    }(handle, &result));
-    scheduler.runUntilIdle();
-    ASSERT_TRUE(result && result->has_value());
-    EXPECT_EQ(**result, "Hello there.");
+    EXPECT_EQ(engineCleanUp("um hello there", context), "Hello there.");
 }
 
 } // namespace

@@ -128,6 +128,16 @@ bool operator==(const SnippetExpansionResult& a, const SnippetExpansionResult& b
 
 std::string SnippetMatcher::placeholderToken(std::size_t n) { return "\u27E6SNIP" + std::to_string(n) + "\u27E7"; }
 
+bool SnippetMatcher::isPlaceholderToken(std::string_view word) {
+    constexpr std::string_view open = "\u27E6SNIP";
+    constexpr std::string_view close = "\u27E7";
+    if (word.size() <= open.size() + close.size() || !word.starts_with(open) || !word.ends_with(close)) return false;
+    const std::string_view digits = word.substr(open.size(), word.size() - open.size() - close.size());
+    for (const char c : digits)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
 SnippetPlaceholderResult SnippetMatcher::markTriggers(std::string_view text,
                                                       const std::vector<SnippetDefinition>& snippets) {
     std::vector<const SnippetDefinition*> enabled;

@@ -53,6 +53,8 @@ struct SnippetExpansionResult {
 struct SnippetMatcher {
     // "⟦SNIPn⟧" for the n-th enabled snippet of one call, from 0.
     static std::string placeholderToken(std::size_t n);
+    // Whether the word is exactly one such token.
+    static bool isPlaceholderToken(std::string_view word);
 
     static SnippetPlaceholderResult markTriggers(std::string_view text, const std::vector<SnippetDefinition>& snippets);
 

@@ -30,9 +30,9 @@ struct RuleBasedSession {
 
 TEST(SessionRuleBasedCleanup, TheTidiedTextReachesTheInserter) {
     RuleBasedSession s;
-    EXPECT_EQ(s.dictate("  um so the meeting is on tuesday  "), "So the meeting is on tuesday.");
+    EXPECT_EQ(s.dictate("  um so the meeting is on tuesday  "), "So the meeting is on Tuesday.");
     ASSERT_EQ(s.h.history->drafts.size(), 1u);
-    EXPECT_EQ(s.h.history->drafts[0].insertedText, "So the meeting is on tuesday.");
+    EXPECT_EQ(s.h.history->drafts[0].insertedText, "So the meeting is on Tuesday.");
     EXPECT_EQ(s.h.history->drafts[0].cleanupEngineIdentifier, "rule-based");
 }
 

@@ -31,6 +31,11 @@ TEST(SnippetMatcher, MarksEnabledTriggersWithNumberedTokens) {
     EXPECT_EQ(result.placeholders[0], (SnippetPlaceholder{tok0, idOf(1), "my address", "My  Address", "1 Main St"}));
     EXPECT_EQ(result.placeholders[1], (SnippetPlaceholder{tok1, idOf(3), "Sig.", "sig", "Regards"}));
     EXPECT_EQ(SnippetMatcher::placeholderToken(12), "\u27E6SNIP12\u27E7");
+    EXPECT_TRUE(SnippetMatcher::isPlaceholderToken(SnippetMatcher::placeholderToken(12)));
+    for (const char* word : {"\u27E6SNIP\u27E7", "\u27E6SNIPx\u27E7", "\u27E6SNIP1\u27E7.", "SNIP1", ""}) {
+        SCOPED_TRACE(word);
+        EXPECT_FALSE(SnippetMatcher::isPlaceholderToken(word));
+    }
 }
 
 TEST(SnippetMatcher, NoEnabledSnippetLeavesTextUnchanged) {

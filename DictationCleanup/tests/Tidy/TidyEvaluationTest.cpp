@@ -1,0 +1,121 @@
+// Runs the evaluation transcripts of TidyEvaluation.txt through the
+// rule-based engine's tidy-up, as the engine would for the case's kind.
+#include "DictationCleanup/Tidy/RuleBasedTidyUp.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quillotte {
+namespace {
+
+struct EvaluationCase {
+    std::string name;
+    AppCategory kind = AppCategory::prose;
+    std::vector<std::string> dictionary;
+    std::string input;
+    std::string expected;
+    std::optional<std::string> gives;
+    std::string why;
+    int line = 0;
+};
+
+std::string unescaped(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> splitDictionary(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t at = text.find(" ; ", from);
+        lines.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos) return lines;
+        from = at + 3;
+    }
+}
+
+// Reads the file; a malformed line is a failure of its own, with its number.
+std::vector<EvaluationCase> readCases(const std::string& path) {
+    std::ifstream file(path);
+    EXPECT_TRUE(file) << "cannot read " << path;
+    std::vector<EvaluationCase> cases;
+    std::string line;
+    int number = 0;
+    while (std::getline(file, line)) {
+        ++number;
+        if (line.empty() || line.front() == '#') continue;
+        if (line.starts_with("case ")) {
+            std::istringstream words(line.substr(5));
+            EvaluationCase next;
+            std::string kind;
+            words >> next.name >> kind;
+            const auto category = fromRawValue<AppCategory>(kind);
+            EXPECT_TRUE(category.has_value()) << path << ':' << number << ": unknown kind \"" << kind << '"';
+            next.kind = category.value_or(AppCategory::prose);
+            next.line = number;
+            cases.push_back(std::move(next));
+            continue;
+        }
+        const std::size_t colon = line.find(": ");
+        if (cases.empty() || colon == std::string::npos) {
+            ADD_FAILURE() << path << ':' << number << ": expected \"case\" or \"field: value\"";
+            continue;
+        }
+        EvaluationCase& current = cases.back();
+        const std::string field = line.substr(0, colon);
+        const std::string value = line.substr(colon + 2);
+        if (field == "in") {
+            current.input = value;
+        } else if (field == "out") {
+            current.expected = unescaped(value);
+        } else if (field == "dictionary") {
+            current.dictionary = splitDictionary(value);
+        } else if (field == "gives") {
+            current.gives = unescaped(value);
+        } else if (field == "why") {
+            current.why = value;
+        } else {
+            ADD_FAILURE() << path << ':' << number << ": unknown field \"" << field << '"';
+        }
+    }
+    return cases;
+}
+
+TEST(TidyEvaluation, GivesWhatACarefulReaderAccepts) {
+    const std::vector<EvaluationCase> cases = readCases(QUILLOTTE_TIDY_EVALUATION_FILE);
+    EXPECT_GE(cases.size(), 40u);
+    for (const EvaluationCase& c : cases) {
+        SCOPED_TRACE(c.name + " (TidyEvaluation.txt:" + std::to_string(c.line) + ")");
+        CleanupContext context;
+        context.appCategory = c.kind;
+        context.dictionaryTerms = c.dictionary;
+        context.questionMarkRule = QuestionMarkRule::openingWord;
+        const std::string tidied = RuleBasedTidyUp::tidy(c.input, context);
+        EXPECT_FALSE(c.input.empty());
+        if (c.gives) {
+            // A known shortfall: it must still be one, and say why.
+            EXPECT_NE(*c.gives, c.expected);
+            EXPECT_FALSE(c.why.empty());
+            EXPECT_EQ(tidied, *c.gives) << "expected by a careful reader: " << c.expected;
+        } else {
+            EXPECT_EQ(tidied, c.expected);
+        }
+    }
+}
+
+} // namespace
+} // namespace quillotte
