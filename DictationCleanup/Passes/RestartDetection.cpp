@@ -89,6 +89,12 @@ std::optional<FoundMarker> markerAt(const CleanupLine& words, std::size_t positi
     // sentence's own.
     if (words[position].key == "i" && before && (*before == "what" || *before == "that" || *before == "if"))
         return std::nullopt;
+    // "told him no wait for me", "no wait until friday": "wait" is the verb of
+    // the sentence, and the words after it say what to wait for.
+    if (found->name == "no wait" && position + 2 < words.size()) {
+        static const std::unordered_set<std::string_view> waitsFor{"for", "until", "till", "up", "around", "outside"};
+        if (waitsFor.contains(words[position + 2].key)) return std::nullopt;
+    }
     if (found->length == 1 && found->strong) {
         const std::size_t after = position + 1;
         if ((before && isPartOfPhraseAround(*before)) || (after < words.size() && isPartOfPhraseAround(words[after].key)))
