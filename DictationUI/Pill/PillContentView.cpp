@@ -51,6 +51,7 @@ PillContentView::PillContentView(QWidget* parent)
         connect(value, &AnimatedValue::changed, this, [this] {
             layoutCapsule();
             update();
+            if (callbacks_.onShapeChanged) callbacks_.onShapeChanged();
         });
     }
     connect(greetingWait_, &AnimatedValue::changed, this, [this] {

@@ -30,6 +30,8 @@ public:
         std::function<void()> onAction;
         std::function<void()> onCancel;
         std::function<void(double)> onCapsuleWidth;
+        // The drawn shapes moved (an appear, a hide, the arrival drop).
+        std::function<void()> onShapeChanged;
     };
 
     explicit PillContentView(QWidget* parent = nullptr);

@@ -62,6 +62,9 @@ PillHostView::PillHostView(std::shared_ptr<PillModel> model, QWidget* parent)
             const double stored = model_->capsuleWidth.get();
             if (!(width == stored)) model_->capsuleWidth.set(width);
         },
+        [this] {
+            if (callbacks_.onShapeChanged) callbacks_.onShapeChanged();
+        },
     });
     refreshContent();
     refreshStrip();
@@ -173,6 +176,7 @@ void PillHostView::relayout() {
         reportedAcceptsMouse_ = acceptsMouse_;
         callbacks_.onAcceptsMouseChanged(acceptsMouse_);
     }
+    if (callbacks_.onShapeChanged) callbacks_.onShapeChanged();
     update();
 }
 

@@ -29,6 +29,8 @@ public:
         // The content's size with its padding, in points.
         std::function<void(QSizeF)> onContentSize;
         std::function<void(bool)> onAcceptsMouseChanged;
+        // After every layout and every frame that moves a shape.
+        std::function<void()> onShapeChanged;
     };
     static constexpr double padding = 8;
     static constexpr double noticeSpacing = 8;
