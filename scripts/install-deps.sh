@@ -37,6 +37,10 @@ packages=(
   # accuracy tests and the benchmark; SHA-256 of the custom model's inputs.
   libpocketsphinx-dev pocketsphinx-en-us pocketsphinx-testdata libssl-dev
   libhunspell-dev hunspell-en-us  # the known-word test of fuzzy replacement and mishearing mining, spelling knowledge
+  # The views: Qt SVG draws the project's symbol icons; Noto Sans is the
+  # views' system font, loaded by file so renders match on every machine;
+  # openbox is the real window manager one pill test runs under.
+  qt6-svg-dev fonts-noto-core openbox
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
