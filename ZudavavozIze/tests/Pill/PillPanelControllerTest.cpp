@@ -76,6 +76,9 @@ protected:
         },
     });
 
+    // Let every pending order-out and retirement run out.
+    void TearDown() override { scheduler.advance(seconds(10)); }
+
     PillNotice notice(std::string text, bool stays = false) {
         PillNotice n;
         n.id = Uuid::random();
@@ -265,6 +268,7 @@ protected:
     });
 
     void SetUp() override { workspace->front = platform::RunningApplication{"org.gnome.TextEditor", 4242, "Text Editor"}; }
+    void TearDown() override { scheduler.advance(seconds(10)); }
 };
 
 TEST_F(UnderlineTest, AnAccessibilityWriteFlashesUnderTheText) {
