@@ -5,7 +5,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QProcess>
 
 #include <X11/Xlib.h>
@@ -17,7 +17,8 @@ void DesktopInsertion::SetUpTestSuite() {
     static int argc = 1;
     static char name[] = "quillotte-insertion-tests";
     static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
+    // A widget application: the pill's desktop tests show real windows too.
+    new QApplication(argc, argv);
 }
 
 void DesktopInsertion::SetUp() {

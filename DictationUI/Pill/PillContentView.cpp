@@ -1,0 +1,321 @@
+#include "DictationUI/Pill/PillContentView.h"
+
+#include "DictationUI/Kit/AnimatedValue.h"
+#include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Motion/PillMotion.h"
+#include "DictationUI/Pill/PillSurfacePainter.h"
+#include "DictationUI/Pill/PillSymbolView.h"
+#include "DictationUI/Pill/WaveformView.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillotte {
+
+namespace {
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+QFont labelFont() { return Fonts::systemFont(PillType::labelSize, QFont::DemiBold); }
+QFont tagFont() { return Fonts::systemFont(PillType::tagSize, QFont::DemiBold); }
+QFont actionFont() { return Fonts::systemFont(PillType::actionSize, QFont::DemiBold); }
+constexpr double tagPaddingH = 5;
+constexpr double tagPaddingV = 1;
+constexpr double buttonPadding = 4;
+// Waiting for the greeting's first frame: the count shows 0 this long.
+constexpr Animation greetingDelay = Animation::linear(0.016);
+} // namespace
+
+PillContentView::PillContentView(QWidget* parent)
+    : QWidget(parent), symbol_(new PillSymbolView(this)), waveform_(new WaveformView(this)),
+      button_(new QPushButton(this)), presence_(new AnimatedValue(0, this)),
+      contentOpacity_(new AnimatedValue(1, this)), width_(new AnimatedValue(PillMetrics::minimumWidth, this)),
+      counted_(new AnimatedValue(0, this)), drop_(new AnimatedValue(0, this)), greetingWait_(new AnimatedValue(0, this)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    button_->setFlat(true);
+    button_->setFont(actionFont());
+    button_->setCursor(Qt::PointingHandCursor);
+    button_->setFocusPolicy(Qt::NoFocus);
+    button_->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none; "
+                                          "padding: 0px %1px; }")
+                               .arg(buttonPadding));
+    button_->hide();
+    connect(button_, &QPushButton::clicked, this, [this] {
+        if (callbacks_.onAction) callbacks_.onAction();
+    });
+    for (AnimatedValue* value : {presence_, contentOpacity_, width_, counted_, drop_}) {
+        connect(value, &AnimatedValue::changed, this, [this] {
+            layoutCapsule();
+            update();
+            if (callbacks_.onShapeChanged) callbacks_.onShapeChanged();
+        });
+    }
+    connect(greetingWait_, &AnimatedValue::changed, this, [this] {
+        if (greetingPending_ && greetingWait_->value() >= 1) fireGreeting();
+    });
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+PillContentView::~PillContentView() = default;
+
+void PillContentView::setCallbacks(Callbacks callbacks) { callbacks_ = std::move(callbacks); }
+
+void PillContentView::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    applyInputs(false);
+}
+
+void PillContentView::setInputs(const PillContentInputs& inputs) {
+    const bool wasVisible = inputs_.isVisible;
+    inputs_ = inputs;
+    if (started_ && wasVisible != inputs.isVisible) {
+        const bool rm = environment_.reduceMotion;
+        presence_->animateTo(inputs.isVisible ? 1 : 0, inputs.isVisible ? PillMotion::appear(rm) : PillMotion::snap(rm));
+    }
+    applyInputs(!started_);
+}
+
+void PillContentView::applyInputs(bool firstTime) {
+    if (firstTime) {
+        presence_->set(inputs_.isVisible ? 1 : 0);
+        started_ = true;
+    }
+    const std::optional<PillPresentation> before = state_.shown();
+    if (state_.takePresentation(inputs_) && before) {
+        // A new content: fade the row in again and settle the width.
+        const PillMotion::ContentTransition transition = PillMotion::contentTransition(environment_.reduceMotion);
+        contentOpacity_->set(0);
+        contentOpacity_->animateTo(1, transition.insertion);
+    }
+    const std::optional<PillSymbolPlan::DoneWords> words = PillSymbolPlan::doneWords(inputs_.state);
+    if (firstTime || words != greetedWords_) {
+        greetedWords_ = words;
+        startGreeting();
+    }
+    if (const auto& shown = state_.shown()) {
+        const PillSymbolEffect effect = PillSymbolPlan::effect(inputs_.state, shown->symbolEffect);
+        symbol_->setSymbol(shown->symbolName, effect, state_.hasDrawnMark(), environment_.reduceMotion);
+        WaveformFrame frame;
+        frame.buffer = inputs_.waveform;
+        frame.isActive = inputs_.state.is<SessionState::Listening>();
+        frame.work = PillContentState::workFor(inputs_.state);
+        frame.reduceMotion = environment_.reduceMotion;
+        waveform_->setFrame(frame, PillSurfacePainter::primaryInk());
+        button_->setText(shown->actionTitle ? qs(*shown->actionTitle) : QString());
+        setAccessibleName(qs(shown->accessibilityLabel));
+    }
+    if (body() == PillContentState::Body::restingMark) setAccessibleName(QStringLiteral("Quillotte is ready"));
+    layoutCapsule();
+    updateGeometry();
+    update();
+}
+
+void PillContentView::startGreeting() {
+    state_.beginGreeting(greetedWords_, environment_.reduceMotion);
+    counted_->set(0);
+    drop_->set(state_.arrivalDrop());
+    greetingPending_ = greetedWords_.has_value();
+    greetingWait_->set(0);
+    if (greetingPending_) greetingWait_->animateTo(1, greetingDelay);
+}
+
+void PillContentView::fireGreeting() {
+    greetingPending_ = false;
+    state_.finishGreeting(greetedWords_);
+    counted_->animateTo(static_cast<double>(state_.countedWords()), PillMotion::countUp);
+    if (!environment_.reduceMotion) drop_->animateTo(0, PillMotion::arrivalSpring);
+    else drop_->set(0);
+    if (const auto& shown = state_.shown()) {
+        symbol_->setSymbol(shown->symbolName, PillSymbolPlan::effect(inputs_.state, shown->symbolEffect), true,
+                           environment_.reduceMotion);
+    }
+}
+
+void PillContentView::finishAnimations() {
+    for (int round = 0; round < 2; ++round) {
+        for (AnimatedValue* value : {greetingWait_, presence_, contentOpacity_, width_, counted_, drop_}) value->finish();
+        symbol_->finishAnimations();
+    }
+    layoutCapsule();
+    update();
+}
+
+double PillContentView::presence() const { return presence_->value(); }
+double PillContentView::arrivalDrop() const { return drop_->value(); }
+std::int64_t PillContentView::drawnCount() const { return std::llround(counted_->value()); }
+
+QString PillContentView::drawnLabel() const {
+    std::string text;
+    if (std::optional<PillSymbolPlan::DoneWords> words = PillSymbolPlan::doneWords(inputs_.state)) {
+        text = "+" + std::to_string(drawnCount()) + " " + std::string(words->unit);
+    } else if (state_.shown()) {
+        text = state_.shown()->label;
+    }
+    return QFontMetricsF(labelFont()).elidedText(qs(text), Qt::ElideRight, labelWidth_ + 0.5);
+}
+
+void PillContentView::layoutCapsule() {
+    const std::optional<PillPresentation>& shown = state_.shown();
+    if (!shown) {
+        symbol_->hide();
+        waveform_->hide();
+        button_->hide();
+        return;
+    }
+    // The row: symbol, waveform, label, tag, button, 8 apart.
+    const QSize symbolSize = symbol_->sizeHint();
+    double row = symbolSize.width();
+    const double waveformWidth = shown->showsWaveform ? waveform_->sizeHint().width() : 0;
+    if (shown->showsWaveform) row += PillMetrics::spacing + waveformWidth;
+    std::string finalLabel = shown->label;
+    if (auto words = PillSymbolPlan::doneWords(inputs_.state))
+        finalLabel = "+" + std::to_string(words->count) + " " + std::string(words->unit);
+    const double naturalLabel = std::ceil(QFontMetricsF(labelFont()).horizontalAdvance(qs(finalLabel)));
+    const double tagWidth =
+        shown->tag ? std::ceil(QFontMetricsF(tagFont()).horizontalAdvance(qs(*shown->tag))) + 2 * tagPaddingH : 0;
+    const double buttonWidth = shown->actionTitle ? button_->sizeHint().width() : 0;
+    double others = row + PillMetrics::spacing;
+    if (shown->tag) others += PillMetrics::spacing + tagWidth;
+    if (shown->actionTitle) others += PillMetrics::spacing + buttonWidth;
+    const double available = PillMetrics::maximumWidth - 2 * PillMetrics::horizontalPadding - others;
+    labelWidth_ = std::max(0.0, std::min(naturalLabel, available));
+    const double natural = others + labelWidth_ + 2 * PillMetrics::horizontalPadding;
+    const double capsule = std::clamp(natural, PillMetrics::minimumWidth, PillMetrics::maximumWidth);
+    if (capsule != capsuleWidth_) {
+        capsuleWidth_ = capsule;
+        width_->animateTo(capsule, PillMotion::settle(environment_.reduceMotion));
+        if (state_.measureWidth(capsule) && callbacks_.onCapsuleWidth) callbacks_.onCapsuleWidth(capsule);
+    }
+
+    const QRectF r = capsuleRect();
+    const bool showsCapsule = body() == PillContentState::Body::capsule || presence() > 0.001;
+    const double rowWidth = natural - 2 * PillMetrics::horizontalPadding;
+    double x = r.center().x() - rowWidth / 2;
+    const double mid = r.center().y();
+    symbol_->setGeometry(QRect(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(mid - symbolSize.height() / 2.0)),
+                               symbolSize.width(), symbolSize.height()));
+    x += symbolSize.width() + PillMetrics::spacing;
+    if (shown->showsWaveform) {
+        const int h = waveform_->sizeHint().height();
+        waveform_->setGeometry(QRect(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(mid - h / 2.0)),
+                                     static_cast<int>(std::ceil(waveformWidth)), h));
+        x += waveformWidth + PillMetrics::spacing;
+    }
+    x += labelWidth_ + PillMetrics::spacing;
+    if (shown->tag) x += tagWidth + PillMetrics::spacing;
+    if (shown->actionTitle) {
+        const QSize b = button_->sizeHint();
+        button_->setGeometry(QRect(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(mid - b.height() / 2.0)),
+                                   b.width(), b.height()));
+    }
+    const bool contentShown = showsCapsule && presence() > 0.5;
+    symbol_->setVisible(contentShown);
+    waveform_->setVisible(contentShown && shown->showsWaveform);
+    button_->setVisible(contentShown && shown->actionTitle.has_value());
+}
+
+QSize PillContentView::sizeHint() const {
+    const double w = std::max(state_.capsuleWidth(), state_.shown() ? capsuleWidth_ : 0.0);
+    return {static_cast<int>(std::ceil(w)), static_cast<int>(PillContentState::contentHeight)};
+}
+
+QRectF PillContentView::capsuleRect() const {
+    const double w = width_->value();
+    const double top = height() - PillContentState::capsuleBottomInset - PillMetrics::height + drop_->value();
+    return {(width() - w) / 2, top, w, PillMetrics::height};
+}
+
+QRectF PillContentView::restingMarkRect() const {
+    return {(width() - PillContentState::markWidth) / 2, height() - PillContentState::markHeight,
+            PillContentState::markWidth, PillContentState::markHeight};
+}
+
+void PillContentView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutCapsule();
+}
+
+void PillContentView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const double p = std::clamp(presence(), 0.0, 1.0);
+    const bool hasShown = state_.shown().has_value();
+    const bool markWanted = inputs_.showsRestingIndicator;
+    const bool morphs = markWanted && !environment_.reduceMotion;
+
+    // The mark and the capsule are one glass shape that morphs between the
+    // two sizes; under Reduce Motion (own identity) they cross-fade.
+    auto surface = [&](const QRectF& rect, bool isMark, double opacity) {
+        if (opacity <= 0) return;
+        const std::string_view identity =
+            isMark ? PillMetrics::surfaceIdentity(environment_.reduceMotion) : PillMetrics::capsuleIdentity;
+        const PillSurfaceStyle style =
+            PillSurfaceStyle::make(inputs_.appearance, identity, isMark, environment_.reduceTransparency,
+                                   environment_.increaseContrast, environment_.displayScale);
+        painter.save();
+        painter.setOpacity(opacity);
+        PillSurfacePainter::paintBackground(painter, rect, style);
+        PillSurfacePainter::paintOverlay(painter, rect, style);
+        painter.restore();
+    };
+
+    const QRectF capsule = capsuleRect();
+    const QRectF mark = restingMarkRect();
+    if (!hasShown || p <= 0) {
+        if (markWanted) surface(mark, true, 1);
+        return;
+    }
+    if (morphs) {
+        auto lerp = [p](double a, double b) { return a + (b - a) * p; };
+        const QRectF rect(lerp(mark.left(), capsule.left()), lerp(mark.top(), capsule.top()),
+                          lerp(mark.width(), capsule.width()), lerp(mark.height(), capsule.height()));
+        surface(rect, false, 1);
+        if (p < 1) surface(rect, true, 1 - p);
+    } else {
+        if (markWanted) surface(mark, true, 1 - p);
+        surface(capsule, false, p);
+    }
+
+    // The label and the tag; the symbol, waveform and button are children.
+    const double contentAlpha = std::clamp(contentOpacity_->value(), 0.0, 1.0) * std::clamp((p - 0.5) * 2, 0.0, 1.0);
+    if (contentAlpha <= 0) return;
+    const PillPresentation& shown = *state_.shown();
+    painter.setOpacity(contentAlpha);
+    const double mid = capsule.center().y();
+    double x = symbol_->geometry().right() + 1 + PillMetrics::spacing;
+    if (shown.showsWaveform) x = waveform_->geometry().right() + 1 + PillMetrics::spacing;
+    const QFont font = labelFont();
+    const QFontMetricsF metrics(font);
+    painter.setFont(font);
+    painter.setPen(PillSurfacePainter::primaryInk());
+    painter.drawText(QPointF(x, mid - metrics.height() / 2 + metrics.ascent()), drawnLabel());
+    x += labelWidth_ + PillMetrics::spacing;
+    if (shown.tag) {
+        const QFont tf = tagFont();
+        const QFontMetricsF tm(tf);
+        const double tw = std::ceil(tm.horizontalAdvance(qs(*shown.tag))) + 2 * tagPaddingH;
+        const QRectF tagRect(x, mid - (tm.height() + 2 * tagPaddingV) / 2, tw, tm.height() + 2 * tagPaddingV);
+        QPainterPath path;
+        path.addRoundedRect(tagRect, tagRect.height() / 2, tagRect.height() / 2);
+        painter.fillPath(path, PillSurfacePainter::quaternaryFill());
+        painter.setFont(tf);
+        painter.drawText(tagRect, Qt::AlignCenter, qs(*shown.tag));
+    }
+}
+
+void PillContentView::mousePressEvent(QMouseEvent* event) {
+    if (body() != PillContentState::Body::capsule || !state_.shown()) return QWidget::mousePressEvent(event);
+    QPainterPath shape;
+    const QRectF r = capsuleRect();
+    shape.addRoundedRect(r, r.height() / 2, r.height() / 2);
+    if (!shape.contains(event->position())) return QWidget::mousePressEvent(event);
+    if (state_.shown()->cancelsOnClick && callbacks_.onCancel) callbacks_.onCancel();
+    event->accept();
+}
+
+} // namespace quillotte

@@ -1,0 +1,176 @@
+#include "DictationUI/Pill/PillPresentation.h"
+
+#include "DictationCore/Support/CanonicalEquality.h"
+#include "DictationCore/Text/Trimming.h"
+
+#include <fmt/format.h>
+
+namespace quillotte {
+
+namespace {
+
+PillPresentation row(std::string symbol, std::string label, bool waveform, std::string accessibility,
+                     PillSymbolEffect effect, bool cancels,
+                     PillAnnouncementPriority priority = PillAnnouncementPriority::medium) {
+    PillPresentation p;
+    p.symbolName = std::move(symbol);
+    p.label = std::move(label);
+    p.showsWaveform = waveform;
+    p.accessibilityLabel = std::move(accessibility);
+    p.symbolEffect = effect;
+    p.cancelsOnClick = cancels;
+    p.announcementPriority = priority;
+    return p;
+}
+
+// The slow and very slow forms of a waiting stage.
+PillPresentation waiting(std::string symbol, std::string onTimeLabel, bool onTimeWaveform, PillSymbolEffect effect,
+                         PillProgressHint hint, bool isTranscribing, PillHeardWords heard) {
+    switch (hint) {
+    case PillProgressHint::onTime:
+        return row(symbol, onTimeLabel, onTimeWaveform, onTimeLabel, effect, true);
+    case PillProgressHint::slow:
+        return row(symbol, "Still working\u2026", false, "Still working", effect, true);
+    case PillProgressHint::verySlow: break;
+    }
+    PillPresentation p;
+    if (!isTranscribing) {
+        // Giving up on the clean-up inserts the raw transcript.
+        p = row(symbol, "Taking long. Insert raw text?", false, "Taking long. Insert the raw text?", effect, false);
+        p.actionTitle = "Insert raw";
+        return p;
+    }
+    // Giving up on the transcript finishes with the words heard so far and
+    // cancels when there are none, so the words say which of the two it is.
+    switch (heard) {
+    case PillHeardWords::some:
+        p = row(symbol, "Taking long. Insert what was heard?", false, "Taking long. Insert the words heard so far?",
+                effect, false);
+        p.actionTitle = "Insert";
+        break;
+    case PillHeardWords::none:
+        p = row(symbol, "Taking long. Nothing heard yet.", false, "Taking long. Nothing heard yet. Cancel?", effect,
+                false);
+        p.actionTitle = "Cancel";
+        break;
+    case PillHeardWords::unknown:
+        p = row(symbol, "Taking long. Stop waiting?", false,
+                "Taking long. Stop waiting and keep the words heard so far?", effect, false);
+        p.actionTitle = "Stop";
+        break;
+    }
+    return p;
+}
+
+} // namespace
+
+bool operator==(const PillPresentation& a, const PillPresentation& b) {
+    return canonicallyEqual(a.symbolName, b.symbolName) && canonicallyEqual(a.label, b.label) &&
+           a.showsWaveform == b.showsWaveform && canonicallyEqualOptional(a.tag, b.tag) &&
+           canonicallyEqualOptional(a.actionTitle, b.actionTitle) &&
+           canonicallyEqual(a.accessibilityLabel, b.accessibilityLabel) && a.symbolEffect == b.symbolEffect &&
+           a.cancelsOnClick == b.cancelsOnClick && a.announcementPriority == b.announcementPriority;
+}
+
+std::string_view PillPresentation::wordUnit(std::int64_t count) { return count == 1 ? "word" : "words"; }
+
+std::optional<PillPresentation> PillPresentation::make(const SessionState& state, PillProgressHint hint,
+                                                       PillHeardWords heard) {
+    if (state.is<SessionState::Idle>() || state.is<SessionState::Armed>()) return std::nullopt;
+    if (state.is<SessionState::Listening>()) {
+        return row("mic.fill", "Listening", true, "Listening", PillSymbolEffect::none, true);
+    }
+    if (state.is<SessionState::Transcribing>()) {
+        return waiting("mic.fill", "Writing it down", true, PillSymbolEffect::none, hint, true, heard);
+    }
+    if (state.is<SessionState::Refining>()) {
+        return waiting("sparkles", "Tidying up", false, PillSymbolEffect::pulse, hint, false, heard);
+    }
+    if (state.is<SessionState::Inserting>()) {
+        return row("text.cursor", "Inserting", false, "Inserting", PillSymbolEffect::none, false);
+    }
+    if (state.is<SessionState::RawFallback>()) {
+        PillPresentation p = row("text.cursor", "Inserting", false, "Inserting the raw transcript, clean-up did not run",
+                                 PillSymbolEffect::none, false);
+        p.tag = "raw";
+        return p;
+    }
+    if (const auto* blocked = state.getIf<SessionState::BlockedInsertion>()) {
+        const std::string text = blockedText(blocked->reason);
+        PillPresentation p = row("doc.on.clipboard", text, false, text, PillSymbolEffect::none, false,
+                                 PillAnnouncementPriority::high);
+        p.actionTitle = blockedActionTitle(blocked->reason);
+        return p;
+    }
+    if (const auto* done = state.getIf<SessionState::Done>()) {
+        const std::string_view unit = wordUnit(done->wordCount);
+        PillPresentation p =
+            row("checkmark", fmt::format("+{} {}", done->wordCount, unit), false,
+                fmt::format("Inserted {} {}{}", done->wordCount, unit, done->wasRaw ? ", raw transcript" : ""),
+                PillSymbolEffect::bounceOnce, false);
+        if (done->wasRaw) p.tag = "raw";
+        return p;
+    }
+    const auto* error = state.getIf<SessionState::Error>();
+    const std::string text = errorText(error->error);
+    PillPresentation p = row("exclamationmark.triangle", text, false, text, PillSymbolEffect::wiggleOnce, false,
+                             PillAnnouncementPriority::high);
+    p.actionTitle = errorActionTitle(error->error);
+    return p;
+}
+
+const PillPresentation& PillPresentation::preparing() {
+    static const PillPresentation value =
+        row("waveform", "Preparing the speech model", false,
+            "Preparing the speech model. Keep speaking, your words are being recorded.", PillSymbolEffect::pulse, true);
+    return value;
+}
+
+std::string PillPresentation::errorText(const SessionError& error) {
+    if (const auto* failed = error.getIf<SessionError::SpeechEngineFailed>()) {
+        // Only an empty result is the user's to fix; a time-out or an engine
+        // fault is not.
+        if (failed->code == "noSpeech" || failed->code == "empty") return "Nothing heard. Hold the key and speak.";
+        return "The speech engine failed. Try again.";
+    }
+    if (error.is<SessionError::InsertionFailed>()) return "The text could not be inserted.";
+    if (error.is<SessionError::MicrophonePermissionDenied>()) return "Quillotte needs the microphone.";
+    if (error.is<SessionError::MicrophoneUnavailable>()) return "The microphone is not available.";
+    if (error.is<SessionError::InputMonitoringPermissionDenied>()) return "Quillotte needs Input Monitoring.";
+    if (error.is<SessionError::SpeechEngineUnavailable>()) return "The speech model is not ready.";
+    return "Cancelled.";
+}
+
+std::optional<std::string> PillPresentation::errorActionTitle(const SessionError& error) {
+    if (error.is<SessionError::Cancelled>()) return std::nullopt;
+    if (error.is<SessionError::MicrophonePermissionDenied>() || error.is<SessionError::InputMonitoringPermissionDenied>())
+        return "Open Settings";
+    return "Try again";
+}
+
+std::string PillPresentation::blockedText(const BlockedInsertionReason& reason) {
+    if (const auto* secure = reason.getIf<BlockedInsertionReason::SecureInputActive>()) {
+        if (secure->holdingProcess) return *secure->holdingProcess + " has secure keyboard entry on. Text copied instead.";
+        return "Another app has secure keyboard entry on. Text copied instead.";
+    }
+    if (reason.is<BlockedInsertionReason::AppOnDenyList>()) return "Insertion is off in this app. Text copied instead.";
+    if (reason.is<BlockedInsertionReason::SecureTextField>()) return "That is a password field. Text copied instead.";
+    if (reason.is<BlockedInsertionReason::CopyOnlyMode>()) return "Text copied to the clipboard.";
+    if (reason.is<BlockedInsertionReason::PostEventNotGranted>())
+        return "Quillotte cannot type here yet. Restart Quillotte, then try again. Text copied.";
+    if (reason.is<BlockedInsertionReason::NoStrategyAvailable>()) return "No text field is active. Text copied.";
+    return "Could not copy the text.";
+}
+
+std::string PillPresentation::blockedActionTitle(const BlockedInsertionReason& reason) {
+    if (reason.is<BlockedInsertionReason::PostEventNotGranted>()) return "Restart";
+    // Nothing is on the clipboard to paste; the action inserts again.
+    if (reason.is<BlockedInsertionReason::CopyFailed>()) return "Try again";
+    return "Paste";
+}
+
+PillHeardWords heardWordsOf(std::string_view previewText) {
+    return trimmingWhiteSpaceAndNewlines(previewText).empty() ? PillHeardWords::none : PillHeardWords::some;
+}
+
+} // namespace quillotte

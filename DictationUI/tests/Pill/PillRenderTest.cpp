@@ -1,0 +1,258 @@
+#include "DictationUI/Pill/PillContentView.h"
+#include "DictationUI/Pill/PillHostView.h"
+#include "DictationUI/Pill/PillNoticeView.h"
+#include "DictationUI/Pill/PillSymbolView.h"
+#include "DictationUI/Pill/PillTextStrip.h"
+#include "DictationUI/Pill/WaveformView.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quillotte {
+namespace {
+
+using testing::ensureApplication;
+using testing::renderOverDesktop;
+
+bool isDesktop(QRgb pixel) { return qRed(pixel) == 128 && qGreen(pixel) == 128 && qBlue(pixel) == 128; }
+bool isLight(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) > 200; }
+int lightPixels(const QImage& image, const QRect& area) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (isLight(image.pixel(x, y))) ++count;
+    return count;
+}
+
+class PillRender : public ::testing::Test {
+protected:
+    void SetUp() override { ensureApplication(); }
+
+    // A content view showing `state` with its motion finished.
+    std::unique_ptr<PillContentView> contentFor(const SessionState& state, PillProgressHint hint = PillProgressHint::onTime) {
+        auto view = std::make_unique<PillContentView>();
+        PillContentInputs in;
+        view->setInputs(in);
+        in.state = state;
+        in.hint = hint;
+        in.isVisible = true;
+        view->setInputs(in);
+        view->finishAnimations();
+        view->resize(view->sizeHint());
+        view->finishAnimations();
+        return view;
+    }
+};
+
+struct StateRow {
+    const char* name;
+    SessionState state;
+    bool waveform;
+};
+
+TEST_F(PillRender, EachMainStateDrawsACapsuleOfTheRightSize) {
+    const StateRow rows[] = {
+        {"listening", SessionState::listening(), true},
+        {"transcribing", SessionState::transcribing(), true},
+        {"refining", SessionState::refining("so the plan"), false},
+        {"done", SessionState::done(12, false), false},
+        {"blocked", SessionState::blockedInsertion("x", BlockedInsertionReason::secureTextField()), false},
+        {"error", SessionState::error(SessionError::microphoneUnavailable()), false},
+    };
+    for (const StateRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto view = contentFor(row.state);
+        const QImage image = renderOverDesktop(*view);
+        EXPECT_EQ(image.height(), 66);
+        const QRectF capsule = view->capsuleRect();
+        EXPECT_DOUBLE_EQ(capsule.height(), 44);
+        EXPECT_DOUBLE_EQ(capsule.bottom(), 66 - 22);
+        EXPECT_GE(capsule.width(), 120);
+        EXPECT_LE(capsule.width(), 320);
+        EXPECT_DOUBLE_EQ(image.width(), std::ceil(capsule.width()));
+        // Dark glass inside the capsule, the desktop below its inset.
+        const QRgb inside = image.pixel(static_cast<int>(capsule.left()) + 24, static_cast<int>(capsule.top()) + 4);
+        EXPECT_LT(qRed(inside), 100);
+        EXPECT_TRUE(isDesktop(image.pixel(image.width() / 2, 60)));
+        EXPECT_TRUE(isDesktop(image.pixel(1, 1)));
+        // Light ink: symbol and label.
+        EXPECT_GT(lightPixels(image, capsule.toRect().adjusted(10, 8, -10, -8)), 40);
+        EXPECT_EQ(view->waveformView()->isVisibleTo(view.get()), row.waveform);
+    }
+}
+
+TEST_F(PillRender, ALongErrorCapsStopsAtItsWidestAndCutsTheLabel) {
+    auto view = contentFor(SessionState::blockedInsertion(
+        "x", BlockedInsertionReason::secureInputActive("A password manager with a long name")));
+    EXPECT_DOUBLE_EQ(view->capsuleWidth(), 320);
+    EXPECT_TRUE(view->drawnLabel().endsWith(QStringLiteral("\u2026")));
+    EXPECT_TRUE(view->actionButton()->isVisibleTo(view.get()));
+    auto small = contentFor(SessionState::inserting("a", false));
+    EXPECT_DOUBLE_EQ(small->capsuleWidth(), 120); // at least the minimum
+    EXPECT_EQ(small->drawnLabel(), QStringLiteral("Inserting"));
+}
+
+TEST_F(PillRender, TheFinishedCountRollsUpToTheWordsInserted) {
+    auto view = std::make_unique<PillContentView>();
+    PillContentInputs in;
+    view->setInputs(in);
+    in.state = SessionState::done(5, false);
+    in.isVisible = true;
+    view->setInputs(in);
+    EXPECT_EQ(view->drawnLabel(), QStringLiteral("+0 words"));
+    EXPECT_DOUBLE_EQ(view->arrivalDrop(), 3);
+    view->finishAnimations();
+    EXPECT_EQ(view->drawnLabel(), QStringLiteral("+5 words"));
+    EXPECT_DOUBLE_EQ(view->arrivalDrop(), 0);
+    EXPECT_DOUBLE_EQ(view->symbolView()->drawnProgress(), 1);
+    // The same done state again does not greet again.
+    view->setInputs(in);
+    EXPECT_EQ(view->drawnLabel(), QStringLiteral("+5 words"));
+}
+
+TEST_F(PillRender, ClicksCancelOnlyWhereThePresentationSaysSo) {
+    int cancels = 0, actions = 0;
+    for (bool verySlow : {false, true}) {
+        auto view = contentFor(SessionState::refining("a"), verySlow ? PillProgressHint::verySlow : PillProgressHint::onTime);
+        view->setCallbacks({[&actions] { ++actions; }, [&cancels] { ++cancels; }, {}, {}});
+        view->show();
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, view->capsuleRect().center().toPoint() + QPoint(-30, 0));
+        if (verySlow) QTest::mouseClick(view->actionButton(), Qt::LeftButton);
+    }
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(actions, 1);
+}
+
+TEST_F(PillRender, WaveformBarsFollowPushedLevels) {
+    WaveformView view;
+    WaveformFrame frame;
+    frame.isActive = true;
+    frame.buffer.push(1.0);
+    frame.buffer.push(0.0);
+    frame.buffer.push(0.5);
+    view.setFrame(frame, Qt::white);
+    view.resize(view.sizeHint());
+    const QImage image = renderOverDesktop(view);
+    ASSERT_EQ(image.height(), 20);
+    auto barHeight = [&image](int index) {
+        const int x = static_cast<int>(index * 5.5 + 1.5);
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            if (qRed(image.pixel(x, y)) > 192) ++count;
+        return count;
+    };
+    EXPECT_NEAR(barHeight(11), 20, 1);   // level 1
+    EXPECT_NEAR(barHeight(12), 5.68, 1); // silent: the resting shape
+    EXPECT_NEAR(barHeight(13), 11.5, 1); // level 0.5
+    EXPECT_TRUE(view.clockIsRunning() || !view.isVisible());
+}
+
+TEST_F(PillRender, ALongPreviewTruncatesAtTheHeadOverTwoLines) {
+    PillTextStrip strip;
+    const std::string heard =
+        "so what I was thinking is that we could move the meeting to thursday afternoon and then send the "
+        "notes to everyone who could not make it so they still know what was decided about the budget";
+    strip.setInputs(heard, true, PillAppearance::liquidGlass, 188.0);
+    ASSERT_EQ(strip.drawnLines().size(), 2u);
+    EXPECT_TRUE(strip.drawnLines().front().starts_with("\u2026"));
+    EXPECT_TRUE(strip.drawnLines().back().ends_with("budget"));
+    EXPECT_EQ(strip.displayText().find("\u2026\u2026"), std::string::npos);
+    EXPECT_DOUBLE_EQ(strip.textOpacity(), 0.75);
+    const QImage image = renderOverDesktop(strip);
+    EXPECT_EQ(image.width(), 188);
+    // Text on two separate rows of the strip.
+    const int half = image.height() / 2;
+    EXPECT_GT(lightPixels(image, QRect(14, 8, 160, half - 8)), 0);
+    EXPECT_GT(lightPixels(image, QRect(14, half, 160, half - 8)), 0);
+    // Wider than 320 lays out as 320.
+    strip.setInputs(heard, false, PillAppearance::liquidGlass, 500.0);
+    EXPECT_EQ(strip.sizeHint().width(), 320);
+    EXPECT_DOUBLE_EQ(strip.textOpacity(), 1);
+    strip.setInputs("  \n ", false, PillAppearance::liquidGlass, 188.0);
+    EXPECT_TRUE(strip.isEmptyStrip());
+    EXPECT_FALSE(strip.isVisibleTo(nullptr));
+}
+
+TEST_F(PillRender, SymbolEffectsFollowThePlanAndReduceMotion) {
+    PillSymbolView symbol;
+    symbol.setSymbol("doc.on.clipboard", PillSymbolEffect::bounceOnce, false, false);
+    EXPECT_EQ(symbol.oneShotCount(), 1);
+    symbol.setSymbol("doc.on.clipboard", PillSymbolEffect::bounceOnce, false, false);
+    EXPECT_EQ(symbol.oneShotCount(), 1); // plays once per entry
+    symbol.setSymbol("exclamationmark.triangle", PillSymbolEffect::wiggleOnce, false, false);
+    EXPECT_EQ(symbol.oneShotCount(), 2);
+    symbol.setSymbol("sparkles", PillSymbolEffect::pulse, false, true);
+    EXPECT_TRUE(symbol.isPulsing()); // a pulse runs under Reduce Motion
+    symbol.setSymbol("exclamationmark.triangle", PillSymbolEffect::wiggleOnce, false, true);
+    EXPECT_EQ(symbol.oneShotCount(), 2); // never under Reduce Motion
+    EXPECT_FALSE(symbol.isPulsing());
+    symbol.setSymbol("checkmark", PillSymbolEffect::drawOn, false, false);
+    EXPECT_EQ(symbol.drawnProgress(), 0); // an empty place until the mark draws
+    symbol.setSymbol("checkmark", PillSymbolEffect::drawOn, true, false);
+    symbol.finishAnimations();
+    EXPECT_EQ(symbol.drawnProgress(), 1);
+}
+
+TEST_F(PillRender, HostStacksNoticeStripAndCapsule) {
+    auto model = std::make_shared<PillModel>();
+    PillHostView host(model);
+    QSizeF reported;
+    std::vector<bool> accepts;
+    host.setCallbacks({[&reported](QSizeF s) { reported = s; }, [&accepts](bool a) { accepts.push_back(a); }, {}});
+    // Resting: only the mark, 120 × 66 plus the padding.
+    EXPECT_EQ(reported, QSizeF(136, 82));
+    model->state.set(SessionState::listening());
+    model->isVisible.set(true);
+    model->previewText.set("we could move the meeting to thursday");
+    PillNotice notice;
+    notice.text = "Added Quillotte to your dictionary.";
+    notice.wasSaved = true;
+    notice.undoTitle = "Undo";
+    notice.undo = [] {};
+    model->notice.set(notice);
+    model->listIsOpen.set(true);
+    host.finishAnimations();
+    host.resize(host.sizeHint());
+    EXPECT_EQ(host.notice()->symbolName(), "character.book.closed");
+    EXPECT_TRUE(host.notice()->undoButton()->isVisibleTo(host.notice()));
+    EXPECT_LT(host.notice()->geometry().bottom(), host.strip()->geometry().top());
+    EXPECT_EQ(host.strip()->geometry().bottom() + 1, host.content()->geometry().top());
+    EXPECT_LE(host.notice()->width(), 320);
+    EXPECT_TRUE(host.listMarker()->isVisibleTo(&host));
+    EXPECT_GT(reported.height(), 82);
+    EXPECT_FALSE(accepts.empty());
+    EXPECT_TRUE(accepts.back());
+    const QImage image = renderOverDesktop(host);
+    EXPECT_TRUE(isDesktop(image.pixel(0, 0)));
+    model->isVisible.set(false);
+    EXPECT_FALSE(host.listMarker()->isVisibleTo(&host));
+    model->notice.set(std::nullopt);
+    EXPECT_FALSE(accepts.back());
+}
+
+TEST_F(PillRender, NoticeSymbolsAndButtons) {
+    PillNotice n;
+    n.text = "That did not work.";
+    EXPECT_EQ(PillNoticeView::symbolFor(n), "exclamationmark.triangle");
+    n.symbol = "text.cursor";
+    EXPECT_EQ(PillNoticeView::symbolFor(n), "text.cursor");
+    PillNoticeView view;
+    n.undoTitle = "Undo"; // a title without an action: no button
+    view.setNotice(n);
+    EXPECT_FALSE(view.undoButton()->isVisibleTo(&view));
+    n.text = std::string(400, 'w') + " <b>not markup</b>";
+    view.setNotice(n);
+    EXPECT_LE(view.sizeHint().width(), 320);
+    EXPECT_EQ(view.textLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(PillListMarker::glyph(), QStringLiteral("\u2022"));
+}
+
+} // namespace
+} // namespace quillotte

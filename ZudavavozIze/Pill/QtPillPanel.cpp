@@ -1,0 +1,197 @@
+#include "ZudavavozIze/Pill/QtPillPanel.h"
+
+#include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/ViewEnvironment.h"
+#include "DictationUI/Pill/PillHostView.h"
+#include "ZudavavozIze/Pill/PillPanelController.h"
+
+#include <QAccessible>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QWindow>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cmath>
+#include <vector>
+
+namespace quillotte {
+
+namespace {
+
+Display* x11Display() {
+    if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+        return x11->display();
+    return nullptr;
+}
+
+bool compositorRuns(Display* display) {
+    if (!display) return true;
+    const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
+    const Atom selection = XInternAtom(display, name.c_str(), False);
+    return XGetSelectionOwner(display, selection) != 0;
+}
+
+// On every workspace: sticky, and on "all desktops" for window managers
+// that read _NET_WM_DESKTOP.
+void makeSticky(Display* display, unsigned long window) {
+    const Atom desktop = XInternAtom(display, "_NET_WM_DESKTOP", False);
+    const long all = 0xFFFFFFFF;
+    XChangeProperty(display, window, desktop, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&all), 1);
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    std::vector<Atom> states{XInternAtom(display, "_NET_WM_STATE_STICKY", False),
+                             XInternAtom(display, "_NET_WM_STATE_ABOVE", False),
+                             XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False),
+                             XInternAtom(display, "_NET_WM_STATE_SKIP_PAGER", False)};
+    XChangeProperty(display, window, state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(states.data()), static_cast<int>(states.size()));
+    XFlush(display);
+}
+
+} // namespace
+
+struct QtPillPanel::Window {
+    QWidget window;
+    PillHostView* host = nullptr;
+};
+
+QtPillPanel::QtPillPanel(PillPanelController& controller, std::function<ViewEnvironment()> environment)
+    : w_(std::make_unique<Window>()) {
+    Fonts::load();
+    QWidget& window = w_->window;
+    window.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint);
+    window.setAttribute(Qt::WA_ShowWithoutActivating);
+    window.setAttribute(Qt::WA_TranslucentBackground);
+    window.setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    window.setFocusPolicy(Qt::NoFocus);
+    window.setWindowTitle(QStringLiteral("Quillotte"));
+    window.resize(120, 66);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    w_->host = new PillHostView(controller.model(), &window);
+    layout->addWidget(w_->host);
+    if (environment) w_->host->setEnvironment(environment());
+    std::weak_ptr<PillPanelController> weak = controller.weak_from_this();
+    w_->host->setCallbacks({
+        [weak](QSizeF size) {
+            if (auto c = weak.lock()) c->contentSizeChanged({size.width(), size.height()});
+        },
+        [weak](bool accepts) {
+            if (auto c = weak.lock()) c->acceptsMouseChanged(accepts);
+        },
+        [this] { updateShape(); },
+    });
+    window.winId();
+    if (QWindow* handle = window.windowHandle()) handle->setFlag(Qt::WindowTransparentForInput, true);
+    if (Display* display = x11Display()) makeSticky(display, window.winId());
+}
+
+QtPillPanel::~QtPillPanel() { w_->host->setCallbacks({}); }
+
+std::function<std::unique_ptr<PillPanel>(PillPanelController&)>
+QtPillPanel::factory(std::function<ViewEnvironment()> environment, std::shared_ptr<QtPillAnnouncer> announcer) {
+    return [environment = std::move(environment), announcer = std::move(announcer)](PillPanelController& controller) {
+        auto panel = std::make_unique<QtPillPanel>(controller, environment);
+        if (announcer) announcer->setTarget(panel->host());
+        return std::unique_ptr<PillPanel>(std::move(panel));
+    };
+}
+
+QWidget* QtPillPanel::window() const { return &w_->window; }
+PillHostView* QtPillPanel::host() const { return w_->host; }
+
+void QtPillPanel::setFrame(const ScreenRect& frame) {
+    w_->window.setGeometry(static_cast<int>(std::lround(frame.x)), static_cast<int>(std::lround(frame.y)),
+                           static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height)));
+    updateShape();
+}
+
+ScreenRect QtPillPanel::frame() const {
+    const QRect g = w_->window.geometry();
+    return {static_cast<double>(g.x()), static_cast<double>(g.y()), static_cast<double>(g.width()),
+            static_cast<double>(g.height())};
+}
+
+void QtPillPanel::orderFront() {
+    shaped_ = !compositorRuns(x11Display());
+    if (!w_->window.isVisible()) w_->window.show();
+    w_->window.raise();
+    updateShape();
+}
+
+void QtPillPanel::orderOut() { w_->window.hide(); }
+
+bool QtPillPanel::isOrderedIn() const { return w_->window.isVisible(); }
+
+void QtPillPanel::setIgnoresMouseEvents(bool ignores) {
+    ignoresMouse_ = ignores;
+    if (QWindow* handle = w_->window.windowHandle()) handle->setFlag(Qt::WindowTransparentForInput, ignores);
+}
+
+void QtPillPanel::updateShape() {
+    if (!shaped_) {
+        if (!w_->window.mask().isEmpty()) w_->window.clearMask();
+        return;
+    }
+    const QRegion region = w_->host->drawnRegion().translated(w_->host->pos());
+    // An empty mask would mean "no mask": keep one pixel-free sliver instead.
+    w_->window.setMask(region.isEmpty() ? QRegion(0, 0, 1, 1) : region);
+}
+
+struct QtPillScreens::Observer {
+    std::function<void()> changed;
+    std::vector<QMetaObject::Connection> connections;
+    void connect(QScreen* screen) {
+        connections.push_back(QObject::connect(screen, &QScreen::availableGeometryChanged, [this] { changed(); }));
+        connections.push_back(QObject::connect(screen, &QScreen::geometryChanged, [this] { changed(); }));
+    }
+    ~Observer() {
+        for (auto& c : connections) QObject::disconnect(c);
+    }
+};
+
+QtPillScreens::QtPillScreens() = default;
+QtPillScreens::~QtPillScreens() = default;
+
+std::optional<ScreenRect> QtPillScreens::mainVisibleFrame() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        if (screens.isEmpty()) return std::nullopt;
+        screen = screens.first();
+    }
+    const QRect r = screen->availableGeometry();
+    return ScreenRect{static_cast<double>(r.x()), static_cast<double>(r.y()), static_cast<double>(r.width()),
+                      static_cast<double>(r.height())};
+}
+
+void QtPillScreens::observe(std::function<void()> changed) {
+    observer_ = std::make_unique<Observer>();
+    observer_->changed = std::move(changed);
+    for (QScreen* screen : QGuiApplication::screens()) observer_->connect(screen);
+    Observer* o = observer_.get();
+    o->connections.push_back(QObject::connect(qGuiApp, &QGuiApplication::screenAdded, [o](QScreen* s) {
+        o->connect(s);
+        o->changed();
+    }));
+    o->connections.push_back(QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, [o](QScreen*) { o->changed(); }));
+    o->connections.push_back(
+        QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, [o](QScreen*) { o->changed(); }));
+}
+
+void QtPillAnnouncer::setTarget(QWidget* widget) { target_ = widget; }
+
+void QtPillAnnouncer::announce(const std::string& text, int priority) {
+    last_ = text;
+    if (!target_) return;
+    target_->setAccessibleDescription(QString::fromStdString(text));
+    QAccessibleEvent event(target_.data(), priority >= 90 ? QAccessible::Alert : QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace quillotte

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ZudavavozIze/Underline/UnderlinePanelController.h"
+
+#include <QColor>
+
+#include <memory>
+
+namespace quillotte {
+
+// The underline's window: a frameless Qt::Tool window that is shown without
+// activating, never takes the focus or a click, stays above other windows,
+// and draws one rounded line whose opacity rises, holds and falls as a
+// keyframe animation of Qt's animation timer. Main thread.
+class QtUnderlineWindow final : public UnderlineWindow {
+public:
+    // The line's colour where the colour resource has none.
+    static QColor fallbackColour() { return QColor::fromRgbF(219.0f / 255.0f, 96.0f / 255.0f, 0.0f, 1.0f); }
+
+    explicit QtUnderlineWindow(QColor colour = fallbackColour());
+    ~QtUnderlineWindow() override;
+
+    void setFrame(const UnderlineRect& frame) override;
+    void flash() override;
+    void orderOut() override;
+
+    bool isShown() const;
+    // The line's opacity now, 0 to 1.
+    double lineOpacity() const;
+    // The opacity of the flash at a time into it (seconds): rising with an
+    // ease-out over 0.12 s, held over 0.18 s, falling with an ease-in over
+    // 0.35 s.
+    static double opacityAt(double seconds);
+
+private:
+    struct Window;
+    std::unique_ptr<Window> w_;
+};
+
+} // namespace quillotte
