@@ -39,9 +39,8 @@ packages=(
   libhunspell-dev hunspell-en-us  # the known-word test of fuzzy replacement and mishearing mining, spelling knowledge
   zlib1g-dev  # the CRC-32 that checks a shareable voice code
   # The system voice that reads training sentences aloud (synthesised into a
-  # buffer, played through libpulse); python3 tags the training sentences
-  # with their sounds (scripts/tag-voice-sets.py).
-  libespeak-ng-dev python3
+  # buffer, played through libpulse).
+  libespeak-ng-dev
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
