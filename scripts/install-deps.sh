@@ -43,6 +43,10 @@ packages=(
   # views' system font, loaded by file so renders match on every machine;
   # openbox is the real window manager one pill test runs under.
   qt6-svg-dev fonts-noto-core openbox
+  zlib1g-dev  # the CRC-32 that checks a shareable voice code
+  # The system voice that reads training sentences aloud (synthesised into a
+  # buffer, played through libpulse).
+  libespeak-ng-dev
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi

@@ -1,0 +1,27 @@
+#include "DictationCore/Teach/SoundCoverage.h"
+
+#include "DictationCore/Teach/VoiceSounds.h"
+
+namespace quillotte {
+
+SoundCoverage::SoundCoverage(const std::vector<TeachTake>& takes, const SentencesByID& sentences) {
+    for (const TeachTake& take : takes) {
+        if (take.outcome != TeachOutcome::kept) continue;
+        const auto found = sentences.find(take.sentenceID);
+        if (found == sentences.end()) continue;
+        for (const std::string& sound : found->second.sounds) counts[sound] += 1;
+    }
+}
+
+std::set<std::string, CanonicalLess> SoundCoverage::coveredSounds() const {
+    std::set<std::string, CanonicalLess> covered;
+    for (const auto& [sound, count] : counts)
+        if (count >= hearingsToCover) covered.insert(sound);
+    return covered;
+}
+
+std::int64_t SoundCoverage::coveredCount() const { return static_cast<std::int64_t>(coveredSounds().size()); }
+
+bool SoundCoverage::isComplete() const { return coveredCount() >= VoiceSounds::count; }
+
+} // namespace quillotte
