@@ -39,6 +39,11 @@ struct ContextState : std::enable_shared_from_this<ContextState> {
     std::unordered_map<RowKey, std::weak_ptr<PersistentModel>, RowKeyHash> registered;
     std::size_t registeredAtLastSweep = 0;
     std::map<std::string, SqliteStatement, std::less<>> statements;
+    // The fixed statements of each class, made once.
+    struct EntitySql {
+        std::string select, insert, update, remove;
+    };
+    std::unordered_map<const EntitySchema*, EntitySql> entitySql;
 
     ContextState(std::shared_ptr<ModelContainer> c, SqliteDatabase d) : container(std::move(c)), db(std::move(d)) {}
 
@@ -64,6 +69,7 @@ struct ContextState : std::enable_shared_from_this<ContextState> {
     tl::expected<SqliteStatement*, SqliteError> statement(const std::string& sql);
     std::string table(const EntitySchema& entity) const;
     std::string selectColumns(const EntitySchema& entity) const;
+    const EntitySql& sqlFor(const EntitySchema& entity);
     tl::expected<std::vector<std::shared_ptr<PersistentModel>>, ModelError> fetch(const EntitySchema& entity,
                                                                                   const Query& query);
     tl::expected<std::int64_t, ModelError> count(const EntitySchema& entity, const Query& query);

@@ -77,6 +77,26 @@ std::string ContextState::selectColumns(const EntitySchema& entity) const {
     return text + " FROM " + table(entity);
 }
 
+const ContextState::EntitySql& ContextState::sqlFor(const EntitySchema& entity) {
+    auto it = entitySql.find(&entity);
+    if (it != entitySql.end()) return it->second;
+    EntitySql sql;
+    sql.select = selectColumns(entity);
+    std::string columns, placeholders, assignments;
+    for (const FieldDescription& field : entity.metadata.fields) {
+        if (!SqlText::hasColumn(field)) continue;
+        const std::string column = SqlText::quoted(field.name);
+        columns += (columns.empty() ? "" : ", ") + column;
+        placeholders += placeholders.empty() ? "?" : ", ?";
+        assignments += (assignments.empty() ? "" : ", ") + column + " = ?";
+    }
+    const std::string key = SqlText::quoted(SqlText::keyColumn);
+    sql.insert = fmt::format("INSERT INTO {} ({}) VALUES ({})", table(entity), columns, placeholders);
+    sql.update = fmt::format("UPDATE {} SET {} WHERE {} = ?", table(entity), assignments, key);
+    sql.remove = fmt::format("DELETE FROM {} WHERE {} = ?", table(entity), key);
+    return entitySql.emplace(&entity, std::move(sql)).first->second;
+}
+
 tl::expected<SqliteStatement*, SqliteError> ContextState::statement(const std::string& sql) {
     auto it = statements.find(sql);
     if (it == statements.end()) {
@@ -144,7 +164,7 @@ std::shared_ptr<PersistentModel> ContextState::object(const EntitySchema& entity
     if (auto it = registered.find(RowKey{&entity, primaryKey}); it != registered.end())
         if (auto object = it->second.lock()) return object;
     if (!container->storeFor(entity)) return nullptr;
-    auto select = statement(selectColumns(entity) + " WHERE " + SqlText::quoted(SqlText::keyColumn) + " = ?");
+    auto select = statement(sqlFor(entity).select + " WHERE " + SqlText::quoted(SqlText::keyColumn) + " = ?");
     if (!select) return nullptr;
     (*select)->bind(0, primaryKey);
     auto row = (*select)->step();
@@ -261,14 +281,7 @@ tl::expected<void, ModelError> ContextState::flush(ModelError::Kind kind) {
     std::vector<std::shared_ptr<PersistentModel>> written(touched.begin(), touched.end());
     for (const auto& object : written) {
         if (object->lifecycle_ != Lifecycle::inserted || object->primaryKey_ != 0) continue;
-        const EntitySchema& entity = *object->entity_;
-        std::string columns, placeholders;
-        for (const FieldDescription& field : entity.metadata.fields) {
-            if (!SqlText::hasColumn(field)) continue;
-            columns += (columns.empty() ? "" : ", ") + SqlText::quoted(field.name);
-            placeholders += placeholders.empty() ? "?" : ", ?";
-        }
-        auto insert = statement(fmt::format("INSERT INTO {} ({}) VALUES ({})", table(entity), columns, placeholders));
+        auto insert = statement(sqlFor(*object->entity_).insert);
         if (!insert) return fail(insert.error(), "A new row could not be written");
         const bool unresolved = resolveTargets(*object);
         bindRow(**insert, *object);
@@ -279,14 +292,8 @@ tl::expected<void, ModelError> ContextState::flush(ModelError::Kind kind) {
     }
     for (const auto& object : written) {
         if (!object->needsWrite_ || object->primaryKey_ == 0) continue;
-        const EntitySchema& entity = *object->entity_;
         if (object->lifecycle_ == Lifecycle::deleted) continue;
-        std::string assignments;
-        for (const FieldDescription& field : entity.metadata.fields)
-            if (SqlText::hasColumn(field))
-                assignments += (assignments.empty() ? "" : ", ") + SqlText::quoted(field.name) + " = ?";
-        auto update = statement(fmt::format("UPDATE {} SET {} WHERE {} = ?", table(entity), assignments,
-                                            SqlText::quoted(SqlText::keyColumn)));
+        auto update = statement(sqlFor(*object->entity_).update);
         if (!update) return fail(update.error(), "A changed row could not be written");
         resolveTargets(*object);
         const int next = bindRow(**update, *object);
@@ -297,8 +304,7 @@ tl::expected<void, ModelError> ContextState::flush(ModelError::Kind kind) {
     for (const auto& object : written) {
         if (object->lifecycle_ != Lifecycle::deleted || !object->needsWrite_) continue;
         if (object->primaryKey_ != 0) {
-            auto erase = statement(fmt::format("DELETE FROM {} WHERE {} = ?", table(*object->entity_),
-                                               SqlText::quoted(SqlText::keyColumn)));
+            auto erase = statement(sqlFor(*object->entity_).remove);
             if (!erase) return fail(erase.error(), "A row could not be deleted");
             (*erase)->bind(0, object->primaryKey_);
             if (auto done = (*erase)->run(); !done) return fail(done.error(), "A row could not be deleted");

@@ -293,6 +293,8 @@ tl::expected<StoreFile::Opened, ModelError> StoreFile::open(const std::filesyste
                 if (auto* error = std::get_if<ModelError>(&problem)) return tl::unexpected(std::move(*error));
                 reason = std::get<StoreRecovery::Reason>(problem);
             } else {
+                // Until the file is known to be ours, not even its log is folded in.
+                db->keepLogOnClose();
                 auto identifier = setUp(*db, configuration, version, migrations);
                 if (identifier) {
                     opened.storeIdentifier = *identifier;

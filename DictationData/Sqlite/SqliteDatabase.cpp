@@ -79,6 +79,8 @@ void SqliteDatabase::setBusyTimeout(std::chrono::milliseconds timeout) {
     sqlite3_busy_timeout(db_.get(), static_cast<int>(timeout.count()));
 }
 
+void SqliteDatabase::keepLogOnClose() { sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
+
 std::int64_t SqliteDatabase::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_.get()); }
 
 std::int64_t SqliteDatabase::changes() const { return sqlite3_changes64(db_.get()); }

@@ -50,6 +50,9 @@ public:
     // How long a statement waits for another connection's lock before it
     // fails with SQLITE_BUSY.
     void setBusyTimeout(std::chrono::milliseconds timeout);
+    // Closing leaves the write-ahead log as it is instead of folding it into
+    // the database file (which the last connection to close otherwise does).
+    void keepLogOnClose();
     std::int64_t lastInsertRowId() const;
     std::int64_t changes() const;
     bool isInTransaction() const;
