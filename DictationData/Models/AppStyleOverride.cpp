@@ -30,4 +30,14 @@ AppStyleOverride::AppStyleOverride(Uuid identifierValue, std::string bundleIdent
     set(modifiedAt, createdAtValue);
 }
 
+std::optional<AppCategory> AppStyleOverride::writingKind() const {
+    if (!get(isEnabled)) return std::nullopt;
+    return appCategoryFromStoredRawValue(get(toneProfileRawValue));
+}
+
+void AppStyleOverride::setNeverTypeInto(bool on, Date now) {
+    set(blocksInsertion, on);
+    set(modifiedAt, now);
+}
+
 } // namespace quillotte

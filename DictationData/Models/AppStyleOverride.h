@@ -4,6 +4,8 @@
 #include "DictationData/Model/Field.h"
 #include "DictationData/Model/PersistentModel.h"
 
+#include "DictationCore/Cleanup/AppCategory.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,6 +39,16 @@ public:
     // createdAt and modifiedAt both take `createdAtValue`.
     AppStyleOverride(Uuid identifierValue, std::string bundleIdentifierValue, Date createdAtValue);
     explicit AppStyleOverride(FetchedRow row) : Model(row) {}
+
+    // The kind clean-up uses for the application: the stored kind while the
+    // row is enabled; none (the application catalogue decides) otherwise, and
+    // for a stored text that names no built-in kind.
+    std::optional<AppCategory> writingKind() const;
+    // Dictated text is never typed into the application.
+    bool isNeverTypeInto() const { return get(blocksInsertion); }
+    // The never-type-into switch: blocksInsertion and modifiedAt change; the
+    // writing kind and whether it is in force stay as they were.
+    void setNeverTypeInto(bool on, Date now);
 };
 
 } // namespace quillotte
