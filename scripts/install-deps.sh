@@ -37,6 +37,7 @@ packages=(
   # accuracy tests and the benchmark; SHA-256 of the custom model's inputs.
   libpocketsphinx-dev pocketsphinx-en-us pocketsphinx-testdata libssl-dev
   libhunspell-dev hunspell-en-us  # the known-word test of fuzzy replacement and mishearing mining, spelling knowledge
+  libsqlite3-dev  # the store: history, dictionary, rules and settings in two SQLite databases
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
