@@ -498,6 +498,12 @@ tl::expected<std::int64_t, ModelError> ContextState::removeMatching(const Entity
         keys.push_back((*select)->columnInteger(0));
     }
     (*select)->reset();
+    if (keys.empty() && touched.empty()) {
+        // Nothing to delete and nothing else pending: no lock stays held.
+        transaction->rollback();
+        transaction.reset();
+        return 0;
+    }
 
     // Deletes rows by key, cascading first.
     std::function<tl::expected<void, SqliteError>(const EntitySchema&, const std::vector<std::int64_t>&)> erase =
