@@ -1,5 +1,7 @@
 #include "DictationData/Sync/SyncDecision.h"
 
+#include "DictationData/Sync/SyncStatusLine.h"
+
 #include "DictationCore/Text/Normalization.h"
 
 namespace quillotte {
@@ -10,6 +12,11 @@ SyncDecision SyncDecision::blocked(SyncBlockReason reason, std::string container
 
 SyncDecision SyncDecision::enabled(std::string containerIdentifier) {
     return SyncDecision{true, std::move(containerIdentifier), std::nullopt};
+}
+
+std::string SyncDecision::statusSentence(SyncDeviceKind device, Date now, std::string_view locale) const {
+    if (!reason) return SyncStatusLine::activityStatus(SyncActivitySummary::idle(), now, locale).sentence;
+    return SyncStatusLine::reasonSentence(*reason, device);
 }
 
 bool operator==(const SyncDecision& a, const SyncDecision& b) {

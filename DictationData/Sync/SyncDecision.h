@@ -1,9 +1,13 @@
 #pragma once
 
 #include "DictationData/Sync/SyncBlockReason.h"
+#include "DictationData/Sync/SyncStatus.h"
+
+#include "DictationCore/Calendar/Date.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quillotte {
 
@@ -17,6 +21,10 @@ struct SyncDecision {
 
     static SyncDecision blocked(SyncBlockReason reason, std::string containerIdentifier);
     static SyncDecision enabled(std::string containerIdentifier);
+
+    // The status line's sentence for this decision alone, with no account
+    // or activity: the reason's sentence, or that of a sync yet to start.
+    std::string statusSentence(SyncDeviceKind device, Date now, std::string_view locale) const;
 
     friend bool operator==(const SyncDecision& a, const SyncDecision& b);
 };

@@ -67,10 +67,4 @@ SyncStatus SyncStatusLine::status(const SyncDecision& decision, CloudAccountStat
     return notRunning("iCloud is not answering. Quillotte keeps trying on its own.", "exclamationmark.icloud");
 }
 
-std::string SyncStatusLine::statusSentence(const SyncDecision& decision, SyncDeviceKind device, Date now,
-                                           std::string_view locale) {
-    if (!decision.reason) return activityStatus(SyncActivitySummary::idle(), now, locale).sentence;
-    return reasonSentence(*decision.reason, device);
-}
-
 } // namespace quillotte

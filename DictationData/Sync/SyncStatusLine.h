@@ -26,8 +26,6 @@ SyncStatus status(const SyncDecision& decision, CloudAccountStatus account, cons
 // last failure; else the first sync to come.
 SyncStatus activityStatus(const SyncActivitySummary& summary, Date now, std::string_view locale);
 std::string reasonSentence(SyncBlockReason reason, SyncDeviceKind device);
-// The sentence of a decision alone, with no account or activity.
-std::string statusSentence(const SyncDecision& decision, SyncDeviceKind device, Date now, std::string_view locale);
 
 } // namespace SyncStatusLine
 

@@ -129,10 +129,9 @@ TEST(SyncStatusLine, ABlockedDecisionSpeaksOfItsReason) {
     EXPECT_EQ(line(SyncBlockReason::storeRefusedSync, SyncDeviceKind::mac).sentence,
               "iCloud would not open, so Quillotte is working from this Mac alone. Turn the switch off and on again "
               "to try once more.");
-    EXPECT_EQ(SyncStatusLine::statusSentence(SyncDecision::blocked(SyncBlockReason::switchedOff, "c"),
-                                             SyncDeviceKind::phone, now, "en_US"),
+    EXPECT_EQ(SyncDecision::blocked(SyncBlockReason::switchedOff, "c").statusSentence(SyncDeviceKind::phone, now, "en_US"),
               "Off. Your dictations, dictionary, snippets and rules stay on this iPhone.");
-    EXPECT_EQ(SyncStatusLine::statusSentence(SyncDecision::enabled("c"), SyncDeviceKind::mac, now, "en_US"),
+    EXPECT_EQ(SyncDecision::enabled("c").statusSentence(SyncDeviceKind::mac, now, "en_US"),
               "On. The first sync starts on its own. Audio never syncs.");
 }
 
