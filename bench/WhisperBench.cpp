@@ -9,8 +9,8 @@
 //   PreviewLatency/off, /on: audio fed at real time in 0.3 s chunks; the
 //     time from the end of the audio to the final result, without and with
 //     the live preview; "decodes" is that time over one final decode.
-//   ResidentMemory: the peak resident size of quillotte-transcribe and of
-//     whisper-cli on the same model and file.
+//   ResidentMemory: the peak resident size (VmHWM) of quillotte-transcribe
+//     and of whisper-cli on the same model and file.
 #include "DictationCore/Concurrency/BlockingPool.h"
 #include "DictationCore/Concurrency/DefaultPool.h"
 #include "DictationCore/Concurrency/SharedPool.h"
@@ -129,10 +129,18 @@ int run(const std::vector<std::string>& arguments, std::string* errors, long* ma
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return -1;
+    // The kernel's high-water mark of the program's own resident size; the
+    // spawn's usage figures would also count this process, whose memory the
+    // child shares until it runs the program.
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    if (maxResidentKb) *maxResidentKb = usage.ru_maxrss;
+    long peak = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        std::ifstream proc("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(proc, line);)
+            if (line.rfind("VmHWM:", 0) == 0) peak = std::max(peak, std::stol(line.substr(6)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (maxResidentKb) *maxResidentKb = peak;
     if (errors) {
         std::ifstream in(log);
         std::stringstream text;
