@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 #include <ggml-backend.h>
+#include <ggml.h>
 #include <whisper.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <thread>
@@ -38,23 +40,62 @@ void installLog() {
     std::call_once(once, [] { whisper_log_set(onWhisperLog, nullptr); });
 }
 
-// whisper.cpp trusts the header it reads; a file cut short or of another
-// kind is caught here, before it sizes anything from the header.
-std::optional<std::string> headerProblem(const std::string& file) {
-    std::FILE* f = std::fopen(file.c_str(), "rb");
+// whisper.cpp trusts the file it reads: it sizes its buffers from the
+// header and, on a file cut short, fails only after allocating them (and
+// does not give all of that back). So the file's layout is walked first,
+// without reading the weights: header, mel filters, vocabulary, then every
+// tensor's header and the length of its data.
+std::optional<std::string> structureProblem(const std::string& file) {
+    std::unique_ptr<std::FILE, decltype(&std::fclose)> f(std::fopen(file.c_str(), "rb"), &std::fclose);
     if (!f) return fmt::format("{} cannot be opened", file);
-    std::uint32_t magic = 0;
+    std::fseek(f.get(), 0, SEEK_END);
+    const long long size = std::ftell(f.get());
+    std::fseek(f.get(), 0, SEEK_SET);
+    const auto read32 = [&](std::int32_t& v) { return std::fread(&v, sizeof v, 1, f.get()) == 1; };
+    const auto skip = [&](long long bytes) {
+        const long long at = std::ftell(f.get());
+        if (bytes < 0 || at + bytes > size) return false;
+        return std::fseek(f.get(), long(bytes), SEEK_CUR) == 0;
+    };
+    const std::string shortFile = fmt::format("{} is cut short: it is not a whole Whisper model", file);
+    std::int32_t magic = 0;
     std::int32_t h[11] = {};
-    const bool complete = std::fread(&magic, sizeof magic, 1, f) == 1 && std::fread(h, sizeof h, 1, f) == 1;
-    std::fclose(f);
-    if (!complete) return fmt::format("{} is too short to be a Whisper model", file);
-    if (magic != 0x67676d6c) return fmt::format("{} is not a ggml Whisper model (bad magic)", file);
+    if (!read32(magic)) return fmt::format("{} is too short to be a Whisper model", file);
+    if (std::uint32_t(magic) != 0x67676d6cu) return fmt::format("{} is not a ggml Whisper model (bad magic)", file);
+    for (auto& v : h)
+        if (!read32(v)) return fmt::format("{} is too short to be a Whisper model", file);
     const auto within = [](std::int32_t v, std::int32_t lo, std::int32_t hi) { return v >= lo && v <= hi; };
     const bool sane = within(h[0], 1, 1 << 20) && within(h[1], 1, 1 << 16) && within(h[2], 1, 1 << 14) &&
                       within(h[3], 1, 1024) && within(h[4], 1, 256) && within(h[5], 1, 1 << 16) &&
                       within(h[6], 1, 1 << 14) && within(h[7], 1, 1024) && within(h[8], 1, 256) && within(h[9], 1, 1024) &&
                       h[2] == h[6] && h[2] % h[3] == 0 && h[6] % h[7] == 0 && within(h[10], 0, 1 << 20);
     if (!sane) return fmt::format("{} has a damaged header", file);
+    std::int32_t mels = 0, fft = 0, words = 0;
+    if (!read32(mels) || !read32(fft) || mels < 0 || fft < 0 || !skip(4LL * mels * fft)) return shortFile;
+    if (!read32(words) || words < 0) return shortFile;
+    for (std::int32_t i = 0; i < words; ++i) {
+        std::int32_t length = 0;
+        if (!read32(length) || !skip(std::uint32_t(length))) return shortFile;
+    }
+    const long long expected = 7LL + 15LL * h[4] + 4LL + 24LL * h[8];
+    long long tensors = 0;
+    while (std::ftell(f.get()) < size) {
+        std::int32_t dims = 0, nameLength = 0, type = 0;
+        if (!read32(dims) || !read32(nameLength) || !read32(type)) return shortFile;
+        if (!within(dims, 1, 4) || !within(nameLength, 1, 256) || !within(type, 0, GGML_TYPE_COUNT - 1) ||
+            ggml_type_size(ggml_type(type)) == 0)
+            return fmt::format("{} has a damaged tensor header", file);
+        long long elements = 1;
+        for (std::int32_t d = 0; d < dims; ++d) {
+            std::int32_t n = 0;
+            if (!read32(n) || n < 1) return shortFile;
+            elements *= n;
+        }
+        const long long bytes = elements * static_cast<long long>(ggml_type_size(ggml_type(type))) / ggml_blck_size(ggml_type(type));
+        if (!skip(nameLength) || !skip(bytes)) return shortFile;
+        ++tensors;
+    }
+    if (tensors != expected) return fmt::format("{} holds {} of the {} tensors of its shape", file, tensors, expected);
     return std::nullopt;
 }
 
@@ -261,7 +302,7 @@ tl::expected<std::shared_ptr<WhisperPipeline>, WhisperFailure> WhisperCppFacilit
     params.use_gpu = true;
     params.flash_attn = flashAttention_;
     const std::string file = configuration.modelFolder + "/" + std::string(WhisperModelFolder::modelFileName);
-    if (auto problem = headerProblem(file)) return tl::unexpected(WhisperFailure{WhisperError::notAWhisperModel, *problem});
+    if (auto problem = structureProblem(file)) return tl::unexpected(WhisperFailure{WhisperError::notAWhisperModel, *problem});
     std::vector<std::string> errors;
     capturedErrors = &errors;
     whisper_context* context = nullptr;

@@ -36,6 +36,11 @@ struct Fixture {
             [this](std::string text) { emitted.push_back(std::move(text)); });
     }
 
+    // A decode still waiting on the manual clock is ended with the loop.
+    ~Fixture() {
+        run(loop->stop());
+    }
+
     template <class T>
     T run(Task<T> task) {
         auto handle = spawn(scheduler.main(), std::move(task));

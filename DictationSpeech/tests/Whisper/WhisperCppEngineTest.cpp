@@ -115,5 +115,5 @@ TEST(WhisperCppEngine, ADamagedModelFailsToPrepareAndSaysWhy) {
     EXPECT_TRUE(prepared.error().is<SpeechEngineError::Failed>());
     auto why = blockingWait(r.pool, engine->lastLoadFailure());
     ASSERT_TRUE(why);
-    EXPECT_NE(why->find("ggml-model.bin is too short to be a Whisper model"), std::string::npos) << *why;
+    EXPECT_NE(why->find("ggml-model.bin is not a ggml Whisper model (bad magic)"), std::string::npos) << *why;
 }

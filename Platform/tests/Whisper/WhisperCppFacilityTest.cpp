@@ -139,8 +139,18 @@ TEST(WhisperCppFacility, DamagedFoldersAreRefusedWithWhatIsWrong) {
          WhisperError::checksumMismatch, "download.json"},
         {"notAModel", [&](const fs::path& f) { writeFile(f / "ggml-model.bin", std::string(4096, 'x')); },
          WhisperError::notAWhisperModel, "bad magic"},
+        {"damagedHeader",
+         [&](const fs::path& f) {
+             std::string damaged = model;
+             damaged[8] = char(0xff); // n_audio_ctx
+             damaged[9] = char(0xff);
+             damaged[10] = char(0xff);
+             damaged[11] = char(0x7f);
+             writeFile(f / "ggml-model.bin", damaged);
+         },
+         WhisperError::notAWhisperModel, "damaged header"},
         {"cutShortWithoutManifest", [&](const fs::path& f) { writeFile(f / "ggml-model.bin", model.substr(0, model.size() / 2)); },
-         WhisperError::notAWhisperModel, "not a Whisper model"},
+         WhisperError::notAWhisperModel, "cut short"},
     };
     auto facility = WhisperCppFacility::create({2, true});
     for (const Row& row : rows) {
