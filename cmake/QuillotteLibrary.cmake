@@ -49,6 +49,11 @@ function(quillotte_library name)
 
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${ARG_SOURCE_DIR}/tests/*.cpp)
   list(FILTER tests EXCLUDE REGEX "/tests/desktop/")
+  # A library whose CMakeLists.txt builds its tests/support/ as a test-only
+  # library of its own (<name>TestSupport) keeps those sources out of here.
+  if(TARGET ${name}TestSupport)
+    list(FILTER tests EXCLUDE REGEX "/tests/support/")
+  endif()
   if(tests AND BUILD_TESTING)
     add_executable(${name}Tests ${tests})
     target_compile_options(${name}Tests PRIVATE ${QUILLOTTE_WARNINGS})

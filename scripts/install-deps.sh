@@ -77,13 +77,13 @@ mkdir -p "$third_party/downloads"
 # fetch NAME@VERSION FILE SHA256: the package tarball in third_party/downloads,
 # fetched only when missing or not the expected bytes.
 fetch() {
-  local spec=$1 file=$2 sha=$3 path="$third_party/downloads/$2"
+  local package=$1 file=$2 sha=$3 path="$third_party/downloads/$2"
   if [ -f "$path" ] && echo "$sha  $path" | sha256sum --check --status; then
     return
   fi
   rm -f "$path"
-  echo "fetching $spec"
-  (cd "$third_party/downloads" && npm pack --silent "$spec" >/dev/null)
+  echo "fetching $package"
+  (cd "$third_party/downloads" && npm pack --silent "$package" >/dev/null)
   if ! echo "$sha  $path" | sha256sum --check --status; then
     echo "error: $file does not have the expected SHA-256 $sha" >&2
     rm -f "$path"

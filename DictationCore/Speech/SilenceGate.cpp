@@ -41,8 +41,9 @@ const std::set<std::string>& stockPhrases() {
 
 bool SilenceGate::isStockPhrase(std::string_view transcript) {
     std::vector<UnicodeScalar> kept;
+    // Line breaks go with the punctuation: words on either side of one run together.
     for (UnicodeScalar scalar : decodeScalars(lowercased(transcript))) {
-        if (isLetter(scalar) || isDecimalDigit(scalar) || scalar == U'_' || isWhiteSpace(scalar)) kept.push_back(scalar);
+        if (isAlphanumeric(scalar) || scalar == U'_' || isHorizontalWhiteSpace(scalar)) kept.push_back(scalar);
     }
     std::string joined;
     for (const std::string& word : whiteSpaceWords(encodeScalars(kept))) {

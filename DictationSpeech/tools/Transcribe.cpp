@@ -1,11 +1,14 @@
 // quillotte-transcribe FILE.wav [--engine apple.speech-transcriber|apple.dictation-transcriber]
 //                      [--custom-words FILE]
+// quillotte-transcribe FILE.wav --engine whisper --model DIR [--threads N] [--live]
 // Runs the file through the capture's conversion and the chosen engine as
 // fast as the engine takes it; prints the final text on standard output and
 // the real-time factor on standard error. --custom-words builds a custom
 // language model from a word list (one term a line, optionally followed by
 // a tab and its pronunciation in the recogniser's phones) and gives it to the
-// dictation engine.
+// dictation engine. The Whisper engine runs the model folder DIR (its
+// ggml-model.bin, checked against the folder's download record) through
+// whisper.cpp; --live turns on the words-while-speaking preview.
 #include "DictationCore/Concurrency/BlockingPool.h"
 #include "DictationCore/Concurrency/DefaultPool.h"
 #include "DictationCore/Concurrency/SharedPool.h"
@@ -16,7 +19,11 @@
 #include "DictationSpeech/CustomLanguageModel/CustomLanguageModelManager.h"
 #include "DictationSpeech/Support/BlockingWait.h"
 #include "DictationSpeech/Transcription/FileTranscription.h"
+#include "DictationCore/Settings/EngineIdentifiers.h"
+#include "DictationSpeech/Whisper/WhisperEngine.h"
+#include "Platform/Defaults/InMemoryUserDefaults.h"
 #include "Platform/Speech/PocketsphinxRecognitionSystem.h"
+#include "Platform/Whisper/WhisperCppFacility.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,8 +37,45 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: quillotte-transcribe FILE.wav [--engine apple.speech-transcriber|"
-                         "apple.dictation-transcriber] [--custom-words FILE]\n");
+                         "apple.dictation-transcriber] [--custom-words FILE]\n"
+                         "       quillotte-transcribe FILE.wav --engine whisper --model DIR [--threads N] [--live]\n");
     return 2;
+}
+
+Task<tl::expected<FileTranscription::Outcome, std::string>> transcribeWithWhisper(std::shared_ptr<WhisperEngine> engine,
+                                                                                  bool live, std::filesystem::path file) {
+    auto prepared = co_await engine->prepare("en_US");
+    if (!prepared) {
+        std::optional<std::string> why = co_await engine->lastLoadFailure();
+        co_return tl::unexpected("the Whisper model could not be loaded: " +
+                                 why.value_or(std::string(caseName(prepared.error()))));
+    }
+    co_await engine->setShowsWordsWhileSpeaking(live);
+    auto outcome = co_await FileTranscription::run(engine, file, WhisperEngine::preferredFormat());
+    co_return outcome;
+}
+
+int runWhisper(const std::filesystem::path& file, const std::filesystem::path& model, int threads, bool live) {
+    SharedPool pool;
+    DefaultPoolScope poolScope(pool);
+    BlockingPool blocking("whisper");
+    Strand engineActor(pool);
+    Strand slotActor(pool);
+    Strand previewActor(pool);
+    SystemContinuousClock clock;
+    auto engine = WhisperEngine::make({engineActor, slotActor, previewActor, blocking, clock,
+                                       platform::WhisperCppFacility::create({threads, true}),
+                                       std::make_shared<platform::InMemoryUserDefaults>(), {}},
+                                      model);
+    auto outcome = blockingWait(pool, transcribeWithWhisper(engine, live, file));
+    if (!outcome) {
+        std::fprintf(stderr, "quillotte-transcribe: %s\n", outcome.error().c_str());
+        return 1;
+    }
+    std::printf("%s\n", outcome->result.text.c_str());
+    std::fprintf(stderr, "real-time factor %.3f (%.2f s of audio in %.2f s)\n", outcome->realTimeFactor(),
+                 toSeconds(outcome->audioDuration), toSeconds(outcome->processingTime));
+    return 0;
 }
 
 Task<tl::expected<FileTranscription::Outcome, std::string>> transcribe(std::shared_ptr<AppleTranscriberEngine> engine,
@@ -51,9 +95,18 @@ int main(int argc, char** argv) {
     std::filesystem::path file;
     std::string engineId = SpeechTranscriberEngine::engineIdentifier;
     std::filesystem::path customWords;
+    std::filesystem::path model;
+    int threads = 0;
+    bool live = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--engine") && i + 1 < argc)
             engineId = argv[++i];
+        else if (!std::strcmp(argv[i], "--model") && i + 1 < argc)
+            model = argv[++i];
+        else if (!std::strcmp(argv[i], "--threads") && i + 1 < argc)
+            threads = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--live"))
+            live = true;
         else if (!std::strcmp(argv[i], "--custom-words") && i + 1 < argc)
             customWords = argv[++i];
         else if (argv[i][0] == '-')
@@ -62,6 +115,10 @@ int main(int argc, char** argv) {
             file = argv[i];
     }
     if (file.empty()) return usage();
+    if (engineId == whisperEngineIdentifier) {
+        if (model.empty()) return usage();
+        return runWhisper(file, model, threads, live);
+    }
     if (engineId != SpeechTranscriberEngine::engineIdentifier && engineId != DictationTranscriberEngine::engineIdentifier)
         return usage();
 

@@ -25,6 +25,12 @@ TEST(SilenceGate, Decisions) {
         {"noSpeechAtThreshold",  "see you soon",                       0.1f, 0.9,          D::nothingWasSaid},
         {"noSpeechAbsent",       "see you soon",                       0.1f, std::nullopt, D::insert},
         {"onlyPunctuation",      "...",                                0.9f, std::nullopt, D::stockPhrase},
+        {"blankAudioTag",        "[BLANK_AUDIO]",                      0.9f, std::nullopt, D::stockPhrase},
+        {"musicInParentheses",   "(music)",                            0.9f, std::nullopt, D::stockPhrase},
+        {"lineBreakJoinsWords",  "thank\nyou",                         0.9f, std::nullopt, D::insert},
+        {"lineBreakJoinsQuiet",  "thank\nyou",                         0.05f, std::nullopt, D::nothingWasSaid},
+        {"fourWordsQuiet",       "see you there soon",                 0.05f, std::nullopt, D::nothingWasSaid},
+        {"fiveWordStockPhrase",  "thank you for watching friends",     0.01f, std::nullopt, D::insert},
     };
     // clang-format on
     for (const Row& row : rows) {

@@ -1,0 +1,195 @@
+#include "DictationSpeech/Whisper/WhisperModels.h"
+
+#include "DictationCore/Concurrency/RunBlocking.h"
+#include "Platform/Whisper/WhisperModelFolder.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace quillotte {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> stringValue(const platform::UserDefaults& defaults, std::string_view key) {
+    auto value = defaults.value(key);
+    if (!value) return std::nullopt;
+    if (const std::string* text = std::get_if<std::string>(&*value)) return *text;
+    return std::nullopt;
+}
+
+fs::path resolved(const fs::path& path) {
+    std::error_code ec;
+    fs::path canonical = fs::weakly_canonical(path, ec);
+    if (ec) canonical = path.lexically_normal();
+    std::string text = canonical.string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+std::string lastComponent(const fs::path& folder) {
+    fs::path p = folder;
+    if (!p.has_filename()) p = p.parent_path();
+    return p.filename().string();
+}
+
+// The path lies under the base folder (both resolved).
+std::optional<std::string> relativeToBase(const fs::path& folder, const fs::path& base) {
+    const std::string f = resolved(folder).string();
+    const std::string b = resolved(base).string();
+    if (f.size() > b.size() + 1 && f.compare(0, b.size(), b) == 0 && f[b.size()] == '/') return f.substr(b.size() + 1);
+    return std::nullopt;
+}
+
+} // namespace
+
+fs::path WhisperModels::baseFolder(const fs::path& dataFolder) { return dataFolder / facilityFolder; }
+
+bool WhisperModels::holdsModels(const fs::path& folder) { return platform::WhisperModelFolder::holdsModel(folder); }
+
+std::optional<std::string> WhisperModels::variant(const platform::UserDefaults& defaults) {
+    return stringValue(defaults, variantKey);
+}
+
+std::vector<fs::path> WhisperModels::candidateFolders(const platform::UserDefaults& defaults, const fs::path& base,
+                                                      std::string_view repository) {
+    std::vector<fs::path> candidates;
+    const auto relative = stringValue(defaults, relativeFolderKey);
+    const auto absolute = stringValue(defaults, folderKey);
+    const auto chosen = stringValue(defaults, variantKey);
+    // A relative setting that climbs out of the base folder is not followed.
+    if (relative && !relative->empty() && fs::path(*relative).is_relative() &&
+        fs::path(*relative).lexically_normal().string().rfind("..", 0) != 0)
+        candidates.push_back(base / *relative);
+    if (absolute && !absolute->empty()) {
+        candidates.emplace_back(*absolute);
+        // Re-roots a folder recorded under another home onto this base folder.
+        const std::string marker = "/quillotte/" + std::string(facilityFolder) + "/";
+        const auto at = absolute->find(marker);
+        if (at != std::string::npos) {
+            const std::string tail = absolute->substr(at + marker.size());
+            if (!tail.empty() && fs::path(tail).lexically_normal().string().rfind("..", 0) != 0) candidates.push_back(base / tail);
+        }
+    }
+    if (chosen && !chosen->empty() && chosen->find('/') == std::string::npos && *chosen != "..")
+        candidates.push_back(base / "models" / std::string(repository) / *chosen);
+    std::vector<fs::path> downloaded;
+    std::error_code ec;
+    for (fs::directory_iterator it(base / "models" / std::string(repository), ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename().string().starts_with(".")) continue;
+        downloaded.push_back(it->path());
+    }
+    std::sort(downloaded.begin(), downloaded.end(),
+              [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+    candidates.insert(candidates.end(), downloaded.begin(), downloaded.end());
+    return candidates;
+}
+
+fs::path WhisperModels::adoptIntoBase(const fs::path& found, const fs::path& base, std::string_view repository) {
+    if (relativeToBase(found, base)) return found;
+    const fs::path destination = base / "models" / std::string(repository) / lastComponent(found);
+    // The user's own folder is never moved or deleted: a usable copy in the
+    // base folder is used as it is, otherwise the folder is copied in.
+    if (holdsModels(destination)) return destination;
+    std::error_code ec;
+    fs::create_directories(destination.parent_path(), ec);
+    if (ec) return found;
+    const fs::path staging = destination.parent_path() / ("." + lastComponent(found) + ".copying");
+    fs::remove_all(staging, ec);
+    fs::copy(found, staging, fs::copy_options::recursive, ec);
+    if (!ec) {
+        fs::remove_all(destination, ec);
+        fs::rename(staging, destination, ec);
+    }
+    if (ec) {
+        fs::remove_all(staging, ec);
+        return found;
+    }
+    // Backup tools skip a folder that carries a cache-directory tag.
+    std::ofstream(base / "CACHEDIR.TAG") << "Signature: 8a477f597d28d172789f06886806bc55\n"
+                                            "# Downloaded speech models; they can be fetched again.\n";
+    return destination;
+}
+
+fs::path WhisperModels::rememberFolder(const fs::path& folder, const fs::path& base, platform::UserDefaults& defaults) {
+    if (auto relative = relativeToBase(folder, base)) {
+        (void)defaults.setValue(relativeFolderKey, platform::DefaultsValue(*relative));
+        (void)defaults.removeValue(folderKey);
+    }
+    return folder;
+}
+
+std::optional<fs::path> WhisperModels::modelFolder(platform::UserDefaults& defaults, const fs::path& base,
+                                                   std::string_view repository) {
+    for (const fs::path& candidate : candidateFolders(defaults, base, repository)) {
+        if (!holdsModels(candidate)) continue;
+        const fs::path use = adoptIntoBase(candidate, base, repository);
+        if (!variant(defaults)) (void)defaults.setValue(variantKey, platform::DefaultsValue(lastComponent(use)));
+        return rememberFolder(use, base, defaults);
+    }
+    return std::nullopt;
+}
+
+std::string WhisperModels::recommendedVariant(const platform::WhisperModelSupport& support) {
+    for (const std::string& preferred : preferredVariants) {
+        for (const std::string& name : support.supported) {
+            if (name.find(preferred) == std::string::npos) continue;
+            if (std::find(support.disabled.begin(), support.disabled.end(), name) != support.disabled.end()) continue;
+            return name;
+        }
+    }
+    return support.defaultVariant;
+}
+
+Task<tl::expected<fs::path, AnyError>> WhisperModels::download(BlockingPool& blocking,
+                                                               std::shared_ptr<platform::WhisperModelHub> hub,
+                                                               platform::UserDefaults& defaults, fs::path base,
+                                                               std::function<void(double)> progress) {
+    struct Body {
+        std::shared_ptr<platform::WhisperModelHub> hub;
+        fs::path base;
+        std::function<void(double)> progress;
+        std::pair<std::string, tl::expected<fs::path, platform::WhisperFailure>> operator()(std::stop_token stop) const {
+            const std::string chosen = recommendedVariant(hub->modelSupport(stop));
+            std::error_code ec;
+            fs::create_directories(base, ec);
+            if (ec)
+                return {chosen, tl::unexpected(platform::WhisperFailure{
+                                    platform::WhisperError::writeFailed,
+                                    fmt::format("cannot create {}: {}", base.string(), ec.message())})};
+            return {chosen, hub->download(chosen, base, progress, stop)};
+        }
+    };
+    Body body{hub, base, std::move(progress)};
+    auto outcome = co_await runBlocking(blocking, std::move(body));
+    if (!outcome.second) co_return tl::unexpected(AnyError(outcome.second.error()));
+    (void)defaults.setValue(variantKey, platform::DefaultsValue(outcome.first));
+    co_return rememberFolder(*outcome.second, base, defaults);
+}
+
+std::int64_t WhisperModels::folderSize(const fs::path& folder) {
+    std::int64_t total = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code sizeError;
+        if (it->is_regular_file(sizeError)) {
+            const auto size = it->file_size(sizeError);
+            if (!sizeError) total += std::int64_t(size);
+        }
+    }
+    return total;
+}
+
+std::string WhisperModels::folderFingerprint(const fs::path& folder) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (unsigned char byte : resolved(folder).string()) {
+        hash ^= byte;
+        hash *= 0x100000001b3ull;
+    }
+    return fmt::format("{:x}", hash);
+}
+
+} // namespace quillotte

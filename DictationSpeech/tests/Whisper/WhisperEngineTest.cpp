@@ -1,0 +1,276 @@
+#include "DictationSpeech/Whisper/WhisperEngine.h"
+
+#include "DictationCore/Concurrency/ManualScheduler.h"
+#include "DictationCore/Concurrency/Spawn.h"
+#include "DictationSpeech/Whisper/SpeechModelLedger.h"
+#include "DictationSpeech/tests/support/StreamCollection.h"
+#include "Platform/Defaults/InMemoryUserDefaults.h"
+#include "Platform/Log/ScopedLogCapture.h"
+#include "Platform/Whisper/FakeWhisperFacility.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+using namespace quillotte;
+using platform::FakeWhisperFacility;
+using platform::WhisperSegment;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Fixture {
+    ManualScheduler scheduler;
+    platform::ScopedLogCapture logs;
+    std::shared_ptr<FakeWhisperFacility> facility = FakeWhisperFacility::make();
+    std::shared_ptr<platform::InMemoryUserDefaults> defaults = std::make_shared<platform::InMemoryUserDefaults>();
+    fs::path folder = fs::temp_directory_path() / ("quillotte-engine-" + std::to_string(::getpid())) / "base.en";
+    SerialExecutor& engineExecutor = scheduler.makeStrand();
+    SerialExecutor& slotExecutor = scheduler.makeStrand();
+    SerialExecutor& previewExecutor = scheduler.makeStrand();
+
+    Fixture() {
+        fs::create_directories(folder);
+        std::ofstream(folder / "ggml-model.bin") << "model";
+        facility->setSegments({{" hello world", 0.0f, 1.0f, 0.1f}});
+    }
+    ~Fixture() { fs::remove_all(folder.parent_path()); }
+
+    std::shared_ptr<WhisperEngine> engine(std::optional<fs::path> modelFolder) {
+        return WhisperEngine::make({engineExecutor, slotExecutor, previewExecutor, scheduler.blocking(),
+                                    scheduler.continuousClock(), facility, defaults, {}},
+                                   std::move(modelFolder));
+    }
+    std::shared_ptr<WhisperEngine> engine() { return engine(folder); }
+
+    template <class T>
+    T run(Task<T> task) {
+        auto handle = spawn(scheduler.main(), std::move(task));
+        scheduler.runUntilIdle();
+        EXPECT_TRUE(handle.isFinished());
+        return *handle.finishedValue();
+    }
+    void run(Task<void> task) {
+        auto handle = spawn(scheduler.main(), std::move(task));
+        scheduler.runUntilIdle();
+        EXPECT_TRUE(handle.isFinished());
+    }
+
+    std::vector<std::string> messages() const { return logs->messages("WhisperEngine"); }
+    bool logged(std::string_view start) const {
+        const auto m = messages();
+        return std::any_of(m.begin(), m.end(), [&](const std::string& line) { return line.starts_with(start); });
+    }
+};
+
+AudioChunk chunk(std::size_t samples, double rate = 16000, float value = 0.2f) {
+    return AudioChunk{std::vector<float>(samples, value), rate, {}};
+}
+
+// A session fed with the chunks, the audio ended; the segments it streamed.
+struct Session {
+    AsyncStream<AudioChunk>::Continuation audio;
+    AsyncStream<TranscriptSegment> segments;
+};
+
+Session startSession(Fixture& f, WhisperEngine& engine) {
+    auto parts = AsyncStream<AudioChunk>::make();
+    auto started = f.run(engine.start(std::move(parts.stream)));
+    EXPECT_TRUE(started.has_value());
+    return Session{parts.continuation, std::move(*started)};
+}
+
+} // namespace
+
+TEST(WhisperEngine, WithoutAModelFolderItReportsSoAndCannotPrepare) {
+    Fixture f;
+    auto engine = f.engine(std::nullopt);
+    EXPECT_EQ(engine->status().kind, WhisperEngineStatus::Kind::noModelFolder);
+    EXPECT_EQ(f.run(engine->sessionDescriptor()), (SpeechEngineSessionDescriptor{"whisper", "no model folder", "en_US", {}}));
+    EXPECT_EQ(f.run(engine->availability()), SpeechEngineAvailability::modelNotDownloaded());
+    EXPECT_EQ(f.run(engine->servingPlan()), SpeechServingPlan::unknown);
+    EXPECT_FALSE(f.run(engine->needsSpecialisation()));
+    EXPECT_EQ(f.run(engine->prepare("de_DE")), tl::unexpected(SpeechEngineError::modelUnavailable()));
+    EXPECT_EQ(f.messages(), std::vector<std::string>{"prepare: no model folder"});
+    EXPECT_EQ(&WhisperEngine::preferredFormat(), &WhisperEngine::preferredFormat());
+    EXPECT_EQ(WhisperEngine::preferredFormat(), platform::AudioFormat::monoFloat(16000));
+}
+
+TEST(WhisperEngine, PrepareLoadsTheGraphicsCopyOnceWarmsItAndRecordsIt) {
+    Fixture f;
+    auto engine = f.engine();
+    EXPECT_EQ(f.run(engine->availability()), SpeechEngineAvailability::available());
+    EXPECT_EQ(f.run(engine->preparationPlan()), SpeechModelPreparationPlan::coldDefault);
+    std::vector<SpeechServingPlan> plans;
+    f.run(engine->observeServingPlan([&](SpeechServingPlan p) { plans.push_back(p); }));
+
+    SpeechEngineConfiguration configuration;
+    configuration.contextualStrings = {{"terms", {"Quillotte", "Zudavavoz"}}};
+    f.run(engine->configure(configuration));
+    ASSERT_TRUE(f.run(engine->prepare("en_US")).has_value());
+    ASSERT_TRUE(f.run(engine->prepare("en_US")).has_value());
+
+    ASSERT_EQ(f.facility->configurations().size(), 1u);
+    EXPECT_EQ(f.facility->configurations()[0].compute.audioEncoderCompute, platform::WhisperComputeUnits::cpuAndGPU);
+    ASSERT_EQ(f.facility->transcriptions().size(), 1u); // the warm-up
+    EXPECT_EQ(f.facility->transcriptions()[0].sampleCount, 16000u);
+    EXPECT_FALSE(f.facility->transcriptions()[0].options.skipSpecialTokens);
+    EXPECT_EQ(SpeechModelLedger::preparedStages(f.folder, *f.defaults), std::set<SpeechModelStage>{SpeechModelStage::graphics});
+    EXPECT_TRUE(f.logged("speech model phase=load stage=graphics variant=base.en seconds="));
+    EXPECT_TRUE(f.logged("speech model phase=warm-up stage=graphics seconds="));
+    EXPECT_TRUE(f.logged("model already loaded, reusing it"));
+    // No neural engine on this machine: nothing to specialise, and the plan says graphics.
+    EXPECT_FALSE(f.logged("speech model phase=specialisation-began"));
+    EXPECT_FALSE(f.run(engine->needsSpecialisation()));
+    EXPECT_EQ(f.run(engine->servingPlan()), SpeechServingPlan::graphics);
+    EXPECT_EQ(plans, std::vector<SpeechServingPlan>{SpeechServingPlan::graphics});
+    EXPECT_EQ(f.run(engine->sessionDescriptor()),
+              (SpeechEngineSessionDescriptor{"whisper", "whisper/base.en", "en_US", {"promptTokens:2"}}));
+    EXPECT_EQ(f.run(engine->preparationPlan()), SpeechModelPreparationPlan::fallback);
+}
+
+TEST(WhisperEngine, AFailedLoadIsReportedWithItsCodeAndLeavesNothingServed) {
+    Fixture f;
+    f.facility->setLoadFailure(platform::WhisperFailure{platform::WhisperError::checksumMismatch, "ggml-model.bin is damaged"});
+    auto engine = f.engine();
+    auto prepared = f.run(engine->prepare("en_US"));
+    EXPECT_EQ(prepared, tl::unexpected(SpeechEngineError::failed("quillotte.WhisperError.3")));
+    EXPECT_TRUE(f.logged("model load failed for base.en: ggml-model.bin is damaged"));
+    EXPECT_EQ(f.run(engine->lastLoadFailure()), std::optional<std::string>("ggml-model.bin is damaged"));
+    EXPECT_EQ(f.run(engine->servingStage()), std::nullopt);
+    EXPECT_TRUE(SpeechModelLedger::preparedStages(f.folder, *f.defaults).empty());
+    auto parts = AsyncStream<AudioChunk>::make();
+    EXPECT_EQ(f.run(engine->start(std::move(parts.stream))).error(), SpeechEngineError::notPrepared());
+    EXPECT_TRUE(f.logged("transcribe called before the model was loaded"));
+}
+
+TEST(WhisperEngine, ASessionCollectsClampedAudioAt16kHzAndDecodesItOnce) {
+    Fixture f;
+    auto engine = f.engine();
+    ASSERT_TRUE(f.run(engine->prepare("en_US")));
+    Session s = startSession(f, *engine);
+    s.audio.yield(chunk(4800, 16000, 1.5f));
+    s.audio.yield(chunk(14400, 48000));
+    s.audio.finish();
+    auto result = f.run(engine->finish());
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->text, "hello world");
+    EXPECT_EQ(result->speechDuration, seconds(1));
+    ASSERT_TRUE(result->noSpeechProbability);
+    EXPECT_NEAR(*result->noSpeechProbability, 0.1, 1e-6);
+
+    const auto transcriptions = f.facility->transcriptions();
+    ASSERT_EQ(transcriptions.size(), 2u); // warm-up, then the session
+    // 4800 as they are, 14400 at 48 kHz as about 4800 (less the resampler's latency)
+    EXPECT_GT(transcriptions[1].sampleCount, 9300u);
+    EXPECT_LE(transcriptions[1].sampleCount, 9600u);
+    EXPECT_TRUE(transcriptions[1].hadProgress);
+    EXPECT_EQ(transcriptions[1].options.temperatureFallbackCount, 5);
+    const auto segments = f.run(quillotte::testing::collectAll(std::move(s.segments)));
+    ASSERT_EQ(segments.size(), 1u);
+    EXPECT_TRUE(segments[0].isFinal);
+    EXPECT_TRUE(f.logged("decoded 0.5"));
+
+    EXPECT_EQ(f.run(engine->finish()).error(), SpeechEngineError::notPrepared());
+    EXPECT_TRUE(f.logged("finalise called with no transcription in flight"));
+}
+
+TEST(WhisperEngine, ASilentSessionAndAFailedDecodeGiveAnEmptyTranscript) {
+    Fixture f;
+    auto engine = f.engine();
+    ASSERT_TRUE(f.run(engine->prepare("en_US")));
+    Session empty = startSession(f, *engine);
+    empty.audio.finish();
+    auto nothing = f.run(engine->finish());
+    ASSERT_TRUE(nothing.has_value());
+    EXPECT_EQ(*nothing, (TranscriptResult{"", std::nullopt, std::nullopt}));
+    EXPECT_FALSE(f.logged("decoded"));
+
+    f.facility->setScript([](std::span<const float>, const platform::WhisperDecodingOptions&) {
+        return tl::expected<std::vector<WhisperSegment>, platform::WhisperFailure>(
+            tl::unexpected(platform::WhisperFailure{platform::WhisperError::decodeFailed, "whisper.cpp could not transcribe (code -6)"}));
+    });
+    Session failing = startSession(f, *engine);
+    failing.audio.yield(chunk(16000));
+    failing.audio.finish();
+    auto failed = f.run(engine->finish());
+    ASSERT_TRUE(failed.has_value());
+    EXPECT_EQ(failed->text, "");
+    EXPECT_TRUE(f.logged("transcription failed: whisper.cpp could not transcribe (code -6)"));
+}
+
+// A cancelled session is not decoded, and a new session ends the one before.
+TEST(WhisperEngine, CancelAndASecondStartEndTheSessionWithoutDecodingIt) {
+    Fixture f;
+    auto engine = f.engine();
+    ASSERT_TRUE(f.run(engine->prepare("en_US")));
+    Session first = startSession(f, *engine);
+    first.audio.yield(chunk(16000));
+    f.scheduler.runUntilIdle();
+    Session second = startSession(f, *engine);
+    EXPECT_TRUE(f.run(quillotte::testing::collectAll(std::move(first.segments))).empty());
+    second.audio.yield(chunk(8000));
+    f.scheduler.runUntilIdle();
+    f.run(engine->cancel());
+    EXPECT_TRUE(f.run(quillotte::testing::collectAll(std::move(second.segments))).empty());
+    EXPECT_EQ(f.facility->transcriptions().size(), 1u); // the warm-up only
+    EXPECT_EQ(f.run(engine->finish()).error(), SpeechEngineError::notPrepared());
+    f.run(engine->cancel()); // nothing to cancel: fine
+}
+
+TEST(WhisperEngine, LiveWordsDecodeTheNewestWindowOncePerSecondOfAudio) {
+    Fixture f;
+    Duration now{};
+    auto engine = WhisperEngine::make({f.engineExecutor, f.slotExecutor, f.previewExecutor, f.scheduler.blocking(),
+                                       f.scheduler.continuousClock(), f.facility, f.defaults, [&] { return now; }},
+                                      f.folder);
+    ASSERT_TRUE(f.run(engine->prepare("en_US")));
+    f.facility->setProgressTexts({" hello"});
+    f.run(engine->setShowsWordsWhileSpeaking(true));
+    Session s = startSession(f, *engine);
+    for (int i = 0; i < 8; ++i) {
+        s.audio.yield(chunk(16000));
+        f.scheduler.runUntilIdle();
+    }
+    s.audio.finish();
+    ASSERT_TRUE(f.run(engine->finish()));
+    const auto transcriptions = f.facility->transcriptions();
+    ASSERT_EQ(transcriptions.size(), 1u + 8u + 1u); // warm-up, eight previews, the final decode
+    EXPECT_EQ(transcriptions[1].sampleCount, 16000u);
+    EXPECT_EQ(transcriptions[8].sampleCount, 96000u); // the newest six seconds
+    EXPECT_EQ(transcriptions[8].options.temperatureFallbackCount, 0);
+    EXPECT_TRUE(transcriptions[8].options.promptTokens.empty());
+    EXPECT_EQ(transcriptions[9].sampleCount, 128000u);
+    const auto segments = f.run(quillotte::testing::collectAll(std::move(s.segments)));
+    const auto volatiles = std::count_if(segments.begin(), segments.end(), [](const auto& seg) { return !seg.isFinal; });
+    EXPECT_EQ(volatiles, 8 + 1); // each preview, then the final decode's progress
+}
+
+TEST(WhisperEngine, WithANeuralEngineItSpecialisesInTheBackgroundAndSwapsWhenIdle) {
+    Fixture f;
+    f.facility->setNeuralEngineAvailable(true);
+    auto engine = f.engine();
+    std::vector<SpeechServingPlan> plans;
+    f.run(engine->observeServingPlan([&](SpeechServingPlan p) { plans.push_back(p); }));
+    ASSERT_TRUE(f.run(engine->prepare("en_US")));
+    EXPECT_TRUE(f.logged("speech model phase=specialisation-began variant=base.en estimate=140 seconds"));
+    EXPECT_TRUE(f.logged("speech model phase=specialisation stage=neuralEngine variant=base.en"));
+    EXPECT_TRUE(f.logged("speech model phase=swap stage=neuralEngine variant=base.en"));
+    EXPECT_EQ(f.run(engine->servingStage()), SpeechModelStage::neuralEngine);
+    EXPECT_FALSE(f.run(engine->needsSpecialisation()));
+    EXPECT_EQ(f.facility->unloads(), 1); // the graphics copy went before the neural engine copy came
+    const auto configurations = f.facility->configurations();
+    ASSERT_EQ(configurations.size(), 3u);
+    EXPECT_FALSE(configurations[1].load); // the compile-only build
+    EXPECT_EQ(configurations[1].prewarm, true);
+    EXPECT_EQ(configurations[2].compute.textDecoderCompute, platform::WhisperComputeUnits::cpuAndNeuralEngine);
+    EXPECT_EQ(plans.front(), SpeechServingPlan::graphics);
+    EXPECT_EQ(plans.back(), SpeechServingPlan::neuralEngine);
+
+    // A fresh engine on the same folder and build loads the neural engine copy at once.
+    auto again = f.engine();
+    EXPECT_EQ(f.run(again->preparationPlan()), SpeechModelPreparationPlan::fallback);
+    ASSERT_TRUE(f.run(again->prepare("en_US")));
+    EXPECT_EQ(f.run(again->servingStage()), SpeechModelStage::neuralEngine);
+}

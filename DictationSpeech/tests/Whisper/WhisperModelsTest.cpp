@@ -1,0 +1,181 @@
+#include "DictationSpeech/Whisper/WhisperModels.h"
+
+#include "DictationCore/Concurrency/ManualScheduler.h"
+#include "DictationCore/Concurrency/Spawn.h"
+#include "DictationSpeech/Whisper/SpeechModelLedger.h"
+#include "Platform/Crypto/Sha256.h"
+#include "Platform/Defaults/InMemoryUserDefaults.h"
+#include "Platform/Whisper/CurlWhisperModelHub.h"
+#include "Platform/tests/support/LoopbackHttpServer.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace quillotte;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kRepo = "owner/repo";
+
+struct Fixture {
+    fs::path root = fs::temp_directory_path() / ("quillotte-models-" + std::to_string(::getpid()) + "-" +
+                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path base = root / "data" / "quillotte" / "whisper.cpp";
+    platform::InMemoryUserDefaults defaults;
+
+    Fixture() {
+        fs::remove_all(root);
+        fs::create_directories(base);
+    }
+    ~Fixture() { fs::remove_all(root); }
+
+    fs::path variant(const std::string& name, bool usable = true) {
+        const fs::path folder = base / "models" / kRepo / name;
+        fs::create_directories(folder);
+        if (usable) std::ofstream(folder / "ggml-model.bin") << "model " << name;
+        return folder;
+    }
+    std::optional<std::string> setting(std::string_view key) const {
+        auto v = defaults.value(key);
+        if (!v) return std::nullopt;
+        return std::get<std::string>(*v);
+    }
+    std::optional<fs::path> resolve() { return WhisperModels::modelFolder(defaults, base, kRepo); }
+};
+
+} // namespace
+
+TEST(WhisperModels, FindsTheFirstUsableDownloadedVariantAndRemembersIt) {
+    Fixture f;
+    EXPECT_EQ(f.resolve(), std::nullopt);
+    EXPECT_TRUE(f.defaults.allKeys().empty());
+
+    f.variant("a", false);
+    const fs::path b = f.variant("b");
+    f.variant("c");
+    EXPECT_EQ(f.resolve(), b);
+    EXPECT_EQ(f.setting(WhisperModels::variantKey), "b");
+    EXPECT_EQ(f.setting(WhisperModels::relativeFolderKey), "models/owner/repo/b");
+
+    // The stored folder loses its model: the next usable one is taken; the
+    // stored variant stays as it was.
+    fs::remove(b / "ggml-model.bin");
+    EXPECT_EQ(f.resolve(), f.base / "models" / kRepo / "c");
+    EXPECT_EQ(f.setting(WhisperModels::relativeFolderKey), "models/owner/repo/c");
+    EXPECT_EQ(f.setting(WhisperModels::variantKey), "b");
+}
+
+TEST(WhisperModels, AnOlderAbsoluteSettingIsReRootedOntoThisBaseFolder) {
+    Fixture f;
+    const fs::path v = f.variant("v");
+    ASSERT_TRUE(f.defaults.setValue(WhisperModels::folderKey,
+                                    platform::DefaultsValue("/home/other/.local/share/quillotte/whisper.cpp/models/owner/repo/v")));
+    EXPECT_EQ(f.resolve(), v);
+    EXPECT_EQ(f.setting(WhisperModels::relativeFolderKey), "models/owner/repo/v");
+    EXPECT_EQ(f.setting(WhisperModels::folderKey), std::nullopt);
+}
+
+// The user's own folder is copied in and left where it was; an existing copy
+// never costs the user their folder.
+TEST(WhisperModels, AFolderOutsideTheBaseIsCopiedInAndLeftUntouched) {
+    Fixture f;
+    const fs::path outside = f.root / "Downloads" / "my-model";
+    fs::create_directories(outside);
+    std::ofstream(outside / "ggml-model.bin") << "mine";
+    ASSERT_TRUE(f.defaults.setValue(WhisperModels::folderKey, platform::DefaultsValue(outside.string())));
+    const fs::path destination = f.base / "models" / kRepo / "my-model";
+    EXPECT_EQ(f.resolve(), destination);
+    EXPECT_TRUE(fs::exists(outside / "ggml-model.bin"));
+    EXPECT_TRUE(fs::exists(destination / "ggml-model.bin"));
+    EXPECT_TRUE(fs::exists(f.base / "CACHEDIR.TAG"));
+    EXPECT_EQ(f.setting(WhisperModels::relativeFolderKey), "models/owner/repo/my-model");
+
+    fs::remove(f.base / "CACHEDIR.TAG");
+    EXPECT_EQ(WhisperModels::adoptIntoBase(outside, f.base, kRepo), destination);
+    EXPECT_TRUE(fs::exists(outside / "ggml-model.bin"));
+
+    // A relative setting cannot lead out of the base folder.
+    ASSERT_TRUE(f.defaults.setValue(WhisperModels::relativeFolderKey, platform::DefaultsValue("../../Downloads/my-model")));
+    const auto candidates = WhisperModels::candidateFolders(f.defaults, f.base, kRepo);
+    EXPECT_EQ(std::count(candidates.begin(), candidates.end(), f.base / "../../Downloads/my-model"), 0);
+}
+
+TEST(WhisperModels, RecommendsThePreferredSupportedVariant) {
+    using Support = platform::WhisperModelSupport;
+    struct Row {
+        const char* name;
+        Support support;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"disabledPreference", {"base.en", {"x-large-v3", "x-large-v3-v20240930_turbo"}, {"x-large-v3-v20240930_turbo"}}, "x-large-v3"},
+        {"emptyList", {"base.en", {}, {}}, "base.en"},
+        {"processorMachine", {"base.en", {"tiny.en", "base.en", "large-v3", "medium"}, {"large-v3", "medium"}}, "base.en"},
+        {"morePreferredWins", {"d", {"medium", "large-v3-turbo"}, {}}, "large-v3-turbo"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(WhisperModels::recommendedVariant(row.support), row.expected);
+    }
+}
+
+TEST(WhisperModels, FingerprintsFollowSymbolicLinksAndSizesCountFiles) {
+    Fixture f;
+    const fs::path real = f.variant("real");
+    fs::create_symlink(real, f.root / "link");
+    EXPECT_EQ(WhisperModels::folderFingerprint(f.root / "link"), WhisperModels::folderFingerprint(real));
+    EXPECT_NE(WhisperModels::folderFingerprint(f.variant("copy")), WhisperModels::folderFingerprint(real));
+    const std::string fp = WhisperModels::folderFingerprint(real);
+    EXPECT_TRUE(fp.size() <= 16 && fp.find_first_not_of("0123456789abcdef") == std::string::npos);
+
+    fs::create_directories(f.root / "sized" / "sub");
+    EXPECT_EQ(WhisperModels::folderSize(f.root / "sized"), 0);
+    std::ofstream(f.root / "sized" / "sub" / "a") << std::string(10, 'a');
+    std::ofstream(f.root / "sized" / "sub" / "b") << std::string(20, 'b');
+    EXPECT_EQ(WhisperModels::folderSize(f.root / "sized"), 30);
+
+    // The ledger matches only this folder on this build.
+    platform::InMemoryUserDefaults defaults;
+    // Reached through a linked parent folder, the folder keeps its name and its stamp.
+    fs::create_symlink(real.parent_path(), f.root / "alias");
+    SpeechModelLedger::record(SpeechModelStage::graphics, f.root / "alias" / "real", defaults);
+    EXPECT_EQ(SpeechModelLedger::preparedStages(real, defaults), std::set<SpeechModelStage>{SpeechModelStage::graphics});
+    EXPECT_EQ(SpeechModelLedger::preparationPlan(real, defaults), SpeechModelPreparationPlan::fallback);
+    EXPECT_TRUE(SpeechModelLedger::preparedStages(f.variant("other"), defaults).empty());
+    ASSERT_TRUE(defaults.setValue(SpeechModelLedger::graphicsKey, platform::DefaultsValue("x|older build|real")));
+    EXPECT_EQ(SpeechModelLedger::preparationPlan(real, defaults), SpeechModelPreparationPlan::coldDefault);
+    SpeechModelLedger::forget(defaults);
+    EXPECT_TRUE(defaults.allKeys().empty());
+}
+
+TEST(WhisperModels, DownloadsTheRecommendedVariantFromTheHubAndRecordsIt) {
+    Fixture f;
+    quillotte::testing::LoopbackHttpServer server;
+    const std::string model(50000, 'w');
+    server.route("/api/models/owner/repo/tree/main",
+                 {fmt::format(R"([{{"type":"file","path":"ggml-base.en.bin","size":1,"lfs":{{"oid":"{}","size":{}}}}}])",
+                              platform::sha256Hex(model), model.size()),
+                  "application/json"});
+    server.route("/owner/repo/resolve/main/ggml-base.en.bin", {model});
+    platform::CurlWhisperModelHub::Settings settings;
+    settings.endpoint = server.endpoint();
+    settings.repository = kRepo;
+    std::shared_ptr<platform::WhisperModelHub> hub = std::move(*platform::CurlWhisperModelHub::create(settings));
+
+    ManualScheduler scheduler;
+    std::vector<double> progress;
+    auto handle = spawn(scheduler.main(), WhisperModels::download(scheduler.blocking(), hub, f.defaults, f.base,
+                                                                  [&](double p) { progress.push_back(p); }));
+    scheduler.runUntilIdle();
+    ASSERT_TRUE(handle.isFinished());
+    auto folder = *handle.finishedValue();
+    ASSERT_TRUE(folder.has_value()) << folder.error().description();
+    EXPECT_EQ(*folder, f.base / "models" / kRepo / "base.en");
+    EXPECT_EQ(f.setting(WhisperModels::variantKey), "base.en");
+    EXPECT_EQ(f.setting(WhisperModels::relativeFolderKey), "models/owner/repo/base.en");
+    EXPECT_EQ(f.resolve(), *folder);
+    EXPECT_DOUBLE_EQ(progress.back(), 1.0);
+}
