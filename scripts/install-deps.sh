@@ -37,6 +37,10 @@ packages=(
   # accuracy tests and the benchmark; SHA-256 of the custom model's inputs.
   libpocketsphinx-dev pocketsphinx-en-us pocketsphinx-testdata libssl-dev
   libhunspell-dev hunspell-en-us  # the known-word test of fuzzy replacement and mishearing mining, spelling knowledge
+  # The application: a tray host for its icon in the test desktop (no
+  # desktop shell runs there), and the checker of its installed desktop file
+  # and login item.
+  trayer desktop-file-utils
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
