@@ -77,18 +77,23 @@ int usage(const std::string& problem) {
     return 2;
 }
 
-bool hasVisibleWindow() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible()) return true;
-    }
-    return false;
+// A window that could become the main window: not the tray's own
+// embedded icon, not a pop-up or tooltip.
+bool isMainWindowCandidate(const QWidget* widget) {
+    if (!widget->isWindow() || !widget->isVisible()) return false;
+    if (widget->windowFlags() & Qt::BypassWindowManagerHint) return false;
+    if (std::string_view(widget->metaObject()->className()).starts_with("QSystemTrayIcon")) return false;
+    const Qt::WindowType type = widget->windowType();
+    return type == Qt::Window || type == Qt::Dialog;
 }
 
 std::int64_t visibleWindowCount() {
     std::int64_t count = 0;
-    for (QWidget* widget : QApplication::topLevelWidgets()) count += widget->isVisible() ? 1 : 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) count += isMainWindowCandidate(widget) ? 1 : 0;
     return count;
 }
+
+bool hasVisibleWindow() { return visibleWindowCount() > 0; }
 
 void fillShellServices(AppServices& services) {
     services.terminate = [] {

@@ -2,6 +2,8 @@
 
 #include "ZudavavozIze/Settings/AppSettings.h"
 
+#include <algorithm>
+
 namespace quillotte {
 
 std::shared_ptr<TrayPresentation> TrayPresentation::make(std::shared_ptr<AppEnvironment> environment, TrayIcon& icon) {
@@ -32,8 +34,12 @@ void TrayPresentation::refresh() {
                 if (auto self = weak.lock()) self->refresh();
             });
         });
+    if (shown.symbol == icon_.symbol() && shown.toolTip == icon_.toolTip()) return;
     icon_.setSymbol(shown.symbol);
     icon_.setToolTip(shown.toolTip);
+    std::string oneLine = shown.toolTip;
+    std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
+    log_.info("status item %{public}s: %{public}s", shown.symbol, oneLine);
 }
 
 } // namespace quillotte
