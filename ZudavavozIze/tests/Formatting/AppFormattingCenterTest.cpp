@@ -107,23 +107,42 @@ TEST(AppFormattingCenter, AReloadDropsAChosenKindThatIsGoneOrUnreadable) {
     EXPECT_EQ(c.center.selection(), KindChoice::custom(notes.identifier)) << "still present: nothing changes";
     EXPECT_EQ(c.slot->value(), (Slot{AppCategory::email, notes.rules}));
 
+    // Gone while its override still waits: the choice and the override go.
     notes.isEnabled = false;
     c.load({notes, other});
     EXPECT_EQ(c.center.nextDictationCustomKind(), std::nullopt);
-    EXPECT_EQ(c.center.selection(), KindChoice::builtIn(AppCategory::email));
-    EXPECT_EQ(c.slot->value(), (Slot{AppCategory::email, {}}));
+    EXPECT_EQ(c.center.selection(), KindChoice::normalRules());
+    EXPECT_EQ(c.slot->value(), Slot{});
 
     c.center.setSelection(KindChoice::custom(other.identifier));
     c.store->answer = tl::unexpected(AnyError(Cancelled{}));
     c.reload(c.store);
     EXPECT_TRUE(c.center.customKinds().empty());
-    EXPECT_EQ(c.center.selection(), KindChoice::builtIn(AppCategory::prose));
+    EXPECT_EQ(c.center.selection(), KindChoice::normalRules());
 
     c.load({other});
     c.center.setSelection(KindChoice::custom(other.identifier));
     c.reload(nullptr);
     EXPECT_TRUE(c.center.customKinds().empty());
-    EXPECT_EQ(c.center.selection(), KindChoice::builtIn(AppCategory::prose));
+    EXPECT_EQ(c.center.selection(), KindChoice::normalRules());
+}
+
+TEST(AppFormattingCenter, AReloadNeverArmsASpentOverrideAgain) {
+    Center c;
+    auto notes = kind("Notes", "email", {"Be brief."});
+    c.load({notes});
+    c.center.setSelection(KindChoice::custom(notes.identifier));
+    c.slot->take(); // the next dictation used it
+    c.load({});
+    EXPECT_EQ(c.slot->value(), Slot{});
+    EXPECT_EQ(c.center.selection(), KindChoice::normalRules());
+
+    // A built-in choice the dictation spent stays spent through a reload.
+    c.center.setSelection(KindChoice::builtIn(AppCategory::email));
+    c.slot->take();
+    c.reload(nullptr);
+    EXPECT_EQ(c.slot->value(), Slot{});
+    EXPECT_EQ(c.center.selection(), KindChoice::builtIn(AppCategory::email));
 }
 
 TEST(AppFormattingCenter, LabelsAndMarks) {
