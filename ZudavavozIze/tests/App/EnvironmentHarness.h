@@ -20,7 +20,9 @@
 #include "Platform/Workspace/WakeNotifier.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/App/LoggingPill.h"
+#include "ZudavavozIze/Session/EventTapRunner.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
+#include "DictationCore/Concurrency/Spawn.h"
 
 #include <memory>
 #include <mutex>
@@ -137,6 +139,14 @@ struct EnvironmentHarness {
         for (auto& [key, value] : values) storage->setValue(value, key);
     }
     ~EnvironmentHarness() {
+        // The key watch runs on a thread of its own: end it before the fakes go.
+        if (environment) {
+            spawnDetached(scheduler.main(), [](std::shared_ptr<EventTapHotkeyMonitor> m) -> Task<void> {
+                co_await m->stop();
+            }(environment->hotkeyMonitor()));
+            scheduler.runUntil([] { return EventTapRunner::liveThreadCountForTesting() == 0; },
+                               std::chrono::seconds(10));
+        }
         environment.reset();
         scheduler.advance(seconds(7200));
         scheduler.runUntilIdle();
