@@ -110,7 +110,8 @@ int dictateFile(QApplication& app, const DictateFileRequest& request) {
         return 1;
     }
     std::shared_ptr<platform::WavFileInputEngine> input = std::move(*opened);
-    LinuxAppServices linuxServices(LinuxAppServices::Choices{input, false});
+    // Lives until the process ends, as the application's objects do.
+    auto& linuxServices = *new LinuxAppServices(LinuxAppServices::Choices{input, false});
     AppServices services = linuxServices.services();
     fillShellServices(services);
     if (request.print) {
@@ -123,8 +124,8 @@ int dictateFile(QApplication& app, const DictateFileRequest& request) {
     auto storage = std::make_shared<OverlaySettingsStorage>(
         platform::UserDefaultsSettingsStorage::open(std::nullopt, std::string(platform::UserDefaultsSettingsStorage::applicationPrefix)));
     if (request.engine) storage->setValue(SettingValue::ofString(*request.engine), SettingKeys::speechEngine.name);
-    DictationAppDelegate delegate(SettingsStore(storage), std::move(services), nullptr, DictationAppDelegate::Shell{},
-                                  AppEnvironment::Options{false, false});
+    auto& delegate = *new DictationAppDelegate(SettingsStore(storage), std::move(services), nullptr,
+                                               DictationAppDelegate::Shell{}, AppEnvironment::Options{false, false});
     delegate.applicationDidFinishLaunching();
 
     int status = 1;
@@ -142,35 +143,47 @@ int dictateFile(QApplication& app, const DictateFileRequest& request) {
     return status;
 }
 
-int runApplication(QApplication& app) {
-    LinuxAppServices linuxServices;
-    AppServices services = linuxServices.services();
-    fillShellServices(services);
-    auto tray = std::make_unique<TrayIcon>();
+// The application's objects live until the process ends: nothing is torn
+// down at quit (threads of the pools may still be finishing work), the
+// process just ends once the delegate has put the audio back.
+struct Application {
+    LinuxAppServices services;
+    TrayIcon tray;
     std::shared_ptr<TrayPresentation> presentation;
-    DictationAppDelegate* delegatePointer = nullptr;
+    std::unique_ptr<DictationAppDelegate> delegate;
+};
+
+int runApplication(QApplication& app) {
+    auto* application = new Application();
+    AppServices services = application->services.services();
+    fillShellServices(services);
     DictationAppDelegate::Shell shell;
     shell.terminate = services.terminate;
-    shell.applyPresentation = [&] {
-        presentation = TrayPresentation::make(delegatePointer->environment(), *tray);
-        presentation->apply();
+    shell.applyPresentation = [application] {
+        application->presentation = TrayPresentation::make(application->delegate->environment(), application->tray);
+        application->presentation->apply();
     };
-    shell.showItself = [&] {
-        tray->showMessage("Quillotte", delegatePointer->environment()->triggerHint());
+    shell.showItself = [application] {
+        application->tray.showMessage("Quillotte", application->delegate->environment()->triggerHint());
     };
     shell.visibleWindowCount = [] { return visibleWindowCount(); };
-    DictationAppDelegate delegate(platform::userDefaultsSettingsStore(), std::move(services),
-                                  std::make_shared<platform::DBusSingleInstance>(), shell);
-    delegatePointer = &delegate;
+    application->delegate = std::make_unique<DictationAppDelegate>(
+        platform::userDefaultsSettingsStore(), std::move(services), std::make_shared<platform::DBusSingleInstance>(), shell);
+    DictationAppDelegate& delegate = *application->delegate;
     if (!delegate.applicationDidFinishLaunching()) return 0;
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&delegate] { delegate.applicationWillTerminate(); });
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, [&delegate](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) delegate.applicationDidBecomeActive();
     });
-    const int status = app.exec();
-    presentation.reset();
-    tray.reset();
-    return status;
+    return app.exec();
+}
+
+// Ends the process without running destructors of the application's
+// objects (see Application).
+[[noreturn]] void endProcess(int status) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 }
 
 } // namespace
@@ -207,6 +220,6 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     quitOnTerminationSignals(app);
 
-    if (request) return dictateFile(app, *request);
-    return runApplication(app);
+    if (request) endProcess(dictateFile(app, *request));
+    endProcess(runApplication(app));
 }

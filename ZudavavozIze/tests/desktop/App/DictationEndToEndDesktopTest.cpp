@@ -99,3 +99,41 @@ INSTANTIATE_TEST_SUITE_P(Toolkits, DictationEndToEnd, ::testing::Values(FieldToo
 
 } // namespace
 } // namespace quillotte
+
+namespace quillotte {
+namespace {
+
+TEST(ApplicationStart, ASecondStartAsksTheFirstToShowItselfAndEnds) {
+    if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
+    auto first = testing::AppProcess::start({});
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(first->waitForLog("launched, onboarding completed"));
+    auto second = testing::AppProcess::start({{}, {}, first->home()});
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->waitForExit(), 0);
+    EXPECT_TRUE(first->waitForLog("reopen, visible windows"));
+    EXPECT_EQ(second->log().find("launched"), std::string::npos);
+    EXPECT_EQ(first->terminate(), 0);
+}
+
+// No display, no session bus, no sound server: it starts, says what is
+// missing, and ends cleanly when asked.
+TEST(ApplicationStart, WithNothingOfTheDesktopItStillStartsAndSaysWhatIsMissing) {
+    auto app = testing::AppProcess::start({{},
+                                           {{"DISPLAY", std::nullopt},
+                                            {"WAYLAND_DISPLAY", std::nullopt},
+                                            {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus"},
+                                            {"PULSE_SERVER", "unix:/nonexistent/pulse"},
+                                            {"AT_SPI_BUS_ADDRESS", std::nullopt}},
+                                           {}});
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(app->waitForLog("launched, onboarding completed"));
+    EXPECT_TRUE(app->waitForLog("no X display with XTest"));
+    EXPECT_TRUE(app->waitForLog("no sound server"));
+    EXPECT_TRUE(app->waitForLog("the trigger is not running: "));
+    EXPECT_TRUE(app->waitForLog("status item waveform: Quillotte The trigger is not running: "));
+    EXPECT_EQ(app->terminate(), 0);
+}
+
+} // namespace
+} // namespace quillotte
