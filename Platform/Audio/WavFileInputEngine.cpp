@@ -101,6 +101,12 @@ bool WavFileInputEngine::hasPlayedToEnd() const {
     return ended_;
 }
 
+void WavFileInputEngine::rewind() {
+    std::lock_guard lock(mutex_);
+    nextFrame_ = 0;
+    ended_ = false;
+}
+
 double WavFileInputEngine::durationSeconds() const {
     return double(sound_.samples.size() / sound_.channels) / double(sound_.sampleRate);
 }

@@ -44,6 +44,8 @@ public:
     // went to the tap.
     void setEndHandler(std::function<void()> handler);
     bool hasPlayedToEnd() const;
+    // Plays the recording again from its start at the next buffer.
+    void rewind();
     // The recording's length.
     double durationSeconds() const;
 

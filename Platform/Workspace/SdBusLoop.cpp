@@ -68,12 +68,13 @@ void SdBusLoop::run() {
             lost_ = true;
             return;
         }
-        int waitMs = 1000;
+        // No deadline: wait for the bus or the eventfd, however long.
+        int waitMs = -1;
         if (deadline != UINT64_MAX) {
             timespec now{};
             clock_gettime(CLOCK_MONOTONIC, &now);
             const std::uint64_t nowUs = std::uint64_t(now.tv_sec) * 1000000u + std::uint64_t(now.tv_nsec) / 1000u;
-            waitMs = deadline <= nowUs ? 0 : int(std::min<std::uint64_t>((deadline - nowUs + 999) / 1000, 1000));
+            waitMs = deadline <= nowUs ? 0 : int(std::min<std::uint64_t>((deadline - nowUs + 999) / 1000, 60000));
         }
         pollfd fds[2] = {{fd, events, 0}, {wakeFd_, POLLIN, 0}};
         ::poll(fds, 2, waitMs);

@@ -20,8 +20,8 @@ namespace quillotte::platform {
 // Handlers must only hand work over (post to an executor), never block.
 //
 // The bus address follows the usual variables (DBUS_SESSION_BUS_ADDRESS,
-// DBUS_SYSTEM_BUS_ADDRESS). The thread waits on the connection and an
-// eventfd in slices of at most one second; the destructor wakes and joins it.
+// DBUS_SYSTEM_BUS_ADDRESS). The thread sleeps on the connection and an
+// eventfd until either has something; the destructor wakes and joins it.
 class SdBusLoop {
 public:
     enum class Bus { session, system };

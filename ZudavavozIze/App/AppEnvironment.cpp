@@ -3,6 +3,7 @@
 #include "DictationCore/Concurrency/RunBlocking.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationSpeech/Apple/AppleTranscriberEngine.h"
+#include "ZudavavozIze/App/GrantCache.h"
 #include "ZudavavozIze/App/LoggingPill.h"
 #include "ZudavavozIze/Insertion/AccessibilityGate.h"
 #include "ZudavavozIze/Session/AccessibilityCaretContextReader.h"
@@ -16,6 +17,10 @@
 namespace quillotte {
 
 namespace {
+
+// How long an answer about a grant is trusted: well inside the watchers'
+// one-second step, well beyond one dictation's many checks.
+constexpr Duration grantLifetime = milliseconds(500);
 
 // The workspace of a session without a display: nothing is ever in front.
 class NoWorkspace final : public platform::Workspace {
@@ -62,6 +67,9 @@ AppEnvironment::EngineServices AppEnvironment::engineServices() const {
 void AppEnvironment::build() {
     AppServices& s = services_;
     if (!s.workspace) s.workspace = std::make_shared<NoWorkspace>();
+    // Asked several times per dictation; see GrantCache.
+    s.keyboard = std::make_shared<CachedKeyboardAccess>(s.keyboard, *s.uptimeClock, grantLifetime);
+    s.textFields = std::make_shared<CachedTextFieldAccess>(s.textFields, *s.uptimeClock, grantLifetime);
 
     // The ducker first of all.
     UptimeClock* uptime = s.uptimeClock;
