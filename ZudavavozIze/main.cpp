@@ -19,6 +19,7 @@
 #include "ZudavavozIze/App/OverlaySettingsStorage.h"
 #include "ZudavavozIze/App/StandardOutputInserter.h"
 #include "ZudavavozIze/App/Tray/TrayIcon.h"
+#include "ZudavavozIze/App/Tray/TrayMenu.h"
 #include "ZudavavozIze/App/Tray/TrayPresentation.h"
 
 #include <QApplication>
@@ -150,6 +151,7 @@ struct Application {
     LinuxAppServices services;
     TrayIcon tray;
     std::shared_ptr<TrayPresentation> presentation;
+    std::unique_ptr<TrayMenu> menu;
     std::unique_ptr<DictationAppDelegate> delegate;
 };
 
@@ -159,7 +161,10 @@ int runApplication(QApplication& app) {
     fillShellServices(services);
     DictationAppDelegate::Shell shell;
     shell.terminate = services.terminate;
-    shell.applyPresentation = [application] {
+    shell.applyPresentation = [application, terminate = services.terminate] {
+        application->menu = std::make_unique<TrayMenu>(*application->delegate->formatting(),
+                                                       application->services.main(), terminate);
+        application->tray.setMenu(*application->menu);
         application->presentation = TrayPresentation::make(application->delegate->environment(), application->tray);
         application->presentation->apply();
     };

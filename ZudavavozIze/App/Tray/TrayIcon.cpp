@@ -1,5 +1,7 @@
 #include "ZudavavozIze/App/Tray/TrayIcon.h"
 
+#include "ZudavavozIze/App/Tray/TrayMenuImpl.h"
+
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
@@ -78,6 +80,8 @@ void TrayIcon::setToolTip(const std::string& text) {
 }
 
 void TrayIcon::show() { d->icon.show(); }
+
+void TrayIcon::setMenu(TrayMenu& menu) { d->icon.setContextMenu(&menu.d->menu); }
 
 void TrayIcon::showMessage(const std::string& title, const std::string& text) {
     d->icon.showMessage(QString::fromStdString(title), QString::fromStdString(text), d->icon.icon(), 5000);

@@ -10,6 +10,8 @@ namespace quillotte {
 // or an XEmbed tray): a symbol drawn for its name and a tooltip of a few
 // lines. It only shows what it is given. Needs the Qt application object;
 // main thread only.
+class TrayMenu;
+
 class TrayIcon {
 public:
     TrayIcon();
@@ -25,6 +27,8 @@ public:
     void setSymbol(const std::string& symbolName);
     void setToolTip(const std::string& text);
     void show();
+    // The menu the icon opens; it outlives the icon's use of it.
+    void setMenu(TrayMenu& menu);
     // A short message from the icon (a balloon where the tray shows them).
     void showMessage(const std::string& title, const std::string& text);
 
