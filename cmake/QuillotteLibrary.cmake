@@ -1,6 +1,7 @@
 # quillotte_library(NAME [SOURCE_DIR dir] [DEPS targets...] [TEST_DEPS targets...])
-# Builds every .cpp below the library's folder (tests/ and tools/ excepted)
-# into one static library, and every .cpp below tests/ into one gtest
+# Builds every .cpp below the library's folder (tests/ and tools/ excepted,
+# and a main.cpp, which its CMakeLists.txt builds into a program) into one
+# static library, and every .cpp below tests/ into one gtest
 # executable whose cases are each a ctest entry (tests/desktop/ apart, see
 # below). Every header is also compiled on its own once, so none depends on
 # what its includer included first.
@@ -13,7 +14,7 @@ function(quillotte_library name)
     set(ARG_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_SOURCE_DIR}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "/(tests|tools)/")
+  list(FILTER sources EXCLUDE REGEX "/(tests|tools)/|/main\\.cpp$")
   if(sources)
     add_library(${name} STATIC ${sources})
     target_compile_options(${name} PRIVATE ${QUILLOTTE_WARNINGS})

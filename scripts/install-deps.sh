@@ -48,6 +48,10 @@ packages=(
   # buffer, played through libpulse).
   libespeak-ng-dev
   libsqlite3-dev  # the store: history, dictionary, rules and settings in two SQLite databases
+  # The application: a tray host for its icon in the test desktop (no
+  # desktop shell runs there), and the checker of its installed desktop file
+  # and login item.
+  trayer desktop-file-utils
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi

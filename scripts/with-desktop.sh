@@ -4,6 +4,7 @@
 #
 # Started, in order, inside a private D-Bus session (dbus-run-session):
 #   - Xvfb on a free display (no window manager, no TCP);
+#   - trayer, a system tray, so that tray icons have somewhere to go;
 #   - the accessibility bus, with accessibility switched on (IsEnabled);
 #   - a PulseAudio daemon with a private XDG_RUNTIME_DIR: the null sink
 #     "test_out" (default sink; its ".monitor" hears what is played), the pipe
@@ -32,7 +33,7 @@ fi
 here=$(cd "$(dirname "$0")" && pwd)
 
 if [ "${QUILLOTTE_DESKTOP_INNER:-}" != "1" ]; then
-  for tool in dbus-run-session Xvfb xdpyinfo pulseaudio pactl sox dbus-send; do
+  for tool in dbus-run-session Xvfb xdpyinfo xwininfo trayer pulseaudio pactl sox dbus-send; do
     command -v "$tool" >/dev/null || { echo "with-desktop: $tool is missing (run scripts/install-deps.sh)" >&2; exit 127; }
   done
   # dbus-run-session does not pass signals on to its child, so this outer
@@ -136,6 +137,15 @@ wait_for "$startup_timeout" "Xvfb's display number" display_has_number
 display_number=$(head -n 1 "$work/display")
 export DISPLAY=":$display_number"
 wait_for "$startup_timeout" "the X server $DISPLAY" xdpyinfo
+
+# --- system tray --------------------------------------------------------------
+# No desktop shell runs here, so a tray of its own: docked at the bottom
+# right, as narrow as its icons. It takes no focus.
+trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
+  --SetPartialStrut false --transparent false >>"$helper_out" 2>&1 &
+pids+=($!)
+tray_is_up() { xwininfo -root -tree | grep -q '("panel" "trayer")'; }
+wait_for "$startup_timeout" "the system tray" tray_is_up
 
 # --- accessibility bus -------------------------------------------------------
 a11y_launcher=/usr/libexec/at-spi-bus-launcher

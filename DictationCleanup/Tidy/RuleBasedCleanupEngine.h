@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DictationCleanup/Commands/SpokenCommandOptions.h"
 #include "DictationCore/Cleanup/CleanupEngine.h"
 
 #include <string_view>
@@ -7,16 +8,25 @@
 namespace quillotte {
 
 // The clean-up engine that needs no model: every request is answered with
-// the rule-based tidy-up of the transcript. Always available, never fails.
+// the rule-based tidy-up of the transcript, under its spoken-command
+// switches. Always available, never fails.
 class RuleBasedCleanupEngine final : public CleanupEngine {
 public:
     static constexpr std::string_view engineIdentifier = "rule-based";
+
+    explicit RuleBasedCleanupEngine(SpokenCommandOptions options = SpokenCommandOptions::standard())
+        : options_(options) {}
+
+    const SpokenCommandOptions& options() const { return options_; }
 
     std::string identifier() const override;
     Task<CleanupEngineAvailability> availability() override;
     Task<void> prewarm() override;
     [[nodiscard]] Task<tl::expected<std::string, CleanupFailure>> cleanUp(std::string transcript,
                                                                           CleanupContext context) override;
+
+private:
+    SpokenCommandOptions options_;
 };
 
 } // namespace quillotte

@@ -89,10 +89,20 @@ std::string AppFormattingCenter::menuTitle() const {
     return "Next dictation: " + std::string(displayTitle(*tone));
 }
 
+void AppFormattingCenter::dropChosenCustomKind() {
+    // The kind and the tone it brought go together. A clean-up may already
+    // have spent the slot; it is emptied only while it still holds the
+    // dropped kind's override, never armed again by the reload.
+    const bool pending = !slot_->value().isEmpty();
+    nextDictationCustomKind_.set(std::nullopt);
+    nextDictationTone_.set(std::nullopt);
+    if (pending) refreshSlot();
+}
+
 Task<void> AppFormattingCenter::reloadCustomKinds(std::shared_ptr<CustomKindsReading> store) {
     if (!store) {
         setCustomKinds({});
-        setNextDictationCustomKind(std::nullopt);
+        if (nextDictationCustomKind_.get()) dropChosenCustomKind();
         co_return;
     }
     auto read = co_await store->customKinds();
@@ -102,8 +112,7 @@ Task<void> AppFormattingCenter::reloadCustomKinds(std::shared_ptr<CustomKindsRea
                      [](const CustomKindRecord& kind) { return kind.isEnabled; });
     }
     setCustomKinds(std::move(enabled));
-    if (const auto& chosen = nextDictationCustomKind_.get(); chosen && !customKind(*chosen))
-        setNextDictationCustomKind(std::nullopt);
+    if (const auto& chosen = nextDictationCustomKind_.get(); chosen && !customKind(*chosen)) dropChosenCustomKind();
 }
 
 } // namespace quillotte

@@ -48,12 +48,15 @@ public:
     std::vector<std::string> selectedCustomKindRules() const;
 
     // Reads the own kinds again (a failed read counts as none) and drops a
-    // chosen own kind that is gone. Without a store there are none.
+    // chosen own kind that is gone, with the base kind it chose; the slot is
+    // emptied only while it still holds that choice. Without a store there
+    // are none.
     Task<void> reloadCustomKinds(std::shared_ptr<CustomKindsReading> store);
 
 private:
     const CustomKindRecord* customKind(const Uuid& identifier) const;
     void refreshSlot();
+    void dropChosenCustomKind();
 
     std::shared_ptr<ToneOverrideSlot> slot_;
     Observable<std::optional<AppCategory>> nextDictationTone_;

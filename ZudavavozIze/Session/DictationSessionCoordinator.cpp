@@ -41,7 +41,8 @@ DictationSessionCoordinator::DictationSessionCoordinator(Dependencies d)
       nameTagger_(d.nameTagger ? std::move(d.nameTagger) : std::make_shared<platform::RuleNameTagger>()),
       pasteboardText_(std::move(d.pasteboardText)), secureFieldState_(std::move(d.secureFieldState)),
       pillAnnouncement_(std::move(d.pillAnnouncement)), openSettingsPage_(std::move(d.openSettingsPage)),
-      restartApplication_(std::move(d.restartApplication)) {}
+      restartApplication_(std::move(d.restartApplication)), preferredFormat_(std::move(d.preferredFormat)),
+      moveCaretBack_(std::move(d.moveCaretBack)) {}
 
 // --- Small helpers ---
 

@@ -107,7 +107,18 @@ public:
         std::function<std::optional<PillAnnouncement>(const SessionState&, PillProgressHint)> pillAnnouncement;
         std::function<void(SettingsPage)> openSettingsPage;
         std::function<void()> restartApplication;
+        // The capture format the current speech engine wants, for an engine
+        // that is not itself a PreferredAudioFormatProviding; none when it
+        // has none yet. Asked anew whenever capture is prepared.
+        std::function<Task<std::optional<AudioFormat>>(std::shared_ptr<SpeechEngine>)> preferredFormat;
+        // Moves the focused field's caret back over that many characters
+        // (a snippet's "{cursor}" after its text went in); none: the caret
+        // stays at the end.
+        std::function<Task<void>(std::int64_t characters)> moveCaretBack;
     };
+
+    // What capture is prepared for while the engine names no format.
+    static constexpr AudioFormat defaultCaptureFormat{16000, 1};
 
     static std::shared_ptr<DictationSessionCoordinator> make(Dependencies dependencies);
     DictationSessionCoordinator(const DictationSessionCoordinator&) = delete;
@@ -238,6 +249,9 @@ private:
     static Task<void> windDownJob(std::shared_ptr<AudioCapturing> capture);
     static Task<tl::expected<void, AudioCaptureFailure>> runPreparation(Weak weak,
                                                                        std::shared_ptr<AudioCapturing> capture);
+    static Task<std::optional<AudioFormat>> askPreferredFormat(
+        std::shared_ptr<SpeechEngine> engine,
+        std::function<Task<std::optional<AudioFormat>>(std::shared_ptr<SpeechEngine>)> ask);
     static Task<void> runCapture(Weak weak, std::string bundleIdentifier, std::uint64_t session);
     static Task<void> levelLoop(Weak weak, AsyncStream<AudioLevel> levels);
     static Task<void> runFinaliseStage(Weak weak, std::uint64_t session);
@@ -248,7 +262,7 @@ private:
     static Task<void> runCleanupStage(Weak weak, std::uint64_t session, std::string transcript);
     static Task<void> runInsertionStage(Weak weak, std::uint64_t session, InsertionChain chain, std::string text,
                                         InsertionTarget target, std::optional<std::string> replaced,
-                                        std::vector<Uuid> snippetIdentifiers);
+                                        std::vector<Uuid> snippetIdentifiers, std::int64_t charactersAfterCaret);
     static Task<void> dismissAfterDelay(Weak weak, ContinuousClock* clock);
     static Task<void> writeHistoryRow(std::shared_ptr<HistoryWriting> history, DictationDraft draft,
                                       platform::Logger log, platform::Signposter signposts);
@@ -277,6 +291,8 @@ private:
     std::function<std::optional<PillAnnouncement>(const SessionState&, PillProgressHint)> pillAnnouncement_;
     std::function<void(SettingsPage)> openSettingsPage_;
     std::function<void()> restartApplication_;
+    std::function<Task<std::optional<AudioFormat>>(std::shared_ptr<SpeechEngine>)> preferredFormat_;
+    std::function<Task<void>(std::int64_t)> moveCaretBack_;
     const platform::Logger log_{"Coordinator"};
     const platform::Signposter signposts_{"Session"};
 

@@ -11,6 +11,7 @@
 #include "DictationCore/Insertion/CaretContextPolicy.h"
 #include "DictationCore/Personalization/ReplacementEngine.h"
 #include "DictationCore/Session/DictationDelivery.h"
+#include "DictationCore/Text/Graphemes.h"
 #include "DictationCore/Text/Snippets/SnippetMatcher.h"
 #include "DictationCore/Text/Words/WordTokenizer.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
@@ -227,6 +228,9 @@ void DictationSessionCoordinator::cleanUpAndInsert(std::string text, bool isRaw,
     setPreview(text, false);
     std::vector<Uuid> snippetIdentifiers;
     std::optional<std::string> replaced;
+    // Where a snippet's "{cursor}" put the caret, counted from the end: the
+    // joining below changes only the head of the text.
+    std::int64_t charactersAfterCaret = 0;
     const std::optional<ActiveSession>& session = active_.get();
     if (!isFinalText) {
         if (isRaw) {
@@ -248,6 +252,10 @@ void DictationSessionCoordinator::cleanUpAndInsert(std::string text, bool isRaw,
         SnippetExpansionResult expanded = SnippetMatcher::expand(text, placeholders, snippetContext);
         text = std::move(expanded.text);
         snippetIdentifiers = std::move(expanded.expandedSnippetIDs);
+        if (expanded.caretOffset) {
+            const std::size_t total = characterCount(text);
+            if (*expanded.caretOffset < total) charactersAfterCaret = std::int64_t(total - *expanded.caretOffset);
+        }
         if (!(active_.get() && active_.get()->isStandaloneCommand)) {
             SentenceJoin::Continued joined = joinWithTextBeforeCaret(text);
             text = joined.result.text;
@@ -274,13 +282,14 @@ void DictationSessionCoordinator::cleanUpAndInsert(std::string text, bool isRaw,
     InsertionTarget target{bundleIdentifier, false, false};
     stageTask_.set(spawn(main_, runInsertionStage(weak_from_this(), sessionNumber_, std::move(chain), std::move(text),
                                                   std::move(target), std::move(replaced),
-                                                  std::move(snippetIdentifiers))));
+                                                  std::move(snippetIdentifiers), charactersAfterCaret)));
 }
 
 Task<void> DictationSessionCoordinator::runInsertionStage(Weak weak, std::uint64_t session, InsertionChain chain,
                                                           std::string text, InsertionTarget target,
                                                           std::optional<std::string> replaced,
-                                                          std::vector<Uuid> snippetIdentifiers) {
+                                                          std::vector<Uuid> snippetIdentifiers,
+                                                          std::int64_t charactersAfterCaret) {
     auto self = weak.lock();
     if (!self) co_return;
     ContinuousClock* clock = self->continuousClock_;
@@ -295,6 +304,15 @@ Task<void> DictationSessionCoordinator::runInsertionStage(Weak weak, std::uint64
     const InsertionOutcome::Inserted* inserted = outcome ? outcome->getIf<InsertionOutcome::Inserted>() : nullptr;
     if (inserted) {
         const InsertionStrategy strategy = inserted->strategy;
+        if (charactersAfterCaret > 0 && strategy != InsertionStrategy::copyOnly && self->moveCaretBack_) {
+            // A snippet asked for the caret inside its text: the inserters
+            // leave it after the text, so it goes back that far.
+            std::function<Task<void>(std::int64_t)> moveBack = self->moveCaretBack_;
+            self.reset();
+            co_await moveBack(charactersAfterCaret);
+            self = weak.lock();
+            if (!self || !self->isCurrentSession(session)) co_return;
+        }
         self->updateActive([strategy](ActiveSession& s) { s.insertionStrategy = std::string(rawValue(strategy)); });
         self->lastInsertedText_.set(text);
         self->rememberDelivery(text, strategy, replaced);

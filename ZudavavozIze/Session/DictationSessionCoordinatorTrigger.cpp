@@ -163,15 +163,31 @@ Task<tl::expected<void, AudioCaptureFailure>> DictationSessionCoordinator::prepa
 
 Task<tl::expected<void, AudioCaptureFailure>> DictationSessionCoordinator::runPreparation(
     Weak weak, std::shared_ptr<AudioCapturing> capture) {
-    std::optional<AudioFormat> format;
-    std::shared_ptr<PreferredAudioFormatProviding> provider;
-    if (auto self = weak.lock()) provider = std::dynamic_pointer_cast<PreferredAudioFormatProviding>(self->speechEngine_);
-    if (provider) {
-        std::optional<AudioFormat> wanted = co_await provider->preferredFormat();
-        format = wanted;
+    // The engine in use now, not the one of start-up: a replaced engine may
+    // want another format, and capture is prepared again for it.
+    std::shared_ptr<SpeechEngine> engine;
+    std::function<Task<std::optional<AudioFormat>>(std::shared_ptr<SpeechEngine>)> ask;
+    if (auto self = weak.lock()) {
+        engine = self->speechEngine_;
+        ask = self->preferredFormat_;
     }
+    std::optional<AudioFormat> wanted = co_await askPreferredFormat(std::move(engine), std::move(ask));
+    const AudioFormat format = wanted.value_or(defaultCaptureFormat);
     tl::expected<void, AudioCaptureFailure> prepared = co_await capture->prepare(format);
     co_return prepared;
+}
+
+Task<std::optional<AudioFormat>> DictationSessionCoordinator::askPreferredFormat(
+    std::shared_ptr<SpeechEngine> engine,
+    std::function<Task<std::optional<AudioFormat>>(std::shared_ptr<SpeechEngine>)> ask) {
+    if (!engine) co_return std::nullopt;
+    if (auto provider = std::dynamic_pointer_cast<PreferredAudioFormatProviding>(engine)) {
+        std::optional<AudioFormat> format = co_await provider->preferredFormat();
+        co_return format;
+    }
+    if (!ask) co_return std::nullopt;
+    std::optional<AudioFormat> format = co_await ask(std::move(engine));
+    co_return format;
 }
 
 void DictationSessionCoordinator::applyCaptureSettings() {

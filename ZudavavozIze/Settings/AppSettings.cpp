@@ -1,6 +1,7 @@
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 #include "DictationCore/Insertion/InsertionDenyList.h"
+#include "DictationCore/Settings/EngineIdentifiers.h"
 #include "DictationCore/Settings/SettingKeys.h"
 #include "ZudavavozIze/Settings/AppSettingKeys.h"
 
@@ -89,6 +90,15 @@ AppSettings::AppSettings(SettingsStore store)
       inputDeviceUID(store_, A::inputDeviceUID),
       lastSettingsPane(store_, A::lastSettingsPane),
       isSidebarCollapsed(store_, A::isSidebarCollapsed) {}
+
+bool AppSettings::hasStoredSpeechEngine() const {
+    return store_.storage()->value(K::speechEngine.name).has_value();
+}
+
+std::string AppSettings::effectiveSpeechEngineIdentifier(bool whisperModelFound) const {
+    if (hasStoredSpeechEngine()) return speechEngineIdentifier.get();
+    return std::string(whisperModelFound ? whisperEngineIdentifier : appleDictationTranscriberIdentifier);
+}
 
 HotkeyConfiguration AppSettings::hotkeyConfiguration() const {
     constexpr std::int64_t floorMilliseconds = 50;

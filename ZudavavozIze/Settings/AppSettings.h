@@ -119,6 +119,17 @@ public:
     static InsertionOverrideTable insertionOverrideTable(std::string_view text);
     static std::string insertionOverrideText(const InsertionOverrideTable& table);
 
+    // The speech engine the application runs, the one answer that the engine
+    // factory builds and the settings side compares with: the stored choice
+    // (a stored "coreai" read as the Whisper engine) when something is
+    // stored, else the default: the Whisper engine once its model is on disk
+    // (`whisperModelFound`), the dictation transcriber before that. The
+    // catalogue's own default is not what runs when nothing is stored, so
+    // `speechEngineIdentifier` alone does not say which engine runs.
+    std::string effectiveSpeechEngineIdentifier(bool whisperModelFound) const;
+    // Whether the user ever stored a speech engine choice.
+    bool hasStoredSpeechEngine() const;
+
     // True when the built-in never-type-into list names the application and
     // the table has no entry for it. Reads `insertionOverrides`.
     bool isDenyListed(std::string_view bundleIdentifier) const;

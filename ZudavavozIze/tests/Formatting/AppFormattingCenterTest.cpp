@@ -1,4 +1,5 @@
 #include "ZudavavozIze/Formatting/AppFormattingCenter.h"
+#include "ZudavavozIze/Formatting/ToneOverridePicker.h"
 
 #include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
@@ -107,23 +108,42 @@ TEST(AppFormattingCenter, AReloadDropsAChosenKindThatIsGoneOrUnreadable) {
     EXPECT_EQ(c.center.selection(), KindChoice::custom(notes.identifier)) << "still present: nothing changes";
     EXPECT_EQ(c.slot->value(), (Slot{AppCategory::email, notes.rules}));
 
+    // Gone while its override still waits: the choice and the override go.
     notes.isEnabled = false;
     c.load({notes, other});
     EXPECT_EQ(c.center.nextDictationCustomKind(), std::nullopt);
-    EXPECT_EQ(c.center.selection(), KindChoice::builtIn(AppCategory::email));
-    EXPECT_EQ(c.slot->value(), (Slot{AppCategory::email, {}}));
+    EXPECT_EQ(c.center.selection(), KindChoice::normalRules());
+    EXPECT_EQ(c.slot->value(), Slot{});
 
     c.center.setSelection(KindChoice::custom(other.identifier));
     c.store->answer = tl::unexpected(AnyError(Cancelled{}));
     c.reload(c.store);
     EXPECT_TRUE(c.center.customKinds().empty());
-    EXPECT_EQ(c.center.selection(), KindChoice::builtIn(AppCategory::prose));
+    EXPECT_EQ(c.center.selection(), KindChoice::normalRules());
 
     c.load({other});
     c.center.setSelection(KindChoice::custom(other.identifier));
     c.reload(nullptr);
     EXPECT_TRUE(c.center.customKinds().empty());
-    EXPECT_EQ(c.center.selection(), KindChoice::builtIn(AppCategory::prose));
+    EXPECT_EQ(c.center.selection(), KindChoice::normalRules());
+}
+
+TEST(AppFormattingCenter, AReloadNeverArmsASpentOverrideAgain) {
+    Center c;
+    auto notes = kind("Notes", "email", {"Be brief."});
+    c.load({notes});
+    c.center.setSelection(KindChoice::custom(notes.identifier));
+    c.slot->take(); // the next dictation used it
+    c.load({});
+    EXPECT_EQ(c.slot->value(), Slot{});
+    EXPECT_EQ(c.center.selection(), KindChoice::normalRules());
+
+    // A built-in choice the dictation spent stays spent through a reload.
+    c.center.setSelection(KindChoice::builtIn(AppCategory::email));
+    c.slot->take();
+    c.reload(nullptr);
+    EXPECT_EQ(c.slot->value(), Slot{});
+    EXPECT_EQ(c.center.selection(), KindChoice::builtIn(AppCategory::email));
 }
 
 TEST(AppFormattingCenter, LabelsAndMarks) {
@@ -172,6 +192,56 @@ TEST(AppFormattingCenter, TheWrappedCleanupSpendsTheChoiceOnce) {
     EXPECT_EQ(base->contexts[0].appCategory, AppCategory::email);
     EXPECT_EQ(base->contexts[1].appCategory, AppCategory::workChat);
     EXPECT_EQ(c.center.selection(), KindChoice::builtIn(AppCategory::email));
+}
+
+} // namespace
+} // namespace quillotte
+
+namespace quillotte {
+namespace {
+
+std::vector<std::string> labels(const std::vector<ToneOverridePicker::Row>& rows) {
+    std::vector<std::string> out;
+    for (const auto& row : rows) out.push_back(row.isDivider ? "---" : row.label);
+    return out;
+}
+
+TEST(ToneOverridePicker, ListsNormalRulesTheBuiltInKindsInItsOrderThenTheOwnKinds) {
+    Center c;
+    ToneOverridePicker picker(c.center);
+    EXPECT_EQ(labels(picker.rows()),
+              (std::vector<std::string>{"Normal rules", "---", "AI prompts", "Code and terminal", "Personal messages",
+                                        "Documents", "Email", "Work messages"}));
+    EXPECT_TRUE(picker.rows()[0].isSelected);
+
+    auto notes = kind("Notes", "prose", {"Be brief."});
+    c.load({notes, kind("Off", "email", {}, false)});
+    const auto rows = picker.rows();
+    EXPECT_EQ(labels(rows).back(), "Notes");
+    EXPECT_EQ(labels(rows)[8], "---");
+    EXPECT_EQ(rows.size(), 10u); // the switched-off kind is not there
+}
+
+TEST(ToneOverridePicker, TheControlsShowTheChoiceAndKeepShowingItOnceUsed) {
+    Center c;
+    auto notes = kind("N", "prose", {"Be brief."});
+    c.load({notes});
+    ToneOverrideMenu menu(c.center);
+    NextDictationKindControl control(c.center);
+    menu.picker().choose(KindChoice::builtIn(AppCategory::email));
+    EXPECT_EQ(menu.title(), "Next dictation: Email");
+    EXPECT_EQ(control.label(), "Email");
+    EXPECT_EQ(control.mark(), (KindMarkKind{KindMarkKind::Category{AppCategory::email}}));
+    c.slot->take(); // a dictation used it
+    EXPECT_EQ(menu.title(), "Next dictation: Email");
+
+    control.picker().choose(KindChoice::custom(notes.identifier));
+    EXPECT_EQ(control.label(), "N");
+    EXPECT_EQ(control.mark(), (KindMarkKind{KindMarkKind::Borrowed{AppCategory::prose, "N"}}));
+    EXPECT_EQ(menu.title(), "Next dictation: Documents");
+    const auto rows = menu.picker().rows();
+    EXPECT_TRUE(rows.back().isSelected);
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const auto& r) { return r.isSelected; }), 1);
 }
 
 } // namespace

@@ -34,6 +34,11 @@ struct SessionHarness {
     std::shared_ptr<FakeFrontmost> frontmost = std::make_shared<FakeFrontmost>();
     std::shared_ptr<FakeHotkeyMonitor> monitor = std::make_shared<FakeHotkeyMonitor>();
     std::shared_ptr<DictationSessionCoordinator> coordinator;
+    // The capture format the composition root would answer for an engine.
+    std::function<std::optional<AudioFormat>(const std::shared_ptr<SpeechEngine>&)> formatOf =
+        [](const std::shared_ptr<SpeechEngine>&) { return std::optional<AudioFormat>(); };
+    // How far the caret was moved back after each insertion that asked.
+    std::vector<std::int64_t> caretMoves;
 
     explicit SessionHarness(bool ruleBasedCleanup = false) {
         settings.showsWordsWhileSpeaking = true;
@@ -58,6 +63,8 @@ struct SessionHarness {
         d.sounds = sounds;
         d.frontmost = frontmost;
         d.hotkeyMonitor = monitor;
+        d.preferredFormat = [this](std::shared_ptr<SpeechEngine> engine) { return answerFormat(formatOf(engine)); };
+        d.moveCaretBack = [this](std::int64_t characters) { return recordCaretMove(&caretMoves, characters); };
         coordinator = DictationSessionCoordinator::make(std::move(d));
     }
     ~SessionHarness() {
@@ -67,6 +74,12 @@ struct SessionHarness {
         capture->endStreams();
         scheduler.advance(seconds(7200));
         scheduler.runUntilIdle();
+    }
+
+    static Task<std::optional<AudioFormat>> answerFormat(std::optional<AudioFormat> format) { co_return format; }
+    static Task<void> recordCaretMove(std::vector<std::int64_t>* moves, std::int64_t characters) {
+        moves->push_back(characters);
+        co_return;
     }
 
     MonotonicTime now() { return scheduler.uptimeClock().now(); }

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Platform/Workspace/SingleInstance.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace quillotte::platform {
+
+class SdBusLoop;
+struct SingleInstanceMethods;
+
+// The one copy per session over the session bus: claiming is owning the
+// well-known name (never queued for it, never taking it over), and the
+// running copy serves the method Reopen on /com/zop/quillotte, interface
+// com.zop.quillotte.Application, which a later start calls. The session bus
+// holds only the user's own processes, and Reopen does no more than show the
+// application, so any caller on it is accepted; the caller's process
+// identifier comes from the bus itself, never from the message.
+class DBusSingleInstance final : public SingleInstance {
+public:
+    static constexpr const char* applicationName = "com.zop.quillotte";
+    static constexpr const char* objectPath = "/com/zop/quillotte";
+    static constexpr const char* interfaceName = "com.zop.quillotte.Application";
+
+    // `name` is the well-known name to claim (tests use names of their own).
+    explicit DBusSingleInstance(std::string name = applicationName);
+    ~DBusSingleInstance() override;
+
+    void setReopenHandler(ReopenHandler handler) override;
+    Claim claim() override;
+
+private:
+    friend struct SingleInstanceMethods;
+    struct Served;
+    void reopened(const ReopenRequest& request);
+
+    std::string name_;
+    std::mutex mutex_;
+    ReopenHandler handler_;
+    std::unique_ptr<SdBusLoop> loop_;
+    std::unique_ptr<Served> served_;
+};
+
+} // namespace quillotte::platform

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace quillotte::platform {
+
+// One running copy of the application per user session. The first start
+// claims the application's name; a later start finds it taken, asks the
+// running copy to show itself and ends.
+class SingleInstance {
+public:
+    // A later start that found this one running.
+    struct ReopenRequest {
+        // The process that asked, when the bus could say.
+        std::optional<std::int32_t> senderProcess;
+    };
+    using ReopenHandler = std::function<void(const ReopenRequest&)>;
+
+    enum class Claim {
+        // This process is the one copy; reopen requests reach the handler.
+        claimed,
+        // Another copy holds the name and has been asked to show itself.
+        otherInstance,
+        // No way to tell (no session bus): go on as the one copy.
+        unavailable,
+    };
+
+    virtual ~SingleInstance() = default;
+
+    // Called on the backend's own thread; set it before claim().
+    virtual void setReopenHandler(ReopenHandler handler) = 0;
+    virtual Claim claim() = 0;
+};
+
+} // namespace quillotte::platform

@@ -1,0 +1,203 @@
+#include "ZudavavozIze/App/AppEnvironment.h"
+
+#include "DictationCore/Concurrency/RunBlocking.h"
+#include "DictationCore/Concurrency/Spawn.h"
+#include "DictationSpeech/Apple/AppleTranscriberEngine.h"
+#include "ZudavavozIze/App/GrantCache.h"
+#include "ZudavavozIze/App/LoggingPill.h"
+#include "ZudavavozIze/Insertion/AccessibilityGate.h"
+#include "ZudavavozIze/Session/AccessibilityCaretContextReader.h"
+#include "ZudavavozIze/Session/AudioCaptureAdapter.h"
+#include "ZudavavozIze/Session/AudioDuckerSessionAdapter.h"
+#include "ZudavavozIze/Session/WorkspaceFrontmostApplication.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+
+#include <chrono>
+
+namespace quillotte {
+
+namespace {
+
+// How long an answer about a grant is trusted: well inside the watchers'
+// one-second step, well beyond one dictation's many checks.
+constexpr Duration grantLifetime = milliseconds(500);
+
+// The workspace of a session without a display: nothing is ever in front.
+class NoWorkspace final : public platform::Workspace {
+public:
+    std::optional<platform::RunningApplication> frontmostApplication() override { return std::nullopt; }
+};
+
+// Presses Left as often as asked, on the blocking pool (each press waits
+// for the X server).
+Task<void> pressLeft(std::shared_ptr<platform::KeyPoster> keys, BlockingPool* blocking, std::int64_t count) {
+    co_await runBlocking(*blocking, [keys, count](std::stop_token) {
+        const auto left = keys->keyCode(platform::NamedKey::leftArrow);
+        if (!left) return;
+        for (std::int64_t i = 0; i < count; ++i) {
+            if (!keys->post(*left, true) || !keys->post(*left, false)) return;
+        }
+    });
+}
+
+} // namespace
+
+std::shared_ptr<AppEnvironment> AppEnvironment::make(AppSettings& settings, AppServices services, Options options) {
+    MainExecutor* main = services.main;
+    std::shared_ptr<AppEnvironment> environment(new AppEnvironment(settings, std::move(services), options),
+                                                [main](AppEnvironment* object) {
+                                                    if (main->isCurrent()) {
+                                                        delete object;
+                                                    } else {
+                                                        main->post([object] { delete object; });
+                                                    }
+                                                });
+    environment->build();
+    return environment;
+}
+
+AppEnvironment::AppEnvironment(AppSettings& settings, AppServices services, Options options)
+    : settings_(settings), services_(std::move(services)), options_(options) {}
+
+AppEnvironment::EngineServices AppEnvironment::engineServices() const {
+    return EngineServices{services_.makeActorExecutor, services_.blocking, services_.recognition,
+                          services_.whisperModels};
+}
+
+void AppEnvironment::build() {
+    AppServices& s = services_;
+    if (!s.workspace) s.workspace = std::make_shared<NoWorkspace>();
+    // Asked several times per dictation; see GrantCache.
+    s.keyboard = std::make_shared<CachedKeyboardAccess>(s.keyboard, *s.uptimeClock, grantLifetime);
+    s.textFields = std::make_shared<CachedTextFieldAccess>(s.textFields, *s.uptimeClock, grantLifetime);
+
+    // The ducker first of all.
+    UptimeClock* uptime = s.uptimeClock;
+    audioDucker_ = AudioDucker::make(AudioDucker::Dependencies{
+        s.outputVolume, *s.main, *s.continuousClock, milliseconds(150), milliseconds(500),
+        [uptime] { return double(uptime->now().nanoseconds) / 1e9; }});
+
+    permissions_ = std::make_unique<PermissionProbe>(s.keyboard, s.textFields, s.keys);
+
+    if (options_.opensStore) {
+        // The data store is not part of this build yet; the application runs
+        // without one, as after a store that would not open.
+        log_.error("could not open the store: %{public}s", std::string("this build has no data store"));
+    }
+
+    speechEngine.set(makeSpeechEngine(settings_, engineServices()));
+    cleanupEngine.set(makeCleanupEngine({}, settings_));
+
+    std::shared_ptr<platform::TextFieldAccess> textFields = s.textFields;
+    hotkeyMonitor_ = std::make_shared<EventTapHotkeyMonitor>(
+        settings_.triggerDescriptor(), settings_.swallowsTriggerEvent.get(),
+        EventTapHotkeyMonitor::Dependencies{s.makeActorExecutor(), s.keyboard,
+                                            [textFields] { return textFields->isTrusted(); }, *s.uptimeClock});
+
+    inserters_ = s.inserters ? *s.inserters : makeInserters(settings_, s);
+
+    pill_ = std::make_shared<LoggingPill>();
+    if (pill_->appearance() != settings_.pillAppearance.get()) pill_->setAppearance(settings_.pillAppearance.get());
+
+    AppSettings* settings = &settings_;
+    sounds_ = std::make_shared<SoundCuePlayer>(
+        [settings] {
+            return SoundCueSettings{settings->soundsEnabled.get(),  settings->startCueEnabled.get(),
+                                    settings->stopCueEnabled.get(), settings->doneCueEnabled.get(),
+                                    settings->errorCueEnabled.get(), settings->cueVolumePercent.get()};
+        },
+        *s.cueOutput, *s.main, s.soundsFolder);
+
+    captureEngine_ = AudioCaptureEngine::make(
+        AudioCaptureEngine::Environment{s.makeActorExecutor(), *s.continuousClock, *s.uptimeClock, s.audioInput,
+                                        s.audioDevices, s.microphoneAccessDenied, nullptr, s.blocking},
+        captureOptions(settings_));
+
+    const AccessibilityGate gate(*s.textFields, *s.keyboard);
+    DictationSessionCoordinator::Dependencies d;
+    d.main = s.main;
+    d.background = s.pool;
+    d.continuousClock = s.continuousClock;
+    d.uptimeClock = s.uptimeClock;
+    d.wallClock = s.wallClock;
+    d.settings = &settings_;
+    d.speechEngine = speechEngine.get();
+    d.cleanupEngine = cleanupEngine.get();
+    d.capture = std::make_shared<AudioCaptureAdapter>(captureEngine_);
+    d.inserters = inserters_;
+    d.pill = pill_;
+    d.sounds = sounds_;
+    d.frontmost = std::make_shared<WorkspaceFrontmostApplication>(s.workspace);
+    d.hotkeyMonitor = hotkeyMonitor_;
+    d.ducker = std::make_shared<AudioDuckerSessionAdapter>(audioDucker_);
+    d.caretContext = std::make_shared<AccessibilityCaretContextReader>(AccessibilityCaretContextReader::Dependencies{
+        s.workspace, s.accessibility, s.keyboard, *s.continuousClock, *s.blocking});
+    d.nameTagger = s.nameTagger;
+    std::shared_ptr<platform::Pasteboard> pasteboard = s.pasteboard;
+    d.pasteboardText = [pasteboard] { return pasteboard->string(); };
+    d.secureFieldState = [gate] {
+        return DictationSessionCoordinator::SecureFieldState{false, gate.focusedFieldIsPassword()};
+    };
+    const platform::Logger log = log_;
+    d.openSettingsPage = [log](DictationSessionCoordinator::SettingsPage page) {
+        if (page == DictationSessionCoordinator::SettingsPage::microphonePrivacy)
+            log.notice("the microphone is refused: allow this user to record in the sound settings");
+        else
+            log.notice("keys cannot be watched: on Wayland add the user to the \"input\" group and log in again");
+    };
+    Weak weak = weak_from_this();
+    d.restartApplication = [weak] {
+        if (auto self = weak.lock()) self->relaunchApp();
+    };
+    // The capture format follows the engine in use (asked anew at every
+    // preparation), so a replaced engine gets its own format.
+    d.preferredFormat = [](std::shared_ptr<SpeechEngine> engine) -> Task<std::optional<AudioFormat>> {
+        auto apple = std::dynamic_pointer_cast<AppleTranscriberEngine>(engine);
+        if (!apple) co_return std::nullopt;
+        std::optional<platform::AudioFormat> format = co_await apple->preferredFormat();
+        if (!format || !format->isUsable()) co_return std::nullopt;
+        co_return AudioFormat{format->sampleRate, int(format->channelCount)};
+    };
+    std::shared_ptr<platform::KeyPoster> keys = s.keys;
+    BlockingPool* blocking = s.blocking;
+    d.moveCaretBack = [keys, blocking](std::int64_t count) { return pressLeft(keys, blocking, count); };
+    coordinator_ = DictationSessionCoordinator::make(std::move(d));
+
+    installCallbacks();
+}
+
+void AppEnvironment::installCallbacks() {
+    AppServices& s = services_;
+    Weak weak = weak_from_this();
+    pill_->setActions(
+        [weak] {
+            if (auto self = weak.lock()) self->coordinator_->performPillAction();
+        },
+        [weak] {
+            if (auto self = weak.lock()) self->coordinator_->cancel();
+        });
+    std::weak_ptr<DictationSessionCoordinator> coordinator = coordinator_;
+    pill_->setCurrentState([coordinator]() -> std::pair<SessionState, PillProgressHint> {
+        if (auto c = coordinator.lock()) return {c->sessionState(), c->progressHint()};
+        return {SessionState::idle(), PillProgressHint::onTime};
+    });
+
+    const AccessibilityGate gate(*s.textFields, *s.keyboard);
+    selectionReader_ = std::make_unique<SystemSelectionReader>(
+        SystemSelectionReader::Services{*s.workspace, gate, *s.pasteboard, *s.keys, *s.main, *s.continuousClock},
+        milliseconds(400));
+    previousDictationField_ = std::make_unique<SystemPreviousDictationField>(
+        SystemPreviousDictationField::Services{gate, *s.keys, *selectionReader_, *s.main, *s.continuousClock},
+        [coordinator](std::string text) -> Task<bool> {
+            // Holds the coordinator only for the call, not while waiting.
+            auto c = coordinator.lock();
+            if (!c) return []() -> Task<bool> { co_return false; }();
+            return c->insertThroughChain(std::move(text));
+        });
+    coordinator_->previousDictationField = previousDictationField_.get();
+    // No personalization coordinator yet: nothing watches the field after a
+    // standalone command or takes back a correction, and no underline is
+    // drawn under the words that landed.
+}
+
+} // namespace quillotte

@@ -1,0 +1,84 @@
+#include "ZudavavozIze/App/AppEnvironment.h"
+
+#include "DictationCore/Concurrency/Spawn.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+
+namespace quillotte {
+
+void AppEnvironment::start() {
+    if (started_) return;
+    started_ = true;
+    coordinator_->start();
+    // Without a store: no deny-list rows to seed, no device kind to migrate,
+    // no speaker profile to reload, no personalization or sync to start.
+    reloadSpeakerProfile();
+    if (options_.startsTrigger) startTrigger();
+    observeWake();
+    observeSession();
+    bindAudioDucker();
+    if (pill_->showsRestingIndicator()) pill_->showRestingIndicator();
+    refreshWhisperModelState();
+    warmUpSpeechEngine(true, speechEngine.get());
+    log_.notice("started, build %{public}s, speech %{public}s, cleanup %{public}s", std::string("Direct (release)"),
+                speechEngine.get()->identifier(), cleanupEngine.get()->identifier());
+    observeLoginSetting();
+}
+
+void AppEnvironment::observeWake() {
+    if (isObservingWake.get() || !services_.wake) return;
+    Weak weak = weak_from_this();
+    MainExecutor* main = services_.main;
+    // Told on the bus's thread; the handling is the main executor's.
+    services_.wake->setWakeHandler([weak, main] {
+        main->post([weak] {
+            if (auto self = weak.lock()) self->handleWake();
+        });
+    });
+    isObservingWake.set(true);
+}
+
+void AppEnvironment::setInsertionDenied(bool, std::string) {
+    // The rows live in the personalization store, which this build lacks.
+}
+
+void AppEnvironment::recheckCloudAccount() {
+    // No store, so no sync decision and no account to ask about.
+}
+
+void AppEnvironment::refreshWhisperModelState() {
+    const auto folder = services_.whisperModels ? services_.whisperModels->modelFolder() : std::nullopt;
+    if (folder) {
+        std::string variant = services_.whisperModels->variant().value_or(folder->filename().string());
+        whisperModel.set(WhisperModelState::ready(std::move(variant), services_.whisperModels->folderByteSize(*folder)));
+        return;
+    }
+    const WhisperModelState& state = whisperModel.get();
+    if (state.is<WhisperModelState::Ready>() || state.is<WhisperModelState::Failed>())
+        whisperModel.set(WhisperModelState::notDownloaded());
+}
+
+void AppEnvironment::applyLoginItem() {
+    platform::LoginItem* item = services_.loginItem.get();
+    if (!item || !services_.launcher) return;
+    if (settings_.launchAtLogin.get()) {
+        if (auto made = item->registerExecutable(services_.launcher->currentExecutable()); !made)
+            log_.error("could not add the login item: %{public}s", made.error());
+    } else if (item->isRegistered()) {
+        if (auto removed = item->unregister(); !removed)
+            log_.error("could not remove the login item: %{public}s", removed.error());
+    }
+}
+
+void AppEnvironment::observeLoginSetting() {
+    applyLoginItem();
+    Weak weak = weak_from_this();
+    MainExecutor* main = services_.main;
+    trackObservation([this] { return settings_.launchAtLogin.get(); },
+                     [weak, main] {
+                         main->post([weak] {
+                             if (auto self = weak.lock()) self->observeLoginSetting();
+                         });
+                     });
+}
+
+} // namespace quillotte

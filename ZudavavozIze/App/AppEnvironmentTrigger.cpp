@@ -1,0 +1,144 @@
+#include "ZudavavozIze/App/AppEnvironment.h"
+
+#include "DictationCore/Concurrency/Cancellation.h"
+#include "DictationCore/Concurrency/Sleep.h"
+#include "DictationCore/Concurrency/Spawn.h"
+
+namespace quillotte {
+
+namespace {
+
+constexpr Duration watchInterval = seconds(1);
+
+std::string describe(const HotkeyMonitorError& error) {
+    if (error.is<HotkeyMonitorError::PermissionDenied>()) return "the keyboard may not be watched (permissionDenied)";
+    if (error.is<HotkeyMonitorError::TapCreationFailed>())
+        return "the keyboard watch could not be made (tapCreationFailed)";
+    if (const auto* failed = error.getIf<HotkeyMonitorError::Failed>()) return "failed: " + failed->code;
+    return std::string(caseName(error));
+}
+
+} // namespace
+
+void AppEnvironment::startTrigger() {
+    spawnDetached(*services_.main, triggerStart(weak_from_this(), hotkeyMonitor_));
+}
+
+Task<void> AppEnvironment::triggerStart(Weak weak, std::shared_ptr<EventTapHotkeyMonitor> monitor) {
+    tl::expected<void, HotkeyMonitorError> started = co_await monitor->start();
+    if (started) {
+        auto self = weak.lock();
+        if (!self) co_return;
+        self->triggerFailure_.reset();
+        self->hotkeyProblem.set(std::nullopt);
+        self->checkPostEventRight();
+        co_return;
+    }
+    HotkeyMonitorAvailability availability = co_await monitor->availability();
+    auto self = weak.lock();
+    if (!self) co_return;
+    const std::string description = describe(started.error());
+    // Nothing listens although no grant is missing: that is a problem of its
+    // own, with its reason, and it is tried again after a wake or a change of
+    // the trigger settings (otherwise the tray would say "Hold ... to
+    // dictate" while no key is watched).
+    if (availability.is<HotkeyMonitorAvailability::Available>())
+        availability = HotkeyMonitorAvailability::unavailable(description);
+    self->triggerFailure_ = description;
+    self->hotkeyProblem.set(availability);
+    self->log_.error("the trigger is not running: %{public}s", description);
+    if (availability.is<HotkeyMonitorAvailability::MissingInputMonitoringPermission>())
+        self->watchInputMonitoringGrant();
+}
+
+void AppEnvironment::checkPostEventRight() {
+    if (permissions_->hasPostEventAccess()) return;
+    if (permissions_->isAccessibilityTrusted()) {
+        confirmPostEventRight();
+        return;
+    }
+    hotkeyProblem.set(HotkeyMonitorAvailability::missingAccessibilityPermission());
+    if (!didAskForAccessibility.get()) {
+        didAskForAccessibility.set(true);
+        if (permissions_->hasInputMonitoring()) permissions_->promptForAccessibility();
+    }
+    if (!postEventWatcher.get())
+        postEventWatcher.set(spawn(*services_.main, postEventWatch(weak_from_this(), services_.continuousClock)));
+}
+
+void AppEnvironment::confirmPostEventRight() {
+    if (permissions_->requestPostEvents()) {
+        const auto& problem = hotkeyProblem.get();
+        if (problem && (problem->is<HotkeyMonitorAvailability::MissingAccessibilityPermission>() ||
+                        problem->is<HotkeyMonitorAvailability::NeedsRestartToTypeIntoOtherApps>()))
+            hotkeyProblem.set(std::nullopt);
+        log_.notice("the post-event right is held, text can be typed into other apps");
+        return;
+    }
+    if (const auto& watcher = postEventWatcher.get()) watcher->cancel();
+    postEventWatcher.set(std::nullopt);
+    hotkeyProblem.set(HotkeyMonitorAvailability::needsRestartToTypeIntoOtherApps());
+    log_.info("insertion: accessibility=true postEvent=false, a restart is needed");
+}
+
+Task<void> AppEnvironment::postEventWatch(Weak weak, ContinuousClock* clock) {
+    while (!isCancelled()) {
+        // A cancelled wait still checks once.
+        tl::expected<void, Cancelled> slept = co_await sleep(*clock, watchInterval);
+        (void)slept;
+        auto self = weak.lock();
+        if (!self) co_return;
+        if (self->permissions_->hasPostEventAccess()) {
+            const auto& problem = self->hotkeyProblem.get();
+            if (problem && problem->is<HotkeyMonitorAvailability::MissingAccessibilityPermission>())
+                self->hotkeyProblem.set(std::nullopt);
+            self->log_.notice("Accessibility granted, text can be typed into other apps");
+            self->postEventWatcher.set(std::nullopt);
+            co_return;
+        }
+        if (self->permissions_->isAccessibilityTrusted()) {
+            self->postEventWatcher.set(std::nullopt);
+            self->confirmPostEventRight();
+            co_return;
+        }
+    }
+}
+
+void AppEnvironment::watchInputMonitoringGrant() {
+    if (grantWatcher.get()) return;
+    grantWatcher.set(spawn(*services_.main, inputMonitoringWatch(weak_from_this(), services_.continuousClock)));
+}
+
+Task<void> AppEnvironment::inputMonitoringWatch(Weak weak, ContinuousClock* clock) {
+    while (!isCancelled()) {
+        tl::expected<void, Cancelled> slept = co_await sleep(*clock, watchInterval);
+        (void)slept;
+        auto self = weak.lock();
+        if (!self) co_return;
+        const auto& problem = self->hotkeyProblem.get();
+        if (!problem || !problem->is<HotkeyMonitorAvailability::MissingInputMonitoringPermission>()) {
+            self->grantWatcher.set(std::nullopt);
+            co_return;
+        }
+        if (self->permissions_->hasInputMonitoring()) {
+            self->log_.notice("Input Monitoring granted, starting the trigger");
+            self->grantWatcher.set(std::nullopt);
+            self->startTrigger();
+            co_return;
+        }
+    }
+}
+
+void AppEnvironment::handleWake() {
+    log_.notice("woke, rebuilding the event tap");
+    if (triggerFailure_) {
+        // A monitor that never started has no tap to rebuild: start it.
+        startTrigger();
+        return;
+    }
+    spawnDetached(*services_.main, [](std::shared_ptr<EventTapHotkeyMonitor> monitor) -> Task<void> {
+        co_await monitor->rebuild();
+    }(hotkeyMonitor_));
+}
+
+} // namespace quillotte

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "DictationCore/Concurrency/BlockingPool.h"
+#include "DictationCore/Concurrency/ContinuousClock.h"
+#include "DictationCore/Concurrency/Executor.h"
+#include "DictationCore/Concurrency/MainExecutor.h"
+#include "DictationCore/Concurrency/UptimeClock.h"
+#include "DictationCore/Concurrency/WallClock.h"
+#include "DictationCore/Insertion/TextInserter.h"
+#include "Platform/Accessibility/AccessibilityElement.h"
+#include "Platform/Accessibility/TextFieldAccess.h"
+#include "Platform/Audio/AudioDeviceCatalogue.h"
+#include "Platform/Audio/AudioInputEngine.h"
+#include "Platform/Audio/CueSoundOutput.h"
+#include "Platform/Defaults/UserDefaults.h"
+#include "Platform/Input/KeyPoster.h"
+#include "Platform/Input/KeyboardAccess.h"
+#include "Platform/Language/NameTagger.h"
+#include "Platform/Pasteboard/Pasteboard.h"
+#include "Platform/Speech/SpeechRecognitionSystem.h"
+#include "Platform/Workspace/LoginItem.h"
+#include "Platform/Workspace/ProcessLauncher.h"
+#include "Platform/Workspace/WakeNotifier.h"
+#include "Platform/Workspace/Workspace.h"
+#include "ZudavavozIze/Audio/AudioOutputVolumeControlling.h"
+#include "ZudavavozIze/App/WhisperModelProviding.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quillotte {
+
+// What the composition root is built on: the process's executors and clocks
+// and the desktop's facilities. main() fills it with the Linux backends (or,
+// where a facility is missing, with a stand-in that says so); the tests fill
+// it with fakes. Everything referred to here outlives the environment.
+struct AppServices {
+    MainExecutor* main = nullptr;
+    // The shared concurrent pool (work that never blocks).
+    Executor* pool = nullptr;
+    // Third-party calls that block: model loads, decoding, typing.
+    BlockingPool* blocking = nullptr;
+    ContinuousClock* continuousClock = nullptr;
+    UptimeClock* uptimeClock = nullptr;
+    WallClock* wallClock = nullptr;
+    // A new serial executor for one actor (the capture engine, a speech
+    // engine, the trigger monitor), owned by whoever filled the services.
+    std::function<SerialExecutor&()> makeActorExecutor;
+
+    std::shared_ptr<platform::KeyboardAccess> keyboard;
+    std::shared_ptr<platform::KeyPoster> keys;
+    std::shared_ptr<platform::TextFieldAccess> textFields;
+    std::shared_ptr<platform::Accessibility> accessibility;
+    std::shared_ptr<platform::Workspace> workspace;
+    std::shared_ptr<platform::Pasteboard> pasteboard;
+    std::shared_ptr<platform::SpeechRecognitionSystem> recognition;
+    std::shared_ptr<platform::AudioInputEngine> audioInput;
+    // None: no device list (the default input is used).
+    std::shared_ptr<platform::AudioDeviceCatalogue> audioDevices;
+    std::function<bool()> microphoneAccessDenied;
+    std::shared_ptr<platform::CueSoundOutput> cueOutput;
+    std::filesystem::path soundsFolder;
+    std::shared_ptr<AudioOutputVolumeControlling> outputVolume;
+    // The standard user defaults, for the keys outside the settings prefix.
+    std::shared_ptr<platform::UserDefaults> defaults;
+    std::shared_ptr<WhisperModelProviding> whisperModels;
+    std::shared_ptr<platform::ProcessLauncher> launcher;
+    std::shared_ptr<platform::LoginItem> loginItem;
+    // None: wake from sleep is not noticed (no system bus).
+    std::shared_ptr<platform::WakeNotifier> wake;
+    // None: the rule tagger.
+    std::shared_ptr<platform::NameTagger> nameTagger;
+
+    // The application object's part: quitting, and whether a window or the
+    // panel of the application is on screen. Empty in tests.
+    std::function<void()> terminate;
+    std::function<bool()> isAppSurfaceVisible;
+    std::function<void()> activate;
+    // A test or screenshot run of the process: no launch work, no restart.
+    bool runsUnderTestHost = false;
+    // Replaces the inserters (the --print road prints instead of typing).
+    std::optional<std::vector<std::shared_ptr<TextInserter>>> inserters;
+};
+
+} // namespace quillotte

@@ -1,0 +1,100 @@
+#include "ZudavavozIze/App/DictateFileRoad.h"
+
+#include "DictationCore/Concurrency/Sleep.h"
+#include "ZudavavozIze/Formatting/KindChoice.h"
+
+#include <cstring>
+
+namespace quillotte {
+
+namespace DictateFileRoad {
+
+Parsed parse(int argc, const char* const* argv) {
+    Parsed parsed;
+    DictateFileRequest request;
+    bool dictates = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (argument == "--dictate-file" && hasValue) {
+            request.file = argv[++i];
+            dictates = true;
+        } else if (argument == "--engine" && hasValue) {
+            request.engine = argv[++i];
+        } else if (argument == "--kind" && hasValue) {
+            request.kind = fromRawValue<AppCategory>(argv[++i]);
+            if (!request.kind) {
+                parsed.error = std::string("unknown writing kind: ") + argv[i];
+                return parsed;
+            }
+        } else if (argument == "--print") {
+            request.print = true;
+        } else {
+            parsed.error = "unexpected argument: " + std::string(argument);
+            return parsed;
+        }
+    }
+    if (!dictates) {
+        parsed.error = "--dictate-file FILE.wav is missing";
+        return parsed;
+    }
+    parsed.request = std::move(request);
+    return parsed;
+}
+
+Task<DictateFileOutcome> dictate(DictationAppDelegate* delegate, std::shared_ptr<platform::WavFileInputEngine> input,
+                                 std::optional<AppCategory> kind, Duration limit) {
+    const std::shared_ptr<AppEnvironment> environment = delegate->environment();
+    const std::shared_ptr<DictationSessionCoordinator> coordinator = environment->coordinator();
+    ContinuousClock& clock = *environment->services().continuousClock;
+    UptimeClock& uptime = *environment->services().uptimeClock;
+    DictateFileOutcome outcome;
+    if (kind && delegate->formatting()) delegate->formatting()->setSelection(KindChoice::builtIn(*kind));
+
+    coordinator->handleHotkeyEvent(HotkeyEvent::triggerDown(uptime.now()));
+    const Instant playDeadline = clock.now() + limit;
+    while (!input->hasPlayedToEnd()) {
+        if (clock.now() > playDeadline) {
+            outcome.problem = "the recording did not play within the time limit";
+            co_return outcome;
+        }
+        tl::expected<void, Cancelled> slept = co_await sleep(clock, milliseconds(10));
+        (void)slept;
+    }
+    // Speakers leave a moment of quiet before they let go.
+    tl::expected<void, Cancelled> tail = co_await sleep(clock, milliseconds(250));
+    (void)tail;
+    outcome.keyUpAt = uptime.now().nanoseconds;
+    coordinator->handleHotkeyEvent(HotkeyEvent::triggerUp(uptime.now()));
+
+    const Instant settleDeadline = clock.now() + limit;
+    while (clock.now() <= settleDeadline) {
+        const SessionState state = coordinator->sessionState();
+        if (state.is<SessionState::Done>()) {
+            outcome.delivered = true;
+            outcome.deliveredAt = uptime.now().nanoseconds;
+            co_return outcome;
+        }
+        if (const auto* blocked = state.getIf<SessionState::BlockedInsertion>()) {
+            outcome.problem = "the text could not be typed and was copied instead: " +
+                              std::string(caseName(blocked->reason));
+            co_return outcome;
+        }
+        if (const auto* error = state.getIf<SessionState::Error>()) {
+            outcome.problem = DictationSessionCoordinator::sessionErrorDescription(error->error);
+            co_return outcome;
+        }
+        if (state.is<SessionState::Idle>() || state.is<SessionState::Armed>()) {
+            outcome.problem = "nothing was inserted";
+            co_return outcome;
+        }
+        tl::expected<void, Cancelled> slept = co_await sleep(clock, milliseconds(2));
+        (void)slept;
+    }
+    outcome.problem = "the dictation did not finish within the time limit";
+    co_return outcome;
+}
+
+} // namespace DictateFileRoad
+
+} // namespace quillotte

@@ -1,0 +1,100 @@
+#include "ZudavavozIze/App/DictationAppDelegate.h"
+
+#include "DictationCore/Concurrency/Spawn.h"
+
+#include <fstream>
+
+namespace quillotte {
+
+namespace {
+
+// The program name of a process, from /proc; none when it cannot be read.
+std::optional<std::string> programOf(std::int32_t process) {
+    std::ifstream comm("/proc/" + std::to_string(process) + "/comm");
+    std::string name;
+    if (!comm || !std::getline(comm, name) || name.empty()) return std::nullopt;
+    return name;
+}
+
+} // namespace
+
+DictationAppDelegate::DictationAppDelegate(SettingsStore store, AppServices services,
+                                           std::shared_ptr<platform::SingleInstance> instance, Shell shell,
+                                           AppEnvironment::Options options)
+    : settings_(std::make_unique<AppSettings>(std::move(store))),
+      environment_(AppEnvironment::make(*settings_, std::move(services), options)), instance_(std::move(instance)),
+      shell_(std::move(shell)) {}
+
+bool DictationAppDelegate::applicationDidFinishLaunching() {
+    if (launchHandled_) return true;
+    if (instance_) {
+        MainExecutor* main = environment_->services().main;
+        DictationAppDelegate* self = this;
+        instance_->setReopenHandler([main, self](const platform::SingleInstance::ReopenRequest& request) {
+            main->post([self, sender = request.senderProcess] {
+                const bool visible = self->shell_.visibleWindowCount && self->shell_.visibleWindowCount() > 0;
+                self->applicationShouldHandleReopen(visible, sender);
+            });
+        });
+        if (instance_->claim() == platform::SingleInstance::Claim::otherInstance) {
+            if (shell_.terminate) shell_.terminate();
+            return false;
+        }
+    }
+    launchHandled_ = true;
+    environment_->setLaunchFinished();
+    environment_->start();
+    wireServices();
+    if (shell_.applyPresentation) shell_.applyPresentation();
+    environment_->resumeSetupAfterLaunch();
+    log_.notice("launched, onboarding completed %{bool,public}d", settings_->hasCompletedOnboarding.get());
+    return true;
+}
+
+void DictationAppDelegate::wireServices() {
+    auto slot = std::make_shared<ToneOverrideSlot>();
+    formatting_ = std::make_unique<AppFormattingCenter>(slot);
+    formatting_->setNextDictationTone(slot->value().category);
+    std::weak_ptr<DictationSessionCoordinator> coordinator = environment_->coordinator();
+    formattingWiring_ = FormattingCleanupWiring::make(
+        *environment_->services().main, environment_->cleanupEngine, slot,
+        [coordinator](std::shared_ptr<CleanupEngine> engine) {
+            if (auto c = coordinator.lock()) c->setCleanupEngine(std::move(engine));
+        });
+    formattingWiring_->installFormattingCleanup();
+    formattingWiring_->observeFormattingCleanup();
+    // Without a store there are no own kinds to read.
+    spawnDetached(*environment_->services().main,
+                  [](AppFormattingCenter* center) -> Task<void> { co_await center->reloadCustomKinds(nullptr); }(
+                      formatting_.get()));
+}
+
+void DictationAppDelegate::applicationDidBecomeActive() {
+    log_.notice("became active");
+    environment_->resumeSetupAfterLaunch();
+}
+
+void DictationAppDelegate::applicationWillTerminate() {
+    environment_->audioDucker()->restoreOutput();
+    environment_->audioDucker()->restoreDeferredOutputs();
+}
+
+bool DictationAppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows,
+                                                         std::optional<std::int32_t> senderProcess) {
+    std::string process = "unknown";
+    std::string application = "unknown";
+    if (senderProcess) {
+        process = std::to_string(*senderProcess);
+        if (auto program = programOf(*senderProcess)) application = *program;
+    }
+    const std::int64_t visible = shell_.visibleWindowCount ? shell_.visibleWindowCount() : 0;
+    log_.notice("reopen, visible windows %ld/%{bool}d, mode %{public}s, sender %{public}s %{public}s",
+                static_cast<long>(visible), hasVisibleWindows, caseName(settings_->presentationMode.get()), process,
+                application);
+    // A menu-bar application has no main window to bring forward; it shows
+    // itself from its tray icon.
+    if (shell_.showItself) shell_.showItself();
+    return hasVisibleWindows;
+}
+
+} // namespace quillotte

@@ -1,0 +1,163 @@
+#include "ZudavavozIze/App/LinuxAppServices.h"
+
+#include "Platform/Accessibility/AtspiAccessibility.h"
+#include "Platform/Accessibility/AtspiTextFieldAccess.h"
+#include "Platform/Audio/LazyAudioInputEngine.h"
+#include "Platform/Audio/PulseAudioCapture.h"
+#include "Platform/Audio/PulseAudioCaptureConnection.h"
+#include "Platform/Audio/PulseAudioCueSoundOutput.h"
+#include "Platform/Audio/PulseAudioDeviceCatalogue.h"
+#include "Platform/Defaults/JsonFileUserDefaults.h"
+#include "Platform/Input/LinuxKeyboardAccess.h"
+#include "Platform/Input/XTestKeyPoster.h"
+#include "Platform/Pasteboard/QtPasteboard.h"
+#include "Platform/Speech/PocketsphinxRecognitionSystem.h"
+#include "Platform/Workspace/LogindWakeNotifier.h"
+#include "Platform/Workspace/PosixSpawnProcessLauncher.h"
+#include "Platform/Workspace/X11Workspace.h"
+#include "Platform/Workspace/XdgAutostartLoginItem.h"
+#include "ZudavavozIze/App/AbsentWhisperModels.h"
+#include "ZudavavozIze/App/Absent/AbsentKeyPoster.h"
+#include "ZudavavozIze/App/Absent/AbsentTextFieldAccess.h"
+#include "ZudavavozIze/App/Absent/SilentCueSoundOutput.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace quillotte {
+
+namespace fs = std::filesystem;
+
+namespace {
+// PulseAudio's "access denied".
+constexpr long pulseAccessDenied = 1;
+} // namespace
+
+fs::path LinuxAppServices::resourcesFolder() {
+    if (const char* given = std::getenv("QUILLOTTE_RESOURCES"); given && *given) return given;
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const fs::path installed = program.parent_path().parent_path() / "share" / "quillotte";
+        if (fs::is_directory(installed / "Sounds", error)) return installed;
+    }
+#ifdef QUILLOTTE_SOURCE_RESOURCES
+    return QUILLOTTE_SOURCE_RESOURCES;
+#else
+    return {};
+#endif
+}
+
+LinuxAppServices::LinuxAppServices(Choices choices) {
+    AppServices& s = services_;
+    s.main = &main_;
+    s.pool = &pool_;
+    s.blocking = &blocking_;
+    s.continuousClock = &continuousClock_;
+    s.uptimeClock = &uptimeClock_;
+    s.wallClock = &wallClock_;
+    s.makeActorExecutor = [this]() -> SerialExecutor& { return makeActorExecutor(); };
+
+    s.keyboard = std::make_shared<platform::LinuxKeyboardAccess>();
+    if (auto keys = platform::XTestKeyPoster::create()) {
+        s.keys = std::move(keys);
+    } else {
+        log_.error("no X display with XTest: nothing can be typed into other applications");
+        s.keys = std::make_shared<AbsentKeyPoster>();
+    }
+    if (auto fields = platform::AtspiTextFieldAccess::create()) {
+        s.textFields = std::move(fields);
+    } else {
+        log_.error("no accessibility bus: fields are neither read nor written through accessibility");
+        s.textFields = std::make_shared<AbsentTextFieldAccess>();
+    }
+    s.accessibility = std::make_shared<platform::AtspiAccessibility>();
+    if (auto workspace = platform::X11Workspace::create()) {
+        s.workspace = std::move(workspace);
+    } else {
+        log_.error("no X display: the application in front is not known");
+    }
+    s.pasteboard = std::make_shared<platform::QtPasteboard>();
+    s.recognition = platform::PocketsphinxRecognitionSystem::make();
+    if (auto reason = s.recognition->unavailabilityReason())
+        log_.error("the speech recogniser cannot run: %{public}s", *reason);
+
+    if (choices.microphone) {
+        s.audioInput = std::move(choices.microphone);
+    } else {
+        std::string failure;
+        if (auto made = platform::PulseAudioCaptureConnection::create("Quillotte")) {
+            audioConnection_ = *made;
+            s.audioDevices = std::make_shared<platform::PulseAudioDeviceCatalogue>(audioConnection_);
+        } else {
+            log_.error("no sound server: %{public}s; the microphone is looked for again at the next dictation",
+                       made.error().description);
+            microphoneRefused_ = made.error().code == pulseAccessDenied;
+        }
+        s.audioInput = std::make_shared<platform::LazyAudioInputEngine>([this]() {
+            std::string reason;
+            auto input = connectMicrophone(reason);
+            if (!input) {
+                return tl::expected<std::unique_ptr<platform::AudioInputEngine>, platform::AudioInputFailure>(
+                    tl::unexpected(platform::AudioInputFailure{microphoneRefused_ ? pulseAccessDenied : 0, reason}));
+            }
+            return tl::expected<std::unique_ptr<platform::AudioInputEngine>, platform::AudioInputFailure>(
+                std::move(input));
+        });
+    }
+    s.microphoneAccessDenied = [this] { return microphoneRefused_.load(); };
+
+    if (auto cues = platform::PulseAudioCueSoundOutput::create()) {
+        s.cueOutput = std::move(cues);
+    } else {
+        log_.error("no sound server: the sound cues stay silent");
+        s.cueOutput = std::make_shared<SilentCueSoundOutput>();
+    }
+    s.soundsFolder = resourcesFolder() / "Sounds";
+    s.outputVolume = makeSystemAudioOutputVolume();
+    s.defaults = platform::JsonFileUserDefaults::standard();
+    s.whisperModels = std::make_shared<AbsentWhisperModels>();
+    s.launcher = std::make_shared<platform::PosixSpawnProcessLauncher>();
+    s.loginItem = std::make_shared<platform::XdgAutostartLoginItem>();
+    if (choices.watchesWake) {
+        if (auto wake = platform::LogindWakeNotifier::create()) {
+            s.wake = std::move(*wake);
+        } else {
+            log_.notice("wake from sleep is not watched: %{public}s", wake.error());
+        }
+    }
+    s.runsUnderTestHost = std::getenv("XCTestConfigurationFilePath") != nullptr;
+}
+
+LinuxAppServices::~LinuxAppServices() = default;
+
+AppServices LinuxAppServices::services() { return services_; }
+
+SerialExecutor& LinuxAppServices::makeActorExecutor() {
+    std::lock_guard lock(actorsMutex_);
+    actors_.push_back(std::make_unique<Strand>(pool_));
+    return *actors_.back();
+}
+
+std::unique_ptr<platform::AudioInputEngine> LinuxAppServices::connectMicrophone(std::string& failure) {
+    // Called on the capture engine's actor only.
+    if (!audioConnection_ || !audioConnection_->isConnected()) {
+        auto made = platform::PulseAudioCaptureConnection::create("Quillotte");
+        if (!made) {
+            failure = made.error().description;
+            microphoneRefused_ = made.error().code == pulseAccessDenied;
+            return nullptr;
+        }
+        audioConnection_ = *made;
+        log_.notice("the sound server answers again");
+    }
+    microphoneRefused_ = false;
+    auto capture = platform::PulseAudioCapture::create(audioConnection_);
+    if (!capture) {
+        failure = capture.error().description;
+        return nullptr;
+    }
+    return std::move(*capture);
+}
+
+} // namespace quillotte

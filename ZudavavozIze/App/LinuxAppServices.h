@@ -1,0 +1,83 @@
+#pragma once
+
+#include "DictationCore/Concurrency/BlockingPool.h"
+#include "DictationCore/Concurrency/DefaultPool.h"
+#include "DictationCore/Concurrency/SharedPool.h"
+#include "DictationCore/Concurrency/Strand.h"
+#include "DictationCore/Concurrency/SystemClocks.h"
+#include "Platform/Log/Logger.h"
+#include "Platform/Qt/QtMainExecutor.h"
+#include "ZudavavozIze/App/AppServices.h"
+
+#include <atomic>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+namespace quillotte {
+
+namespace platform {
+class PulseAudioCaptureConnection;
+}
+
+// The desktop's facilities as the application runs on them: X11 (XInput2
+// key watching, XTest keys, the frontmost window), the accessibility bus,
+// the Qt clipboard, PulseAudio (microphone, cues, output volumes), the
+// pocketsphinx recogniser, the user defaults, logind and the XDG autostart
+// folder, on the process's executors and clocks. A facility the desktop
+// lacks (no display, no accessibility bus, no sound server, no system bus)
+// gets a stand-in that says so, and the log says what is missing; the
+// microphone is looked for again at every dictation, so a sound server
+// started later is found without a restart.
+//
+// Make it on the main thread after the Qt application object, keep it for
+// the process, and make nothing of it before.
+class LinuxAppServices {
+public:
+    struct Choices {
+        // Replaces the sound server's microphone (a recording).
+        std::shared_ptr<platform::AudioInputEngine> microphone;
+        // Leave wake from sleep unwatched (one-shot runs).
+        bool watchesWake = true;
+    };
+
+    explicit LinuxAppServices(Choices choices);
+    LinuxAppServices() : LinuxAppServices(Choices{}) {}
+    ~LinuxAppServices();
+    LinuxAppServices(const LinuxAppServices&) = delete;
+    LinuxAppServices& operator=(const LinuxAppServices&) = delete;
+
+    // The services over these backends; the application object's part
+    // (terminate, activate, surface visibility) is the caller's to fill.
+    AppServices services();
+
+    platform::QtMainExecutor& main() { return main_; }
+    ContinuousClock& continuousClock() { return continuousClock_; }
+    UptimeClock& uptimeClock() { return uptimeClock_; }
+
+    // The folder of the application's resource files: $QUILLOTTE_RESOURCES,
+    // else share/quillotte beside the installed program, else the source
+    // tree's App/Resources (a program run from the build tree).
+    static std::filesystem::path resourcesFolder();
+
+private:
+    SerialExecutor& makeActorExecutor();
+    std::unique_ptr<platform::AudioInputEngine> connectMicrophone(std::string& failure);
+
+    platform::Logger log_{"app"};
+    SharedPool pool_;
+    DefaultPoolScope poolScope_{pool_};
+    BlockingPool blocking_{"quillotte-blocking"};
+    platform::QtMainExecutor main_;
+    SystemContinuousClock continuousClock_;
+    SystemUptimeClock uptimeClock_;
+    SystemWallClock wallClock_;
+    std::mutex actorsMutex_;
+    std::deque<std::unique_ptr<Strand>> actors_;
+    std::shared_ptr<platform::PulseAudioCaptureConnection> audioConnection_;
+    std::atomic<bool> microphoneRefused_{false};
+    AppServices services_;
+};
+
+} // namespace quillotte

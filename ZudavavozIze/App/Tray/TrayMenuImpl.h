@@ -1,0 +1,23 @@
+#pragma once
+
+#include "DictationCore/Concurrency/MainExecutor.h"
+#include "ZudavavozIze/App/Tray/TrayMenu.h"
+
+#include <QMenu>
+
+#include <vector>
+
+namespace quillotte {
+
+// The Qt side of TrayMenu, shared with TrayIcon, which shows it.
+struct TrayMenu::Impl {
+    Impl(AppFormattingCenter& center, MainExecutor& executor) : model(center), main(executor) {}
+    ToneOverrideMenu model;
+    MainExecutor& main;
+    QMenu menu;
+    QMenu* kinds = nullptr;
+    std::vector<ToneOverridePicker::Row> rows;
+    TrayMenu* owner = nullptr;
+};
+
+} // namespace quillotte

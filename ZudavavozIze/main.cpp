@@ -1,0 +1,230 @@
+// quillotte: push-to-talk dictation. Hold the trigger key, speak, let go,
+// and the text lands in the focused field.
+//
+//   quillotte                      the application, in the tray
+//   quillotte --dictate-file FILE.wav [--engine ID] [--kind KIND] [--print]
+//                                  one dictation of a recording through the
+//                                  same objects: into the focused field, or
+//                                  with --print to standard output
+#include "DictationCore/Concurrency/Spawn.h"
+#include "DictationCore/Settings/SettingKeys.h"
+#include "Platform/Audio/WavFileInputEngine.h"
+#include "Platform/Defaults/UserDefaultsSettingsStorage.h"
+#include "Platform/Workspace/DBusSingleInstance.h"
+#include "Platform/X11/X11Connection.h"
+#include "Platform/X11/XlibThreads.h"
+#include "ZudavavozIze/App/DictateFileRoad.h"
+#include "ZudavavozIze/App/DictationAppDelegate.h"
+#include "ZudavavozIze/App/LinuxAppServices.h"
+#include "ZudavavozIze/App/OverlaySettingsStorage.h"
+#include "ZudavavozIze/App/StandardOutputInserter.h"
+#include "ZudavavozIze/App/Tray/TrayIcon.h"
+#include "ZudavavozIze/App/Tray/TrayMenu.h"
+#include "ZudavavozIze/App/Tray/TrayPresentation.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QWidget>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <sys/eventfd.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace quillotte;
+
+namespace {
+
+int terminationFd = -1;
+
+void onTerminationSignal(int) {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(terminationFd, &one, sizeof one);
+}
+
+// SIGTERM and SIGINT end the application through its own quit, so a
+// turned-down output is put back first.
+void quitOnTerminationSignals(QApplication& app) {
+    terminationFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (terminationFd < 0) return;
+    auto* notifier = new QSocketNotifier(terminationFd, QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+// A restart: the old process gets up to about 10 s to end first.
+void waitForProcessToEnd(const char* text) {
+    char* end = nullptr;
+    const long pid = std::strtol(text, &end, 10);
+    if (!end || *end || pid <= 0) return;
+    for (int i = 0; i < 100 && ::kill(pid_t(pid), 0) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+int usage(const std::string& problem) {
+    std::fprintf(stderr,
+                 "quillotte: %s\n"
+                 "usage: quillotte\n"
+                 "       quillotte --dictate-file FILE.wav [--engine ID] [--kind KIND] [--print]\n",
+                 problem.c_str());
+    return 2;
+}
+
+// A window that could become the main window: not the tray's own
+// embedded icon, not a pop-up or tooltip.
+bool isMainWindowCandidate(const QWidget* widget) {
+    if (!widget->isWindow() || !widget->isVisible()) return false;
+    if (widget->windowFlags() & Qt::BypassWindowManagerHint) return false;
+    if (std::string_view(widget->metaObject()->className()).starts_with("QSystemTrayIcon")) return false;
+    const Qt::WindowType type = widget->windowType();
+    return type == Qt::Window || type == Qt::Dialog;
+}
+
+std::int64_t visibleWindowCount() {
+    std::int64_t count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) count += isMainWindowCandidate(widget) ? 1 : 0;
+    return count;
+}
+
+bool hasVisibleWindow() { return visibleWindowCount() > 0; }
+
+void fillShellServices(AppServices& services) {
+    services.terminate = [] {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+    };
+    services.isAppSurfaceVisible = [] { return hasVisibleWindow(); };
+    services.activate = [] {};
+}
+
+int dictateFile(QApplication& app, const DictateFileRequest& request) {
+    auto opened = platform::WavFileInputEngine::open(request.file);
+    if (!opened) {
+        std::fprintf(stderr, "quillotte: %s\n", opened.error().description.c_str());
+        return 1;
+    }
+    std::shared_ptr<platform::WavFileInputEngine> input = std::move(*opened);
+    // Lives until the process ends, as the application's objects do.
+    auto& linuxServices = *new LinuxAppServices(LinuxAppServices::Choices{input, false});
+    AppServices services = linuxServices.services();
+    fillShellServices(services);
+    if (request.print) {
+        std::vector<std::shared_ptr<TextInserter>> printers;
+        for (const InsertionStrategy strategy : allCases<InsertionStrategy>())
+            printers.push_back(std::make_shared<StandardOutputInserter>(strategy));
+        services.inserters = std::move(printers);
+    }
+    // The user's settings, read but never written.
+    auto storage = std::make_shared<OverlaySettingsStorage>(
+        platform::UserDefaultsSettingsStorage::open(std::nullopt, std::string(platform::UserDefaultsSettingsStorage::applicationPrefix)));
+    if (request.engine) storage->setValue(SettingValue::ofString(*request.engine), SettingKeys::speechEngine.name);
+    auto& delegate = *new DictationAppDelegate(SettingsStore(storage), std::move(services), nullptr,
+                                               DictationAppDelegate::Shell{}, AppEnvironment::Options{false, false});
+    delegate.applicationDidFinishLaunching();
+
+    int status = 1;
+    const Duration limit = seconds(120) + seconds(std::int64_t(input->durationSeconds() * 2));
+    spawnDetached(linuxServices.main(),
+                  [](DictationAppDelegate* d, std::shared_ptr<platform::WavFileInputEngine> in,
+                     std::optional<AppCategory> kind, Duration wait, int* result) -> Task<void> {
+                      DictateFileOutcome outcome = co_await DictateFileRoad::dictate(d, in, kind, wait);
+                      if (!outcome.delivered) std::fprintf(stderr, "quillotte: %s\n", outcome.problem.c_str());
+                      *result = outcome.delivered ? 0 : 1;
+                      QCoreApplication::exit(*result);
+                  }(&delegate, input, request.kind, limit, &status));
+    app.exec();
+    delegate.applicationWillTerminate();
+    return status;
+}
+
+// The application's objects live until the process ends: nothing is torn
+// down at quit (threads of the pools may still be finishing work), the
+// process just ends once the delegate has put the audio back.
+struct Application {
+    LinuxAppServices services;
+    TrayIcon tray;
+    std::shared_ptr<TrayPresentation> presentation;
+    std::unique_ptr<TrayMenu> menu;
+    std::unique_ptr<DictationAppDelegate> delegate;
+};
+
+int runApplication(QApplication& app) {
+    auto* application = new Application();
+    AppServices services = application->services.services();
+    fillShellServices(services);
+    DictationAppDelegate::Shell shell;
+    shell.terminate = services.terminate;
+    shell.applyPresentation = [application, terminate = services.terminate] {
+        application->menu = std::make_unique<TrayMenu>(*application->delegate->formatting(),
+                                                       application->services.main(), terminate);
+        application->tray.setMenu(*application->menu);
+        application->presentation = TrayPresentation::make(application->delegate->environment(), application->tray);
+        application->presentation->apply();
+    };
+    shell.showItself = [application] {
+        application->tray.showMessage("Quillotte", application->delegate->environment()->triggerHint());
+    };
+    shell.visibleWindowCount = [] { return visibleWindowCount(); };
+    application->delegate = std::make_unique<DictationAppDelegate>(
+        platform::userDefaultsSettingsStore(), std::move(services), std::make_shared<platform::DBusSingleInstance>(), shell);
+    DictationAppDelegate& delegate = *application->delegate;
+    if (!delegate.applicationDidFinishLaunching()) return 0;
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&delegate] { delegate.applicationWillTerminate(); });
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, [&delegate](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) delegate.applicationDidBecomeActive();
+    });
+    return app.exec();
+}
+
+// Ends the process without running destructors of the application's
+// objects (see Application).
+[[noreturn]] void endProcess(int status) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Before anything else touches Xlib: several threads of ours use it.
+    platform::initialiseXlibThreads();
+
+    std::vector<const char*> arguments{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--relaunch-after") && i + 1 < argc) {
+            waitForProcessToEnd(argv[++i]);
+            continue;
+        }
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) return usage("push-to-talk dictation"), 0;
+        arguments.push_back(argv[i]);
+    }
+    std::optional<DictateFileRequest> request;
+    if (arguments.size() > 1) {
+        const auto parsed = DictateFileRoad::parse(int(arguments.size()), arguments.data());
+        if (!parsed.request) return usage(parsed.error);
+        request = parsed.request;
+    }
+
+    // Without a display the application still starts (it has nothing to
+    // show, and says what is missing in the log).
+    if (!std::getenv("QT_QPA_PLATFORM") && !platform::X11Connection::open()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication app(qtArgc, qtArgv);
+    QApplication::setApplicationName("Quillotte");
+    QApplication::setOrganizationDomain("zop.com");
+    QGuiApplication::setDesktopFileName("com.zop.quillotte");
+    QApplication::setQuitOnLastWindowClosed(false);
+    quitOnTerminationSignals(app);
+
+    if (request) endProcess(dictateFile(app, *request));
+    endProcess(runApplication(app));
+}

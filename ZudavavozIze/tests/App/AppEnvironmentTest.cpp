@@ -1,0 +1,484 @@
+#include "ZudavavozIze/tests/App/EnvironmentHarness.h"
+
+#include "DictationCleanup/Tidy/RuleBasedCleanupEngine.h"
+#include "DictationCore/Settings/EngineIdentifiers.h"
+#include "DictationCore/Settings/SettingKeys.h"
+#include "ZudavavozIze/App/AbsentWhisperEngine.h"
+#include "ZudavavozIze/Insertion/PasteboardInserter.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace quillotte {
+namespace {
+
+using testing::EnvironmentHarness;
+using ::testing::ElementsAre;
+using A = HotkeyMonitorAvailability;
+
+SettingValue text(std::string value) { return SettingValue::ofString(std::move(value)); }
+
+// --- Construction and the engine factories ---
+
+TEST(AppEnvironmentConstruction, BuildsTheSpeechEngineTheStoredChoiceNames) {
+    struct Row {
+        const char* name;
+        std::optional<std::string> stored;
+        bool whisperModelOnDisk;
+        std::string built;
+        bool logsPhoneOnly;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"nothingStored",           std::nullopt,                  false, "apple.dictation-transcriber", false},
+        {"nothingStoredWithWhisper", std::nullopt,                 true,  "whisper",                     false},
+        {"speechTranscriber",       "apple.speech-transcriber",    false, "apple.speech-transcriber",    false},
+        {"unknownIdentifier",       "something.else",              false, "apple.dictation-transcriber", false},
+        {"coreAIOnThisMachine",     "coreai",                      false, "whisper",                     true},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        InMemorySettingsStorage::Values values;
+        if (row.stored) values.emplace("engine.speech", text(*row.stored));
+        EnvironmentHarness h(values);
+        if (row.whisperModelOnDisk) h.whisper->folder = "/models/large-v3";
+        AppEnvironment& env = h.make();
+        EXPECT_EQ(env.speechEngine.get()->identifier(), row.built);
+        EXPECT_EQ(env.coordinator()->speechEngine(), env.speechEngine.get());
+        const std::string phoneOnly =
+            "the stored speech engine \"coreai\" is phone only; this Mac dictates on " + row.built;
+        EXPECT_EQ(h.logged(phoneOnly), row.logsPhoneOnly);
+    }
+}
+
+TEST(AppEnvironmentConstruction, CleansUpByRulesWithEverySpokenCommandOn) {
+    for (const char* stored : {"rule-based", "apple.on-device", "apple.private-cloud", "ollama"}) {
+        SCOPED_TRACE(stored);
+        EnvironmentHarness h({{"engine.cleanup", text(stored)}});
+        AppEnvironment& env = h.make();
+        auto engine = std::dynamic_pointer_cast<RuleBasedCleanupEngine>(env.cleanupEngine.get());
+        ASSERT_TRUE(engine);
+        EXPECT_EQ(engine->options(), SpokenCommandOptions::standard().withStandaloneCommands(true));
+        // The setting keeps what was stored.
+        EXPECT_EQ(h.settings->store().value(SettingKeys::cleanupEngine), stored);
+    }
+}
+
+TEST(AppEnvironmentConstruction, StartsNothingAndBuildsTheFourInsertersInOrder) {
+    EnvironmentHarness h({{"insertion.pasteRestoreDelayMilliseconds", SettingValue::ofInt(501)}});
+    AppEnvironment& env = h.make({true, true});
+    h.scheduler.runUntilIdle();
+    EXPECT_TRUE(h.logged("could not open the store: this build has no data store"));
+    EXPECT_FALSE(env.hasStore());
+    EXPECT_EQ(h.keyboard->watchersMade(), 0u);
+    EXPECT_EQ(h.microphone->startCount(), 0);
+    std::vector<InsertionStrategy> strategies;
+    for (const auto& inserter : env.inserters()) strategies.push_back(inserter->strategy());
+    EXPECT_THAT(strategies, ElementsAre(InsertionStrategy::accessibilityWrite, InsertionStrategy::paste,
+                                        InsertionStrategy::typedUnicode, InsertionStrategy::copyOnly));
+    auto paste = std::dynamic_pointer_cast<PasteboardInserter>(env.inserters()[1]);
+    ASSERT_TRUE(paste);
+    EXPECT_EQ(paste->restoreDelay(), milliseconds(501));
+}
+
+TEST(AppEnvironmentConstruction, CaptureOptionsComeFromTheSettings) {
+    EnvironmentHarness h({{"trigger.alwaysReady", SettingValue::ofBool(true)},
+                          {"dictation.focusOnMyVoice", SettingValue::ofBool(true)}});
+    h.make();
+    AudioCaptureEngine::Options options = AppEnvironment::captureOptions(*h.settings);
+    EXPECT_TRUE(options.alwaysReady);
+    EXPECT_TRUE(options.voiceProcessing);
+    EXPECT_EQ(options.preRoll, milliseconds(450));
+    EXPECT_EQ(options.ringCapacity, seconds(1));
+    EXPECT_EQ(options.ringWarmWindow, Duration{});
+    EXPECT_EQ(options.inputDeviceUID, std::nullopt); // the empty stored identifier
+    h.settings->inputDeviceUID = "usb-mic";
+    EXPECT_EQ(AppEnvironment::captureOptions(*h.settings).inputDeviceUID, "usb-mic");
+}
+
+TEST(AppEnvironmentConstruction, TheTriggerHintSaysWhatToHoldOrWhatIsMissing) {
+    const std::string name = "right Alt";
+    EXPECT_EQ(AppEnvironment::triggerHintText(name, A::available()), "Hold right Alt to dictate");
+    EXPECT_EQ(AppEnvironment::triggerHintText(name, A::missingAccessibilityPermission()), "Hold right Alt to dictate");
+    EXPECT_EQ(AppEnvironment::triggerHintText(name, A::missingInputMonitoringPermission()),
+              "Turn on Input Monitoring first");
+    EXPECT_EQ(AppEnvironment::triggerHintText(name, A::needsRestartToTypeIntoOtherApps()),
+              "Restart Quillotte to finish setting up");
+    EXPECT_EQ(AppEnvironment::triggerHintText(name, A::unavailable("no keyboard to watch")),
+              "The trigger is not running: no keyboard to watch");
+}
+
+// --- Start-up ---
+
+TEST(AppEnvironmentStart, StartsTheTriggerWarmsTheEngineAndSaysWhatItStartedWith) {
+    EnvironmentHarness h;
+    AppEnvironment& env = h.started();
+    EXPECT_TRUE(h.logged("started, build Direct (release), speech apple.dictation-transcriber, cleanup rule-based"));
+    EXPECT_EQ(h.keyboard->watchersMade(), 1u);
+    EXPECT_EQ(env.hotkeyProblem.get(), std::nullopt);
+    EXPECT_TRUE(env.isObservingWake.get());
+    h.scheduler.advance(seconds(2));
+    ASSERT_EQ(h.pill().notices().size(), 1u);
+    EXPECT_EQ(h.pill().notices()[0].text, "Ready. Hold " + h.settings->triggerDescriptor().name + " to dictate.");
+    EXPECT_FALSE(h.pill().notices()[0].staysUntilReplaced);
+    EXPECT_EQ(h.pill().notices()[0].symbol, "waveform");
+    EXPECT_EQ(env.whisperModel.get(), WhisperModelState::notDownloaded());
+}
+
+TEST(AppEnvironmentStart, AFoundWhisperModelIsReadyUnderItsFolderNameWhenNoVariantIsStored) {
+    EnvironmentHarness h;
+    h.whisper->folder = "/models/large-v3-turbo";
+    h.whisper->bytes = 1234;
+    AppEnvironment& env = h.started();
+    EXPECT_EQ(env.whisperModel.get(), WhisperModelState::ready("large-v3-turbo", 1234));
+    h.whisper->folder.reset();
+    env.refreshWhisperModelState();
+    EXPECT_EQ(env.whisperModel.get(), WhisperModelState::notDownloaded());
+}
+
+// --- The trigger and the grants ---
+
+TEST(AppEnvironmentTrigger, AStartThatFailsWithNoGrantMissingSaysWhyAndIsTriedAgainAfterWake) {
+    EnvironmentHarness h;
+    h.keyboard->setWatcherCreationFails(true);
+    AppEnvironment& env = h.started();
+    ASSERT_TRUE(env.hotkeyProblem.get());
+    EXPECT_TRUE(env.hotkeyProblem.get()->is<A::Unavailable>());
+    EXPECT_NE(env.triggerHint(), "Hold " + h.settings->triggerDescriptor().name + " to dictate");
+    EXPECT_TRUE(h.logged("the trigger is not running: the keyboard watch could not be made (tapCreationFailed)"));
+    EXPECT_FALSE(env.grantWatcher.get());
+
+    h.keyboard->setWatcherCreationFails(false);
+    h.wake->wake();
+    h.scheduler.runUntilIdle();
+    EXPECT_TRUE(h.logged("woke, rebuilding the event tap"));
+    EXPECT_EQ(env.hotkeyProblem.get(), std::nullopt);
+    EXPECT_EQ(h.keyboard->liveWatchers(), 1u);
+}
+
+TEST(AppEnvironmentTrigger, AChangedTriggerSettingRetriesAStartThatFailed) {
+    EnvironmentHarness h;
+    h.keyboard->setWatcherCreationFails(true);
+    AppEnvironment& env = h.started();
+    ASSERT_TRUE(env.hotkeyProblem.get());
+    h.keyboard->setWatcherCreationFails(false);
+    env.switchSpeechEngine();
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(env.hotkeyProblem.get(), std::nullopt);
+    EXPECT_EQ(h.keyboard->liveWatchers(), 1u);
+}
+
+TEST(AppEnvironmentTrigger, InputMonitoringGrantedLaterStartsTheTriggerWithoutARestart) {
+    EnvironmentHarness h;
+    h.keyboard->setListenAccess({platform::ListenAccess::Status::denied, "not in the input group"});
+    AppEnvironment& env = h.started();
+    EXPECT_EQ(env.hotkeyProblem.get(), A::missingInputMonitoringPermission());
+    EXPECT_EQ(env.triggerHint(), "Turn on Input Monitoring first");
+    ASSERT_TRUE(env.grantWatcher.get());
+    h.scheduler.advance(seconds(3));
+    EXPECT_TRUE(env.grantWatcher.get()); // still waiting
+
+    h.keyboard->setListenAccess({platform::ListenAccess::Status::granted, ""});
+    h.scheduler.advance(seconds(1));
+    EXPECT_TRUE(h.logged("Input Monitoring granted, starting the trigger"));
+    EXPECT_EQ(env.hotkeyProblem.get(), std::nullopt);
+    EXPECT_FALSE(env.grantWatcher.get());
+    EXPECT_EQ(h.keyboard->liveWatchers(), 1u);
+}
+
+TEST(AppEnvironmentTrigger, WithoutThePostEventRightTheAccessibilityGrantIsWatchedAndAskedForOnce) {
+    EnvironmentHarness h;
+    h.keys->setCanPost(false);
+    h.fields->setTrusted(false);
+    AppEnvironment& env = h.started();
+    EXPECT_EQ(env.hotkeyProblem.get(), A::missingAccessibilityPermission());
+    EXPECT_TRUE(env.didAskForAccessibility.get());
+    ASSERT_TRUE(env.postEventWatcher.get());
+    env.checkPostEventRight();
+    const auto prompts = h.logs->messages("Permissions");
+    EXPECT_EQ(std::count_if(prompts.begin(), prompts.end(),
+                            [](const std::string& m) { return m.starts_with("accessibility is off"); }),
+              1);
+
+    // Accessibility on, but keys still cannot be posted: only a restart helps.
+    h.fields->setTrusted(true);
+    h.scheduler.advance(seconds(1));
+    EXPECT_EQ(env.hotkeyProblem.get(), A::needsRestartToTypeIntoOtherApps());
+    EXPECT_EQ(env.triggerHint(), "Restart Quillotte to finish setting up");
+    EXPECT_FALSE(env.postEventWatcher.get());
+    EXPECT_TRUE(h.logged("insertion: accessibility=true postEvent=false, a restart is needed"));
+}
+
+TEST(AppEnvironmentTrigger, PostingGrantedWhileWatchingClearsTheProblem) {
+    EnvironmentHarness h;
+    h.keys->setCanPost(false);
+    h.fields->setTrusted(false);
+    AppEnvironment& env = h.started();
+    h.keys->setCanPost(true);
+    h.scheduler.advance(seconds(1));
+    EXPECT_EQ(env.hotkeyProblem.get(), std::nullopt);
+    EXPECT_TRUE(h.logged("Accessibility granted, text can be typed into other apps"));
+    EXPECT_FALSE(env.postEventWatcher.get());
+}
+
+// --- The speech engine's warm-up ---
+
+TEST(AppEnvironmentWarmUp, AColdLoadShowsItsProgressAndThePreparingNoticeUntilTheOutcome) {
+    EnvironmentHarness h;
+    AppEnvironment& env = h.make();
+    auto engine = std::make_shared<testing::WarmUpEngine>(h.scheduler.continuousClock());
+    engine->plan = SpeechModelPreparationPlan::coldDefault;
+    engine->preparing = seconds(5);
+    env.warmUpSpeechEngine(true, engine);
+    h.scheduler.runUntilIdle();
+    ASSERT_TRUE(env.speechModelPreparation.get());
+    EXPECT_EQ(env.speechModelPreparation.get()->estimate, seconds(25));
+    EXPECT_TRUE(h.logged("loading the speech model for the first time, about 25.0 s"));
+    h.scheduler.advance(seconds(1));
+    ASSERT_EQ(h.pill().notices().size(), 1u);
+    EXPECT_EQ(h.pill().notices()[0].text, "Preparing the speech model…");
+    EXPECT_TRUE(h.pill().notices()[0].staysUntilReplaced);
+    // A window that opens meanwhile does not hide the outcome.
+    h.surfaceVisible = true;
+    h.scheduler.advance(seconds(5));
+    EXPECT_EQ(env.speechModelPreparation.get(), std::nullopt);
+    ASSERT_EQ(h.pill().notices().size(), 2u);
+    EXPECT_TRUE(h.pill().notices()[1].text.starts_with("Ready. Hold "));
+}
+
+TEST(AppEnvironmentWarmUp, AQuickLoadWithAWindowOpenShowsNothingAndAFailureIsSaid) {
+    EnvironmentHarness h;
+    AppEnvironment& env = h.make();
+    auto engine = std::make_shared<testing::WarmUpEngine>(h.scheduler.continuousClock());
+    h.surfaceVisible = true;
+    env.warmUpSpeechEngine(true, engine);
+    h.scheduler.advance(seconds(2));
+    EXPECT_TRUE(h.pill().notices().empty());
+
+    h.surfaceVisible = false;
+    engine->failure = SpeechEngineError::modelUnavailable();
+    env.warmUpSpeechEngine(true, engine);
+    h.scheduler.advance(seconds(2));
+    ASSERT_EQ(h.pill().notices().size(), 1u);
+    EXPECT_EQ(h.pill().notices()[0].text, "The speech model did not load. Choose it again in Settings › Voice.");
+    EXPECT_TRUE(h.logged("speech engine warm-up failed: modelUnavailable"));
+    // Without announcing (an engine switch), nothing is shown at all.
+    env.warmUpSpeechEngine(false, engine);
+    h.scheduler.advance(seconds(2));
+    EXPECT_EQ(h.pill().notices().size(), 1u);
+}
+
+// --- Settings re-apply and engine replacement ---
+
+TEST(AppEnvironmentSettings, AnUnchangedEngineChoiceNeverRebuildsTheEngine) {
+    // Nothing stored: the settings read the catalogue's default while the
+    // dictation transcriber runs; both sides resolve the same engine.
+    EnvironmentHarness h;
+    AppEnvironment& env = h.started();
+    const auto engine = env.speechEngine.get();
+    env.switchSpeechEngine();
+    env.switchSpeechEngine();
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(env.speechEngine.get(), engine);
+    for (const std::string& m : h.messages()) EXPECT_FALSE(m.starts_with("speech engine switched to")) << m;
+}
+
+TEST(AppEnvironmentSettings, AChangedChoiceReplacesTheEngineEverywhereBeforeItWarms) {
+    EnvironmentHarness h;
+    AppEnvironment& env = h.started();
+    int notified = 0;
+    auto subscription = env.speechEngine.subscribe([&](const auto&) { ++notified; });
+    h.settings->speechEngineIdentifier = std::string(appleSpeechTranscriberIdentifier);
+    env.switchSpeechEngine();
+    EXPECT_EQ(env.speechEngine.get()->identifier(), appleSpeechTranscriberIdentifier);
+    EXPECT_EQ(env.coordinator()->speechEngine(), env.speechEngine.get());
+    EXPECT_EQ(notified, 1);
+    EXPECT_TRUE(h.logged("speech engine switched to apple.speech-transcriber"));
+    const std::size_t notices = h.pill().notices().size();
+    h.scheduler.advance(seconds(3));
+    EXPECT_EQ(h.pill().notices().size(), notices); // no notice after a switch
+}
+
+// --- Whisper model download ---
+
+TEST(AppEnvironmentWhisper, OneDownloadAtATimeWithProgressThatStopsWithTheDownload) {
+    EnvironmentHarness h;
+    AppEnvironment& env = h.started();
+    int changes = 0;
+    auto subscription = env.whisperModel.subscribe([&](const auto&) { ++changes; });
+    env.downloadWhisperModel();
+    env.downloadWhisperModel();
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(h.whisper->downloads, 1);
+    EXPECT_EQ(env.whisperModel.get(), WhisperModelState::downloading(0));
+    h.whisper->progress(0.5);
+    h.whisper->progress(0.5);
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(env.whisperModel.get(), WhisperModelState::downloading(0.5));
+    EXPECT_EQ(changes, 2);
+
+    h.whisper->answer->yield(tl::unexpected(AnyError::foreign("hub", 7, "the hub did not answer")));
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(env.whisperModel.get(), WhisperModelState::failed("the hub did not answer"));
+    h.whisper->progress(0.9);
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(env.whisperModel.get(), WhisperModelState::failed("the hub did not answer"));
+}
+
+TEST(AppEnvironmentWhisper, ADownloadWhileAnotherEngineIsChosenKeepsThatEngine) {
+    EnvironmentHarness h({{"engine.speech", text("apple.speech-transcriber")}});
+    AppEnvironment& env = h.started();
+    const auto engine = env.speechEngine.get();
+    env.downloadWhisperModel();
+    h.scheduler.runUntilIdle();
+    h.whisper->folder = "/models/large-v3";
+    h.whisper->storedVariant = "large-v3";
+    h.whisper->answer->yield(std::filesystem::path("/models/large-v3"));
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(env.whisperModel.get(), WhisperModelState::ready("large-v3", 0));
+    EXPECT_TRUE(h.logged("the Whisper model was downloaded"));
+    EXPECT_EQ(env.speechEngine.get(), engine);
+}
+
+TEST(AppEnvironmentWhisper, ADownloadWithNoChoiceStoredMovesToTheWhisperEngine) {
+    EnvironmentHarness h;
+    AppEnvironment& env = h.started();
+    env.downloadWhisperModel();
+    h.scheduler.runUntilIdle();
+    h.whisper->folder = "/models/large-v3";
+    h.whisper->answer->yield(std::filesystem::path("/models/large-v3"));
+    h.scheduler.runUntilIdle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<AbsentWhisperEngine>(env.speechEngine.get()));
+    EXPECT_EQ(env.coordinator()->speechEngine(), env.speechEngine.get());
+}
+
+// --- Session bindings and the tray symbol ---
+
+TEST(AppEnvironmentBindings, OtherAudioIsTurnedDownOnlyWhileListening) {
+    for (const bool ducks : {true, false}) {
+        SCOPED_TRACE(ducks ? "ducking on" : "ducking off");
+        EnvironmentHarness h({{"dictation.duckOtherAudio", SettingValue::ofBool(ducks)}});
+        h.volumes->setDevice(3, {std::string("speakers"), std::nullopt, 0.8f});
+        h.volumes->setDefaultDevice(3);
+        AppEnvironment& env = h.started();
+        env.coordinator()->applyTransition(SessionEvent::triggerPressed());
+        env.coordinator()->applyTransition(SessionEvent::holdThresholdReached());
+        h.scheduler.runUntilIdle();
+        EXPECT_EQ(env.audioDucker()->hasTurnedDown(), ducks);
+        const auto writes = h.volumes->writes().size();
+        env.coordinator()->applyTransition(SessionEvent::triggerReleased());
+        h.scheduler.runUntilIdle();
+        EXPECT_FALSE(env.audioDucker()->hasTurnedDown());
+        EXPECT_EQ(h.volumes->writes().size(), ducks ? writes + 1 : 0u);
+        // The pill follows the session wherever it went.
+        EXPECT_EQ(h.pill().view().state, env.coordinator()->sessionState());
+    }
+}
+
+TEST(AppEnvironmentBindings, TheSymbolAndTitleFollowTheSession) {
+    EnvironmentHarness h;
+    AppEnvironment& env = h.started();
+    const auto& c = env.coordinator();
+    EXPECT_EQ(env.menuBarSymbolName(), "waveform");
+    EXPECT_EQ(env.menuBarAccessibilityTitle(), "Quillotte");
+    c->applyTransition(SessionEvent::triggerPressed());
+    c->applyTransition(SessionEvent::holdThresholdReached());
+    EXPECT_EQ(env.menuBarSymbolName(), "waveform.badge.mic");
+    EXPECT_EQ(env.menuBarAccessibilityTitle(), "Quillotte, running");
+    c->failSession(SessionError::microphoneUnavailable());
+    EXPECT_EQ(env.menuBarSymbolName(), "waveform.badge.exclamationmark");
+    EXPECT_EQ(env.menuBarAccessibilityTitle(), "Quillotte, something went wrong");
+    c->setPaused(true);
+    EXPECT_EQ(env.menuBarSymbolName(), "waveform.slash");
+    EXPECT_EQ(env.menuBarAccessibilityTitle(), "Quillotte, paused");
+    h.scheduler.runUntilIdle();
+}
+
+// --- Set-up resume and restart ---
+
+TEST(AppEnvironmentSetup, AStepStoredBeforeARestartOpensOnceAndIsCleared) {
+    EnvironmentHarness h({{"onboarding.pendingStepAfterRestart", SettingValue::ofInt(4)}});
+    AppEnvironment& env = h.started();
+    int opened = 0;
+    env.setSetupWindowOpener([&] { ++opened; }, false);
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(opened, 0); // the launch has not finished
+    env.setLaunchFinished();
+    env.resumeSetupAfterLaunch();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(env.pendingOnboardingStep.get(), OnboardingStep::accessibility);
+    EXPECT_EQ(h.settings->pendingSetupStepAfterRestart.get(), 0);
+    EXPECT_TRUE(h.logged("setup resumes at step 4 after a restart"));
+    env.resumeSetupAfterLaunch(); // never completed: shown once this launch already
+    EXPECT_EQ(opened, 1);
+}
+
+TEST(AppEnvironmentSetup, ACompletedSetUpThatLostAGrantOpensAtThatStepEveryTime) {
+    EnvironmentHarness h({{"onboarding.completed", SettingValue::ofBool(true)}});
+    h.keyboard->setListenAccess({platform::ListenAccess::Status::denied, "not in the input group"});
+    AppEnvironment& env = h.started();
+    env.setLaunchFinished();
+    int opened = 0;
+    env.setSetupWindowOpener([&] { ++opened; }, true);
+    env.setSetupWindowOpener([&] { opened += 100; }, false); // never replaces the preferred one
+    h.scheduler.runUntilIdle();
+    env.resumeSetupAfterLaunch();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(env.pendingOnboardingStep.get(), OnboardingStep::inputMonitoring);
+}
+
+TEST(AppEnvironmentSetup, StoredStepsOutsideTheStepsAreNone) {
+    for (const std::int64_t stored : {-1, 0, 7}) EXPECT_EQ(onboardingStepFromStoredValue(stored), std::nullopt) << stored;
+    EXPECT_EQ(onboardingStepFromStoredValue(1), OnboardingStep::welcome);
+    EXPECT_EQ(onboardingStepFromStoredValue(6), OnboardingStep::done);
+}
+
+TEST(AppEnvironmentSetup, TheRestartStartsTheProgramFromAnArgumentVectorAndQuits) {
+    EnvironmentHarness h;
+    AppEnvironment& env = h.started();
+    env.relaunchApp();
+    ASSERT_EQ(h.launcher->launches.size(), 1u);
+    EXPECT_EQ(h.launcher->launches[0].program, "/usr/bin/quillotte");
+    EXPECT_THAT(h.launcher->launches[0].arguments, ElementsAre("--relaunch-after", std::to_string(getpid())));
+    EXPECT_EQ(h.terminations, 1);
+
+    h.launcher->failure = 2;
+    env.relaunchApp();
+    EXPECT_TRUE(h.logged("could not start the relauncher, code 2", "AppRestart"));
+    EXPECT_EQ(h.terminations, 1);
+}
+
+TEST(AppEnvironmentSetup, ATestRunNeverRestartsOrOpensSetUp) {
+    EnvironmentHarness h;
+    h.make();
+    h.environment.reset();
+    AppServices services = h.services();
+    services.runsUnderTestHost = true;
+    h.settings = std::make_unique<AppSettings>(SettingsStore(h.storage));
+    h.environment = AppEnvironment::make(*h.settings, services, {false, true});
+    h.environment->setLaunchFinished();
+    int opened = 0;
+    h.environment->setSetupWindowOpener([&] { ++opened; }, true);
+    h.scheduler.runUntilIdle();
+    h.environment->relaunchApp();
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(h.launcher->launches.empty());
+    EXPECT_TRUE(h.logged("not restarting: this process is a test or a screenshot run", "AppRestart"));
+}
+
+TEST(AppEnvironmentSetup, TheLoginItemFollowsTheSetting) {
+    EnvironmentHarness h;
+    AppEnvironment& env = h.started();
+    EXPECT_FALSE(h.loginItem->registered);
+    h.settings->launchAtLogin = true;
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(h.loginItem->registered, std::filesystem::path("/usr/bin/quillotte"));
+    h.settings->launchAtLogin = false;
+    h.scheduler.runUntilIdle();
+    EXPECT_FALSE(h.loginItem->registered);
+    (void)env;
+}
+
+} // namespace
+} // namespace quillotte

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace quillotte::testing {
+
+// The quillotte program started as a user would start it, as a child
+// process with a home of its own (QUILLOTTE_HOME) and its log on standard
+// error, which goes to a file the test reads. Ended with SIGTERM (then
+// SIGKILL) when the object goes.
+class AppProcess {
+public:
+    struct Options {
+        std::vector<std::string> arguments;
+        // Set (a value) or removed (none) in the child's environment.
+        std::map<std::string, std::optional<std::string>> environment;
+        // Shared by several starts (the single-instance test); a new folder
+        // when empty.
+        std::filesystem::path home;
+    };
+
+    // Fails the calling test (and returns null) when it cannot be started.
+    static std::unique_ptr<AppProcess> start(Options options);
+    ~AppProcess();
+
+    pid_t pid() const { return pid_; }
+    const std::filesystem::path& home() const { return home_; }
+    std::string log() const;
+    // Waits until the log holds `text`; false after `timeout`.
+    bool waitForLog(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
+    // The exit status once it has ended by itself within `timeout`.
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    // SIGTERM, and its exit status (none when it had to be killed).
+    std::optional<int> terminate(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+private:
+    AppProcess(pid_t pid, std::filesystem::path home, std::filesystem::path logFile, bool ownsHome)
+        : pid_(pid), home_(std::move(home)), logFile_(std::move(logFile)), ownsHome_(ownsHome) {}
+
+    pid_t pid_;
+    std::filesystem::path home_;
+    std::filesystem::path logFile_;
+    bool ownsHome_;
+    bool ended_ = false;
+};
+
+// Copies `wav` with `seconds` of silence added at its end (the moment of
+// quiet a speaker leaves before letting go), into `folder`.
+std::optional<std::filesystem::path> paddedRecording(const std::filesystem::path& wav, const std::filesystem::path& folder,
+                                                     double seconds);
+
+// A test microphone of scripts/with-desktop.sh: a WAV moved into
+// "<dir>/queue/" is played at real time, then moved to "<dir>/played/".
+class DesktopMicrophone {
+public:
+    // QUILLOTTE_TEST_MIC_DIR, the default source's feeder.
+    DesktopMicrophone();
+    void queue(const std::filesystem::path& wav) const;
+    bool waitUntilPlayed(const std::filesystem::path& wav, std::chrono::seconds limit = std::chrono::seconds(60)) const;
+
+private:
+    std::filesystem::path dir_;
+};
+
+} // namespace quillotte::testing

@@ -1,0 +1,224 @@
+// Key-up to text in the field, less the speech engine's own decode: what the
+// application itself adds after the user lets go. The application's own
+// objects (the composition root of quillotte --dictate-file) dictate a real
+// recording 20 times into a Qt text field of another process; each time the
+// span from the trigger's release to the field showing the text is taken,
+// and so is the engine's own finish of the same audio in that dictation
+// (from the end of the audio it was given to its final result). Counters: p50 and p95 of
+// the difference, in milliseconds, and the same of the whole span. Needs the
+// test desktop:
+//   scripts/with-desktop.sh build/bench/quillotte-bench-dictationlatency
+#include "DictationCore/Concurrency/DefaultPool.h"
+#include "DictationCore/Concurrency/Spawn.h"
+#include "DictationCore/Settings/SettingsStore.h"
+#include "DictationCore/Settings/InMemorySettingsStorage.h"
+#include "DictationCore/Speech/ConfigurableSpeechEngine.h"
+#include "Platform/Audio/WavFileInputEngine.h"
+#include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
+#include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
+#include "ZudavavozIze/App/DictateFileRoad.h"
+#include "ZudavavozIze/App/DictationAppDelegate.h"
+#include "ZudavavozIze/App/LinuxAppServices.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEventLoop>
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace quillotte;
+namespace fs = std::filesystem;
+
+std::int64_t uptimeNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// The session's speech engine, timing its own decode of what was left when
+// the audio ended: from the end of the audio it was given to the end of the
+// segments it gives (its final result). Both streams pass through relays
+// of its own, on the shared pool.
+class TimedEngine final : public ConfigurableSpeechEngine {
+public:
+    explicit TimedEngine(std::shared_ptr<ConfigurableSpeechEngine> inner) : inner_(std::move(inner)) {}
+    std::atomic<std::int64_t> audioEndedAt{0};
+    std::atomic<std::int64_t> segmentsEndedAt{0};
+
+    std::string identifier() const override { return inner_->identifier(); }
+    SpeechEngineCapabilities capabilities() const override { return inner_->capabilities(); }
+    Task<SpeechEngineAvailability> availability() override { return inner_->availability(); }
+    Task<tl::expected<void, SpeechEngineError>> prepare(std::string locale) override {
+        return inner_->prepare(std::move(locale));
+    }
+    Task<SpeechModelPreparationPlan> preparationPlan() override { return inner_->preparationPlan(); }
+    Task<void> configure(SpeechEngineConfiguration configuration) override {
+        return inner_->configure(std::move(configuration));
+    }
+    Task<SpeechEngineSessionDescriptor> sessionDescriptor() override { return inner_->sessionDescriptor(); }
+    Task<tl::expected<AsyncStream<TranscriptSegment>, SpeechEngineError>> start(AsyncStream<AudioChunk> audio) override {
+        auto in = AsyncStream<AudioChunk>::make(StreamBuffering::unbounded());
+        spawnDetached(defaultPool(), relay<AudioChunk>(std::move(audio), in.continuation, &audioEndedAt));
+        tl::expected<AsyncStream<TranscriptSegment>, SpeechEngineError> segments = co_await inner_->start(in.stream);
+        if (!segments) co_return segments;
+        auto out = AsyncStream<TranscriptSegment>::make(StreamBuffering::unbounded());
+        spawnDetached(defaultPool(), relay<TranscriptSegment>(std::move(*segments), out.continuation, &segmentsEndedAt));
+        co_return out.stream;
+    }
+    Task<tl::expected<TranscriptResult, SpeechEngineError>> finish() override { return inner_->finish(); }
+    // The engine's own decode of the last dictation, in milliseconds.
+    double decodeMilliseconds() const { return double(segmentsEndedAt.load() - audioEndedAt.load()) / 1e6; }
+    Task<void> cancel() override { return inner_->cancel(); }
+    Task<std::string> modelBuild() override { return inner_->modelBuild(); }
+
+private:
+    template <class T>
+    static Task<void> relay(AsyncStream<T> from, typename AsyncStream<T>::Continuation to,
+                            std::atomic<std::int64_t>* endedAt) {
+        while (true) {
+            std::optional<T> value = co_await from.next();
+            if (!value) break;
+            to.yield(std::move(*value));
+        }
+        endedAt->store(uptimeNanoseconds());
+        to.finish();
+    }
+
+    std::shared_ptr<ConfigurableSpeechEngine> inner_;
+};
+
+bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
+}
+
+double percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const double at = p * double(values.size() - 1);
+    const auto low = std::size_t(at);
+    const auto high = std::min(low + 1, values.size() - 1);
+    return values[low] + (values[high] - values[low]) * (at - double(low));
+}
+
+void DictationLatency(benchmark::State& state) {
+    if (!std::getenv("DISPLAY") || !std::getenv("QUILLOTTE_DESKTOP")) {
+        state.SkipWithError("no test desktop: run it inside scripts/with-desktop.sh");
+        return;
+    }
+    const fs::path raw = "/usr/share/pocketsphinx/test/data/goforward.raw";
+    const fs::path wav = fs::temp_directory_path() / ("quillotte-latency-" + std::to_string(getpid()) + ".wav");
+    const std::string convert = "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " + raw.string() + " " +
+                                wav.string() + " pad 0 0.5";
+    if (!fs::exists(raw) || std::system(convert.c_str()) != 0) {
+        state.SkipWithError("needs pocketsphinx-testdata and sox");
+        return;
+    }
+    static int argc = 1;
+    static char name[] = "quillotte-bench-dictationlatency";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
+
+    auto field = testing::FieldWindowProcess::start({"--multiline"});
+    auto desktop = testing::X11TestDesktop::connect();
+    if (!field || !desktop) {
+        state.SkipWithError("the test desktop is not complete");
+        return;
+    }
+    testing::eventually([&] {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(desktop->display(), field->window(), &attributes) &&
+               attributes.map_state == IsViewable;
+    });
+    desktop->makeFrontmost(field->window());
+
+    auto opened = platform::WavFileInputEngine::open(wav);
+    if (!opened) {
+        state.SkipWithError("the recording did not open");
+        return;
+    }
+    std::shared_ptr<platform::WavFileInputEngine> input = std::move(*opened);
+    // Kept to the end of the process, as in the application.
+    auto* services = new LinuxAppServices(LinuxAppServices::Choices{input, false});
+    AppServices appServices = services->services();
+    auto* delegate = new DictationAppDelegate(SettingsStore::inMemory(), appServices, nullptr, {},
+                                              AppEnvironment::Options{false, false});
+    delegate->applicationDidFinishLaunching();
+    auto engine = std::dynamic_pointer_cast<ConfigurableSpeechEngine>(delegate->environment()->speechEngine.get());
+    auto timed = std::make_shared<TimedEngine>(engine);
+    delegate->environment()->coordinator()->setSpeechEngine(timed);
+
+    constexpr int dictations = 20;
+    std::vector<double> ours, whole, decode;
+    for (auto _ : state) {
+        for (int i = 0; i < dictations; ++i) {
+            const std::size_t before = field->state().value_or(testing::FieldState{}).text.size();
+            input->rewind();
+            // The field is watched from a thread of its own, so the main
+            // thread, where the insertion runs, never waits on the watch.
+            std::atomic<std::int64_t> inField{0};
+            std::atomic<bool> watching{true};
+            std::thread watcher([&] {
+                while (watching.load()) {
+                    const auto seen = field->state();
+                    if (seen && seen->text.size() > before) {
+                        inField = uptimeNanoseconds();
+                        return;
+                    }
+                }
+            });
+            std::optional<DictateFileOutcome> outcome;
+            spawnDetached(services->main(), [](DictationAppDelegate* d, std::shared_ptr<platform::WavFileInputEngine> in,
+                                              std::optional<DictateFileOutcome>* out) -> Task<void> {
+                DictateFileOutcome o = co_await DictateFileRoad::dictate(d, in, std::nullopt, seconds(60));
+                *out = o;
+            }(delegate, input, &outcome));
+            const bool finished = pumpUntil([&] { return outcome.has_value(); }, std::chrono::seconds(90));
+            pumpUntil([&] { return inField.load() != 0; }, std::chrono::seconds(10));
+            watching = false;
+            watcher.join();
+            if (!finished || !outcome->delivered) {
+                state.SkipWithError(("a dictation failed: " + (outcome ? outcome->problem : "time-out")).c_str());
+                return;
+            }
+            if (!inField) {
+                state.SkipWithError("the text never showed in the field");
+                return;
+            }
+            const double span = double(inField.load() - outcome->keyUpAt) / 1e6;
+            const double finish = timed->decodeMilliseconds();
+            whole.push_back(span);
+            decode.push_back(finish);
+            ours.push_back(span - finish);
+            // The pill goes before the next dictation starts.
+            pumpUntil([&] { return delegate->environment()->coordinator()->sessionState().is<SessionState::Idle>(); },
+                      std::chrono::seconds(5));
+        }
+    }
+    state.counters["ours_p50_ms"] = percentile(ours, 0.5);
+    state.counters["ours_p95_ms"] = percentile(ours, 0.95);
+    state.counters["whole_p50_ms"] = percentile(whole, 0.5);
+    state.counters["whole_p95_ms"] = percentile(whole, 0.95);
+    state.counters["decode_p50_ms"] = percentile(decode, 0.5);
+    state.counters["dictations"] = double(ours.size());
+    fs::remove(wav);
+}
+BENCHMARK(DictationLatency)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace

@@ -1,0 +1,130 @@
+// Start-up of the application as a user starts it: the time from starting
+// the quillotte program until it is ready to dictate (the trigger watched
+// and the speech engine warm, as its log says), then the processor time it
+// takes over 5 s of idling and its resident size. Each round starts a new
+// process with a home of its own. Needs the test desktop:
+//   scripts/with-desktop.sh build/bench/quillotte-bench-startup
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// utime + stime of the process, in clock ticks.
+long long cpuTicks(pid_t pid) {
+    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    long long utime = 0, stime = 0;
+    for (int i = 3; fields >> field; ++i) {
+        if (i == 14) utime = std::stoll(field);
+        if (i == 15) {
+            stime = std::stoll(field);
+            break;
+        }
+    }
+    return utime + stime;
+}
+
+long long residentKilobytes(pid_t pid) {
+    std::istringstream status(readFile("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stoll(line.substr(6));
+    }
+    return -1;
+}
+
+void Startup(benchmark::State& state) {
+    if (!std::getenv("DISPLAY") || !std::getenv("QUILLOTTE_DESKTOP")) {
+        state.SkipWithError("no test desktop: run it inside scripts/with-desktop.sh");
+        return;
+    }
+    double readySum = 0, cpuSum = 0, rssSum = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        char pattern[] = "/tmp/quillotte-startup-XXXXXX";
+        const fs::path home = mkdtemp(pattern);
+        const fs::path log = home / "log";
+        std::vector<std::string> environment;
+        for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+        environment.push_back("QUILLOTTE_HOME=" + home.string());
+        environment.push_back("QUILLOTTE_LOG_STDERR=1");
+        std::vector<char*> envp;
+        for (auto& e : environment) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::string program = QUILLOTTE_PROGRAM;
+        char* argv[] = {program.data(), nullptr};
+        pid_t pid = 0;
+        const auto started = Clock::now();
+        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) {
+            state.SkipWithError("could not start quillotte");
+            return;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        std::optional<Clock::time_point> ready;
+        while (Clock::now() - started < std::chrono::seconds(30)) {
+            const std::string text = readFile(log);
+            if (text.find("tap running") != std::string::npos && text.find("pill notice: Ready.") != std::string::npos) {
+                ready = Clock::now();
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (!ready) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            state.SkipWithError("quillotte did not get ready");
+            return;
+        }
+        // Idle: no dictation, nothing on screen changes.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const long long before = cpuTicks(pid);
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        const long long after = cpuTicks(pid);
+        const double idlePercent = double(after - before) / double(sysconf(_SC_CLK_TCK)) / 5.0 * 100.0;
+        rssSum += double(residentKilobytes(pid)) / 1024.0;
+        readySum += std::chrono::duration<double, std::milli>(*ready - started).count();
+        cpuSum += idlePercent;
+        ++rounds;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        fs::remove_all(home);
+    }
+    state.counters["ready_ms"] = readySum / rounds;
+    state.counters["idle_cpu_percent"] = cpuSum / rounds;
+    state.counters["rss_mib"] = rssSum / rounds;
+}
+BENCHMARK(Startup)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+} // namespace
