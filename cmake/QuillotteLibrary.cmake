@@ -48,7 +48,8 @@ function(quillotte_library name)
   endif()
 
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${ARG_SOURCE_DIR}/tests/*.cpp)
-  list(FILTER tests EXCLUDE REGEX "/tests/desktop/")
+  # tests/support/ holds test-only libraries that a CMakeLists.txt builds itself.
+  list(FILTER tests EXCLUDE REGEX "/tests/(desktop|support)/")
   if(tests AND BUILD_TESTING)
     add_executable(${name}Tests ${tests})
     target_compile_options(${name}Tests PRIVATE ${QUILLOTTE_WARNINGS})
