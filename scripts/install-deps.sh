@@ -39,6 +39,9 @@ packages=(
   libpocketsphinx-dev pocketsphinx-en-us pocketsphinx-testdata libssl-dev
   libhunspell-dev hunspell-en-us  # the known-word test of fuzzy replacement and mishearing mining, spelling knowledge
   libcurl4-openssl-dev  # downloads of the Whisper models over HTTPS, resumable
+  # The second Whisper pipeline: the mel front end's matrix products and the
+  # compression ratio of its decoded tokens (raw DEFLATE).
+  libopenblas-dev zlib1g-dev
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi

@@ -1,0 +1,17 @@
+#include "Platform/Accelerate/MatrixProduct.h"
+
+#include <cblas.h>
+
+#include <cassert>
+
+namespace quillotte::platform {
+
+void multiplyByTransposed(std::span<const float> a, std::span<const float> b, std::span<float> c, int m, int n, int k) {
+    assert(a.size() >= std::size_t(m) * std::size_t(k));
+    assert(b.size() >= std::size_t(n) * std::size_t(k));
+    assert(c.size() >= std::size_t(m) * std::size_t(n));
+    if (m == 0 || n == 0) return;
+    cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasTrans, m, n, k, 1.0f, a.data(), k, b.data(), k, 0.0f, c.data(), n);
+}
+
+} // namespace quillotte::platform
