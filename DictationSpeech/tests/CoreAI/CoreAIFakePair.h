@@ -64,6 +64,9 @@ inline platform::FakeDecoderFunction::Script scriptedDecoder(std::vector<Scripte
 
 // A pair on the fake runtime: an encoder and a scripted decoder.
 struct FakePair {
+    using Attempts = std::vector<ScriptedAttempt>;
+    static Attempts defaultAttempts() { return {{{FakeIds::t0, FakeIds::hello, FakeIds::world, FakeIds::at(1.0)}}}; }
+
     ManualScheduler scheduler;
     std::shared_ptr<platform::FakeCoreAIRuntime> runtime = platform::FakeCoreAIRuntime::make();
     std::shared_ptr<platform::FakeEncoderFunction> encoder = std::make_shared<platform::FakeEncoderFunction>();
@@ -71,7 +74,7 @@ struct FakePair {
     CoreAIAssetLocation location{"whisper-large-v3-turbo-q6", "/pairs/encoder.aimodel", "/pairs/decoder.aimodel",
                                  CoreAIComputePreference::gpu, CoreAIComputePreference::neuralEngine};
 
-    explicit FakePair(std::vector<ScriptedAttempt> attempts = {{{FakeIds::t0, FakeIds::hello, FakeIds::world, FakeIds::at(1.0)}}},
+    explicit FakePair(Attempts attempts = defaultAttempts(),
                       platform::InferenceFunctionDescriptor decoderSignature =
                           platform::FakeCoreAIRuntime::decoderDescriptor(GeneratedCoreAIModel::vocabularySize))
         : decoder(std::make_shared<platform::FakeDecoderFunction>(scriptedDecoder(std::move(attempts)))) {

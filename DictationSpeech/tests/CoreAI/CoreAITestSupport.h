@@ -67,7 +67,7 @@ T runToEnd(ManualScheduler& scheduler, Task<T> task) {
     auto handle = spawn(scheduler.main(), std::move(task));
     scheduler.runUntilIdle();
     EXPECT_TRUE(handle.isFinished());
-    return *handle.finishedValue();
+    if constexpr (!std::is_void_v<T>) return *handle.finishedValue();
 }
 
 } // namespace quillotte::testing
