@@ -18,7 +18,6 @@ namespace quillotte {
 
 namespace {
 
-using platform::InferenceFunction;
 using platform::InferenceInputs;
 using platform::InferenceViews;
 using platform::NDArray;
@@ -51,16 +50,6 @@ std::string joinedTexts(const std::vector<std::string>& texts) {
         single += joined[i];
     }
     return trimmingWhiteSpaceAndNewlines(single);
-}
-
-// Runs one inference function off the executors.
-Task<tl::expected<void, AnyError>> runFunction(BlockingPool& pool, std::shared_ptr<InferenceFunction> function,
-                                               InferenceInputs inputs, InferenceViews* states, InferenceViews* outputs) {
-    auto work = [function, inputs, states, outputs](std::stop_token stop) {
-        return function->run(inputs, *states, *outputs, stop);
-    };
-    tl::expected<void, AnyError> ran = co_await runBlocking(pool, std::move(work));
-    co_return ran;
 }
 
 } // namespace
@@ -128,108 +117,116 @@ Task<tl::expected<CoreAIWhisperPipeline::Transcription, AnyError>> CoreAIWhisper
     while (true) {
         if (isCancelled()) co_return tl::unexpected(AnyError(Cancelled{}));
         const std::int64_t windowLength = std::min(windowSamples, total - seek);
-        std::vector<float> window(std::size_t(windowSamples), 0.0f);
-        std::copy_n(samples.begin() + std::ptrdiff_t(seek), std::size_t(windowLength), window.begin());
-
-        const std::vector<float> features = basis_.logMel(window);
-        NDArray mel(melDescriptor_.resolvingDynamicDimensions({1, CoreAIMelBasis::melBins, CoreAIMelBasis::frames}));
-        if (mel.scalarType() == NDArrayScalarType::float32) {
-            auto out = mel.elements<float>();
-            std::copy_n(features.begin(), std::min(out.size(), features.size()), out.begin());
-        }
-        NDArray encoded(encoderOutDescriptor_.resolvingDynamicDimensions(encoderOutDescriptor_.shape));
-        InferenceViews noStates;
-        InferenceViews encoderOutputs{{"encoder_hidden_states", &encoded}};
-        const MonotonicTime encodeStart = environment_.clock.now();
-        InferenceInputs encoderInputs{{"input_features", &mel}};
-        tl::expected<void, AnyError> encodedRun =
-            co_await runFunction(environment_.blocking, encoderFunction_, std::move(encoderInputs), &noStates, &encoderOutputs);
-        if (!encodedRun) co_return tl::unexpected(encodedRun.error());
-        const double encoderTime = secondsSince(environment_.clock, encodeStart);
-
+        // One window (its features, the encoder and every attempt) runs as one
+        // piece of blocking work: a hop per decoder run would cost more than
+        // the run on a busy machine. A cancellation reaches it through the
+        // stop token, checked before each decoder run.
         CoreAIAttempt kept;
-        for (std::size_t rung = 0; rung < ladder.size(); ++rung) {
-            const float temperature = ladder[rung];
-            for (auto& state : stateArrays) zeroFill(state);
-            std::optional<std::int32_t> lastTimestamp;
-            bool firstChoice = true;
-            CoreAIAttempt attempt;
-            attempt.temperature = temperature;
-
-            std::vector<std::int32_t> history = initialPrompt;
-            if (promptBudget > 0) {
-                const std::size_t carried = std::min(previousTextTokens.size(), std::size_t(promptBudget));
-                history.insert(history.end(), previousTextTokens.end() - std::ptrdiff_t(carried), previousTextTokens.end());
+        double encoderTime = 0;
+        auto decodeWindow = [&](std::stop_token stop) -> tl::expected<void, AnyError> {
+            if (stop.stop_requested()) return tl::unexpected(AnyError(Cancelled{}));
+            std::vector<float> window(std::size_t(windowSamples), 0.0f);
+            std::copy_n(samples.begin() + std::ptrdiff_t(seek), std::size_t(windowLength), window.begin());
+            const std::vector<float> features = basis_.logMel(window);
+            NDArray mel(melDescriptor_.resolvingDynamicDimensions({1, CoreAIMelBasis::melBins, CoreAIMelBasis::frames}));
+            if (mel.scalarType() == NDArrayScalarType::float32) {
+                auto out = mel.elements<float>();
+                std::copy_n(features.begin(), std::min(out.size(), features.size()), out.begin());
             }
-            std::vector<std::int32_t> sequence;
-            if (!history.empty()) {
-                sequence.push_back(t.startOfPrev);
-                sequence.insert(sequence.end(), history.begin(), history.end());
-            }
-            sequence.insert(sequence.end(), {t.startOfTranscript, t.language, t.transcribe});
+            NDArray encoded(encoderOutDescriptor_.resolvingDynamicDimensions(encoderOutDescriptor_.shape));
+            InferenceViews noStates;
+            InferenceViews encoderOutputs{{"encoder_hidden_states", &encoded}};
+            const MonotonicTime encodeStart = environment_.clock.now();
+            if (auto ran = encoderFunction_->run({{"input_features", &mel}}, noStates, encoderOutputs, stop); !ran)
+                return tl::unexpected(ran.error());
+            encoderTime = secondsSince(environment_.clock, encodeStart);
 
-            std::size_t position = 0;
-            while (long(attempt.tokens.size()) < long(options.maxNewTokens) && long(position) != long(contextCap)) {
-                if (isCancelled()) co_return tl::unexpected(AnyError(Cancelled{}));
-                NDArray ids(idsDescriptor_.resolvingDynamicDimensions({1, 1}));
-                const std::int64_t fed = sequence[position];
-                writeIntegers(std::span(&fed, 1), ids);
-                NDArray at(positionDescriptor_.resolvingDynamicDimensions(positionDescriptor_.shape));
-                const std::int64_t where = std::int64_t(position);
-                writeIntegers(std::span(&where, 1), at);
-                NDArray logits(logitsDescriptor_.resolvingDynamicDimensions({1, 1, vocabularySize_}));
-                InferenceViews outputs{{"logits", &logits}};
-                InferenceInputs inputs{{"decoder_input_ids", &ids}, {"encoder_hidden_states", &encoded}, {"cache_position", &at}};
-                tl::expected<void, AnyError> decoded =
-                    co_await runFunction(environment_.blocking, decoderFunction_, std::move(inputs), &stateViews, &outputs);
-                if (!decoded) co_return tl::unexpected(decoded.error());
-                ++metrics.decoderSteps;
-                if (position + 1 < sequence.size()) {
-                    ++position;
-                    continue;
-                }
+            for (std::size_t rung = 0; rung < ladder.size(); ++rung) {
+                const float temperature = ladder[rung];
+                for (auto& state : stateArrays) zeroFill(state);
+                std::optional<std::int32_t> lastTimestamp;
+                bool firstChoice = true;
+                CoreAIAttempt attempt;
+                attempt.temperature = temperature;
 
-                const std::optional<std::vector<float>> scores = lastLogits(logits);
-                if (!scores)
-                    co_return tl::unexpected(AnyError(CoreAIEngineFault::signatureUnexpected(
-                        "the decoder's logits are not 32-bit floats")));
-                std::optional<float> noSpeech;
-                const std::optional<std::int32_t> probe = firstChoice ? std::optional(t.noSpeech) : std::nullopt;
-                const CoreAIDecoding::SampledToken choice =
-                    CoreAIDecoding::sampleToken(*scores, suppressed, t.timeBegin, lastTimestamp, options.fallback.topK,
-                                                generator, temperature, probe, &noSpeech);
-                if (stepObserver) stepObserver(step, *scores, choice.token);
-                ++step;
-                if (firstChoice) {
-                    attempt.noSpeechProb = noSpeech.value_or(0.0f);
-                    attempt.firstTokenLogProbTooLow = options.fallback.firstTokenLogProbThreshold &&
-                                                      choice.logProb < *options.fallback.firstTokenLogProbThreshold;
-                    firstChoice = false;
+                std::vector<std::int32_t> history = initialPrompt;
+                if (promptBudget > 0) {
+                    const std::size_t carried = std::min(previousTextTokens.size(), std::size_t(promptBudget));
+                    history.insert(history.end(), previousTextTokens.end() - std::ptrdiff_t(carried), previousTextTokens.end());
                 }
-                if (choice.token == t.endOfText) {
+                std::vector<std::int32_t> sequence;
+                if (!history.empty()) {
+                    sequence.push_back(t.startOfPrev);
+                    sequence.insert(sequence.end(), history.begin(), history.end());
+                }
+                sequence.insert(sequence.end(), {t.startOfTranscript, t.language, t.transcribe});
+
+                std::size_t position = 0;
+                while (long(attempt.tokens.size()) < long(options.maxNewTokens) && long(position) != long(contextCap)) {
+                    if (stop.stop_requested()) return tl::unexpected(AnyError(Cancelled{}));
+                    NDArray ids(idsDescriptor_.resolvingDynamicDimensions({1, 1}));
+                    const std::int64_t fed = sequence[position];
+                    writeIntegers(std::span(&fed, 1), ids);
+                    NDArray at(positionDescriptor_.resolvingDynamicDimensions(positionDescriptor_.shape));
+                    const std::int64_t where = std::int64_t(position);
+                    writeIntegers(std::span(&where, 1), at);
+                    NDArray logits(logitsDescriptor_.resolvingDynamicDimensions({1, 1, vocabularySize_}));
+                    InferenceViews outputs{{"logits", &logits}};
+                    const InferenceInputs inputs{
+                        {"decoder_input_ids", &ids}, {"encoder_hidden_states", &encoded}, {"cache_position", &at}};
+                    if (auto ran = decoderFunction_->run(inputs, stateViews, outputs, stop); !ran)
+                        return tl::unexpected(ran.error());
+                    ++metrics.decoderSteps;
+                    if (position + 1 < sequence.size()) {
+                        ++position;
+                        continue;
+                    }
+
+                    const std::optional<std::vector<float>> scores = lastLogits(logits);
+                    if (!scores)
+                        return tl::unexpected(AnyError(
+                            CoreAIEngineFault::signatureUnexpected("the decoder's logits are not 32-bit floats")));
+                    std::optional<float> noSpeech;
+                    const std::optional<std::int32_t> probe = firstChoice ? std::optional(t.noSpeech) : std::nullopt;
+                    const CoreAIDecoding::SampledToken choice =
+                        CoreAIDecoding::sampleToken(*scores, suppressed, t.timeBegin, lastTimestamp, options.fallback.topK,
+                                                    generator, temperature, probe, &noSpeech);
+                    if (stepObserver) stepObserver(step, *scores, choice.token);
+                    ++step;
+                    if (firstChoice) {
+                        attempt.noSpeechProb = noSpeech.value_or(0.0f);
+                        attempt.firstTokenLogProbTooLow = options.fallback.firstTokenLogProbThreshold &&
+                                                          choice.logProb < *options.fallback.firstTokenLogProbThreshold;
+                        firstChoice = false;
+                    }
+                    if (choice.token == t.endOfText) {
+                        attempt.logProbs.push_back(choice.logProb);
+                        break;
+                    }
+                    sequence.push_back(choice.token);
+                    attempt.tokens.push_back(choice.token);
                     attempt.logProbs.push_back(choice.logProb);
-                    break;
+                    if (choice.token >= t.timeBegin) lastTimestamp = choice.token;
+                    if (CoreAIDecoding::endsInRepeat(textTokens(attempt.tokens, t.specialBegin), 2, 8, 3)) {
+                        attempt.stoppedByLoop = true;
+                        break;
+                    }
+                    ++position;
                 }
-                sequence.push_back(choice.token);
-                attempt.tokens.push_back(choice.token);
-                attempt.logProbs.push_back(choice.logProb);
-                if (choice.token >= t.timeBegin) lastTimestamp = choice.token;
-                if (CoreAIDecoding::endsInRepeat(textTokens(attempt.tokens, t.specialBegin), 2, 8, 3)) {
-                    attempt.stoppedByLoop = true;
-                    break;
-                }
-                ++position;
-            }
 
-            float sum = 0;
-            for (float lp : attempt.logProbs) sum += lp;
-            attempt.avgLogProb = attempt.logProbs.empty() ? 0.0f : sum / float(attempt.logProbs.size());
-            attempt.compressionRatio = CoreAIDecoding::compressionRatio(textTokens(attempt.tokens, t.specialBegin));
-            const CoreAIVerdict verdict = options.fallback.judge(attempt);
-            kept = std::move(attempt);
-            if (verdict.decision != CoreAIDecision::retry) break;
-            ++metrics.temperatureFallbacks;
-        }
+                float sum = 0;
+                for (float lp : attempt.logProbs) sum += lp;
+                attempt.avgLogProb = attempt.logProbs.empty() ? 0.0f : sum / float(attempt.logProbs.size());
+                attempt.compressionRatio = CoreAIDecoding::compressionRatio(textTokens(attempt.tokens, t.specialBegin));
+                const CoreAIVerdict verdict = options.fallback.judge(attempt);
+                kept = std::move(attempt);
+                if (verdict.decision != CoreAIDecision::retry) break;
+                ++metrics.temperatureFallbacks;
+            }
+            return {};
+        };
+        tl::expected<void, AnyError> decoded = co_await runBlocking(environment_.blocking, std::move(decodeWindow));
+        if (!decoded) co_return tl::unexpected(decoded.error());
 
         ++metrics.windows;
         if (kept.stoppedByLoop) {

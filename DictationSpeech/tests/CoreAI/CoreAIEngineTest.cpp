@@ -254,10 +254,10 @@ TEST(CoreAIEngine, ASecondStartCancelsTheFirstTranscription) {
 TEST(CoreAIEngine, CancellingDuringDecodingEndsTheDictationQuietly) {
     Fixture f;
     ASSERT_TRUE(f.run(f.engine->prepare("en_US")).has_value());
+    // Two windows; the cancel comes while the first is decoded and stops the second.
     auto audio = AsyncStream<AudioChunk>::make(StreamBuffering::unbounded());
-    audio.continuation.yield(chunk(tone(2, 16000), 16000));
+    audio.continuation.yield(chunk(tone(45, 16000), 16000));
     audio.continuation.finish();
-    // Cancel once the decoder has run twice.
     std::shared_ptr<CoreAIEngine> engine = f.engine;
     ManualScheduler& scheduler = f.pair.scheduler;
     f.pair.decoder->onRun([engine, &scheduler](int run) {
@@ -267,7 +267,8 @@ TEST(CoreAIEngine, CancellingDuringDecodingEndsTheDictationQuietly) {
     auto segments = f.run(f.engine->start(std::move(audio.stream)));
     ASSERT_TRUE(segments.has_value());
     EXPECT_TRUE(f.run(quillotte::testing::collectAll(std::move(*segments))).empty());
-    EXPECT_LT(f.pair.decoder->runs(), 7);
+    EXPECT_EQ(f.pair.decoder->runs(), 7);
+    EXPECT_EQ(f.pair.encoder->runs(), 1);
     EXPECT_TRUE(f.errors().empty());
     EXPECT_EQ(f.run(f.engine->finish()), tl::unexpected(SpeechEngineError::notPrepared()));
 }
