@@ -258,10 +258,10 @@ TEST(CoreAIEngine, CancellingDuringDecodingEndsTheDictationQuietly) {
     auto audio = AsyncStream<AudioChunk>::make(StreamBuffering::unbounded());
     audio.continuation.yield(chunk(tone(45, 16000), 16000));
     audio.continuation.finish();
-    std::shared_ptr<CoreAIEngine> engine = f.engine;
+    std::weak_ptr<CoreAIEngine> engine = f.engine; // the decoder is the engine's: no cycle
     ManualScheduler& scheduler = f.pair.scheduler;
     f.pair.decoder->onRun([engine, &scheduler](int run) {
-        if (run == 2) spawnDetached(scheduler.main(), engine->cancel());
+        if (auto held = engine.lock(); held && run == 2) spawnDetached(scheduler.main(), held->cancel());
     });
     f.logs->clear();
     auto segments = f.run(f.engine->start(std::move(audio.stream)));
