@@ -52,6 +52,9 @@ packages=(
   # desktop shell runs there), and the checker of its installed desktop file
   # and login item.
   trayer desktop-file-utils
+  # The second Whisper pipeline: the mel front end's matrix products and the
+  # compression ratio of its decoded tokens (raw DEFLATE).
+  libopenblas-dev
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
