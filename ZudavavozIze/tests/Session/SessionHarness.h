@@ -34,6 +34,7 @@ struct SessionHarness {
     std::shared_ptr<FakeFrontmost> frontmost = std::make_shared<FakeFrontmost>();
     std::shared_ptr<FakeHotkeyMonitor> monitor = std::make_shared<FakeHotkeyMonitor>();
     std::shared_ptr<DictationSessionCoordinator> coordinator;
+    int restarts = 0;
 
     explicit SessionHarness(bool ruleBasedCleanup = false) {
         settings.showsWordsWhileSpeaking = true;
@@ -58,6 +59,7 @@ struct SessionHarness {
         d.sounds = sounds;
         d.frontmost = frontmost;
         d.hotkeyMonitor = monitor;
+        d.restartApplication = [this] { ++restarts; };
         coordinator = DictationSessionCoordinator::make(std::move(d));
     }
     ~SessionHarness() {
