@@ -5,8 +5,11 @@
 #include "ZudavavozIze/Insertion/TypedUnicodeInserter.h"
 
 #include "Platform/Input/FakeKeyboard.h"
+#include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "ZudavavozIze/tests/Insertion/FakeInserter.h"
 #include "ZudavavozIze/tests/desktop/support/DesktopInsertion.h"
+
+#include <thread>
 
 namespace quillotte {
 namespace {
@@ -135,6 +138,58 @@ TEST_F(InsertionDesktopTest, TheClipboardHoldsItsOldContentAgainAfterAPaste) {
     EXPECT_TRUE(fieldShows(unicodeLine + "|"));
     EXPECT_EQ(pasteboard->string(), "the user's own clipboard");
     EXPECT_EQ(clipboardSeenByAnotherProcess(), "the user's own clipboard");
+}
+
+// A modifier still held when the text goes in (a chord trigger let go one
+// key at a time): Ctrl+Alt+V is no paste and Alt+Return no new line. Paste
+// and typing wait for it to come up; one that stays down makes both give up,
+// so the text ends on the clipboard, neither garbled in the field nor lost.
+TEST_F(InsertionDesktopTest, AModifierThatStaysHeldLeavesTheTextOnTheClipboard) {
+    startField({"--multiline"});
+    auto desktop = testing::X11TestDesktop::connect();
+    ASSERT_TRUE(desktop);
+    desktop->press(testing::XKeys::rightAlt);
+    const InsertionChain chain = chainStartingWith(S::paste);
+    EXPECT_EQ(run(chain.insert(multiLine, InsertionTarget{})),
+              InsertionOutcome::blocked(BlockedInsertionReason::noStrategyAvailable()));
+    EXPECT_EQ(clipboardSeenByAnotherProcess(), multiLine);
+    desktop->release(testing::XKeys::rightAlt);
+    EXPECT_EQ(fieldText(), "");
+}
+
+TEST_F(InsertionDesktopTest, AModifierLetGoSoonAfterTheTriggerStillPastesAndTypes) {
+    for (const S strategy : {S::paste, S::typedUnicode}) {
+        SCOPED_TRACE(std::string(rawValue(strategy)));
+        startField({"--multiline"});
+        auto desktop = testing::X11TestDesktop::connect();
+        ASSERT_TRUE(desktop);
+        desktop->press(testing::XKeys::leftShift);
+        // The user lets go a moment later, on another connection.
+        std::thread lettingGo([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            auto other = testing::X11TestDesktop::connect();
+            if (other) other->release(testing::XKeys::leftShift);
+        });
+        const InsertionChain chain = chainStartingWith(strategy);
+        EXPECT_EQ(run(chain.insert(multiLine, InsertionTarget{})), InsertionOutcome::inserted(strategy));
+        lettingGo.join();
+        desktop->release(testing::XKeys::leftShift);
+        EXPECT_TRUE(fieldShows(multiLine + "|"));
+    }
+}
+
+// A window without a text field fetches nothing on Ctrl+V: the paste counts
+// as failed, and the user's clipboard is back.
+TEST_F(InsertionDesktopTest, APasteThatNobodyFetchesFailsAndRestoresTheClipboard) {
+    copyInAnotherProcess("the user's own clipboard");
+    auto desktop = testing::X11TestDesktop::connect();
+    ASSERT_TRUE(desktop);
+    const unsigned long window = desktop->createWindow("no-field", "NoField", 4242);
+    desktop->makeFrontmost(window);
+    const auto pasted = run(make(S::paste)->insert("dictated"));
+    EXPECT_EQ(pasted ? std::string("inserted") : describe(pasted.error()), "failed pasteNotFetched");
+    EXPECT_EQ(clipboardSeenByAnotherProcess(), "the user's own clipboard");
+    desktop->destroyWindow(window);
 }
 
 TEST_F(InsertionDesktopTest, CopyOnlyLeavesTheTextForAnotherProcess) {
