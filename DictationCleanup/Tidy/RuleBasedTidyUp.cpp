@@ -8,6 +8,7 @@
 #include "DictationCore/Text/CharacterProperties.h"
 #include "DictationCore/Text/Graphemes.h"
 #include "DictationCore/Text/Trimming.h"
+#include "DictationCore/Text/Utf8.h"
 #include "DictationCore/Text/Words/TextNormalizer.h"
 
 #include <unordered_set>
@@ -156,7 +157,9 @@ std::string RuleBasedTidyUp::closeSentence(std::string_view text, AppCategory ki
 
 std::string RuleBasedTidyUp::tidy(std::string_view text, AppCategory kind, const std::vector<DictionaryRule>& rules,
                                   const SpokenCommandOptions& options, QuestionMarkRule questionMarkRule) {
-    std::string current = CleanupPrePass::run(text, rules, options).textForModel;
+    // Every kind gets the same rule for ill-formed input: U+FFFD in place of
+    // each bad subpart, before any pass looks at it.
+    std::string current = CleanupPrePass::run(sanitizedUtf8(text), rules, options).textForModel;
     current = mapWordsPerLine(current, removeFillerWords);
     current = mapWordsPerLine(current, removeRestartWords);
     current = DictionaryRules::apply(current, rules);

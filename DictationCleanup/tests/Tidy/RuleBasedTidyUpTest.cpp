@@ -3,6 +3,7 @@
 #include "DictationCleanup/Tidy/RuleBasedTidyUp.h"
 #include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
+#include "DictationCore/Text/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,18 @@ TEST(RuleBasedTidyUp, ContextFormReadsKindTermsAndRule) {
     EXPECT_EQ(RuleBasedTidyUp::tidy("do you have it", context), "Do you have it?");
     // "you know" is a filler phrase, even inside a question.
     EXPECT_EQ(RuleBasedTidyUp::tidy("do you know it", context), "Do it?");
+}
+
+// Text that is not well-formed UTF-8 (a stray Latin-1 byte, a cut-off
+// sequence) comes out with U+FFFD in its place, whatever the kind.
+TEST(RuleBasedTidyUp, IllFormedTextComesOutWellFormedInEveryKind) {
+    const std::string input = "hello \xff\xfe world caf\xc3";
+    for (const K kind : allCases<K>()) {
+        SCOPED_TRACE(std::string(rawValue(kind)));
+        const std::string out = tidy({"", input, "", kind});
+        EXPECT_TRUE(isValidUtf8(out)) << out;
+        EXPECT_NE(out.find("\uFFFD\uFFFD world caf\uFFFD"), std::string::npos) << out;
+    }
 }
 
 TEST(RuleBasedTidyUp, WordPassesReportWhatTheyKeep) {
