@@ -197,6 +197,7 @@ public:
         utteranceStart_ = 0;
         samples_ = 0;
         lastPartial_.clear();
+        heardFinal_ = false;
         return {};
     }
 
@@ -218,7 +219,7 @@ public:
             const std::string text = hyp ? hyp : "";
             if (!text.empty() && text != lastPartial_) {
                 lastPartial_ = text;
-                results.push_back({text, false, seconds(utteranceStart_), seconds(samples_)});
+                results.push_back({spaced(text), false, seconds(utteranceStart_), seconds(samples_)});
             }
         }
         return {};
@@ -232,6 +233,14 @@ public:
 private:
     static double seconds(std::size_t samples) { return double(samples) / 16000.0; }
 
+    // pocketsphinx gives each utterance's words without the space that
+    // parts them from the utterance before, and the session's texts are
+    // joined as they come: a later utterance begins with a space.
+    std::string spaced(const std::string& text) const {
+        if (!heardFinal_ || text.front() == ' ') return text;
+        return " " + text;
+    }
+
     tl::expected<void, AnyError> endUtterance(std::vector<RecognizerResult>& results, bool restart) {
         ps_end_utt(ps_);
         inUtterance_ = false;
@@ -239,7 +248,10 @@ private:
         int32 score = 0;
         const char* hyp = ps_get_hyp(ps_, &score);
         const std::string text = hyp ? hyp : "";
-        if (!text.empty()) results.push_back({text, true, seconds(utteranceStart_), seconds(samples_)});
+        if (!text.empty()) {
+            results.push_back({spaced(text), true, seconds(utteranceStart_), seconds(samples_)});
+            heardFinal_ = true;
+        }
         lastPartial_.clear();
         if (restart) {
             if (ps_start_utt(ps_) < 0) return tl::unexpected(recognizerError(2, "the recogniser would not start"));
@@ -255,6 +267,8 @@ private:
     bool volatile_;
     bool inUtterance_ = false;
     bool heardSpeech_ = false;
+    // A final result was given in this session.
+    bool heardFinal_ = false;
     std::size_t utteranceStart_ = 0;
     std::size_t samples_ = 0;
     std::string lastPartial_;

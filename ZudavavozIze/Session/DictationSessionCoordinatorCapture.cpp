@@ -11,9 +11,11 @@ namespace quillotte {
 
 namespace {
 
+// Recognisers may give a later result its own leading space.
 std::string joinedWithSpace(const std::string& a, const std::string& b) {
     if (a.empty()) return b;
     if (b.empty()) return a;
+    if (a.back() == ' ' || b.front() == ' ') return a + b;
     return a + " " + b;
 }
 
