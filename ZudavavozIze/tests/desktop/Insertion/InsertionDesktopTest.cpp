@@ -99,6 +99,17 @@ TEST_P(InsertionToolkitTest, TheAccessibilityWriteGoesToTheCaretAmidWideCharacte
     }
 }
 
+// A GTK field may leave the caret where it was after the write (at 0):
+// the next words would go before the dictation. Such a write is taken back
+// and reported, so the chain's next strategy puts the text in once.
+TEST_F(InsertionDesktopTest, AnAccessibilityWriteWhoseCaretWillNotMoveIsTakenBackAndReported) {
+    toolkit = testing::FieldToolkit::gtk;
+    startField({"--pin-caret"}, "Hello");
+    const auto written = run(make(S::accessibilityWrite)->insert(" world"));
+    EXPECT_EQ(written ? std::string("inserted") : describe(written.error()), "failed axSetSelectedText:-5");
+    EXPECT_EQ(fieldText(), "Hello");
+}
+
 TEST_F(InsertionDesktopTest, TheChainFallsBackInOrder) {
     startField({});
     // Accessibility lacks listen access (skipped), paste fails, typing inserts.
@@ -113,6 +124,18 @@ TEST_F(InsertionDesktopTest, TheChainFallsBackInOrder) {
     EXPECT_EQ(run(chain.insert(unicodeLine, InsertionTarget{})), InsertionOutcome::inserted(S::typedUnicode));
     EXPECT_EQ(failingPaste->inserted.size(), 1u);
     EXPECT_TRUE(fieldShows(unicodeLine + "|"));
+}
+
+// The focused field's role is known from the focus events alone, so that
+// the main executor can ask it without waiting on another application.
+TEST_P(InsertionToolkitTest, TheFocusedFieldsRoleFollowsTheFocusEvents) {
+    startField({"--multiline"});
+    EXPECT_TRUE(pumpUntil([&] { return accessibility->knownFocusedFieldRole() == platform::FieldRole::textArea; }));
+    startField({"--password"});
+    EXPECT_TRUE(pumpUntil([&] { return accessibility->knownFocusedFieldRole() == platform::FieldRole::password; }));
+    EXPECT_TRUE(gate().focusedFieldIsPassword());
+    field.reset();
+    EXPECT_TRUE(pumpUntil([&] { return accessibility->knownFocusedFieldRole() != platform::FieldRole::password; }));
 }
 
 TEST_P(InsertionToolkitTest, APasswordFieldGetsNothing) {
