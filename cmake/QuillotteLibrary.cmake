@@ -73,10 +73,10 @@ function(quillotte_library name)
     add_executable(${name}DesktopTests ${desktop_tests})
     target_compile_options(${name}DesktopTests PRIVATE ${QUILLOTTE_WARNINGS})
     target_link_libraries(${name}DesktopTests PRIVATE ${name} ${ARG_TEST_DEPS} ${ARG_DESKTOP_TEST_DEPS}
-                          GTest::gtest GTest::gmock GTest::gtest_main)
-    if(TARGET PlatformDesktopTestSupport)
-      target_link_libraries(${name}DesktopTests PRIVATE PlatformDesktopTestSupport)
-    endif()
+                          GTest::gtest GTest::gmock)
+    # Our own main: Xlib made safe for threads first, and no key left down
+    # from one test to the next.
+    target_link_libraries(${name}DesktopTests PRIVATE PlatformDesktopTestSupport PlatformDesktopTestMain)
     gtest_discover_tests(${name}DesktopTests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES LABELS desktop TIMEOUT 300)
   endif()

@@ -19,11 +19,30 @@ fi
 
 # Unit tests need no desktop; the desktop tests (label "desktop") run the
 # real X11, accessibility and PulseAudio backends inside a private headless
-# desktop, one executable at a time. A desktop test that fails is run again,
-# up to three times in all: the accessibility bus now and then leaves a call
-# to a test window that just started unanswered until it times out, which
-# says nothing about our code; a real fault fails every time.
+# desktop, one executable at a time, once. A desktop test that fails is run
+# once more, on a fresh desktop; one that passes then is named in a FLAKY
+# list (a fault that shows now and then is still a fault to look into), one
+# that fails again fails the run.
 status=0
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" -LE desktop || status=$?
-scripts/with-desktop.sh ctest --test-dir "$BUILD_DIR" --output-on-failure -L desktop --repeat until-pass:3 || status=$?
+failed_log="$BUILD_DIR/Testing/Temporary/LastTestsFailed.log"
+failed_names() { cut -d: -f2- "$failed_log" 2>/dev/null | sort || true; }
+if ! scripts/with-desktop.sh ctest --test-dir "$BUILD_DIR" --output-on-failure -L desktop; then
+  first=$(failed_names)
+  echo "test.sh: desktop tests failed; running them once more:"
+  printf '  %s\n' "$first"
+  again=""
+  if ! scripts/with-desktop.sh ctest --test-dir "$BUILD_DIR" --output-on-failure --rerun-failed; then
+    again=$(failed_names)
+    status=1
+  fi
+  flaky=$(comm -23 <(printf '%s\n' "$first") <(printf '%s\n' "$again") | sed '/^$/d')
+  if [ -n "$flaky" ]; then
+    echo "FLAKY: failed once, passed when run again:"
+    printf '%s\n' "$flaky" | sed 's/^/  FLAKY /'
+  fi
+  if [ -n "$again" ]; then
+    printf '%s\n' "$again" | sed 's/^/  FAILED /'
+  fi
+fi
 exit "$status"

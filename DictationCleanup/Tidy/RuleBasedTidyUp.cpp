@@ -8,6 +8,8 @@
 #include "DictationCore/Text/CharacterProperties.h"
 #include "DictationCore/Text/Graphemes.h"
 #include "DictationCore/Text/Snippets/SnippetMatcher.h"
+#include "DictationCore/Text/Trimming.h"
+#include "DictationCore/Text/Utf8.h"
 #include "DictationCore/Text/Words/TextNormalizer.h"
 
 #include <unordered_set>
@@ -300,7 +302,9 @@ std::string RuleBasedTidyUp::closeSentence(std::string_view text, AppCategory ki
 
 std::string RuleBasedTidyUp::tidy(std::string_view text, AppCategory kind, const std::vector<DictionaryRule>& rules,
                                   const SpokenCommandOptions& options, QuestionMarkRule questionMarkRule) {
-    CleanupLines lines = CleanupPrePass::textPasses(text, rules, options).lines;
+    // Every kind gets the same rule for ill-formed input: U+FFFD in place of
+    // each bad subpart, before any pass looks at it.
+    CleanupLines lines = CleanupPrePass::textPasses(sanitizedUtf8(text), rules, options).lines;
     mapWordsPerLine(lines, removeFillerWords);
     mapWordsPerLine(lines, removeRestartWords);
     DictionaryRules::applyToLines(lines, rules);

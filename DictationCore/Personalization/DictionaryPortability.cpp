@@ -76,6 +76,9 @@ bool hasContent(const Row& row) {
 
 tl::expected<std::vector<Row>, PortabilityError> readRows(std::string_view input) {
     if (input.empty()) return tl::unexpected(PortabilityError::noRows);
+    // A file in another encoding (Latin-1, UTF-16) would come in with its
+    // letters replaced: refused whole instead.
+    if (!isValidUtf8(input)) return tl::unexpected(PortabilityError::notText);
     std::string text;
     text.reserve(input.size());
     for (std::size_t i = 0; i < input.size(); ++i) {

@@ -38,7 +38,9 @@ struct DictionaryPortability {
     // Pretty-printed with sorted keys. badJSON when a text is not UTF-8.
     [[nodiscard]] static tl::expected<std::string, PortabilityError> jsonTerms(const std::vector<PortableTerm>& terms);
 
-    // noRows when the text holds no row or no row is accepted.
+    // The file's bytes as they are: notText when they are not UTF-8 (a
+    // Latin-1 or UTF-16 file); noRows when the text holds no row or no row
+    // is accepted.
     //
     // With a symbol set, a pronunciation the validator finds a problem with is
     // dropped and the term kept; without one, pronunciations are carried
@@ -52,6 +54,7 @@ struct DictionaryPortability {
     static std::string plainTextSnippets(const std::vector<PortableSnippet>& snippets);
     [[nodiscard]] static tl::expected<std::string, PortabilityError> jsonSnippets(
         const std::vector<PortableSnippet>& snippets);
+    // notText or noRows, as for terms.
     [[nodiscard]] static tl::expected<PortabilityReport<PortableSnippet>, PortabilityError> importSnippetsText(
         std::string_view text);
     [[nodiscard]] static tl::expected<PortabilityReport<PortableSnippet>, PortabilityError> importSnippets(

@@ -26,10 +26,13 @@
 #include "Platform/Whisper/WhisperCppFacility.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 
 using namespace quillotte;
 
@@ -89,6 +92,31 @@ Task<tl::expected<FileTranscription::Outcome, std::string>> transcribe(std::shar
     co_return outcome;
 }
 
+// A private folder of our own for the custom model's files (mkdtemp: no
+// name another user could have taken first), removed with them at exit.
+class ModelFolder {
+public:
+    static std::optional<ModelFolder> make() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillotte-transcribe-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return std::nullopt;
+        return ModelFolder(pattern);
+    }
+    ModelFolder(ModelFolder&& other) noexcept : path_(std::exchange(other.path_, {})) {}
+    ModelFolder& operator=(ModelFolder&& other) noexcept {
+        std::swap(path_, other.path_);
+        return *this;
+    }
+    ~ModelFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    explicit ModelFolder(std::filesystem::path path) : path_(std::move(path)) {}
+    std::filesystem::path path_;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -134,6 +162,8 @@ int main(int argc, char** argv) {
     }
     SpeechEngineConfiguration configuration;
     configuration.locale = "en_US";
+    // Outlives the engine, which reads the model's files.
+    std::optional<ModelFolder> modelFolder;
     if (!customWords.empty()) {
         std::ifstream in(customWords);
         if (!in) {
@@ -150,8 +180,12 @@ int main(int argc, char** argv) {
         }
         SystemContinuousClock clock;
         Strand managerActor(pool);
-        const auto folder = std::filesystem::temp_directory_path() / ("quillotte-transcribe-" + std::to_string(getpid()));
-        auto manager = CustomLanguageModelManager::make({managerActor, clock, blocking, system}, folder,
+        modelFolder = ModelFolder::make();
+        if (!modelFolder) {
+            std::fprintf(stderr, "quillotte-transcribe: could not make a folder for the custom language model\n");
+            return 1;
+        }
+        auto manager = CustomLanguageModelManager::make({managerActor, clock, blocking, system}, modelFolder->path(),
                                                         "com.zop.quillotte.custom-lm");
         auto model = blockingWait(pool, manager->build(sources, CustomPronunciationSupport::supportedPhonemes(*system, "en_US")));
         if (!model) {

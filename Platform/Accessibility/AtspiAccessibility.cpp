@@ -1,6 +1,6 @@
 #include "Platform/Accessibility/AtspiAccessibility.h"
 
-#include "Platform/Accessibility/AtspiLock.h"
+#include "Platform/Accessibility/AtspiThread.h"
 
 #include <atspi/atspi.h>
 #include <gio/gio.h>
@@ -16,17 +16,18 @@ namespace quillotte::platform {
 
 namespace {
 
-// Under atspiLock.
-bool ensureAtspi() {
-    static bool ready = atspi_init() <= 1;
-    return ready;
+// Lets libatspi's objects go on its thread, wherever their owner ends.
+void unrefOnAtspiThread(void* object) {
+    AtspiThread& thread = AtspiThread::shared();
+    if (thread.isCurrent()) g_object_unref(object);
+    else thread.post([object] { g_object_unref(object); });
 }
 
 using Clock = std::chrono::steady_clock;
 
 struct ObjectUnref {
     void operator()(void* object) const {
-        if (object) g_object_unref(object);
+        if (object) unrefOnAtspiThread(object);
     }
 };
 template <class T>
@@ -99,168 +100,185 @@ public:
 
     std::unique_ptr<AccessibilityElement> focusedElement() override {
         if (!isApplication_) return nullptr;
-        std::lock_guard lock(atspiLock());
-        applyTimeout();
-        // States and children change under us and no GLib loop keeps the
-        // cache fresh: it is dropped before each search. (Turning the cache
-        // off instead hangs the process: libatspi then reads the states of
-        // the items a GTK application hands over in its reply to libatspi's
-        // own cache request, with a call nested in the dispatch of that reply,
-        // which waits for that dispatch for ever.)
-        atspi_accessible_clear_cache(accessible_.get());
-        // Depth first, windows first; bounded by the deadline and a node budget.
-        int budget = 5000;
-        AtspiAccessible* found = findFocused(accessible_.get(), 0, budget);
-        if (!found) return nullptr;
-        return std::make_unique<AtspiElement>(GObjectPtr<AtspiAccessible>(found), false, utf16Offsets_);
+        return AtspiThread::shared().call([&]() -> std::unique_ptr<AccessibilityElement> {
+            applyTimeout();
+            // The focus events name the focused element; it is this
+            // application's when its process is.
+            if (GObjectPtr<AtspiAccessible> known{AtspiThread::shared().focusedElement()}) {
+                GError* error = nullptr;
+                const guint mine = atspi_accessible_get_process_id(accessible_.get(), &error);
+                clearError(error);
+                const guint its = atspi_accessible_get_process_id(known.get(), &error);
+                const bool same = !error && mine == its;
+                clearError(error);
+                if (same) return std::make_unique<AtspiElement>(std::move(known), false, utf16Offsets_);
+            }
+            // The cache is dropped before a search, in case an event has not
+            // come yet. (Turning the cache off instead hangs the process:
+            // libatspi then reads the states of the items a GTK application
+            // hands over in its reply to libatspi's own cache request, with a
+            // call nested in the dispatch of that reply, which waits for that
+            // dispatch for ever.)
+            atspi_accessible_clear_cache(accessible_.get());
+            // Depth first, windows first; bounded by the deadline and a node budget.
+            int budget = 5000;
+            AtspiAccessible* found = findFocused(accessible_.get(), 0, budget);
+            if (!found) return nullptr;
+            return std::make_unique<AtspiElement>(GObjectPtr<AtspiAccessible>(found), false, utf16Offsets_);
+        });
     }
 
     std::optional<std::string> subrole() override {
-        std::lock_guard lock(atspiLock());
-        applyTimeout();
-        GError* error = nullptr;
-        const AtspiRole role = atspi_accessible_get_role(accessible_.get(), &error);
-        if (error) {
-            clearError(error);
-            return std::nullopt;
-        }
-        if (role == ATSPI_ROLE_PASSWORD_TEXT) return std::string(secureTextFieldSubrole);
-        return takeString(atspi_role_get_name(role));
-    }
-
-    std::optional<TextRange> selectedTextRange() override {
-        std::lock_guard lock(atspiLock());
-        applyTimeout();
-        GObjectPtr<AtspiText> text(atspi_accessible_get_text_iface(accessible_.get()));
-        if (!text) return std::nullopt;
-        GError* error = nullptr;
-        std::int64_t start = 0, end = 0;
-        const gint selections = atspi_text_get_n_selections(text.get(), &error);
-        if (error) {
-            clearError(error);
-            return std::nullopt;
-        }
-        if (selections > 0) {
-            AtspiRange* range = atspi_text_get_selection(text.get(), 0, &error);
-            if (error || !range) {
-                clearError(error);
-                if (range) g_free(range);
-                return std::nullopt;
-            }
-            start = std::min(range->start_offset, range->end_offset);
-            end = std::max(range->start_offset, range->end_offset);
-            g_free(range);
-        } else {
-            start = end = atspi_text_get_caret_offset(text.get(), &error);
+        return AtspiThread::shared().call([&]() -> std::optional<std::string> {
+            applyTimeout();
+            GError* error = nullptr;
+            const AtspiRole role = atspi_accessible_get_role(accessible_.get(), &error);
             if (error) {
                 clearError(error);
                 return std::nullopt;
             }
-        }
-        if (start < 0) return std::nullopt;
-        if (utf16Offsets_) return TextRange{start, end - start};
-        auto head = textUpTo(text.get(), end);
-        if (!head) return std::nullopt;
-        const auto startUnits = utf16UnitsOfCodePoints(*head, start);
-        const auto endUnits = utf16UnitsOfCodePoints(*head, end);
-        if (!startUnits || !endUnits) return std::nullopt;
-        return TextRange{*startUnits, *endUnits - *startUnits};
+            if (role == ATSPI_ROLE_PASSWORD_TEXT) return std::string(secureTextFieldSubrole);
+            return takeString(atspi_role_get_name(role));
+        });
+    }
+
+    std::optional<TextRange> selectedTextRange() override {
+        return AtspiThread::shared().call([&]() -> std::optional<TextRange> {
+            applyTimeout();
+            GObjectPtr<AtspiText> text(atspi_accessible_get_text_iface(accessible_.get()));
+            if (!text) return std::nullopt;
+            GError* error = nullptr;
+            std::int64_t start = 0, end = 0;
+            const gint selections = atspi_text_get_n_selections(text.get(), &error);
+            if (error) {
+                clearError(error);
+                return std::nullopt;
+            }
+            if (selections > 0) {
+                AtspiRange* range = atspi_text_get_selection(text.get(), 0, &error);
+                if (error || !range) {
+                    clearError(error);
+                    if (range) g_free(range);
+                    return std::nullopt;
+                }
+                start = std::min(range->start_offset, range->end_offset);
+                end = std::max(range->start_offset, range->end_offset);
+                g_free(range);
+            } else {
+                start = end = atspi_text_get_caret_offset(text.get(), &error);
+                if (error) {
+                    clearError(error);
+                    return std::nullopt;
+                }
+            }
+            if (start < 0) return std::nullopt;
+            if (utf16Offsets_) return TextRange{start, end - start};
+            auto head = textUpTo(text.get(), end);
+            if (!head) return std::nullopt;
+            const auto startUnits = utf16UnitsOfCodePoints(*head, start);
+            const auto endUnits = utf16UnitsOfCodePoints(*head, end);
+            if (!startUnits || !endUnits) return std::nullopt;
+            return TextRange{*startUnits, *endUnits - *startUnits};
+        });
     }
 
     std::optional<std::string> stringForRange(TextRange range) override {
         if (range.location < 0 || range.length < 0) return std::nullopt;
-        std::lock_guard lock(atspiLock());
-        applyTimeout();
-        GObjectPtr<AtspiText> text(atspi_accessible_get_text_iface(accessible_.get()));
-        if (!text) return std::nullopt;
-        GError* error = nullptr;
-        if (utf16Offsets_) {
-            gchar* s = atspi_text_get_text(text.get(), static_cast<gint>(range.location),
-                                           static_cast<gint>(range.location + range.length), &error);
-            if (error) {
-                clearError(error);
-                g_free(s);
-                return std::nullopt;
+        return AtspiThread::shared().call([&]() -> std::optional<std::string> {
+            applyTimeout();
+            GObjectPtr<AtspiText> text(atspi_accessible_get_text_iface(accessible_.get()));
+            if (!text) return std::nullopt;
+            GError* error = nullptr;
+            if (utf16Offsets_) {
+                gchar* s = atspi_text_get_text(text.get(), static_cast<gint>(range.location),
+                                               static_cast<gint>(range.location + range.length), &error);
+                if (error) {
+                    clearError(error);
+                    g_free(s);
+                    return std::nullopt;
+                }
+                return takeString(s);
             }
-            return takeString(s);
-        }
-        // Code points: read from the start, then cut at the UTF-16 offsets.
-        auto all = wholeText(text.get());
-        if (!all) return std::nullopt;
-        const auto from = codePointsOfUtf16Units(*all, range.location);
-        const auto to = codePointsOfUtf16Units(*all, range.location + range.length);
-        if (!from || !to) return std::nullopt;
-        std::string out = from->splitsPair ? "\xEF\xBF\xBD" : "";
-        out += byteSlice(*all, from->index + (from->splitsPair ? 1 : 0), to->index);
-        if (to->splitsPair) out += "\xEF\xBF\xBD";
-        return out;
+            // Code points: read from the start, then cut at the UTF-16 offsets.
+            auto all = wholeText(text.get());
+            if (!all) return std::nullopt;
+            const auto from = codePointsOfUtf16Units(*all, range.location);
+            const auto to = codePointsOfUtf16Units(*all, range.location + range.length);
+            if (!from || !to) return std::nullopt;
+            std::string out = from->splitsPair ? "\xEF\xBF\xBD" : "";
+            out += byteSlice(*all, from->index + (from->splitsPair ? 1 : 0), to->index);
+            if (to->splitsPair) out += "\xEF\xBF\xBD";
+            return out;
+        });
     }
 
     std::optional<TextRange> lineRangeForIndex(std::int64_t index) override {
         if (index < 0) return std::nullopt;
-        std::lock_guard lock(atspiLock());
-        applyTimeout();
-        GObjectPtr<AtspiText> text(atspi_accessible_get_text_iface(accessible_.get()));
-        if (!text) return std::nullopt;
-        // Code points: the whole text converts the offsets both ways.
-        std::optional<std::string> all;
-        std::int64_t offset = index;
-        if (!utf16Offsets_) {
-            all = wholeText(text.get());
-            if (!all) return std::nullopt;
-            const auto at = codePointsOfUtf16Units(*all, index);
-            if (!at) return std::nullopt;
-            offset = at->index;
-        }
-        GError* error = nullptr;
-        AtspiTextRange* line =
-            atspi_text_get_string_at_offset(text.get(), static_cast<gint>(offset), ATSPI_TEXT_GRANULARITY_LINE, &error);
-        if (error || !line) {
-            clearError(error);
+        return AtspiThread::shared().call([&]() -> std::optional<TextRange> {
+            applyTimeout();
+            GObjectPtr<AtspiText> text(atspi_accessible_get_text_iface(accessible_.get()));
+            if (!text) return std::nullopt;
+            // Code points: the whole text converts the offsets both ways.
+            std::optional<std::string> all;
+            std::int64_t offset = index;
+            if (!utf16Offsets_) {
+                all = wholeText(text.get());
+                if (!all) return std::nullopt;
+                const auto at = codePointsOfUtf16Units(*all, index);
+                if (!at) return std::nullopt;
+                offset = at->index;
+            }
+            GError* error = nullptr;
+            AtspiTextRange* line =
+                atspi_text_get_string_at_offset(text.get(), static_cast<gint>(offset), ATSPI_TEXT_GRANULARITY_LINE, &error);
+            if (error || !line) {
+                clearError(error);
+                freeTextRange(line);
+                return std::nullopt;
+            }
+            std::int64_t start = line->start_offset, end = line->end_offset;
             freeTextRange(line);
-            return std::nullopt;
-        }
-        std::int64_t start = line->start_offset, end = line->end_offset;
-        freeTextRange(line);
-        if (start < 0 || end < start) return std::nullopt;
-        if (all) {
-            const auto startUnits = utf16UnitsOfCodePoints(*all, start);
-            const auto endUnits = utf16UnitsOfCodePoints(*all, end);
-            if (!startUnits || !endUnits) return std::nullopt;
-            start = *startUnits;
-            end = *endUnits;
-        }
-        return TextRange{start, end - start};
+            if (start < 0 || end < start) return std::nullopt;
+            if (all) {
+                const auto startUnits = utf16UnitsOfCodePoints(*all, start);
+                const auto endUnits = utf16UnitsOfCodePoints(*all, end);
+                if (!startUnits || !endUnits) return std::nullopt;
+                start = *startUnits;
+                end = *endUnits;
+            }
+            return TextRange{start, end - start};
+        });
     }
 
     std::optional<ScreenRect> boundsForRange(TextRange range) override {
         if (range.location < 0 || range.length < 0) return std::nullopt;
-        std::lock_guard lock(atspiLock());
-        applyTimeout();
-        GObjectPtr<AtspiText> text(atspi_accessible_get_text_iface(accessible_.get()));
-        if (!text) return std::nullopt;
-        std::int64_t from = range.location, to = range.location + range.length;
-        if (!utf16Offsets_) {
-            const auto all = wholeText(text.get());
-            if (!all) return std::nullopt;
-            const auto start = codePointsOfUtf16Units(*all, from);
-            const auto end = codePointsOfUtf16Units(*all, to);
-            if (!start || !end) return std::nullopt;
-            from = start->index;
-            // An end inside a surrogate pair takes in the whole character.
-            to = end->index + (end->splitsPair ? 1 : 0);
-        }
-        GError* error = nullptr;
-        AtspiRect* rect = atspi_text_get_range_extents(text.get(), static_cast<gint>(from), static_cast<gint>(to),
-                                                       ATSPI_COORD_TYPE_SCREEN, &error);
-        if (error || !rect) {
-            clearError(error);
-            if (rect) g_free(rect);
-            return std::nullopt;
-        }
-        ScreenRect r{double(rect->x), double(rect->y), double(rect->width), double(rect->height)};
-        g_free(rect);
-        return r;
+        return AtspiThread::shared().call([&]() -> std::optional<ScreenRect> {
+            applyTimeout();
+            GObjectPtr<AtspiText> text(atspi_accessible_get_text_iface(accessible_.get()));
+            if (!text) return std::nullopt;
+            std::int64_t from = range.location, to = range.location + range.length;
+            if (!utf16Offsets_) {
+                const auto all = wholeText(text.get());
+                if (!all) return std::nullopt;
+                const auto start = codePointsOfUtf16Units(*all, from);
+                const auto end = codePointsOfUtf16Units(*all, to);
+                if (!start || !end) return std::nullopt;
+                from = start->index;
+                // An end inside a surrogate pair takes in the whole character.
+                to = end->index + (end->splitsPair ? 1 : 0);
+            }
+            GError* error = nullptr;
+            AtspiRect* rect = atspi_text_get_range_extents(text.get(), static_cast<gint>(from), static_cast<gint>(to),
+                                                           ATSPI_COORD_TYPE_SCREEN, &error);
+            if (error || !rect) {
+                clearError(error);
+                if (rect) g_free(rect);
+                return std::nullopt;
+            }
+            ScreenRect r{double(rect->x), double(rect->y), double(rect->width), double(rect->height)};
+            g_free(rect);
+            return r;
+        });
     }
 
 private:
@@ -374,39 +392,40 @@ std::unique_ptr<AccessibilityElement> AtspiAccessibility::applicationElement(std
                                                                          Duration timeout) {
     if (!isProcessTrusted()) return nullptr;
     const auto deadline = Clock::now() + std::chrono::nanoseconds(wholeNanoseconds(timeout));
-    std::lock_guard lock(atspiLock());
-    if (!ensureAtspi()) return nullptr;
-    atspi_set_timeout(1000, 1000);
-    GObjectPtr<AtspiAccessible> desktop(atspi_get_desktop(0));
-    if (!desktop) return nullptr;
-    GError* error = nullptr;
-    const gint count = atspi_accessible_get_child_count(desktop.get(), &error);
-    if (error) {
-        clearError(error);
+    return AtspiThread::shared().call([&]() -> std::unique_ptr<AccessibilityElement> {
+        if (!AtspiThread::shared().isReady()) return nullptr;
+        atspi_set_timeout(1000, 1000);
+        GObjectPtr<AtspiAccessible> desktop(atspi_get_desktop(0));
+        if (!desktop) return nullptr;
+        GError* error = nullptr;
+        const gint count = atspi_accessible_get_child_count(desktop.get(), &error);
+        if (error) {
+            clearError(error);
+            return nullptr;
+        }
+        for (gint i = 0; i < count; ++i) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) return nullptr;
+            atspi_set_timeout(static_cast<int>(std::min<long long>(left, 60'000)), static_cast<int>(std::min<long long>(left, 60'000)));
+            GObjectPtr<AtspiAccessible> app(atspi_accessible_get_child_at_index(desktop.get(), i, &error));
+            if (error) {
+                clearError(error);
+                continue;
+            }
+            if (!app) continue;
+            const guint pid = atspi_accessible_get_process_id(app.get(), &error);
+            if (error) {
+                clearError(error);
+                continue;
+            }
+            if (static_cast<std::int32_t>(pid) != processIdentifier) continue;
+            const auto toolkit = takeString(atspi_accessible_get_toolkit_name(app.get(), &error));
+            clearError(error);
+            const bool qt = toolkit && (toolkit->find("Qt") != std::string::npos || toolkit->find("qt") != std::string::npos);
+            return std::make_unique<AtspiElement>(std::move(app), true, qt);
+        }
         return nullptr;
-    }
-    for (gint i = 0; i < count; ++i) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) return nullptr;
-        atspi_set_timeout(static_cast<int>(std::min<long long>(left, 60'000)), static_cast<int>(std::min<long long>(left, 60'000)));
-        GObjectPtr<AtspiAccessible> app(atspi_accessible_get_child_at_index(desktop.get(), i, &error));
-        if (error) {
-            clearError(error);
-            continue;
-        }
-        if (!app) continue;
-        const guint pid = atspi_accessible_get_process_id(app.get(), &error);
-        if (error) {
-            clearError(error);
-            continue;
-        }
-        if (static_cast<std::int32_t>(pid) != processIdentifier) continue;
-        const auto toolkit = takeString(atspi_accessible_get_toolkit_name(app.get(), &error));
-        clearError(error);
-        const bool qt = toolkit && (toolkit->find("Qt") != std::string::npos || toolkit->find("qt") != std::string::npos);
-        return std::make_unique<AtspiElement>(std::move(app), true, qt);
-    }
-    return nullptr;
+    });
 }
 
 } // namespace quillotte::platform

@@ -15,13 +15,15 @@ namespace quillotte::platform {
 // points and the UTF-16 units this interface speaks, which needs the text
 // from the start of the field up to the offsets involved.
 //
-// Focus: AT-SPI has no "focused element of an application"; it is found by
-// walking the application's tree for the element in the FOCUSED state,
-// within the messaging time-out. A password field is the PASSWORD_TEXT role.
+// Focus: AT-SPI has no "focused element of an application"; it is the one
+// the focus events last named (AtspiThread) when that belongs to the
+// application, else it is found by walking the application's tree for the
+// element in the FOCUSED state, within the messaging time-out. A password
+// field is the PASSWORD_TEXT role.
 //
-// libatspi is not thread-safe: every call into it holds one process-wide
-// lock, and the messaging time-out (process-wide in libatspi) is set under
-// it before each call.
+// libatspi is not thread-safe: every call runs on the accessibility thread
+// (AtspiThread.h) while the caller waits, and sets the messaging time-out
+// (process-wide in libatspi) first. Never call from the main executor.
 class AtspiAccessibility final : public Accessibility {
 public:
     AtspiAccessibility();

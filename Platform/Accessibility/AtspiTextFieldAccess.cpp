@@ -1,6 +1,6 @@
 #include "Platform/Accessibility/AtspiTextFieldAccess.h"
 
-#include "Platform/Accessibility/AtspiLock.h"
+#include "Platform/Accessibility/AtspiThread.h"
 
 #include "DictationCore/Text/Utf16.h"
 #include "DictationCore/Text/Utf8.h"
@@ -19,19 +19,26 @@
 namespace quillotte::platform {
 namespace {
 
-// One call into libatspi: under the shared lock, with our own messaging
+// Runs one piece of work on the accessibility thread, with our own messaging
 // time-out (the setting is process-wide and other callers change it). An
 // application that has just started gets no longer than any other: an
 // insertion has five seconds in all, and a call that goes unanswered (an
 // application starting up or going away) must not hold it for ten.
-struct AtspiCall {
-    std::lock_guard<std::mutex> lock{atspiLock()};
-    AtspiCall() { atspi_set_timeout(2000, 2000); }
-};
+template <class F>
+auto onAtspiThread(F work) {
+    return AtspiThread::shared().call([&work] {
+        atspi_set_timeout(2000, 2000);
+        return work();
+    });
+}
 
+// Objects of libatspi are let go on its thread, wherever their owner ends.
 struct Unref {
     void operator()(gpointer p) const {
-        if (p) g_object_unref(p);
+        if (!p) return;
+        AtspiThread& thread = AtspiThread::shared();
+        if (thread.isCurrent()) g_object_unref(p);
+        else thread.post([p] { g_object_unref(p); });
     }
 };
 using Ref = std::unique_ptr<AtspiAccessible, Unref>;
@@ -120,6 +127,7 @@ class AtspiTextField final : public FocusedTextField {
 public:
     // The toolkit is a property of the application: asked of the field
     // itself, Qt and GTK give none.
+    // On the accessibility thread.
     AtspiTextField(Ref element, AtspiAccessible* application) : element_(std::move(element)) {
         GError* error = nullptr;
         gchar* toolkit = application ? atspi_accessible_get_toolkit_name(application, &error) : nullptr;
@@ -129,18 +137,43 @@ public:
     }
 
     FieldRole role() override {
-        AtspiCall call;
-        return roleLocked();
+        return onAtspiThread([this] { return roleLocked(); });
     }
 
     std::optional<std::string> value() override {
-        AtspiCall call;
-        if (roleLocked() == FieldRole::password) return std::nullopt;
-        return valueLocked();
+        return onAtspiThread([this]() -> std::optional<std::string> {
+            if (roleLocked() == FieldRole::password) return std::nullopt;
+            return valueLocked();
+        });
     }
 
     std::optional<TextRange> selectedRange() override {
-        AtspiCall call;
+        return onAtspiThread([this] { return selectedRangeLocked(); });
+    }
+
+    std::optional<std::string> text(TextRange range) override {
+        return onAtspiThread([&]() -> std::optional<std::string> {
+            const auto all = valueLocked();
+            if (!all || range.location < 0 || range.length < 0) return std::nullopt;
+            return substringByUtf16Range(*all, static_cast<std::size_t>(range.location),
+                                         static_cast<std::size_t>(range.length));
+        });
+    }
+
+    bool select(TextRange range) override {
+        return onAtspiThread([&] { return selectLocked(range); });
+    }
+
+    tl::expected<void, int> replaceSelection(std::string_view text) override {
+        return onAtspiThread([&] { return replaceSelectionLocked(text); });
+    }
+
+    // The field's code of a write whose caret could not be put after the
+    // new text (the text was taken back).
+    static constexpr int caretNotMoved = -5;
+
+private:
+    std::optional<TextRange> selectedRangeLocked() {
         const auto units = selectionInFieldUnits();
         const auto text = valueLocked();
         if (!units || !text) return std::nullopt;
@@ -150,16 +183,7 @@ public:
         return TextRange{static_cast<std::int64_t>(*start), static_cast<std::int64_t>(*end - *start)};
     }
 
-    std::optional<std::string> text(TextRange range) override {
-        AtspiCall call;
-        const auto all = valueLocked();
-        if (!all || range.location < 0 || range.length < 0) return std::nullopt;
-        return substringByUtf16Range(*all, static_cast<std::size_t>(range.location),
-                                     static_cast<std::size_t>(range.length));
-    }
-
-    bool select(TextRange range) override {
-        AtspiCall call;
+    bool selectLocked(TextRange range) {
         AtspiText* t = textInterface();
         const auto all = valueLocked();
         if (!t || !all || range.location < 0 || range.length < 0) return release(t, false);
@@ -183,8 +207,7 @@ public:
         return release(t, ok);
     }
 
-    tl::expected<void, int> replaceSelection(std::string_view text) override {
-        AtspiCall call;
+    tl::expected<void, int> replaceSelectionLocked(std::string_view text) {
         AtspiEditableText* editable = atspi_accessible_get_editable_text_iface(element_.get());
         AtspiText* t = textInterface();
         const auto selection = selectionInFieldUnits();
@@ -220,8 +243,16 @@ public:
         const int removed = selection->second - start;
         if (!failure) {
             const int after = atspi_text_get_character_count(t, nullptr);
-            atspi_text_set_caret_offset(t, start + (after - before + removed), &error);
-            if (error) g_error_free(error);
+            const int caret = start + (after - before + removed);
+            // The text is in, but a caret left where it was (GTK resets it
+            // to 0 when the whole text is set) puts the next words in the
+            // wrong place: the move is tried twice, and then the write is
+            // taken back and reported, so that the next strategy does not
+            // add the text a second time.
+            if (!moveCaret(t, caret) && !moveCaret(t, caret)) {
+                if (value) atspi_editable_text_set_text_contents(editable, value->c_str(), nullptr);
+                failure = caretNotMoved;
+            }
         }
         g_object_unref(editable);
         release(t, true);
@@ -229,20 +260,24 @@ public:
         return {};
     }
 
-private:
-    FieldRole roleLocked() {
+    // True when the caret is at `offset` afterwards.
+    static bool moveCaret(AtspiText* t, int offset) {
         GError* error = nullptr;
-        const AtspiRole r = atspi_accessible_get_role(element_.get(), &error);
+        const gboolean moved = atspi_text_set_caret_offset(t, offset, &error);
         if (error) {
             g_error_free(error);
-            return FieldRole::other;
+            return false;
         }
-        if (r == ATSPI_ROLE_PASSWORD_TEXT) return FieldRole::password;
-        if (r != ATSPI_ROLE_ENTRY && r != ATSPI_ROLE_TEXT) return FieldRole::other;
-        if (!hasState(element_.get(), ATSPI_STATE_EDITABLE)) return FieldRole::other;
-        if (r == ATSPI_ROLE_TEXT && hasState(element_.get(), ATSPI_STATE_MULTI_LINE)) return FieldRole::textArea;
-        return FieldRole::textField;
+        if (!moved) return false;
+        const int now = atspi_text_get_caret_offset(t, &error);
+        if (error) {
+            g_error_free(error);
+            return false;
+        }
+        return now == offset;
     }
+
+    FieldRole roleLocked() { return AtspiThread::roleOf(element_.get()); }
 
     AtspiText* textInterface() { return atspi_accessible_get_text_iface(element_.get()); }
     static bool release(AtspiText* t, bool result) {
@@ -329,12 +364,12 @@ private:
     bool utf16_ = true;
 };
 
+bool pressMenuItemLocked(std::int32_t processIdentifier, std::string_view menu, std::string_view item);
+
 } // namespace
 
 std::unique_ptr<AtspiTextFieldAccess> AtspiTextFieldAccess::create() {
-    AtspiCall call;
-    const int status = atspi_init();
-    if (status != 0 && status != 1) return nullptr;
+    if (!AtspiThread::shared().isReady()) return nullptr;
     return std::unique_ptr<AtspiTextFieldAccess>(new AtspiTextFieldAccess());
 }
 
@@ -365,7 +400,12 @@ bool AtspiTextFieldAccess::isTrusted() {
 }
 
 bool AtspiTextFieldAccess::pressMenuItem(std::int32_t processIdentifier, std::string_view menu, std::string_view item) {
-    AtspiCall call;
+    return onAtspiThread([&] { return pressMenuItemLocked(processIdentifier, menu, item); });
+}
+
+namespace {
+
+bool pressMenuItemLocked(std::int32_t processIdentifier, std::string_view menu, std::string_view item) {
     Ref desktop(atspi_get_desktop(0));
     if (!desktop || processIdentifier == static_cast<std::int32_t>(getpid())) return false;
     const int apps = childCount(desktop.get());
@@ -401,8 +441,33 @@ bool AtspiTextFieldAccess::pressMenuItem(std::int32_t processIdentifier, std::st
     return false;
 }
 
+} // namespace
+
+std::optional<FieldRole> AtspiTextFieldAccess::knownFocusedFieldRole() {
+    return AtspiThread::shared().knownFocusedRole();
+}
+
 std::unique_ptr<FocusedTextField> AtspiTextFieldAccess::focusedField() {
-    AtspiCall call;
+    return onAtspiThread([] { return focusedFieldLocked(); });
+}
+
+namespace {
+
+// The field to hand out for an element, with its application's toolkit.
+std::unique_ptr<FocusedTextField> fieldOf(Ref element) {
+    GError* error = nullptr;
+    Ref application(atspi_accessible_get_application(element.get(), &error));
+    if (error) g_error_free(error);
+    return std::make_unique<AtspiTextField>(std::move(element), application.get());
+}
+
+} // namespace
+
+std::unique_ptr<FocusedTextField> AtspiTextFieldAccess::focusedFieldLocked() {
+    AtspiThread& thread = AtspiThread::shared();
+    // Focus events name the focused element; the search below is for a
+    // focus that no event told of (one given before we listened).
+    if (Ref known{thread.focusedElement()}) return fieldOf(std::move(known));
     Ref desktop(atspi_get_desktop(0));
     if (!desktop) return nullptr;
     const int apps = childCount(desktop.get());
@@ -424,8 +489,10 @@ std::unique_ptr<FocusedTextField> AtspiTextFieldAccess::focusedField() {
             int budget = 5000;
             Ref focused = findFocused(window.get(), budget);
             if (!focused) continue;
-            if (hasState(window.get(), ATSPI_STATE_ACTIVE))
+            if (hasState(window.get(), ATSPI_STATE_ACTIVE)) {
+                thread.noteFocusedElement(focused.get());
                 return std::make_unique<AtspiTextField>(std::move(focused), app.get());
+            }
             if (!anywhere) {
                 anywhere = std::move(focused);
                 anywhereApp = Ref(static_cast<AtspiAccessible*>(g_object_ref(app.get())));
@@ -433,6 +500,7 @@ std::unique_ptr<FocusedTextField> AtspiTextFieldAccess::focusedField() {
         }
     }
     if (!anywhere) return nullptr;
+    thread.noteFocusedElement(anywhere.get());
     return std::make_unique<AtspiTextField>(std::move(anywhere), anywhereApp.get());
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace quillotte::platform {
@@ -20,6 +21,10 @@ public:
     // The element with the keyboard focus in the active window; none when
     // there is none or the interface cannot be reached.
     virtual std::unique_ptr<FocusedTextField> focusedField() = 0;
+    // The focused element's role as the desktop last told it, without asking
+    // any application; none while it is not known. Never blocks: this is
+    // what the main executor may ask.
+    virtual std::optional<FieldRole> knownFocusedFieldRole() { return std::nullopt; }
     // Presses the item titled `item` in the menu titled `menu` of the menu
     // bar of the application with that process (titles compared ignoring
     // case). False when there is no such item or it refused.

@@ -1,5 +1,7 @@
 #include "Platform/Defaults/DefaultsFileFormat.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -58,19 +60,92 @@ std::optional<DefaultsValue> decodeValue(const Json& entry) {
     return std::nullopt;
 }
 
+// Where things end in text that is known to be valid JSON.
+std::size_t skipSpace(std::string_view text, std::size_t i) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
+    return i;
+}
+
+std::size_t skipString(std::string_view text, std::size_t i) {
+    for (++i; i < text.size(); ++i) {
+        if (text[i] == '\\') ++i;
+        else if (text[i] == '"') return i + 1;
+    }
+    return text.size();
+}
+
+std::size_t skipValue(std::string_view text, std::size_t i) {
+    if (i >= text.size()) return i;
+    if (text[i] == '"') return skipString(text, i);
+    if (text[i] == '{' || text[i] == '[') {
+        int depth = 0;
+        while (i < text.size()) {
+            const char c = text[i];
+            if (c == '"') {
+                i = skipString(text, i);
+                continue;
+            }
+            if (c == '{' || c == '[') ++depth;
+            if ((c == '}' || c == ']') && --depth == 0) return i + 1;
+            ++i;
+        }
+        return i;
+    }
+    while (i < text.size() && text[i] != ',' && text[i] != '}' && text[i] != ']' && text[i] != ' ' &&
+           text[i] != '\t' && text[i] != '\n' && text[i] != '\r')
+        ++i;
+    return i;
+}
+
+// The members of the object that starts at `i`, each with its value's text.
+std::map<std::string, std::string_view> objectMembers(std::string_view text, std::size_t i) {
+    std::map<std::string, std::string_view> members;
+    i = skipSpace(text, i);
+    if (i >= text.size() || text[i] != '{') return members;
+    i = skipSpace(text, i + 1);
+    while (i < text.size() && text[i] == '"') {
+        const std::size_t keyEnd = skipString(text, i);
+        const Json parsedKey = Json::parse(text.substr(i, keyEnd - i), nullptr, /*allow_exceptions=*/false);
+        if (!parsedKey.is_string()) break;
+        const std::string key = parsedKey.get<std::string>();
+        i = skipSpace(text, keyEnd);
+        i = skipSpace(text, i + 1); // the colon
+        const std::size_t valueEnd = skipValue(text, i);
+        members.insert_or_assign(key, text.substr(i, valueEnd - i));
+        i = skipSpace(text, valueEnd);
+        if (i < text.size() && text[i] == ',') i = skipSpace(text, i + 1);
+    }
+    return members;
+}
+
 } // namespace
 
 std::string encodeDefaultsFile(const DefaultsFileContents& contents) {
-    // Both maps are in byte order; merge them so the file is too.
-    std::map<std::string_view, Json> entries;
-    for (const auto& [key, value] : contents.values) entries.emplace(key, encodeValue(value));
+    // Both maps are in byte order; merge them so the file is too. The file is
+    // laid out as a two-space indented dump would be, with the text of an
+    // unreadable entry spliced in as it came.
+    std::map<std::string_view, std::string> entries;
+    for (const auto& [key, value] : contents.values) {
+        std::string entry = encodeValue(value).dump(2);
+        std::string shifted;
+        for (const char c : entry) {
+            shifted += c;
+            if (c == '\n') shifted += "    ";
+        }
+        entries.emplace(key, std::move(shifted));
+    }
     for (const auto& [key, raw] : contents.unreadable) entries.emplace(key, raw);
-    Json values = Json::object();
-    for (auto& [key, entry] : entries) values[std::string(key)] = std::move(entry);
-    Json root = Json::object();
-    root["version"] = fileVersion;
-    root["values"] = std::move(values);
-    return root.dump(2) + "\n";
+    std::string text = fmt::format("{{\n  \"version\": {},\n  \"values\": {{", fileVersion);
+    bool first = true;
+    for (const auto& [key, entry] : entries) {
+        text += first ? "\n    " : ",\n    ";
+        first = false;
+        text += Json(std::string(key)).dump();
+        text += ": ";
+        text += entry;
+    }
+    text += first ? "}\n}\n" : "\n  }\n}\n";
+    return text;
 }
 
 tl::expected<DefaultsFileContents, std::string> decodeDefaultsFile(std::string_view text) {
@@ -83,10 +158,21 @@ tl::expected<DefaultsFileContents, std::string> decodeDefaultsFile(std::string_v
     const auto values = root.find("values");
     if (values == root.end() || !values->is_object()) return tl::unexpected(std::string("no values object"));
 
+    // The parsed form of an entry may round a number (an integer beyond 64
+    // bits becomes a double); an entry kept unread keeps its text instead.
+    std::map<std::string, std::string_view> rawValues;
+    const auto rootMembers = objectMembers(text, 0);
+    if (const auto found = rootMembers.find("values"); found != rootMembers.end())
+        rawValues = objectMembers(found->second, 0);
+
     DefaultsFileContents contents;
     for (const auto& [key, entry] : values->items()) {
-        if (auto value = decodeValue(entry)) contents.values.insert_or_assign(key, std::move(*value));
-        else contents.unreadable.insert_or_assign(key, entry);
+        if (auto value = decodeValue(entry)) {
+            contents.values.insert_or_assign(key, std::move(*value));
+            continue;
+        }
+        const auto raw = rawValues.find(key);
+        contents.unreadable.insert_or_assign(key, raw != rawValues.end() ? std::string(raw->second) : entry.dump());
     }
     return contents;
 }

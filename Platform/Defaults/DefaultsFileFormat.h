@@ -30,8 +30,9 @@ namespace quillotte::platform {
 struct DefaultsFileContents {
     std::map<std::string, DefaultsValue, std::less<>> values;
     // Entries of a form this version does not read (hand-edited, or a kind a
-    // later version added): kept as they are and written back unchanged.
-    std::map<std::string, nlohmann::ordered_json, std::less<>> unreadable;
+    // later version added): their JSON text exactly as in the file, written
+    // back unchanged (a number JSON libraries would round stays as it was).
+    std::map<std::string, std::string, std::less<>> unreadable;
 };
 
 std::string encodeDefaultsFile(const DefaultsFileContents& contents);

@@ -243,10 +243,17 @@ struct JsonFileUserDefaults::State {
     // Writes the text to a temporary file and renames it over the file.
     // Call with `mutex` and the file lock held.
     bool replaceFile(std::string_view text) {
+        removeStaleTemporaries();
         static std::atomic<unsigned> counter{0};
-        const std::filesystem::path temporary =
-            folder / fmt::format("{}.tmp-{}-{}", file.filename().string(), getpid(), counter.fetch_add(1));
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        std::filesystem::path temporary;
+        int fd = -1;
+        // A name can still be taken by a file that could not be removed;
+        // another one is tried then.
+        for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
+            temporary = folder / fmt::format("{}.tmp-{}-{}", file.filename().string(), getpid(), counter.fetch_add(1));
+            fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd < 0 && errno != EEXIST) break;
+        }
         if (fd < 0) return failWrite("create", errno, {});
         if (!writeAll(fd, text) || fsync(fd) != 0) {
             const int error = errno;
@@ -263,6 +270,20 @@ struct JsonFileUserDefaults::State {
         else stamp.reset();
         loadedAt = wallNanoseconds();
         return true;
+    }
+
+    // Every writer makes and renames its temporary file while it holds the
+    // file lock, as this one does now: a temporary file seen here is what a
+    // writer killed mid-way left behind. Call with the file lock held.
+    void removeStaleTemporaries() {
+        const std::string prefix = file.filename().string() + ".tmp-";
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (!name.starts_with(prefix)) continue;
+            if (::unlink(it->path().c_str()) == 0)
+                log.notice("removed %{public}s, left by a write that did not finish", it->path().string());
+        }
     }
 
     bool failWrite(const char* step, int error, const std::filesystem::path& temporary) {

@@ -37,10 +37,34 @@ bool FakeKeyPoster::consumeSuccess() {
     return failIn_-- != 0;
 }
 
-bool FakeKeyPoster::post(unsigned keyCode, bool down) {
+HeldModifiers FakeKeyPoster::heldModifiers() {
     std::lock_guard lock(mutex_);
-    if (!consumeSuccess()) return false;
-    events_.push_back({keyCode, down});
+    const HeldModifiers now = held_;
+    if (heldReads_ > 0 && --heldReads_ == 0) held_ = {};
+    return now;
+}
+
+void FakeKeyPoster::holdModifiers(std::uint32_t bits, int reads) {
+    std::lock_guard lock(mutex_);
+    held_ = {bits};
+    heldReads_ = reads;
+    if (reads == 0) held_ = {};
+}
+
+void FakeKeyPoster::onPost(std::function<void(const Event&)> hook) {
+    std::lock_guard lock(mutex_);
+    onPost_ = std::move(hook);
+}
+
+bool FakeKeyPoster::post(unsigned keyCode, bool down) {
+    std::function<void(const Event&)> hook;
+    {
+        std::lock_guard lock(mutex_);
+        if (!consumeSuccess()) return false;
+        events_.push_back({keyCode, down});
+        hook = onPost_;
+    }
+    if (hook) hook(Event{keyCode, down});
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -8,6 +9,20 @@ namespace quillotte::platform {
 // Keys with a fixed meaning that the application presses in other
 // applications (paste, copy, selecting and deleting by keyboard).
 enum class NamedKey { leftControl, leftShift, leftArrow, rightArrow, backspace };
+
+// The modifiers of keys that are physically down, as a set of bits. A posted
+// key is read together with every modifier held at that moment: Ctrl+Alt+V
+// is no paste, and Alt+Return no new line. Lock keys (Caps Lock, Num Lock)
+// are not counted.
+struct HeldModifiers {
+    enum Bit : std::uint32_t { shift = 1, control = 2, alt = 4, super = 8, altGraph = 16, other = 32 };
+    std::uint32_t bits = 0;
+
+    bool none() const { return bits == 0; }
+    // The held modifiers apart from those in `allowed`.
+    HeldModifiers except(std::uint32_t allowed) const { return {bits & ~allowed}; }
+    friend bool operator==(HeldModifiers, HeldModifiers) = default;
+};
 
 // Synthetic key events into whatever window has the keyboard focus. Key
 // codes are the X server's (evdev code + 8). Callable from any thread; one
@@ -23,6 +38,8 @@ public:
     // current layout (the lowest such code); none when no key does.
     virtual std::optional<unsigned> keyCodeForCharacter(std::string_view character) = 0;
     virtual std::optional<unsigned> keyCode(NamedKey key) = 0;
+    // The modifiers whose keys are down now, whoever holds them.
+    virtual HeldModifiers heldModifiers() = 0;
     // One key down or up. False when the event could not be posted.
     [[nodiscard]] virtual bool post(unsigned keyCode, bool down) = 0;
     // Types the text's Unicode scalars one after another; a line break is

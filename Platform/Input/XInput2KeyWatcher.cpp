@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
+#include <vector>
 
 namespace quillotte::platform {
 
@@ -27,6 +29,7 @@ MonotonicTime uptimeNow() {
 // The XInput opcode when the server has XInput 2.2, and raw key events
 // selected on the root window.
 std::optional<int> selectRawKeyEvents(Display* display) {
+    X11ExtensionGuard guard;
     int opcode = 0, event = 0, error = 0;
     if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error)) return std::nullopt;
     int major = 2, minor = 2;
@@ -99,7 +102,11 @@ void XInput2KeyWatcher::runSlice(Duration slice, const Handler& handle) {
         resynchronise_ = false;
         for (const KeyEvent& e : tracker_.resynchronise(heldKeys(), uptimeNow())) handle(e);
     }
+    // Reading XInput events looks this connection up in libXi's shared
+    // record, which another connection may be leaving meanwhile.
+    std::optional<X11ExtensionGuard> guard(std::in_place);
     if (XPending(display) == 0) {
+        guard.reset();
         pollfd fds[2] = {{connection_->fileDescriptor(), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
         const auto timeoutMs = std::clamp<std::int64_t>(wholeNanoseconds(slice) / 1'000'000, 0, 1'000'000);
         const int ready = poll(fds, 2, static_cast<int>(timeoutMs));
@@ -107,9 +114,11 @@ void XInput2KeyWatcher::runSlice(Duration slice, const Handler& handle) {
             std::uint64_t count = 0;
             [[maybe_unused]] auto n = read(wakeFd_, &count, sizeof count);
         }
+        guard.emplace();
     }
     // XPending reads what the socket holds; a dead socket marks the
     // connection lost through the exit handler.
+    std::vector<KeyEvent> events;
     while (!connection_->isLost() && XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
@@ -125,11 +134,13 @@ void XInput2KeyWatcher::runSlice(Duration slice, const Handler& handle) {
                                      : (raw->flags & XIKeyRepeat)        ? T::repeat
                                                                          : T::press;
                 const MonotonicTime at = unwrapServerTime(static_cast<std::uint32_t>(raw->time), uptimeNow());
-                handle(tracker_.handle(code - LinuxKeyCodes::x11Offset, transition, at));
+                events.push_back(tracker_.handle(code - LinuxKeyCodes::x11Offset, transition, at));
             }
         }
         XFreeEventData(display, cookie);
     }
+    guard.reset();
+    for (const KeyEvent& e : events) handle(e);
 }
 
 bool XInput2KeyWatcher::isEnabled() { return !connection_->isLost(); }

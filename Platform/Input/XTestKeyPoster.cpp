@@ -42,7 +42,10 @@ std::unique_ptr<XTestKeyPoster> XTestKeyPoster::create(const char* displayName, 
     auto connection = X11Connection::open(displayName);
     if (!connection) return nullptr;
     int event = 0, error = 0, major = 0, minor = 0;
-    if (!XTestQueryExtension(connection->display(), &event, &error, &major, &minor)) return nullptr;
+    {
+        X11ExtensionGuard guard;
+        if (!XTestQueryExtension(connection->display(), &event, &error, &major, &minor)) return nullptr;
+    }
     return std::unique_ptr<XTestKeyPoster>(new XTestKeyPoster(std::move(connection), remapSettle));
 }
 
@@ -131,6 +134,29 @@ std::optional<unsigned> XTestKeyPoster::keyCode(NamedKey key) {
     const auto found = readKeymap().find(sym);
     if (!found) return std::nullopt;
     return found->first;
+}
+
+HeldModifiers XTestKeyPoster::heldModifiers() {
+    std::lock_guard lock(mutex_);
+    HeldModifiers held;
+    if (connection_->isLost()) return held;
+    Display* d = connection_->display();
+    char keys[32] = {};
+    XQueryKeymap(d, keys);
+    XModifierKeymap* map = XGetModifierMapping(d);
+    if (!map) return held;
+    // The rows of the modifier map, in the core protocol's order; Lock
+    // (Caps Lock) and Mod2 (Num Lock) are locks, not held modifiers.
+    const std::uint32_t rows[8] = {HeldModifiers::shift, 0, HeldModifiers::control, HeldModifiers::alt, 0,
+                                   HeldModifiers::other, HeldModifiers::super, HeldModifiers::altGraph};
+    for (int row = 0; row < 8; ++row) {
+        for (int i = 0; i < map->max_keypermod; ++i) {
+            const unsigned code = map->modifiermap[row * map->max_keypermod + i];
+            if (code != 0 && ((keys[code / 8] >> (code % 8)) & 1)) held.bits |= rows[row];
+        }
+    }
+    XFreeModifiermap(map);
+    return held;
 }
 
 bool XTestKeyPoster::post(unsigned keyCode, bool down) {

@@ -34,6 +34,7 @@ public:
     bool canPost() override;
     std::optional<unsigned> keyCodeForCharacter(std::string_view character) override;
     std::optional<unsigned> keyCode(NamedKey key) override;
+    HeldModifiers heldModifiers() override;
     [[nodiscard]] bool post(unsigned keyCode, bool down) override;
     [[nodiscard]] bool typeText(std::string_view text) override;
     void restoreKeymap() override;

@@ -26,6 +26,7 @@ std::optional<std::string> FakePasteboard::string() {
 void FakePasteboard::clearContents() {
     items_.clear();
     ++count_;
+    fetches_ = 0;
 }
 
 bool FakePasteboard::writeItems(const std::vector<PasteboardItem>& items) {
@@ -33,6 +34,7 @@ bool FakePasteboard::writeItems(const std::vector<PasteboardItem>& items) {
     items_ = items.empty() ? items : std::vector<PasteboardItem>{items.front()};
     ++count_;
     ++writes_;
+    fetches_ = 0;
     hiddenLeft_ = hiddenReads_;
     return true;
 }
@@ -40,6 +42,7 @@ bool FakePasteboard::writeItems(const std::vector<PasteboardItem>& items) {
 void FakePasteboard::copyFromElsewhere(std::vector<PasteboardItem> items) {
     items_ = std::move(items);
     ++count_;
+    fetches_ = 0;
 }
 
 } // namespace quillotte::platform

@@ -16,7 +16,11 @@ public:
     std::optional<std::string> string() override;
     void clearContents() override;
     [[nodiscard]] bool writeItems(const std::vector<PasteboardItem>& items) override;
+    std::int64_t fetchCount() override { return fetches_; }
     std::optional<std::string> primarySelectionText() override { return primary_; }
+
+    // Another application fetches what we wrote (the target of a paste).
+    void fetchFromElsewhere() { ++fetches_; }
 
     // Another application copies (the count moves).
     void copyFromElsewhere(std::vector<PasteboardItem> items);
@@ -38,6 +42,7 @@ private:
     std::optional<std::string> primary_;
     std::int64_t count_ = 0;
     int writes_ = 0;
+    std::int64_t fetches_ = 0;
     bool refuseWrites_ = false;
     int hiddenReads_ = 0;
     int hiddenLeft_ = 0;

@@ -34,6 +34,10 @@ public:
     // Replaces the content with the items (X11 holds one: the first is
     // written). False when the clipboard refused them.
     [[nodiscard]] virtual bool writeItems(const std::vector<PasteboardItem>& items) = 0;
+    // How many times other applications have fetched what we wrote last (a
+    // paste asks for one format, seldom more); 0 once the clipboard is no
+    // longer ours. Our own reads do not count.
+    virtual std::int64_t fetchCount() = 0;
     // The PRIMARY selection's text; none when nothing is highlighted.
     virtual std::optional<std::string> primarySelectionText() = 0;
 };

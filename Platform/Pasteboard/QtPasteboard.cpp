@@ -7,10 +7,53 @@
 
 namespace quillotte::platform {
 
+namespace {
+
+// What one write of ours has been asked for. Shared with the content, which
+// Qt may keep after the pasteboard object is gone.
+struct Fetches {
+    std::int64_t count = 0;
+    bool ownRead = false;
+};
+
+class CountingMimeData final : public QMimeData {
+public:
+    explicit CountingMimeData(std::shared_ptr<Fetches> fetches) : fetches_(std::move(fetches)) {}
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
+        if (!fetches_->ownRead) ++fetches_->count;
+        return QMimeData::retrieveData(mimeType, type);
+    }
+
+private:
+    std::shared_ptr<Fetches> fetches_;
+};
+
+// Marks reads of our own content as ours while it lives.
+class OwnRead {
+public:
+    explicit OwnRead(const std::shared_ptr<Fetches>& fetches) : fetches_(fetches) {
+        if (fetches_) fetches_->ownRead = true;
+    }
+    ~OwnRead() {
+        if (fetches_) fetches_->ownRead = false;
+    }
+    OwnRead(const OwnRead&) = delete;
+    OwnRead& operator=(const OwnRead&) = delete;
+
+private:
+    std::shared_ptr<Fetches> fetches_;
+};
+
+} // namespace
+
 struct QtPasteboard::Impl {
     QClipboard* clipboard = nullptr;
     std::int64_t count = 0;
     QMetaObject::Connection connection;
+    // The last write of ours, for as long as the clipboard holds it.
+    std::shared_ptr<Fetches> fetches;
 };
 
 QtPasteboard::QtPasteboard() : d(std::make_unique<Impl>()) {
@@ -26,6 +69,7 @@ QtPasteboard::~QtPasteboard() { QObject::disconnect(d->connection); }
 std::int64_t QtPasteboard::changeCount() { return d->count; }
 
 std::vector<PasteboardItem> QtPasteboard::items() {
+    const OwnRead own(d->fetches);
     const QMimeData* data = d->clipboard->mimeData(QClipboard::Clipboard);
     if (!data) return {};
     const QStringList formats = data->formats();
@@ -46,12 +90,14 @@ std::vector<PasteboardItem> QtPasteboard::items() {
 }
 
 std::optional<std::string> QtPasteboard::string() {
+    const OwnRead own(d->fetches);
     const QMimeData* data = d->clipboard->mimeData(QClipboard::Clipboard);
     if (!data || !data->hasText()) return std::nullopt;
     return data->text().toStdString();
 }
 
 void QtPasteboard::clearContents() {
+    d->fetches.reset();
     const std::int64_t before = d->count;
     d->clipboard->clear(QClipboard::Clipboard);
     if (d->count == before) ++d->count;
@@ -62,7 +108,8 @@ bool QtPasteboard::writeItems(const std::vector<PasteboardItem>& items) {
         clearContents();
         return true;
     }
-    auto* data = new QMimeData;
+    auto fetches = std::make_shared<Fetches>();
+    auto* data = new CountingMimeData(fetches);
     for (const auto& [type, bytes] : items.front().formats) {
         const QString format = QString::fromStdString(type);
         if (type == plainTextType || type == "text/plain") data->setText(QString::fromUtf8(bytes.data(), bytes.size()));
@@ -71,7 +118,13 @@ bool QtPasteboard::writeItems(const std::vector<PasteboardItem>& items) {
     const std::int64_t before = d->count;
     d->clipboard->setMimeData(data, QClipboard::Clipboard); // takes ownership
     if (d->count == before) ++d->count;
+    d->fetches = std::move(fetches);
     return d->clipboard->ownsClipboard();
+}
+
+std::int64_t QtPasteboard::fetchCount() {
+    if (!d->fetches || !d->clipboard->ownsClipboard()) return 0;
+    return d->fetches->count;
 }
 
 std::optional<std::string> QtPasteboard::primarySelectionText() {

@@ -14,7 +14,9 @@ namespace quillotte::platform {
 //
 // Formats are MIME types. Plain text is written through QMimeData::setText
 // so that X11 clients asking for UTF8_STRING, STRING or TEXT get it; other
-// formats go as raw bytes under their own names.
+// formats go as raw bytes under their own names. Content we write counts
+// the requests Qt serves from it (QMimeData::retrieveData), apart from our
+// own reads.
 class QtPasteboard final : public Pasteboard {
 public:
     // Needs a QGuiApplication.
@@ -26,6 +28,7 @@ public:
     std::optional<std::string> string() override;
     void clearContents() override;
     [[nodiscard]] bool writeItems(const std::vector<PasteboardItem>& items) override;
+    std::int64_t fetchCount() override;
     std::optional<std::string> primarySelectionText() override;
 
 private:

@@ -1,5 +1,6 @@
 #include "Platform/Speech/PocketsphinxRecognitionSystem.h"
 
+#include <malloc.h>
 #include <pocketsphinx.h>
 #include <sys/utsname.h>
 
@@ -33,29 +34,76 @@ bool fileStartsWith(const fs::path& path, std::string_view prefix) {
 } // namespace
 
 struct PocketsphinxRecognitionSystem::Impl {
+    // Which model files a decoder was made for: the model (its files) and
+    // the version of them (weight and file time).
+    struct Key {
+        std::string model;
+        std::string version;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+
     fs::path folder;
     std::mutex mutex;
-    // Idle decoders per setup key, kept for the process's life.
-    std::map<std::string, std::vector<ps_decoder_t*>> idle;
+    // One idle decoder per model, of the version last asked for; a decoder
+    // holds about 150 MB, so one of an older version is freed, not kept.
+    std::map<std::string, std::pair<std::string, ps_decoder_t*>> idle;
+    // The version last asked for, per model.
+    std::map<std::string, std::string> current;
 
     ~Impl() {
-        for (auto& [key, decoders] : idle)
-            for (ps_decoder_t* ps : decoders) ps_free(ps);
+        for (auto& [model, entry] : idle) ps_free(entry.second);
     }
 
     fs::path acoustic() const { return folder / "en-us"; }
     fs::path lm() const { return folder / "en-us.lm.bin"; }
     fs::path dict() const { return folder / "cmudict-en-us.dict"; }
 
-    static std::string key(const RecognizerSetup& setup) {
-        if (!setup.customLanguage) return "stock";
+    static Key key(const RecognizerSetup& setup) {
+        if (!setup.customLanguage) return {"stock", ""};
         std::error_code ec;
         const auto stamp = fs::last_write_time(setup.customLanguage->languageModel, ec);
-        std::ostringstream out;
-        out << setup.customLanguage->languageModel.string() << '|'
-            << (setup.customLanguage->vocabulary ? setup.customLanguage->vocabulary->string() : "") << '|'
-            << setup.customLanguage->weight.value_or(-1) << '|' << stamp.time_since_epoch().count();
-        return out.str();
+        std::ostringstream version;
+        version << setup.customLanguage->weight.value_or(-1) << '|' << stamp.time_since_epoch().count();
+        return {setup.customLanguage->languageModel.string() + '|' +
+                    (setup.customLanguage->vocabulary ? setup.customLanguage->vocabulary->string() : ""),
+                version.str()};
+    }
+
+    // An idle decoder for the key, or none; the key becomes its model's
+    // current version, and an idle decoder of an older one goes. Returns the
+    // decoders to free once the lock is let go.
+    ps_decoder_t* take(const Key& key, std::vector<ps_decoder_t*>& stale) {
+        std::lock_guard lock(mutex);
+        current[key.model] = key.version;
+        auto found = idle.find(key.model);
+        if (found == idle.end()) return nullptr;
+        ps_decoder_t* ps = found->second.second;
+        const bool same = found->second.first == key.version;
+        idle.erase(found);
+        if (same) return ps;
+        stale.push_back(ps);
+        return nullptr;
+    }
+
+    // A decoder whose recogniser is done: kept when it is of its model's
+    // current version and none is idle yet, else freed.
+    void giveBack(const Key& key, ps_decoder_t* ps) {
+        {
+            std::lock_guard lock(mutex);
+            if (current[key.model] == key.version && !idle.contains(key.model)) {
+                idle.emplace(key.model, std::pair{key.version, ps});
+                return;
+            }
+        }
+        release({ps});
+    }
+
+    static void release(const std::vector<ps_decoder_t*>& decoders) {
+        if (decoders.empty()) return;
+        for (ps_decoder_t* ps : decoders) ps_free(ps);
+        // Most of a decoder lives in small blocks that the allocator would
+        // otherwise keep for the process.
+        malloc_trim(0);
     }
 
     ps_decoder_t* load(const RecognizerSetup& setup, std::string& failure) {
@@ -104,21 +152,26 @@ struct PocketsphinxRecognitionSystem::Impl {
             return false;
         }
         const double weight = files.weight.value_or(0.5);
-        ngram_model_t* models[2] = {ngram_model_retain(base), custom};
+        // The set takes references of its own to both models (and the
+        // decoder one to the set): ours to the custom model and to the set
+        // are let go here, the decoder's own model is not ours to let go.
+        ngram_model_t* models[2] = {base, custom};
         char stockName[] = "stock";
         char customName[] = "custom";
         char* names[2] = {stockName, customName};
         const float32 weights[2] = {float32(1 - weight), float32(weight)};
         ngram_model_t* set = ngram_model_set_init(ps_get_config(ps), models, names, weights, 2);
+        ngram_model_free(custom);
         if (!set) {
             failure = "the custom language model could not be combined with the stock one";
             return false;
         }
-        if (ps_set_lm(ps, "quillotte", set) < 0 || ps_set_search(ps, "quillotte") < 0) {
+        const bool used = ps_set_lm(ps, "quillotte", set) >= 0 && ps_set_search(ps, "quillotte") >= 0;
+        ngram_model_free(set);
+        if (!used) {
             failure = "the custom language model could not be used";
             return false;
         }
-        ngram_model_free(set);
         return true;
     }
 };
@@ -127,14 +180,13 @@ namespace {
 
 class PocketsphinxRecognizer final : public SpeechRecognizer {
 public:
-    PocketsphinxRecognizer(std::shared_ptr<PocketsphinxRecognitionSystem::Impl> system, std::string key,
-                           ps_decoder_t* ps, bool volatileResults)
+    PocketsphinxRecognizer(std::shared_ptr<PocketsphinxRecognitionSystem::Impl> system,
+                           PocketsphinxRecognitionSystem::Impl::Key key, ps_decoder_t* ps, bool volatileResults)
         : system_(std::move(system)), key_(std::move(key)), ps_(ps), volatile_(volatileResults) {}
 
     ~PocketsphinxRecognizer() override {
         if (inUtterance_) ps_end_utt(ps_);
-        std::lock_guard lock(system_->mutex);
-        system_->idle[key_].push_back(ps_);
+        system_->giveBack(key_, ps_);
     }
 
     tl::expected<void, AnyError> setContextualStrings(const std::vector<std::string>&) override { return {}; }
@@ -145,6 +197,7 @@ public:
         utteranceStart_ = 0;
         samples_ = 0;
         lastPartial_.clear();
+        heardFinal_ = false;
         return {};
     }
 
@@ -166,7 +219,7 @@ public:
             const std::string text = hyp ? hyp : "";
             if (!text.empty() && text != lastPartial_) {
                 lastPartial_ = text;
-                results.push_back({text, false, seconds(utteranceStart_), seconds(samples_)});
+                results.push_back({spaced(text), false, seconds(utteranceStart_), seconds(samples_)});
             }
         }
         return {};
@@ -180,6 +233,14 @@ public:
 private:
     static double seconds(std::size_t samples) { return double(samples) / 16000.0; }
 
+    // pocketsphinx gives each utterance's words without the space that
+    // parts them from the utterance before, and the session's texts are
+    // joined as they come: a later utterance begins with a space.
+    std::string spaced(const std::string& text) const {
+        if (!heardFinal_ || text.front() == ' ') return text;
+        return " " + text;
+    }
+
     tl::expected<void, AnyError> endUtterance(std::vector<RecognizerResult>& results, bool restart) {
         ps_end_utt(ps_);
         inUtterance_ = false;
@@ -187,7 +248,10 @@ private:
         int32 score = 0;
         const char* hyp = ps_get_hyp(ps_, &score);
         const std::string text = hyp ? hyp : "";
-        if (!text.empty()) results.push_back({text, true, seconds(utteranceStart_), seconds(samples_)});
+        if (!text.empty()) {
+            results.push_back({spaced(text), true, seconds(utteranceStart_), seconds(samples_)});
+            heardFinal_ = true;
+        }
         lastPartial_.clear();
         if (restart) {
             if (ps_start_utt(ps_) < 0) return tl::unexpected(recognizerError(2, "the recogniser would not start"));
@@ -198,11 +262,13 @@ private:
     }
 
     std::shared_ptr<PocketsphinxRecognitionSystem::Impl> system_;
-    std::string key_;
+    PocketsphinxRecognitionSystem::Impl::Key key_;
     ps_decoder_t* ps_;
     bool volatile_;
     bool inUtterance_ = false;
     bool heardSpeech_ = false;
+    // A final result was given in this session.
+    bool heardFinal_ = false;
     std::size_t utteranceStart_ = 0;
     std::size_t samples_ = 0;
     std::string lastPartial_;
@@ -276,16 +342,10 @@ tl::expected<std::unique_ptr<SpeechRecognizer>, AnyError> PocketsphinxRecognitio
     const RecognizerSetup& setup) {
     if (!supportedLocale(setup.locale)) return tl::unexpected(recognizerError(5, "the locale is not supported"));
     if (auto reason = unavailabilityReason()) return tl::unexpected(recognizerError(1, *reason));
-    const std::string key = Impl::key(setup);
-    ps_decoder_t* ps = nullptr;
-    {
-        std::lock_guard lock(d->mutex);
-        auto& list = d->idle[key];
-        if (!list.empty()) {
-            ps = list.back();
-            list.pop_back();
-        }
-    }
+    const Impl::Key key = Impl::key(setup);
+    std::vector<ps_decoder_t*> stale;
+    ps_decoder_t* ps = d->take(key, stale);
+    Impl::release(stale);
     if (!ps) {
         std::string failure;
         ps = d->load(setup, failure);

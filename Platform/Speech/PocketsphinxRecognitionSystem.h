@@ -11,9 +11,10 @@ namespace quillotte::platform {
 // model (pocketsphinx-en-us: acoustic model, n-gram model, dictionary). It
 // takes 16 kHz mono 16-bit audio. Partial hypotheses after each block are
 // the volatile results; an utterance ends at a pause the decoder detects or
-// at the end of input, and its hypothesis is final. Decoders are kept for
-// the process's life per setup, so only the first session of a setup pays
-// for the model load. A custom language model is interpolated with the
+// at the end of input, and its hypothesis is final. One idle decoder is kept
+// per model (stock, or each custom model's files) for the process's life, so
+// only the first session of a setup pays for the model load; rebuilt custom
+// model files replace the decoder of their older version. A custom language model is interpolated with the
 // stock one; its vocabulary adds the words the stock dictionary lacks.
 // pocketsphinx takes no phrase hints: contextual strings are accepted and
 // not used.

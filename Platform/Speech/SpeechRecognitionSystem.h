@@ -35,6 +35,9 @@ struct RecognizerSetup {
 
 // One hypothesis: a partial one (not final, may still change) or the final
 // one of an utterance, with its place in the session's audio in seconds.
+// Texts carry their own spacing: those of an utterance after the session's
+// first final result begin with a space, so the final texts joined as they
+// are give the session's words.
 struct RecognizerResult {
     std::string text;
     bool isFinal = false;

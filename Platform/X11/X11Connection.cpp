@@ -1,5 +1,7 @@
 #include "Platform/X11/X11Connection.h"
 
+#include "Platform/X11/XlibThreads.h"
+
 #include <X11/Xlib.h>
 
 #include <mutex>
@@ -10,12 +12,17 @@ namespace {
 
 thread_local X11ErrorTrap* currentTrap = nullptr;
 
+std::recursive_mutex& extensionRecords() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
 int onProtocolError(Display* display, XErrorEvent* event);
 
 void installErrorHandlerOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
-        XInitThreads();
+        initialiseXlibThreads();
         XSetErrorHandler(onProtocolError);
     });
 }
@@ -54,8 +61,12 @@ X11Connection::X11Connection(Display* display, std::shared_ptr<bool> lost) : dis
 X11Connection::~X11Connection() {
     // A lost connection is left alone: closing it would only raise the same
     // I/O error again.
-    if (!*lost_) XCloseDisplay(display_);
+    if (*lost_) return;
+    X11ExtensionGuard guard;
+    XCloseDisplay(display_);
 }
+
+X11ExtensionGuard::X11ExtensionGuard() : lock_(extensionRecords()) {}
 
 int X11Connection::fileDescriptor() const { return ConnectionNumber(display_); }
 

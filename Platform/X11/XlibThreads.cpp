@@ -2,8 +2,13 @@
 
 #include <X11/Xlib.h>
 
+#include <mutex>
+
 namespace quillotte::platform {
 
-bool initialiseXlibThreads() { return XInitThreads() != 0; }
+void initialiseXlibThreads() {
+    static std::once_flag once;
+    std::call_once(once, [] { XInitThreads(); });
+}
 
 } // namespace quillotte::platform

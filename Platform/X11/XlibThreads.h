@@ -2,12 +2,11 @@
 
 namespace quillotte::platform {
 
-// Makes Xlib safe to use from several threads at once. Several of our
-// components (the trigger watch, the key poster, the workspace, Qt's own
-// connection) talk to the X server from threads of their own, and Xlib
-// requires this call before any other Xlib call of the process: make it
-// first thing in main(). Calling it again does no harm. False when Xlib
-// refused.
-bool initialiseXlibThreads();
+// Makes Xlib safe to use from several threads (XInitThreads). It protects
+// only what is done after it, so every program that touches X calls it first
+// thing in main, before any Xlib use of its own or of a library it loads
+// (Qt's X11 plugin opens displays too). Later calls do nothing; any thread.
+// Debian's libX11 also does it by itself when it loads, others may not.
+void initialiseXlibThreads();
 
 } // namespace quillotte::platform

@@ -22,14 +22,17 @@ public:
         if (!isGranted()) return nullptr;
         return accessibility_.focusedField();
     }
-    // Whether the focused element is a password field; false without the
-    // grants or without a focused element.
     // Presses a menu bar item of the application, under the gate.
     bool pressMenuItem(std::int32_t processIdentifier, std::string_view menu, std::string_view item) const {
         return isGranted() && accessibility_.pressMenuItem(processIdentifier, menu, item);
     }
+    // Whether the focused element is a password field; false without the
+    // grants or without a focused element. Answered from what the desktop
+    // last told of the focus where it can, without asking the application.
     bool focusedFieldIsPassword() const {
-        const auto field = focusedField();
+        if (!isGranted()) return false;
+        if (const auto known = accessibility_.knownFocusedFieldRole()) return *known == platform::FieldRole::password;
+        const auto field = accessibility_.focusedField();
         return field && field->role() == platform::FieldRole::password;
     }
 

@@ -2,6 +2,7 @@
 
 #include "DictationCore/Concurrency/Hop.h"
 #include "DictationCore/Text/Graphemes.h"
+#include "ZudavavozIze/Insertion/HeldModifierWait.h"
 #include "ZudavavozIze/Insertion/InsertionChain.h"
 #include "ZudavavozIze/Insertion/KeyboardLayout.h"
 #include "ZudavavozIze/Insertion/PasteboardSnapshot.h"
@@ -10,6 +11,7 @@
 #include "ZudavavozIze/Insertion/UninterruptedSleep.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace quillotte {
@@ -76,6 +78,13 @@ Task<tl::expected<void, InsertionError>> PasteboardInserter::insert(std::string 
     if (!vKey) co_return tl::unexpected(InsertionError::failed("noKeyCodeProducesV"));
     const std::optional<platform::RunningApplication> frontmost = s_.workspace.frontmostApplication();
     const bool terminal = frontmost && TerminalApplications::contains(frontmost->applicationIdentifier);
+    const std::uint32_t pressedByUs =
+        platform::HeldModifiers::control | (terminal ? platform::HeldModifiers::shift : 0u);
+    const bool free = co_await waitUntilModifiersAreUp(s_.keys, pressedByUs, s_.clock, heldModifierLimit);
+    if (!free) {
+        log_.error("a modifier key stays held, not pasting");
+        co_return tl::unexpected(InsertionError::failed("modifierHeld"));
+    }
 
     Pasteboard* pasteboard = &s_.pasteboard;
     struct Saved {
@@ -99,11 +108,13 @@ Task<tl::expected<void, InsertionError>> PasteboardInserter::insert(std::string 
     struct Look {
         bool settled = false;
         std::int64_t count = 0;
+        std::int64_t fetches = 0;
     };
     const std::int64_t before = saved.before;
     auto look = [pasteboard, &text, before] {
         Look l;
         l.count = pasteboard->changeCount();
+        l.fetches = pasteboard->fetchCount();
         if (l.count != before) {
             const std::optional<std::string> held = pasteboard->string();
             l.settled = held && *held == text;
@@ -113,11 +124,14 @@ Task<tl::expected<void, InsertionError>> PasteboardInserter::insert(std::string 
     const PasteboardSnapshot* snapshot = &saved.snapshot;
     auto giveUp = [pasteboard, snapshot] { restorePasteboard(*snapshot, *pasteboard, pasteboard->changeCount()); };
     std::int64_t afterWrite = 0;
+    // Fetches before the keys are a clipboard manager's, not the target's.
+    std::int64_t fetchesBefore = 0;
     while (true) {
         const bool timedOut = !(s_.clock.now() < deadline);
         const Look l = co_await on(s_.main, look);
         if (l.settled) {
             afterWrite = l.count;
+            fetchesBefore = l.fetches;
             break;
         }
         if (timedOut) {
@@ -133,8 +147,33 @@ Task<tl::expected<void, InsertionError>> PasteboardInserter::insert(std::string 
         co_await on(s_.main, restore);
         co_return tl::unexpected(InsertionError::failed("couldNotPostKeystroke"));
     }
-    co_await sleepIgnoringCancellation(s_.clock, s_.work, restoreDelay_);
+    const Instant pressedAt = s_.clock.now();
+    struct Watch {
+        std::int64_t count = 0;
+        std::int64_t fetches = 0;
+    };
+    auto watch = [pasteboard] { return Watch{pasteboard->changeCount(), pasteboard->fetchCount()}; };
+    std::optional<Instant> fetchedAt;
+    bool replaced = false;
+    while (true) {
+        const Instant now = s_.clock.now();
+        const Watch w = co_await on(s_.main, watch);
+        if (w.count != afterWrite) {
+            // Someone copied since: theirs stays, and whether the target
+            // had fetched ours cannot be told any more.
+            replaced = true;
+            break;
+        }
+        if (!fetchedAt && w.fetches > fetchesBefore) fetchedAt = now;
+        if (fetchedAt && !(now < std::max(pressedAt + restoreDelay_, *fetchedAt + fetchGrace))) break;
+        if (!fetchedAt && !(now < pressedAt + std::max(restoreDelay_, fetchLimit))) break;
+        co_await sleepIgnoringCancellation(s_.clock, s_.work, milliseconds(10));
+    }
     co_await on(s_.main, restore);
+    if (!fetchedAt && !replaced) {
+        log_.error("no application fetched the pasted text, the paste did not happen");
+        co_return tl::unexpected(InsertionError::failed("pasteNotFetched"));
+    }
     log_.debug("inserted %{public}ld characters by paste", static_cast<long>(characterCount(text)));
     co_return tl::expected<void, InsertionError>{};
 }

@@ -17,10 +17,17 @@ namespace quillotte {
 // The usual way text reaches another application: save the clipboard, put
 // the text there marked so clipboard managers skip it, wait until the
 // clipboard really holds it, press Ctrl+V (Ctrl+Shift+V in a terminal), and
-// after `restoreDelay` put the user's clipboard back unless something else
-// changed it meanwhile. The clipboard is touched on `main`; the checks and
-// the keys run on `work`. Waits ignore cancellation, so a cancelled insertion
-// still restores the clipboard.
+// put the user's clipboard back unless something else changed it meanwhile.
+// The old content comes back only once the target has fetched ours (plus
+// `fetchGrace`, and never before `restoreDelay`), or after `fetchLimit`
+// without a fetch, when the paste counts as failed: a busy target that asks
+// late must not paste the user's old clipboard. The clipboard is touched on
+// `main`; the checks and the keys run on `work`. Waits ignore cancellation,
+// so a cancelled insertion still restores the clipboard.
+//
+// Ctrl+V with another modifier held is no paste: before the keys, modifiers
+// other than Control (and Shift in a terminal) must come up within
+// heldModifierLimit.
 class PasteboardInserter final : public TextInserter {
 public:
     // Clipboard formats written with the text. The three org.nspasteboard
@@ -34,6 +41,10 @@ public:
     static constexpr std::string_view sourceIdentifier = "com.zop.quillotte";
     // The smallest restore delay the settings can ask for.
     static constexpr Duration minimumRestoreDelay = milliseconds(500);
+    // After the target fetched the text, how long it may still ask again.
+    static constexpr Duration fetchGrace = milliseconds(100);
+    // How long after the keys the target may take to fetch the text.
+    static constexpr Duration fetchLimit = seconds(2);
 
     struct Services {
         platform::Pasteboard& pasteboard;
@@ -59,11 +70,13 @@ public:
     Task<InsertionAvailability> availability() override;
     // Errors, in the order they are checked: blocked(secureTextField) for a
     // focused password field (clipboard untouched); failed("noKeyCodeProducesV");
-    // pasteboardUnavailable when the clipboard refuses the text;
+    // failed("modifierHeld") when another modifier stays held (clipboard
+    // untouched); pasteboardUnavailable when the clipboard refuses the text;
     // pasteboardChangedUnderneath when it never shows the text within the
-    // settle timeout; failed("couldNotPostKeystroke"). After every failure
-    // past the write the saved clipboard is written back (if nobody wrote
-    // since).
+    // settle timeout; failed("couldNotPostKeystroke"); failed("pasteNotFetched")
+    // when no application fetched the text within fetchLimit. After every
+    // failure past the write the saved clipboard is written back (if nobody
+    // wrote since).
     Task<tl::expected<void, InsertionError>> insert(std::string text) override;
 
     // Replaces the clipboard's content with one item: the text and the markers.

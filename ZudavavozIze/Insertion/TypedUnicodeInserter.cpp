@@ -5,6 +5,7 @@
 #include "DictationCore/Text/Graphemes.h"
 #include "DictationCore/Text/Utf16.h"
 #include "DictationCore/Text/Utf8.h"
+#include "ZudavavozIze/Insertion/HeldModifierWait.h"
 #include "ZudavavozIze/Insertion/InsertionChain.h"
 #include "ZudavavozIze/Insertion/SecureInput.h"
 #include "ZudavavozIze/Insertion/UninterruptedSleep.h"
@@ -67,6 +68,14 @@ Task<tl::expected<void, InsertionError>> TypedUnicodeInserter::insert(std::strin
 
     const std::vector<std::string> pieces = chunks(text);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
+        // Every modifier changes typed keys (Shift is pressed only around
+        // the characters that need it).
+        const bool free = co_await waitUntilModifiersAreUp(keys_, 0, clock_, heldModifierLimit);
+        if (!free) {
+            log_.error("a modifier key stays held, stopped typing (%{public}ld of %{public}ld chunks typed)",
+                       static_cast<long>(i), static_cast<long>(pieces.size()));
+            co_return tl::unexpected(InsertionError::failed("modifierHeld"));
+        }
         platform::KeyPoster* keys = &keys_;
         const std::string* piece = &pieces[i];
         auto type = [keys, piece](std::stop_token) { return keys->typeText(*piece); };

@@ -44,8 +44,10 @@ public:
     Task<InsertionAvailability> availability() override;
     // Errors: blocked(secureTextField) for a focused password field;
     // failed("noEventSource") when keys cannot be posted at all;
-    // failed("couldNotBuildEvent") when a chunk could not be typed (the
-    // chunks before it stay typed).
+    // failed("modifierHeld") when a modifier key stays held (the user's
+    // or anyone's) for longer than heldModifierLimit before a chunk;
+    // failed("couldNotBuildEvent") when a chunk could not be typed (in both
+    // cases the chunks before it stay typed).
     Task<tl::expected<void, InsertionError>> insert(std::string text) override;
 
     // The text cut into chunks of at most `maximumUnits` UTF-16 units, each

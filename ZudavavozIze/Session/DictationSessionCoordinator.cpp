@@ -181,11 +181,6 @@ Task<void> DictationSessionCoordinator::eventLoop(Weak weak, std::shared_ptr<Hot
     }
 }
 
-void DictationSessionCoordinator::cancel() {
-    log_.info("session cancelled by the user");
-    applyTransition(SessionEvent::cancelRequested());
-}
-
 void DictationSessionCoordinator::performPillAction() {
     const SessionState state = sessionState_.get();
     if (state.is<SessionState::Transcribing>()) {
@@ -193,7 +188,7 @@ void DictationSessionCoordinator::performPillAction() {
         // with nothing heard is the dictation cancelled.
         const std::string heard = trimmingWhiteSpaceAndNewlines(heardSoFar_);
         if (heard.empty()) {
-            applyTransition(SessionEvent::cancelRequested());
+            cancelAfterCapture();
             return;
         }
         log_.info("finishing with the words heard so far");
@@ -258,6 +253,11 @@ void DictationSessionCoordinator::endSessionPresentation() {
     progressTask_.cancelAndClear();
     lockCapTask_.cancelAndClear();
     isLocked_.set(false);
+    // A hands-free session can end without the trigger (the pill's cancel, a
+    // failure dismissed with Escape); the next press must start a session, not
+    // end this one. A key that is physically held keeps its state, so that its
+    // release is still read as one.
+    if (hotkeyState_.get().is<HotkeyState::Locked>()) hotkeyState_.set(HotkeyState::idle());
     progressHint_.set(PillProgressHint::onTime);
     setListIsOpen(false);
     previewText_.set(std::string());
@@ -269,14 +269,14 @@ void DictationSessionCoordinator::endSessionPresentation() {
 
 void DictationSessionCoordinator::scheduleDismiss() {
     dismissTask_.cancel();
-    dismissTask_.set(spawn(main_, dismissAfterDelay(weak_from_this(), continuousClock_)));
+    dismissTask_.set(spawn(main_, dismissAfterDelay(weak_from_this(), continuousClock_, currentStage())));
 }
 
-Task<void> DictationSessionCoordinator::dismissAfterDelay(Weak weak, ContinuousClock* clock) {
+Task<void> DictationSessionCoordinator::dismissAfterDelay(Weak weak, ContinuousClock* clock, StageTicket stage) {
     tl::expected<void, Cancelled> slept = co_await sleep(*clock, dismissDelay);
     if (!slept || isCancelled()) co_return;
     auto self = weak.lock();
-    if (!self) co_return;
+    if (!self || !self->isCurrentStage(stage)) co_return;
     self->applyTransition(SessionEvent::dismissRequested());
 }
 

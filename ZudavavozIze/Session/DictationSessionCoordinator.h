@@ -61,8 +61,9 @@ class AppSettings;
 // clean-up, insertion) is one cancellable main-executor task held in a field;
 // tasks hold the coordinator weakly and end quietly when it is gone or when
 // they find themselves cancelled. Every stage task also carries the number of
-// the session it was started for, and an event of an earlier session is
-// dropped, so a slow stage can never act on the next dictation.
+// the session it was started for and the phase (state) it serves; its result
+// is dropped once either has moved on, so a slow or cancelled stage can never
+// act on a later phase or on the next dictation.
 //
 // Made once with make(), lives for the process; touch only on the main
 // executor.
@@ -201,7 +202,21 @@ private:
     explicit DictationSessionCoordinator(Dependencies dependencies);
     using Weak = std::weak_ptr<DictationSessionCoordinator>;
 
+    // What a stage task was started for: the session and the phase (the
+    // state's case) it serves; no phase for work the session has already let
+    // go of (the pill's retry of a blocked insertion).
+    struct StageTicket {
+        std::uint64_t session = 0;
+        std::optional<std::size_t> phase;
+    };
+    StageTicket currentStage() const { return {sessionNumber_, sessionState_.get().value.index()}; }
+    bool isCurrentStage(const StageTicket& ticket) const {
+        return ticket.session == sessionNumber_ && (!ticket.phase || *ticket.phase == sessionState_.get().value.index());
+    }
+
     // Trigger side.
+    void reduceHotkeyEvent(const HotkeyEvent& event);
+    void cancelAfterCapture();
     void armHoldTimer(MonotonicTime deadline);
     void registerTap(MonotonicTime at);
     void armLockCap();
@@ -232,6 +247,13 @@ private:
     SentenceJoin::Continued joinWithTextBeforeCaret(const std::string& text);
     std::optional<std::string> clipboardForSnippets(const std::vector<SnippetPlaceholder>& placeholders) const;
     bool isCurrentSession(std::uint64_t session) const { return session == sessionNumber_; }
+    // The capture stage serves its session while it listens and while the
+    // final words come in.
+    bool isCapturing(std::uint64_t session) const {
+        const SessionState& state = sessionState_.get();
+        return isCurrentSession(session) &&
+               (state.is<SessionState::Listening>() || state.is<SessionState::Transcribing>());
+    }
     void updateActive(const std::function<void(ActiveSession&)>& change);
     MonotonicTime uptimeNow() const { return uptimeClock_->now(); }
     Date dateNow() const;
@@ -254,16 +276,16 @@ private:
         std::function<Task<std::optional<AudioFormat>>(std::shared_ptr<SpeechEngine>)> ask);
     static Task<void> runCapture(Weak weak, std::string bundleIdentifier, std::uint64_t session);
     static Task<void> levelLoop(Weak weak, AsyncStream<AudioLevel> levels);
-    static Task<void> runFinaliseStage(Weak weak, std::uint64_t session);
-    static Task<void> finishTranscription(Weak weak, std::uint64_t session, std::string text, float peak,
+    static Task<void> runFinaliseStage(Weak weak, StageTicket stage);
+    static Task<void> finishTranscription(Weak weak, StageTicket stage, std::string text, float peak,
                                           std::optional<double> noSpeechProbability);
-    static Task<bool> handleStandaloneCommand(Weak weak, std::uint64_t session, std::string text);
+    static Task<bool> handleStandaloneCommand(Weak weak, StageTicket stage, std::string text);
     static Task<void> runProgressHint(Weak weak, ContinuousClock* clock);
-    static Task<void> runCleanupStage(Weak weak, std::uint64_t session, std::string transcript);
-    static Task<void> runInsertionStage(Weak weak, std::uint64_t session, InsertionChain chain, std::string text,
+    static Task<void> runCleanupStage(Weak weak, StageTicket stage, std::string transcript);
+    static Task<void> runInsertionStage(Weak weak, StageTicket stage, InsertionChain chain, std::string text,
                                         InsertionTarget target, std::optional<std::string> replaced,
                                         std::vector<Uuid> snippetIdentifiers, std::int64_t charactersAfterCaret);
-    static Task<void> dismissAfterDelay(Weak weak, ContinuousClock* clock);
+    static Task<void> dismissAfterDelay(Weak weak, ContinuousClock* clock, StageTicket stage);
     static Task<void> writeHistoryRow(std::shared_ptr<HistoryWriting> history, DictationDraft draft,
                                       platform::Logger log, platform::Signposter signposts);
 

@@ -11,9 +11,11 @@ namespace quillotte {
 
 namespace {
 
+// Recognisers may give a later result its own leading space.
 std::string joinedWithSpace(const std::string& a, const std::string& b) {
     if (a.empty()) return b;
     if (b.empty()) return a;
+    if (a.back() == ' ' || b.front() == ' ') return a + b;
     return a + " " + b;
 }
 
@@ -79,7 +81,7 @@ Task<void> DictationSessionCoordinator::runCapture(Weak weak, std::string bundle
     }
     self = weak.lock();
     if (!self || isCancelled()) co_return;
-    if (self->isCurrentSession(session)) {
+    if (self->isCapturing(session)) {
         self->updateActive([&](ActiveSession& s) {
             if (snapshot) s.personalization = *snapshot;
             s.appCategory = category;
@@ -92,7 +94,7 @@ Task<void> DictationSessionCoordinator::runCapture(Weak weak, std::string bundle
     self.reset();
     tl::expected<void, AudioCaptureFailure> prepared = co_await std::move(preparing);
     self = weak.lock();
-    if (!self || isCancelled() || !self->isCurrentSession(session)) co_return;
+    if (!self || isCancelled() || !self->isCapturing(session)) co_return;
     if (!prepared) {
         self->failSession(sessionErrorOf(prepared.error()));
         co_return;
@@ -100,7 +102,7 @@ Task<void> DictationSessionCoordinator::runCapture(Weak weak, std::string bundle
     self.reset();
     tl::expected<CapturedSession, AudioCaptureFailure> started = co_await capture->startSession();
     self = weak.lock();
-    if (!self || isCancelled() || !self->isCurrentSession(session)) co_return;
+    if (!self || isCancelled() || !self->isCapturing(session)) co_return;
     if (!started) {
         self->failSession(sessionErrorOf(started.error()));
         co_return;
@@ -123,7 +125,7 @@ Task<void> DictationSessionCoordinator::runCapture(Weak weak, std::string bundle
     tl::expected<void, SpeechEngineError> ready = co_await engine->prepare("en_US");
     pill->setPreparing(false);
     self = weak.lock();
-    if (!self || isCancelled() || !self->isCurrentSession(session)) {
+    if (!self || isCancelled() || !self->isCapturing(session)) {
         levelTask.cancel();
         co_return;
     }
@@ -144,13 +146,13 @@ Task<void> DictationSessionCoordinator::runCapture(Weak weak, std::string bundle
         levelTask.cancel();
         co_return;
     }
-    if (self->isCurrentSession(session)) self->updateActive([&build](ActiveSession& s) { s.speechModelBuild = build; });
+    if (self->isCapturing(session)) self->updateActive([&build](ActiveSession& s) { s.speechModelBuild = build; });
     self.reset();
 
     // 9. Relay the audio into the engine.
     tl::expected<AsyncStream<TranscriptUpdate>, SpeechEngineError> relayed = co_await engine->relayStream(started->audio);
     self = weak.lock();
-    if (!self || isCancelled() || !self->isCurrentSession(session)) {
+    if (!self || isCancelled() || !self->isCapturing(session)) {
         levelTask.cancel();
         co_return;
     }
@@ -176,7 +178,7 @@ Task<void> DictationSessionCoordinator::runCapture(Weak weak, std::string bundle
             committed = joinedWithSpace(committed, update->text);
             shown = committed;
         }
-        if (self->isCurrentSession(session)) {
+        if (self->isCapturing(session)) {
             self->heardSoFar_ = shown;
             self->setListIsOpen(DictationCues::apply(shown).listIsOpen);
             self->setPreview(shown, true);

@@ -25,7 +25,7 @@ bool DictationSessionCoordinator::isStandaloneCommandFresh(StandaloneCommand com
     return fresh;
 }
 
-Task<bool> DictationSessionCoordinator::handleStandaloneCommand(Weak weak, std::uint64_t session, std::string text) {
+Task<bool> DictationSessionCoordinator::handleStandaloneCommand(Weak weak, StageTicket stage, std::string text) {
     auto self = weak.lock();
     if (!self) co_return false;
     const std::optional<StandaloneCommand> command = StandaloneCommands::match(text);
@@ -67,7 +67,7 @@ Task<bool> DictationSessionCoordinator::handleStandaloneCommand(Weak weak, std::
         message = refused->message;
         self->log_.info("standalone command %{public}s: refused", name);
     }
-    if (!isCancelled() && self->isCurrentSession(session)) {
+    if (!isCancelled() && self->isCurrentStage(stage)) {
         self->applyTransition(SessionEvent::finishedWithNothingToInsert());
         PillNotice notice;
         notice.id = Uuid::random();

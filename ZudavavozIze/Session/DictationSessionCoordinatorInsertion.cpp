@@ -107,10 +107,10 @@ CleanupContext DictationSessionCoordinator::makeCleanupContext() const {
 
 void DictationSessionCoordinator::runCleanup(std::string transcript) {
     stageTask_.cancel();
-    stageTask_.set(spawn(main_, runCleanupStage(weak_from_this(), sessionNumber_, std::move(transcript))));
+    stageTask_.set(spawn(main_, runCleanupStage(weak_from_this(), currentStage(), std::move(transcript))));
 }
 
-Task<void> DictationSessionCoordinator::runCleanupStage(Weak weak, std::uint64_t session, std::string transcript) {
+Task<void> DictationSessionCoordinator::runCleanupStage(Weak weak, StageTicket stage, std::string transcript) {
     auto self = weak.lock();
     if (!self) co_return;
 
@@ -129,14 +129,14 @@ Task<void> DictationSessionCoordinator::runCleanupStage(Weak weak, std::uint64_t
         if (!self) co_return;
         const CaretContextPolicy::Reading reading = CaretContextPolicy::reading(
             before, self->previousDictation_.get().record, std::string_view(bundleIdentifier), self->dateNow());
-        if (self->isCurrentSession(session)) {
+        if (self->isCurrentStage(stage)) {
             self->updateActive([&reading](ActiveSession& s) {
                 s.textBeforeCaret = reading.textBeforeCaret;
                 s.alreadyWritten = reading.alreadyWritten;
             });
         }
     }
-    if (isCancelled() || !self->isCurrentSession(session)) co_return;
+    if (isCancelled() || !self->isCurrentStage(stage)) co_return;
 
     const CleanupContext context = self->makeCleanupContext();
     ContinuousClock* clock = self->continuousClock_;
@@ -148,7 +148,7 @@ Task<void> DictationSessionCoordinator::runCleanupStage(Weak weak, std::uint64_t
     self = weak.lock();
     // A cancelled stage has been given up by whoever cancelled it (Escape,
     // the pill's action, the next stage); it reports nothing of its own.
-    if (!self || isCancelled() || !self->isCurrentSession(session)) co_return;
+    if (!self || isCancelled() || !self->isCurrentStage(stage)) co_return;
     const Duration took = clock->now() - start;
     self->updateActive([took](ActiveSession& s) { s.cleanupDuration = took; });
     if (!cleaned) {
@@ -166,7 +166,7 @@ Task<void> DictationSessionCoordinator::runCleanupStage(Weak weak, std::uint64_t
     self.reset();
     std::string effective = co_await current->effectiveIdentifier();
     self = weak.lock();
-    if (!self || isCancelled() || !self->isCurrentSession(session)) co_return;
+    if (!self || isCancelled() || !self->isCurrentStage(stage)) co_return;
     self->updateActive([&effective](ActiveSession& s) { s.cleanupEngineIdentifier = effective; });
     std::vector<SnippetPlaceholder> placeholders;
     if (self->active_.get()) placeholders = self->active_.get()->placeholders;
@@ -280,12 +280,14 @@ void DictationSessionCoordinator::cleanUpAndInsert(std::string text, bool isRaw,
     if (active_.get()) bundleIdentifier = active_.get()->bundleIdentifier;
     InsertionChain chain = makeInsertionChain(bundleIdentifier);
     InsertionTarget target{bundleIdentifier, false, false};
-    stageTask_.set(spawn(main_, runInsertionStage(weak_from_this(), sessionNumber_, std::move(chain), std::move(text),
+    StageTicket stage = currentStage();
+    if (isFinalText) stage.phase.reset();
+    stageTask_.set(spawn(main_, runInsertionStage(weak_from_this(), stage, std::move(chain), std::move(text),
                                                   std::move(target), std::move(replaced),
                                                   std::move(snippetIdentifiers), charactersAfterCaret)));
 }
 
-Task<void> DictationSessionCoordinator::runInsertionStage(Weak weak, std::uint64_t session, InsertionChain chain,
+Task<void> DictationSessionCoordinator::runInsertionStage(Weak weak, StageTicket stage, InsertionChain chain,
                                                           std::string text, InsertionTarget target,
                                                           std::optional<std::string> replaced,
                                                           std::vector<Uuid> snippetIdentifiers,
@@ -298,7 +300,7 @@ Task<void> DictationSessionCoordinator::runInsertionStage(Weak weak, std::uint64
     tl::expected<InsertionOutcome, DeadlineError<AnyError>> outcome =
         co_await runWithDeadline(*clock, insertionLimit, chainInsert(std::move(chain), text, std::move(target)));
     self = weak.lock();
-    if (!self || isCancelled() || !self->isCurrentSession(session)) co_return;
+    if (!self || isCancelled() || !self->isCurrentStage(stage)) co_return;
     const Duration took = clock->now() - start;
     self->updateActive([took](ActiveSession& s) { s.insertionDuration = took; });
     const InsertionOutcome::Inserted* inserted = outcome ? outcome->getIf<InsertionOutcome::Inserted>() : nullptr;
@@ -311,7 +313,7 @@ Task<void> DictationSessionCoordinator::runInsertionStage(Weak weak, std::uint64
             self.reset();
             co_await moveBack(charactersAfterCaret);
             self = weak.lock();
-            if (!self || !self->isCurrentSession(session)) co_return;
+            if (!self || !self->isCurrentStage(stage)) co_return;
         }
         self->updateActive([strategy](ActiveSession& s) { s.insertionStrategy = std::string(rawValue(strategy)); });
         self->lastInsertedText_.set(text);

@@ -44,7 +44,7 @@ bool isWaitingStage(const SessionState& state) {
 void DictationSessionCoordinator::finaliseTranscript() {
     stageTask_.cancel();
     restartProgressHint();
-    stageTask_.set(spawn(main_, runFinaliseStage(weak_from_this(), sessionNumber_)));
+    stageTask_.set(spawn(main_, runFinaliseStage(weak_from_this(), currentStage())));
 }
 
 void DictationSessionCoordinator::restartProgressHint() {
@@ -65,7 +65,7 @@ Task<void> DictationSessionCoordinator::runProgressHint(Weak weak, ContinuousClo
     if (self->progressHint_.get() != PillProgressHint::verySlow) self->progressHint_.set(PillProgressHint::verySlow);
 }
 
-Task<void> DictationSessionCoordinator::runFinaliseStage(Weak weak, std::uint64_t session) {
+Task<void> DictationSessionCoordinator::runFinaliseStage(Weak weak, StageTicket stage) {
     auto self = weak.lock();
     if (!self) co_return;
     ContinuousClock* clock = self->continuousClock_;
@@ -76,9 +76,9 @@ Task<void> DictationSessionCoordinator::runFinaliseStage(Weak weak, std::uint64_
     tl::expected<TranscriptResult, DeadlineError<SpeechEngineError>> finished =
         co_await runWithDeadline(*clock, finishLimit, engine->finish());
     self = weak.lock();
-    // A stage that was cancelled, or belongs to an earlier session, ends
+    // A stage that was cancelled, or whose phase or session is over, ends
     // without a word, whatever the race gave: the cancel has already decided.
-    if (!self || isCancelled() || !self->isCurrentSession(session)) co_return;
+    if (!self || isCancelled() || !self->isCurrentStage(stage)) co_return;
     if (!finished) {
         const DeadlineError<SpeechEngineError>& error = finished.error();
         if (std::holds_alternative<TimedOut>(error)) {
@@ -103,13 +103,13 @@ Task<void> DictationSessionCoordinator::runFinaliseStage(Weak weak, std::uint64_
     }
     self.reset();
     float peak = co_await capture->sessionPeak();
-    co_await finishTranscription(weak, session, std::move(text), peak, finished->noSpeechProbability);
+    co_await finishTranscription(weak, stage, std::move(text), peak, finished->noSpeechProbability);
 }
 
-Task<void> DictationSessionCoordinator::finishTranscription(Weak weak, std::uint64_t session, std::string text,
+Task<void> DictationSessionCoordinator::finishTranscription(Weak weak, StageTicket stage, std::string text,
                                                             float peak, std::optional<double> noSpeechProbability) {
     auto self = weak.lock();
-    if (!self || isCancelled() || !self->isCurrentSession(session)) co_return;
+    if (!self || isCancelled() || !self->isCurrentStage(stage)) co_return;
     const std::string noSpeech = noSpeechProbability ? fmt::format("{:.3f}", *noSpeechProbability) : "none";
     const long words = whiteSpaceWordCount(text);
     const SilenceGate::Decision decision = SilenceGate::decide(text, peak, noSpeechProbability);
@@ -122,14 +122,14 @@ Task<void> DictationSessionCoordinator::finishTranscription(Weak weak, std::uint
         co_return;
     }
     self.reset();
-    bool handled = co_await handleStandaloneCommand(weak, session, text);
+    bool handled = co_await handleStandaloneCommand(weak, stage, text);
     self = weak.lock();
     if (!self) co_return;
     if (handled) {
-        if (self->isCurrentSession(session)) self->updateActive([](ActiveSession& s) { s.isStandaloneCommand = true; });
+        if (self->isCurrentSession(stage.session)) self->updateActive([](ActiveSession& s) { s.isStandaloneCommand = true; });
         co_return;
     }
-    if (isCancelled() || !self->isCurrentSession(session)) co_return;
+    if (isCancelled() || !self->isCurrentStage(stage)) co_return;
     self->updateActive([&text](ActiveSession& s) { s.rawTranscript = text; });
     self->applyTransition(SessionEvent::transcriptFinalised(self->prepareFinalTranscript(text)));
 }

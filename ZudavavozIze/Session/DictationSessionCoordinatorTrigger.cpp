@@ -16,11 +16,34 @@ void DictationSessionCoordinator::handleHotkeyEvent(const HotkeyEvent& event) {
     const bool isCancel = event.is<HotkeyEvent::CancelRequested>();
     if (isPaused_.get() && !isCancel) return;
     if (isCancel && isPastCapture()) {
-        stageTask_.cancelAndClear();
-        dismissTask_.cancelAndClear();
-        applyTransition(SessionEvent::cancelRequested());
+        cancelAfterCapture();
         return;
     }
+    reduceHotkeyEvent(event);
+}
+
+// The pill's cancel and edit by voice take the same road as Escape, so the
+// running stage and a pending dismissal go with the session.
+void DictationSessionCoordinator::cancel() {
+    log_.info("session cancelled by the user");
+    if (isPastCapture()) {
+        cancelAfterCapture();
+        return;
+    }
+    reduceHotkeyEvent(HotkeyEvent::cancelRequested(uptimeNow()));
+    const SessionState& state = sessionState_.get();
+    if (state.is<SessionState::Armed>() || state.is<SessionState::Listening>()) {
+        applyTransition(SessionEvent::cancelRequested());
+    }
+}
+
+void DictationSessionCoordinator::cancelAfterCapture() {
+    stageTask_.cancelAndClear();
+    dismissTask_.cancelAndClear();
+    applyTransition(SessionEvent::cancelRequested());
+}
+
+void DictationSessionCoordinator::reduceHotkeyEvent(const HotkeyEvent& event) {
     const HotkeyTransition transition =
         HotkeyReducer::reduce(hotkeyState_.get(), event, settings_.hotkeyConfiguration());
     hotkeyState_.set(transition.state);

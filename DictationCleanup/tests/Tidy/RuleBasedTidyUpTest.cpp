@@ -3,6 +3,7 @@
 #include "DictationCleanup/Tidy/RuleBasedTidyUp.h"
 #include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
+#include "DictationCore/Text/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,18 @@ TEST(RuleBasedTidyUp, ContextFormReadsKindTermsAndRule) {
     // After "do", "you know" is the question itself.
     EXPECT_EQ(RuleBasedTidyUp::tidy("do you know it", context), "Do you know it?");
     EXPECT_EQ(RuleBasedTidyUp::tidy("it was you know fine", context), "It was fine");
+}
+
+// Text that is not well-formed UTF-8 (a stray Latin-1 byte, a cut-off
+// sequence) comes out with U+FFFD in its place, whatever the kind.
+TEST(RuleBasedTidyUp, IllFormedTextComesOutWellFormedInEveryKind) {
+    const std::string input = "hello \xff\xfe world caf\xc3";
+    for (const K kind : allCases<K>()) {
+        SCOPED_TRACE(std::string(rawValue(kind)));
+        const std::string out = tidy({"", input, "", kind});
+        EXPECT_TRUE(isValidUtf8(out)) << out;
+        EXPECT_NE(out.find("\uFFFD\uFFFD world caf\uFFFD"), std::string::npos) << out;
+    }
 }
 
 TEST(RuleBasedTidyUp, WordPassesReportWhatTheyKeep) {

@@ -203,6 +203,11 @@ TEST(DictionaryPortability, WholeFileFailures) {
     EXPECT_EQ(P::importTermsText("\n\n , ,\n").error(), PortabilityError::noRows);
     EXPECT_EQ(P::importTerms("[{\"term\":\"x\xC3\"}]").error(), PortabilityError::notText);
     EXPECT_EQ(P::importSnippets("\xFF\xFE[]").error(), PortabilityError::notText);
+    // A plain-text export saved as Latin-1 ("Café", "Grüße") or UTF-16 would
+    // import with its letters replaced: refused whole, in the pane's words.
+    EXPECT_EQ(P::importTermsText("term,replacement\nCaf\xE9,Cafe\n").error(), PortabilityError::notText);
+    EXPECT_EQ(P::importSnippetsText("gr\xFC\xDF,Gr\xFC\xDF" "e aus Berlin\n").error(), PortabilityError::notText);
+    EXPECT_EQ(P::importTermsText(std::string("\xFF\xFEk\0e\0l\0\n\0", 10)).error(), PortabilityError::notText);
     // clang-format off
     for (const char* bad : {
              "{}", "", "not json", "[1]", "[{\"term\":\"a\"}]",

@@ -2,6 +2,7 @@
 // of the test desktop's sound server, unloaded while the session records.
 #include "DictationSpeech/Support/BlockingWait.h"
 #include "DictationSpeech/tests/desktop/support/DesktopSpeech.h"
+#include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "DictationSpeech/tests/support/StreamCollection.h"
 #include "Platform/Log/ScopedLogCapture.h"
 
@@ -63,12 +64,17 @@ TEST(CaptureDeviceLoss, TheAudioHeardBeforeTheMicrophoneWentAwayIsKept) {
     auto session = blockingWait(stack.pool, testing::keyDown(*capture));
     ASSERT_TRUE(session) << session.error().text();
 
-    std::this_thread::sleep_for(1200ms);
+    testing::LiveAudio heard(stack.pool, std::move(session->audio));
+    ASSERT_TRUE(heard.waitForSeconds(1.0)) << "the tone was recorded";
+    const double heardBefore = heard.seconds();
+    const auto unloadedAt = std::chrono::steady_clock::now();
     source.unload();
-    std::this_thread::sleep_for(500ms);
+    // The engine has seen the microphone go: it rebuilds after the dictation.
+    EXPECT_TRUE(testing::eventually([&] { return blockingWait(stack.pool, (*capture)->hasDeferredRebuild()); }));
     blockingWait(stack.pool, testing::keyUp(*capture));
+    const double heldAfter = std::chrono::duration<double>(std::chrono::steady_clock::now() - unloadedAt).count();
     // The session's stream ends at key-up and holds what was heard.
-    const auto chunks = blockingWait(stack.pool, testing::collectAll(std::move(session->audio)));
+    const auto chunks = heard.finish();
     double samples = 0;
     float loudest = 0;
     for (const auto& chunk : chunks) {
@@ -78,8 +84,11 @@ TEST(CaptureDeviceLoss, TheAudioHeardBeforeTheMicrophoneWentAwayIsKept) {
     // What the tone gave is kept; after it the engine starts again on the
     // same graph and, with the pinned source gone, records the default one.
     std::printf("[ CAPTURE  ] %zu chunks, %.2f s in all (peak %.3f)\n", chunks.size(), samples / 16000, loudest);
-    EXPECT_GE(samples / 16000, 0.6);
-    EXPECT_LE(samples / 16000, 2.5);
+    // Everything heard before the microphone went, and nothing twice: no
+    // more after it than the key was held then, with what the sound server
+    // still had buffered.
+    EXPECT_GE(samples / 16000, heardBefore);
+    EXPECT_LE(samples / 16000, heardBefore + heldAfter + 1.0);
     EXPECT_GT(loudest, 0.05) << "the tone was heard";
 
     // The graph is rebuilt after key-up; the next dictation falls back to
@@ -87,12 +96,13 @@ TEST(CaptureDeviceLoss, TheAudioHeardBeforeTheMicrophoneWentAwayIsKept) {
     blockingWait(stack.pool, (*capture)->awaitDeferredRebuild());
     auto next = blockingWait(stack.pool, testing::keyDown(*capture));
     ASSERT_TRUE(next) << next.error().text();
-    std::this_thread::sleep_for(700ms);
+    testing::LiveAudio heardNext(stack.pool, std::move(next->audio));
+    EXPECT_TRUE(heardNext.waitForSeconds(0.3));
     blockingWait(stack.pool, testing::keyUp(*capture));
     const auto input = blockingWait(stack.pool, (*capture)->lastInputSnapshot());
     ASSERT_TRUE(input);
     EXPECT_EQ(input->deviceUID, "test_mic");
-    EXPECT_FALSE(blockingWait(stack.pool, testing::collectAll(std::move(next->audio))).empty());
+    EXPECT_FALSE(heardNext.finish().empty());
     const auto lines = logs->messages("AudioCapture");
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
         return line == "pinned input device is gone, falling back to the system default";

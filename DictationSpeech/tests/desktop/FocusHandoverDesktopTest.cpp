@@ -10,6 +10,7 @@
 #include "DictationSpeech/Capture/AudioCaptureEngine.h"
 #include "DictationSpeech/Support/BlockingWait.h"
 #include "DictationSpeech/tests/desktop/support/DesktopSpeech.h"
+#include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "DictationSpeech/tests/support/StreamCollection.h"
 #include "Platform/Audio/PulseAudioCapture.h"
 #include "Platform/Audio/PulseAudioDeviceCatalogue.h"
@@ -107,8 +108,11 @@ TEST_F(FocusHandoverDesktop, TheDictationMovesToTheEchoCancellerAndTheUnitIsRele
     EXPECT_TRUE(logged("focus graph ready, hardware "));
     EXPECT_TRUE(blockingWait(pool, capture->holdsVoiceProcessingUnit()));
 
+    testing::LiveAudio heard(pool, std::move(session->audio));
     ASSERT_TRUE(playTone("QUILLOTTE_TEST_MIC48_DIR", 2.0));
-    std::this_thread::sleep_for(500ms);
+    // The tone's end has come through whatever latency the server adds.
+    EXPECT_TRUE(heard.waitForSoundThenQuiet(0.01f, 0.3));
+    EXPECT_TRUE(testing::eventually([&] { return blockingWait(pool, capture->lastHandoverMilliseconds()).has_value(); }));
     const auto handover = blockingWait(pool, capture->lastHandoverMilliseconds());
     blockingWait(pool, testing::keyUp(capture));
     ASSERT_TRUE(handover.has_value()) << "the voice-processing graph never took over";
@@ -126,7 +130,7 @@ TEST_F(FocusHandoverDesktop, TheDictationMovesToTheEchoCancellerAndTheUnitIsRele
     ASSERT_TRUE(tally);
     EXPECT_EQ(tally->handoverRefusals, 0);
     EXPECT_GE(tally->focusChunks, 10) << "audio kept coming from the echo canceller";
-    const auto chunks = blockingWait(pool, testing::collectAll(std::move(session->audio)));
+    const auto chunks = heard.finish();
     EXPECT_GE(secondsOf(chunks), 2.2) << "the whole tone and the tail are in the session";
     EXPECT_GT(tally->peak, 0.01f) << "the echo canceller passes the voice";
     blockingWait(pool, capture->shutDown());
@@ -146,8 +150,9 @@ TEST_F(FocusHandoverDesktop, AMicrophoneWithoutAnEchoCancellerStaysWithThePlainG
     EXPECT_TRUE(failure->is<AudioCaptureError::EngineFailed>()) << failure->text();
     EXPECT_FALSE(blockingWait(pool, capture->holdsVoiceProcessingUnit()));
 
+    testing::LiveAudio heard(pool, std::move(session->audio));
     ASSERT_TRUE(playTone("QUILLOTTE_TEST_MIC_DIR", 1.5));
-    std::this_thread::sleep_for(700ms);
+    EXPECT_TRUE(heard.waitForSoundThenQuiet(0.1f, 0.3));
     blockingWait(pool, testing::keyUp(capture));
     const auto tally = blockingWait(pool, capture->lastTally());
     ASSERT_TRUE(tally);
@@ -155,7 +160,7 @@ TEST_F(FocusHandoverDesktop, AMicrophoneWithoutAnEchoCancellerStaysWithThePlainG
     EXPECT_EQ(tally->handover, std::nullopt);
     EXPECT_EQ(blockingWait(pool, capture->lastHandoverMilliseconds()), std::nullopt);
     EXPECT_EQ(blockingWait(pool, capture->dictationGraphBuildCount()), 0);
-    const auto chunks = blockingWait(pool, testing::collectAll(std::move(session->audio)));
+    const auto chunks = heard.finish();
     EXPECT_GE(secondsOf(chunks), 1.5) << "the plain graph carried the dictation whole";
     EXPECT_GT(tally->peak, 0.1f);
     blockingWait(pool, capture->shutDown());

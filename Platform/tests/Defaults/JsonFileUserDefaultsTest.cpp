@@ -116,6 +116,36 @@ TEST_F(JsonFileFixture, EntriesOfAnUnknownFormAreKeptOnDisk) {
     EXPECT_TRUE(movedAside().empty());
 }
 
+// An entry this version cannot read goes back to disk exactly as it came,
+// even where a JSON library would round it.
+TEST_F(JsonFileFixture, UnknownEntriesKeepTheirTextExactly) {
+    std::filesystem::create_directories(file.parent_path());
+    const std::string big = R"({"int": 123456789012345678901234567890})";
+    const std::string precise = R"({"decimal": 0.1000000000000000055511151231257827021181583404541015625})";
+    writeFile(file, R"({"version": 1, "values": {"big": )" + big + R"(, "precise": )" + precise +
+                        R"(, "b": {"int": 2}}})");
+    const auto d = JsonFileUserDefaults::open(file);
+    EXPECT_EQ(d->value("big"), std::nullopt);
+    ASSERT_TRUE(d->setValue("c", DefaultsValue(true)));
+    const std::string text = readFile(file);
+    EXPECT_THAT(text, HasSubstr("\"big\": " + big));
+    EXPECT_THAT(text, HasSubstr("\"precise\": " + precise));
+    EXPECT_EQ(JsonFileUserDefaults::open(file)->value("b"), DefaultsValue(std::int64_t{2}));
+}
+
+// A writer killed between making its temporary file and renaming it leaves
+// the file behind; a later process that draws the same name (same process
+// number and counter) must still save.
+TEST_F(JsonFileFixture, TemporaryFilesOfAnInterruptedWriteDoNotBlockTheNextOne) {
+    std::filesystem::create_directories(file.parent_path());
+    for (int n = 0; n < 2000; ++n) writeFile(file.string() + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(n), "{");
+    writeFile(file.string() + ".tmp-999999-0", "{");
+    const auto d = JsonFileUserDefaults::open(file);
+    ASSERT_TRUE(d->setValue("a", DefaultsValue(std::int64_t{1})));
+    EXPECT_EQ(JsonFileUserDefaults::open(file)->value("a"), DefaultsValue(std::int64_t{1}));
+    EXPECT_THAT(folderEntries(), ElementsAre("defaults.json", "defaults.json.lock"));
+}
+
 struct CorruptRow {
     const char* name;
     std::string text;

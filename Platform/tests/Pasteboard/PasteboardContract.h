@@ -57,6 +57,22 @@ TYPED_TEST_P(PasteboardContract, EveryChangeMovesTheCount) {
     EXPECT_TRUE(p.items().empty());
 }
 
-REGISTER_TYPED_TEST_SUITE_P(PasteboardContract, WrittenTextIsReadBackWithItsFormats, EveryChangeMovesTheCount);
+// Only other applications' requests count as fetches: a paste is judged by them.
+TYPED_TEST_P(PasteboardContract, OurOwnReadsAreNoFetches) {
+    Pasteboard& p = *this->pasteboard;
+    PasteboardItem item;
+    item.set(std::string(Pasteboard::plainTextType), "mine");
+    ASSERT_TRUE(p.writeItems({item}));
+    TypeParam::settle();
+    EXPECT_EQ(p.string(), "mine");
+    EXPECT_EQ(p.items().size(), 1u);
+    TypeParam::settle();
+    EXPECT_EQ(p.fetchCount(), 0);
+    p.clearContents();
+    EXPECT_EQ(p.fetchCount(), 0);
+}
+
+REGISTER_TYPED_TEST_SUITE_P(PasteboardContract, WrittenTextIsReadBackWithItsFormats, EveryChangeMovesTheCount,
+                            OurOwnReadsAreNoFetches);
 
 } // namespace quillotte::platform

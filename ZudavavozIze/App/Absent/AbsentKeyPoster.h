@@ -10,6 +10,7 @@ public:
     bool canPost() override { return false; }
     std::optional<unsigned> keyCodeForCharacter(std::string_view) override { return std::nullopt; }
     std::optional<unsigned> keyCode(platform::NamedKey) override { return std::nullopt; }
+    platform::HeldModifiers heldModifiers() override { return {}; }
     bool post(unsigned, bool) override { return false; }
     bool typeText(std::string_view) override { return false; }
 };

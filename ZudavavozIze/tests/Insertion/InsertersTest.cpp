@@ -34,8 +34,14 @@ PasteboardItem textItem(const std::string& text) {
 }
 
 class InsertersTest : public ::testing::Test {
-protected:
-    InsertersTest() { accessibility.focus(field); }
+public:
+    InsertersTest() {
+        accessibility.focus(field);
+        // The target of a paste fetches the clipboard when it sees Ctrl+V.
+        keys.onPost([this](const platform::FakeKeyPoster::Event& e) {
+            if (targetFetches && e.keyCode == *keys.keyCodeForCharacter("v") && e.down) pasteboard.fetchFromElsewhere();
+        });
+    }
 
     template <class T>
     T run(Task<T> task) {
@@ -56,6 +62,7 @@ protected:
     platform::FakePasteboard pasteboard;
     platform::FakeWorkspace workspace;
     std::shared_ptr<FakeTextFieldState> field = std::make_shared<FakeTextFieldState>();
+    bool targetFetches = true;
 };
 
 // --- Accessibility write ----------------------------------------------------
@@ -155,6 +162,22 @@ TEST_F(InsertersTest, TypingPostsChunksWithPausesBetween) {
     EXPECT_EQ(logs->messages("TypedUnicodeInserter"), std::vector<std::string>{"typed 45 UTF-16 units"});
 }
 
+// A modifier held when the keys go out changes what they mean; the inserter
+// waits a little for it to come up, and gives up rather than type the wrong
+// keys, so the chain goes on and the text ends on the clipboard.
+TEST_F(InsertersTest, TypingWaitsForHeldModifiersAndGivesUpOnOneThatStays) {
+    using M = platform::HeldModifiers;
+    TypedUnicodeInserter inserter(keys, gate(), scheduler.pool(), scheduler.blocking(), scheduler.continuousClock());
+    keys.holdModifiers(M::shift, 3);
+    EXPECT_TRUE(run(inserter.insert("let go")));
+    EXPECT_EQ(keys.typedText(), "let go");
+    keys.holdModifiers(M::alt);
+    EXPECT_EQ(errorOf(run(inserter.insert("more"))), InsertionError::failed("modifierHeld"));
+    keys.holdModifiers(M::control);
+    EXPECT_EQ(errorOf(run(inserter.insert("more"))), InsertionError::failed("modifierHeld"));
+    EXPECT_EQ(keys.typedText(), "let go");
+}
+
 TEST_F(InsertersTest, TypingRefusals) {
     TypedUnicodeInserter inserter(keys, gate(), scheduler.pool(), scheduler.blocking(), scheduler.continuousClock());
     field->role = FieldRole::password;
@@ -222,6 +245,76 @@ TEST_F(InsertersTest, AClipboardThatNeverSettlesIsRestoredAndNothingIsPasted) {
     EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("old")});
     EXPECT_EQ(logs->messages("PasteInserter"),
               std::vector<std::string>{"the pasteboard never settled, nothing was pasted"});
+}
+
+TEST_F(InsertersTest, PasteGoesAheadOnlyWithoutForeignModifiers) {
+    using M = platform::HeldModifiers;
+    struct Row {
+        const char* name;
+        std::uint32_t held;
+        bool terminal;
+        bool pastes;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"controlIsPressedAnyway",  M::control,            false, true},
+        {"shiftInATerminal",        M::shift,              true,  true},
+        {"shiftElsewhere",          M::shift,              false, false},
+        {"rightAlt",                M::alt,                false, false},
+        {"altGraph",                M::altGraph,           false, false},
+        {"superWithControl",        M::super | M::control, false, false},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        struct Fresh final : InsertersTest {
+            void TestBody() override {}
+        } fixture;
+        if (row.terminal)
+            fixture.workspace.setFrontmostApplication(platform::RunningApplication{"org.gnome.Terminal", 1, "Terminal"});
+        fixture.pasteboard.copyFromElsewhere({textItem("old")});
+        fixture.keys.holdModifiers(row.held);
+        auto inserter = fixture.pasteInserter();
+        const Result result = fixture.run(inserter.insert("dictated"));
+        if (row.pastes) {
+            EXPECT_TRUE(result);
+        } else {
+            EXPECT_EQ(errorOf(result), InsertionError::failed("modifierHeld"));
+            EXPECT_TRUE(fixture.keys.events().empty());
+            EXPECT_EQ(fixture.pasteboard.writeCount(), 0);
+        }
+        EXPECT_EQ(fixture.pasteboard.contents(), std::vector<PasteboardItem>{textItem("old")});
+    }
+}
+
+// The user's clipboard comes back only after the target took the text: a
+// target that fetches late still gets the dictation, and a paste nobody
+// fetched counts as failed, so the chain goes on.
+TEST_F(InsertersTest, TheClipboardComesBackOnlyAfterTheTargetFetchedTheText) {
+    pasteboard.copyFromElsewhere({textItem("old")});
+    targetFetches = false;
+    auto inserter = pasteInserter();
+    auto late = spawn(scheduler.main(), inserter.insert("dictated"));
+    scheduler.runUntilIdle();
+    ASSERT_EQ(keys.events().size(), 4u);
+    scheduler.advance(milliseconds(1500));
+    EXPECT_FALSE(late.isFinished());
+    EXPECT_EQ(pasteboard.string(), "dictated");
+    pasteboard.fetchFromElsewhere();
+    scheduler.advance(milliseconds(50));
+    EXPECT_EQ(pasteboard.string(), "dictated");
+    scheduler.advance(PasteboardInserter::fetchGrace);
+    ASSERT_TRUE(late.isFinished());
+    EXPECT_TRUE(*late.finishedValue());
+    EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("old")});
+
+    auto never = spawn(scheduler.main(), inserter.insert("dictated"));
+    scheduler.advance(PasteboardInserter::fetchLimit - milliseconds(20));
+    EXPECT_FALSE(never.isFinished());
+    scheduler.advance(milliseconds(40));
+    ASSERT_TRUE(never.isFinished());
+    EXPECT_EQ(errorOf(*never.finishedValue()), InsertionError::failed("pasteNotFetched"));
+    EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("old")});
 }
 
 TEST_F(InsertersTest, PasteRefusals) {

@@ -39,6 +39,7 @@ struct SessionHarness {
         [](const std::shared_ptr<SpeechEngine>&) { return std::optional<AudioFormat>(); };
     // How far the caret was moved back after each insertion that asked.
     std::vector<std::int64_t> caretMoves;
+    int restarts = 0;
 
     explicit SessionHarness(bool ruleBasedCleanup = false) {
         settings.showsWordsWhileSpeaking = true;
@@ -65,6 +66,7 @@ struct SessionHarness {
         d.hotkeyMonitor = monitor;
         d.preferredFormat = [this](std::shared_ptr<SpeechEngine> engine) { return answerFormat(formatOf(engine)); };
         d.moveCaretBack = [this](std::int64_t characters) { return recordCaretMove(&caretMoves, characters); };
+        d.restartApplication = [this] { ++restarts; };
         coordinator = DictationSessionCoordinator::make(std::move(d));
     }
     ~SessionHarness() {

@@ -2,12 +2,16 @@
 
 #include "DictationCore/Text/Words/WordTokenizer.h"
 #include "DictationSpeech/Support/BlockingWait.h"
+#include "DictationCore/Concurrency/Spawn.h"
 #include "Platform/Audio/PulseAudioCapture.h"
+#include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <mutex>
 #include <cstdlib>
 #include <sstream>
 #include <thread>
@@ -67,6 +71,70 @@ bool TestMicrophone::waitUntilPlayed(const fs::path& wav, std::chrono::seconds l
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
+}
+
+struct LiveAudio::State {
+    mutable std::mutex mutex;
+    std::vector<AudioChunk> chunks;
+    bool ended = false;
+};
+
+LiveAudio::LiveAudio(Executor& pool, AsyncStream<AudioChunk> audio) : state_(std::make_shared<State>()) {
+    spawnDetached(pool, [](std::shared_ptr<State> state, AsyncStream<AudioChunk> stream) -> Task<void> {
+        while (true) {
+            std::optional<AudioChunk> chunk = co_await stream.next();
+            std::lock_guard lock(state->mutex);
+            if (!chunk) {
+                state->ended = true;
+                co_return;
+            }
+            state->chunks.push_back(std::move(*chunk));
+        }
+    }(state_, std::move(audio)));
+}
+
+double LiveAudio::seconds() const {
+    std::lock_guard lock(state_->mutex);
+    double total = 0;
+    for (const auto& c : state_->chunks) total += double(c.samples.size()) / c.sampleRate;
+    return total;
+}
+
+bool LiveAudio::waitForSeconds(double s, std::chrono::seconds limit) const {
+    return eventually([&] { return seconds() >= s; }, limit);
+}
+
+bool LiveAudio::waitForSoundThenQuiet(float level, double quiet, std::chrono::seconds limit) const {
+    return eventually(
+        [&] {
+            std::lock_guard lock(state_->mutex);
+            bool heard = false;
+            double quietAfter = 0;
+            for (const auto& c : state_->chunks) {
+                for (float sample : c.samples) {
+                    if (std::abs(sample) > level) {
+                        heard = true;
+                        quietAfter = 0;
+                    } else if (heard) {
+                        quietAfter += 1.0 / c.sampleRate;
+                    }
+                }
+            }
+            return heard && quietAfter >= quiet;
+        },
+        limit);
+}
+
+std::vector<AudioChunk> LiveAudio::finish(std::chrono::seconds limit) const {
+    if (!eventually(
+            [&] {
+                std::lock_guard lock(state_->mutex);
+                return state_->ended;
+            },
+            limit))
+        return {};
+    std::lock_guard lock(state_->mutex);
+    return state_->chunks;
 }
 
 WorkFolder::WorkFolder()

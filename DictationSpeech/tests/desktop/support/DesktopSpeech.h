@@ -8,6 +8,8 @@
 #include "DictationCore/Concurrency/SharedPool.h"
 #include "DictationCore/Concurrency/Strand.h"
 #include "DictationCore/Concurrency/SystemClocks.h"
+#include "DictationCore/Audio/AudioChunk.h"
+#include "DictationCore/Concurrency/AsyncStream.h"
 #include "DictationSpeech/Apple/SpeechTranscriberEngine.h"
 #include "DictationSpeech/Capture/AudioCaptureEngine.h"
 #include "Platform/Audio/PulseAudioCaptureConnection.h"
@@ -51,6 +53,28 @@ public:
 private:
     explicit TestMicrophone(std::filesystem::path dir) : dir_(std::move(dir)) {}
     std::filesystem::path dir_;
+};
+
+// A session's audio collected as it comes (on `pool`), so that a test waits
+// for what must have been heard instead of for a time.
+class LiveAudio {
+public:
+    LiveAudio(Executor& pool, AsyncStream<AudioChunk> audio);
+
+    // Seconds of audio so far.
+    double seconds() const;
+    // Waits (bounded, real time) until at least `s` seconds have come.
+    bool waitForSeconds(double s, std::chrono::seconds limit = std::chrono::seconds(30)) const;
+    // Waits until a sound above `level` has come and, after it, at least
+    // `quiet` seconds below it: the sound has passed through whole.
+    bool waitForSoundThenQuiet(float level, double quiet, std::chrono::seconds limit = std::chrono::seconds(30)) const;
+    // After the stream has ended (key-up): every chunk; empty when it does
+    // not end within the limit.
+    std::vector<AudioChunk> finish(std::chrono::seconds limit = std::chrono::seconds(30)) const;
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
 };
 
 // A private folder for converted recordings, removed with the object.

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QProcess>
 
 #include <chrono>
 
@@ -28,6 +29,22 @@ struct QtBackend {
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Qt, PasteboardContract, QtBackend);
+
+TEST(QtPasteboardTest, AnotherProcessReadingOurTextIsAFetch) {
+    auto pasteboard = QtBackend::make();
+    PasteboardItem item;
+    item.set(std::string(Pasteboard::plainTextType), "fetched");
+    ASSERT_TRUE(pasteboard->writeItems({item}));
+    QtBackend::settle();
+    const auto before = pasteboard->fetchCount();
+    QProcess xclip;
+    xclip.start("xclip", {"-o", "-selection", "clipboard"});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (xclip.state() != QProcess::NotRunning && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(xclip.readAllStandardOutput().toStdString(), "fetched");
+    EXPECT_GT(pasteboard->fetchCount(), before);
+}
 
 } // namespace
 } // namespace quillotte::platform

@@ -5,8 +5,11 @@
 #include "ZudavavozIze/Insertion/TypedUnicodeInserter.h"
 
 #include "Platform/Input/FakeKeyboard.h"
+#include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "ZudavavozIze/tests/Insertion/FakeInserter.h"
 #include "ZudavavozIze/tests/desktop/support/DesktopInsertion.h"
+
+#include <thread>
 
 namespace quillotte {
 namespace {
@@ -96,6 +99,17 @@ TEST_P(InsertionToolkitTest, TheAccessibilityWriteGoesToTheCaretAmidWideCharacte
     }
 }
 
+// A GTK field may leave the caret where it was after the write (at 0):
+// the next words would go before the dictation. Such a write is taken back
+// and reported, so the chain's next strategy puts the text in once.
+TEST_F(InsertionDesktopTest, AnAccessibilityWriteWhoseCaretWillNotMoveIsTakenBackAndReported) {
+    toolkit = testing::FieldToolkit::gtk;
+    startField({"--pin-caret"}, "Hello");
+    const auto written = run(make(S::accessibilityWrite)->insert(" world"));
+    EXPECT_EQ(written ? std::string("inserted") : describe(written.error()), "failed axSetSelectedText:-5");
+    EXPECT_EQ(fieldText(), "Hello");
+}
+
 TEST_F(InsertionDesktopTest, TheChainFallsBackInOrder) {
     startField({});
     // Accessibility lacks listen access (skipped), paste fails, typing inserts.
@@ -110,6 +124,18 @@ TEST_F(InsertionDesktopTest, TheChainFallsBackInOrder) {
     EXPECT_EQ(run(chain.insert(unicodeLine, InsertionTarget{})), InsertionOutcome::inserted(S::typedUnicode));
     EXPECT_EQ(failingPaste->inserted.size(), 1u);
     EXPECT_TRUE(fieldShows(unicodeLine + "|"));
+}
+
+// The focused field's role is known from the focus events alone, so that
+// the main executor can ask it without waiting on another application.
+TEST_P(InsertionToolkitTest, TheFocusedFieldsRoleFollowsTheFocusEvents) {
+    startField({"--multiline"});
+    EXPECT_TRUE(pumpUntil([&] { return accessibility->knownFocusedFieldRole() == platform::FieldRole::textArea; }));
+    startField({"--password"});
+    EXPECT_TRUE(pumpUntil([&] { return accessibility->knownFocusedFieldRole() == platform::FieldRole::password; }));
+    EXPECT_TRUE(gate().focusedFieldIsPassword());
+    field.reset();
+    EXPECT_TRUE(pumpUntil([&] { return accessibility->knownFocusedFieldRole() != platform::FieldRole::password; }));
 }
 
 TEST_P(InsertionToolkitTest, APasswordFieldGetsNothing) {
@@ -135,6 +161,58 @@ TEST_F(InsertionDesktopTest, TheClipboardHoldsItsOldContentAgainAfterAPaste) {
     EXPECT_TRUE(fieldShows(unicodeLine + "|"));
     EXPECT_EQ(pasteboard->string(), "the user's own clipboard");
     EXPECT_EQ(clipboardSeenByAnotherProcess(), "the user's own clipboard");
+}
+
+// A modifier still held when the text goes in (a chord trigger let go one
+// key at a time): Ctrl+Alt+V is no paste and Alt+Return no new line. Paste
+// and typing wait for it to come up; one that stays down makes both give up,
+// so the text ends on the clipboard, neither garbled in the field nor lost.
+TEST_F(InsertionDesktopTest, AModifierThatStaysHeldLeavesTheTextOnTheClipboard) {
+    startField({"--multiline"});
+    auto desktop = testing::X11TestDesktop::connect();
+    ASSERT_TRUE(desktop);
+    desktop->press(testing::XKeys::rightAlt);
+    const InsertionChain chain = chainStartingWith(S::paste);
+    EXPECT_EQ(run(chain.insert(multiLine, InsertionTarget{})),
+              InsertionOutcome::blocked(BlockedInsertionReason::noStrategyAvailable()));
+    EXPECT_EQ(clipboardSeenByAnotherProcess(), multiLine);
+    desktop->release(testing::XKeys::rightAlt);
+    EXPECT_EQ(fieldText(), "");
+}
+
+TEST_F(InsertionDesktopTest, AModifierLetGoSoonAfterTheTriggerStillPastesAndTypes) {
+    for (const S strategy : {S::paste, S::typedUnicode}) {
+        SCOPED_TRACE(std::string(rawValue(strategy)));
+        startField({"--multiline"});
+        auto desktop = testing::X11TestDesktop::connect();
+        ASSERT_TRUE(desktop);
+        desktop->press(testing::XKeys::leftShift);
+        // The user lets go a moment later, on another connection.
+        std::thread lettingGo([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            auto other = testing::X11TestDesktop::connect();
+            if (other) other->release(testing::XKeys::leftShift);
+        });
+        const InsertionChain chain = chainStartingWith(strategy);
+        EXPECT_EQ(run(chain.insert(multiLine, InsertionTarget{})), InsertionOutcome::inserted(strategy));
+        lettingGo.join();
+        desktop->release(testing::XKeys::leftShift);
+        EXPECT_TRUE(fieldShows(multiLine + "|"));
+    }
+}
+
+// A window without a text field fetches nothing on Ctrl+V: the paste counts
+// as failed, and the user's clipboard is back.
+TEST_F(InsertionDesktopTest, APasteThatNobodyFetchesFailsAndRestoresTheClipboard) {
+    copyInAnotherProcess("the user's own clipboard");
+    auto desktop = testing::X11TestDesktop::connect();
+    ASSERT_TRUE(desktop);
+    const unsigned long window = desktop->createWindow("no-field", "NoField", 4242);
+    desktop->makeFrontmost(window);
+    const auto pasted = run(make(S::paste)->insert("dictated"));
+    EXPECT_EQ(pasted ? std::string("inserted") : describe(pasted.error()), "failed pasteNotFetched");
+    EXPECT_EQ(clipboardSeenByAnotherProcess(), "the user's own clipboard");
+    desktop->destroyWindow(window);
 }
 
 TEST_F(InsertionDesktopTest, CopyOnlyLeavesTheTextForAnotherProcess) {

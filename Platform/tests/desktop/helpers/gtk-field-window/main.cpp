@@ -1,8 +1,9 @@
 // The GTK 3 twin of the Qt field window, for the accessibility tests of
 // toolkits that count text offsets in code points:
 //   quillotte-test-gtk-field-window [--text T] [--cursor N] [--select START LENGTH]
-//                                   [--password] [--multiline] [--edit-menu]
-// Positions are in UTF-16 units, as for the Qt window; the window converts
+//                                   [--password] [--multiline] [--edit-menu] [--pin-caret]
+// --pin-caret makes a field whose caret goes back to the start whenever it
+// moves (one that will not take the caret). Positions are in UTF-16 units, as for the Qt window; the window converts
 // them to GTK's code points. Prints "ready <window id>" once the field is
 // shown with its text, caret and focus. A "state" line on standard input is
 // answered with the field's own view, "state <start> <end> <caret> <text>",
@@ -106,6 +107,23 @@ void copySelection(GtkMenuItem*, gpointer data) {
     }
 }
 
+// The caret goes back to the start as soon as anything moves it.
+void pinCaret(GObject*, GParamSpec*, gpointer data) {
+    auto* field = static_cast<Field*>(data);
+    static bool pinning = false;
+    if (pinning) return;
+    pinning = true;
+    if (field->entry) {
+        if (gtk_editable_get_position(GTK_EDITABLE(field->entry)) != 0)
+            gtk_editable_set_position(GTK_EDITABLE(field->entry), 0);
+    } else {
+        GtkTextIter start;
+        gtk_text_buffer_get_start_iter(field->buffer, &start);
+        gtk_text_buffer_place_cursor(field->buffer, &start);
+    }
+    pinning = false;
+}
+
 gboolean announce(gpointer data) {
     auto* window = static_cast<GtkWidget*>(data);
     std::printf("ready %lu\n", static_cast<unsigned long>(gdk_x11_window_get_xid(gtk_widget_get_window(window))));
@@ -120,7 +138,7 @@ int main(int argc, char** argv) {
     gtk_init(&argc, &argv);
     const char* text = "";
     long cursor = -1, selectStart = -1, selectLength = 0;
-    bool password = false, multiline = false, editMenu = false;
+    bool password = false, multiline = false, editMenu = false, pin = false;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (!std::strcmp(a, "--text") && i + 1 < argc) text = argv[++i];
@@ -131,6 +149,7 @@ int main(int argc, char** argv) {
         } else if (!std::strcmp(a, "--password")) password = true;
         else if (!std::strcmp(a, "--multiline")) multiline = true;
         else if (!std::strcmp(a, "--edit-menu")) editMenu = true;
+        else if (!std::strcmp(a, "--pin-caret")) pin = true;
     }
     // Focusing an entry would otherwise select all of it.
     g_object_set(gtk_settings_get_default(), "gtk-entry-select-on-focus", FALSE, nullptr);
@@ -181,6 +200,11 @@ int main(int argc, char** argv) {
         gtk_text_buffer_get_iter_at_offset(field.buffer, &e, static_cast<gint>(end));
         // The caret (insert mark) at the end, as Qt puts it.
         gtk_text_buffer_select_range(field.buffer, &e, &s);
+    }
+
+    if (pin) {
+        if (field.entry) g_signal_connect(field.entry, "notify::cursor-position", G_CALLBACK(pinCaret), &field);
+        else g_signal_connect(field.buffer, "notify::cursor-position", G_CALLBACK(pinCaret), &field);
     }
 
     g_unix_fd_add(STDIN_FILENO, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), onInput, &field);

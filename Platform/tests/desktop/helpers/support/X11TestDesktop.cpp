@@ -1,5 +1,7 @@
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 
+#include "Platform/X11/X11Connection.h"
+
 // gtest before Xlib, whose macros (None, Bool, ...) break gtest's headers.
 #include <gtest/gtest.h>
 
@@ -27,11 +29,40 @@ std::unique_ptr<X11TestDesktop> X11TestDesktop::connect() {
     EXPECT_NE(display, nullptr) << "no X display: run the desktop tests inside scripts/with-desktop.sh";
     if (!display) return nullptr;
     int event = 0, error = 0, major = 0, minor = 0;
+    platform::X11ExtensionGuard guard;
     EXPECT_TRUE(XTestQueryExtension(display, &event, &error, &major, &minor)) << "the X server lacks XTest";
     return std::unique_ptr<X11TestDesktop>(new X11TestDesktop(display));
 }
 
-X11TestDesktop::~X11TestDesktop() { XCloseDisplay(display_); }
+X11TestDesktop::~X11TestDesktop() {
+    for (unsigned keycode : pressed_) XTestFakeKeyEvent(display_, keycode, False, CurrentTime);
+    XSync(display_, False);
+    platform::X11ExtensionGuard guard;
+    XCloseDisplay(display_);
+}
+
+std::vector<unsigned> X11TestDesktop::releaseEveryHeldKey() {
+    std::vector<unsigned> released;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return released;
+    {
+        platform::X11ExtensionGuard guard;
+        int event = 0, error = 0, major = 0, minor = 0;
+        if (XTestQueryExtension(display, &event, &error, &major, &minor)) {
+            char keys[32] = {};
+            XQueryKeymap(display, keys);
+            for (unsigned code = 8; code < 256; ++code) {
+                if ((keys[code / 8] >> (code % 8)) & 1) {
+                    XTestFakeKeyEvent(display, code, False, CurrentTime);
+                    released.push_back(code);
+                }
+            }
+            XSync(display, False);
+        }
+        XCloseDisplay(display);
+    }
+    return released;
+}
 
 unsigned long X11TestDesktop::createWindow(const std::string& instanceName, const std::string& className,
                                            std::int32_t pid) {
@@ -75,11 +106,13 @@ void X11TestDesktop::focusWithoutActiveWindowProperty(unsigned long window) {
 }
 
 void X11TestDesktop::press(unsigned keycode) {
+    pressed_.insert(keycode);
     XTestFakeKeyEvent(display_, keycode, True, CurrentTime);
     XSync(display_, False);
 }
 
 void X11TestDesktop::release(unsigned keycode) {
+    pressed_.erase(keycode);
     XTestFakeKeyEvent(display_, keycode, False, CurrentTime);
     XSync(display_, False);
 }

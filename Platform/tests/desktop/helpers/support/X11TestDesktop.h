@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 struct _XDisplay;
 
@@ -35,7 +37,8 @@ public:
     void clearActiveWindowProperty();
     void focusWithoutActiveWindowProperty(unsigned long window);
 
-    // XTest key events by X key code (evdev code + 8).
+    // XTest key events by X key code (evdev code + 8). Keys still pressed
+    // when the connection goes are released then.
     void press(unsigned keycode);
     void release(unsigned keycode);
     void tap(unsigned keycode) {
@@ -43,9 +46,16 @@ public:
         release(keycode);
     }
 
+    // Releases every key the X server holds down, whoever pressed it: the
+    // desktop tests' main runs it before the first test and after each one,
+    // so that a key left down by a failed or crashed test cannot change the
+    // keys of the tests after it. The key codes it released.
+    static std::vector<unsigned> releaseEveryHeldKey();
+
 private:
     explicit X11TestDesktop(_XDisplay* display) : display_(display) {}
     _XDisplay* display_;
+    std::set<unsigned> pressed_;
 };
 
 // X key codes of the keys the tests press.

@@ -1,0 +1,34 @@
+// The XInput watcher on the real X server.
+#include "Platform/Input/XInput2KeyWatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace quillotte::platform {
+namespace {
+
+// A rebuild of the trigger monitor makes a watcher on one thread while the
+// old one closes its connection on its own thread, and the availability
+// probe opens and closes connections of its own: neither may tear libXi's
+// shared record of connections down under the other.
+TEST(XInput2KeyWatcherDesktopTest, WatchersComeAndGoOnTwoThreadsAtOnce) {
+    ASSERT_TRUE(XInput2KeyWatcher::isAvailable());
+    std::atomic<int> made{0};
+    auto churn = [&made] {
+        for (int i = 0; i < 300; ++i) {
+            auto watcher = XInput2KeyWatcher::create();
+            if (watcher) ++made;
+            if (i % 3 == 0) (void)XInput2KeyWatcher::isAvailable();
+        }
+    };
+    std::thread first(churn);
+    std::thread second(churn);
+    first.join();
+    second.join();
+    EXPECT_EQ(made.load(), 600);
+}
+
+} // namespace
+} // namespace quillotte::platform
