@@ -35,11 +35,13 @@ public:
 
     bool stacked() const { return owner_->environment_.isAccessibilityTextSize(); }
 
+    // From the owner's size, so it holds before the row was laid out.
     QRectF barRegion() const {
-        if (stacked()) return {0, lineHeight() + CategoryBarsModel::stackedSpacing, double(width()), CategoryBarsModel::barHeight};
+        const double rowWidth = owner_->width();
+        if (stacked()) return {0, lineHeight() + CategoryBarsModel::stackedSpacing, rowWidth, CategoryBarsModel::barHeight};
         const double x = owner_->nameWidth_ + CategoryBarsModel::itemSpacing;
-        const double w = width() - x - CategoryBarsModel::itemSpacing - CategoryBarsModel::countWidth;
-        return {x, (height() - CategoryBarsModel::barHeight) / 2, std::max(0.0, w), CategoryBarsModel::barHeight};
+        const double w = rowWidth - x - CategoryBarsModel::itemSpacing - CategoryBarsModel::countWidth;
+        return {x, (owner_->rowHeight() - CategoryBarsModel::barHeight) / 2, std::max(0.0, w), CategoryBarsModel::barHeight};
     }
 
     double fillWidth() const {
@@ -171,8 +173,8 @@ void CategoryBarsView::finishAnimations() { growth_->finish(); }
 double CategoryBarsView::fillWidth(int row) const { return rows_[static_cast<std::size_t>(row)]->fillWidth(); }
 
 QRectF CategoryBarsView::barRegion(int row) const {
-    const Row* r = rows_[static_cast<std::size_t>(row)];
-    return r->barRegion().translated(r->pos());
+    const double top = row * (rowHeight() + CategoryBarsModel::rowSpacing);
+    return rows_[static_cast<std::size_t>(row)]->barRegion().translated(0, std::round(top));
 }
 
 QWidget* CategoryBarsView::rowWidget(int row) const { return rows_[static_cast<std::size_t>(row)]; }
