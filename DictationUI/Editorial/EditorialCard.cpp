@@ -39,7 +39,6 @@ EditorialCard::EditorialCard(EditorialCardVariant variant, DynamicColor tint, QW
     const int p = static_cast<int>(InsightsCardStyle::padding);
     layout_->setContentsMargins(p, p, p, p);
     layout_->setSpacing(0);
-    layout_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
@@ -48,7 +47,11 @@ EditorialCard* EditorialCard::tinted(std::optional<DynamicColor> tint, QWidget* 
     return new EditorialCard(EditorialCardVariant::plain, EditorialColors::color(ColorToken::brandFill), parent);
 }
 
-void EditorialCard::addContent(QWidget* widget) { layout_->addWidget(widget); }
+void EditorialCard::addContent(QWidget* widget) {
+    // Content that can grow takes the card's width; the rest stands at its leading edge.
+    const bool grows = widget->sizePolicy().horizontalPolicy() & QSizePolicy::GrowFlag;
+    layout_->addWidget(widget, 0, grows ? Qt::Alignment() : Qt::AlignLeft);
+}
 
 void EditorialCard::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;

@@ -23,13 +23,13 @@ EditorialStatCell::EditorialStatCell(const QString& number, const QString& label
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->setAlignment(Qt::AlignTop);
     layout->addWidget(number_);
     layout->addWidget(label_);
     if (detail) {
         detail_ = new TextBlock(*detail, {});
         layout->addWidget(detail_);
     }
+    layout->addStretch(1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     std::optional<std::string> detailText, spokenText_;
     if (detail) detailText = detail->toStdString();

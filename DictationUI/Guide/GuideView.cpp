@@ -55,6 +55,13 @@ GuideClock GuideView::currentClock() const {
     return {still ? 0 : GuideClock::secondsFor(wallSeconds()), &sharedGuideSchedule(seed_), gaze_, still};
 }
 
+bool GuideView::isSettled() const {
+    const double t = now();
+    const bool transition = expressionChangedAt_ >= 0 &&
+                            t - expressionChangedAt_ < PillMotion::reducedFade.totalDuration();
+    return !transition && !body_.isMoving(t);
+}
+
 void GuideView::updateTicker() {
     const double t = now();
     const bool transition = expressionChangedAt_ >= 0 &&

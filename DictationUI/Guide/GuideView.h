@@ -44,6 +44,8 @@ public:
     bool isAnimating() const;
     // The clock of the frame drawn next.
     GuideClock currentClock() const;
+    // No hop, jump or change of expression is under way.
+    bool isSettled() const;
 
     // Where the wall clock and the window's activity come from; tests set them.
     void setWallClockForTesting(std::function<double()> secondsSinceReferenceDate);
@@ -77,7 +79,7 @@ private:
     bool bodyStarted_ = false;
     double expressionChangedAt_ = -1;
     QElapsedTimer elapsed_;
-    GuideBodyMotion body_;
+    mutable GuideBodyMotion body_;
     FrameTicker* ticker_;
     std::function<double()> wallClock_;
     std::optional<bool> sceneActiveOverride_;

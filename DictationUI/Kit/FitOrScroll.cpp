@@ -1,47 +1,58 @@
 #include "DictationUI/Kit/FitOrScroll.h"
 
-#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace quillotte {
 
-FitOrScroll::FitOrScroll(QWidget* content, QWidget* parent) : QScrollArea(parent) {
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setWidgetResizable(false);
-    viewport()->setAutoFillBackground(false);
-    setAutoFillBackground(false);
-    setWidget(content);
-    content->resize(content->sizeHint());
+FitOrScroll::FitOrScroll(QWidget* content, QWidget* parent) : QWidget(parent), content_(content) {
+    content_->setParent(this);
+    content_->resize(content_->sizeHint());
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-bool FitOrScroll::isScrolling() const { return widget() && widget()->sizeHint().width() > viewport()->width(); }
+int FitOrScroll::maximumOffset() const { return std::max(0, content_->sizeHint().width() - width()); }
 
-QSize FitOrScroll::sizeHint() const { return widget() ? widget()->sizeHint() : QSize(); }
-
-QSize FitOrScroll::minimumSizeHint() const { return {0, widget() ? widget()->sizeHint().height() : 0}; }
-
-void FitOrScroll::contentChanged() {
-    if (widget()) widget()->resize(widget()->sizeHint());
-    updateGeometry();
-    if (!opened_) return;
-    horizontalScrollBar()->setValue(horizontalScrollBar()->maximum());
+void FitOrScroll::scrollTo(int offset) {
+    offset_ = std::clamp(offset, 0, maximumOffset());
+    content_->move(-offset_, 0);
 }
 
-void FitOrScroll::resizeEvent(QResizeEvent* event) {
-    QScrollArea::resizeEvent(event);
-    if (widget()) widget()->resize(widget()->sizeHint());
-    // Opening on the trailing end.
-    if (!opened_) horizontalScrollBar()->setValue(horizontalScrollBar()->maximum());
+QSize FitOrScroll::sizeHint() const { return content_->sizeHint(); }
+
+QSize FitOrScroll::minimumSizeHint() const { return {0, content_->sizeHint().height()}; }
+
+void FitOrScroll::contentChanged() {
+    content_->resize(content_->sizeHint());
+    updateGeometry();
+    scrollTo(opened_ ? offset_ : maximumOffset());
+}
+
+void FitOrScroll::resizeEvent(QResizeEvent*) {
+    content_->resize(content_->sizeHint());
+    // Opening on the trailing end; afterwards the place the user scrolled to.
+    scrollTo(opened_ ? offset_ : maximumOffset());
 }
 
 void FitOrScroll::showEvent(QShowEvent* event) {
-    QScrollArea::showEvent(event);
-    if (!opened_) {
-        horizontalScrollBar()->setValue(horizontalScrollBar()->maximum());
-        opened_ = true;
+    QWidget::showEvent(event);
+    if (!opened_) scrollTo(maximumOffset());
+    opened_ = true;
+}
+
+void FitOrScroll::wheelEvent(QWheelEvent* event) {
+    if (!isScrolling()) {
+        event->ignore();
+        return;
     }
+    const QPoint pixels = event->pixelDelta();
+    const QPoint degrees = event->angleDelta() / 8;
+    int delta = 0;
+    if (!pixels.isNull()) delta = pixels.x() != 0 ? pixels.x() : pixels.y();
+    else if (!degrees.isNull()) delta = (degrees.x() != 0 ? degrees.x() : degrees.y()) * 2;
+    scrollTo(offset_ - delta);
+    event->accept();
 }
 
 } // namespace quillotte

@@ -66,7 +66,13 @@ TextBlock::Layout TextBlock::layoutFor(double width) const {
     if (style_.lineLimit == 1) {
         const QString line = QString(text_).replace(QLatin1Char('\n'), QLatin1Char(' '));
         const double natural = QFontMetricsF(unscaled).horizontalAdvance(line);
-        if (natural > width && natural > 0) layout.scale = std::max(style_.minimumScale, width / natural);
+        if (natural > width && natural > 0) {
+            layout.scale = std::max(style_.minimumScale, width / natural);
+            // Glyph advances do not scale exactly with the size: step down until it fits.
+            while (layout.scale > style_.minimumScale &&
+                   QFontMetricsF(Painting::font(style_, layout.scale)).horizontalAdvance(line) > width)
+                layout.scale = std::max(style_.minimumScale, layout.scale - 0.01);
+        }
         const QFontMetricsF metrics(Painting::font(style_, layout.scale));
         QString shown = line;
         if (metrics.horizontalAdvance(line) > width + 0.01) {

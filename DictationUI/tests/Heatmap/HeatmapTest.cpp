@@ -9,7 +9,6 @@
 #include "DictationUI/tests/support/QtTestApplication.h"
 #include "DictationUI/tests/support/SampleHistory.h"
 
-#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -189,7 +188,10 @@ TEST_F(HeatmapRender, ANarrowPlaceScrollsToTheLatestWeekAndStacksTheLegend) {
     narrow.resize(160, 240);
     narrow.show();
     EXPECT_TRUE(narrow.scroller()->isScrolling());
-    EXPECT_EQ(narrow.scroller()->horizontalScrollBar()->value(), narrow.scroller()->horizontalScrollBar()->maximum());
+    EXPECT_GT(narrow.scroller()->maximumOffset(), 0);
+    EXPECT_EQ(narrow.scroller()->offset(), narrow.scroller()->maximumOffset());
+    // The latest week is in view: the grid row stands moved to the left.
+    EXPECT_EQ(narrow.gridRow()->x(), -narrow.scroller()->maximumOffset());
     EXPECT_GT(narrow.legend()->chosen(), 0);
     narrow.hide();
 }
