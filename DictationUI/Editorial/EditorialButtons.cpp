@@ -30,7 +30,10 @@ EditorialButtonLook EditorialButtonLook::prominent(bool isPressed, bool isEnable
     return {opacity, 1 - (1 - 0.88) * std::clamp(hover, 0.0, 1.0)};
 }
 
-EditorialButton::EditorialButton(QWidget* parent) : QAbstractButton(parent), hover_(std::make_unique<AnimatedValue>(0)) {
+EditorialButton::EditorialButton(const QString& title, QWidget* parent)
+    : QAbstractButton(parent), title_(title), hover_(std::make_unique<AnimatedValue>(0)) {
+    // Not QAbstractButton::setText, which would read an ampersand as a shortcut mark.
+    setAccessibleName(title);
     setAttribute(Qt::WA_Hover);
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::PointingHandCursor);
@@ -69,16 +72,13 @@ void EditorialButton::setHovered(bool hovered) {
 }
 
 QuietButton::QuietButton(const QString& title, bool isDestructive, std::string symbol, QWidget* parent)
-    : EditorialButton(parent), destructive_(isDestructive), symbol_(std::move(symbol)) {
-    setText(title);
-    setAccessibleName(title);
-}
+    : EditorialButton(title, parent), destructive_(isDestructive), symbol_(std::move(symbol)) {}
 
 EditorialButtonLook QuietButton::look() const { return EditorialButtonLook::quiet(isDown(), isEnabled(), hoverProgress()); }
 
 QSize QuietButton::sizeHint() const {
     const QFontMetricsF metrics(quietFont());
-    double w = metrics.horizontalAdvance(text()) + 2 * 8;
+    double w = metrics.horizontalAdvance(title()) + 2 * 8;
     if (!symbol_.empty()) w += SymbolImage::sizeFor(12).width() + quietSymbolGap;
     return {static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(metrics.height() + 2 * 4))};
 }
@@ -110,13 +110,10 @@ void QuietButton::paintEvent(QPaintEvent*) {
     painter.setFont(quietFont());
     painter.setPen(ink);
     const QFontMetricsF metrics(painter.font());
-    painter.drawText(QPointF(x, (height() - metrics.height()) / 2 + metrics.ascent()), text());
+    painter.drawText(QPointF(x, (height() - metrics.height()) / 2 + metrics.ascent()), title());
 }
 
-EditorialProminentButton::EditorialProminentButton(const QString& title, QWidget* parent) : EditorialButton(parent) {
-    setText(title);
-    setAccessibleName(title);
-}
+EditorialProminentButton::EditorialProminentButton(const QString& title, QWidget* parent) : EditorialButton(title, parent) {}
 
 EditorialButtonLook EditorialProminentButton::look() const {
     return EditorialButtonLook::prominent(isDown(), isEnabled(), hoverProgress());
@@ -124,7 +121,7 @@ EditorialButtonLook EditorialProminentButton::look() const {
 
 QSize EditorialProminentButton::sizeHint() const {
     const QFontMetricsF metrics(prominentFont());
-    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text()) + 2 * 14)),
+    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(title()) + 2 * 14)),
             static_cast<int>(std::ceil(metrics.height() + 2 * 7))};
 }
 
@@ -141,8 +138,8 @@ void EditorialProminentButton::paintEvent(QPaintEvent*) {
     painter.setFont(prominentFont());
     painter.setPen(Painting::resolve(ColorToken::onBrand, environment_));
     const QFontMetricsF metrics(painter.font());
-    const double w = metrics.horizontalAdvance(text());
-    painter.drawText(QPointF((width() - w) / 2, (height() - metrics.height()) / 2 + metrics.ascent()), text());
+    const double w = metrics.horizontalAdvance(title());
+    painter.drawText(QPointF((width() - w) / 2, (height() - metrics.height()) / 2 + metrics.ascent()), title());
 }
 
 } // namespace quillotte

@@ -39,9 +39,11 @@ public:
     double hoverProgress() const;
     void finishAnimations();
     virtual EditorialButtonLook look() const = 0;
+    // The label, shown as it is (an ampersand is no shortcut mark).
+    const QString& title() const { return title_; }
 
 protected:
-    explicit EditorialButton(QWidget* parent);
+    EditorialButton(const QString& title, QWidget* parent);
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void setHovered(bool hovered);
@@ -49,6 +51,7 @@ protected:
     ViewEnvironment environment_;
 
 private:
+    QString title_;
     bool hovered_ = false;
     std::unique_ptr<AnimatedValue> hover_;
 };

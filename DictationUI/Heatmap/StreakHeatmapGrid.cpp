@@ -4,6 +4,7 @@
 #include "DictationUI/Kit/FitOrScroll.h"
 #include "DictationUI/Kit/FittingStack.h"
 #include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/Localized.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Motion/PillMotion.h"
 
@@ -228,6 +229,8 @@ HeatmapGeometry StreakHeatmapGrid::geometry() const {
 
 QWidget* StreakHeatmapGrid::gridRow() const { return row_; }
 
+QWidget* StreakHeatmapGrid::weekdayAxis() const { return axis_; }
+
 double StreakHeatmapGrid::legendGroupSpacing() const { return axisType_ == AxisType::fixed ? 14 : 10; }
 
 double StreakHeatmapGrid::axisOpacity() const { return fades_.empty() ? 1 : fades_.front()->value(); }
@@ -304,6 +307,14 @@ void StreakHeatmapGrid::build() {
             cells_.push_back(w);
         }
     row_->resize(row_->sizeHint());
+    // The weekday axis is read as one element: "Rows, " and its seven letters.
+    auto* axis = new QWidget(row_);
+    axis->setGeometry(0, 0, static_cast<int>(std::ceil(g.axisWidth())), static_cast<int>(std::ceil(g.rowHeight())));
+    const auto symbols = HeatmapGridLayout::weekdaySymbols(firstWeekday_, environment_.locale);
+    QStringList letters;
+    for (const auto& symbol : symbols) letters << QString::fromStdString(symbol);
+    axis->setAccessibleName(localized("StreakHeatmapGrid", "Rows, %1", {letters.join(QStringLiteral(", "))}));
+    axis_ = axis;
     // The grid with one point above and below, fitting its width or scrolling.
     scroller_ = new FitOrScroll(row_);
     legend_ = new FittingStack;

@@ -48,6 +48,8 @@ public:
     double columnOpacity(std::size_t column) const;
     // The grid row (the scrolling content), the scroller and the legend.
     QWidget* gridRow() const;
+    // The weekday axis as the accessibility element it is.
+    QWidget* weekdayAxis() const;
     FitOrScroll* scroller() const { return scroller_; }
     FittingStack* legend() const { return legend_; }
     // The day cell widgets of the grid, in day order.
@@ -78,6 +80,7 @@ private:
     std::vector<HeatmapGridLayout::Column> columns_;
     std::map<std::size_t, std::string> labels_;
     GridRow* row_ = nullptr;
+    QWidget* axis_ = nullptr;
     FitOrScroll* scroller_ = nullptr;
     FittingStack* legend_ = nullptr;
     std::vector<QWidget*> cells_;

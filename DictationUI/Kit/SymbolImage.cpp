@@ -39,6 +39,8 @@ QString themeIconName(std::string_view name) {
         {"exclamationmark.triangle", "dialog-warning"},
         {"doc.on.clipboard", "edit-paste"},
         {"text.cursor", "insert-text"},
+        {"square.and.arrow.up", "document-send"},
+        {"app.dashed", "application-x-executable"},
     };
     auto it = names.find(name);
     return it == names.end() ? QString() : QString::fromLatin1(it->second);

@@ -182,6 +182,10 @@ TEST_F(EditorialViews, TextsFromDataAreShownAndSpokenExactly) {
     EXPECT_EQ(row.valueLabel()->textFormat(), Qt::PlainText);
     EXPECT_TRUE(row.valueLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
     EXPECT_EQ(row.row()->titleText()->text(), title);
+    QuietButton both("Save & close");
+    EXPECT_EQ(both.title(), "Save & close");
+    EXPECT_EQ(both.accessibleName(), "Save & close");
+    EXPECT_TRUE(both.shortcut().isEmpty());
     EditorialEmptyState state("No dictations", QString(""));
     ASSERT_NE(state.detailText(), nullptr);
     EXPECT_EQ(state.detailText()->text(), "");

@@ -146,6 +146,7 @@ TEST_F(HeatmapRender, HalfAYearOfRealDaysDrawsWhereTheGeometrySays) {
     ASSERT_EQ(columns.size(), 27u); // 182 days starting on a Friday with Sunday on top
     EXPECT_EQ(grid.gridRow()->accessibleName(), "How many dictations you made on each day");
     EXPECT_EQ(grid.legendGroupSpacing(), 14);
+    EXPECT_EQ(grid.weekdayAxis()->accessibleName(), "Rows, S, M, T, W, T, F, S");
     // Every day's cell where the geometry puts it, labelled and hover-helped by its label.
     ASSERT_EQ(grid.dayCells().size(), 182u);
     std::size_t i = 0;
@@ -166,9 +167,12 @@ TEST_F(HeatmapRender, HalfAYearOfRealDaysDrawsWhereTheGeometrySays) {
             if (!columns[c][r]) continue;
             const QPoint centre(static_cast<int>(g.cell(c, r).centre().x), static_cast<int>(g.cell(c, r).centre().y));
             const QPoint edge(static_cast<int>(g.cell(c, r).x + 6), static_cast<int>(g.cell(c, r).y) + 0);
-            if (columns[c][r]->day == dark->day)
+            if (columns[c][r]->day == dark->day) {
                 EXPECT_EQ(image.pixelColor(centre).rgb(), Painting::resolve(EditorialHeatRamp::ramp()[2], env).rgb());
-            if (columns[c][r]->isToday) EXPECT_GT(qBlue(image.pixel(edge)), 150);
+            }
+            if (columns[c][r]->isToday) {
+                EXPECT_GT(qBlue(image.pixel(edge)), 150);
+            }
         }
     grid.hide();
 }

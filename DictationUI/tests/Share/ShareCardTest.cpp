@@ -107,7 +107,9 @@ protected:
 
     // Compared with the committed picture; QUILLOTTE_UPDATE_REFERENCES=1 writes it anew.
     static void expectLikeReference(const QImage& image, const char* name) {
-        if (std::getenv("QUILLOTTE_UPDATE_REFERENCES")) ASSERT_TRUE(image.save(reference(name)));
+        if (std::getenv("QUILLOTTE_UPDATE_REFERENCES")) {
+            ASSERT_TRUE(image.save(reference(name)));
+        }
         const QImage expected = QImage(reference(name)).convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(expected.isNull()) << reference(name).toStdString();
         ASSERT_EQ(expected.size(), image.size());
