@@ -39,8 +39,9 @@ packages=(
   libpocketsphinx-dev pocketsphinx-en-us pocketsphinx-testdata libssl-dev
   libhunspell-dev hunspell-en-us  # the known-word test of fuzzy replacement and mishearing mining, spelling knowledge
   libcurl4-openssl-dev  # downloads of the Whisper models over HTTPS, resumable
-  # The views: Qt SVG draws the project's symbol icons; Noto Sans is the
-  # views' system font, loaded by file so renders match on every machine;
+  # The views: Qt SVG draws the project's symbol icons and, at build time,
+  # the guide character's layers; Noto Sans and Noto Serif are the views'
+  # fonts, loaded by file so renders match on every machine;
   # openbox is the real window manager one pill test runs under.
   qt6-svg-dev fonts-noto-core openbox
   zlib1g-dev  # the CRC-32 that checks a shareable voice code
@@ -55,6 +56,9 @@ packages=(
   # The second Whisper pipeline: the mel front end's matrix products and the
   # compression ratio of its decoded tokens (raw DEFLATE).
   libopenblas-dev
+  # The share card draws the voice code as a QR square; Noto Serif, the
+  # editorial serif, comes with fonts-noto-core above.
+  libqrencode-dev
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi

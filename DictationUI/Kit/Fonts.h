@@ -5,20 +5,26 @@
 
 namespace quillotte {
 
-// The system font of the views: Noto Sans (Debian's fonts-noto-core), loaded
-// by file so that every machine renders the same. Fonts are looked for in
-// $QUILLOTTE_FONTS_DIR, then in Debian's folder. Main thread; needs a
-// QGuiApplication.
+// The fonts of the views: the system font is Noto Sans and its serif design
+// Noto Serif (Debian's fonts-noto-core), loaded by file so that every machine
+// renders the same. Fonts are looked for in $QUILLOTTE_FONTS_DIR, then in
+// Debian's folder. Both families have tabular digits of their own. Main
+// thread; needs a QGuiApplication.
 namespace Fonts {
 
 // Loads the font files once; answers whether Noto Sans is available.
 bool load();
-// The family name the views use ("Noto Sans", or Qt's default when the
-// files are missing).
+// Whether Noto Serif is available.
+bool hasSerif();
+// The family names the views use ("Noto Sans", "Noto Serif", or Qt's default
+// when the files are missing).
 QString systemFamily();
-// The system font at a point size and weight. Debian ships Noto Sans in
+QString serifFamily();
+// The system font at a point size and weight. Debian ships both families in
 // regular and bold only, so a semibold asks for 600 and gets the nearest.
 QFont systemFont(double pointSize, QFont::Weight weight = QFont::Normal);
+// The serif design at a point size, weight and slant.
+QFont serifFont(double pointSize, QFont::Weight weight = QFont::Normal, bool italic = false);
 
 } // namespace Fonts
 

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -38,6 +39,8 @@ QString themeIconName(std::string_view name) {
         {"exclamationmark.triangle", "dialog-warning"},
         {"doc.on.clipboard", "edit-paste"},
         {"text.cursor", "insert-text"},
+        {"square.and.arrow.up", "document-send"},
+        {"app.dashed", "application-x-executable"},
     };
     auto it = names.find(name);
     return it == names.end() ? QString() : QString::fromLatin1(it->second);
@@ -65,7 +68,10 @@ QImage render(std::string_view name, QSizeF size, const QColor& tint, double dev
 }
 
 void paint(QPainter& painter, const QRectF& rect, std::string_view name, const QColor& tint) {
-    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    // Rendered at the pixels it will cover: the device's ratio times the painter's own scale.
+    const QTransform t = painter.worldTransform();
+    const double scale = std::max(1.0, std::hypot(t.m11(), t.m12()));
+    const double ratio = (painter.device() ? painter.device()->devicePixelRatioF() : 1.0) * scale;
     const QImage image = render(name, rect.size(), tint, ratio);
     painter.drawImage(rect, image);
 }

@@ -47,6 +47,10 @@ double staggerDelay(int index, double step);
 double fadeStaggerDelay(int index);
 std::optional<Animation> stagger(int index, bool reduceMotion);
 std::optional<Animation> fadeStagger(int index, bool reduceMotion);
+// The heat map's columns fade in one after another: an ease-out of 0.22 s
+// delayed by min(index × 0.012, 0.36) s; none under Reduce Motion.
+inline constexpr Animation cascadeCurve = Animation::easeOut(0.22);
+inline std::optional<Animation> cascade(int index, bool reduceMotion) { return fadeStagger(index, reduceMotion); }
 
 // How content enters and leaves: a plain fade under Reduce Motion, else the
 // asymmetric content fades.

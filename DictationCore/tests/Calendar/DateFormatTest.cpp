@@ -16,5 +16,22 @@ TEST(DateFormat, AbbreviatedStyleFollowsTheLocaleAndTheZone) {
     EXPECT_EQ(DateFormat::abbreviated(lateEvening, TimeZone::utc(), "fr_FR"), "5 janv. 2024");
 }
 
+
+TEST(DateFormat, MonthAndWeekdayNamesStandAlone) {
+    // 2026-03-02 12:00 UTC, a Monday.
+    const Date monday = Date::fromUnixSeconds(1772452800);
+    EXPECT_EQ(DateFormat::abbreviatedMonth(monday, TimeZone::utc(), "en_US"), "Mar");
+    EXPECT_EQ(DateFormat::abbreviatedMonth(monday, TimeZone::utc(), "de_DE"), "M\u00e4r");
+    EXPECT_EQ(DateFormat::narrowWeekday(monday, TimeZone::utc(), "en_US"), "M");
+    EXPECT_EQ(DateFormat::wideWeekday(monday, TimeZone::utc(), "en_US"), "Monday");
+    EXPECT_EQ(DateFormat::wideWeekday(monday, TimeZone::utc(), "fr_FR"), "lundi");
+    // The zone decides the day: 23:30 in New York is already Tuesday in Berlin.
+    const Date late = Date::fromUnixSeconds(1772452800 + 11.5 * 3600);
+    EXPECT_EQ(DateFormat::narrowWeekday(late, *TimeZone::named("Europe/Berlin"), "en_US"), "T");
+    const std::array<std::string, 7> english{"S", "M", "T", "W", "T", "F", "S"};
+    EXPECT_EQ(DateFormat::veryShortWeekdaySymbols("en_US"), english);
+    EXPECT_EQ(DateFormat::veryShortWeekdaySymbols("de_DE")[1], "M");
+}
+
 } // namespace
 } // namespace quillotte

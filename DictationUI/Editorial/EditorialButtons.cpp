@@ -1,0 +1,145 @@
+#include "DictationUI/Editorial/EditorialButtons.h"
+
+#include "DictationUI/Kit/AnimatedValue.h"
+#include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SymbolImage.h"
+#include "DictationUI/Motion/PillMotion.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace quillotte {
+
+namespace {
+QFont quietFont() { return Fonts::systemFont(12, QFont::DemiBold); }
+QFont prominentFont() { return Fonts::systemFont(13, QFont::DemiBold); }
+constexpr double quietSymbolGap = 4;
+} // namespace
+
+EditorialButtonLook EditorialButtonLook::quiet(bool isPressed, bool isEnabled, double hover) {
+    const double opacity = isPressed ? 0.6 : (isEnabled ? 1.0 : 0.4);
+    return {opacity, 0.25 + (1 - 0.25) * std::clamp(hover, 0.0, 1.0)};
+}
+
+EditorialButtonLook EditorialButtonLook::prominent(bool isPressed, bool isEnabled, double hover) {
+    const double opacity = isPressed ? 0.75 : (isEnabled ? 1.0 : 0.4);
+    return {opacity, 1 - (1 - 0.88) * std::clamp(hover, 0.0, 1.0)};
+}
+
+EditorialButton::EditorialButton(const QString& title, QWidget* parent)
+    : QAbstractButton(parent), title_(title), hover_(std::make_unique<AnimatedValue>(0)) {
+    // Not QAbstractButton::setText, which would read an ampersand as a shortcut mark.
+    setAccessibleName(title);
+    setAttribute(Qt::WA_Hover);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(hover_.get(), &AnimatedValue::changed, this, [this] { update(); });
+    connect(this, &QAbstractButton::pressed, this, [this] { update(); });
+    connect(this, &QAbstractButton::released, this, [this] { update(); });
+}
+
+EditorialButton::~EditorialButton() = default;
+
+void EditorialButton::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    update();
+}
+
+double EditorialButton::hoverProgress() const { return hover_->value(); }
+
+void EditorialButton::finishAnimations() { hover_->finish(); }
+
+void EditorialButton::enterEvent(QEnterEvent* event) {
+    QAbstractButton::enterEvent(event);
+    setHovered(true);
+}
+
+void EditorialButton::leaveEvent(QEvent* event) {
+    QAbstractButton::leaveEvent(event);
+    setHovered(false);
+}
+
+void EditorialButton::setHovered(bool hovered) {
+    hovered_ = hovered;
+    const double target = hovered ? 1 : 0;
+    if (environment_.reduceMotion) hover_->set(target);
+    else hover_->animateTo(target, PillMotion::quickFade);
+}
+
+QuietButton::QuietButton(const QString& title, bool isDestructive, std::string symbol, QWidget* parent)
+    : EditorialButton(title, parent), destructive_(isDestructive), symbol_(std::move(symbol)) {}
+
+EditorialButtonLook QuietButton::look() const { return EditorialButtonLook::quiet(isDown(), isEnabled(), hoverProgress()); }
+
+QSize QuietButton::sizeHint() const {
+    const QFontMetricsF metrics(quietFont());
+    double w = metrics.horizontalAdvance(title()) + 2 * 8;
+    if (!symbol_.empty()) w += SymbolImage::sizeFor(12).width() + quietSymbolGap;
+    return {static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(metrics.height() + 2 * 4))};
+}
+
+bool QuietButton::hitButton(const QPoint& position) const {
+    QPainterPath capsule;
+    capsule.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    return capsule.contains(QPointF(position) + QPointF(0.5, 0.5));
+}
+
+void QuietButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const EditorialButtonLook l = look();
+    painter.setOpacity(l.opacity);
+    QPainterPath capsule;
+    capsule.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    // The capsule takes the inherited style, never the destructive red.
+    QColor fill = Painting::resolve(ColorToken::quaternaryLabel, environment_);
+    fill.setAlphaF(fill.alphaF() * static_cast<float>(l.fillOpacity));
+    painter.fillPath(capsule, fill);
+    const QColor ink = destructive_ ? Painting::resolve(ColorToken::systemRed, environment_) : Painting::primary(environment_);
+    double x = 8;
+    if (!symbol_.empty()) {
+        const QSizeF s = SymbolImage::sizeFor(12);
+        SymbolImage::paint(painter, QRectF(x, (height() - s.height()) / 2, s.width(), s.height()), symbol_, ink);
+        x += s.width() + quietSymbolGap;
+    }
+    painter.setFont(quietFont());
+    painter.setPen(ink);
+    const QFontMetricsF metrics(painter.font());
+    painter.drawText(QPointF(x, (height() - metrics.height()) / 2 + metrics.ascent()), title());
+}
+
+EditorialProminentButton::EditorialProminentButton(const QString& title, QWidget* parent) : EditorialButton(title, parent) {}
+
+EditorialButtonLook EditorialProminentButton::look() const {
+    return EditorialButtonLook::prominent(isDown(), isEnabled(), hoverProgress());
+}
+
+QSize EditorialProminentButton::sizeHint() const {
+    const QFontMetricsF metrics(prominentFont());
+    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(title()) + 2 * 14)),
+            static_cast<int>(std::ceil(metrics.height() + 2 * 7))};
+}
+
+void EditorialProminentButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const EditorialButtonLook l = look();
+    painter.setOpacity(l.opacity);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 7, 7);
+    QColor fill = Painting::resolve(ColorToken::brandFill, environment_);
+    fill.setAlphaF(fill.alphaF() * static_cast<float>(l.fillOpacity));
+    painter.fillPath(shape, fill);
+    painter.setFont(prominentFont());
+    painter.setPen(Painting::resolve(ColorToken::onBrand, environment_));
+    const QFontMetricsF metrics(painter.font());
+    const double w = metrics.horizontalAdvance(title());
+    painter.drawText(QPointF((width() - w) / 2, (height() - metrics.height()) / 2 + metrics.ascent()), title());
+}
+
+} // namespace quillotte

@@ -1,0 +1,71 @@
+#include "DictationUI/Editorial/EditorialPage.h"
+
+#include "DictationUI/Kit/Painting.h"
+
+#include <QEvent>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace quillotte {
+
+EditorialPage::EditorialPage(EditorialPageLayout layout, QWidget* parent)
+    : QScrollArea(parent), layout_(layout), document_(new QWidget), column_(new QWidget(document_)),
+      contentLayout_(new QVBoxLayout(column_)) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWidgetResizable(false);
+    contentLayout_->setContentsMargins(0, 0, 0, 0);
+    contentLayout_->setSpacing(static_cast<int>(std::lround(layout_.spacing)));
+    contentLayout_->setAlignment(Qt::AlignTop);
+    column_->installEventFilter(this);
+    setWidget(document_);
+    setEnvironment(environment_);
+}
+
+void EditorialPage::addContent(QWidget* widget) {
+    // Children that can grow take the column's width; the others stand at its leading edge.
+    const bool grows = widget->sizePolicy().horizontalPolicy() & QSizePolicy::GrowFlag;
+    contentLayout_->addWidget(widget, 0, grows ? Qt::Alignment() : Qt::AlignLeft);
+    relayout();
+}
+
+EditorialPageLayout::Placement EditorialPage::placement() const {
+    const double width = viewport()->width();
+    const int inner = static_cast<int>(layout_.contentWidth(width));
+    const double contentHeight = contentLayout_->hasHeightForWidth() ? contentLayout_->heightForWidth(inner)
+                                                                     : contentLayout_->sizeHint().height();
+    return layout_.place(width, visibleHeight_, contentHeight);
+}
+
+void EditorialPage::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    QPalette palette = viewport()->palette();
+    palette.setColor(QPalette::Window, Painting::resolve(ColorToken::windowBackground, environment));
+    viewport()->setPalette(palette);
+    viewport()->setAutoFillBackground(true);
+    document_->setAutoFillBackground(false);
+}
+
+void EditorialPage::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    // The scroll view's own height: its visible area, not its content's.
+    visibleHeight_ = height();
+    relayout();
+}
+
+bool EditorialPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == column_ && event->type() == QEvent::LayoutRequest) relayout();
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void EditorialPage::relayout() {
+    const auto p = placement();
+    document_->resize(static_cast<int>(viewport()->width()), static_cast<int>(std::ceil(p.documentHeight)));
+    column_->setGeometry(static_cast<int>(std::lround(p.content.x)), static_cast<int>(std::lround(p.content.y)),
+                         static_cast<int>(p.content.width), static_cast<int>(std::ceil(p.content.height)));
+}
+
+} // namespace quillotte

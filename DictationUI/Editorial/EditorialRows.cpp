@@ -1,0 +1,142 @@
+#include "DictationUI/Editorial/EditorialRows.h"
+
+#include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/Localized.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/TextBlock.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace quillotte {
+
+namespace EditorialRowInsets {
+void apply(QWidget& row) {
+    if (QLayout* l = row.layout()) l->setContentsMargins(horizontal, vertical, horizontal, vertical);
+    row.setMinimumHeight(minimumHeight);
+    row.setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+} // namespace EditorialRowInsets
+
+EditorialDivider::EditorialDivider(Axis axis, int leadingInset, QWidget* parent)
+    : QWidget(parent), axis_(axis), inset_(leadingInset) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    if (axis == Axis::horizontal) setFixedHeight(1);
+    else setFixedWidth(1);
+}
+
+void EditorialDivider::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    update();
+}
+
+void EditorialDivider::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QColor color = Painting::resolve(ColorToken::separator, environment_);
+    if (axis_ == Axis::horizontal) painter.fillRect(QRect(inset_, 0, width() - inset_, height()), color);
+    else painter.fillRect(QRect(0, inset_, width(), height() - inset_), color);
+}
+
+EditorialRows::EditorialRows(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+void EditorialRows::addRow(QWidget* row) {
+    if (!rows_.empty()) {
+        auto* divider = new EditorialDivider(EditorialDivider::Axis::horizontal, dividerInset, this);
+        divider->setEnvironment(environment_);
+        dividers_.push_back(divider);
+        layout_->addWidget(divider);
+    }
+    rows_.push_back(row);
+    layout_->addWidget(row);
+}
+
+void EditorialRows::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    update();
+}
+
+void EditorialRows::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    painter.fillPath(shape, Painting::resolve(ColorToken::quinaryFill, environment_));
+}
+
+EditorialRow::EditorialRow(const QString& title, std::optional<QString> detail, QWidget* trailing, QWidget* parent)
+    : QWidget(parent), title_(new TextBlock(title, EditorialStyles::system(13))), trailing_(trailing) {
+    auto* row = new QHBoxLayout(this);
+    row->setSpacing(16);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(4);
+    column->addWidget(title_);
+    if (detail && !detail->isEmpty()) {
+        detail_ = new TextBlock(*detail, EditorialStyles::footnote({}));
+        column->addWidget(detail_);
+    }
+    row->addLayout(column, 1);
+    if (trailing_) row->addWidget(trailing_, 0, Qt::AlignVCenter);
+    EditorialRowInsets::apply(*this);
+}
+
+void EditorialRow::setEnvironment(const ViewEnvironment& environment) {
+    if (detail_) detail_->setStyle(EditorialStyles::footnote(environment));
+}
+
+QString EditorialValueRow::accessibilityLabel(const QString& title, const QString& value) {
+    return localized("EditorialValueRow", "%1: %2", {title, value});
+}
+
+EditorialValueRow::EditorialValueRow(const QString& title, const QString& value, std::optional<QString> detail,
+                                     QWidget* parent)
+    : QWidget(parent), value_(new QLabel) {
+    value_->setTextFormat(Qt::PlainText);
+    value_->setText(value);
+    value_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value_->setWordWrap(true);
+    value_->setFont(Fonts::systemFont(13));
+    row_ = new EditorialRow(title, std::move(detail), value_, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(row_);
+    setAccessibleName(accessibilityLabel(title, value));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setEnvironment({});
+}
+
+void EditorialValueRow::setEnvironment(const ViewEnvironment& environment) {
+    const TextStyle caption = EditorialStyles::caption(environment);
+    QPalette palette = value_->palette();
+    palette.setColor(QPalette::WindowText, Painting::ink(caption, environment));
+    value_->setPalette(palette);
+}
+
+EditorialEmptyState::EditorialEmptyState(const QString& title, std::optional<QString> detail, QWidget* parent)
+    : QWidget(parent), title_(new TextBlock(title, EditorialStyles::sectionTitle({}))) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(title_);
+    if (detail) {
+        detail_ = new TextBlock(*detail, EditorialStyles::caption({}));
+        layout->addWidget(detail_);
+    }
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setAccessibleName(detail && !detail->isEmpty() ? title + QStringLiteral(", ") + *detail : title);
+}
+
+void EditorialEmptyState::setEnvironment(const ViewEnvironment& environment) {
+    title_->setStyle(EditorialStyles::sectionTitle(environment));
+    if (detail_) detail_->setStyle(EditorialStyles::caption(environment));
+}
+
+} // namespace quillotte

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "DictationUI/Guide/GuideExpression.h"
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillotte {
+
+// Where the guide stands on one surface: its slot, size (and narrow size),
+// expression, what the surface shows there when the guide is off, and
+// whether the slot then closes up.
+struct GuidePlacement {
+    std::string screen;
+    std::string slot;
+    double size = 0;
+    std::optional<double> narrowSize;
+    GuideExpression expression = GuideExpression::rest;
+    std::string offShows;
+    bool collapsesWhenOff = false;
+    friend bool operator==(const GuidePlacement&, const GuidePlacement&) = default;
+};
+
+// The design record of every surface the guide may appear on, and of those
+// it never appears on (some name surfaces this application does not have).
+namespace GuidePlacements {
+
+const std::vector<GuidePlacement>& all();
+// The first row whose screen is exactly `screen`.
+std::optional<GuidePlacement> placement(std::string_view screen);
+const std::set<std::string, std::less<>>& absent();
+
+} // namespace GuidePlacements
+
+} // namespace quillotte

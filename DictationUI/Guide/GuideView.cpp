@@ -1,0 +1,169 @@
+#include "DictationUI/Guide/GuideView.h"
+
+#include "DictationUI/Guide/GuidePainter.h"
+#include "DictationUI/Guide/GuideRigPose.h"
+#include "DictationUI/Guide/QuibRig.h"
+#include "DictationUI/Kit/FrameTicker.h"
+#include "DictationUI/Motion/PillMotion.h"
+
+#include <QDateTime>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <cmath>
+
+namespace quillotte {
+
+GuideView::GuideView(double size, GuideExpression expression, GuideSoundSide soundSide,
+                     std::optional<GuideClock::UnitPoint> gaze, std::uint64_t seed, bool collapsesWhenOff,
+                     QWidget* parent)
+    : QWidget(parent), size_(size), expression_(expression), previous_(expression), soundSide_(soundSide),
+      gaze_(gaze), seed_(seed), collapsesWhenOff_(collapsesWhenOff), ticker_(new FrameTicker(this)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Decorative: every screen says in words what the guide shows.
+    setAccessibleName(QString());
+    elapsed_.start();
+    connect(ticker_, &FrameTicker::tick, this, [this] {
+        update();
+        updateTicker();
+    });
+}
+
+GuideView::~GuideView() = default;
+
+double GuideView::now() const { return static_cast<double>(elapsed_.nsecsElapsed()) / 1e9; }
+
+double GuideView::wallSeconds() const {
+    if (wallClock_) return wallClock_();
+    return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - 978307200.0;
+}
+
+bool GuideView::sceneActive() const {
+    if (sceneActiveOverride_) return *sceneActiveOverride_;
+    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
+bool GuideView::isAnimating() const {
+    return onScreen_ && sceneActive() && environment_.guideIsShown && QuibRig::shared() &&
+           drawing() == GuideDrawing::rig;
+}
+
+GuideClock GuideView::currentClock() const {
+    const bool still = !isAnimating();
+    return {still ? 0 : GuideClock::secondsFor(wallSeconds()), &sharedGuideSchedule(seed_), gaze_, still};
+}
+
+bool GuideView::isSettled() const {
+    const double t = now();
+    const bool transition = expressionChangedAt_ >= 0 &&
+                            t - expressionChangedAt_ < PillMotion::reducedFade.totalDuration();
+    return !transition && !body_.isMoving(t);
+}
+
+void GuideView::updateTicker() {
+    const double t = now();
+    const bool transition = expressionChangedAt_ >= 0 &&
+                            t - expressionChangedAt_ < PillMotion::reducedFade.totalDuration();
+    const bool moving = onScreen_ && (transition || body_.isMoving(t));
+    ticker_->setRunning(isAnimating() || moving);
+}
+
+void GuideView::setExpression(GuideExpression expression) {
+    if (expression == expression_) return;
+    previous_ = expression_;
+    expression_ = expression;
+    expressionChangedAt_ = now();
+    if (const auto& rig = QuibRig::shared(); rig && bodyStarted_)
+        body_.begin(expression_, now(), rig->rig.canvasPixels / 2, environment_.reduceMotion);
+    update();
+    updateTicker();
+}
+
+void GuideView::setSoundSide(GuideSoundSide side) {
+    soundSide_ = side;
+    update();
+}
+
+void GuideView::setGaze(std::optional<GuideClock::UnitPoint> gaze) {
+    gaze_ = gaze;
+    update();
+}
+
+void GuideView::setWallClockForTesting(std::function<double()> secondsSinceReferenceDate) {
+    wallClock_ = std::move(secondsSinceReferenceDate);
+}
+
+void GuideView::setSceneActiveForTesting(std::optional<bool> active) {
+    sceneActiveOverride_ = active;
+    updateTicker();
+    update();
+}
+
+void GuideView::setEnvironment(const ViewEnvironment& environment) {
+    const bool resize = environment.guideIsShown != environment_.guideIsShown;
+    environment_ = environment;
+    if (resize) updateGeometry();
+    updateTicker();
+    update();
+}
+
+QSize GuideView::sizeHint() const {
+    if (!environment_.guideIsShown && collapsesWhenOff_) return {0, 0};
+    const int side = static_cast<int>(std::ceil(size_));
+    return {side, side};
+}
+
+void GuideView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    onScreen_ = true;
+    if (!bodyStarted_) {
+        bodyStarted_ = true;
+        // The expression's run starts when the view is first shown.
+        if (const auto& rig = QuibRig::shared())
+            body_.begin(expression_, now(), rig->rig.canvasPixels / 2, environment_.reduceMotion);
+    }
+    updateTicker();
+}
+
+void GuideView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    onScreen_ = false;
+    updateTicker();
+}
+
+bool GuideView::event(QEvent* event) {
+    if (event->type() == QEvent::ApplicationStateChange || event->type() == QEvent::WindowActivate ||
+        event->type() == QEvent::WindowDeactivate)
+        updateTicker();
+    return QWidget::event(event);
+}
+
+void GuideView::paintEvent(QPaintEvent*) {
+    if (!environment_.guideIsShown) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto& rig = QuibRig::shared();
+    if (!rig || drawing() == GuideDrawing::flat) {
+        GuidePainter::paintFlat(painter, rig ? &*rig : nullptr, size_);
+        return;
+    }
+    if (GuideMetrics::hasPlinth(size_)) GuidePainter::paintPlinth(painter, rig->rig, size_, environment_);
+    const double t = now();
+    const GuideClock clock = currentClock();
+    const double squash = body_.squash(t);
+    GuideRigPose pose = GuideRigPose::make(rig->rig, clock, expression_, soundSide_, environment_.reduceMotion, squash);
+    if (expressionChangedAt_ >= 0) {
+        const double p = PillMotion::reducedFade.progress(t - expressionChangedAt_);
+        if (p < 1) {
+            const GuideRigPose before =
+                GuideRigPose::make(rig->rig, clock, previous_, soundSide_, environment_.reduceMotion, squash);
+            pose = GuideRigPose::blend(before, pose, p);
+        }
+    }
+    GuidePainter::applyCanvas(painter, rig->rig, size_);
+    GuidePainter::paintBody(painter, rig->rig, pose, body_.bounce(t));
+}
+
+} // namespace quillotte

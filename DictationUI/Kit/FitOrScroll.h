@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+
+namespace quillotte {
+
+// Shows its content as it is when the content's ideal width fits, and
+// otherwise lets it scroll horizontally (wheel or touchpad), without
+// indicators, opening at the trailing end (the latest week of a heat map
+// first). Takes the content's height. The content is moved, not blitted, so
+// whatever is drawn behind it shows through. Main thread.
+class FitOrScroll final : public QWidget {
+public:
+    explicit FitOrScroll(QWidget* content, QWidget* parent = nullptr);
+
+    QWidget* content() const { return content_; }
+    bool isScrolling() const { return maximumOffset() > 0; }
+    // How far the content is scrolled from its leading edge, and the most it can be.
+    int offset() const { return offset_; }
+    int maximumOffset() const;
+    void scrollTo(int offset);
+    // Lays the content out again at its ideal size.
+    void contentChanged();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    QWidget* content_;
+    int offset_ = 0;
+    bool opened_ = false;
+};
+
+} // namespace quillotte

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "DictationUI/Design/DynamicColor.h"
+#include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Design/EditorialType.h"
+#include "DictationUI/Kit/Geometry.h"
+#include "DictationUI/Kit/ViewEnvironment.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPointF>
+#include <QRectF>
+
+namespace quillotte::Painting {
+
+inline QColor toQColor(const Rgba& c) { return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha)); }
+inline QColor resolve(const DynamicColor& c, const ViewEnvironment& e) { return toQColor(c.resolve(e.colorScheme)); }
+inline QColor resolve(ColorToken token, const ViewEnvironment& e) { return resolve(EditorialColors::color(token), e); }
+inline QRectF toQt(const RectF& r) { return {r.x, r.y, r.width, r.height}; }
+inline QPointF toQt(const PointF& p) { return {p.x, p.y}; }
+inline RectF fromQt(const QRectF& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+// The primary label colour at an opacity.
+inline QColor primary(const ViewEnvironment& e, double opacity = 1) {
+    return toQColor(EditorialColors::color(ColorToken::label).resolve(e.colorScheme).faded(opacity));
+}
+
+// The font of a text style, at `scale` of its size (a shrinking label).
+QFont font(const TextStyle& style, double scale = 1);
+// The colour of a text style's ink: the inherited (primary) colour, quiet ink
+// or the style's tint.
+QColor ink(const TextStyle& style, const ViewEnvironment& environment);
+
+} // namespace quillotte::Painting

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "DictationUI/Design/EditorialType.h"
+#include "DictationUI/Kit/EnvironmentAware.h"
+
+#include <QColor>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+namespace quillotte {
+
+// A text of the editorial look, always shown verbatim (never markup, never a
+// format or a translation key): wraps to its width up to the style's line
+// limit and truncates the last line at its end; a one-line text first
+// shrinks down to the style's minimum scale. Knows its first baseline, so
+// rows can line texts up on it. Main thread.
+class TextBlock final : public QWidget, public EnvironmentAware {
+public:
+    explicit TextBlock(QWidget* parent = nullptr);
+    TextBlock(const QString& text, const TextStyle& style, QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    const QString& text() const { return text_; }
+    void setStyle(const TextStyle& style);
+    const TextStyle& style() const { return style_; }
+    void setEnvironment(const ViewEnvironment& environment) override;
+    // Lines aligned to the leading edge (default), the centre or the trailing edge.
+    void setAlignment(Qt::Alignment alignment);
+    // Draws in this colour instead of the style's ink.
+    void setColor(std::optional<QColor> color);
+
+    // The lines the text takes at a width, the scale the font was shrunk to,
+    // and whether it was truncated.
+    struct Layout {
+        std::vector<QString> lines;
+        double scale = 1;
+        bool truncated = false;
+        double lineHeight = 0;
+        double height = 0;
+        double ascent = 0;
+    };
+    Layout layoutFor(double width) const;
+    // The distance from the top to the first line's baseline.
+    double firstBaseline() const;
+    // The width the text takes on one line, unshrunk.
+    double idealWidth() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_;
+    TextStyle style_;
+    ViewEnvironment environment_;
+    Qt::Alignment alignment_ = Qt::AlignLeft;
+    std::optional<QColor> color_;
+};
+
+} // namespace quillotte

@@ -1,0 +1,182 @@
+#include "DictationUI/Share/ShareCardContent.h"
+#include "DictationUI/Share/StreakShareCard.h"
+#include "DictationUI/Teach/TeachStrings.h"
+#include "DictationUI/Teach/VoiceCodeSquare.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
+
+#include "DictationCore/Teach/VoiceCode.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace quillotte {
+namespace {
+
+const VoiceScore score{12, 3, 45, 6, "Ana"};
+
+TEST(ShareCardContent, EachKindDerivesItsFigureCaptionAndSymbol) {
+    struct Row {
+        const char* name;
+        ShareCardContent content;
+        std::int64_t number;
+        const char* caption;
+        const char* symbol;
+        double fraction;
+        const char* spoken;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"streakOfOne",   ShareCardContent::streak(1),                                  1,     "day in a row",   "flame.fill",        1, "1 day in a row"},
+        {"streakOfNone",  ShareCardContent::streak(0),                                  0,     "days in a row",  "flame.fill",        1, "0 days in a row"},
+        {"wordsOfOne",    ShareCardContent::milestone({Milestone::Kind::words, 1}),     1,     "words dictated", "text.word.spacing", 1, "1 words dictated"},
+        {"wordsMany",     ShareCardContent::milestone({Milestone::Kind::words, 10000}), 10000, "words dictated", "text.word.spacing", 1, "10,000 words dictated"},
+        {"streakOfOneMs", ShareCardContent::milestone({Milestone::Kind::streak, 1}),    1,     "day in a row",   "flame.fill",        1, "1 day in a row"},
+        {"voice",         ShareCardContent::voice(score),                               12,    "of 39 sounds",   "waveform",          12 / 39.0,
+         "Voice score card. 12 of 39 sounds heard, 3 of 60 levels done, 45 words, 6 pairs."},
+        {"voiceFull",     ShareCardContent::voice({45, 0, 0, 0, ""}),                   45,    "of 39 sounds",   "waveform",          1,
+         "Voice score card. 45 of 39 sounds heard, 0 of 60 levels done, 0 words, 0 pairs."},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.content.number(), row.number);
+        EXPECT_EQ(row.content.caption(), row.caption);
+        EXPECT_EQ(row.content.symbolName(), row.symbol);
+        EXPECT_DOUBLE_EQ(row.content.fraction(), row.fraction);
+        EXPECT_EQ(row.content.accessibilityText("en_US"), row.spoken);
+    }
+    const auto voice = ShareCardContent::voice(score);
+    EXPECT_EQ(voice.facts(), "3 of 60 levels \u00B7 45 words added \u00B7 6 pairs fixed");
+    EXPECT_EQ(voice.firstName(), "Ana");
+    EXPECT_EQ(voice.voiceCode(), VoiceCode::encode(score));
+    EXPECT_EQ(ShareCardContent::streak(12).facts(), std::nullopt);
+    EXPECT_EQ(ShareCardContent::streak(12).voiceCode(), std::nullopt);
+    EXPECT_EQ(ShareCardContent::voice(score), ShareCardContent::voice(score));
+    EXPECT_NE(ShareCardContent::voice(score), ShareCardContent::voice({12, 3, 45, 6, "Bo"}));
+    EXPECT_NE(ShareCardContent::streak(1), ShareCardContent::milestone({Milestone::Kind::streak, 1}));
+}
+
+TEST(ShareCardContent, TeachTextsAreFilledNeverFormattedAndUnknownKeysStandForThemselves) {
+    EXPECT_EQ(TeachStrings::text(TeachStrings::Key::scoreCardCaption), "of %d sounds");
+    EXPECT_EQ(TeachStrings::text("score.card.unknown"), "score.card.unknown");
+    EXPECT_EQ(TeachStrings::format(TeachStrings::Key::scoreCardCaption, {39}), "of 39 sounds");
+    // A first name that looks like a format is shown as it is.
+    EXPECT_EQ(ShareCardContent::voice({1, 1, 1, 1, "%s%n"}).firstName(), "%s%n");
+}
+
+TEST(ShareCardType, SizesAndTheCodeSquare) {
+    EXPECT_EQ(ShareCardType::figure(99999), 64);
+    EXPECT_EQ(ShareCardType::figure(100000), 46);
+    EXPECT_EQ(ShareCardLayout::codeSide(29), 58);
+    EXPECT_EQ(ShareCardLayout::codeSide(37), 37);
+    EXPECT_EQ(ShareCardLayout::codeSide(73), 73);
+    EXPECT_EQ(ShareCardLayout::codeSide(0), 0);
+    EXPECT_NEAR(ShareCardColors::night.red, 0.10980392156862745, 1e-15);
+    EXPECT_NEAR(ShareCardColors::flame.green, 0.47058823529411764, 1e-15);
+    EXPECT_NEAR(ShareCardColors::ember.blue, 0.08235294117647059, 1e-15);
+    EXPECT_NEAR(ShareCardColors::cream.blue, 0.9176470588235294, 1e-15);
+}
+
+class ShareCardRender : public ::testing::Test {
+protected:
+    void SetUp() override { testing::ensureApplication(); }
+
+    static QString reference(const char* name) {
+        return QStringLiteral(QUILLOTTE_SOURCE_DIR "/DictationUI/tests/Share/reference/") + name + ".png";
+    }
+
+    // The share of pixels whose channels differ by more than 48, and the mean difference.
+    static std::pair<double, double> difference(const QImage& a, const QImage& b) {
+        long far = 0;
+        double sum = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+                far += d > 48;
+                sum += d;
+            }
+        const double n = static_cast<double>(a.width()) * a.height();
+        return {static_cast<double>(far) / n, sum / n};
+    }
+
+    // Compared with the committed picture; QUILLOTTE_UPDATE_REFERENCES=1 writes it anew.
+    static void expectLikeReference(const QImage& image, const char* name) {
+        if (std::getenv("QUILLOTTE_UPDATE_REFERENCES")) {
+            ASSERT_TRUE(image.save(reference(name)));
+        }
+        const QImage expected = QImage(reference(name)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(expected.isNull()) << reference(name).toStdString();
+        ASSERT_EQ(expected.size(), image.size());
+        const auto [far, mean] = difference(image.convertToFormat(QImage::Format_RGB32), expected);
+        EXPECT_LT(far, 0.002) << name;
+        EXPECT_LT(mean, 1.0) << name;
+    }
+};
+
+TEST_F(ShareCardRender, TheExportIsAnOpaqueSquareTheSameInEveryAppearance) {
+    const auto image = ShareCardRenderer::render(ShareCardContent::streak(12));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), QSize(1080, 1080));
+    EXPECT_FALSE(image->hasAlphaChannel());
+    // The night ground at the corners, the flame ring at twelve o'clock.
+    EXPECT_EQ(QColor(image->pixel(5, 5)), QColor(28, 28, 30));
+    expectLikeReference(*image, "share-card-streak");
+
+    // The shared ground takes nothing from the environment: dark and light draw alike.
+    auto paintIn = [](ColorScheme scheme) {
+        QImage out(1080, 1080, QImage::Format_RGB32);
+        QPainter painter(&out);
+        painter.scale(3, 3);
+        ViewEnvironment env;
+        env.colorScheme = scheme;
+        env.dynamicTypeScale = scheme == ColorScheme::dark ? 2 : 1;
+        StreakShareCardView::paint(painter, ShareCardContent::voice(score), ShareCardGround::shared, env);
+        return out;
+    };
+    const QImage light = paintIn(ColorScheme::light);
+    EXPECT_EQ(light, paintIn(ColorScheme::dark));
+    expectLikeReference(light, "share-card-voice");
+}
+
+TEST_F(ShareCardRender, TheVoiceCardCarriesAReadableCodeSquare) {
+    const std::string code = VoiceCode::encode(score);
+    const int modules = VoiceCodeSquare::moduleCount(code);
+    EXPECT_EQ(modules, 25); // version 2 at level M holds the code's bytes
+    const auto square = VoiceCodeSquare::render(code, ShareCardLayout::codeSide(modules) * 3);
+    ASSERT_TRUE(square);
+    EXPECT_EQ(square->width(), 25 * 2 * 3);
+    // Hard module edges: only black and white, finder pattern in the corner.
+    EXPECT_EQ(QColor(square->pixel(0, 0)), QColor(Qt::black));
+    EXPECT_EQ(QColor(square->pixel(6 * 6 + 3, 6 * 6 + 3)), QColor(Qt::black));
+    EXPECT_EQ(QColor(square->pixel(6 + 2, 6 + 2)), QColor(Qt::white));
+    for (int i = 0; i < square->width(); i += 7) {
+        const QRgb p = square->pixel(i, i);
+        EXPECT_TRUE(p == qRgb(0, 0, 0) || p == qRgb(255, 255, 255));
+    }
+    EXPECT_EQ(VoiceCodeSquare::render(code, 0)->width(), 25);
+    EXPECT_EQ(VoiceCodeSquare::render(code, 25 * 4 + 24)->width(), 100);
+}
+
+TEST_F(ShareCardRender, ThePageGroundFollowsTheAppearance) {
+    StreakShareCardView card(ShareCardContent::milestone({Milestone::Kind::words, 10000}), ShareCardGround::page);
+    ViewEnvironment env;
+    env.locale = "en_US";
+    card.setEnvironment(env);
+    EXPECT_EQ(card.accessibleName(), "10,000 words dictated");
+    QImage light(360, 360, QImage::Format_RGB32), dark(360, 360, QImage::Format_RGB32);
+    card.render(&light);
+    env.colorScheme = ColorScheme::dark;
+    card.setEnvironment(env);
+    card.render(&dark);
+    EXPECT_GT(qRed(light.pixel(4, 4)), 200);
+    EXPECT_LT(qRed(dark.pixel(4, 4)), 80);
+}
+
+} // namespace
+} // namespace quillotte
