@@ -28,15 +28,19 @@ void MenuBarCommands::call(const std::function<void()>& hook, const char* what) 
 void MenuBarCommands::perform(MenuBarAction action) {
     AppEnvironment& environment = *environment_;
     auto openSettingsPage = [this](const std::string& page) {
-        if (hooks_.openSystemSettings) hooks_.openSystemSettings(page);
-        else log_.notice("no settings page to open for %{public}s", page.c_str());
+        if (hooks_.openSystemSettings)
+            hooks_.openSystemSettings(page);
+        else
+            log_.notice("no settings page to open for %{public}s", page.c_str());
     };
     switch (action) {
     case MenuBarAction::checkPermissions:
     case MenuBarAction::showTriggerProblem: {
         const bool activates = action == MenuBarAction::checkPermissions;
-        if (hooks_.openSetupWindow) hooks_.openSetupWindow(activates);
-        else call(environment.setupWindowOpener, "the set-up window");
+        if (hooks_.openSetupWindow)
+            hooks_.openSetupWindow(activates);
+        else
+            call(environment.setupWindowOpener, "the set-up window");
         return;
     }
     case MenuBarAction::turnOnInputMonitoring:
@@ -53,17 +57,28 @@ void MenuBarCommands::perform(MenuBarAction action) {
         environment.relaunchApp();
         return;
     case MenuBarAction::pasteLastTranscript:
-        if (const auto& coordinator = environment.coordinator(); coordinator && !coordinator->lastInsertedText().empty())
+        if (const auto& coordinator = environment.coordinator();
+            coordinator && !coordinator->lastInsertedText().empty())
             coordinator->pasteLastDictation();
         return;
     case MenuBarAction::togglePause:
         if (const auto& coordinator = environment.coordinator()) coordinator->setPaused(!coordinator->isPaused());
         return;
-    case MenuBarAction::showMainWindow: call(hooks_.showMainWindow, "the main window"); return;
-    case MenuBarAction::showHistory: call(hooks_.showHistory, "the history"); return;
-    case MenuBarAction::showSettings: call(hooks_.showSettings, "the settings window"); return;
-    case MenuBarAction::showAbout: call(hooks_.showAbout, "the about window"); return;
-    case MenuBarAction::quit: call(hooks_.quit, "quitting"); return;
+    case MenuBarAction::showMainWindow:
+        call(hooks_.showMainWindow, "the main window");
+        return;
+    case MenuBarAction::showHistory:
+        call(hooks_.showHistory, "the history");
+        return;
+    case MenuBarAction::showSettings:
+        call(hooks_.showSettings, "the settings window");
+        return;
+    case MenuBarAction::showAbout:
+        call(hooks_.showAbout, "the about window");
+        return;
+    case MenuBarAction::quit:
+        call(hooks_.quit, "quitting");
+        return;
     }
 }
 

@@ -35,8 +35,7 @@ class StreakStatusModel : public std::enable_shared_from_this<StreakStatusModel>
 public:
     // The stats of the newest `limit` dictations, oldest first (so the last
     // row is the newest dictation), or why they could not be read.
-    using StatsQuery =
-        std::function<Task<tl::expected<std::vector<SessionSummary>, std::string>>(std::int64_t limit)>;
+    using StatsQuery = std::function<Task<tl::expected<std::vector<SessionSummary>, std::string>>(std::int64_t limit)>;
 
     static constexpr std::int64_t rowLimit = 5000;
 

@@ -61,9 +61,9 @@ TEST(MenuBarMenu, ShowsTheStreakLineOnlyWhenThereIsOneAndFollowsPasteAndPause) {
     in.triggerName = "Right Alt";
     const auto plain = MenuBarMenu::items(in);
     EXPECT_EQ(titles(plain),
-              (std::vector<std::string>{"Hold Right Alt to dictate", "Check permissions…", "---", "Paste last transcript",
-                                        "Pause dictation", "---", "Show Quillotte Window", "History…", "Settings…",
-                                        "About Quillotte", "Quit Quillotte"}));
+              (std::vector<std::string>{"Hold Right Alt to dictate", "Check permissions…", "---",
+                                        "Paste last transcript", "Pause dictation", "---", "Show Quillotte Window",
+                                        "History…", "Settings…", "About Quillotte", "Quit Quillotte"}));
     EXPECT_FALSE(plain[3].isEnabled);
     EXPECT_EQ(plain[6].shortcut, "Ctrl+0");
     EXPECT_EQ(plain[10].shortcut, "Ctrl+Q");
