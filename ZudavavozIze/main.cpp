@@ -21,6 +21,7 @@
 #include "ZudavavozIze/App/Tray/TrayIcon.h"
 #include "ZudavavozIze/App/Tray/TrayMenu.h"
 #include "ZudavavozIze/App/Tray/TrayPresentation.h"
+#include "ZudavavozIze/Presentation/MenuBarCommands.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -152,8 +153,23 @@ struct Application {
     TrayIcon tray;
     std::shared_ptr<TrayPresentation> presentation;
     std::unique_ptr<TrayMenu> menu;
+    std::unique_ptr<MenuBarCommands> commands;
     std::unique_ptr<DictationAppDelegate> delegate;
 };
+
+// What the tray menu's commands reach in this build.
+MenuBarCommands::Hooks menuBarHooks(const std::shared_ptr<AppEnvironment>& environment) {
+    MenuBarCommands::Hooks hooks;
+    std::weak_ptr<AppEnvironment> weak = environment;
+    hooks.openSetupWindow = [weak](bool activates) {
+        auto env = weak.lock();
+        if (!env || !env->setupWindowOpener) return;
+        env->setupWindowOpener();
+        if (activates && env->services().activate) env->services().activate();
+    };
+    hooks.quit = environment->services().terminate;
+    return hooks;
+}
 
 int runApplication(QApplication& app) {
     auto* application = new Application();
@@ -164,6 +180,11 @@ int runApplication(QApplication& app) {
     shell.applyPresentation = [application, terminate = services.terminate] {
         application->menu = std::make_unique<TrayMenu>(*application->delegate->formatting(),
                                                        application->services.main(), terminate);
+        application->commands = std::make_unique<MenuBarCommands>(application->delegate->environment(),
+                                                                  menuBarHooks(application->delegate->environment()));
+        application->menu->setRows(
+            [application] { return MenuBarMenu::items(application->commands->inputs(std::nullopt)); },
+            [application](MenuBarAction action) { application->commands->perform(action); });
         application->tray.setMenu(*application->menu);
         application->presentation = TrayPresentation::make(application->delegate->environment(), application->tray);
         application->presentation->apply();

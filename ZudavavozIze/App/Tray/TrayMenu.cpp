@@ -3,18 +3,82 @@
 #include "ZudavavozIze/App/Tray/TrayMenuImpl.h"
 
 #include <QActionGroup>
+#include <QKeySequence>
 
 namespace quillotte {
 
 TrayMenu::TrayMenu(AppFormattingCenter& center, MainExecutor& main, std::function<void()> quit)
     : d(std::make_shared<Impl>(center, main)) {
-    d->kinds = d->menu.addMenu(QString());
-    d->menu.addSeparator();
-    QAction* quitAction = d->menu.addAction(QStringLiteral("Quit Quillotte"));
-    QObject::connect(quitAction, &QAction::triggered, [quit] {
-        if (quit) quit();
+    d->kinds = new QMenu(&d->menu);
+    d->quit = std::move(quit);
+    Impl* impl = d.get();
+    QObject::connect(&d->menu, &QMenu::aboutToShow, [this, impl] {
+        if (impl->rowSource) rebuildRows();
     });
+    rebuildRows();
     rebuild();
+}
+
+void TrayMenu::setRows(std::function<std::vector<MenuBarItem>()> rows, std::function<void(MenuBarAction)> perform) {
+    d->rowSource = std::move(rows);
+    d->perform = std::move(perform);
+    rebuildRows();
+}
+
+void TrayMenu::aboutToShow() { Q_EMIT d->menu.aboutToShow(); }
+
+void TrayMenu::rebuildRows() {
+    // The kind submenu belongs to itself, so clearing only takes it out.
+    d->menu.clear();
+    std::vector<MenuBarItem> rows;
+    if (d->rowSource) rows = d->rowSource();
+    if (rows.empty()) {
+        MenuBarItem quitRow;
+        quitRow.title = "Quit Quillotte";
+        quitRow.action = MenuBarAction::quit;
+        rows.push_back(quitRow);
+    }
+    Impl* impl = d.get();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const MenuBarItem& row = rows[i];
+        if (i + 1 == rows.size()) {
+            d->menu.addAction(d->kinds->menuAction());
+            d->menu.addSeparator();
+        }
+        if (row.isSeparator) {
+            d->menu.addSeparator();
+            continue;
+        }
+        QAction* action = d->menu.addAction(QString::fromStdString(row.title));
+        action->setEnabled(row.isEnabled && row.action.has_value());
+        if (!row.shortcut.empty()) action->setShortcut(QKeySequence(QString::fromStdString(row.shortcut)));
+        if (!row.action) continue;
+        const MenuBarAction chosen = *row.action;
+        QObject::connect(action, &QAction::triggered, [impl, chosen] {
+            if (impl->perform) impl->perform(chosen);
+            else if (chosen == MenuBarAction::quit && impl->quit) impl->quit();
+        });
+    }
+}
+
+std::vector<std::string> TrayMenu::shownItemsForTesting() const {
+    std::vector<std::string> items;
+    for (QAction* action : d->menu.actions()) {
+        if (action->isSeparator()) items.push_back("---");
+        else if (action->menu()) items.push_back("> " + action->text().toStdString());
+        else items.push_back((action->isEnabled() ? "" : "(off) ") + action->text().toStdString());
+    }
+    return items;
+}
+
+bool TrayMenu::chooseForTesting(const std::string& title) {
+    for (QAction* action : d->menu.actions()) {
+        if (action->isSeparator() || action->menu() || action->text().toStdString() != title) continue;
+        if (!action->isEnabled()) return false;
+        action->trigger();
+        return true;
+    }
+    return false;
 }
 
 TrayMenu::~TrayMenu() = default;

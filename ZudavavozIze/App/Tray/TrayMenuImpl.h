@@ -5,6 +5,7 @@
 
 #include <QMenu>
 
+#include <functional>
 #include <vector>
 
 namespace quillotte {
@@ -18,6 +19,9 @@ struct TrayMenu::Impl {
     QMenu* kinds = nullptr;
     std::vector<ToneOverridePicker::Row> rows;
     TrayMenu* owner = nullptr;
+    std::function<void()> quit;
+    std::function<std::vector<MenuBarItem>()> rowSource;
+    std::function<void(MenuBarAction)> perform;
 };
 
 } // namespace quillotte

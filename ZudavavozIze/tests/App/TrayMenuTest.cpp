@@ -43,5 +43,42 @@ TEST(TrayMenu, ShowsTheNextDictationKindAndFollowsAChoice) {
     EXPECT_EQ(quits, 0);
 }
 
+TEST(TrayMenu, ShowsTheRowsAsTheyAreAtEachOpeningWithTheKindsAboveQuit) {
+    ensureApplication();
+    ManualScheduler scheduler;
+    AppFormattingCenter center(std::make_shared<ToneOverrideSlot>());
+    int quits = 0;
+    TrayMenu menu(center, scheduler.main(), [&] { ++quits; });
+    EXPECT_EQ(menu.shownItemsForTesting(),
+              (std::vector<std::string>{"> Kind for the next dictation", "---", "Quit Quillotte"}));
+    EXPECT_TRUE(menu.chooseForTesting("Quit Quillotte"));
+    EXPECT_EQ(quits, 1);
+
+    MenuBarMenu::Inputs in;
+    in.triggerName = "Right Alt";
+    std::vector<MenuBarAction> chosen;
+    menu.setRows([&] { return MenuBarMenu::items(in); }, [&](MenuBarAction a) { chosen.push_back(a); });
+    EXPECT_EQ(menu.shownItemsForTesting(),
+              (std::vector<std::string>{"(off) Hold Right Alt to dictate", "Check permissions…", "---",
+                                        "(off) Paste last transcript", "Pause dictation", "---",
+                                        "Show Quillotte Window", "History…", "Settings…", "About Quillotte",
+                                        "> Kind for the next dictation", "---", "Quit Quillotte"}));
+    EXPECT_FALSE(menu.chooseForTesting("Paste last transcript"));
+
+    // The menu is built again when it opens, from the state at that moment.
+    in.hotkeyProblem = HotkeyMonitorAvailability::needsRestartToTypeIntoOtherApps();
+    in.hasLastTranscript = true;
+    menu.aboutToShow();
+    const auto shown = menu.shownItemsForTesting();
+    EXPECT_EQ(shown[0], "(off) Restart Quillotte to finish setting up");
+    EXPECT_EQ(shown[1], "Restart Quillotte");
+    EXPECT_EQ(shown[3], "Paste last transcript");
+    EXPECT_TRUE(menu.chooseForTesting("Restart Quillotte"));
+    EXPECT_TRUE(menu.chooseForTesting("Quit Quillotte"));
+    EXPECT_EQ(chosen, (std::vector<MenuBarAction>{MenuBarAction::restartToFinishSetup, MenuBarAction::quit}));
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(menu.shownKindTitleForTesting(), "Kind for the next dictation");
+}
+
 } // namespace
 } // namespace quillotte

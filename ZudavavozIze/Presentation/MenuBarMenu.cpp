@@ -1,0 +1,63 @@
+#include "ZudavavozIze/Presentation/MenuBarMenu.h"
+
+#include "ZudavavozIze/App/AppEnvironment.h"
+
+namespace quillotte::MenuBarMenu {
+
+namespace {
+
+MenuBarItem line(std::string title) {
+    MenuBarItem item;
+    item.title = std::move(title);
+    item.isEnabled = false;
+    return item;
+}
+
+MenuBarItem separator() {
+    MenuBarItem item;
+    item.isSeparator = true;
+    return item;
+}
+
+MenuBarItem command(std::string title, MenuBarAction action, std::string shortcut = {}, bool enabled = true) {
+    MenuBarItem item;
+    item.title = std::move(title);
+    item.action = action;
+    item.shortcut = std::move(shortcut);
+    item.isEnabled = enabled;
+    return item;
+}
+
+} // namespace
+
+MenuBarItem triggerItem(const std::optional<HotkeyMonitorAvailability>& problem) {
+    using A = HotkeyMonitorAvailability;
+    if (!problem || problem->is<A::Available>()) return command("Check permissions…", MenuBarAction::checkPermissions);
+    if (problem->is<A::MissingInputMonitoringPermission>())
+        return command("Turn on Input Monitoring…", MenuBarAction::turnOnInputMonitoring);
+    if (problem->is<A::MissingAccessibilityPermission>())
+        return command("Turn on Accessibility…", MenuBarAction::turnOnAccessibility);
+    if (problem->is<A::NeedsRestartToTypeIntoOtherApps>())
+        return command("Restart Quillotte", MenuBarAction::restartToFinishSetup);
+    return command("The trigger is not running…", MenuBarAction::showTriggerProblem);
+}
+
+std::vector<MenuBarItem> items(const Inputs& inputs) {
+    std::vector<MenuBarItem> rows;
+    rows.push_back(line(AppEnvironment::triggerHintText(
+        inputs.triggerName, inputs.hotkeyProblem.value_or(HotkeyMonitorAvailability::available()))));
+    if (inputs.streakLine) rows.push_back(line(*inputs.streakLine));
+    rows.push_back(triggerItem(inputs.hotkeyProblem));
+    rows.push_back(separator());
+    rows.push_back(command("Paste last transcript", MenuBarAction::pasteLastTranscript, {}, inputs.hasLastTranscript));
+    rows.push_back(command(inputs.isPaused ? "Resume dictation" : "Pause dictation", MenuBarAction::togglePause));
+    rows.push_back(separator());
+    rows.push_back(command("Show Quillotte Window", MenuBarAction::showMainWindow, "Ctrl+0"));
+    rows.push_back(command("History…", MenuBarAction::showHistory, "Ctrl+Y"));
+    rows.push_back(command("Settings…", MenuBarAction::showSettings, "Ctrl+,"));
+    rows.push_back(command("About Quillotte", MenuBarAction::showAbout));
+    rows.push_back(command("Quit Quillotte", MenuBarAction::quit, "Ctrl+Q"));
+    return rows;
+}
+
+} // namespace quillotte::MenuBarMenu

@@ -1,0 +1,77 @@
+#include "ZudavavozIze/Presentation/StreakStatusModel.h"
+
+#include "DictationCore/Calendar/Calendar.h"
+#include "DictationCore/Calendar/TimeZone.h"
+#include "DictationCore/Concurrency/Spawn.h"
+#include "DictationCore/Insights/Facts/InsightsMoments.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+
+#include <chrono>
+#include <span>
+
+namespace quillotte {
+
+namespace {
+
+Date dateOf(WallClock::TimePoint now) {
+    return Date::fromUnixSeconds(std::chrono::duration<double>(now.time_since_epoch()).count());
+}
+
+} // namespace
+
+std::optional<std::string> streakMenuLine(const StreakSummary& streak, const std::optional<InsightsMoment>& moment,
+                                          bool isEvening) {
+    if (streak.current < 1) return std::nullopt;
+    const std::string days = std::to_string(streak.current);
+    if (isEvening) return "Your " + days + "-day streak needs one dictation before midnight.";
+    if (moment && moment->kind == InsightsMoment::Kind::goalMet) return days + "-day streak: today's goal is met.";
+    if (streak.goal.isMet(streak.todayTotals)) return days + "-day streak: today is done.";
+    return days + "-day streak.";
+}
+
+std::shared_ptr<StreakStatusModel> StreakStatusModel::make(const AppSettings& settings, Executor& main,
+                                                           const WallClock& clock, StatsQuery query) {
+    std::shared_ptr<StreakStatusModel> model(new StreakStatusModel(settings, main, clock, std::move(query)));
+    model->startRefresh(false);
+    return model;
+}
+
+void StreakStatusModel::historyDidChange() { startRefresh(true); }
+
+void StreakStatusModel::startRefresh(bool afterChange) {
+    spawnDetached(main_, [](std::shared_ptr<StreakStatusModel> self, bool change) -> Task<void> {
+        co_await self->refresh(change);
+    }(shared_from_this(), afterChange));
+}
+
+Task<void> StreakStatusModel::refresh(bool afterChange) {
+    const DailyGoal goal = settings_.dailyGoal.get();
+    if (!query_) co_return;
+    auto self = shared_from_this();
+    tl::expected<std::vector<SessionSummary>, std::string> rows = co_await query_(rowLimit);
+    if (!rows) {
+        // Facts from no rows would make a running streak vanish from the menu
+        // until the next dictation; the last good facts stay.
+        log_.error("could not read the history for the streak: %{public}s", rows.error());
+        co_return;
+    }
+    const TimeZone zone = TimeZone::current();
+    const Calendar calendar = Calendar::gregorian(zone);
+    if (afterChange && !rows->empty()) {
+        const std::span<const SessionSummary> all(*rows);
+        moment.set(InsightsMoments::moment(all.back(), all.first(all.size() - 1), goal, calendar));
+    }
+    const DayKey today = DayKey::make(dateOf(clock_.now()), zone, calendar);
+    facts.set(InsightsFacts::make(*rows, {}, goal, today, calendar));
+}
+
+std::optional<std::string> StreakStatusModel::menuLine() const {
+    if (!settings_.streakRemindersEnabled.get()) return std::nullopt;
+    const auto& current = facts.get();
+    if (!current) return std::nullopt;
+    const TimeZone zone = TimeZone::current();
+    const bool evening = current->streak.isAtRisk(dateOf(clock_.now()), zone, Calendar::gregorian(zone), 18);
+    return streakMenuLine(current->streak, moment.get(), evening);
+}
+
+} // namespace quillotte

@@ -1,0 +1,125 @@
+#include "ZudavavozIze/Presentation/StreakStatusModel.h"
+
+#include "DictationCore/Calendar/Calendar.h"
+#include "DictationCore/Calendar/TimeZone.h"
+#include "DictationCore/Concurrency/ManualScheduler.h"
+#include "DictationCore/Settings/InMemorySettingsStorage.h"
+#include "DictationCore/Settings/SettingsStore.h"
+#include "Platform/Log/ScopedLogCapture.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace quillotte {
+namespace {
+
+using Answer = tl::expected<std::vector<SessionSummary>, std::string>;
+
+struct History {
+    Answer answer = std::vector<SessionSummary>{};
+    std::vector<std::int64_t> limits;
+};
+
+Task<Answer> answerFrom(std::shared_ptr<History> history, std::int64_t limit) {
+    history->limits.push_back(limit);
+    co_return history->answer;
+}
+
+SessionSummary dictationOn(const DayKey& day, std::int64_t words = 40) {
+    SessionSummary s;
+    s.dayKey = day;
+    s.hourOfDay = 10;
+    s.bundleIdentifier = "org.example.editor";
+    s.insertedWordCount = words;
+    s.wordsPerMinute = 120.0;
+    return s;
+}
+
+struct StreakHarness {
+    platform::ScopedLogCapture logs;
+    ManualScheduler scheduler;
+    std::shared_ptr<InMemorySettingsStorage> storage = std::make_shared<InMemorySettingsStorage>();
+    AppSettings settings{SettingsStore(storage)};
+    std::shared_ptr<History> history = std::make_shared<History>();
+
+    DayKey daysFromToday(std::int64_t days) {
+        const TimeZone zone = TimeZone::current();
+        const Calendar calendar = Calendar::gregorian(zone);
+        const Date now = Date::fromUnixSeconds(
+            std::chrono::duration<double>(scheduler.wallClock().now().time_since_epoch()).count());
+        return DayKey::make(*calendar.addingDays(days, now), zone, calendar);
+    }
+    std::shared_ptr<StreakStatusModel> make() {
+        auto h = history;
+        auto model = StreakStatusModel::make(settings, scheduler.main(), scheduler.wallClock(),
+                                             [h](std::int64_t limit) { return answerFrom(h, limit); });
+        scheduler.runUntilIdle();
+        return model;
+    }
+};
+
+TEST(StreakStatusModel, ShowsTheRunningStreakOnlyWithRemindersOn) {
+    StreakHarness h;
+    h.history->answer = std::vector<SessionSummary>{dictationOn(h.daysFromToday(-2)), dictationOn(h.daysFromToday(-1)),
+                                                    dictationOn(h.daysFromToday(0))};
+    auto model = h.make();
+    ASSERT_TRUE(model->facts.get());
+    EXPECT_EQ(model->facts.get()->streak.current, 3);
+    EXPECT_EQ(h.history->limits, (std::vector<std::int64_t>{5000}));
+    // The first load never brings a moment.
+    EXPECT_FALSE(model->moment.get());
+    EXPECT_EQ(model->menuLine(), std::nullopt);
+
+    h.settings.streakRemindersEnabled = true;
+    EXPECT_EQ(model->menuLine(), "3-day streak: today is done.");
+}
+
+TEST(StreakStatusModel, AFailedQueryKeepsTheLastGoodFactsAndMoment) {
+    StreakHarness h;
+    h.settings.streakRemindersEnabled = true;
+    h.history->answer = std::vector<SessionSummary>{dictationOn(h.daysFromToday(-1)), dictationOn(h.daysFromToday(0))};
+    auto model = h.make();
+    model->historyDidChange();
+    h.scheduler.runUntilIdle();
+    const auto facts = model->facts.get();
+    const auto moment = model->moment.get();
+    ASSERT_TRUE(facts);
+    ASSERT_TRUE(moment);
+    EXPECT_EQ(moment->kind, InsightsMoment::Kind::goalMet);
+
+    h.history->answer = tl::unexpected(std::string("disk I/O error"));
+    model->historyDidChange();
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(model->facts.get(), facts);
+    EXPECT_EQ(model->moment.get(), moment);
+    EXPECT_EQ(model->menuLine(), "2-day streak: today's goal is met.");
+}
+
+TEST(StreakStatusModel, HasNoFactsWithoutAHistoryStoreOrWithAnEmptyOne) {
+    StreakHarness h;
+    h.settings.streakRemindersEnabled = true;
+    auto storeless = StreakStatusModel::make(h.settings, h.scheduler.main(), h.scheduler.wallClock(), nullptr);
+    h.scheduler.runUntilIdle();
+    EXPECT_FALSE(storeless->facts.get());
+    EXPECT_EQ(storeless->menuLine(), std::nullopt);
+
+    auto empty = h.make();
+    ASSERT_TRUE(empty->facts.get());
+    EXPECT_EQ(empty->facts.get()->streak.current, 0);
+    EXPECT_EQ(empty->menuLine(), std::nullopt);
+}
+
+TEST(StreakMenuLine, SaysWhatTodayStillNeeds) {
+    StreakSummary streak = StreakSummary::empty(DayKey{});
+    EXPECT_EQ(streakMenuLine(streak, std::nullopt, true), std::nullopt);
+    streak.current = 4;
+    EXPECT_EQ(streakMenuLine(streak, std::nullopt, true), "Your 4-day streak needs one dictation before midnight.");
+    EXPECT_EQ(streakMenuLine(streak, std::nullopt, false), "4-day streak.");
+    EXPECT_EQ(streakMenuLine(streak, InsightsMoment{InsightsMoment::Kind::goalMet, 1}, false),
+              "4-day streak: today's goal is met.");
+}
+
+} // namespace
+} // namespace quillotte
