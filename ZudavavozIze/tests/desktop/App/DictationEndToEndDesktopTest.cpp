@@ -126,12 +126,20 @@ std::vector<WindowBox> viewableWindowsOf(Display* display, pid_t pid) {
     return found;
 }
 
-// The pill's window: ours, at least as tall as the capsule (the underline's
-// window is a few pixels high) and wider than the resting mark.
-std::optional<WindowBox> capsuleWindowOf(Display* display, pid_t pid) {
+// The pill's panel: ours, at least as tall as the capsule (the underline's
+// window is a few pixels high). Between dictations it holds the resting mark.
+std::optional<WindowBox> pillWindowOf(Display* display, pid_t pid) {
     for (const WindowBox& box : viewableWindowsOf(display, pid))
         if (box.height >= 44 && box.width >= 120) return box;
     return std::nullopt;
+}
+
+std::string describeWindowsOf(Display* display, pid_t pid) {
+    std::string text;
+    for (const WindowBox& box : viewableWindowsOf(display, pid))
+        text += " " + std::to_string(box.width) + "x" + std::to_string(box.height) + "+" + std::to_string(box.x) +
+                "+" + std::to_string(box.y);
+    return text.empty() ? " none" : text;
 }
 
 Window inputFocus(Display* display) {
@@ -141,9 +149,11 @@ Window inputFocus(Display* display) {
     return focus;
 }
 
-// The real pill on the desktop: its window shows while the trigger is held
-// and the text is on its way, the field keeps the keyboard focus all along
-// and gets the text, and once the dictation is over the capsule goes away.
+// The real pill on the desktop: the capsule shows in its panel at the bottom
+// centre while the trigger is held and the text is on its way, the field
+// keeps the keyboard focus all along and gets the text, and once the
+// dictation is over the capsule goes (the panel stays with the resting mark,
+// whose shape alone is drawn, so the log says which of the two shows).
 TEST_P(DictationEndToEnd, ThePillWindowShowsWhileDictatingAndGoesAwayAfter) {
     const auto recording = goForward();
     ASSERT_TRUE(recording);
@@ -162,9 +172,7 @@ TEST_P(DictationEndToEnd, ThePillWindowShowsWhileDictatingAndGoesAwayAfter) {
     ASSERT_TRUE(app);
     ASSERT_TRUE(app->waitForLog("tap running, trigger"));
     ASSERT_TRUE(app->waitForLog("pill notice: Ready. Hold "));
-    // The ready notice retires by itself; no capsule before the trigger.
-    ASSERT_TRUE(testing::eventually([&] { return !capsuleWindowOf(display, app->pid()); },
-                                    std::chrono::seconds(15)));
+    EXPECT_EQ(app->log().find("pill shown"), std::string::npos) << "the capsule showed before the trigger";
     const Window focusBefore = inputFocus(display);
 
     const testing::DesktopMicrophone microphone;
@@ -172,8 +180,8 @@ TEST_P(DictationEndToEnd, ThePillWindowShowsWhileDictatingAndGoesAwayAfter) {
     microphone.queue(*recording);
     ASSERT_TRUE(app->waitForLog("pill shown, panel on screen true"));
     std::optional<WindowBox> capsule;
-    EXPECT_TRUE(testing::eventually([&] { return (capsule = capsuleWindowOf(display, app->pid())).has_value(); }))
-        << "no pill window of the application while dictating";
+    EXPECT_TRUE(testing::eventually([&] { return (capsule = pillWindowOf(display, app->pid())).has_value(); }))
+        << "no pill window of the application while dictating; windows:" << describeWindowsOf(display, app->pid());
     if (capsule) {
         // Bottom centre of the screen.
         const Screen* screen = DefaultScreenOfDisplay(display);
@@ -189,10 +197,10 @@ TEST_P(DictationEndToEnd, ThePillWindowShowsWhileDictatingAndGoesAwayAfter) {
         state = field->state();
         return state && state->text == "Go forward ten meters.";
     }, std::chrono::seconds(30))) << "the field holds \"" << (state ? state->text : "<nothing>") << "\"";
-    EXPECT_TRUE(app->waitForLog("pill dismissed"));
-    EXPECT_TRUE(testing::eventually([&] { return !capsuleWindowOf(display, app->pid()); },
-                                    std::chrono::seconds(15)))
-        << "the pill stayed on screen after the dictation";
+    ASSERT_TRUE(app->waitForLog("pill dismissed"));
+    const std::string log = app->log();
+    EXPECT_LT(log.find("pill shown"), log.find("pill state done"));
+    EXPECT_LT(log.find("pill state done"), log.find("pill dismissed"));
     EXPECT_EQ(inputFocus(display), focusBefore);
     EXPECT_EQ(app->terminate(), 0);
 }
