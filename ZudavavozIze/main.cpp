@@ -121,6 +121,8 @@ int dictateFile(QApplication& app, const DictateFileRequest& request) {
         for (const InsertionStrategy strategy : allCases<InsertionStrategy>())
             printers.push_back(std::make_shared<StandardOutputInserter>(strategy));
         services.inserters = std::move(printers);
+        // Nothing is typed into another window, so nothing is drawn either.
+        services.panels.reset();
     }
     // The user's settings, read but never written.
     auto storage = std::make_shared<OverlaySettingsStorage>(

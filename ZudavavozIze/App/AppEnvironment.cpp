@@ -5,6 +5,7 @@
 #include "DictationSpeech/Apple/AppleTranscriberEngine.h"
 #include "ZudavavozIze/App/GrantCache.h"
 #include "ZudavavozIze/App/LoggingPill.h"
+#include "ZudavavozIze/App/PanelPill.h"
 #include "ZudavavozIze/Insertion/AccessibilityGate.h"
 #include "ZudavavozIze/Session/AccessibilityCaretContextReader.h"
 #include "ZudavavozIze/Session/AudioCaptureAdapter.h"
@@ -77,6 +78,8 @@ void AppEnvironment::build() {
         s.outputVolume, *s.main, *s.continuousClock, milliseconds(150), milliseconds(500),
         [uptime] { return double(uptime->now().nanoseconds) / 1e9; }});
 
+    buildCaretUnderline();
+
     permissions_ = std::make_unique<PermissionProbe>(s.keyboard, s.textFields, s.keys);
 
     if (options_.opensStore) {
@@ -96,8 +99,7 @@ void AppEnvironment::build() {
 
     inserters_ = s.inserters ? *s.inserters : makeInserters(settings_, s);
 
-    pill_ = std::make_shared<LoggingPill>();
-    if (pill_->appearance() != settings_.pillAppearance.get()) pill_->setAppearance(settings_.pillAppearance.get());
+    buildPill();
 
     AppSettings* settings = &settings_;
     sounds_ = std::make_shared<SoundCuePlayer>(
@@ -196,8 +198,52 @@ void AppEnvironment::installCallbacks() {
         });
     coordinator_->previousDictationField = previousDictationField_.get();
     // No personalization coordinator yet: nothing watches the field after a
-    // standalone command or takes back a correction, and no underline is
-    // drawn under the words that landed.
+    // standalone command or takes back a correction.
+    coordinator_->onWordsLanded = [weak](const std::string& text, InsertionStrategy strategy,
+                                         const std::optional<std::string>& bundleIdentifier) {
+        if (auto self = weak.lock()) self->caretUnderline_->flash(text, strategy, bundleIdentifier);
+    };
+}
+
+void AppEnvironment::buildCaretUnderline() {
+    AppServices& s = services_;
+    std::shared_ptr<UnderlinePanelController> panel;
+    std::function<std::vector<UnderlineRect>()> screenFrames;
+    if (s.panels) {
+        panel = UnderlinePanelController::make(
+            UnderlinePanelController::Dependencies{*s.main, *s.continuousClock, s.panels->makeUnderlineWindow,
+                                                   s.panels->primaryMaxY});
+        screenFrames = s.panels->screenFrames;
+    }
+    // Without a panel there are no screens either, so nothing is looked up.
+    auto reader = std::make_shared<AccessibilityCaretContextReader>(AccessibilityCaretContextReader::Dependencies{
+        s.workspace, s.accessibility, s.keyboard, *s.continuousClock, *s.blocking});
+    CaretUnderlineCoordinator::BoundsReader bounds = [reader](std::int64_t length, std::int32_t pid, double primaryMaxY,
+                                                              const std::vector<UnderlineRect>& frames,
+                                                              Duration budget) -> std::optional<UnderlineRect> {
+        std::vector<AccessibilityCaretContextReader::Rect> screens;
+        screens.reserve(frames.size());
+        for (const UnderlineRect& f : frames) screens.push_back({f.x, f.y, f.width, f.height});
+        const auto rect = reader->readContext(length, pid, screens, primaryMaxY, budget);
+        if (!rect) return std::nullopt;
+        return UnderlineRect{rect->x, rect->y, rect->width, rect->height};
+    };
+    caretUnderline_ = CaretUnderlineCoordinator::make(CaretUnderlineCoordinator::Dependencies{
+        *s.main, *s.blocking, panel, s.workspace, std::move(bounds), std::move(screenFrames)});
+}
+
+void AppEnvironment::buildPill() {
+    AppServices& s = services_;
+    if (!s.panels) {
+        pill_ = std::make_shared<LoggingPill>();
+    } else {
+        pillModel_ = std::make_shared<PillModel>();
+        pillController_ = PillPanelController::make(PillPanelController::Dependencies{
+            *s.main, *s.continuousClock, pillModel_, s.panels->makePillPanel, s.panels->pillScreens,
+            s.panels->pillAnnouncer});
+        pill_ = std::make_shared<PanelPill>(pillModel_, pillController_);
+    }
+    if (pill_->appearance() != settings_.pillAppearance.get()) pill_->setAppearance(settings_.pillAppearance.get());
 }
 
 } // namespace quillotte

@@ -17,11 +17,13 @@
 #include "ZudavavozIze/App/WhisperModelState.h"
 #include "ZudavavozIze/Audio/AudioDucker.h"
 #include "ZudavavozIze/Formatting/FormattingCleanupWiring.h"
+#include "ZudavavozIze/Pill/PillPanelController.h"
 #include "ZudavavozIze/Previous/SystemPreviousDictationField.h"
 #include "ZudavavozIze/Selection/SystemSelectionReader.h"
 #include "ZudavavozIze/Session/DictationSessionCoordinator.h"
 #include "ZudavavozIze/Session/EventTapHotkeyMonitor.h"
 #include "ZudavavozIze/Sounds/SoundCuePlayer.h"
+#include "ZudavavozIze/Underline/CaretUnderlineCoordinator.h"
 
 #include <functional>
 #include <memory>
@@ -147,6 +149,11 @@ public:
     const std::shared_ptr<EventTapHotkeyMonitor>& hotkeyMonitor() const { return hotkeyMonitor_; }
     const std::vector<std::shared_ptr<TextInserter>>& inserters() const { return inserters_; }
     const std::shared_ptr<AppPill>& pill() const { return pill_; }
+    // The pill's model and panel controller; none when nothing is drawn
+    // (no display), where the pill only logs.
+    const std::shared_ptr<PillModel>& pillModel() const { return pillModel_; }
+    const std::shared_ptr<PillPanelController>& pillController() const { return pillController_; }
+    const std::shared_ptr<CaretUnderlineCoordinator>& caretUnderline() const { return caretUnderline_; }
     const std::shared_ptr<AudioDucker>& audioDucker() const { return audioDucker_; }
     const std::shared_ptr<SoundCuePlayer>& sounds() const { return sounds_; }
     const std::shared_ptr<AudioCaptureEngine>& captureEngine() const { return captureEngine_; }
@@ -179,6 +186,8 @@ private:
     AppEnvironment(AppSettings& settings, AppServices services, Options options);
     void build();
     void installCallbacks();
+    void buildCaretUnderline();
+    void buildPill();
     void observeWake();
     void observeSession();
     void observeLoginSetting();
@@ -205,6 +214,9 @@ private:
     std::unique_ptr<PermissionProbe> permissions_;
     std::shared_ptr<EventTapHotkeyMonitor> hotkeyMonitor_;
     std::vector<std::shared_ptr<TextInserter>> inserters_;
+    std::shared_ptr<CaretUnderlineCoordinator> caretUnderline_;
+    std::shared_ptr<PillModel> pillModel_;
+    std::shared_ptr<PillPanelController> pillController_;
     std::shared_ptr<AppPill> pill_;
     std::shared_ptr<SoundCuePlayer> sounds_;
     std::shared_ptr<AudioCaptureEngine> captureEngine_;

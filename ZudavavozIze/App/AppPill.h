@@ -26,8 +26,8 @@ struct PillSessionView {
 // The dictation pill as the composition root holds it: what the session
 // drives (PillPresenting), plus the session state it follows, its look, the
 // resting indicator and its two buttons. The application's one pill is made
-// in one place (AppEnvironment's construction), so a richer pill replaces
-// it there. Main executor only.
+// in one place (AppEnvironment's construction): PanelPill where windows can
+// be drawn, LoggingPill where none can. Main executor only.
 class AppPill : public PillPresenting {
 public:
     // A changed session value; each field is taken only when it differs.

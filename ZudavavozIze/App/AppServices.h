@@ -24,6 +24,8 @@
 #include "Platform/Workspace/Workspace.h"
 #include "ZudavavozIze/Audio/AudioOutputVolumeControlling.h"
 #include "ZudavavozIze/App/WhisperModelProviding.h"
+#include "ZudavavozIze/Pill/PillPanel.h"
+#include "ZudavavozIze/Underline/UnderlinePanelController.h"
 
 #include <filesystem>
 #include <functional>
@@ -32,6 +34,21 @@
 #include <vector>
 
 namespace quillotte {
+
+class PillPanelController;
+
+// The windows the pill and the underline are drawn in, on a desktop that
+// shows windows.
+struct AppPanels {
+    std::function<std::unique_ptr<PillPanel>(PillPanelController&)> makePillPanel;
+    std::shared_ptr<PillScreens> pillScreens;
+    std::shared_ptr<PillAnnouncer> pillAnnouncer;
+    std::function<std::unique_ptr<UnderlineWindow>()> makeUnderlineWindow;
+    // The screens' frames, origin at the bottom left of the primary screen.
+    std::function<std::vector<UnderlineRect>()> screenFrames;
+    // The primary screen's top edge in those coordinates.
+    std::function<double()> primaryMaxY;
+};
 
 // What the composition root is built on: the process's executors and clocks
 // and the desktop's facilities. main() fills it with the Linux backends (or,
@@ -81,6 +98,9 @@ struct AppServices {
     std::function<void()> activate;
     // A test or screenshot run of the process: no launch work, no restart.
     bool runsUnderTestHost = false;
+    // None: nothing is drawn (no display, or a run that prints its text);
+    // the pill then only writes what it would show to the log.
+    std::optional<AppPanels> panels;
     // Replaces the inserters (the --print road prints instead of typing).
     std::optional<std::vector<std::shared_ptr<TextInserter>>> inserters;
 };

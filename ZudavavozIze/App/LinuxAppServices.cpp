@@ -20,6 +20,7 @@
 #include "ZudavavozIze/App/Absent/AbsentKeyPoster.h"
 #include "ZudavavozIze/App/Absent/AbsentTextFieldAccess.h"
 #include "ZudavavozIze/App/Absent/SilentCueSoundOutput.h"
+#include "ZudavavozIze/App/QtAppPanels.h"
 
 #include <cstdlib>
 #include <system_error>
@@ -126,6 +127,8 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
             log_.notice("wake from sleep is not watched: %{public}s", wake.error());
         }
     }
+    s.panels = qtAppPanels();
+    if (!s.panels) log_.notice("no X display: the pill and the underline are not drawn");
     s.runsUnderTestHost = std::getenv("XCTestConfigurationFilePath") != nullptr;
 }
 

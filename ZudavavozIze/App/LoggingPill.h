@@ -7,9 +7,10 @@
 
 namespace quillotte {
 
-// The pill of an application without a visible one yet: everything it would
-// show goes to the log (category "Pill"): notices, what it announces and the
-// state it follows. It shows nothing, so it has no resting indicator.
+// The pill of a run that draws nothing (no display, or a dictated file whose
+// text is printed): everything it would show goes to the log (category
+// "Pill"): notices, what it announces and the state it follows. It shows
+// nothing, so it has no resting indicator.
 class LoggingPill final : public AppPill {
 public:
     void present() override;

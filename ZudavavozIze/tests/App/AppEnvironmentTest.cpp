@@ -482,3 +482,133 @@ TEST(AppEnvironmentSetup, TheLoginItemFollowsTheSetting) {
 
 } // namespace
 } // namespace quillotte
+
+// --- The pill and the underline on screen ---
+
+namespace quillotte {
+namespace {
+
+struct FakePillPanel final : PillPanel {
+    ScreenRect shownAt;
+    bool orderedIn = false;
+    void setFrame(const ScreenRect& frame) override { shownAt = frame; }
+    ScreenRect frame() const override { return shownAt; }
+    void orderFront() override { orderedIn = true; }
+    void orderOut() override { orderedIn = false; }
+    bool isOrderedIn() const override { return orderedIn; }
+    void setIgnoresMouseEvents(bool) override {}
+};
+
+struct FakePillScreens final : PillScreens {
+    std::optional<ScreenRect> mainVisibleFrame() override { return ScreenRect{0, 0, 1280, 800}; }
+    void observe(std::function<void()>) override {}
+};
+
+struct FakeUnderline final : UnderlineWindow {
+    std::vector<UnderlineRect>* flashes;
+    UnderlineRect at;
+    explicit FakeUnderline(std::vector<UnderlineRect>* f) : flashes(f) {}
+    void setFrame(const UnderlineRect& frame) override { at = frame; }
+    void flash() override { flashes->push_back(at); }
+    void orderOut() override {}
+};
+
+struct PanelHarness : testing::EnvironmentHarness {
+    FakePillPanel* pillPanel = nullptr;
+    std::vector<UnderlineRect> flashes;
+
+    PanelHarness() {
+        AppPanels p;
+        p.makePillPanel = [this](PillPanelController&) {
+            auto panel = std::make_unique<FakePillPanel>();
+            pillPanel = panel.get();
+            return std::unique_ptr<PillPanel>(std::move(panel));
+        };
+        p.pillScreens = std::make_shared<FakePillScreens>();
+        p.makeUnderlineWindow = [this] { return std::make_unique<FakeUnderline>(&flashes); };
+        p.screenFrames = [] { return std::vector<UnderlineRect>{{0, 0, 1280, 800}}; };
+        p.primaryMaxY = [] { return 800.0; };
+        panels = std::move(p);
+    }
+};
+
+TEST(AppEnvironmentPill, ThePillOnScreenFollowsTheSessionAndItsButtonsReachTheCoordinator) {
+    PanelHarness h;
+    h.storage->setValue(SettingValue::ofString("plainMaterial"), "appearance.pillAppearance");
+    AppEnvironment& env = h.started();
+    ASSERT_TRUE(env.pillModel());
+    ASSERT_TRUE(env.pillController());
+    PillModel& model = *env.pillModel();
+    EXPECT_EQ(model.appearance.get(), PillAppearance::plainMaterial);
+    // The resting pill is on screen from the start, bottom centre.
+    ASSERT_NE(h.pillPanel, nullptr);
+    EXPECT_TRUE(h.pillPanel->orderedIn);
+    EXPECT_DOUBLE_EQ(h.pillPanel->shownAt.x + h.pillPanel->shownAt.width / 2, 640);
+
+    const auto& c = env.coordinator();
+    c->applyTransition(SessionEvent::triggerPressed());
+    c->applyTransition(SessionEvent::holdThresholdReached());
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(model.state.get(), c->sessionState());
+    EXPECT_EQ(env.pillController()->currentState().first, c->sessionState());
+
+    // The pill's cancel button ends the session as the user's cancel does.
+    model.onCancel.get()();
+    h.scheduler.runUntilIdle();
+    EXPECT_TRUE(h.logged("session cancelled by the user", "Coordinator"));
+    EXPECT_EQ(model.state.get(), c->sessionState());
+    EXPECT_FALSE(model.isVisible.get());
+
+    // Once the environment is gone the buttons do nothing.
+    auto onAction = model.onAction.get();
+    auto onCancel = model.onCancel.get();
+    auto keptModel = env.pillModel();
+    auto keptController = env.pillController();
+    h.environment.reset();
+    h.scheduler.runUntilIdle();
+    onAction();
+    onCancel();
+    EXPECT_EQ(keptController->currentState().first, SessionState::idle());
+}
+
+TEST(AppEnvironmentPill, WordsWrittenThroughAccessibilityAreUnderlinedOnlyThen) {
+    PanelHarness h;
+    AppEnvironment& env = h.started();
+    h.workspace->setFrontmostApplication(platform::RunningApplication{"org.example.Editor", 4242, "Editor"});
+    platform::FakeAccessibility::Field field;
+    field.text = u"hello there";
+    field.selection = platform::TextRange{11, 0};
+    field.line = platform::TextRange{0, 11};
+    field.lineBounds = platform::ScreenRect{100, 200, 80, 16};
+    field.wholeBounds = field.lineBounds;
+    h.accessibility->setApplication(4242, field);
+
+    // Typed or pasted text gets no line.
+    env.coordinator()->onWordsLanded("there", InsertionStrategy::paste, "org.example.Editor");
+    h.scheduler.runUntilIdle();
+    h.scheduler.runUntil([&] { return !h.flashes.empty(); }, std::chrono::milliseconds(200));
+    EXPECT_TRUE(h.flashes.empty());
+
+    env.coordinator()->onWordsLanded("there", InsertionStrategy::accessibilityWrite, "org.example.Editor");
+    ASSERT_TRUE(h.scheduler.runUntil([&] { return !h.flashes.empty(); }, std::chrono::seconds(5)));
+    // Just under the text: the field's rectangle is in top-left coordinates.
+    const UnderlineRect line = h.flashes.front();
+    EXPECT_NEAR(line.x, 99, 1.01);
+    EXPECT_GT(line.width, 80);
+    EXPECT_NEAR(line.y, 200 + 16, 4);
+}
+
+TEST(AppEnvironmentPill, WithoutADisplayThePillOnlyLogsAndNothingIsUnderlined) {
+    EnvironmentHarness h;
+    AppEnvironment& env = h.started();
+    EXPECT_FALSE(env.pillModel());
+    EXPECT_FALSE(env.pillController());
+    ASSERT_TRUE(env.caretUnderline());
+    h.workspace->setFrontmostApplication(platform::RunningApplication{"org.example.Editor", 4242, "Editor"});
+    env.coordinator()->onWordsLanded("there", InsertionStrategy::accessibilityWrite, "org.example.Editor");
+    h.scheduler.runUntilIdle();
+    EXPECT_TRUE(h.accessibility->messages().empty());
+}
+
+} // namespace
+} // namespace quillotte

@@ -130,6 +130,8 @@ struct EnvironmentHarness {
     std::shared_ptr<platform::FakeProcessLauncher> launcher = std::make_shared<platform::FakeProcessLauncher>();
     std::shared_ptr<FakeLoginItem> loginItem = std::make_shared<FakeLoginItem>();
     std::shared_ptr<FakeWakeNotifier> wake = std::make_shared<FakeWakeNotifier>();
+    // Set: the pill and the underline draw into these windows.
+    std::optional<AppPanels> panels;
     bool surfaceVisible = false;
     int terminations = 0;
     int activations = 0;
@@ -182,6 +184,7 @@ struct EnvironmentHarness {
         s.terminate = [this] { ++terminations; };
         s.isAppSurfaceVisible = [this] { return surfaceVisible; };
         s.activate = [this] { ++activations; };
+        s.panels = panels;
         return s;
     }
 

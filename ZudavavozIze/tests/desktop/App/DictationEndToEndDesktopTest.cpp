@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace quillotte {
 namespace {
@@ -91,6 +93,115 @@ TEST_P(DictationEndToEnd, HoldingTheTriggerWhileSpeakingPutsTheCleanedTextIntoTh
                               "status item waveform.badge.mic: Quillotte, running"}) {
         EXPECT_NE(log.find(stage), std::string::npos) << stage;
     }
+    EXPECT_EQ(app->terminate(), 0);
+}
+
+struct WindowBox {
+    Window window = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The viewable top-level windows of a process, as the X server has them.
+std::vector<WindowBox> viewableWindowsOf(Display* display, pid_t pid) {
+    std::vector<WindowBox> found;
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return found;
+    for (unsigned i = 0; i < count; ++i) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        bool ours = XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                                       &items, &after, &data) == Success &&
+                    items == 1 && format == 32 && pid_t(*reinterpret_cast<unsigned long*>(data)) == pid;
+        if (data) XFree(data);
+        XWindowAttributes attributes{};
+        if (ours && XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+            found.push_back({children[i], attributes.x, attributes.y, attributes.width, attributes.height});
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+// The pill's panel: ours, at least as tall as the capsule (the underline's
+// window is a few pixels high). Between dictations it holds the resting mark.
+std::optional<WindowBox> pillWindowOf(Display* display, pid_t pid) {
+    for (const WindowBox& box : viewableWindowsOf(display, pid))
+        if (box.height >= 44 && box.width >= 120) return box;
+    return std::nullopt;
+}
+
+std::string describeWindowsOf(Display* display, pid_t pid) {
+    std::string text;
+    for (const WindowBox& box : viewableWindowsOf(display, pid))
+        text += " " + std::to_string(box.width) + "x" + std::to_string(box.height) + "+" + std::to_string(box.x) +
+                "+" + std::to_string(box.y);
+    return text.empty() ? " none" : text;
+}
+
+Window inputFocus(Display* display) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus;
+}
+
+// The real pill on the desktop: the capsule shows in its panel at the bottom
+// centre while the trigger is held and the text is on its way, the field
+// keeps the keyboard focus all along and gets the text, and once the
+// dictation is over the capsule goes (the panel stays with the resting mark,
+// whose shape alone is drawn, so the log says which of the two shows).
+TEST_P(DictationEndToEnd, ThePillWindowShowsWhileDictatingAndGoesAwayAfter) {
+    const auto recording = goForward();
+    ASSERT_TRUE(recording);
+    auto desktop = testing::X11TestDesktop::connect();
+    ASSERT_TRUE(desktop);
+    Display* display = desktop->display();
+    auto field = FieldWindowProcess::start({"--text", ""}, GetParam());
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(testing::eventually([&] {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(display, field->window(), &attributes) && attributes.map_state == IsViewable;
+    }));
+    desktop->makeFrontmost(field->window());
+
+    auto app = AppProcess::start({});
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(app->waitForLog("tap running, trigger"));
+    ASSERT_TRUE(app->waitForLog("pill notice: Ready. Hold "));
+    EXPECT_EQ(app->log().find("pill shown"), std::string::npos) << "the capsule showed before the trigger";
+    const Window focusBefore = inputFocus(display);
+
+    const testing::DesktopMicrophone microphone;
+    desktop->press(testing::XKeys::rightAlt);
+    microphone.queue(*recording);
+    ASSERT_TRUE(app->waitForLog("pill shown, panel on screen true"));
+    std::optional<WindowBox> capsule;
+    EXPECT_TRUE(testing::eventually([&] { return (capsule = pillWindowOf(display, app->pid())).has_value(); }))
+        << "no pill window of the application while dictating; windows:" << describeWindowsOf(display, app->pid());
+    if (capsule) {
+        // Bottom centre of the screen.
+        const Screen* screen = DefaultScreenOfDisplay(display);
+        EXPECT_NEAR(capsule->x + capsule->width / 2.0, WidthOfScreen(screen) / 2.0, 2.0);
+        EXPECT_GT(capsule->y, HeightOfScreen(screen) / 2);
+    }
+    EXPECT_EQ(inputFocus(display), focusBefore) << "showing the pill moved the keyboard focus";
+    ASSERT_TRUE(microphone.waitUntilPlayed(*recording));
+    desktop->release(testing::XKeys::rightAlt);
+
+    std::optional<testing::FieldState> state;
+    EXPECT_TRUE(testing::eventually([&] {
+        state = field->state();
+        return state && state->text == "Go forward ten meters.";
+    }, std::chrono::seconds(30))) << "the field holds \"" << (state ? state->text : "<nothing>") << "\"";
+    ASSERT_TRUE(app->waitForLog("pill dismissed"));
+    const std::string log = app->log();
+    EXPECT_LT(log.find("pill shown"), log.find("pill state done"));
+    EXPECT_LT(log.find("pill state done"), log.find("pill dismissed"));
+    EXPECT_EQ(inputFocus(display), focusBefore);
     EXPECT_EQ(app->terminate(), 0);
 }
 
