@@ -3,6 +3,7 @@
 #include "Platform/Accessibility/FocusedTextField.h"
 
 #include <atspi/atspi.h>
+#include <dbus/dbus.h>
 #include <glib-unix.h>
 #include <glib.h>
 
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <deque>
 #include <future>
 #include <thread>
@@ -19,6 +21,21 @@
 namespace {
 // The accessibility thread's main context, once it has one.
 std::atomic<GMainContext*> accessibilityContext{nullptr};
+
+// Whether libatspi has a bus to find the accessibility bus on. Without one
+// libatspi hands a null connection to libdbus and never comes back, so its
+// set-up is not even started.
+bool aBusAnswers() {
+    if (const char* direct = std::getenv("AT_SPI_BUS_ADDRESS"); direct && *direct) return true;
+    DBusError error;
+    dbus_error_init(&error);
+    DBusConnection* session = dbus_bus_get_private(DBUS_BUS_SESSION, &error);
+    dbus_error_free(&error);
+    if (!session) return false;
+    dbus_connection_close(session);
+    dbus_connection_unref(session);
+    return true;
+}
 } // namespace
 
 // libatspi hooks each application's own (peer-to-peer) connection into the
@@ -63,9 +80,12 @@ struct AtspiThread::Impl {
         GMainContext* context = g_main_context_new();
         g_main_context_push_thread_default(context);
         accessibilityContext.store(context);
-        atspi_set_main_context(context);
-        const int status = atspi_init();
-        const bool ok = status == 0 || status == 1;
+        bool ok = false;
+        if (aBusAnswers()) {
+            atspi_set_main_context(context);
+            const int status = atspi_init();
+            ok = status == 0 || status == 1;
+        }
         if (ok) listen();
 
         // One source serves every job, and a source is never dispatched
