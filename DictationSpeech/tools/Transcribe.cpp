@@ -72,6 +72,7 @@ int runWhisper(const std::filesystem::path& file, const std::filesystem::path& m
         std::fprintf(stderr, "quillotte-transcribe: %s\n", outcome.error().c_str());
         return 1;
     }
+    for (const std::string& warning : outcome->warnings) std::fprintf(stderr, "quillotte-transcribe: warning: %s\n", warning.c_str());
     std::printf("%s\n", outcome->result.text.c_str());
     std::fprintf(stderr, "real-time factor %.3f (%.2f s of audio in %.2f s)\n", outcome->realTimeFactor(),
                  toSeconds(outcome->audioDuration), toSeconds(outcome->processingTime));
@@ -170,6 +171,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillotte-transcribe: %s\n", outcome.error().c_str());
         return 1;
     }
+    for (const std::string& warning : outcome->warnings) std::fprintf(stderr, "quillotte-transcribe: warning: %s\n", warning.c_str());
     std::printf("%s\n", outcome->result.text.c_str());
     std::fprintf(stderr, "real-time factor %.3f (%.2f s of audio in %.2f s)\n", outcome->realTimeFactor(),
                  toSeconds(outcome->audioDuration), toSeconds(outcome->processingTime));
