@@ -14,7 +14,7 @@
 #include "DictationSpeech/CoreAI/CoreAIModelStaging.h"
 #include "DictationSpeech/CoreAI/CoreAIWhisperPipeline.h"
 #include "DictationSpeech/Support/BlockingWait.h"
-#include "Platform/Audio/WavFile.h"
+#include "Platform/Audio/SndfileAudioFileReader.h"
 #include "Platform/CoreAI/WhisperCppCoreAIRuntime.h"
 #include "Platform/tests/support/GeneratedCoreAIModel.h"
 
@@ -41,7 +41,7 @@ std::vector<float> thirtySecondsOfSpeech() {
     const std::filesystem::path folder = "/usr/share/pocketsphinx/test/data/librivox";
     if (std::filesystem::exists(folder))
         for (const auto& entry : std::filesystem::directory_iterator(folder))
-            if (auto wav = platform::readWav(entry.path()); wav && wav->sampleRate == 16000 && wav->channels == 1)
+            if (auto wav = platform::readAudioFile(entry.path()); wav && wav->sampleRate == 16000 && wav->channels == 1)
                 speech.insert(speech.end(), wav->samples.begin(), wav->samples.end());
     if (speech.empty())
         for (int i = 0; i < 16000; ++i) speech.push_back(0.3f * std::sin(float(i) * 0.17f));

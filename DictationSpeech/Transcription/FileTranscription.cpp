@@ -4,9 +4,11 @@
 #include "DictationSpeech/Capture/AudioFormatBridge.h"
 #include "DictationSpeech/Capture/ConverterBox.h"
 
-#include <sndfile.h>
+#include "Platform/Audio/SndfileAudioFileReader.h"
 
 #include <chrono>
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace quillotte {
@@ -18,32 +20,37 @@ double FileTranscription::Outcome::realTimeFactor() const {
 
 Task<tl::expected<FileTranscription::Outcome, std::string>> FileTranscription::run(
     std::shared_ptr<ConfigurableSpeechEngine> engine, std::filesystem::path file, platform::AudioFormat target) {
-    SF_INFO info{};
-    SNDFILE* sf = sf_open(file.c_str(), SFM_READ, &info);
-    if (!sf) co_return tl::unexpected("could not read " + file.string() + ": " + sf_strerror(nullptr));
-    const platform::AudioFormat hardware{platform::AudioFormat::CommonFormat::float32, double(info.samplerate),
-                                         std::uint32_t(info.channels), true};
+    auto reader = platform::SndfileAudioFileReader::open(file);
+    if (!reader) co_return tl::unexpected(reader.error().description);
+    const std::uint32_t rate = (*reader)->sampleRate();
+    const std::uint32_t channels = (*reader)->channels();
+    const platform::AudioFormat hardware{platform::AudioFormat::CommonFormat::float32, double(rate), channels, true};
     auto box = ConverterBox::make(hardware, target);
-    if (!box) {
-        sf_close(sf);
-        co_return tl::unexpected("no conversion from " + AudioFormatBridge::describe(hardware));
-    }
+    if (!box) co_return tl::unexpected("no conversion from " + AudioFormatBridge::describe(hardware));
+    Outcome outcome;
+    if (double(rate) < target.sampleRate)
+        outcome.warnings.push_back(file.string() + " is recorded at " + std::to_string(rate) + " Hz, below the " +
+                                   std::to_string(std::lround(target.sampleRate)) +
+                                   " Hz the recogniser needs; expect words to be missed");
     // Converted up front, so the engine's pace alone sets the time.
     std::vector<AudioChunk> chunks;
-    std::vector<float> block(std::size_t(4800) * std::size_t(info.channels));
+    std::vector<float> block(std::size_t(4800) * channels);
+    std::int64_t framesRead = 0;
     while (true) {
-        const sf_count_t frames = sf_readf_float(sf, block.data(), 4800);
-        if (frames <= 0) break;
+        auto got = (*reader)->read(block);
+        if (!got) co_return tl::unexpected(got.error().description);
+        const std::size_t frames = *got;
+        if (frames == 0) break;
+        framesRead += std::int64_t(frames);
         auto buffer = platform::AudioPcmBuffer::make(hardware, std::uint32_t(frames));
         buffer->setFrameLength(std::uint32_t(frames));
-        std::copy(block.begin(), block.begin() + frames * info.channels, buffer->floatChannel(0));
+        std::copy(block.begin(), block.begin() + std::ptrdiff_t(frames * channels), buffer->floatChannel(0));
         auto converted = box->convert(*buffer);
         if (!converted) continue;
         std::vector<float> samples = AudioFormatBridge::monoSamples(*converted);
         if (samples.empty()) continue;
         chunks.push_back(AudioChunk{std::move(samples), converted->format().sampleRate, MonotonicTime{}});
     }
-    sf_close(sf);
     const auto began = std::chrono::steady_clock::now();
     auto audio = AsyncStream<AudioChunk>::make(StreamBuffering::unbounded());
     for (auto& c : chunks) audio.continuation.yield(std::move(c));
@@ -53,9 +60,8 @@ Task<tl::expected<FileTranscription::Outcome, std::string>> FileTranscription::r
     auto result = co_await engine->finish();
     if (!result) co_return tl::unexpected("the engine failed: " + std::string(caseName(result.error())));
     const auto elapsed = std::chrono::steady_clock::now() - began;
-    Outcome outcome;
     outcome.result = *result;
-    outcome.audioDuration = secondsDouble(double(info.frames) / double(info.samplerate));
+    outcome.audioDuration = secondsDouble(double(framesRead) / double(rate));
     outcome.processingTime = nanoseconds(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count());
     co_return outcome;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quillotte {
 
@@ -22,6 +23,9 @@ struct FileTranscription {
         Duration audioDuration{};
         Duration processingTime{}; // start to final result, on the steady clock
         double realTimeFactor() const;
+        // Said to the user beside the text, such as a recording below the
+        // rate the recogniser needs.
+        std::vector<std::string> warnings;
     };
 
     // The file's audio in 4800-frame blocks through a ConverterBox from the

@@ -38,11 +38,20 @@ using namespace quillotte;
 
 namespace {
 
+constexpr const char* usageText =
+    "usage: quillotte-transcribe FILE.wav [--engine apple.speech-transcriber|"
+    "apple.dictation-transcriber] [--custom-words FILE]\n"
+    "       quillotte-transcribe FILE.wav --engine whisper --model DIR [--threads N] [--live]\n";
+
 int usage() {
-    std::fprintf(stderr, "usage: quillotte-transcribe FILE.wav [--engine apple.speech-transcriber|"
-                         "apple.dictation-transcriber] [--custom-words FILE]\n"
-                         "       quillotte-transcribe FILE.wav --engine whisper --model DIR [--threads N] [--live]\n");
+    std::fputs(usageText, stderr);
     return 2;
+}
+
+// A bad command line: says what is wrong, then the usage.
+int usage(const std::string& problem) {
+    std::fprintf(stderr, "quillotte-transcribe: %s\n", problem.c_str());
+    return usage();
 }
 
 Task<tl::expected<FileTranscription::Outcome, std::string>> transcribeWithWhisper(std::shared_ptr<WhisperEngine> engine,
@@ -75,6 +84,7 @@ int runWhisper(const std::filesystem::path& file, const std::filesystem::path& m
         std::fprintf(stderr, "quillotte-transcribe: %s\n", outcome.error().c_str());
         return 1;
     }
+    for (const std::string& warning : outcome->warnings) std::fprintf(stderr, "quillotte-transcribe: warning: %s\n", warning.c_str());
     std::printf("%s\n", outcome->result.text.c_str());
     std::fprintf(stderr, "real-time factor %.3f (%.2f s of audio in %.2f s)\n", outcome->realTimeFactor(),
                  toSeconds(outcome->audioDuration), toSeconds(outcome->processingTime));
@@ -127,28 +137,41 @@ int main(int argc, char** argv) {
     int threads = 0;
     bool live = false;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--engine") && i + 1 < argc)
+        const std::string argument = argv[i];
+        const bool takesValue = argument == "--engine" || argument == "--model" || argument == "--threads" ||
+                                argument == "--custom-words";
+        if (argument == "--help" || argument == "-h") {
+            std::fputs(usageText, stdout);
+            return 0;
+        }
+        if (takesValue && i + 1 >= argc) return usage(argument + " needs a value");
+        if (argument == "--engine")
             engineId = argv[++i];
-        else if (!std::strcmp(argv[i], "--model") && i + 1 < argc)
+        else if (argument == "--model")
             model = argv[++i];
-        else if (!std::strcmp(argv[i], "--threads") && i + 1 < argc)
+        else if (argument == "--threads")
             threads = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--live"))
+        else if (argument == "--live")
             live = true;
-        else if (!std::strcmp(argv[i], "--custom-words") && i + 1 < argc)
+        else if (argument == "--custom-words")
             customWords = argv[++i];
-        else if (argv[i][0] == '-')
-            return usage();
+        else if (argument.starts_with("-") && argument != "-")
+            return usage("unknown option " + argument);
+        else if (!file.empty())
+            return usage("only one file at a time; " + argument + " is a second one after " + file.string());
         else
-            file = argv[i];
+            file = argument;
     }
-    if (file.empty()) return usage();
+    if (file.empty()) return usage("no file to transcribe");
     if (engineId == whisperEngineIdentifier) {
-        if (model.empty()) return usage();
+        if (model.empty()) return usage("--engine whisper needs --model DIR");
         return runWhisper(file, model, threads, live);
     }
     if (engineId != SpeechTranscriberEngine::engineIdentifier && engineId != DictationTranscriberEngine::engineIdentifier)
-        return usage();
+        return usage("unknown engine " + engineId + "; the known ones are " +
+                     std::string(SpeechTranscriberEngine::engineIdentifier) + ", " +
+                     std::string(DictationTranscriberEngine::engineIdentifier) + " and " +
+                     std::string(whisperEngineIdentifier));
 
     SharedPool pool;
     DefaultPoolScope poolScope(pool);
@@ -204,6 +227,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillotte-transcribe: %s\n", outcome.error().c_str());
         return 1;
     }
+    for (const std::string& warning : outcome->warnings) std::fprintf(stderr, "quillotte-transcribe: warning: %s\n", warning.c_str());
     std::printf("%s\n", outcome->result.text.c_str());
     std::fprintf(stderr, "real-time factor %.3f (%.2f s of audio in %.2f s)\n", outcome->realTimeFactor(),
                  toSeconds(outcome->audioDuration), toSeconds(outcome->processingTime));

@@ -1,6 +1,6 @@
 #include "Platform/Audio/PulseAudioCueSoundOutput.h"
 
-#include "Platform/Audio/WavFile.h"
+#include "Platform/Audio/SndfileAudioFileReader.h"
 
 #include "Platform/Audio/PulseBoundedWait.h"
 
@@ -19,7 +19,7 @@ namespace {
 
 // One playing sound: the stream and how much of the sound it has taken.
 struct Playback {
-    std::shared_ptr<const WavSound> sound;
+    std::shared_ptr<const AudioFileSamples> sound;
     std::size_t written = 0; // samples
     pa_stream* stream = nullptr;
 };
@@ -45,7 +45,7 @@ void onWritable(pa_stream* stream, std::size_t bytes, void* user) {
 struct PulseAudioCueSoundOutput::Impl {
     pa_threaded_mainloop* loop = nullptr;
     pa_context* context = nullptr;
-    std::map<std::string, std::shared_ptr<const WavSound>> sounds;
+    std::map<std::string, std::shared_ptr<const AudioFileSamples>> sounds;
     std::map<std::string, std::unique_ptr<Playback>> playing;
 
     ~Impl() {
@@ -102,10 +102,10 @@ PulseAudioCueSoundOutput::PulseAudioCueSoundOutput(std::unique_ptr<Impl> impl) :
 PulseAudioCueSoundOutput::~PulseAudioCueSoundOutput() = default;
 
 bool PulseAudioCueSoundOutput::load(const std::string& name, const std::filesystem::path& file) {
-    auto sound = readWav(file);
+    auto sound = readAudioFile(file);
     if (!sound || sound->samples.empty() || sound->channels > PA_CHANNELS_MAX) return false;
     pa_threaded_mainloop_lock(d->loop);
-    d->sounds[name] = std::make_shared<const WavSound>(std::move(*sound));
+    d->sounds[name] = std::make_shared<const AudioFileSamples>(std::move(*sound));
     pa_threaded_mainloop_unlock(d->loop);
     return true;
 }
@@ -118,7 +118,7 @@ void PulseAudioCueSoundOutput::play(const std::string& name, float volume) {
         return;
     }
     d->stopLocked(name);
-    const WavSound& sound = *found->second;
+    const AudioFileSamples& sound = *found->second;
     pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32LE, sound.sampleRate, static_cast<std::uint8_t>(sound.channels)};
     pa_stream* stream = pa_stream_new(d->context, ("cue " + name).c_str(), &sampleFormat, nullptr);
     if (!stream) {

@@ -20,14 +20,14 @@ std::int64_t uptimeNanoseconds() {
 
 tl::expected<std::unique_ptr<WavFileInputEngine>, AudioInputFailure> WavFileInputEngine::open(
     const std::filesystem::path& file, double speed) {
-    auto sound = readWav(file);
-    if (!sound) return tl::unexpected(AudioInputFailure{1, "not a PCM 16-bit or float 32-bit WAV file: " + file.string()});
+    auto sound = readAudioFile(file);
+    if (!sound) return tl::unexpected(AudioInputFailure{1, sound.error().description});
     if (sound->channels == 0 || sound->sampleRate == 0 || sound->samples.size() < sound->channels)
         return tl::unexpected(AudioInputFailure{2, "the recording holds no audio: " + file.string()});
     return std::unique_ptr<WavFileInputEngine>(new WavFileInputEngine(std::move(*sound), speed > 0 ? speed : 1.0));
 }
 
-WavFileInputEngine::WavFileInputEngine(WavSound sound, double speed) : sound_(std::move(sound)), speed_(speed) {}
+WavFileInputEngine::WavFileInputEngine(AudioFileSamples sound, double speed) : sound_(std::move(sound)), speed_(speed) {}
 
 WavFileInputEngine::~WavFileInputEngine() { stop(); }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Audio/AudioInputEngine.h"
-#include "Platform/Audio/WavFile.h"
+#include "Platform/Audio/SndfileAudioFileReader.h"
 
 #include <condition_variable>
 #include <filesystem>
@@ -50,10 +50,10 @@ public:
     double durationSeconds() const;
 
 private:
-    WavFileInputEngine(WavSound sound, double speed);
+    WavFileInputEngine(AudioFileSamples sound, double speed);
     void play();
 
-    const WavSound sound_;
+    const AudioFileSamples sound_;
     const double speed_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;

@@ -1,6 +1,6 @@
 #include "DictationSpeech/CoreAI/CoreAIMelBasis.h"
 
-#include "Platform/Audio/WavFile.h"
+#include "Platform/Audio/SndfileAudioFileReader.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ std::vector<float> librivoxSpeech() {
     std::sort(files.begin(), files.end());
     std::vector<float> samples;
     for (const auto& file : files)
-        if (auto wav = platform::readWav(file); wav && wav->sampleRate == 16000 && wav->channels == 1)
+        if (auto wav = platform::readAudioFile(file); wav && wav->sampleRate == 16000 && wav->channels == 1)
             samples.insert(samples.end(), wav->samples.begin(), wav->samples.end());
     return samples;
 }

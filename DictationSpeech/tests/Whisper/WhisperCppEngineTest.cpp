@@ -103,6 +103,31 @@ TEST(WhisperCppEngine, DictatesARecordingThroughTheCaptureConversion) {
     EXPECT_TRUE(has("decoded 2.9"));
 }
 
+TEST(WhisperCppEngine, WarnsOfALowRateRecordingAndRefusesATruncatedOne) {
+    Runtime r;
+    const fs::path folder = quillotte::testing::GeneratedWhisperModel::writeFolder(
+        r.temp / "small.en", quillotte::testing::WhisperModelShape::small(), {{"quillotte", "types", "this"}, 2.0});
+    auto engine = r.engine(folder);
+    const fs::path narrow = r.temp / "phone.wav";
+    writeWav(narrow, 8000, 1, 3.0);
+    auto outcome = blockingWait(r.pool, dictate(engine, narrow));
+    ASSERT_TRUE(outcome.has_value()) << outcome.error();
+    EXPECT_EQ(outcome->result.text, "quillotte types this");
+    ASSERT_EQ(outcome->warnings.size(), 1u);
+    EXPECT_NE(outcome->warnings[0].find("8000 Hz, below the 16000 Hz"), std::string::npos) << outcome->warnings[0];
+
+    const fs::path whole = r.temp / "whole.wav";
+    writeWav(whole, 16000, 1, 3.0);
+    for (const std::uintmax_t keep : {std::uintmax_t(44), std::uintmax_t(50'000)}) {
+        const fs::path cut = r.temp / ("cut-" + std::to_string(keep) + ".wav");
+        fs::copy_file(whole, cut, fs::copy_options::overwrite_existing);
+        fs::resize_file(cut, keep);
+        auto failed = blockingWait(r.pool, FileTranscription::run(engine, cut, WhisperEngine::preferredFormat()));
+        ASSERT_FALSE(failed.has_value()) << "gave \"" << failed->result.text << '"';
+        EXPECT_NE(failed.error().find(cut.string() + ": the file is truncated"), std::string::npos) << failed.error();
+    }
+}
+
 TEST(WhisperCppEngine, ADamagedModelFailsToPrepareAndSaysWhy) {
     Runtime r;
     const fs::path folder = r.temp / "broken";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Audio/SndfileAudioFileReader.h"
+
 #include <sndfile.h>
 
 #include <cstdint>
@@ -19,17 +21,16 @@ struct DecodedAudio {
 };
 
 inline std::optional<DecodedAudio> decodeAudioFile(const std::filesystem::path& file) {
-    SF_INFO info{};
-    SNDFILE* handle = sf_open(file.c_str(), SFM_READ, &info);
-    if (!handle) return std::nullopt;
-    DecodedAudio audio{info.samplerate, info.channels, info.format, {}};
-    std::vector<float> block(4096 * std::size_t(info.channels > 0 ? info.channels : 1));
+    auto reader = platform::SndfileAudioFileReader::open(file);
+    if (!reader) return std::nullopt;
+    DecodedAudio audio{int((*reader)->sampleRate()), int((*reader)->channels()), (*reader)->format(), {}};
+    std::vector<float> block(4096 * std::size_t(audio.channels));
     while (true) {
-        const sf_count_t frames = sf_readf_float(handle, block.data(), sf_count_t(block.size()) / info.channels);
-        if (frames <= 0) break;
-        audio.samples.insert(audio.samples.end(), block.begin(), block.begin() + frames * info.channels);
+        auto frames = (*reader)->read(block);
+        if (!frames) return std::nullopt;
+        if (*frames == 0) break;
+        audio.samples.insert(audio.samples.end(), block.begin(), block.begin() + std::ptrdiff_t(*frames) * audio.channels);
     }
-    sf_close(handle);
     return audio;
 }
 
