@@ -47,6 +47,7 @@ packages=(
   # The system voice that reads training sentences aloud (synthesised into a
   # buffer, played through libpulse).
   libespeak-ng-dev
+  libsqlite3-dev  # the store: history, dictionary, rules and settings in two SQLite databases
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi

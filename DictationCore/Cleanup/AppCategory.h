@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 namespace quillotte {
@@ -24,6 +25,12 @@ struct EnumTable<AppCategory> {
 };
 template <>
 struct RawValueTable<AppCategory> : CaseNameRawValues<AppCategory> {};
+
+// The kind a stored text names, by exact case name; none for any other text,
+// the empty text included.
+constexpr std::optional<AppCategory> appCategoryFromStoredRawValue(std::string_view text) {
+    return fromRawValue<AppCategory>(text);
+}
 
 // The name the interface shows for a kind, the same on every page.
 constexpr std::string_view displayTitle(AppCategory category) {

@@ -17,6 +17,8 @@ void ObservationRegistrar::access() {
     if (std::find(trackers_.begin(), trackers_.end(), tracking) == trackers_.end()) trackers_.push_back(tracking);
 }
 
+bool ObservationRegistrar::isTracking() { return tlsTracking != nullptr; }
+
 void ObservationRegistrar::willChange() {
     std::vector<std::shared_ptr<detail::TrackingState>> trackers;
     {

@@ -34,6 +34,10 @@ class ObservationRegistrar : public std::enable_shared_from_this<ObservationRegi
 public:
     // Records the read with the trackObservation running on this thread, if any.
     void access();
+    // Whether a trackObservation is running on this thread (so a read would
+    // be recorded): lets holders of many values make registrars only when
+    // someone watches.
+    static bool isTracking();
     void willChange();
     void didChange();
     Subscription subscribe(std::function<void()> didChange);

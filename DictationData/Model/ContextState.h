@@ -1,0 +1,89 @@
+#pragma once
+
+#include "DictationData/Model/ModelContainer.h"
+#include "DictationData/Model/ModelContext.h"
+#include "DictationData/Model/PersistentModel.h"
+#include "DictationData/Sqlite/SqliteDatabase.h"
+#include "DictationData/Sqlite/SqliteTransaction.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace quillotte::detail {
+
+// What a ModelContext and its objects share: the connection, the open
+// transaction, the unsaved work and the objects of the rows read in.
+struct ContextState : std::enable_shared_from_this<ContextState> {
+    struct RowKey {
+        const EntitySchema* entity;
+        std::int64_t primaryKey;
+        friend bool operator==(const RowKey&, const RowKey&) = default;
+    };
+    struct RowKeyHash {
+        std::size_t operator()(const RowKey& k) const noexcept {
+            return std::hash<const void*>{}(k.entity) * 31 + std::hash<std::int64_t>{}(k.primaryKey);
+        }
+    };
+
+    std::shared_ptr<ModelContainer> container;
+    SqliteDatabase db;
+    std::optional<SqliteTransaction> transaction;
+    // Inserted, changed and deleted objects since the last save, in order.
+    std::vector<std::shared_ptr<PersistentModel>> touched;
+    std::unordered_map<RowKey, std::weak_ptr<PersistentModel>, RowKeyHash> registered;
+    std::size_t registeredAtLastSweep = 0;
+    std::map<std::string, SqliteStatement, std::less<>> statements;
+    // The fixed statements of each class, made once.
+    struct EntitySql {
+        std::string select, insert, update, remove;
+    };
+    std::unordered_map<const EntitySchema*, EntitySql> entitySql;
+
+    ContextState(std::shared_ptr<ModelContainer> c, SqliteDatabase d) : container(std::move(c)), db(std::move(d)) {}
+
+    // Called by objects.
+    void noteTouched(PersistentModel& object);
+    std::shared_ptr<PersistentModel> object(const EntitySchema& entity, std::int64_t primaryKey);
+    std::vector<std::shared_ptr<PersistentModel>> members(const EntitySchema& destination,
+                                                          std::string_view inverseField, std::int64_t primaryKey);
+    const EntitySchema* entityNamed(std::string_view name) const { return container->schema().entityNamed(name); }
+
+    void insert(const std::shared_ptr<PersistentModel>& object);
+    void remove(const std::shared_ptr<PersistentModel>& object);
+
+    // Writes every pending change into the open transaction (begun here when
+    // none is open). On failure the transaction is dropped and every pending
+    // change will be written again by the next flush.
+    tl::expected<void, ModelError> flush(ModelError::Kind kind);
+    tl::expected<void, ModelError> save();
+    void rollback();
+    // Forgets what the dropped transaction wrote, keeping the pending changes.
+    void abandonTransaction();
+
+    tl::expected<SqliteStatement*, SqliteError> statement(const std::string& sql);
+    std::string table(const EntitySchema& entity) const;
+    std::string selectColumns(const EntitySchema& entity) const;
+    const EntitySql& sqlFor(const EntitySchema& entity);
+    tl::expected<std::vector<std::shared_ptr<PersistentModel>>, ModelError> fetch(const EntitySchema& entity,
+                                                                                  const Query& query);
+    tl::expected<std::int64_t, ModelError> count(const EntitySchema& entity, const Query& query);
+    tl::expected<std::int64_t, ModelError> removeMatching(const EntitySchema& entity, const PredicateNode* predicate);
+    std::shared_ptr<PersistentModel> materialize(const EntitySchema& entity, SqliteStatement& row);
+    void registerObject(const std::shared_ptr<PersistentModel>& object);
+    void unregister(const PersistentModel& object);
+    // The effects of a row deleted in the store on the object that stands for it.
+    void noteRowDeleted(const EntitySchema& entity, std::int64_t primaryKey);
+    // Forgets every loaded to-many list, to be read again.
+    void forgetLoadedMembers();
+};
+
+// WHERE text of a predicate, with its values in `bindings`.
+std::string whereText(const EntitySchema& entity, const PredicateNode& node, std::vector<FieldValue>& bindings);
+
+} // namespace quillotte::detail

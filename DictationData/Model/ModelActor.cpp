@@ -1,0 +1,22 @@
+#include "DictationData/Model/ModelActor.h"
+
+#include <cassert>
+
+namespace quillotte {
+
+ModelActor::ModelActor(std::shared_ptr<ModelContainer> container, SerialExecutor& executor)
+    : container_(std::move(container)), executor_(executor) {}
+
+ModelActor::~ModelActor() = default;
+
+tl::expected<ModelContext*, ModelError> ModelActor::context() {
+    assert(executor_.isCurrent());
+    if (!context_) {
+        auto made = ModelContext::make(container_);
+        if (!made) return tl::unexpected(made.error());
+        context_ = std::move(*made);
+    }
+    return context_.get();
+}
+
+} // namespace quillotte

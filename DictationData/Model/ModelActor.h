@@ -1,0 +1,40 @@
+#pragma once
+
+#include "DictationData/Model/ModelContainer.h"
+#include "DictationData/Model/ModelContext.h"
+#include "DictationData/Model/ModelError.h"
+
+#include "DictationCore/Concurrency/Executor.h"
+
+#include <tl/expected.hpp>
+
+#include <memory>
+
+namespace quillotte {
+
+// The base of a store actor: a serial executor (in the app a ThreadExecutor
+// of the actor's own, so SQLite's blocking calls hold up nothing else) and
+// the one model context, with its own connection, that the actor works
+// through. Every operation begins with `co_await hop(executor())` and runs
+// to its end without suspending, so operations never interleave.
+class ModelActor {
+public:
+    ModelActor(std::shared_ptr<ModelContainer> container, SerialExecutor& executor);
+    virtual ~ModelActor();
+    ModelActor(const ModelActor&) = delete;
+    ModelActor& operator=(const ModelActor&) = delete;
+
+    SerialExecutor& executor() const { return executor_; }
+    const std::shared_ptr<ModelContainer>& container() const { return container_; }
+
+    // Only on executor(). Made, with its connection, at first use; after a
+    // failure the next call tries again.
+    [[nodiscard]] tl::expected<ModelContext*, ModelError> context();
+
+private:
+    std::shared_ptr<ModelContainer> container_;
+    SerialExecutor& executor_;
+    std::unique_ptr<ModelContext> context_;
+};
+
+} // namespace quillotte

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "DictationData/Model/ModelConfiguration.h"
+#include "DictationData/Model/ModelError.h"
+#include "DictationData/Model/Schema.h"
+#include "DictationData/Model/StoreMigration.h"
+#include "DictationData/Model/StoreRecovery.h"
+
+#include "DictationCore/Support/Uuid.h"
+
+#include <tl/expected.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillotte {
+
+class SqliteDatabase;
+namespace platform {
+class CloudMirroring;
+class CloudMirroringSession;
+} // namespace platform
+
+// Where a container keeps its stores and how it opens them.
+struct ModelContainerOptions {
+    // The process's own container: its stores are <dataFolder>/Store/<name>.sqlite;
+    // an application group's are <dataFolder>/Groups/<group>/Store/<name>.sqlite.
+    std::filesystem::path dataFolder;
+    // The layout version this build writes, and the steps that bring older
+    // stores up to it.
+    std::int64_t storeVersion = 1;
+    std::vector<StoreMigration> migrations;
+    // Starts the mirror of a configuration that names a cloud database.
+    platform::CloudMirroring* mirroring = nullptr;
+};
+
+// The stores of one schema, split by configuration: one SQLite database per
+// configuration (a file in WAL mode, or an in-memory database that lives as
+// long as the container). Each store worker works through a ModelContext of
+// its own, with a connection of its own, over the same container.
+//
+// Immutable once made: any thread may make contexts from it.
+class ModelContainer {
+public:
+    // Opens (or makes) every configuration's store, in order. A file that is
+    // no store of ours is moved aside and a new store made in its place; see
+    // recoveries(). Errors: storeUnavailable (a file that cannot be opened or
+    // made now, which is left as it is), invalidConfiguration (a class in no
+    // configuration or in two, an application group name that names none),
+    // mirroringFailed (the mirror of a configuration would not start).
+    [[nodiscard]] static tl::expected<std::shared_ptr<ModelContainer>, ModelError> create(
+        Schema schema, std::vector<ModelConfiguration> configurations, ModelContainerOptions options);
+
+    ~ModelContainer();
+    ModelContainer(const ModelContainer&) = delete;
+    ModelContainer& operator=(const ModelContainer&) = delete;
+
+    const Schema& schema() const { return schema_; }
+    const std::vector<ModelConfiguration>& configurations() const { return configurations_; }
+    // The stores found unreadable and moved aside while opening, for the user
+    // to be told.
+    const std::vector<StoreRecovery>& recoveries() const { return recoveries_; }
+    // The file of a configuration's store; none in memory or for an unknown name.
+    std::optional<std::filesystem::path> storeFile(std::string_view configurationName) const;
+    bool isMirrored(std::string_view configurationName) const;
+
+    // Starts mirroring a configuration into the private database of a cloud
+    // container; only while the container is being set up, before any
+    // context exists. Errors: mirroringFailed with the mirror's own domain
+    // and code; invalidConfiguration for an unknown or in-memory configuration.
+    [[nodiscard]] tl::expected<void, ModelError> startMirroring(std::string_view configurationName,
+                                                               const std::string& containerIdentifier,
+                                                               platform::CloudMirroring& mirroring);
+
+    // For contexts: how each configuration's store is reached.
+    struct Store {
+        std::string location; // a file path, or the in-memory database's URI
+        std::string schemaName; // "main" for the first configuration, then "store1", ...
+        Uuid identifier;
+        bool inMemory = false;
+        bool allowsSave = true;
+    };
+    const std::vector<Store>& stores() const { return stores_; }
+    // The store that holds a class; null for a class not in the schema.
+    const Store* storeFor(const EntitySchema& entity) const;
+
+private:
+    ModelContainer() = default;
+
+    Schema schema_;
+    std::vector<ModelConfiguration> configurations_;
+    std::vector<Store> stores_;
+    std::vector<std::size_t> storeOfEntity_; // by position in schema_.entities
+    std::vector<StoreRecovery> recoveries_;
+    // In-memory stores live while one connection to them is open.
+    std::vector<std::unique_ptr<SqliteDatabase>> anchors_;
+    std::vector<std::pair<std::string, std::unique_ptr<platform::CloudMirroringSession>>> mirrors_;
+};
+
+} // namespace quillotte

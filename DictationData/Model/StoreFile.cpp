@@ -1,0 +1,325 @@
+#include "DictationData/Model/StoreFile.h"
+
+#include "DictationData/Model/SqlText.h"
+#include "DictationData/Sqlite/SqliteDatabase.h"
+#include "DictationData/Sqlite/SqliteTransaction.h"
+
+#include "Platform/Log/Logger.h"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <variant>
+
+namespace quillotte {
+
+namespace {
+
+constexpr std::string_view metadataTable = "_StoreMetadata";
+
+const platform::Logger& storeLog() {
+    static const platform::Logger log("Store");
+    return log;
+}
+
+// Why a store must be moved aside, or the error that stops opening it.
+using Problem = std::variant<StoreRecovery::Reason, ModelError>;
+
+std::string utcStamp() {
+    const std::time_t now = std::time(nullptr);
+    tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    const std::size_t length = std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return std::string(text, length);
+}
+
+std::uint32_t bigEndian32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+bool nonEmptyFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > 0 && !ec;
+}
+
+std::filesystem::path sibling(const std::filesystem::path& file, std::string_view suffix) {
+    return std::filesystem::path(file.string() + std::string(suffix));
+}
+
+// What the first page says before SQLite is asked: not SQLite at all, or
+// shorter than the database it describes. The database size in the header
+// counts only when it is marked valid, and only when no write-ahead log is
+// waiting to be played back (a checkpoint cut short leaves the file short
+// until the log completes it).
+std::optional<StoreRecovery::Reason> inspectHeader(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return std::nullopt;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size == 0) return std::nullopt; // an empty file is a new database
+    std::array<unsigned char, 100> header{};
+    {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return std::nullopt; // unreadable: SQLite's open reports it
+        in.read(reinterpret_cast<char*>(header.data()), header.size());
+        if (in.gcount() < static_cast<std::streamsize>(header.size())) return StoreRecovery::Reason::notADatabase;
+    }
+    static constexpr char magic[] = "SQLite format 3";
+    if (std::memcmp(header.data(), magic, sizeof magic) != 0) return StoreRecovery::Reason::notADatabase;
+    std::uint32_t pageSize = (std::uint32_t{header[16]} << 8) | header[17];
+    if (pageSize == 1) pageSize = 65536;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return StoreRecovery::Reason::damaged;
+    const std::uint32_t changeCounter = bigEndian32(&header[24]);
+    const std::uint32_t pages = bigEndian32(&header[28]);
+    const std::uint32_t validFor = bigEndian32(&header[92]);
+    if (pages != 0 && changeCounter == validFor && !nonEmptyFile(sibling(file, "-wal")) &&
+        static_cast<std::uintmax_t>(pages) * pageSize > size)
+        return StoreRecovery::Reason::damaged;
+    return std::nullopt;
+}
+
+tl::expected<StoreRecovery, ModelError> moveAside(const std::filesystem::path& file,
+                                                  const ModelConfiguration& configuration,
+                                                  StoreRecovery::Reason reason) {
+    const std::string base =
+        fmt::format("{}.{}-{}", file.string(), reason == StoreRecovery::Reason::newerVersion ? "newer" : "unreadable",
+                    utcStamp());
+    std::string aside = base;
+    std::error_code ec;
+    for (int n = 1; std::filesystem::exists(aside, ec) || std::filesystem::exists(aside + "-wal", ec); ++n)
+        aside = fmt::format("{}-{}", base, n);
+    if (::rename(file.c_str(), aside.c_str()) != 0) {
+        const int error = errno;
+        storeLog().error("store %{public}s could not be opened (%{public}s) nor moved aside: %{public}s",
+                         file.string(), std::string(caseName(reason)), std::string(std::strerror(error)));
+        return tl::unexpected(ModelError{ModelError::Kind::storeUnavailable, "POSIX", error,
+                                         fmt::format("The store {} could not be moved aside: {}", file.string(),
+                                                     std::strerror(error))});
+    }
+    // The log and its index belong to the file they were written for.
+    for (std::string_view suffix : {"-wal", "-shm"}) {
+        const auto companion = sibling(file, suffix);
+        if (std::filesystem::exists(companion, ec)) ::rename(companion.c_str(), (aside + std::string(suffix)).c_str());
+    }
+    if (const int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
+        fsync(folder);
+        ::close(folder);
+    }
+    storeLog().error("store %{public}s could not be opened (%{public}s); moved it to %{public}s and started a new one",
+                     file.string(), std::string(caseName(reason)), aside);
+    return StoreRecovery{configuration.name, file, aside, reason};
+}
+
+Problem sqliteProblem(const SqliteError& error, std::string_view what) {
+    if (error.isDamage()) return StoreRecovery::Reason::damaged;
+    return ModelError::sqlite(ModelError::Kind::storeUnavailable, error, what);
+}
+
+tl::expected<void, SqliteError> writeMetadata(SqliteDatabase& db, std::string_view schemaName, std::string_view key,
+                                              std::string_view value) {
+    auto statement = db.prepare(fmt::format("INSERT OR REPLACE INTO {} (\"key\", \"value\") VALUES (?, ?)",
+                                            SqlText::quoted(schemaName) + "." + SqlText::quoted(metadataTable)));
+    if (!statement) return tl::unexpected(statement.error());
+    statement->bind(0, key);
+    statement->bind(1, value);
+    return statement->run();
+}
+
+tl::expected<std::optional<std::string>, SqliteError> readMetadata(SqliteDatabase& db, std::string_view key) {
+    auto statement =
+        db.prepare(fmt::format("SELECT \"value\" FROM {} WHERE \"key\" = ?", SqlText::quoted(metadataTable)));
+    if (!statement) return tl::unexpected(statement.error());
+    statement->bind(0, key);
+    auto row = statement->step();
+    if (!row) return tl::unexpected(row.error());
+    if (!*row) return std::optional<std::string>{};
+    return std::optional<std::string>(statement->columnText(0));
+}
+
+tl::expected<void, SqliteError> setVersion(SqliteDatabase& db, std::int64_t version) {
+    // PRAGMA takes no parameters; the version is a number of this build.
+    return db.execute(fmt::format("PRAGMA user_version = {}", version));
+}
+
+// Makes the tables of a new store and stamps it, in one transaction.
+tl::expected<Uuid, SqliteError> createStore(SqliteDatabase& db, const ModelConfiguration& configuration,
+                                            std::int64_t version) {
+    auto transaction = SqliteTransaction::begin(db);
+    if (!transaction) return tl::unexpected(transaction.error());
+    for (const std::string& statement : StoreFile::creationStatements(configuration, "main"))
+        if (auto done = db.execute(statement); !done) return tl::unexpected(done.error());
+    const Uuid identifier = Uuid::random();
+    for (auto [key, value] : {std::pair<std::string_view, std::string>{"storeIdentifier", identifier.string()},
+                              {"configuration", configuration.name},
+                              {"schemaVersion", configuration.schema.version.text()}})
+        if (auto done = writeMetadata(db, "main", key, value); !done) return tl::unexpected(done.error());
+    if (auto done = setVersion(db, version); !done) return tl::unexpected(done.error());
+    if (auto done = transaction->commit(); !done) return tl::unexpected(done.error());
+    return identifier;
+}
+
+// Whether every table and column the schema names is there.
+tl::expected<bool, SqliteError> matchesSchema(SqliteDatabase& db, const ModelConfiguration& configuration) {
+    auto columns = db.prepare("SELECT \"name\" FROM pragma_table_info(?)");
+    if (!columns) return tl::unexpected(columns.error());
+    for (const EntitySchema* entity : configuration.schema.entities) {
+        columns->reset();
+        columns->bind(0, entity->name);
+        std::vector<std::string> present;
+        while (true) {
+            auto row = columns->step();
+            if (!row) return tl::unexpected(row.error());
+            if (!*row) break;
+            present.push_back(columns->columnText(0));
+        }
+        for (const FieldDescription& field : entity->metadata.fields) {
+            if (!SqlText::hasColumn(field)) continue;
+            if (std::find(present.begin(), present.end(), field.name) == present.end()) return false;
+        }
+    }
+    return true;
+}
+
+// Brings the opened file to `version`; a Problem when it is no store of ours.
+tl::expected<Uuid, Problem> setUp(SqliteDatabase& db, const ModelConfiguration& configuration, std::int64_t version,
+                                  const std::vector<StoreMigration>& migrations) {
+    db.setBusyTimeout(std::chrono::seconds(10));
+    // Nothing is written before the file is known to be ours. The first
+    // statement reads the first page: a file that is not a database fails here.
+    auto found = db.queryInteger("PRAGMA user_version");
+    if (!found) return tl::unexpected(sqliteProblem(found.error(), "The store's version could not be read"));
+    if (*found > version) return tl::unexpected(Problem(StoreRecovery::Reason::newerVersion));
+    if (*found == 0) {
+        auto tables = db.queryInteger("SELECT count(*) FROM sqlite_schema");
+        if (!tables) return tl::unexpected(sqliteProblem(tables.error(), "The store could not be read"));
+        if (*tables != 0) return tl::unexpected(Problem(StoreRecovery::Reason::foreignContents));
+    } else {
+        // A store of ours names its configuration.
+        auto name = readMetadata(db, "configuration");
+        if (!name && name.error().isDamage()) return tl::unexpected(Problem(StoreRecovery::Reason::damaged));
+        if (!name || *name != configuration.name) return tl::unexpected(Problem(StoreRecovery::Reason::foreignContents));
+    }
+    auto mode = db.queryText("PRAGMA journal_mode = WAL");
+    if (!mode) return tl::unexpected(sqliteProblem(mode.error(), "The store's journal could not be set up"));
+
+    if (*found == 0) {
+        auto made = createStore(db, configuration, version);
+        if (!made) return tl::unexpected(sqliteProblem(made.error(), "The store could not be made"));
+        return *made;
+    }
+
+    for (std::int64_t at = *found; at < version; ++at) {
+        const StoreMigration* step = nullptr;
+        for (const StoreMigration& m : migrations)
+            if (m.configurationName == configuration.name && m.toVersion == at + 1) step = &m;
+        if (!step)
+            return tl::unexpected(Problem(ModelError{ModelError::Kind::invalidConfiguration, {}, 0,
+                                                     fmt::format("The store {} has version {} and nothing brings it "
+                                                                 "to {}",
+                                                                 configuration.name, at, at + 1)}));
+        auto transaction = SqliteTransaction::begin(db);
+        if (!transaction) return tl::unexpected(sqliteProblem(transaction.error(), "The store could not be updated"));
+        auto applied = step->apply(db);
+        if (applied) applied = writeMetadata(db, "main", "schemaVersion", configuration.schema.version.text());
+        if (applied) applied = setVersion(db, at + 1);
+        if (applied) applied = transaction->commit();
+        if (!applied) return tl::unexpected(sqliteProblem(applied.error(), "The store could not be updated"));
+        storeLog().notice("store %{public}s brought from version %{public}ld to %{public}ld", configuration.name,
+                          static_cast<long>(at), static_cast<long>(at + 1));
+    }
+
+    auto matches = matchesSchema(db, configuration);
+    if (!matches) return tl::unexpected(sqliteProblem(matches.error(), "The store could not be read"));
+    if (!*matches) return tl::unexpected(Problem(StoreRecovery::Reason::foreignContents));
+    auto identifier = readMetadata(db, "storeIdentifier");
+    if (!identifier) return tl::unexpected(sqliteProblem(identifier.error(), "The store could not be read"));
+    const auto parsed = *identifier ? Uuid::fromString(**identifier) : std::nullopt;
+    if (!parsed) return tl::unexpected(Problem(StoreRecovery::Reason::foreignContents));
+    return *parsed;
+}
+
+} // namespace
+
+std::vector<std::string> StoreFile::creationStatements(const ModelConfiguration& configuration,
+                                                       std::string_view schemaName) {
+    std::vector<std::string> statements;
+    statements.push_back(fmt::format("CREATE TABLE {}.{} (\"key\" TEXT PRIMARY KEY, \"value\" TEXT NOT NULL)",
+                                     SqlText::quoted(schemaName), SqlText::quoted(metadataTable)));
+    for (const EntitySchema* entity : configuration.schema.entities) {
+        std::string columns = fmt::format("{} INTEGER PRIMARY KEY", SqlText::quoted(SqlText::keyColumn));
+        for (const FieldDescription& field : entity->metadata.fields) {
+            if (!SqlText::hasColumn(field)) continue;
+            columns += fmt::format(", {} {}", SqlText::quoted(field.name), SqlText::columnType(field));
+        }
+        statements.push_back(fmt::format("CREATE TABLE {} ({})", SqlText::table(schemaName, *entity), columns));
+        if (entity->metadata.indexDeclaration) {
+            for (std::string_view field : entity->metadata.indexDeclaration->fields)
+                statements.push_back(fmt::format("CREATE INDEX {}.{} ON {} ({})", SqlText::quoted(schemaName),
+                                                 SqlText::quoted(fmt::format("{}_{}", entity->name, field)),
+                                                 SqlText::quoted(entity->name), SqlText::quoted(field)));
+        }
+        // The key column of a to-one relationship, so that the other side's
+        // members and cascades are found without a scan.
+        for (const FieldDescription& field : entity->metadata.fields) {
+            if (!field.isRelationship() || field.isToMany()) continue;
+            statements.push_back(fmt::format("CREATE INDEX {}.{} ON {} ({})", SqlText::quoted(schemaName),
+                                             SqlText::quoted(fmt::format("{}_{}_key", entity->name, field.name)),
+                                             SqlText::quoted(entity->name), SqlText::quoted(field.name)));
+        }
+    }
+    return statements;
+}
+
+tl::expected<StoreFile::Opened, ModelError> StoreFile::open(const std::filesystem::path& file,
+                                                            const ModelConfiguration& configuration,
+                                                            std::int64_t version,
+                                                            const std::vector<StoreMigration>& migrations) {
+    Opened opened;
+    // A second round only after the first moved the file aside.
+    for (int round = 0; round < 2; ++round) {
+        std::optional<StoreRecovery::Reason> reason = inspectHeader(file);
+        if (!reason) {
+            auto db = SqliteDatabase::open(file.string());
+            if (!db) {
+                Problem problem = sqliteProblem(db.error(), fmt::format("The store {} could not be opened", file.string()));
+                if (auto* error = std::get_if<ModelError>(&problem)) return tl::unexpected(std::move(*error));
+                reason = std::get<StoreRecovery::Reason>(problem);
+            } else {
+                // Until the file is known to be ours, not even its log is folded in.
+                db->keepLogOnClose();
+                auto identifier = setUp(*db, configuration, version, migrations);
+                if (identifier) {
+                    opened.storeIdentifier = *identifier;
+                    return opened;
+                }
+                if (auto* error = std::get_if<ModelError>(&identifier.error())) return tl::unexpected(std::move(*error));
+                reason = std::get<StoreRecovery::Reason>(identifier.error());
+            }
+        }
+        if (round > 0) break;
+        // The connection is closed by now: the file can move.
+        auto recovery = moveAside(file, configuration, *reason);
+        if (!recovery) return tl::unexpected(recovery.error());
+        opened.recovery = std::move(*recovery);
+    }
+    return tl::unexpected(ModelError{ModelError::Kind::storeUnavailable, {}, 0,
+                                     fmt::format("A new store could not be made at {}", file.string())});
+}
+
+tl::expected<Uuid, ModelError> StoreFile::makeInMemory(SqliteDatabase& db, const ModelConfiguration& configuration,
+                                                       std::int64_t version) {
+    auto made = createStore(db, configuration, version);
+    if (!made) return tl::unexpected(ModelError::sqlite(ModelError::Kind::storeUnavailable, made.error(),
+                                                        "The in-memory store could not be made"));
+    return *made;
+}
+
+} // namespace quillotte

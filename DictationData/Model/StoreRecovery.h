@@ -1,0 +1,39 @@
+#pragma once
+
+#include "DictationCore/Support/Enumeration.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace quillotte {
+
+// A store file that could not be opened as a store and was moved aside
+// (never written over) before a new, empty store was made in its place.
+struct StoreRecovery {
+    enum class Reason {
+        notADatabase,  // not an SQLite file at all
+        damaged,       // truncated, or pages that do not read
+        newerVersion,  // written by a newer build of the application
+        foreignContents, // a database, but not this application's store
+    };
+
+    std::string configurationName;
+    std::filesystem::path originalFile;
+    std::filesystem::path movedTo;
+    Reason reason = Reason::damaged;
+
+    // What the user is told.
+    std::string message() const;
+};
+
+template <>
+struct EnumTable<StoreRecovery::Reason> {
+    using R = StoreRecovery::Reason;
+    static constexpr std::array entries{EnumEntry{R::notADatabase, "notADatabase"}, EnumEntry{R::damaged, "damaged"},
+                                        EnumEntry{R::newerVersion, "newerVersion"},
+                                        EnumEntry{R::foreignContents, "foreignContents"}};
+};
+
+} // namespace quillotte

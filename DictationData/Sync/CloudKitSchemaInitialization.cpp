@@ -1,0 +1,62 @@
+#include "DictationData/Sync/CloudKitSchemaInitialization.h"
+
+#include "DictationData/Store/DictationStore.h"
+#include "DictationData/Store/SchemaRules.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace quillotte {
+
+namespace {
+std::vector<std::string> sortedNames(const std::vector<const EntitySchema*>& models) {
+    std::vector<std::string> names;
+    for (const EntitySchema* model : models) names.emplace_back(model->name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+} // namespace
+
+const std::string& CloudKitSchemaInitialization::developerSteps() {
+    static const std::string steps = [] {
+        const std::array<std::string, 19> lines{
+            "Once, before the first App Store build:",
+            "",
+            "1. Xcode, both app targets: Signing and Capabilities, add iCloud, tick",
+            "   CloudKit, add the container " + std::string(SchemaRules::cloudKitContainerIdentifier) + ".",
+            "   Add Push Notifications. On iOS add Background Modes and tick Remote",
+            "   notifications. macOS has no Background Modes capability and uses the",
+            "   push entitlement instead.",
+            "2. Run the app once on a device signed into iCloud with sync switched",
+            "   on. The persistence framework makes the development schema with its first mirrored write.",
+            "3. CloudKit Console, the development environment: check every record",
+            "   type and field is there, and that the text fields are marked",
+            "   encrypted.",
+            "4. Deploy Schema Changes to production.",
+            "5. After that the schema is additive only. A field cannot be removed, a",
+            "   type cannot be deleted, and encryption cannot be added to a field",
+            "   that already exists.",
+            "",
+            "There is no code path in this repository that runs step 4 for you, and",
+            "there should not be.",
+        };
+        std::string text;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i > 0) text += '\n';
+            text += lines[i];
+        }
+        return text;
+    }();
+    return steps;
+}
+
+std::vector<std::string> CloudKitSchemaInitialization::syncedModelNames() {
+    return sortedNames(DictationStore::syncedModels());
+}
+
+std::vector<std::string> CloudKitSchemaInitialization::localModelNames() {
+    return sortedNames(DictationStore::localModels());
+}
+
+} // namespace quillotte

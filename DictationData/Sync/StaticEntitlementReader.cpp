@@ -1,0 +1,17 @@
+#include "DictationData/Sync/StaticEntitlementReader.h"
+
+#include "DictationData/Store/SchemaRules.h"
+
+namespace quillotte {
+
+const StaticEntitlementReader& StaticEntitlementReader::entitled() {
+    static const StaticEntitlementReader reader({std::string(SchemaRules::cloudKitContainerIdentifier)});
+    return reader;
+}
+
+const StaticEntitlementReader& StaticEntitlementReader::unentitled() {
+    static const StaticEntitlementReader reader({});
+    return reader;
+}
+
+} // namespace quillotte

@@ -1,0 +1,33 @@
+#include "DictationData/Sync/SyncActivityState.h"
+
+#include "DictationData/Sync/SyncActivitySummary.h"
+
+namespace quillotte {
+
+std::optional<Date> SyncActivityState::apply(const SyncEvent& event) {
+    if (!event.endDate) {
+        if (event.kind != SyncEvent::Kind::setup) inFlight.insert(event.kind);
+        return std::nullopt;
+    }
+    inFlight.erase(event.kind);
+    if (!event.succeeded) {
+        lastFailure = std::string(unfinishedSyncSentence);
+        return std::nullopt;
+    }
+    lastFailure.reset();
+    if (event.kind == SyncEvent::Kind::setup) return std::nullopt;
+    if (lastSuccess && !(*event.endDate > *lastSuccess)) return std::nullopt;
+    lastSuccess = event.endDate;
+    return event.endDate;
+}
+
+const SyncActivitySummary& SyncActivitySummary::idle() {
+    static const SyncActivitySummary summary{};
+    return summary;
+}
+
+SyncActivitySummary SyncActivitySummary::of(const SyncActivityState& state) {
+    return SyncActivitySummary{!state.inFlight.empty(), state.lastSuccess, state.lastFailure};
+}
+
+} // namespace quillotte

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Platform/Entitlements/EntitlementReading.h"
+#include "Platform/Entitlements/Entitlements.h"
+
+#include "Platform/Log/Logger.h"
+
+namespace quillotte::platform {
+
+// The running process's entitlements. On Linux these are the ones compiled
+// into the build (compiledEntitlements()); a reader over a given dictionary
+// stands in for a build made with others. Reads everything again on every
+// call and writes no log lines.
+class RuntimeEntitlementReader final : public EntitlementReading {
+public:
+    RuntimeEntitlementReader();
+    explicit RuntimeEntitlementReader(Entitlements entitlements);
+
+    // The container entitlement when it is a list of strings; otherwise empty.
+    std::vector<std::string> cloudKitContainers() const override;
+
+private:
+    Logger log_;
+    Entitlements entitlements_;
+};
+
+} // namespace quillotte::platform
