@@ -19,11 +19,7 @@ icu::Locale localeNamed(std::string_view name) {
     return icu::Locale::createCanonical(plain.c_str());
 }
 
-} // namespace
-
-std::string DateFormat::abbreviated(Date date, const TimeZone& zone, std::string_view locale) {
-    std::unique_ptr<icu::DateFormat> format(
-        icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, localeNamed(locale)));
+std::string formatted(std::unique_ptr<icu::DateFormat> format, Date date, const TimeZone& zone) {
     if (!format) return {};
     format->setTimeZone(*zone.impl().zone);
     icu::UnicodeString text;
@@ -31,6 +27,20 @@ std::string DateFormat::abbreviated(Date date, const TimeZone& zone, std::string
     std::string out;
     text.toUTF8String(out);
     return out;
+}
+
+} // namespace
+
+std::string DateFormat::abbreviated(Date date, const TimeZone& zone, std::string_view locale) {
+    return formatted(std::unique_ptr<icu::DateFormat>(
+                         icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, localeNamed(locale))),
+                     date, zone);
+}
+
+std::string DateFormat::shortTime(Date date, const TimeZone& zone, std::string_view locale) {
+    return formatted(std::unique_ptr<icu::DateFormat>(
+                         icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, localeNamed(locale))),
+                     date, zone);
 }
 
 } // namespace quillotte

@@ -15,6 +15,9 @@ struct DateFormat {
     // en_US, "05.01.2024" in de_DE. `locale` is an ICU or POSIX locale name
     // ("en_US", "de_DE.UTF-8"); empty means the process's default locale.
     static std::string abbreviated(Date date, const TimeZone& zone, std::string_view locale = {});
+    // The locale's short time style without the date: "9:41 AM" in en_US,
+    // "09:41" in de_DE.
+    static std::string shortTime(Date date, const TimeZone& zone, std::string_view locale = {});
 };
 
 } // namespace quillotte
