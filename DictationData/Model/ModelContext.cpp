@@ -316,10 +316,8 @@ tl::expected<void, ModelError> ContextState::flush(ModelError::Kind kind) {
 
 tl::expected<void, ModelError> ContextState::save() {
     using Lifecycle = PersistentModel::Lifecycle;
-    if (touched.empty()) {
-        if (transaction) transaction->rollback(), transaction.reset();
-        return {};
-    }
+    // With nothing touched, an open transaction still holds the rows that
+    // removeAll deleted without reading them in: it is committed below.
     for (const auto& object : touched) {
         const ModelContainer::Store* store = container->storeFor(object->entity());
         if (!store->allowsSave) {
