@@ -8,6 +8,7 @@
 #include "DictationCore/Support/AnyError.h"
 
 #include <gtest/gtest.h>
+#include <tl/expected.hpp>
 
 #include <optional>
 #include <utility>
@@ -20,7 +21,7 @@ T runTask(ManualScheduler& scheduler, Task<T> task) {
     auto handle = spawn(scheduler.main(), std::move(task));
     scheduler.runUntilIdle();
     EXPECT_TRUE(handle.isFinished());
-    return *handle.finishedValue();
+    if constexpr (!std::is_void_v<T>) return *handle.finishedValue();
 }
 
 // The value of an operation that must succeed.
