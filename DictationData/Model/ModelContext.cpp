@@ -321,10 +321,10 @@ tl::expected<void, ModelError> ContextState::save() {
     for (const auto& object : touched) {
         const ModelContainer::Store* store = container->storeFor(object->entity());
         if (!store->allowsSave) {
+            // The message first: the rollback releases the touched objects.
+            std::string message = fmt::format("The store that holds {} does not allow saving", object->entity().name);
             rollback();
-            return tl::unexpected(ModelError{ModelError::Kind::invalidConfiguration, {}, 0,
-                                             fmt::format("The store that holds {} does not allow saving",
-                                                         object->entity().name)});
+            return tl::unexpected(ModelError{ModelError::Kind::invalidConfiguration, {}, 0, std::move(message)});
         }
     }
     if (auto flushed = flush(ModelError::Kind::saveFailed); !flushed) return flushed;

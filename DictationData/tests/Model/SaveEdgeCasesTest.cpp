@@ -2,6 +2,8 @@
 #include "DictationData/Models/Dictation.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 
+#include "DictationData/Store/DictationStore.h"
+
 #include <gtest/gtest.h>
 
 namespace quillotte {
@@ -23,6 +25,20 @@ TEST(ModelContextRemoveAll, RowsNeverReadInStayDeletedAfterTheSave) {
     EXPECT_EQ(*removed, 2);
     ASSERT_TRUE(context->save().has_value());
     EXPECT_EQ(*testing::contextOf(container)->fetchCount<Dictation>(), 1);
+}
+
+TEST(ModelContextSave, AStoreThatDoesNotAllowSavingRefusesTheSaveAndDropsTheChange) {
+    auto configurations = DictationStore::configurations(StoreConfiguration::inMemory(), std::nullopt, std::nullopt);
+    configurations[0].allowsSave = false;
+    auto container = ModelContainer::create(DictationStore::schema(), configurations, ModelContainerOptions{});
+    ASSERT_TRUE(container.has_value());
+    auto context = testing::contextOf(*container);
+    context->insert(std::make_shared<Dictation>(Uuid::random(), Date{1}, "", "UTC"));
+    auto saved = context->save();
+    ASSERT_FALSE(saved.has_value());
+    EXPECT_EQ(saved.error().kind, ModelError::Kind::invalidConfiguration);
+    EXPECT_EQ(saved.error().message, "The store that holds Dictation does not allow saving");
+    EXPECT_FALSE(context->hasChanges());
 }
 
 } // namespace
