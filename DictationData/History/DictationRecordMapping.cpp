@@ -77,13 +77,23 @@ DictationRecord record(const std::vector<FieldValue>& values) {
     return r;
 }
 
-SessionSummary summary(const DictationRecord& r, const TimeZone& currentZone) {
-    const Calendar current = Calendar::gregorian(currentZone);
+SummaryMaker::SummaryMaker(TimeZone currentZone)
+    : currentZone_(std::move(currentZone)), current_(Calendar::gregorian(currentZone_)) {}
+
+const Calendar& SummaryMaker::calendarFor(const std::string& zoneIdentifier) {
+    auto found = byZone_.find(zoneIdentifier);
+    if (found == byZone_.end()) {
+        const auto zone = TimeZone::named(zoneIdentifier);
+        found = byZone_.emplace(zoneIdentifier, zone ? Calendar::gregorian(*zone) : current_).first;
+    }
+    return found->second;
+}
+
+SessionSummary SummaryMaker::operator()(const DictationRecord& r) {
     SessionSummary s;
     if (auto parsed = DayKey::parse(r.dayKey)) s.dayKey = *parsed;
-    else s.dayKey = DayKey::make(r.createdAt, currentZone, current);
-    const TimeZone zone = TimeZone::named(r.timeZoneIdentifier).value_or(currentZone);
-    if (auto fields = Calendar::gregorian(zone).fields(r.createdAt)) s.hourOfDay = fields->hour;
+    else s.dayKey = DayKey::make(r.createdAt, currentZone_, current_);
+    if (auto fields = calendarFor(r.timeZoneIdentifier).fields(r.createdAt)) s.hourOfDay = fields->hour;
     s.bundleIdentifier = r.targetBundleIdentifier;
     s.insertedWordCount = r.insertedWordCount;
     if (r.wordsPerMinute > 0) s.wordsPerMinute = r.wordsPerMinute;

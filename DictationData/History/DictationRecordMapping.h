@@ -3,9 +3,12 @@
 #include "DictationData/Model/FieldValue.h"
 #include "DictationData/Records/DictationRecord.h"
 
+#include "DictationCore/Calendar/Calendar.h"
 #include "DictationCore/Calendar/TimeZone.h"
 #include "DictationCore/Insights/Summaries/SessionSummary.h"
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace quillotte {
@@ -20,10 +23,22 @@ DictationRecord record(const Dictation& row);
 // The same from the row's stored values, in schema order.
 DictationRecord record(const std::vector<FieldValue>& values);
 
-// The statistics of one dictation: its day (the stored key, else the day of
-// createdAt in `currentZone`), its hour in its own zone (else `currentZone`),
-// and the word counts of its correction when it was corrected.
-SessionSummary summary(const DictationRecord& record, const TimeZone& currentZone);
+// Makes the statistics of dictations: each one's day (the stored key, else
+// the day of createdAt in the current zone), its hour in its own zone (else
+// the current one), and the word counts of its correction when it was
+// corrected. Keeps one calendar per zone it met.
+class SummaryMaker {
+public:
+    explicit SummaryMaker(TimeZone currentZone);
+    SessionSummary operator()(const DictationRecord& record);
+
+private:
+    const Calendar& calendarFor(const std::string& zoneIdentifier);
+
+    TimeZone currentZone_;
+    Calendar current_;
+    std::unordered_map<std::string, Calendar> byZone_;
+};
 
 } // namespace DictationRecordMapping
 

@@ -43,7 +43,7 @@ std::string dictationColumns() {
     return columns;
 }
 
-// The rows a search reads in order before it asks the index.
+// The rows a search reads in order before it may ask the index.
 constexpr std::int64_t scannedRows = 4000;
 
 // The trigram index needs three characters (Unicode scalars) to look up.
@@ -210,17 +210,26 @@ tl::expected<std::vector<DictationRecord>, ModelError> HistorySql::search(const 
     };
     std::vector<Match> matches;
     // Newest first: common words fill the limit within the first rows.
+    // CROSS JOIN keeps the rows, walked down their createdAt index, outside.
     auto scan = statement("SELECT d.\"_pk\", d.\"createdAt\", s.\"folded\" FROM \"Dictation\" d "
-                          "JOIN \"HistorySearch\" s ON s.\"rowid\" = d.\"_pk\" "
-                          "ORDER BY d.\"createdAt\" DESC, d.\"_pk\" DESC LIMIT ?");
+                          "CROSS JOIN \"HistorySearch\" s ON s.\"rowid\" = d.\"_pk\" "
+                          "ORDER BY d.\"createdAt\" DESC, d.\"_pk\" DESC");
     if (!scan) return fail(scan.error());
-    (*scan)->bind(0, scannedRows);
+    const bool indexed = hasTrigram(foldedQuery);
     std::int64_t scanned = 0;
     std::optional<Match> lastScanned;
+    bool reachedEnd = false;
     while (static_cast<std::int64_t>(matches.size()) < limit) {
+        // After the first rows, a query that matched often enough goes on
+        // reading in order (the index would hand over nearly as many rows);
+        // a rarer one asks the index for the rest.
+        if (scanned == scannedRows && indexed && static_cast<std::int64_t>(matches.size()) * 100 < scanned) break;
         auto row = (*scan)->step();
         if (!row) return fail(row.error());
-        if (!*row) break;
+        if (!*row) {
+            reachedEnd = true;
+            break;
+        }
         ++scanned;
         const Match at{(*scan)->columnReal(1), (*scan)->columnInteger(0)};
         lastScanned = at;
@@ -228,23 +237,17 @@ tl::expected<std::vector<DictationRecord>, ModelError> HistorySql::search(const 
     }
     (*scan)->reset();
 
-    const bool exhausted = static_cast<std::int64_t>(matches.size()) < limit && scanned == scannedRows;
-    if (exhausted && lastScanned) {
-        // The rest, older than the last row scanned, through the index. A
-        // query of fewer than three characters has no trigram to look up:
-        // the rows are read one by one instead.
-        const bool indexed = hasTrigram(foldedQuery);
-        std::string sql =
+    if (static_cast<std::int64_t>(matches.size()) < limit && !reachedEnd && lastScanned) {
+        // The rest, older than the last row read, through the index.
+        auto older = statement(
             "SELECT d.\"_pk\", d.\"createdAt\", s.\"folded\" FROM \"HistorySearch\" s "
-            "JOIN \"Dictation\" d ON d.\"_pk\" = s.\"rowid\" WHERE (d.\"createdAt\" < ? OR "
-            "(d.\"createdAt\" = ? AND d.\"_pk\" < ?))";
-        if (indexed) sql += " AND s.\"folded\" GLOB ?";
-        auto older = statement(sql);
+            "CROSS JOIN \"Dictation\" d ON d.\"_pk\" = s.\"rowid\" WHERE (d.\"createdAt\" < ? OR "
+            "(d.\"createdAt\" = ? AND d.\"_pk\" < ?)) AND s.\"folded\" GLOB ?");
         if (!older) return fail(older.error());
         (*older)->bind(0, lastScanned->createdAt);
         (*older)->bind(1, lastScanned->createdAt);
         (*older)->bind(2, lastScanned->key);
-        if (indexed) (*older)->bind(3, "*" + globLiteral(foldedQuery) + "*");
+        (*older)->bind(3, "*" + globLiteral(foldedQuery) + "*");
         while (true) {
             auto row = (*older)->step();
             if (!row) return fail(row.error());

@@ -44,8 +44,10 @@ public:
 
     // The records whose folded current text contains `foldedQuery` (not
     // empty), newest first (by createdAt, then by row), at most `limit`.
-    // The newest rows are scanned in order until `limit` are found; when
-    // they run out first, the index finds the older ones. Errors: fetchFailed.
+    // The newest rows are read in order until `limit` are found, which is
+    // quick for a query that matches often; one that matched fewer than one
+    // row in a hundred of the first few thousand has the index find the
+    // older matches. Errors: fetchFailed.
     [[nodiscard]] tl::expected<std::vector<DictationRecord>, ModelError> search(const std::string& foldedQuery,
                                                                              std::int64_t limit);
 

@@ -73,11 +73,10 @@ HistoryStore::Result<std::vector<SessionSummary>> HistoryStore::recentDictationS
     if (!context) co_return tl::unexpected(context.error());
     auto records = newest(**context, limit);
     if (!records) co_return tl::unexpected(records.error());
-    const TimeZone zone = currentTimeZone_();
+    DictationRecordMapping::SummaryMaker summary(currentTimeZone_());
     std::vector<SessionSummary> summaries;
     summaries.reserve(records->size());
-    for (auto it = records->rbegin(); it != records->rend(); ++it)
-        summaries.push_back(DictationRecordMapping::summary(*it, zone));
+    for (auto it = records->rbegin(); it != records->rend(); ++it) summaries.push_back(summary(*it));
     co_return summaries;
 }
 
