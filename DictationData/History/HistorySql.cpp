@@ -22,14 +22,32 @@ CREATE TABLE IF NOT EXISTS "HistorySearchPending" ("key" INTEGER PRIMARY KEY);
 CREATE TRIGGER IF NOT EXISTS "HistorySearchInserted" AFTER INSERT ON "Dictation" BEGIN
   INSERT OR IGNORE INTO "HistorySearchPending" ("key") VALUES (new."_pk");
 END;
-CREATE TRIGGER IF NOT EXISTS "HistorySearchChanged" AFTER UPDATE OF "insertedText", "finalText", "finalTextUpdatedAt"
-ON "Dictation" WHEN old."insertedText" IS NOT new."insertedText" OR old."finalText" IS NOT new."finalText"
+CREATE TRIGGER IF NOT EXISTS "HistorySearchChanged" AFTER UPDATE OF "createdAt", "insertedText", "finalText",
+  "finalTextUpdatedAt" ON "Dictation" WHEN old."createdAt" IS NOT new."createdAt"
+  OR old."insertedText" IS NOT new."insertedText" OR old."finalText" IS NOT new."finalText"
   OR (old."finalTextUpdatedAt" IS NULL) <> (new."finalTextUpdatedAt" IS NULL) BEGIN
   INSERT OR IGNORE INTO "HistorySearchPending" ("key") VALUES (new."_pk");
 END;
 CREATE TRIGGER IF NOT EXISTS "HistorySearchDeleted" AFTER DELETE ON "Dictation" BEGIN
   INSERT OR IGNORE INTO "HistorySearchPending" ("key") VALUES (old."_pk");
 END;
+CREATE INDEX IF NOT EXISTS "HistoryDaySums" ON "Dictation" ("dayKey", "timeZoneIdentifier", "insertedWordCount",
+  "speechDurationMilliseconds", "wasRawFallback", "finalTextUpdatedAt", "wordsCorrectedCount", "dictionaryFixCount");
+)sql";
+
+// The folded texts in time order (newest rows are read first, straight down
+// this table), and the trigram index over them, which reads its texts from
+// the same table.
+constexpr std::string_view indexStatements = R"sql(
+DROP TABLE IF EXISTS "HistorySearch";
+DROP TABLE IF EXISTS "HistorySearchText";
+CREATE TABLE "HistorySearchText" ("createdAt" REAL NOT NULL, "key" INTEGER NOT NULL, "folded" TEXT NOT NULL,
+  PRIMARY KEY ("createdAt", "key")) WITHOUT ROWID;
+CREATE UNIQUE INDEX "HistorySearchTextKey" ON "HistorySearchText" ("key");
+CREATE VIRTUAL TABLE "HistorySearch" USING fts5("folded", content = 'HistorySearchText', content_rowid = 'key',
+  tokenize = 'trigram case_sensitive 1');
+DELETE FROM "HistorySearchPending";
+INSERT INTO "HistorySearchPending" ("key") SELECT "_pk" FROM "Dictation";
 )sql";
 
 ModelError failure(ModelError::Kind kind, const SqliteError& error, std::string_view what) {
@@ -88,16 +106,14 @@ tl::expected<void, SqliteError> HistorySql::setUp() {
     if (auto done = db_.execute("PRAGMA synchronous = NORMAL"); !done) return done;
     auto transaction = SqliteTransaction::begin(db_);
     if (!transaction) return tl::unexpected(transaction.error());
+    // A store without the index (or with one of another layout) gets it
+    // made anew, filled from every row by the next refresh.
     auto existing = db_.queryInteger(
-        "SELECT count(*) FROM \"sqlite_schema\" WHERE \"type\" = 'table' AND \"name\" = 'HistorySearch'");
+        "SELECT count(*) FROM \"sqlite_schema\" WHERE \"type\" = 'index' AND \"name\" = 'HistorySearchTextKey'");
     if (!existing) return tl::unexpected(existing.error());
     if (auto done = db_.execute(setUpStatements); !done) return done;
-    if (*existing == 0) {
-        auto made = db_.execute(
-            "CREATE VIRTUAL TABLE \"HistorySearch\" USING fts5(\"folded\", tokenize = 'trigram case_sensitive 1');"
-            "INSERT OR IGNORE INTO \"HistorySearchPending\" (\"key\") SELECT \"_pk\" FROM \"Dictation\";");
-        if (!made) return made;
-    }
+    if (*existing == 0)
+        if (auto made = db_.execute(indexStatements); !made) return made;
     return transaction->commit();
 }
 
@@ -119,18 +135,43 @@ tl::expected<std::int64_t, ModelError> HistorySql::pendingCount() {
     return *count;
 }
 
-tl::expected<void, SqliteError> HistorySql::fold(std::int64_t key, bool exists, const std::string& insertedText,
-                                                 const std::string& finalText, bool corrected) {
-    auto remove = statement("DELETE FROM \"HistorySearch\" WHERE \"rowid\" = ?");
-    if (!remove) return tl::unexpected(remove.error());
-    (*remove)->bind(0, key);
-    if (auto done = (*remove)->run(); !done) return done;
+tl::expected<void, SqliteError> HistorySql::fold(std::int64_t key, bool exists, double createdAt,
+                                                 const std::string& insertedText, const std::string& finalText,
+                                                 bool corrected) {
+    // The external-content index forgets a text only when handed it again.
+    auto old = statement("SELECT \"folded\" FROM \"HistorySearchText\" WHERE \"key\" = ?");
+    if (!old) return tl::unexpected(old.error());
+    (*old)->bind(0, key);
+    auto found = (*old)->step();
+    if (!found) return tl::unexpected(found.error());
+    if (*found) {
+        const std::string folded = (*old)->columnText(0);
+        (*old)->reset();
+        auto forget = statement("INSERT INTO \"HistorySearch\" (\"HistorySearch\", \"rowid\", \"folded\") "
+                                "VALUES ('delete', ?, ?)");
+        if (!forget) return tl::unexpected(forget.error());
+        (*forget)->bind(0, key);
+        (*forget)->bind(1, folded);
+        if (auto done = (*forget)->run(); !done) return done;
+        auto remove = statement("DELETE FROM \"HistorySearchText\" WHERE \"key\" = ?");
+        if (!remove) return tl::unexpected(remove.error());
+        (*remove)->bind(0, key);
+        if (auto done = (*remove)->run(); !done) return done;
+    }
+    (*old)->reset();
     if (!exists) return {};
-    auto insert = statement("INSERT INTO \"HistorySearch\" (\"rowid\", \"folded\") VALUES (?, ?)");
-    if (!insert) return tl::unexpected(insert.error());
-    (*insert)->bind(0, key);
-    (*insert)->bind(1, WordTokenizer::foldedWords(currentText(insertedText, finalText, corrected)));
-    return (*insert)->run();
+    const std::string folded = WordTokenizer::foldedWords(currentText(insertedText, finalText, corrected));
+    auto text = statement("INSERT INTO \"HistorySearchText\" (\"createdAt\", \"key\", \"folded\") VALUES (?, ?, ?)");
+    if (!text) return tl::unexpected(text.error());
+    (*text)->bind(0, createdAt);
+    (*text)->bind(1, key);
+    (*text)->bind(2, folded);
+    if (auto done = (*text)->run(); !done) return done;
+    auto index = statement("INSERT INTO \"HistorySearch\" (\"rowid\", \"folded\") VALUES (?, ?)");
+    if (!index) return tl::unexpected(index.error());
+    (*index)->bind(0, key);
+    (*index)->bind(1, folded);
+    return (*index)->run();
 }
 
 tl::expected<void, ModelError> HistorySql::refreshIndex() {
@@ -146,13 +187,15 @@ tl::expected<void, ModelError> HistorySql::refreshIndex() {
     if (!rows) return fail(rows.error());
     if (*rows == 0) {
         // Everything was deleted: no need to go key by key.
-        if (auto done = db_.execute("DELETE FROM \"HistorySearch\"; DELETE FROM \"HistorySearchPending\";"); !done)
+        if (auto done = db_.execute("INSERT INTO \"HistorySearch\" (\"HistorySearch\") VALUES ('delete-all');"
+                                    "DELETE FROM \"HistorySearchText\"; DELETE FROM \"HistorySearchPending\";");
+            !done)
             return fail(done.error());
         if (auto done = transaction->commit(); !done) return fail(done.error());
         return {};
     }
     auto queued = db_.prepare(
-        "SELECT p.\"key\", d.\"_pk\" IS NOT NULL, d.\"insertedText\", d.\"finalText\", "
+        "SELECT p.\"key\", d.\"_pk\" IS NOT NULL, d.\"createdAt\", d.\"insertedText\", d.\"finalText\", "
         "d.\"finalTextUpdatedAt\" IS NOT NULL FROM \"HistorySearchPending\" p "
         "LEFT JOIN \"Dictation\" d ON d.\"_pk\" = p.\"key\"");
     if (!queued) return fail(queued.error());
@@ -160,8 +203,8 @@ tl::expected<void, ModelError> HistorySql::refreshIndex() {
         auto row = queued->step();
         if (!row) return fail(row.error());
         if (!*row) break;
-        auto done = fold(queued->columnInteger(0), queued->columnInteger(1) != 0, queued->columnText(2),
-                         queued->columnText(3), queued->columnInteger(4) != 0);
+        auto done = fold(queued->columnInteger(0), queued->columnInteger(1) != 0, queued->columnReal(2),
+                         queued->columnText(3), queued->columnText(4), queued->columnInteger(5) != 0);
         if (!done) return fail(done.error());
     }
     queued->reset();
@@ -210,20 +253,15 @@ tl::expected<std::vector<DictationRecord>, ModelError> HistorySql::search(const 
     };
     std::vector<Match> matches;
     // Newest first: common words fill the limit within the first rows.
-    // CROSS JOIN keeps the rows, walked down their createdAt index, outside.
-    auto scan = statement("SELECT d.\"_pk\", d.\"createdAt\", s.\"folded\" FROM \"Dictation\" d "
-                          "CROSS JOIN \"HistorySearch\" s ON s.\"rowid\" = d.\"_pk\" "
-                          "ORDER BY d.\"createdAt\" DESC, d.\"_pk\" DESC");
+    auto scan = statement("SELECT \"key\", \"createdAt\", \"folded\" FROM \"HistorySearchText\" "
+                          "ORDER BY \"createdAt\" DESC, \"key\" DESC");
     if (!scan) return fail(scan.error());
     const bool indexed = hasTrigram(foldedQuery);
     std::int64_t scanned = 0;
     std::optional<Match> lastScanned;
     bool reachedEnd = false;
-    while (static_cast<std::int64_t>(matches.size()) < limit) {
-        // After the first rows, a query that matched often enough goes on
-        // reading in order (the index would hand over nearly as many rows);
-        // a rarer one asks the index for the rest.
-        if (scanned == scannedRows && indexed && static_cast<std::int64_t>(matches.size()) * 100 < scanned) break;
+    // The first rows are read here, the rest, when needed, in one of two ways.
+    while (static_cast<std::int64_t>(matches.size()) < limit && scanned < scannedRows) {
         auto row = (*scan)->step();
         if (!row) return fail(row.error());
         if (!*row) {
@@ -236,13 +274,34 @@ tl::expected<std::vector<DictationRecord>, ModelError> HistorySql::search(const 
         if ((*scan)->columnText(2).find(foldedQuery) != std::string::npos) matches.push_back(at);
     }
     (*scan)->reset();
-
-    if (static_cast<std::int64_t>(matches.size()) < limit && !reachedEnd && lastScanned) {
-        // The rest, older than the last row read, through the index.
+    if (static_cast<std::int64_t>(matches.size()) >= limit || reachedEnd || !lastScanned) {
+        // Done: the first rows held enough, or were all there is.
+    } else if (!indexed || static_cast<std::int64_t>(matches.size()) * 100 >= scanned) {
+        // A query that matched often (the index would hand over nearly every
+        // row) or that has no trigram: the older rows in order, filtered by
+        // the store itself.
+        auto older = statement("SELECT \"key\", \"createdAt\" FROM \"HistorySearchText\" WHERE (\"createdAt\" < ? OR "
+                               "(\"createdAt\" = ? AND \"key\" < ?)) AND instr(\"folded\", ?) > 0 "
+                               "ORDER BY \"createdAt\" DESC, \"key\" DESC LIMIT ?");
+        if (!older) return fail(older.error());
+        (*older)->bind(0, lastScanned->createdAt);
+        (*older)->bind(1, lastScanned->createdAt);
+        (*older)->bind(2, lastScanned->key);
+        (*older)->bind(3, foldedQuery);
+        (*older)->bind(4, limit - static_cast<std::int64_t>(matches.size()));
+        while (true) {
+            auto row = (*older)->step();
+            if (!row) return fail(row.error());
+            if (!*row) break;
+            matches.push_back(Match{(*older)->columnReal(1), (*older)->columnInteger(0)});
+        }
+        (*older)->reset();
+    } else {
+        // A rarer one: the older matches through the index, then in order.
         auto older = statement(
-            "SELECT d.\"_pk\", d.\"createdAt\", s.\"folded\" FROM \"HistorySearch\" s "
-            "CROSS JOIN \"Dictation\" d ON d.\"_pk\" = s.\"rowid\" WHERE (d.\"createdAt\" < ? OR "
-            "(d.\"createdAt\" = ? AND d.\"_pk\" < ?)) AND s.\"folded\" GLOB ?");
+            "SELECT t.\"key\", t.\"createdAt\", t.\"folded\" FROM \"HistorySearch\" s "
+            "CROSS JOIN \"HistorySearchText\" t ON t.\"key\" = s.\"rowid\" WHERE (t.\"createdAt\" < ? OR "
+            "(t.\"createdAt\" = ? AND t.\"key\" < ?)) AND s.\"folded\" GLOB ?");
         if (!older) return fail(older.error());
         (*older)->bind(0, lastScanned->createdAt);
         (*older)->bind(1, lastScanned->createdAt);
@@ -282,6 +341,8 @@ tl::expected<HistorySql::Sums, ModelError> HistorySql::daySums() {
 
     Sums sums;
     // With min(), the bare timeZoneIdentifier is that of the day's first row.
+    // The HistoryDaySums index holds every column read, so the texts of the
+    // rows are never read for the sums.
     auto days = statement(
         "SELECT \"dayKey\", min(\"_pk\"), \"timeZoneIdentifier\", count(*), sum(\"insertedWordCount\"), "
         "sum(\"speechDurationMilliseconds\"), sum(\"wasRawFallback\" <> 0), "

@@ -24,8 +24,9 @@ class ModelContainer;
 // uses it only while its model context has nothing unsaved. Touch it only on
 // the history store's executor.
 //
-// The word index is an FTS5 table of every dictation's folded current text,
-// with the trigram tokenizer (substring search), keyed by the row's key.
+// The word index: every dictation's folded current text in a table ordered
+// by creation, and an FTS5 trigram index (substring search) over that table,
+// both keyed by the row's key.
 // Triggers on the dictation table queue the keys of rows inserted, deleted
 // or whose texts changed, whatever connection or process wrote them; a
 // refresh folds the queued rows into the index. Queue and row change commit
@@ -89,7 +90,7 @@ private:
     tl::expected<void, SqliteError> setUp();
     tl::expected<SqliteStatement*, SqliteError> statement(const std::string& sql);
     tl::expected<std::optional<DictationRecord>, SqliteError> recordWithKey(std::int64_t key);
-    tl::expected<void, SqliteError> fold(std::int64_t key, bool exists, const std::string& insertedText,
+    tl::expected<void, SqliteError> fold(std::int64_t key, bool exists, double createdAt, const std::string& insertedText,
                                          const std::string& finalText, bool corrected);
 
     SqliteDatabase db_;
