@@ -112,7 +112,17 @@ tl::expected<void, SqliteError> HistorySql::setUp() {
         "SELECT count(*) FROM \"sqlite_schema\" WHERE \"type\" = 'index' AND \"name\" = 'HistorySearchTextKey'");
     if (!existing) return tl::unexpected(existing.error());
     if (auto done = db_.execute(setUpStatements); !done) return done;
-    if (*existing == 0)
+    bool rebuild = *existing == 0;
+    if (!rebuild) {
+        // An index that lost rows without a trace (a store rewritten by
+        // another build, say) is made again rather than trusted.
+        auto rows = db_.queryInteger("SELECT count(*) FROM \"Dictation\"");
+        auto indexed = db_.queryInteger("SELECT count(*) FROM \"HistorySearchText\"");
+        auto pending = db_.queryInteger("SELECT count(*) FROM \"HistorySearchPending\"");
+        if (!rows || !indexed || !pending) return tl::unexpected((!rows ? rows : !indexed ? indexed : pending).error());
+        rebuild = *pending == 0 && *rows != *indexed;
+    }
+    if (rebuild)
         if (auto made = db_.execute(indexStatements); !made) return made;
     return transaction->commit();
 }

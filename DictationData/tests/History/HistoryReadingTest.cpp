@@ -1,5 +1,6 @@
 #include "DictationData/Model/ModelContext.h"
 #include "DictationData/Models/Dictation.h"
+#include "DictationData/Sqlite/SqliteDatabase.h"
 #include "DictationData/tests/support/HistoryFixture.h"
 
 #include <gmock/gmock.h>
@@ -141,6 +142,33 @@ TEST_F(Reading, CorrectionsSinceADateComeFromTheCorrectedDictationsNewestFirst) 
     ASSERT_EQ(since.size(), 1u);
     EXPECT_EQ(since[0].before, "noon");
     EXPECT_TRUE(valueOf(run(store->correctionsSince(at("2024-03-07T00:00:00Z")))).empty());
+}
+
+} // namespace
+} // namespace quillotte
+
+namespace quillotte {
+namespace {
+
+// The word index lives beside the rows; one that lost track of them is made
+// again when the store opens.
+TEST_F(Reading, AWordIndexThatLostRowsIsMadeAgainAtTheNextOpen) {
+    testing::TemporaryFolder folder;
+    {
+        auto first = makeStore(testing::openStore(folder.path()));
+        valueOf(run(first->recordDictation(draftOf("the quarterly budget"))));
+        valueOf(run(first->recordDictation(draftOf("lunch at noon"))));
+    }
+    {
+        auto db = SqliteDatabase::open((folder.path() / "Store" / "Synced.sqlite").string());
+        ASSERT_TRUE(db.has_value());
+        ASSERT_TRUE(db->execute("INSERT INTO \"HistorySearch\" (\"HistorySearch\") VALUES ('delete-all');"
+                                "DELETE FROM \"HistorySearchText\";")
+                        .has_value());
+    }
+    auto reopened = makeStore(testing::openStore(folder.path()));
+    EXPECT_EQ(texts(valueOf(run(reopened->filteredRecords("budget", 10)))),
+              (std::vector<std::string>{"the quarterly budget"}));
 }
 
 } // namespace
