@@ -104,8 +104,10 @@ TEST_F(Rollups, DeviceNamesBecomeDeviceKindsOnce) {
 
     EXPECT_EQ(valueOf(run(store->relabelDeviceNames())), 6);
     for (const auto& r : valueOf(run(store->recentRecords(20)))) {
-        for (const NameRow& row : kNameRows)
-            if (r.insertedText == row.name) EXPECT_EQ(r.sourceDeviceName, row.relabelled) << row.name;
+        for (const NameRow& row : kNameRows) {
+            if (r.insertedText != row.name) continue;
+            EXPECT_EQ(r.sourceDeviceName, row.relabelled) << row.name;
+        }
     }
     EXPECT_EQ(rollupOf("2024-03-09").deviceName, "Mac");
     log->clear();
