@@ -84,4 +84,10 @@ std::array<std::string, 7> DateFormat::veryShortWeekdaySymbols(std::string_view 
     return symbols;
 }
 
+std::string DateFormat::shortTime(Date date, const TimeZone& zone, std::string_view locale) {
+    std::unique_ptr<icu::DateFormat> format(
+        icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, localeNamed(locale)));
+    return formatted(format.get(), date, zone);
+}
+
 } // namespace quillotte

@@ -26,6 +26,9 @@ struct DateFormat {
     static std::string wideWeekday(Date date, const TimeZone& zone, std::string_view locale = {});
     // The locale's very short weekday symbols, Sunday first: S, M, T, W, T, F, S in en_US.
     static std::array<std::string, 7> veryShortWeekdaySymbols(std::string_view locale = {});
+    // The locale's short time style without the date: "9:41 AM" in en_US,
+    // "09:41" in de_DE.
+    static std::string shortTime(Date date, const TimeZone& zone, std::string_view locale = {});
 };
 
 } // namespace quillotte

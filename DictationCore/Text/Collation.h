@@ -11,4 +11,8 @@ namespace quillotte {
 // letter case but not accents.
 int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b);
 
+// The order a file browser lists names in: like the above, with runs of
+// digits compared by their value ("app9" before "app10").
+int localizedStandardCompare(std::string_view a, std::string_view b);
+
 } // namespace quillotte

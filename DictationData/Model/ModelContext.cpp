@@ -316,17 +316,15 @@ tl::expected<void, ModelError> ContextState::flush(ModelError::Kind kind) {
 
 tl::expected<void, ModelError> ContextState::save() {
     using Lifecycle = PersistentModel::Lifecycle;
-    if (touched.empty()) {
-        if (transaction) transaction->rollback(), transaction.reset();
-        return {};
-    }
+    // With nothing touched, an open transaction still holds the rows that
+    // removeAll deleted without reading them in: it is committed below.
     for (const auto& object : touched) {
         const ModelContainer::Store* store = container->storeFor(object->entity());
         if (!store->allowsSave) {
+            // The message first: the rollback releases the touched objects.
+            std::string message = fmt::format("The store that holds {} does not allow saving", object->entity().name);
             rollback();
-            return tl::unexpected(ModelError{ModelError::Kind::invalidConfiguration, {}, 0,
-                                             fmt::format("The store that holds {} does not allow saving",
-                                                         object->entity().name)});
+            return tl::unexpected(ModelError{ModelError::Kind::invalidConfiguration, {}, 0, std::move(message)});
         }
     }
     if (auto flushed = flush(ModelError::Kind::saveFailed); !flushed) return flushed;
@@ -477,6 +475,7 @@ tl::expected<std::int64_t, ModelError> ContextState::removeMatching(const Entity
         rollback();
         return tl::unexpected(ModelError::sqlite(ModelError::Kind::saveFailed, error, "Rows could not be deleted"));
     };
+    const bool begunHere = !transaction;
     if (!transaction) {
         auto begun = SqliteTransaction::begin(db);
         if (!begun) return fail(begun.error());
@@ -498,8 +497,9 @@ tl::expected<std::int64_t, ModelError> ContextState::removeMatching(const Entity
         keys.push_back((*select)->columnInteger(0));
     }
     (*select)->reset();
-    if (keys.empty() && touched.empty()) {
+    if (keys.empty() && touched.empty() && begunHere) {
         // Nothing to delete and nothing else pending: no lock stays held.
+        // A transaction begun earlier may hold deletions still to be saved.
         transaction->rollback();
         transaction.reset();
         return 0;

@@ -1,43 +1,4 @@
 #pragma once
 
-#include "DictationCore/Calendar/Date.h"
-#include "DictationCore/Calendar/TimeZone.h"
-#include "DictationCore/Support/Duration.h"
-#include "DictationCore/Support/Uuid.h"
-
-#include <cstdint>
-#include <optional>
-#include <string>
-
-namespace quillotte {
-
-// One finished dictation as it is handed to the history store.
-struct DictationDraft {
-    Uuid identifier;
-    Date createdAt;
-    TimeZone timeZone = TimeZone::utc();
-    std::string rawTranscript;
-    std::string cleanedText;
-    std::string insertedText;
-    std::string targetBundleIdentifier;
-    std::string appCategory;
-    Duration holdDuration{};
-    std::optional<Duration> speechDuration;
-    Duration transcriptionDuration{};
-    Duration cleanupDuration{};
-    Duration insertionDuration{};
-    std::string speechEngineIdentifier;
-    std::string speechModelBuild;
-    std::string cleanupEngineIdentifier;
-    std::string cleanupModelBuild;
-    std::string insertionStrategy;
-    bool wasRawFallback = false;
-    std::string rejectionReason;
-    std::int64_t wordsCorrectedCount = 0;
-    std::int64_t dictionaryFixCount = 0;
-    std::string sourceDeviceName;
-
-    friend bool operator==(const DictationDraft&, const DictationDraft&) = default;
-};
-
-} // namespace quillotte
+// The draft is the history store's record type; the session builds it.
+#include "DictationData/Records/DictationDraft.h"

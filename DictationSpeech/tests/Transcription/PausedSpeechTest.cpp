@@ -8,7 +8,7 @@
 #include "DictationSpeech/Apple/SpeechTranscriberEngine.h"
 #include "DictationSpeech/Support/BlockingWait.h"
 #include "DictationSpeech/Transcription/FileTranscription.h"
-#include "Platform/Audio/WavFile.h"
+#include "Platform/Audio/SndfileAudioFileReader.h"
 #include "Platform/Log/ScopedLogCapture.h"
 #include "Platform/Speech/PocketsphinxRecognitionSystem.h"
 
@@ -37,8 +37,8 @@ void put32(std::ofstream& out, std::uint32_t v) {
 
 // Two recordings with `pause` seconds of silence between them, as one 16-bit WAV.
 bool writePausedRecording(const fs::path& first, const fs::path& second, double pause, const fs::path& out) {
-    const auto a = platform::readWav(first);
-    const auto b = platform::readWav(second);
+    const auto a = platform::readAudioFile(first);
+    const auto b = platform::readAudioFile(second);
     if (!a || !b || a->channels != 1 || b->channels != 1 || a->sampleRate != b->sampleRate) return false;
     std::vector<float> samples = a->samples;
     samples.insert(samples.end(), std::size_t(pause * a->sampleRate), 0.0f);

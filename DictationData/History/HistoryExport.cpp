@@ -1,0 +1,227 @@
+#include "DictationData/History/HistoryExport.h"
+
+#include "DictationCore/Calendar/DateFormat.h"
+#include "DictationCore/Calendar/InternetDateTime.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillotte::HistoryExport {
+
+tl::expected<std::string, StoreError> json(const std::vector<DictationRecord>& records) {
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const DictationRecord& record : records) {
+        if (!std::isfinite(record.wordsPerMinute)) return tl::unexpected(StoreError::exportFailed());
+        const nlohmann::ordered_json fields = record.encoded(RecordDateCoding::iso8601);
+        std::vector<std::pair<std::string, const nlohmann::ordered_json*>> sorted;
+        for (const auto& [key, value] : fields.items()) sorted.emplace_back(key, &value);
+        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        nlohmann::ordered_json object = nlohmann::ordered_json::object();
+        for (const auto& [key, value] : sorted) object[key] = *value;
+        array.push_back(std::move(object));
+    }
+    try {
+        return array.dump(2);
+    } catch (const nlohmann::json::exception&) {
+        // A text that is not UTF-8: nothing is written rather than a mangled file.
+        return tl::unexpected(StoreError::exportFailed());
+    }
+}
+
+tl::expected<std::vector<DictationRecord>, StoreError> readJson(std::string_view document) {
+    const auto array = nlohmann::ordered_json::parse(document.begin(), document.end(), nullptr, false);
+    if (array.is_discarded() || !array.is_array()) return tl::unexpected(StoreError::importFailed());
+    std::vector<DictationRecord> records;
+    records.reserve(array.size());
+    for (const auto& object : array) {
+        auto record = DictationRecord::decoded(object, RecordDateCoding::iso8601);
+        if (!record) return tl::unexpected(StoreError::importFailed());
+        records.push_back(std::move(*record));
+    }
+    return records;
+}
+
+const std::vector<std::string_view>& csvColumns() {
+    static const std::vector<std::string_view> columns{
+        "created_at",      "day",           "time_zone",    "target_bundle_id",   "app_category", "words",
+        "words_per_minute", "hold_ms",      "speech_ms",    "transcription_ms",   "cleanup_ms",   "insertion_ms",
+        "speech_engine",   "cleanup_engine", "insertion_strategy", "raw_fallback", "rejection_reason",
+        "words_corrected", "dictionary_fixes", "raw_transcript", "cleaned_text", "inserted_text", "final_text"};
+    return columns;
+}
+
+namespace {
+
+bool startsFormula(std::string_view value) {
+    // Apostrophes already in front are skipped, so that a value that begins
+    // with an apostrophe and a formula character reads back unchanged.
+    const std::size_t at = value.find_first_not_of('\'');
+    if (at == std::string_view::npos) return false;
+    const char c = value[at];
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+std::string csvQuoted(std::string_view value) {
+    std::string cell = "\"";
+    for (char c : value) {
+        if (c == '"') cell += '"';
+        cell += c;
+    }
+    cell += '"';
+    return cell;
+}
+
+} // namespace
+
+std::string guardedCell(std::string_view value) {
+    if (startsFormula(value)) return "'" + std::string(value);
+    return std::string(value);
+}
+
+std::string unguardedCell(std::string_view cell) {
+    if (!cell.empty() && cell.front() == '\'' && startsFormula(cell)) return std::string(cell.substr(1));
+    return std::string(cell);
+}
+
+std::string csv(const std::vector<DictationRecord>& records) {
+    std::string document;
+    for (std::size_t i = 0; i < csvColumns().size(); ++i) {
+        if (i > 0) document += ',';
+        document += csvColumns()[i];
+    }
+    document += '\n';
+    for (const DictationRecord& r : records) {
+        // Texts are guarded; the numbers are our own and never a formula.
+        const std::vector<std::string> cells{
+            guardedCell(internetDateTime(r.createdAt)),
+            guardedCell(r.dayKey),
+            guardedCell(r.timeZoneIdentifier),
+            guardedCell(r.targetBundleIdentifier),
+            guardedCell(r.appCategory),
+            fmt::format("{}", r.insertedWordCount),
+            fmt::format("{:.1f}", r.wordsPerMinute),
+            fmt::format("{}", r.holdDurationMilliseconds),
+            fmt::format("{}", r.speechDurationMilliseconds),
+            fmt::format("{}", r.transcriptionMilliseconds),
+            fmt::format("{}", r.cleanupMilliseconds),
+            fmt::format("{}", r.insertionMilliseconds),
+            guardedCell(r.speechEngineIdentifier),
+            guardedCell(r.cleanupEngineIdentifier),
+            guardedCell(r.insertionStrategy),
+            r.wasRawFallback ? "true" : "false",
+            guardedCell(r.rejectionReason),
+            fmt::format("{}", r.wordsCorrectedCount),
+            fmt::format("{}", r.dictionaryFixCount),
+            guardedCell(r.rawTranscript),
+            guardedCell(r.cleanedText),
+            guardedCell(r.insertedText),
+            guardedCell(r.finalText),
+        };
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (i > 0) document += ',';
+            document += csvQuoted(cells[i]);
+        }
+        document += '\n';
+    }
+    return document;
+}
+
+std::optional<std::vector<std::vector<std::string>>> readCsv(std::string_view document) {
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> row;
+    std::string cell;
+    bool inQuotes = false, wasQuoted = false, rowStarted = false;
+    auto endCell = [&] {
+        row.push_back(unguardedCell(cell));
+        cell.clear();
+        wasQuoted = false;
+    };
+    for (std::size_t i = 0; i < document.size(); ++i) {
+        const char c = document[i];
+        if (inQuotes) {
+            if (c != '"') cell += c;
+            else if (i + 1 < document.size() && document[i + 1] == '"') cell += '"', ++i;
+            else inQuotes = false;
+            continue;
+        }
+        rowStarted = true;
+        if (c == ',') {
+            endCell();
+        } else if (c == '\n') {
+            endCell();
+            rows.push_back(std::move(row));
+            row.clear();
+            rowStarted = false;
+        } else if (c == '"' && cell.empty() && !wasQuoted) {
+            inQuotes = wasQuoted = true;
+        } else if (wasQuoted) {
+            return std::nullopt; // text after a closing quote
+        } else {
+            cell += c;
+        }
+    }
+    if (inQuotes) return std::nullopt;
+    if (rowStarted) {
+        endCell();
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string quoteBlock(std::string_view text) {
+    if (text.empty()) return "(empty)";
+    std::string block;
+    std::size_t start = 0;
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) {
+        // A carriage return and line feed are one character, not a line feed.
+        if (at > 0 && text[at - 1] == '\r') continue;
+        block += text.substr(start, at - start);
+        block += "\n> ";
+        start = at + 1;
+    }
+    block += text.substr(start);
+    return block;
+}
+
+std::string markdown(const std::vector<DictationRecord>& records, Date exportedAt, const TimeZone& zone) {
+    std::string document = "# Quillotte history\n\n";
+    document += fmt::format("Exported {}. {} dictations. Audio is not included.\n", internetDateTime(exportedAt),
+                            records.size());
+    std::string previousDay;
+    for (const DictationRecord& r : records) {
+        if (r.dayKey != previousDay) {
+            document += "\n## " + (r.dayKey.empty() ? std::string("Undated") : r.dayKey) + "\n";
+            previousDay = r.dayKey;
+        }
+        document += "\n### " + DateFormat::shortTime(r.createdAt, zone) + " in " +
+                    (r.targetBundleIdentifier.empty() ? std::string("unknown app") : r.targetBundleIdentifier) +
+                    "\n\n";
+        document += fmt::format("- Words: {}\n", r.insertedWordCount);
+        document += fmt::format("- Words per minute: {:.0f}\n", r.wordsPerMinute);
+        document += "- Speech engine: " + r.speechEngineIdentifier + "\n";
+        if (r.wasRawFallback)
+            document += "- Clean-up did not run (" +
+                        (r.rejectionReason.empty() ? std::string("not recorded") : r.rejectionReason) + ")\n";
+        document += "\n**Heard**\n\n> " + quoteBlock(r.rawTranscript) + "\n";
+        if (!r.cleanedText.empty() && r.cleanedText != r.rawTranscript)
+            document += "\n**Cleaned**\n\n> " + quoteBlock(r.cleanedText) + "\n";
+        document += "\n**Inserted**\n\n> " + quoteBlock(r.insertedText) + "\n";
+        if (r.wasCorrected()) document += "\n**Corrected**\n\n> " + quoteBlock(r.finalText) + "\n";
+    }
+    return document;
+}
+
+tl::expected<std::string, StoreError> render(const std::vector<DictationRecord>& records, HistoryExportFormat format,
+                                             Date exportedAt, const TimeZone& zone) {
+    switch (format) {
+    case HistoryExportFormat::json: return json(records);
+    case HistoryExportFormat::csv: return csv(records);
+    case HistoryExportFormat::markdown: return markdown(records, exportedAt, zone);
+    }
+    return tl::unexpected(StoreError::exportFailed());
+}
+
+} // namespace quillotte::HistoryExport

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "DictationData/Records/DictationRecord.h"
+#include "DictationData/Records/HistoryExportFormat.h"
+#include "DictationData/Records/StoreError.h"
+
+#include "DictationCore/Calendar/Date.h"
+#include "DictationCore/Calendar/TimeZone.h"
+
+#include <tl/expected.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillotte {
+
+// The history as one document in JSON, CSV or Markdown. Pure; any thread.
+// Timestamps are ISO 8601 in UTC with whole seconds (2024-03-09T12:00:00Z).
+namespace HistoryExport {
+
+// One object per record with every field under its own name, keys sorted,
+// pretty-printed. Errors: exportFailed when a text is not UTF-8 or a speed
+// is not a finite number.
+[[nodiscard]] tl::expected<std::string, StoreError> json(const std::vector<DictationRecord>& records);
+// A header line and one line per record, every value quoted, lines ended by
+// a line feed. A text value that a spreadsheet would run as a formula
+// (beginning with =, +, -, @, a tab or a carriage return) is written with an
+// apostrophe in front; readCsv takes it off again.
+std::string csv(const std::vector<DictationRecord>& records);
+// A heading per day and a section per dictation with what was heard,
+// cleaned, inserted and corrected. Entry times are in `zone` and the
+// process's locale.
+std::string markdown(const std::vector<DictationRecord>& records, Date exportedAt,
+                     const TimeZone& zone = TimeZone::current());
+[[nodiscard]] tl::expected<std::string, StoreError> render(const std::vector<DictationRecord>& records,
+                                                           HistoryExportFormat format, Date exportedAt,
+                                                           const TimeZone& zone = TimeZone::current());
+// Every line of the text as a line of a Markdown block quote ("(empty)" for
+// no text); split at line feeds only.
+std::string quoteBlock(std::string_view text);
+
+// The records of a document json() wrote. Errors: importFailed for anything else.
+[[nodiscard]] tl::expected<std::vector<DictationRecord>, StoreError> readJson(std::string_view document);
+
+// The CSV columns, in order.
+const std::vector<std::string_view>& csvColumns();
+// A cell's text as the CSV holds it, guarded against formulas, and back.
+std::string guardedCell(std::string_view value);
+std::string unguardedCell(std::string_view cell);
+// The cells of a CSV document as csv() writes it (quoted or bare cells,
+// doubled quotes, line breaks inside quotes), guards taken off. None for a
+// document that is not well formed (an unterminated quote, text after a
+// closing quote).
+std::optional<std::vector<std::vector<std::string>>> readCsv(std::string_view document);
+
+} // namespace HistoryExport
+
+} // namespace quillotte

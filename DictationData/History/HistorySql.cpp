@@ -1,0 +1,404 @@
+#include "DictationData/History/HistorySql.h"
+
+#include "DictationData/History/CurrentText.h"
+#include "DictationData/History/DictationRecordMapping.h"
+#include "DictationData/Model/ModelContainer.h"
+#include "DictationData/Model/SqlText.h"
+#include "DictationData/Models/Dictation.h"
+#include "DictationData/Sqlite/SqliteTransaction.h"
+
+#include "DictationCore/Text/Words/WordTokenizer.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace quillotte {
+
+namespace {
+
+// Every name below is fixed text; values are bound.
+constexpr std::string_view setUpStatements = R"sql(
+CREATE TABLE IF NOT EXISTS "HistorySearchPending" ("key" INTEGER PRIMARY KEY);
+CREATE TRIGGER IF NOT EXISTS "HistorySearchInserted" AFTER INSERT ON "Dictation" BEGIN
+  INSERT OR IGNORE INTO "HistorySearchPending" ("key") VALUES (new."_pk");
+END;
+CREATE TRIGGER IF NOT EXISTS "HistorySearchChanged" AFTER UPDATE OF "createdAt", "insertedText", "finalText",
+  "finalTextUpdatedAt" ON "Dictation" WHEN old."createdAt" IS NOT new."createdAt"
+  OR old."insertedText" IS NOT new."insertedText" OR old."finalText" IS NOT new."finalText"
+  OR (old."finalTextUpdatedAt" IS NULL) <> (new."finalTextUpdatedAt" IS NULL) BEGIN
+  INSERT OR IGNORE INTO "HistorySearchPending" ("key") VALUES (new."_pk");
+END;
+CREATE TRIGGER IF NOT EXISTS "HistorySearchDeleted" AFTER DELETE ON "Dictation" BEGIN
+  INSERT OR IGNORE INTO "HistorySearchPending" ("key") VALUES (old."_pk");
+END;
+CREATE INDEX IF NOT EXISTS "HistoryDaySums" ON "Dictation" ("dayKey", "timeZoneIdentifier", "insertedWordCount",
+  "speechDurationMilliseconds", "wasRawFallback", "finalTextUpdatedAt", "wordsCorrectedCount", "dictionaryFixCount");
+)sql";
+
+// The folded texts in time order (newest rows are read first, straight down
+// this table), and the trigram index over them, which reads its texts from
+// the same table.
+constexpr std::string_view indexStatements = R"sql(
+DROP TABLE IF EXISTS "HistorySearch";
+DROP TABLE IF EXISTS "HistorySearchText";
+CREATE TABLE "HistorySearchText" ("createdAt" REAL NOT NULL, "key" INTEGER NOT NULL, "folded" TEXT NOT NULL,
+  PRIMARY KEY ("createdAt", "key")) WITHOUT ROWID;
+CREATE UNIQUE INDEX "HistorySearchTextKey" ON "HistorySearchText" ("key");
+CREATE VIRTUAL TABLE "HistorySearch" USING fts5("folded", content = 'HistorySearchText', content_rowid = 'key',
+  tokenize = 'trigram case_sensitive 1');
+DELETE FROM "HistorySearchPending";
+INSERT INTO "HistorySearchPending" ("key") SELECT "_pk" FROM "Dictation";
+)sql";
+
+ModelError failure(ModelError::Kind kind, const SqliteError& error, std::string_view what) {
+    return ModelError::sqlite(kind, error, what);
+}
+
+std::string dictationColumns() {
+    std::string columns = SqlText::quoted(SqlText::keyColumn);
+    for (const FieldDescription& field : Dictation::entity().metadata.fields)
+        if (SqlText::hasColumn(field)) columns += ", " + SqlText::quoted(field.name);
+    return columns;
+}
+
+// The rows a search reads in order before it may ask the index.
+constexpr std::int64_t scannedRows = 4000;
+
+// The trigram index needs three characters (Unicode scalars) to look up.
+bool hasTrigram(std::string_view text) {
+    int scalars = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80 && ++scalars >= 3) return true;
+    return false;
+}
+
+// The text as a GLOB pattern that matches it literally.
+std::string globLiteral(std::string_view text) {
+    std::string pattern;
+    for (char c : text) {
+        if (c == '*' || c == '?' || c == '[') pattern += '[', pattern += c, pattern += ']';
+        else pattern += c;
+    }
+    return pattern;
+}
+
+} // namespace
+
+HistorySql::~HistorySql() = default;
+
+tl::expected<std::unique_ptr<HistorySql>, ModelError> HistorySql::open(const ModelContainer& container) {
+    const ModelContainer::Store* store = container.storeFor(Dictation::entity());
+    if (!store)
+        return tl::unexpected(ModelError{ModelError::Kind::invalidConfiguration, {}, 0,
+                                         "This container holds no dictations"});
+    auto db = SqliteDatabase::open(store->location, SqliteDatabase::Mode::readWrite);
+    if (!db) return tl::unexpected(failure(ModelError::Kind::storeUnavailable, db.error(), "The history could not be opened"));
+    db->setBusyTimeout(std::chrono::seconds(10));
+    std::unique_ptr<HistorySql> sql(new HistorySql(std::move(*db)));
+    if (auto done = sql->setUp(); !done)
+        return tl::unexpected(
+            failure(ModelError::Kind::storeUnavailable, done.error(), "The history's word index could not be set up"));
+    return sql;
+}
+
+tl::expected<void, SqliteError> HistorySql::setUp() {
+    // The index only follows the rows; losing it to a crash costs a refill.
+    if (auto done = db_.execute("PRAGMA synchronous = NORMAL"); !done) return done;
+    auto transaction = SqliteTransaction::begin(db_);
+    if (!transaction) return tl::unexpected(transaction.error());
+    // A store without the index (or with one of another layout) gets it
+    // made anew, filled from every row by the next refresh.
+    auto existing = db_.queryInteger(
+        "SELECT count(*) FROM \"sqlite_schema\" WHERE \"type\" = 'index' AND \"name\" = 'HistorySearchTextKey'");
+    if (!existing) return tl::unexpected(existing.error());
+    if (auto done = db_.execute(setUpStatements); !done) return done;
+    bool rebuild = *existing == 0;
+    if (!rebuild) {
+        // An index that lost rows without a trace (a store rewritten by
+        // another build, say) is made again rather than trusted.
+        auto rows = db_.queryInteger("SELECT count(*) FROM \"Dictation\"");
+        auto indexed = db_.queryInteger("SELECT count(*) FROM \"HistorySearchText\"");
+        auto pending = db_.queryInteger("SELECT count(*) FROM \"HistorySearchPending\"");
+        if (!rows || !indexed || !pending) return tl::unexpected((!rows ? rows : !indexed ? indexed : pending).error());
+        rebuild = *pending == 0 && *rows != *indexed;
+    }
+    if (rebuild)
+        if (auto made = db_.execute(indexStatements); !made) return made;
+    return transaction->commit();
+}
+
+tl::expected<SqliteStatement*, SqliteError> HistorySql::statement(const std::string& sql) {
+    auto found = statements_.find(sql);
+    if (found == statements_.end()) {
+        auto prepared = db_.prepare(sql, true);
+        if (!prepared) return tl::unexpected(prepared.error());
+        found = statements_.emplace(sql, std::move(*prepared)).first;
+    }
+    found->second.reset();
+    found->second.clearBindings();
+    return &found->second;
+}
+
+tl::expected<std::int64_t, ModelError> HistorySql::pendingCount() {
+    auto count = db_.queryInteger("SELECT count(*) FROM \"HistorySearchPending\"");
+    if (!count) return tl::unexpected(failure(ModelError::Kind::fetchFailed, count.error(), "The word index could not be read"));
+    return *count;
+}
+
+tl::expected<void, SqliteError> HistorySql::fold(std::int64_t key, bool exists, double createdAt,
+                                                 const std::string& insertedText, const std::string& finalText,
+                                                 bool corrected) {
+    // The external-content index forgets a text only when handed it again.
+    auto old = statement("SELECT \"folded\" FROM \"HistorySearchText\" WHERE \"key\" = ?");
+    if (!old) return tl::unexpected(old.error());
+    (*old)->bind(0, key);
+    auto found = (*old)->step();
+    if (!found) return tl::unexpected(found.error());
+    if (*found) {
+        const std::string folded = (*old)->columnText(0);
+        (*old)->reset();
+        auto forget = statement("INSERT INTO \"HistorySearch\" (\"HistorySearch\", \"rowid\", \"folded\") "
+                                "VALUES ('delete', ?, ?)");
+        if (!forget) return tl::unexpected(forget.error());
+        (*forget)->bind(0, key);
+        (*forget)->bind(1, folded);
+        if (auto done = (*forget)->run(); !done) return done;
+        auto remove = statement("DELETE FROM \"HistorySearchText\" WHERE \"key\" = ?");
+        if (!remove) return tl::unexpected(remove.error());
+        (*remove)->bind(0, key);
+        if (auto done = (*remove)->run(); !done) return done;
+    }
+    (*old)->reset();
+    if (!exists) return {};
+    const std::string folded = WordTokenizer::foldedWords(currentText(insertedText, finalText, corrected));
+    auto text = statement("INSERT INTO \"HistorySearchText\" (\"createdAt\", \"key\", \"folded\") VALUES (?, ?, ?)");
+    if (!text) return tl::unexpected(text.error());
+    (*text)->bind(0, createdAt);
+    (*text)->bind(1, key);
+    (*text)->bind(2, folded);
+    if (auto done = (*text)->run(); !done) return done;
+    auto index = statement("INSERT INTO \"HistorySearch\" (\"rowid\", \"folded\") VALUES (?, ?)");
+    if (!index) return tl::unexpected(index.error());
+    (*index)->bind(0, key);
+    (*index)->bind(1, folded);
+    return (*index)->run();
+}
+
+tl::expected<void, ModelError> HistorySql::refreshIndex() {
+    auto fail = [](const SqliteError& e) {
+        return tl::unexpected(failure(ModelError::Kind::saveFailed, e, "The word index could not be brought up to date"));
+    };
+    auto waiting = db_.queryInteger("SELECT EXISTS (SELECT 1 FROM \"HistorySearchPending\")");
+    if (!waiting) return fail(waiting.error());
+    if (*waiting == 0) return {};
+    auto transaction = SqliteTransaction::begin(db_);
+    if (!transaction) return fail(transaction.error());
+    auto rows = db_.queryInteger("SELECT EXISTS (SELECT 1 FROM \"Dictation\")");
+    if (!rows) return fail(rows.error());
+    if (*rows == 0) {
+        // Everything was deleted: no need to go key by key.
+        if (auto done = db_.execute("INSERT INTO \"HistorySearch\" (\"HistorySearch\") VALUES ('delete-all');"
+                                    "DELETE FROM \"HistorySearchText\"; DELETE FROM \"HistorySearchPending\";");
+            !done)
+            return fail(done.error());
+        if (auto done = transaction->commit(); !done) return fail(done.error());
+        return {};
+    }
+    auto queued = db_.prepare(
+        "SELECT p.\"key\", d.\"_pk\" IS NOT NULL, d.\"createdAt\", d.\"insertedText\", d.\"finalText\", "
+        "d.\"finalTextUpdatedAt\" IS NOT NULL FROM \"HistorySearchPending\" p "
+        "LEFT JOIN \"Dictation\" d ON d.\"_pk\" = p.\"key\"");
+    if (!queued) return fail(queued.error());
+    while (true) {
+        auto row = queued->step();
+        if (!row) return fail(row.error());
+        if (!*row) break;
+        auto done = fold(queued->columnInteger(0), queued->columnInteger(1) != 0, queued->columnReal(2),
+                         queued->columnText(3), queued->columnText(4), queued->columnInteger(5) != 0);
+        if (!done) return fail(done.error());
+    }
+    queued->reset();
+    if (auto done = db_.execute("DELETE FROM \"HistorySearchPending\""); !done) return fail(done.error());
+    if (auto done = transaction->commit(); !done) return fail(done.error());
+    return {};
+}
+
+tl::expected<std::optional<DictationRecord>, SqliteError> HistorySql::recordWithKey(std::int64_t key) {
+    auto select = statement("SELECT " + dictationColumns() + " FROM \"Dictation\" WHERE \"_pk\" = ?");
+    if (!select) return tl::unexpected(select.error());
+    (*select)->bind(0, key);
+    auto row = (*select)->step();
+    if (!row) return tl::unexpected(row.error());
+    if (!*row) return std::nullopt;
+    const EntitySchema& entity = Dictation::entity();
+    std::vector<FieldValue> values(entity.fieldCount());
+    int column = 1;
+    for (std::size_t i = 0; i < entity.fieldCount(); ++i) {
+        const FieldDescription& field = entity.field(i);
+        if (!SqlText::hasColumn(field)) continue;
+        values[i] = SqlText::read(**select, column++, field);
+    }
+    (*select)->reset();
+    return DictationRecordMapping::record(values);
+}
+
+tl::expected<std::vector<DictationRecord>, ModelError> HistorySql::search(const std::string& foldedQuery,
+                                                                         std::int64_t limit) {
+    auto fail = [](const SqliteError& e) {
+        return tl::unexpected(failure(ModelError::Kind::fetchFailed, e, "The history could not be searched"));
+    };
+    std::vector<DictationRecord> found;
+    if (limit <= 0 || foldedQuery.empty()) return found;
+
+    // One read transaction, so the scan, the index and the rows agree.
+    if (auto begun = db_.execute("BEGIN"); !begun) return fail(begun.error());
+    struct End {
+        SqliteDatabase& db;
+        ~End() { (void)db.execute("COMMIT"); }
+    } end{db_};
+
+    struct Match {
+        double createdAt;
+        std::int64_t key;
+    };
+    std::vector<Match> matches;
+    // Newest first: common words fill the limit within the first rows.
+    auto scan = statement("SELECT \"key\", \"createdAt\", \"folded\" FROM \"HistorySearchText\" "
+                          "ORDER BY \"createdAt\" DESC, \"key\" DESC");
+    if (!scan) return fail(scan.error());
+    const bool indexed = hasTrigram(foldedQuery);
+    std::int64_t scanned = 0;
+    std::optional<Match> lastScanned;
+    bool reachedEnd = false;
+    // The first rows are read here, the rest, when needed, in one of two ways.
+    while (static_cast<std::int64_t>(matches.size()) < limit && scanned < scannedRows) {
+        auto row = (*scan)->step();
+        if (!row) return fail(row.error());
+        if (!*row) {
+            reachedEnd = true;
+            break;
+        }
+        ++scanned;
+        const Match at{(*scan)->columnReal(1), (*scan)->columnInteger(0)};
+        lastScanned = at;
+        if ((*scan)->columnText(2).find(foldedQuery) != std::string::npos) matches.push_back(at);
+    }
+    (*scan)->reset();
+    if (static_cast<std::int64_t>(matches.size()) >= limit || reachedEnd || !lastScanned) {
+        // Done: the first rows held enough, or were all there is.
+    } else if (!indexed || static_cast<std::int64_t>(matches.size()) * 100 >= scanned) {
+        // A query that matched often (the index would hand over nearly every
+        // row) or that has no trigram: the older rows in order, filtered by
+        // the store itself.
+        auto older = statement("SELECT \"key\", \"createdAt\" FROM \"HistorySearchText\" WHERE (\"createdAt\" < ? OR "
+                               "(\"createdAt\" = ? AND \"key\" < ?)) AND instr(\"folded\", ?) > 0 "
+                               "ORDER BY \"createdAt\" DESC, \"key\" DESC LIMIT ?");
+        if (!older) return fail(older.error());
+        (*older)->bind(0, lastScanned->createdAt);
+        (*older)->bind(1, lastScanned->createdAt);
+        (*older)->bind(2, lastScanned->key);
+        (*older)->bind(3, foldedQuery);
+        (*older)->bind(4, limit - static_cast<std::int64_t>(matches.size()));
+        while (true) {
+            auto row = (*older)->step();
+            if (!row) return fail(row.error());
+            if (!*row) break;
+            matches.push_back(Match{(*older)->columnReal(1), (*older)->columnInteger(0)});
+        }
+        (*older)->reset();
+    } else {
+        // A rarer one: the older matches through the index, then in order.
+        auto older = statement(
+            "SELECT t.\"key\", t.\"createdAt\", t.\"folded\" FROM \"HistorySearch\" s "
+            "CROSS JOIN \"HistorySearchText\" t ON t.\"key\" = s.\"rowid\" WHERE (t.\"createdAt\" < ? OR "
+            "(t.\"createdAt\" = ? AND t.\"key\" < ?)) AND s.\"folded\" GLOB ?");
+        if (!older) return fail(older.error());
+        (*older)->bind(0, lastScanned->createdAt);
+        (*older)->bind(1, lastScanned->createdAt);
+        (*older)->bind(2, lastScanned->key);
+        (*older)->bind(3, "*" + globLiteral(foldedQuery) + "*");
+        while (true) {
+            auto row = (*older)->step();
+            if (!row) return fail(row.error());
+            if (!*row) break;
+            if ((*older)->columnText(2).find(foldedQuery) == std::string::npos) continue;
+            matches.push_back(Match{(*older)->columnReal(1), (*older)->columnInteger(0)});
+        }
+        (*older)->reset();
+        std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
+            return a.createdAt != b.createdAt ? a.createdAt > b.createdAt : a.key > b.key;
+        });
+        if (static_cast<std::int64_t>(matches.size()) > limit) matches.resize(static_cast<std::size_t>(limit));
+    }
+
+    for (const Match& match : matches) {
+        auto record = recordWithKey(match.key);
+        if (!record) return fail(record.error());
+        if (*record) found.push_back(std::move(**record));
+    }
+    return found;
+}
+
+tl::expected<HistorySql::Sums, ModelError> HistorySql::daySums() {
+    auto fail = [](const SqliteError& e) {
+        return tl::unexpected(failure(ModelError::Kind::fetchFailed, e, "The history could not be summed up"));
+    };
+    if (auto begun = db_.execute("BEGIN"); !begun) return fail(begun.error());
+    struct End {
+        SqliteDatabase& db;
+        ~End() { (void)db.execute("COMMIT"); }
+    } end{db_};
+
+    Sums sums;
+    // With min(), the bare timeZoneIdentifier is that of the day's first row.
+    // The HistoryDaySums index holds every column read, so the texts of the
+    // rows are never read for the sums.
+    auto days = statement(
+        "SELECT \"dayKey\", min(\"_pk\"), \"timeZoneIdentifier\", count(*), sum(\"insertedWordCount\"), "
+        "sum(\"speechDurationMilliseconds\"), sum(\"wasRawFallback\" <> 0), "
+        "sum(\"finalTextUpdatedAt\" IS NOT NULL), sum(\"wordsCorrectedCount\"), sum(\"dictionaryFixCount\") "
+        "FROM \"Dictation\" WHERE \"dayKey\" <> '' GROUP BY \"dayKey\" ORDER BY \"dayKey\"");
+    if (!days) return fail(days.error());
+    while (true) {
+        auto row = (*days)->step();
+        if (!row) return fail(row.error());
+        if (!*row) break;
+        DaySums day;
+        day.dayKey = (*days)->columnText(0);
+        day.timeZoneIdentifier = (*days)->columnText(2);
+        day.dictationCount = (*days)->columnInteger(3);
+        day.insertedWordCount = (*days)->columnInteger(4);
+        day.speechDurationMilliseconds = (*days)->columnInteger(5);
+        day.rawFallbackCount = (*days)->columnInteger(6);
+        day.correctedCount = (*days)->columnInteger(7);
+        day.wordsCorrectedCount = (*days)->columnInteger(8);
+        day.dictionaryFixCount = (*days)->columnInteger(9);
+        sums.days.push_back(std::move(day));
+    }
+    (*days)->reset();
+
+    auto undated = statement(
+        "SELECT \"createdAt\", \"timeZoneIdentifier\", \"insertedWordCount\", \"speechDurationMilliseconds\", "
+        "\"wasRawFallback\", \"finalTextUpdatedAt\" IS NOT NULL, \"wordsCorrectedCount\", \"dictionaryFixCount\" "
+        "FROM \"Dictation\" WHERE \"dayKey\" = '' ORDER BY \"_pk\"");
+    if (!undated) return fail(undated.error());
+    while (true) {
+        auto row = (*undated)->step();
+        if (!row) return fail(row.error());
+        if (!*row) break;
+        UndatedRow u;
+        u.createdAt = Date{(*undated)->columnReal(0)};
+        u.timeZoneIdentifier = (*undated)->columnText(1);
+        u.insertedWordCount = (*undated)->columnInteger(2);
+        u.speechDurationMilliseconds = (*undated)->columnInteger(3);
+        u.wasRawFallback = (*undated)->columnInteger(4) != 0;
+        u.wasCorrected = (*undated)->columnInteger(5) != 0;
+        u.wordsCorrectedCount = (*undated)->columnInteger(6);
+        u.dictionaryFixCount = (*undated)->columnInteger(7);
+        sums.undated.push_back(std::move(u));
+    }
+    (*undated)->reset();
+    return sums;
+}
+
+} // namespace quillotte

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "DictationData/Model/ModelError.h"
+#include "DictationData/Records/DictationRecord.h"
+#include "DictationData/Sqlite/SqliteDatabase.h"
+#include "DictationData/Sqlite/SqliteStatement.h"
+
+#include <tl/expected.hpp>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillotte {
+
+class ModelContainer;
+
+// The history store's second connection to the store that holds the
+// dictations, for what the model layer does not express: the word index and
+// its search, and per-day sums. It reads what is committed, so the store
+// uses it only while its model context has nothing unsaved. Touch it only on
+// the history store's executor.
+//
+// The word index: every dictation's folded current text in a table ordered
+// by creation, and an FTS5 trigram index (substring search) over that table,
+// both keyed by the row's key.
+// Triggers on the dictation table queue the keys of rows inserted, deleted
+// or whose texts changed, whatever connection or process wrote them; a
+// refresh folds the queued rows into the index. Queue and row change commit
+// together, so the index never silently misses a change.
+class HistorySql {
+public:
+    // Opens the connection and sets the index up; an index made now is
+    // filled from the stored rows by the next refresh. Errors: storeUnavailable.
+    [[nodiscard]] static tl::expected<std::unique_ptr<HistorySql>, ModelError> open(const ModelContainer& container);
+    ~HistorySql();
+
+    // Folds every queued row into the index. Errors: saveFailed.
+    [[nodiscard]] tl::expected<void, ModelError> refreshIndex();
+    // Keys queued and not yet in the index.
+    [[nodiscard]] tl::expected<std::int64_t, ModelError> pendingCount();
+
+    // The records whose folded current text contains `foldedQuery` (not
+    // empty), newest first (by createdAt, then by row), at most `limit`.
+    // The newest rows are read in order until `limit` are found, which is
+    // quick for a query that matches often; one that matched fewer than one
+    // row in a hundred of the first few thousand has the index find the
+    // older matches. Errors: fetchFailed.
+    [[nodiscard]] tl::expected<std::vector<DictationRecord>, ModelError> search(const std::string& foldedQuery,
+                                                                             std::int64_t limit);
+
+    // One day's sums over its dictations.
+    struct DaySums {
+        std::string dayKey;
+        // Of the day's first row in key order.
+        std::string timeZoneIdentifier;
+        std::int64_t dictationCount = 0;
+        std::int64_t insertedWordCount = 0;
+        std::int64_t speechDurationMilliseconds = 0;
+        std::int64_t rawFallbackCount = 0;
+        std::int64_t correctedCount = 0;
+        std::int64_t wordsCorrectedCount = 0;
+        std::int64_t dictionaryFixCount = 0;
+    };
+    // A dictation without a day key, for the caller to place.
+    struct UndatedRow {
+        Date createdAt;
+        std::string timeZoneIdentifier;
+        std::int64_t insertedWordCount = 0;
+        std::int64_t speechDurationMilliseconds = 0;
+        bool wasRawFallback = false;
+        bool wasCorrected = false;
+        std::int64_t wordsCorrectedCount = 0;
+        std::int64_t dictionaryFixCount = 0;
+    };
+    struct Sums {
+        // In day-key order.
+        std::vector<DaySums> days;
+        std::vector<UndatedRow> undated;
+    };
+    // Errors: fetchFailed.
+    [[nodiscard]] tl::expected<Sums, ModelError> daySums();
+
+private:
+    explicit HistorySql(SqliteDatabase db) : db_(std::move(db)) {}
+
+    tl::expected<void, SqliteError> setUp();
+    tl::expected<SqliteStatement*, SqliteError> statement(const std::string& sql);
+    tl::expected<std::optional<DictationRecord>, SqliteError> recordWithKey(std::int64_t key);
+    tl::expected<void, SqliteError> fold(std::int64_t key, bool exists, double createdAt, const std::string& insertedText,
+                                         const std::string& finalText, bool corrected);
+
+    SqliteDatabase db_;
+    std::map<std::string, SqliteStatement, std::less<>> statements_;
+};
+
+} // namespace quillotte

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "DictationData/Model/ModelActor.h"
+#include "DictationData/Records/CorrectionEvent.h"
+#include "DictationData/Records/DailyRollupRecord.h"
+#include "DictationData/Records/DictationDraft.h"
+#include "DictationData/Records/DictationRecord.h"
+#include "DictationData/Records/HistoryExportFormat.h"
+#include "DictationData/Records/HistoryImportReport.h"
+#include "DictationData/Records/HistoryTotals.h"
+#include "DictationData/Records/PurgeReport.h"
+
+#include "DictationCore/Calendar/Date.h"
+#include "DictationCore/Calendar/TimeZone.h"
+#include "DictationCore/Concurrency/Task.h"
+#include "DictationCore/Concurrency/WallClock.h"
+#include "DictationCore/Insights/Summaries/SessionSummary.h"
+#include "DictationCore/Personalization/CorrectionSpan.h"
+#include "DictationCore/Settings/RetentionPreset.h"
+#include "DictationCore/Support/AnyError.h"
+#include "DictationCore/Support/Uuid.h"
+
+#include <tl/expected.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillotte {
+
+class Dictation;
+class HistorySql;
+class ModelContext;
+
+// The dictation history: one Dictation row per finished dictation, the
+// daily roll-ups and the local audio clips. An actor: every operation hops
+// to the executor it was made with (in the app a thread of its own, since
+// SQLite blocks) and runs to its end without suspending, so operations never
+// interleave. Rows stay inside; callers get records.
+//
+// Errors: the store's own refusals as StoreError, the persistence
+// framework's failures as ModelError, both inside AnyError. An operation
+// that fails changes nothing: what it had changed is rolled back.
+//
+// Word search keeps an index of each dictation's folded current text
+// beside the rows (kept up to date by triggers, so rows written by any
+// connection are found).
+class HistoryStore final : public ModelActor {
+public:
+    template <class T>
+    using Result = Task<tl::expected<T, AnyError>>;
+
+    // `currentTimeZone` is asked whenever "the current time zone" is meant:
+    // the zone of imported dictations, the day of a row without a day key.
+    HistoryStore(std::shared_ptr<ModelContainer> container, SerialExecutor& executor, const WallClock& clock,
+                 std::function<TimeZone()> currentTimeZone = &TimeZone::current);
+    ~HistoryStore() override;
+
+    // --- Recording ---
+
+    // Stores the draft as a new row (day key in the draft's zone, words,
+    // words per minute) and answers its identifier. The same draft twice
+    // makes two rows.
+    [[nodiscard]] Result<Uuid> recordDictation(DictationDraft draft);
+
+    // --- Final text and corrections ---
+
+    // Writes the user's text as the dictation's final text. An empty text
+    // records that the user deleted what was inserted. None when the
+    // dictation's current text is already that text. Errors: notFound
+    // (dictation).
+    [[nodiscard]] Result<std::optional<CorrectionEvent>> applyFinalText(Uuid identifier, std::string finalText,
+                                                                        Date date);
+    // Replaces the first word equal to `heard` (case and accents aside) in
+    // the newest of the 20 newest dictations that has one, by `meant`
+    // (capitalised when the word was). None when nothing matched.
+    [[nodiscard]] Result<std::optional<CorrectionEvent>> recordCorrection(std::string heard, std::string meant);
+
+    // --- Reading ---
+
+    [[nodiscard]] Result<std::optional<DictationRecord>> dictationRecord(Uuid identifier);
+    // Newest first.
+    [[nodiscard]] Result<std::vector<DictationRecord>> recentRecords(std::int64_t limit);
+    [[nodiscard]] Result<std::int64_t> dictationCount();
+    // The dictations whose folded current text holds the folded query, newest
+    // first, at most `limit`; every stored dictation is searched. A query
+    // without letters or digits gives recentRecords(limit).
+    [[nodiscard]] Result<std::vector<DictationRecord>> filteredRecords(std::string query, std::int64_t limit);
+    // The newest `limit` dictations as statistics, oldest first.
+    [[nodiscard]] Result<std::vector<SessionSummary>> recentDictationStats(std::int64_t limit);
+    // The classified edits of every dictation corrected at or after `since`
+    // (every corrected one without), newest dictation first.
+    [[nodiscard]] Result<std::vector<CorrectionSpan>> correctionsSince(std::optional<Date> since);
+
+    // --- Roll-ups ---
+
+    // Recomputes the statistics of every day that has dictations. A day's
+    // roll-up that counted more dictations than the day still has (some were
+    // deleted or purged since) is kept as it is, and so are the roll-ups of
+    // days whose dictations are all gone: statistics outlive the texts.
+    // Answers the number of days with dictations.
+    [[nodiscard]] Result<std::int64_t> rebuildDailyRollups(std::string deviceName, Date date);
+    [[nodiscard]] Result<std::int64_t> dailyRollupCount();
+    // Every roll-up, by day key.
+    [[nodiscard]] Result<std::vector<DailyRollupRecord>> dailyRollups();
+    // The totals and days of the whole history, from the roll-ups.
+    [[nodiscard]] Result<HistoryTotals> historyTotals();
+    // Rewrites free-form device names on dictations and roll-ups to "Mac",
+    // "iPhone" or "iPad"; answers how many rows changed.
+    [[nodiscard]] Result<std::int64_t> relabelDeviceNames();
+
+    // --- Retention and deletion ---
+
+    // Deletes (or, for statsOnly, clears the texts of) what the preset does
+    // not keep, counting back from `now`, with the audio clips of the
+    // dictations concerned. Roll-ups are not touched.
+    [[nodiscard]] Result<PurgeReport> applyRetention(RetentionPreset preset, Date now);
+    // Errors: notFound (dictation).
+    [[nodiscard]] Result<void> deleteDictation(Uuid identifier);
+    // Every dictation and audio clip; the roll-ups stay.
+    [[nodiscard]] Result<void> deleteAll();
+
+    // --- Export and import ---
+
+    // The newest `maximum` dictations as one document. Errors: exportFailed
+    // when the JSON cannot be made.
+    [[nodiscard]] Result<std::string> exportHistory(HistoryExportFormat format, std::int64_t maximum);
+    // Records every row of a JSON array of imported dictations whose
+    // identifier is not stored yet. Errors: importFailed when the bytes are
+    // not such an array (nothing is then written).
+    [[nodiscard]] Result<HistoryImportReport> importHistory(std::string bytes);
+
+private:
+    Date now() const;
+    tl::expected<ModelContext*, AnyError> workingContext();
+    tl::expected<HistorySql*, AnyError> sql();
+    // Brings the word index up to the rows; a failure is logged and left for later.
+    void refreshSearchIndex();
+
+    tl::expected<std::shared_ptr<Dictation>, AnyError> fetchDictation(ModelContext& context, const Uuid& identifier);
+    tl::expected<Uuid, AnyError> record(ModelContext& context, const DictationDraft& draft);
+    tl::expected<std::optional<CorrectionEvent>, AnyError> applyFinal(ModelContext& context, const Uuid& identifier,
+                                                                      const std::string& finalText, Date date);
+    tl::expected<std::vector<DictationRecord>, AnyError> newest(ModelContext& context, std::int64_t limit);
+    tl::expected<std::int64_t, AnyError> deleteAudioClips(ModelContext& context, const std::vector<Uuid>& identifiers);
+
+    const WallClock& clock_;
+    std::function<TimeZone()> currentTimeZone_;
+    std::unique_ptr<HistorySql> sql_;
+};
+
+} // namespace quillotte

@@ -1,0 +1,78 @@
+#include "DictationData/History/HistoryExport.h"
+#include "DictationData/History/HistoryStore.h"
+#include "DictationData/History/ImportedDictation.h"
+#include "DictationData/Models/Dictation.h"
+#include "DictationData/Records/StoreError.h"
+
+#include "DictationCore/Concurrency/Hop.h"
+
+#include "Platform/Log/Logger.h"
+
+namespace quillotte {
+
+HistoryStore::Result<std::string> HistoryStore::exportHistory(HistoryExportFormat format, std::int64_t maximum) {
+    co_await hop(executor());
+    auto context = workingContext();
+    if (!context) co_return tl::unexpected(context.error());
+    auto records = newest(**context, maximum);
+    if (!records) co_return tl::unexpected(records.error());
+    auto document = HistoryExport::render(*records, format, now(), currentTimeZone_());
+    if (!document) co_return tl::unexpected(AnyError(document.error()));
+    co_return std::move(*document);
+}
+
+HistoryStore::Result<HistoryImportReport> HistoryStore::importHistory(std::string bytes) {
+    co_await hop(executor());
+    auto rows = ImportedDictation::decodeFile(bytes);
+    if (!rows) {
+        platform::Logger("History").error("import refused: %{public}s at %{public}s", caseName(rows.error().kind),
+                                          rows.error().codingPath.empty() ? std::string("the top")
+                                                                          : rows.error().codingPath.front());
+        co_return tl::unexpected(AnyError(StoreError::importFailed()));
+    }
+    HistoryImportReport report;
+    if (rows->empty()) co_return report;
+    auto context = workingContext();
+    if (!context) co_return tl::unexpected(context.error());
+    const TimeZone zone = currentTimeZone_();
+    tl::expected<HistoryImportReport, AnyError> outcome = report;
+    for (const ImportedDictation& row : *rows) {
+        FetchDescriptor<Dictation> stored;
+        stored.predicate = Dictation::identifier == row.identifier;
+        stored.fetchLimit = 1;
+        auto found = (*context)->fetchCount(stored);
+        if (!found) {
+            outcome = tl::unexpected(AnyError(found.error()));
+            break;
+        }
+        if (*found > 0) {
+            ++report.skipped;
+            continue;
+        }
+        DictationDraft draft;
+        draft.identifier = row.identifier;
+        draft.createdAt = row.createdAt;
+        draft.timeZone = zone;
+        draft.rawTranscript = row.rawTranscript;
+        draft.cleanedText = row.cleanedText;
+        draft.insertedText = row.insertedText;
+        draft.targetBundleIdentifier = row.targetBundleIdentifier;
+        draft.holdDuration = milliseconds(row.holdDurationMilliseconds);
+        draft.speechDuration = milliseconds(row.speechDurationMilliseconds);
+        draft.speechEngineIdentifier = row.source;
+        draft.speechModelBuild = "imported";
+        draft.cleanupEngineIdentifier = row.source;
+        draft.cleanupModelBuild = "imported";
+        draft.insertionStrategy = "imported";
+        if (auto recorded = record(**context, draft); !recorded) {
+            outcome = tl::unexpected(recorded.error());
+            break;
+        }
+        ++report.imported;
+    }
+    if (report.imported > 0) refreshSearchIndex();
+    if (!outcome) co_return outcome;
+    co_return report;
+}
+
+} // namespace quillotte

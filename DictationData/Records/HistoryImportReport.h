@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+namespace quillotte {
+
+// What an import of dictations did: rows recorded, and rows left out because
+// a dictation with the same identifier was already stored.
+struct HistoryImportReport {
+    std::int64_t imported = 0;
+    std::int64_t skipped = 0;
+
+    friend bool operator==(const HistoryImportReport&, const HistoryImportReport&) = default;
+};
+
+} // namespace quillotte

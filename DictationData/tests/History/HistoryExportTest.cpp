@@ -1,0 +1,299 @@
+#include "DictationData/History/HistoryExport.h"
+#include "DictationData/tests/support/HistoryFixture.h"
+
+#include "DictationCore/Calendar/DateFormat.h"
+
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+
+namespace quillotte {
+namespace {
+
+using testing::at;
+using testing::draftOf;
+using testing::storeErrorOf;
+using testing::valueOf;
+
+DictationRecord sampleRecord() {
+    DictationRecord r;
+    r.identifier = *Uuid::fromString("0F8FAD5B-D9CB-469F-A165-70867728950E");
+    r.createdAt = at("2024-03-09T12:00:00Z");
+    r.dayKey = "2024-03-09";
+    r.timeZoneIdentifier = "Europe/Berlin";
+    r.rawTranscript = "send it to jon";
+    r.cleanedText = "Send it to Jon.";
+    r.insertedText = "Send it to Jon.";
+    r.targetBundleIdentifier = "org.kde.kate";
+    r.appCategory = "email";
+    r.insertedWordCount = 4;
+    r.wordsPerMinute = 87.26;
+    r.holdDurationMilliseconds = 3000;
+    r.speechDurationMilliseconds = 2750;
+    r.transcriptionMilliseconds = 420;
+    r.cleanupMilliseconds = 12;
+    r.insertionMilliseconds = -3;
+    r.speechEngineIdentifier = "apple.speech-transcriber";
+    r.cleanupEngineIdentifier = "rule-based";
+    r.insertionStrategy = "paste";
+    r.sourceDeviceName = "Mac";
+    return r;
+}
+
+TEST(HistoryExportJson, EveryFieldUnderItsNameKeysSortedAndNoNull) {
+    DictationRecord corrected = sampleRecord();
+    corrected.finalText = "Send it to John.";
+    corrected.finalTextUpdatedAt = at("2024-03-09T12:05:30Z");
+    auto document = HistoryExport::json({sampleRecord(), corrected});
+    ASSERT_TRUE(document.has_value());
+    const auto parsed = nlohmann::ordered_json::parse(*document);
+    ASSERT_EQ(parsed.size(), 2u);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : parsed[0].items()) keys.push_back(key);
+    EXPECT_EQ(keys.size(), 28u);
+    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+    EXPECT_EQ(parsed[0]["identifier"], "0F8FAD5B-D9CB-469F-A165-70867728950E");
+    EXPECT_EQ(parsed[0]["createdAt"], "2024-03-09T12:00:00Z");
+    EXPECT_EQ(parsed[0]["wasRawFallback"], false);
+    EXPECT_FALSE(parsed[0].contains("finalTextUpdatedAt"));
+    EXPECT_EQ(parsed[1]["finalTextUpdatedAt"], "2024-03-09T12:05:30Z");
+    EXPECT_EQ(parsed[1].size(), 29u);
+    EXPECT_EQ(*HistoryExport::json({}), "[]");
+}
+
+TEST(HistoryExportJson, ATextThatIsNotUtf8FailsTheExport) {
+    DictationRecord broken = sampleRecord();
+    broken.insertedText = "caf\xE9";
+    EXPECT_EQ(HistoryExport::json({broken}).error(), StoreError::exportFailed());
+    EXPECT_EQ(StoreError::exportFailed().message(), "The export could not be written.");
+}
+
+TEST(HistoryExportJson, WhatTheExportWroteReadsBackAsTheSameRecords) {
+    DictationRecord corrected = sampleRecord();
+    corrected.identifier = Uuid::random();
+    corrected.finalText = "Send it to John.\n\"quoted\" / slashed";
+    corrected.finalTextUpdatedAt = at("2024-03-09T12:05:30Z");
+    const std::vector<DictationRecord> records{sampleRecord(), corrected};
+    auto back = HistoryExport::readJson(*HistoryExport::json(records));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, records);
+    EXPECT_EQ(HistoryExport::readJson("{\"not\": \"an array\"}").error(), StoreError::importFailed());
+}
+
+TEST(HistoryExportCsv, HeaderQuotedValuesAndOneLineFeedPerLine) {
+    EXPECT_EQ(HistoryExport::csv({}),
+              "created_at,day,time_zone,target_bundle_id,app_category,words,words_per_minute,hold_ms,speech_ms,"
+              "transcription_ms,cleanup_ms,insertion_ms,speech_engine,cleanup_engine,insertion_strategy,raw_fallback,"
+              "rejection_reason,words_corrected,dictionary_fixes,raw_transcript,cleaned_text,inserted_text,"
+              "final_text\n");
+    DictationRecord r = sampleRecord();
+    r.insertedText = "He said \"hi\", then\nleft";
+    const std::string document = HistoryExport::csv({r});
+    const std::string line = document.substr(document.find('\n') + 1);
+    EXPECT_EQ(line,
+              "\"2024-03-09T12:00:00Z\",\"2024-03-09\",\"Europe/Berlin\",\"org.kde.kate\",\"email\",\"4\",\"87.3\","
+              "\"3000\",\"2750\",\"420\",\"12\",\"-3\",\"apple.speech-transcriber\",\"rule-based\",\"paste\","
+              "\"false\",\"\",\"0\",\"0\",\"send it to jon\",\"Send it to Jon.\",\"He said \"\"hi\"\", then\nleft\","
+              "\"\"\n");
+}
+
+struct CellRow {
+    const char* name;
+    const char* value;
+    const char* cell;
+};
+
+// clang-format off
+const CellRow kCellRows[] = {
+    {"formula",                "=HYPERLINK(\"http://x\")", "'=HYPERLINK(\"http://x\")"},
+    {"plus",                   "+1 555 0100",             "'+1 555 0100"},
+    {"minus",                  "-5 degrees tonight",      "'-5 degrees tonight"},
+    {"at",                     "@SUM(A1:A9)",             "'@SUM(A1:A9)"},
+    {"tab",                    "\t=1+1",                  "'\t=1+1"},
+    {"carriageReturn",         "\r=1+1",                  "'\r=1+1"},
+    {"apostropheThenFormula",  "'=1+1",                   "''=1+1"},
+    {"plainApostrophe",        "'tis the season",         "'tis the season"},
+    {"formulaInside",          "total = 5",               "total = 5"},
+    {"empty",                  "",                        ""},
+};
+// clang-format on
+
+TEST(HistoryExportCsv, CellsThatASpreadsheetWouldRunAreGuardedAndReadBackUnchanged) {
+    for (const CellRow& row : kCellRows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(HistoryExport::guardedCell(row.value), row.cell);
+        EXPECT_EQ(HistoryExport::unguardedCell(row.cell), row.value);
+        DictationRecord r = sampleRecord();
+        r.insertedText = row.value;
+        r.rejectionReason = row.value;
+        auto cells = HistoryExport::readCsv(HistoryExport::csv({r}));
+        ASSERT_TRUE(cells.has_value());
+        ASSERT_EQ(cells->size(), 2u);
+        EXPECT_EQ((*cells)[1][21], row.value);
+        EXPECT_EQ((*cells)[1][16], row.value);
+        // In the file, the cell starts with the apostrophe.
+        std::string quoted;
+        for (char c : std::string(row.cell)) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        EXPECT_NE(HistoryExport::csv({r}).find(",\"" + quoted + "\","), std::string::npos);
+    }
+}
+
+TEST(HistoryExportCsv, EveryColumnReadsBackFromTheFile) {
+    DictationRecord r = sampleRecord();
+    r.finalText = "-1, \"quoted\"\nand more";
+    r.finalTextUpdatedAt = at("2024-03-10T00:00:00Z");
+    r.wasRawFallback = true;
+    r.rejectionReason = "timedOut";
+    auto cells = HistoryExport::readCsv(HistoryExport::csv({r, sampleRecord()}));
+    ASSERT_TRUE(cells.has_value());
+    ASSERT_EQ(cells->size(), 3u);
+    const std::vector<std::string> expected{
+        "2024-03-09T12:00:00Z", "2024-03-09", "Europe/Berlin", "org.kde.kate", "email", "4", "87.3", "3000", "2750",
+        "420", "12", "-3", "apple.speech-transcriber", "rule-based", "paste", "true", "timedOut", "0", "0",
+        "send it to jon", "Send it to Jon.", "Send it to Jon.", "-1, \"quoted\"\nand more"};
+    EXPECT_EQ((*cells)[1], expected);
+    EXPECT_EQ((*cells)[0].size(), 23u);
+    EXPECT_FALSE(HistoryExport::readCsv("\"open quote\n").has_value());
+    EXPECT_FALSE(HistoryExport::readCsv("\"closed\"trailing\n").has_value());
+}
+
+TEST(HistoryExportMarkdown, DaysEntriesAndBlocks) {
+    const Date exportedAt = at("2024-03-10T08:00:00Z");
+    EXPECT_EQ(HistoryExport::markdown({}, exportedAt),
+              "# Quillotte history\n\nExported 2024-03-10T08:00:00Z. 0 dictations. Audio is not included.\n");
+
+    DictationRecord later = sampleRecord();
+    later.finalText = "Send it to John.";
+    later.finalTextUpdatedAt = at("2024-03-09T12:05:00Z");
+    DictationRecord earlier = sampleRecord();
+    earlier.createdAt = at("2024-03-09T09:41:00Z");
+    earlier.cleanedText = earlier.rawTranscript;
+    earlier.wasRawFallback = true;
+    earlier.wordsPerMinute = 0;
+    earlier.targetBundleIdentifier = "";
+    DictationRecord undated = sampleRecord();
+    undated.dayKey = "";
+    undated.rawTranscript = "";
+    undated.cleanedText = "";
+    undated.insertedText = "two\nlines\n";
+    const TimeZone zone = *TimeZone::named("Europe/Berlin");
+    const std::string time1 = DateFormat::shortTime(later.createdAt, zone);
+    const std::string time2 = DateFormat::shortTime(earlier.createdAt, zone);
+    EXPECT_EQ(HistoryExport::markdown({later, earlier, undated}, exportedAt, zone),
+              "# Quillotte history\n\nExported 2024-03-10T08:00:00Z. 3 dictations. Audio is not included.\n"
+              "\n## 2024-03-09\n"
+              "\n### " + time1 + " in org.kde.kate\n\n- Words: 4\n- Words per minute: 87\n"
+              "- Speech engine: apple.speech-transcriber\n"
+              "\n**Heard**\n\n> send it to jon\n"
+              "\n**Cleaned**\n\n> Send it to Jon.\n"
+              "\n**Inserted**\n\n> Send it to Jon.\n"
+              "\n**Corrected**\n\n> Send it to John.\n"
+              "\n### " + time2 + " in unknown app\n\n- Words: 4\n- Words per minute: 0\n"
+              "- Speech engine: apple.speech-transcriber\n- Clean-up did not run (not recorded)\n"
+              "\n**Heard**\n\n> send it to jon\n"
+              "\n**Inserted**\n\n> Send it to Jon.\n"
+              "\n## Undated\n"
+              "\n### " + time1 + " in org.kde.kate\n\n- Words: 4\n- Words per minute: 87\n"
+              "- Speech engine: apple.speech-transcriber\n"
+              "\n**Heard**\n\n> (empty)\n"
+              "\n**Inserted**\n\n> two\n> lines\n> \n");
+}
+
+TEST(HistoryExportMarkdown, QuoteBlocksSplitAtLineFeedsOnly) {
+    EXPECT_EQ(HistoryExport::quoteBlock(""), "(empty)");
+    EXPECT_EQ(HistoryExport::quoteBlock("a\n\nb"), "a\n> \n> b");
+    EXPECT_EQ(HistoryExport::quoteBlock("\nx"), "\n> x");
+    EXPECT_EQ(HistoryExport::quoteBlock("a\r\nb"), "a\r\nb");
+}
+
+class Import : public testing::HistoryTest {
+protected:
+    static std::string row(const std::string& identifier, const std::string& extra = {}) {
+        return "{\"identifier\":\"" + identifier +
+               "\",\"createdAt\":\"2024-03-01T23:30:00Z\",\"rawTranscript\":\"hello world\","
+               "\"cleanedText\":\"Hello world.\",\"insertedText\":\"Hello world.\",\"targetBundleIdentifier\":\"com.x\","
+               "\"speechDurationMilliseconds\":1500,\"holdDurationMilliseconds\":2000,\"source\":\"otherapp\"" +
+               extra + "}";
+    }
+    const std::string a = "11111111-2222-3333-4444-555555555555";
+    const std::string b = "AAAAAAAA-2222-3333-4444-555555555555";
+};
+
+TEST_F(Import, NewRowsAreRecordedAndStoredOnesSkipped) {
+    const std::string file = "[" + row(a, ",\"extra\":[1,2]") + "," + row(b) + "," + row(a) + "]";
+    EXPECT_EQ(valueOf(run(store->importHistory(file))), (HistoryImportReport{2, 1}));
+    EXPECT_EQ(valueOf(run(store->importHistory(file))), (HistoryImportReport{0, 3}));
+    EXPECT_EQ(valueOf(run(store->importHistory("[]"))), (HistoryImportReport{0, 0}));
+    const DictationRecord r = stored(*Uuid::fromString(a));
+    EXPECT_EQ(r.dayKey, "2024-03-02"); // in the importing zone, Berlin
+    EXPECT_EQ(r.insertedWordCount, 2);
+    EXPECT_DOUBLE_EQ(r.wordsPerMinute, 80.0);
+    EXPECT_EQ(r.speechEngineIdentifier, "otherapp");
+    EXPECT_EQ(r.speechModelBuild, "imported");
+    EXPECT_EQ(r.insertionStrategy, "imported");
+    EXPECT_EQ(r.appCategory, "");
+    EXPECT_EQ(valueOf(run(store->filteredRecords("hello", 10))).size(), 2u);
+}
+
+std::string nullCleanedText(std::string row) {
+    const std::string text = "\"cleanedText\":\"Hello world.\"";
+    return row.replace(row.find(text), text.size(), "\"cleanedText\":null");
+}
+
+struct RefusedRow {
+    const char* name;
+    std::string file;
+};
+
+TEST_F(Import, AFileThatDoesNotDecodeIsRefusedWithItsOwnMessageAndNothingIsStored) {
+    const std::vector<RefusedRow> rows{
+        {"notJson", "this is not json"},
+        {"notAnArray", row(a)},
+        {"missingSource", "[" + row(a) + ",{\"identifier\":\"" + b + "\"}]"},
+        {"nullText", "[" + row(b) + "," + nullCleanedText(row(a)) + "]"},
+        {"secondsDate", "[{\"identifier\":\"" + a + "\",\"createdAt\":731000000,\"rawTranscript\":\"\",\"cleanedText\":\"\","
+                        "\"insertedText\":\"\",\"targetBundleIdentifier\":\"\",\"speechDurationMilliseconds\":0,"
+                        "\"holdDurationMilliseconds\":0,\"source\":\"x\"}]"},
+        {"badIdentifier", "[" + row("not-a-uuid") + "]"},
+        {"deepNesting", std::string(100000, '[') + std::string(100000, ']')},
+    };
+    for (const RefusedRow& refused : rows) {
+        SCOPED_TRACE(refused.name);
+        auto error = storeErrorOf(run(store->importHistory(refused.file)));
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(*error, StoreError::importFailed());
+        EXPECT_EQ(error->message(), "The file could not be imported.");
+        EXPECT_EQ(valueOf(run(store->dictationCount())), 0);
+    }
+}
+
+// The export is not an import file: it carries no "source".
+TEST_F(Import, TheHistorysOwnExportIsRefused) {
+    record(draftOf("exported once"));
+    const std::string exported = valueOf(run(store->exportHistory(HistoryExportFormat::json, 10)));
+    EXPECT_EQ(storeErrorOf(run(store->importHistory(exported))), StoreError::importFailed());
+}
+
+TEST_F(Import, ExportsOfTheStoreRoundTripInEachReadableFormat) {
+    DictationDraft first = draftOf("=SUM(A1) was typed", at("2024-03-09T10:00:00Z"));
+    const Uuid firstId = record(first);
+    record(draftOf("and then -3 degrees", at("2024-03-09T11:00:00Z")));
+    ASSERT_TRUE(valueOf(run(store->applyFinalText(firstId, "=SUM(A1) was typed, twice", at("2024-03-09T12:00:00Z")))));
+    const auto records = valueOf(run(store->recentRecords(10)));
+
+    auto json = HistoryExport::readJson(valueOf(run(store->exportHistory(HistoryExportFormat::json, 10))));
+    ASSERT_TRUE(json.has_value());
+    EXPECT_EQ(*json, records);
+
+    auto csv = HistoryExport::readCsv(valueOf(run(store->exportHistory(HistoryExportFormat::csv, 10))));
+    ASSERT_TRUE(csv.has_value());
+    ASSERT_EQ(csv->size(), 3u);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ((*csv)[i + 1][21], records[i].insertedText);
+        EXPECT_EQ((*csv)[i + 1][22], records[i].finalText);
+    }
+    const std::string markdown = valueOf(run(store->exportHistory(HistoryExportFormat::markdown, 1)));
+    EXPECT_NE(markdown.find("Exported 2024-01-01T00:00:00Z. 1 dictations."), std::string::npos);
+}
+
+} // namespace
+} // namespace quillotte

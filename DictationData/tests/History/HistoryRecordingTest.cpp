@@ -1,0 +1,115 @@
+#include "DictationData/Models/DailyRollup.h"
+#include "DictationData/tests/support/HistoryFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace quillotte {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::at;
+using testing::draftOf;
+using testing::valueOf;
+
+class Recording : public testing::HistoryTest {};
+
+struct SpeedRow {
+    const char* name;
+    const char* inserted;
+    Duration hold;
+    std::optional<Duration> speech;
+    double wordsPerMinute;
+    std::int64_t speechMilliseconds;
+    const char* logLine;
+};
+
+// clang-format off
+const SpeedRow kSpeedRows[] = {
+    {"holdWithoutSpeech",   "so the meeting moved to thursday and we need the slides by then so the meeting moved to "
+                            "thursday and we need the slides by then please send notes now",
+                            seconds(12), std::nullopt, 150.0, 0, "wrote dictation words=30 wpm=150 engine=apple.speech-transcriber fallback=false"},
+    {"zeroSpeechWinsOverHold", "send it to jon", seconds(12), seconds(0), 0.0, 0, "wrote dictation words=4 wpm=0 engine=apple.speech-transcriber fallback=false"},
+    {"oneWordInSevenTenths", "hello", seconds(3), milliseconds(700), 1 / (0.7 / 60), 700, "wrote dictation words=1 wpm=85 engine=apple.speech-transcriber fallback=false"},
+    {"emptyText",            "", seconds(3), seconds(2), 0.0, 2000, "wrote dictation words=0 wpm=0 engine=apple.speech-transcriber fallback=false"},
+    {"noHoldNoSpeech",       "hello there", seconds(0), std::nullopt, 0.0, 0, "wrote dictation words=2 wpm=0 engine=apple.speech-transcriber fallback=false"},
+};
+// clang-format on
+
+TEST_F(Recording, WordsPerMinuteComesFromTheSpeechOrElseTheHold) {
+    for (const SpeedRow& row : kSpeedRows) {
+        SCOPED_TRACE(row.name);
+        log->clear();
+        DictationDraft draft = draftOf(row.inserted);
+        draft.holdDuration = row.hold;
+        draft.speechDuration = row.speech;
+        const DictationRecord r = stored(record(draft));
+        EXPECT_DOUBLE_EQ(r.wordsPerMinute, row.wordsPerMinute);
+        EXPECT_EQ(r.speechDurationMilliseconds, row.speechMilliseconds);
+        EXPECT_THAT(historyLog(), ElementsAre(row.logLine));
+    }
+}
+
+TEST_F(Recording, TheRowCarriesTheDraftWithItsDayInTheDraftsZone) {
+    DictationDraft draft = draftOf("Send it to Jon.", at("2024-03-01T23:30:00Z"));
+    draft.rawTranscript = "send it to jon";
+    draft.holdDuration = attoseconds(1'234'500'000'000'000'000); // 1.2345 s
+    draft.transcriptionDuration = attoseconds(1'999'900'000'000'000'000);
+    draft.cleanupDuration = milliseconds(40);
+    draft.insertionDuration = milliseconds(12);
+    draft.wasRawFallback = true;
+    draft.rejectionReason = "timedOut";
+    draft.wordsCorrectedCount = 2;
+    draft.dictionaryFixCount = 1;
+    draft.sourceDeviceName = "Mac";
+    const Uuid identifier = record(draft);
+    EXPECT_EQ(identifier, draft.identifier);
+
+    const DictationRecord r = stored(identifier);
+    EXPECT_EQ(r.dayKey, "2024-03-02");
+    EXPECT_EQ(r.timeZoneIdentifier, "Europe/Berlin");
+    EXPECT_EQ(r.rawTranscript, "send it to jon");
+    EXPECT_EQ(r.insertedText, "Send it to Jon.");
+    EXPECT_EQ(r.finalText, "");
+    EXPECT_FALSE(r.wasCorrected());
+    EXPECT_EQ(r.insertedWordCount, 4);
+    EXPECT_EQ(r.holdDurationMilliseconds, 1234);
+    EXPECT_EQ(r.transcriptionMilliseconds, 1999); // truncated, not rounded
+    EXPECT_EQ(r.cleanupMilliseconds, 40);
+    EXPECT_EQ(r.insertionMilliseconds, 12);
+    EXPECT_TRUE(r.wasRawFallback);
+    EXPECT_EQ(r.rejectionReason, "timedOut");
+    EXPECT_EQ(r.wordsCorrectedCount, 2);
+    EXPECT_EQ(r.dictionaryFixCount, 1);
+    EXPECT_EQ(r.schemaVersion, 1);
+}
+
+TEST_F(Recording, TheSameDraftTwiceMakesTwoRowsAndNoRollup) {
+    const DictationDraft draft = draftOf("twice over");
+    record(draft);
+    record(draft);
+    EXPECT_EQ(valueOf(run(store->dictationCount())), 2);
+    EXPECT_EQ(valueOf(run(store->dailyRollupCount())), 0);
+    EXPECT_EQ(stored(draft.identifier).insertedText, "twice over");
+}
+
+TEST_F(Recording, AnUnknownIdentifierIsNoRecordAndNoError) {
+    EXPECT_EQ(valueOf(run(store->dictationRecord(Uuid::random()))), std::nullopt);
+}
+
+TEST_F(Recording, TheHistoryOnDiskIsReadBackByTheNextStart) {
+    testing::TemporaryFolder folder;
+    const DictationDraft draft = draftOf("the meeting moved to thursday");
+    {
+        auto onDisk = testing::openStore(folder.path());
+        auto first = makeStore(onDisk);
+        valueOf(run(first->recordDictation(draft)));
+    }
+    auto reopened = makeStore(testing::openStore(folder.path()));
+    auto records = valueOf(run(reopened->recentRecords(10)));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].identifier, draft.identifier);
+    EXPECT_EQ(valueOf(run(reopened->filteredRecords("Thursday", 10))).size(), 1u);
+}
+
+} // namespace
+} // namespace quillotte

@@ -1,0 +1,119 @@
+#include "DictationData/Model/ModelContext.h"
+#include "DictationData/Models/DailyRollup.h"
+#include "DictationData/Models/Dictation.h"
+#include "DictationData/tests/support/HistoryFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace quillotte {
+namespace {
+
+using testing::at;
+using testing::draftOf;
+using testing::valueOf;
+
+class Rollups : public testing::HistoryTest {
+protected:
+    const Date now = at("2024-03-10T20:00:00Z");
+    DailyRollupRecord rollupOf(const std::string& day) {
+        for (const auto& r : valueOf(run(store->dailyRollups())))
+            if (r.dayKey == day) return r;
+        ADD_FAILURE() << "no rollup for " << day;
+        return {};
+    }
+};
+
+TEST_F(Rollups, OneRowPerDayWithTheDaysSums) {
+    DictationDraft fallback = draftOf("one two three", at("2024-03-09T08:00:00Z"));
+    fallback.wasRawFallback = true;
+    fallback.dictionaryFixCount = 2;
+    const Uuid fixed = record(fallback);
+    record(draftOf("four five", at("2024-03-09T09:00:00Z")));
+    record(draftOf("six", at("2024-03-10T09:00:00Z")));
+    ASSERT_TRUE(valueOf(run(store->applyFinalText(fixed, "one two four", now))));
+    // A row written without a day key counts on its day in the current zone:
+    // 22:30 UTC is 23:30 in Berlin, the 9th.
+    auto writer = testing::contextOf(container);
+    auto undated = std::make_shared<Dictation>(Uuid::random(), at("2024-03-09T22:30:00Z"), "", "UTC");
+    undated->set(Dictation::insertedWordCount, std::int64_t{7});
+    writer->insert(undated);
+    ASSERT_TRUE(writer->save().has_value());
+
+    EXPECT_EQ(valueOf(run(store->rebuildDailyRollups("Mac", now))), 2);
+    EXPECT_EQ(valueOf(run(store->dailyRollupCount())), 2);
+    const DailyRollupRecord ninth = rollupOf("2024-03-09");
+    EXPECT_EQ(ninth.dictationCount, 3);
+    EXPECT_EQ(ninth.insertedWordCount, 12);
+    EXPECT_EQ(ninth.rawFallbackCount, 1);
+    EXPECT_EQ(ninth.correctedCount, 1);
+    EXPECT_EQ(ninth.wordsCorrectedCount, 1);
+    EXPECT_EQ(ninth.dictionaryFixCount, 2);
+    EXPECT_EQ(ninth.speechDurationMilliseconds, 10000);
+    EXPECT_EQ(ninth.deviceName, "Mac");
+    EXPECT_EQ(ninth.computedAt, now);
+    EXPECT_EQ(ninth.timeZoneIdentifier, "Europe/Berlin");
+    EXPECT_EQ(rollupOf("2024-03-10").dictationCount, 1);
+    EXPECT_EQ(valueOf(run(store->historyTotals())).dictations, 4);
+}
+
+TEST_F(Rollups, AnEmptyHistoryHasNoDaysAndTheRollupsOfGoneDictationsStay) {
+    EXPECT_EQ(valueOf(run(store->rebuildDailyRollups("Mac", now))), 0);
+    const Uuid gone = record(draftOf("one two three", at("2024-03-09T08:00:00Z")));
+    const Uuid partly = record(draftOf("four five", at("2024-03-10T08:00:00Z")));
+    record(draftOf("six", at("2024-03-10T09:00:00Z")));
+    valueOf(run(store->rebuildDailyRollups("Mac", now)));
+    valueOf(run(store->deleteDictation(gone)));
+    valueOf(run(store->deleteDictation(partly)));
+    EXPECT_EQ(valueOf(run(store->rebuildDailyRollups("Mac", now))), 1);
+    EXPECT_EQ(rollupOf("2024-03-09").dictationCount, 1);
+    EXPECT_EQ(rollupOf("2024-03-10").dictationCount, 2);
+    const HistoryTotals totals = valueOf(run(store->historyTotals()));
+    EXPECT_EQ(totals.words, 6);
+    EXPECT_EQ(totals.byDay.size(), 2u);
+}
+
+struct NameRow {
+    const char* name;
+    const char* stored;
+    const char* relabelled;
+};
+
+// clang-format off
+const NameRow kNameRows[] = {
+    {"personsIphone",     "Anna's iPhone",      "iPhone"},
+    {"capitalIpad",       "OFFICE IPAD",        "iPad"},
+    {"both",              "iPad or iPhone",     "iPhone"},
+    {"computerName",      "ThinkPad X1 Carbon", "Mac"},
+    {"lowerCaseMac",      "mac",                "Mac"},
+    {"kindNameStays",     "iPhone",             "iPhone"},
+    {"emptyStays",        "",                   ""},
+};
+// clang-format on
+
+TEST_F(Rollups, DeviceNamesBecomeDeviceKindsOnce) {
+    for (const NameRow& row : kNameRows) {
+        DictationDraft draft = draftOf(row.name);
+        draft.sourceDeviceName = row.stored;
+        record(draft);
+    }
+    auto writer = testing::contextOf(container);
+    auto rollup = std::make_shared<DailyRollup>("2024-03-09", "UTC");
+    rollup->set(DailyRollup::deviceName, std::string("Büro-PC"));
+    writer->insert(rollup);
+    ASSERT_TRUE(writer->save().has_value());
+
+    EXPECT_EQ(valueOf(run(store->relabelDeviceNames())), 6);
+    for (const auto& r : valueOf(run(store->recentRecords(20)))) {
+        for (const NameRow& row : kNameRows) {
+            if (r.insertedText != row.name) continue;
+            EXPECT_EQ(r.sourceDeviceName, row.relabelled) << row.name;
+        }
+    }
+    EXPECT_EQ(rollupOf("2024-03-09").deviceName, "Mac");
+    log->clear();
+    EXPECT_EQ(valueOf(run(store->relabelDeviceNames())), 0);
+    EXPECT_THAT(historyLog(), ::testing::ElementsAre("device kind written over a name on 0 history rows"));
+}
+
+} // namespace
+} // namespace quillotte
