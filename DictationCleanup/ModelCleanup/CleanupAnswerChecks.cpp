@@ -41,7 +41,25 @@ bool isListLine(std::string_view line) {
 
 std::string joinedNotes(const std::vector<std::string>& notes) { return CleanupText::joined(notes, "; "); }
 
-bool isWordCharacter(std::string_view character) { return isAlphanumeric(character); }
+enum class Edge { letter, digit, other };
+
+Edge edgeOf(std::string_view character) {
+    if (isNumber(character)) return Edge::digit;
+    if (isAlphanumeric(character)) return Edge::letter;
+    return Edge::other;
+}
+
+// Whether the token, whose edge character is of kind `edge`, would run on
+// into `neighbour` (the character beside it) and `beyond` (the one after
+// that): a letter into a letter, a number into a digit or into a decimal
+// mark followed by a digit ("5" is part of "15" and of "1.5").
+bool runsOn(Edge edge, std::string_view neighbour, std::string_view beyond) {
+    if (neighbour.empty() || edge == Edge::other) return false;
+    const Edge next = edgeOf(neighbour);
+    if (edge == Edge::letter) return next == Edge::letter;
+    if (next == Edge::digit) return true;
+    return (neighbour == "." || neighbour == ",") && !beyond.empty() && edgeOf(beyond) == Edge::digit;
+}
 
 } // namespace
 
@@ -49,14 +67,21 @@ bool CleanupAnswerChecks::containsToken(std::string_view text, std::string_view 
     const std::string haystack = CleanupText::lowercased(text);
     const std::string needle = CleanupText::lowercased(token);
     if (needle.empty()) return true;
+    const Edge first = edgeOf(firstCharacter(needle).value_or(std::string()));
+    const Edge last = edgeOf(lastCharacter(needle).value_or(std::string()));
+    const std::string_view whole = haystack;
     for (std::size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) {
         if (!isCharacterBoundary(haystack, at) || !isCharacterBoundary(haystack, at + needle.size())) continue;
-        const std::string_view before = std::string_view(haystack).substr(0, at);
-        const std::optional<ByteRange> previous = lastCharacterRange(before);
-        if (previous && isWordCharacter(previous->of(before))) continue;
-        const std::string_view after = std::string_view(haystack).substr(at + needle.size());
-        const std::optional<ByteRange> next = firstCharacterRange(after);
-        if (next && isWordCharacter(next->of(after))) continue;
+        const std::string_view before = whole.substr(0, at);
+        const std::optional<ByteRange> last1 = lastCharacterRange(before);
+        const std::string_view previous = last1 ? last1->of(before) : std::string_view();
+        const std::optional<ByteRange> last2 = last1 ? lastCharacterRange(before.substr(0, last1->begin)) : std::nullopt;
+        const std::string_view previous2 = last2 ? last2->of(before) : std::string_view();
+        const std::string_view rest = whole.substr(at + needle.size());
+        const std::optional<ByteRange> next = firstCharacterRange(rest);
+        const std::string following = next ? std::string(next->of(rest)) : std::string();
+        const std::string following2 = next ? firstCharacter(rest.substr(next->end)).value_or(std::string()) : std::string();
+        if (runsOn(first, previous, previous2) || runsOn(last, following, following2)) continue;
         return true;
     }
     return false;

@@ -51,9 +51,11 @@ struct CleanupAnswerChecks {
                                                           const std::vector<std::string>& heardWords);
     static std::optional<std::string> lengthProblem(std::string_view input, std::string_view output,
                                                     const TranscriptAnalysis& analysis);
-    // Whether `text` holds `token` with neither a letter, mark nor number
-    // right before or after it; both are compared lower-cased. The empty
-    // token is always held.
+    // Whether `text` holds `token` as a whole token, both lower-cased: a
+    // token that starts or ends with a letter does not run on into a letter
+    // there, one that starts or ends with a digit not into a digit or a
+    // decimal mark and digit ("5" is not held by "15" or "1.5", "Ada" not by
+    // "Adams", but "8" is by "k8s"). The empty token is always held.
     static bool containsToken(std::string_view text, std::string_view token);
 
     // --- Question, refusal and content tests ---

@@ -208,15 +208,16 @@ std::optional<std::string> CleanupAnswerChecks::questionProblem(std::string_view
             return std::string("input ends in a question mark, output has none");
         if (shorterQuestion()) return std::string("a statement became a shorter question");
     }
-    if (outputCount <= inputCount) {
-        const std::vector<std::string> invented = inventedContentWords(input, output, meantWords);
-        const std::size_t m = CleanupText::numericContentWords(output).size();
-        if (m > 0 && invented.size() >= 2) {
-            const double ratio = static_cast<double>(invented.size()) / static_cast<double>(m);
-            if (ratio > inventedContentRatio)
-                return fmt::format("output invents {} content word(s), {}% of its content", invented.size(),
-                                   static_cast<long>(ratio * 100.0));
-        }
+    // Longer answers are tested too: a model that follows a dictated
+    // instruction ("write a haiku about autumn") answers at length, and the
+    // length bound alone lets such an answer replace the speaker's words.
+    const std::vector<std::string> invented = inventedContentWords(input, output, meantWords);
+    const std::size_t m = CleanupText::numericContentWords(output).size();
+    if (m > 0 && invented.size() >= 2) {
+        const double ratio = static_cast<double>(invented.size()) / static_cast<double>(m);
+        if (ratio > inventedContentRatio)
+            return fmt::format("output invents {} content word(s), {}% of its content", invented.size(),
+                               static_cast<long>(ratio * 100.0));
     }
     return std::nullopt;
 }

@@ -65,6 +65,13 @@ struct ModelCleanupHarness {
     void prewarmDefault() { testing::runToEnd(scheduler, engine->prewarm()); }
 
     std::vector<std::string> messages() const { return logs->messages("AppleCleanup"); }
+
+    // The transcript a clean-up prompt asks about: all after the request line.
+    static std::string requestedTranscript(const std::string& prompt) {
+        static const std::string request = "Clean up this transcript. Output ONLY the cleaned text.\n\n";
+        const std::size_t at = prompt.rfind(request);
+        return at == std::string::npos ? prompt : prompt.substr(at + request.size());
+    }
 };
 
 } // namespace quillotte
