@@ -13,16 +13,23 @@ namespace quillotte::platform {
 namespace {
 
 // llama.cpp and ggml log through one global callback; their lines go to our
-// log at debug level, and the last error of the calling thread is kept for
-// the reason a load failed.
-thread_local std::string lastLlamaError;
+// log at debug level, and the first error of the calling thread since it was
+// cleared (the most specific one) is kept as the reason a load failed.
+thread_local std::string firstLlamaError;
+
+// "gguf_init_from_reader: failed to read magic" -> "failed to read magic".
+std::string withoutFunctionName(std::string line) {
+    const std::size_t colon = line.find(": ");
+    if (colon != std::string::npos && line.find(' ') > colon) line.erase(0, colon + 2);
+    return line;
+}
 
 void logFromLlama(ggml_log_level level, const char* text, void*) {
     static const Logger log("LanguageModel");
     std::string line(text ? text : "");
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     if (line.empty()) return;
-    if (level == GGML_LOG_LEVEL_ERROR) lastLlamaError = line;
+    if (level == GGML_LOG_LEVEL_ERROR && firstLlamaError.empty()) firstLlamaError = withoutFunctionName(line);
     log.debug("llama.cpp: %{public}s", line);
 }
 
@@ -90,13 +97,13 @@ LanguageModelAvailability LlamaModelState::ensureLoaded() {
                           std::filesystem::last_write_time(file, error).time_since_epoch().count()};
     if (failedStamp_ && *failedStamp_ == stamp) return LanguageModelAvailability::unavailable(R::other, failure_);
 
-    lastLlamaError.clear();
+    firstLlamaError.clear();
     llama_model_params params = llama_model_default_params();
     params.n_gpu_layers = 0;
     std::unique_ptr<llama_model, Deleter> loaded(llama_model_load_from_file(file.c_str(), params));
     std::string problem;
     if (!loaded) {
-        problem = lastLlamaError.empty() ? "llama.cpp could not read it" : lastLlamaError;
+        problem = firstLlamaError.empty() ? "llama.cpp could not read it" : firstLlamaError;
     } else if (!llama_model_has_decoder(loaded.get()) || llama_model_has_encoder(loaded.get())) {
         problem = "it is not a text generation model";
     } else if (llama_vocab_n_tokens(llama_model_get_vocab(loaded.get())) <= 0) {
