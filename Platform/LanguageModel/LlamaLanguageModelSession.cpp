@@ -45,9 +45,9 @@ tl::expected<void, LanguageModelSessionError> LlamaLanguageModelSession::evaluat
         if (evaluated_ + static_cast<std::int64_t>(count) > static_cast<std::int64_t>(llama_n_ctx(context_.get())))
             return tl::unexpected(generationError(GenerationError::exceededContextWindowSize));
         if (state_->options().beforeDecodeForTesting) state_->options().beforeDecodeForTesting();
-        std::vector<llama_token> chunk(tokens.begin() + static_cast<std::ptrdiff_t>(start),
-                                       tokens.begin() + static_cast<std::ptrdiff_t>(start + count));
-        const int32_t result = llama_decode(context_.get(), llama_batch_get_one(chunk.data(), static_cast<int32_t>(count)));
+        // llama_batch_get_one takes a mutable pointer but only reads the tokens.
+        auto* chunk = const_cast<llama_token*>(tokens.data() + start);
+        const int32_t result = llama_decode(context_.get(), llama_batch_get_one(chunk, static_cast<int32_t>(count)));
         if (result == 2) {
             // The abort callback stopped it; what was evaluated is gone again.
             llama_memory_seq_rm(llama_get_memory(context_.get()), 0, static_cast<llama_pos>(evaluated_), -1);
@@ -110,6 +110,7 @@ tl::expected<std::string, LanguageModelSessionError> LlamaLanguageModelSession::
     const int32_t vocabularySize = llama_vocab_n_tokens(vocab);
     std::string answer;
     std::vector<char> piece(64);
+    std::vector<std::int32_t> single(1);
     std::int64_t generated = 0;
     while (true) {
         if (stop.stop_requested()) return tl::unexpected(LanguageModelSessionError::cancelled());
@@ -126,7 +127,8 @@ tl::expected<std::string, LanguageModelSessionError> LlamaLanguageModelSession::
         ++generated;
         if (options.maximumResponseTokens && generated >= *options.maximumResponseTokens) break;
         if (evaluated_ + 1 > contextSize) return tl::unexpected(generationError(GenerationError::exceededContextWindowSize));
-        if (tl::expected<void, LanguageModelSessionError> read = evaluate({next}, stop); !read)
+        single[0] = next;
+        if (tl::expected<void, LanguageModelSessionError> read = evaluate(single, stop); !read)
             return tl::unexpected(read.error());
     }
     return sanitizedUtf8(answer);
