@@ -1,5 +1,6 @@
 #include "Platform/LanguageModel/LanguageModelLocation.h"
 #include "Platform/LanguageModel/LlamaLanguageModel.h"
+#include "Platform/LanguageModel/UnofferedPrivateCloudLanguageModel.h"
 #include "Platform/tests/Defaults/TemporaryFolder.h"
 #include "Platform/tests/LanguageModel/LanguageModelContract.h"
 #include "Platform/tests/support/LanguageModel/GeneratedLanguageModel.h"
@@ -184,6 +185,16 @@ TEST(LanguageModelLocation, TheSettingNamesAFileInTheFolder) {
     EXPECT_EQ(LanguageModelLocation::file(data, "qwen.gguf"), data / "LanguageModels" / "qwen.gguf");
     for (const char* bad : {"", ".", "..", "../secrets.gguf", "a/b.gguf", "/etc/passwd"})
         EXPECT_EQ(LanguageModelLocation::file(data, bad), std::nullopt) << bad;
+}
+
+TEST(UnofferedPrivateCloudLanguageModel, IsNeverAvailableHere) {
+    ManualScheduler scheduler;
+    UnofferedPrivateCloudLanguageModel cloud;
+    EXPECT_EQ(runOn(scheduler, cloud.availability()),
+              PrivateCloudAvailability::unavailable(PrivateCloudAvailability::Reason::deviceNotEligible));
+    EXPECT_FALSE(runOn(scheduler, cloud.contextSize()));
+    EXPECT_EQ(runOn(scheduler, cloud.makeSession("x")->respond("hi", GenerationOptions::greedy())),
+              tl::unexpected(LanguageModelSessionError::privateCloud(PrivateCloudModelError::other)));
 }
 
 } // namespace
