@@ -1,7 +1,7 @@
 // quillotte-tidy: prints the clean-up of the transcript read on standard
 // input, exactly as a clean-up engine would have it inserted.
 //
-//   quillotte-tidy [--engine ENGINE] [--model FILE.gguf] [--kind KIND]
+//   quillotte-tidy [--engine ENGINE] [--model FILE.gguf] [--threads N] [--kind KIND]
 //                  [--question-rule RULE] [--dictionary FILE] < transcript
 //
 // ENGINE is "rule-based" (default) or "apple.on-device", the language-model
@@ -9,7 +9,8 @@
 // model.gguf in the LanguageModels folder of the data folder). When the model
 // cannot run or its answer is refused, the tool says why on standard error,
 // prints the rule-based clean-up of the transcript, as the application would
-// insert, and exits with status 1.
+// insert, and exits with status 1. N is the number of threads the model runs
+// on (by default half the cores, at most 4).
 //
 // KIND is a writing kind (aiPrompt, workChat, personalChat, email, prose,
 // codeAndTerminal; default prose), RULE openingWord (default) or
@@ -31,6 +32,7 @@
 #include "Platform/LanguageModel/LlamaLanguageModel.h"
 #include "Platform/Paths/Paths.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -43,7 +45,7 @@
 namespace {
 
 void usage() {
-    std::cerr << "usage: quillotte-tidy [--engine rule-based|apple.on-device] [--model FILE.gguf] [--kind KIND] "
+    std::cerr << "usage: quillotte-tidy [--engine rule-based|apple.on-device] [--model FILE.gguf] [--threads N] [--kind KIND] "
                  "[--question-rule openingWord|questionMark] [--dictionary FILE] < transcript\n"
                  "kinds:";
     for (auto kind : quillotte::allCases<quillotte::AppCategory>()) std::cerr << ' ' << quillotte::rawValue(kind);
@@ -75,13 +77,13 @@ T wait(quillotte::Executor& executor, quillotte::Task<T> task) {
 // The language-model clean-up on this machine, or none when it gave no text
 // (the reason is on standard error).
 std::optional<std::string> cleanUpOnDevice(const std::string& transcript, const quillotte::CleanupContext& context,
-                                           const std::filesystem::path& modelFile) {
+                                           const std::filesystem::path& modelFile, int threads) {
     quillotte::SharedPool pool(2);
     quillotte::DefaultPoolScope poolScope(pool);
     quillotte::Strand strand(pool);
     quillotte::SystemContinuousClock clock;
     quillotte::BlockingPool blocking("language-model");
-    auto model = quillotte::platform::LlamaLanguageModel::make({modelFile, 4096, 0, &blocking, {}});
+    auto model = quillotte::platform::LlamaLanguageModel::make({modelFile, 4096, threads, &blocking, {}});
     quillotte::AppleOnDeviceCleanupEngine::Configuration configuration;
     configuration.model = model;
     configuration.executor = &strand;
@@ -110,6 +112,7 @@ int main(int argc, char** argv) {
     context.tokenBudget = 4096;
     std::string engine = "rule-based";
     std::optional<std::filesystem::path> modelFile;
+    int threads = 0;
 
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -131,6 +134,12 @@ int main(int argc, char** argv) {
             engine = value;
         } else if (arg == "--model") {
             modelFile = std::filesystem::path(std::string(value));
+        } else if (arg == "--threads") {
+            threads = std::atoi(std::string(value).c_str());
+            if (threads < 1) {
+                std::cerr << "quillotte-tidy: --threads takes a number of at least 1\n";
+                return 2;
+            }
         } else if (arg == "--kind") {
             const auto kind = caseNamed<quillotte::AppCategory>(value);
             if (!kind) {
@@ -165,7 +174,7 @@ int main(int argc, char** argv) {
         if (!modelFile)
             modelFile = lm::LanguageModelLocation::file(quillotte::platform::Paths::current().data(),
                                                         lm::LanguageModelLocation::fileSetting.defaultValue);
-        if (const std::optional<std::string> cleaned = cleanUpOnDevice(transcript, context, *modelFile)) {
+        if (const std::optional<std::string> cleaned = cleanUpOnDevice(transcript, context, *modelFile, threads)) {
             std::cout << *cleaned << '\n';
             return 0;
         }

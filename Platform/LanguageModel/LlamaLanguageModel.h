@@ -37,7 +37,8 @@ public:
         std::optional<std::filesystem::path> modelFile;
         // At most the model's trained context.
         std::int64_t contextSize = 4096;
-        // 0: half the cores, between 1 and 8.
+        // 0: half the cores, between 1 and 4 (more threads wait on each
+        // other more than they help a small model).
         int threads = 0;
         BlockingPool* blocking = nullptr;
         // Called on the blocking thread before every llama_decode.

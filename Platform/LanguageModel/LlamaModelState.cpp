@@ -43,7 +43,7 @@ void initialiseLlama() {
 
 int defaultThreads() {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<int>(std::clamp(cores / 2, 1u, 8u));
+    return static_cast<int>(std::clamp(cores / 2, 1u, 4u));
 }
 
 constexpr std::string_view systemSentinel = "\x1FSYSTEM\x1F";
