@@ -93,13 +93,19 @@ file(LOCK ${tp}/build/prefix.lock RELEASE)
 
 find_package(ggml CONFIG REQUIRED PATHS ${tp_prefix} NO_DEFAULT_PATH)
 
+# Both libraries sit on the same static ggml, so one link item carries them
+# in one order (whisper.cpp, llama.cpp, then ggml): a program linking both
+# through two items would get ggml between them and miss its symbols.
+add_library(QuillotteModelRuntimes INTERFACE)
+target_include_directories(QuillotteModelRuntimes SYSTEM INTERFACE ${tp_prefix}/include)
+target_link_libraries(QuillotteModelRuntimes INTERFACE
+  ${tp_prefix}/lib/libwhisper.a ${tp_prefix}/lib/libllama.a ggml::ggml)
+
 add_library(QuillotteWhisperCpp INTERFACE)
-target_include_directories(QuillotteWhisperCpp SYSTEM INTERFACE ${tp_prefix}/include)
-target_link_libraries(QuillotteWhisperCpp INTERFACE ${tp_prefix}/lib/libwhisper.a ggml::ggml)
+target_link_libraries(QuillotteWhisperCpp INTERFACE QuillotteModelRuntimes)
 
 add_library(QuillotteLlamaCpp INTERFACE)
-target_include_directories(QuillotteLlamaCpp SYSTEM INTERFACE ${tp_prefix}/include)
-target_link_libraries(QuillotteLlamaCpp INTERFACE ${tp_prefix}/lib/libllama.a ggml::ggml)
+target_link_libraries(QuillotteLlamaCpp INTERFACE QuillotteModelRuntimes)
 
 set(QUILLOTTE_WHISPER_CLI ${tp_prefix}/bin/whisper-cli)
 set(QUILLOTTE_LLAMA_BENCH ${tp_prefix}/bin/llama-bench)

@@ -1,19 +1,41 @@
-// quillotte-tidy: prints the rule-based clean-up of the transcript read on
-// standard input, exactly as the rule-based clean-up engine would insert it.
+// quillotte-tidy: prints the clean-up of the transcript read on standard
+// input, exactly as a clean-up engine would have it inserted.
 //
-//   quillotte-tidy [--kind KIND] [--question-rule RULE] [--dictionary FILE] < transcript
+//   quillotte-tidy [--engine ENGINE] [--model FILE.gguf] [--threads N] [--kind KIND]
+//                  [--question-rule RULE] [--dictionary FILE] < transcript
+//
+// ENGINE is "rule-based" (default) or "apple.on-device", the language-model
+// clean-up on this machine, which runs the GGUF model FILE (by default
+// model.gguf in the LanguageModels folder of the data folder). When the model
+// cannot run or its answer is refused, the tool says why on standard error,
+// prints the rule-based clean-up of the transcript, as the application would
+// insert, and exits with status 1. N is the number of threads the model runs
+// on (by default half the cores, at most 4).
 //
 // KIND is a writing kind (aiPrompt, workChat, personalChat, email, prose,
 // codeAndTerminal; default prose), RULE openingWord (default) or
 // questionMark, FILE a dictionary with one term or "spoken => written" rule
 // a line.
 
+#include "DictationCleanup/ModelCleanup/AppleOnDeviceCleanupEngine.h"
 #include "DictationCleanup/Tidy/RuleBasedTidyUp.h"
 #include "DictationCore/Cleanup/AppCategory.h"
 #include "DictationCore/Cleanup/CleanupContext.h"
 #include "DictationCore/Cleanup/QuestionMarkRule.h"
+#include "DictationCore/Concurrency/BlockingPool.h"
+#include "DictationCore/Concurrency/DefaultPool.h"
+#include "DictationCore/Concurrency/SharedPool.h"
+#include "DictationCore/Concurrency/Spawn.h"
+#include "DictationCore/Concurrency/Strand.h"
+#include "DictationCore/Concurrency/SystemClocks.h"
+#include "Platform/LanguageModel/LanguageModelLocation.h"
+#include "Platform/LanguageModel/LlamaLanguageModel.h"
+#include "Platform/Paths/Paths.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -23,8 +45,8 @@
 namespace {
 
 void usage() {
-    std::cerr << "usage: quillotte-tidy [--kind KIND] [--question-rule openingWord|questionMark] "
-                 "[--dictionary FILE] < transcript\n"
+    std::cerr << "usage: quillotte-tidy [--engine rule-based|apple.on-device] [--model FILE.gguf] [--threads N] [--kind KIND] "
+                 "[--question-rule openingWord|questionMark] [--dictionary FILE] < transcript\n"
                  "kinds:";
     for (auto kind : quillotte::allCases<quillotte::AppCategory>()) std::cerr << ' ' << quillotte::rawValue(kind);
     std::cerr << '\n';
@@ -37,12 +59,60 @@ std::optional<E> caseNamed(std::string_view name) {
     return std::nullopt;
 }
 
+template <class T>
+quillotte::Task<void> deliver(quillotte::Task<T> task, std::promise<T>* promise) {
+    T value = co_await std::move(task);
+    promise->set_value(std::move(value));
+}
+
+// Runs a task on `executor` and blocks this thread until it ends.
+template <class T>
+T wait(quillotte::Executor& executor, quillotte::Task<T> task) {
+    std::promise<T> promise;
+    std::future<T> future = promise.get_future();
+    quillotte::spawnDetached(executor, deliver(std::move(task), &promise));
+    return future.get();
+}
+
+// The language-model clean-up on this machine, or none when it gave no text
+// (the reason is on standard error).
+std::optional<std::string> cleanUpOnDevice(const std::string& transcript, const quillotte::CleanupContext& context,
+                                           const std::filesystem::path& modelFile, int threads) {
+    quillotte::SharedPool pool(2);
+    quillotte::DefaultPoolScope poolScope(pool);
+    quillotte::Strand strand(pool);
+    quillotte::SystemContinuousClock clock;
+    quillotte::BlockingPool blocking("language-model");
+    auto model = quillotte::platform::LlamaLanguageModel::make({modelFile, 4096, threads, &blocking, {}});
+    quillotte::AppleOnDeviceCleanupEngine::Configuration configuration;
+    configuration.model = model;
+    configuration.executor = &strand;
+    configuration.clock = &clock;
+    auto engine = quillotte::AppleOnDeviceCleanupEngine::make(std::move(configuration));
+
+    const quillotte::platform::LanguageModelAvailability available = wait(pool, model->availability());
+    if (const auto* unavailable = available.unavailableCase()) {
+        std::cerr << "quillotte-tidy: the on-device model cannot run: " << unavailable->detail << "\n";
+        return std::nullopt;
+    }
+    tl::expected<std::string, quillotte::CleanupFailure> cleaned = wait(pool, engine->cleanUp(transcript, context));
+    if (!cleaned) {
+        std::cerr << "quillotte-tidy: the on-device clean-up failed (" << cleaned.error().logName() << ")\n";
+        return std::nullopt;
+    }
+    return *cleaned;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     quillotte::CleanupContext context;
     context.appCategory = quillotte::AppCategory::prose;
     context.questionMarkRule = quillotte::QuestionMarkRule::openingWord;
+    context.tokenBudget = 4096;
+    std::string engine = "rule-based";
+    std::optional<std::filesystem::path> modelFile;
+    int threads = 0;
 
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -55,7 +125,22 @@ int main(int argc, char** argv) {
             return 2;
         }
         const std::string_view value = argv[++i];
-        if (arg == "--kind") {
+        if (arg == "--engine") {
+            if (value != "rule-based" && value != quillotte::AppleOnDeviceCleanupEngine::engineIdentifier) {
+                std::cerr << "quillotte-tidy: unknown engine \"" << value << "\"\n";
+                usage();
+                return 2;
+            }
+            engine = value;
+        } else if (arg == "--model") {
+            modelFile = std::filesystem::path(std::string(value));
+        } else if (arg == "--threads") {
+            threads = std::atoi(std::string(value).c_str());
+            if (threads < 1) {
+                std::cerr << "quillotte-tidy: --threads takes a number of at least 1\n";
+                return 2;
+            }
+        } else if (arg == "--kind") {
             const auto kind = caseNamed<quillotte::AppCategory>(value);
             if (!kind) {
                 std::cerr << "quillotte-tidy: unknown kind \"" << value << "\"\n";
@@ -84,6 +169,19 @@ int main(int argc, char** argv) {
     }
 
     const std::string transcript{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    if (engine != "rule-based") {
+        namespace lm = quillotte::platform;
+        if (!modelFile)
+            modelFile = lm::LanguageModelLocation::file(quillotte::platform::Paths::current().data(),
+                                                        lm::LanguageModelLocation::fileSetting.defaultValue);
+        if (const std::optional<std::string> cleaned = cleanUpOnDevice(transcript, context, *modelFile, threads)) {
+            std::cout << *cleaned << '\n';
+            return 0;
+        }
+        std::cerr << "quillotte-tidy: printing the rule-based clean-up instead\n";
+        std::cout << quillotte::RuleBasedTidyUp::tidy(transcript, context) << '\n';
+        return 1;
+    }
     std::cout << quillotte::RuleBasedTidyUp::tidy(transcript, context) << '\n';
     return 0;
 }

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Platform/LanguageModel/LanguageModelSession.h"
+#include "Platform/LanguageModel/LlamaModelState.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+struct llama_context;
+
+namespace quillotte::platform {
+
+// A session of LlamaLanguageModel: one llama.cpp context, made on first use,
+// whose cache holds the conversation's opening and the instructions. The
+// context is used by one blocking call at a time.
+class LlamaLanguageModelSession final : public LanguageModelSession,
+                                        public std::enable_shared_from_this<LlamaLanguageModelSession> {
+public:
+    LlamaLanguageModelSession(std::shared_ptr<LlamaModelState> state, std::string instructions);
+    ~LlamaLanguageModelSession() override;
+
+    const std::string& instructions() const override { return instructions_; }
+    Task<void> prewarm() override;
+    bool isResponding() const override { return responding_.load(); }
+    Task<tl::expected<std::string, LanguageModelSessionError>> respond(std::string prompt,
+                                                                       GenerationOptions options) override;
+
+private:
+    struct ContextDeleter {
+        void operator()(llama_context* context) const;
+    };
+
+    static Task<void> prewarmOn(std::shared_ptr<LlamaLanguageModelSession> self);
+    static Task<tl::expected<std::string, LanguageModelSessionError>> respondOn(
+        std::shared_ptr<LlamaLanguageModelSession> self, std::string prompt, GenerationOptions options);
+
+    // On the blocking thread, under mutex_.
+    tl::expected<void, LanguageModelSessionError> prepare(const std::stop_token& stop);
+    tl::expected<std::string, LanguageModelSessionError> generate(const std::string& prompt,
+                                                                  const GenerationOptions& options,
+                                                                  const std::stop_token& stop);
+    // Evaluates tokens into the cache in batches; the cache then ends at
+    // `evaluated_`.
+    tl::expected<void, LanguageModelSessionError> evaluate(const std::vector<std::int32_t>& tokens,
+                                                           const std::stop_token& stop);
+    static bool abortRequested(void* session);
+
+    std::shared_ptr<LlamaModelState> state_;
+    std::string instructions_;
+    std::atomic<bool> responding_{false};
+    std::mutex mutex_;
+    std::unique_ptr<llama_context, ContextDeleter> context_;
+    // Tokens of the opening and the instructions, once in the cache.
+    std::vector<std::int32_t> prefix_;
+    bool prefixEvaluated_ = false;
+    std::int64_t evaluated_ = 0;
+    // The stop token of the call under way, for the abort callback.
+    std::atomic<const std::stop_token*> activeStop_{nullptr};
+};
+
+} // namespace quillotte::platform
