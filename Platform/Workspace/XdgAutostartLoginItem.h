@@ -10,7 +10,7 @@ namespace quillotte::platform {
 // The login item as an XDG autostart entry: the desktop file
 // "com.zop.quillotte.desktop" in "$XDG_CONFIG_HOME/autostart" (~/.config
 // when the variable is unset or relative), which every desktop that follows
-// the autostart specification starts at login. The file is written whole to
+// the freedesktop autostart convention starts at login. The file is written whole to
 // a temporary file and renamed into place.
 class XdgAutostartLoginItem final : public LoginItem {
 public:
@@ -30,7 +30,7 @@ public:
     // entry cannot carry (a line break or a control character in it).
     static std::optional<std::string> entryText(const std::filesystem::path& executable);
     // One argument of an Exec line: quoted when it holds a character the
-    // specification reserves, with its escapes; '%' doubled.
+    // desktop-entry format reserves, with its escapes; '%' doubled.
     static std::optional<std::string> execArgument(std::string_view argument);
 
 private:
