@@ -10,6 +10,8 @@
 #include "ZudavavozIze/Session/AccessibilityCaretContextReader.h"
 #include "ZudavavozIze/Session/AudioCaptureAdapter.h"
 #include "ZudavavozIze/Session/AudioDuckerSessionAdapter.h"
+#include "ZudavavozIze/Session/HistoryStoreAdapter.h"
+#include "ZudavavozIze/Session/PersonalizationAdapter.h"
 #include "ZudavavozIze/Session/WorkspaceFrontmostApplication.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
@@ -82,11 +84,7 @@ void AppEnvironment::build() {
 
     permissions_ = std::make_unique<PermissionProbe>(s.keyboard, s.textFields, s.keys);
 
-    if (options_.opensStore) {
-        // The data store is not part of this build yet; the application runs
-        // without one, as after a store that would not open.
-        log_.error("could not open the store: %{public}s", std::string("this build has no data store"));
-    }
+    if (options_.opensStore) openStore();
 
     speechEngine.set(makeSpeechEngine(settings_, engineServices()));
     cleanupEngine.set(makeCleanupEngine({}, settings_));
@@ -127,6 +125,12 @@ void AppEnvironment::build() {
     d.cleanupEngine = cleanupEngine.get();
     d.capture = std::make_shared<AudioCaptureAdapter>(captureEngine_);
     d.inserters = inserters_;
+    if (historyStore_) {
+        d.history = std::make_shared<HistoryStoreAdapter>(historyStore_, *s.main, *s.wallClock, [weak = weak_from_this()] {
+            if (auto self = weak.lock(); self && self->onHistoryDidChange) self->onHistoryDidChange();
+        });
+    }
+    if (personalizationStore_) d.personalization = std::make_shared<PersonalizationAdapter>(personalizationStore_, *s.wallClock);
     d.pill = pill_;
     d.sounds = sounds_;
     d.frontmost = std::make_shared<WorkspaceFrontmostApplication>(s.workspace);

@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace quillotte {
@@ -66,6 +67,12 @@ struct AppServices {
     // A new serial executor for one actor (the capture engine, a speech
     // engine, the trigger monitor), owned by whoever filled the services.
     std::function<SerialExecutor&()> makeActorExecutor;
+    // A new serial executor with a thread of its own, for a store whose
+    // database calls block; none: makeActorExecutor serves.
+    std::function<SerialExecutor&(std::string name)> makeStoreExecutor;
+    // The user's data folder (the store, the models); empty: the store is
+    // kept in memory for the run.
+    std::filesystem::path dataFolder;
 
     std::shared_ptr<platform::KeyboardAccess> keyboard;
     std::shared_ptr<platform::KeyPoster> keys;

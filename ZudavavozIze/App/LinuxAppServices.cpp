@@ -11,6 +11,7 @@
 #include "Platform/Input/LinuxKeyboardAccess.h"
 #include "Platform/Input/XTestKeyPoster.h"
 #include "Platform/Pasteboard/QtPasteboard.h"
+#include "Platform/Paths/Paths.h"
 #include "Platform/Speech/PocketsphinxRecognitionSystem.h"
 #include "Platform/Workspace/LogindWakeNotifier.h"
 #include "Platform/Workspace/PosixSpawnProcessLauncher.h"
@@ -58,6 +59,8 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
     s.uptimeClock = &uptimeClock_;
     s.wallClock = &wallClock_;
     s.makeActorExecutor = [this]() -> SerialExecutor& { return makeActorExecutor(); };
+    s.makeStoreExecutor = [this](std::string name) -> SerialExecutor& { return makeStoreExecutor(std::move(name)); };
+    s.dataFolder = platform::Paths::current().data();
 
     s.keyboard = std::make_shared<platform::LinuxKeyboardAccess>();
     if (auto keys = platform::XTestKeyPoster::create()) {
@@ -140,6 +143,12 @@ SerialExecutor& LinuxAppServices::makeActorExecutor() {
     std::lock_guard lock(actorsMutex_);
     actors_.push_back(std::make_unique<Strand>(pool_));
     return *actors_.back();
+}
+
+SerialExecutor& LinuxAppServices::makeStoreExecutor(std::string name) {
+    std::lock_guard lock(actorsMutex_);
+    storeThreads_.push_back(std::make_unique<ThreadExecutor>(std::move(name)));
+    return *storeThreads_.back();
 }
 
 std::unique_ptr<platform::AudioInputEngine> LinuxAppServices::connectMicrophone(std::string& failure) {

@@ -5,6 +5,7 @@
 #include "DictationCore/Concurrency/SharedPool.h"
 #include "DictationCore/Concurrency/Strand.h"
 #include "DictationCore/Concurrency/SystemClocks.h"
+#include "DictationCore/Concurrency/ThreadExecutor.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Qt/QtMainExecutor.h"
 #include "ZudavavozIze/App/AppServices.h"
@@ -63,6 +64,7 @@ public:
 
 private:
     SerialExecutor& makeActorExecutor();
+    SerialExecutor& makeStoreExecutor(std::string name);
     std::unique_ptr<platform::AudioInputEngine> connectMicrophone(std::string& failure);
 
     platform::Logger log_{"app"};
@@ -75,6 +77,7 @@ private:
     SystemWallClock wallClock_;
     std::mutex actorsMutex_;
     std::deque<std::unique_ptr<Strand>> actors_;
+    std::deque<std::unique_ptr<ThreadExecutor>> storeThreads_;
     std::shared_ptr<platform::PulseAudioCaptureConnection> audioConnection_;
     std::atomic<bool> microphoneRefused_{false};
     AppServices services_;

@@ -132,6 +132,8 @@ struct EnvironmentHarness {
     std::shared_ptr<FakeWakeNotifier> wake = std::make_shared<FakeWakeNotifier>();
     // Set: the pill and the underline draw into these windows.
     std::optional<AppPanels> panels;
+    // Set: the store lives in this folder (else in memory).
+    std::filesystem::path dataFolder;
     bool surfaceVisible = false;
     int terminations = 0;
     int activations = 0;
@@ -185,6 +187,7 @@ struct EnvironmentHarness {
         s.isAppSurfaceVisible = [this] { return surfaceVisible; };
         s.activate = [this] { ++activations; };
         s.panels = panels;
+        s.dataFolder = dataFolder;
         return s;
     }
 
