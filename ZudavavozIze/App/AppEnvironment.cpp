@@ -3,6 +3,7 @@
 #include "DictationCore/Concurrency/RunBlocking.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationSpeech/Apple/AppleTranscriberEngine.h"
+#include "DictationSpeech/Whisper/WhisperEngine.h"
 #include "ZudavavozIze/App/GrantCache.h"
 #include "ZudavavozIze/App/LoggingPill.h"
 #include "ZudavavozIze/App/PanelPill.h"
@@ -63,8 +64,14 @@ AppEnvironment::AppEnvironment(AppSettings& settings, AppServices services, Opti
     : settings_(settings), services_(std::move(services)), options_(options) {}
 
 AppEnvironment::EngineServices AppEnvironment::engineServices() const {
-    return EngineServices{services_.makeActorExecutor, services_.blocking, services_.recognition,
-                          services_.whisperModels};
+    return EngineServices{services_.makeActorExecutor, services_.blocking,      services_.recognition,
+                          services_.whisperModels,     services_.whisperFacility, services_.defaults,
+                          services_.continuousClock};
+}
+
+AppEnvironment::CleanupServices AppEnvironment::cleanupServices() const {
+    return CleanupServices{services_.dataFolder, services_.languageModel, services_.makeActorExecutor,
+                           services_.continuousClock};
 }
 
 void AppEnvironment::build() {
@@ -87,7 +94,7 @@ void AppEnvironment::build() {
     if (options_.opensStore) openStore();
 
     speechEngine.set(makeSpeechEngine(settings_, engineServices()));
-    cleanupEngine.set(makeCleanupEngine({}, settings_));
+    cleanupEngine.set(makeCleanupEngine({}, settings_, cleanupServices()));
 
     std::shared_ptr<platform::TextFieldAccess> textFields = s.textFields;
     hotkeyMonitor_ = std::make_shared<EventTapHotkeyMonitor>(
@@ -158,6 +165,10 @@ void AppEnvironment::build() {
     // The capture format follows the engine in use (asked anew at every
     // preparation), so a replaced engine gets its own format.
     d.preferredFormat = [](std::shared_ptr<SpeechEngine> engine) -> Task<std::optional<AudioFormat>> {
+        if (std::dynamic_pointer_cast<WhisperEngine>(engine)) {
+            const platform::AudioFormat& whisper = WhisperEngine::preferredFormat();
+            co_return AudioFormat{whisper.sampleRate, int(whisper.channelCount)};
+        }
         auto apple = std::dynamic_pointer_cast<AppleTranscriberEngine>(engine);
         if (!apple) co_return std::nullopt;
         std::optional<platform::AudioFormat> format = co_await apple->preferredFormat();

@@ -27,6 +27,7 @@
 #include "ZudavavozIze/Sounds/SoundCuePlayer.h"
 #include "ZudavavozIze/Underline/CaretUnderlineCoordinator.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -83,6 +84,9 @@ public:
         BlockingPool* blocking = nullptr;
         std::shared_ptr<platform::SpeechRecognitionSystem> recognition;
         std::shared_ptr<WhisperModelProviding> whisperModels;
+        std::shared_ptr<platform::WhisperFacility> whisperFacility;
+        std::shared_ptr<platform::UserDefaults> defaults;
+        ContinuousClock* clock = nullptr;
     };
 
     // Main executor only. The settings and the services outlive it.
@@ -99,13 +103,27 @@ public:
     // The application delegate's launch work has been done.
     void setLaunchFinished() { launchFinished_ = true; }
 
+    // What the clean-up factory builds model engines with.
+    struct CleanupServices {
+        // Where the language-model folder is; empty: no model is looked for.
+        std::filesystem::path dataFolder;
+        std::function<std::shared_ptr<platform::LanguageModel>(const std::filesystem::path& file)> languageModel;
+        std::function<SerialExecutor&()> makeActorExecutor;
+        ContinuousClock* clock = nullptr;
+    };
+
     // --- Engine factories: always give an engine ---
     static std::shared_ptr<SpeechEngine> makeSpeechEngine(const AppSettings& settings, const EngineServices& services);
     static std::shared_ptr<CleanupEngine> makeCleanupEngine(const std::vector<std::string>& speakerProfileLines,
-                                                            const AppSettings& settings);
+                                                            const AppSettings& settings,
+                                                            const CleanupServices& services);
+    // The on-device model when its file is in place, else the rules (the
+    // reason is logged).
     static std::shared_ptr<CleanupEngine> makeAppleCleanupEngine(const AppSettings& settings,
-                                                                 const std::vector<std::string>& speakerProfileLines);
+                                                                 const std::vector<std::string>& speakerProfileLines,
+                                                                 const CleanupServices& services);
     EngineServices engineServices() const;
+    CleanupServices cleanupServices() const;
 
     // --- Factories of construction values ---
     // Accessibility first, copy only last; the services' workspace is set.

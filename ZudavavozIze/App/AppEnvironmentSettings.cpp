@@ -59,11 +59,11 @@ std::vector<std::string> profileLines(const std::string& text) {
 }
 
 Task<void> speakerProfileReload(std::weak_ptr<AppEnvironment> weak, std::shared_ptr<PersonalizationStore> store,
-                                AppSettings* settings) {
+                                AppSettings* settings, AppEnvironment::CleanupServices services) {
     tl::expected<std::optional<SpeakerProfileRecord>, AnyError> profile = co_await store->speakerProfile();
     if (!profile || !*profile) co_return;
     std::vector<std::string> lines = profileLines((*profile)->text);
-    std::shared_ptr<CleanupEngine> engine = AppEnvironment::makeCleanupEngine(lines, *settings);
+    std::shared_ptr<CleanupEngine> engine = AppEnvironment::makeCleanupEngine(lines, *settings, services);
     auto self = weak.lock();
     if (!self) co_return;
     self->speakerProfile = std::move(lines);
@@ -78,7 +78,7 @@ std::vector<std::string> AppEnvironment::speakerProfileLines(const std::string& 
 void AppEnvironment::reloadSpeakerProfile() {
     // Without a store the clean-up engine keeps the profile it was built with.
     if (!personalizationStore_) return;
-    spawnDetached(*services_.main, speakerProfileReload(weak_from_this(), personalizationStore_, &settings_));
+    spawnDetached(*services_.main, speakerProfileReload(weak_from_this(), personalizationStore_, &settings_, cleanupServices()));
 }
 
 } // namespace quillotte

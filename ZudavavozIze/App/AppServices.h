@@ -16,11 +16,13 @@
 #include "Platform/Input/KeyPoster.h"
 #include "Platform/Input/KeyboardAccess.h"
 #include "Platform/Language/NameTagger.h"
+#include "Platform/LanguageModel/LanguageModel.h"
 #include "Platform/Pasteboard/Pasteboard.h"
 #include "Platform/Speech/SpeechRecognitionSystem.h"
 #include "Platform/Workspace/LoginItem.h"
 #include "Platform/Workspace/ProcessLauncher.h"
 #include "Platform/Workspace/WakeNotifier.h"
+#include "Platform/Whisper/WhisperFacility.h"
 #include "Platform/Workspace/Workspace.h"
 #include "ZudavavozIze/Audio/AudioOutputVolumeControlling.h"
 #include "ZudavavozIze/App/WhisperModelProviding.h"
@@ -91,6 +93,11 @@ struct AppServices {
     // The standard user defaults, for the keys outside the settings prefix.
     std::shared_ptr<platform::UserDefaults> defaults;
     std::shared_ptr<WhisperModelProviding> whisperModels;
+    // The on-device clean-up model over a GGUF file (one object per file);
+    // none: the model choices clean up by the rules.
+    std::function<std::shared_ptr<platform::LanguageModel>(const std::filesystem::path& file)> languageModel;
+    // What runs Whisper models; none: the Whisper choice has no engine.
+    std::shared_ptr<platform::WhisperFacility> whisperFacility;
     std::shared_ptr<platform::ProcessLauncher> launcher;
     std::shared_ptr<platform::LoginItem> loginItem;
     // None: wake from sleep is not noticed (no system bus).

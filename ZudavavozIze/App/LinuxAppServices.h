@@ -65,6 +65,7 @@ public:
 private:
     SerialExecutor& makeActorExecutor();
     SerialExecutor& makeStoreExecutor(std::string name);
+    std::shared_ptr<platform::LanguageModel> languageModel(const std::filesystem::path& file);
     std::unique_ptr<platform::AudioInputEngine> connectMicrophone(std::string& failure);
 
     platform::Logger log_{"app"};
@@ -78,6 +79,8 @@ private:
     std::mutex actorsMutex_;
     std::deque<std::unique_ptr<Strand>> actors_;
     std::deque<std::unique_ptr<ThreadExecutor>> storeThreads_;
+    std::shared_ptr<platform::LanguageModel> languageModel_;
+    std::filesystem::path languageModelFile_;
     std::shared_ptr<platform::PulseAudioCaptureConnection> audioConnection_;
     std::atomic<bool> microphoneRefused_{false};
     AppServices services_;

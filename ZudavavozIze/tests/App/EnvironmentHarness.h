@@ -134,6 +134,11 @@ struct EnvironmentHarness {
     std::optional<AppPanels> panels;
     // Set: the store lives in this folder (else in memory).
     std::filesystem::path dataFolder;
+    // Set: these replace the fake Whisper models; a facility and a language
+    // model let the factories build the model engines.
+    std::shared_ptr<WhisperModelProviding> whisperModels;
+    std::shared_ptr<platform::WhisperFacility> whisperFacility;
+    std::function<std::shared_ptr<platform::LanguageModel>(const std::filesystem::path&)> languageModel;
     bool surfaceVisible = false;
     int terminations = 0;
     int activations = 0;
@@ -188,6 +193,9 @@ struct EnvironmentHarness {
         s.activate = [this] { ++activations; };
         s.panels = panels;
         s.dataFolder = dataFolder;
+        if (whisperModels) s.whisperModels = whisperModels;
+        s.whisperFacility = whisperFacility;
+        s.languageModel = languageModel;
         return s;
     }
 
