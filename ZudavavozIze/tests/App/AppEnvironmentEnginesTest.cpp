@@ -10,13 +10,18 @@
 #include "Platform/LanguageModel/LanguageModelLocation.h"
 #include "Platform/LanguageModel/LlamaLanguageModel.h"
 #include "Platform/Whisper/WhisperCppFacility.h"
+#include "Platform/Crypto/Sha256.h"
+#include "Platform/Whisper/CurlWhisperModelHub.h"
 #include "Platform/tests/support/GeneratedWhisperModel.h"
+#include "Platform/tests/support/LoopbackHttpServer.h"
 #include "Platform/tests/support/LanguageModel/GeneratedLanguageModel.h"
 #include "ZudavavozIze/App/InstalledWhisperModels.h"
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <fmt/format.h>
 
 #include <fstream>
 
@@ -152,6 +157,46 @@ TEST_F(AppEnvironmentWhisperModel, WithoutAModelTheWhisperChoiceSaysItIsNotDownl
     h.scheduler.runUntilIdle();
     EXPECT_TRUE(env.whisperModel.get().is<WhisperModelState::Failed>());
     EXPECT_TRUE(std::dynamic_pointer_cast<WhisperEngine>(env.speechEngine.get()));
+}
+
+TEST(AppEnvironmentWhisperDownload, ADownloadedModelIsReadyAndBecomesTheEngineWhenNoneWasChosen) {
+    testing::TemporaryFolder folder;
+    quillotte::testing::LoopbackHttpServer server;
+    const std::string model = quillotte::testing::GeneratedWhisperModel::bytes(
+        quillotte::testing::WhisperModelShape::small(), {{"hello", "world"}, 1.0});
+    server.route("/api/models/ggerganov/whisper.cpp/tree/main",
+                 {fmt::format(R"([{{"type":"file","path":"ggml-base.en.bin","size":1,"lfs":{{"oid":"{}","size":{}}}}}])",
+                              platform::sha256Hex(model), model.size()),
+                  "application/json"});
+    server.route("/ggerganov/whisper.cpp/resolve/main/ggml-base.en.bin", {model});
+
+    EnvironmentHarness h;
+    h.dataFolder = folder.path();
+    h.whisperFacility = platform::WhisperCppFacility::create({1, true});
+    const std::string endpoint = server.endpoint();
+    h.whisperModels = std::make_shared<InstalledWhisperModels>(
+        h.defaults, folder.path(), h.scheduler.blocking(),
+        [endpoint]() -> tl::expected<std::shared_ptr<platform::WhisperModelHub>, AnyError> {
+            platform::CurlWhisperModelHub::Settings settings;
+            settings.endpoint = endpoint;
+            auto hub = platform::CurlWhisperModelHub::create(settings);
+            if (!hub) return tl::unexpected(AnyError(hub.error()));
+            return std::shared_ptr<platform::WhisperModelHub>(std::move(*hub));
+        });
+    AppEnvironment& env = h.started();
+    EXPECT_EQ(env.speechEngine.get()->identifier(), "apple.dictation-transcriber");
+    EXPECT_TRUE(env.whisperModel.get().is<WhisperModelState::NotDownloaded>());
+
+    env.downloadWhisperModel();
+    h.scheduler.runUntil([&] { return !env.whisperModel.get().is<WhisperModelState::Downloading>(); },
+                         std::chrono::seconds(30));
+    h.scheduler.runUntilIdle();
+    ASSERT_TRUE(env.whisperModel.get().is<WhisperModelState::Ready>()) << caseName(env.whisperModel.get());
+    EXPECT_EQ(env.whisperModel.get().getIf<WhisperModelState::Ready>()->variant, "base.en");
+    EXPECT_TRUE(h.logged("the Whisper model was downloaded"));
+    ASSERT_TRUE(std::dynamic_pointer_cast<WhisperEngine>(env.speechEngine.get()));
+    EXPECT_EQ(env.coordinator()->speechEngine(), env.speechEngine.get());
+    EXPECT_TRUE(anyMessageContains(h.logs->messages("WhisperEngine"), "speech model phase=load stage=graphics variant=base.en"));
 }
 
 } // namespace
