@@ -3,6 +3,7 @@
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationData/History/HistoryStore.h"
 #include "ZudavavozIze/Formatting/KindChoice.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
 
 #include <cstring>
 
@@ -78,7 +79,9 @@ Task<DictateFileOutcome> dictate(DictationAppDelegate* delegate, std::shared_ptr
     UptimeClock& uptime = *environment->services().uptimeClock;
     DictateFileOutcome outcome;
     if (kind && delegate->formatting()) delegate->formatting()->setSelection(KindChoice::builtIn(*kind));
-    const std::shared_ptr<HistoryStore> history = environment->historyStore();
+    // With retention off no row is written, so none is waited for.
+    const std::shared_ptr<HistoryStore> history =
+        environment->settings().retentionPreset.get() == RetentionPreset::off ? nullptr : environment->historyStore();
     std::optional<Uuid> newestBefore = co_await newestDictation(history);
 
     coordinator->handleHotkeyEvent(HotkeyEvent::triggerDown(uptime.now()));
