@@ -119,7 +119,12 @@ TEST_F(AppEnvironmentStores, AnUnreadableStoreFileIsSetAsideTheUserIsToldAndDict
 
     // The menu carries it as a line of its own.
     MenuBarCommands commands(h.environment, {});
-    EXPECT_EQ(commands.inputs(std::nullopt).storeProblem, env.storeProblem.get());
+    const MenuBarMenu::Inputs inputs = commands.inputs(std::nullopt);
+    EXPECT_EQ(inputs.storeProblem, env.storeProblem.get());
+    bool shown = false;
+    for (const MenuBarItem& item : MenuBarMenu::items(inputs))
+        shown |= item.title == *env.storeProblem.get() && !item.action && !item.isEnabled;
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(AppEnvironmentStores, AStoreFolderThatCannotBeMadeLeavesTheAppRunningWithoutAStore) {
