@@ -37,6 +37,7 @@
 namespace quillotte {
 
 class AppSettings;
+class CorrectionEventBus;
 class HistoryStore;
 class ModelContainer;
 class PersonalizationStore;
@@ -173,6 +174,8 @@ public:
     const std::shared_ptr<ModelContainer>& modelContainer() const { return modelContainer_; }
     const std::shared_ptr<HistoryStore>& historyStore() const { return historyStore_; }
     const std::shared_ptr<PersonalizationStore>& personalizationStore() const { return personalizationStore_; }
+    // The process's bus of corrections written to history; none without a store.
+    const std::shared_ptr<CorrectionEventBus>& correctionEvents() const { return correctionEvents_; }
     // Called on the main executor after each dictation written to history.
     std::function<void()> onHistoryDidChange;
 
@@ -272,6 +275,7 @@ private:
     std::shared_ptr<ModelContainer> modelContainer_;
     std::shared_ptr<HistoryStore> historyStore_;
     std::shared_ptr<PersonalizationStore> personalizationStore_;
+    std::shared_ptr<CorrectionEventBus> correctionEvents_;
     std::optional<RetentionPreset> appliedRetention_;
 };
 

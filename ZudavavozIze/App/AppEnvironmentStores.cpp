@@ -2,6 +2,7 @@
 
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Insertion/InsertionDenyList.h"
+#include "DictationData/History/CorrectionEventBus.h"
 #include "DictationData/History/HistoryStore.h"
 #include "DictationData/Personalization/PersonalizationStore.h"
 #include "DictationData/Sync/SyncedStore.h"
@@ -109,6 +110,7 @@ void AppEnvironment::openStore() {
     historyStore_ = std::make_shared<HistoryStore>(modelContainer_, storeExecutor("quillotte-history"), *s.wallClock);
     personalizationStore_ =
         std::make_shared<PersonalizationStore>(modelContainer_, storeExecutor("quillotte-personal"), *s.wallClock);
+    correctionEvents_ = CorrectionEventBus::shared();
 }
 
 void AppEnvironment::seedInsertionDenyListIfNeeded() {

@@ -1,4 +1,5 @@
 #include "DictationCore/Insertion/InsertionDenyList.h"
+#include "DictationData/History/CorrectionEventBus.h"
 #include "DictationData/History/HistoryStore.h"
 #include "DictationData/Personalization/PersonalizationStore.h"
 #include "DictationData/tests/support/StoreFixtures.h"
@@ -45,6 +46,7 @@ TEST_F(AppEnvironmentStores, AStartWithAStoreSeedsOnceAppliesRetentionAndSaysWha
     ASSERT_TRUE(env.hasStore());
     ASSERT_TRUE(env.historyStore());
     ASSERT_TRUE(env.personalizationStore());
+    EXPECT_EQ(env.correctionEvents(), CorrectionEventBus::shared());
     EXPECT_EQ(env.storeProblem.get(), std::nullopt);
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "Store" / "Synced.sqlite"));
 
