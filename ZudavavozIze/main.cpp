@@ -129,7 +129,7 @@ int dictateFile(QApplication& app, const DictateFileRequest& request) {
         platform::UserDefaultsSettingsStorage::open(std::nullopt, std::string(platform::UserDefaultsSettingsStorage::applicationPrefix)));
     if (request.engine) storage->setValue(SettingValue::ofString(*request.engine), SettingKeys::speechEngine.name);
     auto& delegate = *new DictationAppDelegate(SettingsStore(storage), std::move(services), nullptr,
-                                               DictationAppDelegate::Shell{}, AppEnvironment::Options{false, false});
+                                               DictationAppDelegate::Shell{}, AppEnvironment::Options{true, false});
     delegate.applicationDidFinishLaunching();
 
     int status = 1;

@@ -1,6 +1,7 @@
 #include "ZudavavozIze/App/DictationAppDelegate.h"
 
 #include "DictationCore/Concurrency/Spawn.h"
+#include "ZudavavozIze/Formatting/StoreCustomKinds.h"
 
 #include <fstream>
 
@@ -64,9 +65,13 @@ void DictationAppDelegate::wireServices() {
     formattingWiring_->installFormattingCleanup();
     formattingWiring_->observeFormattingCleanup();
     // Without a store there are no own kinds to read.
+    std::shared_ptr<CustomKindsReading> kinds;
+    if (environment_->personalizationStore())
+        kinds = std::make_shared<StoreCustomKinds>(environment_->personalizationStore());
     spawnDetached(*environment_->services().main,
-                  [](AppFormattingCenter* center) -> Task<void> { co_await center->reloadCustomKinds(nullptr); }(
-                      formatting_.get()));
+                  [](AppFormattingCenter* center, std::shared_ptr<CustomKindsReading> from) -> Task<void> {
+                      co_await center->reloadCustomKinds(std::move(from));
+                  }(formatting_.get(), std::move(kinds)));
 }
 
 void DictationAppDelegate::applicationDidBecomeActive() {

@@ -28,6 +28,8 @@ public:
 
     // Fails the calling test (and returns null) when it cannot be started.
     static std::unique_ptr<AppProcess> start(Options options);
+    // The same, with standard output written to `standardOutput`.
+    static std::unique_ptr<AppProcess> start(Options options, const std::filesystem::path& standardOutput);
     ~AppProcess();
 
     pid_t pid() const { return pid_; }
