@@ -160,6 +160,7 @@ Task<tl::expected<void, AnyError>> CaptureInstructionListener::beginListening() 
         co_return failed;
     }
     pump_.replaceCancelling(spawn(d_.pool, drain(std::move(*updates))));
+    log_.info("listening for an instruction");
     co_return tl::expected<void, AnyError>{};
 }
 
