@@ -48,9 +48,6 @@ packages=(
   # The system voice that reads training sentences aloud (synthesised into a
   # buffer, played through libpulse).
   libespeak-ng-dev
-  # The edit-by-voice desktop test speaks its instructions ("delete that")
-  # into a WAV at test time.
-  espeak-ng
   libsqlite3-dev  # the store: history, dictionary, rules and settings in two SQLite databases
   # The application: a tray host for its icon in the test desktop (no
   # desktop shell runs there), and the checker of its installed desktop file

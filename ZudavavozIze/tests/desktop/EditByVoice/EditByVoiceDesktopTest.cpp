@@ -4,7 +4,9 @@
 // plays a real recording, and the field's text changes as the rule says; the
 // panel's Revert button takes it back. With a language model in the data
 // folder, an instruction about a longer selection goes to the model, whose
-// answer the reply checks refuse.
+// answer the reply checks refuse. The recordings are real speech: the
+// recogniser hears espeak-ng's voice too unreliably ("delete it" comes out
+// as "really dude" or "delete it" depending on the silence around it).
 #include "Platform/Defaults/JsonFileUserDefaults.h"
 #include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
