@@ -148,6 +148,9 @@ TEST_F(EditByVoiceEndToEnd, ASpokenSentenceReplacesTheSelectedWordAndRevertTakes
     ASSERT_TRUE(app->waitForLog("chord tap running, ctrl+shift"));
     ASSERT_TRUE(app->waitForLog("pill notice: Ready. Hold "));
 
+    Window focusBefore = 0;
+    int revert = 0;
+    XGetInputFocus(desktop->display(), &focusBefore, &revert);
     speakWithTheChord(*desktop, *app, *recording, 1);
     std::optional<testing::FieldState> state;
     EXPECT_TRUE(testing::eventually([&] {
@@ -161,6 +164,9 @@ TEST_F(EditByVoiceEndToEnd, ASpokenSentenceReplacesTheSelectedWordAndRevertTakes
     std::optional<Box> card;
     ASSERT_TRUE(testing::eventually([&] { return (card = cardWindowOf(desktop->display(), app->pid())).has_value(); }));
     Display* display = desktop->display();
+    Window focusWithCard = 0;
+    XGetInputFocus(display, &focusWithCard, &revert);
+    EXPECT_EQ(focusWithCard, focusBefore) << "the card took the keyboard focus";
     XTestFakeMotionEvent(display, -1, card->x + card->width - 8 - 14 - 24, card->y + card->height / 2, CurrentTime);
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
