@@ -10,8 +10,7 @@ namespace quillotte {
 std::string EditRewriteError::message() const {
     if (const auto* r = getIf<Rejected>()) return std::string(EditByVoiceTemplate::sentence(r->rejection));
     if (is<Failed>()) return "That did not work. Nothing was changed.";
-    // The spec's wording names the vendor's assistant switch; on this
-    // desktop what is missing is the model file.
+    // What is missing on this desktop is the model file itself.
     return "No language model is set up, so editing by voice cannot run.";
 }
 
