@@ -87,6 +87,9 @@ struct AppServices {
     // None: no device list (the default input is used).
     std::shared_ptr<platform::AudioDeviceCatalogue> audioDevices;
     std::function<bool()> microphoneAccessDenied;
+    // A microphone of its own for edit by voice, on its own sound-server
+    // connection. None: edit by voice is not built.
+    std::function<std::shared_ptr<platform::AudioInputEngine>()> makeEditByVoiceMicrophone;
     std::shared_ptr<platform::CueSoundOutput> cueOutput;
     std::filesystem::path soundsFolder;
     std::shared_ptr<AudioOutputVolumeControlling> outputVolume;

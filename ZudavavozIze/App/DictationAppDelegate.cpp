@@ -1,4 +1,5 @@
 #include "ZudavavozIze/App/DictationAppDelegate.h"
+#include "ZudavavozIze/EditByVoice/EditByVoiceService.h"
 
 #include "DictationCore/Concurrency/Spawn.h"
 #include "ZudavavozIze/Formatting/StoreCustomKinds.h"
@@ -46,6 +47,7 @@ bool DictationAppDelegate::applicationDidFinishLaunching() {
     environment_->setLaunchFinished();
     environment_->start();
     wireServices();
+    startEditByVoice(*environment_);
     if (shell_.applyPresentation) shell_.applyPresentation();
     environment_->resumeSetupAfterLaunch();
     log_.notice("launched, onboarding completed %{bool,public}d", settings_->hasCompletedOnboarding.get());

@@ -35,6 +35,20 @@ namespace fs = std::filesystem;
 namespace {
 // PulseAudio's "access denied".
 constexpr long pulseAccessDenied = 1;
+
+// Edit by voice's microphone: a connection of its own, made at its first use
+// on the listener's capture actor.
+std::shared_ptr<platform::AudioInputEngine> makeEditByVoiceMicrophone() {
+    using Made = tl::expected<std::unique_ptr<platform::AudioInputEngine>, platform::AudioInputFailure>;
+    return std::make_shared<platform::LazyAudioInputEngine>([]() -> Made {
+        auto connection = platform::PulseAudioCaptureConnection::create("Quillotte edit by voice");
+        if (!connection) return tl::unexpected(platform::AudioInputFailure{connection.error().code,
+                                                                           connection.error().description});
+        auto capture = platform::PulseAudioCapture::create(*connection);
+        if (!capture) return tl::unexpected(platform::AudioInputFailure{0, capture.error().description});
+        return Made(std::move(*capture));
+    });
+}
 } // namespace
 
 fs::path LinuxAppServices::resourcesFolder() {
@@ -112,6 +126,7 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
         });
     }
     s.microphoneAccessDenied = [this] { return microphoneRefused_.load(); };
+    if (!choices.microphone) s.makeEditByVoiceMicrophone = makeEditByVoiceMicrophone;
 
     if (auto cues = platform::PulseAudioCueSoundOutput::create()) {
         s.cueOutput = std::move(cues);
