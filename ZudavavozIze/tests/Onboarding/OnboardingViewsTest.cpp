@@ -5,6 +5,7 @@
 #include "ZudavavozIze/Onboarding/DonePracticeView.h"
 #include "ZudavavozIze/Onboarding/OnboardingWindowView.h"
 #include "ZudavavozIze/Onboarding/SetupStepTexts.h"
+#include "ZudavavozIze/Onboarding/SetupGuideCardView.h"
 #include "ZudavavozIze/Onboarding/SetupStepViews.h"
 #include "ZudavavozIze/Onboarding/StepLayoutView.h"
 #include "ZudavavozIze/tests/Onboarding/FakeSetupGrants.h"
@@ -215,6 +216,28 @@ TEST_F(OnboardingViews, ThePracticeFieldShowsThePromptWhileEmptyAndTheWaveformWh
     practice.setEnvironment(large);
     EXPECT_EQ(practice.editor()->font().pointSizeF(), Painting::font(EditorialStyles::system(28)).pointSizeF());
     EXPECT_EQ(practice.editor()->size(), QSize(460, 132));
+}
+
+TEST_F(OnboardingViews, TheGuideCardsArrowPointsAtTheWindowOnEitherSide) {
+    for (const auto side : {SetupGuidePlacement::Side::right, SetupGuidePlacement::Side::left}) {
+        SCOPED_TRACE(caseName(side));
+        SetupGuideCardView card(side);
+        EXPECT_EQ(card.sizeHint(), QSize(312, 118));
+        EXPECT_EQ(card.accessibleName().toStdString(), SetupGuideCardLook::message);
+        QImage image(card.sizeHint(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        card.resize(card.sizeHint());
+        card.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        // The arrow's orange on the edge that faces the window, the dark card beside it.
+        const int arrowX = side == SetupGuidePlacement::Side::right ? 22 + 8 : 312 - 22 - 8;
+        const QColor arrow = image.pixelColor(arrowX, 59);
+        EXPECT_GT(arrow.red(), 200);
+        EXPECT_GT(arrow.green(), 90);
+        EXPECT_LT(arrow.blue(), 60);
+        EXPECT_LT(image.pixelColor(156, 30).red(), 80);
+        if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR"))
+            if (side == SetupGuidePlacement::Side::right) image.save(QString::fromUtf8(dir) + "/onboarding-guide-card.png");
+    }
 }
 
 } // namespace
