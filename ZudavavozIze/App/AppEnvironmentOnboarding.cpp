@@ -29,6 +29,7 @@ struct OnboardingShell {
     std::unique_ptr<DesktopSystemSettings> settingsPages;
     std::shared_ptr<SetupGuideCardController> guideCard;
     QPointer<OnboardingWindowView> window;
+    std::vector<Subscription> settingsWatch;
     platform::Logger log{"Presentation"};
 
     ViewEnvironment viewEnvironment(const AppSettings& settings) const {
@@ -106,6 +107,13 @@ void OnboardingShell::openWindow() {
     window = new OnboardingWindowView(model, practice);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setEnvironment(viewEnvironment(settings));
+    // The text size and the guide switch restyle the open window at once.
+    settingsWatch.clear();
+    auto restyle = [this, &settings] {
+        if (window) window->setEnvironment(viewEnvironment(settings));
+    };
+    settingsWatch.push_back(settings.textSize.subscribe([restyle](const TextSizePreference&) { restyle(); }));
+    settingsWatch.push_back(settings.showsGuide.subscribe([restyle](const bool&) { restyle(); }));
     window->show();
     window->raise();
     window->activateWindow();

@@ -3,14 +3,18 @@
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Editorial/EditorialCard.h"
+#include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Motion/PillMotion.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "ZudavavozIze/Onboarding/DonePracticeView.h"
 #include "ZudavavozIze/Onboarding/SetupStepViews.h"
 #include "ZudavavozIze/Onboarding/StepLayoutView.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QShortcut>
@@ -109,6 +113,7 @@ OnboardingWindowView::OnboardingWindowView(std::shared_ptr<OnboardingWindowModel
     for (QShortcut* key : {returnKey, enterKey})
         connect(key, &QShortcut::activated, this, [this] { model_->performPrimaryAction(); });
 
+    entrance_ = new AnimatedValue(1, this);
     revision_ = model_->revision.subscribe([this](const std::uint64_t&) { refresh(); });
     setEnvironment({});
 }
@@ -166,6 +171,7 @@ void OnboardingWindowView::refresh() {
 
 void OnboardingWindowView::rebuildStep() {
     const OnboardingStep step = model_->step.get();
+    const bool replaces = stepView_ != nullptr;
     if (stepView_) {
         stepHost_->removeWidget(stepView_);
         stepView_->hide();
@@ -184,6 +190,32 @@ void OnboardingWindowView::rebuildStep() {
     stepHost_->addWidget(stepView_);
     stepView_->show();
     stepView_->placeGuide();
+    if (replaces) playStepEntrance();
+}
+
+// The new step comes in from the trailing edge while it fades in; under
+// Reduce Motion it only fades.
+void OnboardingWindowView::playStepEntrance() {
+    constexpr double slide = 24;
+    auto* effect = new QGraphicsOpacityEffect(stepView_);
+    effect->setOpacity(0);
+    stepView_->setGraphicsEffect(effect);
+    entrance_->set(0);
+    QPointer<StepLayoutView> view = stepView_;
+    const bool reduceMotion = environment_.reduceMotion;
+    QObject::disconnect(entranceConnection_);
+    entranceConnection_ = connect(entrance_, &AnimatedValue::changed, this, [this, view, effect, reduceMotion, slide] {
+        if (!view || view != stepView_) return;
+        const double p = entrance_->value();
+        effect->setOpacity(std::clamp(p, 0.0, 1.0));
+        stepHost_->setContentsMargins(reduceMotion ? 0 : int(std::round((1 - p) * slide)), 0, 0, 0);
+        if (!entrance_->isAnimating()) {
+            stepHost_->setContentsMargins(0, 0, 0, 0);
+            view->setGraphicsEffect(nullptr);
+        }
+        view->placeGuide();
+    });
+    entrance_->animateTo(1, PillMotion::settle(reduceMotion));
 }
 
 QWidget* OnboardingWindowView::makeExtra(OnboardingStep step) {

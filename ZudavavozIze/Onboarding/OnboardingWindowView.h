@@ -7,6 +7,7 @@
 #include "DictationUI/Kit/EnvironmentAware.h"
 #include "ZudavavozIze/Onboarding/OnboardingWindowModel.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -18,6 +19,7 @@ class QVBoxLayout;
 
 namespace quillotte {
 
+class AnimatedValue;
 class DonePracticeView;
 class EditorialCard;
 class RestartNote;
@@ -73,6 +75,7 @@ private:
     void rebuildButtons();
     QWidget* makeExtra(OnboardingStep step);
     void refreshExtra();
+    void playStepEntrance();
 
     std::shared_ptr<OnboardingWindowModel> model_;
     Practice practiceInputs_;
@@ -100,6 +103,8 @@ private:
         bool operator==(const ButtonsShown&) const = default;
     };
     std::optional<ButtonsShown> buttonsShown_;
+    AnimatedValue* entrance_ = nullptr;
+    QMetaObject::Connection entranceConnection_;
 };
 
 } // namespace quillotte

@@ -50,7 +50,7 @@ struct DesktopRestorer {
 
 struct WindowBox {
     Window window = 0;
-    int width = 0, height = 0;
+    int x = 0, y = 0, width = 0, height = 0;
     std::string name;
 };
 
@@ -73,7 +73,7 @@ std::vector<WindowBox> viewableWindowsOf(Display* display, pid_t pid) {
         XWindowAttributes attributes{};
         if (!ours || !XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
             continue;
-        WindowBox box{children[i], attributes.width, attributes.height, {}};
+        WindowBox box{children[i], attributes.x, attributes.y, attributes.width, attributes.height, {}};
         char* name = nullptr;
         if (XFetchName(display, children[i], &name) && name) {
             box.name = name;
@@ -134,8 +134,16 @@ TEST(FirstStart, TheSetUpWindowFollowsTheGrantsAndItsPracticeFieldTakesARealDict
     // with the guide card beside it.
     desktop->tap(returnKey);
     ASSERT_TRUE(app->waitForLog("sent to System Settings for step 4"));
-    EXPECT_TRUE(testing::eventually([&] { return windowNamed(display, app->pid(), "Quillotte settings help").has_value(); }));
-    EXPECT_TRUE(testing::eventually([&] { return windowNamed(display, app->pid(), "Quillotte guide").has_value(); }));
+    std::optional<WindowBox> help, card;
+    EXPECT_TRUE(testing::eventually([&] { return (help = windowNamed(display, app->pid(), "Quillotte settings help")).has_value(); }));
+    EXPECT_TRUE(testing::eventually([&] { return (card = windowNamed(display, app->pid(), "Quillotte guide")).has_value(); }));
+    if (help && card) {
+        // Beside the page on its right, 18 points off its edge (the card's
+        // panel keeps a 22-point margin for its shadow).
+        EXPECT_EQ(card->width, 312);
+        EXPECT_EQ(card->height, 118);
+        EXPECT_EQ(card->x + 22, help->x + help->width + 18);
+    }
 
     // Accessibility switched on: the step passes and the card goes.
     ASSERT_TRUE(setAccessibilityBus(true));
