@@ -106,7 +106,8 @@ TEST(FirstStart, TheSetUpWindowFollowsTheGrantsAndItsPracticeFieldTakesARealDict
     restorer.pulse = pid_t(std::atol(pulsePid));
     ASSERT_EQ(::kill(restorer.pulse, SIGSTOP), 0);
 
-    auto app = AppProcess::start({{}, {{"PATH", "/usr/bin:/bin"}}, {}, false});
+    // No settings program on the PATH: the help page of our own.
+    auto app = AppProcess::start({{}, {{"PATH", "/nonexistent"}}, {}, false});
     ASSERT_TRUE(app);
     ASSERT_TRUE(app->waitForLog("setup window shown at step welcome", std::chrono::seconds(60)));
     std::optional<WindowBox> setup;
