@@ -123,6 +123,12 @@ OnboardingWindowView::~OnboardingWindowView() {
     model_->disappear();
 }
 
+int OnboardingWindowView::stepOffset() const { return stepHost_->contentsMargins().left(); }
+
+void OnboardingWindowView::finishAnimations() { entrance_->finish(); }
+
+bool OnboardingWindowView::isStepFading() const { return stepView_ && stepView_->graphicsEffect(); }
+
 double OnboardingWindowView::progressBarFill() const { return static_cast<ProgressCapsule*>(bar_)->fill(); }
 
 void OnboardingWindowView::setEnvironment(const ViewEnvironment& environment) {
@@ -147,10 +153,12 @@ void OnboardingWindowView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     model_->appear();
     refresh();
+    entranceReady_ = true;
 }
 
 void OnboardingWindowView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    entranceReady_ = false;
     model_->disappear();
 }
 
@@ -171,7 +179,8 @@ void OnboardingWindowView::refresh() {
 
 void OnboardingWindowView::rebuildStep() {
     const OnboardingStep step = model_->step.get();
-    const bool replaces = stepView_ != nullptr;
+    // The step the window opens at shows at once; later steps come in.
+    const bool replaces = stepView_ != nullptr && entranceReady_;
     if (stepView_) {
         stepHost_->removeWidget(stepView_);
         stepView_->hide();
@@ -203,6 +212,7 @@ void OnboardingWindowView::playStepEntrance() {
     entrance_->set(0);
     QPointer<StepLayoutView> view = stepView_;
     const bool reduceMotion = environment_.reduceMotion;
+    stepHost_->setContentsMargins(reduceMotion ? 0 : int(slide), 0, 0, 0);
     QObject::disconnect(entranceConnection_);
     entranceConnection_ = connect(entrance_, &AnimatedValue::changed, this, [this, view, effect, reduceMotion, slide] {
         if (!view || view != stepView_) return;

@@ -60,6 +60,12 @@ public:
     QAbstractButton* secondaryButton() const { return secondary_; }
     const TextBlock& header() const { return *header_; }
     double progressBarFill() const;
+    // While a new step comes in: how far from its place it still is, and
+    // whether it is still fading in.
+    int stepOffset() const;
+    bool isStepFading() const;
+    // Ends a running entrance at its end state.
+    void finishAnimations();
     void setEnvironment(const ViewEnvironment& environment) override;
     QSize sizeHint() const override { return {idealWidth, idealHeight}; }
 
@@ -104,6 +110,7 @@ private:
     };
     std::optional<ButtonsShown> buttonsShown_;
     AnimatedValue* entrance_ = nullptr;
+    bool entranceReady_ = false;
     QMetaObject::Connection entranceConnection_;
 };
 

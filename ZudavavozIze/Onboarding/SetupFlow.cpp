@@ -16,12 +16,12 @@ struct StepTexts {
 const StepTexts& textsOf(OnboardingStep step) {
     // clang-format off
     static const StepTexts texts[] = {
-        {"Hold fn, talk, let go.",    "The words land where your cursor is.",                       "Start",                "waveform"},
-        {"Turn on the microphone.",   "Quillotte listens only while you hold fn.",                  "Allow the microphone", "mic.fill"},
-        {"Turn on Input Monitoring.", "So Quillotte can notice the fn key.",                        "Open System Settings", "globe"},
-        {"Turn on Accessibility.",    "So Quillotte can type the words into other apps.",           "Open System Settings", "text.insert"},
-        {"Get the speech model.",     "One download, about 630 MB. Everything stays on this Mac.", "Download the model",   "arrow.down.circle"},
-        {"You are ready.",            "Hold fn and say hello.",                                     "Finish",               "checkmark.circle.fill"},
+        {"Hold fn, talk, let go.",    "The words land where your cursor is.",                           "Start",                "waveform"},
+        {"Turn on the microphone.",   "Quillotte listens only while you hold fn.",                      "Allow the microphone", "mic.fill"},
+        {"Turn on Input Monitoring.", "So Quillotte can notice the fn key.",                            "Open System Settings", "globe"},
+        {"Turn on Accessibility.",    "So Quillotte can type the words into other apps.",               "Open System Settings", "text.insert"},
+        {"Get the speech model.",     "One download, about 630 MB. Everything stays on this computer.", "Download the model",   "arrow.down.circle"},
+        {"You are ready.",            "Hold fn and say hello.",                                         "Finish",               "checkmark.circle.fill"},
     };
     // clang-format on
     return texts[static_cast<std::size_t>(step)];

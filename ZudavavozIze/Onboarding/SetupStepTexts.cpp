@@ -17,7 +17,7 @@ std::string statusText(OnboardingStep step, bool isGranted) {
     case OnboardingStep::microphone: return isGranted ? "The microphone is on" : "The microphone is off";
     case OnboardingStep::inputMonitoring: return isGranted ? "Input Monitoring is on" : "Input Monitoring is off";
     case OnboardingStep::accessibility: return isGranted ? "Accessibility is on" : "Accessibility is off";
-    case OnboardingStep::speechModel: return isGranted ? "The model is on this Mac" : "The model is not on this Mac";
+    case OnboardingStep::speechModel: return isGranted ? "The model is on this computer" : "The model is not on this computer";
     default: return {};
     }
 }

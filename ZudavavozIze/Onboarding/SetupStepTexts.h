@@ -14,8 +14,8 @@ namespace SetupStepTexts {
 
 inline constexpr const char* restartNote = "Quillotte restarts once so it can type into other apps.";
 inline constexpr const char* stuckNote =
-    "macOS shows Quillotte as on, but the app is not getting the permission. Remove Quillotte from the list with "
-    "the minus button, then press Open System Settings again.";
+    "The desktop shows Quillotte as on, but the app is not getting the permission. Log out and back in, then press "
+    "Open System Settings again.";
 inline constexpr const char* downloadFailure = "The download stopped";
 inline constexpr const char* practicePrompt = "Hold fn and speak. The words land here.";
 inline constexpr const char* practiceLabel = "Practice text";

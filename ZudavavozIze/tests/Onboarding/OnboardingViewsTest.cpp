@@ -46,7 +46,7 @@ TEST(SetupStepTexts, BodySizeAndNoteWidthFollowTheReadingScale) {
 
 TEST(SetupStepTexts, StatusLinesAndWhatTheyAreReadAs) {
     EXPECT_EQ(T::statusText(S::microphone, true), "The microphone is on");
-    EXPECT_EQ(T::statusText(S::speechModel, false), "The model is not on this Mac");
+    EXPECT_EQ(T::statusText(S::speechModel, false), "The model is not on this computer");
     EXPECT_EQ(T::statusText(S::welcome, true), "");
     EXPECT_EQ(T::statusAccessibilityLabel(S::inputMonitoring, false), "Waiting. Input Monitoring is off.");
     EXPECT_EQ(T::statusAccessibilityLabel(S::inputMonitoring, true), "Done. Input Monitoring is on.");
@@ -194,6 +194,25 @@ TEST_F(OnboardingViews, TheStepFollowsTheModelAndReturnPerformsTheMainAction) {
     EXPECT_EQ(window.stepView()->step(), S::inputMonitoring);
     window.close();
     EXPECT_FALSE(grants.stepOnScreen);
+}
+
+TEST_F(OnboardingViews, ANewStepSlidesInFromTheTrailingEdgeOrOnlyFadesUnderReduceMotion) {
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion);
+        OnboardingWindowView window(model(std::nullopt, std::nullopt), {});
+        ViewEnvironment environment;
+        environment.reduceMotion = reduceMotion;
+        window.setEnvironment(environment);
+        window.show();
+        render(window);
+        EXPECT_FALSE(window.isStepFading()) << "the first step shows at once";
+        window.primaryButton()->click();
+        EXPECT_TRUE(window.isStepFading());
+        EXPECT_EQ(window.stepOffset() > 0, !reduceMotion);
+        window.finishAnimations();
+        EXPECT_FALSE(window.isStepFading());
+        EXPECT_EQ(window.stepOffset(), 0);
+    }
 }
 
 TEST_F(OnboardingViews, ThePracticeFieldShowsThePromptWhileEmptyAndTheWaveformWhileListening) {

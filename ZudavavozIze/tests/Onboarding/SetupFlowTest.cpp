@@ -45,7 +45,7 @@ TEST(SetupFlow, StoredStepsAndTheirRawValues) {
 
 TEST(SetupFlow, TextsNameTheFnKey) {
     EXPECT_EQ(stepTitle(S::welcome), "Hold fn, talk, let go.");
-    EXPECT_EQ(stepDetail(S::speechModel), "One download, about 630 MB. Everything stays on this Mac.");
+    EXPECT_EQ(stepDetail(S::speechModel), "One download, about 630 MB. Everything stays on this computer.");
     EXPECT_EQ(stepActionTitle(S::microphone), "Allow the microphone");
     EXPECT_EQ(stepSymbolName(S::accessibility), "text.insert");
 }
