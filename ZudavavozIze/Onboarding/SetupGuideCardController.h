@@ -20,6 +20,7 @@ public:
     struct Located {
         RectF window;
         RectF visibleFrame;
+        friend bool operator==(const Located&, const Located&) = default;
     };
     virtual ~SettingsWindowLocating() = default;
     virtual std::optional<Located> locate() = 0;
