@@ -30,6 +30,7 @@ struct OnboardingShell {
     std::shared_ptr<SetupGuideCardController> guideCard;
     QPointer<OnboardingWindowView> window;
     std::vector<Subscription> settingsWatch;
+    Subscription stepLog;
     platform::Logger log{"Presentation"};
 
     ViewEnvironment viewEnvironment(const AppSettings& settings) const {
@@ -96,11 +97,9 @@ void OnboardingShell::openWindow() {
     };
     auto model = OnboardingWindowModel::make(std::move(s));
     // Step changes in the log, so a person (or a test) can follow the run.
-    static std::vector<Subscription> stepLogs;
-    stepLogs.clear();
-    stepLogs.push_back(model->step.subscribe([this](const OnboardingStep& step) {
+    stepLog = model->step.subscribe([this](const OnboardingStep& step) {
         log.notice("setup step %{public}s", caseName(step));
-    }));
+    });
     OnboardingWindowView::Practice practice;
     if (env->coordinator()) practice.sessionState = &env->coordinator()->sessionStateObservable();
     if (env->pillModel()) practice.waveform = &env->pillModel()->waveform;

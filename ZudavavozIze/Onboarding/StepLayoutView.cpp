@@ -22,6 +22,7 @@ StepLayoutView::StepLayoutView(OnboardingStep step, bool isSatisfied, QWidget* e
     graphic_ = new QWidget(this);
     const int frame = int(std::round(graphicFrame));
     graphic_->setFixedSize(frame, frame);
+    // A symbol drawing is 1.25 times its text size: 30 points across.
     symbol_ = new SetupSymbol(std::string(stepSymbolName(step)), SetupSymbol::Ink::accent, 30 / 1.25, graphic_);
     symbol_->move(0, 0);
     stack->addWidget(graphic_, 0, Qt::AlignLeft | Qt::AlignTop);
