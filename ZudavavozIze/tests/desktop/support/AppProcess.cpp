@@ -54,6 +54,11 @@ std::unique_ptr<AppProcess> AppProcess::start(Options options, const fs::path& s
             return nullptr;
         }
         home = pattern;
+        if (options.setupCompleted) {
+            fs::create_directories(home / "config");
+            std::ofstream(home / "config" / "defaults.json")
+                << R"({"version": 1, "values": {"dictation.onboarding.completed": {"bool": true}}})";
+        }
     }
     static int starts = 0;
     const fs::path logFile = home / ("quillotte-" + std::to_string(++starts) + ".log");

@@ -24,6 +24,9 @@ public:
         // Shared by several starts (the single-instance test); a new folder
         // when empty.
         std::filesystem::path home;
+        // A new home starts with set-up done, so the set-up window stays
+        // away; false starts as a new user does.
+        bool setupCompleted = true;
     };
 
     // Fails the calling test (and returns null) when it cannot be started.
