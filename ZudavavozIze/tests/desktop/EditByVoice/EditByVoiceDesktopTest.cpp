@@ -83,6 +83,8 @@ protected:
         // fn never reaches an X server: the chord is one the test can hold.
         auto defaults = platform::JsonFileUserDefaults::open(home / "config" / "defaults.json");
         ASSERT_TRUE(defaults->setValue("dictation.editByVoice.chord", platform::DefaultsValue(std::string("ctrl+shift"))));
+        // A user who has been through set-up: its window would hold the trigger back.
+        ASSERT_TRUE(defaults->setValue("dictation.onboarding.completed", platform::DefaultsValue(true)));
     }
     void TearDown() override {
         std::error_code error;
