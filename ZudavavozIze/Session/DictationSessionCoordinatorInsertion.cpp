@@ -122,10 +122,12 @@ Task<void> DictationSessionCoordinator::runCleanupStage(Weak weak, StageTicket s
         const std::string bundleIdentifier = active->bundleIdentifier;
         const bool blocks = active->personalization.blocksInsertion;
         const std::optional<InsertionStrategy> override = self->insertionOverrideFor(bundleIdentifier);
+        // (An application left during the hold would not be read now.)
         std::optional<TaskHandle<std::optional<std::string>>> ahead;
         if (const auto& a = self->caretContextAhead_; a && a->session == stage.session &&
                                                       a->bundleIdentifier == bundleIdentifier &&
-                                                      a->readingForbidden == blocks && a->insertionOverride == override) {
+                                                      a->readingForbidden == blocks && a->insertionOverride == override &&
+                                                      self->frontmostBundleIdentifier() == bundleIdentifier) {
             ahead = a->reading;
         }
         std::shared_ptr<CaretContextReading> reader = self->caretContext_;
