@@ -175,9 +175,9 @@ std::optional<double> llamaBenchSeconds(const std::filesystem::path& model, int 
 }
 
 // Greedy generation through our session next to llama.cpp's tool on the same
-// model: each round times one answer of ours, then the tool, then one more
-// of ours, so that both see the same machine load; the figures are medians
-// over the rounds. Ours is timed from the start of the first single-token
+// model: each round times answers of ours, then the tool's runs, then more of
+// ours, so that both see the same machine load; each side's median counts
+// for the round, and the figures are medians over the rounds. Ours is timed from the start of the first single-token
 // evaluation to the answer's return, so it holds the same 128 evaluations
 // the tool times, plus everything our loop does per token (the greedy pick,
 // the piece of text, the checks for a stop) and nothing of the prompt.
@@ -220,20 +220,32 @@ void BM_GenerationNextToLlamaBench(benchmark::State& state) {
     std::vector<double> reference;
     std::vector<double> ratios;
     for (auto _ : state) {
-        const std::optional<double> before = generate();
-        state.PauseTiming();
-        const std::optional<double> theirs = llamaBenchSeconds(smallModel(), threads, depth);
-        state.ResumeTiming();
-        const std::optional<double> after = generate();
-        if (!before || !after || !theirs) {
-            state.SkipWithError("a generation did not run to its length");
-            return;
+        // As many answers of ours as the tool runs, half before it and half
+        // after; the median of each side.
+        std::vector<double> mine;
+        for (int i = 0; i < 2 * ((toolRepetitions + 1) / 2); ++i) {
+            if (i == (toolRepetitions + 1) / 2) {
+                state.PauseTiming();
+                const std::optional<double> theirs = llamaBenchSeconds(smallModel(), threads, depth);
+                state.ResumeTiming();
+                if (!theirs) {
+                    state.SkipWithError("llama-bench did not run");
+                    return;
+                }
+                reference.push_back(generatedTokens / *theirs);
+            }
+            const std::optional<double> one = generate();
+            if (!one) {
+                state.SkipWithError("a generation did not run to its length");
+                return;
+            }
+            mine.push_back(*one);
         }
-        const double seconds = (*before + *after) / 2;
+        const double seconds = median(mine);
+        const double theirs = generatedTokens / reference.back();
         state.SetIterationTime(seconds);
         ours.push_back(generatedTokens / seconds);
-        reference.push_back(generatedTokens / *theirs);
-        ratios.push_back(seconds / *theirs);
+        ratios.push_back(seconds / theirs);
     }
     state.counters["threads"] = threads;
     state.counters["depth"] = static_cast<double>(depth);
@@ -242,6 +254,6 @@ void BM_GenerationNextToLlamaBench(benchmark::State& state) {
     // Our time over the tool's for the same 128 tokens.
     state.counters["time_ratio"] = median(ratios);
 }
-BENCHMARK(BM_GenerationNextToLlamaBench)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerationNextToLlamaBench)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 } // namespace
