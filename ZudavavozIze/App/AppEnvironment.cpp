@@ -4,6 +4,7 @@
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationSpeech/Apple/AppleTranscriberEngine.h"
 #include "DictationSpeech/Whisper/WhisperEngine.h"
+#include "Platform/Permissions/SessionPermissionGrants.h"
 #include "ZudavavozIze/App/GrantCache.h"
 #include "ZudavavozIze/App/LoggingPill.h"
 #include "ZudavavozIze/App/PanelPill.h"
@@ -89,7 +90,10 @@ void AppEnvironment::build() {
 
     buildCaretUnderline();
 
-    permissions_ = std::make_unique<PermissionProbe>(s.keyboard, s.textFields, s.keys);
+    permissions_ = PermissionProbe::make(
+        std::make_shared<platform::SessionPermissionGrants>(platform::SessionPermissionGrants::Parts{
+            s.keyboard, s.textFields, s.keys, s.microphoneAuthorization, s.microphoneAccessDenied}),
+        *s.continuousClock, *s.main);
 
     if (options_.opensStore) openStore();
 

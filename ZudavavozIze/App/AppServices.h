@@ -18,6 +18,7 @@
 #include "Platform/Language/NameTagger.h"
 #include "Platform/LanguageModel/LanguageModel.h"
 #include "Platform/Pasteboard/Pasteboard.h"
+#include "Platform/Permissions/PermissionGrants.h"
 #include "Platform/Speech/SpeechRecognitionSystem.h"
 #include "Platform/Workspace/LoginItem.h"
 #include "Platform/Workspace/ProcessLauncher.h"
@@ -90,6 +91,9 @@ struct AppServices {
     // A microphone of its own for edit by voice, on its own sound-server
     // connection. None: edit by voice is not built.
     std::function<std::shared_ptr<platform::AudioInputEngine>()> makeEditByVoiceMicrophone;
+    // Asks the sound server whether the microphone can be recorded; none:
+    // granted unless microphoneAccessDenied says otherwise.
+    std::function<platform::MicrophoneAuthorization()> microphoneAuthorization;
     std::shared_ptr<platform::CueSoundOutput> cueOutput;
     std::filesystem::path soundsFolder;
     std::shared_ptr<AudioOutputVolumeControlling> outputVolume;

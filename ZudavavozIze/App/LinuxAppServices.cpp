@@ -13,6 +13,7 @@
 #include "Platform/LanguageModel/LlamaLanguageModel.h"
 #include "Platform/Pasteboard/QtPasteboard.h"
 #include "Platform/Paths/Paths.h"
+#include "Platform/Permissions/SessionPermissionGrants.h"
 #include "Platform/Speech/PocketsphinxRecognitionSystem.h"
 #include "Platform/Workspace/LogindWakeNotifier.h"
 #include "Platform/Workspace/PosixSpawnProcessLauncher.h"
@@ -127,6 +128,7 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
     }
     s.microphoneAccessDenied = [this] { return microphoneRefused_.load(); };
     if (!choices.microphone) s.makeEditByVoiceMicrophone = makeEditByVoiceMicrophone;
+    if (!choices.microphone) s.microphoneAuthorization = [] { return platform::SessionPermissionGrants::askPulseAudio(); };
 
     if (auto cues = platform::PulseAudioCueSoundOutput::create()) {
         s.cueOutput = std::move(cues);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QRect>
+
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -29,12 +32,16 @@ public:
     void show();
     // The menu the icon opens; it outlives the icon's use of it.
     void setMenu(TrayMenu& menu);
+    // Runs on a left click (a right click opens the menu).
+    void setLeftClickHandler(std::function<void()> handler);
     // A short message from the icon (a balloon where the tray shows them).
     void showMessage(const std::string& title, const std::string& text);
 
     const std::string& symbol() const { return symbol_; }
     const std::string& toolTip() const { return toolTip_; }
     bool isVisible() const;
+    // Where the icon is on screen; none when the tray does not say.
+    std::optional<QRect> geometry() const;
 
 private:
     struct Impl;

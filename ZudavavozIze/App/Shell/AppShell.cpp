@@ -1,0 +1,180 @@
+#include "ZudavavozIze/App/Shell/AppShell.h"
+
+#include "DictationCore/Concurrency/Observable.h"
+#include "Platform/Paths/Paths.h"
+#include "Platform/Workspace/DesktopSettingsPages.h"
+#include "Platform/Workspace/PosixSpawnProcessLauncher.h"
+#include "ZudavavozIze/App/AppEnvironment.h"
+#include "ZudavavozIze/App/Shell/HomePanelWindow.h"
+#include "ZudavavozIze/App/Shell/MainWindowController.h"
+#include "ZudavavozIze/App/Shell/ShellMenuBar.h"
+#include "ZudavavozIze/App/Shell/ShellPages.h"
+#include "ZudavavozIze/App/Shell/StatusItemController.h"
+#include "ZudavavozIze/App/Tray/TrayIcon.h"
+#include "ZudavavozIze/App/Tray/TrayMenu.h"
+#include "ZudavavozIze/Presentation/ActivationPolicy.h"
+#include "ZudavavozIze/Presentation/MenuBarCommands.h"
+#include "ZudavavozIze/Presentation/PresentationController.h"
+#include "ZudavavozIze/Presentation/StreakStatusModel.h"
+#include "ZudavavozIze/Presentation/SystemSettingsLink.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QMenuBar>
+#include <QWidget>
+
+namespace quillotte {
+
+namespace {
+
+double readingScaleOf(TextSizePreference size) {
+    switch (size) {
+    case TextSizePreference::system:
+        return 1.0;
+    case TextSizePreference::large:
+        return 1.25;
+    case TextSizePreference::extraLarge:
+        return 1.5;
+    }
+    return 1.0;
+}
+
+} // namespace
+
+AppShell::~AppShell() = default;
+
+std::unique_ptr<AppShell> AppShell::make(Inputs in) {
+    std::unique_ptr<AppShell> shell(new AppShell());
+    AppShell* self = shell.get();
+    shell->environment_ = in.environment;
+    AppEnvironment& environment = *in.environment;
+    AppSettings& settings = environment.settings();
+
+    setSystemSettingsPages(std::make_shared<platform::DesktopSettingsPages>(
+        environment.services().launcher ? environment.services().launcher
+                                        : std::make_shared<platform::PosixSpawnProcessLauncher>(),
+        platform::Paths::current().cache() / "help"));
+    ActivationPolicy::setBackend({[](ActivationPolicy::Policy) {},
+                                  [] {
+                                      if (QWidget* window = QApplication::activeWindow()) window->raise();
+                                  }});
+
+    shell->menu_ = std::make_unique<TrayMenu>(*in.formatting, *in.main, in.terminate);
+    MenuBarCommands::Hooks hooks;
+    std::weak_ptr<AppEnvironment> weak = in.environment;
+    hooks.openSetupWindow = [weak](bool activates) {
+        auto env = weak.lock();
+        if (!env || !env->setupWindowOpener) return;
+        env->setupWindowOpener();
+        if (activates && env->services().activate) env->services().activate();
+    };
+    hooks.openSystemSettings = [](const std::string& page) {
+        openSystemSettings(page == "accessibility" ? SystemSettingsLink::accessibility
+                                                   : SystemSettingsLink::inputMonitoring);
+    };
+    hooks.showMainWindow = [self] {
+        self->panel_->hide();
+        self->mainWindow_->showMainWindow(MainWindowItem::home);
+    };
+    hooks.showHistory = [self] { self->presentation_->open(PresentationController::Destination::history); };
+    hooks.showSettings = [self] { self->presentation_->open(PresentationController::Destination::settings); };
+    hooks.quit = in.terminate;
+    shell->commands_ = std::make_unique<MenuBarCommands>(in.environment, std::move(hooks));
+    // No history store in this build: the streak model has nothing to read
+    // and the menu shows no streak line.
+    shell->streak_ = StreakStatusModel::make(settings, *in.main, *environment.services().wallClock, nullptr);
+    shell->menu_->setRows([self] { return MenuBarMenu::items(self->commands_->inputs(self->streak_->menuLine())); },
+                          [self](MenuBarAction action) { self->commands_->perform(action); });
+
+    shell->statusItem_ = std::make_unique<StatusItemController>(*shell->menu_);
+    shell->mainWindow_ = std::make_unique<MainWindowController>(settings, environment.services().defaults,
+                                                                ShellPages::factories(settings));
+    shell->panel_ = std::make_unique<HomePanelWindow>(shell->mainWindow_->selection(), ShellPages::factories(settings));
+    shell->panel_->anchorRect = [self]() -> std::optional<QRect> {
+        TrayIcon* icon = self->statusItem_->icon();
+        return icon ? icon->geometry() : std::nullopt;
+    };
+    // The window made later takes the status line of the moment, and its menu bar.
+    shell->mainWindow_->onMade = [self] {
+        if (auto* v = self->mainWindow_->view()) v->setStatus(self->presentation_->statusLine());
+        QWidget* window = self->mainWindow_->window();
+        window->layout()->setMenuBar(makeShellMenuBar(
+            window,
+            [self] {
+                PresentationCommands::Inputs in;
+                if (const auto& c = self->environment_->coordinator()) {
+                    in.hasLastTranscript = !c->lastInsertedText().empty();
+                    in.isPaused = c->isPaused();
+                }
+                return in;
+            },
+            [self](PresentationCommands::Command command) { self->perform(command); }));
+    };
+    shell->followViewSettings();
+    shell->presentation_ =
+        PresentationController::make(in.environment, *shell->statusItem_, *shell->panel_, *shell->mainWindow_);
+    PresentationController::setShared(shell->presentation_);
+    return shell;
+}
+
+void AppShell::apply() {
+    presentation_->onStatusLine = [this](const StatusReadoutState& status) {
+        if (auto* view = mainWindow_->view()) view->setStatus(status);
+        panel_->view()->setStatus(status);
+    };
+    presentation_->apply(true);
+    presentation_->trackPresentationSettings();
+    presentation_->refreshStatusSymbol();
+}
+
+void AppShell::perform(PresentationCommands::Command command) {
+    using C = PresentationCommands::Command;
+    switch (command) {
+    case C::about:
+        commands_->perform(MenuBarAction::showAbout);
+        return;
+    case C::openHome:
+        presentation_->open(PresentationController::Destination::home);
+        return;
+    case C::settings:
+        presentation_->open(PresentationController::Destination::settings);
+        return;
+    case C::showWindow:
+        panel_->hide();
+        mainWindow_->showMainWindow(MainWindowItem::home);
+        return;
+    case C::history:
+        presentation_->open(PresentationController::Destination::history);
+        return;
+    case C::pasteLastTranscript:
+        commands_->perform(MenuBarAction::pasteLastTranscript);
+        return;
+    case C::togglePause:
+        commands_->perform(MenuBarAction::togglePause);
+        return;
+    }
+}
+
+void AppShell::followViewSettings() {
+    MainExecutor* main = environment_->services().main;
+    const ViewEnvironment view = trackObservation(
+        [this] {
+            const AppSettings& settings = environment_->settings();
+            ViewEnvironment e;
+            e.readingScale = readingScaleOf(settings.textSize.get());
+            e.guideIsShown = settings.showsGuide.get();
+            return e;
+        },
+        [this, main] { main->post([this] { followViewSettings(); }); });
+    mainWindow_->setEnvironment(view);
+    panel_->setEnvironment(view);
+}
+
+bool AppShell::reopen(bool hasVisibleWindows) { return presentation_->showMainWindow(hasVisibleWindows); }
+
+void AppShell::willQuit() {
+    if (mainWindow_->isVisible()) mainWindow_->saveFrame();
+}
+
+} // namespace quillotte

@@ -1,0 +1,139 @@
+// The main window's content with the application's own pages, rendered
+// offscreen: each sidebar page and the settings box. With
+// QUILLOTTE_SCREENSHOT_DIR set, the renders are kept as the screenshots in
+// docs/.
+#include "ZudavavozIze/App/Shell/ShellPages.h"
+#include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Shell/MainWindowFrame.h"
+#include "DictationUI/Shell/MainWindowView.h"
+#include "Platform/Defaults/InMemoryUserDefaults.h"
+#include "ZudavavozIze/App/Shell/HomePanelWindow.h"
+#include "ZudavavozIze/App/Shell/MainWindowController.h"
+#include "ZudavavozIze/Presentation/ActivationPolicy.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+#include "ZudavavozIze/tests/App/EnvironmentHarness.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace quillotte {
+namespace {
+
+void ensureApplication() {
+    if (QCoreApplication::instance()) return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "quillotte-shell-pages-test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    Fonts::load();
+}
+
+void keep(QWidget& widget, const std::string& name) {
+    if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR"))
+        widget.grab().save(QString::fromUtf8(dir) + "/" + QString::fromStdString(name));
+}
+
+TEST(ShellPages, EveryPageShowsItsTitleOverTheEmptyState) {
+    ensureApplication();
+    testing::EnvironmentHarness h;
+    AppSettings& settings = h.make().settings();
+    MainWindowSelection selection;
+    MainWindowView view(selection, MainWindowPresenter::window, ShellPages::factories(settings));
+    view.resize(1080, 680 + int(MainWindowView::toolbarHeight));
+    view.setStatus({"waveform", "Hold Right Alt to dictate", std::nullopt});
+    view.show();
+    for (const MainWindowItem item : allCases<MainWindowItem>()) {
+        SCOPED_TRACE(caseName(item));
+        selection.item.set(item);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(view.currentPage());
+        EXPECT_TRUE(view.currentPage()->findChild<EditorialEmptyState*>());
+        keep(view, "main-window-" + std::string(caseName(item)) + ".png");
+    }
+}
+
+TEST(ShellPages, TheSettingsBoxChoosesThePresentation) {
+    ensureApplication();
+    testing::EnvironmentHarness h;
+    AppSettings& settings = h.make().settings();
+    MainWindowSelection selection;
+    MainWindowView view(selection, MainWindowPresenter::window, ShellPages::factories(settings));
+    view.resize(1080, 732);
+    view.show();
+    view.showSettings();
+    QCoreApplication::processEvents();
+    QWidget* box = view.settingsBox();
+    ASSERT_TRUE(box);
+    auto* keepIcon = box->findChild<QCheckBox*>("keepsTrayIcon");
+    auto* dock = box->findChild<QRadioButton*>("dockWindow");
+    ASSERT_TRUE(keepIcon && dock);
+    EXPECT_FALSE(keepIcon->isEnabled());
+    keep(view, "main-window-settings.png");
+    dock->click();
+    EXPECT_EQ(settings.presentationMode.get(), AppPresentationMode::dockWindow);
+    EXPECT_TRUE(keepIcon->isEnabled());
+    keepIcon->click();
+    EXPECT_FALSE(settings.keepsMenuBarIconInDock.get());
+}
+
+TEST(MainWindowController, KeepsTheSidebarStateAndTheFrameAndCountsItsShowings) {
+    ensureApplication();
+    ActivationPolicy::resetForTesting();
+    testing::EnvironmentHarness h({{"window.sidebarCollapsed", SettingValue::ofBool(true)}});
+    AppSettings& settings = h.make().settings();
+    auto defaults = std::make_shared<platform::InMemoryUserDefaults>();
+    MainWindowController controller(settings, defaults, ShellPages::factories(settings));
+    EXPECT_TRUE(controller.selection().isSidebarCollapsed.get()) << "seeded from the setting";
+    EXPECT_EQ(controller.panelBody(), (PanelBody{1080, 680, 52})) << "no window, nothing saved";
+
+    controller.showMainWindow(MainWindowItem::kinds);
+    controller.showMainWindow(std::nullopt);
+    EXPECT_EQ(ActivationPolicy::openWindowCount, 1) << "shown twice, counted once";
+    EXPECT_EQ(controller.selection().item.get(), MainWindowItem::kinds);
+    EXPECT_EQ(controller.window()->size(), QSize(1080, 680));
+    controller.view()->toggleSidebar();
+    EXPECT_FALSE(settings.isSidebarCollapsed.get()) << "written back";
+
+    controller.window()->setGeometry(50, 60, 1100, 700);
+    controller.window()->close();
+    EXPECT_EQ(ActivationPolicy::openWindowCount, 0);
+    auto stored = defaults->value(MainWindowFrame::frameKey);
+    ASSERT_TRUE(stored);
+    const auto* text = std::get_if<std::string>(&*stored);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(MainWindowFrame::savedFrame(*text), (MainWindowFrame::Frame{50, 60, 1100, 700}));
+    controller.windowWillClose();
+    EXPECT_EQ(ActivationPolicy::openWindowCount, 0) << "never below zero";
+
+    MainWindowController again(settings, defaults, ShellPages::factories(settings));
+    EXPECT_EQ(again.panelBody(), (PanelBody{1100, 700, 52})) << "the saved size before the window exists";
+    EXPECT_EQ(again.makeMainWindow()->geometry(), QRect(50, 60, 1100, 700));
+    ActivationPolicy::resetForTesting();
+}
+
+TEST(HomePanelWindow, StandsOverOrUnderTheIconAndStaysOnTheScreen) {
+    const QRect area(0, 0, 1280, 800);
+    const QSize size(960, 600);
+    // clang-format off
+    const struct { const char* name; std::optional<QRect> anchor; QRect placed; } rows[] = {
+        {"bottomRightTray", QRect(1256, 776, 24, 24), QRect(311, 168, 960, 600)},
+        {"topCentreIcon",   QRect(630, 0, 20, 24),    QRect(159, 31, 960, 600)},
+        {"topLeftIcon",     QRect(4, 0, 20, 24),      QRect(8, 31, 960, 600)},
+        {"noIconGeometry",  std::nullopt,             QRect(311, 191, 960, 600)},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(HomePanelWindow::placement(area, size, row.anchor), row.placed);
+    }
+}
+
+} // namespace
+} // namespace quillotte
