@@ -2,16 +2,15 @@
 
 #include "DictationCore/Settings/TextSizePreference.h"
 #include "ZudavavozIze/Onboarding/DesktopSettingsWindowLocator.h"
-#include "ZudavavozIze/Onboarding/DesktopSystemSettings.h"
+#include "ZudavavozIze/Presentation/DesktopSystemSettings.h"
 #include "ZudavavozIze/Onboarding/OnboardingAttachment.h"
 #include "ZudavavozIze/Onboarding/OnboardingWindowView.h"
 #include "ZudavavozIze/Onboarding/ProbeSetupGrants.h"
-#include "ZudavavozIze/Onboarding/PulseAudioMicrophoneAccess.h"
 #include "ZudavavozIze/Onboarding/SetupGuideCardView.h"
 #include "ZudavavozIze/Onboarding/SetupHelpPage.h"
+#include "ZudavavozIze/Presentation/ActivationPolicy.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
-#include <QGuiApplication>
 #include <QPointer>
 
 #include <cstdlib>
@@ -26,7 +25,7 @@ struct OnboardingShell {
     std::shared_ptr<ProbeSetupGrants> grants;
     std::unique_ptr<SetupHelpPage> helpPage;
     std::shared_ptr<DesktopSettingsWindowLocator> locator;
-    std::unique_ptr<DesktopSystemSettings> settingsPages;
+    std::shared_ptr<DesktopSystemSettings> settingsPages;
     std::shared_ptr<SetupGuideCardController> guideCard;
     QPointer<OnboardingWindowView> window;
     std::vector<Subscription> settingsWatch;
@@ -113,6 +112,9 @@ void OnboardingShell::openWindow() {
     };
     settingsWatch.push_back(settings.textSize.subscribe([restyle](const TextSizePreference&) { restyle(); }));
     settingsWatch.push_back(settings.showsGuide.subscribe([restyle](const bool&) { restyle(); }));
+    // Counted open from here until the window is gone (it is deleted on close).
+    ActivationPolicy::windowOpened();
+    QObject::connect(window, &QObject::destroyed, [] { ActivationPolicy::windowClosed(); });
     window->show();
     window->raise();
     window->activateWindow();
@@ -125,22 +127,21 @@ void attachOnboarding(const std::shared_ptr<AppEnvironment>& environment) {
     static OnboardingShell* shell = new OnboardingShell();
     shell->environment = environment;
     const AppServices& services = environment->services();
-    shell->grants = ProbeSetupGrants::make({services.main, services.continuousClock, services.blocking,
-                                            &environment->permissions(),
-                                            std::make_shared<PulseAudioMicrophoneAccess>()});
+    // The probe lives as long as the environment, which the alias keeps.
+    shell->grants = std::make_shared<ProbeSetupGrants>(
+        std::shared_ptr<PermissionProbe>(environment, &environment->permissions()));
     shell->helpPage = std::make_unique<SetupHelpPage>();
     shell->locator = std::make_shared<DesktopSettingsWindowLocator>(DesktopSystemSettings::ownerNames());
     shell->locator->setHelpPage(shell->helpPage.get());
-    shell->settingsPages = std::make_unique<DesktopSystemSettings>(
+    shell->settingsPages = std::make_shared<DesktopSystemSettings>(
         DesktopSystemSettings::find(std::getenv("PATH"), std::getenv("XDG_CURRENT_DESKTOP")), services.launcher,
         [](SystemSettingsLink link) { shell->helpPage->showLink(link); });
+    // The one opener of the process: the tray's and the menus' links go to it too.
+    setSystemSettingsOpener(shell->settingsPages);
     ViewEnvironment cardEnvironment;
     shell->guideCard = SetupGuideCardController::make(
         {services.main, services.continuousClock, shell->locator,
          [cardEnvironment] { return std::make_unique<QtSetupGuideCardPanel>(cardEnvironment); }, [] { return false; }});
-    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, qGuiApp, [](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive && shell->grants) shell->grants->appDidBecomeActive();
-    });
     environment->setSetupWindowOpener([] { shell->openWindow(); }, true);
 }
 

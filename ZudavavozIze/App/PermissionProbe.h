@@ -9,23 +9,13 @@
 #include "Platform/Log/Logger.h"
 #include "Platform/Permissions/PermissionGrants.h"
 #include "ZudavavozIze/App/OnboardingStep.h"
+#include "ZudavavozIze/App/PermissionState.h"
 
 #include <array>
 #include <memory>
 #include <optional>
 
 namespace quillotte {
-
-enum class PermissionState { granted, denied, notDetermined };
-
-template <>
-struct EnumTable<PermissionState> {
-    static constexpr std::array entries{EnumEntry{PermissionState::granted, "granted"},
-                                        EnumEntry{PermissionState::denied, "denied"},
-                                        EnumEntry{PermissionState::notDetermined, "notDetermined"}};
-};
-template <>
-struct RawValueTable<PermissionState> : CaseNameRawValues<PermissionState> {};
 
 // What the fn/Globe key is set to do.
 enum class GlobeKeyAction { doNothing, changeInputSource, showEmojiAndSymbols, startDictation, unknown };

@@ -5,7 +5,7 @@
 #include "DictationCore/Concurrency/Observable.h"
 #include "DictationCore/Concurrency/Subscription.h"
 #include "ZudavavozIze/App/OnboardingStep.h"
-#include "ZudavavozIze/App/SystemSettingsLink.h"
+#include "ZudavavozIze/Presentation/SystemSettingsLink.h"
 #include "ZudavavozIze/App/WhisperModelState.h"
 #include "ZudavavozIze/Onboarding/SetupFlow.h"
 #include "ZudavavozIze/Onboarding/SetupGrants.h"

@@ -3,7 +3,7 @@
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
-#include "ZudavavozIze/Onboarding/DesktopSystemSettings.h"
+#include "ZudavavozIze/Presentation/DesktopSystemSettings.h"
 
 #include <QGuiApplication>
 #include <QPainter>

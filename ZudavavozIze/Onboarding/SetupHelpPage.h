@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DictationUI/Kit/EnvironmentAware.h"
-#include "ZudavavozIze/App/SystemSettingsLink.h"
+#include "ZudavavozIze/Presentation/SystemSettingsLink.h"
 
 #include <QWidget>
 

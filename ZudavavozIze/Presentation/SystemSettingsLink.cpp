@@ -4,37 +4,18 @@ namespace quillotte {
 
 namespace {
 
-std::shared_ptr<platform::SettingsPages>& pages() {
-    static std::shared_ptr<platform::SettingsPages> instance;
+std::shared_ptr<SystemSettingsOpening>& opener() {
+    static std::shared_ptr<SystemSettingsOpening> instance;
     return instance;
 }
 
 } // namespace
 
-platform::SettingsPage settingsPageOf(SystemSettingsLink link) {
-    using P = platform::SettingsPage;
-    switch (link) {
-    case SystemSettingsLink::microphone:
-        return P::microphone;
-    case SystemSettingsLink::soundInput:
-        return P::soundInput;
-    case SystemSettingsLink::inputMonitoring:
-        return P::inputMonitoring;
-    case SystemSettingsLink::accessibility:
-        return P::accessibility;
-    case SystemSettingsLink::keyboard:
-        return P::keyboard;
-    case SystemSettingsLink::privacyAndSecurity:
-        return P::privacyAndSecurity;
-    }
-    return P::privacyAndSecurity;
-}
-
-void setSystemSettingsPages(std::shared_ptr<platform::SettingsPages> p) { pages() = std::move(p); }
+void setSystemSettingsOpener(std::shared_ptr<SystemSettingsOpening> o) { opener() = std::move(o); }
 
 bool openSystemSettings(SystemSettingsLink link) {
-    const auto& opener = pages();
-    return opener && opener->open(settingsPageOf(link));
+    const auto& o = opener();
+    return o && o->open(link);
 }
 
 } // namespace quillotte

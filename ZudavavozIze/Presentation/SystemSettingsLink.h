@@ -1,7 +1,6 @@
 #pragma once
 
 #include "DictationCore/Support/Enumeration.h"
-#include "Platform/Workspace/SettingsPages.h"
 
 #include <array>
 #include <memory>
@@ -23,12 +22,18 @@ struct EnumTable<SystemSettingsLink> {
     };
 };
 
-platform::SettingsPage settingsPageOf(SystemSettingsLink link);
+// Opens one page of the desktop's settings. Main executor.
+class SystemSettingsOpening {
+public:
+    virtual ~SystemSettingsOpening() = default;
+    // True when the page was handed to the desktop (or our own help page
+    // was shown).
+    virtual bool open(SystemSettingsLink link) = 0;
+};
 
-// The desktop's settings pages the process opens links with; the
-// composition root sets it once at launch. None: nothing opens.
-void setSystemSettingsPages(std::shared_ptr<platform::SettingsPages> pages);
-// True when the page was handed to another program to show.
+// The opener the process opens links with; the composition root sets it
+// once at launch. None: nothing opens.
+void setSystemSettingsOpener(std::shared_ptr<SystemSettingsOpening> opener);
 bool openSystemSettings(SystemSettingsLink link);
 
 } // namespace quillotte

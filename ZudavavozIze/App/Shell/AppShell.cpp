@@ -1,9 +1,6 @@
 #include "ZudavavozIze/App/Shell/AppShell.h"
 
 #include "DictationCore/Concurrency/Observable.h"
-#include "Platform/Paths/Paths.h"
-#include "Platform/Workspace/DesktopSettingsPages.h"
-#include "Platform/Workspace/PosixSpawnProcessLauncher.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/App/Shell/HomePanelWindow.h"
 #include "ZudavavozIze/App/Shell/MainWindowController.h"
@@ -51,10 +48,6 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
     AppEnvironment& environment = *in.environment;
     AppSettings& settings = environment.settings();
 
-    setSystemSettingsPages(std::make_shared<platform::DesktopSettingsPages>(
-        environment.services().launcher ? environment.services().launcher
-                                        : std::make_shared<platform::PosixSpawnProcessLauncher>(),
-        platform::Paths::current().cache() / "help"));
     ActivationPolicy::setBackend({[](ActivationPolicy::Policy) {},
                                   [] {
                                       if (QWidget* window = QApplication::activeWindow()) window->raise();

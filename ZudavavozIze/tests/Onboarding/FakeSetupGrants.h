@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZudavavozIze/App/SystemSettingsLink.h"
+#include "ZudavavozIze/Presentation/SystemSettingsLink.h"
 #include "ZudavavozIze/Onboarding/SetupGrants.h"
 
 #include <string>

@@ -1,97 +1,83 @@
 #include "ZudavavozIze/Onboarding/ProbeSetupGrants.h"
 
 #include "DictationCore/Concurrency/ManualScheduler.h"
-#include "Platform/Accessibility/FakeTextFieldAccess.h"
-#include "Platform/Input/FakeKeyPoster.h"
-#include "Platform/Input/FakeKeyboard.h"
+#include "DictationCore/Concurrency/Spawn.h"
+#include "Platform/Log/ScopedLogCapture.h"
+#include "Platform/Permissions/FakePermissionGrants.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
 
 namespace quillotte {
 namespace {
 
-class FakeMicrophoneAccess final : public MicrophoneAccess {
-public:
-    PermissionState check() override {
-        ++checks;
-        return answer.load();
-    }
-    std::atomic<PermissionState> answer{PermissionState::notDetermined};
-    std::atomic<int> checks{0};
-};
+using platform::MicrophoneAuthorization;
 
 class ProbeGrants : public ::testing::Test {
 protected:
     ProbeGrants() {
-        keyboard->setListenAccess({platform::ListenAccess::Status::denied, "not in the input group"});
-        fields->setTrusted(false);
-        grants = ProbeSetupGrants::make(
-            {&scheduler.main(), &scheduler.continuousClock(), &scheduler.blocking(), &probe, microphone});
+        probe = PermissionProbe::make(desktop, scheduler.continuousClock(), scheduler.main());
+        grants = std::make_unique<ProbeSetupGrants>(probe);
     }
-    void grantInputMonitoring() { keyboard->setListenAccess({platform::ListenAccess::Status::granted, ""}); }
 
+    platform::ScopedLogCapture logs;
     ManualScheduler scheduler;
-    std::shared_ptr<platform::FakeKeyboard> keyboard = std::make_shared<platform::FakeKeyboard>();
-    std::shared_ptr<platform::FakeTextFieldAccess> fields = std::make_shared<platform::FakeTextFieldAccess>();
-    std::shared_ptr<platform::FakeKeyPoster> keys = std::make_shared<platform::FakeKeyPoster>();
-    PermissionProbe probe{keyboard, fields, keys};
-    std::shared_ptr<FakeMicrophoneAccess> microphone = std::make_shared<FakeMicrophoneAccess>();
-    std::shared_ptr<ProbeSetupGrants> grants;
+    std::shared_ptr<platform::FakePermissionGrants> desktop = std::make_shared<platform::FakePermissionGrants>();
+    std::shared_ptr<PermissionProbe> probe;
+    std::unique_ptr<ProbeSetupGrants> grants;
 };
 
-TEST_F(ProbeGrants, RightsAreReadAgainEveryHalfSecondWhileAStepIsOnScreen) {
+TEST_F(ProbeGrants, TheWindowSeesTheProbesRightsAsTheyArriveWhileAStepIsOnScreen) {
     EXPECT_EQ(grants->state.get(), SetupGrantsState{});
+    int changes = 0;
+    Subscription watch = grants->state.subscribe([&](const SetupGrantsState&) { ++changes; });
     grants->setStepOnScreen(true);
-    grants->setStepOnScreen(true);
-    microphone->answer = PermissionState::granted;
-    scheduler.advance(milliseconds(499));
-    EXPECT_EQ(grants->state.get().microphone, PermissionState::notDetermined);
-    scheduler.advance(milliseconds(1));
+    EXPECT_TRUE(probe->isPolling());
+    desktop->microphone = MicrophoneAuthorization::authorized;
+    scheduler.advance(milliseconds(500));
     EXPECT_EQ(grants->state.get().microphone, PermissionState::granted);
-    EXPECT_EQ(microphone->checks, 1) << "one poll task only";
-    grantInputMonitoring();
+    desktop->listen = true;
+    desktop->trusted = true;
+    desktop->postNeedsNewLogin = true;
     scheduler.advance(milliseconds(500));
-    EXPECT_EQ(grants->state.get().inputMonitoring, PermissionState::granted);
-    // Accessibility counts only with Input Monitoring; posting keys decides the restart.
-    fields->setTrusted(true);
-    keys->setCanPost(false);
-    scheduler.advance(milliseconds(500));
-    EXPECT_EQ(grants->state.get().accessibility, PermissionState::granted);
-    EXPECT_TRUE(grants->state.get().needsRestartToType);
+    const SetupGrantsState s = grants->state.get();
+    EXPECT_EQ(s.inputMonitoring, PermissionState::granted);
+    EXPECT_EQ(s.accessibility, PermissionState::granted);
+    EXPECT_TRUE(s.needsRestartToType);
+    const int seen = changes;
+    scheduler.advance(seconds(2));
+    EXPECT_EQ(changes, seen) << "polls that change nothing tell nobody";
     grants->setStepOnScreen(false);
-    EXPECT_FALSE(grants->isPolling());
-    const int checks = microphone->checks;
-    scheduler.advance(seconds(5));
-    EXPECT_EQ(microphone->checks, checks);
+    EXPECT_FALSE(probe->isPolling());
 }
 
-TEST_F(ProbeGrants, InputMonitoringAskedAndRefusedIsDenied) {
-    EXPECT_EQ(grants->state.get().inputMonitoring, PermissionState::notDetermined);
+TEST_F(ProbeGrants, RequestsGoToTheProbe) {
     EXPECT_FALSE(grants->requestInputMonitoring());
-    EXPECT_EQ(grants->state.get().inputMonitoring, PermissionState::denied);
-    fields->setTrusted(true);
+    EXPECT_EQ(desktop->listenRequests, 1);
+    EXPECT_EQ(grants->state.get().inputMonitoring, PermissionState::denied) << "asked and refused";
+    desktop->trusted = true;
     EXPECT_FALSE(grants->requestAccessibility()) << "not without Input Monitoring";
-    EXPECT_EQ(grants->state.get().accessibility, PermissionState::notDetermined);
+    desktop->requestGrants = true;
+    auto asked = spawn(scheduler.main(), grants->requestMicrophone());
+    scheduler.runUntilIdle();
+    EXPECT_EQ(desktop->microphoneRequests, 1);
+    EXPECT_EQ(grants->state.get().microphone, PermissionState::granted);
+    EXPECT_TRUE(grants->requestInputMonitoring());
+    EXPECT_TRUE(grants->requestAccessibility());
+    EXPECT_EQ(grants->state.get().accessibility, PermissionState::granted);
+    EXPECT_TRUE(grants->requestPostEvents());
+    EXPECT_EQ(desktop->postRequests, 1);
 }
 
-TEST_F(ProbeGrants, AStepIsStuckThreeSecondsAfterTheUserCameBackWithoutItsGrant) {
+TEST_F(ProbeGrants, TheProbesStuckStepReachesTheWindowAndLeavesWithTheGrant) {
     grants->sentToSystemSettings(OnboardingStep::inputMonitoring);
-    EXPECT_TRUE(grants->isPolling());
-    scheduler.advance(seconds(10));
-    EXPECT_EQ(grants->state.get().stuckStep, std::nullopt) << "the user has not come back";
-    grants->appDidBecomeActive();
-    scheduler.advance(milliseconds(2500));
-    EXPECT_EQ(grants->state.get().stuckStep, std::nullopt);
-    scheduler.advance(milliseconds(1000));
+    EXPECT_TRUE(probe->isPolling());
+    probe->appDidBecomeActive();
+    scheduler.advance(milliseconds(3500));
     EXPECT_EQ(grants->state.get().stuckStep, OnboardingStep::inputMonitoring);
-    grantInputMonitoring();
+    desktop->listen = true;
     scheduler.advance(milliseconds(500));
     EXPECT_EQ(grants->state.get().stuckStep, std::nullopt);
-    // 30 s after the return the polling ends by itself.
-    scheduler.advance(seconds(30));
-    EXPECT_FALSE(grants->isPolling());
+    EXPECT_EQ(grants->state.get().inputMonitoring, PermissionState::granted);
 }
 
 } // namespace

@@ -1,10 +1,9 @@
 #include "DictationUI/Shell/MainWindowFrame.h"
-#include "Platform/Workspace/DesktopSettingsPages.h"
-#include "Platform/Workspace/FakeProcessLauncher.h"
 #include "ZudavavozIze/Presentation/LaunchAtLogin.h"
 #include "ZudavavozIze/Presentation/PresentationCommands.h"
 #include "ZudavavozIze/Presentation/PresentationCopy.h"
 #include "ZudavavozIze/Presentation/PresentationSettingsSection.h"
+#include "ZudavavozIze/Presentation/SystemSettingsLink.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"
 
@@ -18,8 +17,6 @@ namespace quillotte {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::DesktopSettingsPages;
-using platform::SettingsPage;
 
 TEST(MainWindowFrame, ThePanelTakesTheSavedSizeRaisedToTheMinimumOrTheDefault) {
     struct Row {
@@ -73,50 +70,26 @@ TEST(PresentationSettingsSection, TheSwitchChangesOnlyInTheWindowPresentation) {
     EXPECT_FALSE(settings.keepsMenuBarIconInDock.get());
 }
 
-class SettingsPagesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("quillotte-pages-" + std::to_string(getpid()));
-        fs::remove_all(folder);
+class RecordingOpener final : public SystemSettingsOpening {
+public:
+    bool open(SystemSettingsLink link) override {
+        opened.push_back(link);
+        return answer;
     }
-    void TearDown() override { fs::remove_all(folder); }
-    DesktopSettingsPages pages(std::vector<std::string> present) {
-        return DesktopSettingsPages(launcher, folder, [present](const std::string& name) -> std::optional<fs::path> {
-            for (const auto& p : present)
-                if (p == name) return fs::path("/usr/bin") / name;
-            return std::nullopt;
-        });
-    }
-    fs::path folder;
-    std::shared_ptr<platform::FakeProcessLauncher> launcher = std::make_shared<platform::FakeProcessLauncher>();
+    std::vector<SystemSettingsLink> opened;
+    bool answer = true;
 };
 
-TEST_F(SettingsPagesTest, OpensTheDesktopsOwnPageOrOurHelpPage) {
-    using C = DesktopSettingsPages::Command;
-    auto gnome = pages({"gnome-control-center", "xdg-open"});
-    EXPECT_EQ(gnome.commandFor(SettingsPage::accessibility),
-              (C{"/usr/bin/gnome-control-center", {"universal-access"}}));
-    EXPECT_EQ(gnome.commandFor(SettingsPage::microphone), (C{"/usr/bin/gnome-control-center", {"microphone"}}));
-    auto kde = pages({"systemsettings", "xdg-open"});
-    EXPECT_EQ(kde.commandFor(SettingsPage::soundInput), (C{"/usr/bin/systemsettings", {"kcm_pulseaudio"}}));
-
-    // Neither desktop has a page for the keyboard watch: our help page says
-    // to join the input group.
-    auto help = gnome.commandFor(SettingsPage::inputMonitoring);
-    ASSERT_TRUE(help);
-    EXPECT_EQ(help->program, "/usr/bin/xdg-open");
-    ASSERT_EQ(help->arguments.size(), 1u);
-    std::ifstream file(help->arguments[0]);
-    std::stringstream text;
-    text << file.rdbuf();
-    EXPECT_NE(text.str().find("usermod -aG input"), std::string::npos);
-
-    EXPECT_TRUE(kde.open(SettingsPage::keyboard));
-    ASSERT_EQ(launcher->launches.size(), 1u);
-    EXPECT_EQ(launcher->launches[0].arguments, std::vector<std::string>{"kcm_keyboard"});
-    launcher->failure = 2;
-    EXPECT_FALSE(kde.open(SettingsPage::keyboard));
-    EXPECT_FALSE(pages({}).open(SettingsPage::accessibility)) << "nothing to open it with";
+TEST(SystemSettingsLinks, OpenThroughTheOpenerSetAtLaunchAndNothingWithoutOne) {
+    setSystemSettingsOpener(nullptr);
+    EXPECT_FALSE(openSystemSettings(SystemSettingsLink::accessibility));
+    auto opener = std::make_shared<RecordingOpener>();
+    setSystemSettingsOpener(opener);
+    EXPECT_TRUE(openSystemSettings(SystemSettingsLink::inputMonitoring));
+    opener->answer = false;
+    EXPECT_FALSE(openSystemSettings(SystemSettingsLink::keyboard)) << "a page that did not open is no success";
+    EXPECT_EQ(opener->opened, (std::vector{SystemSettingsLink::inputMonitoring, SystemSettingsLink::keyboard}));
+    setSystemSettingsOpener(nullptr);
 }
 
 TEST(PresentationCommands, TheDictationMenuFollowsTheLastTranscriptAndThePause) {

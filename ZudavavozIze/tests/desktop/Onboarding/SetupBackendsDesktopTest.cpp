@@ -1,9 +1,9 @@
 // The set-up window's Linux backends against the real desktop: the sound
 // server as the microphone grant (also while it hangs), the X server's
 // window list for the settings window, and the guide card's own window.
+#include "Platform/Permissions/SessionPermissionGrants.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "ZudavavozIze/Onboarding/DesktopSettingsWindowLocator.h"
-#include "ZudavavozIze/Onboarding/PulseAudioMicrophoneAccess.h"
 #include "ZudavavozIze/Onboarding/SetupGuideCardView.h"
 
 #include <QApplication>
@@ -46,19 +46,21 @@ protected:
 TEST_F(SetupBackends, TheMicrophoneIsGrantedWhileTheSoundServerAnswersWithASource) {
     const char* pulsePid = std::getenv("QUILLOTTE_PULSE_PID");
     ASSERT_NE(pulsePid, nullptr);
-    PulseAudioMicrophoneAccess microphone;
-    EXPECT_EQ(microphone.check(), PermissionState::granted);
+    using platform::MicrophoneAuthorization;
+    using platform::SessionPermissionGrants;
+    EXPECT_EQ(SessionPermissionGrants::askPulseAudio(), MicrophoneAuthorization::authorized);
     // A hung server answers nothing: not granted, within the reply limit.
     const pid_t pulse = pid_t(std::atol(pulsePid));
     ASSERT_EQ(::kill(pulse, SIGSTOP), 0);
     const auto began = std::chrono::steady_clock::now();
-    const PermissionState hung = microphone.check();
+    const MicrophoneAuthorization hung = SessionPermissionGrants::askPulseAudio();
     ::kill(pulse, SIGCONT);
-    EXPECT_EQ(hung, PermissionState::notDetermined);
+    EXPECT_EQ(hung, MicrophoneAuthorization::notDetermined);
     EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(12));
-    // Back again: found again without a new object.
-    EXPECT_TRUE(testing::eventually([&] { return microphone.check() == PermissionState::granted; },
-                                    std::chrono::seconds(20)));
+    // Back again: found again.
+    EXPECT_TRUE(testing::eventually(
+        [&] { return SessionPermissionGrants::askPulseAudio() == MicrophoneAuthorization::authorized; },
+        std::chrono::seconds(20)));
 }
 
 TEST_F(SetupBackends, TheSettingsWindowIsFoundByItsClassAndTurnedOverForTheCard) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Workspace/ProcessLauncher.h"
-#include "ZudavavozIze/App/SystemSettingsLink.h"
+#include "ZudavavozIze/Presentation/SystemSettingsLink.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "ZudavavozIze/Onboarding/DesktopSystemSettings.h"
+#include "ZudavavozIze/Presentation/DesktopSystemSettings.h"
 
 #include "Platform/Workspace/FakeProcessLauncher.h"
 
