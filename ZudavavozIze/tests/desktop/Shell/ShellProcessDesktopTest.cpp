@@ -2,6 +2,7 @@
 // quillotte process with its icon in trayer's tray, its menu opened with a
 // right click and walked with the keyboard, and its main window, which the
 // test resizes and closes as a window manager would.
+#include "Platform/Defaults/JsonFileUserDefaults.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
 #include "ZudavavozIze/tests/desktop/support/AppProcess.h"
@@ -40,6 +41,13 @@ protected:
         if (!home.empty()) fs::remove_all(home, error);
     }
 
+    // A user who has been through set-up: otherwise its window opens at the
+    // start and counts as an open window too.
+    void storeSetUpCompleted() {
+        auto defaults = platform::JsonFileUserDefaults::open(home / "config" / "defaults.json");
+        ASSERT_TRUE(defaults);
+        ASSERT_TRUE(defaults->setValue("dictation.onboarding.completed", platform::DefaultsValue(true)));
+    }
     void storePresentation(const std::string& mode) {
         std::ofstream(home / "config" / "defaults.json")
             << R"({"version": 1, "values": {"dictation.presentation.mode": {"string": ")" << mode << R"("}}})";
@@ -149,6 +157,7 @@ TEST_F(ShellProcess, TheWindowPresentationOpensTheWindowAtItsDefaultSizeAndRemem
 }
 
 TEST_F(ShellProcess, ClosingTheLastWindowInTheTrayPresentationLeavesOnlyTheTrayIcon) {
+    storeSetUpCompleted();
     start();
     ASSERT_TRUE(app->waitForLog("status item installed"));
     ASSERT_TRUE(openMenu());
