@@ -6,6 +6,8 @@
 #include <gio/gio.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -79,6 +81,17 @@ std::optional<CodePointOffset> codePointsOfUtf16Units(std::string_view text, std
     }
     if (seenUnits < units) return std::nullopt;
     return CodePointOffset{index, false};
+}
+
+std::int64_t utf16Length(std::string_view text) {
+    std::int64_t units = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t width = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        units += width == 4 ? 2 : 1;
+        i += width;
+    }
+    return units;
 }
 
 void freeTextRange(AtspiTextRange* range) {
@@ -281,6 +294,29 @@ public:
         });
     }
 
+    std::optional<std::int64_t> characterCount() override {
+        return AtspiThread::shared().call([&]() -> std::optional<std::int64_t> {
+            applyTimeout();
+            GObjectPtr<AtspiText> text(atspi_accessible_get_text_iface(accessible_.get()));
+            if (!text) return std::nullopt;
+            if (utf16Offsets_) {
+                GError* error = nullptr;
+                const gint count = atspi_text_get_character_count(text.get(), &error);
+                if (error) {
+                    clearError(error);
+                    return std::nullopt;
+                }
+                return count;
+            }
+            const auto all = wholeText(text.get());
+            if (!all) return std::nullopt;
+            return utf16Length(*all);
+        });
+    }
+
+    // On the accessibility thread: the element itself.
+    AtspiAccessible* accessible() const { return accessible_.get(); }
+
 private:
     void applyTimeout() {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
@@ -359,6 +395,126 @@ private:
     Clock::time_point deadline_ = Clock::now() + std::chrono::milliseconds(800);
 };
 
+// The observer's registrations and listener live on the accessibility thread,
+// where its events arrive; the callback is guarded so that none runs once
+// the observer is gone.
+class AtspiObserver final : public AccessibilityObserver {
+public:
+    AtspiObserver(std::int32_t pid, Callback callback) : guard_(std::make_shared<Guard>()), impl_(new Impl) {
+        guard_->callback = std::move(callback);
+        impl_->pid = pid;
+        impl_->guard = guard_;
+    }
+
+    ~AtspiObserver() override {
+        {
+            std::lock_guard lock(guard_->mutex);
+            guard_->callback = nullptr;
+        }
+        Impl* impl = impl_;
+        AtspiThread::shared().post([impl] { delete impl; });
+    }
+
+    bool addNotification(AccessibilityElement& element, AccessibilityNotification notification,
+                         int* failure) override {
+        auto* atspi = dynamic_cast<AtspiElement*>(&element);
+        if (!atspi) {
+            if (failure) *failure = -1;
+            return false;
+        }
+        Impl* impl = impl_;
+        return AtspiThread::shared().call([&]() -> bool {
+            if (!impl->listener) {
+                impl->listener = atspi_event_listener_new(&Impl::onEvent, impl, nullptr);
+                for (const char* type : Impl::types) {
+                    GError* error = nullptr;
+                    if (!atspi_event_listener_register(impl->listener, type, &error)) {
+                        if (failure) *failure = error ? error->code : -2;
+                        clearError(error);
+                        return false;
+                    }
+                    impl->registered.push_back(type);
+                }
+            }
+            impl->registrations.push_back(
+                {static_cast<AtspiAccessible*>(g_object_ref(atspi->accessible())), notification});
+            return true;
+        });
+    }
+
+private:
+    struct Guard {
+        std::mutex mutex;
+        Callback callback;
+    };
+    struct Registration {
+        AtspiAccessible* element;
+        AccessibilityNotification notification;
+    };
+    struct Impl {
+        static constexpr std::array<const char*, 4> types{"object:text-changed", "object:text-caret-moved",
+                                                          "object:text-selection-changed",
+                                                          "object:state-changed:focused"};
+        std::int32_t pid = 0;
+        std::shared_ptr<Guard> guard;
+        AtspiEventListener* listener = nullptr;
+        std::vector<const char*> registered;
+        std::vector<Registration> registrations;
+
+        ~Impl() {
+            if (listener) {
+                for (const char* type : registered) atspi_event_listener_deregister(listener, type, nullptr);
+                g_object_unref(listener);
+            }
+            for (auto& r : registrations) g_object_unref(r.element);
+        }
+
+        bool has(AtspiAccessible* element, AccessibilityNotification n) const {
+            return std::any_of(registrations.begin(), registrations.end(),
+                               [&](const Registration& r) { return r.element == element && r.notification == n; });
+        }
+        bool watchesFocus() const {
+            return std::any_of(registrations.begin(), registrations.end(), [](const Registration& r) {
+                return r.notification == AccessibilityNotification::focusedElementChanged;
+            });
+        }
+        bool isWatchedElement(AtspiAccessible* element) const {
+            return std::any_of(registrations.begin(), registrations.end(), [&](const Registration& r) {
+                return r.element == element && r.notification != AccessibilityNotification::focusedElementChanged;
+            });
+        }
+
+        static void onEvent(AtspiEvent* event, void* data) {
+            auto* self = static_cast<Impl*>(data);
+            if (!event || !event->type || !event->source) return;
+            const std::string_view type(event->type);
+            std::optional<AccessibilityNotification> seen;
+            if (type.starts_with("object:text-changed")) {
+                if (self->has(event->source, AccessibilityNotification::valueChanged))
+                    seen = AccessibilityNotification::valueChanged;
+            } else if (type.starts_with("object:text-caret-moved") ||
+                       type.starts_with("object:text-selection-changed")) {
+                if (self->has(event->source, AccessibilityNotification::selectedTextChanged))
+                    seen = AccessibilityNotification::selectedTextChanged;
+            } else if (type.starts_with("object:state-changed:focused") && event->detail1 == 1) {
+                if (self->watchesFocus() && !self->isWatchedElement(event->source)) {
+                    GError* error = nullptr;
+                    const guint pid = atspi_accessible_get_process_id(event->source, &error);
+                    const bool same = !error && static_cast<std::int32_t>(pid) == self->pid;
+                    clearError(error);
+                    if (same) seen = AccessibilityNotification::focusedElementChanged;
+                }
+            }
+            if (!seen) return;
+            std::lock_guard lock(self->guard->mutex);
+            if (self->guard->callback) self->guard->callback(*seen);
+        }
+    };
+
+    std::shared_ptr<Guard> guard_;
+    Impl* impl_;
+};
+
 } // namespace
 
 AtspiAccessibility::AtspiAccessibility() = default;
@@ -386,6 +542,11 @@ bool AtspiAccessibility::isProcessTrusted() {
     if (value) g_variant_unref(value);
     g_variant_unref(reply);
     return enabled;
+}
+
+std::unique_ptr<AccessibilityObserver> AtspiAccessibility::makeObserver(
+    std::int32_t processIdentifier, std::function<void(AccessibilityNotification)> callback) {
+    return std::make_unique<AtspiObserver>(processIdentifier, std::move(callback));
 }
 
 std::unique_ptr<AccessibilityElement> AtspiAccessibility::applicationElement(std::int32_t processIdentifier,
