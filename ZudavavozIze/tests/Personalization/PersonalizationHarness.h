@@ -41,7 +41,7 @@ inline DictationDraft dictation(std::string text, std::string raw = "") {
 // The coordinator over the real stores on files of the test's own, a
 // process bus of its own, the fake desktop and an engine that records.
 class PersonalizationHarness : public ::testing::Test {
-protected:
+public:
     PersonalizationHarness() {
         keyboard->setListenAccess({platform::ListenAccess::Status::granted, ""});
         workspace->setFrontmostApplication(platform::RunningApplication{fieldApp, fieldPid, "KWrite"});
