@@ -10,6 +10,7 @@
 #include <optional>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string_view>
 #include <vector>
@@ -395,9 +396,56 @@ private:
     Clock::time_point deadline_ = Clock::now() + std::chrono::milliseconds(800);
 };
 
-// The observer's registrations and listener live on the accessibility thread,
-// where its events arrive; the callback is guarded so that none runs once
-// the observer is gone.
+// The event types the observers need are registered once per process and
+// stay registered: an application reads the registered events when it
+// starts and hears of later ones only by a signal, so a listener made at the
+// start of a watch could miss the user's first edits. Every observer's
+// registrations live on the accessibility thread, where the events arrive;
+// its callback is guarded so that none runs once the observer is gone.
+class AtspiObserver;
+struct ObserverHub {
+    static constexpr std::array<const char*, 4> types{"object:text-changed", "object:text-caret-moved",
+                                                      "object:text-selection-changed", "object:state-changed:focused"};
+    AtspiEventListener* listener = nullptr;
+    bool registered = false;
+    int failure = 0;
+    std::vector<std::function<void(AtspiEvent*)>*> observers;
+
+    // On the accessibility thread.
+    static ObserverHub& shared() {
+        static ObserverHub hub;
+        return hub;
+    }
+    bool ensureRegistered() {
+        if (registered) return true;
+        if (!AtspiThread::shared().isReady()) {
+            failure = -3;
+            return false;
+        }
+        if (!listener) listener = atspi_event_listener_new(&ObserverHub::onEvent, this, nullptr);
+        for (const char* type : types) {
+            GError* error = nullptr;
+            if (!atspi_event_listener_register(listener, type, &error)) {
+                failure = error ? error->code : -2;
+                clearError(error);
+                for (const char* done : types) {
+                    if (done == type) break;
+                    atspi_event_listener_deregister(listener, done, nullptr);
+                }
+                return false;
+            }
+        }
+        registered = true;
+        return true;
+    }
+    static void onEvent(AtspiEvent* event, void* data) {
+        auto* hub = static_cast<ObserverHub*>(data);
+        if (!event || !event->type || !event->source) return;
+        const auto observers = hub->observers; // a callback may end an observer
+        for (auto* observer : observers) (*observer)(event);
+    }
+};
+
 class AtspiObserver final : public AccessibilityObserver {
 public:
     AtspiObserver(std::int32_t pid, Callback callback) : guard_(std::make_shared<Guard>()), impl_(new Impl) {
@@ -424,17 +472,14 @@ public:
         }
         Impl* impl = impl_;
         return AtspiThread::shared().call([&]() -> bool {
-            if (!impl->listener) {
-                impl->listener = atspi_event_listener_new(&Impl::onEvent, impl, nullptr);
-                for (const char* type : Impl::types) {
-                    GError* error = nullptr;
-                    if (!atspi_event_listener_register(impl->listener, type, &error)) {
-                        if (failure) *failure = error ? error->code : -2;
-                        clearError(error);
-                        return false;
-                    }
-                    impl->registered.push_back(type);
-                }
+            ObserverHub& hub = ObserverHub::shared();
+            if (!hub.ensureRegistered()) {
+                if (failure) *failure = hub.failure;
+                return false;
+            }
+            if (!impl->listening) {
+                hub.observers.push_back(&impl->handler);
+                impl->listening = true;
             }
             impl->registrations.push_back(
                 {static_cast<AtspiAccessible*>(g_object_ref(atspi->accessible())), notification});
@@ -452,20 +497,15 @@ private:
         AccessibilityNotification notification;
     };
     struct Impl {
-        static constexpr std::array<const char*, 4> types{"object:text-changed", "object:text-caret-moved",
-                                                          "object:text-selection-changed",
-                                                          "object:state-changed:focused"};
         std::int32_t pid = 0;
         std::shared_ptr<Guard> guard;
-        AtspiEventListener* listener = nullptr;
-        std::vector<const char*> registered;
+        bool listening = false;
         std::vector<Registration> registrations;
+        std::function<void(AtspiEvent*)> handler = [this](AtspiEvent* event) { handle(event); };
 
         ~Impl() {
-            if (listener) {
-                for (const char* type : registered) atspi_event_listener_deregister(listener, type, nullptr);
-                g_object_unref(listener);
-            }
+            auto& observers = ObserverHub::shared().observers;
+            observers.erase(std::remove(observers.begin(), observers.end(), &handler), observers.end());
             for (auto& r : registrations) g_object_unref(r.element);
         }
 
@@ -484,30 +524,28 @@ private:
             });
         }
 
-        static void onEvent(AtspiEvent* event, void* data) {
-            auto* self = static_cast<Impl*>(data);
-            if (!event || !event->type || !event->source) return;
+        void handle(AtspiEvent* event) {
             const std::string_view type(event->type);
             std::optional<AccessibilityNotification> seen;
             if (type.starts_with("object:text-changed")) {
-                if (self->has(event->source, AccessibilityNotification::valueChanged))
+                if (has(event->source, AccessibilityNotification::valueChanged))
                     seen = AccessibilityNotification::valueChanged;
             } else if (type.starts_with("object:text-caret-moved") ||
                        type.starts_with("object:text-selection-changed")) {
-                if (self->has(event->source, AccessibilityNotification::selectedTextChanged))
+                if (has(event->source, AccessibilityNotification::selectedTextChanged))
                     seen = AccessibilityNotification::selectedTextChanged;
             } else if (type.starts_with("object:state-changed:focused") && event->detail1 == 1) {
-                if (self->watchesFocus() && !self->isWatchedElement(event->source)) {
+                if (watchesFocus() && !isWatchedElement(event->source)) {
                     GError* error = nullptr;
-                    const guint pid = atspi_accessible_get_process_id(event->source, &error);
-                    const bool same = !error && static_cast<std::int32_t>(pid) == self->pid;
+                    const guint its = atspi_accessible_get_process_id(event->source, &error);
+                    const bool same = !error && static_cast<std::int32_t>(its) == pid;
                     clearError(error);
                     if (same) seen = AccessibilityNotification::focusedElementChanged;
                 }
             }
             if (!seen) return;
-            std::lock_guard lock(self->guard->mutex);
-            if (self->guard->callback) self->guard->callback(*seen);
+            std::lock_guard lock(guard->mutex);
+            if (guard->callback) guard->callback(*seen);
         }
     };
 
@@ -517,7 +555,10 @@ private:
 
 } // namespace
 
-AtspiAccessibility::AtspiAccessibility() = default;
+AtspiAccessibility::AtspiAccessibility() {
+    // Early, so that applications hear of the events before any watch.
+    AtspiThread::shared().post([] { (void)ObserverHub::shared().ensureRegistered(); });
+}
 AtspiAccessibility::~AtspiAccessibility() = default;
 
 bool AtspiAccessibility::isProcessTrusted() {

@@ -51,6 +51,8 @@ std::int64_t characterCount(platform::AccessibilityElement& element) {
 // is short and the range cannot be read.
 std::optional<std::string> readWatchedText(platform::AccessibilityElement& element, std::int64_t anchor,
                                            std::int64_t insertedLength) {
+    // The time-out bounds the messages from now on (it is a deadline).
+    element.setMessagingTimeout(messagingTimeout);
     const std::int64_t count = characterCount(element);
     if (count <= 0) return std::nullopt;
     const HalfOpenRange window = EditWatchPolicy::watchRange(anchor, insertedLength, count);

@@ -62,6 +62,8 @@ public:
     bool isWatching() const { return watch_ != nullptr; }
     // A watch is being set up (its reads of the field are running).
     bool isStartingForTesting() const { return starting_; }
+    // The watch has read a text that differs from the one it started with.
+    bool hasSeenEditForTesting() const { return latest_.has_value(); }
     const Uuid& sessionIdentifier() const { return sessionIdentifier_; }
 
 private:
