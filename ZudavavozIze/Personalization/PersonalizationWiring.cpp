@@ -35,7 +35,10 @@ std::shared_ptr<PersonalizationCoordinator> PersonalizationWiring::build(
                                            std::move(spelling),
                                            services.accessibility,
                                            services.keyboard,
-                                           services.workspace};
+                                           services.workspace,
+                                           nullptr,
+                                           "Mac",
+                                           nullptr};
     return PersonalizationCoordinator::make(std::move(s));
 }
 

@@ -72,7 +72,9 @@ public:
                                                       accessibility,
                                                       keyboard,
                                                       workspace,
-                                                      bus};
+                                                      bus,
+                                                      "Mac",
+                                                      nullptr};
         coordinator = PersonalizationCoordinator::make(std::move(services));
         return coordinator;
     }

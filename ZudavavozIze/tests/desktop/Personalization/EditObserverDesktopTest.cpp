@@ -46,7 +46,7 @@ protected:
                                                       {},          spelling, std::make_shared<platform::AtspiAccessibility>(),
                                                       std::shared_ptr<platform::KeyboardAccess>(&keyboard, [](auto*) {}),
                                                       std::shared_ptr<platform::Workspace>(workspace.get(), [](auto*) {}),
-                                                      CorrectionEventBus::make(busThread)};
+                                                      CorrectionEventBus::make(busThread), "Mac", nullptr};
         coordinator = PersonalizationCoordinator::make(std::move(services));
         coordinator->readLastInsertedText = [this] { return lastInserted.get(); };
         coordinator->lastSeenInsertion.set(lastInserted.get());
@@ -62,7 +62,7 @@ protected:
     // One dictation: the text goes into a fresh field as the session puts it
     // there, and the session's last inserted text changes.
     void dictate(const std::string& text) {
-        startField({}, "");
+        startField({"--second-field"}, "");
         InsertionChain chain;
         chain.inserters = {std::make_shared<AccessibilityInserter>(gate(), pool)};
         chain.defaultStrategy = InsertionStrategy::accessibilityWrite;
@@ -119,8 +119,15 @@ TEST_F(LearningFromEditsDesktopTest, AMisheardWordFixedByHandIsLearnedAndTheEngi
         ASSERT_TRUE(pumpUntil([&] { return fieldText() == fixed; })) << "the keys did not reach the field";
         ASSERT_TRUE(pumpUntil([&] { return coordinator->editObserver().hasSeenEditForTesting(); }))
             << "the edit observer never saw the user's edit";
-        // The user moves on: a standalone command ends the watch.
-        coordinator->editObserver().stop();
+        if (round < 3) {
+            // The user moves on: a standalone command ends the watch.
+            coordinator->editObserver().stop();
+        } else {
+            // The user tabs to the next field: the focus change ends it.
+            ASSERT_TRUE(keys->typeText("\t"));
+            ASSERT_TRUE(pumpUntil([&] { return !coordinator->editObserver().isWatching(); }))
+                << "the focus change was not seen";
+        }
         ASSERT_TRUE(pumpUntil([&] {
             const auto rule = learned("chewsday");
             return rule && rule->evidence.occurrences == round;
