@@ -67,6 +67,7 @@ TEST_F(Coordinator, TwoConfigurationsCloseTogetherLeaveTheEngineWithTheNewerData
     auto third = spawn(scheduler.main(), coordinator->applyEngineConfiguration());
     scheduler.runUntilIdle();
     EXPECT_FALSE(second.isFinished());
+    EXPECT_EQ(engine->configuresStarted, 1) << "no second configuration while the first is in flight";
     gate.continuation.yield(1);
     scheduler.runUntilIdle();
     gate.continuation.yield(2);

@@ -25,6 +25,7 @@ public:
     Task<void> cancel() override { co_return; }
     SpeechEngineCapabilities capabilities() const override { return capabilities_; }
     Task<void> configure(SpeechEngineConfiguration configuration) override {
+        ++configuresStarted;
         if (gate) (void)co_await gate->next();
         configurations.push_back(std::move(configuration));
     }
@@ -34,6 +35,7 @@ public:
     }
 
     std::vector<SpeechEngineConfiguration> configurations;
+    int configuresStarted = 0;
     std::optional<AsyncStream<int>> gate;
 
 private:
