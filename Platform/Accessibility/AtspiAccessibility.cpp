@@ -438,11 +438,15 @@ struct ObserverHub {
         registered = true;
         return true;
     }
+    // The listener owns each event it is handed.
     static void onEvent(AtspiEvent* event, void* data) {
+        if (!event) return;
         auto* hub = static_cast<ObserverHub*>(data);
-        if (!event || !event->type || !event->source) return;
-        const auto observers = hub->observers; // a callback may end an observer
-        for (auto* observer : observers) (*observer)(event);
+        if (event->type && event->source) {
+            const auto observers = hub->observers; // a callback may end an observer
+            for (auto* observer : observers) (*observer)(event);
+        }
+        g_boxed_free(ATSPI_TYPE_EVENT, event);
     }
 };
 
