@@ -10,6 +10,8 @@ namespace quillotte {
 
 Task<void> PersonalizationCoordinator::consumeCorrectionEvents(Weak weak, std::shared_ptr<CorrectionEventBus> bus) {
     AsyncStream<CorrectionEvent> events = co_await bus->events();
+    // The bus holds the stream that holds this task while it waits.
+    bus.reset();
     while (true) {
         std::optional<CorrectionEvent> event = co_await events.next();
         if (!event || isCancelled()) co_return;

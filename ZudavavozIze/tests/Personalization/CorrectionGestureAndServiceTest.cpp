@@ -137,8 +137,7 @@ TEST_F(Service, CorrectionsListTheirStatesEarliestExamplesAndWhichAwaitApproval)
 
 TEST_F(Service, WithTheCoordinatorGoneEveryOperationAnswersItsFallback) {
     auto s = service();
-    coordinator.reset();
-    scheduler.runUntilIdle();
+    dropCoordinator();
     EXPECT_TRUE(run(s->loadDictionaryEntries()).empty());
     EXPECT_EQ(run(s->saveSnippet({Uuid::random(), "sig", "x", true, 0})),
               PersonalizationSaveResult::rejected("The store is not open."));

@@ -19,11 +19,12 @@ public:
         settings.store().setValue(true, Keys::watchEdits);
         make();
         coordinator->start();
-        spawnDetached(scheduler.main(), collect(bus, &published));
+        waiting.push_back(spawn(scheduler.main(), collect(bus, &published)));
         scheduler.runUntilIdle();
     }
     static Task<void> collect(std::shared_ptr<CorrectionEventBus> bus, std::vector<CorrectionEvent>* out) {
         AsyncStream<CorrectionEvent> events = co_await bus->events();
+        bus.reset();
         while (auto event = co_await events.next()) out->push_back(std::move(*event));
     }
     // A field holding `text` with the caret at its end, just after `inserted`.

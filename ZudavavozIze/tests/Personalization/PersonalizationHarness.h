@@ -47,6 +47,14 @@ public:
         workspace->setFrontmostApplication(platform::RunningApplication{fieldApp, fieldPid, "KWrite"});
     }
     ~PersonalizationHarness() override {
+        for (auto& task : waiting) task.cancel();
+        dropCoordinator();
+    }
+    // The coordinator goes; its correction task, which would wait for events
+    // for ever, ends as it would with the process.
+    void dropCoordinator() {
+        if (coordinator)
+            if (const auto& task = coordinator->correctionTask.get()) task->cancel();
         coordinator.reset();
         scheduler.runUntilIdle();
     }
@@ -128,6 +136,7 @@ public:
         SpeechEngineCapabilities{true, false, false, true, true});
     std::shared_ptr<CustomLanguageModelManager> manager;
     std::shared_ptr<PersonalizationCoordinator> coordinator;
+    std::vector<TaskHandle<void>> waiting;
 };
 
 } // namespace quillotte::testing

@@ -55,6 +55,9 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return coordinator->configurationRunsForTesting() == 1; }));
     }
     void TearDown() override {
+        if (coordinator)
+            if (const auto& task = coordinator->correctionTask.get()) task->cancel();
+        pumpUntil([&] { return !coordinator || coordinator->correctionTask.get()->isFinished(); }, 5s);
         coordinator.reset();
         DesktopInsertion::TearDown();
     }
