@@ -21,6 +21,7 @@
 #include "ZudavavozIze/App/Tray/TrayIcon.h"
 #include "ZudavavozIze/App/Tray/TrayMenu.h"
 #include "ZudavavozIze/App/Tray/TrayPresentation.h"
+#include "ZudavavozIze/Onboarding/OnboardingAttachment.h"
 #include "ZudavavozIze/Presentation/MenuBarCommands.h"
 
 #include <QApplication>
@@ -129,7 +130,7 @@ int dictateFile(QApplication& app, const DictateFileRequest& request) {
         platform::UserDefaultsSettingsStorage::open(std::nullopt, std::string(platform::UserDefaultsSettingsStorage::applicationPrefix)));
     if (request.engine) storage->setValue(SettingValue::ofString(*request.engine), SettingKeys::speechEngine.name);
     auto& delegate = *new DictationAppDelegate(SettingsStore(storage), std::move(services), nullptr,
-                                               DictationAppDelegate::Shell{}, AppEnvironment::Options{false, false});
+                                               DictationAppDelegate::Shell{}, AppEnvironment::Options{true, false});
     delegate.applicationDidFinishLaunching();
 
     int status = 1;
@@ -199,6 +200,7 @@ int runApplication(QApplication& app) {
         platform::userDefaultsSettingsStore(), std::move(services), std::make_shared<platform::DBusSingleInstance>(), shell);
     DictationAppDelegate& delegate = *application->delegate;
     if (!delegate.applicationDidFinishLaunching()) return 0;
+    attachOnboarding(delegate.environment());
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&delegate] { delegate.applicationWillTerminate(); });
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, [&delegate](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) delegate.applicationDidBecomeActive();

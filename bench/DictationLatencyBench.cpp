@@ -175,12 +175,15 @@ void DictationLatency(benchmark::State& state) {
             std::atomic<std::int64_t> inField{0};
             std::atomic<bool> watching{true};
             std::thread watcher([&] {
+                // Asked every half millisecond, not back to back: a field
+                // kept busy answering would itself take longer to paste.
                 while (watching.load()) {
                     const auto seen = field->state();
                     if (seen && seen->text.size() > before) {
                         inField = uptimeNanoseconds();
                         return;
                     }
+                    std::this_thread::sleep_for(std::chrono::microseconds(500));
                 }
             });
             std::optional<DictateFileOutcome> outcome;

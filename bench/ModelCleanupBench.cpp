@@ -139,73 +139,121 @@ void BM_PromptAndChecksModelCounted(benchmark::State& state) {
 BENCHMARK(BM_PromptAndChecksModelCounted)->Unit(benchmark::kMicrosecond);
 
 constexpr int generatedTokens = 128;
-
-// llama.cpp's bench tool: tokens per second of one run of 128 generated
-// tokens (after its own warm-up run).
-double llamaBenchTokensPerSecond(const std::filesystem::path& model, int threads) {
-    const std::string command = std::string("\"") + QUILLOTTE_LLAMA_BENCH + "\" -m \"" + model.string() +
-                                "\" -p 0 -n " + std::to_string(generatedTokens) + " -t " + std::to_string(threads) +
-                                " -r 1 -o json 2>/dev/null";
-    std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return 0;
-    std::string output;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) output.append(buffer, n);
-    const nlohmann::json results = nlohmann::json::parse(output, nullptr, false);
-    if (!results.is_array() || results.empty()) return 0;
-    return results.back().value("avg_ts", 0.0);
-}
+// llama.cpp's tool runs this many generations per start and reports each.
+constexpr int toolRepetitions = 5;
 
 double median(std::vector<double> values) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// Greedy generation through our session: the time of 129 answer tokens less
-// the time of 1 (the prompt and the first token), so 128 tokens generated one
-// at a time, as llama.cpp's tool measures them. Each round also runs the
-// tool, so both see the same machine load; the figures are medians of the
-// rounds.
+// llama.cpp's bench tool set as our session runs: the same threads, batch
+// and micro-batch (512), flash attention as llama.cpp chooses it for both
+// (auto), and the same number of tokens in the context before the first
+// generated one (-d, not timed). The context's size does not matter: the
+// attention reads only the cells in use. After its own warm-up it times
+// `toolRepetitions` generations of 128 tokens one at a time; the seconds of
+// the median one, or none.
+std::optional<double> llamaBenchSeconds(const std::filesystem::path& model, int threads, std::int64_t depth) {
+    const std::string command = std::string("\"") + QUILLOTTE_LLAMA_BENCH + "\" -m \"" + model.string() +
+                                "\" -p 0 -n " + std::to_string(generatedTokens) + " -d " + std::to_string(depth) +
+                                " -t " + std::to_string(threads) + " -b 512 -ub 512 -fa auto -r " +
+                                std::to_string(toolRepetitions) + " -o json 2>/dev/null";
+    std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) return std::nullopt;
+    std::string output;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) output.append(buffer, n);
+    const nlohmann::json results = nlohmann::json::parse(output, nullptr, false);
+    if (!results.is_array() || results.empty() || !results.back().contains("samples_ns")) return std::nullopt;
+    std::vector<double> samples;
+    for (const auto& ns : results.back()["samples_ns"]) samples.push_back(ns.get<double>() / 1e9);
+    if (samples.empty()) return std::nullopt;
+    return median(samples);
+}
+
+// Greedy generation through our session next to llama.cpp's tool on the same
+// model: each round times answers of ours, then the tool's runs, then more of
+// ours, so that both see the same machine load; each side's median counts
+// for the round, and the figures are medians over the rounds. Ours is timed from the start of the first single-token
+// evaluation to the answer's return, so it holds the same 128 evaluations
+// the tool times, plus everything our loop does per token (the greedy pick,
+// the piece of text, the checks for a stop) and nothing of the prompt.
 void BM_GenerationNextToLlamaBench(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     const int threads = benchThreads();
     ManualScheduler scheduler;
-    auto model = platform::LlamaLanguageModel::make({smallModel(), 4096, threads, &scheduler.blocking(), {}});
-    auto session = model->makeSession("You clean up raw speech-to-text transcripts.");
-    platform::GenerationOptions one;
-    one.maximumResponseTokens = 1;
+    // The evaluations run inline on this thread (the scheduler's blocking
+    // pool), so the stamps need no lock.
+    std::vector<Clock::time_point> evaluations;
+    auto model = platform::LlamaLanguageModel::make(
+        {smallModel(), 4096, threads, &scheduler.blocking(), [&evaluations] { evaluations.push_back(Clock::now()); }});
+    const std::string instructions = "You clean up raw speech-to-text transcripts.";
+    const std::string prompt = "send the report today";
+    auto session = model->makeSession(instructions);
     platform::GenerationOptions many;
     many.maximumResponseTokens = generatedTokens + 1;
     if (!runNow(scheduler, session->respond("warm up", many))) {
         state.SkipWithError("the generated model did not answer");
         return;
     }
+    const auto instructionTokens = runNow(scheduler, model->tokenCount(instructions, platform::TokenCountRole::instructions));
+    const auto promptTokens = runNow(scheduler, model->tokenCount(prompt, platform::TokenCountRole::prompt));
+    if (!instructionTokens || !promptTokens) {
+        state.SkipWithError("the generated model did not count tokens");
+        return;
+    }
+    const std::int64_t depth = *instructionTokens + *promptTokens;
+    const auto generate = [&]() -> std::optional<double> {
+        evaluations.clear();
+        auto answer = runNow(scheduler, session->respond(prompt, many));
+        const auto end = Clock::now();
+        benchmark::DoNotOptimize(answer);
+        // The generated model never ends an answer early: the last 128
+        // evaluations are the generated tokens'.
+        if (!answer || evaluations.size() < static_cast<std::size_t>(generatedTokens) + 1) return std::nullopt;
+        return std::chrono::duration<double>(end - evaluations[evaluations.size() - generatedTokens]).count();
+    };
     std::vector<double> ours;
     std::vector<double> reference;
     std::vector<double> ratios;
     for (auto _ : state) {
-        const auto a = std::chrono::steady_clock::now();
-        auto first = runNow(scheduler, session->respond("send the report today", one));
-        const auto b = std::chrono::steady_clock::now();
-        auto all = runNow(scheduler, session->respond("send the report today", many));
-        const auto c = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(first);
-        benchmark::DoNotOptimize(all);
-        const double seconds = std::chrono::duration<double>((c - b) - (b - a)).count();
+        // As many answers of ours as the tool runs, half before it and half
+        // after; the median of each side.
+        std::vector<double> mine;
+        for (int i = 0; i < 2 * ((toolRepetitions + 1) / 2); ++i) {
+            if (i == (toolRepetitions + 1) / 2) {
+                state.PauseTiming();
+                const std::optional<double> theirs = llamaBenchSeconds(smallModel(), threads, depth);
+                state.ResumeTiming();
+                if (!theirs) {
+                    state.SkipWithError("llama-bench did not run");
+                    return;
+                }
+                reference.push_back(generatedTokens / *theirs);
+            }
+            const std::optional<double> one = generate();
+            if (!one) {
+                state.SkipWithError("a generation did not run to its length");
+                return;
+            }
+            mine.push_back(*one);
+        }
+        const double seconds = median(mine);
+        const double theirs = generatedTokens / reference.back();
         state.SetIterationTime(seconds);
-        state.PauseTiming();
-        const double theirs = llamaBenchTokensPerSecond(smallModel(), threads);
-        state.ResumeTiming();
         ours.push_back(generatedTokens / seconds);
-        reference.push_back(theirs);
-        // Our time over the tool's time for the same tokens.
-        if (theirs > 0) ratios.push_back(theirs * seconds / generatedTokens);
+        ratios.push_back(seconds / theirs);
     }
     state.counters["threads"] = threads;
+    state.counters["depth"] = static_cast<double>(depth);
     state.counters["tokens_per_second"] = median(ours);
     state.counters["llama_bench_tokens_per_second"] = median(reference);
+    // Our time over the tool's for the same 128 tokens.
     state.counters["time_ratio"] = median(ratios);
 }
-BENCHMARK(BM_GenerationNextToLlamaBench)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerationNextToLlamaBench)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 } // namespace

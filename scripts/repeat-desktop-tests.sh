@@ -23,7 +23,7 @@ shift
 failedRuns=0
 started=$(date +%s)
 for ((run = 1; run <= count; run++)); do
-  if ! ctest --test-dir "$BUILD_DIR" -L desktop "$@" >"$BUILD_DIR/repeat-run.log" 2>&1; then
+  if ! ctest --test-dir "$BUILD_DIR" --output-on-failure -L desktop "$@" >"$BUILD_DIR/repeat-run.log" 2>&1; then
     failedRuns=$((failedRuns + 1))
     cut -d: -f2- "$BUILD_DIR/Testing/Temporary/LastTestsFailed.log" 2>/dev/null | sed "s/^/run $run failed: /" || true
     cp "$BUILD_DIR/repeat-run.log" "$BUILD_DIR/repeat-run-$run-failed.log"

@@ -80,6 +80,31 @@ std::optional<std::size_t> utf16OffsetFromByteOffset(std::string_view text, std:
     return units;
 }
 
+std::optional<std::size_t> utf16OffsetFromScalarOffset(std::string_view text, std::size_t scalarOffset) {
+    std::size_t units = 0;
+    std::size_t i = 0;
+    for (std::size_t n = 0; n < scalarOffset; ++n) {
+        if (i >= text.size()) return std::nullopt;
+        const DecodedScalar d = decodeScalarAt(text, i);
+        units += unitsOf(d.scalar);
+        i += d.length;
+    }
+    return units;
+}
+
+std::optional<std::size_t> scalarOffsetFromUtf16Offset(std::string_view text, std::size_t utf16Offset) {
+    std::size_t units = 0;
+    std::size_t scalars = 0;
+    for (std::size_t i = 0; units < utf16Offset; ++scalars) {
+        if (i >= text.size()) return std::nullopt;
+        const DecodedScalar d = decodeScalarAt(text, i);
+        units += unitsOf(d.scalar);
+        i += d.length;
+    }
+    if (units != utf16Offset) return std::nullopt;
+    return scalars;
+}
+
 std::optional<std::size_t> utf16OffsetFromCharacterIndex(std::string_view text, std::size_t characterIndex) {
     const std::vector<std::size_t> b = characterBoundaries(text);
     if (characterIndex >= b.size()) return std::nullopt;

@@ -24,6 +24,13 @@ std::optional<std::size_t> byteOffsetFromUtf16Offset(std::string_view text, std:
 // the end.
 std::optional<std::size_t> utf16OffsetFromByteOffset(std::string_view text, std::size_t byteOffset);
 
+// Between UTF-16 offsets and scalar (code point) offsets, which AT-SPI's
+// GTK side counts in. UTF-16 offset of a scalar offset: none past the end.
+std::optional<std::size_t> utf16OffsetFromScalarOffset(std::string_view text, std::size_t scalarOffset);
+// Scalar offset of a UTF-16 offset: none when it splits a surrogate pair or
+// is past the end.
+std::optional<std::size_t> scalarOffsetFromUtf16Offset(std::string_view text, std::size_t utf16Offset);
+
 // UTF-16 offset where the character at `characterIndex` starts;
 // `characterIndex == characterCount(text)` gives the UTF-16 length. None past
 // that.

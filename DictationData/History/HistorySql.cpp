@@ -7,10 +7,13 @@
 #include "DictationData/Models/Dictation.h"
 #include "DictationData/Sqlite/SqliteTransaction.h"
 
+#include "DictationCore/Text/Utf8.h"
 #include "DictationCore/Text/Words/WordTokenizer.h"
 
 #include <algorithm>
 #include <chrono>
+#include <string_view>
+#include <unordered_set>
 
 namespace quillotte {
 
@@ -46,6 +49,8 @@ CREATE TABLE "HistorySearchText" ("createdAt" REAL NOT NULL, "key" INTEGER NOT N
 CREATE UNIQUE INDEX "HistorySearchTextKey" ON "HistorySearchText" ("key");
 CREATE VIRTUAL TABLE "HistorySearch" USING fts5("folded", content = 'HistorySearchText', content_rowid = 'key',
   tokenize = 'trigram case_sensitive 1');
+DROP TABLE IF EXISTS "HistorySearchPieces";
+CREATE TABLE "HistorySearchPieces" ("piece" TEXT PRIMARY KEY, "rows" INTEGER NOT NULL) WITHOUT ROWID;
 DELETE FROM "HistorySearchPending";
 INSERT INTO "HistorySearchPending" ("key") SELECT "_pk" FROM "Dictation";
 )sql";
@@ -70,6 +75,26 @@ bool hasTrigram(std::string_view text) {
     for (unsigned char c : text)
         if ((c & 0xC0) != 0x80 && ++scalars >= 3) return true;
     return false;
+}
+
+// The query is one or two characters (Unicode scalars).
+bool isShortPiece(std::string_view text) {
+    std::size_t scalars = 0;
+    for (std::size_t i = 0; i < text.size(); i += decodeScalarAt(text, i).length)
+        if (++scalars > 2) return false;
+    return scalars > 0;
+}
+
+// Counts each one- and two-character piece of the text once.
+void countPieces(std::string_view text, std::int64_t by, std::unordered_map<std::string, std::int64_t>& counts) {
+    std::unordered_set<std::string_view> seen;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t first = decodeScalarAt(text, i).length;
+        seen.insert(text.substr(i, first));
+        if (i + first < text.size()) seen.insert(text.substr(i, first + decodeScalarAt(text, i + first).length));
+        i += first;
+    }
+    for (std::string_view piece : seen) counts[std::string(piece)] += by;
 }
 
 // The text as a GLOB pattern that matches it literally.
@@ -112,7 +137,11 @@ tl::expected<void, SqliteError> HistorySql::setUp() {
         "SELECT count(*) FROM \"sqlite_schema\" WHERE \"type\" = 'index' AND \"name\" = 'HistorySearchTextKey'");
     if (!existing) return tl::unexpected(existing.error());
     if (auto done = db_.execute(setUpStatements); !done) return done;
-    bool rebuild = *existing == 0;
+    auto pieces = db_.queryInteger(
+        "SELECT count(*) FROM \"sqlite_schema\" WHERE \"type\" = 'table' AND \"name\" = 'HistorySearchPieces'");
+    if (!pieces) return tl::unexpected(pieces.error());
+    // A store from before the piece counts gets its index made anew (once).
+    bool rebuild = *existing == 0 || *pieces == 0;
     if (!rebuild) {
         // An index that lost rows without a trace (a store rewritten by
         // another build, say) is made again rather than trusted.
@@ -147,7 +176,7 @@ tl::expected<std::int64_t, ModelError> HistorySql::pendingCount() {
 
 tl::expected<void, SqliteError> HistorySql::fold(std::int64_t key, bool exists, double createdAt,
                                                  const std::string& insertedText, const std::string& finalText,
-                                                 bool corrected) {
+                                                 bool corrected, PieceCounts& pieces) {
     // The external-content index forgets a text only when handed it again.
     auto old = statement("SELECT \"folded\" FROM \"HistorySearchText\" WHERE \"key\" = ?");
     if (!old) return tl::unexpected(old.error());
@@ -157,6 +186,7 @@ tl::expected<void, SqliteError> HistorySql::fold(std::int64_t key, bool exists, 
     if (*found) {
         const std::string folded = (*old)->columnText(0);
         (*old)->reset();
+        countPieces(folded, -1, pieces);
         auto forget = statement("INSERT INTO \"HistorySearch\" (\"HistorySearch\", \"rowid\", \"folded\") "
                                 "VALUES ('delete', ?, ?)");
         if (!forget) return tl::unexpected(forget.error());
@@ -181,7 +211,24 @@ tl::expected<void, SqliteError> HistorySql::fold(std::int64_t key, bool exists, 
     if (!index) return tl::unexpected(index.error());
     (*index)->bind(0, key);
     (*index)->bind(1, folded);
-    return (*index)->run();
+    if (auto done = (*index)->run(); !done) return done;
+    countPieces(folded, 1, pieces);
+    return {};
+}
+
+tl::expected<void, SqliteError> HistorySql::writePieceCounts(const PieceCounts& pieces) {
+    auto add = statement("INSERT INTO \"HistorySearchPieces\" (\"piece\", \"rows\") VALUES (?, ?) "
+                         "ON CONFLICT (\"piece\") DO UPDATE SET \"rows\" = \"rows\" + excluded.\"rows\"");
+    if (!add) return tl::unexpected(add.error());
+    for (const auto& [piece, by] : pieces) {
+        if (by == 0) continue;
+        (*add)->reset();
+        (*add)->clearBindings();
+        (*add)->bind(0, piece);
+        (*add)->bind(1, by);
+        if (auto done = (*add)->run(); !done) return done;
+    }
+    return db_.execute("DELETE FROM \"HistorySearchPieces\" WHERE \"rows\" <= 0");
 }
 
 tl::expected<void, ModelError> HistorySql::refreshIndex() {
@@ -198,7 +245,8 @@ tl::expected<void, ModelError> HistorySql::refreshIndex() {
     if (*rows == 0) {
         // Everything was deleted: no need to go key by key.
         if (auto done = db_.execute("INSERT INTO \"HistorySearch\" (\"HistorySearch\") VALUES ('delete-all');"
-                                    "DELETE FROM \"HistorySearchText\"; DELETE FROM \"HistorySearchPending\";");
+                                    "DELETE FROM \"HistorySearchText\"; DELETE FROM \"HistorySearchPending\";"
+                                    "DELETE FROM \"HistorySearchPieces\";");
             !done)
             return fail(done.error());
         if (auto done = transaction->commit(); !done) return fail(done.error());
@@ -209,15 +257,17 @@ tl::expected<void, ModelError> HistorySql::refreshIndex() {
         "d.\"finalTextUpdatedAt\" IS NOT NULL FROM \"HistorySearchPending\" p "
         "LEFT JOIN \"Dictation\" d ON d.\"_pk\" = p.\"key\"");
     if (!queued) return fail(queued.error());
+    PieceCounts pieces;
     while (true) {
         auto row = queued->step();
         if (!row) return fail(row.error());
         if (!*row) break;
         auto done = fold(queued->columnInteger(0), queued->columnInteger(1) != 0, queued->columnReal(2),
-                         queued->columnText(3), queued->columnText(4), queued->columnInteger(5) != 0);
+                         queued->columnText(3), queued->columnText(4), queued->columnInteger(5) != 0, pieces);
         if (!done) return fail(done.error());
     }
     queued->reset();
+    if (auto done = writePieceCounts(pieces); !done) return fail(done.error());
     if (auto done = db_.execute("DELETE FROM \"HistorySearchPending\""); !done) return fail(done.error());
     if (auto done = transaction->commit(); !done) return fail(done.error());
     return {};
@@ -256,6 +306,18 @@ tl::expected<std::vector<DictationRecord>, ModelError> HistorySql::search(const 
         SqliteDatabase& db;
         ~End() { (void)db.execute("COMMIT"); }
     } end{db_};
+
+    // A query too short for the trigrams that no text holds: nothing to read.
+    if (isShortPiece(foldedQuery)) {
+        auto count = statement("SELECT \"rows\" FROM \"HistorySearchPieces\" WHERE \"piece\" = ?");
+        if (!count) return fail(count.error());
+        (*count)->bind(0, foldedQuery);
+        auto row = (*count)->step();
+        if (!row) return fail(row.error());
+        const bool held = *row && (*count)->columnInteger(0) > 0;
+        (*count)->reset();
+        if (!held) return found;
+    }
 
     struct Match {
         double createdAt;

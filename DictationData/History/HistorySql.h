@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace quillotte {
@@ -26,7 +27,9 @@ class ModelContainer;
 //
 // The word index: every dictation's folded current text in a table ordered
 // by creation, and an FTS5 trigram index (substring search) over that table,
-// both keyed by the row's key.
+// both keyed by the row's key. Beside them, how many texts hold each
+// one- and two-character piece: a query too short for the trigrams that no
+// text holds is answered without reading the texts.
 // Triggers on the dictation table queue the keys of rows inserted, deleted
 // or whose texts changed, whatever connection or process wrote them; a
 // refresh folds the queued rows into the index. Queue and row change commit
@@ -90,8 +93,11 @@ private:
     tl::expected<void, SqliteError> setUp();
     tl::expected<SqliteStatement*, SqliteError> statement(const std::string& sql);
     tl::expected<std::optional<DictationRecord>, SqliteError> recordWithKey(std::int64_t key);
+    // Changes to the counts of the short pieces, written once per refresh.
+    using PieceCounts = std::unordered_map<std::string, std::int64_t>;
     tl::expected<void, SqliteError> fold(std::int64_t key, bool exists, double createdAt, const std::string& insertedText,
-                                         const std::string& finalText, bool corrected);
+                                         const std::string& finalText, bool corrected, PieceCounts& pieces);
+    tl::expected<void, SqliteError> writePieceCounts(const PieceCounts& pieces);
 
     SqliteDatabase db_;
     std::map<std::string, SqliteStatement, std::less<>> statements_;

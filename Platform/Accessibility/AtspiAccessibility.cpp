@@ -1,99 +1,26 @@
 #include "Platform/Accessibility/AtspiAccessibility.h"
 
+#include "Platform/Accessibility/AtspiSupport.h"
 #include "Platform/Accessibility/AtspiThread.h"
 
+#include "DictationCore/Text/Utf16.h"
+#include "DictationCore/Text/Utf8.h"
+
 #include <atspi/atspi.h>
-#include <gio/gio.h>
 
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <chrono>
-#include <cstring>
 #include <functional>
 #include <mutex>
 #include <string_view>
-#include <vector>
 
 namespace quillotte::platform {
 
 namespace {
 
-// Lets libatspi's objects go on its thread, wherever their owner ends.
-void unrefOnAtspiThread(void* object) {
-    AtspiThread& thread = AtspiThread::shared();
-    if (thread.isCurrent()) g_object_unref(object);
-    else thread.post([object] { g_object_unref(object); });
-}
-
 using Clock = std::chrono::steady_clock;
-
-struct ObjectUnref {
-    void operator()(void* object) const {
-        if (object) unrefOnAtspiThread(object);
-    }
-};
-template <class T>
-using GObjectPtr = std::unique_ptr<T, ObjectUnref>;
-
-void clearError(GError*& error) {
-    if (error) g_error_free(error);
-    error = nullptr;
-}
-
-std::optional<std::string> takeString(gchar* text) {
-    if (!text) return std::nullopt;
-    std::string s(text);
-    g_free(text);
-    return s;
-}
-
-// UTF-16 units of the first `codePoints` code points of UTF-8 text; none
-// when the text has fewer.
-std::optional<std::int64_t> utf16UnitsOfCodePoints(std::string_view text, std::int64_t codePoints) {
-    std::int64_t units = 0, seen = 0;
-    for (std::size_t i = 0; i < text.size() && seen < codePoints;) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t width = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        units += width == 4 ? 2 : 1;
-        i += width;
-        ++seen;
-    }
-    if (seen < codePoints) return std::nullopt;
-    return units;
-}
-
-// The code point index at a UTF-16 offset of the text, and whether the offset
-// falls inside a surrogate pair.
-struct CodePointOffset {
-    std::int64_t index = 0;
-    bool splitsPair = false;
-};
-std::optional<CodePointOffset> codePointsOfUtf16Units(std::string_view text, std::int64_t units) {
-    std::int64_t seenUnits = 0, index = 0;
-    for (std::size_t i = 0; i < text.size() && seenUnits < units;) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t width = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        const int w16 = width == 4 ? 2 : 1;
-        if (seenUnits + w16 > units) return CodePointOffset{index, true};
-        seenUnits += w16;
-        i += width;
-        ++index;
-    }
-    if (seenUnits < units) return std::nullopt;
-    return CodePointOffset{index, false};
-}
-
-std::int64_t utf16Length(std::string_view text) {
-    std::int64_t units = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t width = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        units += width == 4 ? 2 : 1;
-        i += width;
-    }
-    return units;
-}
 
 void freeTextRange(AtspiTextRange* range) {
     if (!range) return;
@@ -101,10 +28,30 @@ void freeTextRange(AtspiTextRange* range) {
     g_free(range);
 }
 
+// The bytes of the code points [from, to) of the text.
+std::string codePointSlice(std::string_view text, std::size_t from, std::size_t to) {
+    if (from >= to) return {};
+    const std::size_t start = byteOffsetFromScalarOffset(text, from).value_or(text.size());
+    const std::size_t end = byteOffsetFromScalarOffset(text, to).value_or(text.size());
+    return std::string(text.substr(start, end - start));
+}
+
+std::optional<std::int64_t> utf16Of(std::string_view text, std::int64_t codePoints) {
+    if (codePoints < 0) return std::nullopt;
+    const auto units = utf16OffsetFromScalarOffset(text, static_cast<std::size_t>(codePoints));
+    if (!units) return std::nullopt;
+    return static_cast<std::int64_t>(*units);
+}
+
+std::optional<CodePointPosition> codePointsOf(std::string_view text, std::int64_t utf16Offset) {
+    if (utf16Offset < 0) return std::nullopt;
+    return codePointPositionOfUtf16Offset(text, static_cast<std::size_t>(utf16Offset));
+}
+
 class AtspiElement final : public AccessibilityElement {
 public:
-    AtspiElement(GObjectPtr<AtspiAccessible> accessible, bool isApplication, bool utf16Offsets)
-        : accessible_(std::move(accessible)), isApplication_(isApplication), utf16Offsets_(utf16Offsets) {}
+    AtspiElement(AtspiRef<AtspiAccessible> accessible, bool isApplication, AtspiTextUnits units)
+        : accessible_(std::move(accessible)), isApplication_(isApplication), units_(units) {}
 
     void setMessagingTimeout(Duration timeout) override {
         const auto ms = std::max<std::int64_t>(1, wholeNanoseconds(timeout) / 1'000'000);
@@ -118,14 +65,11 @@ public:
             applyTimeout();
             // The focus events name the focused element; it is this
             // application's when its process is.
-            if (GObjectPtr<AtspiAccessible> known{AtspiThread::shared().focusedElement()}) {
-                GError* error = nullptr;
-                const guint mine = atspi_accessible_get_process_id(accessible_.get(), &error);
-                clearError(error);
-                const guint its = atspi_accessible_get_process_id(known.get(), &error);
-                const bool same = !error && mine == its;
-                clearError(error);
-                if (same) return std::make_unique<AtspiElement>(std::move(known), false, utf16Offsets_);
+            if (AtspiRef<AtspiAccessible> known{AtspiThread::shared().focusedElement()}) {
+                AtspiError error;
+                const guint mine = atspi_accessible_get_process_id(accessible_.get(), error.out());
+                const guint its = atspi_accessible_get_process_id(known.get(), error.out());
+                if (!error && mine == its) return std::make_unique<AtspiElement>(std::move(known), false, units_);
             }
             // The cache is dropped before a search, in case an event has not
             // come yet. (Turning the cache off instead hangs the process:
@@ -138,59 +82,49 @@ public:
             int budget = 5000;
             AtspiAccessible* found = findFocused(accessible_.get(), 0, budget);
             if (!found) return nullptr;
-            return std::make_unique<AtspiElement>(GObjectPtr<AtspiAccessible>(found), false, utf16Offsets_);
+            return std::make_unique<AtspiElement>(AtspiRef<AtspiAccessible>(found), false, units_);
         });
     }
 
     std::optional<std::string> subrole() override {
         return AtspiThread::shared().call([&]() -> std::optional<std::string> {
             applyTimeout();
-            GError* error = nullptr;
-            const AtspiRole role = atspi_accessible_get_role(accessible_.get(), &error);
-            if (error) {
-                clearError(error);
-                return std::nullopt;
-            }
+            AtspiError error;
+            const AtspiRole role = atspi_accessible_get_role(accessible_.get(), error.out());
+            if (error) return std::nullopt;
             if (role == ATSPI_ROLE_PASSWORD_TEXT) return std::string(secureTextFieldSubrole);
-            return takeString(atspi_role_get_name(role));
+            return takeAtspiString(atspi_role_get_name(role));
         });
     }
 
     std::optional<TextRange> selectedTextRange() override {
         return AtspiThread::shared().call([&]() -> std::optional<TextRange> {
             applyTimeout();
-            GObjectPtr<AtspiText> text(atspi_accessible_get_text_iface(accessible_.get()));
+            AtspiRef<AtspiText> text(atspi_accessible_get_text_iface(accessible_.get()));
             if (!text) return std::nullopt;
-            GError* error = nullptr;
+            AtspiError error;
             std::int64_t start = 0, end = 0;
-            const gint selections = atspi_text_get_n_selections(text.get(), &error);
-            if (error) {
-                clearError(error);
-                return std::nullopt;
-            }
+            const gint selections = atspi_text_get_n_selections(text.get(), error.out());
+            if (error) return std::nullopt;
             if (selections > 0) {
-                AtspiRange* range = atspi_text_get_selection(text.get(), 0, &error);
+                AtspiRange* range = atspi_text_get_selection(text.get(), 0, error.out());
                 if (error || !range) {
-                    clearError(error);
-                    if (range) g_free(range);
+                    g_free(range);
                     return std::nullopt;
                 }
                 start = std::min(range->start_offset, range->end_offset);
                 end = std::max(range->start_offset, range->end_offset);
                 g_free(range);
             } else {
-                start = end = atspi_text_get_caret_offset(text.get(), &error);
-                if (error) {
-                    clearError(error);
-                    return std::nullopt;
-                }
+                start = end = atspi_text_get_caret_offset(text.get(), error.out());
+                if (error) return std::nullopt;
             }
             if (start < 0) return std::nullopt;
-            if (utf16Offsets_) return TextRange{start, end - start};
+            if (units_ == AtspiTextUnits::utf16) return TextRange{start, end - start};
             auto head = textUpTo(text.get(), end);
             if (!head) return std::nullopt;
-            const auto startUnits = utf16UnitsOfCodePoints(*head, start);
-            const auto endUnits = utf16UnitsOfCodePoints(*head, end);
+            const auto startUnits = utf16Of(*head, start);
+            const auto endUnits = utf16Of(*head, end);
             if (!startUnits || !endUnits) return std::nullopt;
             return TextRange{*startUnits, *endUnits - *startUnits};
         });
@@ -200,27 +134,26 @@ public:
         if (range.location < 0 || range.length < 0) return std::nullopt;
         return AtspiThread::shared().call([&]() -> std::optional<std::string> {
             applyTimeout();
-            GObjectPtr<AtspiText> text(atspi_accessible_get_text_iface(accessible_.get()));
+            AtspiRef<AtspiText> text(atspi_accessible_get_text_iface(accessible_.get()));
             if (!text) return std::nullopt;
-            GError* error = nullptr;
-            if (utf16Offsets_) {
+            if (units_ == AtspiTextUnits::utf16) {
+                AtspiError error;
                 gchar* s = atspi_text_get_text(text.get(), static_cast<gint>(range.location),
-                                               static_cast<gint>(range.location + range.length), &error);
+                                               static_cast<gint>(range.location + range.length), error.out());
                 if (error) {
-                    clearError(error);
                     g_free(s);
                     return std::nullopt;
                 }
-                return takeString(s);
+                return takeAtspiString(s);
             }
             // Code points: read from the start, then cut at the UTF-16 offsets.
             auto all = wholeText(text.get());
             if (!all) return std::nullopt;
-            const auto from = codePointsOfUtf16Units(*all, range.location);
-            const auto to = codePointsOfUtf16Units(*all, range.location + range.length);
+            const auto from = codePointsOf(*all, range.location);
+            const auto to = codePointsOf(*all, range.location + range.length);
             if (!from || !to) return std::nullopt;
             std::string out = from->splitsPair ? "\xEF\xBF\xBD" : "";
-            out += byteSlice(*all, from->index + (from->splitsPair ? 1 : 0), to->index);
+            out += codePointSlice(*all, from->index + (from->splitsPair ? 1 : 0), to->index);
             if (to->splitsPair) out += "\xEF\xBF\xBD";
             return out;
         });
@@ -230,23 +163,22 @@ public:
         if (index < 0) return std::nullopt;
         return AtspiThread::shared().call([&]() -> std::optional<TextRange> {
             applyTimeout();
-            GObjectPtr<AtspiText> text(atspi_accessible_get_text_iface(accessible_.get()));
+            AtspiRef<AtspiText> text(atspi_accessible_get_text_iface(accessible_.get()));
             if (!text) return std::nullopt;
             // Code points: the whole text converts the offsets both ways.
             std::optional<std::string> all;
             std::int64_t offset = index;
-            if (!utf16Offsets_) {
+            if (units_ == AtspiTextUnits::codePoints) {
                 all = wholeText(text.get());
                 if (!all) return std::nullopt;
-                const auto at = codePointsOfUtf16Units(*all, index);
+                const auto at = codePointsOf(*all, index);
                 if (!at) return std::nullopt;
-                offset = at->index;
+                offset = static_cast<std::int64_t>(at->index);
             }
-            GError* error = nullptr;
-            AtspiTextRange* line =
-                atspi_text_get_string_at_offset(text.get(), static_cast<gint>(offset), ATSPI_TEXT_GRANULARITY_LINE, &error);
+            AtspiError error;
+            AtspiTextRange* line = atspi_text_get_string_at_offset(text.get(), static_cast<gint>(offset),
+                                                                   ATSPI_TEXT_GRANULARITY_LINE, error.out());
             if (error || !line) {
-                clearError(error);
                 freeTextRange(line);
                 return std::nullopt;
             }
@@ -254,8 +186,8 @@ public:
             freeTextRange(line);
             if (start < 0 || end < start) return std::nullopt;
             if (all) {
-                const auto startUnits = utf16UnitsOfCodePoints(*all, start);
-                const auto endUnits = utf16UnitsOfCodePoints(*all, end);
+                const auto startUnits = utf16Of(*all, start);
+                const auto endUnits = utf16Of(*all, end);
                 if (!startUnits || !endUnits) return std::nullopt;
                 start = *startUnits;
                 end = *endUnits;
@@ -268,25 +200,24 @@ public:
         if (range.location < 0 || range.length < 0) return std::nullopt;
         return AtspiThread::shared().call([&]() -> std::optional<ScreenRect> {
             applyTimeout();
-            GObjectPtr<AtspiText> text(atspi_accessible_get_text_iface(accessible_.get()));
+            AtspiRef<AtspiText> text(atspi_accessible_get_text_iface(accessible_.get()));
             if (!text) return std::nullopt;
             std::int64_t from = range.location, to = range.location + range.length;
-            if (!utf16Offsets_) {
+            if (units_ == AtspiTextUnits::codePoints) {
                 const auto all = wholeText(text.get());
                 if (!all) return std::nullopt;
-                const auto start = codePointsOfUtf16Units(*all, from);
-                const auto end = codePointsOfUtf16Units(*all, to);
+                const auto start = codePointsOf(*all, from);
+                const auto end = codePointsOf(*all, to);
                 if (!start || !end) return std::nullopt;
-                from = start->index;
+                from = static_cast<std::int64_t>(start->index);
                 // An end inside a surrogate pair takes in the whole character.
-                to = end->index + (end->splitsPair ? 1 : 0);
+                to = static_cast<std::int64_t>(end->index) + (end->splitsPair ? 1 : 0);
             }
-            GError* error = nullptr;
+            AtspiError error;
             AtspiRect* rect = atspi_text_get_range_extents(text.get(), static_cast<gint>(from), static_cast<gint>(to),
-                                                           ATSPI_COORD_TYPE_SCREEN, &error);
+                                                           ATSPI_COORD_TYPE_SCREEN, error.out());
             if (error || !rect) {
-                clearError(error);
-                if (rect) g_free(rect);
+                g_free(rect);
                 return std::nullopt;
             }
             ScreenRect r{double(rect->x), double(rect->y), double(rect->width), double(rect->height)};
@@ -298,20 +229,17 @@ public:
     std::optional<std::int64_t> characterCount() override {
         return AtspiThread::shared().call([&]() -> std::optional<std::int64_t> {
             applyTimeout();
-            GObjectPtr<AtspiText> text(atspi_accessible_get_text_iface(accessible_.get()));
+            AtspiRef<AtspiText> text(atspi_accessible_get_text_iface(accessible_.get()));
             if (!text) return std::nullopt;
-            if (utf16Offsets_) {
-                GError* error = nullptr;
-                const gint count = atspi_text_get_character_count(text.get(), &error);
-                if (error) {
-                    clearError(error);
-                    return std::nullopt;
-                }
+            if (units_ == AtspiTextUnits::utf16) {
+                AtspiError error;
+                const gint count = atspi_text_get_character_count(text.get(), error.out());
+                if (error) return std::nullopt;
                 return count;
             }
             const auto all = wholeText(text.get());
             if (!all) return std::nullopt;
-            return utf16Length(*all);
+            return static_cast<std::int64_t>(utf16Length(*all));
         });
     }
 
@@ -326,72 +254,47 @@ private:
     }
     bool pastDeadline() const { return Clock::now() >= deadline_; }
 
-    // Under the lock. The found element is returned with a reference the
-    // caller owns.
+    // The found element is returned with a reference the caller owns.
     AtspiAccessible* findFocused(AtspiAccessible* node, int depth, int& budget) {
         if (pastDeadline() || --budget < 0 || depth > 40) return nullptr;
         if (depth > 0) {
-            GObjectPtr<AtspiStateSet> states(atspi_accessible_get_state_set(node));
+            AtspiRef<AtspiStateSet> states(atspi_accessible_get_state_set(node));
             if (states && atspi_state_set_contains(states.get(), ATSPI_STATE_FOCUSED))
-                return static_cast<AtspiAccessible*>(g_object_ref(node));
+                return static_cast<AtspiAccessible*>(atspiRetain(node));
             // Hidden parts of the tree hold no focus.
             if (states && depth > 1 && !atspi_state_set_contains(states.get(), ATSPI_STATE_SHOWING)) return nullptr;
         }
-        GError* error = nullptr;
-        const gint children = atspi_accessible_get_child_count(node, &error);
-        if (error) {
-            clearError(error);
-            return nullptr;
-        }
+        AtspiError error;
+        const gint children = atspi_accessible_get_child_count(node, error.out());
+        if (error) return nullptr;
         for (gint i = 0; i < children; ++i) {
-            GObjectPtr<AtspiAccessible> child(atspi_accessible_get_child_at_index(node, i, &error));
-            if (error) {
-                clearError(error);
-                continue;
-            }
-            if (!child) continue;
+            AtspiRef<AtspiAccessible> child(atspi_accessible_get_child_at_index(node, i, error.out()));
+            if (error || !child) continue;
             if (AtspiAccessible* found = findFocused(child.get(), depth + 1, budget)) return found;
         }
         return nullptr;
     }
 
     std::optional<std::string> wholeText(AtspiText* text) {
-        GError* error = nullptr;
-        const gint count = atspi_text_get_character_count(text, &error);
-        if (error) {
-            clearError(error);
-            return std::nullopt;
-        }
+        AtspiError error;
+        const gint count = atspi_text_get_character_count(text, error.out());
+        if (error) return std::nullopt;
         return textUpTo(text, count);
     }
 
     std::optional<std::string> textUpTo(AtspiText* text, std::int64_t codePoints) {
-        GError* error = nullptr;
-        gchar* s = atspi_text_get_text(text, 0, static_cast<gint>(codePoints), &error);
+        AtspiError error;
+        gchar* s = atspi_text_get_text(text, 0, static_cast<gint>(codePoints), error.out());
         if (error) {
-            clearError(error);
             g_free(s);
             return std::nullopt;
         }
-        return takeString(s);
+        return takeAtspiString(s);
     }
 
-    static std::string byteSlice(std::string_view text, std::int64_t fromCodePoint, std::int64_t toCodePoint) {
-        std::size_t i = 0, start = 0;
-        std::int64_t index = 0;
-        while (i < text.size() && index < toCodePoint) {
-            if (index == fromCodePoint) start = i;
-            const auto lead = static_cast<unsigned char>(text[i]);
-            i += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-            ++index;
-        }
-        if (fromCodePoint >= toCodePoint) return {};
-        return std::string(text.substr(start, std::min(i, text.size()) - start));
-    }
-
-    GObjectPtr<AtspiAccessible> accessible_;
+    AtspiRef<AtspiAccessible> accessible_;
     bool isApplication_;
-    bool utf16Offsets_;
+    AtspiTextUnits units_;
     int timeoutMs_ = 800;
     Clock::time_point deadline_ = Clock::now() + std::chrono::milliseconds(800);
 };
@@ -424,10 +327,9 @@ struct ObserverHub {
         }
         if (!listener) listener = atspi_event_listener_new(&ObserverHub::onEvent, this, nullptr);
         for (const char* type : types) {
-            GError* error = nullptr;
-            if (!atspi_event_listener_register(listener, type, &error)) {
-                failure = error ? error->code : -2;
-                clearError(error);
+            AtspiError error;
+            if (!atspi_event_listener_register(listener, type, error.out())) {
+                failure = error ? error.code() : -2;
                 for (const char* done : types) {
                     if (done == type) break;
                     atspi_event_listener_deregister(listener, done, nullptr);
@@ -540,10 +442,9 @@ private:
                     seen = AccessibilityNotification::selectedTextChanged;
             } else if (type.starts_with("object:state-changed:focused") && event->detail1 == 1) {
                 if (watchesFocus() && !isWatchedElement(event->source)) {
-                    GError* error = nullptr;
-                    const guint its = atspi_accessible_get_process_id(event->source, &error);
+                    AtspiError error;
+                    const guint its = atspi_accessible_get_process_id(event->source, error.out());
                     const bool same = !error && static_cast<std::int32_t>(its) == pid;
-                    clearError(error);
                     if (same) seen = AccessibilityNotification::focusedElementChanged;
                 }
             }
@@ -565,29 +466,7 @@ AtspiAccessibility::AtspiAccessibility() {
 }
 AtspiAccessibility::~AtspiAccessibility() = default;
 
-bool AtspiAccessibility::isProcessTrusted() {
-    GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (!bus) {
-        clearError(error);
-        return false;
-    }
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get",
-        g_variant_new("(ss)", "org.a11y.Status", "IsEnabled"), G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NO_AUTO_START,
-        1000, nullptr, &error);
-    g_object_unref(bus);
-    if (!reply) {
-        clearError(error);
-        return false;
-    }
-    GVariant* value = nullptr;
-    g_variant_get(reply, "(v)", &value);
-    const bool enabled = value && g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value);
-    if (value) g_variant_unref(value);
-    g_variant_unref(reply);
-    return enabled;
-}
+bool AtspiAccessibility::isProcessTrusted() { return accessibilityBusIsEnabled(); }
 
 std::unique_ptr<AccessibilityObserver> AtspiAccessibility::makeObserver(
     std::int32_t processIdentifier, std::function<void(AccessibilityNotification)> callback) {
@@ -601,34 +480,23 @@ std::unique_ptr<AccessibilityElement> AtspiAccessibility::applicationElement(std
     return AtspiThread::shared().call([&]() -> std::unique_ptr<AccessibilityElement> {
         if (!AtspiThread::shared().isReady()) return nullptr;
         atspi_set_timeout(1000, 1000);
-        GObjectPtr<AtspiAccessible> desktop(atspi_get_desktop(0));
+        AtspiRef<AtspiAccessible> desktop(atspi_get_desktop(0));
         if (!desktop) return nullptr;
-        GError* error = nullptr;
-        const gint count = atspi_accessible_get_child_count(desktop.get(), &error);
-        if (error) {
-            clearError(error);
-            return nullptr;
-        }
+        AtspiError error;
+        const gint count = atspi_accessible_get_child_count(desktop.get(), error.out());
+        if (error) return nullptr;
         for (gint i = 0; i < count; ++i) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (left <= 0) return nullptr;
-            atspi_set_timeout(static_cast<int>(std::min<long long>(left, 60'000)), static_cast<int>(std::min<long long>(left, 60'000)));
-            GObjectPtr<AtspiAccessible> app(atspi_accessible_get_child_at_index(desktop.get(), i, &error));
-            if (error) {
-                clearError(error);
-                continue;
-            }
-            if (!app) continue;
-            const guint pid = atspi_accessible_get_process_id(app.get(), &error);
-            if (error) {
-                clearError(error);
-                continue;
-            }
+            const int ms = static_cast<int>(std::min<long long>(left, 60'000));
+            atspi_set_timeout(ms, ms);
+            AtspiRef<AtspiAccessible> app(atspi_accessible_get_child_at_index(desktop.get(), i, error.out()));
+            if (error || !app) continue;
+            const guint pid = atspi_accessible_get_process_id(app.get(), error.out());
+            if (error) continue;
             if (static_cast<std::int32_t>(pid) != processIdentifier) continue;
-            const auto toolkit = takeString(atspi_accessible_get_toolkit_name(app.get(), &error));
-            clearError(error);
-            const bool qt = toolkit && (toolkit->find("Qt") != std::string::npos || toolkit->find("qt") != std::string::npos);
-            return std::make_unique<AtspiElement>(std::move(app), true, qt);
+            const AtspiTextUnits units = textUnitsOfApplication(app.get());
+            return std::make_unique<AtspiElement>(std::move(app), true, units);
         }
         return nullptr;
     });

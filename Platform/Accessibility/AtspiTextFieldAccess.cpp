@@ -1,12 +1,12 @@
 #include "Platform/Accessibility/AtspiTextFieldAccess.h"
 
+#include "Platform/Accessibility/AtspiSupport.h"
 #include "Platform/Accessibility/AtspiThread.h"
 
 #include "DictationCore/Text/Utf16.h"
 #include "DictationCore/Text/Utf8.h"
 
 #include <atspi/atspi.h>
-#include <gio/gio.h>
 
 #include <unistd.h>
 
@@ -32,46 +32,28 @@ auto onAtspiThread(F work) {
     });
 }
 
-// Objects of libatspi are let go on its thread, wherever their owner ends.
-struct Unref {
-    void operator()(gpointer p) const {
-        if (!p) return;
-        AtspiThread& thread = AtspiThread::shared();
-        if (thread.isCurrent()) g_object_unref(p);
-        else thread.post([p] { g_object_unref(p); });
-    }
-};
-using Ref = std::unique_ptr<AtspiAccessible, Unref>;
+using Ref = AtspiRef<AtspiAccessible>;
 
 bool hasState(AtspiAccessible* a, AtspiStateType state) {
-    AtspiStateSet* set = atspi_accessible_get_state_set(a);
-    if (!set) return false;
-    const bool has = atspi_state_set_contains(set, state);
-    g_object_unref(set);
-    return has;
+    const AtspiRef<AtspiStateSet> set(atspi_accessible_get_state_set(a));
+    return set && atspi_state_set_contains(set.get(), state);
 }
 
 int childCount(AtspiAccessible* a) {
-    GError* error = nullptr;
-    const int n = atspi_accessible_get_child_count(a, &error);
-    if (error) {
-        g_error_free(error);
-        return 0;
-    }
-    return n;
+    AtspiError error;
+    const int n = atspi_accessible_get_child_count(a, error.out());
+    return error ? 0 : n;
 }
 
 Ref childAt(AtspiAccessible* a, int i) {
-    GError* error = nullptr;
-    AtspiAccessible* child = atspi_accessible_get_child_at_index(a, i, &error);
-    if (error) g_error_free(error);
-    return Ref(child);
+    AtspiError error;
+    return Ref(atspi_accessible_get_child_at_index(a, i, error.out()));
 }
 
 // Depth first, bounded so a huge document cannot stall the caller.
 Ref findFocused(AtspiAccessible* root, int& budget) {
     if (--budget < 0) return nullptr;
-    if (hasState(root, ATSPI_STATE_FOCUSED)) return Ref(static_cast<AtspiAccessible*>(g_object_ref(root)));
+    if (hasState(root, ATSPI_STATE_FOCUSED)) return atspiRetained(root);
     const int n = childCount(root);
     for (int i = 0; i < n && budget >= 0; ++i) {
         Ref child = childAt(root, i);
@@ -82,11 +64,8 @@ Ref findFocused(AtspiAccessible* root, int& budget) {
 }
 
 std::string nameOf(AtspiAccessible* a) {
-    GError* error = nullptr;
-    gchar* name = atspi_accessible_get_name(a, &error);
-    if (error) g_error_free(error);
-    std::string result = name ? name : "";
-    g_free(name);
+    AtspiError error;
+    std::string result = takeAtspiString(atspi_accessible_get_name(a, error.out())).value_or(std::string());
     // Mnemonic marks ("&Edit") are not part of the title.
     std::erase(result, '&');
     return result;
@@ -100,13 +79,9 @@ bool sameTitle(std::string_view a, std::string_view b) {
 }
 
 AtspiRole roleOf(AtspiAccessible* a) {
-    GError* error = nullptr;
-    const AtspiRole role = atspi_accessible_get_role(a, &error);
-    if (error) {
-        g_error_free(error);
-        return ATSPI_ROLE_INVALID;
-    }
-    return role;
+    AtspiError error;
+    const AtspiRole role = atspi_accessible_get_role(a, error.out());
+    return error ? ATSPI_ROLE_INVALID : role;
 }
 
 // The first descendant (depth first, bounded) with the role, or titled so.
@@ -128,13 +103,8 @@ public:
     // The toolkit is a property of the application: asked of the field
     // itself, Qt and GTK give none.
     // On the accessibility thread.
-    AtspiTextField(Ref element, AtspiAccessible* application) : element_(std::move(element)) {
-        GError* error = nullptr;
-        gchar* toolkit = application ? atspi_accessible_get_toolkit_name(application, &error) : nullptr;
-        if (error) g_error_free(error);
-        utf16_ = toolkit && std::string(toolkit) == "Qt";
-        g_free(toolkit);
-    }
+    AtspiTextField(Ref element, AtspiAccessible* application)
+        : element_(std::move(element)), units_(textUnitsOfApplication(application)) {}
 
     FieldRole role() override {
         return onAtspiThread([this] { return roleLocked(); });
@@ -168,11 +138,9 @@ public:
         return onAtspiThread([&] { return replaceSelectionLocked(text); });
     }
 
-    // The field's code of a write whose caret could not be put after the
-    // new text (the text was taken back).
-    static constexpr int caretNotMoved = -5;
-
 private:
+    using TextRef = AtspiRef<AtspiText>;
+
     std::optional<TextRange> selectedRangeLocked() {
         const auto units = selectionInFieldUnits();
         const auto text = valueLocked();
@@ -184,42 +152,34 @@ private:
     }
 
     bool selectLocked(TextRange range) {
-        AtspiText* t = textInterface();
+        const TextRef t = textInterface();
         const auto all = valueLocked();
-        if (!t || !all || range.location < 0 || range.length < 0) return release(t, false);
+        if (!t || !all || range.location < 0 || range.length < 0) return false;
         const auto start = fromUtf16(*all, static_cast<std::size_t>(range.location));
         const auto end = fromUtf16(*all, static_cast<std::size_t>(range.location + range.length));
-        if (!start || !end) return release(t, false);
-        GError* error = nullptr;
+        if (!start || !end) return false;
+        AtspiError error;
         bool ok = false;
         if (range.length == 0) {
-            if (atspi_text_get_n_selections(t, nullptr) > 0) atspi_text_remove_selection(t, 0, nullptr);
-            ok = atspi_text_set_caret_offset(t, *start, &error);
-        } else if (atspi_text_get_n_selections(t, nullptr) > 0) {
-            ok = atspi_text_set_selection(t, 0, *start, *end, &error);
+            if (atspi_text_get_n_selections(t.get(), nullptr) > 0) atspi_text_remove_selection(t.get(), 0, nullptr);
+            ok = atspi_text_set_caret_offset(t.get(), *start, error.out());
+        } else if (atspi_text_get_n_selections(t.get(), nullptr) > 0) {
+            ok = atspi_text_set_selection(t.get(), 0, *start, *end, error.out());
         } else {
-            ok = atspi_text_add_selection(t, *start, *end, &error);
+            ok = atspi_text_add_selection(t.get(), *start, *end, error.out());
         }
-        if (error) {
-            g_error_free(error);
-            ok = false;
-        }
-        return release(t, ok);
+        return ok && !error;
     }
 
     tl::expected<void, int> replaceSelectionLocked(std::string_view text) {
-        AtspiEditableText* editable = atspi_accessible_get_editable_text_iface(element_.get());
-        AtspiText* t = textInterface();
+        const AtspiRef<AtspiEditableText> editable(atspi_accessible_get_editable_text_iface(element_.get()));
+        const TextRef t = textInterface();
         const auto selection = selectionInFieldUnits();
-        if (!editable || !t || !selection) {
-            if (editable) g_object_unref(editable);
-            release(t, false);
-            return tl::unexpected(-1);
-        }
-        GError* error = nullptr;
+        if (!editable || !t || !selection) return tl::unexpected(errorNumber(TextFieldWriteFailure::notEditable));
+        AtspiError error;
         int failure = 0;
         const int start = selection->first;
-        const int before = atspi_text_get_character_count(t, nullptr);
+        const int before = atspi_text_get_character_count(t.get(), nullptr);
         const std::string copy(text);
         // The whole value is replaced: Qt's delete takes its end offset for a
         // length (removing everything after a selection), and after Qt's
@@ -227,106 +187,82 @@ private:
         const auto value = valueLocked();
         const auto from = value ? byteOffset(*value, start) : std::nullopt;
         const auto to = value ? byteOffset(*value, selection->second) : std::nullopt;
-        if (!from || !to) failure = -2;
+        if (!from || !to) failure = errorNumber(TextFieldWriteFailure::offsetsOutsideText);
         else {
             const std::string replaced = value->substr(0, *from) + copy + value->substr(*to);
-            if (!atspi_editable_text_set_text_contents(editable, replaced.c_str(), &error)) failure = -3;
+            if (!atspi_editable_text_set_text_contents(editable.get(), replaced.c_str(), error.out()))
+                failure = errorNumber(TextFieldWriteFailure::refused);
         }
         if (error) {
-            failure = error->code ? error->code : -4;
-            g_error_free(error);
-            error = nullptr;
+            failure = error.code() ? error.code() : errorNumber(TextFieldWriteFailure::errorWithoutCode);
             // A busy application may change the text and answer too late:
             // the text that is there now tells.
             if (from && to && valueLocked() == value->substr(0, *from) + copy + value->substr(*to)) failure = 0;
         }
         const int removed = selection->second - start;
         if (!failure) {
-            const int after = atspi_text_get_character_count(t, nullptr);
+            const int after = atspi_text_get_character_count(t.get(), nullptr);
             const int caret = start + (after - before + removed);
             // The text is in, but a caret left where it was (GTK resets it
             // to 0 when the whole text is set) puts the next words in the
             // wrong place: the move is tried twice, and then the write is
             // taken back and reported, so that the next strategy does not
             // add the text a second time.
-            if (!moveCaret(t, caret) && !moveCaret(t, caret)) {
-                if (value) atspi_editable_text_set_text_contents(editable, value->c_str(), nullptr);
-                failure = caretNotMoved;
+            if (!moveCaret(t.get(), caret) && !moveCaret(t.get(), caret)) {
+                if (value) atspi_editable_text_set_text_contents(editable.get(), value->c_str(), nullptr);
+                failure = errorNumber(TextFieldWriteFailure::caretNotMoved);
             }
         }
-        g_object_unref(editable);
-        release(t, true);
         if (failure) return tl::unexpected(failure);
         return {};
     }
 
     // True when the caret is at `offset` afterwards.
     static bool moveCaret(AtspiText* t, int offset) {
-        GError* error = nullptr;
-        const gboolean moved = atspi_text_set_caret_offset(t, offset, &error);
-        if (error) {
-            g_error_free(error);
-            return false;
-        }
-        if (!moved) return false;
-        const int now = atspi_text_get_caret_offset(t, &error);
-        if (error) {
-            g_error_free(error);
-            return false;
-        }
-        return now == offset;
+        AtspiError error;
+        const gboolean moved = atspi_text_set_caret_offset(t, offset, error.out());
+        if (error || !moved) return false;
+        const int now = atspi_text_get_caret_offset(t, error.out());
+        return !error && now == offset;
     }
 
     FieldRole roleLocked() { return AtspiThread::roleOf(element_.get()); }
 
-    AtspiText* textInterface() { return atspi_accessible_get_text_iface(element_.get()); }
-    static bool release(AtspiText* t, bool result) {
-        if (t) g_object_unref(t);
-        return result;
-    }
+    TextRef textInterface() { return TextRef(atspi_accessible_get_text_iface(element_.get())); }
 
     std::optional<std::string> valueLocked() {
-        AtspiText* t = textInterface();
+        const TextRef t = textInterface();
         if (!t) return std::nullopt;
-        GError* error = nullptr;
-        const int count = atspi_text_get_character_count(t, &error);
+        AtspiError error;
+        const int count = atspi_text_get_character_count(t.get(), error.out());
+        if (error) return std::nullopt;
+        gchar* chars = atspi_text_get_text(t.get(), 0, count, error.out());
         if (error) {
-            g_error_free(error);
-            release(t, false);
-            return std::nullopt;
-        }
-        gchar* chars = atspi_text_get_text(t, 0, count, &error);
-        release(t, false);
-        if (error) {
-            g_error_free(error);
             g_free(chars);
             return std::nullopt;
         }
-        std::string result = chars ? chars : "";
-        g_free(chars);
-        return result;
+        return takeAtspiString(chars).value_or(std::string());
     }
 
     // [start, end) in the toolkit's own units.
     std::optional<std::pair<int, int>> selectionInFieldUnits() {
-        AtspiText* t = textInterface();
+        const TextRef t = textInterface();
         if (!t) return std::nullopt;
-        GError* error = nullptr;
+        AtspiError error;
         std::optional<std::pair<int, int>> result;
-        if (atspi_text_get_n_selections(t, nullptr) > 0) {
-            AtspiRange* range = atspi_text_get_selection(t, 0, &error);
+        if (atspi_text_get_n_selections(t.get(), nullptr) > 0) {
+            AtspiRange* range = atspi_text_get_selection(t.get(), 0, error.out());
             if (range && !error) {
                 result = std::pair{std::min(range->start_offset, range->end_offset),
                                    std::max(range->start_offset, range->end_offset)};
             }
             g_free(range);
+            if (error) return std::nullopt;
         }
-        if (!result && !error) {
-            const int caret = atspi_text_get_caret_offset(t, &error);
+        if (!result) {
+            const int caret = atspi_text_get_caret_offset(t.get(), error.out());
             if (!error && caret >= 0) result = std::pair{caret, caret};
         }
-        if (error) g_error_free(error);
-        release(t, false);
         return result;
     }
 
@@ -337,31 +273,22 @@ private:
         return byteOffsetFromUtf16Offset(text, *units);
     }
 
+    // A code-point offset past the end stands for the end.
     std::optional<std::size_t> toUtf16(const std::string& text, int fieldOffset) const {
         if (fieldOffset < 0) return std::nullopt;
-        if (utf16_) return static_cast<std::size_t>(fieldOffset);
-        const auto scalars = decodeScalars(text);
-        std::size_t units = 0;
-        for (int i = 0; i < fieldOffset && static_cast<std::size_t>(i) < scalars.size(); ++i)
-            units += scalars[static_cast<std::size_t>(i)] > 0xFFFF ? 2 : 1;
-        return units;
+        if (units_ == AtspiTextUnits::utf16) return static_cast<std::size_t>(fieldOffset);
+        const std::size_t codePoints = std::min(static_cast<std::size_t>(fieldOffset), scalarCount(text));
+        return utf16OffsetFromScalarOffset(text, codePoints);
     }
     std::optional<int> fromUtf16(const std::string& text, std::size_t utf16Offset) const {
-        if (utf16_) return static_cast<int>(utf16Offset);
-        const auto scalars = decodeScalars(text);
-        std::size_t units = 0;
-        int index = 0;
-        for (const char32_t s : scalars) {
-            if (units >= utf16Offset) break;
-            units += s > 0xFFFF ? 2 : 1;
-            ++index;
-        }
-        if (units != utf16Offset) return std::nullopt;
-        return index;
+        if (units_ == AtspiTextUnits::utf16) return static_cast<int>(utf16Offset);
+        const auto codePoints = scalarOffsetFromUtf16Offset(text, utf16Offset);
+        if (!codePoints) return std::nullopt;
+        return static_cast<int>(*codePoints);
     }
 
     Ref element_;
-    bool utf16_ = true;
+    AtspiTextUnits units_;
 };
 
 bool pressMenuItemLocked(std::int32_t processIdentifier, std::string_view menu, std::string_view item);
@@ -375,29 +302,7 @@ std::unique_ptr<AtspiTextFieldAccess> AtspiTextFieldAccess::create() {
 
 AtspiTextFieldAccess::~AtspiTextFieldAccess() = default;
 
-bool AtspiTextFieldAccess::isTrusted() {
-    GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (!bus) {
-        if (error) g_error_free(error);
-        return false;
-    }
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get",
-        g_variant_new("(ss)", "org.a11y.Status", "IsEnabled"), G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, 2000,
-        nullptr, &error);
-    g_object_unref(bus);
-    if (!reply) {
-        if (error) g_error_free(error);
-        return false;
-    }
-    GVariant* inner = nullptr;
-    g_variant_get(reply, "(v)", &inner);
-    const bool enabled = inner && g_variant_is_of_type(inner, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(inner);
-    if (inner) g_variant_unref(inner);
-    g_variant_unref(reply);
-    return enabled;
-}
+bool AtspiTextFieldAccess::isTrusted() { return accessibilityBusIsEnabled(); }
 
 bool AtspiTextFieldAccess::pressMenuItem(std::int32_t processIdentifier, std::string_view menu, std::string_view item) {
     return onAtspiThread([&] { return pressMenuItemLocked(processIdentifier, menu, item); });
@@ -412,12 +317,9 @@ bool pressMenuItemLocked(std::int32_t processIdentifier, std::string_view menu, 
     for (int a = 0; a < apps; ++a) {
         Ref app = childAt(desktop.get(), a);
         if (!app) continue;
-        GError* error = nullptr;
-        const guint pid = atspi_accessible_get_process_id(app.get(), &error);
-        if (error) {
-            g_error_free(error);
-            continue;
-        }
+        AtspiError error;
+        const guint pid = atspi_accessible_get_process_id(app.get(), error.out());
+        if (error) continue;
         if (static_cast<std::int32_t>(pid) != processIdentifier) continue;
         atspi_accessible_clear_cache(app.get());
         int budget = 5000;
@@ -430,13 +332,10 @@ bool pressMenuItemLocked(std::int32_t processIdentifier, std::string_view menu, 
         Ref entry = findDescendant(
             title.get(), [&](AtspiAccessible* e) { return sameTitle(nameOf(e), item); }, 3, budget);
         if (!entry) return false;
-        AtspiAction* action = atspi_accessible_get_action_iface(entry.get());
+        const AtspiRef<AtspiAction> action(atspi_accessible_get_action_iface(entry.get()));
         if (!action) return false;
-        const gboolean done = atspi_action_do_action(action, 0, &error);
-        const bool failed = error != nullptr;
-        if (error) g_error_free(error);
-        g_object_unref(action);
-        return done && !failed;
+        const gboolean done = atspi_action_do_action(action.get(), 0, error.out());
+        return done && !error;
     }
     return false;
 }
@@ -455,9 +354,8 @@ namespace {
 
 // The field to hand out for an element, with its application's toolkit.
 std::unique_ptr<FocusedTextField> fieldOf(Ref element) {
-    GError* error = nullptr;
-    Ref application(atspi_accessible_get_application(element.get(), &error));
-    if (error) g_error_free(error);
+    AtspiError error;
+    Ref application(atspi_accessible_get_application(element.get(), error.out()));
     return std::make_unique<AtspiTextField>(std::move(element), application.get());
 }
 
@@ -477,9 +375,8 @@ std::unique_ptr<FocusedTextField> AtspiTextFieldAccess::focusedFieldLocked() {
         if (!app) continue;
         // Our own windows are never the target, and asking our own bridge
         // from its own thread would wait for the call to time out.
-        GError* error = nullptr;
-        const guint pid = atspi_accessible_get_process_id(app.get(), &error);
-        if (error) g_error_free(error);
+        AtspiError error;
+        const guint pid = atspi_accessible_get_process_id(app.get(), error.out());
         if (!error && pid == static_cast<guint>(getpid())) continue;
         atspi_accessible_clear_cache(app.get());
         const int windows = childCount(app.get());
@@ -495,7 +392,7 @@ std::unique_ptr<FocusedTextField> AtspiTextFieldAccess::focusedFieldLocked() {
             }
             if (!anywhere) {
                 anywhere = std::move(focused);
-                anywhereApp = Ref(static_cast<AtspiAccessible*>(g_object_ref(app.get())));
+                anywhereApp = atspiRetained(app.get());
             }
         }
     }

@@ -14,7 +14,8 @@ namespace quillotte::platform {
 // else the first focused element anywhere.
 //
 // Toolkits disagree on text units: Qt counts offsets in UTF-16 units, GTK
-// and the others in code points (the application's toolkit name tells).
+// and the others in code points (the application's toolkit name tells;
+// AtspiSupport.h).
 // Fields convert so that callers always speak UTF-16. A write replaces the
 // whole value, and the caret is set from how much the field actually grew,
 // counted in the field's own units.
@@ -30,7 +31,8 @@ namespace quillotte::platform {
 // A write replaces the whole value and then puts the caret after the new
 // text; a caret that will not move (GTK puts it at 0 with the new value) is
 // tried twice, and then the old value is put back and the write fails with
-// -5, so that a fallback does not insert the text twice.
+// TextFieldWriteFailure::caretNotMoved, so that a fallback does not insert
+// the text twice.
 class AtspiTextFieldAccess final : public TextFieldAccess {
 public:
     // None when libatspi cannot start (no session bus).

@@ -32,7 +32,7 @@ public:
         return true;
     }
     tl::expected<void, int> replaceSelection(std::string_view text) override {
-        if (!s_->hasTextInterface) return tl::unexpected(-1);
+        if (!s_->hasTextInterface) return tl::unexpected(errorNumber(TextFieldWriteFailure::notEditable));
         if (s_->refuseWritesWith) return tl::unexpected(*s_->refuseWritesWith);
         ++s_->writeCount;
         if (s_->ignoresWrites) return {};
@@ -40,7 +40,7 @@ public:
         const auto begin = byteOffsetFromUtf16Offset(s_->value, static_cast<std::size_t>(s_->selection.location));
         const auto end = byteOffsetFromUtf16Offset(
             s_->value, static_cast<std::size_t>(s_->selection.location + s_->selection.length));
-        if (!begin || !end) return tl::unexpected(-2);
+        if (!begin || !end) return tl::unexpected(errorNumber(TextFieldWriteFailure::offsetsOutsideText));
         s_->value = s_->value.substr(0, *begin) + written + s_->value.substr(*end);
         s_->selection = {s_->selection.location + static_cast<std::int64_t>(utf16Length(written)), 0};
         return {};

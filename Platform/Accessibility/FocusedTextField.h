@@ -18,6 +18,17 @@ enum class FieldRole {
     other,     // web content, groups, custom views
 };
 
+// What a write fails with when the toolkit gives no error number of its own
+// (its D-Bus error codes are positive).
+enum class TextFieldWriteFailure : int {
+    notEditable = -1,      // no editable text, or no selection or caret to write at
+    offsetsOutsideText = -2, // the selection does not fall inside the text
+    refused = -3,          // the toolkit declined the write without an error
+    errorWithoutCode = -4, // the toolkit's error carried no code
+    caretNotMoved = -5,    // the caret stayed put; the old text was put back
+};
+constexpr int errorNumber(TextFieldWriteFailure failure) { return static_cast<int>(failure); }
+
 // The element that had the keyboard focus when it was found, reached through
 // the accessibility interface. Offsets are UTF-16 code units, whatever the
 // toolkit speaks. Each call asks the application again; a field that went
@@ -36,8 +47,8 @@ public:
     // Sets the selection (length 0: moves the caret); false when refused.
     virtual bool select(TextRange range) = 0;
     // Replaces the selection (or inserts at the caret) and leaves the caret
-    // after the new text. The error is the toolkit's failure, as a number
-    // for the log (-1 when the element cannot be edited at all).
+    // after the new text. The error is a number for the log: the toolkit's
+    // own error code, or a TextFieldWriteFailure.
     [[nodiscard]] virtual tl::expected<void, int> replaceSelection(std::string_view text) = 0;
 };
 

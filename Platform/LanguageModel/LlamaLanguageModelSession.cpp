@@ -1,5 +1,7 @@
 #include "Platform/LanguageModel/LlamaLanguageModelSession.h"
 
+#include "Platform/LanguageModel/GreedyPick.h"
+
 #include "DictationCore/Concurrency/RunBlocking.h"
 #include "DictationCore/Text/Utf8.h"
 
@@ -116,7 +118,7 @@ tl::expected<std::string, LanguageModelSessionError> LlamaLanguageModelSession::
         if (stop.stop_requested()) return tl::unexpected(LanguageModelSessionError::cancelled());
         const float* logits = llama_get_logits_ith(context_.get(), -1);
         if (!logits) return tl::unexpected(generationError(GenerationError::decodingFailure));
-        llama_token next = static_cast<llama_token>(std::max_element(logits, logits + vocabularySize) - logits);
+        llama_token next = static_cast<llama_token>(greedyPick(logits, static_cast<std::size_t>(vocabularySize)));
         if (llama_vocab_is_eog(vocab, next)) break;
         int32_t length = llama_token_to_piece(vocab, next, piece.data(), static_cast<int32_t>(piece.size()), 0, false);
         if (length < 0) {

@@ -3,6 +3,7 @@
 #include "DictationCore/Concurrency/RunBlocking.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationSpeech/Apple/AppleTranscriberEngine.h"
+#include "DictationSpeech/Whisper/WhisperEngine.h"
 #include "ZudavavozIze/App/GrantCache.h"
 #include "ZudavavozIze/App/LoggingPill.h"
 #include "ZudavavozIze/App/PanelPill.h"
@@ -10,6 +11,8 @@
 #include "ZudavavozIze/Session/AccessibilityCaretContextReader.h"
 #include "ZudavavozIze/Session/AudioCaptureAdapter.h"
 #include "ZudavavozIze/Session/AudioDuckerSessionAdapter.h"
+#include "ZudavavozIze/Session/HistoryStoreAdapter.h"
+#include "ZudavavozIze/Session/PersonalizationAdapter.h"
 #include "ZudavavozIze/Session/WorkspaceFrontmostApplication.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
@@ -61,8 +64,14 @@ AppEnvironment::AppEnvironment(AppSettings& settings, AppServices services, Opti
     : settings_(settings), services_(std::move(services)), options_(options) {}
 
 AppEnvironment::EngineServices AppEnvironment::engineServices() const {
-    return EngineServices{services_.makeActorExecutor, services_.blocking, services_.recognition,
-                          services_.whisperModels};
+    return EngineServices{services_.makeActorExecutor, services_.blocking,      services_.recognition,
+                          services_.whisperModels,     services_.whisperFacility, services_.defaults,
+                          services_.continuousClock};
+}
+
+AppEnvironment::CleanupServices AppEnvironment::cleanupServices() const {
+    return CleanupServices{services_.dataFolder, services_.languageModel, services_.makeActorExecutor,
+                           services_.continuousClock};
 }
 
 void AppEnvironment::build() {
@@ -82,14 +91,10 @@ void AppEnvironment::build() {
 
     permissions_ = std::make_unique<PermissionProbe>(s.keyboard, s.textFields, s.keys);
 
-    if (options_.opensStore) {
-        // The data store is not part of this build yet; the application runs
-        // without one, as after a store that would not open.
-        log_.error("could not open the store: %{public}s", std::string("this build has no data store"));
-    }
+    if (options_.opensStore) openStore();
 
     speechEngine.set(makeSpeechEngine(settings_, engineServices()));
-    cleanupEngine.set(makeCleanupEngine({}, settings_));
+    cleanupEngine.set(makeCleanupEngine({}, settings_, cleanupServices()));
 
     std::shared_ptr<platform::TextFieldAccess> textFields = s.textFields;
     hotkeyMonitor_ = std::make_shared<EventTapHotkeyMonitor>(
@@ -127,6 +132,12 @@ void AppEnvironment::build() {
     d.cleanupEngine = cleanupEngine.get();
     d.capture = std::make_shared<AudioCaptureAdapter>(captureEngine_);
     d.inserters = inserters_;
+    if (historyStore_) {
+        d.history = std::make_shared<HistoryStoreAdapter>(historyStore_, *s.main, *s.wallClock, [weak = weak_from_this()] {
+            if (auto self = weak.lock(); self && self->onHistoryDidChange) self->onHistoryDidChange();
+        });
+    }
+    if (personalizationStore_) d.personalization = std::make_shared<PersonalizationAdapter>(personalizationStore_, *s.wallClock);
     d.pill = pill_;
     d.sounds = sounds_;
     d.frontmost = std::make_shared<WorkspaceFrontmostApplication>(s.workspace);
@@ -154,6 +165,10 @@ void AppEnvironment::build() {
     // The capture format follows the engine in use (asked anew at every
     // preparation), so a replaced engine gets its own format.
     d.preferredFormat = [](std::shared_ptr<SpeechEngine> engine) -> Task<std::optional<AudioFormat>> {
+        if (std::dynamic_pointer_cast<WhisperEngine>(engine)) {
+            const platform::AudioFormat& whisper = WhisperEngine::preferredFormat();
+            co_return AudioFormat{whisper.sampleRate, int(whisper.channelCount)};
+        }
         auto apple = std::dynamic_pointer_cast<AppleTranscriberEngine>(engine);
         if (!apple) co_return std::nullopt;
         std::optional<platform::AudioFormat> format = co_await apple->preferredFormat();

@@ -8,6 +8,8 @@
 #include "DictationCore/Insertion/TextInserter.h"
 #include "DictationCore/Speech/SpeechEngine.h"
 #include "DictationCore/Speech/SpeechModelPreparationProgress.h"
+#include "DictationData/History/HistoryRetention.h"
+#include "DictationData/Sync/SyncDecision.h"
 #include "DictationSpeech/Capture/AudioCaptureEngine.h"
 #include "Platform/Log/Logger.h"
 #include "ZudavavozIze/App/AppPill.h"
@@ -25,6 +27,7 @@
 #include "ZudavavozIze/Sounds/SoundCuePlayer.h"
 #include "ZudavavozIze/Underline/CaretUnderlineCoordinator.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,6 +37,10 @@
 namespace quillotte {
 
 class AppSettings;
+class CorrectionEventBus;
+class HistoryStore;
+class ModelContainer;
+class PersonalizationStore;
 
 // The composition root: builds every long-lived object of the application
 // in a fixed order, wires them to each other, owns them until the process
@@ -56,9 +63,12 @@ class AppSettings;
 // to the executors. Tasks started here hold the environment weakly and end
 // quietly once it is gone.
 //
-// Without a data store (none can be opened yet) the application runs the
-// store-less road throughout: no history or personalization adapter, no
-// seeding, no migration, no speaker profile, no account check.
+// The store (two SQLite files in the data folder) is opened while the
+// environment is built; the history and personalization stores each run on
+// a thread of their own. A store that does not open is said in the log and
+// in storeProblem, and the application runs the store-less road throughout:
+// no history or personalization adapter, no seeding, no migration, no
+// speaker profile, no retention, no account check.
 class AppEnvironment final : public std::enable_shared_from_this<AppEnvironment> {
 public:
     struct Options {
@@ -75,6 +85,9 @@ public:
         BlockingPool* blocking = nullptr;
         std::shared_ptr<platform::SpeechRecognitionSystem> recognition;
         std::shared_ptr<WhisperModelProviding> whisperModels;
+        std::shared_ptr<platform::WhisperFacility> whisperFacility;
+        std::shared_ptr<platform::UserDefaults> defaults;
+        ContinuousClock* clock = nullptr;
     };
 
     // Main executor only. The settings and the services outlive it.
@@ -91,13 +104,27 @@ public:
     // The application delegate's launch work has been done.
     void setLaunchFinished() { launchFinished_ = true; }
 
+    // What the clean-up factory builds model engines with.
+    struct CleanupServices {
+        // Where the language-model folder is; empty: no model is looked for.
+        std::filesystem::path dataFolder;
+        std::function<std::shared_ptr<platform::LanguageModel>(const std::filesystem::path& file)> languageModel;
+        std::function<SerialExecutor&()> makeActorExecutor;
+        ContinuousClock* clock = nullptr;
+    };
+
     // --- Engine factories: always give an engine ---
     static std::shared_ptr<SpeechEngine> makeSpeechEngine(const AppSettings& settings, const EngineServices& services);
     static std::shared_ptr<CleanupEngine> makeCleanupEngine(const std::vector<std::string>& speakerProfileLines,
-                                                            const AppSettings& settings);
+                                                            const AppSettings& settings,
+                                                            const CleanupServices& services);
+    // The on-device model when its file is in place, else the rules (the
+    // reason is logged).
     static std::shared_ptr<CleanupEngine> makeAppleCleanupEngine(const AppSettings& settings,
-                                                                 const std::vector<std::string>& speakerProfileLines);
+                                                                 const std::vector<std::string>& speakerProfileLines,
+                                                                 const CleanupServices& services);
     EngineServices engineServices() const;
+    CleanupServices cleanupServices() const;
 
     // --- Factories of construction values ---
     // Accessibility first, copy only last; the services' workspace is set.
@@ -123,6 +150,8 @@ public:
     void refreshWhisperModelState();
     void switchSpeechEngine();
     void reloadSpeakerProfile();
+    // A stored speaker profile's text as the clean-up engine's lines.
+    static std::vector<std::string> speakerProfileLines(const std::string& text);
 
     // --- The session's presentation ---
     void bindAudioDucker();
@@ -140,7 +169,15 @@ public:
     // --- The store's rows (nothing without a store) ---
     void setInsertionDenied(bool denied, std::string bundleIdentifier);
     void recheckCloudAccount();
-    bool hasStore() const { return false; }
+    bool hasStore() const { return modelContainer_ != nullptr; }
+    // None when the store did not open (or was not asked to).
+    const std::shared_ptr<ModelContainer>& modelContainer() const { return modelContainer_; }
+    const std::shared_ptr<HistoryStore>& historyStore() const { return historyStore_; }
+    const std::shared_ptr<PersonalizationStore>& personalizationStore() const { return personalizationStore_; }
+    // The process's bus of corrections written to history; none without a store.
+    const std::shared_ptr<CorrectionEventBus>& correctionEvents() const { return correctionEvents_; }
+    // Called on the main executor after each dictation written to history.
+    std::function<void()> onHistoryDidChange;
 
     // --- Long-lived objects ---
     AppSettings& settings() const { return settings_; }
@@ -173,6 +210,10 @@ public:
     Observable<std::optional<std::string>> whisperRecommendedVariant;
     Observable<std::optional<SpeechModelPreparationProgress>> speechModelPreparation;
     Observable<bool> didAskForAccessibility{false};
+    Observable<std::optional<SyncDecision>> syncDecision;
+    // What the user is told about the store: it did not open, or a file of
+    // it was unreadable and set aside. None: nothing to tell.
+    Observable<std::optional<std::string>> storeProblem;
 
     // Plain fields.
     std::vector<std::string> speakerProfile;
@@ -201,6 +242,13 @@ private:
     static Task<bool> preparingNotice(Weak weak, ContinuousClock* clock);
     static Task<void> whisperDownload(Weak weak);
 
+    // The store (AppEnvironmentStores.cpp).
+    void openStore();
+    void seedInsertionDenyListIfNeeded();
+    void migrateDeviceKind();
+    void applyRetention(HistoryRetention::Occasion occasion);
+    void observeRetentionSetting();
+
     AppSettings& settings_;
     AppServices services_;
     Options options_;
@@ -223,6 +271,12 @@ private:
     std::shared_ptr<DictationSessionCoordinator> coordinator_;
     std::unique_ptr<SystemSelectionReader> selectionReader_;
     std::unique_ptr<SystemPreviousDictationField> previousDictationField_;
+
+    std::shared_ptr<ModelContainer> modelContainer_;
+    std::shared_ptr<HistoryStore> historyStore_;
+    std::shared_ptr<PersonalizationStore> personalizationStore_;
+    std::shared_ptr<CorrectionEventBus> correctionEvents_;
+    std::optional<RetentionPreset> appliedRetention_;
 };
 
 } // namespace quillotte

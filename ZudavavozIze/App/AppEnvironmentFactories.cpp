@@ -1,10 +1,13 @@
 #include "ZudavavozIze/App/AppEnvironment.h"
 
+#include "DictationCleanup/ModelCleanup/AppleOnDeviceCleanupEngine.h"
 #include "DictationCleanup/Tidy/RuleBasedCleanupEngine.h"
 #include "DictationCore/Settings/EngineIdentifiers.h"
 #include "DictationCore/Settings/SettingKeys.h"
 #include "DictationSpeech/Apple/DictationTranscriberEngine.h"
 #include "DictationSpeech/Apple/SpeechTranscriberEngine.h"
+#include "DictationSpeech/Whisper/WhisperEngine.h"
+#include "Platform/LanguageModel/LanguageModelLocation.h"
 #include "ZudavavozIze/App/AbsentWhisperEngine.h"
 #include "ZudavavozIze/Insertion/AccessibilityInserter.h"
 #include "ZudavavozIze/Insertion/CopyOnlyInserter.h"
@@ -34,7 +37,18 @@ std::shared_ptr<SpeechEngine> AppEnvironment::makeSpeechEngine(const AppSettings
         environmentLog().info("the stored speech engine \"coreai\" is phone only; this Mac dictates on %{public}s",
                               identifier);
     }
-    if (identifier == whisperEngineIdentifier) return std::make_shared<AbsentWhisperEngine>();
+    if (identifier == whisperEngineIdentifier) {
+        if (!services.whisperFacility) return std::make_shared<AbsentWhisperEngine>();
+        // Without a model folder the engine still stands; it says the model
+        // is not downloaded until one is in place.
+        std::optional<std::filesystem::path> folder =
+            services.whisperModels ? services.whisperModels->modelFolder() : std::nullopt;
+        return WhisperEngine::make(WhisperEngine::Environment{services.makeActorExecutor(), services.makeActorExecutor(),
+                                                              services.makeActorExecutor(), *services.blocking,
+                                                              *services.clock, services.whisperFacility,
+                                                              services.defaults, {}},
+                                   std::move(folder));
+    }
     const AppleTranscriberEngine::Environment environment{services.makeActorExecutor(), *services.blocking,
                                                           services.recognition};
     if (identifier == appleSpeechTranscriberIdentifier) return SpeechTranscriberEngine::make(environment);
@@ -42,23 +56,52 @@ std::shared_ptr<SpeechEngine> AppEnvironment::makeSpeechEngine(const AppSettings
 }
 
 std::shared_ptr<CleanupEngine> AppEnvironment::makeCleanupEngine(const std::vector<std::string>& speakerProfileLines,
-                                                                const AppSettings& settings) {
+                                                                const AppSettings& settings,
+                                                                const CleanupServices& services) {
     const std::string identifier = settings.cleanupEngineIdentifier.get();
     if (identifier == legacyOllamaCleanupIdentifier) {
         environmentLog().notice("stored engine 'ollama' no longer exists; using apple.on-device");
-        return makeAppleCleanupEngine(settings, speakerProfileLines);
+        return makeAppleCleanupEngine(settings, speakerProfileLines, services);
     }
     if (identifier == ruleBasedCleanupIdentifier) return std::make_shared<RuleBasedCleanupEngine>(commandOptions());
-    return makeAppleCleanupEngine(settings, speakerProfileLines);
+    return makeAppleCleanupEngine(settings, speakerProfileLines, services);
 }
 
-std::shared_ptr<CleanupEngine> AppEnvironment::makeAppleCleanupEngine(const AppSettings&,
-                                                                     const std::vector<std::string>&) {
-    // This build has no language model to clean up with (private cloud is
-    // never offered on this desktop, and the on-device model is not part of
-    // it yet): the model choices clean up by the rules, with every spoken
-    // command on, as the model's own fallback would.
-    return std::make_shared<RuleBasedCleanupEngine>(commandOptions());
+std::shared_ptr<CleanupEngine> AppEnvironment::makeAppleCleanupEngine(const AppSettings& settings,
+                                                                     const std::vector<std::string>& speakerProfileLines,
+                                                                     const CleanupServices& services) {
+    // Private cloud is never offered on this desktop (the build carries no
+    // entitlement for it), so every model choice is the on-device model: a
+    // GGUF file in the language-model folder, named by a setting.
+    const std::string name = settings.store().value(platform::LanguageModelLocation::fileSetting);
+    std::optional<std::filesystem::path> file;
+    if (!services.dataFolder.empty()) file = platform::LanguageModelLocation::file(services.dataFolder, name);
+    std::string missing;
+    std::error_code error;
+    if (!services.languageModel)
+        missing = "this build runs no language model";
+    else if (!file)
+        missing = "the setting " + std::string(platform::LanguageModelLocation::fileSetting.name) + " names no file (\"" +
+                  name + "\")";
+    else if (!std::filesystem::is_regular_file(*file, error))
+        missing = "there is no model at " + file->string();
+    if (!missing.empty()) {
+        // The rules do all a model-less clean-up can, with every spoken
+        // command on, as the model's own fallback would.
+        environmentLog().notice("the on-device clean-up model is not in place: %{public}s; cleaning up by the rules",
+                                missing);
+        return std::make_shared<RuleBasedCleanupEngine>(commandOptions());
+    }
+    AppleOnDeviceCleanupEngine::Configuration configuration;
+    configuration.model = services.languageModel(*file);
+    configuration.executor = &services.makeActorExecutor();
+    configuration.clock = services.clock;
+    configuration.timeout = milliseconds(2500);
+    configuration.speakerProfile = CleanupSpeakerProfile{speakerProfileLines};
+    configuration.commandOptions = commandOptions();
+    configuration.scalesTimeoutWithLength = true;
+    configuration.recoversFromEcho = true;
+    return AppleOnDeviceCleanupEngine::make(std::move(configuration));
 }
 
 std::vector<std::shared_ptr<TextInserter>> AppEnvironment::makeInserters(const AppSettings& settings,

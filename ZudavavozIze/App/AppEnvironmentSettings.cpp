@@ -1,7 +1,11 @@
 #include "ZudavavozIze/App/AppEnvironment.h"
 
 #include "DictationCore/Concurrency/Spawn.h"
+#include "DictationData/Personalization/PersonalizationStore.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
+
+#include <algorithm>
+#include <string_view>
 
 namespace quillotte {
 
@@ -33,10 +37,48 @@ void AppEnvironment::switchSpeechEngine() {
     }(weak_from_this(), hotkeyMonitor_, descriptor, swallows));
 }
 
+namespace {
+
+// The profile's lines: split at line feeds, empty pieces dropped, each
+// piece trimmed of spaces and tabs.
+std::vector<std::string> profileLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (end > start) {
+            const std::string_view piece(text.data() + start, end - start);
+            const std::size_t first = piece.find_first_not_of(" \t");
+            const std::size_t last = piece.find_last_not_of(" \t");
+            lines.emplace_back(first == std::string_view::npos ? std::string_view{}
+                                                               : piece.substr(first, last - first + 1));
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+Task<void> speakerProfileReload(std::weak_ptr<AppEnvironment> weak, std::shared_ptr<PersonalizationStore> store,
+                                AppSettings* settings, AppEnvironment::CleanupServices services) {
+    tl::expected<std::optional<SpeakerProfileRecord>, AnyError> profile = co_await store->speakerProfile();
+    if (!profile || !*profile) co_return;
+    std::vector<std::string> lines = profileLines((*profile)->text);
+    std::shared_ptr<CleanupEngine> engine = AppEnvironment::makeCleanupEngine(lines, *settings, services);
+    auto self = weak.lock();
+    if (!self) co_return;
+    self->speakerProfile = std::move(lines);
+    self->cleanupEngine.set(engine);
+    self->coordinator()->setCleanupEngine(engine);
+}
+
+} // namespace
+
+std::vector<std::string> AppEnvironment::speakerProfileLines(const std::string& text) { return profileLines(text); }
+
 void AppEnvironment::reloadSpeakerProfile() {
-    // The speaker profile is kept in the personalization store; without one
-    // the clean-up engine keeps the profile it was built with.
-    if (!hasStore()) return;
+    // Without a store the clean-up engine keeps the profile it was built with.
+    if (!personalizationStore_) return;
+    spawnDetached(*services_.main, speakerProfileReload(weak_from_this(), personalizationStore_, &settings_, cleanupServices()));
 }
 
 } // namespace quillotte

@@ -9,9 +9,11 @@ void AppEnvironment::start() {
     if (started_) return;
     started_ = true;
     coordinator_->start();
-    // Without a store: no deny-list rows to seed, no device kind to migrate,
-    // no speaker profile to reload, no personalization or sync to start.
+    seedInsertionDenyListIfNeeded();
+    migrateDeviceKind();
     reloadSpeakerProfile();
+    applyRetention(HistoryRetention::Occasion::startUp);
+    observeRetentionSetting();
     if (options_.startsTrigger) startTrigger();
     observeWake();
     observeSession();
@@ -37,12 +39,8 @@ void AppEnvironment::observeWake() {
     isObservingWake.set(true);
 }
 
-void AppEnvironment::setInsertionDenied(bool, std::string) {
-    // The rows live in the personalization store, which this build lacks.
-}
-
 void AppEnvironment::recheckCloudAccount() {
-    // No store, so no sync decision and no account to ask about.
+    // This desktop has no cloud container to ask about: sync stays off.
 }
 
 void AppEnvironment::refreshWhisperModelState() {

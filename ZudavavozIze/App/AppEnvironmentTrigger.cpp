@@ -1,4 +1,5 @@
 #include "ZudavavozIze/App/AppEnvironment.h"
+#include "ZudavavozIze/EditByVoice/EditByVoiceService.h"
 
 #include "DictationCore/Concurrency/Cancellation.h"
 #include "DictationCore/Concurrency/Sleep.h"
@@ -131,6 +132,7 @@ Task<void> AppEnvironment::inputMonitoringWatch(Weak weak, ContinuousClock* cloc
 
 void AppEnvironment::handleWake() {
     log_.notice("woke, rebuilding the event tap");
+    resumeEditByVoiceAfterWake();
     if (triggerFailure_) {
         // A monitor that never started has no tap to rebuild: start it.
         startTrigger();

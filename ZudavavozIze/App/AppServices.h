@@ -16,11 +16,13 @@
 #include "Platform/Input/KeyPoster.h"
 #include "Platform/Input/KeyboardAccess.h"
 #include "Platform/Language/NameTagger.h"
+#include "Platform/LanguageModel/LanguageModel.h"
 #include "Platform/Pasteboard/Pasteboard.h"
 #include "Platform/Speech/SpeechRecognitionSystem.h"
 #include "Platform/Workspace/LoginItem.h"
 #include "Platform/Workspace/ProcessLauncher.h"
 #include "Platform/Workspace/WakeNotifier.h"
+#include "Platform/Whisper/WhisperFacility.h"
 #include "Platform/Workspace/Workspace.h"
 #include "ZudavavozIze/Audio/AudioOutputVolumeControlling.h"
 #include "ZudavavozIze/App/WhisperModelProviding.h"
@@ -31,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace quillotte {
@@ -66,6 +69,12 @@ struct AppServices {
     // A new serial executor for one actor (the capture engine, a speech
     // engine, the trigger monitor), owned by whoever filled the services.
     std::function<SerialExecutor&()> makeActorExecutor;
+    // A new serial executor with a thread of its own, for a store whose
+    // database calls block; none: makeActorExecutor serves.
+    std::function<SerialExecutor&(std::string name)> makeStoreExecutor;
+    // The user's data folder (the store, the models); empty: the store is
+    // kept in memory for the run.
+    std::filesystem::path dataFolder;
 
     std::shared_ptr<platform::KeyboardAccess> keyboard;
     std::shared_ptr<platform::KeyPoster> keys;
@@ -78,12 +87,20 @@ struct AppServices {
     // None: no device list (the default input is used).
     std::shared_ptr<platform::AudioDeviceCatalogue> audioDevices;
     std::function<bool()> microphoneAccessDenied;
+    // A microphone of its own for edit by voice, on its own sound-server
+    // connection. None: edit by voice is not built.
+    std::function<std::shared_ptr<platform::AudioInputEngine>()> makeEditByVoiceMicrophone;
     std::shared_ptr<platform::CueSoundOutput> cueOutput;
     std::filesystem::path soundsFolder;
     std::shared_ptr<AudioOutputVolumeControlling> outputVolume;
     // The standard user defaults, for the keys outside the settings prefix.
     std::shared_ptr<platform::UserDefaults> defaults;
     std::shared_ptr<WhisperModelProviding> whisperModels;
+    // The on-device clean-up model over a GGUF file (one object per file);
+    // none: the model choices clean up by the rules.
+    std::function<std::shared_ptr<platform::LanguageModel>(const std::filesystem::path& file)> languageModel;
+    // What runs Whisper models; none: the Whisper choice has no engine.
+    std::shared_ptr<platform::WhisperFacility> whisperFacility;
     std::shared_ptr<platform::ProcessLauncher> launcher;
     std::shared_ptr<platform::LoginItem> loginItem;
     // None: wake from sleep is not noticed (no system bus).

@@ -1,7 +1,9 @@
 #include "ZudavavozIze/App/DictateFileRoad.h"
 
 #include "DictationCore/Concurrency/Sleep.h"
+#include "DictationData/History/HistoryStore.h"
 #include "ZudavavozIze/Formatting/KindChoice.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
 
 #include <cstring>
 
@@ -42,6 +44,33 @@ Parsed parse(int argc, const char* const* argv) {
     return parsed;
 }
 
+namespace {
+
+// The newest dictation's identifier; none when there is none or no store.
+Task<std::optional<Uuid>> newestDictation(std::shared_ptr<HistoryStore> store) {
+    if (!store) co_return std::nullopt;
+    tl::expected<std::vector<DictationRecord>, AnyError> newest = co_await store->recentRecords(1);
+    if (!newest || newest->empty()) co_return std::nullopt;
+    co_return newest->front().identifier;
+}
+
+// The history row is written after the text has landed, in the background;
+// a run that ends at once could lose it. Waits until the newest row is a
+// new one, at most `limit`.
+Task<void> awaitHistoryRow(std::shared_ptr<HistoryStore> store, std::optional<Uuid> before, ContinuousClock& clock,
+                           Duration limit) {
+    if (!store) co_return;
+    const Instant deadline = clock.now() + limit;
+    while (clock.now() <= deadline) {
+        std::optional<Uuid> newest = co_await newestDictation(store);
+        if (newest && newest != before) co_return;
+        tl::expected<void, Cancelled> slept = co_await sleep(clock, milliseconds(10));
+        (void)slept;
+    }
+}
+
+} // namespace
+
 Task<DictateFileOutcome> dictate(DictationAppDelegate* delegate, std::shared_ptr<platform::WavFileInputEngine> input,
                                  std::optional<AppCategory> kind, Duration limit) {
     const std::shared_ptr<AppEnvironment> environment = delegate->environment();
@@ -50,6 +79,10 @@ Task<DictateFileOutcome> dictate(DictationAppDelegate* delegate, std::shared_ptr
     UptimeClock& uptime = *environment->services().uptimeClock;
     DictateFileOutcome outcome;
     if (kind && delegate->formatting()) delegate->formatting()->setSelection(KindChoice::builtIn(*kind));
+    // With retention off no row is written, so none is waited for.
+    const std::shared_ptr<HistoryStore> history =
+        environment->settings().retentionPreset.get() == RetentionPreset::off ? nullptr : environment->historyStore();
+    std::optional<Uuid> newestBefore = co_await newestDictation(history);
 
     coordinator->handleHotkeyEvent(HotkeyEvent::triggerDown(uptime.now()));
     const Instant playDeadline = clock.now() + limit;
@@ -73,6 +106,7 @@ Task<DictateFileOutcome> dictate(DictationAppDelegate* delegate, std::shared_ptr
         if (state.is<SessionState::Done>()) {
             outcome.delivered = true;
             outcome.deliveredAt = uptime.now().nanoseconds;
+            co_await awaitHistoryRow(history, newestBefore, clock, seconds(5));
             co_return outcome;
         }
         if (const auto* blocked = state.getIf<SessionState::BlockedInsertion>()) {

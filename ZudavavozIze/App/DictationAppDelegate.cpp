@@ -1,6 +1,8 @@
 #include "ZudavavozIze/App/DictationAppDelegate.h"
+#include "ZudavavozIze/EditByVoice/EditByVoiceService.h"
 
 #include "DictationCore/Concurrency/Spawn.h"
+#include "ZudavavozIze/Formatting/StoreCustomKinds.h"
 
 #include <fstream>
 
@@ -45,6 +47,7 @@ bool DictationAppDelegate::applicationDidFinishLaunching() {
     environment_->setLaunchFinished();
     environment_->start();
     wireServices();
+    startEditByVoice(*environment_);
     if (shell_.applyPresentation) shell_.applyPresentation();
     environment_->resumeSetupAfterLaunch();
     log_.notice("launched, onboarding completed %{bool,public}d", settings_->hasCompletedOnboarding.get());
@@ -64,9 +67,13 @@ void DictationAppDelegate::wireServices() {
     formattingWiring_->installFormattingCleanup();
     formattingWiring_->observeFormattingCleanup();
     // Without a store there are no own kinds to read.
+    std::shared_ptr<CustomKindsReading> kinds;
+    if (environment_->personalizationStore())
+        kinds = std::make_shared<StoreCustomKinds>(environment_->personalizationStore());
     spawnDetached(*environment_->services().main,
-                  [](AppFormattingCenter* center) -> Task<void> { co_await center->reloadCustomKinds(nullptr); }(
-                      formatting_.get()));
+                  [](AppFormattingCenter* center, std::shared_ptr<CustomKindsReading> from) -> Task<void> {
+                      co_await center->reloadCustomKinds(std::move(from));
+                  }(formatting_.get(), std::move(kinds)));
 }
 
 void DictationAppDelegate::applicationDidBecomeActive() {

@@ -42,6 +42,7 @@ public:
 
     bool isTrusted() override;
     std::unique_ptr<platform::FocusedTextField> focusedField() override { return inner_->focusedField(); }
+    std::optional<platform::FieldRole> knownFocusedFieldRole() override { return inner_->knownFocusedFieldRole(); }
     bool pressMenuItem(std::int32_t processIdentifier, std::string_view menu, std::string_view item) override {
         return inner_->pressMenuItem(processIdentifier, menu, item);
     }

@@ -10,13 +10,16 @@
 #include "Platform/Defaults/JsonFileUserDefaults.h"
 #include "Platform/Input/LinuxKeyboardAccess.h"
 #include "Platform/Input/XTestKeyPoster.h"
+#include "Platform/LanguageModel/LlamaLanguageModel.h"
 #include "Platform/Pasteboard/QtPasteboard.h"
+#include "Platform/Paths/Paths.h"
 #include "Platform/Speech/PocketsphinxRecognitionSystem.h"
 #include "Platform/Workspace/LogindWakeNotifier.h"
 #include "Platform/Workspace/PosixSpawnProcessLauncher.h"
 #include "Platform/Workspace/X11Workspace.h"
 #include "Platform/Workspace/XdgAutostartLoginItem.h"
-#include "ZudavavozIze/App/AbsentWhisperModels.h"
+#include "Platform/Whisper/WhisperCppFacility.h"
+#include "ZudavavozIze/App/InstalledWhisperModels.h"
 #include "ZudavavozIze/App/Absent/AbsentKeyPoster.h"
 #include "ZudavavozIze/App/Absent/AbsentTextFieldAccess.h"
 #include "ZudavavozIze/App/Absent/SilentCueSoundOutput.h"
@@ -32,6 +35,20 @@ namespace fs = std::filesystem;
 namespace {
 // PulseAudio's "access denied".
 constexpr long pulseAccessDenied = 1;
+
+// Edit by voice's microphone: a connection of its own, made at its first use
+// on the listener's capture actor.
+std::shared_ptr<platform::AudioInputEngine> makeEditByVoiceMicrophone() {
+    using Made = tl::expected<std::unique_ptr<platform::AudioInputEngine>, platform::AudioInputFailure>;
+    return std::make_shared<platform::LazyAudioInputEngine>([]() -> Made {
+        auto connection = platform::PulseAudioCaptureConnection::create("Quillotte edit by voice");
+        if (!connection) return tl::unexpected(platform::AudioInputFailure{connection.error().code,
+                                                                           connection.error().description});
+        auto capture = platform::PulseAudioCapture::create(*connection);
+        if (!capture) return tl::unexpected(platform::AudioInputFailure{0, capture.error().description});
+        return Made(std::move(*capture));
+    });
+}
 } // namespace
 
 fs::path LinuxAppServices::resourcesFolder() {
@@ -58,6 +75,8 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
     s.uptimeClock = &uptimeClock_;
     s.wallClock = &wallClock_;
     s.makeActorExecutor = [this]() -> SerialExecutor& { return makeActorExecutor(); };
+    s.makeStoreExecutor = [this](std::string name) -> SerialExecutor& { return makeStoreExecutor(std::move(name)); };
+    s.dataFolder = platform::Paths::current().data();
 
     s.keyboard = std::make_shared<platform::LinuxKeyboardAccess>();
     if (auto keys = platform::XTestKeyPoster::create()) {
@@ -107,6 +126,7 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
         });
     }
     s.microphoneAccessDenied = [this] { return microphoneRefused_.load(); };
+    if (!choices.microphone) s.makeEditByVoiceMicrophone = makeEditByVoiceMicrophone;
 
     if (auto cues = platform::PulseAudioCueSoundOutput::create()) {
         s.cueOutput = std::move(cues);
@@ -117,7 +137,10 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
     s.soundsFolder = resourcesFolder() / "Sounds";
     s.outputVolume = makeSystemAudioOutputVolume();
     s.defaults = platform::JsonFileUserDefaults::standard();
-    s.whisperModels = std::make_shared<AbsentWhisperModels>();
+    s.whisperModels = std::make_shared<InstalledWhisperModels>(s.defaults, s.dataFolder, blocking_,
+                                                               InstalledWhisperModels::standardHub());
+    s.whisperFacility = platform::WhisperCppFacility::create();
+    s.languageModel = [this](const fs::path& file) { return languageModel(file); };
     s.launcher = std::make_shared<platform::PosixSpawnProcessLauncher>();
     s.loginItem = std::make_shared<platform::XdgAutostartLoginItem>();
     if (choices.watchesWake) {
@@ -140,6 +163,22 @@ SerialExecutor& LinuxAppServices::makeActorExecutor() {
     std::lock_guard lock(actorsMutex_);
     actors_.push_back(std::make_unique<Strand>(pool_));
     return *actors_.back();
+}
+
+std::shared_ptr<platform::LanguageModel> LinuxAppServices::languageModel(const fs::path& file) {
+    // One model per file: a rebuilt clean-up engine keeps the loaded weights.
+    std::lock_guard lock(actorsMutex_);
+    if (!languageModel_ || languageModelFile_ != file) {
+        languageModel_ = platform::LlamaLanguageModel::make({file, 4096, 0, &blocking_, {}});
+        languageModelFile_ = file;
+    }
+    return languageModel_;
+}
+
+SerialExecutor& LinuxAppServices::makeStoreExecutor(std::string name) {
+    std::lock_guard lock(actorsMutex_);
+    storeThreads_.push_back(std::make_unique<ThreadExecutor>(std::move(name)));
+    return *storeThreads_.back();
 }
 
 std::unique_ptr<platform::AudioInputEngine> LinuxAppServices::connectMicrophone(std::string& failure) {

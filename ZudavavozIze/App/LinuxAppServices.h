@@ -5,6 +5,7 @@
 #include "DictationCore/Concurrency/SharedPool.h"
 #include "DictationCore/Concurrency/Strand.h"
 #include "DictationCore/Concurrency/SystemClocks.h"
+#include "DictationCore/Concurrency/ThreadExecutor.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Qt/QtMainExecutor.h"
 #include "ZudavavozIze/App/AppServices.h"
@@ -63,6 +64,8 @@ public:
 
 private:
     SerialExecutor& makeActorExecutor();
+    SerialExecutor& makeStoreExecutor(std::string name);
+    std::shared_ptr<platform::LanguageModel> languageModel(const std::filesystem::path& file);
     std::unique_ptr<platform::AudioInputEngine> connectMicrophone(std::string& failure);
 
     platform::Logger log_{"app"};
@@ -75,6 +78,9 @@ private:
     SystemWallClock wallClock_;
     std::mutex actorsMutex_;
     std::deque<std::unique_ptr<Strand>> actors_;
+    std::deque<std::unique_ptr<ThreadExecutor>> storeThreads_;
+    std::shared_ptr<platform::LanguageModel> languageModel_;
+    std::filesystem::path languageModelFile_;
     std::shared_ptr<platform::PulseAudioCaptureConnection> audioConnection_;
     std::atomic<bool> microphoneRefused_{false};
     AppServices services_;

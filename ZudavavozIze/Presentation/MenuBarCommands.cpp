@@ -10,6 +10,7 @@ MenuBarMenu::Inputs MenuBarCommands::inputs(std::optional<std::string> streakLin
     in.triggerName = environment_->settings().triggerDescriptor().name;
     in.hotkeyProblem = environment_->hotkeyProblem.get();
     in.streakLine = std::move(streakLine);
+    in.storeProblem = environment_->storeProblem.get();
     if (const auto& coordinator = environment_->coordinator()) {
         in.hasLastTranscript = !coordinator->lastInsertedText().empty();
         in.isPaused = coordinator->isPaused();

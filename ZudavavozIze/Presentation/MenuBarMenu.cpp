@@ -47,6 +47,7 @@ std::vector<MenuBarItem> items(const Inputs& inputs) {
     rows.push_back(line(AppEnvironment::triggerHintText(
         inputs.triggerName, inputs.hotkeyProblem.value_or(HotkeyMonitorAvailability::available()))));
     if (inputs.streakLine) rows.push_back(line(*inputs.streakLine));
+    if (inputs.storeProblem) rows.push_back(line(*inputs.storeProblem));
     rows.push_back(triggerItem(inputs.hotkeyProblem));
     rows.push_back(separator());
     rows.push_back(command("Paste last transcript", MenuBarAction::pasteLastTranscript, {}, inputs.hasLastTranscript));

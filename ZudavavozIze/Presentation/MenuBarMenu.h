@@ -45,6 +45,7 @@ struct Inputs {
     std::string triggerName;
     std::optional<HotkeyMonitorAvailability> hotkeyProblem; // none: no problem known
     std::optional<std::string> streakLine;                  // none: no streak line
+    std::optional<std::string> storeProblem;                // none: the store is fine
     bool hasLastTranscript = false;
     bool isPaused = false;
 };

@@ -143,11 +143,14 @@ void DictationSessionCoordinator::markSessionStage(const SessionState& newState)
 }
 
 void DictationSessionCoordinator::stopCapture() {
-    if (ducker_) ducker_->restoreOutput();
     spawnDetached(main_, [](std::shared_ptr<AudioCapturing> capture) -> Task<void> {
         co_await capture->markKeyUp();
         co_await capture->stopSession();
     }(capture_));
+    // Putting the volume back takes round trips to the sound server: queued
+    // behind the stop, it runs while the capture winds down instead of
+    // holding up the last of the audio.
+    if (ducker_) main_.post([ducker = ducker_] { ducker->restoreOutput(); });
     queueMicrophoneWindDown();
     if (active_.get()) sounds_->play(SoundCue::stop);
 }

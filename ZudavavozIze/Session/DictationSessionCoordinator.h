@@ -282,6 +282,11 @@ private:
     static Task<bool> handleStandaloneCommand(Weak weak, StageTicket stage, std::string text);
     static Task<void> runProgressHint(Weak weak, ContinuousClock* clock);
     static Task<void> runCleanupStage(Weak weak, StageTicket stage, std::string transcript);
+    // The per-application insertion override of the table in the settings.
+    std::optional<InsertionStrategy> insertionOverrideFor(const std::string& bundleIdentifier) const;
+    // Starts reading the text before the caret while the trigger is still
+    // held, so that the clean-up after key-up need not wait for it.
+    void readCaretContextAhead(std::uint64_t session);
     static Task<void> runInsertionStage(Weak weak, StageTicket stage, InsertionChain chain, std::string text,
                                         InsertionTarget target, std::optional<std::string> replaced,
                                         std::vector<Uuid> snippetIdentifiers, std::int64_t charactersAfterCaret);
@@ -307,6 +312,16 @@ private:
     const std::shared_ptr<HotkeyMonitor> hotkeyMonitor_;
     std::shared_ptr<AudioDucking> ducker_;
     std::shared_ptr<CaretContextReading> caretContext_;
+    // The reading begun during the capture, with what it was asked with; the
+    // clean-up takes it only when the same question still holds.
+    struct CaretContextAhead {
+        std::uint64_t session = 0;
+        std::string bundleIdentifier;
+        bool readingForbidden = false;
+        std::optional<InsertionStrategy> insertionOverride;
+        TaskHandle<std::optional<std::string>> reading;
+    };
+    std::optional<CaretContextAhead> caretContextAhead_;
     std::shared_ptr<platform::NameTagger> nameTagger_;
     std::function<std::optional<std::string>()> pasteboardText_;
     std::function<SecureFieldState()> secureFieldState_;

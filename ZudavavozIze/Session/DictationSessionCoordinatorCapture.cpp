@@ -39,6 +39,7 @@ void DictationSessionCoordinator::beginCapture() {
     log_.info("capture begins");
     const std::string bundleIdentifier = frontmostBundleIdentifier().value_or(std::string());
     ++sessionNumber_;
+    caretContextAhead_.reset();
     heardSoFar_.clear();
     ActiveSession session;
     session.startedAt = continuousClock_->now();
@@ -86,6 +87,7 @@ Task<void> DictationSessionCoordinator::runCapture(Weak weak, std::string bundle
             if (snapshot) s.personalization = *snapshot;
             s.appCategory = category;
         });
+        self->readCaretContextAhead(session);
     }
 
     // 2, 3. Prepare and start the capture.

@@ -16,6 +16,7 @@
 #include "DictationCore/Text/Words/WordTokenizer.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace quillotte {
@@ -114,17 +115,31 @@ Task<void> DictationSessionCoordinator::runCleanupStage(Weak weak, StageTicket s
     auto self = weak.lock();
     if (!self) co_return;
 
-    // The text before the caret.
+    // The text before the caret: the reading begun during the capture when
+    // it asked the same, else a new one.
     const std::optional<ActiveSession>& active = self->active_.get();
     if (active && !active->isStandaloneCommand) {
         const std::string bundleIdentifier = active->bundleIdentifier;
         const bool blocks = active->personalization.blocksInsertion;
-        const auto table = AppSettings::insertionOverrideTable(self->settings_.insertionOverrides.get());
-        std::optional<InsertionStrategy> override;
-        if (auto found = table.find(bundleIdentifier); found != table.end()) override = found->second;
+        const std::optional<InsertionStrategy> override = self->insertionOverrideFor(bundleIdentifier);
+        // (An application left during the hold would not be read now.)
+        std::optional<TaskHandle<std::optional<std::string>>> ahead;
+        if (const auto& a = self->caretContextAhead_; a && a->session == stage.session &&
+                                                      a->bundleIdentifier == bundleIdentifier &&
+                                                      a->readingForbidden == blocks && a->insertionOverride == override &&
+                                                      self->frontmostBundleIdentifier() == bundleIdentifier) {
+            ahead = a->reading;
+        }
         std::shared_ptr<CaretContextReading> reader = self->caretContext_;
         self.reset();
-        std::optional<std::string> before = co_await reader->caretContext(bundleIdentifier, blocks, override);
+        std::optional<std::string> before;
+        if (ahead) {
+            std::optional<std::string> read = co_await ahead->value();
+            before = std::move(read);
+        } else {
+            std::optional<std::string> read = co_await reader->caretContext(bundleIdentifier, blocks, override);
+            before = std::move(read);
+        }
         self = weak.lock();
         if (!self) co_return;
         const CaretContextPolicy::Reading reading = CaretContextPolicy::reading(
@@ -179,6 +194,28 @@ Task<void> DictationSessionCoordinator::runCleanupStage(Weak weak, StageTicket s
         self->applyTransition(
             SessionEvent::cleanupFailed(CleanupFailure::postCheckRejected(PostCheckRejection::droppedContent)));
     }
+}
+
+std::optional<InsertionStrategy> DictationSessionCoordinator::insertionOverrideFor(
+    const std::string& bundleIdentifier) const {
+    const auto table = AppSettings::insertionOverrideTable(settings_.insertionOverrides.get());
+    if (auto found = table.find(bundleIdentifier); found != table.end()) return found->second;
+    return std::nullopt;
+}
+
+void DictationSessionCoordinator::readCaretContextAhead(std::uint64_t session) {
+    const std::optional<ActiveSession>& active = active_.get();
+    if (!active || !caretContext_) return;
+    auto read = [](std::shared_ptr<CaretContextReading> reader, std::string bundleIdentifier, bool forbidden,
+                   std::optional<InsertionStrategy> override) -> Task<std::optional<std::string>> {
+        std::optional<std::string> text = co_await reader->caretContext(bundleIdentifier, forbidden, override);
+        co_return text;
+    };
+    const std::optional<InsertionStrategy> override = insertionOverrideFor(active->bundleIdentifier);
+    const bool forbidden = active->personalization.blocksInsertion;
+    TaskHandle<std::optional<std::string>> reading =
+        spawn(main_, read(caretContext_, active->bundleIdentifier, forbidden, override));
+    caretContextAhead_ = CaretContextAhead{session, active->bundleIdentifier, forbidden, override, std::move(reading)};
 }
 
 // --- The insert step ---
@@ -248,7 +285,12 @@ void DictationSessionCoordinator::cleanUpAndInsert(std::string text, bool isRaw,
         }
         text = ReplacementEngine::apply(text, replacementRules).text;
         const std::optional<std::string> clipboard = clipboardForSnippets(placeholders);
-        SnippetContext snippetContext{clipboard.value_or(std::string()), abbreviatedDate(dateNow())};
+        // Formatting the date costs milliseconds; only a snippet that shows it needs it.
+        const bool showsDate = std::any_of(placeholders.begin(), placeholders.end(), [](const SnippetPlaceholder& p) {
+            return p.expansion.find(SnippetPlaceholder::dateToken) != std::string::npos;
+        });
+        SnippetContext snippetContext{clipboard.value_or(std::string()),
+                                      showsDate ? abbreviatedDate(dateNow()) : std::string()};
         SnippetExpansionResult expanded = SnippetMatcher::expand(text, placeholders, snippetContext);
         text = std::move(expanded.text);
         snippetIdentifiers = std::move(expanded.expandedSnippetIDs);

@@ -65,6 +65,37 @@ TEST(Utf16, ByteAndUtf16OffsetsConvertBothWays) {
     EXPECT_EQ(utf16OffsetFromByteOffset(kText, 16), std::nullopt);
 }
 
+TEST(Utf16, ScalarAndUtf16OffsetsConvertBothWays) {
+    // Scalars of kText: a, 😀, é, 👍, 🏽; and a text with a stray
+    // continuation byte and a cut-off lead, each one scalar (U+FFFD).
+    const std::string stray = "a\x80\xE2\x82z\U0001F600";
+    struct Row { const char* name; const std::string* text; std::size_t scalars; std::optional<std::size_t> utf16; };
+    // clang-format off
+    const Row rows[] = {
+        {"start",           &kText,  0, 0},
+        {"afterAscii",      &kText,  1, 1},
+        {"afterAstral",     &kText,  2, 3},
+        {"afterTwoByte",    &kText,  3, 4},
+        {"end",             &kText,  5, 8},
+        {"pastEnd",         &kText,  6, std::nullopt},
+        {"afterStrayByte",  &stray,  2, 2},
+        {"afterCutLead",    &stray,  3, 3},
+        {"strayEnd",        &stray,  5, 6},
+        {"strayPastEnd",    &stray,  6, std::nullopt},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(utf16OffsetFromScalarOffset(*row.text, row.scalars), row.utf16);
+        if (row.utf16) {
+            EXPECT_EQ(scalarOffsetFromUtf16Offset(*row.text, *row.utf16), row.scalars);
+        }
+    }
+    EXPECT_EQ(scalarOffsetFromUtf16Offset(kText, 2), std::nullopt);  // inside 😀
+    EXPECT_EQ(scalarOffsetFromUtf16Offset(kText, 9), std::nullopt);
+    EXPECT_EQ(scalarOffsetFromUtf16Offset(stray, 5), std::nullopt);  // inside 😀
+}
+
 TEST(Utf16, CharacterIndexesAndUtf16Offsets) {
     // Characters: a, 😀, é, 👍🏽 (one character of four units).
     EXPECT_EQ(utf16OffsetFromCharacterIndex(kText, 0), 0u);

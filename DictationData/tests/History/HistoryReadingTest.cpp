@@ -50,6 +50,10 @@ const std::vector<SearchRow> kSearchRows = {
     {"apostrophesKept",          "don't",      {"don't forget the milk"}},
     {"lettersWithinWords",       "orksh",      {"flying to new yorkshire"}},
     {"shortQuery",               "ne",         {"flying to new yorkshire", "New York, New York"}},
+    {"shortQueryNoTextHolds",    "qz",         {}},
+    {"oneCharacter",             "G",          {"flying to new yorkshire", "don't forget the milk"}},
+    {"oneCharacterNoTextHolds",  "x",          {}},
+    {"pairAcrossAWordBreak",     "k n",        {"New York, New York"}},
     {"nothingLikeIt",            "quartz",     {}},
 };
 // clang-format on
@@ -90,6 +94,25 @@ TEST_F(Reading, OldDictationsAreFoundThroughTheIndex) {
               (std::vector<std::string>{"the quarterly budget for Zug"}));
     EXPECT_EQ(texts(valueOf(run(store->filteredRecords("zz", 10)))), (std::vector<std::string>{"zz top"}));
     EXPECT_EQ(valueOf(run(store->filteredRecords("routine", 5000))).size(), 4498u);
+}
+
+// Short queries that no text holds are answered from counts of the texts'
+// pieces, which follow every change of the texts.
+TEST_F(Reading, ShortQueriesFollowCorrectionsAndDeletions) {
+    recordAll({"zz top", "jazz club", "plain words"});
+    const std::vector<DictationRecord> newest = valueOf(run(store->recentRecords(3)));
+    const Uuid plain = newest[0].identifier, jazz = newest[1].identifier, top = newest[2].identifier;
+    EXPECT_EQ(texts(valueOf(run(store->filteredRecords("zz", 10)))), (std::vector<std::string>{"jazz club", "zz top"}));
+    ASSERT_TRUE(run(store->deleteDictation(top)).has_value());
+    EXPECT_EQ(texts(valueOf(run(store->filteredRecords("zz", 10)))), (std::vector<std::string>{"jazz club"}));
+    ASSERT_TRUE(run(store->applyFinalText(jazz, "java club", at("2024-03-09T09:00:00Z"))).has_value());
+    EXPECT_TRUE(valueOf(run(store->filteredRecords("zz", 10))).empty());
+    ASSERT_TRUE(run(store->applyFinalText(plain, "plain fizz", at("2024-03-09T09:01:00Z"))).has_value());
+    EXPECT_EQ(texts(valueOf(run(store->filteredRecords("zz", 10)))), (std::vector<std::string>{"plain fizz"}));
+    ASSERT_TRUE(run(store->deleteAll()).has_value());
+    EXPECT_TRUE(valueOf(run(store->filteredRecords("zz", 10))).empty());
+    recordAll({"buzz again"});
+    EXPECT_EQ(texts(valueOf(run(store->filteredRecords("zz", 10)))), (std::vector<std::string>{"buzz again"}));
 }
 
 TEST_F(Reading, StatisticsOfTheNewestComeOldestFirst) {

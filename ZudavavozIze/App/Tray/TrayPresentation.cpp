@@ -26,8 +26,9 @@ void TrayPresentation::refresh() {
     };
     const Shown shown = trackObservation(
         [this] {
-            return Shown{environment_->menuBarSymbolName(),
-                         toolTip(environment_->menuBarAccessibilityTitle(), environment_->triggerHint())};
+            std::string tip = toolTip(environment_->menuBarAccessibilityTitle(), environment_->triggerHint());
+            if (const auto& problem = environment_->storeProblem.get()) tip += "\n" + *problem;
+            return Shown{environment_->menuBarSymbolName(), std::move(tip)};
         },
         [weak, main] {
             main->post([weak] {

@@ -69,8 +69,9 @@ TEST(AppEnvironmentConstruction, StartsNothingAndBuildsTheFourInsertersInOrder) 
     EnvironmentHarness h({{"insertion.pasteRestoreDelayMilliseconds", SettingValue::ofInt(501)}});
     AppEnvironment& env = h.make({true, true});
     h.scheduler.runUntilIdle();
-    EXPECT_TRUE(h.logged("could not open the store: this build has no data store"));
-    EXPECT_FALSE(env.hasStore());
+    // The store opens (in memory here) but nothing is done with it before start.
+    EXPECT_TRUE(env.hasStore());
+    EXPECT_TRUE(h.messages("History").empty());
     EXPECT_EQ(h.keyboard->watchersMade(), 0u);
     EXPECT_EQ(h.microphone->startCount(), 0);
     std::vector<InsertionStrategy> strategies;

@@ -132,6 +132,13 @@ struct EnvironmentHarness {
     std::shared_ptr<FakeWakeNotifier> wake = std::make_shared<FakeWakeNotifier>();
     // Set: the pill and the underline draw into these windows.
     std::optional<AppPanels> panels;
+    // Set: the store lives in this folder (else in memory).
+    std::filesystem::path dataFolder;
+    // Set: these replace the fake Whisper models; a facility and a language
+    // model let the factories build the model engines.
+    std::shared_ptr<WhisperModelProviding> whisperModels;
+    std::shared_ptr<platform::WhisperFacility> whisperFacility;
+    std::function<std::shared_ptr<platform::LanguageModel>(const std::filesystem::path&)> languageModel;
     bool surfaceVisible = false;
     int terminations = 0;
     int activations = 0;
@@ -185,6 +192,10 @@ struct EnvironmentHarness {
         s.isAppSurfaceVisible = [this] { return surfaceVisible; };
         s.activate = [this] { ++activations; };
         s.panels = panels;
+        s.dataFolder = dataFolder;
+        if (whisperModels) s.whisperModels = whisperModels;
+        s.whisperFacility = whisperFacility;
+        s.languageModel = languageModel;
         return s;
     }
 

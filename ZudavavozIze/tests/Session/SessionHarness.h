@@ -41,7 +41,7 @@ struct SessionHarness {
     std::vector<std::int64_t> caretMoves;
     int restarts = 0;
 
-    explicit SessionHarness(bool ruleBasedCleanup = false) {
+    explicit SessionHarness(bool ruleBasedCleanup = false, std::shared_ptr<CaretContextReading> caretContext = nullptr) {
         settings.showsWordsWhileSpeaking = true;
         DictationSessionCoordinator::Dependencies d;
         d.main = &scheduler.main();
@@ -67,6 +67,7 @@ struct SessionHarness {
         d.preferredFormat = [this](std::shared_ptr<SpeechEngine> engine) { return answerFormat(formatOf(engine)); };
         d.moveCaretBack = [this](std::int64_t characters) { return recordCaretMove(&caretMoves, characters); };
         d.restartApplication = [this] { ++restarts; };
+        if (caretContext) d.caretContext = std::move(caretContext);
         coordinator = DictationSessionCoordinator::make(std::move(d));
     }
     ~SessionHarness() {

@@ -45,5 +45,43 @@ TEST(SessionRuleBasedCleanup, TheNextDictationKindAppliesToOneDictationOnly) {
     EXPECT_EQ(s.center.selection(), KindChoice::builtIn(AppCategory::codeAndTerminal));
 }
 
+// What the field holds before the caret, as a reader that counts its reads.
+class CountingCaretContext final : public CaretContextReading {
+public:
+    explicit CountingCaretContext(std::string text) : text_(std::move(text)) {}
+    int reads = 0;
+    Task<std::optional<std::string>> caretContext(std::optional<std::string>, bool,
+                                                  std::optional<InsertionStrategy>) override {
+        ++reads;
+        co_return text_;
+    }
+
+private:
+    std::string text_;
+};
+
+TEST(SessionRuleBasedCleanup, TheTextBeforeTheCaretIsReadOnceWhileTheTriggerIsHeld) {
+    auto caret = std::make_shared<CountingCaretContext>("I think");
+    SessionHarness h{/*ruleBasedCleanup=*/true, caret};
+    h.speech->result.text = "we should go";
+    h.hold();
+    EXPECT_EQ(caret->reads, 1) << "read during the hold";
+    h.release();
+    ASSERT_TRUE(h.state().is<SessionState::Done>()) << caseName(h.state());
+    EXPECT_EQ(caret->reads, 1) << "not read again after the key went up";
+    ASSERT_EQ(h.paste->texts.size(), 1u);
+    EXPECT_EQ(h.paste->texts[0], " we should go.");
+}
+
+TEST(SessionRuleBasedCleanup, AReadingOfAnApplicationLeftDuringTheHoldIsNotUsed) {
+    auto caret = std::make_shared<CountingCaretContext>("I think");
+    SessionHarness h{/*ruleBasedCleanup=*/true, caret};
+    h.speech->result.text = "we should go";
+    h.hold();
+    h.frontmost->identifier = "org.example.Other";
+    h.release();
+    EXPECT_EQ(caret->reads, 2) << "read again for the application now in front";
+}
+
 } // namespace
 } // namespace quillotte

@@ -42,7 +42,9 @@ std::vector<std::string> childEnvironment(const std::map<std::string, std::optio
 
 } // namespace
 
-std::unique_ptr<AppProcess> AppProcess::start(Options options) {
+std::unique_ptr<AppProcess> AppProcess::start(Options options) { return start(std::move(options), "/dev/null"); }
+
+std::unique_ptr<AppProcess> AppProcess::start(Options options, const fs::path& standardOutput) {
     const bool ownsHome = options.home.empty();
     fs::path home = options.home;
     if (ownsHome) {
@@ -52,6 +54,11 @@ std::unique_ptr<AppProcess> AppProcess::start(Options options) {
             return nullptr;
         }
         home = pattern;
+        if (options.setupCompleted) {
+            fs::create_directories(home / "config");
+            std::ofstream(home / "config" / "defaults.json")
+                << R"({"version": 1, "values": {"dictation.onboarding.completed": {"bool": true}}})";
+        }
     }
     static int starts = 0;
     const fs::path logFile = home / ("quillotte-" + std::to_string(++starts) + ".log");
@@ -62,7 +69,8 @@ std::unique_ptr<AppProcess> AppProcess::start(Options options) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, standardOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     std::string program = QUILLOTTE_PROGRAM;
     std::vector<std::string> arguments = options.arguments;
     std::vector<char*> argv{program.data()};

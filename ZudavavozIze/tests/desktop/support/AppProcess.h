@@ -24,10 +24,15 @@ public:
         // Shared by several starts (the single-instance test); a new folder
         // when empty.
         std::filesystem::path home;
+        // A new home starts with set-up done, so the set-up window stays
+        // away; false starts as a new user does.
+        bool setupCompleted = true;
     };
 
     // Fails the calling test (and returns null) when it cannot be started.
     static std::unique_ptr<AppProcess> start(Options options);
+    // The same, with standard output written to `standardOutput`.
+    static std::unique_ptr<AppProcess> start(Options options, const std::filesystem::path& standardOutput);
     ~AppProcess();
 
     pid_t pid() const { return pid_; }

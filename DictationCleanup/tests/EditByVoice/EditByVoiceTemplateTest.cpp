@@ -1,0 +1,137 @@
+#include "DictationCleanup/EditByVoice/EditByVoiceTemplate.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quillotte {
+namespace {
+
+using R = EditByVoiceTemplate::Rejection;
+using T = EditByVoiceTemplate;
+
+const ReplacementCapital::NameInRange noNames = [](std::string_view, std::size_t, std::size_t) { return false; };
+
+TEST(EditByVoiceTemplate, ClassifiesIntent) {
+    EXPECT_TRUE(T::looksLikeInstruction("Make it shorter"));
+    EXPECT_TRUE(T::looksLikeInstruction("capitalize that"));
+    EXPECT_TRUE(T::looksLikeInstruction("blue instead"));
+    EXPECT_FALSE(T::looksLikeInstruction("instead"));
+    EXPECT_FALSE(T::looksLikeInstruction(""));
+    EXPECT_EQ(T::classifyIntent("one two three four", "purple"), std::optional<bool>(true));
+    EXPECT_EQ(T::classifyIntent("blue", "purple"), std::optional<bool>(false));
+    EXPECT_EQ(T::classifyIntent("blue", "turn it purple"), std::optional<bool>(true));
+    EXPECT_EQ(T::classifyIntent("blue", "?!"), std::nullopt);
+    EXPECT_EQ(T::classifyIntent("", "purple"), std::optional<bool>(true));
+}
+
+TEST(EditByVoiceTemplate, BuildsPrompts) {
+    const std::string replacement = T::prompt("teh", "the", false);
+    EXPECT_EQ(replacement, "The user is replacing the word \"teh\".\n\nWHAT THEY SAID:\nthe\n\nWrite only the "
+                           "replacement for \"teh\". Not a sentence, not punctuation, and never \"teh\" itself.\n\n"
+                           "REPLACEMENT:");
+    EXPECT_EQ(T::prompt("a b", "make it shorter", true),
+              "SELECTED TEXT:\na b\n\nINSTRUCTION:\nmake it shorter\n\nREWRITTEN TEXT:");
+}
+
+TEST(EditByVoiceTemplate, StripsOnePairOfWrapping) {
+    EXPECT_EQ(T::stripWrapping("\u2018London\u2019"), "London");
+    EXPECT_EQ(T::stripWrapping("\"open and close\u2019"), "\"open and close\u2019");
+    EXPECT_EQ(T::stripWrapping("x"), "x");
+    EXPECT_EQ(T::stripWrapping("\"London\"\n\n"), "London");
+}
+
+// The reply checks: one row per good or bad answer.
+struct ReplyRow {
+    const char* name;
+    std::string reply;
+    std::string selection;
+    std::string instruction;
+    std::optional<R> rejection;
+    std::string cleaned;
+};
+
+// clang-format off
+const ReplyRow kReplyRows[] = {
+    {"blankSelection",        "fine",              "  ",                   "make it shorter", R::emptySelection,   ""},
+    {"blankInstruction",      "fine",              "some text",            " \n",             R::emptyInstruction, ""},
+    {"replyCleansToNothing",  "\"\"",              "some text",            "shorter",         R::emptyReplacement, ""},
+    {"refusal",               "I'm sorry, I can't", "we meet on monday",   "make it formal",  R::looksLikeRefusal, ""},
+    {"sameWordIgnoringCase",  "London",            "london",               "london please",   R::sameWord,         ""},
+    {"capitalisedOnRequest",  "London",            "london",               "capitalise it",   std::nullopt,        "London"},
+    {"shortSelectionSkipsLength", std::string(200, 'a'), "nineteen chars abcd", "expand it", std::nullopt,   std::string(200, 'a')},
+    {"tooShort",              "abcdefg",           "twenty characters ab", "shorten it",      R::tooShort,         ""},
+    {"exactlyTooShortEdge",   "characte",          "twenty characters ab", "shorten it",      std::nullopt,        "characte"},
+    {"exactlyThreeTimes",     "twenty characters ab twenty characters ab twenty charactersa", "twenty characters ab", "repeat it", std::nullopt,
+                              "twenty characters ab twenty characters ab twenty charactersa"},
+    {"overThreeTimes",        "twenty characters ab twenty characters ab twenty charactersab", "twenty characters ab", "repeat it", R::tooLong, ""},
+    {"addedFacts",            "we meet on monday at the zoo with grandma", "we meet on monday morning", "make it formal", R::addedFacts, ""},
+    {"goodRewrite",           "We will meet on Monday morning.", "we meet on monday morning", "make it formal", std::nullopt,
+                              "We will meet on Monday morning."},
+    {"preambleAndQuotes",     "Here is the rewritten text:\n\"We meet on Monday.\"", "we meet on monday okay", "tidy it", std::nullopt,
+                              "We meet on Monday."},
+};
+// clang-format on
+
+class ReplyChecks : public ::testing::TestWithParam<ReplyRow> {};
+
+TEST_P(ReplyChecks, Check) {
+    const ReplyRow& row = GetParam();
+    const T::ReplyCheck check = T::checkReply(row.reply, row.selection, row.instruction);
+    EXPECT_EQ(check.rejection, row.rejection);
+    if (!row.rejection) {
+        ASSERT_TRUE(check.text.has_value());
+        EXPECT_EQ(*check.text, row.cleaned);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EditByVoiceTemplate, ReplyChecks, ::testing::ValuesIn(kReplyRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EditByVoiceTemplate, RejectionsHaveRawValuesAndSentences) {
+    EXPECT_EQ(allCases<R>().size(), 12u);
+    EXPECT_EQ(fromRawValue<R>("sayTheWord"), R::sayTheWord);
+    EXPECT_EQ(fromRawValue<R>("SayTheWord"), std::nullopt);
+    EXPECT_EQ(T::sentence(R::sameWord), "That came back as the same word. Try spelling it out.");
+}
+
+TEST(EditByVoiceTemplate, TellsRealSpeech) {
+    for (const char* nothing : {"", "...", "Thanks!", "you", "[BLANK_AUDIO]", "Thank you."}) {
+        SCOPED_TRACE(nothing);
+        EXPECT_FALSE(T::isRealSpeech(nothing));
+    }
+    for (const char* real : {"you two", "42", "thank you very much"}) {
+        SCOPED_TRACE(real);
+        EXPECT_TRUE(T::isRealSpeech(real));
+    }
+}
+
+TEST(EditByVoiceTemplate, CleansAndComparesWords) {
+    EXPECT_EQ(T::cleanReplacement(" Blue. "), "Blue");
+    EXPECT_EQ(T::comparisonKey(" Don't! "), "don't");
+    EXPECT_EQ(T::comparisonKey("'Blue'"), "blue");
+    EXPECT_EQ(T::lettersAndDigits("a-b 1!"), "ab1");
+}
+
+TEST(EditByVoiceTemplate, QuotesPreview) {
+    EXPECT_EQ(T::quotedPreview("a  b", 10), "\u201Ca b\u201D");
+    EXPECT_EQ(T::quotedPreview("abcdefghijkl", 10), "\u201Cabcdefghij\u2026\u201D");
+    EXPECT_EQ(T::quotedPreview(std::string(40, 'x'), 40), "\u201C" + std::string(40, 'x') + "\u201D");
+}
+
+TEST(EditByVoiceTemplate, AlignsARepeatedSentence) {
+    const std::string sentence = "put it over there now";
+    EXPECT_EQ(T::sentenceReplacement("put it over their now", "there", sentence, {}, noNames),
+              T::SentenceMatch::replacement("their"));
+    EXPECT_EQ(T::sentenceReplacement("put it over there now", "there", sentence, {}, noNames),
+              T::SentenceMatch::sentenceUnchanged());
+    EXPECT_EQ(T::sentenceReplacement("put it under their now", "there", sentence, {}, noNames),
+              T::SentenceMatch::severalDifferences());
+    EXPECT_EQ(T::sentenceReplacement("their", "there", sentence, {}, noNames), T::SentenceMatch::noAlignment());
+    // A recogniser writes lower case without marks; the sentence has both.
+    EXPECT_EQ(T::sentenceReplacement("we meet on tuesday", "Monday", "We meet on Monday.", {}, noNames),
+              T::SentenceMatch::replacement("Tuesday"));
+}
+
+} // namespace
+} // namespace quillotte

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "DictationCore/Pill/PillAppearance.h"
+#include "DictationCore/Pill/WaveformSampleBuffer.h"
+#include "DictationUI/Pill/WaveformSweep.h"
+
+#include <string>
+#include <string_view>
+
+namespace quillotte {
+
+// What the edit-by-voice card shows, read from the edit's controller: the
+// phase, its line of text, the start of the selection, the whole selection on
+// request, the Revert button, and the input levels. Without Qt.
+struct EditByVoicePanelContent {
+    enum class Phase { idle, noSelection, listening, rewriting, replaced, done, failed };
+
+    Phase phase = Phase::idle;
+    std::string statusText;
+    std::string preview;
+    std::string selection;
+    bool showsPreviewCard = false;
+    bool canRevert = false;
+    WaveformSampleBuffer waveform{14};
+
+    std::string_view symbolName() const;
+    // Invisible, the waveform still takes its place in the row.
+    bool showsWaveform() const { return phase == Phase::listening || phase == Phase::rewriting; }
+    bool waveformIsActive() const { return phase == Phase::listening; }
+    WaveformWork waveformWork() const { return phase == Phase::rewriting ? WaveformWork::writing : WaveformWork::none; }
+    bool showsFullText() const { return showsPreviewCard && !selection.empty(); }
+    std::string accessibilityLabel() const { return "Edit by voice. " + statusText; }
+
+    friend bool operator==(const EditByVoicePanelContent&, const EditByVoicePanelContent&) = default;
+};
+
+// The card's fixed measures, in points.
+namespace EditByVoicePanelMetrics {
+inline constexpr double outerMargin = 8;
+inline constexpr double horizontalInset = 14;
+inline constexpr double verticalInset = 10;
+inline constexpr double rowSpacing = 8;
+inline constexpr double stackSpacing = 6;
+inline constexpr double fullTextMaxWidth = 420;
+inline constexpr int fullTextMaxLines = 6;
+inline constexpr double initialWidth = 320;
+inline constexpr double initialHeight = 64;
+inline constexpr double bottomGap = 76;
+} // namespace EditByVoicePanelMetrics
+
+} // namespace quillotte

@@ -1,0 +1,89 @@
+// Edit by voice over the environment's services: its own microphone, speech
+// engine, selection reader, paste inserter, language model and chord watch.
+#include "DictationCleanup/EditByVoice/ModelEditRewriter.h"
+#include "DictationCore/Concurrency/MainConfined.h"
+#include "Platform/LanguageModel/LanguageModelLocation.h"
+#include "Platform/LanguageModel/LlamaLanguageModel.h"
+#include "Platform/Paths/Paths.h"
+#include "ZudavavozIze/App/AppEnvironment.h"
+#include "ZudavavozIze/EditByVoice/EditByVoiceService.h"
+#include "ZudavavozIze/EditByVoice/PasteEditApplier.h"
+#include "ZudavavozIze/Insertion/CopyOnlyInserter.h"
+#include "ZudavavozIze/Insertion/PasteboardInserter.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+
+namespace quillotte {
+
+namespace {
+
+std::shared_ptr<platform::LanguageModel> editLanguageModel(const AppSettings& settings, BlockingPool* blocking) {
+    const auto file = platform::LanguageModelLocation::file(
+        platform::Paths::current().data(), settings.store().value(platform::LanguageModelLocation::fileSetting));
+    return platform::LlamaLanguageModel::make({file, 4096, 0, blocking, {}});
+}
+
+} // namespace
+
+std::shared_ptr<EditByVoiceService> EditByVoiceService::make(AppEnvironment& environment) {
+    const AppServices& s = environment.services();
+    if (!s.makeEditByVoiceMicrophone) {
+        environment.log().notice("edit by voice is not built: it has no microphone of its own here");
+        return nullptr;
+    }
+    AppSettings& settings = environment.settings();
+    MainExecutor* main = s.main;
+
+    auto meter = makeMainConfined<EditByVoiceMeter>(*main, 14);
+    std::shared_ptr<SpeechEngine> speech = AppEnvironment::makeSpeechEngine(settings, environment.engineServices());
+    auto capture = AudioCaptureEngine::make(
+        AudioCaptureEngine::Environment{s.makeActorExecutor(), *s.continuousClock, *s.uptimeClock,
+                                        s.makeEditByVoiceMicrophone(), s.audioDevices, s.microphoneAccessDenied,
+                                        nullptr, s.blocking},
+        CaptureInstructionListener::captureOptions(AppEnvironment::preferredInputDeviceUID(settings)));
+    std::weak_ptr<EditByVoiceMeter> weakMeter = meter;
+    auto listener = std::make_shared<CaptureInstructionListener>(CaptureInstructionListener::Dependencies{
+        capture, speech, s.makeActorExecutor(), *s.pool, *s.continuousClock, [main, weakMeter](double level) {
+            main->post([weakMeter, level] {
+                if (auto m = weakMeter.lock()) m->push(level);
+            });
+        }});
+
+    const AccessibilityGate gate(*s.textFields, *s.keyboard);
+    auto reader = std::make_shared<SystemSelectionReader>(
+        SystemSelectionReader::Services{*s.workspace, gate, *s.pasteboard, *s.keys, *s.main, *s.continuousClock},
+        milliseconds(400));
+    auto inserter = std::make_shared<PasteboardInserter>(
+        PasteboardInserter::Services{*s.pasteboard, *s.keys, *s.workspace, gate, *s.main, s.makeActorExecutor(),
+                                     *s.continuousClock},
+        PasteboardInserter::restoreDelayFromSetting(settings.pasteRestoreDelayMilliseconds.get()), milliseconds(500));
+    auto applier = std::make_shared<PasteEditApplier>(PasteEditApplier::Services{
+        inserter, std::make_shared<CopyOnlyInserter>(*s.pasteboard, *s.main), *s.keys, s.makeActorExecutor(),
+        *s.continuousClock});
+    auto rewriter = std::make_shared<ModelEditRewriter>(editLanguageModel(settings, s.blocking),
+                                                        s.makeActorExecutor(), *s.continuousClock, seconds(8));
+
+    auto controller = EditByVoiceController::make(EditByVoiceController::Dependencies{
+        reader, listener, rewriter, applier, s.nameTagger, *main, *s.continuousClock, *s.wallClock});
+    std::shared_ptr<EditByVoicePanelController> panel;
+    if (s.panels) {
+        panel = makeMainConfined<EditByVoicePanelController>(*main, controller, meter, *main, *s.continuousClock);
+        AppSettings* settingsPointer = &settings;
+        panel->appearance = [settingsPointer] { return settingsPointer->pillAppearance.get(); };
+    }
+    auto monitor = std::make_shared<EditByVoiceMonitor>(chordOf(settings), s.makeActorExecutor(), s.keyboard);
+    return make(Dependencies{settings, *main, *s.continuousClock, environment.coordinator(), controller, listener,
+                             monitor, meter, panel});
+}
+
+void startEditByVoice(AppEnvironment& environment) {
+    auto service = EditByVoiceService::make(environment);
+    if (!service) return;
+    EditByVoiceService::current() = service;
+    service->start();
+}
+
+void resumeEditByVoiceAfterWake() {
+    if (const auto& service = EditByVoiceService::current()) service->resumeIfEnabled();
+}
+
+} // namespace quillotte

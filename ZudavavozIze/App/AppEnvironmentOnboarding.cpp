@@ -1,0 +1,147 @@
+#include "ZudavavozIze/App/AppEnvironment.h"
+
+#include "DictationCore/Settings/TextSizePreference.h"
+#include "ZudavavozIze/Onboarding/DesktopSettingsWindowLocator.h"
+#include "ZudavavozIze/Onboarding/DesktopSystemSettings.h"
+#include "ZudavavozIze/Onboarding/OnboardingAttachment.h"
+#include "ZudavavozIze/Onboarding/OnboardingWindowView.h"
+#include "ZudavavozIze/Onboarding/ProbeSetupGrants.h"
+#include "ZudavavozIze/Onboarding/PulseAudioMicrophoneAccess.h"
+#include "ZudavavozIze/Onboarding/SetupGuideCardView.h"
+#include "ZudavavozIze/Onboarding/SetupHelpPage.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+
+#include <cstdlib>
+
+namespace quillotte {
+
+namespace {
+
+// Everything the set-up window stands on; one per process, never torn down.
+struct OnboardingShell {
+    std::weak_ptr<AppEnvironment> environment;
+    std::shared_ptr<ProbeSetupGrants> grants;
+    std::unique_ptr<SetupHelpPage> helpPage;
+    std::shared_ptr<DesktopSettingsWindowLocator> locator;
+    std::unique_ptr<DesktopSystemSettings> settingsPages;
+    std::shared_ptr<SetupGuideCardController> guideCard;
+    QPointer<OnboardingWindowView> window;
+    std::vector<Subscription> settingsWatch;
+    Subscription stepLog;
+    platform::Logger log{"Presentation"};
+
+    ViewEnvironment viewEnvironment(const AppSettings& settings) const {
+        ViewEnvironment environment;
+        switch (settings.textSize.get()) {
+        case TextSizePreference::system: environment.readingScale = 1.0; break;
+        case TextSizePreference::large: environment.readingScale = 1.25; break;
+        case TextSizePreference::extraLarge: environment.readingScale = 1.5; break;
+        }
+        environment.guideIsShown = settings.showsGuide.get();
+        return environment;
+    }
+
+    void openWindow();
+};
+
+void OnboardingShell::openWindow() {
+    auto env = environment.lock();
+    if (!env) return;
+    if (window) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+        return;
+    }
+    const AppServices& services = env->services();
+    std::weak_ptr<AppEnvironment> weak = env;
+    AppSettings& settings = env->settings();
+    OnboardingWindowModel::Services s;
+    s.main = services.main;
+    s.clock = services.continuousClock;
+    s.grants = grants.get();
+    s.whisperModel = &env->whisperModel;
+    s.pendingStep = &env->pendingOnboardingStep;
+    s.settingsPages = settingsPages.get();
+    s.warmUpSpeechEngine = [weak] {
+        if (auto e = weak.lock()) {
+            e->refreshWhisperModelState();
+            e->warmUpSpeechEngine(false, e->speechEngine.get());
+        }
+    };
+    s.switchSpeechEngine = [weak] {
+        if (auto e = weak.lock()) e->switchSpeechEngine();
+    };
+    s.downloadWhisperModel = [weak] {
+        if (auto e = weak.lock()) e->downloadWhisperModel();
+    };
+    s.relaunchApp = [weak] {
+        if (auto e = weak.lock()) e->relaunchApp();
+    };
+    s.speechEngineIdentifier = [&settings] { return settings.speechEngineIdentifier.get(); };
+    s.setSpeechEngineIdentifier = [&settings](const std::string& id) { settings.speechEngineIdentifier = id; };
+    s.markOnboardingCompleted = [&settings] { settings.hasCompletedOnboarding = true; };
+    s.storePendingStepAfterRestart = [&settings](std::int64_t raw) { settings.pendingSetupStepAfterRestart = raw; };
+    std::weak_ptr<SetupGuideCardController> card = guideCard;
+    s.showGuideCard = [card] {
+        if (auto c = card.lock()) c->show();
+    };
+    s.hideGuideCard = [card] {
+        if (auto c = card.lock()) c->hide();
+    };
+    s.dismiss = [this] {
+        if (window) window->close();
+    };
+    auto model = OnboardingWindowModel::make(std::move(s));
+    // Step changes in the log, so a person (or a test) can follow the run.
+    stepLog = model->step.subscribe([this](const OnboardingStep& step) {
+        log.notice("setup step %{public}s", caseName(step));
+    });
+    OnboardingWindowView::Practice practice;
+    if (env->coordinator()) practice.sessionState = &env->coordinator()->sessionStateObservable();
+    if (env->pillModel()) practice.waveform = &env->pillModel()->waveform;
+    window = new OnboardingWindowView(model, practice);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setEnvironment(viewEnvironment(settings));
+    // The text size and the guide switch restyle the open window at once.
+    settingsWatch.clear();
+    auto restyle = [this, &settings] {
+        if (window) window->setEnvironment(viewEnvironment(settings));
+    };
+    settingsWatch.push_back(settings.textSize.subscribe([restyle](const TextSizePreference&) { restyle(); }));
+    settingsWatch.push_back(settings.showsGuide.subscribe([restyle](const bool&) { restyle(); }));
+    window->show();
+    window->raise();
+    window->activateWindow();
+    log.notice("setup window shown at step %{public}s", caseName(model->step.get()));
+}
+
+} // namespace
+
+void attachOnboarding(const std::shared_ptr<AppEnvironment>& environment) {
+    static OnboardingShell* shell = new OnboardingShell();
+    shell->environment = environment;
+    const AppServices& services = environment->services();
+    shell->grants = ProbeSetupGrants::make({services.main, services.continuousClock, services.blocking,
+                                            &environment->permissions(),
+                                            std::make_shared<PulseAudioMicrophoneAccess>()});
+    shell->helpPage = std::make_unique<SetupHelpPage>();
+    shell->locator = std::make_shared<DesktopSettingsWindowLocator>(DesktopSystemSettings::ownerNames());
+    shell->locator->setHelpPage(shell->helpPage.get());
+    shell->settingsPages = std::make_unique<DesktopSystemSettings>(
+        DesktopSystemSettings::find(std::getenv("PATH"), std::getenv("XDG_CURRENT_DESKTOP")), services.launcher,
+        [](SystemSettingsLink link) { shell->helpPage->showLink(link); });
+    ViewEnvironment cardEnvironment;
+    shell->guideCard = SetupGuideCardController::make(
+        {services.main, services.continuousClock, shell->locator,
+         [cardEnvironment] { return std::make_unique<QtSetupGuideCardPanel>(cardEnvironment); }, [] { return false; }});
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, qGuiApp, [](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive && shell->grants) shell->grants->appDidBecomeActive();
+    });
+    environment->setSetupWindowOpener([] { shell->openWindow(); }, true);
+}
+
+} // namespace quillotte

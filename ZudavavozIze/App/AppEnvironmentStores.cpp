@@ -1,0 +1,165 @@
+#include "ZudavavozIze/App/AppEnvironment.h"
+
+#include "DictationCore/Concurrency/Spawn.h"
+#include "DictationCore/Insertion/InsertionDenyList.h"
+#include "DictationData/History/CorrectionEventBus.h"
+#include "DictationData/History/HistoryStore.h"
+#include "DictationData/Personalization/PersonalizationStore.h"
+#include "DictationData/Sync/SyncedStore.h"
+#include "Platform/Entitlements/RuntimeEntitlementReader.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+
+#include <chrono>
+
+namespace quillotte {
+
+namespace {
+
+constexpr std::string_view deviceKindMigrationKey = "migration.deviceKind.v1";
+
+Date dateOf(const WallClock& clock) {
+    return Date::fromUnixSeconds(std::chrono::duration<double>(clock.now().time_since_epoch()).count());
+}
+
+Task<void> seedDenyList(platform::Logger log, std::vector<InsertionDenyList::Entry> entries,
+                        std::shared_ptr<PersonalizationStore> store, const WallClock* clock) {
+    for (const InsertionDenyList::Entry& entry : entries) {
+        tl::expected<Uuid, AnyError> saved =
+            co_await store->saveAppStyleOverride(entry.bundleIdentifier, std::nullopt, true, true, dateOf(*clock));
+        if (!saved) log.error("could not seed a deny list row, code %{public}ld", saved.error().code());
+    }
+    log.notice("seeded %{public}ld deny list rows", static_cast<long>(entries.size()));
+}
+
+Task<void> relabelDevices(platform::Logger log, std::shared_ptr<HistoryStore> history,
+                          std::shared_ptr<PersonalizationStore> personalization) {
+    std::int64_t total = 0;
+    if (history) {
+        tl::expected<std::int64_t, AnyError> changed = co_await history->relabelDeviceNames();
+        if (changed) total += *changed;
+    }
+    if (personalization) {
+        tl::expected<std::int64_t, AnyError> changed = co_await personalization->relabelDeviceNames();
+        if (changed) total += *changed;
+    }
+    log.notice("device kind written over a name on %{public}ld records", static_cast<long>(total));
+}
+
+Task<void> writeDenyRow(platform::Logger log, std::shared_ptr<PersonalizationStore> store, std::string bundleIdentifier,
+                        bool denied, const WallClock* clock) {
+    std::optional<AppCategory> tone;
+    tl::expected<std::vector<AppStyleOverrideRecord>, AnyError> rows = co_await store->appStyleOverrides();
+    if (rows) {
+        for (const AppStyleOverrideRecord& row : *rows) {
+            if (row.bundleIdentifier == bundleIdentifier) {
+                tone = row.toneProfile;
+                break;
+            }
+        }
+    }
+    tl::expected<Uuid, AnyError> saved =
+        co_await store->saveAppStyleOverride(bundleIdentifier, tone, true, denied, dateOf(*clock));
+    if (!saved) log.error("could not write a deny list row, code %{public}ld", saved.error().code());
+}
+
+// Retention logs its own report; at start-up the history's size is said too,
+// so a log shows what the store held when the application came up.
+Task<void> retain(platform::Logger log, std::shared_ptr<HistoryStore> store, RetentionPreset preset, Date now,
+                  HistoryRetention::Occasion occasion) {
+    tl::expected<PurgeReport, AnyError> applied = co_await HistoryRetention::apply(store, preset, now, occasion);
+    (void)applied;
+    if (occasion != HistoryRetention::Occasion::startUp) co_return;
+    tl::expected<std::int64_t, AnyError> count = co_await store->dictationCount();
+    if (count)
+        log.notice("the history holds %{public}ld dictations", static_cast<long>(*count));
+    else
+        log.error("could not count the history, code %{public}ld", count.error().code());
+}
+
+} // namespace
+
+void AppEnvironment::openStore() {
+    AppServices& s = services_;
+    const platform::RuntimeEntitlementReader entitlements;
+    StoreConfiguration configuration =
+        s.dataFolder.empty() ? StoreConfiguration::inMemory() : StoreConfiguration::app(settings_.syncEnabled.get());
+    SyncedStore::Environment where{s.dataFolder, nullptr, nullptr};
+    tl::expected<SyncedStore::Outcome, ModelError> opened =
+        SyncedStore::open(configuration, entitlements, std::nullopt, where);
+    if (!opened) {
+        log_.error("could not open the store: %{public}s", opened.error().message);
+        storeProblem.set("History and personal data are not being saved: " + opened.error().message);
+        return;
+    }
+    modelContainer_ = opened->container;
+    syncDecision.set(opened->decision);
+    // A file that could not be read was set aside, never written over; the
+    // user is told where it went.
+    std::string told;
+    for (const StoreRecovery& recovery : modelContainer_->recoveries()) {
+        const std::string message = recovery.message();
+        log_.error("%{public}s", message);
+        if (!told.empty()) told += "\n";
+        told += message;
+    }
+    if (!told.empty()) storeProblem.set(told);
+
+    auto storeExecutor = [&s](std::string name) -> SerialExecutor& {
+        return s.makeStoreExecutor ? s.makeStoreExecutor(std::move(name)) : s.makeActorExecutor();
+    };
+    historyStore_ = std::make_shared<HistoryStore>(modelContainer_, storeExecutor("quillotte-history"), *s.wallClock);
+    personalizationStore_ =
+        std::make_shared<PersonalizationStore>(modelContainer_, storeExecutor("quillotte-personal"), *s.wallClock);
+    correctionEvents_ = CorrectionEventBus::shared();
+}
+
+void AppEnvironment::seedInsertionDenyListIfNeeded() {
+    if (settings_.denyListSeeded.get() || !personalizationStore_) return;
+    // Set before the rows are written: a failed seeding is not tried again.
+    settings_.denyListSeeded = true;
+    spawnDetached(*services_.pool,
+                  seedDenyList(log_, InsertionDenyList::entries(), personalizationStore_, services_.wallClock),
+                  Priority::utility);
+}
+
+void AppEnvironment::migrateDeviceKind() {
+    const auto& defaults = services_.defaults;
+    if (!defaults) return;
+    const auto done = defaults->value(deviceKindMigrationKey);
+    if (done && std::holds_alternative<bool>(*done) && std::get<bool>(*done)) return;
+    if (!historyStore_ && !personalizationStore_) return;
+    if (auto set = defaults->setValue(deviceKindMigrationKey, true); !set)
+        log_.error("could not note the device-kind migration, code %{public}ld", errorCode(set.error()));
+    spawnDetached(*services_.pool, relabelDevices(log_, historyStore_, personalizationStore_), Priority::utility);
+}
+
+void AppEnvironment::setInsertionDenied(bool denied, std::string bundleIdentifier) {
+    if (!personalizationStore_) return;
+    spawnDetached(*services_.pool,
+                  writeDenyRow(log_, personalizationStore_, std::move(bundleIdentifier), denied, services_.wallClock),
+                  Priority::utility);
+}
+
+void AppEnvironment::applyRetention(HistoryRetention::Occasion occasion) {
+    if (!historyStore_) return;
+    const RetentionPreset preset = settings_.retentionPreset.get();
+    appliedRetention_ = preset;
+    spawnDetached(*services_.pool, retain(platform::Logger("History"), historyStore_, preset,
+                                          dateOf(*services_.wallClock), occasion),
+                  Priority::utility);
+}
+
+void AppEnvironment::observeRetentionSetting() {
+    if (!historyStore_) return;
+    Weak weak = weak_from_this();
+    MainExecutor* main = services_.main;
+    const RetentionPreset preset = trackObservation([this] { return settings_.retentionPreset.get(); },
+                                                    [weak, main] {
+                                                        main->post([weak] {
+                                                            if (auto self = weak.lock()) self->observeRetentionSetting();
+                                                        });
+                                                    });
+    if (appliedRetention_ != preset) applyRetention(HistoryRetention::Occasion::settingChanged);
+}
+
+} // namespace quillotte

@@ -1,0 +1,41 @@
+#include "ZudavavozIze/App/InstalledWhisperModels.h"
+
+#include "DictationSpeech/Whisper/WhisperModels.h"
+#include "Platform/Whisper/CurlWhisperModelHub.h"
+
+namespace quillotte {
+
+InstalledWhisperModels::InstalledWhisperModels(std::shared_ptr<platform::UserDefaults> defaults,
+                                               std::filesystem::path dataFolder, BlockingPool& blocking,
+                                               HubMaker makeHub)
+    : defaults_(std::move(defaults)), base_(WhisperModels::baseFolder(dataFolder)), blocking_(blocking),
+      makeHub_(std::move(makeHub)) {}
+
+std::optional<std::filesystem::path> InstalledWhisperModels::modelFolder() {
+    return WhisperModels::modelFolder(*defaults_, base_);
+}
+
+std::optional<std::string> InstalledWhisperModels::variant() { return WhisperModels::variant(*defaults_); }
+
+std::int64_t InstalledWhisperModels::folderByteSize(const std::filesystem::path& folder) {
+    return WhisperModels::folderSize(folder);
+}
+
+Task<tl::expected<std::filesystem::path, AnyError>> InstalledWhisperModels::download(
+    std::function<void(double)> progress) {
+    tl::expected<std::shared_ptr<platform::WhisperModelHub>, AnyError> hub = makeHub_();
+    if (!hub) co_return tl::unexpected(hub.error());
+    tl::expected<std::filesystem::path, AnyError> downloaded =
+        co_await WhisperModels::download(blocking_, *hub, *defaults_, base_, std::move(progress));
+    co_return downloaded;
+}
+
+InstalledWhisperModels::HubMaker InstalledWhisperModels::standardHub() {
+    return []() -> tl::expected<std::shared_ptr<platform::WhisperModelHub>, AnyError> {
+        auto hub = platform::CurlWhisperModelHub::create({});
+        if (!hub) return tl::unexpected(AnyError(hub.error()));
+        return std::shared_ptr<platform::WhisperModelHub>(std::move(*hub));
+    };
+}
+
+} // namespace quillotte

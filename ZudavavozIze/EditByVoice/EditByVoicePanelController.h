@@ -1,0 +1,59 @@
+#pragma once
+
+#include "DictationCore/Concurrency/ContinuousClock.h"
+#include "DictationCore/Concurrency/MainExecutor.h"
+#include "DictationCore/Concurrency/Observable.h"
+#include "DictationCore/Concurrency/Subscription.h"
+#include "DictationCore/Concurrency/TaskField.h"
+#include "DictationCore/Pill/PillAppearance.h"
+#include "DictationUI/EditByVoice/EditByVoiceMeter.h"
+#include "DictationUI/EditByVoice/EditByVoicePanelContent.h"
+#include "ZudavavozIze/EditByVoice/EditByVoiceController.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace quillotte {
+
+class EditByVoicePanelView;
+
+// The floating window of the edit-by-voice card, near the bottom of the
+// primary screen: shown without activating and never taking the focus, so
+// the application whose text is edited keeps its selection. Built at the
+// first show and reused. Follows the controller's state while it exists.
+// Main thread; needs a display.
+class EditByVoicePanelController final : public std::enable_shared_from_this<EditByVoicePanelController> {
+public:
+    EditByVoicePanelController(std::shared_ptr<EditByVoiceController> controller,
+                               std::shared_ptr<EditByVoiceMeter> meter, MainExecutor& main, ContinuousClock& clock);
+    ~EditByVoicePanelController();
+
+    // Asked once, when the window is built.
+    std::function<PillAppearance()> appearance = [] { return PillAppearance::liquidGlass; };
+
+    void show();
+    void hide();
+
+    // What the card shows now.
+    static EditByVoicePanelContent contentOf(const EditByVoiceController& controller, const EditByVoiceMeter& meter);
+
+    Observable<bool> isVisible{false};
+    bool isOnScreenForTesting() const;
+
+private:
+    void makePanel();
+    void positionPanel();
+    void refresh();
+    static Task<void> orderOutLater(std::weak_ptr<EditByVoicePanelController> weak, ContinuousClock* clock);
+
+    std::shared_ptr<EditByVoiceController> controller_;
+    std::shared_ptr<EditByVoiceMeter> meter_;
+    MainExecutor& main_;
+    ContinuousClock& clock_;
+    std::unique_ptr<EditByVoicePanelView> panel_;
+    TaskField<void> orderOutTask_;
+    std::vector<Subscription> subscriptions_;
+};
+
+} // namespace quillotte

@@ -1,0 +1,101 @@
+#include "ZudavavozIze/Onboarding/DonePracticeView.h"
+
+#include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Pill/WaveformView.h"
+#include "ZudavavozIze/Onboarding/SetupStepTexts.h"
+
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace quillotte {
+
+DonePracticeView::DonePracticeView(Observable<SessionState>* sessionState, Observable<WaveformSampleBuffer>* waveform,
+                                   QWidget* parent)
+    : QWidget(parent), sessionState_(sessionState), waveform_(waveform) {
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(12);
+    auto* stripHost = new QWidget(this);
+    stripHost->setFixedHeight(stripHeight);
+    strip_ = new WaveformView(stripHost);
+    strip_->setFixedHeight(stripHeight);
+    strip_->hide();
+    stack->addWidget(stripHost);
+
+    auto* field = new QWidget(this);
+    field->setFixedSize(editorWidth, editorHeight);
+    editor_ = new QPlainTextEdit(field);
+    editor_->setGeometry(0, 0, editorWidth, editorHeight);
+    editor_->setAccessibleName(SetupStepTexts::practiceLabel);
+    editor_->setFrameShape(QFrame::NoFrame);
+    editor_->document()->setDocumentMargin(8);
+    prompt_ = new TextBlock(SetupStepTexts::practicePrompt, {}, field);
+    // Clicks on the prompt reach the editor under it.
+    prompt_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    prompt_->move(13, 16);
+    prompt_->resize(editorWidth - 26, 40);
+    stack->addWidget(field, 0, Qt::AlignLeft);
+    connect(editor_, &QPlainTextEdit::textChanged, this, [this] { refreshPrompt(); });
+
+    if (sessionState_)
+        stateSubscription_ = sessionState_->subscribe([this](const SessionState&) { refreshStrip(); });
+    if (waveform_) waveformSubscription_ = waveform_->subscribe([this](const WaveformSampleBuffer&) { refreshStrip(); });
+    setEnvironment({});
+    refreshStrip();
+}
+
+DonePracticeView::~DonePracticeView() = default;
+
+bool DonePracticeView::showsPrompt() const { return !prompt_->isHidden(); }
+bool DonePracticeView::showsWaveform() const { return !strip_->isHidden(); }
+
+void DonePracticeView::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    const double body = SetupStepTexts::bodySize(environment.readingScale);
+    QFont font = Painting::font(EditorialStyles::system(body));
+    editor_->setFont(font);
+    const QColor fill = Painting::primary(environment, 0.05);
+    const QColor stroke = Painting::resolve(ColorToken::separator, environment);
+    editor_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; border: 1px solid %2; border-radius: 10px; "
+                                          "color: %3; padding: 0px; }")
+                               .arg(fill.name(QColor::HexArgb), stroke.name(QColor::HexArgb),
+                                    Painting::primary(environment).name(QColor::HexArgb)));
+    TextStyle prompt = EditorialStyles::system(body);
+    prompt.lineLimit = 2;
+    prompt_->setStyle(prompt);
+    prompt_->setColor(Painting::primary(environment, 0.45));
+    prompt_->setEnvironment(environment);
+    refreshStrip();
+}
+
+void DonePracticeView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The focus goes to the editor the moment it is shown, so a dictation made
+    // without a click lands here.
+    editor_->setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(0, editor_, [editor = editor_] { editor->setFocus(Qt::OtherFocusReason); });
+}
+
+void DonePracticeView::refreshPrompt() { prompt_->setVisible(editor_->document()->isEmpty()); }
+
+void DonePracticeView::refreshStrip() {
+    const bool listening = sessionState_ && sessionState_->get().is<SessionState::Listening>();
+    if (listening && waveform_) {
+        WaveformFrame frame;
+        frame.buffer = waveform_->get();
+        frame.isActive = true;
+        frame.scale = 1.0;
+        frame.fillsWidth = false;
+        frame.stillsUnderReduceMotion = false;
+        frame.work = WaveformWork::none;
+        frame.reduceMotion = environment_.reduceMotion;
+        strip_->setFrame(frame, Painting::resolve(ColorToken::brandFill, environment_));
+        strip_->resize(strip_->sizeHint().width(), stripHeight);
+    }
+    strip_->setVisible(listening);
+}
+
+} // namespace quillotte

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "DictationCore/Concurrency/Observable.h"
+#include "DictationCore/Concurrency/Subscription.h"
+#include "DictationCore/Pill/WaveformSampleBuffer.h"
+#include "DictationCore/Session/SessionState.h"
+#include "DictationUI/Kit/EnvironmentAware.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace quillotte {
+
+class TextBlock;
+class WaveformView;
+
+// The practice field at the end of set-up: a text editor that takes the
+// keyboard focus as soon as it is shown, with a prompt while it is empty,
+// and above it a strip with the live waveform while a dictation listens.
+// The user's own dictation types into it like into any other field; the
+// text is neither checked nor kept. Main thread.
+class DonePracticeView final : public QWidget, public EnvironmentAware {
+public:
+    static constexpr int editorWidth = 460;
+    static constexpr int editorHeight = 132;
+    static constexpr int stripHeight = 20;
+
+    // Either observable may be absent (nothing to show in the strip).
+    DonePracticeView(Observable<SessionState>* sessionState, Observable<WaveformSampleBuffer>* waveform,
+                     QWidget* parent = nullptr);
+    ~DonePracticeView() override;
+
+    QPlainTextEdit* editor() const { return editor_; }
+    bool showsPrompt() const;
+    bool showsWaveform() const;
+    void setEnvironment(const ViewEnvironment& environment) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void refreshStrip();
+    void refreshPrompt();
+    ViewEnvironment environment_;
+    Observable<SessionState>* sessionState_;
+    Observable<WaveformSampleBuffer>* waveform_;
+    Subscription stateSubscription_;
+    Subscription waveformSubscription_;
+    WaveformView* strip_;
+    QPlainTextEdit* editor_;
+    TextBlock* prompt_;
+};
+
+} // namespace quillotte

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "DictationCore/Concurrency/Observable.h"
+#include "DictationCore/Concurrency/Subscription.h"
+#include "DictationCore/Pill/WaveformSampleBuffer.h"
+#include "DictationCore/Session/SessionState.h"
+#include "DictationUI/Kit/EnvironmentAware.h"
+#include "ZudavavozIze/Onboarding/OnboardingWindowModel.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QAbstractButton;
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace quillotte {
+
+class AnimatedValue;
+class DonePracticeView;
+class EditorialCard;
+class RestartNote;
+class SpeechModelStatus;
+class StatusRow;
+class StuckNote;
+class StepLayoutView;
+class TextBlock;
+
+// The window "Set up Quillotte": a progress header over a warm card that
+// holds the step on screen and its buttons, drawn from the window's model;
+// the buttons and the Return key go to the model. Coming on screen and
+// leaving it are the model's appear and disappear. Main thread.
+class OnboardingWindowView final : public QWidget, public EnvironmentAware {
+public:
+    static constexpr int minimumWidth = 620;
+    static constexpr int minimumHeight = 520;
+    static constexpr int idealWidth = 660;
+    static constexpr int idealHeight = 560;
+
+    struct Practice {
+        Observable<SessionState>* sessionState = nullptr;
+        Observable<WaveformSampleBuffer>* waveform = nullptr;
+    };
+
+    OnboardingWindowView(std::shared_ptr<OnboardingWindowModel> model, Practice practice, QWidget* parent = nullptr);
+    ~OnboardingWindowView() override;
+
+    const std::shared_ptr<OnboardingWindowModel>& model() const { return model_; }
+    StepLayoutView* stepView() const { return stepView_; }
+    // The parts of the step on screen; null where the step has none.
+    StatusRow* statusRow() const { return statusRow_; }
+    RestartNote* restartNote() const { return restartNote_; }
+    StuckNote* stuckNote() const { return stuckNote_; }
+    SpeechModelStatus* modelStatus() const { return modelStatus_; }
+    DonePracticeView* practice() const { return practice_; }
+    QAbstractButton* primaryButton() const { return primary_; }
+    QAbstractButton* secondaryButton() const { return secondary_; }
+    const TextBlock& header() const { return *header_; }
+    double progressBarFill() const;
+    // While a new step comes in: how far from its place it still is, and
+    // whether it is still fading in.
+    int stepOffset() const;
+    bool isStepFading() const;
+    // Ends a running entrance at its end state.
+    void finishAnimations();
+    void setEnvironment(const ViewEnvironment& environment) override;
+    QSize sizeHint() const override { return {idealWidth, idealHeight}; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+    void rebuildStep();
+    void rebuildButtons();
+    QWidget* makeExtra(OnboardingStep step);
+    void refreshExtra();
+    void playStepEntrance();
+
+    std::shared_ptr<OnboardingWindowModel> model_;
+    Practice practiceInputs_;
+    ViewEnvironment environment_;
+    Subscription revision_;
+    TextBlock* header_;
+    QWidget* bar_;
+    EditorialCard* card_;
+    QVBoxLayout* stepHost_;
+    QHBoxLayout* buttonRow_;
+    StepLayoutView* stepView_ = nullptr;
+    QVBoxLayout* extraStack_ = nullptr;
+    StatusRow* statusRow_ = nullptr;
+    RestartNote* restartNote_ = nullptr;
+    StuckNote* stuckNote_ = nullptr;
+    SpeechModelStatus* modelStatus_ = nullptr;
+    DonePracticeView* practice_ = nullptr;
+    std::optional<OnboardingStep> shownStep_;
+    QAbstractButton* primary_ = nullptr;
+    QAbstractButton* secondary_ = nullptr;
+    struct ButtonsShown {
+        std::optional<std::string> primary;
+        SetupButtonEmphasis emphasis = SetupButtonEmphasis::bordered;
+        bool secondary = false;
+        bool operator==(const ButtonsShown&) const = default;
+    };
+    std::optional<ButtonsShown> buttonsShown_;
+    AnimatedValue* entrance_ = nullptr;
+    bool entranceReady_ = false;
+    QMetaObject::Connection entranceConnection_;
+};
+
+} // namespace quillotte

@@ -1,0 +1,66 @@
+#include "ZudavavozIze/Onboarding/SetupFlow.h"
+
+#include <algorithm>
+
+namespace quillotte {
+
+namespace {
+
+struct StepTexts {
+    std::string_view title;
+    std::string_view detail;
+    std::string_view actionTitle;
+    std::string_view symbol;
+};
+
+const StepTexts& textsOf(OnboardingStep step) {
+    // clang-format off
+    static const StepTexts texts[] = {
+        {"Hold fn, talk, let go.",    "The words land where your cursor is.",                           "Start",                "waveform"},
+        {"Turn on the microphone.",   "Quillotte listens only while you hold fn.",                      "Allow the microphone", "mic.fill"},
+        {"Turn on Input Monitoring.", "So Quillotte can notice the fn key.",                            "Open System Settings", "globe"},
+        {"Turn on Accessibility.",    "So Quillotte can type the words into other apps.",               "Open System Settings", "text.insert"},
+        {"Get the speech model.",     "One download, about 630 MB. Everything stays on this computer.", "Download the model",   "arrow.down.circle"},
+        {"You are ready.",            "Hold fn and say hello.",                                         "Finish",               "checkmark.circle.fill"},
+    };
+    // clang-format on
+    return texts[static_cast<std::size_t>(step)];
+}
+
+} // namespace
+
+std::string_view stepTitle(OnboardingStep step) { return textsOf(step).title; }
+std::string_view stepDetail(OnboardingStep step) { return textsOf(step).detail; }
+std::string_view stepActionTitle(OnboardingStep step) { return textsOf(step).actionTitle; }
+std::string_view stepSymbolName(OnboardingStep step) { return textsOf(step).symbol; }
+
+SetupFlow::SetupFlow(bool includesSpeechModel) {
+    for (const OnboardingStep step : allCases<OnboardingStep>())
+        if (includesSpeechModel || step != OnboardingStep::speechModel) steps.push_back(step);
+}
+
+int SetupFlow::position(OnboardingStep step) const {
+    const auto found = std::find(steps.begin(), steps.end(), step);
+    return found == steps.end() ? 1 : static_cast<int>(found - steps.begin()) + 1;
+}
+
+OnboardingStep SetupFlow::nearestStep(OnboardingStep requested) const {
+    if (steps.empty()) return OnboardingStep::done;
+    if (std::find(steps.begin(), steps.end(), requested) != steps.end()) return requested;
+    for (const OnboardingStep step : steps)
+        if (rawValue(step) > rawValue(requested)) return step;
+    return steps.back();
+}
+
+std::optional<OnboardingStep> SetupFlow::stepAfter(OnboardingStep step) const {
+    const auto found = std::find(steps.begin(), steps.end(), step);
+    if (found == steps.end() || found + 1 == steps.end()) return std::nullopt;
+    return *(found + 1);
+}
+
+std::string restartCountdownText(std::int64_t secondsLeft) {
+    if (secondsLeft == 1) return "Restarting in 1 second.";
+    return "Restarting in " + std::to_string(secondsLeft) + " seconds.";
+}
+
+} // namespace quillotte

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "DictationCore/Support/Enumeration.h"
+#include "DictationUI/Kit/Geometry.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillotte {
+
+// Where the guide card stands beside the desktop's settings window, without
+// state. Rectangles here are in screen coordinates with y growing upward
+// from the bottom of the primary screen (x, y is the bottom-left corner), as
+// the card's rules are written; the window list's top-down bounds are turned
+// over once, in settingsWindowFrame.
+namespace SetupGuidePlacement {
+
+// Right: the card stands right of the window, its arrow on the card's left
+// edge pointing left. Left: the other way round.
+enum class Side { right, left };
+
+inline constexpr SizeF cardSize{268, 74};
+inline constexpr double margin = 22;
+inline constexpr double gap = 18;
+inline constexpr double verticalAnchor = 0.55;
+inline constexpr double smallestWidth = 320;
+inline constexpr double smallestHeight = 240;
+
+// One on-screen window as the window list gives it: top-down bounds from the
+// top-left corner of the primary screen.
+struct ListedWindow {
+    std::optional<std::string> ownerName;
+    std::optional<int> layer;
+    std::optional<RectF> bounds;
+};
+
+// The largest ordinary window (layer 0) of one of `ownerNames`, at least
+// 320 × 240; of equal ones the first listed (the front-most) wins.
+std::optional<RectF> settingsWindowBounds(const std::vector<ListedWindow>& windows,
+                                          const std::vector<std::string>& ownerNames);
+// The same frame turned over into screen coordinates, given the top edge of
+// the primary screen; none without a screen.
+std::optional<RectF> settingsWindowFrame(const std::optional<RectF>& bounds, std::optional<double> primaryTop);
+// The visible frame of the first screen that meets the window, else of the
+// main screen, else of the first; none without screens.
+struct Screen {
+    RectF frame;
+    RectF visibleFrame;
+    bool isMain = false;
+};
+std::optional<RectF> visibleFrameFor(const RectF& window, const std::vector<Screen>& screens);
+
+Side chooseSide(double cardWidth, const RectF& window, const RectF& visible);
+struct CardFrame {
+    RectF frame;
+    Side side;
+    friend bool operator==(const CardFrame&, const CardFrame&) = default;
+};
+CardFrame cardFrame(SizeF card, const RectF& window, const RectF& visible);
+// The panel around the card: the card grown by the margin on every side.
+RectF panelFrame(const RectF& card);
+
+} // namespace SetupGuidePlacement
+
+template <>
+struct EnumTable<SetupGuidePlacement::Side> {
+    static constexpr std::array entries{EnumEntry{SetupGuidePlacement::Side::right, "right"},
+                                        EnumEntry{SetupGuidePlacement::Side::left, "left"}};
+};
+template <>
+struct RawValueTable<SetupGuidePlacement::Side> : CaseNameRawValues<SetupGuidePlacement::Side> {};
+
+} // namespace quillotte

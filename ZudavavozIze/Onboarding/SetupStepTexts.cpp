@@ -1,0 +1,64 @@
+#include "ZudavavozIze/Onboarding/SetupStepTexts.h"
+
+#include "DictationUI/Design/EditorialType.h"
+#include "ZudavavozIze/Onboarding/SetupFlow.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillotte::SetupStepTexts {
+
+double bodySize(double readingScale) { return EditorialType::readingFontSize(readingScale); }
+
+double noteColumnWidth(double readingScale) { return 1.3 * 32.5 * bodySize(readingScale); }
+
+std::string statusText(OnboardingStep step, bool isGranted) {
+    switch (step) {
+    case OnboardingStep::microphone: return isGranted ? "The microphone is on" : "The microphone is off";
+    case OnboardingStep::inputMonitoring: return isGranted ? "Input Monitoring is on" : "Input Monitoring is off";
+    case OnboardingStep::accessibility: return isGranted ? "Accessibility is on" : "Accessibility is off";
+    case OnboardingStep::speechModel: return isGranted ? "The model is on this computer" : "The model is not on this computer";
+    default: return {};
+    }
+}
+
+std::string statusAccessibilityLabel(OnboardingStep step, bool isGranted) {
+    return std::string(isGranted ? "Done. " : "Waiting. ") + statusText(step, isGranted) + ".";
+}
+
+GuideExpression guideExpression(OnboardingStep step, bool isSatisfied) {
+    if (isSatisfied) return GuideExpression::pleased;
+    switch (step) {
+    case OnboardingStep::microphone: return GuideExpression::listening;
+    case OnboardingStep::speechModel: return GuideExpression::thinking;
+    case OnboardingStep::done: return GuideExpression::pleased;
+    default: return GuideExpression::rest;
+    }
+}
+
+std::string restartNoteAccessibilityLabel(std::optional<std::int64_t> secondsLeft) {
+    if (!secondsLeft) return restartNote;
+    return std::string(restartNote) + " " + restartCountdownText(*secondsLeft);
+}
+
+int downloadPercent(double progress) {
+    // Only a finite fraction has a percentage; anything else shows as 0.
+    if (!std::isfinite(progress)) return 0;
+    const double clamped = std::clamp(progress, 0.0, 1.0);
+    // Through the decimal text, so 0.005 (stored as 0.00499...) rounds up as written.
+    return static_cast<int>(std::round(std::round(clamped * 1e9) / 1e7));
+}
+
+std::string downloadText(double progress) {
+    return "Downloading, " + std::to_string(downloadPercent(progress)) + " per cent";
+}
+
+bool StatusRowBounce::update(bool granted, bool reduceMotion) {
+    if (granted == isGranted) return false;
+    isGranted = granted;
+    if (!granted || reduceMotion) return false;
+    ++bounce;
+    return true;
+}
+
+} // namespace quillotte::SetupStepTexts

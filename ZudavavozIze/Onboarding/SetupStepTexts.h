@@ -1,0 +1,54 @@
+#pragma once
+
+#include "DictationUI/Guide/GuideExpression.h"
+#include "ZudavavozIze/App/OnboardingStep.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace quillotte {
+
+// What the set-up window's step views show, decided without a display.
+namespace SetupStepTexts {
+
+inline constexpr const char* restartNote = "Quillotte restarts once so it can type into other apps.";
+inline constexpr const char* stuckNote =
+    "The desktop shows Quillotte as on, but the app is not getting the permission. Log out and back in, then press "
+    "Open System Settings again.";
+inline constexpr const char* downloadFailure = "The download stopped";
+inline constexpr const char* practicePrompt = "Hold fn and speak. The words land here.";
+inline constexpr const char* practiceLabel = "Practice text";
+
+// The body size of the set-up views: max(14 × reading scale, 11) points.
+double bodySize(double readingScale);
+// The widest a note's text column grows: 1.3 × 65 half-ems of the body size.
+double noteColumnWidth(double readingScale);
+
+// "The microphone is on" ...; empty for the steps without a grant.
+std::string statusText(OnboardingStep step, bool isGranted);
+// "Done. The microphone is on." or "Waiting. The microphone is off.".
+std::string statusAccessibilityLabel(OnboardingStep step, bool isGranted);
+// Pleased whenever the step is satisfied; otherwise by step.
+GuideExpression guideExpression(OnboardingStep step, bool isSatisfied);
+
+// The note alone, or the note, a space and the countdown line.
+std::string restartNoteAccessibilityLabel(std::optional<std::int64_t> secondsLeft);
+
+// The whole per cent of a download's progress, halves away from zero.
+int downloadPercent(double progress);
+// "Downloading, 42 per cent".
+std::string downloadText(double progress);
+
+// The status row's bounce: one more for every grant that arrives while the
+// row is on screen with Reduce Motion off; a row made granted starts at 0.
+struct StatusRowBounce {
+    bool isGranted = false;
+    std::int64_t bounce = 0;
+    // True when the check mark bounces now.
+    bool update(bool granted, bool reduceMotion);
+};
+
+} // namespace SetupStepTexts
+
+} // namespace quillotte

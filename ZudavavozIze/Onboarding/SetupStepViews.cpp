@@ -1,0 +1,308 @@
+#include "ZudavavozIze/Onboarding/SetupStepViews.h"
+
+#include "DictationUI/Design/EditorialType.h"
+#include "DictationUI/Kit/AnimatedValue.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SymbolImage.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Motion/PillMotion.h"
+#include "ZudavavozIze/Onboarding/SetupFlow.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace quillotte {
+
+namespace {
+
+constexpr double tertiaryOpacity = 0.45;
+constexpr double markFrame = 20;
+
+TextStyle bodyStyle(const ViewEnvironment& environment, int weight = 400) {
+    TextStyle style = EditorialStyles::system(SetupStepTexts::bodySize(environment.readingScale), weight);
+    style.lineSpacing = SetupStepTexts::bodySize(environment.readingScale) / 2;
+    return style;
+}
+
+TextStyle quietBodyStyle(const ViewEnvironment& environment) {
+    TextStyle style = bodyStyle(environment);
+    style.ink = TextStyle::Ink::quiet;
+    style.inkOpacity = EditorialType::quietInkOpacity(environment.increaseContrast);
+    return style;
+}
+
+void clearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) delete w;
+        delete item;
+    }
+}
+
+} // namespace
+
+// --- SetupSymbol ---
+
+SetupSymbol::SetupSymbol(std::string symbol, Ink ink, double pointSize, QWidget* parent)
+    : QWidget(parent), symbol_(std::move(symbol)), ink_(ink), pointSize_(pointSize) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFixedSize(sizeHint());
+}
+
+void SetupSymbol::setSymbol(std::string symbol) {
+    symbol_ = std::move(symbol);
+    update();
+}
+
+void SetupSymbol::setPointSize(double pointSize) {
+    pointSize_ = pointSize;
+    setFixedSize(sizeHint());
+    update();
+}
+
+void SetupSymbol::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    update();
+}
+
+QSize SetupSymbol::sizeHint() const {
+    const double side = SymbolImage::sizeFor(pointSize_).height();
+    return QSize(int(std::ceil(std::max(markFrame, side))), int(std::ceil(side)));
+}
+
+void SetupSymbol::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QSizeF size = SymbolImage::sizeFor(pointSize_);
+    const QRectF box((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
+    QColor tint;
+    switch (ink_) {
+    case Ink::quiet: tint = Painting::primary(environment_, EditorialType::quietInkOpacity(environment_.increaseContrast)); break;
+    case Ink::accent: tint = Painting::resolve(ColorToken::accent, environment_); break;
+    case Ink::tertiary: tint = Painting::primary(environment_, tertiaryOpacity); break;
+    }
+    SymbolImage::paint(painter, box, symbol_, tint);
+}
+
+// --- StatusMark ---
+
+StatusMark::StatusMark(bool isGranted, QWidget* parent) : QWidget(parent), scale_(new AnimatedValue(1, this)) {
+    // A row made granted shows the check at once, without a bounce.
+    bounce_.isGranted = isGranted;
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(scale_, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
+    setFixedSize(sizeHint());
+}
+
+StatusMark::~StatusMark() = default;
+
+void StatusMark::setGranted(bool granted) {
+    if (bounce_.update(granted, environment_.reduceMotion)) {
+        // The bounce: up a little and back with a lively spring.
+        scale_->set(0.6);
+        scale_->animateTo(1, PillMotion::arrivalSpring);
+    } else {
+        scale_->set(1);
+    }
+    update();
+}
+
+void StatusMark::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    setFixedSize(sizeHint());
+    update();
+}
+
+QSize StatusMark::sizeHint() const {
+    const double side = SymbolImage::sizeFor(SetupStepTexts::bodySize(environment_.readingScale)).height();
+    return QSize(int(std::ceil(std::max(markFrame, side))), int(std::ceil(side)));
+}
+
+void StatusMark::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double body = SetupStepTexts::bodySize(environment_.readingScale);
+    const double diameter = body * 1.1 * scale_->value();
+    const QPointF centre(width() / 2.0, height() / 2.0);
+    const QRectF disc(centre.x() - diameter / 2, centre.y() - diameter / 2, diameter, diameter);
+    if (!bounce_.isGranted) {
+        painter.setPen(QPen(Painting::primary(environment_, tertiaryOpacity), std::max(1.0, body / 10)));
+        painter.drawEllipse(disc.adjusted(0.5, 0.5, -0.5, -0.5));
+        return;
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(52, 199, 89));
+    painter.drawEllipse(disc);
+    QPainterPath check;
+    check.moveTo(disc.left() + disc.width() * 0.28, disc.top() + disc.height() * 0.52);
+    check.lineTo(disc.left() + disc.width() * 0.44, disc.top() + disc.height() * 0.68);
+    check.lineTo(disc.left() + disc.width() * 0.73, disc.top() + disc.height() * 0.36);
+    painter.setPen(QPen(Qt::white, std::max(1.5, diameter / 9), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(check);
+}
+
+// --- StatusRow ---
+
+StatusRow::StatusRow(OnboardingStep step, bool isGranted, QWidget* parent) : QWidget(parent), step_(step) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    symbol_ = new SetupSymbol(std::string(stepSymbolName(step)), SetupSymbol::Ink::quiet, 14, this);
+    mark_ = new StatusMark(isGranted, this);
+    text_ = new TextBlock(this);
+    row->addWidget(symbol_, 0, Qt::AlignVCenter);
+    row->addWidget(mark_, 0, Qt::AlignVCenter);
+    row->addWidget(text_, 1, Qt::AlignVCenter);
+    restyle();
+}
+
+void StatusRow::setGranted(bool granted) {
+    mark_->setGranted(granted);
+    restyle();
+}
+
+void StatusRow::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    restyle();
+}
+
+void StatusRow::restyle() {
+    const bool granted = mark_->isGranted();
+    symbol_->setPointSize(SetupStepTexts::bodySize(environment_.readingScale));
+    TextStyle style = bodyStyle(environment_, granted ? 600 : 400);
+    style.lineLimit = 1;
+    text_->setStyle(style);
+    text_->setColor(Painting::primary(environment_, granted || environment_.increaseContrast ? 1.0 : 0.75));
+    text_->setText(QString::fromStdString(SetupStepTexts::statusText(step_, granted)));
+    setAccessibleName(QString::fromStdString(SetupStepTexts::statusAccessibilityLabel(step_, granted)));
+    updateGeometry();
+}
+
+// --- Notes ---
+
+SetupNote::SetupNote(std::string symbol, QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    icon_ = new SetupSymbol(std::move(symbol), SetupSymbol::Ink::quiet, 14, this);
+    column_ = new QWidget(this);
+    auto* lines = new QVBoxLayout(column_);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(4);
+    row->addWidget(icon_, 0, Qt::AlignTop);
+    row->addWidget(column_, 1, Qt::AlignTop | Qt::AlignLeft);
+}
+
+void SetupNote::addLine(TextBlock* line) {
+    lines_.push_back(line);
+    static_cast<QVBoxLayout*>(column_->layout())->addWidget(line);
+}
+
+void SetupNote::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    restyleLines();
+}
+
+void SetupNote::restyleLines() {
+    icon_->setPointSize(SetupStepTexts::bodySize(environment_.readingScale));
+    column_->setMaximumWidth(int(SetupStepTexts::noteColumnWidth(environment_.readingScale)));
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        TextBlock* line = lines_[i];
+        TextStyle style = quietBodyStyle(environment_);
+        if (i > 0) {
+            // The countdown: tabular digits in the tertiary style.
+            style.tabularDigits = true;
+            line->setColor(Painting::primary(environment_, tertiaryOpacity));
+        }
+        line->setStyle(style);
+    }
+}
+
+RestartNote::RestartNote(std::optional<std::int64_t> secondsLeft, QWidget* parent)
+    : SetupNote("arrow.clockwise", parent) {
+    addLine(new TextBlock(SetupStepTexts::restartNote, {}, column_));
+    countdown_ = new TextBlock(column_);
+    addLine(countdown_);
+    restyleLines();
+    setSecondsLeft(secondsLeft);
+}
+
+void RestartNote::setSecondsLeft(std::optional<std::int64_t> secondsLeft) {
+    countdown_->setVisible(secondsLeft.has_value());
+    countdown_->setText(secondsLeft ? QString::fromStdString(restartCountdownText(*secondsLeft)) : QString());
+    setAccessibleName(QString::fromStdString(SetupStepTexts::restartNoteAccessibilityLabel(secondsLeft)));
+}
+
+StuckNote::StuckNote(QWidget* parent) : SetupNote("exclamationmark.circle", parent) {
+    addLine(new TextBlock(SetupStepTexts::stuckNote, {}, column_));
+    restyleLines();
+    setAccessibleName(SetupStepTexts::stuckNote);
+}
+
+// --- SpeechModelStatus ---
+
+SpeechModelStatus::SpeechModelStatus(const WhisperModelState& state, QWidget* parent)
+    : QWidget(parent), state_(state) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    rebuild();
+}
+
+void SpeechModelStatus::setState(const WhisperModelState& state) {
+    if (state == state_) return;
+    const bool sameCase = state.value.index() == state_.value.index();
+    state_ = state;
+    if (sameCase && state.is<WhisperModelState::Downloading>()) {
+        // Only the bar and its number move.
+        const double progress = state.getIf<WhisperModelState::Downloading>()->progress;
+        if (bar_) bar_->setValue(int(progress * 1000));
+        if (line_) line_->setText(QString::fromStdString(SetupStepTexts::downloadText(progress)));
+        return;
+    }
+    rebuild();
+}
+
+void SpeechModelStatus::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    rebuild();
+}
+
+void SpeechModelStatus::rebuild() {
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    clearLayout(layout);
+    bar_ = nullptr;
+    line_ = nullptr;
+    if (const auto* downloading = state_.getIf<WhisperModelState::Downloading>()) {
+        bar_ = new QProgressBar(this);
+        bar_->setRange(0, 1000);
+        bar_->setValue(int(downloading->progress * 1000));
+        bar_->setTextVisible(false);
+        bar_->setMaximumWidth(320);
+        bar_->setFixedHeight(6);
+        layout->addWidget(bar_, 0, Qt::AlignLeft);
+        TextStyle style = quietBodyStyle(environment_);
+        style.tabularDigits = true;
+        line_ = new TextBlock(QString::fromStdString(SetupStepTexts::downloadText(downloading->progress)), style, this);
+        layout->addWidget(line_);
+    } else if (state_.is<WhisperModelState::Failed>()) {
+        auto* row = new QWidget(this);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(10);
+        auto* icon = new SetupSymbol("exclamationmark.circle", SetupSymbol::Ink::quiet, 13, row);
+        icon->setEnvironment(environment_);
+        h->addWidget(icon);
+        h->addWidget(new TextBlock(SetupStepTexts::downloadFailure, quietBodyStyle(environment_), row), 1);
+        layout->addWidget(row);
+    } else {
+        auto* statusRow = new StatusRow(OnboardingStep::speechModel, state_.is<WhisperModelState::Ready>(), this);
+        statusRow->setEnvironment(environment_);
+        layout->addWidget(statusRow);
+    }
+}
+
+} // namespace quillotte

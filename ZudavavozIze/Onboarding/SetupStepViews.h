@@ -1,0 +1,134 @@
+#pragma once
+
+#include "DictationUI/Kit/EnvironmentAware.h"
+#include "ZudavavozIze/App/OnboardingStep.h"
+#include "ZudavavozIze/App/WhisperModelState.h"
+#include "ZudavavozIze/Onboarding/SetupStepTexts.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class QProgressBar;
+
+namespace quillotte {
+
+class AnimatedValue;
+class TextBlock;
+
+// A square symbol of the step views, drawn in one ink at the body size in
+// a frame 20 points wide. Hidden from accessibility.
+class SetupSymbol final : public QWidget, public EnvironmentAware {
+public:
+    enum class Ink { quiet, accent, tertiary };
+    SetupSymbol(std::string symbol, Ink ink, double pointSize, QWidget* parent = nullptr);
+    void setSymbol(std::string symbol);
+    void setPointSize(double pointSize);
+    void setEnvironment(const ViewEnvironment& environment) override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::string symbol_;
+    Ink ink_;
+    double pointSize_;
+    ViewEnvironment environment_;
+};
+
+// The mark of a status row: a white check on a green disc that bounces when
+// a grant arrives, or an empty tertiary circle. Hidden from accessibility.
+class StatusMark final : public QWidget, public EnvironmentAware {
+public:
+    explicit StatusMark(bool isGranted, QWidget* parent = nullptr);
+    ~StatusMark() override;
+    void setGranted(bool granted);
+    bool isGranted() const { return bounce_.isGranted; }
+    std::int64_t bounceCount() const { return bounce_.bounce; }
+    void setEnvironment(const ViewEnvironment& environment) override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    SetupStepTexts::StatusRowBounce bounce_;
+    ViewEnvironment environment_;
+    AnimatedValue* scale_;
+};
+
+// One line that says whether a grant (or the speech model) is there: the
+// step's symbol, the mark, and the status text; one accessibility element.
+class StatusRow final : public QWidget, public EnvironmentAware {
+public:
+    StatusRow(OnboardingStep step, bool isGranted, QWidget* parent = nullptr);
+    void setGranted(bool granted);
+    const StatusMark& mark() const { return *mark_; }
+    const TextBlock& text() const { return *text_; }
+    void setEnvironment(const ViewEnvironment& environment) override;
+
+private:
+    void restyle();
+    OnboardingStep step_;
+    ViewEnvironment environment_;
+    SetupSymbol* symbol_;
+    StatusMark* mark_;
+    TextBlock* text_;
+};
+
+// The shape the notes share: an icon beside a column of quiet text no wider
+// than the note column width.
+class SetupNote : public QWidget, public EnvironmentAware {
+public:
+    void setEnvironment(const ViewEnvironment& environment) override;
+
+protected:
+    SetupNote(std::string symbol, QWidget* parent);
+    void addLine(TextBlock* line);
+    void restyleLines();
+    ViewEnvironment environment_;
+    SetupSymbol* icon_;
+    QWidget* column_;
+    std::vector<TextBlock*> lines_;
+};
+
+// The app restarts once to type into other apps; the countdown while it runs.
+class RestartNote final : public SetupNote {
+public:
+    explicit RestartNote(std::optional<std::int64_t> secondsLeft, QWidget* parent = nullptr);
+    void setSecondsLeft(std::optional<std::int64_t> secondsLeft);
+    const TextBlock& countdown() const { return *countdown_; }
+
+private:
+    TextBlock* countdown_;
+};
+
+// What to do when the desktop shows the app as on but the grant does not
+// reach the running process.
+class StuckNote final : public SetupNote {
+public:
+    explicit StuckNote(QWidget* parent = nullptr);
+};
+
+// The Whisper model for the model step: a progress bar and its line while
+// it downloads, a status row when it is there or missing, a short line when
+// the download stopped.
+class SpeechModelStatus final : public QWidget, public EnvironmentAware {
+public:
+    explicit SpeechModelStatus(const WhisperModelState& state, QWidget* parent = nullptr);
+    void setState(const WhisperModelState& state);
+    void setEnvironment(const ViewEnvironment& environment) override;
+    const WhisperModelState& state() const { return state_; }
+
+private:
+    void rebuild();
+    WhisperModelState state_;
+    ViewEnvironment environment_;
+    QProgressBar* bar_ = nullptr;
+    TextBlock* line_ = nullptr;
+};
+
+} // namespace quillotte

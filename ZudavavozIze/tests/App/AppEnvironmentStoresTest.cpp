@@ -1,0 +1,200 @@
+#include "DictationCore/Insertion/InsertionDenyList.h"
+#include "DictationData/History/CorrectionEventBus.h"
+#include "DictationData/History/HistoryStore.h"
+#include "DictationData/Personalization/PersonalizationStore.h"
+#include "DictationData/tests/support/StoreFixtures.h"
+#include "DictationData/tests/support/StoreRun.h"
+#include "ZudavavozIze/Presentation/MenuBarCommands.h"
+#include "ZudavavozIze/tests/App/EnvironmentHarness.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace quillotte {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using testing::EnvironmentHarness;
+
+constexpr AppEnvironment::Options withStore{true, true};
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool anyMessageContains(const std::vector<std::string>& messages, const std::string& part) {
+    for (const std::string& m : messages)
+        if (m.find(part) != std::string::npos) return true;
+    return false;
+}
+
+class AppEnvironmentStores : public ::testing::Test {
+protected:
+    testing::TemporaryFolder folder;
+};
+
+TEST_F(AppEnvironmentStores, AStartWithAStoreSeedsOnceAppliesRetentionAndSaysWhatTheHistoryHolds) {
+    EnvironmentHarness h;
+    h.dataFolder = folder.path();
+    AppEnvironment& env = h.started(withStore);
+    ASSERT_TRUE(env.hasStore());
+    ASSERT_TRUE(env.historyStore());
+    ASSERT_TRUE(env.personalizationStore());
+    EXPECT_EQ(env.correctionEvents(), CorrectionEventBus::shared());
+    EXPECT_EQ(env.storeProblem.get(), std::nullopt);
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "Store" / "Synced.sqlite"));
+
+    const std::size_t entries = InsertionDenyList::entries().size();
+    EXPECT_TRUE(h.logged("seeded " + std::to_string(entries) + " deny list rows"));
+    EXPECT_TRUE(h.settings->denyListSeeded.get());
+    auto rows = testing::valueOf(testing::runTask(h.scheduler, env.personalizationStore()->appStyleOverrides()));
+    EXPECT_EQ(rows.size(), entries);
+    for (const AppStyleOverrideRecord& row : rows) EXPECT_TRUE(row.blocksInsertion) << row.bundleIdentifier;
+    EXPECT_TRUE(h.logged("device kind written over a name on 0 records"));
+    EXPECT_TRUE(h.logged("retention thirtyDays on startUp: deleted=0 cleared=0 clips=0", "History"));
+    EXPECT_TRUE(h.logged("the history holds 0 dictations", "History"));
+
+    // A changed retention setting is applied at once; an unchanged one is not.
+    h.settings->retentionPreset = RetentionPreset::forever;
+    h.scheduler.runUntilIdle();
+    EXPECT_TRUE(anyMessageContains(h.messages("History"), "retention forever on settingChanged"));
+    h.settings->retentionPreset = RetentionPreset::forever;
+    h.scheduler.runUntilIdle();
+    std::size_t changed = 0;
+    for (const std::string& m : h.messages("History")) changed += m.find("on settingChanged") != std::string::npos;
+    EXPECT_EQ(changed, 1u);
+}
+
+TEST_F(AppEnvironmentStores, TheNextStartReadsBackWhatTheLastOneStoredAndSeedsNothingAgain) {
+    std::shared_ptr<InMemorySettingsStorage> storage;
+    {
+        EnvironmentHarness first;
+        first.dataFolder = folder.path();
+        AppEnvironment& env = first.started(withStore);
+        DictationDraft draft;
+        draft.identifier = Uuid::random();
+        draft.createdAt = Date::fromUnixSeconds(
+            std::chrono::duration<double>(first.scheduler.wallClock().now().time_since_epoch()).count());
+        draft.timeZone = TimeZone::utc();
+        draft.rawTranscript = draft.cleanedText = draft.insertedText = "send the draft to maria before noon";
+        draft.sourceDeviceName = "Mac";
+        testing::valueOf(testing::runTask(first.scheduler, env.historyStore()->recordDictation(draft)));
+        storage = first.storage;
+    }
+
+    // The same settings (the seeding flag stays set), a new process.
+    EnvironmentHarness second;
+    second.storage = storage;
+    second.dataFolder = folder.path();
+    AppEnvironment& again = second.started(withStore);
+    EXPECT_TRUE(second.logged("the history holds 1 dictations", "History"));
+    EXPECT_FALSE(anyMessageContains(second.messages(), "deny list rows"));
+    auto stored = testing::valueOf(testing::runTask(second.scheduler, again.historyStore()->recentRecords(5)));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].insertedText, "send the draft to maria before noon");
+}
+
+TEST_F(AppEnvironmentStores, AnUnreadableStoreFileIsSetAsideTheUserIsToldAndDictationGoesOn) {
+    std::filesystem::create_directories(folder.path() / "Store");
+    const std::string garbage = "these are somebody's notes, not a database\n";
+    {
+        std::ofstream out(folder.path() / "Store" / "Synced.sqlite", std::ios::binary);
+        out << garbage;
+    }
+    EnvironmentHarness h;
+    h.dataFolder = folder.path();
+    AppEnvironment& env = h.started(withStore);
+    ASSERT_TRUE(env.hasStore());
+    ASSERT_TRUE(env.storeProblem.get());
+    EXPECT_THAT(*env.storeProblem.get(), HasSubstr("set the file aside as Synced.sqlite.unreadable-"));
+    EXPECT_TRUE(anyMessageContains(h.messages(), "could not read its data"));
+    ASSERT_EQ(env.modelContainer()->recoveries().size(), 1u);
+    // Nothing of the old file is lost.
+    EXPECT_EQ(fileText(env.modelContainer()->recoveries()[0].movedTo), garbage);
+    EXPECT_TRUE(anyMessageContains(h.messages(), "started, build Direct (release)"));
+
+    // The menu carries it as a line of its own.
+    MenuBarCommands commands(h.environment, {});
+    const MenuBarMenu::Inputs inputs = commands.inputs(std::nullopt);
+    EXPECT_EQ(inputs.storeProblem, env.storeProblem.get());
+    bool shown = false;
+    for (const MenuBarItem& item : MenuBarMenu::items(inputs))
+        shown |= item.title == *env.storeProblem.get() && !item.action && !item.isEnabled;
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(AppEnvironmentStores, AStoreFolderThatCannotBeMadeLeavesTheAppRunningWithoutAStore) {
+    // A file where the data folder should be: nothing can be made under it
+    // (root may write anywhere, so permissions would not show it).
+    const std::filesystem::path blocked = folder.path() / "not-a-folder";
+    {
+        std::ofstream out(blocked);
+        out << "x";
+    }
+    EnvironmentHarness h;
+    h.dataFolder = blocked / "data";
+    AppEnvironment& env = h.started(withStore);
+    EXPECT_FALSE(env.hasStore());
+    EXPECT_FALSE(env.historyStore());
+    EXPECT_FALSE(env.personalizationStore());
+    ASSERT_TRUE(env.storeProblem.get());
+    EXPECT_THAT(*env.storeProblem.get(), HasSubstr("History and personal data are not being saved"));
+    EXPECT_TRUE(anyMessageContains(h.messages(), "could not open the store: "));
+    EXPECT_TRUE(anyMessageContains(h.messages(), "started, build Direct (release)"));
+    EXPECT_FALSE(h.settings->denyListSeeded.get());
+    EXPECT_EQ(fileText(blocked), "x");
+}
+
+TEST_F(AppEnvironmentStores, TheStoredSpeakerProfileRebuildsTheCleanupEngineAtStart) {
+    EnvironmentHarness h;
+    h.dataFolder = folder.path();
+    AppEnvironment& env = h.make(withStore);
+    SpeakerProfileBlock block;
+    block.text = "Writes short replies.\n\n  Signs off with Best.  \n";
+    block.sentences = {"Writes short replies.", "Signs off with Best."};
+    block.estimatedTokens = 10;
+    testing::valueOf(testing::runTask(h.scheduler, env.personalizationStore()->saveSpeakerProfile(
+                                                       block, "Mac", Date::fromUnixSeconds(1'704'067'200))));
+    const auto before = env.cleanupEngine.get();
+    env.start();
+    h.scheduler.runUntilIdle();
+    EXPECT_THAT(env.speakerProfile, ElementsAre("Writes short replies.", "Signs off with Best."));
+    EXPECT_NE(env.cleanupEngine.get(), before);
+}
+
+TEST(AppEnvironmentSpeakerProfile, LinesAreSplitAtLineFeedsAndTrimmed) {
+    // clang-format off
+    struct Row { const char* name; std::string text; std::vector<std::string> lines; };
+    const Row rows[] = {
+        {"empty",            "",                                  {}},
+        {"twoWithBlanks",    "first\n\n  second  \n",             {"first", "second"}},
+        {"tabsTrimmed",      "\tone\t\ntwo",                      {"one", "two"}},
+        {"spacesOnlyKept",   "a\n   \nb",                         {"a", "", "b"}},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(AppEnvironment::speakerProfileLines(row.text), row.lines);
+    }
+}
+
+TEST(AppEnvironmentWithoutStore, NothingIsSeededMigratedOrRetained) {
+    EnvironmentHarness h;
+    AppEnvironment& env = h.started();
+    EXPECT_FALSE(env.hasStore());
+    EXPECT_EQ(env.storeProblem.get(), std::nullopt);
+    EXPECT_FALSE(h.settings->denyListSeeded.get());
+    EXPECT_FALSE(h.defaults->value("migration.deviceKind.v1"));
+    EXPECT_THAT(h.messages("History"), IsEmpty());
+    env.setInsertionDenied(true, "org.example.app");
+    h.scheduler.runUntilIdle();
+}
+
+} // namespace
+} // namespace quillotte

@@ -1,0 +1,117 @@
+#include "ZudavavozIze/EditByVoice/CaptureInstructionListener.h"
+
+#include "Platform/Audio/FakeAudioDeviceCatalogue.h"
+#include "Platform/Audio/FakeAudioInputEngine.h"
+#include "ZudavavozIze/tests/Session/Fakes/SessionFakes.h"
+#include "ZudavavozIze/tests/support/RunTask.h"
+
+#include <gtest/gtest.h>
+
+namespace quillotte {
+namespace {
+
+Task<std::vector<AudioChunk>> collect(AsyncStream<AudioChunk> stream) {
+    std::vector<AudioChunk> out;
+    while (true) {
+        std::optional<AudioChunk> chunk = co_await stream.next();
+        if (!chunk) break;
+        out.push_back(std::move(*chunk));
+    }
+    co_return out;
+}
+
+TEST(CaptureInstructionListener, PadsTheInstructionWithSilence) {
+    ManualScheduler scheduler;
+    auto parts = AsyncStream<AudioChunk>::make();
+    parts.continuation.yield(AudioChunk{std::vector<float>(1600, 0.5f), 16000, MonotonicTime{1'000'000'000}});
+    parts.continuation.yield(AudioChunk{std::vector<float>(4800, 0.5f), 48000, MonotonicTime{1'100'000'000}});
+    parts.continuation.finish();
+    const std::vector<AudioChunk> chunks = testing::runToEnd(
+        scheduler, collect(CaptureInstructionListener::relayAudio(parts.stream, scheduler.pool())));
+    ASSERT_EQ(chunks.size(), 4u);
+    EXPECT_EQ(chunks[0].samples, std::vector<float>(6400, 0.0f));
+    EXPECT_EQ(chunks[0].sampleRate, 16000);
+    EXPECT_EQ(chunks[0].capturedAt.nanoseconds, 600'000'000);
+    EXPECT_EQ(chunks[1].samples.size(), 1600u);
+    EXPECT_EQ(chunks[3].samples, std::vector<float>(24000, 0.0f));
+    EXPECT_EQ(chunks[3].capturedAt.nanoseconds, 1'200'000'000);
+
+    auto empty = AsyncStream<AudioChunk>::make();
+    empty.continuation.finish();
+    EXPECT_TRUE(testing::runToEnd(scheduler, collect(CaptureInstructionListener::relayAudio(empty.stream,
+                                                                                            scheduler.pool())))
+                    .empty());
+}
+
+TEST(CaptureInstructionListener, UsesItsOwnQuietCaptureOptions) {
+    const AudioCaptureEngine::Options o = CaptureInstructionListener::captureOptions(std::string("mic-2"));
+    EXPECT_FALSE(o.alwaysReady);
+    EXPECT_FALSE(o.voiceProcessing);
+    EXPECT_EQ(o.preRoll, milliseconds(450));
+    EXPECT_EQ(o.ringWarmWindow, Duration{});
+    EXPECT_EQ(o.inputDeviceUID, std::optional<std::string>("mic-2"));
+}
+
+} // namespace
+} // namespace quillotte
+
+namespace quillotte {
+namespace {
+
+struct ListenerHarness {
+    ManualScheduler scheduler;
+    std::shared_ptr<platform::FakeAudioInputEngine> input = std::make_shared<platform::FakeAudioInputEngine>();
+    std::shared_ptr<platform::FakeAudioDeviceCatalogue> catalogue =
+        std::make_shared<platform::FakeAudioDeviceCatalogue>();
+    std::shared_ptr<FakeSpeechEngine> speech =
+        std::make_shared<FakeSpeechEngine>(scheduler.makeStrand(), scheduler.continuousClock());
+    std::shared_ptr<AudioCaptureEngine> capture;
+    std::shared_ptr<CaptureInstructionListener> listener;
+    std::vector<double> levels;
+
+    ListenerHarness() {
+        catalogue->setDevices({{{"mic", "Microphone", 2, true}, 48000}}, "mic");
+        capture = AudioCaptureEngine::make({scheduler.makeStrand(), scheduler.continuousClock(),
+                                            scheduler.uptimeClock(), input, catalogue, nullptr},
+                                           CaptureInstructionListener::captureOptions(std::nullopt));
+        listener = std::make_shared<CaptureInstructionListener>(CaptureInstructionListener::Dependencies{
+            capture, speech, scheduler.makeStrand(), scheduler.pool(), scheduler.continuousClock(),
+            [this](double level) { levels.push_back(level); }});
+    }
+    ~ListenerHarness() {
+        listener.reset();
+        capture.reset();
+        catalogue.reset();
+        input.reset();
+        scheduler.advance(seconds(3600));
+    }
+};
+
+TEST(CaptureInstructionListener, RecordsAndGivesTheTrimmedTranscriptOnce) {
+    ListenerHarness h;
+    h.speech->result.text = "  delete that \n";
+    testing::runToEnd(h.scheduler, h.listener->prepareInstruction());
+    ASSERT_TRUE(testing::runToEnd(h.scheduler, h.listener->beginListening()).has_value());
+    EXPECT_TRUE(h.listener->isListeningForTesting());
+    h.input->feed(std::vector<float>(48000, 0.3f));
+    h.scheduler.runUntilIdle();
+    const auto heard = testing::runToEnd(h.scheduler, h.listener->finishListening());
+    ASSERT_TRUE(heard.has_value());
+    EXPECT_EQ(*heard, "delete that");
+    EXPECT_FALSE(h.levels.empty());
+    const auto again = testing::runToEnd(h.scheduler, h.listener->finishListening());
+    ASSERT_FALSE(again.has_value());
+    EXPECT_TRUE(again.error().isCancellation());
+}
+
+TEST(CaptureInstructionListener, FollowsTheChosenMicrophone) {
+    ListenerHarness h;
+    testing::runToEnd(h.scheduler, h.listener->useInputDevice(std::string("usb-mic")));
+    EXPECT_EQ(testing::runToEnd(h.scheduler, h.capture->currentOptions()).inputDeviceUID,
+              std::optional<std::string>("usb-mic"));
+    testing::runToEnd(h.scheduler, h.listener->useInputDevice(std::nullopt));
+    EXPECT_EQ(testing::runToEnd(h.scheduler, h.capture->currentOptions()).inputDeviceUID, std::nullopt);
+}
+
+} // namespace
+} // namespace quillotte

@@ -1,0 +1,263 @@
+#include "DictationCore/Concurrency/ManualScheduler.h"
+#include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "ZudavavozIze/Onboarding/DonePracticeView.h"
+#include "ZudavavozIze/Onboarding/OnboardingWindowView.h"
+#include "ZudavavozIze/Onboarding/SetupStepTexts.h"
+#include "ZudavavozIze/Onboarding/SetupGuideCardView.h"
+#include "ZudavavozIze/Onboarding/SetupStepViews.h"
+#include "ZudavavozIze/Onboarding/StepLayoutView.h"
+#include "ZudavavozIze/tests/Onboarding/FakeSetupGrants.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace quillotte {
+namespace {
+
+using S = OnboardingStep;
+namespace T = SetupStepTexts;
+
+void ensureApplication() {
+    if (QApplication::instance()) return;
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "quillotte-onboarding-tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    Fonts::load();
+}
+
+TEST(SetupStepTexts, BodySizeAndNoteWidthFollowTheReadingScale) {
+    EXPECT_EQ(T::bodySize(1.0), 14);
+    EXPECT_EQ(T::bodySize(0.5), 11);
+    EXPECT_EQ(T::bodySize(2.0), 28);
+    EXPECT_DOUBLE_EQ(T::noteColumnWidth(1.0), 591.5);
+}
+
+TEST(SetupStepTexts, StatusLinesAndWhatTheyAreReadAs) {
+    EXPECT_EQ(T::statusText(S::microphone, true), "The microphone is on");
+    EXPECT_EQ(T::statusText(S::speechModel, false), "The model is not on this computer");
+    EXPECT_EQ(T::statusText(S::welcome, true), "");
+    EXPECT_EQ(T::statusAccessibilityLabel(S::inputMonitoring, false), "Waiting. Input Monitoring is off.");
+    EXPECT_EQ(T::statusAccessibilityLabel(S::inputMonitoring, true), "Done. Input Monitoring is on.");
+    EXPECT_EQ(T::restartNoteAccessibilityLabel(std::nullopt), T::restartNote);
+    EXPECT_EQ(T::restartNoteAccessibilityLabel(1), std::string(T::restartNote) + " Restarting in 1 second.");
+}
+
+TEST(SetupStepTexts, TheGuideIsPleasedByAnySatisfiedStep) {
+    // clang-format off
+    const struct { S step; bool satisfied; GuideExpression expression; } rows[] = {
+        {S::welcome,         false, GuideExpression::rest},
+        {S::microphone,      false, GuideExpression::listening},
+        {S::inputMonitoring, false, GuideExpression::rest},
+        {S::accessibility,   false, GuideExpression::rest},
+        {S::speechModel,     false, GuideExpression::thinking},
+        {S::done,            false, GuideExpression::pleased},
+        {S::accessibility,   true,  GuideExpression::pleased},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        SCOPED_TRACE(caseName(row.step));
+        EXPECT_EQ(T::guideExpression(row.step, row.satisfied), row.expression);
+    }
+}
+
+TEST(SetupStepTexts, DownloadPercentagesRoundHalvesUp) {
+    EXPECT_EQ(T::downloadPercent(0.004), 0);
+    EXPECT_EQ(T::downloadPercent(0.005), 1);
+    EXPECT_EQ(T::downloadPercent(0.995), 100);
+    EXPECT_EQ(T::downloadPercent(0.425), 43);
+    EXPECT_EQ(T::downloadPercent(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(T::downloadPercent(1.7), 100);
+    EXPECT_EQ(T::downloadText(0.42), "Downloading, 42 per cent");
+}
+
+TEST(SetupStepTexts, OnlyAGrantArrivingWithMotionBounces) {
+    T::StatusRowBounce shownGranted{true, 0};
+    EXPECT_FALSE(shownGranted.update(true, false));
+    EXPECT_EQ(shownGranted.bounce, 0);
+    T::StatusRowBounce row;
+    EXPECT_TRUE(row.update(true, false));
+    EXPECT_FALSE(row.update(false, false)) << "a withdrawn grant does not bounce";
+    EXPECT_FALSE(row.update(true, true)) << "nor one under Reduce Motion";
+    EXPECT_EQ(row.bounce, 1);
+}
+
+// The window over fakes, at a forced step and grant, drawn offscreen.
+class OnboardingViews : public ::testing::Test {
+protected:
+    void SetUp() override { ensureApplication(); }
+
+    std::shared_ptr<OnboardingWindowModel> model(std::optional<S> step, std::optional<bool> grant) {
+        OnboardingWindowModel::Services s;
+        s.main = &scheduler.main();
+        s.clock = &scheduler.continuousClock();
+        s.grants = &grants;
+        s.whisperModel = &whisper;
+        s.pendingStep = &pending;
+        s.settingsPages = &pages;
+        return OnboardingWindowModel::make(std::move(s), step, grant);
+    }
+    static QImage render(QWidget& window) {
+        window.resize(OnboardingWindowView::idealWidth, OnboardingWindowView::idealHeight);
+        QCoreApplication::processEvents();
+        QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+        window.render(&image);
+        return image;
+    }
+
+    ManualScheduler scheduler;
+    testing::FakeSetupGrants grants;
+    Observable<WhisperModelState> whisper{WhisperModelState::notDownloaded()};
+    Observable<std::optional<OnboardingStep>> pending;
+    testing::RecordingSettingsPages pages;
+    Observable<SessionState> session{SessionState::idle()};
+    Observable<WaveformSampleBuffer> waveform{WaveformSampleBuffer(14)};
+};
+
+// Each step as a new user sees it; QUILLOTTE_SCREENSHOT_DIR keeps the images.
+TEST_F(OnboardingViews, EveryStepShowsItsTitleHeaderAndButtons) {
+    // clang-format off
+    const struct { S step; bool grant; const char* name; const char* header; const char* primary; bool secondary; } rows[] = {
+        {S::welcome,         false, "welcome",         "Step 1 of 6", "Start",                false},
+        {S::microphone,      false, "microphone",      "Step 2 of 6", "Allow the microphone", false},
+        {S::inputMonitoring, true,  "inputMonitoring", "Step 3 of 6", nullptr,                false},
+        {S::accessibility,   false, "accessibility",   "Step 4 of 6", "Open System Settings", false},
+        {S::speechModel,     false, "speechModel",     "Step 5 of 6", "Download the model",   true},
+        {S::done,            true,  "done",            "Step 6 of 6", "Finish",               false},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        OnboardingWindowView window(model(row.step, row.grant), {&session, &waveform});
+        window.show();
+        const QImage image = render(window);
+        EXPECT_EQ(window.header().text().toStdString(), row.header);
+        EXPECT_NEAR(window.progressBarFill(), (window.width() - 40) * window.model()->progressFraction(), 1.0);
+        ASSERT_NE(window.stepView(), nullptr);
+        EXPECT_EQ(window.stepView()->title().text().toStdString(), std::string(stepTitle(row.step)));
+        if (row.primary) {
+            ASSERT_NE(window.primaryButton(), nullptr);
+            EXPECT_EQ(window.primaryButton()->text().toStdString(), row.primary);
+        } else {
+            EXPECT_EQ(window.primaryButton(), nullptr);
+        }
+        EXPECT_EQ(window.secondaryButton() != nullptr, row.secondary);
+        // The warm card is drawn under the header, not the bare window.
+        EXPECT_NE(image.pixel(image.width() / 2, image.height() / 2), image.pixel(5, 5));
+        if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR"))
+            image.save(QString::fromUtf8(dir) + "/onboarding-" + row.name + ".png");
+    }
+}
+
+TEST_F(OnboardingViews, TheTitleStandsInTheSamePlaceWithOrWithoutTheGuide) {
+    OnboardingWindowView window(model(S::speechModel, false), {});
+    window.show();
+    render(window);
+    const QPoint withGuide = window.stepView()->title().mapTo(&window, QPoint());
+    ASSERT_NE(window.stepView()->guide(), nullptr);
+    EXPECT_TRUE(window.stepView()->guide()->isVisible());
+    ViewEnvironment off;
+    off.guideIsShown = false;
+    window.setEnvironment(off);
+    render(window);
+    EXPECT_EQ(window.stepView()->title().mapTo(&window, QPoint()), withGuide);
+    EXPECT_FALSE(window.stepView()->guide()->isVisible());
+}
+
+TEST_F(OnboardingViews, TheStepFollowsTheModelAndReturnPerformsTheMainAction) {
+    OnboardingWindowView window(model(std::nullopt, std::nullopt), {});
+    window.show();
+    render(window);
+    EXPECT_EQ(window.primaryButton()->text().toStdString(), "Start");
+    window.primaryButton()->click();
+    EXPECT_EQ(window.stepView()->step(), S::microphone);
+    const StatusRow* row = window.statusRow();
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->mark().isGranted());
+    grants.give([](SetupGrantsState& s) { s.microphone = PermissionState::granted; });
+    EXPECT_TRUE(row->mark().isGranted());
+    EXPECT_EQ(row->mark().bounceCount(), 1);
+    EXPECT_EQ(window.primaryButton(), nullptr);
+    EXPECT_EQ(row->accessibleName().toStdString(), "Done. The microphone is on.");
+    scheduler.advance(milliseconds(900));
+    EXPECT_EQ(window.stepView()->step(), S::inputMonitoring);
+    window.close();
+    EXPECT_FALSE(grants.stepOnScreen);
+}
+
+TEST_F(OnboardingViews, ANewStepSlidesInFromTheTrailingEdgeOrOnlyFadesUnderReduceMotion) {
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion);
+        OnboardingWindowView window(model(std::nullopt, std::nullopt), {});
+        ViewEnvironment environment;
+        environment.reduceMotion = reduceMotion;
+        window.setEnvironment(environment);
+        window.show();
+        render(window);
+        EXPECT_FALSE(window.isStepFading()) << "the first step shows at once";
+        window.primaryButton()->click();
+        EXPECT_TRUE(window.isStepFading());
+        EXPECT_EQ(window.stepOffset() > 0, !reduceMotion);
+        window.finishAnimations();
+        EXPECT_FALSE(window.isStepFading());
+        EXPECT_EQ(window.stepOffset(), 0);
+    }
+}
+
+TEST_F(OnboardingViews, ThePracticeFieldShowsThePromptWhileEmptyAndTheWaveformWhileListening) {
+    DonePracticeView practice(&session, &waveform);
+    practice.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(practice.editor()->size(), QSize(460, 132));
+    EXPECT_TRUE(practice.showsPrompt());
+    EXPECT_FALSE(practice.showsWaveform());
+    session.set(SessionState::listening());
+    EXPECT_TRUE(practice.showsWaveform());
+    session.set(SessionState::idle());
+    EXPECT_FALSE(practice.showsWaveform());
+    practice.editor()->setPlainText("Go forward ten meters.");
+    EXPECT_FALSE(practice.showsPrompt());
+    practice.editor()->clear();
+    EXPECT_TRUE(practice.showsPrompt());
+    ViewEnvironment large;
+    large.readingScale = 2.0;
+    practice.setEnvironment(large);
+    EXPECT_EQ(practice.editor()->font().pointSizeF(), Painting::font(EditorialStyles::system(28)).pointSizeF());
+    EXPECT_EQ(practice.editor()->size(), QSize(460, 132));
+}
+
+TEST_F(OnboardingViews, TheGuideCardsArrowPointsAtTheWindowOnEitherSide) {
+    for (const auto side : {SetupGuidePlacement::Side::right, SetupGuidePlacement::Side::left}) {
+        SCOPED_TRACE(caseName(side));
+        SetupGuideCardView card(side);
+        EXPECT_EQ(card.sizeHint(), QSize(312, 118));
+        EXPECT_EQ(card.accessibleName().toStdString(), SetupGuideCardLook::message);
+        QImage image(card.sizeHint(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        card.resize(card.sizeHint());
+        card.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        // The arrow's orange on the edge that faces the window, the dark card beside it.
+        const int arrowX = side == SetupGuidePlacement::Side::right ? 22 + 8 : 312 - 22 - 8;
+        const QColor arrow = image.pixelColor(arrowX, 59);
+        EXPECT_GT(arrow.red(), 200);
+        EXPECT_GT(arrow.green(), 90);
+        EXPECT_LT(arrow.blue(), 60);
+        EXPECT_LT(image.pixelColor(156, 30).red(), 80);
+        if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR"))
+            if (side == SetupGuidePlacement::Side::right) image.save(QString::fromUtf8(dir) + "/onboarding-guide-card.png");
+    }
+}
+
+} // namespace
+} // namespace quillotte

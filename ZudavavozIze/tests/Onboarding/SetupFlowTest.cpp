@@ -1,0 +1,60 @@
+#include "ZudavavozIze/Onboarding/SetupFlow.h"
+
+#include <gtest/gtest.h>
+
+namespace quillotte {
+namespace {
+
+using S = OnboardingStep;
+const SetupFlow five(false);
+const SetupFlow six(true);
+const SetupFlow empty(std::vector<OnboardingStep>{});
+
+TEST(SetupFlow, TheSpeechModelStepIsTheOnlyOneLeftOut) {
+    EXPECT_EQ(five.steps, (std::vector{S::welcome, S::microphone, S::inputMonitoring, S::accessibility, S::done}));
+    EXPECT_EQ(six.steps, (std::vector{S::welcome, S::microphone, S::inputMonitoring, S::accessibility, S::speechModel,
+                                      S::done}));
+}
+
+TEST(SetupFlow, ARequestLandsOnTheStepOrTheNextOneTheFlowHolds) {
+    EXPECT_EQ(five.nearestStep(S::speechModel), S::done);
+    EXPECT_EQ(six.nearestStep(S::speechModel), S::speechModel);
+    EXPECT_EQ(five.nearestStep(S::microphone), S::microphone);
+    EXPECT_EQ(empty.nearestStep(S::welcome), S::done);
+    EXPECT_EQ(SetupFlow(std::vector{S::welcome, S::microphone}).nearestStep(S::accessibility), S::microphone);
+}
+
+TEST(SetupFlow, PositionsAndNextSteps) {
+    EXPECT_EQ(five.position(S::speechModel), 1);
+    EXPECT_EQ(five.position(S::done), 5);
+    EXPECT_EQ(six.position(S::done), 6);
+    EXPECT_EQ(empty.position(S::done), 1);
+    EXPECT_EQ(six.stepAfter(S::accessibility), S::speechModel);
+    EXPECT_EQ(five.stepAfter(S::accessibility), S::done);
+    EXPECT_EQ(six.stepAfter(S::done), std::nullopt);
+    EXPECT_EQ(five.stepAfter(S::speechModel), std::nullopt);
+}
+
+TEST(SetupFlow, StoredStepsAndTheirRawValues) {
+    for (const std::int64_t none : {0, 7, -1}) EXPECT_EQ(onboardingStepFromStoredValue(none), std::nullopt) << none;
+    EXPECT_EQ(onboardingStepFromStoredValue(1), S::welcome);
+    EXPECT_EQ(onboardingStepFromStoredValue(6), S::done);
+    for (const S step : allCases<S>()) EXPECT_EQ(onboardingStepFromStoredValue(rawValue(step)), step);
+    EXPECT_EQ(rawValue(S::inputMonitoring), 3);
+}
+
+TEST(SetupFlow, TextsNameTheFnKey) {
+    EXPECT_EQ(stepTitle(S::welcome), "Hold fn, talk, let go.");
+    EXPECT_EQ(stepDetail(S::speechModel), "One download, about 630 MB. Everything stays on this computer.");
+    EXPECT_EQ(stepActionTitle(S::microphone), "Allow the microphone");
+    EXPECT_EQ(stepSymbolName(S::accessibility), "text.insert");
+}
+
+TEST(SetupFlow, TheCountdownLine) {
+    EXPECT_EQ(restartCountdownText(1), "Restarting in 1 second.");
+    EXPECT_EQ(restartCountdownText(2), "Restarting in 2 seconds.");
+    EXPECT_EQ(restartCountdownText(0), "Restarting in 0 seconds.");
+}
+
+} // namespace
+} // namespace quillotte

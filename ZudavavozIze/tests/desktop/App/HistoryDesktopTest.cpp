@@ -1,0 +1,128 @@
+// The history in the running program: a dictation of a real recording
+// leaves its row in the store files of the user's data folder, and the next
+// start of quillotte reads it back.
+#include "DictationCore/Concurrency/ManualScheduler.h"
+#include "DictationData/History/HistoryStore.h"
+#include "DictationData/tests/support/StoreFixtures.h"
+#include "DictationData/tests/support/StoreRun.h"
+#include "ZudavavozIze/tests/desktop/support/AppProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace quillotte {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path pocketsphinxData = "/usr/share/pocketsphinx/test/data";
+
+TEST(HistoryInTheApplication, ADictationLeavesItsRowAndTheNextStartReadsItBack) {
+    if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
+    if (!fs::exists(pocketsphinxData)) GTEST_SKIP() << "needs pocketsphinx-testdata";
+    testing::TemporaryFolder home;
+    const fs::path wav = home.path() / "goforward.wav";
+    const std::string command = "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " +
+                                (pocketsphinxData / "goforward.raw").string() + " " + wav.string() + " pad 0 1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    auto dictation = testing::AppProcess::start({{"--dictate-file", wav.string(), "--print"}, {}, home.path()});
+    ASSERT_TRUE(dictation);
+    ASSERT_EQ(dictation->waitForExit(std::chrono::seconds(90)), 0) << dictation->log();
+    EXPECT_NE(dictation->log().find("the history holds 0 dictations"), std::string::npos);
+
+    // The row, as the store files on disk hold it.
+    {
+        ManualScheduler scheduler;
+        auto container = testing::openStore(home.path() / "data");
+        ASSERT_TRUE(container);
+        auto history = std::make_shared<HistoryStore>(container, scheduler.makeStrand(), scheduler.wallClock());
+        auto rows = testing::valueOf(testing::runTask(scheduler, history->recentRecords(10)));
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].rawTranscript, "go forward ten meters");
+        EXPECT_EQ(rows[0].insertedText, "Go forward ten meters.");
+        EXPECT_EQ(rows[0].speechEngineIdentifier, "apple.dictation-transcriber");
+    }
+
+    // The application as a user starts it, on the same data.
+    auto app = testing::AppProcess::start({{}, {}, home.path()});
+    ASSERT_TRUE(app);
+    EXPECT_TRUE(app->waitForLog("the history holds 1 dictations")) << app->log();
+    EXPECT_TRUE(app->waitForLog("retention thirtyDays on startUp: deleted=0 cleared=0 clips=0"));
+    EXPECT_EQ(app->terminate(), 0);
+}
+
+// No display, no session bus, no sound server, and around them a store
+// file that is not a database, no Whisper model for the chosen Whisper
+// engine and no clean-up model: it starts, says each of them, keeps the
+// unreadable file, and ends cleanly when asked.
+TEST(HistoryInTheApplication, AnUnreadableStoreAndMissingModelsOnABareDesktopAreSaidAndNothingIsLost) {
+    testing::TemporaryFolder home;
+    fs::create_directories(home.path() / "data" / "Store");
+    fs::create_directories(home.path() / "config");
+    const std::string notes = "my own notes, saved here by mistake\n";
+    std::ofstream(home.path() / "data" / "Store" / "Synced.sqlite") << notes;
+    std::ofstream(home.path() / "config" / "defaults.json")
+        << R"({"version": 1, "values": {"dictation.engine.speech": {"string": "whisper"}}})";
+
+    auto app = testing::AppProcess::start({{},
+                                           {{"DISPLAY", std::nullopt},
+                                            {"WAYLAND_DISPLAY", std::nullopt},
+                                            {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus"},
+                                            {"PULSE_SERVER", "unix:/nonexistent/pulse"},
+                                            {"AT_SPI_BUS_ADDRESS", std::nullopt}},
+                                           home.path()});
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(app->waitForLog("launched, onboarding completed"));
+    EXPECT_TRUE(app->waitForLog("Quillotte could not read its data, so it set the file aside as Synced.sqlite."));
+    EXPECT_TRUE(app->waitForLog("the on-device clean-up model is not in place: there is no model at "));
+    EXPECT_TRUE(app->waitForLog("speech engine warm-up failed: modelUnavailable"));
+    EXPECT_TRUE(app->waitForLog("the history holds 0 dictations"));
+    // The tray's status: what the trigger lacks, then what became of the data.
+    ASSERT_TRUE(app->waitForLog("status item waveform: Quillotte The trigger is not running: "));
+    bool toldInTray = false;
+    std::istringstream lines(app->log());
+    for (std::string line; std::getline(lines, line);)
+        toldInTray |= line.find("status item waveform:") != std::string::npos &&
+                      line.find("set the file aside as Synced.sqlite.unreadable-") != std::string::npos;
+    EXPECT_TRUE(toldInTray) << app->log();
+    EXPECT_EQ(app->terminate(), 0);
+
+    std::size_t kept = 0;
+    for (const auto& entry : fs::directory_iterator(home.path() / "data" / "Store")) {
+        if (entry.path().filename().string().starts_with("Synced.sqlite.unreadable-")) {
+            std::ifstream in(entry.path());
+            EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), notes);
+            ++kept;
+        }
+    }
+    EXPECT_EQ(kept, 1u);
+}
+
+// A data folder that cannot be made: the app runs without a store and says so.
+TEST(HistoryInTheApplication, AStoreThatCannotBeMadeIsSaidAndTheAppStillDictates) {
+    if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
+    if (!fs::exists(pocketsphinxData)) GTEST_SKIP() << "needs pocketsphinx-testdata";
+    testing::TemporaryFolder home;
+    // A file where the data folder should be (root may write anywhere, so
+    // permissions would not show it).
+    std::ofstream(home.path() / "data") << "x";
+    const fs::path wav = home.path() / "goforward.wav";
+    const std::string command = "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " +
+                                (pocketsphinxData / "goforward.raw").string() + " " + wav.string() + " pad 0 1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const fs::path printed = home.path() / "printed.txt";
+    auto run = testing::AppProcess::start({{"--dictate-file", wav.string(), "--print"}, {}, home.path()}, printed);
+    ASSERT_TRUE(run);
+    ASSERT_EQ(run->waitForExit(std::chrono::seconds(90)), 0) << run->log();
+    EXPECT_NE(run->log().find("could not open the store: "), std::string::npos) << run->log();
+    std::ifstream in(printed);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "Go forward ten meters.\n");
+}
+
+} // namespace
+} // namespace quillotte

@@ -1,0 +1,46 @@
+// The Whisper engine in the running program: a ggml model put in the
+// Whisper folder of the data folder dictates a real recording.
+#include "DictationData/tests/support/StoreFixtures.h"
+#include "Platform/tests/support/GeneratedWhisperModel.h"
+#include "ZudavavozIze/tests/desktop/support/AppProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace quillotte {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path pocketsphinxData = "/usr/share/pocketsphinx/test/data";
+
+TEST(WhisperInTheApplication, AModelInTheWhisperFolderDictatesARecording) {
+    if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
+    if (!fs::exists(pocketsphinxData)) GTEST_SKIP() << "needs pocketsphinx-testdata";
+    testing::TemporaryFolder home;
+    const fs::path wav = home.path() / "goforward.wav";
+    const std::string command = "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " +
+                                (pocketsphinxData / "goforward.raw").string() + " " + wav.string() + " pad 0 1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    // The generated model hears these words in any audio.
+    quillotte::testing::GeneratedWhisperModel::writeFolder(
+        home.path() / "data" / "whisper.cpp" / "models" / "ggerganov" / "whisper.cpp" / "small.en",
+        quillotte::testing::WhisperModelShape::small(), {{"go", "forward", "ten", "meters"}, 2.0});
+
+    const fs::path printed = home.path() / "printed.txt";
+    auto run = testing::AppProcess::start(
+        {{"--dictate-file", wav.string(), "--engine", "whisper", "--print"}, {}, home.path()}, printed);
+    ASSERT_TRUE(run);
+    ASSERT_EQ(run->waitForExit(std::chrono::seconds(90)), 0) << run->log();
+    std::ifstream in(printed);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "Go forward ten meters.\n") << run->log();
+    const std::string log = run->log();
+    EXPECT_NE(log.find("speech whisper"), std::string::npos) << log;
+    EXPECT_NE(log.find("speech model phase=load stage=graphics variant=small.en"), std::string::npos) << log;
+}
+
+} // namespace
+} // namespace quillotte

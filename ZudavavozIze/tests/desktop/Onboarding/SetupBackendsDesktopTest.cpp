@@ -1,0 +1,118 @@
+// The set-up window's Linux backends against the real desktop: the sound
+// server as the microphone grant (also while it hangs), the X server's
+// window list for the settings window, and the guide card's own window.
+#include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
+#include "ZudavavozIze/Onboarding/DesktopSettingsWindowLocator.h"
+#include "ZudavavozIze/Onboarding/PulseAudioMicrophoneAccess.h"
+#include "ZudavavozIze/Onboarding/SetupGuideCardView.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+
+namespace quillotte {
+namespace {
+
+void ensureApplication() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "quillotte-setup-backend-tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    return testing::eventually([&] {
+        QCoreApplication::processEvents();
+        return condition();
+    }, limit);
+}
+
+class SetupBackends : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
+        ensureApplication();
+    }
+};
+
+TEST_F(SetupBackends, TheMicrophoneIsGrantedWhileTheSoundServerAnswersWithASource) {
+    const char* pulsePid = std::getenv("QUILLOTTE_PULSE_PID");
+    ASSERT_NE(pulsePid, nullptr);
+    PulseAudioMicrophoneAccess microphone;
+    EXPECT_EQ(microphone.check(), PermissionState::granted);
+    // A hung server answers nothing: not granted, within the reply limit.
+    const pid_t pulse = pid_t(std::atol(pulsePid));
+    ASSERT_EQ(::kill(pulse, SIGSTOP), 0);
+    const auto began = std::chrono::steady_clock::now();
+    const PermissionState hung = microphone.check();
+    ::kill(pulse, SIGCONT);
+    EXPECT_EQ(hung, PermissionState::notDetermined);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(12));
+    // Back again: found again without a new object.
+    EXPECT_TRUE(testing::eventually([&] { return microphone.check() == PermissionState::granted; },
+                                    std::chrono::seconds(20)));
+}
+
+TEST_F(SetupBackends, TheSettingsWindowIsFoundByItsClassAndTurnedOverForTheCard) {
+    auto desktop = testing::X11TestDesktop::connect();
+    ASSERT_TRUE(desktop);
+    Display* display = desktop->display();
+    DesktopSettingsWindowLocator locator({"gnome-control-center"});
+    EXPECT_EQ(locator.locate(), std::nullopt);
+    const unsigned long small = desktop->createWindow("gnome-control-center", "Gnome-control-center", 1);
+    const unsigned long settings = desktop->createWindow("gnome-control-center", "Gnome-control-center", 1);
+    XMoveResizeWindow(display, settings, 100, 150, 600, 400);
+    XSync(display, False);
+    std::optional<SettingsWindowLocating::Located> found;
+    EXPECT_TRUE(testing::eventually([&] {
+        found = locator.locate();
+        return found && found->window.width == 600;
+    }));
+    if (found) {
+        const double screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+        EXPECT_EQ(found->window, (RectF{100, screenHeight - 550, 600, 400}));
+        EXPECT_EQ(found->visibleFrame.width, QGuiApplication::primaryScreen()->availableGeometry().width());
+    }
+    desktop->destroyWindow(settings);
+    desktop->destroyWindow(small);
+    EXPECT_TRUE(testing::eventually([&] { return !locator.locate().has_value(); }));
+}
+
+TEST_F(SetupBackends, TheCardsWindowComesUpWhereItIsToldWithoutTakingTheFocus) {
+    auto desktop = testing::X11TestDesktop::connect();
+    ASSERT_TRUE(desktop);
+    Display* display = desktop->display();
+    const unsigned long other = desktop->createWindow("other", "Other", 1);
+    desktop->makeFrontmost(other);
+    QtSetupGuideCardPanel panel({});
+    const double screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+    // y-up: 200 from the bottom of the screen.
+    panel.setFrame({300, 200, 312, 118}, 0);
+    panel.orderFront(1);
+    ASSERT_TRUE(pumpUntil([&] { return panel.window()->isVisible() && panel.window()->windowHandle(); }));
+    EXPECT_TRUE(pumpUntil([&] {
+        const QRect g = panel.window()->geometry();
+        return g == QRect(300, int(screenHeight) - 200 - 118, 312, 118);
+    })) << "at " << panel.window()->geometry().x() << "," << panel.window()->geometry().y();
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    EXPECT_EQ(focus, other) << "the card took the keyboard focus";
+    bool faded = false;
+    panel.fadeTo(0, 0.05, [&] { faded = true; });
+    EXPECT_TRUE(pumpUntil([&] { return faded; }));
+    panel.orderOut();
+    EXPECT_TRUE(pumpUntil([&] { return !panel.window()->isVisible(); }));
+    desktop->destroyWindow(other);
+}
+
+} // namespace
+} // namespace quillotte
