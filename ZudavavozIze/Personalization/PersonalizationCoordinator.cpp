@@ -32,9 +32,13 @@ PersonalizationCoordinator::PersonalizationCoordinator(Services services)
         s_.voiceCorrections = std::make_shared<StoreVoiceCorrections>(s_.personalizationStore);
 }
 
-// Tasks are not cancelled here: each ends at its next step once it finds the
-// coordinator gone.
-PersonalizationCoordinator::~PersonalizationCoordinator() = default;
+// The one-shot tasks end at their next step once they find the coordinator
+// gone. The correction task would only drop events from now on; it is
+// cancelled, so that it does not wait on the bus until the bus itself goes
+// at the end of the process, with nothing left to resume it on.
+PersonalizationCoordinator::~PersonalizationCoordinator() {
+    if (const auto& task = correctionTask.get()) task->cancel();
+}
 
 Date PersonalizationCoordinator::now() const {
     return Date::fromUnixSeconds(std::chrono::duration<double>(s_.wallClock.now().time_since_epoch()).count());

@@ -22,6 +22,11 @@ std::shared_ptr<PersonalizationCoordinator> PersonalizationWiring::build(
         if (!recognition) return PhonemeSymbolSet{locale, {}};
         return CustomPronunciationSupport::supportedPhonemes(*recognition, locale);
     };
+    // The bus of this composition root, which the edit observer publishes on
+    // and the coordinator learns from; it goes with them (a subscription to
+    // the bus of the process would outlive executors that tests end).
+    std::shared_ptr<CorrectionEventBus> bus;
+    if (services.makeActorExecutor) bus = CorrectionEventBus::make(services.makeActorExecutor());
     PersonalizationCoordinator::Services s{settings,
                                            *services.main,
                                            *services.continuousClock,
@@ -36,7 +41,7 @@ std::shared_ptr<PersonalizationCoordinator> PersonalizationWiring::build(
                                            services.accessibility,
                                            services.keyboard,
                                            services.workspace,
-                                           nullptr,
+                                           std::move(bus),
                                            "Mac",
                                            nullptr};
     return PersonalizationCoordinator::make(std::move(s));
