@@ -78,6 +78,10 @@ public:
     // the newest of the 20 newest dictations that has one, by `meant`
     // (capitalised when the word was). None when nothing matched.
     [[nodiscard]] Result<std::optional<CorrectionEvent>> recordCorrection(std::string heard, std::string meant);
+    // The same within one dictation only: its first word equal to `heard`.
+    // None when it has no such word. Errors: notFound (dictation).
+    [[nodiscard]] Result<std::optional<CorrectionEvent>> recordCorrection(Uuid identifier, std::string heard,
+                                                                          std::string meant);
 
     // --- Reading ---
 

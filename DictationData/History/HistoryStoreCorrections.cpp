@@ -81,4 +81,28 @@ HistoryStore::Result<std::optional<CorrectionEvent>> HistoryStore::recordCorrect
     co_return Answer();
 }
 
+HistoryStore::Result<std::optional<CorrectionEvent>> HistoryStore::recordCorrection(Uuid identifier,
+                                                                                    std::string heard,
+                                                                                    std::string meant) {
+    co_await hop(executor());
+    using Answer = std::optional<CorrectionEvent>;
+    const std::string foldedHeard = WordTokenizer::foldedWords(heard);
+    if (foldedHeard.empty()) co_return Answer();
+    auto context = workingContext();
+    if (!context) co_return tl::unexpected(context.error());
+    auto row = fetchDictation(**context, identifier);
+    if (!row) co_return tl::unexpected(row.error());
+    if (!*row) co_return tl::unexpected(AnyError(StoreError::notFound(StoreError::Entity::dictation)));
+    TokenizedText tokens = WordTokenizer::tokenize(currentText(**row));
+    for (std::string& word : tokens.words) {
+        if (WordTokenizer::foldedWords(word) != foldedHeard) continue;
+        const auto first = firstCharacter(word);
+        word = first && isUppercase(*first) ? uppercasingFirstCharacter(meant) : meant;
+        auto applied = applyFinal(**context, identifier, tokens.text(), now());
+        if (applied && *applied) refreshSearchIndex();
+        co_return applied;
+    }
+    co_return Answer();
+}
+
 } // namespace quillotte

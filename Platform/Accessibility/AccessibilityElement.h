@@ -1,8 +1,10 @@
 #pragma once
 
 #include "DictationCore/Support/Duration.h"
+#include "Platform/Accessibility/AccessibilityObserver.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +50,8 @@ public:
     // The range of the line that holds the character at `index`.
     virtual std::optional<TextRange> lineRangeForIndex(std::int64_t index) = 0;
     virtual std::optional<ScreenRect> boundsForRange(TextRange range) = 0;
+    // The length of the element's text in UTF-16 units; none without text.
+    virtual std::optional<std::int64_t> characterCount() { return std::nullopt; }
 };
 
 // The desktop's accessibility interface.
@@ -63,6 +67,14 @@ public:
     // none when it exposes none.
     virtual std::unique_ptr<AccessibilityElement> applicationElement(std::int32_t processIdentifier,
                                                                      Duration timeout) = 0;
+    // An observer of the process's notifications, which calls `callback` on
+    // the backend's thread; none when the interface cannot observe.
+    virtual std::unique_ptr<AccessibilityObserver> makeObserver(std::int32_t processIdentifier,
+                                                                std::function<void(AccessibilityNotification)> callback) {
+        (void)processIdentifier;
+        (void)callback;
+        return nullptr;
+    }
 };
 
 } // namespace quillotte::platform

@@ -9,7 +9,11 @@
 #include <atspi/atspi.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <chrono>
+#include <functional>
+#include <mutex>
 #include <string_view>
 
 namespace quillotte::platform {
@@ -222,6 +226,26 @@ public:
         });
     }
 
+    std::optional<std::int64_t> characterCount() override {
+        return AtspiThread::shared().call([&]() -> std::optional<std::int64_t> {
+            applyTimeout();
+            AtspiRef<AtspiText> text(atspi_accessible_get_text_iface(accessible_.get()));
+            if (!text) return std::nullopt;
+            if (units_ == AtspiTextUnits::utf16) {
+                AtspiError error;
+                const gint count = atspi_text_get_character_count(text.get(), error.out());
+                if (error) return std::nullopt;
+                return count;
+            }
+            const auto all = wholeText(text.get());
+            if (!all) return std::nullopt;
+            return static_cast<std::int64_t>(utf16Length(*all));
+        });
+    }
+
+    // On the accessibility thread: the element itself.
+    AtspiAccessible* accessible() const { return accessible_.get(); }
+
 private:
     void applyTimeout() {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
@@ -275,12 +299,179 @@ private:
     Clock::time_point deadline_ = Clock::now() + std::chrono::milliseconds(800);
 };
 
+// The event types the observers need are registered once per process and
+// stay registered: an application reads the registered events when it
+// starts and hears of later ones only by a signal, so a listener made at the
+// start of a watch could miss the user's first edits. Every observer's
+// registrations live on the accessibility thread, where the events arrive;
+// its callback is guarded so that none runs once the observer is gone.
+class AtspiObserver;
+struct ObserverHub {
+    static constexpr std::array<const char*, 4> types{"object:text-changed", "object:text-caret-moved",
+                                                      "object:text-selection-changed", "object:state-changed:focused"};
+    AtspiEventListener* listener = nullptr;
+    bool registered = false;
+    int failure = 0;
+    std::vector<std::function<void(AtspiEvent*)>*> observers;
+
+    // On the accessibility thread.
+    static ObserverHub& shared() {
+        static ObserverHub hub;
+        return hub;
+    }
+    bool ensureRegistered() {
+        if (registered) return true;
+        if (!AtspiThread::shared().isReady()) {
+            failure = -3;
+            return false;
+        }
+        if (!listener) listener = atspi_event_listener_new(&ObserverHub::onEvent, this, nullptr);
+        for (const char* type : types) {
+            AtspiError error;
+            if (!atspi_event_listener_register(listener, type, error.out())) {
+                failure = error ? error.code() : -2;
+                for (const char* done : types) {
+                    if (done == type) break;
+                    atspi_event_listener_deregister(listener, done, nullptr);
+                }
+                return false;
+            }
+        }
+        registered = true;
+        return true;
+    }
+    // The listener owns each event it is handed.
+    static void onEvent(AtspiEvent* event, void* data) {
+        if (!event) return;
+        auto* hub = static_cast<ObserverHub*>(data);
+        if (event->type && event->source) {
+            const auto observers = hub->observers; // a callback may end an observer
+            for (auto* observer : observers) (*observer)(event);
+        }
+        g_boxed_free(ATSPI_TYPE_EVENT, event);
+    }
+};
+
+class AtspiObserver final : public AccessibilityObserver {
+public:
+    AtspiObserver(std::int32_t pid, Callback callback) : guard_(std::make_shared<Guard>()), impl_(new Impl) {
+        guard_->callback = std::move(callback);
+        impl_->pid = pid;
+        impl_->guard = guard_;
+    }
+
+    ~AtspiObserver() override {
+        {
+            std::lock_guard lock(guard_->mutex);
+            guard_->callback = nullptr;
+        }
+        Impl* impl = impl_;
+        AtspiThread::shared().post([impl] { delete impl; });
+    }
+
+    bool addNotification(AccessibilityElement& element, AccessibilityNotification notification,
+                         int* failure) override {
+        auto* atspi = dynamic_cast<AtspiElement*>(&element);
+        if (!atspi) {
+            if (failure) *failure = -1;
+            return false;
+        }
+        Impl* impl = impl_;
+        return AtspiThread::shared().call([&]() -> bool {
+            ObserverHub& hub = ObserverHub::shared();
+            if (!hub.ensureRegistered()) {
+                if (failure) *failure = hub.failure;
+                return false;
+            }
+            if (!impl->listening) {
+                hub.observers.push_back(&impl->handler);
+                impl->listening = true;
+            }
+            impl->registrations.push_back(
+                {static_cast<AtspiAccessible*>(g_object_ref(atspi->accessible())), notification});
+            return true;
+        });
+    }
+
+private:
+    struct Guard {
+        std::mutex mutex;
+        Callback callback;
+    };
+    struct Registration {
+        AtspiAccessible* element;
+        AccessibilityNotification notification;
+    };
+    struct Impl {
+        std::int32_t pid = 0;
+        std::shared_ptr<Guard> guard;
+        bool listening = false;
+        std::vector<Registration> registrations;
+        std::function<void(AtspiEvent*)> handler = [this](AtspiEvent* event) { handle(event); };
+
+        ~Impl() {
+            auto& observers = ObserverHub::shared().observers;
+            observers.erase(std::remove(observers.begin(), observers.end(), &handler), observers.end());
+            for (auto& r : registrations) g_object_unref(r.element);
+        }
+
+        bool has(AtspiAccessible* element, AccessibilityNotification n) const {
+            return std::any_of(registrations.begin(), registrations.end(),
+                               [&](const Registration& r) { return r.element == element && r.notification == n; });
+        }
+        bool watchesFocus() const {
+            return std::any_of(registrations.begin(), registrations.end(), [](const Registration& r) {
+                return r.notification == AccessibilityNotification::focusedElementChanged;
+            });
+        }
+        bool isWatchedElement(AtspiAccessible* element) const {
+            return std::any_of(registrations.begin(), registrations.end(), [&](const Registration& r) {
+                return r.element == element && r.notification != AccessibilityNotification::focusedElementChanged;
+            });
+        }
+
+        void handle(AtspiEvent* event) {
+            const std::string_view type(event->type);
+            std::optional<AccessibilityNotification> seen;
+            if (type.starts_with("object:text-changed")) {
+                if (has(event->source, AccessibilityNotification::valueChanged))
+                    seen = AccessibilityNotification::valueChanged;
+            } else if (type.starts_with("object:text-caret-moved") ||
+                       type.starts_with("object:text-selection-changed")) {
+                if (has(event->source, AccessibilityNotification::selectedTextChanged))
+                    seen = AccessibilityNotification::selectedTextChanged;
+            } else if (type.starts_with("object:state-changed:focused") && event->detail1 == 1) {
+                if (watchesFocus() && !isWatchedElement(event->source)) {
+                    AtspiError error;
+                    const guint its = atspi_accessible_get_process_id(event->source, error.out());
+                    const bool same = !error && static_cast<std::int32_t>(its) == pid;
+                    if (same) seen = AccessibilityNotification::focusedElementChanged;
+                }
+            }
+            if (!seen) return;
+            std::lock_guard lock(guard->mutex);
+            if (guard->callback) guard->callback(*seen);
+        }
+    };
+
+    std::shared_ptr<Guard> guard_;
+    Impl* impl_;
+};
+
 } // namespace
 
-AtspiAccessibility::AtspiAccessibility() = default;
+AtspiAccessibility::AtspiAccessibility() {
+    // Early, so that applications hear of the events before any watch.
+    AtspiThread::shared().post([] { (void)ObserverHub::shared().ensureRegistered(); });
+}
 AtspiAccessibility::~AtspiAccessibility() = default;
 
 bool AtspiAccessibility::isProcessTrusted() { return accessibilityBusIsEnabled(); }
+
+std::unique_ptr<AccessibilityObserver> AtspiAccessibility::makeObserver(
+    std::int32_t processIdentifier, std::function<void(AccessibilityNotification)> callback) {
+    return std::make_unique<AtspiObserver>(processIdentifier, std::move(callback));
+}
 
 std::unique_ptr<AccessibilityElement> AtspiAccessibility::applicationElement(std::int32_t processIdentifier,
                                                                          Duration timeout) {

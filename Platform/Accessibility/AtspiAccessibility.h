@@ -32,6 +32,11 @@ public:
     // The accessibility bus answers and its IsEnabled property is true.
     bool isProcessTrusted() override;
     std::unique_ptr<AccessibilityElement> applicationElement(std::int32_t processIdentifier, Duration timeout) override;
+    // Text and caret events of the element, and focus events of the
+    // process's other elements, as AT-SPI delivers them on the accessibility
+    // thread.
+    std::unique_ptr<AccessibilityObserver> makeObserver(std::int32_t processIdentifier,
+                                                        std::function<void(AccessibilityNotification)> callback) override;
 };
 
 } // namespace quillotte::platform

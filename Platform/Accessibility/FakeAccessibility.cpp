@@ -2,6 +2,8 @@
 
 #include "DictationCore/Text/Utf16.h"
 
+#include <algorithm>
+
 namespace quillotte::platform {
 
 class FakeAccessibility::Element final : public AccessibilityElement {
@@ -36,6 +38,11 @@ public:
             return std::nullopt;
         return fromUtf16(std::u16string_view(f->text).substr(static_cast<std::size_t>(range.location),
                                                               static_cast<std::size_t>(range.length)));
+    }
+    std::optional<std::int64_t> characterCount() override {
+        auto f = message("characterCount");
+        if (!f) return std::nullopt;
+        return static_cast<std::int64_t>(f->text.size());
     }
     std::optional<TextRange> lineRangeForIndex(std::int64_t) override {
         auto f = message("lineRangeForIndex");
@@ -74,6 +81,75 @@ private:
     std::int32_t pid_;
     bool isApplication_;
 };
+
+class FakeAccessibility::Observer final : public AccessibilityObserver {
+public:
+    Observer(std::shared_ptr<State> state, int key) : state_(std::move(state)), key_(key) {}
+    ~Observer() override {
+        std::lock_guard lock(state_->mutex);
+        state_->watches.erase(key_);
+    }
+    bool addNotification(AccessibilityElement&, AccessibilityNotification notification, int* failure) override {
+        std::lock_guard lock(state_->mutex);
+        if (auto refused = state_->refusals.find(notification); refused != state_->refusals.end()) {
+            if (failure) *failure = refused->second;
+            return false;
+        }
+        state_->watches.at(key_).notifications.push_back(notification);
+        return true;
+    }
+
+private:
+    std::shared_ptr<State> state_;
+    int key_;
+};
+
+std::unique_ptr<AccessibilityObserver> FakeAccessibility::makeObserver(
+    std::int32_t processIdentifier, std::function<void(AccessibilityNotification)> callback) {
+    std::lock_guard lock(state_->mutex);
+    const int key = state_->nextWatch++;
+    state_->watches.emplace(key, Watch{processIdentifier, {}, std::move(callback)});
+    return std::make_unique<Observer>(state_, key);
+}
+
+void FakeAccessibility::tell(std::int32_t pid, AccessibilityNotification notification) {
+    std::vector<std::function<void(AccessibilityNotification)>> callbacks;
+    {
+        std::lock_guard lock(state_->mutex);
+        for (const auto& [key, watch] : state_->watches) {
+            if (watch.pid != pid) continue;
+            if (std::find(watch.notifications.begin(), watch.notifications.end(), notification) ==
+                watch.notifications.end())
+                continue;
+            callbacks.push_back(watch.callback);
+        }
+    }
+    for (auto& callback : callbacks) callback(notification);
+}
+
+void FakeAccessibility::editField(std::int32_t pid, std::u16string text, TextRange selection) {
+    {
+        std::lock_guard lock(state_->mutex);
+        auto it = state_->applications.find(pid);
+        if (it == state_->applications.end() || !it->second) return;
+        it->second->text = std::move(text);
+        it->second->selection = selection;
+    }
+    tell(pid, AccessibilityNotification::valueChanged);
+    tell(pid, AccessibilityNotification::selectedTextChanged);
+}
+
+void FakeAccessibility::moveFocus(std::int32_t pid) { tell(pid, AccessibilityNotification::focusedElementChanged); }
+
+void FakeAccessibility::refuseNotification(AccessibilityNotification notification, int result) {
+    std::lock_guard lock(state_->mutex);
+    state_->refusals[notification] = result;
+}
+
+std::size_t FakeAccessibility::observerCount() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->watches.size();
+}
 
 bool FakeAccessibility::isProcessTrusted() {
     std::lock_guard lock(state_->mutex);

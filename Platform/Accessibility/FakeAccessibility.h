@@ -27,6 +27,10 @@ public:
 
     bool isProcessTrusted() override;
     std::unique_ptr<AccessibilityElement> applicationElement(std::int32_t processIdentifier, Duration timeout) override;
+    // Observers are told of the changes the test makes below, on the
+    // test's thread, at once.
+    std::unique_ptr<AccessibilityObserver> makeObserver(std::int32_t processIdentifier,
+                                                        std::function<void(AccessibilityNotification)> callback) override;
 
     void setTrusted(bool trusted);
     // An application whose focused element is `field`; none: no focus.
@@ -35,8 +39,24 @@ public:
     std::vector<std::string> messages() const;
     std::vector<TextRange> rangesAsked() const;
 
+    // The user edits the application's focused field: new text and caret,
+    // told as a value and a selection change.
+    void editField(std::int32_t pid, std::u16string text, TextRange selection);
+    // The user moves the focus to another element of the application.
+    void moveFocus(std::int32_t pid);
+    // Registering `notification` is refused with this result.
+    void refuseNotification(AccessibilityNotification notification, int result);
+    // Observers that exist now.
+    std::size_t observerCount() const;
+
 private:
     class Element;
+    class Observer;
+    struct Watch {
+        std::int32_t pid;
+        std::vector<AccessibilityNotification> notifications;
+        std::function<void(AccessibilityNotification)> callback;
+    };
     struct State {
         mutable std::mutex mutex;
         bool trusted = true;
@@ -44,7 +64,11 @@ private:
         std::function<void(std::string_view)> onMessage;
         std::vector<std::string> messages;
         std::vector<TextRange> rangesAsked;
+        std::map<int, Watch> watches;
+        int nextWatch = 0;
+        std::map<AccessibilityNotification, int> refusals;
     };
+    void tell(std::int32_t pid, AccessibilityNotification notification);
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 

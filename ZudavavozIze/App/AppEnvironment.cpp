@@ -183,6 +183,7 @@ void AppEnvironment::build() {
     BlockingPool* blocking = s.blocking;
     d.moveCaretBack = [keys, blocking](std::int64_t count) { return pressLeft(keys, blocking, count); };
     coordinator_ = DictationSessionCoordinator::make(std::move(d));
+    buildPersonalization();
 
     installCallbacks();
 }
@@ -216,8 +217,6 @@ void AppEnvironment::installCallbacks() {
             return c->insertThroughChain(std::move(text));
         });
     coordinator_->previousDictationField = previousDictationField_.get();
-    // No personalization coordinator yet: nothing watches the field after a
-    // standalone command or takes back a correction.
     coordinator_->onWordsLanded = [weak](const std::string& text, InsertionStrategy strategy,
                                          const std::optional<std::string>& bundleIdentifier) {
         if (auto self = weak.lock()) self->caretUnderline_->flash(text, strategy, bundleIdentifier);

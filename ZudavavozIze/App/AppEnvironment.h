@@ -40,6 +40,7 @@ class AppSettings;
 class CorrectionEventBus;
 class HistoryStore;
 class ModelContainer;
+class PersonalizationCoordinator;
 class PersonalizationStore;
 
 // The composition root: builds every long-lived object of the application
@@ -195,6 +196,8 @@ public:
     const std::shared_ptr<SoundCuePlayer>& sounds() const { return sounds_; }
     const std::shared_ptr<AudioCaptureEngine>& captureEngine() const { return captureEngine_; }
     const std::shared_ptr<DictationSessionCoordinator>& coordinator() const { return coordinator_; }
+    // Learning from the user (AppEnvironmentPersonalization.cpp).
+    const std::shared_ptr<PersonalizationCoordinator>& personalization() const { return personalization_; }
     const platform::Logger& log() const { return log_; }
 
     // --- Observable state ---
@@ -227,6 +230,9 @@ private:
     AppEnvironment(AppSettings& settings, AppServices services, Options options);
     void build();
     void installCallbacks();
+    void buildPersonalization();
+    void startPersonalization();
+    void handPersonalizationEngine(std::shared_ptr<SpeechEngine> engine);
     void buildCaretUnderline();
     void buildPill();
     void observeWake();
@@ -269,6 +275,7 @@ private:
     std::shared_ptr<SoundCuePlayer> sounds_;
     std::shared_ptr<AudioCaptureEngine> captureEngine_;
     std::shared_ptr<DictationSessionCoordinator> coordinator_;
+    std::shared_ptr<PersonalizationCoordinator> personalization_;
     std::unique_ptr<SystemSelectionReader> selectionReader_;
     std::unique_ptr<SystemPreviousDictationField> previousDictationField_;
 

@@ -2,6 +2,7 @@
 // engine, selection reader, paste inserter, language model and chord watch.
 #include "DictationCleanup/EditByVoice/ModelEditRewriter.h"
 #include "DictationCore/Concurrency/MainConfined.h"
+#include "DictationCore/Concurrency/Spawn.h"
 #include "Platform/LanguageModel/LanguageModelLocation.h"
 #include "Platform/LanguageModel/LlamaLanguageModel.h"
 #include "Platform/Paths/Paths.h"
@@ -10,6 +11,7 @@
 #include "ZudavavozIze/EditByVoice/PasteEditApplier.h"
 #include "ZudavavozIze/Insertion/CopyOnlyInserter.h"
 #include "ZudavavozIze/Insertion/PasteboardInserter.h"
+#include "ZudavavozIze/Personalization/PersonalizationCoordinator.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 namespace quillotte {
@@ -71,8 +73,16 @@ std::shared_ptr<EditByVoiceService> EditByVoiceService::make(AppEnvironment& env
         panel->appearance = [settingsPointer] { return settingsPointer->pillAppearance.get(); };
     }
     auto monitor = std::make_shared<EditByVoiceMonitor>(chordOf(settings), s.makeActorExecutor(), s.keyboard);
+    std::weak_ptr<PersonalizationCoordinator> personalization = environment.personalization();
+    const WallClock* clock = s.wallClock;
+    auto learn = [personalization, main, clock](std::string heard, std::string meant) {
+        auto p = personalization.lock();
+        if (!p) return;
+        const Date at = Date::fromUnixSeconds(std::chrono::duration<double>(clock->now().time_since_epoch()).count());
+        spawnDetached(*main, p->learnVoiceCorrection(std::move(heard), std::move(meant), at));
+    };
     return make(Dependencies{settings, *main, *s.continuousClock, environment.coordinator(), controller, listener,
-                             monitor, meter, panel});
+                             monitor, meter, panel, std::move(learn)});
 }
 
 void startEditByVoice(AppEnvironment& environment) {

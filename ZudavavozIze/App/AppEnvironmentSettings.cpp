@@ -21,7 +21,7 @@ void AppEnvironment::switchSpeechEngine() {
         coordinator_->setSpeechEngine(engine);
         log_.notice("speech engine switched to %{public}s", engine->identifier());
         warmUpSpeechEngine(false, engine);
-        // No personalization coordinator yet to hand the engine to.
+        handPersonalizationEngine(engine);
     }
 
     coordinator_->applyCaptureSettings();

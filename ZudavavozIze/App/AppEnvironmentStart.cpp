@@ -12,6 +12,7 @@ void AppEnvironment::start() {
     seedInsertionDenyListIfNeeded();
     migrateDeviceKind();
     reloadSpeakerProfile();
+    startPersonalization();
     applyRetention(HistoryRetention::Occasion::startUp);
     observeRetentionSetting();
     if (options_.startsTrigger) startTrigger();

@@ -46,7 +46,7 @@ Task<void> AppEnvironment::whisperDownload(Weak weak) {
     self->speechEngine.set(engine);
     self->coordinator_->setSpeechEngine(engine);
     self->warmUpSpeechEngine(false, engine);
-    // No personalization coordinator yet to hand the engine to.
+    self->handPersonalizationEngine(engine);
 }
 
 } // namespace quillotte

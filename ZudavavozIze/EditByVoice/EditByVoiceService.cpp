@@ -66,9 +66,9 @@ void EditByVoiceService::installHooks() {
     };
     std::weak_ptr<DictationSessionCoordinator> coordinator = d_.coordinator;
     const platform::Logger log = log_;
-    // Nothing learns spoken corrections in this build yet.
-    c.onCorrectionApplied = [log](std::string, std::string) {
-        log.info("a spoken replacement was not learned: no personalization coordinator");
+    c.onCorrectionApplied = [log, learn = d_.learnCorrection](std::string heard, std::string meant) {
+        if (learn) learn(std::move(heard), std::move(meant));
+        else log.info("a spoken replacement was not learned: no personalization coordinator");
     };
     c.onSelectionChanged = [coordinator](SelectionChange change) {
         if (auto co = coordinator.lock()) co->rememberSelectionChange(std::move(change));

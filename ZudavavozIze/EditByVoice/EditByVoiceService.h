@@ -43,6 +43,9 @@ public:
         std::shared_ptr<EditByVoiceMeter> meter;
         // None without a display.
         std::shared_ptr<EditByVoicePanelController> panel;
+        // Learns a spoken replacement (what was selected, what was said);
+        // none: nothing learns it.
+        std::function<void(std::string heard, std::string meant)> learnCorrection;
     };
 
     static constexpr int restartLimit = 12;

@@ -41,7 +41,7 @@ struct ServiceHarness : SessionHarness {
                                                             scheduler.makeStrand(), keyboard);
         service = EditByVoiceService::make({settings, scheduler.main(), scheduler.continuousClock(), coordinator,
                                             controller, listener, monitor, std::make_shared<EditByVoiceMeter>(),
-                                            nullptr});
+                                            nullptr, {}});
     }
     ~ServiceHarness() {
         service->stop();

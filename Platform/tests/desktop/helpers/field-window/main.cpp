@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QString text;
     int cursor = -1, selectStart = -1, selectLength = 0;
-    bool password = false, multiline = false, editMenu = false;
+    bool password = false, multiline = false, editMenu = false, secondField = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
         } else if (a == "--password") password = true;
         else if (a == "--multiline") multiline = true;
         else if (a == "--edit-menu") editMenu = true;
+        else if (a == "--second-field") secondField = true;
     }
 
     QWidget window;
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
         field = edit;
     }
     layout->addWidget(field);
+    // Tab moves the focus there.
+    if (secondField) layout->addWidget(new QLineEdit(&window));
     if (editMenu) {
         auto* bar = new QMenuBar(&window);
         QAction* copy = bar->addMenu("&Edit")->addAction("&Copy");

@@ -1,0 +1,131 @@
+#include "ZudavavozIze/Personalization/PersonalizationCoordinator.h"
+
+#include "DictationCore/Concurrency/Hop.h"
+#include "DictationCore/Insights/Summaries/Statistics.h"
+#include "DictationCore/Personalization/RulePromotion.h"
+#include "DictationCore/Personalization/SpeakerProfileBuilder.h"
+#include "DictationCore/Text/Folding.h"
+#include "DictationCore/Text/Words/WordTokenizer.h"
+#include "DictationData/History/HistoryStore.h"
+#include "DictationData/Personalization/MishearingMiningRun.h"
+#include "DictationData/Personalization/PersonalizationStore.h"
+#include "ZudavavozIze/Personalization/PersonalizationSettingKeys.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+
+#include <map>
+
+namespace quillotte {
+
+namespace {
+
+constexpr std::int64_t summaryLimit = 5000;
+constexpr std::int64_t profileTokenBudget = 120;
+constexpr std::int64_t miningDictations = 200;
+constexpr std::int64_t miningSuggestions = 5;
+
+// Whether a job paced by `key` is due at `count` stored dictations. The mark
+// is an absolute count: once history was deleted below it, it starts again
+// from the current count and the job runs now.
+bool isDue(const SettingsStore& store, const SettingKey<std::int64_t>& key, std::int64_t count,
+           std::int64_t interval) {
+    const std::int64_t last = store.value(key);
+    if (count < last) {
+        store.setValue(count, key);
+        return true;
+    }
+    return count - last >= interval;
+}
+
+} // namespace
+
+Task<std::unordered_set<std::string>> PersonalizationCoordinator::knownWordsTask(
+    Weak weak, std::unordered_set<std::string> words) {
+    auto self = weak.lock();
+    if (!self) co_return std::unordered_set<std::string>{};
+    co_await hop(self->s_.main);
+    co_return self->knownWords(words);
+}
+
+Task<void> PersonalizationCoordinator::pruneMalformedEvidence() {
+    auto self = shared_from_this();
+    auto store = s_.personalizationStore;
+    if (!store) co_return;
+    auto rules = co_await store->learnedRules(std::nullopt);
+    if (!rules) co_return;
+    long pruned = 0;
+    for (const auto& rule : *rules) {
+        if (rule.state || RulePromotion::isWorthLearning(rule.before, rule.after)) continue;
+        auto deleted = co_await store->deleteLearnedRule(rule.identifier);
+        if (deleted) ++pruned;
+    }
+    if (pruned > 0) log_.notice("pruned %{public}ld malformed evidence rows", pruned);
+}
+
+Task<void> PersonalizationCoordinator::rebuildSpeakerProfileIfNeeded() {
+    auto self = shared_from_this();
+    auto history = s_.historyStore;
+    auto store = s_.personalizationStore;
+    if (!history || !store) co_return;
+    auto counted = co_await history->dictationCount();
+    const std::int64_t count = counted ? *counted : 0;
+    auto profile = co_await store->speakerProfile();
+    const std::string text = profile && *profile ? (*profile)->text : std::string();
+    const SettingsStore& settings = s_.settings.store();
+    const bool listsMishearings = text.find("Known mishearings") != std::string::npos;
+    if (!isDue(settings, PersonalizationSettingKeys::sessionsSinceSpeakerProfile, count, speakerProfileInterval) &&
+        !listsMishearings)
+        co_return;
+
+    auto summaries = co_await history->recentDictationStats(summaryLimit);
+    auto spans = co_await history->correctionsSince(std::nullopt);
+    SpeakerAggregates aggregates;
+    std::vector<SessionSummary> read = summaries ? std::move(*summaries) : std::vector<SessionSummary>{};
+    aggregates.medianWordsPerMinute = Statistics::medianWordsPerMinute(read, 30);
+    aggregates.sessionCount = static_cast<std::int64_t>(read.size());
+    for (const auto& summary : read)
+        if (summary.wasCorrected) ++aggregates.correctionCount;
+    std::map<std::string, std::int64_t> fillers;
+    if (spans)
+        for (const auto& span : *spans) {
+            if (span.kind != CorrectionKind::fillerRemoval) continue;
+            for (const auto& word : WordTokenizer::tokenize(span.before).words) {
+                std::string lower = lowercased(word);
+                if (!lower.empty()) ++fillers[lower];
+            }
+        }
+    for (const auto& [word, occurrences] : fillers) aggregates.fillerHabits.push_back({word, occurrences});
+
+    const SpeakerProfileBlock block = SpeakerProfileBuilder::build(aggregates, profileTokenBudget);
+    if (block.text.empty()) co_return;
+    auto saved = co_await store->saveSpeakerProfile(block, s_.deviceName, now());
+    (void)saved;
+    settings.setValue(count, PersonalizationSettingKeys::sessionsSinceSpeakerProfile);
+    log_.notice("speaker profile rebuilt tokens=%{public}ld sessions=%{public}ld",
+                static_cast<long>(block.estimatedTokens), static_cast<long>(count));
+    if (onSpeakerProfileChanged) onSpeakerProfileChanged();
+}
+
+Task<void> PersonalizationCoordinator::mineMishearingsIfNeeded(bool force) {
+    auto self = shared_from_this();
+    auto history = s_.historyStore;
+    auto store = s_.personalizationStore;
+    if (!history || !store) co_return;
+    if (!learnsFromEdits()) co_return;
+    auto counted = co_await history->dictationCount();
+    const std::int64_t count = counted ? *counted : 0;
+    const SettingsStore& settings = s_.settings.store();
+    if (!isDue(settings, PersonalizationSettingKeys::sessionsSinceMishearingMining, count, miningInterval) && !force)
+        co_return;
+    Weak weak = weak_from_this();
+    MishearingMiningRun::KnownWordCheck known = [weak](std::unordered_set<std::string> words)
+        -> Task<std::unordered_set<std::string>> { return knownWordsTask(weak, std::move(words)); };
+    auto outcome = co_await MishearingMiningRun::run(store, history, s_.deviceName, miningDictations,
+                                                     miningSuggestions, false, std::move(known), s_.wallClock);
+    settings.setValue(count, PersonalizationSettingKeys::sessionsSinceMishearingMining);
+    if (outcome)
+        log_.info("mishearings mined candidates=%{public}ld added=%{public}ld stored=%{public}ld",
+                  static_cast<long>(outcome->candidates), static_cast<long>(outcome->added),
+                  static_cast<long>(outcome->alreadyStored));
+}
+
+} // namespace quillotte

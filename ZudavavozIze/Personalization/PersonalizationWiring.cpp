@@ -1,0 +1,69 @@
+#include "ZudavavozIze/Personalization/PersonalizationWiring.h"
+
+#include "Platform/Log/Logger.h"
+#include "Platform/Spelling/HunspellKnownWords.h"
+#include "ZudavavozIze/Session/DictationSessionCoordinator.h"
+
+namespace quillotte {
+
+std::shared_ptr<PersonalizationCoordinator> PersonalizationWiring::build(
+    const AppServices& services, AppSettings& settings, std::shared_ptr<PersonalizationStore> personalization,
+    std::shared_ptr<HistoryStore> history, std::shared_ptr<SpeechEngine> speechEngine) {
+    std::shared_ptr<CustomLanguageModelManager> manager;
+    if (services.makeActorExecutor && services.continuousClock && services.blocking)
+        manager = CustomLanguageModelManager::make(
+            {services.makeActorExecutor(), *services.continuousClock, *services.blocking, services.recognition},
+            std::nullopt, "com.zop.quillotte.custom-lm");
+    std::shared_ptr<const KnownWordTest> spelling;
+    if (auto hunspell = platform::HunspellKnownWords::create()) spelling = std::move(*hunspell);
+    else platform::Logger("Personalization").notice("no English spell checker: no word counts as known");
+    auto recognition = services.recognition;
+    auto phonemes = [recognition](const std::string& locale) {
+        if (!recognition) return PhonemeSymbolSet{locale, {}};
+        return CustomPronunciationSupport::supportedPhonemes(*recognition, locale);
+    };
+    // The bus of this composition root, which the edit observer publishes on
+    // and the coordinator learns from; it goes with them (a subscription to
+    // the bus of the process would outlive executors that tests end).
+    std::shared_ptr<CorrectionEventBus> bus;
+    if (services.makeActorExecutor) bus = CorrectionEventBus::make(services.makeActorExecutor());
+    PersonalizationCoordinator::Services s{settings,
+                                           *services.main,
+                                           *services.continuousClock,
+                                           *services.wallClock,
+                                           *services.blocking,
+                                           std::move(personalization),
+                                           std::move(history),
+                                           std::move(speechEngine),
+                                           std::move(manager),
+                                           std::move(phonemes),
+                                           std::move(spelling),
+                                           services.accessibility,
+                                           services.keyboard,
+                                           services.workspace,
+                                           std::move(bus),
+                                           "Mac",
+                                           nullptr};
+    return PersonalizationCoordinator::make(std::move(s));
+}
+
+void PersonalizationWiring::start(PersonalizationCoordinator& personalization, DictationSessionCoordinator& session,
+                                  std::function<void()> onSpeakerProfileChanged) {
+    personalization.onSpeakerProfileChanged = std::move(onSpeakerProfileChanged);
+    std::weak_ptr<DictationSessionCoordinator> weakSession = session.weak_from_this();
+    personalization.readLastInsertedText = [weakSession]() -> std::string {
+        auto s = weakSession.lock();
+        return s ? s->lastInsertedText() : std::string();
+    };
+    personalization.lastSeenInsertion.set(personalization.readLastInsertedText());
+    personalization.armInsertionWatch(personalization.readLastInsertedText);
+    std::weak_ptr<PersonalizationCoordinator> weak = personalization.weak_from_this();
+    auto before = std::move(session.beforeStandaloneCommand);
+    session.beforeStandaloneCommand = [weak, before = std::move(before)] {
+        if (auto p = weak.lock()) p->editObserver().stop();
+        if (before) before();
+    };
+    personalization.start();
+}
+
+} // namespace quillotte
