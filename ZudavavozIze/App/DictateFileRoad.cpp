@@ -3,6 +3,7 @@
 #include "DictationCore/Concurrency/Sleep.h"
 #include "ZudavavozIze/Formatting/KindChoice.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace quillotte {
@@ -40,6 +41,13 @@ Parsed parse(int argc, const char* const* argv) {
     }
     parsed.request = std::move(request);
     return parsed;
+}
+
+std::optional<std::string> lowRateWarning(const std::filesystem::path& file, double sampleRate) {
+    constexpr double recogniserRate = 16000;
+    if (sampleRate >= recogniserRate) return std::nullopt;
+    return file.string() + " is recorded at " + std::to_string(std::lround(sampleRate)) + " Hz, below the " +
+           std::to_string(std::lround(recogniserRate)) + " Hz the recogniser needs; expect words to be missed";
 }
 
 Task<DictateFileOutcome> dictate(DictationAppDelegate* delegate, std::shared_ptr<platform::WavFileInputEngine> input,
