@@ -2,7 +2,7 @@
 
 #include "DictationCore/Concurrency/RunBlocking.h"
 #include "DictationCore/Concurrency/Spawn.h"
-#include "DictationSpeech/Apple/AppleTranscriberEngine.h"
+#include "DictationSpeech/SystemTranscriber/AppleTranscriberEngine.h"
 #include "ZudavavozIze/App/GrantCache.h"
 #include "ZudavavozIze/App/LoggingPill.h"
 #include "ZudavavozIze/App/PanelPill.h"

@@ -8,7 +8,7 @@
 #include "DictationSpeech/tests/Teach/TeachFakes.h"
 #include "DictationSpeech/tests/support/AudioFileFrames.h"
 #include "DictationSpeech/tests/support/StreamCollection.h"
-#include "Platform/Audio/FakeAudioDeviceCatalogue.h"
+#include "Platform/Audio/FakeAudioDeviceCatalog.h"
 #include "Platform/Audio/FakeAudioInputEngine.h"
 #include "Platform/Log/ScopedLogCapture.h"
 
@@ -31,7 +31,7 @@ struct TakeFixture {
     ManualScheduler scheduler;
     platform::ScopedLogCapture logs;
     std::shared_ptr<platform::FakeAudioInputEngine> input = std::make_shared<platform::FakeAudioInputEngine>();
-    std::shared_ptr<platform::FakeAudioDeviceCatalogue> catalogue = std::make_shared<platform::FakeAudioDeviceCatalogue>();
+    std::shared_ptr<platform::FakeAudioDeviceCatalog> catalogue = std::make_shared<platform::FakeAudioDeviceCatalog>();
     std::shared_ptr<AudioCaptureEngine> capture;
     std::shared_ptr<testing::TakeEngine> engine = std::make_shared<testing::TakeEngine>(scheduler.pool());
     std::shared_ptr<testing::RecordingSpeaker> speaker = std::make_shared<testing::RecordingSpeaker>();
