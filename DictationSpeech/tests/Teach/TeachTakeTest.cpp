@@ -121,8 +121,7 @@ TEST(TeachTakeService, RecordsTranscribesAndWritesTheTake) {
     EXPECT_FALSE(fs::exists(TeachTakeService::recordingPath(url)));
     const auto decoded = testing::decodeAudioFile(url);
     ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->format & SF_FORMAT_TYPEMASK, SF_FORMAT_OGG);
-    EXPECT_EQ(decoded->format & SF_FORMAT_SUBMASK, SF_FORMAT_OPUS);
+    EXPECT_TRUE(testing::isOggOpusFile(url));
     EXPECT_EQ(decoded->channels, 1);
     EXPECT_EQ(decoded->sampleRate, 16000);
     EXPECT_EQ(decoded->frames(), 48000);
