@@ -1,6 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails when a library includes a folder it may not depend on, or the header
-# of a system library that only Platform/ may use.
+# of a system library that only Platform/ may use, or, outside tests, a
+# Platform fake.
 # Run as: cmake -DROOT=<tree> -P CheckLayering.cmake
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT is not set")
@@ -36,6 +37,7 @@ foreach(lib IN LISTS libraries)
   endif()
   file(GLOB_RECURSE files ${ROOT}/${lib}/*.h ${ROOT}/${lib}/*.hpp ${ROOT}/${lib}/*.cpp)
   foreach(file IN LISTS files)
+    file(RELATIVE_PATH file_in_tree ${ROOT} ${file})
     file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(line IN LISTS lines)
       if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
@@ -45,6 +47,12 @@ foreach(lib IN LISTS libraries)
           if(folder IN_LIST libraries AND NOT folder IN_LIST allowed_${lib})
             file(RELATIVE_PATH rel ${ROOT} ${file})
             message(SEND_ERROR "${rel}: ${lib} may not include \"${target}\"")
+            math(EXPR violations "${violations} + 1")
+          elseif(target MATCHES "^Platform/[^/]+/Fake[^/]*\\.h$" AND NOT file_in_tree MATCHES "/tests/" AND
+                 NOT (lib STREQUAL "Platform" AND file_in_tree MATCHES "/Fake[^/]*$"))
+            # Fakes are for tests; product code gets a real backend.
+            file(RELATIVE_PATH rel ${ROOT} ${file})
+            message(SEND_ERROR "${rel}: only tests may include the fake \"${target}\"")
             math(EXPR violations "${violations} + 1")
           elseif(lib STREQUAL "DictationUI" AND folder STREQUAL "DictationData" AND NOT target MATCHES "^DictationData/Records/")
             # Views see the store's record types and nothing else of it.
