@@ -118,6 +118,8 @@ int dictateFile(QApplication& app, const DictateFileRequest& request) {
         return 1;
     }
     std::shared_ptr<platform::WavFileInputEngine> input = std::move(*opened);
+    if (auto warning = DictateFileRoad::lowRateWarning(request.file, input->inputFormat().sampleRate))
+        std::fprintf(stderr, "quillotte: warning: %s\n", warning->c_str());
     // Lives until the process ends, as the application's objects do.
     auto& linuxServices = *new LinuxAppServices(LinuxAppServices::Choices{input, false});
     AppServices services = linuxServices.services();

@@ -8,8 +8,8 @@
 #include "DictationCore/Concurrency/DefaultPool.h"
 #include "DictationCore/Concurrency/SharedPool.h"
 #include "DictationCore/Concurrency/Strand.h"
-#include "DictationSpeech/Apple/SpeechTranscriberEngine.h"
 #include "DictationSpeech/Support/BlockingWait.h"
+#include "DictationSpeech/SystemTranscriber/SpeechTranscriberEngine.h"
 #include "DictationSpeech/Transcription/FileTranscription.h"
 #include "Platform/Speech/PocketsphinxRecognitionSystem.h"
 

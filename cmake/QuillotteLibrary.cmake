@@ -1,6 +1,8 @@
-# quillotte_library(NAME [SOURCE_DIR dir] [DEPS targets...] [TEST_DEPS targets...])
+# quillotte_library(NAME [SOURCE_DIR dir] [DEPS targets...] [TEST_DEPS targets...]
+#                   [EXCLUDE_SOURCES files...])
 # Builds every .cpp below the library's folder (tests/ and tools/ excepted,
-# and a main.cpp, which its CMakeLists.txt builds into a program) into one
+# a main.cpp, which its CMakeLists.txt builds into a program, and the
+# EXCLUDE_SOURCES, which it builds into targets of their own) into one
 # static library, and every .cpp below tests/ into one gtest
 # executable whose cases are each a ctest entry (tests/desktop/ apart, see
 # below). Every header is also compiled on its own once, so none depends on
@@ -9,12 +11,15 @@ include(GoogleTest)
 set(QUILLOTTE_WARNINGS -Wall -Wextra -Wpedantic)
 
 function(quillotte_library name)
-  cmake_parse_arguments(ARG "" "SOURCE_DIR" "DEPS;TEST_DEPS;DESKTOP_TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SOURCE_DIR" "DEPS;TEST_DEPS;DESKTOP_TEST_DEPS;EXCLUDE_SOURCES" ${ARGN})
   if(NOT ARG_SOURCE_DIR)
     set(ARG_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/(tests|tools)/|/main\\.cpp$")
+  if(ARG_EXCLUDE_SOURCES)
+    list(REMOVE_ITEM sources ${ARG_EXCLUDE_SOURCES})
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_compile_options(${name} PRIVATE ${QUILLOTTE_WARNINGS})

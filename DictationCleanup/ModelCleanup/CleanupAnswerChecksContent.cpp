@@ -15,12 +15,6 @@
 namespace quillotte {
 namespace {
 
-bool hasNumberCharacter(std::string_view text) {
-    for (const std::string& character : characters(text))
-        if (isNumber(character)) return true;
-    return false;
-}
-
 bool asks(std::string_view text) {
     const std::string trimmed = trimmingWhiteSpaceAndNewlines(text);
     return !trimmed.empty() && trimmed.back() == '?';

@@ -14,12 +14,6 @@
 namespace quillotte {
 namespace {
 
-bool hasNumberCharacter(std::string_view text) {
-    for (const std::string& character : characters(text))
-        if (isNumber(character)) return true;
-    return false;
-}
-
 bool isLetterOrNumber(std::string_view character) { return isLetter(character) || isNumber(character); }
 
 std::string trimSpacesAndTabs(std::string_view text) {

@@ -32,24 +32,43 @@
 #include "Platform/LanguageModel/LlamaLanguageModel.h"
 #include "Platform/Paths/Paths.h"
 
-#include <cstdlib>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
-void usage() {
-    std::cerr << "usage: quillotte-tidy [--engine rule-based|apple.on-device] [--model FILE.gguf] [--threads N] [--kind KIND] "
-                 "[--question-rule openingWord|questionMark] [--dictionary FILE] < transcript\n"
-                 "kinds:";
-    for (auto kind : quillotte::allCases<quillotte::AppCategory>()) std::cerr << ' ' << quillotte::rawValue(kind);
-    std::cerr << '\n';
+void usage(std::ostream& out) {
+    out << "usage: quillotte-tidy [--engine rule-based|apple.on-device] [--model FILE.gguf] [--threads N] [--kind KIND] "
+           "[--question-rule openingWord|questionMark] [--dictionary FILE] < transcript\n"
+           "kinds:";
+    for (auto kind : quillotte::allCases<quillotte::AppCategory>()) out << ' ' << quillotte::rawValue(kind);
+    out << '\n';
+}
+
+// A bad command line: says what is wrong, then the usage; the exit status.
+int usageError(std::string_view problem) {
+    std::cerr << "quillotte-tidy: " << problem << '\n';
+    usage(std::cerr);
+    return 2;
+}
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// The whole argument as a number of at least 1.
+std::optional<int> positiveNumber(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1) return std::nullopt;
+    return value;
 }
 
 template <class E>
@@ -117,54 +136,52 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "-h" || arg == "--help") {
-            usage();
+            usage(std::cout);
             return 0;
         }
-        if (i + 1 >= argc) {
-            usage();
-            return 2;
+        const bool takesValue = arg == "--engine" || arg == "--model" || arg == "--threads" || arg == "--kind" ||
+                                arg == "--question-rule" || arg == "--dictionary";
+        if (!takesValue) {
+            if (arg.starts_with("-")) return usageError("unknown option " + quoted(arg));
+            return usageError("unexpected argument " + quoted(arg) + "; the transcript is read on standard input");
         }
+        if (i + 1 >= argc) return usageError(std::string(arg) + " needs a value");
         const std::string_view value = argv[++i];
         if (arg == "--engine") {
-            if (value != "rule-based" && value != quillotte::AppleOnDeviceCleanupEngine::engineIdentifier) {
-                std::cerr << "quillotte-tidy: unknown engine \"" << value << "\"\n";
-                usage();
-                return 2;
-            }
+            if (value != "rule-based" && value != quillotte::AppleOnDeviceCleanupEngine::engineIdentifier)
+                return usageError("unknown engine " + quoted(value));
             engine = value;
         } else if (arg == "--model") {
             modelFile = std::filesystem::path(std::string(value));
         } else if (arg == "--threads") {
-            threads = std::atoi(std::string(value).c_str());
-            if (threads < 1) {
-                std::cerr << "quillotte-tidy: --threads takes a number of at least 1\n";
-                return 2;
-            }
+            const std::optional<int> number = positiveNumber(value);
+            if (!number) return usageError("--threads takes a number of at least 1, not " + quoted(value));
+            threads = *number;
         } else if (arg == "--kind") {
             const auto kind = caseNamed<quillotte::AppCategory>(value);
-            if (!kind) {
-                std::cerr << "quillotte-tidy: unknown kind \"" << value << "\"\n";
-                usage();
-                return 2;
-            }
+            if (!kind) return usageError("unknown kind " + quoted(value));
             context.appCategory = *kind;
         } else if (arg == "--question-rule") {
             const auto rule = caseNamed<quillotte::QuestionMarkRule>(value);
-            if (!rule) {
-                std::cerr << "quillotte-tidy: unknown question rule \"" << value << "\"\n";
-                return 2;
-            }
+            if (!rule) return usageError("unknown question rule " + quoted(value));
             context.questionMarkRule = *rule;
-        } else if (arg == "--dictionary") {
-            std::ifstream file{std::string(value)};
+        } else {
+            const std::filesystem::path path{std::string(value)};
+            std::error_code error;
+            if (std::filesystem::is_directory(path, error)) {
+                std::cerr << "quillotte-tidy: " << value << " is a folder, not a dictionary file\n";
+                return 1;
+            }
+            std::ifstream file{path};
             if (!file) {
                 std::cerr << "quillotte-tidy: cannot read " << value << '\n';
                 return 1;
             }
             for (std::string line; std::getline(file, line);) context.dictionaryTerms.push_back(line);
-        } else {
-            usage();
-            return 2;
+            if (file.bad()) {
+                std::cerr << "quillotte-tidy: cannot read " << value << '\n';
+                return 1;
+            }
         }
     }
 

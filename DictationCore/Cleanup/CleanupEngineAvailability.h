@@ -1,7 +1,7 @@
 #pragma once
 
+#include "DictationCore/Support/AvailabilityCases.h"
 #include "DictationCore/Support/Enumeration.h"
-#include "DictationCore/Text/Normalization.h"
 
 #include <optional>
 #include <string>
@@ -13,15 +13,8 @@ namespace quillotte {
 // Whether a clean-up engine can run now.
 struct CleanupEngineAvailability {
     // Any other reason; the text says which.
-    struct Unavailable {
-        static constexpr std::string_view name = "unavailable";
-        std::string reason;
-        friend bool operator==(const Unavailable& a, const Unavailable& b) { return canonicallyEqual(a.reason, b.reason); }
-    };
-    struct Available {
-        static constexpr std::string_view name = "available";
-        friend bool operator==(Available, Available) = default;
-    };
+    using Unavailable = UnavailableCase;
+    using Available = AvailableCase;
     // The on-device model needs Apple Intelligence, which is off.
     struct AppleIntelligenceOff {
         static constexpr std::string_view name = "appleIntelligenceOff";

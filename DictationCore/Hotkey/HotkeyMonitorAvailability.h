@@ -1,7 +1,7 @@
 #pragma once
 
+#include "DictationCore/Support/AvailabilityCases.h"
 #include "DictationCore/Support/Enumeration.h"
-#include "DictationCore/Text/Normalization.h"
 
 #include <string>
 #include <string_view>
@@ -13,15 +13,8 @@ namespace quillotte {
 // Whether the trigger monitor can run now; the composition root turns it
 // into its one published permission state.
 struct HotkeyMonitorAvailability {
-    struct Available {
-        static constexpr std::string_view name = "available";
-        friend bool operator==(Available, Available) = default;
-    };
-    struct Unavailable {
-        static constexpr std::string_view name = "unavailable";
-        std::string reason;
-        friend bool operator==(const Unavailable& a, const Unavailable& b) { return canonicallyEqual(a.reason, b.reason); }
-    };
+    using Available = AvailableCase;
+    using Unavailable = UnavailableCase;
     // The process may not listen to keyboard events.
     struct MissingInputMonitoringPermission {
         static constexpr std::string_view name = "missingInputMonitoringPermission";

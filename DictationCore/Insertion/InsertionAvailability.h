@@ -1,7 +1,7 @@
 #pragma once
 
+#include "DictationCore/Support/AvailabilityCases.h"
 #include "DictationCore/Support/Enumeration.h"
-#include "DictationCore/Text/Normalization.h"
 
 #include <string>
 #include <string_view>
@@ -12,17 +12,8 @@ namespace quillotte {
 
 // Whether an inserter can run now.
 struct InsertionAvailability {
-    struct Available {
-        static constexpr std::string_view name = "available";
-        friend bool operator==(Available, Available) = default;
-    };
-    struct Unavailable {
-        static constexpr std::string_view name = "unavailable";
-        std::string reason;
-        friend bool operator==(const Unavailable& a, const Unavailable& b) {
-            return canonicallyEqual(a.reason, b.reason);
-        }
-    };
+    using Available = AvailableCase;
+    using Unavailable = UnavailableCase;
     struct MissingAccessibilityPermission {
         static constexpr std::string_view name = "missingAccessibilityPermission";
         friend bool operator==(MissingAccessibilityPermission, MissingAccessibilityPermission) = default;

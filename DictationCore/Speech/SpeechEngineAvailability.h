@@ -1,7 +1,7 @@
 #pragma once
 
+#include "DictationCore/Support/AvailabilityCases.h"
 #include "DictationCore/Support/Enumeration.h"
-#include "DictationCore/Text/Normalization.h"
 
 #include <cstdint>
 #include <optional>
@@ -22,16 +22,9 @@ struct SpeechEngineAvailability {
         friend bool operator==(const ModelNotDownloaded&, const ModelNotDownloaded&) = default;
     };
     // The engine cannot run; the reason is a sentence for the user or the log.
-    struct Unavailable {
-        static constexpr std::string_view name = "unavailable";
-        std::string reason;
-        friend bool operator==(const Unavailable& a, const Unavailable& b) { return canonicallyEqual(a.reason, b.reason); }
-    };
+    using Unavailable = UnavailableCase;
     // Ready, possibly still to be prepared.
-    struct Available {
-        static constexpr std::string_view name = "available";
-        friend bool operator==(Available, Available) = default;
-    };
+    using Available = AvailableCase;
     struct LocaleNotSupported {
         static constexpr std::string_view name = "localeNotSupported";
         friend bool operator==(LocaleNotSupported, LocaleNotSupported) = default;

@@ -1,6 +1,7 @@
 #include "DictationCore/Text/CharacterProperties.h"
 
 #include "DictationCore/Text/Folding.h"
+#include "DictationCore/Text/Graphemes.h"
 #include "DictationCore/Text/Normalization.h"
 
 #include <unicode/uchar.h>
@@ -95,6 +96,12 @@ bool isAllWhiteSpace(std::string_view text) {
 
 bool isAllWhiteSpaceOrPunctuation(std::string_view text) {
     return everyScalar(text, [](UnicodeScalar s) { return isWhiteSpace(s) || isPunctuation(s); });
+}
+
+bool hasNumberCharacter(std::string_view text) {
+    for (const std::string& character : characters(text))
+        if (isNumber(character)) return true;
+    return false;
 }
 
 } // namespace quillotte

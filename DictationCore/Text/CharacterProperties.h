@@ -67,5 +67,8 @@ bool isAllWhiteSpace(std::string_view text);
 // Every scalar is White_Space or punctuation (general category P); true for
 // the empty text. Symbols, emoji, letters and digits make it false.
 bool isAllWhiteSpaceOrPunctuation(std::string_view text);
+// Some character of the text is a number as `isNumber` tells ("4th", "½",
+// "1\uFE0F\u20E3"); false for the empty text.
+bool hasNumberCharacter(std::string_view text);
 
 } // namespace quillotte

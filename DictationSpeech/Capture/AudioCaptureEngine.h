@@ -14,7 +14,7 @@
 #include "DictationSpeech/Capture/CaptureSink.h"
 #include "DictationSpeech/Capture/ConverterBox.h"
 #include "DictationSpeech/Capture/FocusGraph.h"
-#include "Platform/Audio/AudioDeviceCatalogue.h"
+#include "Platform/Audio/AudioDeviceCatalog.h"
 #include "Platform/Audio/AudioInputEngine.h"
 #include "Platform/Log/Logger.h"
 
@@ -78,7 +78,7 @@ public:
         ContinuousClock& clock;
         UptimeClock& uptime;
         std::shared_ptr<platform::AudioInputEngine> input;
-        std::shared_ptr<platform::AudioDeviceCatalogue> catalogue;
+        std::shared_ptr<platform::AudioDeviceCatalog> catalogue;
         // Whether the user refused the microphone (the sound server refused us).
         std::function<bool()> microphoneAccessDenied;
         // Makes the second input engine of the voice-processing graph, never

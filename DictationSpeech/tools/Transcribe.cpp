@@ -14,10 +14,10 @@
 #include "DictationCore/Concurrency/SharedPool.h"
 #include "DictationCore/Concurrency/Strand.h"
 #include "DictationCore/Concurrency/SystemClocks.h"
-#include "DictationSpeech/Apple/DictationTranscriberEngine.h"
-#include "DictationSpeech/Apple/SpeechTranscriberEngine.h"
 #include "DictationSpeech/CustomLanguageModel/CustomLanguageModelManager.h"
 #include "DictationSpeech/Support/BlockingWait.h"
+#include "DictationSpeech/SystemTranscriber/DictationTranscriberEngine.h"
+#include "DictationSpeech/SystemTranscriber/SpeechTranscriberEngine.h"
 #include "DictationSpeech/Transcription/FileTranscription.h"
 #include "DictationCore/Settings/EngineIdentifiers.h"
 #include "DictationSpeech/Whisper/WhisperEngine.h"
@@ -25,6 +25,7 @@
 #include "Platform/Speech/PocketsphinxRecognitionSystem.h"
 #include "Platform/Whisper/WhisperCppFacility.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 
 using namespace quillotte;
@@ -149,8 +151,12 @@ int main(int argc, char** argv) {
             engineId = argv[++i];
         else if (argument == "--model")
             model = argv[++i];
-        else if (argument == "--threads")
-            threads = std::atoi(argv[++i]);
+        else if (argument == "--threads") {
+            const std::string value = argv[++i];
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), threads);
+            if (error != std::errc() || end != value.data() + value.size() || threads < 1)
+                return usage("--threads takes a number of at least 1, not " + value);
+        }
         else if (argument == "--live")
             live = true;
         else if (argument == "--custom-words")
@@ -163,6 +169,9 @@ int main(int argc, char** argv) {
             file = argument;
     }
     if (file.empty()) return usage("no file to transcribe");
+    std::error_code folderError;
+    if (!customWords.empty() && std::filesystem::is_directory(customWords, folderError))
+        return usage("--custom-words takes a word list, and " + customWords.string() + " is a folder");
     if (engineId == whisperEngineIdentifier) {
         if (model.empty()) return usage("--engine whisper needs --model DIR");
         return runWhisper(file, model, threads, live);
@@ -200,6 +209,10 @@ int main(int argc, char** argv) {
             const auto tab = line.find('\t');
             CustomLanguageModelSources::Term term{line.substr(0, tab), tab == std::string::npos ? "" : line.substr(tab + 1), 10};
             if (!term.text.empty()) sources.terms.push_back(term);
+        }
+        if (sources.terms.empty()) {
+            std::fprintf(stderr, "quillotte-transcribe: %s holds no words\n", customWords.c_str());
+            return 1;
         }
         SystemContinuousClock clock;
         Strand managerActor(pool);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DictationCore/Support/AvailabilityCases.h"
 #include "DictationCore/Support/Enumeration.h"
 
 #include <array>
@@ -23,10 +24,7 @@ enum class LanguageModelUnavailableReason {
 
 // Whether the system language model can answer now.
 struct LanguageModelAvailability {
-    struct Available {
-        static constexpr std::string_view name = "available";
-        friend bool operator==(Available, Available) = default;
-    };
+    using Available = AvailableCase;
     struct Unavailable {
         static constexpr std::string_view name = "unavailable";
         LanguageModelUnavailableReason reason = LanguageModelUnavailableReason::other;

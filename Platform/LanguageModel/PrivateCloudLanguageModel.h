@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DictationCore/Concurrency/Task.h"
+#include "DictationCore/Support/AvailabilityCases.h"
 #include "Platform/LanguageModel/LanguageModelSession.h"
 #include "Platform/LanguageModel/LanguageModelSessionError.h"
 
@@ -17,10 +18,7 @@ namespace quillotte::platform {
 // Whether the private-cloud model can answer now.
 struct PrivateCloudAvailability {
     enum class Reason { deviceNotEligible, systemNotReady, other };
-    struct Available {
-        static constexpr std::string_view name = "available";
-        friend bool operator==(Available, Available) = default;
-    };
+    using Available = AvailableCase;
     struct Unavailable {
         static constexpr std::string_view name = "unavailable";
         Reason reason = Reason::other;

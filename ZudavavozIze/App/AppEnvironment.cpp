@@ -2,7 +2,7 @@
 
 #include "DictationCore/Concurrency/RunBlocking.h"
 #include "DictationCore/Concurrency/Spawn.h"
-#include "DictationSpeech/Apple/AppleTranscriberEngine.h"
+#include "DictationSpeech/SystemTranscriber/AppleTranscriberEngine.h"
 #include "DictationSpeech/Whisper/WhisperEngine.h"
 #include "Platform/Permissions/SessionPermissionGrants.h"
 #include "ZudavavozIze/App/GrantCache.h"

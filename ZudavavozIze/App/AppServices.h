@@ -9,7 +9,7 @@
 #include "DictationCore/Insertion/TextInserter.h"
 #include "Platform/Accessibility/AccessibilityElement.h"
 #include "Platform/Accessibility/TextFieldAccess.h"
-#include "Platform/Audio/AudioDeviceCatalogue.h"
+#include "Platform/Audio/AudioDeviceCatalog.h"
 #include "Platform/Audio/AudioInputEngine.h"
 #include "Platform/Audio/CueSoundOutput.h"
 #include "Platform/Defaults/UserDefaults.h"
@@ -86,7 +86,7 @@ struct AppServices {
     std::shared_ptr<platform::SpeechRecognitionSystem> recognition;
     std::shared_ptr<platform::AudioInputEngine> audioInput;
     // None: no device list (the default input is used).
-    std::shared_ptr<platform::AudioDeviceCatalogue> audioDevices;
+    std::shared_ptr<platform::AudioDeviceCatalog> audioDevices;
     std::function<bool()> microphoneAccessDenied;
     // A microphone of its own for edit by voice, on its own sound-server
     // connection. None: edit by voice is not built.

@@ -5,6 +5,7 @@
 #include "ZudavavozIze/Formatting/KindChoice.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace quillotte {
@@ -70,6 +71,13 @@ Task<void> awaitHistoryRow(std::shared_ptr<HistoryStore> store, std::optional<Uu
 }
 
 } // namespace
+
+std::optional<std::string> lowRateWarning(const std::filesystem::path& file, double sampleRate) {
+    constexpr double recogniserRate = 16000;
+    if (sampleRate >= recogniserRate) return std::nullopt;
+    return file.string() + " is recorded at " + std::to_string(std::lround(sampleRate)) + " Hz, below the " +
+           std::to_string(std::lround(recogniserRate)) + " Hz the recogniser needs; expect words to be missed";
+}
 
 Task<DictateFileOutcome> dictate(DictationAppDelegate* delegate, std::shared_ptr<platform::WavFileInputEngine> input,
                                  std::optional<AppCategory> kind, Duration limit) {

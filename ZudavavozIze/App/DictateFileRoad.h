@@ -46,6 +46,10 @@ struct Parsed {
 };
 Parsed parse(int argc, const char* const* argv);
 
+// A warning for standard error when the recording's rate is below the 16 kHz
+// every recogniser here listens at (it is accepted, but words go missing).
+std::optional<std::string> lowRateWarning(const std::filesystem::path& file, double sampleRate);
+
 // Presses the trigger, waits until the recording has played, lets go and
 // waits until the session has settled. Main executor; the delegate's launch
 // has run. `limit` bounds each wait.

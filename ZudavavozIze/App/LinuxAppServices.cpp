@@ -6,7 +6,7 @@
 #include "Platform/Audio/PulseAudioCapture.h"
 #include "Platform/Audio/PulseAudioCaptureConnection.h"
 #include "Platform/Audio/PulseAudioCueSoundOutput.h"
-#include "Platform/Audio/PulseAudioDeviceCatalogue.h"
+#include "Platform/Audio/PulseAudioDeviceCatalog.h"
 #include "Platform/Defaults/JsonFileUserDefaults.h"
 #include "Platform/Input/LinuxKeyboardAccess.h"
 #include "Platform/Input/XTestKeyPoster.h"
@@ -109,7 +109,7 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
         std::string failure;
         if (auto made = platform::PulseAudioCaptureConnection::create("Quillotte")) {
             audioConnection_ = *made;
-            s.audioDevices = std::make_shared<platform::PulseAudioDeviceCatalogue>(audioConnection_);
+            s.audioDevices = std::make_shared<platform::PulseAudioDeviceCatalog>(audioConnection_);
         } else {
             log_.error("no sound server: %{public}s; the microphone is looked for again at the next dictation",
                        made.error().description);

@@ -5,7 +5,7 @@
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Speech/ConfigurableSpeechEngine.h"
 #include "DictationCore/Text/Trimming.h"
-#include "DictationSpeech/Apple/AppleTranscriberEngine.h"
+#include "DictationSpeech/SystemTranscriber/AppleTranscriberEngine.h"
 #include "DictationSpeech/Whisper/WhisperEngine.h"
 
 namespace quillotte {

@@ -127,6 +127,16 @@ TEST(CharacterProperties, WholeTextTests) {
     }
 }
 
+TEST(CharacterProperties, HasNumberCharacter) {
+    EXPECT_TRUE(hasNumberCharacter("meet at 4"));
+    EXPECT_TRUE(hasNumberCharacter("\u00BD cup"));
+    EXPECT_TRUE(hasNumberCharacter("\u0663"));
+    EXPECT_TRUE(hasNumberCharacter("1\uFE0F\u20E3"));
+    EXPECT_FALSE(hasNumberCharacter("four o clock"));
+    EXPECT_FALSE(hasNumberCharacter(""));
+    EXPECT_FALSE(hasNumberCharacter("\xFF"));
+}
+
 TEST(CharacterProperties, ScalarsRoundTrip) {
     const std::vector<UnicodeScalar> scalars{U'a', U'\u00E9', U'\U0001F600', 0};
     EXPECT_EQ(decodeScalars(encodeScalars(scalars)), scalars);

@@ -5,7 +5,7 @@
 #include "DictationSpeech/Capture/AudioResampler.h"
 #include "DictationSpeech/Capture/CaptureSink.h"
 #include "DictationSpeech/Capture/LevelSmoother.h"
-#include "Platform/Audio/FakeAudioDeviceCatalogue.h"
+#include "Platform/Audio/FakeAudioDeviceCatalog.h"
 #include "Platform/Audio/FakeAudioInputEngine.h"
 #include "Platform/Log/ScopedLogCapture.h"
 #include "DictationSpeech/tests/support/StreamCollection.h"
@@ -171,7 +171,7 @@ struct EngineFixture {
     ManualScheduler scheduler;
     platform::ScopedLogCapture logs;
     std::shared_ptr<platform::FakeAudioInputEngine> input = std::make_shared<platform::FakeAudioInputEngine>();
-    std::shared_ptr<platform::FakeAudioDeviceCatalogue> catalogue = std::make_shared<platform::FakeAudioDeviceCatalogue>();
+    std::shared_ptr<platform::FakeAudioDeviceCatalog> catalogue = std::make_shared<platform::FakeAudioDeviceCatalog>();
     std::shared_ptr<AudioCaptureEngine> engine;
 
     explicit EngineFixture(AudioCaptureEngine::Options options = zeroWindow()) {

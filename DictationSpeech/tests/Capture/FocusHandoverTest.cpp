@@ -3,7 +3,7 @@
 #include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationSpeech/Capture/AudioCaptureEngine.h"
-#include "Platform/Audio/FakeAudioDeviceCatalogue.h"
+#include "Platform/Audio/FakeAudioDeviceCatalog.h"
 #include "Platform/Audio/FakeAudioInputEngine.h"
 #include "Platform/Log/ScopedLogCapture.h"
 #include "DictationSpeech/tests/support/StreamCollection.h"
@@ -56,7 +56,7 @@ struct FocusFixture {
     HeldBlockingPool held;
     std::shared_ptr<platform::FakeAudioInputEngine> input = std::make_shared<platform::FakeAudioInputEngine>();
     std::shared_ptr<platform::FakeAudioInputEngine> focus = std::make_shared<platform::FakeAudioInputEngine>();
-    std::shared_ptr<platform::FakeAudioDeviceCatalogue> catalogue = std::make_shared<platform::FakeAudioDeviceCatalogue>();
+    std::shared_ptr<platform::FakeAudioDeviceCatalog> catalogue = std::make_shared<platform::FakeAudioDeviceCatalog>();
     std::shared_ptr<AudioCaptureEngine> engine;
     int focusInputsMade = 0;
 

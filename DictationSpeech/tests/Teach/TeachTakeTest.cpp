@@ -8,7 +8,7 @@
 #include "DictationSpeech/tests/Teach/TeachFakes.h"
 #include "DictationSpeech/tests/support/AudioFileFrames.h"
 #include "DictationSpeech/tests/support/StreamCollection.h"
-#include "Platform/Audio/FakeAudioDeviceCatalogue.h"
+#include "Platform/Audio/FakeAudioDeviceCatalog.h"
 #include "Platform/Audio/FakeAudioInputEngine.h"
 #include "Platform/Log/ScopedLogCapture.h"
 
@@ -31,7 +31,7 @@ struct TakeFixture {
     ManualScheduler scheduler;
     platform::ScopedLogCapture logs;
     std::shared_ptr<platform::FakeAudioInputEngine> input = std::make_shared<platform::FakeAudioInputEngine>();
-    std::shared_ptr<platform::FakeAudioDeviceCatalogue> catalogue = std::make_shared<platform::FakeAudioDeviceCatalogue>();
+    std::shared_ptr<platform::FakeAudioDeviceCatalog> catalogue = std::make_shared<platform::FakeAudioDeviceCatalog>();
     std::shared_ptr<AudioCaptureEngine> capture;
     std::shared_ptr<testing::TakeEngine> engine = std::make_shared<testing::TakeEngine>(scheduler.pool());
     std::shared_ptr<testing::RecordingSpeaker> speaker = std::make_shared<testing::RecordingSpeaker>();
@@ -121,8 +121,7 @@ TEST(TeachTakeService, RecordsTranscribesAndWritesTheTake) {
     EXPECT_FALSE(fs::exists(TeachTakeService::recordingPath(url)));
     const auto decoded = testing::decodeAudioFile(url);
     ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->format & SF_FORMAT_TYPEMASK, SF_FORMAT_OGG);
-    EXPECT_EQ(decoded->format & SF_FORMAT_SUBMASK, SF_FORMAT_OPUS);
+    EXPECT_TRUE(testing::isOggOpusFile(url));
     EXPECT_EQ(decoded->channels, 1);
     EXPECT_EQ(decoded->sampleRate, 16000);
     EXPECT_EQ(decoded->frames(), 48000);

@@ -10,10 +10,10 @@
 #include "DictationSpeech/Capture/AudioCaptureEngine.h"
 #include "DictationSpeech/Support/BlockingWait.h"
 #include "DictationSpeech/tests/desktop/support/DesktopSpeech.h"
+#include "Platform/Audio/PulseAudioDeviceCatalog.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "DictationSpeech/tests/support/StreamCollection.h"
 #include "Platform/Audio/PulseAudioCapture.h"
-#include "Platform/Audio/PulseAudioDeviceCatalogue.h"
 #include "Platform/Log/ScopedLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +51,7 @@ protected:
         options.inputDeviceUID = std::move(inputDeviceUID);
         AudioCaptureEngine::Environment environment{actor, clock, uptime,
                                                     std::shared_ptr<platform::AudioInputEngine>(std::move(*plain)),
-                                                    std::make_shared<platform::PulseAudioDeviceCatalogue>(connection),
+                                                    std::make_shared<platform::PulseAudioDeviceCatalog>(connection),
                                                     nullptr};
         auto shared = connection;
         environment.makeFocusInput = [shared]() -> std::shared_ptr<platform::AudioInputEngine> {

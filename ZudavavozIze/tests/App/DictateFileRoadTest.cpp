@@ -35,6 +35,13 @@ TEST(DictateFileRoad, ReadsTheRequestOrSaysWhatIsWrong) {
     EXPECT_EQ(parse({"--dictate-file", "a.wav", "--bogus"}).error, "unexpected argument: --bogus");
 }
 
+TEST(DictateFileRoad, WarnsOfARecordingBelowTheRecognisersRate) {
+    EXPECT_EQ(DictateFileRoad::lowRateWarning("call.wav", 8000),
+              "call.wav is recorded at 8000 Hz, below the 16000 Hz the recogniser needs; expect words to be missed");
+    EXPECT_EQ(DictateFileRoad::lowRateWarning("a.wav", 16000), std::nullopt);
+    EXPECT_EQ(DictateFileRoad::lowRateWarning("a.wav", 44100), std::nullopt);
+}
+
 TEST(OverlaySettingsStorage, ReadsTheUsersSettingsAndKeepsChangesToItself) {
     auto user = std::make_shared<InMemorySettingsStorage>(
         InMemorySettingsStorage::Values{{"engine.speech", SettingValue::ofString("apple.speech-transcriber")},

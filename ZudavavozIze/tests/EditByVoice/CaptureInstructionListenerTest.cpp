@@ -1,6 +1,6 @@
 #include "ZudavavozIze/EditByVoice/CaptureInstructionListener.h"
 
-#include "Platform/Audio/FakeAudioDeviceCatalogue.h"
+#include "Platform/Audio/FakeAudioDeviceCatalog.h"
 #include "Platform/Audio/FakeAudioInputEngine.h"
 #include "ZudavavozIze/tests/Session/Fakes/SessionFakes.h"
 #include "ZudavavozIze/tests/support/RunTask.h"
@@ -61,8 +61,8 @@ namespace {
 struct ListenerHarness {
     ManualScheduler scheduler;
     std::shared_ptr<platform::FakeAudioInputEngine> input = std::make_shared<platform::FakeAudioInputEngine>();
-    std::shared_ptr<platform::FakeAudioDeviceCatalogue> catalogue =
-        std::make_shared<platform::FakeAudioDeviceCatalogue>();
+    std::shared_ptr<platform::FakeAudioDeviceCatalog> catalogue =
+        std::make_shared<platform::FakeAudioDeviceCatalog>();
     std::shared_ptr<FakeSpeechEngine> speech =
         std::make_shared<FakeSpeechEngine>(scheduler.makeStrand(), scheduler.continuousClock());
     std::shared_ptr<AudioCaptureEngine> capture;

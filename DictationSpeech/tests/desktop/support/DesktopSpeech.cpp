@@ -162,7 +162,7 @@ tl::expected<void, std::string> SpeechStack::connect() {
     auto made = platform::PulseAudioCaptureConnection::create("quillotte-tests");
     if (!made) return tl::unexpected(made.error().description);
     connection = *made;
-    catalogue = std::make_shared<platform::PulseAudioDeviceCatalogue>(connection);
+    catalogue = std::make_shared<platform::PulseAudioDeviceCatalog>(connection);
     return {};
 }
 

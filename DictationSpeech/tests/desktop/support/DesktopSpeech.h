@@ -10,10 +10,10 @@
 #include "DictationCore/Concurrency/SystemClocks.h"
 #include "DictationCore/Audio/AudioChunk.h"
 #include "DictationCore/Concurrency/AsyncStream.h"
-#include "DictationSpeech/Apple/SpeechTranscriberEngine.h"
 #include "DictationSpeech/Capture/AudioCaptureEngine.h"
+#include "DictationSpeech/SystemTranscriber/SpeechTranscriberEngine.h"
 #include "Platform/Audio/PulseAudioCaptureConnection.h"
-#include "Platform/Audio/PulseAudioDeviceCatalogue.h"
+#include "Platform/Audio/PulseAudioDeviceCatalog.h"
 #include "Platform/Speech/PocketsphinxRecognitionSystem.h"
 
 #include <tl/expected.hpp>
@@ -100,7 +100,7 @@ struct SpeechStack {
     std::shared_ptr<platform::PocketsphinxRecognitionSystem> system = platform::PocketsphinxRecognitionSystem::make();
     std::shared_ptr<SpeechTranscriberEngine> engine = SpeechTranscriberEngine::make({engineActor, blocking, system});
     std::shared_ptr<platform::PulseAudioCaptureConnection> connection;
-    std::shared_ptr<platform::PulseAudioDeviceCatalogue> catalogue;
+    std::shared_ptr<platform::PulseAudioDeviceCatalog> catalogue;
     std::unique_ptr<platform::AudioInputEngine> reader;
 
     // A capture engine on its own record stream, prepared for the

@@ -9,7 +9,7 @@
 #include "DictationData/History/HistoryStore.h"
 #include "DictationData/Personalization/PersonalizationStore.h"
 #include "DictationData/tests/support/StoreFixtures.h"
-#include "DictationSpeech/Apple/DictationTranscriberEngine.h"
+#include "DictationSpeech/SystemTranscriber/DictationTranscriberEngine.h"
 #include "Platform/Accessibility/AtspiAccessibility.h"
 #include "Platform/Log/ScopedLogCapture.h"
 #include "Platform/Speech/PocketsphinxRecognitionSystem.h"

@@ -1,8 +1,8 @@
-#include "Platform/Audio/FakeAudioDeviceCatalogue.h"
+#include "Platform/Audio/FakeAudioDeviceCatalog.h"
 
 namespace quillotte::platform {
 
-std::vector<AudioInputDevice> FakeAudioDeviceCatalogue::inputDevices() {
+std::vector<AudioInputDevice> FakeAudioDeviceCatalog::inputDevices() {
     std::lock_guard lock(mutex_);
     std::vector<AudioInputDevice> out;
     for (auto d : devices_) {
@@ -12,7 +12,7 @@ std::vector<AudioInputDevice> FakeAudioDeviceCatalogue::inputDevices() {
     return out;
 }
 
-std::optional<AudioInputSnapshot> FakeAudioDeviceCatalogue::snapshot(const std::optional<std::string>& uid) {
+std::optional<AudioInputSnapshot> FakeAudioDeviceCatalog::snapshot(const std::optional<std::string>& uid) {
     std::lock_guard lock(mutex_);
     auto find = [&](const std::string& id) -> const Device* {
         for (const auto& d : devices_)
@@ -25,32 +25,32 @@ std::optional<AudioInputSnapshot> FakeAudioDeviceCatalogue::snapshot(const std::
     return AudioInputSnapshot{chosen->device.uid, chosen->sampleRate, chosen->device.inputChannelCount};
 }
 
-bool FakeAudioDeviceCatalogue::hasDevice(const std::string& uid) {
+bool FakeAudioDeviceCatalog::hasDevice(const std::string& uid) {
     std::lock_guard lock(mutex_);
     for (const auto& d : devices_)
         if (d.device.uid == uid) return true;
     return false;
 }
 
-std::optional<std::string> FakeAudioDeviceCatalogue::defaultInputUID() {
+std::optional<std::string> FakeAudioDeviceCatalog::defaultInputUID() {
     std::lock_guard lock(mutex_);
     return default_;
 }
 
-AsyncStream<AudioHardwareChange> FakeAudioDeviceCatalogue::changes() {
+AsyncStream<AudioHardwareChange> FakeAudioDeviceCatalog::changes() {
     auto parts = AsyncStream<AudioHardwareChange>::make(StreamBuffering::bufferingNewest(4));
     std::lock_guard lock(mutex_);
     streams_.push_back(parts.continuation);
     return std::move(parts.stream);
 }
 
-void FakeAudioDeviceCatalogue::setDevices(std::vector<Device> devices, std::optional<std::string> defaultUID) {
+void FakeAudioDeviceCatalog::setDevices(std::vector<Device> devices, std::optional<std::string> defaultUID) {
     std::lock_guard lock(mutex_);
     devices_ = std::move(devices);
     default_ = std::move(defaultUID);
 }
 
-void FakeAudioDeviceCatalogue::change(AudioHardwareChange change) {
+void FakeAudioDeviceCatalog::change(AudioHardwareChange change) {
     std::vector<AsyncStream<AudioHardwareChange>::Continuation> targets;
     {
         std::lock_guard lock(mutex_);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Audio/AudioDeviceCatalogue.h"
+#include "Platform/Audio/AudioDeviceCatalog.h"
 #include "Platform/Audio/PulseAudioCaptureConnection.h"
 
 #include <memory>
@@ -13,10 +13,10 @@ namespace quillotte::platform {
 // (a source added or removed: deviceListChanged; the server's default source
 // changed: defaultInputDeviceChanged), delivered on the connection's event
 // thread; the subscription is dropped once no change stream is left.
-class PulseAudioDeviceCatalogue final : public AudioDeviceCatalogue {
+class PulseAudioDeviceCatalog final : public AudioDeviceCatalog {
 public:
-    explicit PulseAudioDeviceCatalogue(std::shared_ptr<PulseAudioCaptureConnection> connection);
-    ~PulseAudioDeviceCatalogue() override;
+    explicit PulseAudioDeviceCatalog(std::shared_ptr<PulseAudioCaptureConnection> connection);
+    ~PulseAudioDeviceCatalog() override;
 
     std::vector<AudioInputDevice> inputDevices() override;
     std::optional<AudioInputSnapshot> snapshot(const std::optional<std::string>& uid) override;

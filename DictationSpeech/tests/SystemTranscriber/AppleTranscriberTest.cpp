@@ -1,6 +1,6 @@
-#include "DictationSpeech/Apple/AppleTranscriptionRunner.h"
-#include "DictationSpeech/Apple/DictationTranscriberEngine.h"
-#include "DictationSpeech/Apple/SpeechTranscriberEngine.h"
+#include "DictationSpeech/SystemTranscriber/AppleTranscriptionRunner.h"
+#include "DictationSpeech/SystemTranscriber/DictationTranscriberEngine.h"
+#include "DictationSpeech/SystemTranscriber/SpeechTranscriberEngine.h"
 
 #include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"

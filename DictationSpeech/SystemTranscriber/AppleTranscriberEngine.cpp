@@ -1,11 +1,11 @@
-#include "DictationSpeech/Apple/AppleTranscriberEngine.h"
+#include "DictationSpeech/SystemTranscriber/AppleTranscriberEngine.h"
 
 #include "DictationCore/Concurrency/DefaultPool.h"
 #include "DictationCore/Concurrency/Hop.h"
 #include "DictationCore/Concurrency/Spawn.h"
-#include "DictationSpeech/Apple/DictationTranscriberEngine.h"
-#include "DictationSpeech/Apple/SpeechTranscriberEngine.h"
 #include "DictationSpeech/Capture/AudioFormatBridge.h"
+#include "DictationSpeech/SystemTranscriber/DictationTranscriberEngine.h"
+#include "DictationSpeech/SystemTranscriber/SpeechTranscriberEngine.h"
 #include "DictationSpeech/Transcription/TranscriptFinishing.h"
 
 namespace quillotte {

@@ -1,4 +1,4 @@
-#include "Platform/Audio/PulseAudioDeviceCatalogue.h"
+#include "Platform/Audio/PulseAudioDeviceCatalog.h"
 
 #include "Platform/Log/Logger.h"
 
@@ -20,7 +20,7 @@ std::string lowered(std::string_view s) {
 
 } // namespace
 
-struct PulseAudioDeviceCatalogue::Impl : std::enable_shared_from_this<Impl> {
+struct PulseAudioDeviceCatalog::Impl : std::enable_shared_from_this<Impl> {
     std::shared_ptr<PulseAudioCaptureConnection> connection;
     Logger log{"AudioDevices"};
 
@@ -79,12 +79,12 @@ struct PulseAudioDeviceCatalogue::Impl : std::enable_shared_from_this<Impl> {
     }
 };
 
-PulseAudioDeviceCatalogue::PulseAudioDeviceCatalogue(std::shared_ptr<PulseAudioCaptureConnection> connection)
+PulseAudioDeviceCatalog::PulseAudioDeviceCatalog(std::shared_ptr<PulseAudioCaptureConnection> connection)
     : d(std::make_shared<Impl>()) {
     d->connection = std::move(connection);
 }
 
-PulseAudioDeviceCatalogue::~PulseAudioDeviceCatalogue() {
+PulseAudioDeviceCatalog::~PulseAudioDeviceCatalog() {
     {
         PulseAudioCaptureConnection::Lock lock(*d->connection);
         d->subscribeLocked(false);
@@ -98,7 +98,7 @@ PulseAudioDeviceCatalogue::~PulseAudioDeviceCatalogue() {
     for (auto& c : left) c.finish();
 }
 
-std::vector<AudioInputDevice> PulseAudioDeviceCatalogue::inputDevices() {
+std::vector<AudioInputDevice> PulseAudioDeviceCatalog::inputDevices() {
     PulseAudioCaptureConnection::Lock lock(*d->connection);
     const std::optional<std::string> defaultName = d->connection->defaultSourceNameLocked();
     auto sources = d->connection->sourcesLocked();
@@ -116,7 +116,7 @@ std::vector<AudioInputDevice> PulseAudioDeviceCatalogue::inputDevices() {
     return devices;
 }
 
-std::optional<AudioInputSnapshot> PulseAudioDeviceCatalogue::snapshot(const std::optional<std::string>& uid) {
+std::optional<AudioInputSnapshot> PulseAudioDeviceCatalog::snapshot(const std::optional<std::string>& uid) {
     PulseAudioCaptureConnection::Lock lock(*d->connection);
     auto sources = d->connection->sourcesLocked();
     if (!sources) return std::nullopt;
@@ -134,19 +134,19 @@ std::optional<AudioInputSnapshot> PulseAudioDeviceCatalogue::snapshot(const std:
     return AudioInputSnapshot{chosen->name, chosen->sampleRate, std::int64_t(chosen->channels)};
 }
 
-bool PulseAudioDeviceCatalogue::hasDevice(const std::string& uid) {
+bool PulseAudioDeviceCatalog::hasDevice(const std::string& uid) {
     PulseAudioCaptureConnection::Lock lock(*d->connection);
     auto sources = d->connection->sourcesLocked();
     if (!sources) return false;
     return std::any_of(sources->begin(), sources->end(), [&](const auto& s) { return s.name == uid && !s.isMonitor; });
 }
 
-std::optional<std::string> PulseAudioDeviceCatalogue::defaultInputUID() {
+std::optional<std::string> PulseAudioDeviceCatalog::defaultInputUID() {
     PulseAudioCaptureConnection::Lock lock(*d->connection);
     return d->connection->defaultSourceNameLocked();
 }
 
-AsyncStream<AudioHardwareChange> PulseAudioDeviceCatalogue::changes() {
+AsyncStream<AudioHardwareChange> PulseAudioDeviceCatalog::changes() {
     auto parts = AsyncStream<AudioHardwareChange>::make(StreamBuffering::bufferingNewest(4));
     std::uint64_t id;
     {
@@ -177,7 +177,7 @@ AsyncStream<AudioHardwareChange> PulseAudioDeviceCatalogue::changes() {
     return std::move(parts.stream);
 }
 
-std::size_t PulseAudioDeviceCatalogue::activeChangeStreamCount() const {
+std::size_t PulseAudioDeviceCatalog::activeChangeStreamCount() const {
     std::lock_guard guard(d->mutex);
     return d->streams.size();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Audio/AudioDeviceCatalogue.h"
+#include "Platform/Audio/AudioDeviceCatalog.h"
 
 #include <mutex>
 
@@ -8,7 +8,7 @@ namespace quillotte::platform {
 
 // A catalogue for tests: the devices and the default are set by the test,
 // and change() sends a change to every open change stream.
-class FakeAudioDeviceCatalogue final : public AudioDeviceCatalogue {
+class FakeAudioDeviceCatalog final : public AudioDeviceCatalog {
 public:
     struct Device {
         AudioInputDevice device;

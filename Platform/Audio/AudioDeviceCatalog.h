@@ -13,9 +13,9 @@ namespace quillotte::platform {
 // chosen or default input's format, and when the list or the default input
 // changes. Every operation may be called from any thread; reads are
 // synchronous. Nothing fails: an unreadable answer is empty.
-class AudioDeviceCatalogue {
+class AudioDeviceCatalog {
 public:
-    virtual ~AudioDeviceCatalogue() = default;
+    virtual ~AudioDeviceCatalog() = default;
 
     // Input devices sorted by name, case-insensitively; monitors of outputs
     // are not inputs and are left out.

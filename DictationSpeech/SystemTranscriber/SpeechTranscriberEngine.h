@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DictationSpeech/Apple/AppleTranscriberEngine.h"
+#include "DictationSpeech/SystemTranscriber/AppleTranscriberEngine.h"
 
 namespace quillotte {
 

@@ -4,7 +4,7 @@
 #include "DictationCore/Concurrency/Executor.h"
 #include "DictationCore/Concurrency/TaskHandle.h"
 #include "DictationCore/Speech/ConfigurableSpeechEngine.h"
-#include "DictationSpeech/Apple/AppleTranscriptionRunner.h"
+#include "DictationSpeech/SystemTranscriber/AppleTranscriptionRunner.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Speech/SpeechRecognitionSystem.h"
 

@@ -1,4 +1,4 @@
-#include "DictationSpeech/Apple/AppleTranscriptionRunner.h"
+#include "DictationSpeech/SystemTranscriber/AppleTranscriptionRunner.h"
 
 #include "DictationCore/Concurrency/Cancellation.h"
 #include "DictationCore/Concurrency/DefaultPool.h"

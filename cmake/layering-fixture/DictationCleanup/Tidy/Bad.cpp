@@ -1,0 +1,2 @@
+#include "DictationCleanup/Tidy/Bad.h"
+#include "Platform/Language/FakeNameTagger.h"

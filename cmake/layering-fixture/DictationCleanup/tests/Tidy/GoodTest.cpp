@@ -1,0 +1,1 @@
+#include "Platform/Language/FakeNameTagger.h"

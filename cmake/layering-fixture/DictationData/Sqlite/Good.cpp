@@ -1,0 +1,2 @@
+#include "DictationData/Sqlite/Good.h"
+#include <sqlite3.h>

@@ -1,0 +1,3 @@
+#include "DictationSpeech/Transcription/Bad.h"
+#include <sndfile.h>
+#include <vector>
