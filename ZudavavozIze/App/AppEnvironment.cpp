@@ -150,6 +150,7 @@ void AppEnvironment::build() {
     d.caretContext = std::make_shared<AccessibilityCaretContextReader>(AccessibilityCaretContextReader::Dependencies{
         s.workspace, s.accessibility, s.keyboard, *s.continuousClock, *s.blocking});
     d.nameTagger = s.nameTagger;
+    d.knownWords = s.knownWords;
     std::shared_ptr<platform::Pasteboard> pasteboard = s.pasteboard;
     d.pasteboardText = [pasteboard] { return pasteboard->string(); };
     d.secureFieldState = [gate] {

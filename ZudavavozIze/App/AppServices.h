@@ -7,6 +7,7 @@
 #include "DictationCore/Concurrency/UptimeClock.h"
 #include "DictationCore/Concurrency/WallClock.h"
 #include "DictationCore/Insertion/TextInserter.h"
+#include "DictationCore/Personalization/KnownWordTest.h"
 #include "Platform/Accessibility/AccessibilityElement.h"
 #include "Platform/Accessibility/TextFieldAccess.h"
 #include "Platform/Audio/AudioDeviceCatalog.h"
@@ -111,6 +112,9 @@ struct AppServices {
     std::shared_ptr<platform::WakeNotifier> wake;
     // None: the rule tagger.
     std::shared_ptr<platform::NameTagger> nameTagger;
+    // The spell checker's known words, which keep the personal dictionary's
+    // near matches off real words; none: no word counts as known.
+    std::shared_ptr<const KnownWordTest> knownWords;
 
     // The application object's part: quitting, and whether a window or the
     // panel of the application is on screen. Empty in tests.

@@ -13,6 +13,7 @@
 #include "Platform/LanguageModel/LlamaLanguageModel.h"
 #include "Platform/Pasteboard/QtPasteboard.h"
 #include "Platform/Paths/Paths.h"
+#include "Platform/Spelling/HunspellKnownWords.h"
 #include "Platform/Permissions/SessionPermissionGrants.h"
 #include "Platform/Speech/PocketsphinxRecognitionSystem.h"
 #include "Platform/Workspace/LogindWakeNotifier.h"
@@ -145,6 +146,11 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
     s.languageModel = [this](const fs::path& file) { return languageModel(file); };
     s.launcher = std::make_shared<platform::PosixSpawnProcessLauncher>();
     s.loginItem = std::make_shared<platform::XdgAutostartLoginItem>();
+    if (auto hunspell = platform::HunspellKnownWords::create()) {
+        s.knownWords = std::move(*hunspell);
+    } else {
+        log_.notice("no English spell checker: the dictionary's near matches may replace real words");
+    }
     if (choices.watchesWake) {
         if (auto wake = platform::LogindWakeNotifier::create()) {
             s.wake = std::move(*wake);

@@ -39,6 +39,7 @@ DictationSessionCoordinator::DictationSessionCoordinator(Dependencies d)
       frontmost_(std::move(d.frontmost)), hotkeyMonitor_(std::move(d.hotkeyMonitor)), ducker_(std::move(d.ducker)),
       caretContext_(d.caretContext ? std::move(d.caretContext) : std::make_shared<NoCaretContext>()),
       nameTagger_(d.nameTagger ? std::move(d.nameTagger) : std::make_shared<platform::RuleNameTagger>()),
+      knownWords_(std::move(d.knownWords)),
       pasteboardText_(std::move(d.pasteboardText)), secureFieldState_(std::move(d.secureFieldState)),
       pillAnnouncement_(std::move(d.pillAnnouncement)), openSettingsPage_(std::move(d.openSettingsPage)),
       restartApplication_(std::move(d.restartApplication)), preferredFormat_(std::move(d.preferredFormat)),

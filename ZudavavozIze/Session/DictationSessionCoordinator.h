@@ -6,6 +6,7 @@
 #include "DictationCleanup/Previous/PreviousDictationMemory.h"
 #include "DictationCleanup/Previous/PreviousDictationOutcome.h"
 #include "DictationCleanup/Previous/SelectionChange.h"
+#include "DictationCore/Personalization/KnownWordTest.h"
 #include "DictationCore/Cleanup/CleanupContext.h"
 #include "DictationCore/Cleanup/CleanupEngine.h"
 #include "DictationCore/Concurrency/ContinuousClock.h"
@@ -102,6 +103,8 @@ public:
         std::shared_ptr<AudioDucking> ducker;
         std::shared_ptr<CaretContextReading> caretContext; // NoCaretContext when none
         std::shared_ptr<platform::NameTagger> nameTagger;   // the rule tagger when none
+        // Words the dictionary's near matches leave alone; none: no word is known.
+        std::shared_ptr<const KnownWordTest> knownWords;
         // The pasteboard's plain text, read only for a "{clipboard}" snippet.
         std::function<std::optional<std::string>()> pasteboardText;
         std::function<SecureFieldState()> secureFieldState;
@@ -323,6 +326,7 @@ private:
     };
     std::optional<CaretContextAhead> caretContextAhead_;
     std::shared_ptr<platform::NameTagger> nameTagger_;
+    std::shared_ptr<const KnownWordTest> knownWords_;
     std::function<std::optional<std::string>()> pasteboardText_;
     std::function<SecureFieldState()> secureFieldState_;
     std::function<std::optional<PillAnnouncement>(const SessionState&, PillProgressHint)> pillAnnouncement_;

@@ -88,7 +88,8 @@ std::string DictationSessionCoordinator::prepareFinalTranscript(const std::strin
     if (cues.unknownEmojiNameCount > 0) noteUnknownEmojiNames(static_cast<std::int64_t>(cues.unknownEmojiNameCount));
     ActiveSession session = *active_.get();
     const ReplacementResult replaced =
-        ReplacementEngine::applyWithPhrases(cues.text, session.personalization.replacementRules, true);
+        ReplacementEngine::applyWithPhrases(cues.text, session.personalization.replacementRules, true,
+                                            knownWords_ ? knownWordPredicate(*knownWords_) : KnownWordPredicate{});
     session.dictionaryFixCount = static_cast<std::int64_t>(ReplacementEngine::resultCount(replaced));
     SnippetPlaceholderResult marked = SnippetMatcher::markTriggers(replaced.text, session.personalization.snippets);
     session.placeholders = marked.placeholders;

@@ -41,7 +41,8 @@ struct SessionHarness {
     std::vector<std::int64_t> caretMoves;
     int restarts = 0;
 
-    explicit SessionHarness(bool ruleBasedCleanup = false, std::shared_ptr<CaretContextReading> caretContext = nullptr) {
+    explicit SessionHarness(bool ruleBasedCleanup = false, std::shared_ptr<CaretContextReading> caretContext = nullptr,
+                            std::shared_ptr<const KnownWordTest> knownWords = nullptr) {
         settings.showsWordsWhileSpeaking = true;
         DictationSessionCoordinator::Dependencies d;
         d.main = &scheduler.main();
@@ -68,6 +69,7 @@ struct SessionHarness {
         d.moveCaretBack = [this](std::int64_t characters) { return recordCaretMove(&caretMoves, characters); };
         d.restartApplication = [this] { ++restarts; };
         if (caretContext) d.caretContext = std::move(caretContext);
+        d.knownWords = std::move(knownWords);
         coordinator = DictationSessionCoordinator::make(std::move(d));
     }
     ~SessionHarness() {
