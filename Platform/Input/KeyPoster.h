@@ -48,7 +48,7 @@ public:
     // remapped until restoreKeymap.
     [[nodiscard]] virtual bool typeText(std::string_view text) = 0;
     // Puts keys remapped for typing back as they were. Call it a while after
-    // the last typeText, once the target had time to read the key map.
+    // the last typeText; it may block until the target has read the keys.
     virtual void restoreKeymap() {}
     // True while keys remapped for typing are still mapped.
     virtual bool keymapNeedsRestore() { return false; }

@@ -9,6 +9,9 @@
 #include <X11/keysym.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <poll.h>
+
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -38,7 +41,8 @@ struct XTestKeyPoster::Keymap {
     }
 };
 
-std::unique_ptr<XTestKeyPoster> XTestKeyPoster::create(const char* displayName, std::chrono::milliseconds remapSettle) {
+std::unique_ptr<XTestKeyPoster> XTestKeyPoster::create(const char* displayName, std::chrono::milliseconds remapSettle,
+                                                       std::chrono::milliseconds catchUpLimit) {
     auto connection = X11Connection::open(displayName);
     if (!connection) return nullptr;
     int event = 0, error = 0, major = 0, minor = 0;
@@ -46,11 +50,12 @@ std::unique_ptr<XTestKeyPoster> XTestKeyPoster::create(const char* displayName, 
         X11ExtensionGuard guard;
         if (!XTestQueryExtension(connection->display(), &event, &error, &major, &minor)) return nullptr;
     }
-    return std::unique_ptr<XTestKeyPoster>(new XTestKeyPoster(std::move(connection), remapSettle));
+    return std::unique_ptr<XTestKeyPoster>(new XTestKeyPoster(std::move(connection), remapSettle, catchUpLimit));
 }
 
-XTestKeyPoster::XTestKeyPoster(std::unique_ptr<X11Connection> connection, std::chrono::milliseconds remapSettle)
-    : connection_(std::move(connection)), remapSettle_(remapSettle) {}
+XTestKeyPoster::XTestKeyPoster(std::unique_ptr<X11Connection> connection, std::chrono::milliseconds remapSettle,
+                               std::chrono::milliseconds catchUpLimit)
+    : connection_(std::move(connection)), remapSettle_(remapSettle), catchUpLimit_(catchUpLimit) {}
 
 XTestKeyPoster::~XTestKeyPoster() {
     std::lock_guard lock(mutex_);
@@ -59,7 +64,98 @@ XTestKeyPoster::~XTestKeyPoster() {
 
 void XTestKeyPoster::restoreKeymap() {
     std::lock_guard lock(mutex_);
+    const bool unread = std::any_of(spares_.begin(), spares_.end(),
+                                    [this](const Spare& s) { return s.keysym != 0 && s.press > pressesRead_; });
+    if (unread) waitForFocusedClientLocked();
     restoreLocked();
+}
+
+namespace {
+
+// The client's own window at or above the input focus, when it answers
+// _NET_WM_PING; None otherwise.
+Window pingableFocusWindow(Display* d, Atom ping) {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    const Window root = DefaultRootWindow(d);
+    for (Window w = focus; w != None && w != PointerRoot && w != root;) {
+        Atom* protocols = nullptr;
+        int count = 0;
+        if (XGetWMProtocols(d, w, &protocols, &count)) {
+            const bool answers = std::find(protocols, protocols + count, ping) != protocols + count;
+            XFree(protocols);
+            return answers ? w : None;
+        }
+        Window rootReturn = None, parent = None;
+        Window* children = nullptr;
+        unsigned childCount = 0;
+        if (!XQueryTree(d, w, &rootReturn, &parent, &children, &childCount)) return None;
+        if (children) XFree(children);
+        w = parent;
+    }
+    return None;
+}
+
+} // namespace
+
+bool XTestKeyPoster::waitForFocusedClientLocked() {
+    if (connection_->isLost()) return false;
+    Display* d = connection_->display();
+    const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(d, "_NET_WM_PING", False);
+    const Window root = DefaultRootWindow(d);
+    const std::uint64_t pressed = pressCount_;
+    const unsigned long serial = ++pingSerial_;
+    Window target = None;
+    {
+        X11ErrorTrap trap(d);
+        target = pingableFocusWindow(d, ping);
+        if (target != None) {
+            // The answer goes to the root window, to those who listen for
+            // its children's changes.
+            XSelectInput(d, root, SubstructureNotifyMask);
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = target;
+            event.xclient.message_type = protocols;
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = static_cast<long>(ping);
+            event.xclient.data.l[1] = static_cast<long>(serial);
+            event.xclient.data.l[2] = static_cast<long>(target);
+            XSendEvent(d, target, False, NoEventMask, &event);
+        }
+        if (trap.failed()) target = None; // the window went away meanwhile
+    }
+    bool answered = false;
+    if (target != None) {
+        const auto deadline = std::chrono::steady_clock::now() + catchUpLimit_;
+        while (!answered && !connection_->isLost()) {
+            while (!answered && XPending(d)) {
+                XEvent event;
+                XNextEvent(d, &event);
+                answered = event.type == ClientMessage && event.xclient.message_type == protocols &&
+                           static_cast<Atom>(event.xclient.data.l[0]) == ping &&
+                           static_cast<unsigned long>(event.xclient.data.l[1]) == serial;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                    std::chrono::steady_clock::now());
+            if (answered || left.count() <= 0) break;
+            pollfd readable{connection_->fileDescriptor(), POLLIN, 0};
+            poll(&readable, 1, static_cast<int>(std::min<long>(left.count(), 100)));
+        }
+    }
+    if (connection_->isLost()) return false;
+    XSelectInput(d, root, NoEventMask);
+    XSync(d, True);
+    if (answered) pressesRead_ = pressed;
+    return answered;
+}
+
+void XTestKeyPoster::waitUntilUnreadLocked(const Spare& spare) {
+    if (spare.keysym == 0 || spare.press <= pressesRead_) return;
+    if (waitForFocusedClientLocked()) return;
+    std::this_thread::sleep_until(spare.lastUse + remapSettle_);
 }
 
 bool XTestKeyPoster::keymapNeedsRestore() {
@@ -221,9 +317,9 @@ bool XTestKeyPoster::typeText(std::string_view text) {
             spare = &spares_.front();
             for (Spare& s : spares_)
                 if (s.lastUse < spare->lastUse) spare = &s;
-            // Clients that have not read the map since this key's last press
-            // would see the new symbol for it.
-            if (spare->keysym != 0) std::this_thread::sleep_until(spare->lastUse + remapSettle_);
+            // A client that has not yet handled this key's last press would
+            // read the new symbol for it.
+            waitUntilUnreadLocked(*spare);
             std::vector<KeySym> row(static_cast<std::size_t>(map.perCode), sym);
             XChangeKeyboardMapping(d, spare->keyCode, map.perCode, row.data(), 1);
             XSync(d, True);
@@ -231,6 +327,7 @@ bool XTestKeyPoster::typeText(std::string_view text) {
         }
         ok = tapWithShift(static_cast<unsigned>(spare->keyCode), false, map);
         spare->lastUse = std::chrono::steady_clock::now();
+        spare->press = ++pressCount_;
     }
     return ok;
 }

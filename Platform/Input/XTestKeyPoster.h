@@ -3,6 +3,7 @@
 #include "Platform/Input/KeyPoster.h"
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -18,17 +19,25 @@ class X11Connection;
 // typed by mapping a spare key code (one without symbols) to its keysym and
 // pressing it. Every client re-reads the key map when told it changed, and
 // reads what the map is at that moment, not what it was when the key went
-// down; a busy client reads late. So each missing character gets a spare key
-// of its own (the least recently used of up to 16, and one already mapped to
-// the character is used again as it is), a spare key is mapped anew only
-// `remapSettle` after its last press, and all of them go back to nothing only
-// in restoreKeymap, which the caller calls a while after the text. The
-// destructor restores them too. Thread-safe; typeText blocks for the waits.
+// down; a busy client reads late, seconds late on a loaded machine. So each
+// missing character gets a spare key of its own (the least recently used of
+// up to 16, and one already mapped to the character is used again as it
+// is), and a spare key pressed since the focused client last caught up is
+// neither mapped anew nor put back until the client has read its events: a
+// _NET_WM_PING sent to the focused window comes back only once the client has
+// handled every event before it (the X server delivers the key events of an
+// XTest request before it answers the next request). A client without
+// _NET_WM_PING, or one that does not answer within `catchUpLimit`, is waited
+// for by time instead: `remapSettle` after the key's last press. All spare
+// keys go back to nothing only in restoreKeymap, which the caller calls a
+// while after the text; the destructor restores them too (without waiting).
+// Thread-safe; typeText and restoreKeymap block for the waits.
 class XTestKeyPoster final : public KeyPoster {
 public:
     // None without an X server with XTest at `displayName` (null: $DISPLAY).
     static std::unique_ptr<XTestKeyPoster> create(const char* displayName = nullptr,
-                                                  std::chrono::milliseconds remapSettle = std::chrono::milliseconds(100));
+                                                  std::chrono::milliseconds remapSettle = std::chrono::milliseconds(100),
+                                                  std::chrono::milliseconds catchUpLimit = std::chrono::seconds(5));
     ~XTestKeyPoster() override;
 
     bool canPost() override;
@@ -46,16 +55,31 @@ private:
         int keyCode = 0;
         unsigned long keysym = 0; // 0: nothing mapped
         std::chrono::steady_clock::time_point lastUse{};
+        std::uint64_t press = 0; // pressCount_ at its last press
     };
-    XTestKeyPoster(std::unique_ptr<X11Connection> connection, std::chrono::milliseconds remapSettle);
+    XTestKeyPoster(std::unique_ptr<X11Connection> connection, std::chrono::milliseconds remapSettle,
+                   std::chrono::milliseconds catchUpLimit);
     Keymap readKeymap();
     bool tapWithShift(unsigned keyCode, bool shift, const Keymap& map);
+    // Waits until the focused client has handled every key posted so far
+    // (true), or gives up at once when it cannot be asked and after
+    // catchUpLimit when it does not answer (false).
+    bool waitForFocusedClientLocked();
+    // Waits until `spare` can change its symbols without a client reading
+    // the change for an earlier press.
+    void waitUntilUnreadLocked(const Spare& spare);
     void restoreLocked();
 
     std::mutex mutex_;
     std::vector<Spare> spares_;
     std::unique_ptr<X11Connection> connection_;
     std::chrono::milliseconds remapSettle_;
+    std::chrono::milliseconds catchUpLimit_;
+    // Spare-key presses so far, and how many of them the focused client had
+    // handled at the last answered ping.
+    std::uint64_t pressCount_ = 0;
+    std::uint64_t pressesRead_ = 0;
+    unsigned long pingSerial_ = 0;
 };
 
 } // namespace quillotte::platform

@@ -87,7 +87,9 @@ Task<tl::expected<void, InsertionError>> TypedUnicodeInserter::insert(std::strin
     }
     if (keys_.keymapNeedsRestore()) {
         co_await sleepIgnoringCancellation(clock_, work_, keymapRestoreDelay);
-        keys_.restoreKeymap();
+        // Waits for the target to have read the typed keys.
+        auto restore = [keys = &keys_](std::stop_token) { keys->restoreKeymap(); };
+        co_await runBlocking(blocking_, restore);
     }
     log_.debug("typed %{public}ld UTF-16 units", static_cast<long>(utf16Length(text)));
     co_return tl::expected<void, InsertionError>{};

@@ -43,6 +43,8 @@ double wordErrorRate(const std::string& reference, const std::string& hypothesis
     return r.empty() ? 0 : double(d[r.size()][h.size()]) / double(r.size());
 }
 
+std::size_t wordCount(const std::string& text) { return foldedWordList(text).size(); }
+
 void printWordErrorRate(const char* name, double wer, const std::string& heard) {
     std::printf("[ WER      ] %s: %.2f  heard \"%s\"\n", name, wer, heard.c_str());
     std::fflush(stdout);

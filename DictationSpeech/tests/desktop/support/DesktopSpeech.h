@@ -19,6 +19,7 @@
 #include <tl/expected.hpp>
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -31,6 +32,8 @@ inline const std::filesystem::path pocketsphinxData = "/usr/share/pocketsphinx/t
 
 // Word error rate of `hypothesis` against `reference`, over folded words.
 double wordErrorRate(const std::string& reference, const std::string& hypothesis);
+// The number of folded words in `text`.
+std::size_t wordCount(const std::string& text);
 // The "[ WER      ]" line the recording tests print for each recording.
 void printWordErrorRate(const char* name, double wer, const std::string& heard);
 

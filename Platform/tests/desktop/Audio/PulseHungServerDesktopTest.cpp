@@ -14,6 +14,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 
 namespace quillotte::platform {
@@ -21,20 +24,50 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Stops the server for its lifetime.
+// The state letters of every thread of the process ("T" stopped, "S"
+// sleeping, "R" running), as /proc shows them; empty when it is gone.
+std::string threadStates(pid_t pid) {
+    namespace fs = std::filesystem;
+    std::string states;
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator(fs::path("/proc") / std::to_string(pid) / "task", error)) {
+        std::ifstream stat(task.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // "tid (name) S ...": the name may hold spaces and parentheses.
+        const auto end = line.rfind(')');
+        if (end != std::string::npos && end + 2 < line.size()) states += line[end + 2];
+    }
+    return states;
+}
+
+bool allStopped(const std::string& states) {
+    return !states.empty() && states.find_first_not_of("Tt") == std::string::npos;
+}
+
+// Stops the server for its lifetime. kill() only asks: each of the server's
+// threads stops when it next runs, which on a loaded machine can be a while,
+// so stopped() waits until all of them have.
 class StoppedServer {
 public:
-    explicit StoppedServer(pid_t pid) : pid_(pid) { stopped_ = kill(pid_, SIGSTOP) == 0; }
+    explicit StoppedServer(pid_t pid) : pid_(pid) {
+        if (kill(pid_, SIGSTOP) != 0) return;
+        signalled_ = true;
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (!allStopped(threadStates(pid_)) && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     ~StoppedServer() { resume(); }
-    bool stopped() const { return stopped_; }
+    bool stopped() const { return signalled_ && allStopped(threadStates(pid_)); }
+    std::string states() const { return threadStates(pid_); }
     void resume() {
-        if (stopped_) kill(pid_, SIGCONT);
-        stopped_ = false;
+        if (signalled_) kill(pid_, SIGCONT);
+        signalled_ = false;
     }
 
 private:
     pid_t pid_;
-    bool stopped_ = false;
+    bool signalled_ = false;
 };
 
 TEST(PulseHungServerDesktop, CallsGiveUpWhileTheServerIsStoppedAndAnswerAfter) {
@@ -48,7 +81,7 @@ TEST(PulseHungServerDesktop, CallsGiveUpWhileTheServerIsStoppedAndAnswerAfter) {
     ASSERT_TRUE(levelBefore);
 
     StoppedServer server(std::atoi(pid));
-    ASSERT_TRUE(server.stopped());
+    ASSERT_TRUE(server.stopped()) << "thread states " << server.states();
     // Bounds far under a hang, far over the limits: this is about returning,
     // not about speed.
     auto started = Clock::now();
@@ -62,7 +95,10 @@ TEST(PulseHungServerDesktop, CallsGiveUpWhileTheServerIsStoppedAndAnswerAfter) {
     auto connection = PulseAudioCaptureConnection::create("quillotte-hung-server-test");
     ASSERT_FALSE(connection);
     EXPECT_EQ(connection.error().code, PA_ERR_TIMEOUT);
-    EXPECT_EQ(PulseAudioCueSoundOutput::create(), nullptr);
+    // Anything that answered has to have been another server, or this one
+    // running again: say which.
+    ASSERT_TRUE(server.stopped()) << "the server runs again, thread states " << server.states();
+    EXPECT_EQ(PulseAudioCueSoundOutput::create(), nullptr) << "thread states " << server.states();
     EXPECT_LT(Clock::now() - started, 2 * kPulseReplyLimit + std::chrono::seconds(3));
 
     server.resume();

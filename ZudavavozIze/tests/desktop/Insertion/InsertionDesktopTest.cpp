@@ -99,6 +99,21 @@ TEST_P(InsertionToolkitTest, TheAccessibilityWriteGoesToTheCaretAmidWideCharacte
     }
 }
 
+// A busy target reads each key, and the key map, long after it was typed:
+// keys remapped for characters the layout lacks keep their symbols until it
+// has read them, whether they are put back after the text or used again for
+// the seventeenth different character.
+TEST_F(InsertionDesktopTest, TypedTextComesWholeIntoABusyField) {
+    toolkit = testing::FieldToolkit::gtk;
+    const std::string kanji = "日本語の文章を打つ時に使う漢字は多くて難しい 東京都新宿区";
+    for (const std::string& text : {multiLine, kanji}) {
+        SCOPED_TRACE(text);
+        startField({"--multiline", "--slow-keys", "40"});
+        EXPECT_TRUE(run(make(S::typedUnicode)->insert(text)));
+        EXPECT_TRUE(fieldShows(text + "|"));
+    }
+}
+
 // A GTK field may leave the caret where it was after the write (at 0):
 // the next words would go before the dictation. Such a write is taken back
 // and reported, so the chain's next strategy puts the text in once.

@@ -2,8 +2,11 @@
 // toolkits that count text offsets in code points:
 //   quillotte-test-gtk-field-window [--text T] [--cursor N] [--select START LENGTH]
 //                                   [--password] [--multiline] [--edit-menu] [--pin-caret]
+//                                   [--slow-keys MS]
 // --pin-caret makes a field whose caret goes back to the start whenever it
-// moves (one that will not take the caret). Positions are in UTF-16 units, as for the Qt window; the window converts
+// moves (one that will not take the caret). --slow-keys makes the window
+// spend MS milliseconds on every key press, as a busy application does: it
+// reads the events after them (and the key map) that much later. Positions are in UTF-16 units, as for the Qt window; the window converts
 // them to GTK's code points. Prints "ready <window id>" once the field is
 // shown with its text, caret and focus. A "state" line on standard input is
 // answered with the field's own view, "state <start> <end> <caret> <text>",
@@ -131,6 +134,11 @@ gboolean announce(gpointer data) {
     return G_SOURCE_REMOVE;
 }
 
+gboolean slowKey(GtkWidget*, GdkEventKey*, gpointer milliseconds) {
+    g_usleep(static_cast<gulong>(GPOINTER_TO_UINT(milliseconds)) * 1000);
+    return FALSE;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -139,6 +147,7 @@ int main(int argc, char** argv) {
     const char* text = "";
     long cursor = -1, selectStart = -1, selectLength = 0;
     bool password = false, multiline = false, editMenu = false, pin = false;
+    unsigned slowKeys = 0;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (!std::strcmp(a, "--text") && i + 1 < argc) text = argv[++i];
@@ -150,6 +159,7 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(a, "--multiline")) multiline = true;
         else if (!std::strcmp(a, "--edit-menu")) editMenu = true;
         else if (!std::strcmp(a, "--pin-caret")) pin = true;
+        else if (!std::strcmp(a, "--slow-keys") && i + 1 < argc) slowKeys = static_cast<unsigned>(std::atol(argv[++i]));
     }
     // Focusing an entry would otherwise select all of it.
     g_object_set(gtk_settings_get_default(), "gtk-entry-select-on-focus", FALSE, nullptr);
@@ -158,6 +168,7 @@ int main(int argc, char** argv) {
     gtk_window_set_title(GTK_WINDOW(window), "Quillotte test field");
     gtk_window_set_default_size(GTK_WINDOW(window), 400, 120);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+    if (slowKeys > 0) g_signal_connect(window, "key-press-event", G_CALLBACK(slowKey), GUINT_TO_POINTER(slowKeys));
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_container_add(GTK_CONTAINER(window), box);
 
