@@ -18,10 +18,9 @@
 #include "ZudavavozIze/App/LinuxAppServices.h"
 #include "ZudavavozIze/App/OverlaySettingsStorage.h"
 #include "ZudavavozIze/App/StandardOutputInserter.h"
+#include "ZudavavozIze/App/Shell/AppShell.h"
+#include "ZudavavozIze/App/Shell/StatusItemController.h"
 #include "ZudavavozIze/App/Tray/TrayIcon.h"
-#include "ZudavavozIze/App/Tray/TrayMenu.h"
-#include "ZudavavozIze/App/Tray/TrayPresentation.h"
-#include "ZudavavozIze/Presentation/MenuBarCommands.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -152,26 +151,9 @@ int dictateFile(QApplication& app, const DictateFileRequest& request) {
 // process just ends once the delegate has put the audio back.
 struct Application {
     LinuxAppServices services;
-    TrayIcon tray;
-    std::shared_ptr<TrayPresentation> presentation;
-    std::unique_ptr<TrayMenu> menu;
-    std::unique_ptr<MenuBarCommands> commands;
+    std::unique_ptr<AppShell> shell;
     std::unique_ptr<DictationAppDelegate> delegate;
 };
-
-// What the tray menu's commands reach in this build.
-MenuBarCommands::Hooks menuBarHooks(const std::shared_ptr<AppEnvironment>& environment) {
-    MenuBarCommands::Hooks hooks;
-    std::weak_ptr<AppEnvironment> weak = environment;
-    hooks.openSetupWindow = [weak](bool activates) {
-        auto env = weak.lock();
-        if (!env || !env->setupWindowOpener) return;
-        env->setupWindowOpener();
-        if (activates && env->services().activate) env->services().activate();
-    };
-    hooks.quit = environment->services().terminate;
-    return hooks;
-}
 
 int runApplication(QApplication& app) {
     auto* application = new Application();
@@ -180,26 +162,24 @@ int runApplication(QApplication& app) {
     DictationAppDelegate::Shell shell;
     shell.terminate = services.terminate;
     shell.applyPresentation = [application, terminate = services.terminate] {
-        application->menu = std::make_unique<TrayMenu>(*application->delegate->formatting(),
-                                                       application->services.main(), terminate);
-        application->commands = std::make_unique<MenuBarCommands>(application->delegate->environment(),
-                                                                  menuBarHooks(application->delegate->environment()));
-        application->menu->setRows(
-            [application] { return MenuBarMenu::items(application->commands->inputs(std::nullopt)); },
-            [application](MenuBarAction action) { application->commands->perform(action); });
-        application->tray.setMenu(*application->menu);
-        application->presentation = TrayPresentation::make(application->delegate->environment(), application->tray);
-        application->presentation->apply();
+        application->shell = AppShell::make({application->delegate->environment(), application->delegate->formatting(),
+                                             &application->services.main(), terminate});
+        application->shell->apply();
     };
     shell.showItself = [application] {
-        application->tray.showMessage("Quillotte", application->delegate->environment()->triggerHint());
+        if (!application->shell || !application->shell->reopen(hasVisibleWindow())) return;
+        if (TrayIcon* icon = application->shell->statusItem().icon())
+            icon->showMessage("Quillotte", application->delegate->environment()->triggerHint());
     };
     shell.visibleWindowCount = [] { return visibleWindowCount(); };
     application->delegate = std::make_unique<DictationAppDelegate>(
         platform::userDefaultsSettingsStore(), std::move(services), std::make_shared<platform::DBusSingleInstance>(), shell);
     DictationAppDelegate& delegate = *application->delegate;
     if (!delegate.applicationDidFinishLaunching()) return 0;
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&delegate] { delegate.applicationWillTerminate(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&delegate, application] {
+        if (application->shell) application->shell->willQuit();
+        delegate.applicationWillTerminate();
+    });
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, [&delegate](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) delegate.applicationDidBecomeActive();
     });

@@ -87,6 +87,13 @@ void TrayIcon::showMessage(const std::string& title, const std::string& text) {
     d->icon.showMessage(QString::fromStdString(title), QString::fromStdString(text), d->icon.icon(), 5000);
 }
 
+void TrayIcon::setLeftClickHandler(std::function<void()> handler) {
+    QObject::disconnect(&d->icon, &QSystemTrayIcon::activated, nullptr, nullptr);
+    QObject::connect(&d->icon, &QSystemTrayIcon::activated, [handler = std::move(handler)](auto reason) {
+        if (reason == QSystemTrayIcon::Trigger && handler) handler();
+    });
+}
+
 bool TrayIcon::isVisible() const { return d->icon.isVisible(); }
 
 } // namespace quillotte

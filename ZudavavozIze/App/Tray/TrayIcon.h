@@ -29,6 +29,8 @@ public:
     void show();
     // The menu the icon opens; it outlives the icon's use of it.
     void setMenu(TrayMenu& menu);
+    // Runs on a left click (a right click opens the menu).
+    void setLeftClickHandler(std::function<void()> handler);
     // A short message from the icon (a balloon where the tray shows them).
     void showMessage(const std::string& title, const std::string& text);
 

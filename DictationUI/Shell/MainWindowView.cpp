@@ -1,0 +1,276 @@
+#include "DictationUI/Shell/MainWindowView.h"
+
+#include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Design/EditorialType.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SymbolImage.h"
+#include "DictationUI/Shell/SidebarRowLabel.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace quillotte {
+
+namespace {
+
+// The dimmed ground under the settings box; takes every click.
+class Scrim final : public QWidget {
+public:
+    explicit Scrim(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_NoSystemBackground); }
+    QColor color{0, 0, 0, 60};
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), color); }
+};
+
+QPixmap symbolPixmap(const std::string& name, double pointSize, const QColor& tint, double ratio) {
+    const QSizeF size = SymbolImage::sizeFor(pointSize);
+    QPixmap pixmap = QPixmap::fromImage(SymbolImage::render(name, size, tint, ratio));
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
+} // namespace
+
+MainWindowView::MainWindowView(MainWindowSelection& selection, MainWindowPresenter container, Factories factories,
+                               QWidget* parent)
+    : QWidget(parent), selection_(selection), container_(container), factories_(std::move(factories)) {
+    setObjectName(container == MainWindowPresenter::window ? "mainWindowView" : "panelMainWindowView");
+    setAutoFillBackground(true);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    body_ = new QWidget(this);
+    auto* bodyLayout = new QVBoxLayout(body_);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(0);
+    auto* toolbar = new QWidget(body_);
+    toolbar->setObjectName("toolbar");
+    toolbar->setFixedHeight(int(toolbarHeight));
+    buildToolbar(toolbar);
+    bodyLayout->addWidget(toolbar);
+    auto* columns = new QWidget(body_);
+    auto* columnsLayout = new QHBoxLayout(columns);
+    columnsLayout->setContentsMargins(0, 0, 0, 0);
+    columnsLayout->setSpacing(0);
+    sidebar_ = new QWidget(columns);
+    sidebar_->setObjectName("sidebar");
+    sidebar_->setFocusPolicy(Qt::StrongFocus);
+    sidebar_->installEventFilter(this);
+    buildSidebar();
+    columnsLayout->addWidget(sidebar_);
+    detail_ = new QWidget(columns);
+    detail_->setObjectName("detail");
+    auto* detailLayout = new QVBoxLayout(detail_);
+    detailLayout->setContentsMargins(0, 0, 0, 0);
+    columnsLayout->addWidget(detail_, 1);
+    bodyLayout->addWidget(columns, 1);
+    outer->addWidget(body_);
+
+    auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+S")), this);
+    QObject::connect(shortcut, &QShortcut::activated, this, [this] { toggleSidebar(); });
+
+    subscriptions_.push_back(selection_.item.subscribe([this](const MainWindowItem&) { followSelection(); }));
+    subscriptions_.push_back(selection_.isSidebarCollapsed.subscribe([this](const bool& collapsed) {
+        sidebar_->setVisible(!collapsed);
+    }));
+    subscriptions_.push_back(selection_.isShowingSettings.subscribe([this](const bool&) { followSettings(); }));
+    subscriptions_.push_back(selection_.presenter.subscribe([this](const MainWindowPresenter&) { followSettings(); }));
+    sidebar_->setVisible(!selection_.isSidebarCollapsed.get());
+    followSelection();
+    followSettings();
+    setEnvironment(environment_);
+}
+
+MainWindowView::~MainWindowView() = default;
+
+void MainWindowView::buildToolbar(QWidget* toolbar) {
+    auto* layout = new QHBoxLayout(toolbar);
+    layout->setContentsMargins(12, 0, 12, 0);
+    layout->setSpacing(0);
+    sidebarButton_ = new QToolButton(toolbar);
+    sidebarButton_->setObjectName("sidebarButton");
+    sidebarButton_->setAutoRaise(true);
+    sidebarButton_->setToolTip(QStringLiteral("Show or hide the sidebar"));
+    sidebarButton_->setAccessibleName(QStringLiteral("Show or hide the sidebar"));
+    sidebarButton_->setIconSize(QSize(18, 18));
+    QObject::connect(sidebarButton_, &QToolButton::clicked, this, [this] { toggleSidebar(); });
+    layout->addWidget(sidebarButton_);
+    layout->addSpacing(16);
+    readout_ = new QWidget(toolbar);
+    readout_->setObjectName("statusReadout");
+    readout_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* readoutLayout = new QHBoxLayout(readout_);
+    readoutLayout->setContentsMargins(4, 0, 0, 0);
+    readoutLayout->setSpacing(6);
+    readoutSymbol_ = new QLabel(readout_);
+    readoutTitle_ = new QLabel(readout_);
+    readoutLayout->addWidget(readoutSymbol_);
+    readoutLayout->addWidget(readoutTitle_);
+    layout->addWidget(readout_);
+    layout->addStretch(1);
+}
+
+void MainWindowView::buildSidebar() {
+    auto* layout = new QVBoxLayout(sidebar_);
+    layout->setContentsMargins(10, 8, 10, 8);
+    layout->setSpacing(2);
+    for (const SidebarEntry& entry : SidebarEntry::all()) {
+        auto* row = new SidebarRowLabel(entry.title, entry.icon, rowHeight, sidebar_);
+        const MainWindowItem page = entry.page;
+        row->onChoose = [this, page] {
+            selection_.item.set(page);
+            sidebar_->setFocus(Qt::MouseFocusReason);
+        };
+        rows_[page] = row;
+        layout->addWidget(row);
+    }
+    layout->addStretch(1);
+    auto* divider = new QFrame(sidebar_);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setObjectName("sidebarDivider");
+    layout->addWidget(divider);
+    settingsRow_ = new SidebarRowLabel("Settings…", SidebarEntry::Icon::symbol("gearshape"), rowHeight, sidebar_);
+    settingsRow_->setObjectName("settingsRow");
+    settingsRow_->setHoverHighlights(true);
+    settingsRow_->onChoose = [this] { showSettings(); };
+    layout->addWidget(settingsRow_);
+}
+
+SidebarRowLabel* MainWindowView::rowFor(MainWindowItem item) const {
+    auto it = rows_.find(item);
+    return it == rows_.end() ? nullptr : it->second;
+}
+
+void MainWindowView::toggleSidebar() { selection_.isSidebarCollapsed.set(!selection_.isSidebarCollapsed.get()); }
+
+void MainWindowView::showSettings() { selection_.isShowingSettings.set(true); }
+
+void MainWindowView::followSelection() {
+    const MainWindowItem item = selection_.item.get();
+    for (const auto& [page, row] : rows_) row->setSelected(page == item);
+    const MainWindowItem key = MainWindowSelection::pageKey(item);
+    if (hasPage_ && key == pageKey_) return;
+    showPage(key);
+}
+
+void MainWindowView::showPage(MainWindowItem key) {
+    if (page_) {
+        page_->hide();
+        page_->deleteLater();
+        page_ = nullptr;
+    }
+    pageKey_ = key;
+    hasPage_ = true;
+    page_ = factories_.page ? factories_.page(key) : nullptr;
+    if (!page_) page_ = new QWidget;
+    page_->setObjectName(QString::fromLatin1("page-") + QString::fromLatin1(rawValue(key).data(), int(rawValue(key).size())));
+    detail_->layout()->addWidget(page_);
+    propagateEnvironment(page_, environment_);
+    page_->show();
+}
+
+void MainWindowView::followSettings() {
+    const bool shown = selection_.settingsShownIn(container_);
+    if (shown == (settingsBox_ != nullptr)) return;
+    if (shown) {
+        scrim_ = new Scrim(this);
+        scrim_->setObjectName("settingsScrim");
+        settingsBox_ = factories_.settingsBox ? factories_.settingsBox([this] { selection_.isShowingSettings.set(false); })
+                                              : nullptr;
+        if (!settingsBox_) settingsBox_ = new QWidget;
+        settingsBox_->setParent(this);
+        settingsBox_->setObjectName("settingsBox");
+        propagateEnvironment(settingsBox_, environment_);
+        body_->setEnabled(false);
+        placeOverlay();
+        scrim_->show();
+        settingsBox_->show();
+        settingsBox_->raise();
+        return;
+    }
+    settingsBox_->hide();
+    settingsBox_->deleteLater();
+    settingsBox_ = nullptr;
+    scrim_->deleteLater();
+    scrim_ = nullptr;
+    body_->setEnabled(true);
+    // Focus goes back to the sidebar once the box has gone.
+    QTimer::singleShot(0, this, [this] {
+        if (sidebar_->isVisible()) sidebar_->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void MainWindowView::placeOverlay() {
+    if (!settingsBox_) return;
+    scrim_->setGeometry(rect());
+    QSize size = settingsBox_->sizeHint().expandedTo(QSize(560, 420));
+    size = size.boundedTo(rect().size() - QSize(40, 40));
+    settingsBox_->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+}
+
+void MainWindowView::resizeEvent(QResizeEvent*) { placeOverlay(); }
+
+void MainWindowView::moveSelection(int step) {
+    const auto& entries = SidebarEntry::all();
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].page == selection_.item.get()) at = i;
+    const long next = std::clamp(long(at) + step, 0L, long(entries.size()) - 1);
+    selection_.item.set(entries[std::size_t(next)].page);
+}
+
+bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == sidebar_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            moveSelection(key == Qt::Key_Up ? -1 : 1);
+            return true;
+        }
+    }
+    if (watched == sidebar_ && event->type() == QEvent::Paint) {
+        QPainter painter(sidebar_);
+        painter.fillRect(sidebar_->rect(), Painting::primary(environment_, 0.035));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindowView::setStatus(const StatusReadoutState& status) {
+    if (status == status_ && !readoutTitle_->text().isEmpty()) return;
+    status_ = status;
+    const QColor tint = Painting::primary(environment_);
+    readoutSymbol_->setPixmap(symbolPixmap(status.symbolName, 13, tint, devicePixelRatioF()));
+    readoutTitle_->setText(QString::fromStdString(status.title));
+    readout_->setAccessibleName(QString::fromStdString(status.accessibilityLabel()));
+}
+
+void MainWindowView::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Painting::resolve(ColorToken::windowBackground, environment));
+    palette.setColor(QPalette::WindowText, Painting::primary(environment));
+    setPalette(palette);
+    const double scale = environment.dynamicTypeScale;
+    sidebar_->setMinimumWidth(int(sidebarMinimumWidth * scale));
+    sidebar_->setMaximumWidth(int(sidebarMaximumWidth * scale));
+    sidebar_->setFixedWidth(int(sidebarIdealWidth * scale));
+    QFont font = Painting::font(EditorialStyles::system(13, 600));
+    readoutTitle_->setFont(font);
+    sidebarButton_->setIcon(QIcon(symbolPixmap("sidebar.leading", 15, Painting::primary(environment, 0.75), 2)));
+    for (auto& [page, row] : rows_) row->setEnvironment(environment);
+    settingsRow_->setEnvironment(environment);
+    if (page_) propagateEnvironment(page_, environment);
+    if (settingsBox_) propagateEnvironment(settingsBox_, environment);
+    StatusReadoutState status = status_;
+    status_ = {};
+    setStatus(status);
+}
+
+} // namespace quillotte

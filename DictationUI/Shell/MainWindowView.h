@@ -1,0 +1,101 @@
+#pragma once
+
+#include "DictationCore/Concurrency/Observable.h"
+#include "DictationUI/Kit/EnvironmentAware.h"
+#include "DictationUI/Shell/MainWindowSelection.h"
+#include "DictationUI/Shell/StatusReadoutState.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QLabel;
+class QToolButton;
+
+namespace quillotte {
+
+class SidebarRowLabel;
+
+// The content of the main window and of the tray's panel: a toolbar (the
+// sidebar button and the status readout), the sidebar of seven pages with
+// the settings row under it, and the selected page; the settings box lies
+// over everything while it is shown in this host. Draws the shared
+// selection and writes the choices back to it. The pages and the settings
+// box come from the owner's factories, made when they are shown. Main
+// thread; the selection outlives the view.
+class MainWindowView final : public QWidget, public EnvironmentAware {
+public:
+    struct Factories {
+        // The page of an item; made afresh whenever the page changes
+        // (history and insights are one page).
+        std::function<QWidget*(MainWindowItem)> page;
+        // The settings box, with the action that closes it.
+        std::function<QWidget*(std::function<void()> close)> settingsBox;
+    };
+
+    static constexpr double toolbarHeight = 52;
+    static constexpr double sidebarMinimumWidth = 170;
+    static constexpr double sidebarIdealWidth = 190;
+    static constexpr double sidebarMaximumWidth = 240;
+    static constexpr double rowHeight = 28;
+
+    MainWindowView(MainWindowSelection& selection, MainWindowPresenter container, Factories factories,
+                   QWidget* parent = nullptr);
+    ~MainWindowView() override;
+
+    void setStatus(const StatusReadoutState& status);
+    void setEnvironment(const ViewEnvironment& environment) override;
+
+    // Flips the sidebar (the toolbar button and Ctrl+Alt+S).
+    void toggleSidebar();
+    // The settings row: asks for the settings box.
+    void showSettings();
+
+    MainWindowPresenter container() const { return container_; }
+    QWidget* currentPage() const { return page_; }
+    MainWindowItem currentPageKey() const { return pageKey_; }
+    QWidget* sidebar() const { return sidebar_; }
+    QWidget* settingsBox() const { return settingsBox_; }
+    SidebarRowLabel* rowFor(MainWindowItem item) const;
+    SidebarRowLabel* settingsRow() const { return settingsRow_; }
+    const StatusReadoutState& status() const { return status_; }
+    QWidget* statusReadout() const { return readout_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildToolbar(QWidget* toolbar);
+    void buildSidebar();
+    void showPage(MainWindowItem item);
+    void followSelection();
+    void followSettings();
+    void placeOverlay();
+    void moveSelection(int step);
+
+    MainWindowSelection& selection_;
+    MainWindowPresenter container_;
+    Factories factories_;
+    ViewEnvironment environment_;
+    QWidget* sidebar_ = nullptr;
+    QWidget* detail_ = nullptr;
+    QWidget* page_ = nullptr;
+    MainWindowItem pageKey_ = MainWindowItem::home;
+    bool hasPage_ = false;
+    QWidget* body_ = nullptr;
+    QWidget* settingsBox_ = nullptr;
+    QWidget* scrim_ = nullptr;
+    SidebarRowLabel* settingsRow_ = nullptr;
+    std::map<MainWindowItem, SidebarRowLabel*> rows_;
+    QWidget* readout_ = nullptr;
+    QLabel* readoutSymbol_ = nullptr;
+    QLabel* readoutTitle_ = nullptr;
+    QToolButton* sidebarButton_ = nullptr;
+    StatusReadoutState status_;
+    std::vector<Subscription> subscriptions_;
+};
+
+} // namespace quillotte

@@ -1,0 +1,113 @@
+#include "ZudavavozIze/App/Shell/AppShell.h"
+
+#include "Platform/Paths/Paths.h"
+#include "Platform/Workspace/DesktopSettingsPages.h"
+#include "Platform/Workspace/PosixSpawnProcessLauncher.h"
+#include "ZudavavozIze/App/AppEnvironment.h"
+#include "ZudavavozIze/App/Shell/HomePanelWindow.h"
+#include "ZudavavozIze/App/Shell/MainWindowController.h"
+#include "ZudavavozIze/App/Shell/ShellPages.h"
+#include "ZudavavozIze/App/Shell/StatusItemController.h"
+#include "ZudavavozIze/App/Tray/TrayMenu.h"
+#include "ZudavavozIze/Presentation/ActivationPolicy.h"
+#include "ZudavavozIze/Presentation/MenuBarCommands.h"
+#include "ZudavavozIze/Presentation/PresentationController.h"
+#include "ZudavavozIze/Presentation/SystemSettingsLink.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace quillotte {
+
+namespace {
+
+double readingScaleOf(TextSizePreference size) {
+    switch (size) {
+    case TextSizePreference::system: return 1.0;
+    case TextSizePreference::large: return 1.25;
+    case TextSizePreference::extraLarge: return 1.5;
+    }
+    return 1.0;
+}
+
+} // namespace
+
+AppShell::~AppShell() = default;
+
+std::unique_ptr<AppShell> AppShell::make(Inputs in) {
+    std::unique_ptr<AppShell> shell(new AppShell());
+    AppShell* self = shell.get();
+    shell->environment_ = in.environment;
+    AppEnvironment& environment = *in.environment;
+    AppSettings& settings = environment.settings();
+
+    setSystemSettingsPages(std::make_shared<platform::DesktopSettingsPages>(
+        environment.services().launcher ? environment.services().launcher
+                                        : std::make_shared<platform::PosixSpawnProcessLauncher>(),
+        platform::Paths::current().cache() / "help"));
+    ActivationPolicy::setBackend({[](ActivationPolicy::Policy) {},
+                                  [] {
+                                      if (QWidget* window = QApplication::activeWindow()) window->raise();
+                                  }});
+
+    shell->menu_ = std::make_unique<TrayMenu>(*in.formatting, *in.main, in.terminate);
+    MenuBarCommands::Hooks hooks;
+    std::weak_ptr<AppEnvironment> weak = in.environment;
+    hooks.openSetupWindow = [weak](bool activates) {
+        auto env = weak.lock();
+        if (!env || !env->setupWindowOpener) return;
+        env->setupWindowOpener();
+        if (activates && env->services().activate) env->services().activate();
+    };
+    hooks.openSystemSettings = [](const std::string& page) {
+        openSystemSettings(page == "accessibility" ? SystemSettingsLink::accessibility
+                                                   : SystemSettingsLink::inputMonitoring);
+    };
+    hooks.showMainWindow = [self] {
+        self->panel_->hide();
+        self->mainWindow_->showMainWindow(MainWindowItem::home);
+    };
+    hooks.showHistory = [self] { self->presentation_->open(PresentationController::Destination::history); };
+    hooks.showSettings = [self] { self->presentation_->open(PresentationController::Destination::settings); };
+    hooks.quit = in.terminate;
+    shell->commands_ = std::make_unique<MenuBarCommands>(in.environment, std::move(hooks));
+    shell->menu_->setRows([self] { return MenuBarMenu::items(self->commands_->inputs(std::nullopt)); },
+                          [self](MenuBarAction action) { self->commands_->perform(action); });
+
+    shell->statusItem_ = std::make_unique<StatusItemController>(*shell->menu_);
+    shell->mainWindow_ = std::make_unique<MainWindowController>(settings, environment.services().defaults,
+                                                                ShellPages::factories(settings));
+    shell->panel_ = std::make_unique<HomePanelWindow>(shell->mainWindow_->selection(), ShellPages::factories(settings));
+    ViewEnvironment view;
+    view.readingScale = readingScaleOf(settings.textSize.get());
+    view.guideIsShown = settings.showsGuide.get();
+    shell->mainWindow_->setEnvironment(view);
+    // The window made later takes the status line of the moment.
+    shell->mainWindow_->onMade = [self] {
+        if (auto* v = self->mainWindow_->view()) v->setStatus(self->presentation_->statusLine());
+    };
+    shell->panel_->setEnvironment(view);
+    shell->presentation_ =
+        PresentationController::make(in.environment, *shell->statusItem_, *shell->panel_, *shell->mainWindow_);
+    PresentationController::setShared(shell->presentation_);
+    return shell;
+}
+
+void AppShell::apply() {
+    presentation_->onStatusLine = [this](const StatusReadoutState& status) {
+        if (auto* view = mainWindow_->view()) view->setStatus(status);
+        panel_->view()->setStatus(status);
+    };
+    presentation_->apply(true);
+    presentation_->trackPresentationSettings();
+    presentation_->refreshStatusSymbol();
+}
+
+bool AppShell::reopen(bool hasVisibleWindows) { return presentation_->showMainWindow(hasVisibleWindows); }
+
+void AppShell::willQuit() {
+    if (mainWindow_->isVisible()) mainWindow_->saveFrame();
+}
+
+} // namespace quillotte

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace quillotte {
+
+class AppEnvironment;
+class AppFormattingCenter;
+class MainExecutor;
+class PresentationController;
+class TrayMenu;
+class MainWindowController;
+class HomePanelWindow;
+class StatusItemController;
+class MenuBarCommands;
+
+// How the application shows itself on the desktop, put together once the
+// launch has finished: the tray icon and its menu, the main window, the
+// panel, the presentation controller over them and the desktop's settings
+// pages. Lives for the process; main thread.
+class AppShell {
+public:
+    struct Inputs {
+        std::shared_ptr<AppEnvironment> environment;
+        AppFormattingCenter* formatting = nullptr;
+        MainExecutor* main = nullptr;
+        std::function<void()> terminate;
+    };
+
+    static std::unique_ptr<AppShell> make(Inputs inputs);
+    ~AppShell();
+
+    // Applies the presentation and follows its settings and the session.
+    void apply();
+    // A second start came to this one; false when the window was brought
+    // forward.
+    bool reopen(bool hasVisibleWindows);
+    // The application is quitting: the window's frame is kept.
+    void willQuit();
+
+    PresentationController& presentation() const { return *presentation_; }
+    MainWindowController& mainWindow() const { return *mainWindow_; }
+    StatusItemController& statusItem() const { return *statusItem_; }
+    TrayMenu& menu() const { return *menu_; }
+
+private:
+    AppShell() = default;
+
+    std::shared_ptr<AppEnvironment> environment_;
+    std::unique_ptr<TrayMenu> menu_;
+    std::unique_ptr<MenuBarCommands> commands_;
+    std::unique_ptr<StatusItemController> statusItem_;
+    std::unique_ptr<MainWindowController> mainWindow_;
+    std::unique_ptr<HomePanelWindow> panel_;
+    std::shared_ptr<PresentationController> presentation_;
+};
+
+} // namespace quillotte

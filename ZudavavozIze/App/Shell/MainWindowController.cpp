@@ -1,0 +1,127 @@
+#include "ZudavavozIze/App/Shell/MainWindowController.h"
+
+#include "DictationUI/Shell/MainWindowFrame.h"
+#include "ZudavavozIze/Presentation/ActivationPolicy.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace quillotte {
+
+namespace {
+
+// The top-level window: tells its controller before it closes.
+class MainWindow final : public QWidget {
+public:
+    explicit MainWindow(MainWindowController& controller) : controller_(controller) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        controller_.windowWillClose();
+        event->accept();
+    }
+
+private:
+    MainWindowController& controller_;
+};
+
+} // namespace
+
+MainWindowController::MainWindowController(AppSettings& settings, std::shared_ptr<platform::UserDefaults> defaults,
+                                           MainWindowView::Factories factories)
+    : settings_(settings), defaults_(std::move(defaults)), factories_(std::move(factories)) {
+    selection_.isSidebarCollapsed.set(settings_.isSidebarCollapsed.get());
+    subscriptions_.push_back(selection_.isSidebarCollapsed.subscribe([this](const bool& collapsed) {
+        if (settings_.isSidebarCollapsed.get() != collapsed) settings_.isSidebarCollapsed = collapsed;
+    }));
+}
+
+MainWindowController::~MainWindowController() = default;
+
+QWidget* MainWindowController::makeMainWindow() {
+    if (window_) return window_;
+    auto* window = new MainWindow(*this);
+    window->setObjectName("main");
+    window->setWindowTitle(QString::fromLatin1(title));
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    view_ = new MainWindowView(selection_, MainWindowPresenter::window, factories_, window);
+    view_->setEnvironment(environment_);
+    layout->addWidget(view_);
+    window->setMinimumSize(int(MainWindowFrame::minimumWidth), int(MainWindowFrame::minimumHeight));
+    QRect frame(0, 0, int(MainWindowFrame::defaultWidth), int(MainWindowFrame::defaultHeight));
+    if (QScreen* screen = QGuiApplication::primaryScreen()) frame.moveCenter(screen->availableGeometry().center());
+    std::optional<std::string> saved;
+    if (defaults_) {
+        if (auto value = defaults_->value(MainWindowFrame::frameKey))
+            if (auto* text = std::get_if<std::string>(&*value)) saved = *text;
+    }
+    if (auto restored = MainWindowFrame::savedFrame(saved)) {
+        frame = QRect(int(restored->x), int(restored->y), int(restored->width), int(restored->height));
+        frame.setWidth(std::max(frame.width(), int(MainWindowFrame::minimumWidth)));
+        frame.setHeight(std::max(frame.height(), int(MainWindowFrame::minimumHeight)));
+    }
+    window->setGeometry(frame);
+    window_ = window;
+    if (onMade) onMade();
+    return window_;
+}
+
+bool MainWindowController::isVisible() const { return window_ && window_->isVisible(); }
+
+void MainWindowController::showMainWindow(std::optional<MainWindowItem> item) {
+    if (item) selection_.item.set(*item);
+    QWidget* window = makeMainWindow();
+    if (!window->isVisible()) {
+        window->show();
+        log_.notice("main window shown, %ldx%ld", static_cast<long>(window->width()),
+                    static_cast<long>(window->height()));
+        ActivationPolicy::windowOpened();
+    }
+    window->raise();
+    window->activateWindow();
+}
+
+void MainWindowController::saveFrame() {
+    if (!window_ || !defaults_) return;
+    const QRect g = window_->geometry();
+    QRect screen(0, 0, 0, 0);
+    if (QScreen* s = window_->screen()) screen = s->geometry();
+    const std::string text =
+        MainWindowFrame::frameText({double(g.x()), double(g.y()), double(g.width()), double(g.height())},
+                                   {double(screen.x()), double(screen.y()), double(screen.width()),
+                                    double(screen.height())});
+    if (auto stored = defaults_->setValue(MainWindowFrame::frameKey, text); !stored)
+        log_.error("could not keep the main window's frame: %{public}s", caseName(stored.error()));
+}
+
+void MainWindowController::windowWillClose() {
+    saveFrame();
+    log_.notice("main window closed");
+    ActivationPolicy::windowClosed();
+}
+
+PanelBody MainWindowController::panelBody() {
+    if (view_ && window_) {
+        const double w = view_->width();
+        const double h = view_->height() - MainWindowView::toolbarHeight;
+        if (w > 0 && h > 0) return PanelBody{w, h, MainWindowView::toolbarHeight};
+    }
+    std::optional<std::string> saved;
+    if (defaults_) {
+        if (auto value = defaults_->value(MainWindowFrame::frameKey))
+            if (auto* text = std::get_if<std::string>(&*value)) saved = *text;
+    }
+    return MainWindowFrame::fallbackPanelBody(saved);
+}
+
+void MainWindowController::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    if (view_) view_->setEnvironment(environment);
+}
+
+} // namespace quillotte

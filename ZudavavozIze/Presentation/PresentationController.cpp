@@ -1,0 +1,175 @@
+#include "ZudavavozIze/Presentation/PresentationController.h"
+
+#include "ZudavavozIze/App/AppEnvironment.h"
+#include "ZudavavozIze/Presentation/ActivationPolicy.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+
+namespace quillotte {
+
+namespace {
+
+std::shared_ptr<PresentationController>& slot() {
+    static std::shared_ptr<PresentationController> instance;
+    return instance;
+}
+
+std::optional<MainWindowItem> pageOf(PresentationController::Destination destination) {
+    using D = PresentationController::Destination;
+    switch (destination) {
+    case D::home: return MainWindowItem::home;
+    case D::history: return MainWindowItem::history;
+    case D::insights: return MainWindowItem::insights;
+    case D::voice: return MainWindowItem::voice;
+    case D::settings: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::shared_ptr<PresentationController> PresentationController::shared() { return slot(); }
+
+void PresentationController::setShared(std::shared_ptr<PresentationController> controller) {
+    if (!slot()) slot() = std::move(controller);
+}
+
+PresentationController::PresentationController(std::shared_ptr<AppEnvironment> environment,
+                                               StatusItemHosting& statusItem, HomePanelHosting& panel,
+                                               MainWindowHosting& mainWindow)
+    : environment_(std::move(environment)), statusItem_(statusItem), panel_(panel), mainWindow_(mainWindow) {}
+
+std::shared_ptr<PresentationController> PresentationController::make(std::shared_ptr<AppEnvironment> environment,
+                                                                     StatusItemHosting& statusItem,
+                                                                     HomePanelHosting& panel,
+                                                                     MainWindowHosting& mainWindow) {
+    std::shared_ptr<PresentationController> controller(
+        new PresentationController(std::move(environment), statusItem, panel, mainWindow));
+    controller->wire();
+    return controller;
+}
+
+void PresentationController::wire() {
+    const AppSettings& settings = environment_->settings();
+    mode_.set(settings.presentationMode.get());
+    showsStatusItem_.set(mode_.get() != AppPresentationMode::dockWindow || settings.keepsMenuBarIconInDock.get());
+    std::weak_ptr<PresentationController> weak = weak_from_this();
+    statusItem_.onLeftClick = [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (self->panel_.isShown()) self->panel_.hide();
+        else self->panel_.show(std::nullopt);
+    };
+    panel_.bodyMetrics = [weak] {
+        auto self = weak.lock();
+        return self ? self->mainWindow_.panelBody() : PanelBody{1080, 680, 52};
+    };
+    panel_.onVisibilityChange = [weak](bool shown) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->isPanelShown_.set(shown);
+        self->statusItem_.setHighlighted(shown);
+    };
+    mainWindow_.selection().presenter.set(mode_.get() == AppPresentationMode::menuBarPanel
+                                              ? MainWindowPresenter::panel
+                                              : MainWindowPresenter::window);
+}
+
+void PresentationController::apply(bool isLaunch) {
+    const AppSettings& settings = environment_->settings();
+    const AppPresentationMode next = settings.presentationMode.get();
+    const bool changed = isLaunch || next != mode_.get();
+    mode_.set(next);
+    const bool inMenuBar = next == AppPresentationMode::menuBarPanel;
+    mainWindow_.selection().presenter.set(inMenuBar ? MainWindowPresenter::panel : MainWindowPresenter::window);
+    showsStatusItem_.set(inMenuBar || settings.keepsMenuBarIconInDock.get());
+    ActivationPolicy::presentsInMenuBar = inMenuBar;
+    ActivationPolicy::update();
+    if (showsStatusItem_.get()) {
+        statusItem_.install();
+        statusItem_.setSymbol(environment_->menuBarSymbolName(), environment_->menuBarAccessibilityTitle(),
+                              environment_->triggerHint());
+    } else {
+        statusItem_.uninstall();
+        panel_.hide();
+    }
+    if (!inMenuBar && changed) {
+        panel_.hide();
+        bringMainWindowForward(std::nullopt);
+    }
+    log_.notice("presentation %{public}s, status item %{bool,public}d", caseName(next), showsStatusItem_.get());
+}
+
+void PresentationController::bringMainWindowForward(std::optional<MainWindowItem> item) {
+    mainWindow_.showMainWindow(item);
+}
+
+void PresentationController::open(Destination destination) {
+    const std::optional<MainWindowItem> page = pageOf(destination);
+    if (mode_.get() == AppPresentationMode::menuBarPanel) {
+        panel_.show(page);
+    } else {
+        panel_.hide();
+        mainWindow_.showMainWindow(page);
+    }
+    if (destination == Destination::settings) mainWindow_.selection().isShowingSettings.set(true);
+}
+
+bool PresentationController::showMainWindow(bool hasVisibleWindows) {
+    if (mode_.get() != AppPresentationMode::dockWindow) return hasVisibleWindows;
+    bringMainWindowForward(std::nullopt);
+    return false;
+}
+
+void PresentationController::showVoicePage() {
+    mainWindow_.selection().isShowingSettings.set(false);
+    open(Destination::voice);
+}
+
+StatusReadoutState PresentationController::statusLine() const {
+    StatusReadoutState status;
+    status.symbolName = environment_->menuBarSymbolName();
+    status.title = environment_->triggerHint();
+    if (const auto& coordinator = environment_->coordinator(); coordinator && coordinator->isPaused())
+        status.title = "Paused";
+    return status;
+}
+
+void PresentationController::trackPresentationSettings() {
+    std::weak_ptr<PresentationController> weak = weak_from_this();
+    MainExecutor* main = environment_->services().main;
+    trackObservation(
+        [this] {
+            const AppSettings& settings = environment_->settings();
+            return std::make_pair(settings.presentationMode.get(), settings.keepsMenuBarIconInDock.get());
+        },
+        [weak, main] {
+            main->post([weak] {
+                auto self = weak.lock();
+                if (!self) return;
+                self->apply(false);
+                self->trackPresentationSettings();
+            });
+        });
+}
+
+void PresentationController::refreshStatusSymbol() {
+    std::weak_ptr<PresentationController> weak = weak_from_this();
+    MainExecutor* main = environment_->services().main;
+    struct Shown {
+        std::string symbol, label, hint;
+    };
+    const Shown shown = trackObservation(
+        [this] {
+            return Shown{environment_->menuBarSymbolName(), environment_->menuBarAccessibilityTitle(),
+                         environment_->triggerHint()};
+        },
+        [weak, main] {
+            main->post([weak] {
+                if (auto self = weak.lock()) self->refreshStatusSymbol();
+            });
+        });
+    statusItem_.setSymbol(shown.symbol, shown.label, shown.hint);
+    if (onStatusLine) onStatusLine(statusLine());
+}
+
+} // namespace quillotte

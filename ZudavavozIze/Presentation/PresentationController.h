@@ -1,0 +1,74 @@
+#pragma once
+
+#include "DictationUI/Shell/StatusReadoutState.h"
+#include "Platform/Log/Logger.h"
+#include "ZudavavozIze/Presentation/AppPresentationMode.h"
+#include "ZudavavozIze/Presentation/PresentationHosts.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quillotte {
+
+class AppEnvironment;
+
+// Turns the presentation setting into what the desktop shows: the tray
+// icon with its drop-down panel ("menuBarPanel"), or a regular window
+// ("dockWindow"), with or without the tray icon. Installs and removes the
+// icon, keeps the activation policy, routes every request to open a page
+// to the panel or the window, names the host that shows the settings box,
+// keeps the icon's symbol in step with the session and computes the status
+// line of the window's toolbar. One per process; main thread only; made
+// with make() so the observations can hold it weakly. The hosts and the
+// environment outlive it.
+class PresentationController : public std::enable_shared_from_this<PresentationController> {
+public:
+    enum class Destination { home, history, insights, voice, settings };
+
+    static std::shared_ptr<PresentationController> make(std::shared_ptr<AppEnvironment> environment,
+                                                        StatusItemHosting& statusItem, HomePanelHosting& panel,
+                                                        MainWindowHosting& mainWindow);
+
+    // The process-wide instance, once made.
+    static std::shared_ptr<PresentationController> shared();
+    static void setShared(std::shared_ptr<PresentationController> controller);
+
+    void apply(bool isLaunch);
+    void open(Destination destination);
+    // A second start of the application: in the window presentation the
+    // window comes forward (false); otherwise nothing, answering the flag.
+    bool showMainWindow(bool hasVisibleWindows);
+    void showVoicePage();
+    StatusReadoutState statusLine() const;
+
+    // The two observations the delegate arms at launch.
+    void trackPresentationSettings();
+    void refreshStatusSymbol();
+
+    // Told the status line whenever the icon's symbol is refreshed.
+    std::function<void(const StatusReadoutState&)> onStatusLine;
+
+    AppPresentationMode mode() const { return mode_.get(); }
+    bool showsStatusItem() const { return showsStatusItem_.get(); }
+    bool isPanelShown() const { return isPanelShown_.get(); }
+    MainWindowHosting& mainWindow() { return mainWindow_; }
+    HomePanelHosting& panel() { return panel_; }
+
+private:
+    PresentationController(std::shared_ptr<AppEnvironment> environment, StatusItemHosting& statusItem,
+                           HomePanelHosting& panel, MainWindowHosting& mainWindow);
+    void wire();
+    void bringMainWindowForward(std::optional<MainWindowItem> item);
+
+    std::shared_ptr<AppEnvironment> environment_;
+    StatusItemHosting& statusItem_;
+    HomePanelHosting& panel_;
+    MainWindowHosting& mainWindow_;
+    platform::Logger log_{"Presentation"};
+    Observable<AppPresentationMode> mode_{AppPresentationMode::menuBarPanel};
+    Observable<bool> showsStatusItem_{true};
+    Observable<bool> isPanelShown_{false};
+};
+
+} // namespace quillotte
