@@ -35,6 +35,9 @@ MainWindowController::MainWindowController(AppSettings& settings, std::shared_pt
                                            MainWindowView::Factories factories)
     : settings_(settings), defaults_(std::move(defaults)), factories_(std::move(factories)) {
     selection_.isSidebarCollapsed.set(settings_.isSidebarCollapsed.get());
+    subscriptions_.push_back(selection_.item.subscribe([this](const MainWindowItem& item) {
+        log_.info("main window page %{public}s", caseName(item));
+    }));
     subscriptions_.push_back(selection_.isSidebarCollapsed.subscribe([this](const bool& collapsed) {
         if (settings_.isSidebarCollapsed.get() != collapsed) settings_.isSidebarCollapsed = collapsed;
     }));
@@ -78,12 +81,13 @@ void MainWindowController::showMainWindow(std::optional<MainWindowItem> item) {
     QWidget* window = makeMainWindow();
     if (!window->isVisible()) {
         window->show();
-        log_.notice("main window shown, %ldx%ld", static_cast<long>(window->width()),
+        log_.notice("main window shown, %{public}ldx%{public}ld", static_cast<long>(window->width()),
                     static_cast<long>(window->height()));
         ActivationPolicy::windowOpened();
     }
     window->raise();
     window->activateWindow();
+    if (view_->sidebar()->isVisible()) view_->sidebar()->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void MainWindowController::saveFrame() {

@@ -1,0 +1,162 @@
+// The application's shell as a user meets it on the test desktop: the real
+// quillotte process with its icon in trayer's tray, its menu opened with a
+// right click and walked with the keyboard, and its main window, which the
+// test resizes and closes as a window manager would.
+#include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
+#include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
+#include "ZudavavozIze/tests/desktop/support/AppProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace quillotte {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AppProcess;
+using testing::eventually;
+
+constexpr unsigned keyUp = 111;
+constexpr unsigned keyDown = 116;
+constexpr unsigned keyReturn = 36;
+
+class ShellProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
+        desktop = testing::X11TestDesktop::connect();
+        ASSERT_TRUE(desktop);
+        home = fs::temp_directory_path() / ("quillotte-shell-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(home);
+        fs::create_directories(home / "config");
+    }
+    void TearDown() override {
+        app.reset();
+        std::error_code error;
+        if (!home.empty()) fs::remove_all(home, error);
+    }
+
+    void storePresentation(const std::string& mode) {
+        std::ofstream(home / "config" / "defaults.json")
+            << R"({"version": 1, "values": {"dictation.presentation.mode": {"string": ")" << mode << R"("}}})";
+    }
+    void start() {
+        app = AppProcess::start({{}, {}, home});
+        ASSERT_TRUE(app);
+        ASSERT_TRUE(app->waitForLog("presentation "));
+    }
+    std::optional<testing::ShellWindow> waitForTrayIcon() {
+        std::optional<testing::ShellWindow> icon;
+        eventually([&] { return (icon = testing::trayIconOf(desktop->display(), app->pid())).has_value(); });
+        return icon;
+    }
+    // Right-clicks the icon and waits until the menu is on screen.
+    bool openMenu() {
+        auto icon = waitForTrayIcon();
+        if (!icon) return false;
+        testing::clickCentre(desktop->display(), *icon, 3);
+        return eventually([&] { return testing::popupOf(desktop->display(), app->pid()).has_value(); });
+    }
+    std::optional<testing::ShellWindow> waitForMainWindow() {
+        std::optional<testing::ShellWindow> window;
+        eventually([&] { return (window = testing::mainWindowOf(desktop->display(), app->pid())).has_value(); });
+        return window;
+    }
+
+    std::size_t countInLog(const std::string& text) const {
+        const std::string log = app->log();
+        std::size_t count = 0;
+        for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
+        return count;
+    }
+
+    std::unique_ptr<testing::X11TestDesktop> desktop;
+    fs::path home;
+    std::unique_ptr<AppProcess> app;
+};
+
+TEST_F(ShellProcess, TheIconSitsInTheTrayWithItsTooltipAndQuitFromItsMenuEndsTheProcess) {
+    start();
+    ASSERT_TRUE(app->waitForLog("status item installed, tray available true"));
+    EXPECT_TRUE(app->waitForLog(
+        "status item waveform: Quillotte Hold right option to dictate Click to open, right-click for the menu."));
+    auto icon = waitForTrayIcon();
+    ASSERT_TRUE(icon);
+    EXPECT_GT(icon->width, 0);
+    // No window of its own while only the tray shows it.
+    EXPECT_FALSE(testing::mainWindowOf(desktop->display(), app->pid()));
+    EXPECT_TRUE(app->waitForLog("activation policy accessory, open windows 0"));
+
+    ASSERT_TRUE(openMenu());
+    // The last row is "Quit Quillotte".
+    desktop->tap(keyUp);
+    desktop->tap(keyReturn);
+    EXPECT_EQ(app->waitForExit(std::chrono::seconds(20)), std::optional<int>(0));
+}
+
+TEST_F(ShellProcess, TheWindowPresentationOpensTheWindowAtItsDefaultSizeAndRemembersItsFrame) {
+    storePresentation("dockWindow");
+    start();
+    EXPECT_TRUE(app->waitForLog("presentation dockWindow, status item true"));
+    auto window = waitForMainWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->width, 1080);
+    EXPECT_EQ(window->height, 680);
+    EXPECT_TRUE(app->waitForLog("activation policy regular, open windows 1"));
+
+    testing::moveResize(desktop->display(), window->id, 40, 30, 1200, 720);
+    ASSERT_TRUE(eventually([&] {
+        auto now = testing::mainWindowOf(desktop->display(), app->pid());
+        return now && now->width == 1200 && now->height == 720;
+    }));
+    // Closed as a window manager closes it: the frame is kept then (X
+    // delivers the resize to the application before the close).
+    testing::requestClose(desktop->display(), window->id);
+    ASSERT_TRUE(app->waitForLog("main window closed"));
+    ASSERT_EQ(app->terminate(), std::optional<int>(0));
+
+    start();
+    auto again = waitForMainWindow();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->width, 1200);
+    EXPECT_EQ(again->height, 720);
+    EXPECT_EQ(again->x, 40);
+    EXPECT_EQ(again->y, 30);
+}
+
+TEST_F(ShellProcess, ClosingTheLastWindowInTheTrayPresentationLeavesOnlyTheTrayIcon) {
+    start();
+    ASSERT_TRUE(app->waitForLog("status item installed"));
+    ASSERT_TRUE(openMenu());
+    // Enabled rows from the top: "Check permissions…", "Pause dictation",
+    // "Show Quillotte Window".
+    desktop->tap(keyDown);
+    desktop->tap(keyDown);
+    desktop->tap(keyDown);
+    desktop->tap(keyReturn);
+    auto window = waitForMainWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(app->waitForLog("activation policy regular, open windows 1"));
+
+    // Each page of the sidebar, chosen with the keyboard.
+    for (const char* page : {"history", "insights", "voice", "rules", "kinds", "commands"}) {
+        desktop->tap(keyDown);
+        EXPECT_TRUE(app->waitForLog(std::string("main window page ") + page)) << page;
+    }
+
+    const std::string trayOnly = "activation policy accessory, open windows 0";
+    const std::size_t before = countInLog(trayOnly);
+    testing::requestClose(desktop->display(), window->id);
+    EXPECT_TRUE(app->waitForLog("main window closed"));
+    EXPECT_TRUE(eventually([&] { return countInLog(trayOnly) > before; }));
+    EXPECT_TRUE(eventually([&] { return !testing::mainWindowOf(desktop->display(), app->pid()); }));
+    EXPECT_TRUE(testing::trayIconOf(desktop->display(), app->pid()));
+    EXPECT_FALSE(app->waitForExit(std::chrono::milliseconds(500)));
+}
+
+} // namespace
+} // namespace quillotte

@@ -1,0 +1,135 @@
+#include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
+
+#include <X11/Xlib.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <cstring>
+#include <functional>
+
+namespace quillotte::testing {
+
+namespace {
+
+std::optional<long> cardinal(Display* display, Window window, const char* property) {
+    const Atom atom = XInternAtom(display, property, False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::optional<long> value;
+    if (XGetWindowProperty(display, window, atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+            Success &&
+        count == 1 && format == 32)
+        value = *reinterpret_cast<long*>(data);
+    if (data) XFree(data);
+    return value;
+}
+
+bool isTrayPanel(Display* display, Window window) {
+    XClassHint hint{};
+    if (!XGetClassHint(display, window, &hint)) return false;
+    const bool panel = hint.res_name && hint.res_class && !std::strcmp(hint.res_name, "panel") &&
+                       !std::strcmp(hint.res_class, "trayer");
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return panel;
+}
+
+void walk(Display* display, Window window, bool inTray, const std::function<void(Window, bool)>& visit) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
+    for (unsigned i = 0; i < count; ++i) {
+        const bool tray = inTray || isTrayPanel(display, children[i]);
+        visit(children[i], tray);
+        walk(display, children[i], tray, visit);
+    }
+    if (children) XFree(children);
+}
+
+} // namespace
+
+std::vector<ShellWindow> windowsOf(Display* display, pid_t pid) {
+    std::vector<ShellWindow> found;
+    walk(display, DefaultRootWindow(display), false, [&](Window w, bool inTray) {
+        const auto owner = cardinal(display, w, "_NET_WM_PID");
+        if (!owner || *owner != pid) return;
+        ShellWindow shown;
+        shown.id = w;
+        shown.isInTray = inTray;
+        char* name = nullptr;
+        if (XFetchName(display, w, &name) && name) shown.name = name;
+        if (name) XFree(name);
+        XClassHint hint{};
+        if (XGetClassHint(display, w, &hint)) {
+            if (hint.res_name) shown.instance = hint.res_name;
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, w, &attributes)) {
+            shown.isViewable = attributes.map_state == IsViewable;
+            shown.isOverrideRedirect = attributes.override_redirect;
+            shown.width = attributes.width;
+            shown.height = attributes.height;
+            Window child = 0;
+            XTranslateCoordinates(display, w, DefaultRootWindow(display), 0, 0, &shown.x, &shown.y, &child);
+        }
+        found.push_back(shown);
+    });
+    return found;
+}
+
+std::optional<ShellWindow> trayIconOf(Display* display, pid_t pid) {
+    for (const ShellWindow& w : windowsOf(display, pid))
+        if (w.isInTray && w.isViewable) return w;
+    return std::nullopt;
+}
+
+std::optional<ShellWindow> mainWindowOf(Display* display, pid_t pid) {
+    for (const ShellWindow& w : windowsOf(display, pid))
+        if (!w.isInTray && w.isViewable && !w.isOverrideRedirect && w.name == "Quillotte" && w.width >= 900)
+            return w;
+    return std::nullopt;
+}
+
+std::optional<ShellWindow> popupOf(Display* display, pid_t pid) {
+    for (const ShellWindow& w : windowsOf(display, pid))
+        if (!w.isInTray && w.isViewable && w.isOverrideRedirect && w.width > 40 && w.height > 40) return w;
+    return std::nullopt;
+}
+
+void clickCentre(Display* display, const ShellWindow& window, unsigned button) {
+    XTestFakeMotionEvent(display, -1, window.x + window.width / 2, window.y + window.height / 2, CurrentTime);
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
+    XFlush(display);
+}
+
+void movePointer(Display* display, int x, int y) {
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XFlush(display);
+}
+
+void requestClose(Display* display, Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+void moveResize(Display* display, Window window, int x, int y, int width, int height) {
+    XMoveResizeWindow(display, window, x, y, unsigned(width), unsigned(height));
+    XFlush(display);
+}
+
+} // namespace quillotte::testing

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+struct _XDisplay;
+
+namespace quillotte::testing {
+
+using Display = _XDisplay;
+using Window = unsigned long;
+
+// (No Xlib header here: its macros break gtest.)
+// What the tests see of a process's windows on the test desktop's X server.
+struct ShellWindow {
+    Window id = 0;
+    std::string name;
+    std::string instance;
+    int x = 0, y = 0, width = 0, height = 0;
+    bool isViewable = false;
+    bool isOverrideRedirect = false;
+    // Inside trayer's panel: a tray icon.
+    bool isInTray = false;
+};
+
+std::vector<ShellWindow> windowsOf(Display* display, pid_t pid);
+std::optional<ShellWindow> trayIconOf(Display* display, pid_t pid);
+// The viewable top-level window titled "Quillotte" that is not a tray icon
+// or a pop-up.
+std::optional<ShellWindow> mainWindowOf(Display* display, pid_t pid);
+// A viewable pop-up (a menu) of the process.
+std::optional<ShellWindow> popupOf(Display* display, pid_t pid);
+// A pointer click through XTest at the centre of the window.
+void clickCentre(Display* display, const ShellWindow& window, unsigned button);
+// What a window manager sends when the user closes a window.
+void movePointer(Display* display, int x, int y);
+void requestClose(Display* display, Window window);
+void moveResize(Display* display, Window window, int x, int y, int width, int height);
+
+} // namespace quillotte::testing
