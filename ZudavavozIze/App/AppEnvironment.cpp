@@ -1,5 +1,7 @@
 #include "ZudavavozIze/App/AppEnvironment.h"
 
+#include "Platform/Permissions/SessionPermissionGrants.h"
+
 #include "DictationCore/Concurrency/RunBlocking.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationSpeech/Apple/AppleTranscriberEngine.h"
@@ -80,7 +82,10 @@ void AppEnvironment::build() {
 
     buildCaretUnderline();
 
-    permissions_ = std::make_unique<PermissionProbe>(s.keyboard, s.textFields, s.keys);
+    permissions_ = PermissionProbe::make(
+        std::make_shared<platform::SessionPermissionGrants>(platform::SessionPermissionGrants::Parts{
+            s.keyboard, s.textFields, s.keys, s.microphoneAuthorization, s.microphoneAccessDenied}),
+        *s.continuousClock, *s.main);
 
     if (options_.opensStore) {
         // The data store is not part of this build yet; the application runs

@@ -211,7 +211,7 @@ private:
     std::optional<std::string> triggerFailure_;
 
     std::shared_ptr<AudioDucker> audioDucker_;
-    std::unique_ptr<PermissionProbe> permissions_;
+    std::shared_ptr<PermissionProbe> permissions_;
     std::shared_ptr<EventTapHotkeyMonitor> hotkeyMonitor_;
     std::vector<std::shared_ptr<TextInserter>> inserters_;
     std::shared_ptr<CaretUnderlineCoordinator> caretUnderline_;

@@ -17,6 +17,7 @@
 #include "Platform/Input/KeyboardAccess.h"
 #include "Platform/Language/NameTagger.h"
 #include "Platform/Pasteboard/Pasteboard.h"
+#include "Platform/Permissions/PermissionGrants.h"
 #include "Platform/Speech/SpeechRecognitionSystem.h"
 #include "Platform/Workspace/LoginItem.h"
 #include "Platform/Workspace/ProcessLauncher.h"
@@ -78,6 +79,9 @@ struct AppServices {
     // None: no device list (the default input is used).
     std::shared_ptr<platform::AudioDeviceCatalogue> audioDevices;
     std::function<bool()> microphoneAccessDenied;
+    // Asks the sound server whether the microphone can be recorded; none:
+    // granted unless microphoneAccessDenied says otherwise.
+    std::function<platform::MicrophoneAuthorization()> microphoneAuthorization;
     std::shared_ptr<platform::CueSoundOutput> cueOutput;
     std::filesystem::path soundsFolder;
     std::shared_ptr<AudioOutputVolumeControlling> outputVolume;

@@ -71,6 +71,7 @@ void DictationAppDelegate::wireServices() {
 
 void DictationAppDelegate::applicationDidBecomeActive() {
     log_.notice("became active");
+    environment_->permissions().appDidBecomeActive();
     environment_->resumeSetupAfterLaunch();
 }
 

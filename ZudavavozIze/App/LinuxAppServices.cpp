@@ -10,6 +10,7 @@
 #include "Platform/Defaults/JsonFileUserDefaults.h"
 #include "Platform/Input/LinuxKeyboardAccess.h"
 #include "Platform/Input/XTestKeyPoster.h"
+#include "Platform/Permissions/SessionPermissionGrants.h"
 #include "Platform/Pasteboard/QtPasteboard.h"
 #include "Platform/Speech/PocketsphinxRecognitionSystem.h"
 #include "Platform/Workspace/LogindWakeNotifier.h"
@@ -107,6 +108,7 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
         });
     }
     s.microphoneAccessDenied = [this] { return microphoneRefused_.load(); };
+    if (!choices.microphone) s.microphoneAuthorization = [] { return platform::SessionPermissionGrants::askPulseAudio(); };
 
     if (auto cues = platform::PulseAudioCueSoundOutput::create()) {
         s.cueOutput = std::move(cues);

@@ -1,19 +1,182 @@
 #include "ZudavavozIze/App/PermissionProbe.h"
 
+#include "DictationCore/Concurrency/Cancellation.h"
+#include "DictationCore/Concurrency/Sleep.h"
+#include "DictationCore/Concurrency/Spawn.h"
+
 namespace quillotte {
 
-void PermissionProbe::promptForAccessibility() const {
-    log_.notice("accessibility is off: switch on the assistive technologies in the desktop's accessibility settings "
-                "(on GNOME: gsettings set org.gnome.desktop.interface toolkit-accessibility true)");
+namespace {
+
+long stepNumber(OnboardingStep step) {
+    const auto steps = allCases<OnboardingStep>();
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        if (steps[i] == step) return long(i + 1);
+    return 0;
 }
 
-bool PermissionProbe::requestPostEvents() const {
-    if (!hasInputMonitoring() || !isAccessibilityTrusted()) return false;
-    if (hasPostEventAccess()) return true;
-    const bool request = false;
-    const bool after = hasPostEventAccess();
+PermissionState stateOf(platform::MicrophoneAuthorization authorization) {
+    switch (authorization) {
+    case platform::MicrophoneAuthorization::authorized: return PermissionState::granted;
+    case platform::MicrophoneAuthorization::denied:
+    case platform::MicrophoneAuthorization::restricted: return PermissionState::denied;
+    case platform::MicrophoneAuthorization::notDetermined: return PermissionState::notDetermined;
+    }
+    return PermissionState::notDetermined;
+}
+
+} // namespace
+
+std::shared_ptr<PermissionProbe> PermissionProbe::make(std::shared_ptr<platform::PermissionGrants> grants,
+                                                       ContinuousClock& clock, Executor& main) {
+    std::shared_ptr<PermissionProbe> probe(new PermissionProbe(std::move(grants), clock, main));
+    probe->refresh();
+    return probe;
+}
+
+PermissionProbe::~PermissionProbe() {
+    if (pollTask_) pollTask_->cancel();
+}
+
+GlobeKeyAction PermissionProbe::globeKeyActionOf(std::optional<std::int64_t> stored) {
+    if (!stored || *stored < 0 || *stored > 3) return GlobeKeyAction::unknown;
+    return allCases<GlobeKeyAction>()[std::size_t(*stored)];
+}
+
+void PermissionProbe::refresh() {
+    microphone.set(stateOf(grants_->microphoneAuthorization()));
+    const bool listen = grants_->preflightListenEventAccess();
+    inputMonitoring.set(listen                        ? PermissionState::granted
+                        : hasRequestedInputMonitoring_ ? PermissionState::denied
+                                                       : PermissionState::notDetermined);
+    const bool trusted = listen && grants_->isProcessTrusted(false);
+    accessibility.set(trusted ? PermissionState::granted : PermissionState::notDetermined);
+    // Only a grant that a new login brings asks for a restart: restarting
+    // the process cannot help where nothing grants posting at all.
+    needsRestartToType.set(trusted && !grants_->preflightPostEventAccess() &&
+                           grants_->postEventAccessNeedsNewLogin());
+    globeKeyAction.set(globeKeyActionOf(grants_->globeKeyUsage()));
+    logGrantsIfChanged();
+    updateStuckStep();
+}
+
+Task<void> PermissionProbe::requestMicrophone() {
+    (void)grants_->requestMicrophone();
+    refresh();
+    co_return;
+}
+
+bool PermissionProbe::requestInputMonitoring() {
+    hasRequestedInputMonitoring_ = true;
+    const bool before = grants_->preflightListenEventAccess();
+    const bool request = grants_->requestListenEventAccess();
+    const bool after = grants_->preflightListenEventAccess();
+    log_.notice("Input Monitoring asked: before=%{bool}d request=%{bool}d after=%{bool}d", before, request, after);
+    refresh();
+    return request;
+}
+
+bool PermissionProbe::requestAccessibility() {
+    const bool listen = grants_->preflightListenEventAccess();
+    const bool granted = listen && grants_->isProcessTrusted(true);
+    log_.info("Accessibility asked: inputMonitoring=%{bool,public}d granted=%{bool,public}d", listen, granted);
+    refresh();
+    return granted;
+}
+
+bool PermissionProbe::requestPostEvents() {
+    if (!grants_->preflightListenEventAccess()) return false;
+    if (!grants_->isProcessTrusted(false)) return false;
+    if (grants_->preflightPostEventAccess()) return true;
+    const bool request = grants_->requestPostEventAccess();
+    const bool after = grants_->preflightPostEventAccess();
     log_.notice("post events asked: request=%{bool,public}d after=%{bool,public}d", request, after);
+    refresh();
     return after;
+}
+
+void PermissionProbe::sentToSystemSettings(OnboardingStep step) {
+    awaitedStep_ = step;
+    becameActiveAt_.reset();
+    stuckStep.set(std::nullopt);
+    activePollDeadline_ = clock_.now() + pollWindow;
+    log_.info("sent to System Settings for step %{public}ld", stepNumber(step));
+    updatePolling();
+}
+
+void PermissionProbe::appDidBecomeActive() {
+    const Instant now = clock_.now();
+    becameActiveAt_ = now;
+    activePollDeadline_ = now + pollWindow;
+    refresh();
+    updatePolling();
+}
+
+bool PermissionProbe::shouldPoll() const {
+    return isStepOnScreen || (activePollDeadline_ && clock_.now() < *activePollDeadline_);
+}
+
+void PermissionProbe::updatePolling() {
+    if (!shouldPoll()) {
+        if (pollTask_) {
+            pollTask_->cancel();
+            pollTask_.reset();
+        }
+        return;
+    }
+    if (pollTask_) return;
+    pollTask_ = spawn(main_, poll(weak_from_this(), &clock_));
+}
+
+Task<void> PermissionProbe::poll(std::weak_ptr<PermissionProbe> weak, ContinuousClock* clock) {
+    while (!isCancelled()) {
+        // A sleep ended by cancellation is no error; the checks below end the loop.
+        tl::expected<void, Cancelled> slept = co_await sleepUntil(*clock, clock->now() + pollInterval);
+        (void)slept;
+        auto self = weak.lock();
+        if (!self || isCancelled()) co_return;
+        if (!self->shouldPoll()) {
+            self->pollTask_.reset();
+            co_return;
+        }
+        self->refresh();
+    }
+}
+
+PermissionState PermissionProbe::grantState(OnboardingStep step) const {
+    switch (step) {
+    case OnboardingStep::microphone: return microphone.get();
+    case OnboardingStep::inputMonitoring: return inputMonitoring.get();
+    case OnboardingStep::accessibility: return accessibility.get();
+    case OnboardingStep::welcome:
+    case OnboardingStep::speechModel:
+    case OnboardingStep::done: return PermissionState::notDetermined;
+    }
+    return PermissionState::notDetermined;
+}
+
+void PermissionProbe::logGrantsIfChanged() {
+    const std::array<PermissionState, 3> now{microphone.get(), inputMonitoring.get(), accessibility.get()};
+    if (loggedStates_ == now && loggedRestartNeed_ == needsRestartToType.get()) return;
+    loggedStates_ = now;
+    loggedRestartNeed_ = needsRestartToType.get();
+    log_.info("grants: microphone=%{bool,public}d inputMonitoring=%{bool,public}d accessibility=%{bool,public}d "
+              "needsRestartToType=%{bool,public}d",
+              now[0] == PermissionState::granted, now[1] == PermissionState::granted,
+              now[2] == PermissionState::granted, needsRestartToType.get());
+}
+
+void PermissionProbe::updateStuckStep() {
+    if (awaitedStep_ && grantState(*awaitedStep_) != PermissionState::granted && becameActiveAt_ &&
+        clock_.now() - *becameActiveAt_ >= stuckAfter) {
+        if (stuckStep.get() != awaitedStep_) {
+            stuckStep.set(awaitedStep_);
+            log_.info("grant not arriving after System Settings: step=%{public}ld granted=%{bool,public}d",
+                      stepNumber(*awaitedStep_), isGranted(*awaitedStep_));
+        }
+        return;
+    }
+    if (stuckStep.get()) stuckStep.set(std::nullopt);
 }
 
 } // namespace quillotte

@@ -1,42 +1,115 @@
 #pragma once
 
-#include "Platform/Accessibility/TextFieldAccess.h"
-#include "Platform/Input/KeyPoster.h"
-#include "Platform/Input/KeyboardAccess.h"
+#include "DictationCore/Concurrency/ContinuousClock.h"
+#include "DictationCore/Concurrency/Executor.h"
+#include "DictationCore/Concurrency/Observable.h"
+#include "DictationCore/Concurrency/Task.h"
+#include "DictationCore/Concurrency/TaskHandle.h"
+#include "DictationCore/Support/Enumeration.h"
 #include "Platform/Log/Logger.h"
+#include "Platform/Permissions/PermissionGrants.h"
+#include "ZudavavozIze/App/OnboardingStep.h"
 
+#include <array>
 #include <memory>
+#include <optional>
 
 namespace quillotte {
 
-// The three grants a dictation into another application needs, as this
-// desktop has them: watching the keyboard (Input Monitoring; on X11 always
-// held, on Wayland membership of the "input" group), the accessibility bus
-// being switched on (Accessibility trust) and posting key events (XTest).
-// Reads nothing until asked; never prompts by itself. Main executor only.
-class PermissionProbe {
-public:
-    PermissionProbe(std::shared_ptr<platform::KeyboardAccess> keyboard,
-                    std::shared_ptr<platform::TextFieldAccess> textFields, std::shared_ptr<platform::KeyPoster> keys)
-        : keyboard_(std::move(keyboard)), textFields_(std::move(textFields)), keys_(std::move(keys)) {}
+enum class PermissionState { granted, denied, notDetermined };
 
-    bool hasInputMonitoring() const { return keyboard_->listenAccess().isGranted(); }
-    // Only with Input Monitoring held; the bus is not asked otherwise.
-    bool isAccessibilityTrusted() const { return hasInputMonitoring() && textFields_->isTrusted(); }
-    bool hasPostEventAccess() const { return keys_->canPost(); }
-    // There is no system prompt to show: says in the log how to switch the
-    // accessibility bus on.
-    void promptForAccessibility() const;
-    // False unless Input Monitoring and Accessibility are held; true at once
-    // when keys can be posted; otherwise looks again (nothing on this desktop
-    // asks the user) and says what it found.
-    bool requestPostEvents() const;
+template <>
+struct EnumTable<PermissionState> {
+    static constexpr std::array entries{EnumEntry{PermissionState::granted, "granted"},
+                                        EnumEntry{PermissionState::denied, "denied"},
+                                        EnumEntry{PermissionState::notDetermined, "notDetermined"}};
+};
+template <>
+struct RawValueTable<PermissionState> : CaseNameRawValues<PermissionState> {};
+
+// What the fn/Globe key is set to do.
+enum class GlobeKeyAction { doNothing, changeInputSource, showEmojiAndSymbols, startDictation, unknown };
+
+template <>
+struct EnumTable<GlobeKeyAction> {
+    static constexpr std::array entries{EnumEntry{GlobeKeyAction::doNothing, "doNothing"},
+                                        EnumEntry{GlobeKeyAction::changeInputSource, "changeInputSource"},
+                                        EnumEntry{GlobeKeyAction::showEmojiAndSymbols, "showEmojiAndSymbols"},
+                                        EnumEntry{GlobeKeyAction::startDictation, "startDictation"},
+                                        EnumEntry{GlobeKeyAction::unknown, "unknown"}};
+};
+
+// The one place that reads the four rights a dictation needs (the
+// microphone, Input Monitoring, Accessibility, posting keys), asks for them
+// and watches them change while the user is away in the desktop's
+// settings: it re-reads them every 0.5 s while a set-up step is on screen
+// and for 30 s after the settings were opened for a step or the
+// application became active, and names the step whose grant has not
+// arrived 3 s after the user came back. Accessibility counts only with
+// Input Monitoring held. It never opens the settings itself: the caller
+// opens the page and then tells it with sentToSystemSettings. Main executor
+// only; made with make() so its poll can hold it weakly.
+class PermissionProbe : public std::enable_shared_from_this<PermissionProbe> {
+public:
+    static constexpr Duration pollInterval = milliseconds(500);
+    static constexpr Duration pollWindow = seconds(30);
+    static constexpr Duration stuckAfter = seconds(3);
+
+    // Reads every right once.
+    static std::shared_ptr<PermissionProbe> make(std::shared_ptr<platform::PermissionGrants> grants,
+                                                 ContinuousClock& clock, Executor& main);
+    ~PermissionProbe();
+
+    Observable<PermissionState> microphone{PermissionState::notDetermined};
+    Observable<PermissionState> inputMonitoring{PermissionState::notDetermined};
+    Observable<PermissionState> accessibility{PermissionState::notDetermined};
+    Observable<bool> needsRestartToType{false};
+    Observable<GlobeKeyAction> globeKeyAction{GlobeKeyAction::unknown};
+    Observable<std::optional<OnboardingStep>> stuckStep;
+    // Written by the set-up window when a permission step comes on screen
+    // or leaves it; it calls updatePolling after each write.
+    bool isStepOnScreen = false;
+
+    void refresh();
+    Task<void> requestMicrophone();
+    bool requestInputMonitoring();
+    bool requestAccessibility();
+    bool requestPostEvents();
+    void sentToSystemSettings(OnboardingStep step);
+    // The application became the active one.
+    void appDidBecomeActive();
+    void updatePolling();
+    bool shouldPoll() const;
+    bool isPolling() const { return pollTask_.has_value(); }
+    PermissionState grantState(OnboardingStep step) const;
+    bool isGranted(OnboardingStep step) const { return grantState(step) == PermissionState::granted; }
+    static GlobeKeyAction globeKeyActionOf(std::optional<std::int64_t> stored);
+
+    // Live answers, read now (the composition root's checks).
+    bool hasInputMonitoring() const { return grants_->preflightListenEventAccess(); }
+    bool isAccessibilityTrusted() const { return hasInputMonitoring() && grants_->isProcessTrusted(false); }
+    bool hasPostEventAccess() const { return grants_->preflightPostEventAccess(); }
+    // Tells the user how to switch accessibility on (there is no dialog).
+    void promptForAccessibility() const { grants_->isProcessTrusted(true); }
 
 private:
-    std::shared_ptr<platform::KeyboardAccess> keyboard_;
-    std::shared_ptr<platform::TextFieldAccess> textFields_;
-    std::shared_ptr<platform::KeyPoster> keys_;
+    PermissionProbe(std::shared_ptr<platform::PermissionGrants> grants, ContinuousClock& clock, Executor& main)
+        : grants_(std::move(grants)), clock_(clock), main_(main) {}
+    void logGrantsIfChanged();
+    void updateStuckStep();
+    static Task<void> poll(std::weak_ptr<PermissionProbe> weak, ContinuousClock* clock);
+
+    std::shared_ptr<platform::PermissionGrants> grants_;
+    ContinuousClock& clock_;
+    Executor& main_;
     platform::Logger log_{"Permissions"};
+    std::optional<TaskHandle<void>> pollTask_;
+    bool hasRequestedInputMonitoring_ = false;
+    std::optional<Instant> activePollDeadline_;
+    std::optional<OnboardingStep> awaitedStep_;
+    std::optional<Instant> becameActiveAt_;
+    std::optional<std::array<PermissionState, 3>> loggedStates_;
+    std::optional<bool> loggedRestartNeed_;
 };
 
 } // namespace quillotte

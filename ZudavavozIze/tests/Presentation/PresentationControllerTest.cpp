@@ -1,0 +1,236 @@
+#include "ZudavavozIze/Presentation/PresentationController.h"
+
+#include "ZudavavozIze/Presentation/ActivationPolicy.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+#include "ZudavavozIze/tests/App/EnvironmentHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace quillotte {
+namespace {
+
+using testing::EnvironmentHarness;
+using D = PresentationController::Destination;
+
+struct FakeStatusItem final : StatusItemHosting {
+    bool installed = false;
+    int installs = 0;
+    std::string symbol, label, hint;
+    bool highlighted = false;
+    void install() override {
+        if (!installed) ++installs;
+        installed = true;
+    }
+    void uninstall() override { installed = false; }
+    bool isInstalled() const override { return installed; }
+    void setSymbol(const std::string& n, const std::string& l, const std::string& h) override {
+        if (!installed) return;
+        symbol = n, label = l, hint = h;
+    }
+    void setHighlighted(bool on) override { highlighted = on; }
+};
+
+struct FakePanel final : HomePanelHosting {
+    MainWindowSelection& selection;
+    bool shown = false;
+    explicit FakePanel(MainWindowSelection& s) : selection(s) {}
+    void show(std::optional<MainWindowItem> item) override {
+        if (item) selection.item.set(*item);
+        if (!shown && onVisibilityChange) onVisibilityChange(true);
+        shown = true;
+    }
+    void hide() override {
+        if (shown && onVisibilityChange) onVisibilityChange(false);
+        shown = false;
+    }
+    bool isShown() const override { return shown; }
+};
+
+// Counts in the activation policy as the Qt window does.
+struct FakeWindow final : MainWindowHosting {
+    MainWindowSelection s;
+    bool visible = false;
+    int shows = 0;
+    MainWindowSelection& selection() override { return s; }
+    void showMainWindow(std::optional<MainWindowItem> item) override {
+        if (item) s.item.set(*item);
+        ++shows;
+        if (!visible) {
+            visible = true;
+            ActivationPolicy::windowOpened();
+        }
+    }
+    void close() {
+        visible = false;
+        ActivationPolicy::windowClosed();
+    }
+    PanelBody panelBody() override { return {1080, 680, 52}; }
+};
+
+struct Shell {
+    EnvironmentHarness h;
+    FakeStatusItem item;
+    FakeWindow window;
+    FakePanel panel{window.s};
+    std::shared_ptr<PresentationController> controller;
+
+    explicit Shell(InMemorySettingsStorage::Values values = {}) : h(std::move(values)) {
+        ActivationPolicy::resetForTesting();
+    }
+    ~Shell() { ActivationPolicy::resetForTesting(); }
+    PresentationController& make() {
+        if (!h.environment) h.make();
+        controller = PresentationController::make(h.environment, item, panel, window);
+        return *controller;
+    }
+};
+
+InMemorySettingsStorage::Values inDock(bool keepsIcon) {
+    return {{"presentation.mode", SettingValue::ofString("dockWindow")},
+            {"presentation.keepsMenuBarIcon", SettingValue::ofBool(keepsIcon)}};
+}
+
+TEST(PresentationController, LaunchingInTheTrayInstallsTheIconAndOpensNoWindow) {
+    Shell s;
+    auto& c = s.make();
+    c.apply(true);
+    EXPECT_TRUE(s.item.installed);
+    EXPECT_EQ(s.item.symbol, "waveform");
+    EXPECT_EQ(s.item.label, "Quillotte");
+    EXPECT_EQ(s.window.shows, 0);
+    EXPECT_EQ(ActivationPolicy::current(), ActivationPolicy::Policy::accessory);
+    EXPECT_EQ(s.window.s.presenter.get(), MainWindowPresenter::panel);
+    EXPECT_TRUE(s.h.logged("presentation menuBarPanel, status item true", "Presentation"));
+}
+
+TEST(PresentationController, LaunchingInTheWindowWithoutTheIconShowsOnlyTheWindow) {
+    Shell s(inDock(false));
+    auto& c = s.make();
+    c.apply(true);
+    EXPECT_FALSE(s.item.installed);
+    EXPECT_TRUE(s.window.visible);
+    EXPECT_EQ(ActivationPolicy::current(), ActivationPolicy::Policy::regular);
+    EXPECT_EQ(s.window.s.presenter.get(), MainWindowPresenter::window);
+    EXPECT_TRUE(s.h.logged("presentation dockWindow, status item false", "Presentation"));
+}
+
+TEST(PresentationController, FollowsTheSettingsAsTheyChange) {
+    Shell s;
+    auto& c = s.make();
+    c.apply(true);
+    c.trackPresentationSettings();
+    AppSettings& settings = *s.h.settings;
+    settings.keepsMenuBarIconInDock = false;
+    s.h.scheduler.runUntilIdle();
+    EXPECT_TRUE(s.item.installed) << "the tray presentation keeps its icon";
+
+    c.open(D::home);
+    ASSERT_TRUE(s.panel.shown);
+    settings.presentationMode = AppPresentationMode::dockWindow;
+    s.h.scheduler.runUntilIdle();
+    EXPECT_FALSE(s.panel.shown);
+    EXPECT_TRUE(s.window.visible);
+    EXPECT_FALSE(s.item.installed);
+    settings.keepsMenuBarIconInDock = true;
+    s.h.scheduler.runUntilIdle();
+    EXPECT_TRUE(s.item.installed);
+
+    settings.presentationMode = AppPresentationMode::menuBarPanel;
+    s.h.scheduler.runUntilIdle();
+    EXPECT_TRUE(s.window.visible) << "going back to the tray leaves the window open";
+    EXPECT_EQ(ActivationPolicy::current(), ActivationPolicy::Policy::regular);
+    s.window.close();
+    EXPECT_EQ(ActivationPolicy::current(), ActivationPolicy::Policy::accessory);
+}
+
+TEST(PresentationController, RoutesPagesToThePanelOrTheWindow) {
+    {
+        Shell s;
+        auto& c = s.make();
+        c.apply(true);
+        c.open(D::insights);
+        EXPECT_TRUE(s.panel.shown);
+        EXPECT_TRUE(c.isPanelShown());
+        EXPECT_TRUE(s.item.highlighted);
+        EXPECT_EQ(s.window.s.item.get(), MainWindowItem::insights);
+        c.open(D::settings);
+        EXPECT_EQ(s.window.s.item.get(), MainWindowItem::insights) << "the page is kept";
+        EXPECT_TRUE(s.window.s.settingsShownIn(MainWindowPresenter::panel));
+        EXPECT_FALSE(s.window.s.settingsShownIn(MainWindowPresenter::window));
+        c.showVoicePage();
+        EXPECT_FALSE(s.window.s.isShowingSettings.get());
+        EXPECT_EQ(s.window.s.item.get(), MainWindowItem::voice);
+        EXPECT_EQ(s.window.shows, 0);
+        EXPECT_TRUE(c.showMainWindow(true)) << "a second start changes nothing in the tray presentation";
+        EXPECT_FALSE(c.showMainWindow(false));
+        EXPECT_EQ(s.window.shows, 0);
+    }
+    {
+        Shell s(inDock(true));
+        auto& c = s.make();
+        c.apply(true);
+        s.window.close();
+        s.panel.show(std::nullopt);
+        c.open(D::history);
+        EXPECT_FALSE(s.panel.shown) << "the panel goes before the window shows the page";
+        EXPECT_EQ(s.window.s.item.get(), MainWindowItem::history);
+        c.open(D::settings);
+        EXPECT_TRUE(s.window.s.settingsShownIn(MainWindowPresenter::window));
+        s.window.close();
+        EXPECT_FALSE(c.showMainWindow(false));
+        EXPECT_TRUE(s.window.visible) << "a click on the taskbar entry brings a closed window back";
+    }
+}
+
+TEST(PresentationController, ALeftClickTogglesThePanelOnItsLastPage) {
+    Shell s;
+    auto& c = s.make();
+    c.apply(true);
+    c.open(D::history);
+    s.item.onLeftClick();
+    EXPECT_FALSE(s.panel.shown);
+    s.item.onLeftClick();
+    EXPECT_TRUE(s.panel.shown);
+    EXPECT_EQ(s.window.s.item.get(), MainWindowItem::history);
+}
+
+TEST(PresentationController, TheIconFollowsPauseAtOnce) {
+    Shell s;
+    auto& c = s.make();
+    c.apply(true);
+    c.refreshStatusSymbol();
+    s.h.environment->coordinator()->setPaused(true);
+    s.h.scheduler.runUntilIdle();
+    EXPECT_EQ(s.item.symbol, "waveform.slash");
+    EXPECT_EQ(s.item.label, "Quillotte, paused");
+    EXPECT_EQ(c.statusLine().symbolName, "waveform.slash");
+}
+
+TEST(ActivationPolicy, IsTrayOnlyInTheTrayPresentationWithNoWindowOpen) {
+    ActivationPolicy::resetForTesting();
+    int activations = 0;
+    ActivationPolicy::setBackend({[](ActivationPolicy::Policy) {}, [&] { ++activations; }});
+    ActivationPolicy::presentsInMenuBar = true;
+    ActivationPolicy::update();
+    EXPECT_EQ(ActivationPolicy::current(), ActivationPolicy::Policy::accessory);
+    ActivationPolicy::windowOpened();
+    ActivationPolicy::windowOpened();
+    EXPECT_EQ(ActivationPolicy::current(), ActivationPolicy::Policy::regular);
+    EXPECT_EQ(activations, 1);
+    ActivationPolicy::windowClosed();
+    EXPECT_EQ(ActivationPolicy::current(), ActivationPolicy::Policy::regular);
+    ActivationPolicy::windowClosed();
+    EXPECT_EQ(ActivationPolicy::current(), ActivationPolicy::Policy::accessory);
+    ActivationPolicy::windowClosed();
+    EXPECT_EQ(ActivationPolicy::openWindowCount, 0) << "never below zero";
+    ActivationPolicy::windowOpened();
+    EXPECT_EQ(ActivationPolicy::openWindowCount, 1);
+    ActivationPolicy::presentsInMenuBar = false;
+    ActivationPolicy::windowClosed();
+    EXPECT_EQ(ActivationPolicy::current(), ActivationPolicy::Policy::regular) << "the window presentation stays";
+    EXPECT_EQ(activations, 2) << "each turn to regular activates, a turn to tray only nothing";
+    ActivationPolicy::resetForTesting();
+}
+
+} // namespace
+} // namespace quillotte

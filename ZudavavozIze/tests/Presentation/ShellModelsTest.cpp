@@ -1,0 +1,129 @@
+#include "DictationUI/Shell/MainWindowFrame.h"
+#include "Platform/Workspace/DesktopSettingsPages.h"
+#include "Platform/Workspace/FakeProcessLauncher.h"
+#include "ZudavavozIze/Presentation/LaunchAtLogin.h"
+#include "ZudavavozIze/Presentation/PresentationSettingsSection.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+#include "ZudavavozIze/tests/App/EnvironmentHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace quillotte {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::DesktopSettingsPages;
+using platform::SettingsPage;
+
+TEST(MainWindowFrame, ThePanelTakesTheSavedSizeRaisedToTheMinimumOrTheDefault) {
+    struct Row {
+        const char* name;
+        std::optional<std::string> saved;
+        PanelBody body;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"eightNumbers",        "10 20 1200 800 0 0 1920 1080", {1200, 800, 52}},
+        {"smallRaised",         "0 0 500 300",                  {960, 560, 52}},
+        {"tooFewNumbers",       "0 0 1200",                     {1080, 680, 52}},
+        {"zeroWidth",           "0 0 0 800",                    {1080, 680, 52}},
+        {"negativeHeight",      "0 0 1200 -5",                  {1080, 680, 52}},
+        {"nothingSaved",        std::nullopt,                   {1080, 680, 52}},
+        {"wordsAreDropped",     "x 0 y 0 1300 900",             {1300, 900, 52}},
+        {"extraSpaces",         "  5   6  1100  700 ",          {1100, 700, 52}},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(MainWindowFrame::fallbackPanelBody(row.saved), row.body);
+    }
+}
+
+TEST(MainWindowFrame, AFrameReadsBackAsWritten) {
+    const MainWindowFrame::Frame frame{40, 30, 1200, 720};
+    const std::string text = MainWindowFrame::frameText(frame, {0, 0, 1280, 800});
+    EXPECT_EQ(MainWindowFrame::savedFrame(text), frame);
+    EXPECT_EQ(MainWindowFrame::savedFrameSize(text), (MainWindowFrame::Frame{0, 0, 1200, 720}));
+}
+
+TEST(PresentationSettingsSection, TheSwitchChangesOnlyInTheWindowPresentation) {
+    testing::EnvironmentHarness h;
+    AppSettings& settings = h.make().settings();
+    PresentationSettingsSection section(settings);
+    auto rows = section.radioRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].title, "Tray icon with a panel");
+    EXPECT_TRUE(rows[0].isSelected);
+    EXPECT_FALSE(rows[1].isSelected);
+    EXPECT_FALSE(section.keepIconSwitch().isEnabled);
+    EXPECT_TRUE(section.keepIconSwitch().isOn);
+    section.setKeepsIcon(false);
+    EXPECT_TRUE(settings.keepsMenuBarIconInDock.get()) << "disabled: nothing written";
+    section.choose(AppPresentationMode::dockWindow);
+    EXPECT_EQ(settings.presentationMode.get(), AppPresentationMode::dockWindow);
+    EXPECT_TRUE(section.radioRows()[1].isSelected);
+    EXPECT_TRUE(section.keepIconSwitch().isEnabled);
+    section.setKeepsIcon(false);
+    EXPECT_FALSE(settings.keepsMenuBarIconInDock.get());
+}
+
+class SettingsPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("quillotte-pages-" + std::to_string(getpid()));
+        fs::remove_all(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    DesktopSettingsPages pages(std::vector<std::string> present) {
+        return DesktopSettingsPages(launcher, folder, [present](const std::string& name) -> std::optional<fs::path> {
+            for (const auto& p : present)
+                if (p == name) return fs::path("/usr/bin") / name;
+            return std::nullopt;
+        });
+    }
+    fs::path folder;
+    std::shared_ptr<platform::FakeProcessLauncher> launcher = std::make_shared<platform::FakeProcessLauncher>();
+};
+
+TEST_F(SettingsPagesTest, OpensTheDesktopsOwnPageOrOurHelpPage) {
+    using C = DesktopSettingsPages::Command;
+    auto gnome = pages({"gnome-control-center", "xdg-open"});
+    EXPECT_EQ(gnome.commandFor(SettingsPage::accessibility), (C{"/usr/bin/gnome-control-center", {"universal-access"}}));
+    EXPECT_EQ(gnome.commandFor(SettingsPage::microphone), (C{"/usr/bin/gnome-control-center", {"microphone"}}));
+    auto kde = pages({"systemsettings", "xdg-open"});
+    EXPECT_EQ(kde.commandFor(SettingsPage::soundInput), (C{"/usr/bin/systemsettings", {"kcm_pulseaudio"}}));
+
+    // Neither desktop has a page for the keyboard watch: our help page says
+    // to join the input group.
+    auto help = gnome.commandFor(SettingsPage::inputMonitoring);
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->program, "/usr/bin/xdg-open");
+    ASSERT_EQ(help->arguments.size(), 1u);
+    std::ifstream file(help->arguments[0]);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find("usermod -aG input"), std::string::npos);
+
+    EXPECT_TRUE(kde.open(SettingsPage::keyboard));
+    ASSERT_EQ(launcher->launches.size(), 1u);
+    EXPECT_EQ(launcher->launches[0].arguments, std::vector<std::string>{"kcm_keyboard"});
+    launcher->failure = 2;
+    EXPECT_FALSE(kde.open(SettingsPage::keyboard));
+    EXPECT_FALSE(pages({}).open(SettingsPage::accessibility)) << "nothing to open it with";
+}
+
+TEST(LaunchAtLogin, AnswersWhetherTheEntryReadsBackAsAsked) {
+    platform::ScopedLogCapture logs;
+    testing::FakeLoginItem item;
+    EXPECT_TRUE(LaunchAtLogin::setEnabled(item, "/usr/bin/quillotte", true));
+    EXPECT_EQ(item.registered, fs::path("/usr/bin/quillotte"));
+    EXPECT_TRUE(LaunchAtLogin::setEnabled(item, "/usr/bin/quillotte", false));
+    EXPECT_FALSE(item.registered);
+}
+
+} // namespace
+} // namespace quillotte
