@@ -2,6 +2,7 @@
 
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Design/EditorialType.h"
+#include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Shell/SidebarRowLabel.h"
@@ -133,8 +134,7 @@ void MainWindowView::buildSidebar() {
         layout->addWidget(row);
     }
     layout->addStretch(1);
-    auto* divider = new QFrame(sidebar_);
-    divider->setFrameShape(QFrame::HLine);
+    auto* divider = new EditorialDivider(EditorialDivider::Axis::horizontal, 0, sidebar_);
     divider->setObjectName("sidebarDivider");
     layout->addWidget(divider);
     settingsRow_ = new SidebarRowLabel("Settings…", SidebarEntry::Icon::symbol("gearshape"), rowHeight, sidebar_);
@@ -266,6 +266,7 @@ void MainWindowView::setEnvironment(const ViewEnvironment& environment) {
     sidebarButton_->setIcon(QIcon(symbolPixmap("sidebar.leading", 15, Painting::primary(environment, 0.75), 2)));
     for (auto& [page, row] : rows_) row->setEnvironment(environment);
     settingsRow_->setEnvironment(environment);
+    propagateEnvironment(sidebar_, environment);
     if (page_) propagateEnvironment(page_, environment);
     if (settingsBox_) propagateEnvironment(settingsBox_, environment);
     StatusReadoutState status = status_;

@@ -1,0 +1,151 @@
+#include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Shell/MainWindowView.h"
+#include "DictationUI/Shell/SidebarEntry.h"
+#include "DictationUI/Shell/SidebarRowLabel.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quillotte {
+namespace {
+
+TEST(SidebarEntry, ListsTheSevenPagesInOrderWithTheirTitlesAndIcons) {
+    const auto& all = SidebarEntry::all();
+    ASSERT_EQ(all.size(), 7u);
+    std::vector<std::string> titles;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i].page, allCases<MainWindowItem>()[i]);
+        titles.push_back(all[i].title);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Home", "History", "Insights", "Voice", "Rules", "Kinds", "Commands"}));
+    EXPECT_EQ(all[0].icon, SidebarEntry::Icon::symbol("mic"));
+    EXPECT_EQ(all[4].icon, SidebarEntry::Icon::normalRulesMark());
+    EXPECT_EQ(fromRawValue<MainWindowItem>("insights"), MainWindowItem::insights);
+    EXPECT_EQ(fromRawValue<MainWindowItem>("settings"), std::nullopt);
+    EXPECT_EQ(fromRawValue<MainWindowPresenter>("panel"), MainWindowPresenter::panel);
+}
+
+TEST(MainWindowSelection, TellsObserversOnlyOfRealChanges) {
+    MainWindowSelection selection;
+    int told = 0;
+    auto subscription = selection.item.subscribe([&](const MainWindowItem&) { ++told; });
+    selection.item.set(MainWindowItem::home);
+    EXPECT_EQ(told, 0);
+    selection.item.set(MainWindowItem::voice);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(MainWindowSelection::pageKey(MainWindowItem::insights), MainWindowItem::history);
+    selection.isShowingSettings.set(true);
+    EXPECT_FALSE(selection.settingsShownIn(MainWindowPresenter::panel));
+    EXPECT_TRUE(selection.settingsShownIn(MainWindowPresenter::window));
+}
+
+class MainWindowViewTest : public ::testing::Test {
+protected:
+    void SetUp() override { testing::ensureApplication(); }
+
+    MainWindowView::Factories factories() {
+        MainWindowView::Factories f;
+        f.page = [this](MainWindowItem item) {
+            ++pagesMade;
+            return new QLabel(QString::fromLatin1(rawValue(item).data()));
+        };
+        f.settingsBox = [this](std::function<void()> close) {
+            closeBox = std::move(close);
+            return new QLabel("settings");
+        };
+        return f;
+    }
+    std::unique_ptr<MainWindowView> show(MainWindowPresenter container) {
+        auto view = std::make_unique<MainWindowView>(selection, container, factories());
+        view->resize(1080, 680);
+        view->show();
+        QCoreApplication::processEvents();
+        return view;
+    }
+
+    MainWindowSelection selection;
+    int pagesMade = 0;
+    std::function<void()> closeBox;
+};
+
+TEST_F(MainWindowViewTest, AClickedRowBecomesThePageAndOnlyItIsHighlighted) {
+    auto view = show(MainWindowPresenter::window);
+    EXPECT_EQ(view->currentPageKey(), MainWindowItem::home);
+    SidebarRowLabel* history = view->rowFor(MainWindowItem::history);
+    ASSERT_TRUE(history);
+    QTest::mouseClick(history, Qt::LeftButton);
+    EXPECT_EQ(selection.item.get(), MainWindowItem::history);
+    int highlighted = 0;
+    for (const auto& entry : SidebarEntry::all()) highlighted += view->rowFor(entry.page)->isSelected() ? 1 : 0;
+    EXPECT_EQ(highlighted, 1);
+    EXPECT_TRUE(history->isSelected());
+
+    // The highlight reaches beyond the label: 8 points on the sides, 4 above and below.
+    EXPECT_EQ(history->labelRect(), history->highlightRect().adjusted(8, 4, -8, -4));
+    const QImage image = history->grab().toImage();
+    const QColor fill = Painting::resolve(ColorToken::selectionFill, {});
+    const QColor sampled = image.pixelColor(image.width() - 4, image.height() / 2);
+    EXPECT_NEAR(sampled.red(), fill.red(), 3);
+    EXPECT_NEAR(sampled.green(), fill.green(), 3);
+    EXPECT_NEAR(sampled.blue(), fill.blue(), 3);
+}
+
+TEST_F(MainWindowViewTest, HistoryAndInsightsShareOnePage) {
+    auto view = show(MainWindowPresenter::window);
+    selection.item.set(MainWindowItem::insights);
+    QWidget* page = view->currentPage();
+    const int made = pagesMade;
+    selection.item.set(MainWindowItem::history);
+    EXPECT_EQ(view->currentPage(), page);
+    EXPECT_EQ(pagesMade, made);
+    selection.item.set(MainWindowItem::home);
+    EXPECT_EQ(pagesMade, made + 1);
+    EXPECT_EQ(view->currentPage()->objectName(), "page-home");
+}
+
+TEST_F(MainWindowViewTest, TheSettingsBoxShowsOnlyInThePresentingHost) {
+    auto window = show(MainWindowPresenter::window);
+    auto panel = show(MainWindowPresenter::panel);
+    selection.presenter.set(MainWindowPresenter::panel);
+    panel->settingsRow()->onChoose();
+    EXPECT_TRUE(selection.isShowingSettings.get());
+    EXPECT_TRUE(panel->settingsBox());
+    EXPECT_FALSE(window->settingsBox());
+    EXPECT_TRUE(window->sidebar()->isEnabled());
+    ASSERT_TRUE(closeBox);
+    closeBox();
+    EXPECT_FALSE(selection.isShowingSettings.get());
+    EXPECT_FALSE(panel->settingsBox());
+}
+
+TEST_F(MainWindowViewTest, TheSidebarButtonHidesTheSidebarAndTheReadoutNamesTheStatus) {
+    auto view = show(MainWindowPresenter::window);
+    view->toggleSidebar();
+    EXPECT_TRUE(selection.isSidebarCollapsed.get());
+    EXPECT_FALSE(view->sidebar()->isVisible());
+    view->toggleSidebar();
+    EXPECT_TRUE(view->sidebar()->isVisible());
+    view->setStatus({"waveform", "Hold Right Alt to dictate", std::nullopt});
+    EXPECT_EQ(view->statusReadout()->accessibleName(), "Status: Hold Right Alt to dictate");
+    view->setStatus({"waveform.slash", "Paused", std::string("The trigger is ignored.")});
+    EXPECT_EQ(view->statusReadout()->accessibleName(), "Status: Paused The trigger is ignored.");
+}
+
+TEST_F(MainWindowViewTest, ALongTitleWrapsOntoTwoLinesAtMost) {
+    SidebarRowLabel row("A very long page title that keeps going on and on and on", SidebarEntry::Icon::symbol("mic"),
+                        28);
+    const int one = SidebarRowLabel("Home", SidebarEntry::Icon::symbol("mic"), 28).heightForWidth(190);
+    const int wrapped = row.heightForWidth(190);
+    EXPECT_GT(wrapped, one);
+    row.resize(190, wrapped);
+    row.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(row.titleLineCount(), 2);
+}
+
+} // namespace
+} // namespace quillotte
