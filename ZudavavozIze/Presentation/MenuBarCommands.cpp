@@ -44,13 +44,10 @@ void MenuBarCommands::perform(MenuBarAction action) {
         return;
     }
     case MenuBarAction::turnOnInputMonitoring:
-        // Nothing on this desktop can grant the keyboard watch from here.
-        if (!environment.permissions().hasInputMonitoring()) openSettingsPage("inputMonitoring");
+        if (!environment.permissions().requestInputMonitoring()) openSettingsPage("inputMonitoring");
         return;
     case MenuBarAction::turnOnAccessibility:
-        if (environment.permissions().isAccessibilityTrusted()) return;
-        environment.permissions().promptForAccessibility();
-        openSettingsPage("accessibility");
+        if (!environment.permissions().requestAccessibility()) openSettingsPage("accessibility");
         return;
     case MenuBarAction::restartToFinishSetup:
         environment.settings().pendingSetupStepAfterRestart = 0;

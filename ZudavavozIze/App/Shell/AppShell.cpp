@@ -6,6 +6,7 @@
 #include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/App/Shell/HomePanelWindow.h"
 #include "ZudavavozIze/App/Shell/MainWindowController.h"
+#include "ZudavavozIze/App/Shell/ShellMenuBar.h"
 #include "ZudavavozIze/App/Shell/ShellPages.h"
 #include "ZudavavozIze/App/Shell/StatusItemController.h"
 #include "ZudavavozIze/App/Tray/TrayMenu.h"
@@ -16,6 +17,8 @@
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 #include <QApplication>
+#include <QLayout>
+#include <QMenuBar>
 #include <QWidget>
 
 namespace quillotte {
@@ -83,9 +86,21 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
     view.readingScale = readingScaleOf(settings.textSize.get());
     view.guideIsShown = settings.showsGuide.get();
     shell->mainWindow_->setEnvironment(view);
-    // The window made later takes the status line of the moment.
+    // The window made later takes the status line of the moment, and its menu bar.
     shell->mainWindow_->onMade = [self] {
         if (auto* v = self->mainWindow_->view()) v->setStatus(self->presentation_->statusLine());
+        QWidget* window = self->mainWindow_->window();
+        window->layout()->setMenuBar(makeShellMenuBar(
+            window,
+            [self] {
+                PresentationCommands::Inputs in;
+                if (const auto& c = self->environment_->coordinator()) {
+                    in.hasLastTranscript = !c->lastInsertedText().empty();
+                    in.isPaused = c->isPaused();
+                }
+                return in;
+            },
+            [self](PresentationCommands::Command command) { self->perform(command); }));
     };
     shell->panel_->setEnvironment(view);
     shell->presentation_ =
@@ -102,6 +117,22 @@ void AppShell::apply() {
     presentation_->apply(true);
     presentation_->trackPresentationSettings();
     presentation_->refreshStatusSymbol();
+}
+
+void AppShell::perform(PresentationCommands::Command command) {
+    using C = PresentationCommands::Command;
+    switch (command) {
+    case C::about: commands_->perform(MenuBarAction::showAbout); return;
+    case C::openHome: presentation_->open(PresentationController::Destination::home); return;
+    case C::settings: presentation_->open(PresentationController::Destination::settings); return;
+    case C::showWindow:
+        panel_->hide();
+        mainWindow_->showMainWindow(MainWindowItem::home);
+        return;
+    case C::history: presentation_->open(PresentationController::Destination::history); return;
+    case C::pasteLastTranscript: commands_->perform(MenuBarAction::pasteLastTranscript); return;
+    case C::togglePause: commands_->perform(MenuBarAction::togglePause); return;
+    }
 }
 
 bool AppShell::reopen(bool hasVisibleWindows) { return presentation_->showMainWindow(hasVisibleWindows); }

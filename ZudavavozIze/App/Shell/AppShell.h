@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZudavavozIze/Presentation/PresentationCommands.h"
+
 #include <functional>
 #include <memory>
 
@@ -36,6 +38,8 @@ public:
     // A second start came to this one; false when the window was brought
     // forward.
     bool reopen(bool hasVisibleWindows);
+    // A command of the main window's menu bar.
+    void perform(PresentationCommands::Command command);
     // The application is quitting: the window's frame is kept.
     void willQuit();
 

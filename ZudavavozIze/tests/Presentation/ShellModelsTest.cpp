@@ -2,6 +2,7 @@
 #include "Platform/Workspace/DesktopSettingsPages.h"
 #include "Platform/Workspace/FakeProcessLauncher.h"
 #include "ZudavavozIze/Presentation/LaunchAtLogin.h"
+#include "ZudavavozIze/Presentation/PresentationCommands.h"
 #include "ZudavavozIze/Presentation/PresentationSettingsSection.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"
@@ -114,6 +115,19 @@ TEST_F(SettingsPagesTest, OpensTheDesktopsOwnPageOrOurHelpPage) {
     launcher->failure = 2;
     EXPECT_FALSE(kde.open(SettingsPage::keyboard));
     EXPECT_FALSE(pages({}).open(SettingsPage::accessibility)) << "nothing to open it with";
+}
+
+TEST(PresentationCommands, TheDictationMenuFollowsTheLastTranscriptAndThePause) {
+    const auto idle = PresentationCommands::items({false, false});
+    ASSERT_EQ(idle.size(), 7u);
+    EXPECT_EQ(idle[2].title, "Open Quillotte");
+    EXPECT_EQ(idle[2].shortcut, "Ctrl+N");
+    EXPECT_EQ(idle[4].shortcut, "Ctrl+Y");
+    EXPECT_FALSE(idle[5].isEnabled) << "nothing to paste before the first dictation";
+    EXPECT_EQ(idle[6].title, "Pause dictation");
+    const auto busy = PresentationCommands::items({true, true});
+    EXPECT_TRUE(busy[5].isEnabled);
+    EXPECT_EQ(busy[6].title, "Resume dictation");
 }
 
 TEST(LaunchAtLogin, AnswersWhetherTheEntryReadsBackAsAsked) {
