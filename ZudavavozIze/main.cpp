@@ -21,6 +21,7 @@
 #include "ZudavavozIze/App/Shell/AppShell.h"
 #include "ZudavavozIze/App/Shell/StatusItemController.h"
 #include "ZudavavozIze/App/Tray/TrayIcon.h"
+#include "ZudavavozIze/Presentation/PresentationController.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -100,7 +101,12 @@ void fillShellServices(AppServices& services) {
     services.terminate = [] {
         QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
     };
-    services.isAppSurfaceVisible = [] { return hasVisibleWindow(); };
+    // A shown panel counts before the windows are looked at.
+    services.isAppSurfaceVisible = [] {
+        if (auto presentation = PresentationController::shared(); presentation && presentation->isPanelShown())
+            return true;
+        return hasVisibleWindow();
+    };
     services.activate = [] {};
 }
 
