@@ -1,5 +1,6 @@
 #include "ZudavavozIze/App/Shell/AppShell.h"
 
+#include "DictationCore/Concurrency/Observable.h"
 #include "Platform/Paths/Paths.h"
 #include "Platform/Workspace/DesktopSettingsPages.h"
 #include "Platform/Workspace/PosixSpawnProcessLauncher.h"
@@ -82,10 +83,6 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
     shell->mainWindow_ = std::make_unique<MainWindowController>(settings, environment.services().defaults,
                                                                 ShellPages::factories(settings));
     shell->panel_ = std::make_unique<HomePanelWindow>(shell->mainWindow_->selection(), ShellPages::factories(settings));
-    ViewEnvironment view;
-    view.readingScale = readingScaleOf(settings.textSize.get());
-    view.guideIsShown = settings.showsGuide.get();
-    shell->mainWindow_->setEnvironment(view);
     // The window made later takes the status line of the moment, and its menu bar.
     shell->mainWindow_->onMade = [self] {
         if (auto* v = self->mainWindow_->view()) v->setStatus(self->presentation_->statusLine());
@@ -102,7 +99,7 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
             },
             [self](PresentationCommands::Command command) { self->perform(command); }));
     };
-    shell->panel_->setEnvironment(view);
+    shell->followViewSettings();
     shell->presentation_ =
         PresentationController::make(in.environment, *shell->statusItem_, *shell->panel_, *shell->mainWindow_);
     PresentationController::setShared(shell->presentation_);
@@ -133,6 +130,21 @@ void AppShell::perform(PresentationCommands::Command command) {
     case C::pasteLastTranscript: commands_->perform(MenuBarAction::pasteLastTranscript); return;
     case C::togglePause: commands_->perform(MenuBarAction::togglePause); return;
     }
+}
+
+void AppShell::followViewSettings() {
+    MainExecutor* main = environment_->services().main;
+    const ViewEnvironment view = trackObservation(
+        [this] {
+            const AppSettings& settings = environment_->settings();
+            ViewEnvironment e;
+            e.readingScale = readingScaleOf(settings.textSize.get());
+            e.guideIsShown = settings.showsGuide.get();
+            return e;
+        },
+        [this, main] { main->post([this] { followViewSettings(); }); });
+    mainWindow_->setEnvironment(view);
+    panel_->setEnvironment(view);
 }
 
 bool AppShell::reopen(bool hasVisibleWindows) { return presentation_->showMainWindow(hasVisibleWindows); }

@@ -50,6 +50,8 @@ public:
 
 private:
     AppShell() = default;
+    // The text size and the guide setting, applied to both hosts at once.
+    void followViewSettings();
 
     std::shared_ptr<AppEnvironment> environment_;
     std::unique_ptr<TrayMenu> menu_;

@@ -3,6 +3,7 @@
 #include "Platform/Workspace/FakeProcessLauncher.h"
 #include "ZudavavozIze/Presentation/LaunchAtLogin.h"
 #include "ZudavavozIze/Presentation/PresentationCommands.h"
+#include "ZudavavozIze/Presentation/PresentationCopy.h"
 #include "ZudavavozIze/Presentation/PresentationSettingsSection.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"
@@ -128,6 +129,12 @@ TEST(PresentationCommands, TheDictationMenuFollowsTheLastTranscriptAndThePause) 
     const auto busy = PresentationCommands::items({true, true});
     EXPECT_TRUE(busy[5].isEnabled);
     EXPECT_EQ(busy[6].title, "Resume dictation");
+}
+
+TEST(PresentationCopy, CountsWordsInTheLastDictationsLine) {
+    EXPECT_EQ(PresentationCopy::words(1, false), "+1 word");
+    EXPECT_EQ(PresentationCopy::words(0, false), "+0 words");
+    EXPECT_EQ(PresentationCopy::words(12, true), "+12 words, raw transcript");
 }
 
 TEST(LaunchAtLogin, AnswersWhetherTheEntryReadsBackAsAsked) {

@@ -5,7 +5,11 @@
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Shell/MainWindowView.h"
+#include "DictationUI/Shell/MainWindowFrame.h"
+#include "Platform/Defaults/InMemoryUserDefaults.h"
+#include "ZudavavozIze/App/Shell/MainWindowController.h"
 #include "ZudavavozIze/App/Shell/ShellPages.h"
+#include "ZudavavozIze/Presentation/ActivationPolicy.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"
 
@@ -76,6 +80,41 @@ TEST(ShellPages, TheSettingsBoxChoosesThePresentation) {
     EXPECT_TRUE(keepIcon->isEnabled());
     keepIcon->click();
     EXPECT_FALSE(settings.keepsMenuBarIconInDock.get());
+}
+
+TEST(MainWindowController, KeepsTheSidebarStateAndTheFrameAndCountsItsShowings) {
+    ensureApplication();
+    ActivationPolicy::resetForTesting();
+    testing::EnvironmentHarness h({{"window.sidebarCollapsed", SettingValue::ofBool(true)}});
+    AppSettings& settings = h.make().settings();
+    auto defaults = std::make_shared<platform::InMemoryUserDefaults>();
+    MainWindowController controller(settings, defaults, ShellPages::factories(settings));
+    EXPECT_TRUE(controller.selection().isSidebarCollapsed.get()) << "seeded from the setting";
+    EXPECT_EQ(controller.panelBody(), (PanelBody{1080, 680, 52})) << "no window, nothing saved";
+
+    controller.showMainWindow(MainWindowItem::kinds);
+    controller.showMainWindow(std::nullopt);
+    EXPECT_EQ(ActivationPolicy::openWindowCount, 1) << "shown twice, counted once";
+    EXPECT_EQ(controller.selection().item.get(), MainWindowItem::kinds);
+    EXPECT_EQ(controller.window()->size(), QSize(1080, 680));
+    controller.view()->toggleSidebar();
+    EXPECT_FALSE(settings.isSidebarCollapsed.get()) << "written back";
+
+    controller.window()->setGeometry(50, 60, 1100, 700);
+    controller.window()->close();
+    EXPECT_EQ(ActivationPolicy::openWindowCount, 0);
+    auto stored = defaults->value(MainWindowFrame::frameKey);
+    ASSERT_TRUE(stored);
+    const auto* text = std::get_if<std::string>(&*stored);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(MainWindowFrame::savedFrame(*text), (MainWindowFrame::Frame{50, 60, 1100, 700}));
+    controller.windowWillClose();
+    EXPECT_EQ(ActivationPolicy::openWindowCount, 0) << "never below zero";
+
+    MainWindowController again(settings, defaults, ShellPages::factories(settings));
+    EXPECT_EQ(again.panelBody(), (PanelBody{1100, 700, 52})) << "the saved size before the window exists";
+    EXPECT_EQ(again.makeMainWindow()->geometry(), QRect(50, 60, 1100, 700));
+    ActivationPolicy::resetForTesting();
 }
 
 } // namespace
