@@ -53,7 +53,24 @@ void walk(Display* display, Window window, bool inTray, const std::function<void
 
 } // namespace
 
+// Windows come and go while the tree is walked (a menu closing, the tray
+// re-embedding): a request about one that has gone fails with BadWindow,
+// which Xlib's default handler turns into the end of the test process.
+namespace {
+int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+} // namespace
+
 std::vector<ShellWindow> windowsOf(Display* display, pid_t pid) {
+    XSync(display, False);
+    const auto previous = XSetErrorHandler(ignoreXErrors);
+    struct Restore {
+        Display* display;
+        int (*handler)(Display*, XErrorEvent*);
+        ~Restore() {
+            XSync(display, False);
+            XSetErrorHandler(handler);
+        }
+    } restore{display, previous};
     std::vector<ShellWindow> found;
     walk(display, DefaultRootWindow(display), false, [&](Window w, bool inTray) {
         const auto owner = cardinal(display, w, "_NET_WM_PID");
