@@ -79,9 +79,8 @@ MainWindowView::MainWindowView(MainWindowSelection& selection, MainWindowPresent
     QObject::connect(shortcut, &QShortcut::activated, this, [this] { toggleSidebar(); });
 
     subscriptions_.push_back(selection_.item.subscribe([this](const MainWindowItem&) { followSelection(); }));
-    subscriptions_.push_back(selection_.isSidebarCollapsed.subscribe([this](const bool& collapsed) {
-        sidebar_->setVisible(!collapsed);
-    }));
+    subscriptions_.push_back(
+        selection_.isSidebarCollapsed.subscribe([this](const bool& collapsed) { sidebar_->setVisible(!collapsed); }));
     subscriptions_.push_back(selection_.isShowingSettings.subscribe([this](const bool&) { followSettings(); }));
     subscriptions_.push_back(selection_.presenter.subscribe([this](const MainWindowPresenter&) { followSettings(); }));
     sidebar_->setVisible(!selection_.isSidebarCollapsed.get());
@@ -171,7 +170,8 @@ void MainWindowView::showPage(MainWindowItem key) {
     hasPage_ = true;
     page_ = factories_.page ? factories_.page(key) : nullptr;
     if (!page_) page_ = new QWidget;
-    page_->setObjectName(QString::fromLatin1("page-") + QString::fromLatin1(rawValue(key).data(), int(rawValue(key).size())));
+    page_->setObjectName(QString::fromLatin1("page-") +
+                         QString::fromLatin1(rawValue(key).data(), int(rawValue(key).size())));
     detail_->layout()->addWidget(page_);
     propagateEnvironment(page_, environment_);
     page_->show();
@@ -183,8 +183,9 @@ void MainWindowView::followSettings() {
     if (shown) {
         scrim_ = new Scrim(this);
         scrim_->setObjectName("settingsScrim");
-        settingsBox_ = factories_.settingsBox ? factories_.settingsBox([this] { selection_.isShowingSettings.set(false); })
-                                              : nullptr;
+        settingsBox_ = factories_.settingsBox
+                           ? factories_.settingsBox([this] { selection_.isShowingSettings.set(false); })
+                           : nullptr;
         if (!settingsBox_) settingsBox_ = new QWidget;
         settingsBox_->setParent(this);
         settingsBox_->setObjectName("settingsBox");

@@ -123,8 +123,8 @@ void SidebarRowLabel::paintEvent(QPaintEvent*) {
     const QFont font = Painting::font(EditorialStyles::sidebarSerif(environment_));
     painter.setFont(font);
     painter.setPen(titleTint);
-    const QRectF titleRect(iconFrame.right() + iconSpacing, label.top(), label.right() - iconFrame.right() - iconSpacing,
-                           label.height());
+    const QRectF titleRect(iconFrame.right() + iconSpacing, label.top(),
+                           label.right() - iconFrame.right() - iconSpacing, label.height());
     const QFontMetricsF metrics(font);
     QString text = QString::fromStdString(title_);
     if (lines_ == 1) text = metrics.elidedText(text, Qt::ElideRight, titleRect.width());

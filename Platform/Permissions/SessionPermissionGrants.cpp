@@ -60,7 +60,7 @@ bool SessionPermissionGrants::preflightPostEventAccess() {
 }
 
 bool SessionPermissionGrants::groupGrantedButNotHeld(unsigned gid, const std::string& user,
-                                                    const std::vector<unsigned>& held) {
+                                                     const std::vector<unsigned>& held) {
     if (std::find(held.begin(), held.end(), gid) != held.end()) return false;
     const group* entry = ::getgrgid(gid_t(gid));
     if (!entry || !entry->gr_mem) return false;

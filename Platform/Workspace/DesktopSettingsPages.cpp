@@ -14,12 +14,18 @@ namespace {
 // GNOME Settings' panel for a place; empty when it has none.
 std::string_view gnomePanel(SettingsPage page) {
     switch (page) {
-    case SettingsPage::microphone: return "microphone";
-    case SettingsPage::soundInput: return "sound";
-    case SettingsPage::accessibility: return "universal-access";
-    case SettingsPage::keyboard: return "keyboard";
-    case SettingsPage::privacyAndSecurity: return "privacy";
-    case SettingsPage::inputMonitoring: return {};
+    case SettingsPage::microphone:
+        return "microphone";
+    case SettingsPage::soundInput:
+        return "sound";
+    case SettingsPage::accessibility:
+        return "universal-access";
+    case SettingsPage::keyboard:
+        return "keyboard";
+    case SettingsPage::privacyAndSecurity:
+        return "privacy";
+    case SettingsPage::inputMonitoring:
+        return {};
     }
     return {};
 }
@@ -28,23 +34,33 @@ std::string_view gnomePanel(SettingsPage page) {
 std::string_view kdeModule(SettingsPage page) {
     switch (page) {
     case SettingsPage::microphone:
-    case SettingsPage::soundInput: return "kcm_pulseaudio";
-    case SettingsPage::accessibility: return "kcmaccess";
-    case SettingsPage::keyboard: return "kcm_keyboard";
+    case SettingsPage::soundInput:
+        return "kcm_pulseaudio";
+    case SettingsPage::accessibility:
+        return "kcmaccess";
+    case SettingsPage::keyboard:
+        return "kcm_keyboard";
     case SettingsPage::privacyAndSecurity:
-    case SettingsPage::inputMonitoring: return {};
+    case SettingsPage::inputMonitoring:
+        return {};
     }
     return {};
 }
 
 std::string_view fileName(SettingsPage page) {
     switch (page) {
-    case SettingsPage::microphone: return "microphone.html";
-    case SettingsPage::soundInput: return "sound-input.html";
-    case SettingsPage::inputMonitoring: return "input-monitoring.html";
-    case SettingsPage::accessibility: return "accessibility.html";
-    case SettingsPage::keyboard: return "keyboard.html";
-    case SettingsPage::privacyAndSecurity: return "privacy.html";
+    case SettingsPage::microphone:
+        return "microphone.html";
+    case SettingsPage::soundInput:
+        return "sound-input.html";
+    case SettingsPage::inputMonitoring:
+        return "input-monitoring.html";
+    case SettingsPage::accessibility:
+        return "accessibility.html";
+    case SettingsPage::keyboard:
+        return "keyboard.html";
+    case SettingsPage::privacyAndSecurity:
+        return "privacy.html";
     }
     return "help.html";
 }

@@ -1,10 +1,9 @@
 #include "ZudavavozIze/App/AppEnvironment.h"
 
-#include "Platform/Permissions/SessionPermissionGrants.h"
-
 #include "DictationCore/Concurrency/RunBlocking.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationSpeech/Apple/AppleTranscriberEngine.h"
+#include "Platform/Permissions/SessionPermissionGrants.h"
 #include "ZudavavozIze/App/GrantCache.h"
 #include "ZudavavozIze/App/LoggingPill.h"
 #include "ZudavavozIze/App/PanelPill.h"

@@ -17,10 +17,13 @@ long stepNumber(OnboardingStep step) {
 
 PermissionState stateOf(platform::MicrophoneAuthorization authorization) {
     switch (authorization) {
-    case platform::MicrophoneAuthorization::authorized: return PermissionState::granted;
+    case platform::MicrophoneAuthorization::authorized:
+        return PermissionState::granted;
     case platform::MicrophoneAuthorization::denied:
-    case platform::MicrophoneAuthorization::restricted: return PermissionState::denied;
-    case platform::MicrophoneAuthorization::notDetermined: return PermissionState::notDetermined;
+    case platform::MicrophoneAuthorization::restricted:
+        return PermissionState::denied;
+    case platform::MicrophoneAuthorization::notDetermined:
+        return PermissionState::notDetermined;
     }
     return PermissionState::notDetermined;
 }
@@ -46,15 +49,14 @@ GlobeKeyAction PermissionProbe::globeKeyActionOf(std::optional<std::int64_t> sto
 void PermissionProbe::refresh() {
     microphone.set(stateOf(grants_->microphoneAuthorization()));
     const bool listen = grants_->preflightListenEventAccess();
-    inputMonitoring.set(listen                        ? PermissionState::granted
+    inputMonitoring.set(listen                         ? PermissionState::granted
                         : hasRequestedInputMonitoring_ ? PermissionState::denied
                                                        : PermissionState::notDetermined);
     const bool trusted = listen && grants_->isProcessTrusted(false);
     accessibility.set(trusted ? PermissionState::granted : PermissionState::notDetermined);
     // Only a grant that a new login brings asks for a restart: restarting
     // the process cannot help where nothing grants posting at all.
-    needsRestartToType.set(trusted && !grants_->preflightPostEventAccess() &&
-                           grants_->postEventAccessNeedsNewLogin());
+    needsRestartToType.set(trusted && !grants_->preflightPostEventAccess() && grants_->postEventAccessNeedsNewLogin());
     globeKeyAction.set(globeKeyActionOf(grants_->globeKeyUsage()));
     logGrantsIfChanged();
     updateStuckStep();
@@ -145,12 +147,16 @@ Task<void> PermissionProbe::poll(std::weak_ptr<PermissionProbe> weak, Continuous
 
 PermissionState PermissionProbe::grantState(OnboardingStep step) const {
     switch (step) {
-    case OnboardingStep::microphone: return microphone.get();
-    case OnboardingStep::inputMonitoring: return inputMonitoring.get();
-    case OnboardingStep::accessibility: return accessibility.get();
+    case OnboardingStep::microphone:
+        return microphone.get();
+    case OnboardingStep::inputMonitoring:
+        return inputMonitoring.get();
+    case OnboardingStep::accessibility:
+        return accessibility.get();
     case OnboardingStep::welcome:
     case OnboardingStep::speechModel:
-    case OnboardingStep::done: return PermissionState::notDetermined;
+    case OnboardingStep::done:
+        return PermissionState::notDetermined;
     }
     return PermissionState::notDetermined;
 }

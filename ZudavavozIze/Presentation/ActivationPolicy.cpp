@@ -32,8 +32,8 @@ ActivationPolicy::Policy ActivationPolicy::current() { return policy(); }
 
 void ActivationPolicy::update() {
     const Policy want = wanted();
-    log().info("activation policy %{public}s, open windows %{public}ld", want == Policy::accessory ? "accessory" : "regular",
-               static_cast<long>(openWindowCount));
+    log().info("activation policy %{public}s, open windows %{public}ld",
+               want == Policy::accessory ? "accessory" : "regular", static_cast<long>(openWindowCount));
     if (want == policy()) return;
     policy() = want;
     if (backend().apply) backend().apply(want);

@@ -28,9 +28,7 @@ public:
     static void setBackend(Backend backend);
     // The policy in force (accessory until the first update).
     static Policy current();
-    static Policy wanted() {
-        return presentsInMenuBar && openWindowCount < 1 ? Policy::accessory : Policy::regular;
-    }
+    static Policy wanted() { return presentsInMenuBar && openWindowCount < 1 ? Policy::accessory : Policy::regular; }
     // Brings the policy in line with the two facts; logs every call.
     static void update();
 

@@ -16,11 +16,16 @@ std::shared_ptr<PresentationController>& slot() {
 std::optional<MainWindowItem> pageOf(PresentationController::Destination destination) {
     using D = PresentationController::Destination;
     switch (destination) {
-    case D::home: return MainWindowItem::home;
-    case D::history: return MainWindowItem::history;
-    case D::insights: return MainWindowItem::insights;
-    case D::voice: return MainWindowItem::voice;
-    case D::settings: return std::nullopt;
+    case D::home:
+        return MainWindowItem::home;
+    case D::history:
+        return MainWindowItem::history;
+    case D::insights:
+        return MainWindowItem::insights;
+    case D::voice:
+        return MainWindowItem::voice;
+    case D::settings:
+        return std::nullopt;
     }
     return std::nullopt;
 }
@@ -56,8 +61,10 @@ void PresentationController::wire() {
     statusItem_.onLeftClick = [weak] {
         auto self = weak.lock();
         if (!self) return;
-        if (self->panel_.isShown()) self->panel_.hide();
-        else self->panel_.show(std::nullopt);
+        if (self->panel_.isShown())
+            self->panel_.hide();
+        else
+            self->panel_.show(std::nullopt);
     };
     panel_.bodyMetrics = [weak] {
         auto self = weak.lock();
@@ -69,9 +76,8 @@ void PresentationController::wire() {
         self->isPanelShown_.set(shown);
         self->statusItem_.setHighlighted(shown);
     };
-    mainWindow_.selection().presenter.set(mode_.get() == AppPresentationMode::menuBarPanel
-                                              ? MainWindowPresenter::panel
-                                              : MainWindowPresenter::window);
+    mainWindow_.selection().presenter.set(
+        mode_.get() == AppPresentationMode::menuBarPanel ? MainWindowPresenter::panel : MainWindowPresenter::window);
 }
 
 void PresentationController::apply(bool isLaunch) {

@@ -14,12 +14,18 @@ std::shared_ptr<platform::SettingsPages>& pages() {
 platform::SettingsPage settingsPageOf(SystemSettingsLink link) {
     using P = platform::SettingsPage;
     switch (link) {
-    case SystemSettingsLink::microphone: return P::microphone;
-    case SystemSettingsLink::soundInput: return P::soundInput;
-    case SystemSettingsLink::inputMonitoring: return P::inputMonitoring;
-    case SystemSettingsLink::accessibility: return P::accessibility;
-    case SystemSettingsLink::keyboard: return P::keyboard;
-    case SystemSettingsLink::privacyAndSecurity: return P::privacyAndSecurity;
+    case SystemSettingsLink::microphone:
+        return P::microphone;
+    case SystemSettingsLink::soundInput:
+        return P::soundInput;
+    case SystemSettingsLink::inputMonitoring:
+        return P::inputMonitoring;
+    case SystemSettingsLink::accessibility:
+        return P::accessibility;
+    case SystemSettingsLink::keyboard:
+        return P::keyboard;
+    case SystemSettingsLink::privacyAndSecurity:
+        return P::privacyAndSecurity;
     }
     return P::privacyAndSecurity;
 }

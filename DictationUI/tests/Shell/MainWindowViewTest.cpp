@@ -1,6 +1,6 @@
+#include "DictationUI/Shell/MainWindowView.h"
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Kit/Painting.h"
-#include "DictationUI/Shell/MainWindowView.h"
 #include "DictationUI/Shell/SidebarEntry.h"
 #include "DictationUI/Shell/SidebarRowLabel.h"
 #include "DictationUI/tests/support/QtTestApplication.h"

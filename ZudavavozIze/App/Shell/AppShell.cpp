@@ -28,9 +28,12 @@ namespace {
 
 double readingScaleOf(TextSizePreference size) {
     switch (size) {
-    case TextSizePreference::system: return 1.0;
-    case TextSizePreference::large: return 1.25;
-    case TextSizePreference::extraLarge: return 1.5;
+    case TextSizePreference::system:
+        return 1.0;
+    case TextSizePreference::large:
+        return 1.25;
+    case TextSizePreference::extraLarge:
+        return 1.5;
     }
     return 1.0;
 }
@@ -119,16 +122,28 @@ void AppShell::apply() {
 void AppShell::perform(PresentationCommands::Command command) {
     using C = PresentationCommands::Command;
     switch (command) {
-    case C::about: commands_->perform(MenuBarAction::showAbout); return;
-    case C::openHome: presentation_->open(PresentationController::Destination::home); return;
-    case C::settings: presentation_->open(PresentationController::Destination::settings); return;
+    case C::about:
+        commands_->perform(MenuBarAction::showAbout);
+        return;
+    case C::openHome:
+        presentation_->open(PresentationController::Destination::home);
+        return;
+    case C::settings:
+        presentation_->open(PresentationController::Destination::settings);
+        return;
     case C::showWindow:
         panel_->hide();
         mainWindow_->showMainWindow(MainWindowItem::home);
         return;
-    case C::history: presentation_->open(PresentationController::Destination::history); return;
-    case C::pasteLastTranscript: commands_->perform(MenuBarAction::pasteLastTranscript); return;
-    case C::togglePause: commands_->perform(MenuBarAction::togglePause); return;
+    case C::history:
+        presentation_->open(PresentationController::Destination::history);
+        return;
+    case C::pasteLastTranscript:
+        commands_->perform(MenuBarAction::pasteLastTranscript);
+        return;
+    case C::togglePause:
+        commands_->perform(MenuBarAction::togglePause);
+        return;
     }
 }
 

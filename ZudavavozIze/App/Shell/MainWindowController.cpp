@@ -35,15 +35,17 @@ MainWindowController::MainWindowController(AppSettings& settings, std::shared_pt
                                            MainWindowView::Factories factories)
     : settings_(settings), defaults_(std::move(defaults)), factories_(std::move(factories)) {
     selection_.isSidebarCollapsed.set(settings_.isSidebarCollapsed.get());
-    subscriptions_.push_back(selection_.item.subscribe([this](const MainWindowItem& item) {
-        log_.info("main window page %{public}s", caseName(item));
-    }));
+    subscriptions_.push_back(selection_.item.subscribe(
+        [this](const MainWindowItem& item) { log_.info("main window page %{public}s", caseName(item)); }));
     subscriptions_.push_back(selection_.isSidebarCollapsed.subscribe([this](const bool& collapsed) {
         if (settings_.isSidebarCollapsed.get() != collapsed) settings_.isSidebarCollapsed = collapsed;
     }));
 }
 
-MainWindowController::~MainWindowController() = default;
+MainWindowController::~MainWindowController() {
+    // The view observes the selection: it goes first.
+    delete window_;
+}
 
 QWidget* MainWindowController::makeMainWindow() {
     if (window_) return window_;
@@ -95,10 +97,9 @@ void MainWindowController::saveFrame() {
     const QRect g = window_->geometry();
     QRect screen(0, 0, 0, 0);
     if (QScreen* s = window_->screen()) screen = s->geometry();
-    const std::string text =
-        MainWindowFrame::frameText({double(g.x()), double(g.y()), double(g.width()), double(g.height())},
-                                   {double(screen.x()), double(screen.y()), double(screen.width()),
-                                    double(screen.height())});
+    const std::string text = MainWindowFrame::frameText(
+        {double(g.x()), double(g.y()), double(g.width()), double(g.height())},
+        {double(screen.x()), double(screen.y()), double(screen.width()), double(screen.height())});
     if (auto stored = defaults_->setValue(MainWindowFrame::frameKey, text); !stored)
         log_.error("could not keep the main window's frame: %{public}s", caseName(stored.error()));
 }

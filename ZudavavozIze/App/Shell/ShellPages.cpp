@@ -22,13 +22,19 @@ namespace {
 
 const char* emptyDetail(MainWindowItem page) {
     switch (page) {
-    case MainWindowItem::home: return "Today's words, your goal and your recent dictations will show here.";
+    case MainWindowItem::home:
+        return "Today's words, your goal and your recent dictations will show here.";
     case MainWindowItem::history:
-    case MainWindowItem::insights: return "Your dictations, day by day, and what they add up to will show here.";
-    case MainWindowItem::voice: return "Teaching Quillotte your voice will start here.";
-    case MainWindowItem::rules: return "The rules that tidy up each kind of writing will show here.";
-    case MainWindowItem::kinds: return "The kinds of writing, and kinds of your own, will show here.";
-    case MainWindowItem::commands: return "The spoken commands you can use will show here.";
+    case MainWindowItem::insights:
+        return "Your dictations, day by day, and what they add up to will show here.";
+    case MainWindowItem::voice:
+        return "Teaching Quillotte your voice will start here.";
+    case MainWindowItem::rules:
+        return "The rules that tidy up each kind of writing will show here.";
+    case MainWindowItem::kinds:
+        return "The kinds of writing, and kinds of your own, will show here.";
+    case MainWindowItem::commands:
+        return "The spoken commands you can use will show here.";
     }
     return "";
 }
@@ -37,10 +43,10 @@ QWidget* emptyPage(MainWindowItem page) {
     EditorialPageLayout layout;
     auto* result = new EditorialPage(layout);
     ViewEnvironment environment;
-    result->addContent(new TextBlock(QString::fromLatin1(ShellPages::titleOf(page)),
-                                     EditorialStyles::pageTitle(environment)));
-    result->addContent(new EditorialEmptyState(QStringLiteral("Nothing here yet"),
-                                               QString::fromLatin1(emptyDetail(page))));
+    result->addContent(
+        new TextBlock(QString::fromLatin1(ShellPages::titleOf(page)), EditorialStyles::pageTitle(environment)));
+    result->addContent(
+        new EditorialEmptyState(QStringLiteral("Nothing here yet"), QString::fromLatin1(emptyDetail(page))));
     return result;
 }
 
@@ -69,8 +75,8 @@ QWidget* settingsBox(AppSettings& settings, std::function<void()> close) {
     layout->setSpacing(10);
     ViewEnvironment environment;
     layout->addWidget(new TextBlock(QStringLiteral("Settings"), EditorialStyles::pageTitle(environment)));
-    layout->addWidget(new TextBlock(QString::fromLatin1(PresentationSettingsSection::label),
-                                    EditorialStyles::label(environment)));
+    layout->addWidget(
+        new TextBlock(QString::fromLatin1(PresentationSettingsSection::label), EditorialStyles::label(environment)));
     auto section = std::make_shared<PresentationSettingsSection>(settings);
     auto* keep = new QCheckBox;
     for (const auto& row : section->radioRows()) {
@@ -117,13 +123,20 @@ QWidget* settingsBox(AppSettings& settings, std::function<void()> close) {
 
 const char* ShellPages::titleOf(MainWindowItem page) {
     switch (page) {
-    case MainWindowItem::home: return "Home";
-    case MainWindowItem::history: return "History";
-    case MainWindowItem::insights: return "Insights";
-    case MainWindowItem::voice: return SharedTitles::voice;
-    case MainWindowItem::rules: return SharedTitles::rules;
-    case MainWindowItem::kinds: return "Kinds";
-    case MainWindowItem::commands: return "Commands";
+    case MainWindowItem::home:
+        return "Home";
+    case MainWindowItem::history:
+        return "History";
+    case MainWindowItem::insights:
+        return "Insights";
+    case MainWindowItem::voice:
+        return SharedTitles::voice;
+    case MainWindowItem::rules:
+        return SharedTitles::rules;
+    case MainWindowItem::kinds:
+        return "Kinds";
+    case MainWindowItem::commands:
+        return "Commands";
     }
     return "";
 }

@@ -94,7 +94,8 @@ protected:
 TEST_F(SettingsPagesTest, OpensTheDesktopsOwnPageOrOurHelpPage) {
     using C = DesktopSettingsPages::Command;
     auto gnome = pages({"gnome-control-center", "xdg-open"});
-    EXPECT_EQ(gnome.commandFor(SettingsPage::accessibility), (C{"/usr/bin/gnome-control-center", {"universal-access"}}));
+    EXPECT_EQ(gnome.commandFor(SettingsPage::accessibility),
+              (C{"/usr/bin/gnome-control-center", {"universal-access"}}));
     EXPECT_EQ(gnome.commandFor(SettingsPage::microphone), (C{"/usr/bin/gnome-control-center", {"microphone"}}));
     auto kde = pages({"systemsettings", "xdg-open"});
     EXPECT_EQ(kde.commandFor(SettingsPage::soundInput), (C{"/usr/bin/systemsettings", {"kcm_pulseaudio"}}));

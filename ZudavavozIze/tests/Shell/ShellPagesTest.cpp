@@ -2,13 +2,13 @@
 // offscreen: each sidebar page and the settings box. With
 // QUILLOTTE_SCREENSHOT_DIR set, the renders are kept as the screenshots in
 // docs/.
+#include "ZudavavozIze/App/Shell/ShellPages.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/Fonts.h"
-#include "DictationUI/Shell/MainWindowView.h"
 #include "DictationUI/Shell/MainWindowFrame.h"
+#include "DictationUI/Shell/MainWindowView.h"
 #include "Platform/Defaults/InMemoryUserDefaults.h"
 #include "ZudavavozIze/App/Shell/MainWindowController.h"
-#include "ZudavavozIze/App/Shell/ShellPages.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"

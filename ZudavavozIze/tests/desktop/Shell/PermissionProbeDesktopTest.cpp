@@ -39,7 +39,8 @@ TEST(PermissionProbeOnDesktop, ReadsTheSessionsGrantsAndFollowsTheAccessibilityS
     auto fields = platform::AtspiTextFieldAccess::create();
     ASSERT_TRUE(keys && fields);
     auto grants = std::make_shared<platform::SessionPermissionGrants>(platform::SessionPermissionGrants::Parts{
-        std::make_shared<platform::LinuxKeyboardAccess>(), std::shared_ptr<platform::TextFieldAccess>(std::move(fields)),
+        std::make_shared<platform::LinuxKeyboardAccess>(),
+        std::shared_ptr<platform::TextFieldAccess>(std::move(fields)),
         std::shared_ptr<platform::KeyPoster>(std::move(keys)),
         [] { return platform::SessionPermissionGrants::askPulseAudio(); }, nullptr});
     SystemContinuousClock clock;

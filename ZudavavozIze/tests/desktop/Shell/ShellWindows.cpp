@@ -109,8 +109,7 @@ std::optional<ShellWindow> trayIconOf(Display* display, pid_t pid) {
 
 std::optional<ShellWindow> mainWindowOf(Display* display, pid_t pid) {
     for (const ShellWindow& w : windowsOf(display, pid))
-        if (!w.isInTray && w.isViewable && !w.isOverrideRedirect && w.name == "Quillotte" && w.width >= 900)
-            return w;
+        if (!w.isInTray && w.isViewable && !w.isOverrideRedirect && w.name == "Quillotte" && w.width >= 900) return w;
     return std::nullopt;
 }
 
