@@ -75,6 +75,7 @@ void PresentationController::wire() {
         if (!self) return;
         self->isPanelShown_.set(shown);
         self->statusItem_.setHighlighted(shown);
+        self->log_.info("panel %{public}s", shown ? "shown" : "hidden");
     };
     mainWindow_.selection().presenter.set(
         mode_.get() == AppPresentationMode::menuBarPanel ? MainWindowPresenter::panel : MainWindowPresenter::window);

@@ -10,10 +10,12 @@
 #include "ZudavavozIze/App/Shell/ShellMenuBar.h"
 #include "ZudavavozIze/App/Shell/ShellPages.h"
 #include "ZudavavozIze/App/Shell/StatusItemController.h"
+#include "ZudavavozIze/App/Tray/TrayIcon.h"
 #include "ZudavavozIze/App/Tray/TrayMenu.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
 #include "ZudavavozIze/Presentation/MenuBarCommands.h"
 #include "ZudavavozIze/Presentation/PresentationController.h"
+#include "ZudavavozIze/Presentation/StreakStatusModel.h"
 #include "ZudavavozIze/Presentation/SystemSettingsLink.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
@@ -79,13 +81,20 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
     hooks.showSettings = [self] { self->presentation_->open(PresentationController::Destination::settings); };
     hooks.quit = in.terminate;
     shell->commands_ = std::make_unique<MenuBarCommands>(in.environment, std::move(hooks));
-    shell->menu_->setRows([self] { return MenuBarMenu::items(self->commands_->inputs(std::nullopt)); },
+    // No history store in this build: the streak model has nothing to read
+    // and the menu shows no streak line.
+    shell->streak_ = StreakStatusModel::make(settings, *in.main, *environment.services().wallClock, nullptr);
+    shell->menu_->setRows([self] { return MenuBarMenu::items(self->commands_->inputs(self->streak_->menuLine())); },
                           [self](MenuBarAction action) { self->commands_->perform(action); });
 
     shell->statusItem_ = std::make_unique<StatusItemController>(*shell->menu_);
     shell->mainWindow_ = std::make_unique<MainWindowController>(settings, environment.services().defaults,
                                                                 ShellPages::factories(settings));
     shell->panel_ = std::make_unique<HomePanelWindow>(shell->mainWindow_->selection(), ShellPages::factories(settings));
+    shell->panel_->anchorRect = [self]() -> std::optional<QRect> {
+        TrayIcon* icon = self->statusItem_->icon();
+        return icon ? icon->geometry() : std::nullopt;
+    };
     // The window made later takes the status line of the moment, and its menu bar.
     shell->mainWindow_->onMade = [self] {
         if (auto* v = self->mainWindow_->view()) v->setStatus(self->presentation_->statusLine());

@@ -16,6 +16,7 @@ class MainWindowController;
 class HomePanelWindow;
 class StatusItemController;
 class MenuBarCommands;
+class StreakStatusModel;
 
 // How the application shows itself on the desktop, put together once the
 // launch has finished: the tray icon and its menu, the main window, the
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<MainWindowController> mainWindow_;
     std::unique_ptr<HomePanelWindow> panel_;
     std::shared_ptr<PresentationController> presentation_;
+    std::shared_ptr<StreakStatusModel> streak_;
 };
 
 } // namespace quillotte

@@ -3,6 +3,9 @@
 #include "DictationUI/Shell/MainWindowView.h"
 #include "ZudavavozIze/Presentation/PresentationHosts.h"
 
+#include <QRect>
+
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -22,9 +25,14 @@ public:
     void hide() override;
     bool isShown() const override;
 
+    // Set by the owner: where the tray icon is on screen, or none.
+    std::function<std::optional<QRect>()> anchorRect;
+
     QWidget* window() const { return window_.get(); }
     MainWindowView* view() const { return view_; }
     void setEnvironment(const ViewEnvironment& environment);
+    // Where a panel of `size` goes on a screen's `area` for the icon at `anchor`.
+    static QRect placement(const QRect& area, const QSize& size, const std::optional<QRect>& anchor);
 
 private:
     MainWindowSelection& selection_;

@@ -90,10 +90,18 @@ void TrayIcon::showMessage(const std::string& title, const std::string& text) {
 void TrayIcon::setLeftClickHandler(std::function<void()> handler) {
     QObject::disconnect(&d->icon, &QSystemTrayIcon::activated, nullptr, nullptr);
     QObject::connect(&d->icon, &QSystemTrayIcon::activated, [handler = std::move(handler)](auto reason) {
-        if (reason == QSystemTrayIcon::Trigger && handler) handler();
+        // A second click soon after the first comes as a double click: it
+        // is a click all the same (the panel opens, then closes).
+        if ((reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) && handler) handler();
     });
 }
 
 bool TrayIcon::isVisible() const { return d->icon.isVisible(); }
+
+std::optional<QRect> TrayIcon::geometry() const {
+    const QRect rect = d->icon.geometry();
+    if (rect.isEmpty()) return std::nullopt;
+    return rect;
+}
 
 } // namespace quillotte

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QRect>
+
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -37,6 +40,8 @@ public:
     const std::string& symbol() const { return symbol_; }
     const std::string& toolTip() const { return toolTip_; }
     bool isVisible() const;
+    // Where the icon is on screen; none when the tray does not say.
+    std::optional<QRect> geometry() const;
 
 private:
     struct Impl;

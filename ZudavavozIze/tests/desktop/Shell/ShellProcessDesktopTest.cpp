@@ -98,6 +98,26 @@ TEST_F(ShellProcess, TheIconSitsInTheTrayWithItsTooltipAndQuitFromItsMenuEndsThe
     EXPECT_EQ(app->waitForExit(std::chrono::seconds(20)), std::optional<int>(0));
 }
 
+TEST_F(ShellProcess, ALeftClickOnTheIconDropsThePanelBesideItAndTheNextTakesItAway) {
+    start();
+    auto icon = waitForTrayIcon();
+    ASSERT_TRUE(icon);
+    testing::clickCentre(desktop->display(), *icon, 1);
+    ASSERT_TRUE(app->waitForLog("panel shown"));
+    std::optional<testing::ShellWindow> panel;
+    ASSERT_TRUE(eventually([&] {
+        for (const auto& w : testing::windowsOf(desktop->display(), app->pid()))
+            if (w.name == "Quillotte panel" && w.isViewable) panel = w;
+        return panel.has_value();
+    }));
+    // Over the icon at the bottom of the screen, and reaching it sideways.
+    EXPECT_LE(panel->y + panel->height, icon->y);
+    EXPECT_LE(panel->x, icon->x + icon->width);
+    EXPECT_FALSE(testing::mainWindowOf(desktop->display(), app->pid())) << "the panel is no window of its own";
+    testing::clickCentre(desktop->display(), *icon, 1);
+    EXPECT_TRUE(app->waitForLog("panel hidden"));
+}
+
 TEST_F(ShellProcess, TheWindowPresentationOpensTheWindowAtItsDefaultSizeAndRemembersItsFrame) {
     storePresentation("dockWindow");
     start();
