@@ -17,7 +17,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
+#include <unistd.h>
 
 namespace quillotte::platform {
 namespace {
@@ -39,6 +43,28 @@ std::string threadStates(pid_t pid) {
         if (end != std::string::npos && end + 2 < line.size()) states += line[end + 2];
     }
     return states;
+}
+
+// The process that listens on the server's socket (PULSE_SERVER,
+// "unix:PATH"), as the kernel knows it; 0 when none answers.
+pid_t listeningProcess() {
+    const char* server = std::getenv("PULSE_SERVER");
+    if (!server || std::string_view(server).substr(0, 5) != "unix:") return 0;
+    const std::string path(server + 5);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof(address.sun_path)) return 0;
+    path.copy(address.sun_path, path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return 0;
+    pid_t pid = 0;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
+        ucred credentials{};
+        socklen_t length = sizeof(credentials);
+        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0) pid = credentials.pid;
+    }
+    ::close(fd);
+    return pid;
 }
 
 bool allStopped(const std::string& states) {
@@ -80,7 +106,12 @@ TEST(PulseHungServerDesktop, CallsGiveUpWhileTheServerIsStoppedAndAnswerAfter) {
     const auto levelBefore = volume->volume(*sink);
     ASSERT_TRUE(levelBefore);
 
-    StoppedServer server(std::atoi(pid));
+    // The server that really answers on the socket is the one to stop; the
+    // desktop's record of it is checked beside it.
+    const pid_t listening = listeningProcess();
+    ASSERT_GT(listening, 0) << "nothing listens on " << std::getenv("PULSE_SERVER");
+    EXPECT_EQ(listening, std::atoi(pid)) << "another process than the desktop's server listens on its socket";
+    StoppedServer server(listening);
     ASSERT_TRUE(server.stopped()) << "thread states " << server.states();
     // Bounds far under a hang, far over the limits: this is about returning,
     // not about speed.
