@@ -20,6 +20,12 @@ struct Probe {
     std::shared_ptr<platform::FakePermissionGrants> grants = std::make_shared<platform::FakePermissionGrants>();
     std::shared_ptr<PermissionProbe> probe;
 
+    // The probe goes first, and its cancelled poll then ends on the scheduler.
+    ~Probe() {
+        probe.reset();
+        scheduler.runUntilIdle();
+    }
+
     std::shared_ptr<PermissionProbe>& make() {
         probe = PermissionProbe::make(grants, scheduler.continuousClock(), scheduler.main());
         return probe;

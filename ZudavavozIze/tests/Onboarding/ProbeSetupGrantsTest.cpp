@@ -18,6 +18,12 @@ protected:
         probe = PermissionProbe::make(desktop, scheduler.continuousClock(), scheduler.main());
         grants = std::make_unique<ProbeSetupGrants>(probe);
     }
+    // The probe goes first, and its cancelled poll then ends on the scheduler.
+    ~ProbeGrants() override {
+        grants.reset();
+        probe.reset();
+        scheduler.runUntilIdle();
+    }
 
     platform::ScopedLogCapture logs;
     ManualScheduler scheduler;

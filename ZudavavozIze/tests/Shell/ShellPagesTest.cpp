@@ -14,6 +14,7 @@
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
@@ -54,7 +55,10 @@ TEST(ShellPages, EveryPageShowsItsTitleOverTheEmptyState) {
         selection.item.set(item);
         QCoreApplication::processEvents();
         ASSERT_TRUE(view.currentPage());
-        EXPECT_TRUE(view.currentPage()->findChild<EditorialEmptyState*>());
+        // Not findChild: the empty state has no meta-object of its own.
+        const QList<QWidget*> children = view.currentPage()->findChildren<QWidget*>();
+        EXPECT_TRUE(std::any_of(children.begin(), children.end(),
+                                [](QWidget* w) { return dynamic_cast<EditorialEmptyState*>(w) != nullptr; }));
         keep(view, "main-window-" + std::string(caseName(item)) + ".png");
     }
 }
