@@ -116,7 +116,15 @@ struct RealTimeRig {
         c.scalesTimeoutWithLength = false;
         engine = AppleOnDeviceCleanupEngine::make(std::move(c));
     }
-    ~RealTimeRig() { std::filesystem::remove_all(folder); }
+    ~RealTimeRig() {
+        // A generation cut by the time limit winds down on the pools after
+        // its answer was given; the pools must not go before it has.
+        std::weak_ptr<platform::LlamaLanguageModel> last = model;
+        engine.reset();
+        model.reset();
+        EXPECT_TRUE(waiter.runUntil([&] { return last.expired(); }, std::chrono::seconds(20)));
+        std::filesystem::remove_all(folder);
+    }
 
     // The clean-up, with how long it took on the wall clock.
     std::pair<tl::expected<std::string, CleanupFailure>, std::chrono::milliseconds> timedCleanUp() {
