@@ -48,20 +48,20 @@ ValueDescriptor array(std::vector<std::int64_t> shape, NDArrayScalarType type) {
 
 class FakeModel final : public AIModel {
 public:
-    explicit FakeModel(FakeCoreAIRuntime::ModelSpec spec) : spec_(std::move(spec)) {}
+    explicit FakeModel(FakeCoreAIRuntime::ModelDescription description) : description_(std::move(description)) {}
 
     tl::expected<std::shared_ptr<InferenceFunction>, AnyError> loadFunction(std::string_view name) override {
-        if (spec_.loadFunctionError) return tl::unexpected(*spec_.loadFunctionError);
+        if (description_.loadFunctionError) return tl::unexpected(*description_.loadFunctionError);
         if (name != "main") return std::shared_ptr<InferenceFunction>();
-        return spec_.function;
+        return description_.function;
     }
     std::optional<InferenceFunctionDescriptor> functionDescriptor(std::string_view name) const override {
         if (name != "main") return std::nullopt;
-        return spec_.descriptor;
+        return description_.descriptor;
     }
 
 private:
-    FakeCoreAIRuntime::ModelSpec spec_;
+    FakeCoreAIRuntime::ModelDescription description_;
 };
 
 } // namespace
@@ -253,9 +253,9 @@ void FakeCoreAIRuntime::setAppGroupCache(std::string appGroup, std::shared_ptr<F
     appGroupCaches_.insert_or_assign(std::move(appGroup), std::move(cache));
 }
 
-void FakeCoreAIRuntime::addModel(const std::filesystem::path& location, ModelSpec spec) {
+void FakeCoreAIRuntime::addModel(const std::filesystem::path& location, ModelDescription description) {
     std::lock_guard lock(mutex_);
-    models_.insert_or_assign(location.string(), std::move(spec));
+    models_.insert_or_assign(location.string(), std::move(description));
 }
 
 void FakeCoreAIRuntime::failSpecialization(const std::filesystem::path& location, AnyError error, int times) {

@@ -104,7 +104,7 @@ private:
 // the cache (persistent policy) and can be made to fail.
 class FakeCoreAIRuntime final : public CoreAIRuntime {
 public:
-    struct ModelSpec {
+    struct ModelDescription {
         std::optional<InferenceFunctionDescriptor> descriptor; // of "main"
         std::shared_ptr<InferenceFunction> function;          // what loadFunction("main") gives; null: none
         std::optional<AnyError> loadFunctionError;
@@ -120,7 +120,7 @@ public:
                                                                 AIModelCache& cache, ModelCachePolicy policy) override;
 
     void setSupported(bool supported);
-    void addModel(const std::filesystem::path& location, ModelSpec spec);
+    void addModel(const std::filesystem::path& location, ModelDescription description);
     // The next `times` specialisations of the location fail with the error.
     void failSpecialization(const std::filesystem::path& location, AnyError error, int times = 1);
     void setAppGroupCache(std::string appGroup, std::shared_ptr<FakeModelCache> cache);
@@ -143,7 +143,7 @@ private:
     bool supported_ = true;
     std::shared_ptr<FakeModelCache> processCache_;
     std::map<std::string, std::shared_ptr<FakeModelCache>, std::less<>> appGroupCaches_;
-    std::map<std::string, ModelSpec> models_;
+    std::map<std::string, ModelDescription> models_;
     std::map<std::string, std::vector<AnyError>> specializationFailures_;
     std::vector<std::pair<std::filesystem::path, ComputeUnitKind>> specializations_;
 };

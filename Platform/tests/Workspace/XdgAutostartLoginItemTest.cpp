@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(XdgAutostartLoginItem, ExecArgumentsAreQuotedAndEscapedAsTheSpecificationAsks) {
+TEST(XdgAutostartLoginItem, ExecArgumentsAreQuotedAndEscapedAsDesktopEntriesAsk) {
     struct Row {
         const char* name;
         std::string path;
