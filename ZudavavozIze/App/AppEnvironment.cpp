@@ -84,8 +84,9 @@ void AppEnvironment::build() {
 
     // The ducker first of all.
     UptimeClock* uptime = s.uptimeClock;
+    SerialExecutor& duckerExecutor = s.makeThreadExecutor ? s.makeThreadExecutor("quillotte-ducker") : s.makeActorExecutor();
     audioDucker_ = AudioDucker::make(AudioDucker::Dependencies{
-        s.outputVolume, *s.main, *s.continuousClock, milliseconds(150), milliseconds(500),
+        s.outputVolume, duckerExecutor, *s.continuousClock, milliseconds(150), milliseconds(500),
         [uptime] { return double(uptime->now().nanoseconds) / 1e9; }});
 
     buildCaretUnderline();

@@ -32,14 +32,17 @@ void AppEnvironment::observeSession() {
 
 void AppEnvironment::bindAudioDucker() {
     const SessionState state = coordinator_->sessionState();
-    if (state.is<SessionState::Listening>() && settings_.duckOtherAudio.get()) {
-        audioDucker_->lastConfirmed = audioDucker_->now();
-        audioDucker_->restoreDeferredOutputs();
-        audioDucker_->isDictating = true;
-        if (!audioDucker_->hasTurnedDown()) audioDucker_->turnDownOutput();
-    } else {
-        audioDucker_->restoreOutput();
-    }
+    const bool duck = state.is<SessionState::Listening>() && settings_.duckOtherAudio.get();
+    audioDucker_->executor().post([ducker = audioDucker_, duck] {
+        if (duck) {
+            ducker->lastConfirmed = ducker->now();
+            ducker->restoreDeferredOutputs();
+            ducker->isDictating = true;
+            if (!ducker->hasTurnedDown()) ducker->turnDownOutput();
+        } else {
+            ducker->restoreOutput();
+        }
+    });
     pill_->follow(PillSessionView{state, coordinator_->progressHint(), coordinator_->waveform(),
                                   coordinator_->previewText(), coordinator_->previewIsVolatile()});
 }

@@ -105,7 +105,7 @@ void AppEnvironment::openStore() {
     if (!told.empty()) storeProblem.set(told);
 
     auto storeExecutor = [&s](std::string name) -> SerialExecutor& {
-        return s.makeStoreExecutor ? s.makeStoreExecutor(std::move(name)) : s.makeActorExecutor();
+        return s.makeThreadExecutor ? s.makeThreadExecutor(std::move(name)) : s.makeActorExecutor();
     };
     historyStore_ = std::make_shared<HistoryStore>(modelContainer_, storeExecutor("quillotte-history"), *s.wallClock);
     personalizationStore_ =

@@ -71,9 +71,10 @@ struct AppServices {
     // A new serial executor for one actor (the capture engine, a speech
     // engine, the trigger monitor), owned by whoever filled the services.
     std::function<SerialExecutor&()> makeActorExecutor;
-    // A new serial executor with a thread of its own, for a store whose
-    // database calls block; none: makeActorExecutor serves.
-    std::function<SerialExecutor&(std::string name)> makeStoreExecutor;
+    // A new serial executor with a thread of its own, for an object whose
+    // calls block (a store's database, the ducker's sound-server round
+    // trips); none: makeActorExecutor serves.
+    std::function<SerialExecutor&(std::string name)> makeThreadExecutor;
     // The user's data folder (the store, the models); empty: the store is
     // kept in memory for the run.
     std::filesystem::path dataFolder;

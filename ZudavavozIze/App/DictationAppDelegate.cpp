@@ -4,7 +4,9 @@
 #include "DictationCore/Concurrency/Spawn.h"
 #include "ZudavavozIze/Formatting/StoreCustomKinds.h"
 
+#include <chrono>
 #include <fstream>
+#include <future>
 
 namespace quillotte {
 
@@ -83,8 +85,18 @@ void DictationAppDelegate::applicationDidBecomeActive() {
 }
 
 void DictationAppDelegate::applicationWillTerminate() {
-    environment_->audioDucker()->restoreOutput();
-    environment_->audioDucker()->restoreDeferredOutputs();
+    // The process ends right after: wait for the volume to be put back, but
+    // not for ever on a sound server that stopped answering.
+    const std::shared_ptr<AudioDucker>& ducker = environment_->audioDucker();
+    auto restored = std::make_shared<std::promise<void>>();
+    std::future<void> done = restored->get_future();
+    ducker->executor().post([ducker, restored] {
+        ducker->restoreOutput();
+        ducker->restoreDeferredOutputs();
+        restored->set_value();
+    });
+    if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+        log_.error("the sound server did not answer, the volume may stay turned down");
 }
 
 bool DictationAppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows,

@@ -77,7 +77,7 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
     s.uptimeClock = &uptimeClock_;
     s.wallClock = &wallClock_;
     s.makeActorExecutor = [this]() -> SerialExecutor& { return makeActorExecutor(); };
-    s.makeStoreExecutor = [this](std::string name) -> SerialExecutor& { return makeStoreExecutor(std::move(name)); };
+    s.makeThreadExecutor = [this](std::string name) -> SerialExecutor& { return makeThreadExecutor(std::move(name)); };
     s.dataFolder = platform::Paths::current().data();
 
     s.keyboard = std::make_shared<platform::LinuxKeyboardAccess>();
@@ -183,7 +183,7 @@ std::shared_ptr<platform::LanguageModel> LinuxAppServices::languageModel(const f
     return languageModel_;
 }
 
-SerialExecutor& LinuxAppServices::makeStoreExecutor(std::string name) {
+SerialExecutor& LinuxAppServices::makeThreadExecutor(std::string name) {
     std::lock_guard lock(actorsMutex_);
     storeThreads_.push_back(std::make_unique<ThreadExecutor>(std::move(name)));
     return *storeThreads_.back();

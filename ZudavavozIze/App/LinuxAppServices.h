@@ -64,7 +64,7 @@ public:
 
 private:
     SerialExecutor& makeActorExecutor();
-    SerialExecutor& makeStoreExecutor(std::string name);
+    SerialExecutor& makeThreadExecutor(std::string name);
     std::shared_ptr<platform::LanguageModel> languageModel(const std::filesystem::path& file);
     std::unique_ptr<platform::AudioInputEngine> connectMicrophone(std::string& failure);
 

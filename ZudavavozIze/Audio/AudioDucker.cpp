@@ -82,9 +82,9 @@ void AudioDucker::watchOutputs() {
     if (isWatchingOutputs_) return;
     isWatchingOutputs_ = true;
     std::weak_ptr<AudioDucker> weak = weak_from_this();
-    Executor* main = &d_.main;
-    auto changed = [weak, main] {
-        main->post([weak] {
+    Executor* executor = &d_.executor;
+    auto changed = [weak, executor] {
+        executor->post([weak] {
             if (auto self = weak.lock()) self->outputsChanged();
         });
     };
@@ -95,9 +95,9 @@ void AudioDucker::watchOutputs() {
 void AudioDucker::watchSource(AudioOutputVolumeControlling::DeviceId device) {
     if (!devicesWatchedForSource_.insert(device).second) return;
     std::weak_ptr<AudioDucker> weak = weak_from_this();
-    Executor* main = &d_.main;
-    d_.output->watchDataSource(device, [weak, main] {
-        main->post([weak] {
+    Executor* executor = &d_.executor;
+    d_.output->watchDataSource(device, [weak, executor] {
+        executor->post([weak] {
             if (auto self = weak.lock()) self->outputsChanged();
         });
     });
@@ -161,7 +161,7 @@ void AudioDucker::restoreOutput() {
         else toVerify.emplace_back(record, device);
     }
     if (!toVerify.empty()) {
-        verification_ = spawn(d_.main, verify(weak_from_this(), &d_.clock, d_.verificationInterval, std::move(toVerify)));
+        verification_ = spawn(d_.executor, verify(weak_from_this(), &d_.clock, d_.verificationInterval, std::move(toVerify)));
     }
 }
 
@@ -191,7 +191,7 @@ void AudioDucker::restoreDeferredOutputs() {
 
 void AudioDucker::startHeartbeat() {
     if (heartbeat_) heartbeat_->cancel();
-    heartbeat_ = spawn(d_.main, heartbeat(weak_from_this(), &d_.clock, d_.heartbeatInterval));
+    heartbeat_ = spawn(d_.executor, heartbeat(weak_from_this(), &d_.clock, d_.heartbeatInterval));
 }
 
 Task<void> AudioDucker::heartbeat(std::weak_ptr<AudioDucker> weak, ContinuousClock* clock, Duration interval) {

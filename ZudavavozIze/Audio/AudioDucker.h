@@ -23,15 +23,18 @@ namespace quillotte {
 // returns. A heartbeat puts the volume back when the dictation is no longer
 // confirmed live for more than 4 s.
 //
-// Confined to `main`: every operation, the owner's writes, both tasks and the
-// output listeners (which hop there). Made with make(); tasks hold it weakly.
+// Confined to `executor`: every operation, the owner's writes, both tasks and
+// the output listeners (which hop there). The application gives it a thread
+// of its own, since each call is a round trip to the sound server that would
+// otherwise hold up whatever shares the thread (the end of a dictation, at
+// key-up). Made with make(); tasks hold it weakly.
 class AudioDucker : public std::enable_shared_from_this<AudioDucker> {
 public:
     enum class PutBackOutcome { landed, leftAlone, refused, notLive };
 
     struct Dependencies {
         std::shared_ptr<AudioOutputVolumeControlling> output;
-        Executor& main;
+        Executor& executor;
         ContinuousClock& clock;
         Duration verificationInterval = milliseconds(150);
         Duration heartbeatInterval = milliseconds(500);
@@ -58,6 +61,7 @@ public:
     bool hasTurnedDown() const { return !turnedDown_.empty(); }
     const std::map<DuckedOutput, float>& deferred() const { return deferred_; }
     double now() const { return d_.now(); }
+    Executor& executor() const { return d_.executor; }
 
 private:
     struct TurnedDown {

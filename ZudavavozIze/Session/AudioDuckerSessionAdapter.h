@@ -7,11 +7,14 @@
 
 namespace quillotte {
 
-// The application's audio ducker as the session coordinator uses it.
+// The application's audio ducker as the session coordinator uses it: the
+// restore is handed to the ducker's own executor, never run on the caller's.
 class AudioDuckerSessionAdapter final : public AudioDucking {
 public:
     explicit AudioDuckerSessionAdapter(std::shared_ptr<AudioDucker> ducker) : ducker_(std::move(ducker)) {}
-    void restoreOutput() override { ducker_->restoreOutput(); }
+    void restoreOutput() override {
+        ducker_->executor().post([ducker = ducker_] { ducker->restoreOutput(); });
+    }
     const std::shared_ptr<AudioDucker>& ducker() const { return ducker_; }
 
 private:

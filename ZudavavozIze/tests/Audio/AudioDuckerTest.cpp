@@ -143,6 +143,9 @@ TEST_F(AudioDuckerTest, TheSessionSeamPutsTheVolumeBack) {
     confirm();
     std::unique_ptr<AudioDucking> seam = std::make_unique<AudioDuckerSessionAdapter>(ducker_);
     seam->restoreOutput();
+    // Handed to the ducker's executor, not run in the caller's job.
+    EXPECT_TRUE(ducker_->hasTurnedDown());
+    scheduler_.runUntilIdle();
     EXPECT_FLOAT_EQ(volume(1), 0.5f);
     EXPECT_FALSE(ducker_->hasTurnedDown());
 }
