@@ -5,6 +5,7 @@
 #include "DictationCore/Concurrency/RunBlocking.h"
 #include "DictationCore/Text/Utf8.h"
 
+#include <ggml-cpu.h>
 #include <llama.h>
 
 #include <algorithm>
@@ -24,6 +25,9 @@ struct ActiveStop {
 } // namespace
 
 void LlamaLanguageModelSession::ContextDeleter::operator()(llama_context* context) const { llama_free(context); }
+void LlamaLanguageModelSession::ThreadpoolDeleter::operator()(ggml_threadpool* threadpool) const {
+    ggml_threadpool_free(threadpool);
+}
 
 LlamaLanguageModelSession::LlamaLanguageModelSession(std::shared_ptr<LlamaModelState> state, std::string instructions)
     : state_(std::move(state)), instructions_(std::move(instructions)) {}
@@ -77,6 +81,10 @@ tl::expected<void, LanguageModelSessionError> LlamaLanguageModelSession::prepare
         params.no_perf = true;
         context_.reset(llama_init_from_model(state_->model(), params));
         if (!context_) return tl::unexpected(generationError(GenerationError::assetsUnavailable));
+        ggml_threadpool_params pool = ggml_threadpool_params_default(state_->threads());
+        threadpool_.reset(ggml_threadpool_new(&pool));
+        // Without one, ggml's own threads per call still serve.
+        if (threadpool_) llama_attach_threadpool(context_.get(), threadpool_.get(), nullptr);
         prefix_ = state_->instructionTokens(instructions_);
     }
     if (prefixEvaluated_) return {};

@@ -12,6 +12,7 @@
 #include <vector>
 
 struct llama_context;
+struct ggml_threadpool;
 
 namespace quillotte::platform {
 
@@ -34,6 +35,9 @@ private:
     struct ContextDeleter {
         void operator()(llama_context* context) const;
     };
+    struct ThreadpoolDeleter {
+        void operator()(ggml_threadpool* threadpool) const;
+    };
 
     static Task<void> prewarmOn(std::shared_ptr<LlamaLanguageModelSession> self);
     static Task<tl::expected<std::string, LanguageModelSessionError>> respondOn(
@@ -54,6 +58,10 @@ private:
     std::string instructions_;
     std::atomic<bool> responding_{false};
     std::mutex mutex_;
+    // The context's compute threads, kept from token to token: without a
+    // pool of its own, ggml starts and joins its threads for every token.
+    // Declared before the context, which uses it until it goes.
+    std::unique_ptr<ggml_threadpool, ThreadpoolDeleter> threadpool_;
     std::unique_ptr<llama_context, ContextDeleter> context_;
     // Tokens of the opening and the instructions, once in the cache.
     std::vector<std::int32_t> prefix_;
