@@ -7,6 +7,7 @@
 #include "ZudavavozIze/App/Shell/ShellMenuBar.h"
 #include "ZudavavozIze/App/Shell/ShellPages.h"
 #include "ZudavavozIze/App/Shell/StatusItemController.h"
+#include "ZudavavozIze/App/Shell/StreakHistory.h"
 #include "ZudavavozIze/App/Tray/TrayIcon.h"
 #include "ZudavavozIze/App/Tray/TrayMenu.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
@@ -74,9 +75,13 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
     hooks.showSettings = [self] { self->presentation_->open(PresentationController::Destination::settings); };
     hooks.quit = in.terminate;
     shell->commands_ = std::make_unique<MenuBarCommands>(in.environment, std::move(hooks));
-    // No history store in this build: the streak model has nothing to read
-    // and the menu shows no streak line.
-    shell->streak_ = StreakStatusModel::make(settings, *in.main, *environment.services().wallClock, nullptr);
+    shell->streak_ = StreakStatusModel::make(settings, *in.main, *environment.services().wallClock,
+                                             streakStatsQuery(environment.historyStore()));
+    environment.onHistoryDidChange = [streak = std::weak_ptr(shell->streak_),
+                                      before = std::move(environment.onHistoryDidChange)] {
+        if (before) before();
+        if (auto model = streak.lock()) model->historyDidChange();
+    };
     shell->menu_->setRows([self] { return MenuBarMenu::items(self->commands_->inputs(self->streak_->menuLine())); },
                           [self](MenuBarAction action) { self->commands_->perform(action); });
 
