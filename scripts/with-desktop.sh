@@ -183,8 +183,15 @@ mic48_fifo="$QUILLOTTE_TEST_MIC48_DIR/fifo"
 # HOME and XDG_CONFIG_HOME point into the work folder so the daemon's cookie
 # and state never touch the user's own.
 mkdir -p "$work/home"
+# The server gets a session of its own (setsid): the tests that stop it for a
+# moment (SIGSTOP) must be the only ones to let it go on. In a process group
+# that becomes orphaned (the job that started this script ends while the
+# tests run, as with a command started in the background), the kernel sends
+# every stopped member SIGHUP and SIGCONT, and the "hung" server answers in
+# the middle of the test. Started from bash without job control, setsid
+# does not fork, so $! stays the server's own process.
 HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
-pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no --disable-shm=yes \
+setsid pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no --disable-shm=yes \
   --load="module-null-sink sink_name=test_out" \
   --load="module-native-protocol-unix auth-anonymous=1 socket=$XDG_RUNTIME_DIR/pulse/native" \
   --load="module-pipe-source source_name=test_mic file=$mic_fifo format=s16le rate=16000 channels=1" \
