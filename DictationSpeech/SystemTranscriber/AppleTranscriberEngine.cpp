@@ -96,6 +96,7 @@ Task<std::optional<platform::AudioFormat>> AppleTranscriberEngine::preferredForm
 
 Task<tl::expected<void, SpeechEngineError>> AppleTranscriberEngine::prepare(std::string locale) {
     co_await hop(env_.executor);
+    const std::uint64_t generation = ++prepareGeneration_;
     configuration_.locale = locale;
     co_await cancelOnActor();
     auto supported = env_.system->supportedLocale(locale);
@@ -109,6 +110,13 @@ Task<tl::expected<void, SpeechEngineError>> AppleTranscriberEngine::prepare(std:
     if (kind_ == Kind::dictationTranscriber) contextual = configuration_.allContextualStrings();
     auto prepared = co_await runner->prepare(std::move(contextual));
     co_await hop(env_.executor);
+    if (generation != prepareGeneration_) {
+        // A later prepare has taken over, and a session may already run on
+        // its runner: this one's recogniser is not wanted.
+        co_await runner->cancel();
+        co_await hop(env_.executor);
+        co_return tl::expected<void, SpeechEngineError>{};
+    }
     if (!prepared) {
         // The recogniser's "would not load" is the well-known failure.
         if (prepared.error().domain() == "quillotte.Recognizer" && prepared.error().code() == 1)

@@ -8,6 +8,7 @@
 #include "Platform/Log/Logger.h"
 #include "Platform/Speech/SpeechRecognitionSystem.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +67,10 @@ private:
     platform::Logger log_;
     SpeechEngineConfiguration configuration_;
     std::shared_ptr<AppleTranscriptionRunner> runner_;
+    // Counts prepare() calls: a prepare that a later one overtook while its
+    // recogniser loaded (the warm-up and a dictation's own prepare, at
+    // start-up) leaves the later one's runner in place.
+    std::uint64_t prepareGeneration_ = 0;
     std::optional<TaskHandle<void>> feedTask_;
     SpeechEngineSessionDescriptor descriptor_;
     std::optional<platform::AudioFormat> analyzerFormat_;

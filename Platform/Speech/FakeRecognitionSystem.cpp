@@ -77,10 +77,21 @@ std::vector<std::string> FakeRecognitionSystem::supportedPhonemes(const std::str
 
 tl::expected<std::unique_ptr<SpeechRecognizer>, AnyError> FakeRecognitionSystem::makeRecognizer(
     const RecognizerSetup& setup) {
+    std::function<void()> hook;
+    {
+        std::lock_guard lock(mutex_);
+        hook = beforeLoad_;
+    }
+    if (hook) hook();
     std::lock_guard lock(mutex_);
     record_.setups.push_back(setup);
     if (loadError_) return tl::unexpected(*loadError_);
     return std::unique_ptr<SpeechRecognizer>(new Recognizer(*this));
+}
+
+void FakeRecognitionSystem::setBeforeLoad(std::function<void()> hook) {
+    std::lock_guard lock(mutex_);
+    beforeLoad_ = std::move(hook);
 }
 
 void FakeRecognitionSystem::setScript(Script script) {

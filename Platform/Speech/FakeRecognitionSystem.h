@@ -3,6 +3,7 @@
 #include "Platform/Speech/SpeechRecognitionSystem.h"
 
 #include <deque>
+#include <functional>
 #include <mutex>
 
 namespace quillotte::platform {
@@ -46,6 +47,9 @@ public:
     void setInstalled(std::vector<std::string> locales);
     void setUnavailabilityReason(std::optional<std::string> reason);
     void setLoadError(std::optional<AnyError> error);
+    // Runs in every makeRecognizer() call, on the caller's thread, before the
+    // recogniser is made: a test can hold a load there.
+    void setBeforeLoad(std::function<void()> hook);
 
     Record record() const;
 
@@ -57,6 +61,7 @@ private:
     std::vector<std::string> installed_{"en_US"};
     std::optional<std::string> unavailable_;
     std::optional<AnyError> loadError_;
+    std::function<void()> beforeLoad_;
     Record record_;
 };
 

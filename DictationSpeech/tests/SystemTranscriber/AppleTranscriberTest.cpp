@@ -2,6 +2,7 @@
 #include "DictationSpeech/SystemTranscriber/DictationTranscriberEngine.h"
 #include "DictationSpeech/SystemTranscriber/SpeechTranscriberEngine.h"
 
+#include "DictationCore/Concurrency/BlockingPool.h"
 #include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Speech/SpeechEngineError.h"
@@ -10,6 +11,9 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
 
 using namespace quillotte;
 using platform::RecognizerResult;
@@ -314,4 +318,52 @@ TEST(AppleTranscriptionRunner, AnEmptyChunkIsDroppedWithTheErrorLine) {
         EXPECT_EQ(f.system->record().processCalls, 1);
         f.drain(std::move(*stream));
     }
+}
+
+// At start-up the engine's warm-up and the first dictation each prepare it.
+// When the warm-up's recogniser is the slower to load, the dictation is
+// already running on its own when the warm-up's prepare ends: the session
+// must still finish on the recogniser it was fed, not come out empty.
+TEST(AppleTranscriberEngine, APrepareOvertakenByALaterOneLeavesTheRunningSessionItsRecogniser) {
+    Fixture f;
+    BlockingPool loads("test-loads");
+    auto engine = DictationTranscriberEngine::make({f.scheduler.makeStrand(), loads, f.system});
+    f.system->setScript(helloWorld());
+    std::mutex mutex;
+    std::condition_variable changed;
+    int loadsStarted = 0;
+    bool releaseFirst = false;
+    f.system->setBeforeLoad([&] {
+        std::unique_lock lock(mutex);
+        const int mine = ++loadsStarted;
+        changed.notify_all();
+        if (mine == 1) changed.wait(lock, [&] { return releaseFirst; });
+    });
+    auto warmUp = spawn(f.scheduler.main(), engine->prepare("en_US"));
+    ASSERT_TRUE(f.scheduler.runUntil([&] { std::lock_guard lock(mutex); return loadsStarted == 1; },
+                                     std::chrono::seconds(10)));
+    auto dictation = spawn(f.scheduler.main(), engine->prepare("en_US"));
+    ASSERT_TRUE(f.scheduler.runUntil([&] { return dictation.isFinished(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(dictation.finishedValue()->has_value());
+
+    auto audio = AsyncStream<AudioChunk>::make();
+    auto started = spawn(f.scheduler.main(), engine->start(audio.stream));
+    ASSERT_TRUE(f.scheduler.runUntil([&] { return started.isFinished(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(started.finishedValue()->has_value());
+    audio.continuation.yield(chunk(1600));
+    audio.continuation.yield(chunk(1600));
+    audio.continuation.finish();
+
+    {
+        std::lock_guard lock(mutex);
+        releaseFirst = true;
+    }
+    changed.notify_all();
+    ASSERT_TRUE(f.scheduler.runUntil([&] { return warmUp.isFinished(); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(warmUp.finishedValue()->has_value());
+
+    auto finished = spawn(f.scheduler.main(), engine->finish());
+    ASSERT_TRUE(f.scheduler.runUntil([&] { return finished.isFinished(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(finished.finishedValue()->has_value()) << "the session lost its recogniser";
+    EXPECT_EQ(finished.finishedValue()->value().text, "hello world");
 }
