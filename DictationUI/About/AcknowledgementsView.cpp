@@ -105,7 +105,6 @@ AcknowledgementsView::AcknowledgementsView(AcknowledgementsModel model, QWidget*
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll_->viewport()->setAutoFillBackground(false);
     column_ = new QWidget();
-    column_->setAttribute(Qt::WA_TranslucentBackground);
     auto* columnLayout = new QVBoxLayout(column_);
     columnLayout->setContentsMargins(padding, padding, padding, padding);
     privacy_ = addText(qt(AcknowledgementsModel::privacyLine), column_);
@@ -132,6 +131,8 @@ AcknowledgementsView::AcknowledgementsView(AcknowledgementsModel model, QWidget*
     }
     columnLayout->addStretch(1);
     scroll_->setWidget(column_);
+    // The scroll area fills what it holds; this view paints the ground.
+    column_->setAutoFillBackground(false);
     layout->addWidget(scroll_, 1);
 
     setMinimumSize(int(AcknowledgementsModel::minimumWidth), int(AcknowledgementsModel::minimumHeight));
