@@ -172,13 +172,13 @@ void AcknowledgementsView::restyle() {
     for (TextBlock* block : texts_) block->setEnvironment(e);
 
     auto* columnLayout = static_cast<QVBoxLayout*>(column_->layout());
-    const int between = int(std::lround(AcknowledgementsModel::spacing(AcknowledgementsModel::componentSpacing,
-                                                                       e.readingScale)));
+    const int between =
+        int(std::lround(AcknowledgementsModel::spacing(AcknowledgementsModel::componentSpacing, e.readingScale)));
     columnLayout->setSpacing(between);
     // The gap is a spacer (no spacing of its own around it), so the privacy line and the list's
     // title stand the section spacing apart.
-    const int section = int(std::lround(AcknowledgementsModel::spacing(AcknowledgementsModel::sectionSpacing,
-                                                                       e.readingScale)));
+    const int section =
+        int(std::lround(AcknowledgementsModel::spacing(AcknowledgementsModel::sectionSpacing, e.readingScale)));
     sectionGap_->changeSize(0, std::max(section - between, 0), QSizePolicy::Minimum, QSizePolicy::Fixed);
     // Before the view is first shown its children do not pass a change of
     // their size up, so every layout and group measures afresh here.

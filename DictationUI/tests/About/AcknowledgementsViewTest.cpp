@@ -89,8 +89,7 @@ TEST_P(AcknowledgementsViewRender, ShowsEveryComponentUnclippedAtItsSizeHint) {
     const QRect at(first->mapTo(&view, QPoint(0, 0)), first->size());
     const QColor ground = image.pixelColor(at.topLeft() + QPoint(0, -2));
     bool inked = false;
-    for (int x = at.left(); x < at.right() && !inked; ++x)
-        inked = image.pixelColor(x, at.center().y()) != ground;
+    for (int x = at.left(); x < at.right() && !inked; ++x) inked = image.pixelColor(x, at.center().y()) != ground;
     EXPECT_TRUE(inked);
 }
 

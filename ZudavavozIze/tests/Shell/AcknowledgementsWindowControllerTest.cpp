@@ -71,8 +71,8 @@ TEST_F(AcknowledgementsWindow, ShowsTheVersionThisBuildWasMadeAs) {
     const AcknowledgementsModel model = AcknowledgementsWindowController::buildModel();
     EXPECT_EQ(model.appName, "Quillotte");
     EXPECT_EQ(model.versionLine.rfind("Version ", 0), 0u);
-    EXPECT_NE(model.versionLine.rfind("Version 0 (", 0), 0u) << "the project's version reached the build: "
-                                                             << model.versionLine;
+    EXPECT_NE(model.versionLine.rfind("Version 0 (", 0), 0u)
+        << "the project's version reached the build: " << model.versionLine;
 }
 
 } // namespace
