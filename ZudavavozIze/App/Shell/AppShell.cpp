@@ -2,6 +2,7 @@
 
 #include "DictationCore/Concurrency/Observable.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
+#include "ZudavavozIze/App/Shell/AcknowledgementsWindowController.h"
 #include "ZudavavozIze/App/Shell/HomePanelWindow.h"
 #include "ZudavavozIze/App/Shell/MainWindowController.h"
 #include "ZudavavozIze/App/Shell/ShellMenuBar.h"
@@ -73,6 +74,10 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
     };
     hooks.showHistory = [self] { self->presentation_->open(PresentationController::Destination::history); };
     hooks.showSettings = [self] { self->presentation_->open(PresentationController::Destination::settings); };
+    hooks.showAbout = [weak] {
+        if (auto env = weak.lock())
+            AcknowledgementsWindowController::shared().show(readingScaleOf(env->settings().textSize.get()));
+    };
     hooks.quit = in.terminate;
     shell->commands_ = std::make_unique<MenuBarCommands>(in.environment, std::move(hooks));
     shell->streak_ = StreakStatusModel::make(settings, *in.main, *environment.services().wallClock,

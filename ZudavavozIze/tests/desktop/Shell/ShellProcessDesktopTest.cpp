@@ -187,5 +187,34 @@ TEST_F(ShellProcess, ClosingTheLastWindowInTheTrayPresentationLeavesOnlyTheTrayI
     EXPECT_FALSE(app->waitForExit(std::chrono::milliseconds(500)));
 }
 
+TEST_F(ShellProcess, AboutFromTheMenuShowsTheAboutWindowCountedAmongTheOpenWindows) {
+    storeSetUpCompleted();
+    start();
+    ASSERT_TRUE(app->waitForLog("status item installed"));
+    ASSERT_TRUE(openMenu());
+    // From the bottom: "Quit Quillotte", the next dictation's kind, then
+    // "About Quillotte".
+    desktop->tap(keyUp);
+    desktop->tap(keyUp);
+    desktop->tap(keyUp);
+    desktop->tap(keyReturn);
+    std::optional<testing::ShellWindow> about;
+    ASSERT_TRUE(eventually([&] {
+        for (const auto& w : testing::windowsOf(desktop->display(), app->pid()))
+            if (w.name == "About Quillotte" && w.isViewable && !w.isInTray) about = w;
+        return about.has_value();
+    }));
+    EXPECT_EQ(about->width, 560);
+    EXPECT_EQ(about->height, 480);
+    EXPECT_TRUE(app->waitForLog("about window shown, reading scale 1.00"));
+    EXPECT_TRUE(app->waitForLog("activation policy regular, open windows 1"));
+
+    const std::string trayOnly = "activation policy accessory, open windows 0";
+    const std::size_t before = countInLog(trayOnly);
+    testing::requestClose(desktop->display(), about->id);
+    EXPECT_TRUE(app->waitForLog("about window closed"));
+    EXPECT_TRUE(eventually([&] { return countInLog(trayOnly) > before; }));
+}
+
 } // namespace
 } // namespace quillotte

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "DictationUI/About/AcknowledgementsModel.h"
+#include "DictationUI/Kit/EnvironmentAware.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QScrollArea;
+class QSpacerItem;
+
+namespace quillotte {
+
+class TextBlock;
+
+// The About window's content: a header (the waveform symbol beside the
+// application's name and version line), a hairline, and below it a
+// scrolling column with the sentence that dictation stays on this
+// computer and every third-party component with what it does and its
+// licence. The texts follow the environment's reading scale; the size hint
+// is the whole content unscrolled at the window's width, so it grows with
+// the scale. Main thread.
+class AcknowledgementsView final : public QWidget, public EnvironmentAware {
+public:
+    explicit AcknowledgementsView(AcknowledgementsModel model, QWidget* parent = nullptr);
+    ~AcknowledgementsView() override;
+
+    const AcknowledgementsModel& model() const { return model_; }
+    const ViewEnvironment& environment() const { return environment_; }
+    void setEnvironment(const ViewEnvironment& environment) override;
+
+    QWidget* header() const { return header_; }
+    QScrollArea* scrollArea() const { return scroll_; }
+    // Every text the view draws, header first, in reading order.
+    const std::vector<TextBlock*>& texts() const { return texts_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TextBlock* addText(const QString& text, QWidget* parent);
+    void restyle();
+
+    AcknowledgementsModel model_;
+    ViewEnvironment environment_;
+    QWidget* header_;
+    QWidget* symbol_;
+    TextBlock* name_;
+    TextBlock* version_;
+    QWidget* divider_;
+    QScrollArea* scroll_;
+    QWidget* column_;
+    TextBlock* privacy_;
+    QSpacerItem* sectionGap_;
+    TextBlock* listTitle_;
+    struct Component {
+        QWidget* group;
+        TextBlock* name;
+        TextBlock* role;
+        TextBlock* licence;
+    };
+    std::vector<Component> components_;
+    std::vector<TextBlock*> texts_;
+};
+
+} // namespace quillotte

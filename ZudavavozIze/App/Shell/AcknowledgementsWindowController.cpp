@@ -1,0 +1,93 @@
+#include "ZudavavozIze/App/Shell/AcknowledgementsWindowController.h"
+
+#include "DictationUI/About/AcknowledgementsView.h"
+#include "ZudavavozIze/Presentation/ActivationPolicy.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#ifndef QUILLOTTE_VERSION
+#define QUILLOTTE_VERSION ""
+#endif
+#ifndef QUILLOTTE_BUILD_NUMBER
+#define QUILLOTTE_BUILD_NUMBER ""
+#endif
+
+namespace quillotte {
+
+namespace {
+
+// The top-level window: tells its controller before it closes.
+class AboutWindow final : public QWidget {
+public:
+    explicit AboutWindow(AcknowledgementsWindowController& controller) : controller_(controller) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        controller_.windowWillClose();
+        event->accept();
+    }
+
+private:
+    AcknowledgementsWindowController& controller_;
+};
+
+} // namespace
+
+AcknowledgementsWindowController& AcknowledgementsWindowController::shared() {
+    // Never destroyed: its window may outlive the application object.
+    static auto* controller = new AcknowledgementsWindowController();
+    return *controller;
+}
+
+AcknowledgementsModel AcknowledgementsWindowController::buildModel() {
+    return AcknowledgementsModel::make(AcknowledgementsModel::defaultAppName, QUILLOTTE_VERSION,
+                                       QUILLOTTE_BUILD_NUMBER);
+}
+
+AcknowledgementsWindowController::AcknowledgementsWindowController(AcknowledgementsModel model)
+    : model_(std::move(model)) {}
+
+AcknowledgementsWindowController::~AcknowledgementsWindowController() { delete window_; }
+
+QWidget* AcknowledgementsWindowController::makeWindow() {
+    if (window_) return window_;
+    auto* window = new AboutWindow(*this);
+    window->setObjectName("about");
+    window->setWindowTitle(QString::fromStdString(model_.windowTitle()));
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    view_ = new AcknowledgementsView(model_, window);
+    layout->addWidget(view_);
+    QRect frame(0, 0, int(AcknowledgementsModel::windowWidth), int(AcknowledgementsModel::windowHeight));
+    if (QScreen* screen = QGuiApplication::primaryScreen()) frame.moveCenter(screen->availableGeometry().center());
+    window->setGeometry(frame);
+    window_ = window;
+    return window_;
+}
+
+bool AcknowledgementsWindowController::isVisible() const { return window_ && window_->isVisible(); }
+
+void AcknowledgementsWindowController::show(double readingScale) {
+    QWidget* window = makeWindow();
+    ViewEnvironment environment = view_->environment();
+    environment.readingScale = readingScale;
+    view_->setEnvironment(environment);
+    if (!window->isVisible()) {
+        window->show();
+        log_.notice("about window shown, reading scale %{public}.2f", readingScale);
+        ActivationPolicy::windowOpened();
+    }
+    window->raise();
+    window->activateWindow();
+}
+
+void AcknowledgementsWindowController::windowWillClose() {
+    log_.notice("about window closed");
+    ActivationPolicy::windowClosed();
+}
+
+} // namespace quillotte

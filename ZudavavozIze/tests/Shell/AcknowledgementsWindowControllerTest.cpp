@@ -1,0 +1,79 @@
+// The About window's controller, offscreen: one window however often it is
+// shown, counted once among the open windows while it is open. With
+// QUILLOTTE_SCREENSHOT_DIR set, the window at reading scale 1 is kept as
+// docs/about-window.png.
+#include "ZudavavozIze/App/Shell/AcknowledgementsWindowController.h"
+#include "DictationUI/About/AcknowledgementsView.h"
+#include "DictationUI/Kit/Fonts.h"
+#include "ZudavavozIze/Presentation/ActivationPolicy.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace quillotte {
+namespace {
+
+void ensureApplication() {
+    if (QCoreApplication::instance()) return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "quillotte-about-test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    Fonts::load();
+}
+
+class AcknowledgementsWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensureApplication();
+        ActivationPolicy::resetForTesting();
+        ActivationPolicy::presentsInMenuBar = true;
+    }
+    void TearDown() override { ActivationPolicy::resetForTesting(); }
+};
+
+TEST_F(AcknowledgementsWindow, ShowsOneWindowCountedOnceAndTakesTheCountBackWhenClosed) {
+    AcknowledgementsWindowController controller;
+    EXPECT_FALSE(controller.window()) << "made on the first show";
+    controller.show(1.0);
+    QWidget* window = controller.window();
+    ASSERT_TRUE(window);
+    controller.show(1.0);
+    EXPECT_EQ(controller.window(), window) << "never a second window";
+    EXPECT_TRUE(controller.isVisible());
+    EXPECT_EQ(window->windowTitle(), "About Quillotte");
+    EXPECT_EQ(window->size(), QSize(560, 480));
+    EXPECT_EQ(ActivationPolicy::openWindowCount, 1) << "shown twice, counted once";
+    EXPECT_EQ(ActivationPolicy::current(), ActivationPolicy::Policy::regular);
+    if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR"))
+        window->grab().save(QString::fromUtf8(dir) + "/about-window.png");
+
+    window->close();
+    EXPECT_FALSE(controller.isVisible());
+    EXPECT_EQ(ActivationPolicy::openWindowCount, 0);
+    EXPECT_EQ(ActivationPolicy::current(), ActivationPolicy::Policy::accessory);
+    controller.windowWillClose();
+    EXPECT_EQ(ActivationPolicy::openWindowCount, 0) << "never below zero";
+
+    controller.show(1.5);
+    EXPECT_EQ(controller.window(), window) << "the same window comes back";
+    EXPECT_EQ(ActivationPolicy::openWindowCount, 1);
+    EXPECT_EQ(controller.view()->environment().readingScale, 1.5) << "at the scale asked for now";
+    window->close();
+}
+
+TEST_F(AcknowledgementsWindow, ShowsTheVersionThisBuildWasMadeAs) {
+    const AcknowledgementsModel model = AcknowledgementsWindowController::buildModel();
+    EXPECT_EQ(model.appName, "Quillotte");
+    EXPECT_EQ(model.versionLine.rfind("Version ", 0), 0u);
+    EXPECT_NE(model.versionLine.rfind("Version 0 (", 0), 0u)
+        << "the project's version reached the build: " << model.versionLine;
+}
+
+} // namespace
+} // namespace quillotte
