@@ -353,6 +353,24 @@ TEST(SessionPillAction, GivingUpOnASlowFinishKeepsTheWordsHeardSoFar) {
     EXPECT_EQ(h.paste->texts.at(0), "Cleaned: see you at five.");
 }
 
+// With nothing heard there is nothing to insert: the action cancels as
+// Escape does, and nothing of the session comes late.
+TEST(SessionPillAction, GivingUpOnASlowFinishWithNothingHeardCancels) {
+    SessionHarness h;
+    h.speech->finishHang = Hang::untilCancelled;
+    h.hold();
+    h.release();
+    h.wait(seconds(3));
+    ASSERT_TRUE(h.state().is<SessionState::Transcribing>()) << caseName(h.state());
+    h.coordinator->performPillAction();
+    h.scheduler.runUntilIdle();
+    EXPECT_TRUE(h.state().is<SessionState::Idle>()) << caseName(h.state());
+    h.wait(seconds(30));
+    EXPECT_TRUE(h.state().is<SessionState::Idle>()) << caseName(h.state());
+    EXPECT_TRUE(h.paste->texts.empty());
+    EXPECT_TRUE(h.history->drafts.empty());
+}
+
 TEST(SessionPillAction, InRefiningTheRawTranscriptIsUsed) {
     SessionHarness h;
     h.cleanup->hang = Hang::untilCancelled;
