@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -214,6 +215,10 @@ void DictationLatency(benchmark::State& state) {
                       std::chrono::seconds(5));
         }
     }
+    // Each dictation's figure, in order, for a reader who wants the outliers.
+    std::string each;
+    for (double v : ours) each += (each.empty() ? "" : " ") + std::to_string(int(v + 0.5));
+    std::fprintf(stderr, "dictation latency, ours in ms, in order: %s\n", each.c_str());
     state.counters["ours_p50_ms"] = percentile(ours, 0.5);
     state.counters["ours_p95_ms"] = percentile(ours, 0.95);
     state.counters["whole_p50_ms"] = percentile(whole, 0.5);
