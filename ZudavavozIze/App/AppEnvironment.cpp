@@ -84,9 +84,8 @@ void AppEnvironment::build() {
 
     // The ducker first of all.
     UptimeClock* uptime = s.uptimeClock;
-    SerialExecutor& duckerExecutor = s.makeThreadExecutor ? s.makeThreadExecutor("quillotte-ducker") : s.makeActorExecutor();
     audioDucker_ = AudioDucker::make(AudioDucker::Dependencies{
-        s.outputVolume, duckerExecutor, *s.continuousClock, milliseconds(150), milliseconds(500),
+        s.outputVolume, s.threadExecutor("quillotte-ducker"), *s.continuousClock, milliseconds(150), milliseconds(500),
         [uptime] { return double(uptime->now().nanoseconds) / 1e9; }});
 
     buildCaretUnderline();

@@ -104,12 +104,9 @@ void AppEnvironment::openStore() {
     }
     if (!told.empty()) storeProblem.set(told);
 
-    auto storeExecutor = [&s](std::string name) -> SerialExecutor& {
-        return s.makeThreadExecutor ? s.makeThreadExecutor(std::move(name)) : s.makeActorExecutor();
-    };
-    historyStore_ = std::make_shared<HistoryStore>(modelContainer_, storeExecutor("quillotte-history"), *s.wallClock);
+    historyStore_ = std::make_shared<HistoryStore>(modelContainer_, s.threadExecutor("quillotte-history"), *s.wallClock);
     personalizationStore_ =
-        std::make_shared<PersonalizationStore>(modelContainer_, storeExecutor("quillotte-personal"), *s.wallClock);
+        std::make_shared<PersonalizationStore>(modelContainer_, s.threadExecutor("quillotte-personal"), *s.wallClock);
     correctionEvents_ = CorrectionEventBus::shared();
 }
 

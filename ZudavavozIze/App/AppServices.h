@@ -75,6 +75,9 @@ struct AppServices {
     // calls block (a store's database, the ducker's sound-server round
     // trips); none: makeActorExecutor serves.
     std::function<SerialExecutor&(std::string name)> makeThreadExecutor;
+    SerialExecutor& threadExecutor(std::string name) const {
+        return makeThreadExecutor ? makeThreadExecutor(std::move(name)) : makeActorExecutor();
+    }
     // The user's data folder (the store, the models); empty: the store is
     // kept in memory for the run.
     std::filesystem::path dataFolder;

@@ -3,7 +3,7 @@
 namespace quillotte {
 
 // What the session asks of the audio ducker: put any output it turned down
-// back. Main executor only.
+// back. Main executor only; the ducker does the work on its own executor.
 class AudioDucking {
 public:
     virtual ~AudioDucking() = default;

@@ -148,10 +148,8 @@ void DictationSessionCoordinator::stopCapture() {
         co_await capture->markKeyUp();
         co_await capture->stopSession();
     }(capture_));
-    // Putting the volume back takes round trips to the sound server: queued
-    // behind the stop, it runs while the capture winds down instead of
-    // holding up the last of the audio.
-    if (ducker_) main_.post([ducker = ducker_] { ducker->restoreOutput(); });
+    // The ducker puts the volume back on its own thread, beside the stop.
+    if (ducker_) ducker_->restoreOutput();
     queueMicrophoneWindDown();
     if (active_.get()) sounds_->play(SoundCue::stop);
 }
