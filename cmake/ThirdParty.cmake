@@ -11,7 +11,8 @@
 # QUILLOTTE_WHISPER_CLI / QUILLOTTE_LLAMA_BENCH, the paths of the two tools.
 
 set(QUILLOTTE_THIRD_PARTY_DIR ${PROJECT_SOURCE_DIR}/third_party CACHE PATH "Unpacked third-party sources")
-set(tp ${QUILLOTTE_THIRD_PARTY_DIR})
+# Resolved, so that checkouts sharing one folder through a link build it once.
+get_filename_component(tp ${QUILLOTTE_THIRD_PARTY_DIR} REALPATH)
 set(tp_prefix ${tp}/prefix)
 foreach(src whisper.cpp llama.cpp)
   if(NOT EXISTS ${tp}/${src}/.quillotte-source)

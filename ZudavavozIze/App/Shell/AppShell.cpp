@@ -5,6 +5,7 @@
 #include "ZudavavozIze/App/Shell/AcknowledgementsWindowController.h"
 #include "ZudavavozIze/App/Shell/HomePanelWindow.h"
 #include "ZudavavozIze/App/Shell/MainWindowController.h"
+#include "ZudavavozIze/App/Shell/ShellPageRegistry.h"
 #include "ZudavavozIze/App/Shell/ShellMenuBar.h"
 #include "ZudavavozIze/App/Shell/ShellPages.h"
 #include "ZudavavozIze/App/Shell/StatusItemController.h"
@@ -91,9 +92,12 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
                           [self](MenuBarAction action) { self->commands_->perform(action); });
 
     shell->statusItem_ = std::make_unique<StatusItemController>(*shell->menu_);
+    auto pages = std::make_shared<ShellPageRegistry>();
+    registerShellPages(*pages, environment);
     shell->mainWindow_ = std::make_unique<MainWindowController>(settings, environment.services().defaults,
-                                                                ShellPages::factories(settings));
-    shell->panel_ = std::make_unique<HomePanelWindow>(shell->mainWindow_->selection(), ShellPages::factories(settings));
+                                                                ShellPages::factories(settings, pages));
+    shell->panel_ =
+        std::make_unique<HomePanelWindow>(shell->mainWindow_->selection(), ShellPages::factories(settings, pages));
     shell->panel_->anchorRect = [self]() -> std::optional<QRect> {
         TrayIcon* icon = self->statusItem_->icon();
         return icon ? icon->geometry() : std::nullopt;

@@ -1,5 +1,7 @@
 #include "ZudavavozIze/App/Shell/ShellPages.h"
 
+#include "ZudavavozIze/App/Shell/ShellPageRegistry.h"
+
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Editorial/EditorialPage.h"
@@ -141,9 +143,13 @@ const char* ShellPages::titleOf(MainWindowItem page) {
     return "";
 }
 
-MainWindowView::Factories ShellPages::factories(AppSettings& settings) {
+MainWindowView::Factories ShellPages::factories(AppSettings& settings,
+                                                std::shared_ptr<const ShellPageRegistry> pages) {
     MainWindowView::Factories f;
-    f.page = [](MainWindowItem page) { return emptyPage(page); };
+    f.page = [pages](MainWindowItem page) {
+        QWidget* made = pages ? pages->make(page) : nullptr;
+        return made ? made : emptyPage(page);
+    };
     f.settingsBox = [&settings](std::function<void()> close) { return settingsBox(settings, std::move(close)); };
     return f;
 }

@@ -2,16 +2,21 @@
 
 #include "DictationUI/Shell/MainWindowView.h"
 
+#include <memory>
+
 namespace quillotte {
 
 class AppSettings;
+class ShellPageRegistry;
 
-// What the main content shows for each page and as its settings box. The
-// pages that have no content of their own yet show their title over the
-// editorial empty state; the settings box holds the presentation section.
+// What the main content shows for each page and as its settings box. A page
+// comes from the registry where a feature gave one; the others show their
+// title over the editorial empty state. The settings box holds the
+// presentation section.
 namespace ShellPages {
 
-MainWindowView::Factories factories(AppSettings& settings);
+MainWindowView::Factories factories(AppSettings& settings,
+                                     std::shared_ptr<const ShellPageRegistry> pages = nullptr);
 // The page's title as its page shows it.
 const char* titleOf(MainWindowItem page);
 

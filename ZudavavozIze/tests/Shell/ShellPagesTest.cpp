@@ -10,6 +10,7 @@
 #include "Platform/Defaults/InMemoryUserDefaults.h"
 #include "ZudavavozIze/App/Shell/HomePanelWindow.h"
 #include "ZudavavozIze/App/Shell/MainWindowController.h"
+#include "ZudavavozIze/App/Shell/ShellPageRegistry.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"
@@ -61,6 +62,29 @@ TEST(ShellPages, EveryPageShowsItsTitleOverTheEmptyState) {
                                 [](QWidget* w) { return dynamic_cast<EditorialEmptyState*>(w) != nullptr; }));
         keep(view, "main-window-" + std::string(caseName(item)) + ".png");
     }
+}
+
+TEST(ShellPages, AFeaturesPageTakesThePlaceOfTheEmptyState) {
+    ensureApplication();
+    testing::EnvironmentHarness h;
+    AppSettings& settings = h.make().settings();
+    auto pages = std::make_shared<ShellPageRegistry>();
+    pages->add(MainWindowItem::kinds, [] {
+        auto* page = new QWidget;
+        page->setObjectName("kindsPage");
+        return page;
+    });
+    MainWindowSelection selection;
+    MainWindowView view(selection, MainWindowPresenter::window, ShellPages::factories(settings, pages));
+    view.show();
+    selection.item.set(MainWindowItem::kinds);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view.currentPage());
+    EXPECT_EQ(view.currentPage()->objectName(), "kindsPage");
+    selection.item.set(MainWindowItem::rules);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view.currentPage());
+    EXPECT_NE(view.currentPage()->objectName(), "kindsPage");
 }
 
 TEST(ShellPages, TheSettingsBoxChoosesThePresentation) {
