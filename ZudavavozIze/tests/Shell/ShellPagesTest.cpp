@@ -71,7 +71,7 @@ TEST(ShellPages, AFeaturesPageTakesThePlaceOfTheEmptyState) {
     auto pages = std::make_shared<ShellPageRegistry>();
     pages->add(MainWindowItem::kinds, [] {
         auto* page = new QWidget;
-        page->setObjectName("kindsPage");
+        page->setProperty("fromRegistry", true);
         return page;
     });
     MainWindowSelection selection;
@@ -80,11 +80,11 @@ TEST(ShellPages, AFeaturesPageTakesThePlaceOfTheEmptyState) {
     selection.item.set(MainWindowItem::kinds);
     QCoreApplication::processEvents();
     ASSERT_TRUE(view.currentPage());
-    EXPECT_EQ(view.currentPage()->objectName(), "kindsPage");
+    EXPECT_TRUE(view.currentPage()->property("fromRegistry").toBool());
     selection.item.set(MainWindowItem::rules);
     QCoreApplication::processEvents();
     ASSERT_TRUE(view.currentPage());
-    EXPECT_NE(view.currentPage()->objectName(), "kindsPage");
+    EXPECT_FALSE(view.currentPage()->property("fromRegistry").toBool());
 }
 
 TEST(ShellPages, TheSettingsBoxChoosesThePresentation) {
