@@ -15,11 +15,12 @@ public:
         std::unique_lock lock(state_->mutex);
         ++state_->slicesRun;
         state_->changed.notify_all();
-        state_->changed.wait(lock, [&] {
-            return woken_ || state_->sliceEnds > 0 || (isNewest() && !state_->queue.empty());
-        });
+        state_->changed.wait(
+            lock, [&] { return woken_ || (isNewest() && (state_->sliceEnds > 0 || !state_->queue.empty())); });
         woken_ = false;
-        if (state_->sliceEnds > 0 && (!isNewest() || state_->queue.empty())) --state_->sliceEnds;
+        // A slice end is meant for the newest watcher: a stopped one that is
+        // slow to leave must not take it (it leaves on its wake).
+        if (state_->sliceEnds > 0 && isNewest() && state_->queue.empty()) --state_->sliceEnds;
         if (!isNewest()) return;
         std::deque<KeyEvent> batch;
         batch.swap(state_->queue);

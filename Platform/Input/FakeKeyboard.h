@@ -12,7 +12,7 @@ namespace quillotte::platform {
 
 // The keyboard of tests. Events the test posts are handed out by the
 // current watcher's runSlice on its owner's thread; a slice ends only when
-// events are there, on wake(), or when the test ends it (endSlice), never by
+// events are there, on wake(), or when the test ends it (endSlice, which only the newest watcher takes), never by
 // real time. Thread-safe.
 class FakeKeyboard final : public KeyboardAccess {
 public:
