@@ -2,7 +2,9 @@
 // the quillotte program until it is ready to dictate (the trigger watched
 // and the speech engine warm, as its log says), then the processor time it
 // takes over 5 s of idling and its resident size. Each round starts a new
-// process with a home of its own. Needs the test desktop:
+// process with a home of its own, as a user who has finished setting up
+// (a fresh home would open the set-up window and never say it is ready).
+// Needs the test desktop:
 //   scripts/with-desktop.sh build/bench/quillotte-bench-startup
 #include <benchmark/benchmark.h>
 
@@ -73,6 +75,9 @@ void Startup(benchmark::State& state) {
         char pattern[] = "/tmp/quillotte-startup-XXXXXX";
         const fs::path home = mkdtemp(pattern);
         const fs::path log = home / "log";
+        fs::create_directories(home / "config");
+        std::ofstream(home / "config" / "defaults.json")
+            << R"({"version": 1, "values": {"dictation.onboarding.completed": {"bool": true}}})";
         std::vector<std::string> environment;
         for (char** e = environ; *e; ++e) environment.emplace_back(*e);
         environment.push_back("QUILLOTTE_HOME=" + home.string());
@@ -93,18 +98,27 @@ void Startup(benchmark::State& state) {
         }
         posix_spawn_file_actions_destroy(&actions);
         std::optional<Clock::time_point> ready;
-        while (Clock::now() - started < std::chrono::seconds(30)) {
+        bool ended = false;
+        while (!ended && Clock::now() - started < std::chrono::seconds(30)) {
             const std::string text = readFile(log);
-            if (text.find("tap running") != std::string::npos && text.find("pill notice: Ready.") != std::string::npos) {
+            if (text.find("tap running") != std::string::npos &&
+                text.find("pill notice: Ready.") != std::string::npos) {
                 ready = Clock::now();
                 break;
             }
+            ended = waitpid(pid, nullptr, WNOHANG) == pid;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         if (!ready) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-            state.SkipWithError("quillotte did not get ready");
+            if (!ended) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+            const std::string text = readFile(log);
+            const std::string why =
+                std::string(ended ? "quillotte ended before it was ready" : "quillotte did not get ready within 30 s") +
+                "; its log ends: " + text.substr(text.size() > 600 ? text.size() - 600 : 0);
+            state.SkipWithError(why.c_str());
             return;
         }
         // Idle: no dictation, nothing on screen changes.
