@@ -32,16 +32,18 @@ constexpr std::int64_t corrected = 2'000; // one dictation in fifty was fixed by
 // Everyday words, most frequent first (they are drawn with Zipf weights), and
 // a tail of names and products that show up now and then.
 constexpr std::string_view commonWords[] = {
-    "the", "to", "and", "a", "of", "i", "we", "you", "it", "is", "that", "for", "on", "in", "this", "with", "be",
-    "can", "so", "just", "have", "will", "me", "my", "at", "not", "but", "are", "do", "if", "send", "please",
-    "meeting", "today", "tomorrow", "think", "need", "let", "know", "about", "email", "time", "call", "thanks",
-    "review", "project", "update", "week", "team", "draft", "notes", "check", "back", "next", "monday", "friday",
-    "slides", "budget", "client", "report", "later", "morning", "afternoon", "quick", "question", "schedule",
-    "deadline", "moved", "thursday", "agenda", "invoice", "design", "release", "feedback", "branch", "merge",
-    "test", "build", "fix", "issue", "server", "deploy", "coffee", "lunch", "dinner", "train", "flight", "hotel",
-    "doctor", "kids", "school", "groceries", "birthday", "weekend", "garden", "music", "book", "movie"};
-constexpr std::string_view rareWords[] = {"Zürich", "Kubernetes", "Tolvane", "Okonkwo", "Reykjavík", "Zorbex",
-                                          "Quillfeather", "Marrakesh", "Hrafnhildur", "Vantablack"};
+    "the",     "to",        "and",       "a",        "of",       "i",        "we",       "you",    "it",       "is",
+    "that",    "for",       "on",        "in",       "this",     "with",     "be",       "can",    "so",       "just",
+    "have",    "will",      "me",        "my",       "at",       "not",      "but",      "are",    "do",       "if",
+    "send",    "please",    "meeting",   "today",    "tomorrow", "think",    "need",     "let",    "know",     "about",
+    "email",   "time",      "call",      "thanks",   "review",   "project",  "update",   "week",   "team",     "draft",
+    "notes",   "check",     "back",      "next",     "monday",   "friday",   "slides",   "budget", "client",   "report",
+    "later",   "morning",   "afternoon", "quick",    "question", "schedule", "deadline", "moved",  "thursday", "agenda",
+    "invoice", "design",    "release",   "feedback", "branch",   "merge",    "test",     "build",  "fix",      "issue",
+    "server",  "deploy",    "coffee",    "lunch",    "dinner",   "train",    "flight",   "hotel",  "doctor",   "kids",
+    "school",  "groceries", "birthday",  "weekend",  "garden",   "music",    "book",     "movie"};
+constexpr std::string_view rareWords[] = {"Zürich", "Kubernetes",   "Tolvane",   "Okonkwo",     "Reykjavík",
+                                          "Zorbex", "Quillfeather", "Marrakesh", "Hrafnhildur", "Vantablack"};
 
 struct Corpus {
     std::mt19937 random{20240309};
@@ -56,8 +58,10 @@ struct Corpus {
         std::string text;
         for (int w = 0; w < words; ++w) {
             if (w > 0) text += ' ';
-            if (random() % 400 == 0) text += rareWords[random() % std::size(rareWords)];
-            else text += commonWords[common(random)];
+            if (random() % 400 == 0)
+                text += rareWords[random() % std::size(rareWords)];
+            else
+                text += commonWords[common(random)];
         }
         return text;
     }
@@ -99,6 +103,7 @@ struct Year {
                                                    berlin.identifier());
             std::string text = corpus.sentence();
             if (i % 10'000 == 5) text += " Hrafnkelsdottir"; // ten dictations in the year
+            if (i < 3) text += " zquid";                     // only the three oldest
             row->set(Dictation::rawTranscript, text);
             row->set(Dictation::cleanedText, text);
             row->set(Dictation::insertedText, text);
@@ -136,27 +141,37 @@ Year& year() {
     return y;
 }
 
-void Search(benchmark::State& state, const char* query) {
+// Each search is checked against what the year holds: the common queries
+// fill the page of 200, the rare ones find exactly their rows.
+void Search(benchmark::State& state, const char* query, std::size_t expected) {
     Year& y = year();
     std::size_t found = 0;
     for (auto _ : state) {
         auto records = await(y.scheduler, y.store->filteredRecords(query, 200));
         if (!records) std::abort();
         found = records->size();
+        if (found != expected) {
+            state.SkipWithError(("\"" + std::string(query) + "\" found " + std::to_string(found) + " rows, not " +
+                                 std::to_string(expected))
+                                    .c_str());
+            return;
+        }
     }
     state.counters["found"] = double(found);
     state.counters["indexFill_s"] = y.indexFillSeconds;
 }
 // A word in one dictation in five, a phrase in one in twenty-five, names in
 // one in a hundred, a name in ten dictations of the year, a word that never
-// occurs, and a query too short for the index (every row is read).
-BENCHMARK_CAPTURE(Search, commonWord, "meeting")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Search, phrase, "send the")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Search, name, "vantablack")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Search, nameWithAccent, "ZURICH")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Search, rareName, "hrafnkelsdottir")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Search, absentWord, "xylophone")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Search, twoLetters, "qz")->Unit(benchmark::kMillisecond);
+// occurs, a query too short for the index that nothing holds, and one that
+// only the oldest dictations hold (the slowest: every row is read in order).
+BENCHMARK_CAPTURE(Search, commonWord, "meeting", 200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, phrase, "send the", 200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, name, "vantablack", 200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, nameWithAccent, "ZURICH", 200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, rareName, "hrafnkelsdottir", 10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, absentWord, "xylophone", 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, twoLetters, "qz", 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, twoLettersOnlyInTheOldest, "zq", 3)->Unit(benchmark::kMillisecond);
 
 // The statistics the insights and the home panel read.
 void RecentDictationStats(benchmark::State& state) {
