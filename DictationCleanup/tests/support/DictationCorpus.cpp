@@ -242,7 +242,8 @@ std::string CorpusDictation::text() const {
     return out;
 }
 
-CorpusDictation DictationCorpus::generate(std::uint64_t seed, std::size_t wordCount, std::size_t restartEvery) {
+CorpusDictation DictationCorpus::generate(std::uint64_t seed, std::size_t wordCount, std::size_t restartEvery,
+                                          bool mayBePunctuated) {
     Generator g(seed);
     CorpusDictation dictation;
     const std::size_t style = g.below(3);
@@ -250,7 +251,7 @@ CorpusDictation DictationCorpus::generate(std::uint64_t seed, std::size_t wordCo
     dictation.kind = style == 0 ? AppCategory::email : style == 1 ? AppCategory::workChat : AppCategory::prose;
     // One dictation in three comes from a recogniser that writes capitals
     // and punctuation.
-    const bool punctuated = g.chance(1.0 / 3);
+    const bool punctuated = g.chance(1.0 / 3) && mayBePunctuated;
 
     Segment all;
     std::vector<Segment> said;

@@ -37,8 +37,10 @@ struct CorpusDictation {
 struct DictationCorpus {
     // One dictation of about `wordCount` words (never fewer). The same seed
     // gives the same dictation. `restartEvery` is the mean number of words
-    // between restarts.
-    static CorpusDictation generate(std::uint64_t seed, std::size_t wordCount, std::size_t restartEvery = 40);
+    // between restarts. One dictation in three, when `mayBePunctuated`,
+    // comes with capitals and punctuation.
+    static CorpusDictation generate(std::uint64_t seed, std::size_t wordCount, std::size_t restartEvery = 40,
+                                    bool mayBePunctuated = true);
     // `count` dictations of 200 to 20,000 words, spread evenly on a log scale.
     static std::vector<CorpusDictation> corpus(std::uint64_t seed, std::size_t count);
 
