@@ -68,7 +68,7 @@ void timeTidyUp(benchmark::State& state, const CorpusDictation& dictation,
     }
     state.counters["words"] = static_cast<double>(dictation.wordCount());
     state.counters["kept"] = static_cast<double>(CleanupText::words(once).size());
-    state.counters["restarts"] = static_cast<double>(dictation.restartCount);
+    if (dictation.restartCount > 0) state.counters["restarts"] = static_cast<double>(dictation.restartCount);
 }
 
 void RuleBasedTidyUp200Words(benchmark::State& state) { timeTidyUp(state, transcript(), rules()); }

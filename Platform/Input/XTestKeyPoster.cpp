@@ -360,8 +360,15 @@ bool XTestKeyPoster::typeText(std::string_view text) {
         for (int code = map.maxCode; code >= map.minCode && spares_.size() < 16; --code)
             if (map.isEmpty(code)) spares_.push_back(Spare{code, 0, {}});
     }
+    // A text that may need spare keys first asks the focused client whether
+    // it answers pings at all. The ping comes before every key of the text,
+    // so even a client slow at keys answers it at once when it has nothing
+    // else to do, long before the first wait.
+    if (!isAscii(text)) {
+        if (const Window target = pingableFocusWindowLocked(); target != None && !answering_.contains(target))
+            pingLocked(target);
+    }
     bool ok = true;
-    bool probed = false;
     for (std::size_t i = 0; ok && i < text.size();) {
         const DecodedScalar decoded = decodeScalarAt(text, i);
         i += decoded.length;
@@ -386,14 +393,6 @@ bool XTestKeyPoster::typeText(std::string_view text) {
             XChangeKeyboardMapping(d, spare->keyCode, map.perCode, row.data(), 1);
             takeEventsLocked();
             spare->keysym = sym;
-        }
-        // Before the first spare key, a ping tells whether the focused
-        // client answers at all; a client that keeps up answers it long
-        // before the first wait.
-        if (!probed) {
-            probed = true;
-            if (const Window target = pingableFocusWindowLocked(); target != None && !answering_.contains(target))
-                pingLocked(target);
         }
         ok = tapWithShift(static_cast<unsigned>(spare->keyCode), false, map);
         spare->lastUse = std::chrono::steady_clock::now();
