@@ -193,7 +193,10 @@ bool XTestKeyPoster::waitForFocusedClientLocked() {
         pollfd readable{connection_->fileDescriptor(), POLLIN, 0};
         poll(&readable, 1, static_cast<int>(std::min<long>(left.count(), 100)));
     }
-    if (!answering_.contains(target)) silent_.insert(target);
+    // A window that answered before and no longer does (hung, or busy past
+    // the limit) is not waited for again until it answers.
+    answering_.erase(target);
+    silent_.insert(target);
     return false;
 }
 
@@ -398,6 +401,10 @@ bool XTestKeyPoster::typeText(std::string_view text) {
         spare->lastUse = std::chrono::steady_clock::now();
         spare->press = ++pressCount_;
     }
+    // Without a spare key to put back, no wait follows: the root window's
+    // events would only pile up until the next text.
+    if (std::none_of(spares_.begin(), spares_.end(), [](const Spare& s) { return s.keysym != 0; }))
+        stopListeningLocked();
     return ok;
 }
 

@@ -33,7 +33,7 @@ class X11Connection;
 // not a gate: many clients never answer it, and some list it in
 // WM_PROTOCOLS and still do not. A window that has answered one of our pings
 // is waited for up to `catchUpLimit`; one that has not yet is given
-// `answerBound` to answer, and one that let that pass (or lacks the
+// `answerBound` to answer, and one that let its bound pass (or lacks the
 // protocol) is not waited for at all until it answers: it is waited for by
 // time instead, `remapSettle` after the key's last press. Pings still go to
 // such a window, so a late answer makes it one that answers again.

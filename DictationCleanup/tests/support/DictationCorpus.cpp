@@ -372,21 +372,18 @@ std::string DictationCorpus::whereLost(const CorpusDictation& dictation, const s
     }
     if (i == dictation.words.size()) return "lost words, but none of them near where they belong";
     const CorpusWord& word = dictation.words[i];
-    {
-        const std::size_t matched = j;
-        std::string cameOut;
-        for (std::size_t k = matched >= 12 ? matched - 12 : 0; k < std::min(out.size(), matched + 12); ++k)
-            cameOut += (k == matched ? "[" : "") + out[k] + (k == matched ? "] " : " ");
-        std::string context;
-        for (std::size_t k = i >= 12 ? i - 12 : 0; k < std::min(dictation.words.size(), i + 12); ++k) {
-            if (k == i) context += "[";
-            context += (dictation.words[k].mayGo ? "~" : "") + dictation.words[k].text;
-            context += k == i ? "] " : " ";
-        }
-        return "lost \"" + word.text + "\", word " + std::to_string(i + 1) + " of " +
-               std::to_string(dictation.words.size()) + " (" + std::to_string(out.size()) +
-               " words came out), in: " + context + "; what came out there: " + cameOut;
+    std::string cameOut;
+    for (std::size_t k = j >= 12 ? j - 12 : 0; k < std::min(out.size(), j + 12); ++k)
+        cameOut += (k == j ? "[" : "") + out[k] + (k == j ? "] " : " ");
+    std::string context;
+    for (std::size_t k = i >= 12 ? i - 12 : 0; k < std::min(dictation.words.size(), i + 12); ++k) {
+        if (k == i) context += "[";
+        context += (dictation.words[k].mayGo ? "~" : "") + dictation.words[k].text;
+        context += k == i ? "] " : " ";
     }
+    return "lost \"" + word.text + "\", word " + std::to_string(i + 1) + " of " +
+           std::to_string(dictation.words.size()) + " (" + std::to_string(out.size()) +
+           " words came out), in: " + context + "; what came out there: " + cameOut;
 }
 
 } // namespace quillotte::testing
