@@ -1,8 +1,12 @@
-// The whole rule-based clean-up of a dictation-sized transcript: what runs on
-// every dictation, whichever engine is chosen, between the end of speech and
-// insertion.
+// The whole rule-based clean-up of dictations: what runs on every dictation,
+// whichever engine is chosen, between the end of speech and insertion. Each
+// benchmark first checks that the clean-up kept every word no rule may drop
+// (the check of the clean-up tests), so that a long input times the clean-up
+// and not the deletion of most of it; a loss is reported as an error.
 #include "DictationCleanup/Rules/DictionaryRules.h"
+#include "DictationCleanup/Text/CleanupText.h"
 #include "DictationCleanup/Tidy/RuleBasedTidyUp.h"
+#include "DictationCleanup/tests/support/DictationCorpus.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,31 +16,30 @@
 namespace {
 
 using namespace quillotte;
+using quillotte::testing::CorpusDictation;
+using quillotte::testing::DictationCorpus;
 
 // A raw 200-word transcript as a recogniser writes it: no capitals, fillers,
-// a stutter, a restart, spoken commands and a few dictionary words.
-const std::string& transcript() {
-    static const std::string text = [] {
-        static constexpr std::string_view phrases[] = {
-            "um so the meeting with jason moved to thursday",
-            "and we don't need the the slides until then comma",
-            "please send me your notes from the review period",
-            "i think our budget is about twelve percent over plan",
-            "uh we could meet on tuesday no wait wednesday instead",
-            "new line the kubernetes cluster needs you know more memory",
-            "can you check the logs before lunch"};
-        std::string out;
-        std::size_t words = 0;
-        for (std::size_t i = 0; words < 200; ++i) {
-            const std::string_view phrase = phrases[i % std::size(phrases)];
-            out += phrase;
-            out += ' ';
-            for (char c : phrase) words += c == ' ';
-            ++words;
+// a stutter, a restart, spoken commands and a few dictionary words. "~" tags
+// the words a rule may drop or change (a command becomes its mark, "jason"
+// becomes "JSON").
+const CorpusDictation& transcript() {
+    static const CorpusDictation dictation = [] {
+        static constexpr std::string_view phrases[] = {"~um so the meeting with ~jason moved to thursday",
+                                                       "and we don't need the ~the slides until then ~comma",
+                                                       "please send me your notes from the review ~period",
+                                                       "i think our budget is about twelve percent over plan",
+                                                       "~uh we could meet on ~tuesday ~no ~wait wednesday instead",
+                                                       "~new ~line the kubernetes cluster needs ~you ~know more memory",
+                                                       "can you check the logs before lunch"};
+        std::string marked;
+        for (std::size_t i = 0; CleanupText::words(marked).size() < 200; ++i) {
+            marked += phrases[i % std::size(phrases)];
+            marked += ' ';
         }
-        return out;
+        return DictationCorpus::marked(marked, AppCategory::email);
     }();
-    return text;
+    return dictation;
 }
 
 const std::vector<DictionaryRule>& rules() {
@@ -45,26 +48,47 @@ const std::vector<DictionaryRule>& rules() {
     return parsed;
 }
 
-void RuleBasedTidyUp200Words(benchmark::State& state) {
+std::string tidy(const std::string& text, AppCategory kind, const std::vector<DictionaryRule>& dictionary) {
+    return RuleBasedTidyUp::tidy(text, kind, dictionary, SpokenCommandOptions::standard(),
+                                 QuestionMarkRule::openingWord);
+}
+
+// Times the tidy-up of one dictation once its output is known to be whole.
+void timeTidyUp(benchmark::State& state, const CorpusDictation& dictation,
+                const std::vector<DictionaryRule>& dictionary) {
+    const std::string text = dictation.text();
+    const std::string once = tidy(text, dictation.kind, dictionary);
+    if (const auto lost = DictationCorpus::lostWords(dictation, once)) {
+        state.SkipWithError(lost->c_str());
+        return;
+    }
     for (auto _ : state) {
-        std::string tidied = RuleBasedTidyUp::tidy(transcript(), AppCategory::email, rules(),
-                                                   SpokenCommandOptions::standard(), QuestionMarkRule::openingWord);
+        std::string tidied = tidy(text, dictation.kind, dictionary);
         benchmark::DoNotOptimize(tidied);
     }
+    state.counters["words"] = static_cast<double>(dictation.wordCount());
+    state.counters["kept"] = static_cast<double>(CleanupText::words(once).size());
+    if (dictation.restartCount > 0) state.counters["restarts"] = static_cast<double>(dictation.restartCount);
 }
+
+void RuleBasedTidyUp200Words(benchmark::State& state) { timeTidyUp(state, transcript(), rules()); }
 BENCHMARK(RuleBasedTidyUp200Words)->Unit(benchmark::kMicrosecond);
 
-// A long dictation that is little but restarts: each marker looks back over
-// the clause before it, so the tidy-up must stay linear in the markers.
+// Long dictations as a recogniser writes them (no capitals, no
+// punctuation): e-mails, chat or notes with fillers, stutters, a restart
+// every 40 words or so and phrases said again far apart.
+void RuleBasedTidyUpDictation(benchmark::State& state) {
+    const auto wordCount = static_cast<std::size_t>(state.range(0));
+    timeTidyUp(state, DictationCorpus::generate(wordCount, wordCount, 40, false), {});
+}
+BENCHMARK(RuleBasedTidyUpDictation)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// A long dictation dense with restarts, one every ten words or so: each
+// restart looks back only over the words next to its marker, so the tidy-up
+// stays linear in the markers.
 void RuleBasedTidyUpRestartMarkers(benchmark::State& state) {
     const auto wordCount = static_cast<std::size_t>(state.range(0));
-    std::string text;
-    for (std::size_t words = 0; words < wordCount; words += 6) text += "I think no wait I mean ";
-    for (auto _ : state) {
-        std::string tidied = RuleBasedTidyUp::tidy(text, AppCategory::prose, {}, SpokenCommandOptions::standard(),
-                                                   QuestionMarkRule::openingWord);
-        benchmark::DoNotOptimize(tidied);
-    }
+    timeTidyUp(state, DictationCorpus::generate(wordCount + 1, wordCount, 10, false), {});
 }
 BENCHMARK(RuleBasedTidyUpRestartMarkers)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond);
 

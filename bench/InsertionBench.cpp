@@ -1,6 +1,7 @@
 // Typed Unicode speed: characters per second that reach a real Qt text field
 // through XTest, counting from the first key until the field (read through
-// AT-SPI) holds them all. In the mixed text a third of the characters are
+// AT-SPI) holds them all, and checking at the end that they are the
+// characters typed. In the mixed text a third of the characters are
 // missing from the US keymap and go through remapped spare keys, mapped
 // anew in every round. Needs the test desktop:
 //   scripts/with-desktop.sh build/bench/quillotte-bench-insertion
@@ -22,11 +23,15 @@ namespace {
 
 using namespace quillotte;
 
-std::size_t fieldCharacters(platform::AtspiTextFieldAccess& accessibility) {
+std::string fieldText(platform::AtspiTextFieldAccess& accessibility) {
     const auto field = accessibility.focusedField();
-    if (!field) return 0;
+    if (!field) return {};
     const auto value = field->value();
-    return value ? characterCount(*value) : 0;
+    return value ? *value : std::string();
+}
+
+std::size_t fieldCharacters(platform::AtspiTextFieldAccess& accessibility) {
+    return characterCount(fieldText(accessibility));
 }
 
 void typeInto(benchmark::State& state, const std::string& piece) {
@@ -52,8 +57,10 @@ void typeInto(benchmark::State& state, const std::string& piece) {
 
     const std::size_t perPiece = characterCount(piece);
     std::size_t expected = 0;
+    std::string typed;
     for (auto _ : state) {
         expected += perPiece;
+        typed += piece;
         if (!keys->typeText(piece)) {
             state.SkipWithError("typing failed");
             return;
@@ -66,11 +73,18 @@ void typeInto(benchmark::State& state, const std::string& piece) {
         // Each round maps the missing characters' keys anew.
         keys->restoreKeymap();
     }
+    // The characters must be the ones typed, not only as many.
+    if (fieldText(*accessibility) != typed) {
+        state.SkipWithError("the field shows other characters than were typed");
+        return;
+    }
     state.SetItemsProcessed(static_cast<std::int64_t>(expected));
     state.counters["chars/s"] = benchmark::Counter(static_cast<double>(expected), benchmark::Counter::kIsRate);
 }
 
-void BM_TypedKeymapCharacters(benchmark::State& state) { typeInto(state, "the quick brown fox jumps over the lazy dog "); }
+void BM_TypedKeymapCharacters(benchmark::State& state) {
+    typeInto(state, "the quick brown fox jumps over the lazy dog ");
+}
 void BM_TypedUnicodeMixed(benchmark::State& state) { typeInto(state, "Café naïve – Grüße ✓ 😀 日本 "); }
 
 BENCHMARK(BM_TypedKeymapCharacters)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();

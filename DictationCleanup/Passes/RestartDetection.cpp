@@ -16,10 +16,10 @@ struct Marker {
 };
 
 const std::vector<Marker>& strongMarkers() {
-    static const std::vector<Marker> markers{
-        {{"no", "sorry"}, "no sorry"}, {{"sorry", "no"}, "sorry no"}, {{"i", "mean"}, "i mean"},
-        {{"i", "meant"}, "i meant"},   {{"no", "wait"}, "no wait"},   {{"wait", "no"}, "wait no"},
-        {{"or", "rather"}, "or rather"}, {{"scratch"}, "scratch"}};
+    static const std::vector<Marker> markers{{{"no", "sorry"}, "no sorry"},   {{"sorry", "no"}, "sorry no"},
+                                             {{"i", "mean"}, "i mean"},       {{"i", "meant"}, "i meant"},
+                                             {{"no", "wait"}, "no wait"},     {{"wait", "no"}, "wait no"},
+                                             {{"or", "rather"}, "or rather"}, {{"scratch"}, "scratch"}};
     return markers;
 }
 
@@ -30,15 +30,18 @@ const std::vector<Marker>& softMarkers() {
 
 bool isSpokenNumberWord(std::string_view word) {
     static const std::unordered_set<std::string_view> set{
-        "zero",     "oh",      "one",    "two",     "three",   "four",     "five",    "six",     "seven",
-        "eight",    "nine",    "ten",    "eleven",  "twelve",  "thirteen", "fourteen", "fifteen", "sixteen",
-        "seventeen", "eighteen", "nineteen", "twenty", "thirty", "forty",  "fifty",   "sixty",   "seventy",
-        "eighty",   "ninety",  "hundred", "thousand", "million", "billion", "point",  "dot",     "and"};
+        "zero",      "oh",       "one",      "two",      "three",   "four",     "five",     "six",     "seven",
+        "eight",     "nine",     "ten",      "eleven",   "twelve",  "thirteen", "fourteen", "fifteen", "sixteen",
+        "seventeen", "eighteen", "nineteen", "twenty",   "thirty",  "forty",    "fifty",    "sixty",   "seventy",
+        "eighty",    "ninety",   "hundred",  "thousand", "million", "billion",  "point",    "dot",     "and"};
     return set.contains(word);
 }
 
 // How many words of a correction may line up with the abandoned words.
 constexpr std::size_t kAlignedWords = 3;
+// How far before its marker a correction reaches: the most words a restart
+// abandons.
+constexpr std::size_t kRepairReach = 6;
 
 struct FoundMarker {
     std::string_view name;
@@ -97,7 +100,8 @@ std::optional<FoundMarker> markerAt(const CleanupLine& words, std::size_t positi
     }
     if (found->length == 1 && found->strong) {
         const std::size_t after = position + 1;
-        if ((before && isPartOfPhraseAround(*before)) || (after < words.size() && isPartOfPhraseAround(words[after].key)))
+        if ((before && isPartOfPhraseAround(*before)) ||
+            (after < words.size() && isPartOfPhraseAround(words[after].key)))
             return std::nullopt;
     }
     return found;
@@ -129,60 +133,23 @@ struct WordFacts {
     }
 };
 
-// Whether the abandoned clause and the rest of the sentence share a content
-// word, asked for marker after marker. The two ranges move forward through
-// the text (the clause grows while its start stays, the rest of the sentence
-// shrinks while its end stays), so the counts are kept up to date rather than
-// built again for every marker; a text made of little but markers stays
-// linear.
-class SharedContent {
-public:
-    SharedContent(const CleanupLine& words, const WordFacts& facts) : words_(words), facts_(facts) {}
-
-    bool operator()(WordRange first, WordRange second) {
-        if (first.lower != clause_.lower || first.upper < clause_.upper) {
-            while (clause_.lower < clause_.upper) change(clause_.lower++, &Counts::inClause, -1);
-            clause_ = {first.lower, first.lower};
-        }
-        while (clause_.upper < first.upper) change(clause_.upper++, &Counts::inClause, +1);
-        if (second.upper != rest_.upper || second.lower < rest_.lower) {
-            while (rest_.lower < rest_.upper) change(rest_.lower++, &Counts::inRest, -1);
-            rest_ = {second.lower, second.lower};
-            while (rest_.upper < second.upper) change(rest_.upper++, &Counts::inRest, +1);
-        }
-        while (rest_.lower < second.lower) change(rest_.lower++, &Counts::inRest, -1);
-        return shared_ > 0;
+// Whether the words before a soft marker and the words after it share a
+// content word. Only the words the correction could repair are compared, so
+// each marker costs the same however long the sentence.
+bool sharesContentWord(const CleanupLine& words, const WordFacts& facts, WordRange before, WordRange after) {
+    for (std::size_t i = before.lower; i < before.upper; ++i) {
+        if (!facts.isContent[i]) continue;
+        for (std::size_t k = after.lower; k < after.upper; ++k)
+            if (facts.isContent[k] && words[k].key == words[i].key) return true;
     }
-
-private:
-    struct Counts {
-        std::size_t inClause = 0;
-        std::size_t inRest = 0;
-    };
-
-    void change(std::size_t k, std::size_t Counts::*side, int by) {
-        if (k >= words_.size() || !facts_.isContent[k]) return;
-        Counts& counts = counts_[words_[k].key];
-        const bool before = counts.inClause > 0 && counts.inRest > 0;
-        counts.*side = by > 0 ? counts.*side + 1 : counts.*side - 1;
-        const bool after = counts.inClause > 0 && counts.inRest > 0;
-        if (after && !before) ++shared_;
-        if (before && !after) --shared_;
-    }
-
-    const CleanupLine& words_;
-    const WordFacts& facts_;
-    std::unordered_map<std::string_view, Counts> counts_;
-    std::size_t shared_ = 0;
-    WordRange clause_{0, 0};
-    WordRange rest_{0, 0};
-};
+    return false;
+}
 
 } // namespace
 
 bool RestartDetection::isFillerWord(std::string_view word) {
-    static const std::unordered_set<std::string_view> set{"um",  "uh",   "uhm", "erm",       "er",        "ah",     "hmm",
-                                                          "mm",  "mhm",  "uhh", "basically", "literally", "anyway", "like"};
+    static const std::unordered_set<std::string_view> set{
+        "um", "uh", "uhm", "erm", "er", "ah", "hmm", "mm", "mhm", "uhh", "basically", "literally", "anyway", "like"};
     return set.contains(word);
 }
 
@@ -219,20 +186,20 @@ bool RestartDetection::phraseBelongsToSentence(const CleanupLine& words, std::si
     // determiners make "kind of" and "sort of" nouns ("a kind of", "the sort
     // of").
     static const std::unordered_set<std::string_view> takesPhrase{
-        "let",   "lets",  "let's", "do",     "does",    "did",  "don't", "doesn't", "didn't", "if",
-        "what",  "as",    "would", "will",   "won't",   "to",   "can",   "could",   "should", "might",
-        "may",   "must",  "how",   "when",   "whether", "that", "a",     "an",      "the",    "this",
-        "these", "those", "which", "some",   "any",     "every", "no",   "one",     "same",   "other",
-        "another", "my",  "your",  "his",    "her",     "its",  "our",   "their"};
+        "let",     "lets",  "let's", "do",   "does",    "did",   "don't", "doesn't", "didn't", "if",
+        "what",    "as",    "would", "will", "won't",   "to",    "can",   "could",   "should", "might",
+        "may",     "must",  "how",   "when", "whether", "that",  "a",     "an",      "the",    "this",
+        "these",   "those", "which", "some", "any",     "every", "no",    "one",     "same",   "other",
+        "another", "my",    "your",  "his",  "her",     "its",   "our",   "their"};
     // Before these the phrase goes on into the sentence: a question word or
     // "that" ("you know what", "you know how"), an object ("you know him",
     // "you know the way"). Not "it": "you know it was fine" is the filler.
     // Keeping a filler loses nothing; dropping the sentence's own words
     // garbles it, so the doubtful cases stay.
     static const std::unordered_set<std::string_view> continuesPhrase{
-        "that", "what", "how", "why",  "where", "when", "who",  "whom", "whose", "which", "whether",
-        "if",   "of",   "about", "him", "her",  "them", "me",   "us",   "the",   "a",     "an",
-        "this", "these", "those", "my", "your", "his",  "our",  "their"};
+        "that",    "what", "how",  "why",   "where", "when", "who",  "whom", "whose", "which",
+        "whether", "if",   "of",   "about", "him",   "her",  "them", "me",   "us",    "the",
+        "a",       "an",   "this", "these", "those", "my",   "your", "his",  "our",   "their"};
     if (position > 0) {
         const CleanupWord& before = words[position - 1];
         if (!CleanupText::endsClause(before.text) && takesPhrase.contains(before.key)) return true;
@@ -251,7 +218,6 @@ std::vector<RestartSpan> RestartDetection::restarts(const std::vector<std::strin
 std::vector<RestartSpan> RestartDetection::restarts(const CleanupLine& words) {
     std::vector<RestartSpan> found;
     const WordFacts facts(words);
-    SharedContent sharesContentWord(words, facts);
     // The last position of each comparison form among the words before
     // `indexed`, filled in as the search moves on, so that looking back for
     // the corrected word costs the same at every marker.
@@ -265,10 +231,17 @@ std::vector<RestartSpan> RestartDetection::restarts(const CleanupLine& words) {
             continue;
         }
         const std::size_t markerEnd = position + marker->length;
-        const std::size_t start = facts.clauseStart[position];
-        bool record = start != position && markerEnd < words.size();
+        const std::size_t clauseStart = facts.clauseStart[position];
+        bool record = clauseStart != position && markerEnd < words.size();
+        // A correction repairs the words next to its marker, never the whole
+        // clause: an unpunctuated dictation is one clause from end to end,
+        // and a phrase said again far before the marker is no part of the
+        // repair ("call the client or rather email them ... call the client
+        // or rather email them" abandons "client" twice, not all between).
+        const std::size_t start = std::max(clauseStart, position > kRepairReach ? position - kRepairReach : 0);
         if (record && !marker->strong)
-            record = sharesContentWord({start, position}, {markerEnd, facts.sentenceEnd[markerEnd]});
+            record = sharesContentWord(words, facts, {start, position},
+                                       {markerEnd, std::min(facts.sentenceEnd[markerEnd], markerEnd + kRepairReach)});
         if (record) {
             for (; indexed < position; ++indexed)
                 if (!words[indexed].key.empty()) lastSeen[words[indexed].key] = indexed;
@@ -278,7 +251,7 @@ std::vector<RestartSpan> RestartDetection::restarts(const CleanupLine& words) {
             // no sorry three boxes" abandons "two boxes"); the closest such
             // place wins. A correction that lines up nowhere replaces the word
             // just before the marker ("at two or rather three"). Nothing
-            // before the clause is abandoned.
+            // before the clause, or beyond the repair's reach, is abandoned.
             std::size_t from = position - 1;
             bool aligned = false;
             for (std::size_t k = 0; k < kAlignedWords && markerEnd + k < words.size(); ++k) {
@@ -361,7 +334,8 @@ TranscriptAnalysis RestartDetection::analyze(const CleanupLine& words, const std
     analysis.wordCount = words.size();
     analysis.fillerIndices = fillerIndices(words);
     for (const std::string& word : scratchedWords)
-        if (std::string key = CleanupText::normalizedWord(word); !key.empty()) analysis.scratchedKeys.insert(std::move(key));
+        if (std::string key = CleanupText::normalizedWord(word); !key.empty())
+            analysis.scratchedKeys.insert(std::move(key));
     analysis.prePassRemovedWordCount = prePassRemovedWordCount;
     analysis.spokenNumberSurplus = spokenNumberSurplus(words);
     return analysis;

@@ -26,11 +26,13 @@ struct RestartDetection {
                                       std::size_t prePassRemovedWordCount);
     // A marker that opens a clause, ends the words, or stands as a word of
     // the sentence ("a scratch", "what I mean") is no restart. What is
-    // abandoned runs from the closest place in the clause where the
-    // correction's first, second or third word lines up ("for four no sorry
-    // for five" abandons "for four", "two boxes no sorry three boxes" "two
-    // boxes"), else it is the one word before the marker ("at two or rather
-    // three"). Linear in the words, however many markers they hold.
+    // abandoned runs from the closest place in the clause, at most six words
+    // before the marker, where the correction's first, second or third word
+    // lines up ("for four no sorry for five" abandons "for four", "two boxes
+    // no sorry three boxes" "two boxes"), else it is the one word before the
+    // marker ("at two or rather three"). A soft marker ("actually") is a
+    // restart when those six words and the six after it share a content
+    // word. Linear in the words, however many markers they hold.
     static std::vector<RestartSpan> restarts(const std::vector<std::string>& words);
     static std::vector<RestartSpan> restarts(const CleanupLine& words);
     static std::vector<std::size_t> fillerIndices(const std::vector<std::string>& words);

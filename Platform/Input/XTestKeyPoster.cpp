@@ -42,7 +42,8 @@ struct XTestKeyPoster::Keymap {
 };
 
 std::unique_ptr<XTestKeyPoster> XTestKeyPoster::create(const char* displayName, std::chrono::milliseconds remapSettle,
-                                                       std::chrono::milliseconds catchUpLimit) {
+                                                       std::chrono::milliseconds catchUpLimit,
+                                                       std::chrono::milliseconds answerBound) {
     auto connection = X11Connection::open(displayName);
     if (!connection) return nullptr;
     int event = 0, error = 0, major = 0, minor = 0;
@@ -50,12 +51,18 @@ std::unique_ptr<XTestKeyPoster> XTestKeyPoster::create(const char* displayName, 
         X11ExtensionGuard guard;
         if (!XTestQueryExtension(connection->display(), &event, &error, &major, &minor)) return nullptr;
     }
-    return std::unique_ptr<XTestKeyPoster>(new XTestKeyPoster(std::move(connection), remapSettle, catchUpLimit));
+    return std::unique_ptr<XTestKeyPoster>(
+        new XTestKeyPoster(std::move(connection), remapSettle, catchUpLimit, answerBound));
 }
 
 XTestKeyPoster::XTestKeyPoster(std::unique_ptr<X11Connection> connection, std::chrono::milliseconds remapSettle,
-                               std::chrono::milliseconds catchUpLimit)
-    : connection_(std::move(connection)), remapSettle_(remapSettle), catchUpLimit_(catchUpLimit) {}
+                               std::chrono::milliseconds catchUpLimit, std::chrono::milliseconds answerBound)
+    : connection_(std::move(connection)), remapSettle_(remapSettle), catchUpLimit_(catchUpLimit),
+      answerBound_(answerBound) {
+    Display* d = connection_->display();
+    protocolsAtom_ = XInternAtom(d, "WM_PROTOCOLS", False);
+    pingAtom_ = XInternAtom(d, "_NET_WM_PING", False);
+}
 
 XTestKeyPoster::~XTestKeyPoster() {
     std::lock_guard lock(mutex_);
@@ -64,92 +71,133 @@ XTestKeyPoster::~XTestKeyPoster() {
 
 void XTestKeyPoster::restoreKeymap() {
     std::lock_guard lock(mutex_);
-    const bool unread = std::any_of(spares_.begin(), spares_.end(),
-                                    [this](const Spare& s) { return s.keysym != 0 && s.press > pressesRead_; });
-    if (unread) waitForFocusedClientLocked();
+    std::uint64_t unread = 0;
+    auto lastUse = std::chrono::steady_clock::time_point{};
+    for (const Spare& s : spares_) {
+        if (s.keysym == 0 || s.press <= pressesRead_) continue;
+        ++unread;
+        lastUse = std::max(lastUse, s.lastUse);
+    }
+    // A client that cannot tell us it caught up gets the time a client
+    // that keeps up needs.
+    if (unread > 0 && !waitForFocusedClientLocked()) std::this_thread::sleep_until(lastUse + remapSettle_);
     restoreLocked();
 }
 
-namespace {
-
-// The client's own window at or above the input focus, when it answers
-// _NET_WM_PING; None otherwise.
-Window pingableFocusWindow(Display* d, Atom ping) {
+unsigned long XTestKeyPoster::pingableFocusWindowLocked() {
+    Display* d = connection_->display();
+    X11ErrorTrap trap(d);
     Window focus = None;
     int revert = 0;
     XGetInputFocus(d, &focus, &revert);
     const Window root = DefaultRootWindow(d);
+    Window found = None;
     for (Window w = focus; w != None && w != PointerRoot && w != root;) {
         Atom* protocols = nullptr;
         int count = 0;
         if (XGetWMProtocols(d, w, &protocols, &count)) {
-            const bool answers = std::find(protocols, protocols + count, ping) != protocols + count;
+            const bool answers = std::find(protocols, protocols + count, pingAtom_) != protocols + count;
             XFree(protocols);
-            return answers ? w : None;
+            found = answers ? w : None;
+            break;
         }
         Window rootReturn = None, parent = None;
         Window* children = nullptr;
         unsigned childCount = 0;
-        if (!XQueryTree(d, w, &rootReturn, &parent, &children, &childCount)) return None;
+        if (!XQueryTree(d, w, &rootReturn, &parent, &children, &childCount)) break;
         if (children) XFree(children);
         w = parent;
     }
-    return None;
+    // The window went away meanwhile.
+    if (trap.failed()) return None;
+    return found;
 }
 
-} // namespace
+bool XTestKeyPoster::pingLocked(unsigned long window) {
+    Display* d = connection_->display();
+    X11ErrorTrap trap(d);
+    if (!listening_) {
+        // The answer goes to the root window, to those who listen for its
+        // own changes (Qt sends it so) or its children's (GTK).
+        XSelectInput(d, DefaultRootWindow(d), StructureNotifyMask | SubstructureNotifyMask);
+        listening_ = true;
+    }
+    const unsigned long serial = ++pingSerial_;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = protocolsAtom_;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(pingAtom_);
+    event.xclient.data.l[1] = static_cast<long>(serial);
+    event.xclient.data.l[2] = static_cast<long>(window);
+    XSendEvent(d, window, False, NoEventMask, &event);
+    if (trap.failed()) return false;
+    pings_.push_back(Ping{serial, pressCount_});
+    // A long-lived poster meets many windows; forgetting them costs a wait.
+    if (answering_.size() + silent_.size() > 256) {
+        answering_.clear();
+        silent_.clear();
+    }
+    return true;
+}
+
+void XTestKeyPoster::takeEventsLocked() {
+    Display* d = connection_->display();
+    XSync(d, False);
+    while (!connection_->isLost() && XPending(d)) {
+        XEvent event;
+        XNextEvent(d, &event);
+        if (event.type != ClientMessage || event.xclient.message_type != protocolsAtom_ ||
+            static_cast<Atom>(event.xclient.data.l[0]) != pingAtom_)
+            continue;
+        const auto window = static_cast<unsigned long>(event.xclient.data.l[2]);
+        const auto serial = static_cast<unsigned long>(event.xclient.data.l[1]);
+        // Any answer, even to a ping given up on, shows the window answers.
+        answering_.insert(window);
+        silent_.erase(window);
+        // Answers come in the order the pings went; one answers for every
+        // ping before it too.
+        while (!pings_.empty() && pings_.front().serial <= serial) {
+            pressesRead_ = std::max(pressesRead_, pings_.front().pressed);
+            pings_.pop_front();
+        }
+    }
+}
+
+void XTestKeyPoster::stopListeningLocked() {
+    if (!listening_ || connection_->isLost()) return;
+    Display* d = connection_->display();
+    XSelectInput(d, DefaultRootWindow(d), NoEventMask);
+    listening_ = false;
+    pings_.clear();
+    takeEventsLocked();
+}
 
 bool XTestKeyPoster::waitForFocusedClientLocked() {
     if (connection_->isLost()) return false;
-    Display* d = connection_->display();
-    const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
-    const Atom ping = XInternAtom(d, "_NET_WM_PING", False);
-    const Window root = DefaultRootWindow(d);
+    takeEventsLocked();
     const std::uint64_t pressed = pressCount_;
-    const unsigned long serial = ++pingSerial_;
-    Window target = None;
-    {
-        X11ErrorTrap trap(d);
-        target = pingableFocusWindow(d, ping);
-        if (target != None) {
-            // The answer goes to the root window, to those who listen for
-            // its children's changes.
-            XSelectInput(d, root, SubstructureNotifyMask);
-            XEvent event{};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = target;
-            event.xclient.message_type = protocols;
-            event.xclient.format = 32;
-            event.xclient.data.l[0] = static_cast<long>(ping);
-            event.xclient.data.l[1] = static_cast<long>(serial);
-            event.xclient.data.l[2] = static_cast<long>(target);
-            XSendEvent(d, target, False, NoEventMask, &event);
-        }
-        if (trap.failed()) target = None; // the window went away meanwhile
+    if (pressesRead_ >= pressed) return true;
+    const Window target = pingableFocusWindowLocked();
+    if (target == None || !pingLocked(target)) return false;
+    if (silent_.contains(target)) return false;
+    const auto start = std::chrono::steady_clock::now();
+    while (!connection_->isLost()) {
+        takeEventsLocked();
+        if (pressesRead_ >= pressed) return true;
+        const auto deadline = start + (answering_.contains(target) ? catchUpLimit_ : answerBound_);
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd readable{connection_->fileDescriptor(), POLLIN, 0};
+        poll(&readable, 1, static_cast<int>(std::min<long>(left.count(), 100)));
     }
-    bool answered = false;
-    if (target != None) {
-        const auto deadline = std::chrono::steady_clock::now() + catchUpLimit_;
-        while (!answered && !connection_->isLost()) {
-            while (!answered && XPending(d)) {
-                XEvent event;
-                XNextEvent(d, &event);
-                answered = event.type == ClientMessage && event.xclient.message_type == protocols &&
-                           static_cast<Atom>(event.xclient.data.l[0]) == ping &&
-                           static_cast<unsigned long>(event.xclient.data.l[1]) == serial;
-            }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                    std::chrono::steady_clock::now());
-            if (answered || left.count() <= 0) break;
-            pollfd readable{connection_->fileDescriptor(), POLLIN, 0};
-            poll(&readable, 1, static_cast<int>(std::min<long>(left.count(), 100)));
-        }
-    }
-    if (connection_->isLost()) return false;
-    XSelectInput(d, root, NoEventMask);
-    XSync(d, True);
-    if (answered) pressesRead_ = pressed;
-    return answered;
+    // A window that answered before and no longer does (hung, or busy past
+    // the limit) is not waited for again until it answers.
+    answering_.erase(target);
+    silent_.insert(target);
+    return false;
 }
 
 void XTestKeyPoster::waitUntilUnreadLocked(const Spare& spare) {
@@ -178,7 +226,8 @@ void XTestKeyPoster::restoreLocked() {
         XChangeKeyboardMapping(d, spare.keyCode, per, none.data(), 1);
         spare.keysym = 0;
     }
-    XSync(d, True);
+    stopListeningLocked();
+    takeEventsLocked();
 }
 
 XTestKeyPoster::Keymap XTestKeyPoster::readKeymap() {
@@ -219,11 +268,21 @@ std::optional<unsigned> XTestKeyPoster::keyCodeForCharacter(std::string_view cha
 std::optional<unsigned> XTestKeyPoster::keyCode(NamedKey key) {
     KeySym sym = NoSymbol;
     switch (key) {
-    case NamedKey::leftControl: sym = XK_Control_L; break;
-    case NamedKey::leftShift: sym = XK_Shift_L; break;
-    case NamedKey::leftArrow: sym = XK_Left; break;
-    case NamedKey::rightArrow: sym = XK_Right; break;
-    case NamedKey::backspace: sym = XK_BackSpace; break;
+    case NamedKey::leftControl:
+        sym = XK_Control_L;
+        break;
+    case NamedKey::leftShift:
+        sym = XK_Shift_L;
+        break;
+    case NamedKey::leftArrow:
+        sym = XK_Left;
+        break;
+    case NamedKey::rightArrow:
+        sym = XK_Right;
+        break;
+    case NamedKey::backspace:
+        sym = XK_BackSpace;
+        break;
     }
     std::lock_guard lock(mutex_);
     if (connection_->isLost()) return std::nullopt;
@@ -243,8 +302,14 @@ HeldModifiers XTestKeyPoster::heldModifiers() {
     if (!map) return held;
     // The rows of the modifier map, in the core protocol's order; Lock
     // (Caps Lock) and Mod2 (Num Lock) are locks, not held modifiers.
-    const std::uint32_t rows[8] = {HeldModifiers::shift, 0, HeldModifiers::control, HeldModifiers::alt, 0,
-                                   HeldModifiers::other, HeldModifiers::super, HeldModifiers::altGraph};
+    const std::uint32_t rows[8] = {HeldModifiers::shift,
+                                   0,
+                                   HeldModifiers::control,
+                                   HeldModifiers::alt,
+                                   0,
+                                   HeldModifiers::other,
+                                   HeldModifiers::super,
+                                   HeldModifiers::altGraph};
     for (int row = 0; row < 8; ++row) {
         for (int i = 0; i < map->max_keypermod; ++i) {
             const unsigned code = map->modifiermap[row * map->max_keypermod + i];
@@ -260,8 +325,7 @@ bool XTestKeyPoster::post(unsigned keyCode, bool down) {
     if (connection_->isLost()) return false;
     Display* d = connection_->display();
     const bool sent = XTestFakeKeyEvent(d, keyCode, down ? True : False, CurrentTime);
-    // Discards the mapping notices our own connection collects.
-    XSync(d, True);
+    takeEventsLocked();
     return sent && !connection_->isLost();
 }
 
@@ -274,7 +338,7 @@ bool XTestKeyPoster::tapWithShift(unsigned keyCode, bool shift, const Keymap& ma
     ok = XTestFakeKeyEvent(d, keyCode, True, CurrentTime) && ok;
     ok = XTestFakeKeyEvent(d, keyCode, False, CurrentTime) && ok;
     if (shift) ok = XTestFakeKeyEvent(d, shiftKey->first, False, CurrentTime) && ok;
-    XSync(d, True);
+    takeEventsLocked();
     return ok && !connection_->isLost();
 }
 
@@ -299,6 +363,14 @@ bool XTestKeyPoster::typeText(std::string_view text) {
         for (int code = map.maxCode; code >= map.minCode && spares_.size() < 16; --code)
             if (map.isEmpty(code)) spares_.push_back(Spare{code, 0, {}});
     }
+    // A text that may need spare keys first asks the focused client whether
+    // it answers pings at all. The ping comes before every key of the text,
+    // so even a client slow at keys answers it at once when it has nothing
+    // else to do, long before the first wait.
+    if (!isAscii(text)) {
+        if (const Window target = pingableFocusWindowLocked(); target != None && !answering_.contains(target))
+            pingLocked(target);
+    }
     bool ok = true;
     for (std::size_t i = 0; ok && i < text.size();) {
         const DecodedScalar decoded = decodeScalarAt(text, i);
@@ -322,13 +394,17 @@ bool XTestKeyPoster::typeText(std::string_view text) {
             waitUntilUnreadLocked(*spare);
             std::vector<KeySym> row(static_cast<std::size_t>(map.perCode), sym);
             XChangeKeyboardMapping(d, spare->keyCode, map.perCode, row.data(), 1);
-            XSync(d, True);
+            takeEventsLocked();
             spare->keysym = sym;
         }
         ok = tapWithShift(static_cast<unsigned>(spare->keyCode), false, map);
         spare->lastUse = std::chrono::steady_clock::now();
         spare->press = ++pressCount_;
     }
+    // Without a spare key to put back, no wait follows: the root window's
+    // events would only pile up until the next text.
+    if (std::none_of(spares_.begin(), spares_.end(), [](const Spare& s) { return s.keysym != 0; }))
+        stopListeningLocked();
     return ok;
 }
 

@@ -1,5 +1,5 @@
-#include "DictationCleanup/Passes/CleanupPrePass.h"
 #include "DictationCleanup/Passes/RestartDetection.h"
+#include "DictationCleanup/Passes/CleanupPrePass.h"
 #include "DictationCleanup/Text/CleanupText.h"
 #include "DictationCleanup/Tidy/RuleBasedTidyUp.h"
 
@@ -18,7 +18,9 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::vector<RestartSpan> restartsOf(std::string_view text) { return RestartDetection::restarts(CleanupText::words(text)); }
+std::vector<RestartSpan> restartsOf(std::string_view text) {
+    return RestartDetection::restarts(CleanupText::words(text));
+}
 
 struct RestartRow {
     const char* name;
@@ -41,6 +43,12 @@ TEST(RestartDetection, FindsWhatTheSpeakerAbandoned) {
         {"secondWordLinesUp",    "we need two boxes no sorry three boxes",      {{{2, 4}, {4, 6}, "no sorry"}}},
         {"closestPlaceWins",     "push the review to next week i mean the week after", {{{4, 6}, {6, 8}, "i mean"}}},
         {"scratchRestart",       "Buy milk scratch buy bread",                  {{{0, 2}, {2, 3}, "scratch"}}},
+        // A correction's words said again far before the marker are no
+        // part of its repair, in a clause as long as the dictation.
+        {"phraseSaidAgainFarBefore",
+         "call the client or rather email them first then please send me your notes from the review before lunch "
+         "and check the logs on the staging server call the client or rather email them first",
+         {{{2, 3}, {3, 5}, "or rather"}, {{29, 30}, {30, 32}, "or rather"}}},
         // No restart.
         {"commaOpensClause",     "Let's meet on Tuesday, no wait, Wednesday",   {}},
         {"markerOpensText",      "No wait, I'm coming",                         {}},
@@ -101,11 +109,11 @@ TEST(RestartDetection, FindsFillersAndNumberRuns) {
     const struct {
         const char* text;
         std::vector<std::size_t> fillers;
-    } phrases[] = {{"I was, you know, tired", {2, 3}},  {"it was kind of big", {2, 3}},
-                   {"just to let you know", {}},         {"do you know the way", {}},
-                   {"as you know we moved", {}},         {"you know what I mean", {}},
-                   {"what kind of car", {}},             {"a sort of plan", {}},
-                   {"you know the new cafe", {}},        {"it is sort of, you know, fine", {2, 3, 4, 5}}};
+    } phrases[] = {{"I was, you know, tired", {2, 3}}, {"it was kind of big", {2, 3}},
+                   {"just to let you know", {}},       {"do you know the way", {}},
+                   {"as you know we moved", {}},       {"you know what I mean", {}},
+                   {"what kind of car", {}},           {"a sort of plan", {}},
+                   {"you know the new cafe", {}},      {"it is sort of, you know, fine", {2, 3, 4, 5}}};
     for (const auto& row : phrases) {
         SCOPED_TRACE(row.text);
         EXPECT_EQ(RestartDetection::fillerIndices(CleanupText::words(row.text)), row.fillers);
@@ -125,8 +133,10 @@ TEST(RestartDetection, AnalysesTranscripts) {
     const TranscriptAnalysis empty = RestartDetection::analyze("", {}, 3);
     EXPECT_EQ(empty, (TranscriptAnalysis{0, {}, {}, {}, {}, 3, 0}));
 
-    const TranscriptAnalysis two = RestartDetection::analyze("meet me Tuesday no wait Wednesday I mean Thursday", {"Milk,", "..."}, 0);
-    EXPECT_THAT(two.restarts, ElementsAre(RestartSpan{{2, 3}, {3, 5}, "no wait"}, RestartSpan{{5, 6}, {6, 8}, "i mean"}));
+    const TranscriptAnalysis two =
+        RestartDetection::analyze("meet me Tuesday no wait Wednesday I mean Thursday", {"Milk,", "..."}, 0);
+    EXPECT_THAT(two.restarts,
+                ElementsAre(RestartSpan{{2, 3}, {3, 5}, "no wait"}, RestartSpan{{5, 6}, {6, 8}, "i mean"}));
     EXPECT_EQ(two.wordCount, 9u);
     EXPECT_EQ(RestartDetection::coveredLength(two), 6u);
     EXPECT_EQ(RestartDetection::remainingLength(two), 3u);
@@ -141,8 +151,9 @@ TEST(RestartDetection, AnalysesTranscripts) {
 }
 
 TEST(CleanupPrePass, RunsThePassesInOrder) {
-    const PrePassResult result = CleanupPrePass::run("  the the  jason said um comma hi scratch that ok",
-                                                     {DictionaryRule{"jason", "JSON"}}, SpokenCommandOptions::standard());
+    const PrePassResult result =
+        CleanupPrePass::run("  the the  jason said um comma hi scratch that ok", {DictionaryRule{"jason", "JSON"}},
+                            SpokenCommandOptions::standard());
     EXPECT_EQ(result.textForModel, "the JSON said um, ok");
     EXPECT_THAT(result.appliedCommands, ElementsAre(SpokenCommandName::comma, SpokenCommandName::scratchThat));
     EXPECT_EQ(result.collapsedWordCount, 1u);
