@@ -393,7 +393,7 @@ const WordSet& expandingWords() {
 }
 
 const WordSet& interjections() {
-    static const WordSet set{"sure", "okay", "ok", "certainly", "absolutely", "alright", "great", "gotcha"};
+    static const WordSet set{"sure", "okay", "ok", "certainly", "absolutely", "gotcha"};
     return set;
 }
 
