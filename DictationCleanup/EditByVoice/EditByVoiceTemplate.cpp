@@ -1,6 +1,7 @@
 #include "DictationCleanup/EditByVoice/EditByVoiceTemplate.h"
 
 #include "DictationCleanup/Commands/SelectionCommand.h"
+#include "DictationCleanup/EditByVoice/RewriteFacts.h"
 #include "DictationCleanup/ModelCleanup/CleanupAnswerChecks.h"
 #include "DictationCleanup/ModelCleanup/PreambleStripper.h"
 #include "DictationCore/Text/CharacterProperties.h"
@@ -23,17 +24,38 @@ using Rejection = EditByVoiceTemplate::Rejection;
 
 bool isEdgePunctuation(UnicodeScalar c) {
     switch (c) {
-    case U'.': case U',': case U';': case U':': case U'!': case U'?': case U'\u2026': case U'"': case U'\u201C':
-    case U'\u201D': return true;
-    default: return false;
+    case U'.':
+    case U',':
+    case U';':
+    case U':':
+    case U'!':
+    case U'?':
+    case U'\u2026':
+    case U'"':
+    case U'\u201C':
+    case U'\u201D':
+        return true;
+    default:
+        return false;
     }
 }
 
 bool isComparisonPunctuation(UnicodeScalar c) {
     switch (c) {
-    case U'.': case U',': case U';': case U':': case U'!': case U'?': case U'\u2019': case U'\'': case U'"':
-    case U'\u201C': case U'\u201D': return true;
-    default: return false;
+    case U'.':
+    case U',':
+    case U';':
+    case U':':
+    case U'!':
+    case U'?':
+    case U'\u2019':
+    case U'\'':
+    case U'"':
+    case U'\u201C':
+    case U'\u201D':
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -57,54 +79,88 @@ std::vector<std::string> normalisedWords(std::string_view text) {
 
 const std::set<std::string, std::less<>>& EditByVoiceTemplate::instructionVerbs() {
     static const std::set<std::string, std::less<>> verbs{
-        "make", "change", "capitalise", "capitalize", "remove",  "delete", "add",    "replace",
+        "make", "change", "capitalise", "capitalize", "remove",  "delete",  "add",    "replace",
         "turn", "put",    "fix",        "spell",      "rewrite", "shorten", "expand", "translate"};
     return verbs;
 }
 
 const std::set<std::string, std::less<>>& EditByVoiceTemplate::nothingHeardPhrases() {
-    static const std::set<std::string, std::less<>> phrases{
-        "thank you", "thanks", "thanks for watching", "thank you for watching", "you", "bye", "the", "uh", "um",
-        "music", "blank_audio", "silence"};
+    static const std::set<std::string, std::less<>> phrases{"thank you",
+                                                            "thanks",
+                                                            "thanks for watching",
+                                                            "thank you for watching",
+                                                            "you",
+                                                            "bye",
+                                                            "the",
+                                                            "uh",
+                                                            "um",
+                                                            "music",
+                                                            "blank_audio",
+                                                            "silence"};
     return phrases;
 }
 
 std::string_view EditByVoiceTemplate::sentence(Rejection rejection) {
     switch (rejection) {
-    case Rejection::emptySelection: return "Select some text first.";
-    case Rejection::emptyInstruction: return "Nothing heard. Hold the keys and say what to change.";
-    case Rejection::emptyReplacement: return "The model returned nothing. Nothing was changed.";
-    case Rejection::tooShort: return "That rewrite dropped too much. Nothing was changed.";
-    case Rejection::tooLong: return "That rewrite added too much. Nothing was changed.";
-    case Rejection::looksLikeRefusal: return "The model would not do that. Nothing was changed.";
-    case Rejection::addedFacts: return "That rewrite added something you did not say. Nothing was changed.";
-    case Rejection::sameWord: return "That came back as the same word. Try spelling it out.";
+    case Rejection::emptySelection:
+        return "Select some text first.";
+    case Rejection::emptyInstruction:
+        return "Nothing heard. Hold the keys and say what to change.";
+    case Rejection::emptyReplacement:
+        return "The model returned nothing. Nothing was changed.";
+    case Rejection::tooShort:
+        return "That rewrite dropped too much. Nothing was changed.";
+    case Rejection::tooLong:
+        return "That rewrite added too much. Nothing was changed.";
+    case Rejection::looksLikeRefusal:
+        return "The model would not do that. Nothing was changed.";
+    case Rejection::addedFacts:
+        return "That rewrite added something you did not say. Nothing was changed.";
+    case Rejection::sameWord:
+        return "That came back as the same word. Try spelling it out.";
     case Rejection::unclear:
         return "I could not tell if that was a replacement or an instruction. Nothing was changed.";
-    case Rejection::notCaught: return "Did not catch that. Say it again, or spell it out.";
-    case Rejection::sentenceUnchanged: return "That was the same sentence. Say just the new word.";
-    case Rejection::sayTheWord: return "Say just the word you want, not the sentence.";
+    case Rejection::notCaught:
+        return "Did not catch that. Say it again, or spell it out.";
+    case Rejection::sentenceUnchanged:
+        return "That was the same sentence. Say just the new word.";
+    case Rejection::sayTheWord:
+        return "Say just the word you want, not the sentence.";
     }
     return {};
 }
 
 bool EditByVoiceTemplate::looksLikeInstruction(std::string_view text) {
-    const std::vector<std::string> words = wordsOf(text);
+    std::vector<std::string> words = wordsOf(text);
+    for (std::string& w : words) w = normalisedWord(w);
     if (words.empty()) return false;
-    if (instructionVerbs().contains(lowercased(words.front()))) return true;
-    return words.size() >= 2 && lowercased(words.back()) == "instead";
+    // "please fix the typo", "can you make it shorter"
+    std::size_t verb = 0;
+    if (words[0] == "please")
+        verb = 1;
+    else if (words.size() >= 2 && (words[0] == "can" || words[0] == "could") && words[1] == "you")
+        verb = 2;
+    if (verb < words.size() && instructionVerbs().contains(words[verb])) return true;
+    if (words.size() >= 2 && words.back() == "instead") return true;
+    // "shorter", "more formal", "in French"
+    return RewriteFacts::isStyleRequest(text);
 }
 
 std::optional<bool> EditByVoiceTemplate::classifyIntent(std::string_view selection, std::string_view spoken) {
     const std::size_t selected = wordsOf(selection).size();
     if (selected == 0 || selected > 3) return true;
-    if (looksLikeInstruction(spoken)) return true;
+    if (looksLikeInstruction(spoken)) {
+        // "formal" said over a selected "casual" is the word meant instead.
+        const bool styleOverStyle = RewriteFacts::isStyleWording(selection) && RewriteFacts::isStyleWording(spoken);
+        if (!styleOverStyle) return true;
+    }
     if (wordsOf(spoken).empty()) return std::nullopt;
     return false;
 }
 
 std::string EditByVoiceTemplate::prompt(std::string_view selection, std::string_view spoken, bool isInstruction) {
-    if (isInstruction) return fmt::format("SELECTED TEXT:\n{}\n\nINSTRUCTION:\n{}\n\nREWRITTEN TEXT:", selection, spoken);
+    if (isInstruction)
+        return fmt::format("SELECTED TEXT:\n{}\n\nINSTRUCTION:\n{}\n\nREWRITTEN TEXT:", selection, spoken);
     return fmt::format("The user is replacing the word \"{0}\".\n\nWHAT THEY SAID:\n{1}\n\nWrite only the replacement "
                        "for \"{0}\". Not a sentence, not punctuation, and never \"{0}\" itself.\n\nREPLACEMENT:",
                        selection, spoken);
@@ -112,8 +168,8 @@ std::string EditByVoiceTemplate::prompt(std::string_view selection, std::string_
 
 std::string EditByVoiceTemplate::stripWrapping(std::string_view reply) {
     const std::string text = trim(PreambleStripper::strip(reply).text);
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> pairs{{
-        {"\"", "\""}, {"\u201C", "\u201D"}, {"'", "'"}, {"\u2018", "\u2019"}}};
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> pairs{
+        {{"\"", "\""}, {"\u201C", "\u201D"}, {"'", "'"}, {"\u2018", "\u2019"}}};
     if (characterCount(text) >= 2) {
         for (const auto& [open, close] : pairs) {
             if (text.starts_with(open) && text.ends_with(close) && text.size() >= open.size() + close.size())
@@ -127,7 +183,10 @@ std::optional<Rejection> EditByVoiceTemplate::checkRewrite(std::string_view repl
                                                            std::string_view instruction) {
     const std::string trimmed = trim(reply);
     if (trimmed.empty()) return Rejection::emptyReplacement;
-    if (CleanupAnswerChecks::opensWithRefusal(trimmed)) return Rejection::looksLikeRefusal;
+    if (CleanupAnswerChecks::opensWithRefusal(trimmed) && !RewriteFacts::echoesSelection(trimmed, selection))
+        return Rejection::looksLikeRefusal;
+    // An answer addressed to the user is never pasted, however short.
+    if (RewriteFacts::isChatAnswer(trimmed, selection)) return Rejection::addedFacts;
     const std::size_t selectedWords = wordsOf(selection).size();
     if (selectedWords >= 1 && selectedWords <= 3 &&
         SelectionRewriteCheck::isUnchanged(trimmed, selection, looksLikeInstruction(instruction)))
@@ -137,8 +196,9 @@ std::optional<Rejection> EditByVoiceTemplate::checkRewrite(std::string_view repl
     const double r = double(characterCount(trimmed)) / double(n);
     if (r < 0.4) return Rejection::tooShort;
     if (r > 3.0) return Rejection::tooLong;
-    const std::string source = fmt::format("{} {}", selection, instruction);
-    if (!CleanupAnswerChecks::inventedContentWords(source, trimmed, {}).empty()) return Rejection::addedFacts;
+    if (!RewriteFacts::addedFacts(trimmed, selection, instruction).empty()) return Rejection::addedFacts;
+    // A name, number, date or decision of the selection that is gone.
+    if (!RewriteFacts::droppedFacts(trimmed, selection, instruction).empty()) return Rejection::tooShort;
     return std::nullopt;
 }
 
@@ -162,7 +222,8 @@ std::string EditByVoiceTemplate::lettersAndDigits(std::string_view text) {
 bool EditByVoiceTemplate::isRealSpeech(std::string_view transcript) {
     const std::string trimmed = trim(transcript);
     if (trimmed.empty() || lettersAndDigits(trimmed).empty()) return false;
-    const std::string core = trimmingHorizontalWhiteSpace(trimmingScalars(lowercased(trimmed), isNotLetterDigitOrBlank));
+    const std::string core =
+        trimmingHorizontalWhiteSpace(trimmingScalars(lowercased(trimmed), isNotLetterDigitOrBlank));
     return !nothingHeardPhrases().contains(core);
 }
 
@@ -180,9 +241,10 @@ std::string EditByVoiceTemplate::quotedPreview(std::string_view text, std::size_
     return fmt::format("\u201C{}\u2026\u201D", characterPrefix(collapsed, limit));
 }
 
-EditByVoiceTemplate::SentenceMatch EditByVoiceTemplate::sentenceReplacement(
-    std::string_view spoken, std::string_view selection, std::string_view sentence,
-    const std::set<std::string>& dictionaryWords, const ReplacementCapital::NameInRange& isName) {
+EditByVoiceTemplate::SentenceMatch
+EditByVoiceTemplate::sentenceReplacement(std::string_view spoken, std::string_view selection, std::string_view sentence,
+                                         const std::set<std::string>& dictionaryWords,
+                                         const ReplacementCapital::NameInRange& isName) {
     const std::vector<std::string> s = wordsOf(spoken);
     const std::vector<std::string> x = normalisedWords(selection);
     const std::vector<std::string> y = normalisedWords(sentence);

@@ -1,6 +1,7 @@
 // Edit by voice over the environment's services: its own microphone, speech
 // engine, selection reader, paste inserter, language model and chord watch.
 #include "DictationCleanup/EditByVoice/ModelEditRewriter.h"
+#include "DictationCleanup/Rules/DictionaryRules.h"
 #include "DictationCore/Concurrency/MainConfined.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "Platform/LanguageModel/LanguageModelLocation.h"
@@ -12,6 +13,8 @@
 #include "ZudavavozIze/Insertion/CopyOnlyInserter.h"
 #include "ZudavavozIze/Insertion/PasteboardInserter.h"
 #include "ZudavavozIze/Personalization/PersonalizationCoordinator.h"
+#include "ZudavavozIze/Session/DictationSessionCoordinator.h"
+#include "ZudavavozIze/Session/PersonalizationAdapter.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 namespace quillotte {
@@ -75,14 +78,30 @@ std::shared_ptr<EditByVoiceService> EditByVoiceService::make(AppEnvironment& env
     auto monitor = std::make_shared<EditByVoiceMonitor>(chordOf(settings), s.makeActorExecutor(), s.keyboard);
     std::weak_ptr<PersonalizationCoordinator> personalization = environment.personalization();
     const WallClock* clock = s.wallClock;
-    auto learn = [personalization, main, clock](std::string heard, std::string meant) {
+    auto learn = [personalization, main, clock](std::string heard, std::string meant, std::optional<Uuid> row) {
         auto p = personalization.lock();
         if (!p) return;
         const Date at = Date::fromUnixSeconds(std::chrono::duration<double>(clock->now().time_since_epoch()).count());
-        spawnDetached(*main, p->learnVoiceCorrection(std::move(heard), std::move(meant), at));
+        spawnDetached(*main, p->learnVoiceCorrection(std::move(heard), std::move(meant), at, row));
     };
+    auto takeBack = [personalization, main](std::string heard, std::string meant) {
+        if (auto p = personalization.lock())
+            spawnDetached(*main, p->takeBackVoiceCorrection(std::move(heard), std::move(meant)));
+    };
+    // The words of the personal dictionary, as a dictation reads them.
+    std::function<Task<std::set<std::string>>()> dictionaryWords;
+    if (const auto& store = environment.personalizationStore()) {
+        auto reader = std::make_shared<PersonalizationAdapter>(store, *s.wallClock);
+        dictionaryWords = [reader]() -> Task<std::set<std::string>> {
+            const PersonalizationSnapshot snapshot = co_await reader->snapshot();
+            std::vector<std::pair<std::string, std::string>> entries;
+            for (const DictionaryRule& rule : DictionaryRules::parse(snapshot.dictionaryTerms))
+                entries.emplace_back(rule.spoken.value_or(std::string()), rule.written);
+            co_return DictationSessionCoordinator::wordsOfEntries(entries);
+        };
+    }
     return make(Dependencies{settings, *main, *s.continuousClock, environment.coordinator(), controller, listener,
-                             monitor, meter, panel, std::move(learn)});
+                             monitor, meter, panel, std::move(learn), std::move(takeBack), std::move(dictionaryWords)});
 }
 
 void startEditByVoice(AppEnvironment& environment) {

@@ -6,6 +6,7 @@
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Hotkey/EditChordText.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
+#include "ZudavavozIze/EditByVoice/DictatedSelection.h"
 #include "ZudavavozIze/Session/DictationSessionCoordinator.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
@@ -66,10 +67,23 @@ void EditByVoiceService::installHooks() {
     };
     std::weak_ptr<DictationSessionCoordinator> coordinator = d_.coordinator;
     const platform::Logger log = log_;
-    c.onCorrectionApplied = [log, learn = d_.learnCorrection](std::string heard, std::string meant) {
-        if (learn) learn(std::move(heard), std::move(meant));
-        else log.info("a spoken replacement was not learned: no personalization coordinator");
+    c.onCorrectionApplied = [log, coordinator, learn = d_.learnCorrection](std::string heard, std::string meant) {
+        if (!learn) {
+            log.info("a spoken replacement was not learned: no personalization coordinator");
+            return;
+        }
+        // The history changes only where the word is known to have been
+        // dictated: edit by voice works on any selected text.
+        std::optional<Uuid> row;
+        if (auto co = coordinator.lock()) row = DictatedSelection::historyRow(*co, heard, meant);
+        learn(std::move(heard), std::move(meant), row);
     };
+    if (auto co = coordinator.lock(); co && d_.takeBackCorrection) {
+        co->onReplacementUndone = [take = d_.takeBackCorrection](const std::string& original,
+                                                                 const std::string& changed) {
+            take(original, changed);
+        };
+    }
     c.onSelectionChanged = [coordinator](SelectionChange change) {
         if (auto co = coordinator.lock()) co->rememberSelectionChange(std::move(change));
     };
@@ -81,21 +95,25 @@ void EditByVoiceService::installHooks() {
         return co && co->canUndoLastChange();
     };
     c.undoLastChange = [coordinator](std::string) -> Task<EditByVoiceController::UndoResult> {
-        return [](std::weak_ptr<DictationSessionCoordinator> weakCoordinator) -> Task<EditByVoiceController::UndoResult> {
-            auto co = weakCoordinator.lock();
-            if (!co) co_return EditByVoiceController::UndoResult::refused("Nothing to undo.");
-            Task<PreviousDictationOutcome> undo = co->undoLastChange();
-            co.reset();
-            const PreviousDictationOutcome outcome = co_await std::move(undo);
-            if (const auto* done = outcome.getIf<PreviousDictationOutcome::Done>())
-                co_return EditByVoiceController::UndoResult::undoneWith(done->message);
-            if (const auto* refused = outcome.getIf<PreviousDictationOutcome::Refused>())
-                co_return EditByVoiceController::UndoResult::refused(refused->message);
-            co_return EditByVoiceController::UndoResult::refused("Nothing to undo.");
-        }(coordinator);
+        return
+            [](std::weak_ptr<DictationSessionCoordinator> weakCoordinator) -> Task<EditByVoiceController::UndoResult> {
+                auto co = weakCoordinator.lock();
+                if (!co) co_return EditByVoiceController::UndoResult::refused("Nothing to undo.");
+                Task<PreviousDictationOutcome> undo = co->undoLastChange();
+                co.reset();
+                const PreviousDictationOutcome outcome = co_await std::move(undo);
+                if (const auto* done = outcome.getIf<PreviousDictationOutcome::Done>())
+                    co_return EditByVoiceController::UndoResult::undoneWith(done->message);
+                if (const auto* refused = outcome.getIf<PreviousDictationOutcome::Refused>())
+                    co_return EditByVoiceController::UndoResult::refused(refused->message);
+                co_return EditByVoiceController::UndoResult::refused("Nothing to undo.");
+            }(coordinator);
     };
     // Without a store there is no personal dictionary.
-    c.dictionaryWords = []() -> Task<std::set<std::string>> { co_return std::set<std::string>{}; };
+    if (d_.dictionaryWords)
+        c.dictionaryWords = d_.dictionaryWords;
+    else
+        c.dictionaryWords = []() -> Task<std::set<std::string>> { co_return std::set<std::string>{}; };
 }
 
 void EditByVoiceService::start() {
@@ -113,8 +131,10 @@ Task<void> EditByVoiceService::startMonitor(Weak weak, std::shared_ptr<EditByVoi
     if (!started) reason = co_await monitor->failureReason();
     auto self = weak.lock();
     if (!self) co_return;
-    if (started) self->problem.set(std::nullopt);
-    else self->chordTapFailed(started.error(), std::move(reason));
+    if (started)
+        self->problem.set(std::nullopt);
+    else
+        self->chordTapFailed(started.error(), std::move(reason));
 }
 
 Task<void> EditByVoiceService::edgeLoop(Weak weak, AsyncStream<EditByVoiceMonitor::Edge> edges) {
@@ -179,19 +199,21 @@ void EditByVoiceService::stop() {
 
 void EditByVoiceService::applySettings() {
     const TriggerDescriptor chord = chordOf(d_.settings);
-    spawnDetached(d_.main, [](std::shared_ptr<CaptureInstructionListener> listener,
-                              std::optional<std::string> uid) -> Task<void> {
-        co_await listener->useInputDevice(std::move(uid));
-    }(d_.listener, AppEnvironment::preferredInputDeviceUID(d_.settings)));
+    spawnDetached(
+        d_.main,
+        [](std::shared_ptr<CaptureInstructionListener> listener, std::optional<std::string> uid) -> Task<void> {
+            co_await listener->useInputDevice(std::move(uid));
+        }(d_.listener, AppEnvironment::preferredInputDeviceUID(d_.settings)));
     if (!d_.settings.editByVoiceEnabled.get()) {
         stop();
         return;
     }
-    spawnDetached(d_.main, [](Weak weak, std::shared_ptr<EditByVoiceMonitor> monitor,
-                              TriggerDescriptor descriptor) -> Task<void> {
-        co_await monitor->update(std::move(descriptor));
-        if (auto self = weak.lock()) self->start();
-    }(weak_from_this(), d_.monitor, chord));
+    spawnDetached(
+        d_.main,
+        [](Weak weak, std::shared_ptr<EditByVoiceMonitor> monitor, TriggerDescriptor descriptor) -> Task<void> {
+            co_await monitor->update(std::move(descriptor));
+            if (auto self = weak.lock()) self->start();
+        }(weak_from_this(), d_.monitor, chord));
 }
 
 void EditByVoiceService::resumeIfEnabled() {

@@ -7,6 +7,7 @@
 #include "DictationCore/Hotkey/HotkeyMonitorAvailability.h"
 #include "DictationCore/Hotkey/HotkeyMonitorError.h"
 #include "DictationCore/Hotkey/TriggerDescriptor.h"
+#include "DictationCore/Support/Uuid.h"
 #include "DictationUI/EditByVoice/EditByVoiceMeter.h"
 #include "Platform/Log/Logger.h"
 #include "ZudavavozIze/EditByVoice/CaptureInstructionListener.h"
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace quillotte {
@@ -43,9 +45,15 @@ public:
         std::shared_ptr<EditByVoiceMeter> meter;
         // None without a display.
         std::shared_ptr<EditByVoicePanelController> panel;
-        // Learns a spoken replacement (what was selected, what was said);
-        // none: nothing learns it.
-        std::function<void(std::string heard, std::string meant)> learnCorrection;
+        // Learns a spoken replacement (what was selected, what was said),
+        // writing it into the history row it was made in, if any; none:
+        // nothing learns it.
+        std::function<void(std::string heard, std::string meant, std::optional<Uuid> historyRow)> learnCorrection;
+        // Takes back the pair a replacement taught once the replacement is
+        // undone; none: nothing does.
+        std::function<void(std::string heard, std::string meant)> takeBackCorrection;
+        // The words of the personal dictionary; none: no words.
+        std::function<Task<std::set<std::string>>()> dictionaryWords;
     };
 
     static constexpr int restartLimit = 12;

@@ -176,6 +176,9 @@ public:
     bool isLocked() const { return isLocked_.get(); }
     const std::string& lastInsertedText() const { return lastInsertedText_.get(); }
     const PreviousDictationMemory& previousDictation() const { return previousDictation_.get(); }
+    // The history row of the last dictation, while it is the one remembered
+    // and its texts are kept.
+    std::optional<Uuid> historyRowOfLastDictation() const;
     void setPreviousDictation(PreviousDictationMemory memory) { previousDictation_.set(std::move(memory)); }
     bool listIsOpen() const { return listIsOpen_.get(); }
     const std::string& previewText() const { return previewText_.get(); }
@@ -343,6 +346,8 @@ private:
     Observable<bool> isLocked_{false};
     Observable<std::string> lastInsertedText_;
     Observable<PreviousDictationMemory> previousDictation_;
+    // The last history row written with its texts, and the text it inserted.
+    std::optional<std::pair<Uuid, std::string>> lastHistoryRow_;
     Observable<bool> listIsOpen_{false};
     Observable<std::string> previewText_;
     Observable<bool> previewIsVolatile_{true};

@@ -14,6 +14,8 @@ void DictationSessionCoordinator::writeHistoryEntry() {
     const bool keepsTexts = retention != RetentionPreset::statsOnly;
     DictationDraft draft;
     draft.identifier = Uuid::random();
+    lastHistoryRow_.reset();
+    if (keepsTexts) lastHistoryRow_.emplace(draft.identifier, session->insertedText);
     draft.createdAt = dateNow();
     draft.timeZone = TimeZone::current();
     if (keepsTexts) {
@@ -40,6 +42,13 @@ void DictationSessionCoordinator::writeHistoryEntry() {
     draft.dictionaryFixCount = session->dictionaryFixCount;
     draft.sourceDeviceName = "Mac";
     spawnDetached(background_, writeHistoryRow(history_, std::move(draft), log_, signposts_), Priority::utility);
+}
+
+std::optional<Uuid> DictationSessionCoordinator::historyRowOfLastDictation() const {
+    const std::optional<LastDictationRecord>& record = previousDictation_.get().record;
+    if (!lastHistoryRow_ || !record || record->isTombstone || record->text != lastHistoryRow_->second)
+        return std::nullopt;
+    return lastHistoryRow_->first;
 }
 
 Task<void> DictationSessionCoordinator::writeHistoryRow(std::shared_ptr<HistoryWriting> history, DictationDraft draft,

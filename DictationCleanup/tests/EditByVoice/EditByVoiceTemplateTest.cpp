@@ -60,8 +60,9 @@ const ReplyRow kReplyRows[] = {
     {"sameWordIgnoringCase",  "London",            "london",               "london please",   R::sameWord,         ""},
     {"capitalisedOnRequest",  "London",            "london",               "capitalise it",   std::nullopt,        "London"},
     {"shortSelectionSkipsLength", std::string(200, 'a'), "nineteen chars abcd", "expand it", std::nullopt,   std::string(200, 'a')},
-    {"tooShort",              "abcdefg",           "twenty characters ab", "shorten it",      R::tooShort,         ""},
-    {"exactlyTooShortEdge",   "characte",          "twenty characters ab", "shorten it",      std::nullopt,        "characte"},
+    // No number in the selection: "twenty" is one the reply would lose.
+    {"tooShort",              "abcdefg",           "plenty characters ab", "shorten it",      R::tooShort,         ""},
+    {"exactlyTooShortEdge",   "characte",          "plenty characters ab", "shorten it",      std::nullopt,        "characte"},
     {"exactlyThreeTimes",     "twenty characters ab twenty characters ab twenty charactersa", "twenty characters ab", "repeat it", std::nullopt,
                               "twenty characters ab twenty characters ab twenty charactersa"},
     {"overThreeTimes",        "twenty characters ab twenty characters ab twenty charactersab", "twenty characters ab", "repeat it", R::tooLong, ""},
@@ -70,6 +71,60 @@ const ReplyRow kReplyRows[] = {
                               "We will meet on Monday morning."},
     {"preambleAndQuotes",     "Here is the rewritten text:\n\"We meet on Monday.\"", "we meet on monday okay", "tidy it", std::nullopt,
                               "We meet on Monday."},
+};
+// clang-format on
+
+// Rewrites users ask for most, and rewrites that change what the text says.
+// clang-format off
+const ReplyRow kRewriteRows[] = {
+    {"typoFixesAddNoFacts", "The meeting is at three o'clock tomorrow in the conference room, please bring your laptops.",
+     "Teh meeting is at thre oclock tomorow in the confrence room, please bring you're laptops.", "fix the typos",
+     std::nullopt, "The meeting is at three o'clock tomorrow in the conference room, please bring your laptops."},
+    {"translationToFrench", "La réunion est déplacée à jeudi à 15 h, apportez vos ordinateurs portables.",
+     "the meeting moved to thursday at 15:00, bring your laptops", "translate to French", std::nullopt,
+     "La réunion est déplacée à jeudi à 15 h, apportez vos ordinateurs portables."},
+    {"inSpanish", "Gracias por tu ayuda con el informe de ayer.", "thanks for your help with the report yesterday",
+     "in spanish please", std::nullopt, "Gracias por tu ayuda con el informe de ayer."},
+    {"translationKeepsDigits", "La réunion est à 16 h.", "the meeting is at 15:00 today", "translate this into French",
+     R::addedFacts, ""},
+    {"greetingIsNoFact", "Dear team, the report is late and I will send it on Friday.",
+     "the report is late and ill send it on friday", "make this more formal", std::nullopt,
+     "Dear team, the report is late and I will send it on Friday."},
+    {"helloAndSignOff", "Hello team,\n\nthe vendor has not yet sent the invoice.\n\nBest regards",
+     "the vendor still hasnt sent the invoice", "make this more formal", std::nullopt,
+     "Hello team,\n\nthe vendor has not yet sent the invoice.\n\nBest regards"},
+    {"expansionIsNoNewWord", "Unfortunately, the vendor has not yet sent the signed contract.",
+     "unfortunately the vendor still hasnt sent the signed contract", "make this more formal", std::nullopt,
+     "Unfortunately, the vendor has not yet sent the signed contract."},
+    {"contractionIsNoNewWord", "We won't make it, the train hasn't left yet.", "we will not make it the train has not left",
+     "make it casual", std::nullopt, "We won't make it, the train hasn't left yet."},
+    {"signOffNameIsAFact", "Dear team, the report is late.\n\nBest regards,\nJonathan", "the report is late sorry",
+     "make this more formal", R::addedFacts, ""},
+    {"changedNumber", "Our quarterly revenue grew by 15%, driven by new customers.",
+     "Our quarterly revenue grew by twelve percent, mostly driven by new customers.", "shorter", R::addedFacts, ""},
+    {"sameNumberOtherForm", "Quarterly revenue grew 12%, driven by new customers.",
+     "Our quarterly revenue grew by twelve percent, mostly driven by new customers.", "shorter", std::nullopt,
+     "Quarterly revenue grew 12%, driven by new customers."},
+    {"changedDay", "We moved the review to Thursday at ten.", "we moved the review to tuesday at ten",
+     "make it formal", R::addedFacts, ""},
+    {"droppedClauseWithFacts", "The launch moved to Thursday, and the rest of the plan stays as it was.",
+     "The launch moved to Thursday, Maria will handle the press release, we agreed to cut the budget by ten percent, "
+     "and the rest of the plan stays as it was.", "shorter", R::tooShort, ""},
+    {"droppedClauseWithoutFacts", "The launch moved to Thursday, Maria handles the press release and we agreed to cut "
+     "the budget by ten percent.",
+     "The launch moved to Thursday, Maria will handle the press release, we agreed to cut the budget by ten percent, "
+     "and the rest of the plan stays as it was.", "shorter", std::nullopt,
+     "The launch moved to Thursday, Maria handles the press release and we agreed to cut the budget by ten percent."},
+    {"removalAskedFor", "The launch moved to Thursday.", "The launch moved to Thursday, Maria will handle the press.",
+     "remove the part about Maria", std::nullopt, "The launch moved to Thursday."},
+    {"chatAnswerShortSelection", "Of course! A more formal version would be: Thank you.", "thanks a lot",
+     "make this more formal", R::addedFacts, ""},
+    {"chatAnswerLongSelection", "Sure! Here is a shorter version: we meet on Monday.",
+     "so we are going to meet on monday i think", "shorter", R::addedFacts, ""},
+    {"chatClosing", "We meet on Monday morning. Let me know if you want any other changes!",
+     "we meet on monday morning okay", "make it formal", R::addedFacts, ""},
+    {"selectionOpensWithSure", "Sure, I can meet on Monday.", "sure i can meet on monday", "capitalise it",
+     std::nullopt, "Sure, I can meet on Monday."},
 };
 // clang-format on
 
@@ -87,6 +142,29 @@ TEST_P(ReplyChecks, Check) {
 
 INSTANTIATE_TEST_SUITE_P(EditByVoiceTemplate, ReplyChecks, ::testing::ValuesIn(kReplyRows),
                          [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rewrites, ReplyChecks, ::testing::ValuesIn(kRewriteRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A few words selected and a request about style, length or language said
+// over them: the model rewrites them; the request is never pasted.
+TEST(EditByVoiceTemplate, ReadsShortRequestsOverShortSelectionsAsInstructions) {
+    for (const char* request :
+         {"shorter", "more formal", "in French", "a bit more formal please", "make it shorter",
+          "can you make it shorter", "all caps", "into spanish", "as a question", "please fix the typo"}) {
+        SCOPED_TRACE(request);
+        EXPECT_EQ(T::classifyIntent("see you soon", request), std::optional<bool>(true));
+        EXPECT_EQ(T::classifyIntent("thanks", request), std::optional<bool>(true));
+    }
+    // Words that are only words: the replacement road.
+    for (const char* word : {"purple", "french fries", "formality", "shortbread", "in the morning", "more"}) {
+        SCOPED_TRACE(word);
+        EXPECT_EQ(T::classifyIntent("blue", word), std::optional<bool>(false));
+    }
+    // One style word selected, another said: the user means that word.
+    EXPECT_EQ(T::classifyIntent("longer", "shorter"), std::optional<bool>(false));
+    EXPECT_EQ(T::classifyIntent("more casual", "more formal"), std::optional<bool>(false));
+    EXPECT_EQ(T::classifyIntent("french", "in french"), std::optional<bool>(true));
+}
 
 TEST(EditByVoiceTemplate, RejectionsHaveRawValuesAndSentences) {
     EXPECT_EQ(allCases<R>().size(), 12u);

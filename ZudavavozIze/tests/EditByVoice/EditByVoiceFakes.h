@@ -1,11 +1,12 @@
 #pragma once
 
+#include "DictationCleanup/EditByVoice/EditRewriting.h"
+#include "DictationCore/Support/Cancelled.h"
 #include "ZudavavozIze/EditByVoice/EditApplying.h"
 #include "ZudavavozIze/EditByVoice/VoiceInstructionListening.h"
 #include "ZudavavozIze/Selection/SelectionReading.h"
-#include "DictationCleanup/EditByVoice/EditRewriting.h"
-#include "DictationCore/Support/Cancelled.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,8 +66,11 @@ struct FakeEditApplier final : EditApplying {
     bool undoAnswer = true;
     std::vector<std::string> pasted;
     int deletes = 0, undos = 0;
+    // Sees each pasted text first, as a field would.
+    std::function<void(const std::string&)> onPaste;
     Task<tl::expected<void, InsertionError>> paste(std::string text) override {
         if (pasteError) co_return tl::unexpected(*pasteError);
+        if (onPaste) onPaste(text);
         pasted.push_back(std::move(text));
         co_return tl::expected<void, InsertionError>{};
     }

@@ -1,11 +1,14 @@
 #include "ZudavavozIze/EditByVoice/EditByVoiceService.h"
 
+#include "DictationCleanup/tests/Previous/FakePreviousDictationField.h"
 #include "DictationCore/Hotkey/KeyEventFlags.h"
+#include "DictationCore/Text/Utf16.h"
 #include "Platform/Audio/FakeAudioInputEngine.h"
 #include "Platform/Input/FakeKeyboard.h"
 #include "Platform/Language/RuleNameTagger.h"
 #include "ZudavavozIze/tests/EditByVoice/EditByVoiceFakes.h"
 #include "ZudavavozIze/tests/Session/SessionHarness.h"
+#include "ZudavavozIze/tests/support/RunTask.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +27,19 @@ struct ServiceHarness : SessionHarness {
     std::shared_ptr<testing::FakeInstructionListener> heard = std::make_shared<testing::FakeInstructionListener>();
     std::shared_ptr<testing::FakeEditApplier> applier = std::make_shared<testing::FakeEditApplier>();
     std::shared_ptr<EditByVoiceService> service;
+    struct Learned {
+        std::string heard, meant;
+        std::optional<Uuid> row;
+    };
+    std::vector<Learned> learned;
+    std::vector<std::pair<std::string, std::string>> takenBack;
+    std::set<std::string> dictionary;
 
     ServiceHarness() {
-        auto controller = EditByVoiceController::make(
-            {reader, heard, std::make_shared<testing::FakeRewriter>(), applier,
-             std::make_shared<platform::RuleNameTagger>(), scheduler.main(), scheduler.continuousClock(),
-             scheduler.wallClock()});
+        auto controller =
+            EditByVoiceController::make({reader, heard, std::make_shared<testing::FakeRewriter>(), applier,
+                                         std::make_shared<platform::RuleNameTagger>(), scheduler.main(),
+                                         scheduler.continuousClock(), scheduler.wallClock()});
         auto capture = AudioCaptureEngine::make(
             AudioCaptureEngine::Environment{scheduler.makeStrand(), scheduler.continuousClock(),
                                             scheduler.uptimeClock(), std::make_shared<platform::FakeAudioInputEngine>(),
@@ -39,9 +49,16 @@ struct ServiceHarness : SessionHarness {
             capture, speech, scheduler.makeStrand(), scheduler.pool(), scheduler.continuousClock(), nullptr});
         auto monitor = std::make_shared<EditByVoiceMonitor>(EditByVoiceService::chordOf(settings),
                                                             scheduler.makeStrand(), keyboard);
+        auto learn = [this](std::string heard, std::string meant, std::optional<Uuid> row) {
+            learned.push_back({std::move(heard), std::move(meant), row});
+        };
+        auto takeBack = [this](std::string heard, std::string meant) {
+            takenBack.emplace_back(std::move(heard), std::move(meant));
+        };
+        auto words = [this]() -> Task<std::set<std::string>> { co_return dictionary; };
         service = EditByVoiceService::make({settings, scheduler.main(), scheduler.continuousClock(), coordinator,
                                             controller, listener, monitor, std::make_shared<EditByVoiceMeter>(),
-                                            nullptr, {}});
+                                            nullptr, learn, takeBack, words});
     }
     ~ServiceHarness() {
         service->stop();
@@ -56,13 +73,14 @@ struct ServiceHarness : SessionHarness {
     }
     template <class P>
     void until(P done) {
-        EXPECT_TRUE(scheduler.runUntil(done, 10s)) << "phase " << caseName(controller().phase.get()) << ", "
-                                                   << controller().statusText() << "\n" << [this] {
-                                                          std::string all;
-                                                          for (const auto& c : {"EditByVoice", "EditByVoiceTap"})
-                                                              for (const auto& m : logs->messages(c)) all += m + "\n";
-                                                          return all;
-                                                      }();
+        EXPECT_TRUE(scheduler.runUntil(done, 10s))
+            << "phase " << caseName(controller().phase.get()) << ", " << controller().statusText() << "\n"
+            << [this] {
+                   std::string all;
+                   for (const auto& c : {"EditByVoice", "EditByVoiceTap"})
+                       for (const auto& m : logs->messages(c)) all += m + "\n";
+                   return all;
+               }();
     }
     void startRunning() {
         service->start();
@@ -131,6 +149,86 @@ TEST(EditByVoiceService, AWatchThatCannotBeMadeIsUnavailableWithItsReason) {
     ASSERT_TRUE(h.service->problem.get().has_value());
     EXPECT_TRUE(h.service->problem.get()->is<HotkeyMonitorAvailability::Unavailable>());
     EXPECT_FALSE(h.service->isRunningForTesting());
+}
+
+// A dictation of "meet jon at noon" whose text stands in the field after
+// "Notes: ", and a spoken replacement of one of the field's "jon"s; the
+// applier pastes into the field as a real one would.
+struct DictatedFieldHarness : ServiceHarness {
+    FakePreviousDictationField field;
+    std::string inserted;
+
+    DictatedFieldHarness() {
+        speech->result.text = "meet jon at noon";
+        hold();
+        release();
+        wait(seconds(2));
+        inserted = paste->texts.at(0);
+        coordinator->previousDictationField = &field;
+        applier->onPaste = [this](const std::string& text) {
+            field.content.replace(field.selection.location, field.selection.length, toUtf16(text));
+            field.selection = FieldRange{field.selection.location + utf16Length(text), 0};
+        };
+    }
+    // Selects the field's `n`th "jon" and says `spoken` with the chord.
+    void replaceJon(std::string fieldText, std::size_t n, std::string spoken) {
+        field.setText(fieldText);
+        std::size_t at = 0;
+        for (std::size_t i = 0; i <= n; ++i) at = fieldText.find("jon", i ? at + 1 : 0);
+        field.selection = FieldRange{utf16Length(fieldText.substr(0, at)), 3};
+        reader->select("jon", fieldText);
+        heard->transcript = std::move(spoken);
+        flags(F::secondaryFn | F::shift);
+        until([&] { return controller().phase.get().is<Phase::Listening>(); });
+        flags(0);
+        until([&] { return controller().phase.get().is<Phase::Replaced>(); });
+    }
+};
+
+TEST(EditByVoiceService, ASpokenReplacementInsideTheLastDictationIsWrittenToItsHistoryRow) {
+    DictatedFieldHarness h;
+    h.startRunning();
+    ASSERT_NE(h.inserted.find("jon"), std::string::npos) << h.inserted;
+    h.replaceJon("Notes: " + h.inserted, 0, "john");
+    ASSERT_EQ(h.learned.size(), 1u);
+    EXPECT_EQ(h.learned[0].heard, "jon");
+    EXPECT_EQ(h.field.text().find("jon"), std::string::npos) << h.field.text();
+    ASSERT_EQ(h.history->drafts.size(), 1u);
+    EXPECT_EQ(h.learned[0].row, h.history->drafts[0].identifier);
+}
+
+TEST(EditByVoiceService, ASpokenReplacementOutsideTheLastDictationLeavesTheHistoryAlone) {
+    DictatedFieldHarness h;
+    h.startRunning();
+    // The first "jon" is the user's own text before the dictation.
+    h.replaceJon("jon wrote: " + h.inserted, 0, "john");
+    ASSERT_EQ(h.learned.size(), 1u);
+    EXPECT_EQ(h.learned[0].row, std::nullopt);
+}
+
+TEST(EditByVoiceService, UndoingASpokenReplacementTakesTheLearnedPairBack) {
+    DictatedFieldHarness h;
+    h.startRunning();
+    h.replaceJon("Notes: " + h.inserted, 0, "john");
+    ASSERT_EQ(h.learned.size(), 1u);
+    const std::string meant = h.learned[0].meant;
+    const PreviousDictationOutcome outcome = testing::runToEnd(h.scheduler, h.coordinator->undoLastChange());
+    EXPECT_TRUE(outcome.is<PreviousDictationOutcome::Done>()) << caseName(outcome);
+    EXPECT_EQ(h.field.text(), "Notes: " + h.inserted);
+    EXPECT_EQ(h.takenBack, (std::vector<std::pair<std::string, std::string>>{{"jon", meant}}));
+}
+
+TEST(EditByVoiceService, AReplacementTakesThePersonalDictionarysSpelling) {
+    ServiceHarness h;
+    h.dictionary = {"iPhone"};
+    h.startRunning();
+    h.reader->select("Eye");
+    h.heard->transcript = "iphone";
+    h.flags(F::secondaryFn | F::shift);
+    h.until([&] { return h.controller().phase.get().is<Phase::Listening>(); });
+    h.flags(0);
+    h.until([&] { return h.controller().phase.get().is<Phase::Replaced>(); });
+    EXPECT_EQ(h.applier->pasted, std::vector<std::string>{"iPhone"});
 }
 
 TEST(EditByVoiceService, AnUnreadableChordIsFnAndShift) {
