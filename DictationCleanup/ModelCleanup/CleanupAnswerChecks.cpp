@@ -6,6 +6,7 @@
 #include "DictationCleanup/Text/CleanupText.h"
 #include "DictationCore/Session/DictationDelivery.h"
 #include "DictationCore/Text/CharacterProperties.h"
+#include "DictationCore/Text/ControlCharacters.h"
 #include "DictationCore/Text/Graphemes.h"
 #include "DictationCore/Text/Trimming.h"
 
@@ -75,12 +76,14 @@ bool CleanupAnswerChecks::containsToken(std::string_view text, std::string_view 
         const std::string_view before = whole.substr(0, at);
         const std::optional<ByteRange> last1 = lastCharacterRange(before);
         const std::string_view previous = last1 ? last1->of(before) : std::string_view();
-        const std::optional<ByteRange> last2 = last1 ? lastCharacterRange(before.substr(0, last1->begin)) : std::nullopt;
+        const std::optional<ByteRange> last2 =
+            last1 ? lastCharacterRange(before.substr(0, last1->begin)) : std::nullopt;
         const std::string_view previous2 = last2 ? last2->of(before) : std::string_view();
         const std::string_view rest = whole.substr(at + needle.size());
         const std::optional<ByteRange> next = firstCharacterRange(rest);
         const std::string following = next ? std::string(next->of(rest)) : std::string();
-        const std::string following2 = next ? firstCharacter(rest.substr(next->end)).value_or(std::string()) : std::string();
+        const std::string following2 =
+            next ? firstCharacter(rest.substr(next->end)).value_or(std::string()) : std::string();
         if (runsOn(first, previous, previous2) || runsOn(last, following, following2)) continue;
         return true;
     }
@@ -115,7 +118,8 @@ std::vector<std::string> CleanupAnswerChecks::missingRequiredTokens(std::string_
     for (std::string& token : CleanupText::requiredTokens(input)) candidates.push_back(std::move(token));
     const std::string lowerInput = CleanupText::lowercased(input);
     for (const DictionaryRule& rule : DictionaryRules::parse(dictionaryTerms))
-        if (lowerInput.find(CleanupText::lowercased(rule.written)) != std::string::npos) candidates.push_back(rule.written);
+        if (lowerInput.find(CleanupText::lowercased(rule.written)) != std::string::npos)
+            candidates.push_back(rule.written);
 
     std::vector<std::string> missing;
     for (const std::string& token : CleanupText::uniqueLowercased(candidates)) {
@@ -142,7 +146,31 @@ std::optional<std::string> CleanupAnswerChecks::lengthProblem(std::string_view i
     const double most = 1.35 * static_cast<double>(inputCount) + 1.0;
     if (static_cast<double>(outputCount) > most)
         return fmt::format("{} words out, expected at most {}", outputCount, static_cast<long>(std::round(most)));
+    const std::size_t mostCharacters = 2 * characterCount(input) + extraCharacters;
+    if (const std::size_t characters = characterCount(output); characters > mostCharacters)
+        return fmt::format("{} characters out, expected at most {}", characters, mostCharacters);
     return std::nullopt;
+}
+
+std::optional<std::string> CleanupAnswerChecks::oneWordProblem(std::string_view input, std::string_view output,
+                                                               const std::vector<std::string>& dictionaryTerms,
+                                                               const std::vector<CleanupMishearing>& mishearings) {
+    const std::vector<std::string> words = CleanupText::words(input);
+    if (words.size() != 1) return std::nullopt;
+    const auto folded = [](std::string_view text) {
+        std::vector<std::string> kept;
+        for (std::string& word : CleanupText::normalizedWords(text))
+            if (!word.empty()) kept.push_back(std::move(word));
+        return CleanupText::joined(kept, " ");
+    };
+    const std::vector<DictionaryRule> rules = DictionaryRules::parse(dictionaryTerms);
+    const std::string said = folded(words.front());
+    const std::string answer = folded(output);
+    if (answer == said || folded(DictionaryRules::apply(output, rules)) == folded(DictionaryRules::apply(input, rules)))
+        return std::nullopt;
+    for (const CleanupMishearing& m : mishearings)
+        if (folded(m.heard) == said && folded(m.meant) == answer) return std::nullopt;
+    return std::string("a one-word dictation answered with other words");
 }
 
 PostCheckReport CleanupAnswerChecks::check(std::string_view input, std::string_view output,
@@ -155,7 +183,8 @@ PostCheckReport CleanupAnswerChecks::check(std::string_view input, std::string_v
     const std::vector<std::string> meantWords = sideWords(mishearings, true);
     const std::vector<std::string> heardWords = sideWords(mishearings, false);
     const std::string trimmedInput = trimmingWhiteSpaceAndNewlines(input);
-    const PreambleStripper::Result stripped = PreambleStripper::strip(output, std::string_view(trimmedInput));
+    const std::string answer = removingControlCharacters(output);
+    const PreambleStripper::Result stripped = PreambleStripper::strip(answer, std::string_view(trimmedInput));
     const std::string& text = stripped.text;
 
     if (alreadyWritten && recoversFromEcho) {
@@ -214,6 +243,9 @@ PostCheckReport CleanupAnswerChecks::check(std::string_view input, std::string_v
                !missing.empty()) {
         notes.push_back(fmt::format("{} required token(s) missing", missing.size()));
         rejection = PostCheckRejection::droppedContent;
+    } else if (auto oneWord = oneWordProblem(trimmedInput, text, dictionaryTerms, mishearings)) {
+        notes.push_back(std::move(*oneWord));
+        rejection = PostCheckRejection::answeredInsteadOfCleaned;
     } else if (auto length = lengthProblem(trimmedInput, text, analysis)) {
         notes.push_back(std::move(*length));
         rejection = PostCheckRejection::length;

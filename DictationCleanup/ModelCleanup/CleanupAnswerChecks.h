@@ -18,9 +18,10 @@ namespace quillotte {
 // pre-passed transcript: it repairs what it safely can (packaging, an echo of
 // the text before the cursor, an ending past the speaker's last word), then
 // tests for a refusal, an echo, an answered or invented question, dropped
-// list lines, missing numbers and names and an implausible length, in that
-// order. The question tests the rule-based tidy-up shares stay in
-// CleanupPostChecks. Pure; any thread; the tables are built on first use.
+// list lines, missing numbers and names, a one-word dictation answered with
+// something else and an implausible length, in that order. Control
+// characters (NUL among them) are removed from the answer first. The question tests the rule-based tidy-up shares stay
+// in CleanupPostChecks. Pure; any thread; the tables are built on first use.
 //
 // "The input" is the trimmed pre-passed transcript, "the output" the model's
 // answer, "the meant words" the normalised words of the mishearings' meant
@@ -49,8 +50,18 @@ struct CleanupAnswerChecks {
                                                           const TranscriptAnalysis& analysis,
                                                           const std::vector<std::string>& dictionaryTerms,
                                                           const std::vector<std::string>& heardWords);
+    // Words out against words in, and characters: at most twice the input's
+    // characters and 20 more, since a single word can be any length.
     static std::optional<std::string> lengthProblem(std::string_view input, std::string_view output,
                                                     const TranscriptAnalysis& analysis);
+    static constexpr std::size_t extraCharacters = 20;
+    // A one-word dictation is the word itself, cleaned: the answer's words,
+    // lower-cased and without punctuation, are the input word's, those of its
+    // dictionary replacement, or a mishearing's meant side for it. Any other
+    // answer ("yes" answered "No.") is refused; none for a longer input.
+    static std::optional<std::string> oneWordProblem(std::string_view input, std::string_view output,
+                                                     const std::vector<std::string>& dictionaryTerms,
+                                                     const std::vector<CleanupMishearing>& mishearings);
     // Whether `text` holds `token` as a whole token, both lower-cased: a
     // token that starts or ends with a letter does not run on into a letter
     // there, one that starts or ends with a digit not into a digit or a

@@ -1,8 +1,8 @@
 #include "DictationCore/Personalization/JsonFields.h"
 
-#include <fmt/format.h>
+#include "DictationCore/Support/JsonNumbers.h"
 
-#include <limits>
+#include <fmt/format.h>
 
 namespace quillotte::JsonFields {
 namespace {
@@ -15,8 +15,9 @@ std::vector<std::string> extended(std::vector<std::string> path, std::string_vie
 }
 
 tl::unexpected<DecodingError> mismatch(std::vector<std::string> path, std::string_view expected) {
-    return tl::unexpected(DecodingError{Kind::typeMismatch, std::move(path),
-                                        fmt::format("Expected to decode {} but found another type instead.", expected)});
+    return tl::unexpected(
+        DecodingError{Kind::typeMismatch, std::move(path),
+                      fmt::format("Expected to decode {} but found another type instead.", expected)});
 }
 
 } // namespace
@@ -27,17 +28,16 @@ tl::expected<void, DecodingError> requireObject(const nlohmann::ordered_json& va
     return mismatch(path, "Dictionary<String, Any>");
 }
 
-tl::expected<const nlohmann::ordered_json*, DecodingError> member(const nlohmann::ordered_json& object,
-                                                                std::string_view key,
-                                                                const std::vector<std::string>& path) {
+tl::expected<const nlohmann::ordered_json*, DecodingError>
+member(const nlohmann::ordered_json& object, std::string_view key, const std::vector<std::string>& path) {
     if (!object.is_object()) return mismatch(path, "Dictionary<String, Any>");
     const auto it = object.find(std::string(key));
     if (it == object.end())
         return tl::unexpected(
             DecodingError{Kind::keyNotFound, path, fmt::format("No value associated with key \"{}\".", key)});
     if (it->is_null())
-        return tl::unexpected(DecodingError{Kind::valueNotFound, extended(path, key),
-                                            "Expected a value but found null instead."});
+        return tl::unexpected(
+            DecodingError{Kind::valueNotFound, extended(path, key), "Expected a value but found null instead."});
     return &*it;
 }
 
@@ -54,13 +54,10 @@ tl::expected<std::int64_t, DecodingError> integer(const nlohmann::ordered_json& 
     auto value = member(object, key, path);
     if (!value) return tl::unexpected(value.error());
     const auto& v = **value;
-    if (v.is_number_integer()) {
-        if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
-            return tl::unexpected(DecodingError{Kind::dataCorrupted, extended(path, key),
-                                                "Parsed JSON number does not fit in Int64."});
-        return v.get<std::int64_t>();
-    }
-    return mismatch(extended(path, key), "Int64");
+    if (!v.is_number_integer()) return mismatch(extended(path, key), "Int64");
+    if (const auto n = JsonNumbers::integer(v)) return *n;
+    return tl::unexpected(
+        DecodingError{Kind::dataCorrupted, extended(path, key), "Parsed JSON number does not fit in Int64."});
 }
 
 tl::expected<bool, DecodingError> boolean(const nlohmann::ordered_json& object, std::string_view key,

@@ -37,6 +37,10 @@ HistoryStore::Result<HistoryImportReport> HistoryStore::importHistory(std::strin
     const TimeZone zone = currentTimeZone_();
     tl::expected<HistoryImportReport, AnyError> outcome = report;
     for (const ImportedDictation& row : *rows) {
+        if (!row.fitsADictation()) {
+            ++report.refused;
+            continue;
+        }
         FetchDescriptor<Dictation> stored;
         stored.predicate = Dictation::identifier == row.identifier;
         stored.fetchLimit = 1;
@@ -71,6 +75,10 @@ HistoryStore::Result<HistoryImportReport> HistoryStore::importHistory(std::strin
         ++report.imported;
     }
     if (report.imported > 0) refreshSearchIndex();
+    if (report.refused > 0)
+        platform::Logger("History").error(
+            "import skipped %{public}ld of %{public}ld rows: their durations are more than a dictation can hold",
+            static_cast<long>(report.refused), static_cast<long>(rows->size()));
     if (!outcome) co_return outcome;
     co_return report;
 }

@@ -18,6 +18,11 @@ bool operator==(const ImportedDictation& a, const ImportedDictation& b) {
            a.holdDurationMilliseconds == b.holdDurationMilliseconds && canonicallyEqual(a.source, b.source);
 }
 
+bool ImportedDictation::fitsADictation() const {
+    const auto fits = [](std::int64_t ms) { return ms >= 0 && ms <= longestDurationMilliseconds; };
+    return fits(speechDurationMilliseconds) && fits(holdDurationMilliseconds);
+}
+
 namespace {
 
 tl::expected<ImportedDictation, DecodingError> decodeRow(const nlohmann::ordered_json& json,
@@ -58,8 +63,8 @@ tl::expected<std::vector<ImportedDictation>, DecodingError> ImportedDictation::d
         return tl::unexpected(
             DecodingError{DecodingError::Kind::dataCorrupted, {}, "The given data was not valid JSON."});
     if (!json.is_array())
-        return tl::unexpected(DecodingError{DecodingError::Kind::typeMismatch, {},
-                                            "Expected to decode Array<Any> but found another type instead."});
+        return tl::unexpected(DecodingError{
+            DecodingError::Kind::typeMismatch, {}, "Expected to decode Array<Any> but found another type instead."});
     std::vector<ImportedDictation> rows;
     rows.reserve(json.size());
     for (std::size_t i = 0; i < json.size(); ++i) {

@@ -32,6 +32,13 @@ struct ImportedDictation {
     // history export carries no "source" and is refused.
     [[nodiscard]] static tl::expected<std::vector<ImportedDictation>, DecodingError> decodeFile(std::string_view bytes);
 
+    // No dictation is held for a day; a longer duration in an import file is
+    // damage, and recording it would overflow the counts built on it (words
+    // a minute, the daily sums).
+    static constexpr std::int64_t longestDurationMilliseconds = 24 * 60 * 60 * 1000;
+    // Both durations lie in 0...longestDurationMilliseconds.
+    bool fitsADictation() const;
+
     friend bool operator==(const ImportedDictation& a, const ImportedDictation& b);
 };
 

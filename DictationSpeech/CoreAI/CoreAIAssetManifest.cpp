@@ -5,7 +5,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
+#include <optional>
+#include <string_view>
 
 namespace quillotte {
 
@@ -14,13 +15,32 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Kind = DecodingError::Kind;
 
-bool staysInside(const std::string& path) {
-    if (path.empty()) return false;
-    const std::filesystem::path p(path);
-    if (p.is_absolute() || p.has_root_path()) return false;
-    for (const auto& part : p)
-        if (part == "..") return false;
-    return true;
+// Names the staging folder keeps for its own files.
+constexpr std::string_view reservedNames[] = {"manifest.json", "staged.json"};
+
+// A path staging may remove and link: relative, every part a real name (no
+// empty, "." or ".." part, so it names something below the folder and never
+// the folder itself), no control character (a NUL cuts the name short where
+// the file system reads it: "..\0" is ".." there), and not one of the
+// folder's own files.
+std::optional<std::string> pathProblem(const std::string& path) {
+    if (path.empty()) return "must not be empty";
+    for (const char c : path)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "must not hold a control character";
+    if (path.front() == '/') return "must be relative";
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = path.find('/', start);
+        const std::string_view part =
+            std::string_view(path).substr(start, end == std::string::npos ? path.npos : end - start);
+        if (part.empty() || part == "." || part == "..") return "must name a file inside the folder";
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    const std::string_view first = std::string_view(path).substr(0, path.find('/'));
+    for (const std::string_view reserved : reservedNames)
+        if (first == reserved) return fmt::format("must not be the folder's own {}", reserved);
+    return std::nullopt;
 }
 
 tl::expected<std::optional<std::string>, DecodingError> optionalString(const Json& object, const char* key,
@@ -30,7 +50,8 @@ tl::expected<std::optional<std::string>, DecodingError> optionalString(const Jso
     if (!it->is_string()) {
         auto at = path;
         at.push_back(key);
-        return tl::unexpected(DecodingError{Kind::typeMismatch, at, "Expected to decode String but found another type."});
+        return tl::unexpected(
+            DecodingError{Kind::typeMismatch, at, "Expected to decode String but found another type."});
     }
     return it->get<std::string>();
 }
@@ -53,12 +74,16 @@ tl::expected<CoreAIAssetManifestEntry, DecodingError> decodeEntry(const Json& ob
     if (auto it = (*member)->find("bytes"); it != (*member)->end() && !it->is_null()) {
         auto bytes = JsonFields::integer(**member, "bytes", path);
         if (!bytes) return tl::unexpected(bytes.error());
+        if (*bytes < 0)
+            return tl::unexpected(DecodingError{Kind::dataCorrupted, {key, "bytes"}, "A size cannot be negative."});
         entry.bytes = *bytes;
     }
-    if (!staysInside(entry.path))
-        return tl::unexpected(DecodingError{Kind::dataCorrupted, {key, "path"},
-                                            fmt::format("The {} path \"{}\" must be relative and stay inside the folder.",
-                                                        key, entry.path)});
+    if (auto problem = pathProblem(entry.path))
+        return tl::unexpected(DecodingError{
+            Kind::dataCorrupted,
+            {key, "path"},
+            fmt::format("The {} path {} {}.", key,
+                        Json(entry.path).dump(-1, ' ', false, Json::error_handler_t::replace), *problem)});
     return entry;
 }
 

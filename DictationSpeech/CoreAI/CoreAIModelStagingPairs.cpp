@@ -41,8 +41,35 @@ AnyError fileError(const std::string& what, const std::error_code& ec) {
     return AnyError::foreign("quillotte.FileError", ec.value(), fmt::format("{}: {}", what, ec.message()));
 }
 
-// Removes what is at the name, a dangling link included; never what a link points to.
-tl::expected<void, AnyError> clear(const fs::path& item) {
+bool holdsControlCharacter(const std::string& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
+// Whether `item` lies strictly below `folder` once both are resolved. The
+// item's own last part is not followed: it may be a link staging made,
+// which is removed as a link.
+bool liesBelow(const fs::path& item, const fs::path& folder) {
+    if (holdsControlCharacter(item.string())) return false;
+    const fs::path name = item.filename();
+    if (name.empty() || name == "." || name == "..") return false;
+    std::error_code ec;
+    const fs::path root = fs::canonical(folder, ec);
+    if (ec) return false;
+    const fs::path parent = fs::weakly_canonical(item.parent_path(), ec);
+    if (ec) return false;
+    const fs::path relative = (parent / name).lexically_relative(root);
+    return !relative.empty() && *relative.begin() != ".." && *relative.begin() != ".";
+}
+
+// Removes what is at the name, a dangling link included; never what a link
+// points to, and nothing that is not below the staging folder.
+tl::expected<void, AnyError> clear(const fs::path& item, const fs::path& staging) {
+    if (!liesBelow(item, staging))
+        return tl::unexpected(
+            AnyError::foreign("quillotte.FileError", 0,
+                              fmt::format("{} is not inside the staging folder {}; nothing was removed", item.string(),
+                                          staging.string())));
     std::error_code ec;
     const auto status = fs::symlink_status(item, ec);
     if (ec) return {}; // cannot tell: leave the name alone
@@ -52,7 +79,6 @@ tl::expected<void, AnyError> clear(const fs::path& item) {
     return {};
 }
 
-
 tl::expected<void, AnyError> linkAndRecord(const fs::path& source, const fs::path& staging,
                                            const CoreAIAssetManifest& manifest) {
     std::error_code ec;
@@ -60,7 +86,7 @@ tl::expected<void, AnyError> linkAndRecord(const fs::path& source, const fs::pat
     if (ec) return tl::unexpected(fileError(fmt::format("{} could not be made", staging.string()), ec));
     for (const std::string& name :
          {std::string("manifest.json"), std::string("staged.json"), manifest.encoder.path, manifest.decoder.path})
-        if (auto cleared = clear(staging / name); !cleared) return cleared;
+        if (auto cleared = clear(staging / name, staging); !cleared) return cleared;
     fs::copy_file(source / "manifest.json", staging / "manifest.json", ec);
     if (ec) return tl::unexpected(fileError("manifest.json could not be copied", ec));
     for (const CoreAIAssetManifestEntry* entry : {&manifest.encoder, &manifest.decoder}) {
@@ -155,7 +181,9 @@ CoreAIPreviewState stageResourcePair(std::string_view variant, const platform::B
     return stagePair(*source, *staging);
 }
 
-CoreAIPreviewState stageResourcePair(std::string_view variant) { return stageResourcePair(variant, platform::Bundle::main()); }
+CoreAIPreviewState stageResourcePair(std::string_view variant) {
+    return stageResourcePair(variant, platform::Bundle::main());
+}
 
 CoreAIPreviewState copyExport(const fs::path& exportFolder, const fs::path& staging) {
     const std::string folderPath = staging.string();
@@ -169,7 +197,7 @@ CoreAIPreviewState copyExport(const fs::path& exportFolder, const fs::path& stag
     for (const char* name : {"manifest.json", "encoder.aimodel", "decoder.aimodel"}) {
         const fs::path from = exportFolder / name;
         if (!itemExists(from)) return failed(CoreAIEngineFault::assetMissing(name));
-        if (auto cleared = clear(staging / name); !cleared) return failed(cleared.error());
+        if (auto cleared = clear(staging / name, staging); !cleared) return failed(cleared.error());
         fs::copy(from, staging / name, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
         if (ec) return failed(fileError(fmt::format("{} could not be copied", name), ec));
     }

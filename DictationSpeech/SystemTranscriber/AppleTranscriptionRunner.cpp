@@ -37,14 +37,25 @@ Task<tl::expected<void, AnyError>> AppleTranscriptionRunner::prepare(std::vector
     co_await hop(env_.executor);
     std::shared_ptr<platform::SpeechRecognitionSystem> system = env_.system;
     platform::RecognizerSetup setup = setup_;
-    auto load = [system, setup](std::stop_token) { return system->makeRecognizer(setup); };
-    auto made = co_await runBlocking(env_.blocking, std::move(load));
+    // Setting the phrases builds a model of them, which blocks too.
+    struct Loaded {
+        tl::expected<std::unique_ptr<platform::SpeechRecognizer>, AnyError> made;
+        std::optional<AnyError> phrasesFailed;
+    };
+    auto load = [system, setup, contextualStrings](std::stop_token) {
+        Loaded loaded{system->makeRecognizer(setup), std::nullopt};
+        if (loaded.made && !contextualStrings.empty())
+            if (auto set = (*loaded.made)->setContextualStrings(contextualStrings); !set)
+                loaded.phrasesFailed = set.error();
+        return loaded;
+    };
+    Loaded loaded = co_await runBlocking(env_.blocking, std::move(load));
     co_await hop(env_.executor);
-    if (!made) co_return tl::unexpected(made.error());
-    decoder_->recognizer = std::move(*made);
-    if (contextualStrings.empty()) co_return tl::expected<void, AnyError>{};
-    auto set = decoder_->recognizer->setContextualStrings(contextualStrings);
-    if (!set) co_return tl::unexpected(set.error());
+    if (!loaded.made) co_return tl::unexpected(loaded.made.error());
+    decoder_->recognizer = std::move(*loaded.made);
+    // Without its phrases the recogniser still hears the speaker.
+    if (loaded.phrasesFailed)
+        log_.error("contextual strings not used: %{public}s", loaded.phrasesFailed->description());
     co_return tl::expected<void, AnyError>{};
 }
 
@@ -56,8 +67,9 @@ Task<tl::expected<AsyncStream<TranscriptSegment>, AnyError>> AppleTranscriptionR
     auto input = AsyncStream<platform::AudioPcmBuffer>::make(StreamBuffering::unbounded());
     inputContinuation_ = input.continuation;
     std::shared_ptr<Decoder> decoder = decoder_;
-    auto begun = decoder->recognizer ? decoder->recognizer->begin()
-                                     : tl::expected<void, AnyError>(tl::unexpected(AnyError(SpeechEngineError::notPrepared())));
+    auto begun = decoder->recognizer
+                     ? decoder->recognizer->begin()
+                     : tl::expected<void, AnyError>(tl::unexpected(AnyError(SpeechEngineError::notPrepared())));
     if (!begun) {
         inputContinuation_->finish();
         segments.continuation.finish();
@@ -67,9 +79,9 @@ Task<tl::expected<AsyncStream<TranscriptSegment>, AnyError>> AppleTranscriptionR
     co_return std::move(segments.stream);
 }
 
-Task<std::vector<TranscriptSegment>> AppleTranscriptionRunner::collectResults(
-    std::shared_ptr<Decoder> decoder, AsyncStream<platform::AudioPcmBuffer> input,
-    AsyncStream<TranscriptSegment>::Continuation segments, platform::Logger log) {
+Task<std::vector<TranscriptSegment>>
+AppleTranscriptionRunner::collectResults(std::shared_ptr<Decoder> decoder, AsyncStream<platform::AudioPcmBuffer> input,
+                                         AsyncStream<TranscriptSegment>::Continuation segments, platform::Logger log) {
     long volatileCount = 0;
     std::vector<TranscriptSegment> finals;
     std::optional<AnyError> failure;
@@ -77,7 +89,8 @@ Task<std::vector<TranscriptSegment>> AppleTranscriptionRunner::collectResults(
         for (const auto& r : results) {
             std::optional<AudioTimeRange> range;
             if (std::isfinite(r.start) && std::isfinite(r.end) && r.start <= r.end)
-                range = AudioTimeRange{nanoseconds(std::llround(r.start * 1e9)), nanoseconds(std::llround(r.end * 1e9))};
+                range =
+                    AudioTimeRange{nanoseconds(std::llround(r.start * 1e9)), nanoseconds(std::llround(r.end * 1e9))};
             TranscriptSegment segment{r.text, r.isFinal, range};
             if (r.isFinal)
                 finals.push_back(segment);

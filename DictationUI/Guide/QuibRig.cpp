@@ -1,5 +1,7 @@
 #include "DictationUI/Guide/QuibRig.h"
 
+#include "DictationCore/Support/JsonNumbers.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -44,13 +46,13 @@ struct Decoder {
     }
 
     std::optional<std::int64_t> integer(const Json& value, const std::string& path) {
-        if (value.is_number_integer()) return value.get<std::int64_t>();
         // A whole number written with a fraction (2.0) reads as the integer; 2.5 does not.
-        if (value.is_number_float()) {
-            const double d = value.get<double>();
-            if (std::isfinite(d) && d == std::trunc(d) && std::abs(d) < 9.0e15) return static_cast<std::int64_t>(d);
-        }
-        fail(RigDecodingError::Kind::typeMismatch, path, "expected an integer");
+        if (const auto n = JsonNumbers::integer(value)) return n;
+        if (value.is_number_integer() ||
+            (value.is_number_float() && std::trunc(value.get<double>()) == value.get<double>()))
+            fail(RigDecodingError::Kind::dataCorrupted, path, "the integer does not fit in 64 bits");
+        else
+            fail(RigDecodingError::Kind::typeMismatch, path, "expected an integer");
         return std::nullopt;
     }
 
@@ -100,8 +102,13 @@ struct Decoder {
         return out;
     }
 
-    std::optional<RigSet> shipSet(const Json& set, const std::map<std::string, Master>& master, const std::string& path) {
+    std::optional<RigSet> shipSet(const Json& set, const std::map<std::string, Master>& master,
+                                  const std::string& path) {
         const auto canvas = number(set, "canvas_px", path);
+        if (canvas && !(*canvas > 0)) {
+            fail(RigDecodingError::Kind::dataCorrupted, path + ".canvas_px", "the canvas must be larger than zero");
+            return std::nullopt;
+        }
         const Json* layers = member(set, "layers", path);
         if (!canvas || !layers) return std::nullopt;
         if (!layers->is_object()) {
@@ -146,13 +153,15 @@ struct Decoder {
 
 tl::expected<QuibRig, RigDecodingError> QuibRig::decode(std::string_view json) {
     const Json root = Json::parse(json, nullptr, false);
-    if (root.is_discarded()) return tl::unexpected(RigDecodingError{RigDecodingError::Kind::notJSON, "", "the data is not valid JSON"});
+    if (root.is_discarded())
+        return tl::unexpected(RigDecodingError{RigDecodingError::Kind::notJSON, "", "the data is not valid JSON"});
     Decoder d;
     QuibRig rig;
     const Json* zOrder = d.member(root, "z_order_low_to_high", "");
     if (!zOrder) return tl::unexpected(d.error);
     if (!zOrder->is_array())
-        return tl::unexpected(RigDecodingError{RigDecodingError::Kind::typeMismatch, "z_order_low_to_high", "expected an array"});
+        return tl::unexpected(
+            RigDecodingError{RigDecodingError::Kind::typeMismatch, "z_order_low_to_high", "expected an array"});
     for (std::size_t i = 0; i < zOrder->size(); ++i) {
         const auto z = d.integer((*zOrder)[i], "z_order_low_to_high[" + std::to_string(i) + "]");
         if (!z) return tl::unexpected(d.error);
@@ -183,8 +192,7 @@ tl::expected<QuibRig, RigDecodingError> QuibRig::decode(std::string_view json) {
             kept = rig;
         }
     }
-    if (!kept)
-        return tl::unexpected(RigDecodingError{RigDecodingError::Kind::noScale, "shipping", "no \"2x\" entry"});
+    if (!kept) return tl::unexpected(RigDecodingError{RigDecodingError::Kind::noScale, "shipping", "no \"2x\" entry"});
     return *kept;
 }
 

@@ -40,7 +40,7 @@ struct RigSet {
 
 // Why a rig file did not decode: the JSON path of what is wrong and a sentence.
 struct RigDecodingError {
-    enum class Kind { notJSON, keyNotFound, typeMismatch, noScale };
+    enum class Kind { notJSON, keyNotFound, typeMismatch, noScale, dataCorrupted };
     Kind kind = Kind::notJSON;
     std::string path;
     std::string description;
@@ -52,8 +52,9 @@ struct RigDecodingError {
 // drawn from 44 points up, an eyes-only set nothing draws, and the flat
 // image drawn below 44 points. Decoding is strict: every key the format
 // names is required (only "replaces" is optional), "z" must be an integer
-// (2.5 is refused), numbers may be written with or without a fraction, and
-// keys the format does not name are ignored.
+// (2.5 is refused) that fits in 64 bits, numbers may be written with or
+// without a fraction, a canvas must be larger than zero, and keys the
+// format does not name are ignored.
 struct QuibRig {
     std::vector<std::int64_t> zOrder;
     RigSet rig;

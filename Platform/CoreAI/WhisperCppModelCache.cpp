@@ -3,6 +3,8 @@
 #include "Platform/CoreAI/CoreAIRuntimeError.h"
 #include "Platform/Crypto/Sha256.h"
 
+#include "DictationCore/Support/JsonNumbers.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -52,7 +54,8 @@ std::optional<nlohmann::json> readEntry(const std::filesystem::path& file) {
 
 std::filesystem::path WhisperCppModelCache::entryFile(const std::filesystem::path& location,
                                                       const SpecializationOptions& options) const {
-    const std::string key = sha256Hex(canonicalText(location) + "\n" + std::string(caseName(options.preferredComputeUnitKind)));
+    const std::string key =
+        sha256Hex(canonicalText(location) + "\n" + std::string(caseName(options.preferredComputeUnitKind)));
     return folder_ / (key + ".json");
 }
 
@@ -65,8 +68,11 @@ std::optional<std::string> WhisperCppModelCache::weightsDigest(const std::filesy
     try {
         if (entry->at("location").get<std::string>() != canonicalText(location)) return std::nullopt;
         if (entry->at("weights").get<std::string>() != canonicalText(weights)) return std::nullopt;
-        if (entry->at("size").get<std::uintmax_t>() != stamp->size) return std::nullopt;
-        if (entry->at("modified").get<long long>() != stamp->modified) return std::nullopt;
+        // Read with range checks: the entry is a file anyone can edit.
+        const auto size = JsonNumbers::integer(entry->at("size"), 0);
+        const auto modified = JsonNumbers::integer(entry->at("modified"));
+        if (!size || std::uintmax_t(*size) != stamp->size) return std::nullopt;
+        if (!modified || *modified != stamp->modified) return std::nullopt;
         auto digest = entry->at("weightsSHA256").get<std::string>();
         if (digest.size() != 64) return std::nullopt;
         return digest;
@@ -118,7 +124,9 @@ tl::expected<void, AnyError> WhisperCppModelCache::deleteEntry(const std::filesy
                                                                const SpecializationOptions& options) {
     std::error_code ec;
     std::filesystem::remove(entryFile(location, options), ec);
-    if (ec) return tl::unexpected(cacheFailure(fmt::format("the entry of {} cannot be removed: {}", location.string(), ec.message())));
+    if (ec)
+        return tl::unexpected(
+            cacheFailure(fmt::format("the entry of {} cannot be removed: {}", location.string(), ec.message())));
     return {};
 }
 

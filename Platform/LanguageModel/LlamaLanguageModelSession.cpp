@@ -3,6 +3,7 @@
 #include "Platform/LanguageModel/GreedyPick.h"
 
 #include "DictationCore/Concurrency/RunBlocking.h"
+#include "DictationCore/Text/ControlCharacters.h"
 #include "DictationCore/Text/Utf8.h"
 
 #include <ggml-cpu.h>
@@ -42,8 +43,8 @@ bool LlamaLanguageModelSession::abortRequested(void* data) {
     return true;
 }
 
-tl::expected<void, LanguageModelSessionError> LlamaLanguageModelSession::evaluate(const std::vector<std::int32_t>& tokens,
-                                                                                  const std::stop_token& stop) {
+tl::expected<void, LanguageModelSessionError>
+LlamaLanguageModelSession::evaluate(const std::vector<std::int32_t>& tokens, const std::stop_token& stop) {
     const auto batchSize = static_cast<std::size_t>(llama_n_batch(context_.get()));
     for (std::size_t start = 0; start < tokens.size(); start += batchSize) {
         if (stop.stop_requested()) return tl::unexpected(LanguageModelSessionError::cancelled());
@@ -67,7 +68,8 @@ tl::expected<void, LanguageModelSessionError> LlamaLanguageModelSession::evaluat
 }
 
 tl::expected<void, LanguageModelSessionError> LlamaLanguageModelSession::prepare(const std::stop_token& stop) {
-    if (!state_->ensureLoaded().isAvailable()) return tl::unexpected(generationError(GenerationError::assetsUnavailable));
+    if (!state_->ensureLoaded().isAvailable())
+        return tl::unexpected(generationError(GenerationError::assetsUnavailable));
     if (!context_) {
         llama_context_params params = llama_context_default_params();
         params.n_ctx = static_cast<uint32_t>(state_->contextSize());
@@ -100,11 +102,13 @@ tl::expected<void, LanguageModelSessionError> LlamaLanguageModelSession::prepare
     return {};
 }
 
-tl::expected<std::string, LanguageModelSessionError> LlamaLanguageModelSession::generate(
-    const std::string& prompt, const GenerationOptions& options, const std::stop_token& stop) {
+tl::expected<std::string, LanguageModelSessionError>
+LlamaLanguageModelSession::generate(const std::string& prompt, const GenerationOptions& options,
+                                    const std::stop_token& stop) {
     std::lock_guard lock(mutex_);
     ActiveStop active(activeStop_, stop);
-    if (tl::expected<void, LanguageModelSessionError> ready = prepare(stop); !ready) return tl::unexpected(ready.error());
+    if (tl::expected<void, LanguageModelSessionError> ready = prepare(stop); !ready)
+        return tl::unexpected(ready.error());
     // Every answer starts from the instructions alone.
     llama_memory_seq_rm(llama_get_memory(context_.get()), 0, static_cast<llama_pos>(prefix_.size()), -1);
     evaluated_ = static_cast<std::int64_t>(prefix_.size());
@@ -136,12 +140,13 @@ tl::expected<std::string, LanguageModelSessionError> LlamaLanguageModelSession::
         answer.append(piece.data(), static_cast<std::size_t>(std::max(length, 0)));
         ++generated;
         if (options.maximumResponseTokens && generated >= *options.maximumResponseTokens) break;
-        if (evaluated_ + 1 > contextSize) return tl::unexpected(generationError(GenerationError::exceededContextWindowSize));
+        if (evaluated_ + 1 > contextSize)
+            return tl::unexpected(generationError(GenerationError::exceededContextWindowSize));
         single[0] = next;
         if (tl::expected<void, LanguageModelSessionError> read = evaluate(single, stop); !read)
             return tl::unexpected(read.error());
     }
-    return sanitizedUtf8(answer);
+    return removingControlCharacters(sanitizedUtf8(answer));
 }
 
 Task<void> LlamaLanguageModelSession::prewarm() { return prewarmOn(shared_from_this()); }
@@ -156,13 +161,14 @@ Task<void> LlamaLanguageModelSession::prewarmOn(std::shared_ptr<LlamaLanguageMod
     co_await runBlocking(*pool, std::move(prepare));
 }
 
-Task<tl::expected<std::string, LanguageModelSessionError>> LlamaLanguageModelSession::respond(
-    std::string prompt, GenerationOptions options) {
+Task<tl::expected<std::string, LanguageModelSessionError>>
+LlamaLanguageModelSession::respond(std::string prompt, GenerationOptions options) {
     return respondOn(shared_from_this(), std::move(prompt), options);
 }
 
-Task<tl::expected<std::string, LanguageModelSessionError>> LlamaLanguageModelSession::respondOn(
-    std::shared_ptr<LlamaLanguageModelSession> self, std::string prompt, GenerationOptions options) {
+Task<tl::expected<std::string, LanguageModelSessionError>>
+LlamaLanguageModelSession::respondOn(std::shared_ptr<LlamaLanguageModelSession> self, std::string prompt,
+                                     GenerationOptions options) {
     if (self->responding_.exchange(true))
         co_return tl::unexpected(generationError(GenerationError::concurrentRequests));
     BlockingPool* pool = self->state_->options().blocking;

@@ -4,10 +4,17 @@
 #include <pocketsphinx.h>
 #include <sys/utsname.h>
 
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 namespace quillotte::platform {
@@ -20,9 +27,9 @@ AnyError recognizerError(long code, std::string text) {
     return AnyError::foreign("quillotte.Recognizer", code, std::move(text));
 }
 
-const char* const kPhones[] = {"AA", "AE", "AH", "AO", "AW", "AY", "B",  "CH", "D",  "DH", "EH", "ER", "EY",
-                               "F",  "G",  "HH", "IH", "IY", "JH", "K",  "L",  "M",  "N",  "NG", "OW", "OY",
-                               "P",  "R",  "S",  "SH", "T",  "TH", "UH", "UW", "V",  "W",  "Y",  "Z",  "ZH"};
+const char* const kPhones[] = {"AA", "AE", "AH", "AO", "AW", "AY", "B",  "CH", "D", "DH", "EH", "ER", "EY",
+                               "F",  "G",  "HH", "IH", "IY", "JH", "K",  "L",  "M", "N",  "NG", "OW", "OY",
+                               "P",  "R",  "S",  "SH", "T",  "TH", "UH", "UW", "V", "W",  "Y",  "Z",  "ZH"};
 
 bool fileStartsWith(const fs::path& path, std::string_view prefix) {
     std::ifstream in(path, std::ios::binary);
@@ -49,6 +56,23 @@ struct PocketsphinxRecognitionSystem::Impl {
     std::map<std::string, std::pair<std::string, ps_decoder_t*>> idle;
     // The version last asked for, per model.
     std::map<std::string, std::string> current;
+    // The words of the phrases' search a decoder holds (built once, since
+    // building it costs about half a second; the phrases change seldom).
+    std::map<ps_decoder_t*, std::vector<std::string>> phraseWords;
+
+    std::optional<std::vector<std::string>> phraseWordsOf(ps_decoder_t* ps) {
+        std::lock_guard lock(mutex);
+        const auto found = phraseWords.find(ps);
+        if (found == phraseWords.end()) return std::nullopt;
+        return found->second;
+    }
+    void setPhraseWords(ps_decoder_t* ps, std::optional<std::vector<std::string>> words) {
+        std::lock_guard lock(mutex);
+        if (words)
+            phraseWords[ps] = std::move(*words);
+        else
+            phraseWords.erase(ps);
+    }
 
     ~Impl() {
         for (auto& [model, entry] : idle) ps_free(entry.second);
@@ -98,8 +122,12 @@ struct PocketsphinxRecognitionSystem::Impl {
         release({ps});
     }
 
-    static void release(const std::vector<ps_decoder_t*>& decoders) {
+    void release(const std::vector<ps_decoder_t*>& decoders) {
         if (decoders.empty()) return;
+        {
+            std::lock_guard lock(mutex);
+            for (ps_decoder_t* ps : decoders) phraseWords.erase(ps);
+        }
         for (ps_decoder_t* ps : decoders) ps_free(ps);
         // Most of a decoder lives in small blocks that the allocator would
         // otherwise keep for the process.
@@ -182,14 +210,113 @@ class PocketsphinxRecognizer final : public SpeechRecognizer {
 public:
     PocketsphinxRecognizer(std::shared_ptr<PocketsphinxRecognitionSystem::Impl> system,
                            PocketsphinxRecognitionSystem::Impl::Key key, ps_decoder_t* ps, bool volatileResults)
-        : system_(std::move(system)), key_(std::move(key)), ps_(ps), volatile_(volatileResults) {}
+        : system_(std::move(system)), key_(std::move(key)), ps_(ps), volatile_(volatileResults) {
+        const char* search = ps_get_search(ps_);
+        baseSearch_ = search ? search : "";
+    }
+
+    // How much the phrases' model counts against the decoder's own.
+    static constexpr double phraseWeight = 0.3;
 
     ~PocketsphinxRecognizer() override {
         if (inUtterance_) ps_end_utt(ps_);
+        // The decoder goes back to the pool as it came: without this session's phrases.
+        useBaseSearch();
         system_->giveBack(key_, ps_);
     }
 
-    tl::expected<void, AnyError> setContextualStrings(const std::vector<std::string>&) override { return {}; }
+    // The phrases count for this session: their words that the decoder's
+    // dictionary holds form a small model of their own, interpolated with
+    // the decoder's model. Words it does not hold cannot be heard without a
+    // pronunciation (the custom language model's vocabulary gives those) and
+    // are left out. Blocks for about half a second when the words differ
+    // from those the decoder was last given.
+    tl::expected<void, AnyError> setContextualStrings(const std::vector<std::string>& phrases) override {
+        phrases_ = phrases;
+        return useContext();
+    }
+
+    // The words of the phrases the decoder can hear, lower-cased, each once.
+    std::vector<std::string> contextWords() const {
+        std::vector<std::string> words;
+        for (const std::string& phrase : phrases_) {
+            std::istringstream tokens(phrase);
+            std::string token;
+            while (tokens >> token) {
+                const auto keep = [](unsigned char c) { return std::isalnum(c) || c == '\'' || c >= 0x80; };
+                std::size_t begin = 0, end = token.size();
+                while (begin < end && !keep(static_cast<unsigned char>(token[begin]))) ++begin;
+                while (end > begin && !keep(static_cast<unsigned char>(token[end - 1]))) --end;
+                std::string word = token.substr(begin, end - begin);
+                for (char& c : word) c = char(std::tolower(static_cast<unsigned char>(c)));
+                if (word.empty() || std::find(words.begin(), words.end(), word) != words.end()) continue;
+                char* known = ps_lookup_word(ps_, word.c_str());
+                if (!known) continue;
+                ckd_free(known);
+                words.push_back(std::move(word));
+            }
+        }
+        return words;
+    }
+
+    void useBaseSearch() {
+        if (!usingContext_) return;
+        ps_set_search(ps_, baseSearch_.c_str());
+        usingContext_ = false;
+    }
+
+    tl::expected<void, AnyError> useContext() {
+        if (inUtterance_) return tl::unexpected(recognizerError(3, "phrases cannot change during an utterance"));
+        const std::vector<std::string> words = contextWords();
+        if (words.empty()) {
+            useBaseSearch();
+            return {};
+        }
+        if (system_->phraseWordsOf(ps_) == words) {
+            if (ps_set_search(ps_, "phrases") < 0)
+                return tl::unexpected(recognizerError(6, "the phrases' model could not be used"));
+            usingContext_ = true;
+            return {};
+        }
+        useBaseSearch();
+        system_->setPhraseWords(ps_, std::nullopt);
+        ngram_model_t* base = ps_get_lm(ps_, baseSearch_.c_str());
+        if (!base) return tl::unexpected(recognizerError(6, "the recogniser has no language model to add phrases to"));
+        // A unigram model of the phrases' words, all equally likely.
+        std::string arpa = fmt::format("\\data\\\nngram 1={}\n\n\\1-grams:\n", words.size() + 2);
+        const double logProbability = std::log10(1.0 / double(words.size() + 1));
+        arpa += fmt::format("{:.4f} </s>\n-99 <s> 0\n", logProbability);
+        for (const std::string& word : words) arpa += fmt::format("{:.4f} {} 0\n", logProbability, word);
+        arpa += "\n\\end\\\n";
+        std::string file = (fs::temp_directory_path() / "quillotte-phrases-XXXXXX").string();
+        const int fd = ::mkstemp(file.data());
+        if (fd < 0) return tl::unexpected(recognizerError(6, "the phrases' model could not be written"));
+        const bool written = ::write(fd, arpa.data(), arpa.size()) == ssize_t(arpa.size());
+        ::close(fd);
+        ngram_model_t* phrases =
+            written ? ngram_model_read(ps_get_config(ps_), file.c_str(), NGRAM_ARPA, ps_get_logmath(ps_)) : nullptr;
+        ::unlink(file.c_str());
+        if (!phrases) return tl::unexpected(recognizerError(6, "the phrases' model would not load"));
+        ngram_model_t* models[2] = {base, phrases};
+        char baseName[] = "base";
+        char phrasesName[] = "phrases";
+        char* names[2] = {baseName, phrasesName};
+        const float32 weights[2] = {float32(1 - phraseWeight), float32(phraseWeight)};
+        // As with the custom model: the set holds its own references.
+        ngram_model_t* set = ngram_model_set_init(ps_get_config(ps_), models, names, weights, 2);
+        ngram_model_free(phrases);
+        if (!set)
+            return tl::unexpected(recognizerError(6, "the phrases could not be combined with the language model"));
+        const bool used = ps_set_lm(ps_, "phrases", set) >= 0 && ps_set_search(ps_, "phrases") >= 0;
+        ngram_model_free(set);
+        if (!used) {
+            ps_set_search(ps_, baseSearch_.c_str());
+            return tl::unexpected(recognizerError(6, "the phrases' model could not be used"));
+        }
+        usingContext_ = true;
+        system_->setPhraseWords(ps_, words);
+        return {};
+    }
 
     tl::expected<void, AnyError> begin() override {
         if (ps_start_utt(ps_) < 0) return tl::unexpected(recognizerError(2, "the recogniser would not start"));
@@ -272,6 +399,10 @@ private:
     std::size_t utteranceStart_ = 0;
     std::size_t samples_ = 0;
     std::string lastPartial_;
+    std::vector<std::string> phrases_;
+    // The search the decoder came with; the phrases' search is in use.
+    std::string baseSearch_;
+    bool usingContext_ = false;
 };
 
 } // namespace
@@ -294,8 +425,13 @@ PocketsphinxRecognitionSystem::~PocketsphinxRecognitionSystem() = default;
 
 std::optional<std::string> PocketsphinxRecognitionSystem::unavailabilityReason() const {
     std::error_code ec;
-    const fs::path required[] = {d->acoustic() / "mdef", d->acoustic() / "means", d->acoustic() / "variances",
-                                 d->acoustic() / "transition_matrices", d->acoustic() / "feat.params", d->lm(), d->dict()};
+    const fs::path required[] = {d->acoustic() / "mdef",
+                                 d->acoustic() / "means",
+                                 d->acoustic() / "variances",
+                                 d->acoustic() / "transition_matrices",
+                                 d->acoustic() / "feat.params",
+                                 d->lm(),
+                                 d->dict()};
     for (const fs::path& file : required) {
         if (!fs::is_regular_file(file, ec))
             return "the speech model file " + file.string() + " is missing (install the package pocketsphinx-en-us)";
@@ -338,14 +474,14 @@ std::string PocketsphinxRecognitionSystem::operatingSystemVersion() const {
     return std::string(u.sysname) + " " + u.release;
 }
 
-tl::expected<std::unique_ptr<SpeechRecognizer>, AnyError> PocketsphinxRecognitionSystem::makeRecognizer(
-    const RecognizerSetup& setup) {
+tl::expected<std::unique_ptr<SpeechRecognizer>, AnyError>
+PocketsphinxRecognitionSystem::makeRecognizer(const RecognizerSetup& setup) {
     if (!supportedLocale(setup.locale)) return tl::unexpected(recognizerError(5, "the locale is not supported"));
     if (auto reason = unavailabilityReason()) return tl::unexpected(recognizerError(1, *reason));
     const Impl::Key key = Impl::key(setup);
     std::vector<ps_decoder_t*> stale;
     ps_decoder_t* ps = d->take(key, stale);
-    Impl::release(stale);
+    d->release(stale);
     if (!ps) {
         std::string failure;
         ps = d->load(setup, failure);

@@ -16,8 +16,10 @@ namespace quillotte::platform {
 // only the first session of a setup pays for the model load; rebuilt custom
 // model files replace the decoder of their older version. A custom language model is interpolated with the
 // stock one; its vocabulary adds the words the stock dictionary lacks.
-// pocketsphinx takes no phrase hints: contextual strings are accepted and
-// not used.
+// Contextual strings count for the session they are set for: the words of
+// the phrases that the dictionary holds become a small n-gram model
+// interpolated with the decoder's own (the stock or the custom one), so a
+// rare name the speaker keeps in the dictionary is heard more readily.
 class PocketsphinxRecognitionSystem final : public SpeechRecognitionSystem {
 public:
     static std::filesystem::path defaultModelFolder();

@@ -3,12 +3,15 @@
 #include "Platform/Crypto/Sha256.h"
 #include "Platform/Whisper/WhisperModelFolder.h"
 
+#include "DictationCore/Support/JsonNumbers.h"
+
 #include <curl/curl.h>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <mutex>
+#include <optional>
 
 namespace quillotte::platform {
 
@@ -131,8 +134,9 @@ tl::expected<std::unique_ptr<CurlWhisperModelHub>, WhisperFailure> CurlWhisperMo
     const auto slash = settings.repository.find('/');
     if (slash == std::string::npos || !isPlainName(settings.repository.substr(0, slash)) ||
         !isPlainName(settings.repository.substr(slash + 1)) || !isPlainName(settings.revision))
-        return tl::unexpected(failure(WhisperError::invalidName,
-                                      fmt::format("\"{}\" at \"{}\" is not a repository name", settings.repository, settings.revision)));
+        return tl::unexpected(
+            failure(WhisperError::invalidName,
+                    fmt::format("\"{}\" at \"{}\" is not a repository name", settings.repository, settings.revision)));
     initialiseCurl();
     std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), &curl_url_cleanup);
     char* scheme = nullptr;
@@ -140,7 +144,8 @@ tl::expected<std::unique_ptr<CurlWhisperModelHub>, WhisperFailure> CurlWhisperMo
     if (!url || curl_url_set(url.get(), CURLUPART_URL, settings.endpoint.c_str(), 0) != CURLUE_OK ||
         curl_url_get(url.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK ||
         curl_url_get(url.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK)
-        return tl::unexpected(failure(WhisperError::insecureEndpoint, fmt::format("\"{}\" is not a URL", settings.endpoint)));
+        return tl::unexpected(
+            failure(WhisperError::insecureEndpoint, fmt::format("\"{}\" is not a URL", settings.endpoint)));
     const std::string schemeText = scheme;
     const bool loopback = isLoopbackHost(host);
     curl_free(scheme);
@@ -152,8 +157,8 @@ tl::expected<std::unique_ptr<CurlWhisperModelHub>, WhisperFailure> CurlWhisperMo
     return std::unique_ptr<CurlWhisperModelHub>(new CurlWhisperModelHub(std::move(settings), loopback));
 }
 
-tl::expected<std::vector<CurlWhisperModelHub::ListedFile>, WhisperFailure> CurlWhisperModelHub::listing(
-    std::stop_token stop) const {
+tl::expected<std::vector<CurlWhisperModelHub::ListedFile>, WhisperFailure>
+CurlWhisperModelHub::listing(std::stop_token stop) const {
     const std::string url =
         fmt::format("{}/api/models/{}/tree/{}", settings_.endpoint, settings_.repository, settings_.revision);
     std::string body;
@@ -161,27 +166,64 @@ tl::expected<std::vector<CurlWhisperModelHub::ListedFile>, WhisperFailure> CurlW
     transfer.stop = stop;
     transfer.body = &body;
     const CURLcode code = perform(url, loopback_, transfer);
-    if (code == CURLE_ABORTED_BY_CALLBACK) return tl::unexpected(failure(WhisperError::cancelled, "the listing was cancelled"));
+    if (code == CURLE_ABORTED_BY_CALLBACK)
+        return tl::unexpected(failure(WhisperError::cancelled, "the listing was cancelled"));
     if (code != CURLE_OK)
-        return tl::unexpected(failure(WhisperError::hubUnreachable, fmt::format("{}: {}", url, curl_easy_strerror(code))));
+        return tl::unexpected(
+            failure(WhisperError::hubUnreachable, fmt::format("{}: {}", url, curl_easy_strerror(code))));
     if (transfer.status != 200)
-        return tl::unexpected(failure(WhisperError::hubUnreachable, fmt::format("{} answered {}", url, transfer.status)));
+        return tl::unexpected(
+            failure(WhisperError::hubUnreachable, fmt::format("{} answered {}", url, transfer.status)));
+    auto files = parseListing(body);
+    if (!files)
+        return tl::unexpected(failure(WhisperError::hubListingInvalid,
+                                      fmt::format("the listing at {} was refused: {}", url, files.error())));
+    return std::move(*files);
+}
+
+tl::expected<std::vector<CurlWhisperModelHub::ListedFile>, std::string>
+CurlWhisperModelHub::parseListing(std::string_view body) {
     const auto json = nlohmann::json::parse(body, nullptr, false);
-    if (json.is_discarded() || !json.is_array())
-        return tl::unexpected(failure(WhisperError::hubListingInvalid, fmt::format("the listing at {} is not a JSON list", url)));
+    if (json.is_discarded() || !json.is_array()) return tl::unexpected(std::string("it is not a JSON list"));
     std::vector<ListedFile> files;
-    for (const auto& entry : json) {
-        if (!entry.is_object() || entry.value("type", "") != "file" || !entry.contains("path") || !entry["path"].is_string())
-            continue;
-        ListedFile file{entry["path"].get<std::string>(), 0, ""};
-        if (entry.contains("lfs") && entry["lfs"].is_object()) {
-            const auto& lfs = entry["lfs"];
-            if (lfs.contains("oid") && lfs["oid"].is_string()) file.sha256 = lfs["oid"].get<std::string>();
-            if (lfs.contains("size") && lfs["size"].is_number_integer()) file.size = lfs["size"].get<std::int64_t>();
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const auto& entry = json[i];
+        const auto refused = [i](std::string_view field, std::string_view why) {
+            return tl::unexpected(fmt::format("entry {}: {} {}", i, field, why));
+        };
+        if (!entry.is_object()) return refused("the entry", "is not an object");
+        const auto text = [&](const nlohmann::json& object, const char* key) -> const std::string* {
+            const auto it = object.find(key);
+            return it != object.end() && it->is_string() ? it->get_ptr<const std::string*>() : nullptr;
+        };
+        // Present and not null: a whole number of bytes, or the answer is refused.
+        const auto size = [](const nlohmann::json& object,
+                             const char* key) -> std::optional<std::optional<std::int64_t>> {
+            const auto it = object.find(key);
+            if (it == object.end() || it->is_null()) return std::optional<std::int64_t>{};
+            auto n = JsonNumbers::integer(*it, 0);
+            if (!n) return std::nullopt;
+            return n;
+        };
+        const std::string* type = text(entry, "type");
+        if (!type) return refused("\"type\"", "is missing or not text");
+        const std::string* path = text(entry, "path");
+        if (!path) return refused("\"path\"", "is missing or not text");
+        const auto plainSize = size(entry, "size");
+        if (!plainSize) return refused("\"size\"", "is not a whole number of bytes");
+        ListedFile file{*path, 0, ""};
+        if (const auto lfs = entry.find("lfs"); lfs != entry.end() && !lfs->is_null()) {
+            if (!lfs->is_object()) return refused("\"lfs\"", "is not an object");
+            if (const auto oid = lfs->find("oid"); oid != lfs->end() && !oid->is_null()) {
+                if (!oid->is_string()) return refused("\"lfs.oid\"", "is not text");
+                file.sha256 = oid->get<std::string>();
+            }
+            const auto lfsSize = size(*lfs, "size");
+            if (!lfsSize) return refused("\"lfs.size\"", "is not a whole number of bytes");
+            file.size = lfsSize->value_or(0);
         }
-        if (file.size == 0 && entry.contains("size") && entry["size"].is_number_integer())
-            file.size = entry["size"].get<std::int64_t>();
-        files.push_back(std::move(file));
+        if (file.size == 0) file.size = plainSize->value_or(0);
+        if (*type == "file") files.push_back(std::move(file));
     }
     return files;
 }
@@ -201,8 +243,8 @@ WhisperModelSupport CurlWhisperModelHub::modelSupport(std::stop_token stop) {
 }
 
 tl::expected<fs::path, WhisperFailure> CurlWhisperModelHub::download(const std::string& variant,
-                                                                    const fs::path& downloadBase,
-                                                                    const Progress& progress, std::stop_token stop) {
+                                                                     const fs::path& downloadBase,
+                                                                     const Progress& progress, std::stop_token stop) {
     if (!isPlainName(variant))
         return tl::unexpected(failure(WhisperError::invalidName, fmt::format("\"{}\" is not a variant name", variant)));
     auto files = listing(stop);
@@ -212,8 +254,8 @@ tl::expected<fs::path, WhisperFailure> CurlWhisperModelHub::download(const std::
     for (const auto& f : *files)
         if (f.path == source) listed = &f;
     if (!listed)
-        return tl::unexpected(failure(WhisperError::variantNotListed,
-                                      fmt::format("{} lists no {}", settings_.repository, source)));
+        return tl::unexpected(
+            failure(WhisperError::variantNotListed, fmt::format("{} lists no {}", settings_.repository, source)));
     if (listed->sha256.size() != 64 || listed->size <= 0)
         return tl::unexpected(failure(WhisperError::hubListingInvalid,
                                       fmt::format("the listing gives no size and SHA-256 for {}", source)));
@@ -221,21 +263,28 @@ tl::expected<fs::path, WhisperFailure> CurlWhisperModelHub::download(const std::
     const fs::path folder = downloadBase / "models" / settings_.repository / variant;
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec) return tl::unexpected(failure(WhisperError::writeFailed, fmt::format("cannot create {}: {}", folder.string(), ec.message())));
+    if (ec)
+        return tl::unexpected(
+            failure(WhisperError::writeFailed, fmt::format("cannot create {}: {}", folder.string(), ec.message())));
 
-    const WhisperModelManifest manifest{settings_.repository, settings_.revision, variant,
-                                        {{std::string(WhisperModelFolder::modelFileName), source, listed->size, listed->sha256}}};
+    const WhisperModelManifest manifest{
+        settings_.repository,
+        settings_.revision,
+        variant,
+        {{std::string(WhisperModelFolder::modelFileName), source, listed->size, listed->sha256}}};
     // Already here and intact: nothing to fetch.
-    if (auto present = WhisperModelFolder::readManifest(folder); present && *present && **present == manifest &&
-                                                                   WhisperModelFolder::verify(folder)) {
+    if (auto present = WhisperModelFolder::readManifest(folder);
+        present && *present && **present == manifest && WhisperModelFolder::verify(folder)) {
         if (progress) progress(1.0);
         return folder;
     }
 
     const fs::path target = folder / WhisperModelFolder::modelFileName;
-    const fs::path part = folder / (std::string(WhisperModelFolder::modelFileName) + std::string(WhisperModelFolder::partialSuffix));
+    const fs::path part =
+        folder / (std::string(WhisperModelFolder::modelFileName) + std::string(WhisperModelFolder::partialSuffix));
     if (fileSize(part) > listed->size) fs::remove(part, ec);
-    const std::string url = fmt::format("{}/{}/resolve/{}/{}", settings_.endpoint, settings_.repository, settings_.revision, source);
+    const std::string url =
+        fmt::format("{}/{}/resolve/{}/{}", settings_.endpoint, settings_.repository, settings_.revision, source);
 
     // A connection that breaks off is taken up again where it ended, a few times.
     for (int attempt = 0; fileSize(part) < listed->size; ++attempt) {
@@ -255,7 +304,8 @@ tl::expected<fs::path, WhisperFailure> CurlWhisperModelHub::download(const std::
         if (transfer.writeFailed || !closed)
             return tl::unexpected(failure(WhisperError::writeFailed, fmt::format("cannot write {}", part.string())));
         if (transfer.status >= 300 && transfer.status != 416)
-            return tl::unexpected(failure(WhisperError::hubUnreachable, fmt::format("{} answered {}", url, transfer.status)));
+            return tl::unexpected(
+                failure(WhisperError::hubUnreachable, fmt::format("{} answered {}", url, transfer.status)));
         if (code != CURLE_OK && attempt >= 3)
             return tl::unexpected(failure(WhisperError::hubUnreachable,
                                           fmt::format("{}: {} after {} of {} bytes", url, curl_easy_strerror(code),
@@ -266,8 +316,9 @@ tl::expected<fs::path, WhisperFailure> CurlWhisperModelHub::download(const std::
     const std::int64_t size = fileSize(part);
     if (size != listed->size) {
         fs::remove(part, ec);
-        return tl::unexpected(failure(size < listed->size ? WhisperError::downloadIncomplete : WhisperError::checksumMismatch,
-                                      fmt::format("{} came as {} bytes, the listing says {}", source, size, listed->size)));
+        return tl::unexpected(
+            failure(size < listed->size ? WhisperError::downloadIncomplete : WhisperError::checksumMismatch,
+                    fmt::format("{} came as {} bytes, the listing says {}", source, size, listed->size)));
     }
     const auto digest = sha256HexOfFile(part);
     if (!digest || *digest != listed->sha256) {
@@ -277,9 +328,12 @@ tl::expected<fs::path, WhisperFailure> CurlWhisperModelHub::download(const std::
                                                   digest.value_or("unreadable"), listed->sha256)));
     }
     fs::remove(folder / WhisperModelFolder::manifestFileName, ec);
-    if (auto written = WhisperModelFolder::writeManifest(folder, manifest); !written) return tl::unexpected(written.error());
+    if (auto written = WhisperModelFolder::writeManifest(folder, manifest); !written)
+        return tl::unexpected(written.error());
     fs::rename(part, target, ec);
-    if (ec) return tl::unexpected(failure(WhisperError::writeFailed, fmt::format("cannot put {} in place: {}", target.string(), ec.message())));
+    if (ec)
+        return tl::unexpected(failure(WhisperError::writeFailed,
+                                      fmt::format("cannot put {} in place: {}", target.string(), ec.message())));
     if (progress) progress(1.0);
     return folder;
 }

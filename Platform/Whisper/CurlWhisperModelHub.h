@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace quillotte::platform {
 
@@ -40,19 +42,31 @@ public:
     WhisperModelSupport modelSupport(std::stop_token stop) override;
     tl::expected<std::filesystem::path, WhisperFailure> download(const std::string& variant,
                                                                  const std::filesystem::path& downloadBase,
-                                                                 const Progress& progress, std::stop_token stop) override;
+                                                                 const Progress& progress,
+                                                                 std::stop_token stop) override;
 
     // A plain name: letters, digits, ".", "_", "-", not starting with ".".
     static bool isPlainName(std::string_view name);
 
-private:
-    explicit CurlWhisperModelHub(Settings settings, bool loopback) : settings_(std::move(settings)), loopback_(loopback) {}
-
+    // One file of the listing; size 0 and an empty SHA-256 where the hub
+    // gives none.
     struct ListedFile {
         std::string path;
         std::int64_t size = 0;
         std::string sha256;
+        friend bool operator==(const ListedFile&, const ListedFile&) = default;
     };
+    // The files of a listing's JSON body. Every field is checked: a body that
+    // is not a list, an entry that is not an object, a "type" or "path" that
+    // is missing or not text, an "lfs" that is not an object, an "oid" that is
+    // not text or a size that is not a whole number from 0 to 2^63-1 refuses
+    // the whole answer; the error text says which entry and field.
+    [[nodiscard]] static tl::expected<std::vector<ListedFile>, std::string> parseListing(std::string_view body);
+
+private:
+    explicit CurlWhisperModelHub(Settings settings, bool loopback)
+        : settings_(std::move(settings)), loopback_(loopback) {}
+
     tl::expected<std::vector<ListedFile>, WhisperFailure> listing(std::stop_token stop) const;
 
     Settings settings_;

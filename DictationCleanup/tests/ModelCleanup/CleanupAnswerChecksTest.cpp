@@ -97,6 +97,62 @@ TEST(CleanupAnswerChecks, LengthBounds) {
     EXPECT_EQ(C::lengthProblem(ten, "a b c d e f g h i j k l m n o", none), "15 words out, expected at most 15");
     EXPECT_EQ(C::lengthProblem("", "hello", none), "output produced from an empty input");
     EXPECT_EQ(C::lengthProblem("", "", none), std::nullopt);
+    // Characters too: twice the input's and 20 more.
+    EXPECT_EQ(C::lengthProblem(ten, "a b c d e f g h i j" + std::string(20, 'x'), none), std::nullopt);
+    EXPECT_EQ(C::lengthProblem(ten, "a b c d e f g h i j" + std::string(40, 'x'), none),
+              "59 characters out, expected at most 58");
+    const TranscriptAnalysis two = RestartDetection::analyze("hello there", {}, 0);
+    EXPECT_EQ(C::lengthProblem("hello there", "Hello " + std::string(100000, 'e') + ".", two),
+              "100007 characters out, expected at most 42");
+}
+
+TEST(CleanupAnswerChecks, AOneWordDictationIsThatWordCleaned) {
+    using namespace std::string_literals;
+    struct Row {
+        const char* name;
+        std::string input;
+        std::string output;
+        std::optional<PostCheckRejection> rejection;
+    };
+    const auto refused = PostCheckRejection::answeredInsteadOfCleaned;
+    // clang-format off
+    const Row rows[] = {
+        {"yesAnsweredNo",       "yes",    "No.",                    refused},
+        {"thanksAnswered",      "thanks", "Cheers!",                refused},
+        {"helloAsLetters",      "hello",  std::string(100000, 'a'), refused},
+        {"okAsNulBytes",        "ok",     "\0\0\0"s,             PostCheckRejection::length},
+        {"okAsOtherWord",       "ok",     "Okay.",                  refused},
+        {"helloAndMoreIsCut",   "hello",  "Hello, how are you?",    std::nullopt},  // the added ending goes
+        {"okCased",             "ok",     "OK.",                    std::nullopt},
+        {"helloPunctuated",     "hello",  "Hello!",                 std::nullopt},
+        {"quoted",              "thanks", "\u201cThanks.\u201d",  std::nullopt},
+        {"apostrophe",          "dont",   "Dont.",                  std::nullopt},
+        {"withNul",             "yes",    "Ye\0s."s,               std::nullopt},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const PostCheckReport report = checked(row.input, row.output);
+        EXPECT_EQ(report.rejection, row.rejection) << report.detail;
+    }
+    // A dictionary replacement or a mishearing's meant side is the word cleaned.
+    EXPECT_EQ(checked("github", "GitHub.", std::nullopt, true, true, {}, {"GitHub"}).rejection, std::nullopt);
+    EXPECT_EQ(checked("gh", "GitHub.", std::nullopt, true, true, {}, {"gh => GitHub"}).rejection, std::nullopt);
+    EXPECT_EQ(
+        checked("cubernetties", "Kubernetes.", std::nullopt, true, true, {{"cubernetties", "Kubernetes"}}).rejection,
+        std::nullopt);
+    EXPECT_EQ(checked("cubernetties", "Docker.", std::nullopt, true, true, {{"cubernetties", "Kubernetes"}}).rejection,
+              refused);
+    EXPECT_EQ(C::oneWordProblem("yes", "No.", {}, {}), "a one-word dictation answered with other words");
+    EXPECT_EQ(C::oneWordProblem("yes please", "No.", {}, {}), std::nullopt);
+}
+
+TEST(CleanupAnswerChecks, ControlCharactersNeverReachTheAcceptedAnswer) {
+    using namespace std::string_literals;
+    const PostCheckReport report = checked("send it now", "Send\0 it\x07 now.\x1b"s);
+    EXPECT_EQ(report.rejection, std::nullopt) << report.detail;
+    EXPECT_EQ(report.strippedOutput, "Send it now.");
+    EXPECT_EQ(checked("one\ntwo three", "One\nTwo three.").strippedOutput, "One\nTwo three.");
 }
 
 TEST(CleanupAnswerChecks, ListLines) {
@@ -196,8 +252,8 @@ TEST(CleanupAnswerChecks, InventedContent) {
     EXPECT_EQ(C::questionProblem("review the quarterly budget draft today", "Approve the yearly budget draft today.",
                                  {}, R::openingWord, true),
               "output invents 2 content word(s), 40% of its content");
-    EXPECT_EQ(C::questionProblem("review the quarterly budget draft today now", "Approve the yearly budget draft today now.",
-                                 {}, R::openingWord, true),
+    EXPECT_EQ(C::questionProblem("review the quarterly budget draft today now",
+                                 "Approve the yearly budget draft today now.", {}, R::openingWord, true),
               std::nullopt)
         << "2 of 6 is 33 %";
     EXPECT_EQ(C::questionProblem("review the report", "Review the reports.", {}, R::openingWord, true), std::nullopt);
@@ -220,7 +276,9 @@ TEST(CleanupAnswerChecks, EndsWithQuestionMarkAndWordPieces) {
     EXPECT_TRUE(C::wordPieces("--").empty());
 }
 
-TEST(CleanupAnswerChecks, RunWithDefaults) { EXPECT_EQ(C::run("The build is green.", "the build is green"), std::nullopt); }
+TEST(CleanupAnswerChecks, RunWithDefaults) {
+    EXPECT_EQ(C::run("The build is green.", "the build is green"), std::nullopt);
+}
 
 } // namespace
 } // namespace quillotte

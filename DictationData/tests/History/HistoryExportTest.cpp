@@ -2,6 +2,7 @@
 #include "DictationData/tests/support/HistoryFixture.h"
 
 #include "DictationCore/Calendar/DateFormat.h"
+#include "Platform/Log/ScopedLogCapture.h"
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
@@ -146,10 +147,29 @@ TEST(HistoryExportCsv, EveryColumnReadsBackFromTheFile) {
     auto cells = HistoryExport::readCsv(HistoryExport::csv({r, sampleRecord()}));
     ASSERT_TRUE(cells.has_value());
     ASSERT_EQ(cells->size(), 3u);
-    const std::vector<std::string> expected{
-        "2024-03-09T12:00:00Z", "2024-03-09", "Europe/Berlin", "org.kde.kate", "email", "4", "87.3", "3000", "2750",
-        "420", "12", "-3", "apple.speech-transcriber", "rule-based", "paste", "true", "timedOut", "0", "0",
-        "send it to jon", "Send it to Jon.", "Send it to Jon.", "-1, \"quoted\"\nand more"};
+    const std::vector<std::string> expected{"2024-03-09T12:00:00Z",
+                                            "2024-03-09",
+                                            "Europe/Berlin",
+                                            "org.kde.kate",
+                                            "email",
+                                            "4",
+                                            "87.3",
+                                            "3000",
+                                            "2750",
+                                            "420",
+                                            "12",
+                                            "-3",
+                                            "apple.speech-transcriber",
+                                            "rule-based",
+                                            "paste",
+                                            "true",
+                                            "timedOut",
+                                            "0",
+                                            "0",
+                                            "send it to jon",
+                                            "Send it to Jon.",
+                                            "Send it to Jon.",
+                                            "-1, \"quoted\"\nand more"};
     EXPECT_EQ((*cells)[1], expected);
     EXPECT_EQ((*cells)[0].size(), 23u);
     EXPECT_FALSE(HistoryExport::readCsv("\"open quote\n").has_value());
@@ -181,21 +201,27 @@ TEST(HistoryExportMarkdown, DaysEntriesAndBlocks) {
     EXPECT_EQ(HistoryExport::markdown({later, earlier, undated}, exportedAt, zone),
               "# Quillotte history\n\nExported 2024-03-10T08:00:00Z. 3 dictations. Audio is not included.\n"
               "\n## 2024-03-09\n"
-              "\n### " + time1 + " in org.kde.kate\n\n- Words: 4\n- Words per minute: 87\n"
-              "- Speech engine: apple.speech-transcriber\n"
-              "\n**Heard**\n\n> send it to jon\n"
-              "\n**Cleaned**\n\n> Send it to Jon.\n"
-              "\n**Inserted**\n\n> Send it to Jon.\n"
-              "\n**Corrected**\n\n> Send it to John.\n"
-              "\n### " + time2 + " in unknown app\n\n- Words: 4\n- Words per minute: 0\n"
-              "- Speech engine: apple.speech-transcriber\n- Clean-up did not run (not recorded)\n"
-              "\n**Heard**\n\n> send it to jon\n"
-              "\n**Inserted**\n\n> Send it to Jon.\n"
-              "\n## Undated\n"
-              "\n### " + time1 + " in org.kde.kate\n\n- Words: 4\n- Words per minute: 87\n"
-              "- Speech engine: apple.speech-transcriber\n"
-              "\n**Heard**\n\n> (empty)\n"
-              "\n**Inserted**\n\n> two\n> lines\n> \n");
+              "\n### " +
+                  time1 +
+                  " in org.kde.kate\n\n- Words: 4\n- Words per minute: 87\n"
+                  "- Speech engine: apple.speech-transcriber\n"
+                  "\n**Heard**\n\n> send it to jon\n"
+                  "\n**Cleaned**\n\n> Send it to Jon.\n"
+                  "\n**Inserted**\n\n> Send it to Jon.\n"
+                  "\n**Corrected**\n\n> Send it to John.\n"
+                  "\n### " +
+                  time2 +
+                  " in unknown app\n\n- Words: 4\n- Words per minute: 0\n"
+                  "- Speech engine: apple.speech-transcriber\n- Clean-up did not run (not recorded)\n"
+                  "\n**Heard**\n\n> send it to jon\n"
+                  "\n**Inserted**\n\n> Send it to Jon.\n"
+                  "\n## Undated\n"
+                  "\n### " +
+                  time1 +
+                  " in org.kde.kate\n\n- Words: 4\n- Words per minute: 87\n"
+                  "- Speech engine: apple.speech-transcriber\n"
+                  "\n**Heard**\n\n> (empty)\n"
+                  "\n**Inserted**\n\n> two\n> lines\n> \n");
 }
 
 TEST(HistoryExportMarkdown, QuoteBlocksSplitAtLineFeedsOnly) {
@@ -210,7 +236,8 @@ protected:
     static std::string row(const std::string& identifier, const std::string& extra = {}) {
         return "{\"identifier\":\"" + identifier +
                "\",\"createdAt\":\"2024-03-01T23:30:00Z\",\"rawTranscript\":\"hello world\","
-               "\"cleanedText\":\"Hello world.\",\"insertedText\":\"Hello world.\",\"targetBundleIdentifier\":\"com.x\","
+               "\"cleanedText\":\"Hello world.\",\"insertedText\":\"Hello "
+               "world.\",\"targetBundleIdentifier\":\"com.x\","
                "\"speechDurationMilliseconds\":1500,\"holdDurationMilliseconds\":2000,\"source\":\"otherapp\"" +
                extra + "}";
     }
@@ -234,6 +261,38 @@ TEST_F(Import, NewRowsAreRecordedAndStoredOnesSkipped) {
     EXPECT_EQ(valueOf(run(store->filteredRecords("hello", 10))).size(), 2u);
 }
 
+TEST_F(Import, RowsWithDurationsNoDictationCanHoldAreSkippedAndCounted) {
+    const auto with = [&](const std::string& identifier, const std::string& speech, const std::string& hold) {
+        std::string r = row(identifier);
+        for (auto [key, value] : {std::pair{std::string("\"speechDurationMilliseconds\":1500"), speech},
+                                  std::pair{std::string("\"holdDurationMilliseconds\":2000"), hold}})
+            r.replace(r.find(key), key.size(), key.substr(0, key.find(':') + 1) + value);
+        return r;
+    };
+    // clang-format off
+    const std::string rows[] = {
+        with("00000000-0000-0000-0000-000000000001", "18446744073710", "2000"),   // wraps the nanosecond count
+        with("00000000-0000-0000-0000-000000000002", "-1500",          "2000"),
+        with("00000000-0000-0000-0000-000000000003", "1500",           "-1"),
+        with("00000000-0000-0000-0000-000000000004", "86400001",       "86400001"),
+        with("00000000-0000-0000-0000-000000000005", "86400000",       "86400000"), // a whole day still fits
+        with("00000000-0000-0000-0000-000000000006", "0",              "0"),
+    };
+    // clang-format on
+    std::string file = "[";
+    for (const auto& r : rows) file += (file.size() > 1 ? "," : "") + r;
+    file += "]";
+    platform::ScopedLogCapture logs;
+    EXPECT_EQ(valueOf(run(store->importHistory(file))), (HistoryImportReport{2, 0, 4}));
+    EXPECT_EQ(stored(*Uuid::fromString("00000000-0000-0000-0000-000000000005")).speechDurationMilliseconds, 86400000);
+    EXPECT_EQ(valueOf(run(store->dictationCount())), 2);
+    EXPECT_THAT(logs->messages("History"),
+                ::testing::Contains("import skipped 4 of 6 rows: their durations are more than a dictation can hold"));
+    // A number that does not fit in 64 bits at all refuses the file, as before.
+    EXPECT_FALSE(run(
+        store->importHistory("[" + with("00000000-0000-0000-0000-000000000007", "18446744073709551615", "0") + "]")));
+}
+
 std::string nullCleanedText(std::string row) {
     const std::string text = "\"cleanedText\":\"Hello world.\"";
     return row.replace(row.find(text), text.size(), "\"cleanedText\":null");
@@ -250,9 +309,10 @@ TEST_F(Import, AFileThatDoesNotDecodeIsRefusedWithItsOwnMessageAndNothingIsStore
         {"notAnArray", row(a)},
         {"missingSource", "[" + row(a) + ",{\"identifier\":\"" + b + "\"}]"},
         {"nullText", "[" + row(b) + "," + nullCleanedText(row(a)) + "]"},
-        {"secondsDate", "[{\"identifier\":\"" + a + "\",\"createdAt\":731000000,\"rawTranscript\":\"\",\"cleanedText\":\"\","
-                        "\"insertedText\":\"\",\"targetBundleIdentifier\":\"\",\"speechDurationMilliseconds\":0,"
-                        "\"holdDurationMilliseconds\":0,\"source\":\"x\"}]"},
+        {"secondsDate", "[{\"identifier\":\"" + a +
+                            "\",\"createdAt\":731000000,\"rawTranscript\":\"\",\"cleanedText\":\"\","
+                            "\"insertedText\":\"\",\"targetBundleIdentifier\":\"\",\"speechDurationMilliseconds\":0,"
+                            "\"holdDurationMilliseconds\":0,\"source\":\"x\"}]"},
         {"badIdentifier", "[" + row("not-a-uuid") + "]"},
         {"deepNesting", std::string(100000, '[') + std::string(100000, ']')},
     };

@@ -77,6 +77,23 @@ TEST(CoreAIAssetManifest, DecodesTheManifestAndRejectsWhatItCannotUse) {
         {"parentPath",       with(R"("path": "../../outside", "compute": "cpu", "sha256": "a")"), false},
         {"innerParent",      with(R"("path": "a/../../b", "compute": "cpu", "sha256": "a")"), false},
         {"emptyPath",        with(R"("path": "", "compute": "cpu", "sha256": "a")"),         false},
+        {"parentWithNul",    with(R"("path": "..\u0000", "compute": "cpu", "sha256": "a")"), false},
+        {"nulInside",        with(R"("path": "enc\u0000oder", "compute": "cpu", "sha256": "a")"), false},
+        {"tab",              with(R"("path": "enc\toder", "compute": "cpu", "sha256": "a")"), false},
+        {"delete",           with("\"path\": \"enc\x7f\", \"compute\": \"cpu\", \"sha256\": \"a\""), false},
+        {"here",             with(R"("path": ".", "compute": "cpu", "sha256": "a")"),        false},
+        {"hereSlash",        with(R"("path": "./", "compute": "cpu", "sha256": "a")"),       false},
+        {"hereInside",       with(R"("path": "./e", "compute": "cpu", "sha256": "a")"),      false},
+        {"innerHere",        with(R"("path": "a/./e", "compute": "cpu", "sha256": "a")"),    false},
+        {"doubleSlash",      with(R"("path": "a//e", "compute": "cpu", "sha256": "a")"),     false},
+        {"trailingSlash",    with(R"("path": "a/", "compute": "cpu", "sha256": "a")"),       false},
+        {"theManifest",      with(R"("path": "manifest.json", "compute": "cpu", "sha256": "a")"), false},
+        {"theReceipt",       with(R"("path": "staged.json", "compute": "cpu", "sha256": "a")"), false},
+        {"belowTheReceipt",  with(R"("path": "staged.json/e", "compute": "cpu", "sha256": "a")"), false},
+        {"negativeBytes",    with(R"("path": "e", "compute": "cpu", "sha256": "a", "bytes": -1)"), false},
+        {"wrappingBytes",    with(R"("path": "e", "compute": "cpu", "sha256": "a", "bytes": 18446744073709551615)"), false},
+        {"hugeBytes",        with(R"("path": "e", "compute": "cpu", "sha256": "a", "bytes": 1e300)"), false},
+        {"dotInName",        with(R"("path": "..e/e.aimodel", "compute": "cpu", "sha256": "a")"), true},
         {"notJson",          "{",                                                            false},
         {"notAnObject",      "[1]",                                                          false},
     };
@@ -87,8 +104,9 @@ TEST(CoreAIAssetManifest, DecodesTheManifestAndRejectsWhatItCannotUse) {
     }
     auto decoded = CoreAIAssetManifest::decode(with(entry));
     ASSERT_TRUE(decoded.has_value());
-    EXPECT_EQ(decoded->encode(),
-              R"({"schema":1,"variant":"v","encoder":{"path":"e","compute":"cpu","sha256":"AB"},"decoder":{"path":"e","compute":"cpu","sha256":"AB"}})");
+    EXPECT_EQ(
+        decoded->encode(),
+        R"({"schema":1,"variant":"v","encoder":{"path":"e","compute":"cpu","sha256":"AB"},"decoder":{"path":"e","compute":"cpu","sha256":"AB"}})");
     EXPECT_EQ(CoreAIAssetManifest::decode(decoded->encode()), decoded);
 }
 
@@ -114,7 +132,8 @@ TEST(CoreAIModelStaging, LocatesAPairAndNamesWhatIsMissing) {
     EXPECT_EQ(CoreAIModelStaging::locate(pair.folder).error(), CoreAIEngineFault::assetMissing("encoder.aimodel"));
 
     writeText(pair.folder / "manifest.json", R"({"schema": 1})");
-    EXPECT_TRUE(CoreAIModelStaging::locate(pair.folder).error().message().starts_with("manifest.json could not be read: "));
+    EXPECT_TRUE(
+        CoreAIModelStaging::locate(pair.folder).error().message().starts_with("manifest.json could not be read: "));
     fs::remove(pair.folder / "manifest.json");
     EXPECT_EQ(CoreAIModelStaging::locate(pair.folder).error().message(), "No manifest.json in the folder");
     auto staged = CoreAIModelStaging::stagedLocation("never-staged");
@@ -128,9 +147,9 @@ TEST(CoreAIModelStaging, APackageDigestCoversNamesAndContentsInPathOrder) {
     writeText(package / "b.bin", "two");
     writeText(package / "a" / "c.json", "three");
     writeText(package / "z.bin", "one");
-    const std::string expected = platform::sha256Hex(
-        "a/c.json\n" + platform::sha256Hex("three") + "\nb.bin\n" + platform::sha256Hex("two") + "\nz.bin\n" +
-        platform::sha256Hex("one") + "\n");
+    const std::string expected =
+        platform::sha256Hex("a/c.json\n" + platform::sha256Hex("three") + "\nb.bin\n" + platform::sha256Hex("two") +
+                            "\nz.bin\n" + platform::sha256Hex("one") + "\n");
     EXPECT_EQ(*CoreAIModelStaging::digest(package), expected);
     // A link inside contributes nothing; a renamed file changes the digest.
     fs::create_symlink(package / "z.bin", package / "link.bin");
@@ -163,7 +182,8 @@ TEST(CoreAIModelStaging, StagesAResourcePairOnceByLinkAndReceipt) {
     const auto first = CoreAIModelStaging::stageResourcePair("whisper-large-v3-turbo-q6", bundle);
     EXPECT_EQ(first, (CoreAIPreviewState{f.staging().string(), true,
                                          "whisper-large-v3-turbo-q6, encoder and decoder present"}));
-    EXPECT_EQ(f.messages(), std::vector<std::string>{"staged the bundled Core AI pair, variant whisper-large-v3-turbo-q6"});
+    EXPECT_EQ(f.messages(),
+              std::vector<std::string>{"staged the bundled Core AI pair, variant whisper-large-v3-turbo-q6"});
     EXPECT_TRUE(fs::is_symlink(f.staging() / "encoder.aimodel"));
     EXPECT_EQ(fs::read_symlink(f.staging() / "decoder.bin"), fs::absolute(pair.folder / "decoder.bin"));
     const auto receipt = CoreAIStagingReceipt::decode(readText(f.staging() / "staged.json"));
@@ -181,12 +201,14 @@ TEST(CoreAIModelStaging, StagesAResourcePairOnceByLinkAndReceipt) {
     EXPECT_EQ(fs::last_write_time(f.staging() / "staged.json"), written);
 
     // A receipt of another schema, or a deleted link, stages again.
-    writeText(f.staging() / "staged.json", fmt::format(R"({{"schema":2,"variant":"v","source":"{}","encoderSHA256":"{}","decoderSHA256":"{}"}})",
-                                                       receipt->source, receipt->encoderSHA256, receipt->decoderSHA256));
+    writeText(f.staging() / "staged.json",
+              fmt::format(R"({{"schema":2,"variant":"v","source":"{}","encoderSHA256":"{}","decoderSHA256":"{}"}})",
+                          receipt->source, receipt->encoderSHA256, receipt->decoderSHA256));
     EXPECT_TRUE(CoreAIModelStaging::stageResourcePair("whisper-large-v3-turbo-q6", bundle).isPresent);
     EXPECT_EQ(f.messages().size(), 2u);
     fs::remove(f.staging() / "decoder.bin");
-    EXPECT_FALSE(CoreAIModelStaging::isStagingCurrent(*CoreAIModelStaging::readManifest(pair.folder), pair.folder, f.staging()));
+    EXPECT_FALSE(
+        CoreAIModelStaging::isStagingCurrent(*CoreAIModelStaging::readManifest(pair.folder), pair.folder, f.staging()));
     EXPECT_TRUE(CoreAIModelStaging::stageResourcePair("whisper-large-v3-turbo-q6", bundle).isPresent);
     EXPECT_EQ(f.messages().size(), 3u);
     EXPECT_TRUE(fs::exists(pair.folder / "decoder.bin")); // the resource itself is never touched
@@ -195,20 +217,25 @@ TEST(CoreAIModelStaging, StagesAResourcePairOnceByLinkAndReceipt) {
 TEST(CoreAIModelStaging, AMovedApplicationIsStagedAgainWithLinksToTheNewPlace) {
     Fixture f;
     SourcePair pair(f.scratch.path() / "app" / "share" / "quillotte" / "CoreAI" / "whisper-large-v3-turbo-q6");
-    ASSERT_TRUE(CoreAIModelStaging::stageResourcePair("whisper-large-v3-turbo-q6", *platform::Bundle::open(f.scratch.path() / "app")).isPresent);
+    ASSERT_TRUE(CoreAIModelStaging::stageResourcePair("whisper-large-v3-turbo-q6",
+                                                      *platform::Bundle::open(f.scratch.path() / "app"))
+                    .isPresent);
     fs::rename(f.scratch.path() / "app", f.scratch.path() / "moved");
     // The old links dangle now.
     EXPECT_FALSE(CoreAIModelStaging::previewState(f.staging()).isPresent);
-    const auto state = CoreAIModelStaging::stageResourcePair("whisper-large-v3-turbo-q6", *platform::Bundle::open(f.scratch.path() / "moved"));
+    const auto state = CoreAIModelStaging::stageResourcePair("whisper-large-v3-turbo-q6",
+                                                             *platform::Bundle::open(f.scratch.path() / "moved"));
     EXPECT_TRUE(state.isPresent);
-    EXPECT_TRUE(fs::read_symlink(f.staging() / "decoder.bin").string().starts_with((f.scratch.path() / "moved").string()));
+    EXPECT_TRUE(
+        fs::read_symlink(f.staging() / "decoder.bin").string().starts_with((f.scratch.path() / "moved").string()));
 }
 
 TEST(CoreAIModelStaging, AFailedStagingLeavesNoReceipt) {
     Fixture f;
     SourcePair pair(f.scratch.path() / "app" / "share" / "quillotte" / "CoreAI" / "whisper-large-v3-turbo-q6");
     writeText(pair.folder / "decoder.bin", "tampered");
-    const auto state = CoreAIModelStaging::stageResourcePair("whisper-large-v3-turbo-q6", *platform::Bundle::open(f.scratch.path() / "app"));
+    const auto state = CoreAIModelStaging::stageResourcePair("whisper-large-v3-turbo-q6",
+                                                             *platform::Bundle::open(f.scratch.path() / "app"));
     EXPECT_EQ(state, (CoreAIPreviewState{f.staging().string(), false, "decoder.bin does not match its checksum"}));
     EXPECT_EQ(f.messages(), std::vector<std::string>{"staging failed: decoder.bin does not match its checksum"});
     EXPECT_TRUE(fs::exists(f.staging() / "manifest.json"));
@@ -223,11 +250,46 @@ TEST(CoreAIModelStaging, AManifestCannotReachOutsideTheStagingFolder) {
     const fs::path source = f.scratch.path() / "app" / "share" / "quillotte" / "CoreAI" / "whisper-large-v3-turbo-q6";
     writeText(f.scratch.path() / "victim.txt", "keep me");
     writeText(source / "manifest.json", manifestJson("../../../../victim.txt", "a", "/etc/hostname", "b"));
-    const auto state = CoreAIModelStaging::stageResourcePair("whisper-large-v3-turbo-q6", *platform::Bundle::open(f.scratch.path() / "app"));
+    const auto state = CoreAIModelStaging::stageResourcePair("whisper-large-v3-turbo-q6",
+                                                             *platform::Bundle::open(f.scratch.path() / "app"));
     EXPECT_FALSE(state.isPresent);
     EXPECT_TRUE(state.detail.starts_with("manifest.json could not be read: ")) << state.detail;
     EXPECT_EQ(readText(f.scratch.path() / "victim.txt"), "keep me");
     EXPECT_FALSE(CoreAIModelStaging::locate(source).has_value());
+}
+
+TEST(CoreAIModelStaging, APathThatReadsAsTheParentFolderRemovesNoSiblingPair) {
+    Fixture f;
+    // A sibling pair already staged beside the one about to be.
+    const fs::path sibling = *CoreAIModelStaging::stagingFolder("other-variant");
+    writeText(sibling / "manifest.json", "{}");
+    const fs::path source = f.scratch.path() / "app" / "share" / "quillotte" / "CoreAI" / "whisper-large-v3-turbo-q6";
+    for (const char* path : {R"(..\u0000)", ".", "./", "manifest.json", "staged.json"}) {
+        SCOPED_TRACE(path);
+        writeText(source / "manifest.json", manifestJson(path, "a", "decoder.bin", "b"));
+        const auto state = CoreAIModelStaging::stageResourcePair("whisper-large-v3-turbo-q6",
+                                                                 *platform::Bundle::open(f.scratch.path() / "app"));
+        EXPECT_FALSE(state.isPresent);
+        EXPECT_TRUE(state.detail.starts_with("manifest.json could not be read: ")) << state.detail;
+        EXPECT_EQ(readText(sibling / "manifest.json"), "{}");
+    }
+}
+
+TEST(CoreAIModelStaging, NothingOutsideTheStagingFolderIsRemovedThroughALinkedFolder) {
+    Fixture f;
+    SourcePair pair(f.scratch.path() / "app" / "share" / "quillotte" / "CoreAI" / "whisper-large-v3-turbo-q6");
+    writeText(pair.folder / "manifest.json",
+              manifestJson("models/encoder.aimodel", pair.encoderSha, "decoder.bin", pair.decoderSha));
+    // "models" inside the staging folder is a link to a folder elsewhere.
+    writeText(f.scratch.path() / "elsewhere" / "encoder.aimodel", "keep me");
+    fs::create_directories(f.staging());
+    fs::create_directory_symlink(f.scratch.path() / "elsewhere", f.staging() / "models");
+    const auto state = CoreAIModelStaging::stageResourcePair("whisper-large-v3-turbo-q6",
+                                                             *platform::Bundle::open(f.scratch.path() / "app"));
+    EXPECT_FALSE(state.isPresent);
+    EXPECT_EQ(readText(f.scratch.path() / "elsewhere" / "encoder.aimodel"), "keep me");
+    ASSERT_FALSE(f.messages().empty());
+    EXPECT_NE(f.messages().back().find("is not inside the staging folder"), std::string::npos) << f.messages().back();
 }
 
 TEST(CoreAIModelStaging, StagesAnExportByCopying) {
@@ -236,8 +298,8 @@ TEST(CoreAIModelStaging, StagesAnExportByCopying) {
     writeText(exported / "encoder.aimodel" / "model.bin", "e");
     writeText(exported / "decoder.aimodel" / "model.bin", "d");
     const auto digestOf = [&](const char* name) { return *CoreAIModelStaging::digest(exported / name); };
-    writeText(exported / "manifest.json", manifestJson("encoder.aimodel", digestOf("encoder.aimodel"), "decoder.aimodel",
-                                                       digestOf("decoder.aimodel")));
+    writeText(exported / "manifest.json", manifestJson("encoder.aimodel", digestOf("encoder.aimodel"),
+                                                       "decoder.aimodel", digestOf("decoder.aimodel")));
     const auto state = CoreAIModelStaging::stageExport(exported, "whisper-large-v3-turbo-q6");
     EXPECT_TRUE(state.isPresent) << state.detail;
     EXPECT_FALSE(fs::is_symlink(f.staging() / "encoder.aimodel"));
@@ -253,7 +315,8 @@ TEST(CoreAIModelStaging, StagesAnExportByCopying) {
 
 TEST(CoreAIModelStaging, PreviewsAFolder) {
     Fixture f;
-    EXPECT_EQ(CoreAIModelStaging::previewStateForVariant("whisper-large-v3-turbo-q6").detail, "No manifest.json in the folder");
+    EXPECT_EQ(CoreAIModelStaging::previewStateForVariant("whisper-large-v3-turbo-q6").detail,
+              "No manifest.json in the folder");
     SourcePair pair(f.scratch.path() / "pair");
     fs::remove(pair.folder / "decoder.bin");
     EXPECT_EQ(CoreAIModelStaging::previewState(pair.folder),

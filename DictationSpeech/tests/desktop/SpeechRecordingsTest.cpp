@@ -1,6 +1,7 @@
 // Real recordings played into the test microphone, through the real
 // PulseAudio capture, the capture engine and the real recogniser.
 #include "DictationSpeech/Support/BlockingWait.h"
+#include "DictationSpeech/SystemTranscriber/DictationTranscriberEngine.h"
 #include "DictationSpeech/tests/desktop/support/DesktopSpeech.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,33 @@ TEST_F(SpeechRecordings, RealRecordingsComeOutAsTextThroughTheMicrophone) {
     // All the words together: 0.25 as a rule, 0.40 when every recording met
     // a fresh decoder; a lost piece of audio costs more.
     EXPECT_LE(errors / words, 0.5);
+    blockingWait(stack.pool, (*capture)->shutDown());
+}
+
+// The default recogniser hears a rare name once it is one of the phrases
+// the dictionary hands it ("and mister john dashwood had then leisure ..."):
+// without them pocketsphinx writes "john guess what".
+TEST_F(SpeechRecordings, ADictionaryNameReachesTheDefaultRecogniser) {
+    const fs::path wav = pocketsphinxData / "librivox/sense_and_sensibility_01_austen_64kb-0870.wav";
+    const auto microphone = testing::TestMicrophone::fromEnvironment("QUILLOTTE_TEST_MIC_DIR");
+    testing::SpeechStack stack;
+    auto capture = stack.prepareCapture({});
+    ASSERT_TRUE(capture) << capture.error();
+    auto engine = DictationTranscriberEngine::make({stack.engineActor, stack.blocking, stack.system});
+    ASSERT_TRUE(engine->capabilities().supportsContextualStrings);
+    SpeechEngineConfiguration configuration;
+    configuration.locale = "en_US";
+    configuration.contextualStrings = {{"dictionary", {"John Dashwood"}}};
+    blockingWait(stack.pool, engine->configure(configuration));
+    ASSERT_TRUE(blockingWait(stack.pool, engine->prepare("en_US")));
+    auto started = blockingWait(stack.pool, testing::beginDictation(*capture, engine));
+    ASSERT_TRUE(started) << started.error();
+    ASSERT_TRUE(microphone.play(wav));
+    auto result = blockingWait(stack.pool, testing::endDictation(*capture, engine));
+    ASSERT_TRUE(result);
+    std::string heard = result->text;
+    for (char& c : heard) c = char(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(heard.find("dashwood"), std::string::npos) << result->text;
     blockingWait(stack.pool, (*capture)->shutDown());
 }
 

@@ -174,6 +174,10 @@ TEST(QuibRig, StrictDecodingRefusesBadFilesWithAClearError) {
         {"canvasAsText", rigJson(R"("z": 2, "group": "body", "pose": "rest")", "2x", "\"240\""), RigDecodingError::Kind::typeMismatch, "shipping.2x.rig-120pt.canvas_px"},
         {"missingPivot", noPivot, RigDecodingError::Kind::keyNotFound, "shipping.2x.rig-120pt.layers.sticker"},
         {"onlyAnotherScale", rigJson(R"("z": 2, "group": "body", "pose": "rest")", "3x"), RigDecodingError::Kind::noScale, "shipping"},
+        {"zWrapsToMinusOne", rigJson(R"("z": 18446744073709551615, "group": "body", "pose": "rest")"), RigDecodingError::Kind::dataCorrupted, "layers.body.z"},
+        {"zTooLargeAsFloat", rigJson(R"("z": 1e300, "group": "body", "pose": "rest")"), RigDecodingError::Kind::dataCorrupted, "layers.body.z"},
+        {"zeroCanvas", rigJson(R"("z": 2, "group": "body", "pose": "rest")", "2x", "0"), RigDecodingError::Kind::dataCorrupted, "shipping.2x.rig-120pt.canvas_px"},
+        {"negativeCanvas", rigJson(R"("z": 2, "group": "body", "pose": "rest")", "2x", "-240"), RigDecodingError::Kind::dataCorrupted, "shipping.2x.rig-120pt.canvas_px"},
     };
     for (const BadRig& row : rows) {
         SCOPED_TRACE(row.name);

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
+#include <span>
 
 namespace quillotte::platform {
 namespace {
@@ -35,7 +37,8 @@ TEST(PocketsphinxRecognitionSystem, ReloadingACustomModelKeepsTheMemoryFlat) {
     writeFile(vocab, "kombucha K AA M B UW CH AH\n");
     RecognizerSetup setup{"en_US", false, CustomLanguageModelFiles{lm, vocab, 0.5}};
     auto rebuild = [&](int round) {
-        writeFile(lm, "\\data\\\nngram 1=4\n\n\\1-grams:\n-0.6 </s>\n-99 <s> 0\n-0.6 kombucha 0\n-0.6 tea 0\n\n\\end\\\n");
+        writeFile(lm,
+                  "\\data\\\nngram 1=4\n\n\\1-grams:\n-0.6 </s>\n-99 <s> 0\n-0.6 kombucha 0\n-0.6 tea 0\n\n\\end\\\n");
         fs::last_write_time(lm, fs::file_time_type::clock::now() + std::chrono::seconds(round));
     };
     auto load = [&] {
@@ -55,6 +58,82 @@ TEST(PocketsphinxRecognitionSystem, ReloadingACustomModelKeepsTheMemoryFlat) {
         load();
     }
     EXPECT_LT(residentMegabytes() - settled, 10.0) << "after " << settled << " MB";
+}
+
+} // namespace
+} // namespace quillotte::platform
+
+namespace quillotte::platform {
+namespace {
+
+// The samples of a 16 kHz mono 16-bit WAV file.
+std::vector<std::int16_t> wavSamples(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const auto data = bytes.find("data");
+    if (data == std::string::npos) return {};
+    std::vector<std::int16_t> samples((bytes.size() - data - 8) / 2);
+    std::memcpy(samples.data(), bytes.data() + data + 8, samples.size() * 2);
+    return samples;
+}
+
+std::string recognised(SpeechRecognitionSystem& system, const std::vector<std::int16_t>& samples,
+                       const std::vector<std::string>& phrases,
+                       std::optional<CustomLanguageModelFiles> custom = std::nullopt) {
+    auto recognizer = system.makeRecognizer(RecognizerSetup{"en_US", false, custom});
+    EXPECT_TRUE(recognizer) << recognizer.error().description();
+    if (!recognizer) return "";
+    EXPECT_TRUE((*recognizer)->setContextualStrings(phrases));
+    EXPECT_TRUE((*recognizer)->begin());
+    std::vector<RecognizerResult> results;
+    for (std::size_t at = 0; at < samples.size(); at += 4800)
+        EXPECT_TRUE(
+            (*recognizer)
+                ->process(std::span(samples).subspan(at, std::min<std::size_t>(4800, samples.size() - at)), results));
+    EXPECT_TRUE((*recognizer)->end(results));
+    std::string text;
+    for (const auto& r : results)
+        if (r.isFinal) text += r.text;
+    return text;
+}
+
+// A real recording with a rare name ("and mister john dashwood had then
+// leisure to consider ..."): the stock model does not hear the name; given
+// it as a contextual string (a word no dictionary holds beside it), the
+// recogniser does, and a later session without phrases is back to the
+// stock model.
+TEST(PocketsphinxRecognitionSystem, ContextualStringsMakeARareNameHeard) {
+    const fs::path wav = "/usr/share/pocketsphinx/test/data/librivox/sense_and_sensibility_01_austen_64kb-0870.wav";
+    if (!fs::exists(wav)) GTEST_SKIP() << "needs pocketsphinx-testdata";
+    auto system = PocketsphinxRecognitionSystem::make();
+    if (system->unavailabilityReason()) GTEST_SKIP() << *system->unavailabilityReason();
+    const auto samples = wavSamples(wav);
+    ASSERT_GT(samples.size(), 16000u);
+    const std::string stock = recognised(*system, samples, {});
+    const std::string biased = recognised(*system, samples, {"John Dashwood", "Zyxquv"});
+    // The decoder keeps the phrases' model for the next session with the same phrases.
+    const std::string biasedAgain = recognised(*system, samples, {"john dashwood", "Zyxquv"});
+    const std::string again = recognised(*system, samples, {});
+    EXPECT_EQ(stock.find("dashwood"), std::string::npos) << stock;
+    EXPECT_NE(biased.find("dashwood"), std::string::npos) << biased;
+    EXPECT_NE(biasedAgain.find("dashwood"), std::string::npos) << biasedAgain;
+    // The decoder adapts to what it heard, so the words may differ; the name
+    // is not in the stock model and must not be heard again.
+    EXPECT_EQ(again.find("dashwood"), std::string::npos) << again;
+}
+
+// The phrases also count on top of a custom language model.
+TEST(PocketsphinxRecognitionSystem, ContextualStringsCountOverACustomModel) {
+    const fs::path wav = "/usr/share/pocketsphinx/test/data/librivox/sense_and_sensibility_01_austen_64kb-0870.wav";
+    if (!fs::exists(wav)) GTEST_SKIP() << "needs pocketsphinx-testdata";
+    auto system = PocketsphinxRecognitionSystem::make();
+    if (system->unavailabilityReason()) GTEST_SKIP() << *system->unavailabilityReason();
+    TemporaryFolder folder;
+    const fs::path lm = folder.path() / "custom.lm";
+    writeFile(lm, "\\data\\\nngram 1=4\n\n\\1-grams:\n-0.6 </s>\n-99 <s> 0\n-0.6 kombucha 0\n-0.6 tea 0\n\n\\end\\\n");
+    const std::string biased =
+        recognised(*system, wavSamples(wav), {"John Dashwood"}, CustomLanguageModelFiles{lm, std::nullopt, 0.2});
+    EXPECT_NE(biased.find("dashwood"), std::string::npos) << biased;
 }
 
 } // namespace

@@ -17,9 +17,8 @@ namespace {
 
 struct Hub {
     LoopbackHttpServer server;
-    fs::path base = fs::temp_directory_path() /
-                    ("quillotte-hub-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path base = fs::temp_directory_path() / ("quillotte-hub-" + std::to_string(::getpid()) + "-" +
+                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::string model = std::string(300000, 'm') + "end";
 
     Hub() {
@@ -169,7 +168,8 @@ TEST(CurlWhisperModelHub, RefusesUnsafeNamesAndPlainHttpOutsideTheLoopback) {
 TEST(CurlWhisperModelHub, ACancelledDownloadKeepsWhatItFetchedForTheNextTry) {
     Hub h;
     std::stop_source stop;
-    auto folder = h.hub()->download("tiny.en", h.base, [&](double) { stop.request_stop(); }, stop.get_token());
+    auto folder = h.hub()->download(
+        "tiny.en", h.base, [&](double) { stop.request_stop(); }, stop.get_token());
     ASSERT_FALSE(folder.has_value());
     EXPECT_EQ(folder.error().error, WhisperError::cancelled);
     const fs::path variant = h.base / "models" / "owner" / "repo" / "tiny.en";
@@ -179,4 +179,56 @@ TEST(CurlWhisperModelHub, ACancelledDownloadKeepsWhatItFetchedForTheNextTry) {
     EXPECT_EQ(verified.error().error, WhisperError::downloadIncomplete);
     ASSERT_TRUE(h.hub()->download("tiny.en", h.base, {}, {}));
     EXPECT_EQ(Hub::read(variant / "ggml-model.bin"), h.model);
+}
+
+TEST(CurlWhisperModelHub, ReadsEveryFieldOfAListingAsUntrusted) {
+    struct Row {
+        const char* name;
+        const char* body;
+        bool accepted;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"typeIsANumber",        R"([{"type":1}])",                                                    false},
+        {"typeIsNull",           R"([{"type":null,"path":"ggml-a.bin"}])",                             false},
+        {"listIsNull",           "null",                                                               false},
+        {"entryIsNull",          "[null]",                                                             false},
+        {"entryIsAList",         R"([["file"]])",                                                      false},
+        {"noType",               R"([{"path":"ggml-a.bin"}])",                                         false},
+        {"pathIsAnObject",       R"([{"type":"file","path":{}}])",                                     false},
+        {"sizeIsText",           R"([{"type":"file","path":"a","size":"12"}])",                        false},
+        {"sizeIsNegative",       R"([{"type":"file","path":"a","size":-5}])",                          false},
+        {"sizeWrapsToMinusOne",  R"([{"type":"file","path":"a","size":18446744073709551615}])",        false},
+        {"sizeIsHuge",           R"([{"type":"file","path":"a","size":1e300}])",                       false},
+        {"lfsIsText",            R"([{"type":"file","path":"a","lfs":"x"}])",                          false},
+        {"oidIsANumber",         R"([{"type":"file","path":"a","lfs":{"oid":5,"size":1}}])",           false},
+        {"lfsSizeIsAFraction",   R"([{"type":"file","path":"a","lfs":{"oid":"b","size":1.5}}])",       false},
+        {"notJson",              "[{",                                                                 false},
+        {"empty",                "[]",                                                                 true},
+        {"directoryAndFile",     R"([{"type":"directory","path":"m"},{"type":"file","path":"a","size":3,"lfs":null}])", true},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto files = CurlWhisperModelHub::parseListing(row.body);
+        EXPECT_EQ(files.has_value(), row.accepted);
+        if (!files) {
+            EXPECT_FALSE(files.error().empty());
+        }
+    }
+    EXPECT_EQ(
+        CurlWhisperModelHub::parseListing(R"([{"type":"directory","path":"m"},{"type":"file","path":"a","size":3}])"),
+        (std::vector<CurlWhisperModelHub::ListedFile>{{"a", 3, ""}}));
+    EXPECT_EQ(CurlWhisperModelHub::parseListing(R"([{"type":1}])").error(), "entry 0: \"type\" is missing or not text");
+}
+
+TEST(CurlWhisperModelHub, ARefusedListingIsAnErrorNotACrash) {
+    Hub h;
+    h.server.route("/api/models/owner/repo/tree/main", {R"([{"type":1}])", "application/json"});
+    auto folder = h.hub()->download("tiny.en", h.base, {}, {});
+    ASSERT_FALSE(folder.has_value());
+    EXPECT_EQ(folder.error().error, WhisperError::hubListingInvalid);
+    EXPECT_NE(folder.error().detail.find("\"type\" is missing or not text"), std::string::npos)
+        << folder.error().detail;
+    EXPECT_EQ(h.hub()->modelSupport({}), (WhisperModelSupport{"base.en", {}, {}}));
 }

@@ -1,8 +1,8 @@
 #include "DictationSpeech/tests/desktop/support/DesktopSpeech.h"
 
+#include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Text/Words/WordTokenizer.h"
 #include "DictationSpeech/Support/BlockingWait.h"
-#include "DictationCore/Concurrency/Spawn.h"
 #include "Platform/Audio/PulseAudioCapture.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 
@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <mutex>
 #include <cstdlib>
+#include <mutex>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -140,9 +140,8 @@ std::vector<AudioChunk> LiveAudio::finish(std::chrono::seconds limit) const {
 }
 
 WorkFolder::WorkFolder()
-    : path(fs::temp_directory_path() /
-           ("quillotte-speech-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    : path(fs::temp_directory_path() / ("quillotte-speech-" + std::to_string(getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
     fs::create_directories(path);
 }
 
@@ -183,14 +182,15 @@ tl::expected<void, std::string> SpeechStack::keepReading(const std::string& sour
     return {};
 }
 
-tl::expected<std::shared_ptr<AudioCaptureEngine>, std::string> SpeechStack::prepareCapture(
-    AudioCaptureEngine::Options options) {
+tl::expected<std::shared_ptr<AudioCaptureEngine>, std::string>
+SpeechStack::prepareCapture(AudioCaptureEngine::Options options) {
     if (auto connected = connect(); !connected) return tl::unexpected(connected.error());
     auto input = platform::PulseAudioCapture::create(connection);
     if (!input) return tl::unexpected(input.error().description);
-    auto capture = AudioCaptureEngine::make(
-        {captureActor, clock, uptime, std::shared_ptr<platform::AudioInputEngine>(std::move(*input)), catalogue, nullptr},
-        options);
+    auto capture =
+        AudioCaptureEngine::make({captureActor, clock, uptime,
+                                  std::shared_ptr<platform::AudioInputEngine>(std::move(*input)), catalogue, nullptr},
+                                 options);
     auto prepared = blockingWait(pool, engine->prepare("en_US"));
     if (!prepared) return tl::unexpected(std::string("the recogniser could not be prepared"));
     auto format = blockingWait(pool, engine->preferredFormat());
@@ -200,7 +200,7 @@ tl::expected<std::shared_ptr<AudioCaptureEngine>, std::string> SpeechStack::prep
 }
 
 Task<tl::expected<StartedDictation, std::string>> startDictation(std::shared_ptr<AudioCaptureEngine> capture,
-                                                                 std::shared_ptr<SpeechTranscriberEngine> engine) {
+                                                                 std::shared_ptr<AppleTranscriberEngine> engine) {
     auto session = co_await capture->startSession();
     if (!session) co_return tl::unexpected(session.error().text());
     auto segments = co_await engine->start(session->audio);
@@ -209,13 +209,14 @@ Task<tl::expected<StartedDictation, std::string>> startDictation(std::shared_ptr
 }
 
 Task<tl::expected<StartedDictation, std::string>> beginDictation(std::shared_ptr<AudioCaptureEngine> capture,
-                                                                 std::shared_ptr<SpeechTranscriberEngine> engine) {
+                                                                 std::shared_ptr<AppleTranscriberEngine> engine) {
     co_await capture->keyDownBeforeSession();
     auto started = co_await startDictation(std::move(capture), std::move(engine));
     co_return started;
 }
 
-Task<tl::expected<AudioCaptureEngine::Session, AudioCaptureError>> keyDown(std::shared_ptr<AudioCaptureEngine> capture) {
+Task<tl::expected<AudioCaptureEngine::Session, AudioCaptureError>>
+keyDown(std::shared_ptr<AudioCaptureEngine> capture) {
     co_await capture->keyDownBeforeSession();
     co_return co_await capture->startSession();
 }
@@ -226,7 +227,7 @@ Task<void> keyUp(std::shared_ptr<AudioCaptureEngine> capture) {
 }
 
 Task<tl::expected<TranscriptResult, SpeechEngineError>> endDictation(std::shared_ptr<AudioCaptureEngine> capture,
-                                                                     std::shared_ptr<SpeechTranscriberEngine> engine) {
+                                                                     std::shared_ptr<AppleTranscriberEngine> engine) {
     co_await capture->markKeyUp();
     co_await capture->stopSession();
     auto result = co_await engine->finish();

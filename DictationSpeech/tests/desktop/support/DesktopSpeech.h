@@ -3,13 +3,13 @@
 // Shared by the desktop speech tests: the test microphones of
 // scripts/with-desktop.sh, word error rates, and the real capture and
 // recogniser stack they drive.
+#include "DictationCore/Audio/AudioChunk.h"
+#include "DictationCore/Concurrency/AsyncStream.h"
 #include "DictationCore/Concurrency/BlockingPool.h"
 #include "DictationCore/Concurrency/DefaultPool.h"
 #include "DictationCore/Concurrency/SharedPool.h"
 #include "DictationCore/Concurrency/Strand.h"
 #include "DictationCore/Concurrency/SystemClocks.h"
-#include "DictationCore/Audio/AudioChunk.h"
-#include "DictationCore/Concurrency/AsyncStream.h"
 #include "DictationSpeech/Capture/AudioCaptureEngine.h"
 #include "DictationSpeech/SystemTranscriber/SpeechTranscriberEngine.h"
 #include "Platform/Audio/PulseAudioCaptureConnection.h"
@@ -50,7 +50,8 @@ public:
     // feeder block (100 ms).
     void queue(const std::filesystem::path& wav) const;
     // Waits (bounded) until the feeder has played the file.
-    bool waitUntilPlayed(const std::filesystem::path& wav, std::chrono::seconds limit = std::chrono::seconds(120)) const;
+    bool waitUntilPlayed(const std::filesystem::path& wav,
+                         std::chrono::seconds limit = std::chrono::seconds(120)) const;
     bool play(const std::filesystem::path& wav) const { return queue(wav), waitUntilPlayed(wav); }
 
 private:
@@ -130,16 +131,16 @@ struct StartedDictation {
 
 // startSession, then the recogniser starts on the session's audio.
 Task<tl::expected<StartedDictation, std::string>> startDictation(std::shared_ptr<AudioCaptureEngine> capture,
-                                                                 std::shared_ptr<SpeechTranscriberEngine> engine);
+                                                                 std::shared_ptr<AppleTranscriberEngine> engine);
 // The trigger's road: keyDownBeforeSession, then startDictation.
 Task<tl::expected<StartedDictation, std::string>> beginDictation(std::shared_ptr<AudioCaptureEngine> capture,
-                                                                 std::shared_ptr<SpeechTranscriberEngine> engine);
+                                                                 std::shared_ptr<AppleTranscriberEngine> engine);
 // The trigger's road for the capture engine alone: keyDownBeforeSession,
 // then startSession; and markKeyUp, then stopSession.
 Task<tl::expected<AudioCaptureEngine::Session, AudioCaptureError>> keyDown(std::shared_ptr<AudioCaptureEngine> capture);
 Task<void> keyUp(std::shared_ptr<AudioCaptureEngine> capture);
 // markKeyUp, stopSession, and the recogniser's final text.
 Task<tl::expected<TranscriptResult, SpeechEngineError>> endDictation(std::shared_ptr<AudioCaptureEngine> capture,
-                                                                     std::shared_ptr<SpeechTranscriberEngine> engine);
+                                                                     std::shared_ptr<AppleTranscriberEngine> engine);
 
 } // namespace quillotte::testing
