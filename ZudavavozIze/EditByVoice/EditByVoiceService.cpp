@@ -67,8 +67,10 @@ void EditByVoiceService::installHooks() {
     std::weak_ptr<DictationSessionCoordinator> coordinator = d_.coordinator;
     const platform::Logger log = log_;
     c.onCorrectionApplied = [log, learn = d_.learnCorrection](std::string heard, std::string meant) {
-        if (learn) learn(std::move(heard), std::move(meant));
-        else log.info("a spoken replacement was not learned: no personalization coordinator");
+        if (learn)
+            learn(std::move(heard), std::move(meant));
+        else
+            log.info("a spoken replacement was not learned: no personalization coordinator");
     };
     c.onSelectionChanged = [coordinator](SelectionChange change) {
         if (auto co = coordinator.lock()) co->rememberSelectionChange(std::move(change));
@@ -81,18 +83,19 @@ void EditByVoiceService::installHooks() {
         return co && co->canUndoLastChange();
     };
     c.undoLastChange = [coordinator](std::string) -> Task<EditByVoiceController::UndoResult> {
-        return [](std::weak_ptr<DictationSessionCoordinator> weakCoordinator) -> Task<EditByVoiceController::UndoResult> {
-            auto co = weakCoordinator.lock();
-            if (!co) co_return EditByVoiceController::UndoResult::refused("Nothing to undo.");
-            Task<PreviousDictationOutcome> undo = co->undoLastChange();
-            co.reset();
-            const PreviousDictationOutcome outcome = co_await std::move(undo);
-            if (const auto* done = outcome.getIf<PreviousDictationOutcome::Done>())
-                co_return EditByVoiceController::UndoResult::undoneWith(done->message);
-            if (const auto* refused = outcome.getIf<PreviousDictationOutcome::Refused>())
-                co_return EditByVoiceController::UndoResult::refused(refused->message);
-            co_return EditByVoiceController::UndoResult::refused("Nothing to undo.");
-        }(coordinator);
+        return
+            [](std::weak_ptr<DictationSessionCoordinator> weakCoordinator) -> Task<EditByVoiceController::UndoResult> {
+                auto co = weakCoordinator.lock();
+                if (!co) co_return EditByVoiceController::UndoResult::refused("Nothing to undo.");
+                Task<PreviousDictationOutcome> undo = co->undoLastChange();
+                co.reset();
+                const PreviousDictationOutcome outcome = co_await std::move(undo);
+                if (const auto* done = outcome.getIf<PreviousDictationOutcome::Done>())
+                    co_return EditByVoiceController::UndoResult::undoneWith(done->message);
+                if (const auto* refused = outcome.getIf<PreviousDictationOutcome::Refused>())
+                    co_return EditByVoiceController::UndoResult::refused(refused->message);
+                co_return EditByVoiceController::UndoResult::refused("Nothing to undo.");
+            }(coordinator);
     };
     // Without a store there is no personal dictionary.
     c.dictionaryWords = []() -> Task<std::set<std::string>> { co_return std::set<std::string>{}; };
@@ -113,8 +116,13 @@ Task<void> EditByVoiceService::startMonitor(Weak weak, std::shared_ptr<EditByVoi
     if (!started) reason = co_await monitor->failureReason();
     auto self = weak.lock();
     if (!self) co_return;
-    if (started) self->problem.set(std::nullopt);
-    else self->chordTapFailed(started.error(), std::move(reason));
+    if (started) {
+        self->problem.set(std::nullopt);
+        if (self->toldFailure_) self->log_.notice("the edit chord is running again");
+        self->toldFailure_.reset();
+        self->failedStarts_ = 0;
+    } else
+        self->chordTapFailed(started.error(), std::move(reason));
 }
 
 Task<void> EditByVoiceService::edgeLoop(Weak weak, AsyncStream<EditByVoiceMonitor::Edge> edges) {
@@ -148,19 +156,33 @@ void EditByVoiceService::chordTapFailed(const HotkeyMonitorError& error, std::op
         problem.set(HotkeyMonitorAvailability::missingInputMonitoringPermission());
     else
         problem.set(HotkeyMonitorAvailability::unavailable(reason.value_or(std::string(caseName(error)))));
-    log_.error("the edit chord is not running: %{public}s",
-               reason ? std::string(caseName(error)) + ", " + *reason : std::string(caseName(error)));
+    const std::string why = reason ? std::string(caseName(error)) + ", " + *reason : std::string(caseName(error));
+    ++failedStarts_;
+    // Without a display the same failure comes back at every retry: it is
+    // said once, and again only when it changes.
+    if (toldFailure_ != why) {
+        log_.error("the edit chord is not running: %{public}s", why);
+        toldFailure_ = why;
+    } else {
+        log_.debug("the edit chord is still not running (failure %{public}ld in a row)", long(failedStarts_));
+    }
     scheduleRetry();
+}
+
+Duration EditByVoiceService::retryDelay(int failedStarts) {
+    Duration delay = restartDelay;
+    for (int i = 1; i < failedStarts && delay < longestRestartDelay; ++i) delay = delay * 2;
+    return std::min(delay, longestRestartDelay);
 }
 
 void EditByVoiceService::scheduleRetry() {
     if (retryTask_.hasTask() || startsLeft_ <= 0) return;
     --startsLeft_;
-    retryTask_.set(spawn(d_.main, retryLater(weak_from_this(), &d_.clock)));
+    retryTask_.set(spawn(d_.main, retryLater(weak_from_this(), &d_.clock, retryDelay(failedStarts_))));
 }
 
-Task<void> EditByVoiceService::retryLater(Weak weak, ContinuousClock* clock) {
-    (void)co_await sleep(*clock, restartDelay);
+Task<void> EditByVoiceService::retryLater(Weak weak, ContinuousClock* clock, Duration delay) {
+    (void)co_await sleep(*clock, delay);
     if (isCancelled()) co_return;
     auto self = weak.lock();
     if (!self) co_return;
@@ -179,19 +201,21 @@ void EditByVoiceService::stop() {
 
 void EditByVoiceService::applySettings() {
     const TriggerDescriptor chord = chordOf(d_.settings);
-    spawnDetached(d_.main, [](std::shared_ptr<CaptureInstructionListener> listener,
-                              std::optional<std::string> uid) -> Task<void> {
-        co_await listener->useInputDevice(std::move(uid));
-    }(d_.listener, AppEnvironment::preferredInputDeviceUID(d_.settings)));
+    spawnDetached(
+        d_.main,
+        [](std::shared_ptr<CaptureInstructionListener> listener, std::optional<std::string> uid) -> Task<void> {
+            co_await listener->useInputDevice(std::move(uid));
+        }(d_.listener, AppEnvironment::preferredInputDeviceUID(d_.settings)));
     if (!d_.settings.editByVoiceEnabled.get()) {
         stop();
         return;
     }
-    spawnDetached(d_.main, [](Weak weak, std::shared_ptr<EditByVoiceMonitor> monitor,
-                              TriggerDescriptor descriptor) -> Task<void> {
-        co_await monitor->update(std::move(descriptor));
-        if (auto self = weak.lock()) self->start();
-    }(weak_from_this(), d_.monitor, chord));
+    spawnDetached(
+        d_.main,
+        [](Weak weak, std::shared_ptr<EditByVoiceMonitor> monitor, TriggerDescriptor descriptor) -> Task<void> {
+            co_await monitor->update(std::move(descriptor));
+            if (auto self = weak.lock()) self->start();
+        }(weak_from_this(), d_.monitor, chord));
 }
 
 void EditByVoiceService::resumeIfEnabled() {
