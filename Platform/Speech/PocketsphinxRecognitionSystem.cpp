@@ -4,11 +4,13 @@
 #include <pocketsphinx.h>
 #include <sys/utsname.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace quillotte::platform {
 
@@ -20,9 +22,9 @@ AnyError recognizerError(long code, std::string text) {
     return AnyError::foreign("quillotte.Recognizer", code, std::move(text));
 }
 
-const char* const kPhones[] = {"AA", "AE", "AH", "AO", "AW", "AY", "B",  "CH", "D",  "DH", "EH", "ER", "EY",
-                               "F",  "G",  "HH", "IH", "IY", "JH", "K",  "L",  "M",  "N",  "NG", "OW", "OY",
-                               "P",  "R",  "S",  "SH", "T",  "TH", "UH", "UW", "V",  "W",  "Y",  "Z",  "ZH"};
+const char* const kPhones[] = {"AA", "AE", "AH", "AO", "AW", "AY", "B",  "CH", "D", "DH", "EH", "ER", "EY",
+                               "F",  "G",  "HH", "IH", "IY", "JH", "K",  "L",  "M", "N",  "NG", "OW", "OY",
+                               "P",  "R",  "S",  "SH", "T",  "TH", "UH", "UW", "V", "W",  "Y",  "Z",  "ZH"};
 
 bool fileStartsWith(const fs::path& path, std::string_view prefix) {
     std::ifstream in(path, std::ios::binary);
@@ -95,8 +97,24 @@ struct PocketsphinxRecognitionSystem::Impl {
                 return;
             }
         }
-        release({ps});
+        releaseLater({ps});
     }
+
+    // Freeing a decoder and trimming the heap takes tens of milliseconds and
+    // holds the allocator's locks while it trims, so it never runs on the
+    // caller's thread: a recogniser ends inside a dictation's finish, where
+    // the user waits for the text (the first dictation after start, whose
+    // recogniser was loaded beside the warm-up's, would pay for it). A
+    // thread of its own frees them a moment later, when that dictation has
+    // landed.
+    static void releaseLater(std::vector<ps_decoder_t*> decoders) {
+        if (decoders.empty()) return;
+        std::thread([decoders = std::move(decoders)] {
+            std::this_thread::sleep_for(surplusReleaseDelay);
+            release(decoders);
+        }).detach();
+    }
+    static constexpr std::chrono::seconds surplusReleaseDelay{2};
 
     static void release(const std::vector<ps_decoder_t*>& decoders) {
         if (decoders.empty()) return;
@@ -294,8 +312,13 @@ PocketsphinxRecognitionSystem::~PocketsphinxRecognitionSystem() = default;
 
 std::optional<std::string> PocketsphinxRecognitionSystem::unavailabilityReason() const {
     std::error_code ec;
-    const fs::path required[] = {d->acoustic() / "mdef", d->acoustic() / "means", d->acoustic() / "variances",
-                                 d->acoustic() / "transition_matrices", d->acoustic() / "feat.params", d->lm(), d->dict()};
+    const fs::path required[] = {d->acoustic() / "mdef",
+                                 d->acoustic() / "means",
+                                 d->acoustic() / "variances",
+                                 d->acoustic() / "transition_matrices",
+                                 d->acoustic() / "feat.params",
+                                 d->lm(),
+                                 d->dict()};
     for (const fs::path& file : required) {
         if (!fs::is_regular_file(file, ec))
             return "the speech model file " + file.string() + " is missing (install the package pocketsphinx-en-us)";
@@ -338,8 +361,8 @@ std::string PocketsphinxRecognitionSystem::operatingSystemVersion() const {
     return std::string(u.sysname) + " " + u.release;
 }
 
-tl::expected<std::unique_ptr<SpeechRecognizer>, AnyError> PocketsphinxRecognitionSystem::makeRecognizer(
-    const RecognizerSetup& setup) {
+tl::expected<std::unique_ptr<SpeechRecognizer>, AnyError>
+PocketsphinxRecognitionSystem::makeRecognizer(const RecognizerSetup& setup) {
     if (!supportedLocale(setup.locale)) return tl::unexpected(recognizerError(5, "the locale is not supported"));
     if (auto reason = unavailabilityReason()) return tl::unexpected(recognizerError(1, *reason));
     const Impl::Key key = Impl::key(setup);

@@ -223,6 +223,7 @@ TEST(ApplicationStart, ASecondStartAsksTheFirstToShowItselfAndEnds) {
     ASSERT_TRUE(second);
     EXPECT_EQ(second->waitForExit(), 0);
     EXPECT_TRUE(first->waitForLog("reopen, visible windows"));
+    EXPECT_TRUE(first->waitForLog("panel shown")) << "the tray presentation opens its panel";
     EXPECT_EQ(second->log().find("launched"), std::string::npos);
     EXPECT_EQ(first->terminate(), 0);
 }
