@@ -75,9 +75,23 @@ void PermissionProbe::apply(const Reading& reading) {
 void PermissionProbe::refresh() { apply(read(*grants_)); }
 
 Task<void> PermissionProbe::requestMicrophone() {
-    (void)grants_->requestMicrophone();
-    refresh();
-    co_return;
+    // Asking is a round trip to the sound server too: it runs on the reader.
+    std::shared_ptr<platform::PermissionGrants> grants = grants_;
+    std::weak_ptr<PermissionProbe> weak = weak_from_this();
+    Executor& reader = reader_;
+    auto ask = [grants] {
+        (void)grants->requestMicrophone();
+        return read(*grants);
+    };
+    Reading reading = co_await on(reader, std::move(ask));
+    if (auto self = weak.lock()) self->apply(reading);
+}
+
+Task<void> PermissionProbe::refreshOffMain(std::weak_ptr<PermissionProbe> weak, Executor* reader,
+                                           std::shared_ptr<platform::PermissionGrants> grants) {
+    auto readGrants = [grants] { return read(*grants); };
+    Reading reading = co_await on(*reader, std::move(readGrants));
+    if (auto self = weak.lock()) self->apply(reading);
 }
 
 bool PermissionProbe::requestInputMonitoring() {
@@ -122,7 +136,7 @@ void PermissionProbe::appDidBecomeActive() {
     const Instant now = clock_.now();
     becameActiveAt_ = now;
     activePollDeadline_ = now + pollWindow;
-    refresh();
+    spawnDetached(main_, refreshOffMain(weak_from_this(), &reader_, grants_));
     updatePolling();
 }
 

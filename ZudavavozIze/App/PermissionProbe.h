@@ -63,6 +63,9 @@ public:
     // or leaves it; it calls updatePolling after each write.
     bool isStepOnScreen = false;
 
+    // Reads every right now, on the caller's thread (the composition root's
+    // checks); the poll, the microphone request and a return to the
+    // application read on the reader instead.
     void refresh();
     Task<void> requestMicrophone();
     bool requestInputMonitoring();
@@ -103,6 +106,8 @@ private:
         : grants_(std::move(grants)), clock_(clock), main_(main), reader_(reader) {}
     void logGrantsIfChanged();
     void updateStuckStep();
+    static Task<void> refreshOffMain(std::weak_ptr<PermissionProbe> weak, Executor* reader,
+                                     std::shared_ptr<platform::PermissionGrants> grants);
     static Task<void> poll(std::weak_ptr<PermissionProbe> weak, ContinuousClock* clock, Executor* reader,
                            std::shared_ptr<platform::PermissionGrants> grants);
 
