@@ -2,6 +2,7 @@
 // and the text lands in the focused field.
 //
 //   quillotte                      the application, in the tray
+//   quillotte --help | --version
 //   quillotte --dictate-file FILE.wav [--engine ID] [--kind KIND] [--print]
 //                                  one dictation of a recording through the
 //                                  same objects: into the focused field, or
@@ -13,13 +14,14 @@
 #include "Platform/Workspace/DBusSingleInstance.h"
 #include "Platform/X11/X11Connection.h"
 #include "Platform/X11/XlibThreads.h"
+#include "ZudavavozIze/App/CommandLine.h"
 #include "ZudavavozIze/App/DictateFileRoad.h"
 #include "ZudavavozIze/App/DictationAppDelegate.h"
 #include "ZudavavozIze/App/LinuxAppServices.h"
 #include "ZudavavozIze/App/OverlaySettingsStorage.h"
-#include "ZudavavozIze/App/StandardOutputInserter.h"
 #include "ZudavavozIze/App/Shell/AppShell.h"
 #include "ZudavavozIze/App/Shell/StatusItemController.h"
+#include "ZudavavozIze/App/StandardOutputInserter.h"
 #include "ZudavavozIze/App/Tray/TrayIcon.h"
 #include "ZudavavozIze/Onboarding/OnboardingAttachment.h"
 #include "ZudavavozIze/Presentation/PresentationController.h"
@@ -72,11 +74,7 @@ void waitForProcessToEnd(const char* text) {
 }
 
 int usage(const std::string& problem) {
-    std::fprintf(stderr,
-                 "quillotte: %s\n"
-                 "usage: quillotte\n"
-                 "       quillotte --dictate-file FILE.wav [--engine ID] [--kind KIND] [--print]\n",
-                 problem.c_str());
+    std::fprintf(stderr, "quillotte: %s\n%s", problem.c_str(), CommandLine::usageText().c_str());
     return 2;
 }
 
@@ -100,7 +98,8 @@ bool hasVisibleWindow() { return visibleWindowCount() > 0; }
 
 void fillShellServices(AppServices& services) {
     services.terminate = [] {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
     };
     // A shown panel counts before the windows are looked at.
     services.isAppSurfaceVisible = [] {
@@ -133,8 +132,8 @@ int dictateFile(QApplication& app, const DictateFileRequest& request) {
         services.panels.reset();
     }
     // The user's settings, read but never written.
-    auto storage = std::make_shared<OverlaySettingsStorage>(
-        platform::UserDefaultsSettingsStorage::open(std::nullopt, std::string(platform::UserDefaultsSettingsStorage::applicationPrefix)));
+    auto storage = std::make_shared<OverlaySettingsStorage>(platform::UserDefaultsSettingsStorage::open(
+        std::nullopt, std::string(platform::UserDefaultsSettingsStorage::applicationPrefix)));
     if (request.engine) storage->setValue(SettingValue::ofString(*request.engine), SettingKeys::speechEngine.name);
     auto& delegate = *new DictationAppDelegate(SettingsStore(storage), std::move(services), nullptr,
                                                DictationAppDelegate::Shell{}, AppEnvironment::Options{true, false});
@@ -181,8 +180,9 @@ int runApplication(QApplication& app) {
             icon->showMessage("Quillotte", application->delegate->environment()->triggerHint());
     };
     shell.visibleWindowCount = [] { return visibleWindowCount(); };
-    application->delegate = std::make_unique<DictationAppDelegate>(
-        platform::userDefaultsSettingsStore(), std::move(services), std::make_shared<platform::DBusSingleInstance>(), shell);
+    application->delegate =
+        std::make_unique<DictationAppDelegate>(platform::userDefaultsSettingsStore(), std::move(services),
+                                               std::make_shared<platform::DBusSingleInstance>(), shell);
     DictationAppDelegate& delegate = *application->delegate;
     if (!delegate.applicationDidFinishLaunching()) return 0;
     attachOnboarding(delegate.environment());
@@ -210,21 +210,29 @@ int main(int argc, char** argv) {
     // Before anything else touches Xlib: several threads of ours use it.
     platform::initialiseXlibThreads();
 
-    std::vector<const char*> arguments{argv[0]};
+    std::vector<std::string_view> arguments;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--relaunch-after") && i + 1 < argc) {
             waitForProcessToEnd(argv[++i]);
             continue;
         }
-        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) return usage("push-to-talk dictation"), 0;
         arguments.push_back(argv[i]);
     }
-    std::optional<DictateFileRequest> request;
-    if (arguments.size() > 1) {
-        const auto parsed = DictateFileRoad::parse(int(arguments.size()), arguments.data());
-        if (!parsed.request) return usage(parsed.error);
-        request = parsed.request;
+    const CommandLine line = CommandLine::parse(arguments);
+    switch (line.action) {
+    case CommandLine::Action::fail:
+        return usage(line.error);
+    case CommandLine::Action::showHelp:
+        std::fputs(CommandLine::helpText().c_str(), stdout);
+        return 0;
+    case CommandLine::Action::showVersion:
+        std::fputs(CommandLine::versionText().c_str(), stdout);
+        return 0;
+    case CommandLine::Action::runApplication:
+    case CommandLine::Action::dictateFile:
+        break;
     }
+    const std::optional<DictateFileRequest> request = line.request;
 
     // Without a display the application still starts (it has nothing to
     // show, and says what is missing in the log).

@@ -5,13 +5,14 @@
 // span from the trigger's release to the field showing the text is taken,
 // and so is the engine's own finish of the same audio in that dictation
 // (from the end of the audio it was given to its final result). Counters: p50 and p95 of
-// the difference, in milliseconds, and the same of the whole span. Needs the
+// the difference, in milliseconds, and the same of the whole span, and the
+// first dictation's figure beside the median of the rest. Needs the
 // test desktop:
 //   scripts/with-desktop.sh build/bench/quillotte-bench-dictationlatency
 #include "DictationCore/Concurrency/DefaultPool.h"
 #include "DictationCore/Concurrency/Spawn.h"
-#include "DictationCore/Settings/SettingsStore.h"
 #include "DictationCore/Settings/InMemorySettingsStorage.h"
+#include "DictationCore/Settings/SettingsStore.h"
 #include "DictationCore/Speech/ConfigurableSpeechEngine.h"
 #include "Platform/Audio/WavFileInputEngine.h"
 #include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
@@ -69,13 +70,15 @@ public:
         return inner_->configure(std::move(configuration));
     }
     Task<SpeechEngineSessionDescriptor> sessionDescriptor() override { return inner_->sessionDescriptor(); }
-    Task<tl::expected<AsyncStream<TranscriptSegment>, SpeechEngineError>> start(AsyncStream<AudioChunk> audio) override {
+    Task<tl::expected<AsyncStream<TranscriptSegment>, SpeechEngineError>>
+    start(AsyncStream<AudioChunk> audio) override {
         auto in = AsyncStream<AudioChunk>::make(StreamBuffering::unbounded());
         spawnDetached(defaultPool(), relay<AudioChunk>(std::move(audio), in.continuation, &audioEndedAt));
         tl::expected<AsyncStream<TranscriptSegment>, SpeechEngineError> segments = co_await inner_->start(in.stream);
         if (!segments) co_return segments;
         auto out = AsyncStream<TranscriptSegment>::make(StreamBuffering::unbounded());
-        spawnDetached(defaultPool(), relay<TranscriptSegment>(std::move(*segments), out.continuation, &segmentsEndedAt));
+        spawnDetached(defaultPool(),
+                      relay<TranscriptSegment>(std::move(*segments), out.continuation, &segmentsEndedAt));
         co_return out.stream;
     }
     Task<tl::expected<TranscriptResult, SpeechEngineError>> finish() override { return inner_->finish(); }
@@ -124,8 +127,8 @@ void DictationLatency(benchmark::State& state) {
     }
     const fs::path raw = "/usr/share/pocketsphinx/test/data/goforward.raw";
     const fs::path wav = fs::temp_directory_path() / ("quillotte-latency-" + std::to_string(getpid()) + ".wav");
-    const std::string convert = "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " + raw.string() + " " +
-                                wav.string() + " pad 0 0.5";
+    const std::string convert =
+        "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " + raw.string() + " " + wav.string() + " pad 0 0.5";
     if (!fs::exists(raw) || std::system(convert.c_str()) != 0) {
         state.SkipWithError("needs pocketsphinx-testdata and sox");
         return;
@@ -188,11 +191,13 @@ void DictationLatency(benchmark::State& state) {
                 }
             });
             std::optional<DictateFileOutcome> outcome;
-            spawnDetached(services->main(), [](DictationAppDelegate* d, std::shared_ptr<platform::WavFileInputEngine> in,
-                                              std::optional<DictateFileOutcome>* out) -> Task<void> {
-                DictateFileOutcome o = co_await DictateFileRoad::dictate(d, in, std::nullopt, seconds(60));
-                *out = o;
-            }(delegate, input, &outcome));
+            spawnDetached(services->main(),
+                          [](DictationAppDelegate* d, std::shared_ptr<platform::WavFileInputEngine> in,
+                             std::optional<DictateFileOutcome>* out) -> Task<void> {
+                              DictateFileOutcome o =
+                                  co_await DictateFileRoad::dictate(d, in, std::nullopt, seconds(60));
+                              *out = o;
+                          }(delegate, input, &outcome));
             const bool finished = pumpUntil([&] { return outcome.has_value(); }, std::chrono::seconds(90));
             pumpUntil([&] { return inField.load() != 0; }, std::chrono::seconds(10));
             watching = false;
@@ -219,6 +224,10 @@ void DictationLatency(benchmark::State& state) {
     std::string each;
     for (double v : ours) each += (each.empty() ? "" : " ") + std::to_string(int(v + 0.5));
     std::fprintf(stderr, "dictation latency, ours in ms, in order: %s\n", each.c_str());
+    // The first dictation after start beside the others: the start warms
+    // what the first one would otherwise pay for, so the two should match.
+    state.counters["ours_first_ms"] = ours.front();
+    state.counters["ours_rest_p50_ms"] = percentile(std::vector<double>(ours.begin() + 1, ours.end()), 0.5);
     state.counters["ours_p50_ms"] = percentile(ours, 0.5);
     state.counters["ours_p95_ms"] = percentile(ours, 0.95);
     state.counters["whole_p50_ms"] = percentile(whole, 0.5);

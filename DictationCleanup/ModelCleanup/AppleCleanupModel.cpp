@@ -8,8 +8,10 @@ namespace quillotte {
 
 std::string_view AppleCleanupModels::displayName(AppleCleanupModel model) {
     switch (model) {
-    case AppleCleanupModel::onDevice: return "On this device";
-    case AppleCleanupModel::privateCloud: return "Apple's private cloud";
+    case AppleCleanupModel::onDevice:
+        return "On this device";
+    case AppleCleanupModel::privateCloud:
+        return "Private cloud (not in this build)";
     }
     return {};
 }
@@ -28,7 +30,8 @@ AppleCleanupModel AppleCleanupModels::resolve(std::string_view storedRaw) {
 }
 
 AppleCleanupModel AppleCleanupModels::resolve(std::string_view storedRaw, bool privateCloudOffered) {
-    const AppleCleanupModel fallback = privateCloudOffered ? AppleCleanupModel::privateCloud : AppleCleanupModel::onDevice;
+    const AppleCleanupModel fallback =
+        privateCloudOffered ? AppleCleanupModel::privateCloud : AppleCleanupModel::onDevice;
     const std::optional<AppleCleanupModel> named = fromRawValue<AppleCleanupModel>(storedRaw);
     if (!named) return fallback;
     const std::vector<AppleCleanupModel> models = offered(privateCloudOffered);

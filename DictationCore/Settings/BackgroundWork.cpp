@@ -12,7 +12,8 @@ bool operator==(const BackgroundWorkLine& a, const BackgroundWorkLine& b) {
 }
 
 bool operator==(const BackgroundWorkFacts& a, const BackgroundWorkFacts& b) {
-    return a.microphoneWindow == b.microphoneWindow && canonicallyEqual(a.microphoneWindowName, b.microphoneWindowName) &&
+    return a.microphoneWindow == b.microphoneWindow &&
+           canonicallyEqual(a.microphoneWindowName, b.microphoneWindowName) &&
            canonicallyEqual(a.microphoneWindowReason, b.microphoneWindowReason) &&
            a.buildsSpeechModel == b.buildsSpeechModel && a.speechModelIsBuilt == b.speechModelIsBuilt &&
            a.speechModelBuildWaitsForCharger == b.speechModelBuildWaitsForCharger && a.syncIsOn == b.syncIsOn &&
@@ -66,20 +67,18 @@ std::vector<BackgroundWorkLine> BackgroundWork::lines(const BackgroundWorkFacts&
         "cleanup",
         "Tidying up what you said",
         facts.cleanupEngineName.empty() ? std::string(notKnown) : facts.cleanupEngineName,
-        facts.cleanupRunsOnDevice ? "The text never leaves this device."
-                                  : "The text goes to Apple's Private Cloud Compute and is not kept there.",
+        std::string(facts.cleanupRunsOnDevice ? Texts::cleanupOnDevice : Texts::cleanupPrivateCloud),
     });
 
     if (facts.syncIsOn) {
         result.push_back({
             "sync",
-            "iCloud",
+            std::string(Texts::syncTitle),
             facts.syncDetail.empty() ? std::string("On") : facts.syncDetail,
-            "Your dictations, your dictionary and your kinds are copied to your own iCloud so the other device has "
-            "them. Audio never leaves this device.",
+            std::string(Texts::syncOnDetail),
         });
     } else {
-        result.push_back({"sync", "iCloud", "Off", "Nothing is sent to iCloud. Everything stays on this device."});
+        result.push_back({"sync", std::string(Texts::syncTitle), "Off", std::string(Texts::syncOffDetail)});
     }
 
     if (facts.learnsFromEdits) {
@@ -97,8 +96,8 @@ std::vector<BackgroundWorkLine> BackgroundWork::lines(const BackgroundWorkFacts&
 
     if (facts.startsAtLogin) {
         if (*facts.startsAtLogin)
-            result.push_back(
-                {"login", "Starting at login", "On", "Quillotte opens when you log in, so the key works straight away."});
+            result.push_back({"login", "Starting at login", "On",
+                              "Quillotte opens when you log in, so the key works straight away."});
         else
             result.push_back({"login", "Starting at login", "Off", "Quillotte starts only when you open it."});
     }

@@ -4,6 +4,7 @@
 #include "DictationCore/Settings/BackgroundWorkLine.h"
 #include "DictationCore/Support/Duration.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,22 @@ struct BackgroundWork {
             "session ends at this cap whether or not you are still speaking. Nothing is recorded between dictations.";
     };
 
-    // Microphone, speech model (only when it is built here), clean-up, iCloud,
+    // The clean-up and sync rows' texts, in one place.
+    struct Texts {
+        static constexpr std::string_view cleanupOnDevice = "The text never leaves this computer.";
+        static constexpr std::string_view cleanupPrivateCloud =
+            "The text goes to a private cloud service and is not kept there.";
+        static constexpr std::string_view syncTitle = "Sync";
+        static constexpr std::string_view syncOnDetail =
+            "Your dictations, your dictionary and your kinds are copied to your own sync store so the other device "
+            "has them. Audio never leaves this computer.";
+        static constexpr std::string_view syncOffDetail =
+            "Nothing is sent anywhere. Everything stays on this computer.";
+        static constexpr std::array<std::string_view, 5> all{cleanupOnDevice, cleanupPrivateCloud, syncTitle,
+                                                             syncOnDetail, syncOffDetail};
+    };
+
+    // Microphone, speech model (only when it is built here), clean-up, sync,
     // learning, and login (only when known), in that order.
     static std::vector<BackgroundWorkLine> lines(const BackgroundWorkFacts& facts);
 

@@ -25,8 +25,8 @@ constexpr std::array<NameRow, 4> speechNames{{
 }};
 
 constexpr std::array<NameRow, 3> cleanupNames{{
-    {appleOnDeviceCleanupIdentifier, "Apple, on this device"},
-    {applePrivateCloudCleanupIdentifier, "Apple's private cloud"},
+    {appleOnDeviceCleanupIdentifier, "Language model, on this computer"},
+    {applePrivateCloudCleanupIdentifier, "Private cloud (not in this build)"},
     {ruleBasedCleanupIdentifier, "Built-in rules"},
 }};
 
@@ -39,7 +39,9 @@ std::string lookUp(const std::array<NameRow, N>& table, std::string_view identif
 
 } // namespace
 
-std::string EngineDisplayNames::speechEngineName(std::string_view identifier) { return lookUp(speechNames, identifier); }
+std::string EngineDisplayNames::speechEngineName(std::string_view identifier) {
+    return lookUp(speechNames, identifier);
+}
 
 std::string EngineDisplayNames::cleanupEngineName(std::string_view identifier) {
     return lookUp(cleanupNames, identifier);

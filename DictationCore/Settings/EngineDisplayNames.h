@@ -11,8 +11,8 @@ namespace quillotte {
 // unknown one is shown as it is. Old identifiers are not migrated here: the
 // caller applies SettingKeys' mapping first where it wants it.
 struct EngineDisplayNames {
-    static constexpr std::string_view appleWithDictionary = "Apple, with your dictionary";
-    static constexpr std::string_view appleGeneral = "Apple, general";
+    static constexpr std::string_view appleWithDictionary = "Pocketsphinx, with your dictionary";
+    static constexpr std::string_view appleGeneral = "Pocketsphinx, general";
     static constexpr std::string_view largeModel = "Large model";
     static constexpr std::string_view builtInLargeModel = "Built-in large model";
 

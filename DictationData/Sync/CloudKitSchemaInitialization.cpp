@@ -21,14 +21,14 @@ std::vector<std::string> sortedNames(const std::vector<const EntitySchema*>& mod
 const std::string& CloudKitSchemaInitialization::developerSteps() {
     static const std::string steps = [] {
         const std::array<std::string, 19> lines{
-            "Once, before the first App Store build:",
+            "Once, before the first build that offers sync:",
             "",
-            "1. Xcode, both app targets: Signing and Capabilities, add iCloud, tick",
+            "1. Compiled-in entitlements (Platform/Entitlements/CompiledEntitlements.h): turn on",
             "   CloudKit, add the container " + std::string(SchemaRules::cloudKitContainerIdentifier) + ".",
-            "   Add Push Notifications. On iOS add Background Modes and tick Remote",
-            "   notifications. macOS has no Background Modes capability and uses the",
-            "   push entitlement instead.",
-            "2. Run the app once on a device signed into iCloud with sync switched",
+            "   This build lists none, so sync stays off and nothing below applies",
+            "   until a sync backend for this desktop exists and the list names the",
+            "   container.",
+            "2. Run the app once on a computer signed into the sync account with sync switched",
             "   on. The persistence framework makes the development schema with its first mirrored write.",
             "3. CloudKit Console, the development environment: check every record",
             "   type and field is there, and that the text fields are marked",

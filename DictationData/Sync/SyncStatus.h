@@ -32,7 +32,7 @@ struct EnumTable<SyncDeviceKind> {
 template <>
 struct RawValueTable<SyncDeviceKind> : CaseNameRawValues<SyncDeviceKind> {};
 
-// "this Mac", "this iPhone".
+// "this computer", "this phone" (SyncTexts).
 std::string_view phrase(SyncDeviceKind kind);
 
 } // namespace quillotte

@@ -1,9 +1,9 @@
 #include "DictationSpeech/CoreAI/CoreAIEngine.h"
 
-#include "DictationSpeech/CoreAI/CoreAIEngineFault.h"
-#include "DictationSpeech/CoreAI/CoreAIModelStaging.h"
 #include "DictationSpeech/Capture/AudioFormatBridge.h"
 #include "DictationSpeech/Capture/AudioResampler.h"
+#include "DictationSpeech/CoreAI/CoreAIEngineFault.h"
+#include "DictationSpeech/CoreAI/CoreAIModelStaging.h"
 #include "DictationSpeech/Transcription/TranscriptFinishing.h"
 
 #include "DictationCore/Concurrency/DefaultPool.h"
@@ -32,18 +32,21 @@ tl::expected<std::vector<std::string>, AnyError> readVocabulary(const std::optio
     std::ostringstream text;
     text << in.rdbuf();
     if (!in && !in.eof())
-        return tl::unexpected(AnyError::foreign("quillotte.FileError", 0, fmt::format("{} could not be read", file.string())));
+        return tl::unexpected(
+            AnyError::foreign("quillotte.FileError", 0, fmt::format("{} could not be read", file.string())));
     const auto json = nlohmann::json::parse(text.str(), nullptr, false);
     if (json.is_discarded())
-        return tl::unexpected(AnyError(DecodingError{DecodingError::Kind::dataCorrupted, {}, "The given data was not valid JSON."}));
+        return tl::unexpected(
+            AnyError(DecodingError{DecodingError::Kind::dataCorrupted, {}, "The given data was not valid JSON."}));
     if (!json.is_array())
-        return tl::unexpected(AnyError(DecodingError{DecodingError::Kind::typeMismatch, {},
-                                                     "Expected to decode Array<String> but found another type."}));
+        return tl::unexpected(AnyError(DecodingError{
+            DecodingError::Kind::typeMismatch, {}, "Expected to decode Array<String> but found another type."}));
     std::vector<std::string> tokens;
     tokens.reserve(json.size());
     for (std::size_t i = 0; i < json.size(); ++i) {
         if (!json[i].is_string())
-            return tl::unexpected(AnyError(DecodingError{DecodingError::Kind::typeMismatch, {std::to_string(i)},
+            return tl::unexpected(AnyError(DecodingError{DecodingError::Kind::typeMismatch,
+                                                         {std::to_string(i)},
                                                          "Expected to decode String but found another type."}));
         tokens.push_back(json[i].get<std::string>());
     }
@@ -66,14 +69,18 @@ CoreAIEngine::CoreAIEngine(Environment environment, std::optional<CoreAIAssetLoc
     : env_(std::move(environment)), log_("CoreAI"), location_(std::move(location)), decodeOptions_(decodeOptions) {
     if (!env_.stagedLocation) env_.stagedLocation = CoreAIModelStaging::stagedLocation;
     configuration_.locale = "en_US";
-    descriptor_ = SpeechEngineSessionDescriptor{
-        engineIdentifier, location_ ? location_->variant : std::string(CoreAIModelStaging::defaultVariant), "en_US", {}};
+    descriptor_ =
+        SpeechEngineSessionDescriptor{engineIdentifier,
+                                      location_ ? location_->variant : std::string(CoreAIModelStaging::defaultVariant),
+                                      "en_US",
+                                      {}};
 }
 
 SpeechEngineAvailability CoreAIEngine::decideAvailability(bool assetsPresent, bool versionSupported,
                                                           const std::optional<std::string>& lastLoadFailure) {
     if (!assetsPresent) return SpeechEngineAvailability::modelNotDownloaded();
-    if (!versionSupported) return SpeechEngineAvailability::unavailable("Core AI needs macOS 27 or iOS 27");
+    if (!versionSupported)
+        return SpeechEngineAvailability::unavailable("this build's model runtime cannot run this model");
     if (lastLoadFailure) return SpeechEngineAvailability::unavailable("The model is installed but would not load");
     return SpeechEngineAvailability::available();
 }
@@ -96,9 +103,12 @@ void CoreAIEngine::publishPlan() {
     if (planObserver_) planObserver_(plan);
 }
 
-SpeechEngineSessionDescriptor CoreAIEngine::makeDescriptor(const std::string& modelBuild, const std::string& locale) const {
+SpeechEngineSessionDescriptor CoreAIEngine::makeDescriptor(const std::string& modelBuild,
+                                                           const std::string& locale) const {
     return SpeechEngineSessionDescriptor{
-        engineIdentifier, modelBuild, locale,
+        engineIdentifier,
+        modelBuild,
+        locale,
         {"long form", "window prompt off", decodeOptions_.useFallbackLadder ? "temperature ladder" : "no ladder"}};
 }
 
@@ -169,7 +179,8 @@ Task<tl::expected<void, SpeechEngineError>> CoreAIEngine::prepare(std::string lo
     }
     tl::expected<void, AnyError> first = co_await load(*location);
     if (!first) {
-        log_.error("load failed, clearing the model cache and trying once more: %{public}s", first.error().description());
+        log_.error("load failed, clearing the model cache and trying once more: %{public}s",
+                   first.error().description());
         CoreAIWhisperPipeline::clearModelCache(*env_.runtime, *location, std::nullopt);
         tl::expected<void, AnyError> second = co_await load(*location);
         if (!second) {
@@ -193,7 +204,8 @@ Task<tl::expected<void, AnyError>> CoreAIEngine::load(CoreAIAssetLocation locati
     co_return loaded;
 }
 
-Task<tl::expected<void, AnyError>> CoreAIEngine::loadPipeline(std::weak_ptr<CoreAIEngine> weak, CoreAIAssetLocation location) {
+Task<tl::expected<void, AnyError>> CoreAIEngine::loadPipeline(std::weak_ptr<CoreAIEngine> weak,
+                                                              CoreAIAssetLocation location) {
     std::shared_ptr<CoreAIEngine> engine = weak.lock();
     if (!engine) co_return tl::expected<void, AnyError>{};
     co_await hop(engine->env_.executor);
@@ -202,7 +214,8 @@ Task<tl::expected<void, AnyError>> CoreAIEngine::loadPipeline(std::weak_ptr<Core
     CoreAIVocabulary vocabulary(std::move(*tokens));
     CoreAIMelBasis basis;
     const MonotonicTime started = engine->env_.clock.now();
-    CoreAIWhisperPipeline::Environment pipelineEnvironment{engine->env_.runtime, engine->env_.blocking, engine->env_.clock};
+    CoreAIWhisperPipeline::Environment pipelineEnvironment{engine->env_.runtime, engine->env_.blocking,
+                                                           engine->env_.clock};
     tl::expected<std::shared_ptr<CoreAIWhisperPipeline>, AnyError> pipeline = co_await CoreAIWhisperPipeline::load(
         pipelineEnvironment, location, std::move(vocabulary), std::move(basis), std::nullopt);
     co_await hop(engine->env_.executor);
@@ -222,7 +235,8 @@ Task<tl::expected<void, AnyError>> CoreAIEngine::loadPipeline(std::weak_ptr<Core
     co_return tl::expected<void, AnyError>{};
 }
 
-Task<tl::expected<AsyncStream<TranscriptSegment>, SpeechEngineError>> CoreAIEngine::start(AsyncStream<AudioChunk> audio) {
+Task<tl::expected<AsyncStream<TranscriptSegment>, SpeechEngineError>>
+CoreAIEngine::start(AsyncStream<AudioChunk> audio) {
     co_await hop(env_.executor);
     if (!env_.runtime->isSupported() || !pipelineBox_) {
         log_.error("transcribe called before the pair was loaded");
@@ -238,16 +252,15 @@ Task<tl::expected<AsyncStream<TranscriptSegment>, SpeechEngineError>> CoreAIEngi
     }
     auto made = AsyncStream<TranscriptSegment>::make(StreamBuffering::unbounded());
     work_ = spawn(env_.executor, runTranscription(shared_from_this(), std::move(audio), std::move(made.continuation),
-                                                   pipelineBox_, configuration_.allContextualStrings(), decodeOptions_));
+                                                  pipelineBox_, configuration_.allContextualStrings(), decodeOptions_));
     co_return std::move(made.stream);
 }
 
-Task<std::vector<TranscriptSegment>> CoreAIEngine::runTranscription(std::shared_ptr<CoreAIEngine> engine,
-                                                                    AsyncStream<AudioChunk> audio,
-                                                                    AsyncStream<TranscriptSegment>::Continuation segments,
-                                                                    std::shared_ptr<CoreAIWhisperPipeline> pipeline,
-                                                                    std::vector<std::string> contextualStrings,
-                                                                    CoreAIDecodeOptions options) {
+Task<std::vector<TranscriptSegment>>
+CoreAIEngine::runTranscription(std::shared_ptr<CoreAIEngine> engine, AsyncStream<AudioChunk> audio,
+                               AsyncStream<TranscriptSegment>::Continuation segments,
+                               std::shared_ptr<CoreAIWhisperPipeline> pipeline,
+                               std::vector<std::string> contextualStrings, CoreAIDecodeOptions options) {
     const platform::AudioFormat target = CoreAIWhisperPipeline::audioFormat();
     AudioResampler resampler(target);
     std::vector<float> samples;

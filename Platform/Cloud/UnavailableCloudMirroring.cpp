@@ -6,12 +6,12 @@ CloudError UnavailableCloudMirroring::unavailableError() {
     CloudError error;
     error.domain = std::string(CloudError::cloudKitDomain);
     error.code = 8; // missingEntitlement
-    error.strings.emplace(CloudError::localizedDescriptionKey, "iCloud is not available on this computer.");
+    error.strings.emplace(CloudError::localizedDescriptionKey, "This build does not offer sync.");
     return error;
 }
 
-tl::expected<std::unique_ptr<CloudMirroringSession>, CloudError> UnavailableCloudMirroring::startMirroring(
-    const std::string&, const std::filesystem::path&) {
+tl::expected<std::unique_ptr<CloudMirroringSession>, CloudError>
+UnavailableCloudMirroring::startMirroring(const std::string&, const std::filesystem::path&) {
     return tl::unexpected(unavailableError());
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 namespace quillotte::platform {
 
@@ -119,15 +121,39 @@ struct PocketsphinxRecognitionSystem::Impl {
                 return;
             }
         }
-        release({ps});
+        releaseLater({ps});
     }
+
+    // Freeing a decoder and trimming the heap takes tens of milliseconds and
+    // holds the allocator's locks while it trims, so it never runs on the
+    // caller's thread: a recogniser ends inside a dictation's finish, where
+    // the user waits for the text (the first dictation after start, whose
+    // recogniser was loaded beside the warm-up's, would pay for it). A
+    // thread of its own frees them a moment later, when that dictation has
+    // landed. What is known of them is forgotten at once, before their
+    // addresses can be used again.
+    void releaseLater(std::vector<ps_decoder_t*> decoders) {
+        if (decoders.empty()) return;
+        forget(decoders);
+        std::thread([decoders = std::move(decoders)] {
+            std::this_thread::sleep_for(surplusReleaseDelay);
+            freeDecoders(decoders);
+        }).detach();
+    }
+    static constexpr std::chrono::seconds surplusReleaseDelay{2};
 
     void release(const std::vector<ps_decoder_t*>& decoders) {
         if (decoders.empty()) return;
-        {
-            std::lock_guard lock(mutex);
-            for (ps_decoder_t* ps : decoders) phraseWords.erase(ps);
-        }
+        forget(decoders);
+        freeDecoders(decoders);
+    }
+
+    void forget(const std::vector<ps_decoder_t*>& decoders) {
+        std::lock_guard lock(mutex);
+        for (ps_decoder_t* ps : decoders) phraseWords.erase(ps);
+    }
+
+    static void freeDecoders(const std::vector<ps_decoder_t*>& decoders) {
         for (ps_decoder_t* ps : decoders) ps_free(ps);
         // Most of a decoder lives in small blocks that the allocator would
         // otherwise keep for the process.

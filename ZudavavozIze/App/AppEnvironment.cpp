@@ -65,7 +65,7 @@ AppEnvironment::AppEnvironment(AppSettings& settings, AppServices services, Opti
     : settings_(settings), services_(std::move(services)), options_(options) {}
 
 AppEnvironment::EngineServices AppEnvironment::engineServices() const {
-    return EngineServices{services_.makeActorExecutor, services_.blocking,      services_.recognition,
+    return EngineServices{services_.makeActorExecutor, services_.blocking,        services_.recognition,
                           services_.whisperModels,     services_.whisperFacility, services_.defaults,
                           services_.continuousClock};
 }
@@ -93,7 +93,7 @@ void AppEnvironment::build() {
     permissions_ = PermissionProbe::make(
         std::make_shared<platform::SessionPermissionGrants>(platform::SessionPermissionGrants::Parts{
             s.keyboard, s.textFields, s.keys, s.microphoneAuthorization, s.microphoneAccessDenied}),
-        *s.continuousClock, *s.main);
+        *s.continuousClock, *s.main, s.threadExecutor("quillotte-grants"));
 
     if (options_.opensStore) openStore();
 
@@ -113,8 +113,8 @@ void AppEnvironment::build() {
     AppSettings* settings = &settings_;
     sounds_ = std::make_shared<SoundCuePlayer>(
         [settings] {
-            return SoundCueSettings{settings->soundsEnabled.get(),  settings->startCueEnabled.get(),
-                                    settings->stopCueEnabled.get(), settings->doneCueEnabled.get(),
+            return SoundCueSettings{settings->soundsEnabled.get(),   settings->startCueEnabled.get(),
+                                    settings->stopCueEnabled.get(),  settings->doneCueEnabled.get(),
                                     settings->errorCueEnabled.get(), settings->cueVolumePercent.get()};
         },
         *s.cueOutput, *s.main, s.soundsFolder);
@@ -137,11 +137,13 @@ void AppEnvironment::build() {
     d.capture = std::make_shared<AudioCaptureAdapter>(captureEngine_);
     d.inserters = inserters_;
     if (historyStore_) {
-        d.history = std::make_shared<HistoryStoreAdapter>(historyStore_, *s.main, *s.wallClock, [weak = weak_from_this()] {
-            if (auto self = weak.lock(); self && self->onHistoryDidChange) self->onHistoryDidChange();
-        });
+        d.history =
+            std::make_shared<HistoryStoreAdapter>(historyStore_, *s.main, *s.wallClock, [weak = weak_from_this()] {
+                if (auto self = weak.lock(); self && self->onHistoryDidChange) self->onHistoryDidChange();
+            });
     }
-    if (personalizationStore_) d.personalization = std::make_shared<PersonalizationAdapter>(personalizationStore_, *s.wallClock);
+    if (personalizationStore_)
+        d.personalization = std::make_shared<PersonalizationAdapter>(personalizationStore_, *s.wallClock);
     d.pill = pill_;
     d.sounds = sounds_;
     d.frontmost = std::make_shared<WorkspaceFrontmostApplication>(s.workspace);
@@ -229,9 +231,8 @@ void AppEnvironment::buildCaretUnderline() {
     std::shared_ptr<UnderlinePanelController> panel;
     std::function<std::vector<UnderlineRect>()> screenFrames;
     if (s.panels) {
-        panel = UnderlinePanelController::make(
-            UnderlinePanelController::Dependencies{*s.main, *s.continuousClock, s.panels->makeUnderlineWindow,
-                                                   s.panels->primaryMaxY});
+        panel = UnderlinePanelController::make(UnderlinePanelController::Dependencies{
+            *s.main, *s.continuousClock, s.panels->makeUnderlineWindow, s.panels->primaryMaxY});
         screenFrames = s.panels->screenFrames;
     }
     // Without a panel there are no screens either, so nothing is looked up.
@@ -257,9 +258,9 @@ void AppEnvironment::buildPill() {
         pill_ = std::make_shared<LoggingPill>();
     } else {
         pillModel_ = std::make_shared<PillModel>();
-        pillController_ = PillPanelController::make(PillPanelController::Dependencies{
-            *s.main, *s.continuousClock, pillModel_, s.panels->makePillPanel, s.panels->pillScreens,
-            s.panels->pillAnnouncer});
+        pillController_ = PillPanelController::make(
+            PillPanelController::Dependencies{*s.main, *s.continuousClock, pillModel_, s.panels->makePillPanel,
+                                              s.panels->pillScreens, s.panels->pillAnnouncer});
         pill_ = std::make_shared<PanelPill>(pillModel_, pillController_);
     }
     if (pill_->appearance() != settings_.pillAppearance.get()) pill_->setAppearance(settings_.pillAppearance.get());

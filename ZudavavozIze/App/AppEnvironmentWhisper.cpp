@@ -1,4 +1,5 @@
 #include "ZudavavozIze/App/AppEnvironment.h"
+#include "ZudavavozIze/Onboarding/SetupStepTexts.h"
 
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Settings/EngineIdentifiers.h"
@@ -34,7 +35,7 @@ Task<void> AppEnvironment::whisperDownload(Weak weak) {
     auto self = weak.lock();
     if (!self) co_return;
     if (!downloaded) {
-        self->whisperModel.set(WhisperModelState::failed(downloaded.error().description()));
+        self->whisperModel.set(WhisperModelState::failed(SetupStepTexts::downloadFailureText(downloaded.error())));
         self->log_.error("the Whisper model download failed: %{public}s", downloaded.error().description());
         co_return;
     }

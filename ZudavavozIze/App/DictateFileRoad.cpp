@@ -1,10 +1,15 @@
 #include "ZudavavozIze/App/DictateFileRoad.h"
 
 #include "DictationCore/Concurrency/Sleep.h"
+#include "DictationCore/Session/SessionErrorText.h"
+#include "DictationCore/Settings/EngineDisplayNames.h"
 #include "DictationData/History/HistoryStore.h"
+#include "DictationUI/Pill/PillPresentation.h"
+#include "ZudavavozIze/App/CommandLine.h"
 #include "ZudavavozIze/Formatting/KindChoice.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -13,35 +18,15 @@ namespace quillotte {
 namespace DictateFileRoad {
 
 Parsed parse(int argc, const char* const* argv) {
+    std::vector<std::string_view> arguments(argv + 1, argv + std::max(argc, 1));
+    const CommandLine line = CommandLine::parse(arguments);
     Parsed parsed;
-    DictateFileRequest request;
-    bool dictates = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (argument == "--dictate-file" && hasValue) {
-            request.file = argv[++i];
-            dictates = true;
-        } else if (argument == "--engine" && hasValue) {
-            request.engine = argv[++i];
-        } else if (argument == "--kind" && hasValue) {
-            request.kind = fromRawValue<AppCategory>(argv[++i]);
-            if (!request.kind) {
-                parsed.error = std::string("unknown writing kind: ") + argv[i];
-                return parsed;
-            }
-        } else if (argument == "--print") {
-            request.print = true;
-        } else {
-            parsed.error = "unexpected argument: " + std::string(argument);
-            return parsed;
-        }
-    }
-    if (!dictates) {
+    if (line.action == CommandLine::Action::dictateFile)
+        parsed.request = line.request;
+    else if (line.action == CommandLine::Action::fail)
+        parsed.error = line.error;
+    else
         parsed.error = "--dictate-file FILE.wav is missing";
-        return parsed;
-    }
-    parsed.request = std::move(request);
     return parsed;
 }
 
@@ -79,6 +64,20 @@ std::optional<std::string> lowRateWarning(const std::filesystem::path& file, dou
            std::to_string(std::lround(recogniserRate)) + " Hz the recogniser needs; expect words to be missed";
 }
 
+std::optional<std::string> engineProblem(std::string_view engine, const SpeechEngineAvailability& availability) {
+    const std::string name = EngineDisplayNames::speechEngineName(engine) + " (" + std::string(engine) + ")";
+    if (availability.is<SpeechEngineAvailability::Available>()) return std::nullopt;
+    if (availability.is<SpeechEngineAvailability::ModelNotDownloaded>())
+        return "the speech engine " + name +
+               " has no model on this computer; download one in the set-up window's speech-model step, or choose "
+               "another engine with --engine";
+    if (const auto* unavailable = availability.getIf<SpeechEngineAvailability::Unavailable>())
+        return "the speech engine " + name + " cannot run: " + unavailable->reason;
+    if (availability.is<SpeechEngineAvailability::LocaleNotSupported>())
+        return "the speech engine " + name + " does not recognise this language";
+    return "the speech engine " + name + " may not use the microphone";
+}
+
 Task<DictateFileOutcome> dictate(DictationAppDelegate* delegate, std::shared_ptr<platform::WavFileInputEngine> input,
                                  std::optional<AppCategory> kind, Duration limit) {
     const std::shared_ptr<AppEnvironment> environment = delegate->environment();
@@ -86,6 +85,14 @@ Task<DictateFileOutcome> dictate(DictationAppDelegate* delegate, std::shared_ptr
     ContinuousClock& clock = *environment->services().continuousClock;
     UptimeClock& uptime = *environment->services().uptimeClock;
     DictateFileOutcome outcome;
+    // An engine that cannot run says so now, not after the time limit.
+    if (const std::shared_ptr<SpeechEngine> engine = environment->speechEngine.get()) {
+        SpeechEngineAvailability availability = co_await engine->availability();
+        if (std::optional<std::string> problem = engineProblem(engine->identifier(), availability)) {
+            outcome.problem = std::move(*problem);
+            co_return outcome;
+        }
+    }
     if (kind && delegate->formatting()) delegate->formatting()->setSelection(KindChoice::builtIn(*kind));
     // With retention off no row is written, so none is waited for.
     const std::shared_ptr<HistoryStore> history =
@@ -95,6 +102,12 @@ Task<DictateFileOutcome> dictate(DictationAppDelegate* delegate, std::shared_ptr
     coordinator->handleHotkeyEvent(HotkeyEvent::triggerDown(uptime.now()));
     const Instant playDeadline = clock.now() + limit;
     while (!input->hasPlayedToEnd()) {
+        // A session that failed while the recording plays (the engine could
+        // not prepare) ends the run with its reason at once.
+        if (const auto* error = coordinator->sessionState().getIf<SessionState::Error>()) {
+            outcome.problem = SessionErrorText::sentence(error->error);
+            co_return outcome;
+        }
         if (clock.now() > playDeadline) {
             outcome.problem = "the recording did not play within the time limit";
             co_return outcome;
@@ -118,12 +131,11 @@ Task<DictateFileOutcome> dictate(DictationAppDelegate* delegate, std::shared_ptr
             co_return outcome;
         }
         if (const auto* blocked = state.getIf<SessionState::BlockedInsertion>()) {
-            outcome.problem = "the text could not be typed and was copied instead: " +
-                              std::string(caseName(blocked->reason));
+            outcome.problem = PillPresentation::blockedText(blocked->reason);
             co_return outcome;
         }
         if (const auto* error = state.getIf<SessionState::Error>()) {
-            outcome.problem = DictationSessionCoordinator::sessionErrorDescription(error->error);
+            outcome.problem = SessionErrorText::sentence(error->error);
             co_return outcome;
         }
         if (state.is<SessionState::Idle>() || state.is<SessionState::Armed>()) {

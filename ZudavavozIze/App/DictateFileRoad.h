@@ -2,6 +2,7 @@
 
 #include "DictationCore/Cleanup/AppCategory.h"
 #include "DictationCore/Concurrency/Task.h"
+#include "DictationCore/Speech/SpeechEngineAvailability.h"
 #include "Platform/Audio/WavFileInputEngine.h"
 #include "ZudavavozIze/App/DictationAppDelegate.h"
 
@@ -38,8 +39,8 @@ struct DictateFileOutcome {
 
 namespace DictateFileRoad {
 
-// Parses the arguments after the program's name; none with a message when
-// they do not make a request (no --dictate-file, or a bad value).
+// Parses the whole argument vector (CommandLine's rules); none with a
+// message when it does not make a request (no --dictate-file, or a bad value).
 struct Parsed {
     std::optional<DictateFileRequest> request;
     std::string error;
@@ -49,6 +50,9 @@ Parsed parse(int argc, const char* const* argv);
 // A warning for standard error when the recording's rate is below the 16 kHz
 // every recogniser here listens at (it is accepted, but words go missing).
 std::optional<std::string> lowRateWarning(const std::filesystem::path& file, double sampleRate);
+
+// Why `engine` cannot dictate, in words for standard error; none when it can.
+std::optional<std::string> engineProblem(std::string_view engine, const SpeechEngineAvailability& availability);
 
 // Presses the trigger, waits until the recording has played, lets go and
 // waits until the session has settled. Main executor; the delegate's launch

@@ -1,6 +1,7 @@
 #include "ZudavavozIze/App/PermissionProbe.h"
 
 #include "DictationCore/Concurrency/Cancellation.h"
+#include "DictationCore/Concurrency/Hop.h"
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
 
@@ -31,8 +32,8 @@ PermissionState stateOf(platform::MicrophoneAuthorization authorization) {
 } // namespace
 
 std::shared_ptr<PermissionProbe> PermissionProbe::make(std::shared_ptr<platform::PermissionGrants> grants,
-                                                       ContinuousClock& clock, Executor& main) {
-    std::shared_ptr<PermissionProbe> probe(new PermissionProbe(std::move(grants), clock, main));
+                                                       ContinuousClock& clock, Executor& main, Executor& reader) {
+    std::shared_ptr<PermissionProbe> probe(new PermissionProbe(std::move(grants), clock, main, reader));
     probe->refresh();
     return probe;
 }
@@ -46,26 +47,51 @@ GlobeKeyAction PermissionProbe::globeKeyActionOf(std::optional<std::int64_t> sto
     return allCases<GlobeKeyAction>()[std::size_t(*stored)];
 }
 
-void PermissionProbe::refresh() {
-    microphone.set(stateOf(grants_->microphoneAuthorization()));
-    const bool listen = grants_->preflightListenEventAccess();
-    inputMonitoring.set(listen                         ? PermissionState::granted
+PermissionProbe::Reading PermissionProbe::read(platform::PermissionGrants& grants) {
+    Reading reading;
+    reading.microphone = grants.microphoneAuthorization();
+    reading.listen = grants.preflightListenEventAccess();
+    reading.trusted = reading.listen && grants.isProcessTrusted(false);
+    reading.post = grants.preflightPostEventAccess();
+    reading.postNeedsNewLogin = reading.trusted && !reading.post && grants.postEventAccessNeedsNewLogin();
+    reading.globeKeyUsage = grants.globeKeyUsage();
+    return reading;
+}
+
+void PermissionProbe::apply(const Reading& reading) {
+    microphone.set(stateOf(reading.microphone));
+    inputMonitoring.set(reading.listen                 ? PermissionState::granted
                         : hasRequestedInputMonitoring_ ? PermissionState::denied
                                                        : PermissionState::notDetermined);
-    const bool trusted = listen && grants_->isProcessTrusted(false);
-    accessibility.set(trusted ? PermissionState::granted : PermissionState::notDetermined);
+    accessibility.set(reading.trusted ? PermissionState::granted : PermissionState::notDetermined);
     // Only a grant that a new login brings asks for a restart: restarting
     // the process cannot help where nothing grants posting at all.
-    needsRestartToType.set(trusted && !grants_->preflightPostEventAccess() && grants_->postEventAccessNeedsNewLogin());
-    globeKeyAction.set(globeKeyActionOf(grants_->globeKeyUsage()));
+    needsRestartToType.set(reading.trusted && !reading.post && reading.postNeedsNewLogin);
+    globeKeyAction.set(globeKeyActionOf(reading.globeKeyUsage));
     logGrantsIfChanged();
     updateStuckStep();
 }
 
+void PermissionProbe::refresh() { apply(read(*grants_)); }
+
 Task<void> PermissionProbe::requestMicrophone() {
-    (void)grants_->requestMicrophone();
-    refresh();
-    co_return;
+    // Asking is a round trip to the sound server too: it runs on the reader.
+    std::shared_ptr<platform::PermissionGrants> grants = grants_;
+    std::weak_ptr<PermissionProbe> weak = weak_from_this();
+    Executor& reader = reader_;
+    auto ask = [grants] {
+        (void)grants->requestMicrophone();
+        return read(*grants);
+    };
+    Reading reading = co_await on(reader, std::move(ask));
+    if (auto self = weak.lock()) self->apply(reading);
+}
+
+Task<void> PermissionProbe::refreshOffMain(std::weak_ptr<PermissionProbe> weak, Executor* reader,
+                                           std::shared_ptr<platform::PermissionGrants> grants) {
+    auto readGrants = [grants] { return read(*grants); };
+    Reading reading = co_await on(*reader, std::move(readGrants));
+    if (auto self = weak.lock()) self->apply(reading);
 }
 
 bool PermissionProbe::requestInputMonitoring() {
@@ -110,7 +136,7 @@ void PermissionProbe::appDidBecomeActive() {
     const Instant now = clock_.now();
     becameActiveAt_ = now;
     activePollDeadline_ = now + pollWindow;
-    refresh();
+    spawnDetached(main_, refreshOffMain(weak_from_this(), &reader_, grants_));
     updatePolling();
 }
 
@@ -127,10 +153,11 @@ void PermissionProbe::updatePolling() {
         return;
     }
     if (pollTask_) return;
-    pollTask_ = spawn(main_, poll(weak_from_this(), &clock_));
+    pollTask_ = spawn(main_, poll(weak_from_this(), &clock_, &reader_, grants_));
 }
 
-Task<void> PermissionProbe::poll(std::weak_ptr<PermissionProbe> weak, ContinuousClock* clock) {
+Task<void> PermissionProbe::poll(std::weak_ptr<PermissionProbe> weak, ContinuousClock* clock, Executor* reader,
+                                 std::shared_ptr<platform::PermissionGrants> grants) {
     while (!isCancelled()) {
         // A sleep ended by cancellation is no error; the checks below end the loop.
         tl::expected<void, Cancelled> slept = co_await sleepUntil(*clock, clock->now() + pollInterval);
@@ -141,7 +168,14 @@ Task<void> PermissionProbe::poll(std::weak_ptr<PermissionProbe> weak, Continuous
             self->pollTask_.reset();
             co_return;
         }
-        self->refresh();
+        self.reset();
+        // The grants object is held here, not the probe: a probe that goes
+        // while the sound server hangs is not kept alive by the read.
+        auto readGrants = [grants] { return read(*grants); };
+        Reading reading = co_await on(*reader, std::move(readGrants));
+        self = weak.lock();
+        if (!self || isCancelled()) co_return;
+        self->apply(reading);
     }
 }
 

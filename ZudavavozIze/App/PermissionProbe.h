@@ -38,7 +38,10 @@ struct EnumTable<GlobeKeyAction> {
 // arrived 3 s after the user came back. Accessibility counts only with
 // Input Monitoring held. It never opens the settings itself: the caller
 // opens the page and then tells it with sentToSystemSettings. Main executor
-// only; made with make() so its poll can hold it weakly.
+// only; made with make() so its poll can hold it weakly. The poll reads the
+// rights on `reader` (the microphone's answer is a round trip to the sound
+// server, which can hang for seconds) and sets them back on the main
+// executor, so a set-up step on screen never waits for the server.
 class PermissionProbe : public std::enable_shared_from_this<PermissionProbe> {
 public:
     static constexpr Duration pollInterval = milliseconds(500);
@@ -47,7 +50,7 @@ public:
 
     // Reads every right once.
     static std::shared_ptr<PermissionProbe> make(std::shared_ptr<platform::PermissionGrants> grants,
-                                                 ContinuousClock& clock, Executor& main);
+                                                 ContinuousClock& clock, Executor& main, Executor& reader);
     ~PermissionProbe();
 
     Observable<PermissionState> microphone{PermissionState::notDetermined};
@@ -60,6 +63,9 @@ public:
     // or leaves it; it calls updatePolling after each write.
     bool isStepOnScreen = false;
 
+    // Reads every right now, on the caller's thread (the composition root's
+    // checks); the poll, the microphone request and a return to the
+    // application read on the reader instead.
     void refresh();
     Task<void> requestMicrophone();
     bool requestInputMonitoring();
@@ -83,15 +89,32 @@ public:
     void promptForAccessibility() const { grants_->isProcessTrusted(true); }
 
 private:
-    PermissionProbe(std::shared_ptr<platform::PermissionGrants> grants, ContinuousClock& clock, Executor& main)
-        : grants_(std::move(grants)), clock_(clock), main_(main) {}
+    // One reading of every right, taken wherever it is safe to wait.
+    struct Reading {
+        platform::MicrophoneAuthorization microphone = platform::MicrophoneAuthorization::notDetermined;
+        bool listen = false;
+        bool trusted = false;
+        bool post = false;
+        bool postNeedsNewLogin = false;
+        std::optional<std::int64_t> globeKeyUsage;
+    };
+    static Reading read(platform::PermissionGrants& grants);
+    void apply(const Reading& reading);
+
+    PermissionProbe(std::shared_ptr<platform::PermissionGrants> grants, ContinuousClock& clock, Executor& main,
+                    Executor& reader)
+        : grants_(std::move(grants)), clock_(clock), main_(main), reader_(reader) {}
     void logGrantsIfChanged();
     void updateStuckStep();
-    static Task<void> poll(std::weak_ptr<PermissionProbe> weak, ContinuousClock* clock);
+    static Task<void> refreshOffMain(std::weak_ptr<PermissionProbe> weak, Executor* reader,
+                                     std::shared_ptr<platform::PermissionGrants> grants);
+    static Task<void> poll(std::weak_ptr<PermissionProbe> weak, ContinuousClock* clock, Executor* reader,
+                           std::shared_ptr<platform::PermissionGrants> grants);
 
     std::shared_ptr<platform::PermissionGrants> grants_;
     ContinuousClock& clock_;
     Executor& main_;
+    Executor& reader_;
     platform::Logger log_{"Permissions"};
     std::optional<TaskHandle<void>> pollTask_;
     bool hasRequestedInputMonitoring_ = false;

@@ -131,9 +131,12 @@ Task<void> EditByVoiceService::startMonitor(Weak weak, std::shared_ptr<EditByVoi
     if (!started) reason = co_await monitor->failureReason();
     auto self = weak.lock();
     if (!self) co_return;
-    if (started)
+    if (started) {
         self->problem.set(std::nullopt);
-    else
+        if (self->toldFailure_) self->log_.notice("the edit chord is running again");
+        self->toldFailure_.reset();
+        self->failedStarts_ = 0;
+    } else
         self->chordTapFailed(started.error(), std::move(reason));
 }
 
@@ -168,19 +171,33 @@ void EditByVoiceService::chordTapFailed(const HotkeyMonitorError& error, std::op
         problem.set(HotkeyMonitorAvailability::missingInputMonitoringPermission());
     else
         problem.set(HotkeyMonitorAvailability::unavailable(reason.value_or(std::string(caseName(error)))));
-    log_.error("the edit chord is not running: %{public}s",
-               reason ? std::string(caseName(error)) + ", " + *reason : std::string(caseName(error)));
+    const std::string why = reason ? std::string(caseName(error)) + ", " + *reason : std::string(caseName(error));
+    ++failedStarts_;
+    // Without a display the same failure comes back at every retry: it is
+    // said once, and again only when it changes.
+    if (toldFailure_ != why) {
+        log_.error("the edit chord is not running: %{public}s", why);
+        toldFailure_ = why;
+    } else {
+        log_.debug("the edit chord is still not running (failure %{public}ld in a row)", long(failedStarts_));
+    }
     scheduleRetry();
+}
+
+Duration EditByVoiceService::retryDelay(int failedStarts) {
+    Duration delay = restartDelay;
+    for (int i = 1; i < failedStarts && delay < longestRestartDelay; ++i) delay = delay * 2;
+    return std::min(delay, longestRestartDelay);
 }
 
 void EditByVoiceService::scheduleRetry() {
     if (retryTask_.hasTask() || startsLeft_ <= 0) return;
     --startsLeft_;
-    retryTask_.set(spawn(d_.main, retryLater(weak_from_this(), &d_.clock)));
+    retryTask_.set(spawn(d_.main, retryLater(weak_from_this(), &d_.clock, retryDelay(failedStarts_))));
 }
 
-Task<void> EditByVoiceService::retryLater(Weak weak, ContinuousClock* clock) {
-    (void)co_await sleep(*clock, restartDelay);
+Task<void> EditByVoiceService::retryLater(Weak weak, ContinuousClock* clock, Duration delay) {
+    (void)co_await sleep(*clock, delay);
     if (isCancelled()) co_return;
     auto self = weak.lock();
     if (!self) co_return;

@@ -56,8 +56,15 @@ public:
         std::function<Task<std::set<std::string>>()> dictionaryWords;
     };
 
+    // A chord that cannot be watched is tried again restartLimit times,
+    // first after restartDelay, each wait twice the one before, at most
+    // longestRestartDelay; its failure is logged once, and again only when
+    // the reason changes.
     static constexpr int restartLimit = 12;
     static constexpr Duration restartDelay = seconds(5);
+    static constexpr Duration longestRestartDelay = seconds(80);
+    // The wait before the retry that follows `failedStarts` failures in a row.
+    static Duration retryDelay(int failedStarts);
 
     static std::shared_ptr<EditByVoiceService> make(Dependencies dependencies);
     // Builds the whole feature over the environment's services; none when
@@ -95,13 +102,15 @@ private:
 
     static Task<void> edgeLoop(Weak weak, AsyncStream<EditByVoiceMonitor::Edge> edges);
     static Task<void> startMonitor(Weak weak, std::shared_ptr<EditByVoiceMonitor> monitor);
-    static Task<void> retryLater(Weak weak, ContinuousClock* clock);
+    static Task<void> retryLater(Weak weak, ContinuousClock* clock, Duration delay);
 
     Dependencies d_;
     TaskField<void> edgeTask_;
     TaskField<void> retryTask_;
     bool running_ = false;
     int startsLeft_ = restartLimit;
+    int failedStarts_ = 0;
+    std::optional<std::string> toldFailure_;
     bool pausedByChord_ = false;
     bool userHadPaused_ = false;
     platform::Logger log_{"EditByVoice"};

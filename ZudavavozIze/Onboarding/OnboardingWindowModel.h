@@ -5,10 +5,10 @@
 #include "DictationCore/Concurrency/Observable.h"
 #include "DictationCore/Concurrency/Subscription.h"
 #include "ZudavavozIze/App/OnboardingStep.h"
-#include "ZudavavozIze/Presentation/SystemSettingsLink.h"
 #include "ZudavavozIze/App/WhisperModelState.h"
 #include "ZudavavozIze/Onboarding/SetupFlow.h"
 #include "ZudavavozIze/Onboarding/SetupGrants.h"
+#include "ZudavavozIze/Presentation/SystemSettingsLink.h"
 
 #include <cstdint>
 #include <functional>
@@ -64,7 +64,7 @@ public:
 
     static constexpr Duration advanceDelay = milliseconds(900);
     static constexpr std::int64_t restartCountdownStart = 3;
-    static constexpr const char* appleModelTitle = "Use Apple\u2019s model for now";
+    static constexpr const char* appleModelTitle = "Use the built-in recogniser for now";
     static constexpr const char* forcedModelVariant = "large-v3-turbo";
 
     static std::shared_ptr<OnboardingWindowModel> make(Services services,
@@ -94,7 +94,7 @@ public:
     // None: the step has no main button.
     std::optional<std::string> primaryActionTitle() const;
     SetupButtonEmphasis primaryEmphasis() const;
-    // "Use Apple's model for now", on the model step while it is not there.
+    // "Use the built-in recogniser for now", on the model step while it is not there.
     bool showsSecondaryButton() const;
     // The model state the model step shows (fixed by a forced grant).
     WhisperModelState shownModelState() const;

@@ -20,7 +20,7 @@ const StepTexts& textsOf(OnboardingStep step) {
         {"Turn on the microphone.",   "Quillotte listens only while you hold fn.",                      "Allow the microphone", "mic.fill"},
         {"Turn on Input Monitoring.", "So Quillotte can notice the fn key.",                            "Open System Settings", "globe"},
         {"Turn on Accessibility.",    "So Quillotte can type the words into other apps.",               "Open System Settings", "text.insert"},
-        {"Get the speech model.",     "One download, about 630 MB. Everything stays on this computer.", "Download the model",   "arrow.down.circle"},
+        {"Get the speech model.",     "One download, about 150 MB. Everything stays on this computer.", "Download the model",   "arrow.down.circle"},
         {"You are ready.",            "Hold fn and say hello.",                                         "Finish",               "checkmark.circle.fill"},
     };
     // clang-format on

@@ -1,6 +1,7 @@
 #include "ZudavavozIze/Onboarding/SetupStepTexts.h"
 
 #include "DictationUI/Design/EditorialType.h"
+#include "Platform/Whisper/WhisperError.h"
 #include "ZudavavozIze/Onboarding/SetupFlow.h"
 
 #include <algorithm>
@@ -8,17 +9,61 @@
 
 namespace quillotte::SetupStepTexts {
 
+namespace {
+// The hub's failures begin with the address they were about; the user needs
+// only what went wrong.
+std::string withoutAddress(const std::string& detail) {
+    if (!detail.starts_with("http")) return detail;
+    const auto scheme = detail.find("://");
+    const auto colon = detail.find(": ", scheme == std::string::npos ? 0 : scheme + 3);
+    return colon == std::string::npos ? detail : detail.substr(colon + 2);
+}
+} // namespace
+
+std::string downloadFailureText(const AnyError& error) {
+    using platform::WhisperError;
+    const std::string press = "press Try the download again.";
+    const std::string stopped = std::string(downloadFailure) + ": ";
+    const std::string detail = withoutAddress(error.description());
+    const std::optional<platform::WhisperFailure> failure = error.as<platform::WhisperFailure>();
+    if (error.isCancellation() || (failure && failure->error == WhisperError::cancelled))
+        return "The download was cancelled. To start it once more, " + press;
+    if (failure) {
+        switch (failure->error) {
+        case WhisperError::hubUnreachable:
+            return stopped + "the model hub could not be reached (" + detail +
+                   "). Check the internet connection, then " + press;
+        case WhisperError::checksumMismatch:
+        case WhisperError::downloadIncomplete:
+            return stopped + "the model arrived damaged or cut short. To fetch it again, " + press;
+        case WhisperError::writeFailed:
+            return stopped + "the model could not be saved (" + detail + "). Free some disk space, then " + press;
+        case WhisperError::hubListingInvalid:
+        case WhisperError::variantNotListed:
+            return stopped + "the model hub does not offer this model right now. Later, " + press;
+        default:
+            break;
+        }
+    }
+    return stopped + detail + ". To try once more, " + press;
+}
+
 double bodySize(double readingScale) { return EditorialType::readingFontSize(readingScale); }
 
 double noteColumnWidth(double readingScale) { return 1.3 * 32.5 * bodySize(readingScale); }
 
 std::string statusText(OnboardingStep step, bool isGranted) {
     switch (step) {
-    case OnboardingStep::microphone: return isGranted ? "The microphone is on" : "The microphone is off";
-    case OnboardingStep::inputMonitoring: return isGranted ? "Input Monitoring is on" : "Input Monitoring is off";
-    case OnboardingStep::accessibility: return isGranted ? "Accessibility is on" : "Accessibility is off";
-    case OnboardingStep::speechModel: return isGranted ? "The model is on this computer" : "The model is not on this computer";
-    default: return {};
+    case OnboardingStep::microphone:
+        return isGranted ? "The microphone is on" : "The microphone is off";
+    case OnboardingStep::inputMonitoring:
+        return isGranted ? "Input Monitoring is on" : "Input Monitoring is off";
+    case OnboardingStep::accessibility:
+        return isGranted ? "Accessibility is on" : "Accessibility is off";
+    case OnboardingStep::speechModel:
+        return isGranted ? "The model is on this computer" : "The model is not on this computer";
+    default:
+        return {};
     }
 }
 
@@ -29,10 +74,14 @@ std::string statusAccessibilityLabel(OnboardingStep step, bool isGranted) {
 GuideExpression guideExpression(OnboardingStep step, bool isSatisfied) {
     if (isSatisfied) return GuideExpression::pleased;
     switch (step) {
-    case OnboardingStep::microphone: return GuideExpression::listening;
-    case OnboardingStep::speechModel: return GuideExpression::thinking;
-    case OnboardingStep::done: return GuideExpression::pleased;
-    default: return GuideExpression::rest;
+    case OnboardingStep::microphone:
+        return GuideExpression::listening;
+    case OnboardingStep::speechModel:
+        return GuideExpression::thinking;
+    case OnboardingStep::done:
+        return GuideExpression::pleased;
+    default:
+        return GuideExpression::rest;
     }
 }
 

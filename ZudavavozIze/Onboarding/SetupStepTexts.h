@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DictationCore/Support/AnyError.h"
 #include "DictationUI/Guide/GuideExpression.h"
 #include "ZudavavozIze/App/OnboardingStep.h"
 
@@ -17,6 +18,10 @@ inline constexpr const char* stuckNote =
     "The desktop shows Quillotte as on, but the app is not getting the permission. Log out and back in, then press "
     "Open System Settings again.";
 inline constexpr const char* downloadFailure = "The download stopped";
+// Why a model download stopped and what to do, from its error: "The download
+// stopped: the model hub could not be reached (Couldn't resolve host name).
+// Check the internet connection, then press Try the download again."
+std::string downloadFailureText(const AnyError& error);
 inline constexpr const char* practicePrompt = "Hold fn and speak. The words land here.";
 inline constexpr const char* practiceLabel = "Practice text";
 

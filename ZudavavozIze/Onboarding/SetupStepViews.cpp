@@ -79,9 +79,15 @@ void SetupSymbol::paintEvent(QPaintEvent*) {
     const QRectF box((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
     QColor tint;
     switch (ink_) {
-    case Ink::quiet: tint = Painting::primary(environment_, EditorialType::quietInkOpacity(environment_.increaseContrast)); break;
-    case Ink::accent: tint = Painting::resolve(ColorToken::accent, environment_); break;
-    case Ink::tertiary: tint = Painting::primary(environment_, tertiaryOpacity); break;
+    case Ink::quiet:
+        tint = Painting::primary(environment_, EditorialType::quietInkOpacity(environment_.increaseContrast));
+        break;
+    case Ink::accent:
+        tint = Painting::resolve(ColorToken::accent, environment_);
+        break;
+    case Ink::tertiary:
+        tint = Painting::primary(environment_, tertiaryOpacity);
+        break;
     }
     SymbolImage::paint(painter, box, symbol_, tint);
 }
@@ -244,8 +250,7 @@ StuckNote::StuckNote(QWidget* parent) : SetupNote("exclamationmark.circle", pare
 
 // --- SpeechModelStatus ---
 
-SpeechModelStatus::SpeechModelStatus(const WhisperModelState& state, QWidget* parent)
-    : QWidget(parent), state_(state) {
+SpeechModelStatus::SpeechModelStatus(const WhisperModelState& state, QWidget* parent) : QWidget(parent), state_(state) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
@@ -296,7 +301,10 @@ void SpeechModelStatus::rebuild() {
         auto* icon = new SetupSymbol("exclamationmark.circle", SetupSymbol::Ink::quiet, 13, row);
         icon->setEnvironment(environment_);
         h->addWidget(icon);
-        h->addWidget(new TextBlock(SetupStepTexts::downloadFailure, quietBodyStyle(environment_), row), 1);
+        const std::string& message = state_.getIf<WhisperModelState::Failed>()->message;
+        h->addWidget(new TextBlock(QString::fromStdString(message.empty() ? SetupStepTexts::downloadFailure : message),
+                                   quietBodyStyle(environment_), row),
+                     1);
         layout->addWidget(row);
     } else {
         auto* statusRow = new StatusRow(OnboardingStep::speechModel, state_.is<WhisperModelState::Ready>(), this);

@@ -121,8 +121,13 @@ void PresentationController::open(Destination destination) {
     if (destination == Destination::settings) mainWindow_.selection().isShowingSettings.set(true);
 }
 
-bool PresentationController::showMainWindow(bool hasVisibleWindows) {
-    if (mode_.get() != AppPresentationMode::dockWindow) return hasVisibleWindows;
+bool PresentationController::showMainWindow(bool) {
+    // A second start is the user looking for the running one: in the tray
+    // presentation its panel opens, otherwise the main window comes forward.
+    if (mode_.get() == AppPresentationMode::menuBarPanel) {
+        panel_.show(std::nullopt);
+        return false;
+    }
     bringMainWindowForward(std::nullopt);
     return false;
 }
@@ -173,8 +178,7 @@ void PresentationController::refreshStatusSymbol() {
     };
     const Shown shown = trackObservation(
         [this] {
-            return Shown{environment_->menuBarSymbolName(), environment_->menuBarAccessibilityTitle(),
-                         statusHint()};
+            return Shown{environment_->menuBarSymbolName(), environment_->menuBarAccessibilityTitle(), statusHint()};
         },
         [weak, main] {
             main->post([weak] {

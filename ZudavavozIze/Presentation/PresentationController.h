@@ -37,7 +37,8 @@ public:
     void apply(bool isLaunch);
     void open(Destination destination);
     // A second start of the application: in the window presentation the
-    // window comes forward (false); otherwise nothing, answering the flag.
+    // window comes forward, in the tray presentation the panel opens; false
+    // either way (nothing more for the caller to show).
     bool showMainWindow(bool hasVisibleWindows);
     void showVoicePage();
     StatusReadoutState statusLine() const;

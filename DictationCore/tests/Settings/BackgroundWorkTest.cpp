@@ -14,7 +14,8 @@ std::vector<std::string> ids(const std::vector<BackgroundWorkLine>& lines) {
 TEST(BackgroundWork, LinesInOrderWithOptionalOnesOnlyWhenKnown) {
     BackgroundWorkFacts facts;
     facts.microphoneWindowName = "Hands-free session";
-    EXPECT_EQ(ids(BackgroundWork::lines(facts)), (std::vector<std::string>{"microphone", "cleanup", "sync", "learning"}));
+    EXPECT_EQ(ids(BackgroundWork::lines(facts)),
+              (std::vector<std::string>{"microphone", "cleanup", "sync", "learning"}));
 
     facts.buildsSpeechModel = true;
     facts.startsAtLogin = false;
@@ -25,11 +26,12 @@ TEST(BackgroundWork, LinesInOrderWithOptionalOnesOnlyWhenKnown) {
                                             std::string(BackgroundWork::Microphone::keptOpenReason)}));
     EXPECT_EQ(lines[1].state, "Not known");
     EXPECT_EQ(lines[2].state, "Not known") << "an empty engine name";
-    EXPECT_EQ(lines[2].reason, "The text goes to Apple's Private Cloud Compute and is not kept there.");
-    EXPECT_EQ(lines[3], (BackgroundWorkLine{"sync", "iCloud", "Off",
-                                            "Nothing is sent to iCloud. Everything stays on this device."}));
+    EXPECT_EQ(lines[2].reason, "The text goes to a private cloud service and is not kept there.");
+    EXPECT_EQ(lines[3], (BackgroundWorkLine{"sync", "Sync", "Off",
+                                            "Nothing is sent anywhere. Everything stays on this computer."}));
     EXPECT_EQ(lines[4].state, "Off");
-    EXPECT_EQ(lines[5], (BackgroundWorkLine{"login", "Starting at login", "Off", "Quillotte starts only when you open it."}));
+    EXPECT_EQ(lines[5],
+              (BackgroundWorkLine{"login", "Starting at login", "Off", "Quillotte starts only when you open it."}));
 }
 
 TEST(BackgroundWork, StatesFollowTheFacts) {
@@ -42,7 +44,7 @@ TEST(BackgroundWork, StatesFollowTheFacts) {
     facts.speechModelBuildWaitsForCharger = true;
     facts.syncIsOn = true;
     facts.learnsFromEdits = true;
-    facts.cleanupEngineName = "Apple, on this device";
+    facts.cleanupEngineName = "Language model, on this computer";
     facts.cleanupRunsOnDevice = true;
     facts.startsAtLogin = true;
     auto lines = BackgroundWork::lines(facts);
@@ -50,8 +52,8 @@ TEST(BackgroundWork, StatesFollowTheFacts) {
     EXPECT_EQ(lines[0].state, "Hands-free session, 30 seconds");
     EXPECT_EQ(lines[0].reason, BackgroundWork::Microphone::dictationOnlyReason);
     EXPECT_EQ(lines[1].state, "Built for this version, and it runs on a charger");
-    EXPECT_EQ(lines[2].state, "Apple, on this device");
-    EXPECT_EQ(lines[2].reason, "The text never leaves this device.");
+    EXPECT_EQ(lines[2].state, "Language model, on this computer");
+    EXPECT_EQ(lines[2].reason, "The text never leaves this computer.");
     EXPECT_EQ(lines[3].state, "On") << "an empty sync detail";
     EXPECT_EQ(lines[4].state, "On");
     EXPECT_EQ(lines[5].reason, "Quillotte opens when you log in, so the key works straight away.");

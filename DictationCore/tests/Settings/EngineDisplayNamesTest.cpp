@@ -7,8 +7,9 @@ namespace quillotte {
 namespace {
 
 TEST(EngineDisplayNames, SpeechEngines) {
-    EXPECT_EQ(EngineDisplayNames::speechEngineName("apple.dictation-transcriber"), "Apple, with your dictionary");
-    EXPECT_EQ(EngineDisplayNames::speechEngineName("apple.speech-transcriber"), "Apple, general");
+    EXPECT_EQ(EngineDisplayNames::speechEngineName("apple.dictation-transcriber"),
+              "Pocketsphinx, with your dictionary");
+    EXPECT_EQ(EngineDisplayNames::speechEngineName("apple.speech-transcriber"), "Pocketsphinx, general");
     EXPECT_EQ(EngineDisplayNames::speechEngineName(whisperEngineIdentifier), "Large model");
     EXPECT_EQ(EngineDisplayNames::speechEngineName("coreai"), "Built-in large model") << "not migrated here";
     EXPECT_EQ(EngineDisplayNames::speechEngineName(""), "");
@@ -18,8 +19,8 @@ TEST(EngineDisplayNames, SpeechEngines) {
 }
 
 TEST(EngineDisplayNames, CleanupEngines) {
-    EXPECT_EQ(EngineDisplayNames::cleanupEngineName("apple.on-device"), "Apple, on this device");
-    EXPECT_EQ(EngineDisplayNames::cleanupEngineName("apple.private-cloud"), "Apple's private cloud");
+    EXPECT_EQ(EngineDisplayNames::cleanupEngineName("apple.on-device"), "Language model, on this computer");
+    EXPECT_EQ(EngineDisplayNames::cleanupEngineName("apple.private-cloud"), "Private cloud (not in this build)");
     EXPECT_EQ(EngineDisplayNames::cleanupEngineName("rule-based"), "Built-in rules");
     EXPECT_EQ(EngineDisplayNames::cleanupEngineName(""), "");
     EXPECT_EQ(EngineDisplayNames::cleanupEngineName("Apple.on-device"), "Apple.on-device");

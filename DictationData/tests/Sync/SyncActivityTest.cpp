@@ -45,9 +45,9 @@ TEST_F(Monitor, FollowsImportsAndExportsAndRemembersTheNewestSuccess) {
     post(2, 200, true);
     EXPECT_FALSE(monitor->summary().get().isSyncing);
     EXPECT_EQ(monitor->summary().get().lastSuccess, Date{200});
-    post(1, 150, true);  // older: nothing moves
-    post(1, 200, true);  // equal: nothing moves
-    post(0, 300, true);  // setup ends: no success date
+    post(1, 150, true);          // older: nothing moves
+    post(1, 200, true);          // equal: nothing moves
+    post(0, 300, true);          // setup ends: no success date
     post(7, std::nullopt, true); // an unknown type is setup: never in flight
     EXPECT_FALSE(monitor->summary().get().isSyncing);
     EXPECT_THAT(successes, ElementsAre(Date{200}));
@@ -67,8 +67,9 @@ TEST_F(Monitor, AFailureIsLoggedAndShownAsOneSentence) {
     refused.domain = "CKErrorDomain";
     refused.code = 2;
     refused.strings.emplace(platform::CloudError::localizedDescriptionKey, "Partial failure");
-    refused.partialErrorsByItemID = {{{"CD_Snippet.2", "r2"}, platform::CloudError{"CKErrorDomain", 14, {}, {}, {}, {}}},
-                                     {{"CD_Snippet.1", "r1"}, platform::CloudError{"CKErrorDomain", 12, {}, {}, {}, {}}}};
+    refused.partialErrorsByItemID = {
+        {{"CD_Snippet.2", "r2"}, platform::CloudError{"CKErrorDomain", 14, {}, {}, {}, {}}},
+        {{"CD_Snippet.1", "r1"}, platform::CloudError{"CKErrorDomain", 12, {}, {}, {}, {}}}};
     post(2, 500, false, refused);
     EXPECT_EQ(monitor->summary().get().lastFailure,
               std::string("The last sync did not finish. Quillotte keeps trying on its own."));
@@ -81,7 +82,7 @@ TEST_F(Monitor, AFailureIsLoggedAndShownAsOneSentence) {
     logs->clear();
     post(1, 510, false);
     EXPECT_THAT(logs->messages("Sync"), IsEmpty()); // no error, nothing to log
-    post(0, 520, true); // any success clears the failure, setup included
+    post(0, 520, true);                             // any success clears the failure, setup included
     EXPECT_EQ(monitor->summary().get().lastFailure, std::nullopt);
     EXPECT_EQ(monitor->summary().get().lastSuccess, Date{100});
 }
@@ -117,20 +118,22 @@ TEST(SyncStatusLine, ABlockedDecisionSpeaksOfItsReason) {
                                       SyncActivitySummary{true, now, std::nullopt}, device, now, "en_US");
     };
     const SyncStatus off = line(SyncBlockReason::switchedOff, SyncDeviceKind::mac);
-    EXPECT_EQ(off, (SyncStatus{"Off. Your dictations, dictionary, snippets and rules stay on this Mac.", "icloud.slash",
-                               false, std::nullopt}));
+    EXPECT_EQ(off, (SyncStatus{"Off. Your dictations, dictionary, snippets and rules stay on this computer.",
+                               "icloud.slash", false, std::nullopt}));
     EXPECT_EQ(line(SyncBlockReason::switchedOff, SyncDeviceKind::phone).sentence,
-              "Off. Your dictations, dictionary, snippets and rules stay on this iPhone.");
+              "Off. Your dictations, dictionary, snippets and rules stay on this phone.");
     const SyncStatus missing = line(SyncBlockReason::entitlementMissing, SyncDeviceKind::mac);
     EXPECT_EQ(missing.symbolName, "exclamationmark.icloud");
-    EXPECT_TRUE(missing.sentence.ends_with("The disk image build is the one that carries it."));
+    EXPECT_TRUE(missing.sentence.ends_with(
+        "This build does not offer sync, so sync stays off. Everything stays on this computer."));
     EXPECT_TRUE(line(SyncBlockReason::entitlementMissing, SyncDeviceKind::phone)
-                    .sentence.ends_with("A TestFlight build carries it."));
+                    .sentence.ends_with("Everything stays on this phone."));
     EXPECT_EQ(line(SyncBlockReason::storeRefusedSync, SyncDeviceKind::mac).sentence,
-              "iCloud would not open, so Quillotte is working from this Mac alone. Turn the switch off and on again "
-              "to try once more.");
-    EXPECT_EQ(SyncDecision::blocked(SyncBlockReason::switchedOff, "c").statusSentence(SyncDeviceKind::phone, now, "en_US"),
-              "Off. Your dictations, dictionary, snippets and rules stay on this iPhone.");
+              "The sync store would not open, so Quillotte is working from this computer alone. Turn the switch off "
+              "and on again to try once more.");
+    EXPECT_EQ(
+        SyncDecision::blocked(SyncBlockReason::switchedOff, "c").statusSentence(SyncDeviceKind::phone, now, "en_US"),
+        "Off. Your dictations, dictionary, snippets and rules stay on this phone.");
     EXPECT_EQ(SyncDecision::enabled("c").statusSentence(SyncDeviceKind::mac, now, "en_US"),
               "On. The first sync starts on its own. Audio never syncs.");
 }
@@ -142,17 +145,19 @@ TEST(SyncStatusLine, AnOpenGateSpeaksOfTheAccountThenOfTheActivity) {
         return SyncStatusLine::status(on, account, summary, SyncDeviceKind::mac, now, "en_US");
     };
     EXPECT_EQ(status(CloudAccountStatus::notChecked, syncing),
-              (SyncStatus{"Checking iCloud\u2026", "icloud", false, std::nullopt}));
-    EXPECT_EQ(status(CloudAccountStatus::noAccount, syncing).sentence, "Sign in to iCloud on this Mac to sync.");
-    EXPECT_EQ(status(CloudAccountStatus::unknown, syncing), status(CloudAccountStatus::temporarilyUnavailable, syncing));
+              (SyncStatus{"Checking the sync account\u2026", "icloud", false, std::nullopt}));
+    EXPECT_EQ(status(CloudAccountStatus::noAccount, syncing).sentence,
+              "No sync account is signed in on this computer, so nothing syncs.");
+    EXPECT_EQ(status(CloudAccountStatus::unknown, syncing),
+              status(CloudAccountStatus::temporarilyUnavailable, syncing));
     EXPECT_EQ(status(CloudAccountStatus::available, SyncActivitySummary::idle()),
               (SyncStatus{"On. The first sync starts on its own. Audio never syncs.", "checkmark.icloud", true,
                           std::nullopt}));
     EXPECT_EQ(status(CloudAccountStatus::available, syncing),
               (SyncStatus{"Syncing now. Audio never syncs.", "arrow.clockwise.icloud", true, std::nullopt}));
     const SyncActivitySummary both{false, Date{now.secondsSinceReferenceDate - 300}, "The last sync did not finish."};
-    EXPECT_EQ(status(CloudAccountStatus::available, both),
-              (SyncStatus{"Last synced 5 minutes ago. Audio never syncs.", "checkmark.icloud", true, both.lastSuccess}));
+    EXPECT_EQ(status(CloudAccountStatus::available, both), (SyncStatus{"Last synced 5 minutes ago. Audio never syncs.",
+                                                                       "checkmark.icloud", true, both.lastSuccess}));
     const SyncActivitySummary yesterday{false, Date{now.secondsSinceReferenceDate - 86400 - 60}, std::nullopt};
     EXPECT_EQ(status(CloudAccountStatus::available, yesterday).sentence, "Last synced yesterday. Audio never syncs.");
     const SyncActivitySummary failed{false, std::nullopt, "The last sync did not finish."};

@@ -18,12 +18,13 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-const AnyError specialisationFailure =
-    platform::CoreAIRuntimeFailure{platform::CoreAIRuntimeError::specializationFailed, "the model would not specialise"};
+const AnyError specialisationFailure = platform::CoreAIRuntimeFailure{
+    platform::CoreAIRuntimeError::specializationFailed, "the model would not specialise"};
 
 std::vector<float> tone(double seconds, double rate, float amplitude = 0.3f) {
     std::vector<float> out(std::size_t(seconds * rate));
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = amplitude * float(std::sin(2 * 3.14159265 * 440 * double(i) / rate));
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = amplitude * float(std::sin(2 * 3.14159265 * 440 * double(i) / rate));
     return out;
 }
 
@@ -35,16 +36,20 @@ struct Fixture {
     std::shared_ptr<CoreAIEngine> engine;
 
     explicit Fixture(FakePair::Attempts attempts = FakePair::defaultAttempts()) : pair(std::move(attempts)) {
-        quillotte::testing::writeText(scratch.path() / "WhisperVocabulary.json",
-                                      quillotte::testing::GeneratedCoreAIModel::vocabularyJson(
-                                          {{"hello", "world", "again", "the", "cat"}, 1.0}));
+        quillotte::testing::writeText(
+            scratch.path() / "WhisperVocabulary.json",
+            quillotte::testing::GeneratedCoreAIModel::vocabularyJson({{"hello", "world", "again", "the", "cat"}, 1.0}));
         engine = make(std::nullopt);
     }
 
     std::shared_ptr<CoreAIEngine> make(std::optional<CoreAIAssetLocation> location,
                                        CoreAIDecodeOptions options = CoreAIDecodeOptions::standard()) {
-        CoreAIEngine::Environment environment{pair.scheduler.makeStrand(), pair.scheduler.blocking(), pair.scheduler.uptimeClock(),
-                                              pair.runtime, scratch.path(), nullptr};
+        CoreAIEngine::Environment environment{pair.scheduler.makeStrand(),
+                                              pair.scheduler.blocking(),
+                                              pair.scheduler.uptimeClock(),
+                                              pair.runtime,
+                                              scratch.path(),
+                                              nullptr};
         environment.stagedLocation = [this](std::string_view variant) -> tl::expected<CoreAIAssetLocation, AnyError> {
             EXPECT_EQ(variant, "whisper-large-v3-turbo-q6");
             if (!staged) return tl::unexpected(AnyError(CoreAIEngineFault::manifestMissing("/nowhere")));
@@ -54,7 +59,9 @@ struct Fixture {
     }
 
     template <class T>
-    T run(Task<T> task) { return runToEnd(pair.scheduler, std::move(task)); }
+    T run(Task<T> task) {
+        return runToEnd(pair.scheduler, std::move(task));
+    }
 
     Strings messages() const { return logs->messages("CoreAI"); }
     Strings errors() const {
@@ -82,7 +89,7 @@ AudioChunk chunk(std::vector<float> samples, double rate) { return AudioChunk{st
 TEST(CoreAIEngine, AnswersAvailabilityFromAssetsRuntimeAndTheLastLoad) {
     // clang-format off
     EXPECT_EQ(CoreAIEngine::decideAvailability(false, false, "x"),          SpeechEngineAvailability::modelNotDownloaded());
-    EXPECT_EQ(CoreAIEngine::decideAvailability(true,  false, std::nullopt), SpeechEngineAvailability::unavailable("Core AI needs macOS 27 or iOS 27"));
+    EXPECT_EQ(CoreAIEngine::decideAvailability(true,  false, std::nullopt), SpeechEngineAvailability::unavailable("this build's model runtime cannot run this model"));
     EXPECT_EQ(CoreAIEngine::decideAvailability(true,  true,  "x"),          SpeechEngineAvailability::unavailable("The model is installed but would not load"));
     EXPECT_EQ(CoreAIEngine::decideAvailability(true,  true,  std::nullopt), SpeechEngineAvailability::available());
     // clang-format on
@@ -100,7 +107,8 @@ TEST(CoreAIEngine, AnswersAvailabilityFromAssetsRuntimeAndTheLastLoad) {
 TEST(CoreAIEngine, OnAnUnsupportedRuntimeNothingLoads) {
     Fixture f;
     f.pair.runtime->setSupported(false);
-    EXPECT_EQ(f.run(f.engine->availability()), SpeechEngineAvailability::unavailable("Core AI needs macOS 27 or iOS 27"));
+    EXPECT_EQ(f.run(f.engine->availability()),
+              SpeechEngineAvailability::unavailable("this build's model runtime cannot run this model"));
     EXPECT_EQ(f.run(f.engine->preparationPlan()),
               (SpeechModelPreparationPlan{SpeechModelPreparationKind::cold, seconds(50)}));
     EXPECT_EQ(f.run(f.engine->servingPlan()), SpeechServingPlan::unknown);
@@ -126,11 +134,14 @@ TEST(CoreAIEngine, LoadsOncePublishesThePlanAndReusesThePipeline) {
     EXPECT_EQ(plans, (std::vector<SpeechServingPlan>{SpeechServingPlan::unknown, SpeechServingPlan::neuralEngine}));
     EXPECT_EQ(f.run(f.engine->preparationPlan()), SpeechModelPreparationPlan::fallback);
     const auto descriptor = f.run(f.engine->sessionDescriptor());
-    EXPECT_EQ(descriptor, (SpeechEngineSessionDescriptor{"coreai", "whisper-large-v3-turbo-q6", "en_GB",
-                                                         {"long form", "window prompt off", "temperature ladder"}}));
+    EXPECT_EQ(
+        descriptor,
+        (SpeechEngineSessionDescriptor{
+            "coreai", "whisper-large-v3-turbo-q6", "en_GB", {"long form", "window prompt off", "temperature ladder"}}));
     const Strings messages = f.messages();
     ASSERT_GE(messages.size(), 4u);
-    EXPECT_EQ(messages[2], "engine loaded variant=whisper-large-v3-turbo-q6 cached=false seconds=0.000000 encoder=0 decoder=0");
+    EXPECT_EQ(messages[2],
+              "engine loaded variant=whisper-large-v3-turbo-q6 cached=false seconds=0.000000 encoder=0 decoder=0");
     EXPECT_TRUE(messages[3].starts_with("memory after load footprint=")) << messages[3];
 
     // A later prepare loads and publishes nothing.
@@ -143,7 +154,8 @@ TEST(CoreAIEngine, LoadsOncePublishesThePlanAndReusesThePipeline) {
     noLadder.useFallbackLadder = false;
     auto plain = f.make(f.pair.location, noLadder);
     ASSERT_TRUE(f.run(plain->prepare("en_US")).has_value());
-    EXPECT_EQ(f.run(plain->sessionDescriptor()).appliedOptions, (Strings{"long form", "window prompt off", "no ladder"}));
+    EXPECT_EQ(f.run(plain->sessionDescriptor()).appliedOptions,
+              (Strings{"long form", "window prompt off", "no ladder"}));
 }
 
 TEST(CoreAIEngine, RetriesOnceAfterClearingTheModelCache) {
@@ -152,7 +164,9 @@ TEST(CoreAIEngine, RetriesOnceAfterClearingTheModelCache) {
         f.pair.runtime->failSpecialization(f.pair.location.encoder, specialisationFailure, 1);
         f.pair.runtime->processCache()->insert(f.pair.location.encoder, platform::ComputeUnitKind::gpu);
         ASSERT_TRUE(f.run(f.engine->prepare("en_US")).has_value());
-        EXPECT_EQ(f.errors(), Strings{"load failed, clearing the model cache and trying once more: the model would not specialise"});
+        EXPECT_EQ(
+            f.errors(),
+            Strings{"load failed, clearing the model cache and trying once more: the model would not specialise"});
         EXPECT_EQ(f.messages()[1], "cleared the model cache for variant whisper-large-v3-turbo-q6");
         EXPECT_EQ(f.run(f.engine->availability()), SpeechEngineAvailability::available());
     }
@@ -160,9 +174,11 @@ TEST(CoreAIEngine, RetriesOnceAfterClearingTheModelCache) {
         Fixture f;
         f.pair.runtime->failSpecialization(f.pair.location.encoder, specialisationFailure, 2);
         EXPECT_EQ(f.run(f.engine->prepare("en_US")), tl::unexpected(SpeechEngineError::failed("modelWouldNotLoad")));
-        EXPECT_EQ(f.errors(), (Strings{"load failed, clearing the model cache and trying once more: the model would not specialise",
-                                       "prepare failed after a cleared cache: the model would not specialise"}));
-        EXPECT_EQ(f.run(f.engine->availability()), SpeechEngineAvailability::unavailable("The model is installed but would not load"));
+        EXPECT_EQ(f.errors(),
+                  (Strings{"load failed, clearing the model cache and trying once more: the model would not specialise",
+                           "prepare failed after a cleared cache: the model would not specialise"}));
+        EXPECT_EQ(f.run(f.engine->availability()),
+                  SpeechEngineAvailability::unavailable("The model is installed but would not load"));
         // A later prepare that loads clears the failure.
         ASSERT_TRUE(f.run(f.engine->prepare("en_US")).has_value());
         EXPECT_EQ(f.run(f.engine->availability()), SpeechEngineAvailability::available());
@@ -180,7 +196,8 @@ TEST(CoreAIEngine, AMissingOrBrokenVocabularyFailsTheLoad) {
         Fixture f;
         quillotte::testing::writeText(f.scratch.path() / "WhisperVocabulary.json", R"(["a", 3])");
         EXPECT_FALSE(f.run(f.engine->prepare("en_US")).has_value());
-        EXPECT_EQ(f.errors().back(), "prepare failed after a cleared cache: Expected to decode String but found another type.");
+        EXPECT_EQ(f.errors().back(),
+                  "prepare failed after a cleared cache: Expected to decode String but found another type.");
         EXPECT_TRUE(f.pair.runtime->specializations().empty());
     }
 }
@@ -190,17 +207,21 @@ TEST(CoreAIEngine, TranscribesADictationWhenItsAudioEnds) {
     EXPECT_EQ(f.run(f.engine->start(AsyncStream<AudioChunk>::make(StreamBuffering::unbounded()).stream)).error(),
               SpeechEngineError::notPrepared());
     EXPECT_EQ(f.run(f.engine->finish()), tl::unexpected(SpeechEngineError::notPrepared()));
-    EXPECT_EQ(f.errors(), (Strings{"transcribe called before the pair was loaded", "finalise called with no transcription in flight"}));
+    EXPECT_EQ(f.errors(), (Strings{"transcribe called before the pair was loaded",
+                                   "finalise called with no transcription in flight"}));
     ASSERT_TRUE(f.run(f.engine->prepare("en_US")).has_value());
     f.logs->clear();
 
     const auto audio = tone(3, 16000);
-    auto result = f.dictate({chunk({audio.begin(), audio.begin() + 24000}, 16000), chunk({audio.begin() + 24000, audio.end()}, 16000)});
+    auto result = f.dictate(
+        {chunk({audio.begin(), audio.begin() + 24000}, 16000), chunk({audio.begin() + 24000, audio.end()}, 16000)});
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->text, "hello world");
     EXPECT_EQ(result->speechDuration, std::nullopt);
     EXPECT_EQ(result->noSpeechProbability, std::nullopt);
-    EXPECT_EQ(f.messages(), Strings{"decoded 3.000000 s of audio in 0.000000 s, realtime=0.000000x, 1 windows, 7 steps, 0 fallbacks"});
+    EXPECT_EQ(
+        f.messages(),
+        Strings{"decoded 3.000000 s of audio in 0.000000 s, realtime=0.000000x, 1 windows, 7 steps, 0 fallbacks"});
     EXPECT_EQ(f.run(f.engine->lastMetrics())->windows, 1);
     EXPECT_EQ(f.run(f.engine->finish()), tl::unexpected(SpeechEngineError::notPrepared()));
 

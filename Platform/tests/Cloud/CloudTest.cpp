@@ -43,7 +43,7 @@ TEST(Cloud, OnLinuxNothingMirrorsAndTheErrorSaysWhy) {
     ASSERT_FALSE(started.has_value());
     EXPECT_EQ(started.error().domain, "CKErrorDomain");
     EXPECT_EQ(started.error().code, 8);
-    EXPECT_EQ(started.error().localizedDescription(), "iCloud is not available on this computer.");
+    EXPECT_EQ(started.error().localizedDescription(), "This build does not offer sync.");
     CloudError bare{"NSCocoaErrorDomain", 4, {}, {}, {}, {}};
     EXPECT_EQ(bare.localizedDescription(), "The operation couldn\u2019t be completed. (NSCocoaErrorDomain error 4.)");
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <span>
+#include <thread>
 
 namespace quillotte::platform {
 namespace {
@@ -58,6 +59,31 @@ TEST(PocketsphinxRecognitionSystem, ReloadingACustomModelKeepsTheMemoryFlat) {
         load();
     }
     EXPECT_LT(residentMegabytes() - settled, 10.0) << "after " << settled << " MB";
+}
+
+// Two recognisers at once (a dictation begun while the start's warm-up still
+// loads): when both are done one decoder stays for the next, and the other
+// is freed soon after, away from the thread that ended it.
+TEST(PocketsphinxRecognitionSystem, ASurplusDecoderIsFreedSoonAfterItsRecogniserEnds) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps freed memory in quarantine";
+#endif
+    auto system = PocketsphinxRecognitionSystem::make();
+    if (system->unavailabilityReason()) GTEST_SKIP() << *system->unavailabilityReason();
+    const RecognizerSetup setup{"en_US", false, std::nullopt};
+    auto first = system->makeRecognizer(setup);
+    auto second = system->makeRecognizer(setup);
+    ASSERT_TRUE(first && second);
+    const double withTwo = residentMegabytes();
+    first->reset();
+    second->reset();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (residentMegabytes() > withTwo - 50.0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_LT(residentMegabytes(), withTwo - 50.0) << "with two decoders " << withTwo << " MB";
+    auto again = system->makeRecognizer(setup);
+    ASSERT_TRUE(again) << "the kept decoder serves the next";
+    EXPECT_TRUE((*again)->begin());
 }
 
 } // namespace

@@ -12,8 +12,8 @@
 namespace quillotte {
 namespace {
 
-using testing::EnvironmentHarness;
 using ::testing::ElementsAre;
+using testing::EnvironmentHarness;
 using A = HotkeyMonitorAvailability;
 
 SettingValue text(std::string value) { return SettingValue::ofString(std::move(value)); }
@@ -47,7 +47,7 @@ TEST(AppEnvironmentConstruction, BuildsTheSpeechEngineTheStoredChoiceNames) {
         EXPECT_EQ(env.speechEngine.get()->identifier(), row.built);
         EXPECT_EQ(env.coordinator()->speechEngine(), env.speechEngine.get());
         const std::string phoneOnly =
-            "the stored speech engine \"coreai\" is phone only; this Mac dictates on " + row.built;
+            "the stored speech engine \"coreai\" is phone only; this computer dictates on " + row.built;
         EXPECT_EQ(h.logged(phoneOnly), row.logsPhoneOnly);
     }
 }
@@ -262,7 +262,8 @@ TEST(AppEnvironmentWarmUp, AQuickLoadWithAWindowOpenShowsNothingAndAFailureIsSai
     env.warmUpSpeechEngine(true, engine);
     h.scheduler.advance(seconds(2));
     ASSERT_EQ(h.pill().notices().size(), 1u);
-    EXPECT_EQ(h.pill().notices()[0].text, "The speech model did not load. Choose it again in Settings › Voice.");
+    EXPECT_EQ(h.pill().notices()[0].text, "The speech model did not load. Get it again in the set-up window's "
+                                          "speech-model step (Check permissions… in the tray menu).");
     EXPECT_TRUE(h.logged("speech engine warm-up failed: modelUnavailable"));
     // Without announcing (an engine switch), nothing is shown at all.
     env.warmUpSpeechEngine(false, engine);
@@ -321,10 +322,14 @@ TEST(AppEnvironmentWhisper, OneDownloadAtATimeWithProgressThatStopsWithTheDownlo
 
     h.whisper->answer->yield(tl::unexpected(AnyError::foreign("hub", 7, "the hub did not answer")));
     h.scheduler.runUntilIdle();
-    EXPECT_EQ(env.whisperModel.get(), WhisperModelState::failed("the hub did not answer"));
+    EXPECT_EQ(env.whisperModel.get(),
+              WhisperModelState::failed(
+                  "The download stopped: the hub did not answer. To try once more, press Try the download again."));
     h.whisper->progress(0.9);
     h.scheduler.runUntilIdle();
-    EXPECT_EQ(env.whisperModel.get(), WhisperModelState::failed("the hub did not answer"));
+    EXPECT_EQ(env.whisperModel.get(),
+              WhisperModelState::failed(
+                  "The download stopped: the hub did not answer. To try once more, press Try the download again."));
 }
 
 TEST(AppEnvironmentWhisper, ADownloadWhileAnotherEngineIsChosenKeepsThatEngine) {
@@ -430,7 +435,8 @@ TEST(AppEnvironmentSetup, ACompletedSetUpThatLostAGrantOpensAtThatStepEveryTime)
 }
 
 TEST(AppEnvironmentSetup, StoredStepsOutsideTheStepsAreNone) {
-    for (const std::int64_t stored : {-1, 0, 7}) EXPECT_EQ(onboardingStepFromStoredValue(stored), std::nullopt) << stored;
+    for (const std::int64_t stored : {-1, 0, 7})
+        EXPECT_EQ(onboardingStepFromStoredValue(stored), std::nullopt) << stored;
     EXPECT_EQ(onboardingStepFromStoredValue(1), OnboardingStep::welcome);
     EXPECT_EQ(onboardingStepFromStoredValue(6), OnboardingStep::done);
 }

@@ -17,7 +17,8 @@ DictateFileRoad::Parsed parse(std::vector<const char*> arguments) {
 }
 
 TEST(DictateFileRoad, ReadsTheRequestOrSaysWhatIsWrong) {
-    auto full = parse({"--dictate-file", "a.wav", "--engine", "apple.speech-transcriber", "--kind", "email", "--print"});
+    auto full =
+        parse({"--dictate-file", "a.wav", "--engine", "apple.speech-transcriber", "--kind", "email", "--print"});
     ASSERT_TRUE(full.request) << full.error;
     EXPECT_EQ(full.request->file, "a.wav");
     EXPECT_EQ(full.request->engine, "apple.speech-transcriber");
@@ -30,9 +31,11 @@ TEST(DictateFileRoad, ReadsTheRequestOrSaysWhatIsWrong) {
     EXPECT_EQ(plain.request->engine, std::nullopt);
 
     EXPECT_EQ(parse({"--print"}).error, "--dictate-file FILE.wav is missing");
-    EXPECT_EQ(parse({"--dictate-file", "a.wav", "--kind", "Email"}).error, "unknown writing kind: Email");
-    EXPECT_EQ(parse({"--dictate-file"}).error, "unexpected argument: --dictate-file");
-    EXPECT_EQ(parse({"--dictate-file", "a.wav", "--bogus"}).error, "unexpected argument: --bogus");
+    EXPECT_EQ(parse({"--dictate-file", "a.wav", "--kind", "Email"}).error,
+              "unknown writing kind: Email (known kinds: aiPrompt, workChat, personalChat, email, prose, "
+              "codeAndTerminal)");
+    EXPECT_EQ(parse({"--dictate-file"}).error, "--dictate-file needs a value");
+    EXPECT_EQ(parse({"--dictate-file", "a.wav", "--bogus"}).error, "unknown option: --bogus");
 }
 
 TEST(DictateFileRoad, WarnsOfARecordingBelowTheRecognisersRate) {

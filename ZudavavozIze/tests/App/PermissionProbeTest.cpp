@@ -2,12 +2,15 @@
 
 #include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
+#include "DictationCore/Concurrency/ThreadExecutor.h"
 #include "Platform/Log/ScopedLogCapture.h"
 #include "Platform/Permissions/FakePermissionGrants.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace quillotte {
 namespace {
@@ -27,7 +30,7 @@ struct Probe {
     }
 
     std::shared_ptr<PermissionProbe>& make() {
-        probe = PermissionProbe::make(grants, scheduler.continuousClock(), scheduler.main());
+        probe = PermissionProbe::make(grants, scheduler.continuousClock(), scheduler.main(), scheduler.makeStrand());
         return probe;
     }
     long count(const std::string& prefix) const {
@@ -178,6 +181,59 @@ TEST(PermissionProbe, TheMicrophoneRequestLooksAgain) {
     p.scheduler.runUntilIdle();
     EXPECT_EQ(p.grants->microphoneRequests, 1);
     EXPECT_EQ(probe->microphone.get(), PermissionState::granted);
+}
+
+// Rights whose microphone answer hangs, as a stuck sound server's does,
+// until the test lets it go.
+class HangingMicrophoneGrants final : public platform::PermissionGrants {
+public:
+    std::atomic<bool> hang{false};
+    std::atomic<bool> entered{false};
+    std::atomic<MicrophoneAuthorization> microphone{MicrophoneAuthorization::notDetermined};
+
+    MicrophoneAuthorization microphoneAuthorization() override {
+        if (hang) {
+            entered = true;
+            while (hang) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return microphone;
+    }
+    bool requestMicrophone() override { return false; }
+    bool preflightListenEventAccess() override { return false; }
+    bool requestListenEventAccess() override { return false; }
+    bool isProcessTrusted(bool) override { return false; }
+    bool preflightPostEventAccess() override { return false; }
+    bool requestPostEventAccess() override { return false; }
+    bool postEventAccessNeedsNewLogin() override { return false; }
+    std::optional<std::int64_t> globeKeyUsage() override { return std::nullopt; }
+};
+
+TEST(PermissionProbe, APollWaitingForAHungSoundServerLeavesTheMainExecutorFree) {
+    ManualScheduler scheduler;
+    auto grants = std::make_shared<HangingMicrophoneGrants>();
+    ThreadExecutor reader("probe-reader");
+    auto probe = PermissionProbe::make(grants, scheduler.continuousClock(), scheduler.main(), reader);
+    probe->isStepOnScreen = true;
+    probe->updatePolling();
+    grants->microphone = MicrophoneAuthorization::authorized;
+    grants->hang = true;
+    scheduler.advance(milliseconds(500));
+    ASSERT_TRUE(scheduler.runUntil([&] { return grants->entered.load(); }, std::chrono::milliseconds(5000)));
+
+    // The main executor still serves other work while the read hangs.
+    bool served = false;
+    scheduler.main().post([&] { served = true; });
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(served);
+    EXPECT_EQ(probe->microphone.get(), PermissionState::notDetermined) << "not read yet";
+
+    grants->hang = false;
+    EXPECT_TRUE(scheduler.runUntil([&] { return probe->microphone.get() == PermissionState::granted; },
+                                   std::chrono::milliseconds(5000)));
+    probe->isStepOnScreen = false;
+    probe->updatePolling();
+    probe.reset();
+    scheduler.runUntilIdle();
 }
 
 } // namespace

@@ -86,9 +86,12 @@ struct ServiceHarness : SessionHarness {
         service->start();
         until([&] { return keyboard->watchersMade() == 1; });
     }
-    std::size_t failures() const {
+    std::size_t failures() const { return count("the edit chord is not running"); }
+    // Every failed start: the first said, the rest only in the debug log.
+    std::size_t attempts() const { return failures() + count("the edit chord is still not running"); }
+    std::size_t count(std::string_view prefix) const {
         std::size_t n = 0;
-        for (const auto& m : logs->messages("EditByVoice")) n += m.starts_with("the edit chord is not running");
+        for (const auto& m : logs->messages("EditByVoice")) n += m.starts_with(prefix);
         return n;
     }
 };
@@ -133,12 +136,39 @@ TEST(EditByVoiceService, ADeniedKeyboardIsRetriedTwelveTimesThenLeftAlone) {
     h.service->start();
     h.scheduler.runUntilIdle();
     EXPECT_EQ(h.service->problem.get(), HotkeyMonitorAvailability::missingInputMonitoringPermission());
-    for (int i = 0; i < 20; ++i) h.scheduler.advance(seconds(5));
-    EXPECT_EQ(h.failures(), 13u);
+    for (int i = 0; i < 200; ++i) h.scheduler.advance(seconds(5));
+    EXPECT_EQ(h.attempts(), 13u);
+    EXPECT_EQ(h.failures(), 1u) << "the same reason is said once";
     EXPECT_EQ(h.service->startsLeftForTesting(), 0);
     h.service->applySettings();
     h.scheduler.runUntilIdle();
-    EXPECT_EQ(h.failures(), 14u);
+    EXPECT_EQ(h.attempts(), 14u);
+    EXPECT_EQ(h.failures(), 1u);
+}
+
+TEST(EditByVoiceService, RetriesWaitLongerEachTimeAndAChangedReasonIsSaidAgain) {
+    EXPECT_EQ(EditByVoiceService::retryDelay(1), seconds(5));
+    EXPECT_EQ(EditByVoiceService::retryDelay(2), seconds(10));
+    EXPECT_EQ(EditByVoiceService::retryDelay(4), seconds(40));
+    EXPECT_EQ(EditByVoiceService::retryDelay(5), seconds(80));
+    EXPECT_EQ(EditByVoiceService::retryDelay(12), seconds(80)) << "capped";
+
+    ServiceHarness h;
+    h.keyboard->setListenAccess({platform::ListenAccess::Status::denied, "not in the input group"});
+    h.service->start();
+    h.scheduler.runUntilIdle();
+    h.scheduler.advance(seconds(5));
+    EXPECT_EQ(h.attempts(), 2u);
+    h.scheduler.advance(seconds(9));
+    EXPECT_EQ(h.attempts(), 2u) << "the second wait is ten seconds";
+    h.scheduler.advance(seconds(1));
+    EXPECT_EQ(h.attempts(), 3u);
+    EXPECT_EQ(h.failures(), 1u);
+
+    h.keyboard->setListenAccess({platform::ListenAccess::Status::granted, ""});
+    h.keyboard->setWatcherCreationFails(true);
+    h.scheduler.advance(seconds(20));
+    EXPECT_EQ(h.failures(), 2u) << "a new reason is said";
 }
 
 TEST(EditByVoiceService, AWatchThatCannotBeMadeIsUnavailableWithItsReason) {

@@ -15,7 +15,7 @@ using platform::MicrophoneAuthorization;
 class ProbeGrants : public ::testing::Test {
 protected:
     ProbeGrants() {
-        probe = PermissionProbe::make(desktop, scheduler.continuousClock(), scheduler.main());
+        probe = PermissionProbe::make(desktop, scheduler.continuousClock(), scheduler.main(), scheduler.makeStrand());
         grants = std::make_unique<ProbeSetupGrants>(probe);
     }
     // The probe goes first, and its cancelled poll then ends on the scheduler.

@@ -1,4 +1,6 @@
 #include "ZudavavozIze/Onboarding/SetupFlow.h"
+#include "Platform/Whisper/WhisperError.h"
+#include "ZudavavozIze/Onboarding/SetupStepTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +14,8 @@ const SetupFlow empty(std::vector<OnboardingStep>{});
 
 TEST(SetupFlow, TheSpeechModelStepIsTheOnlyOneLeftOut) {
     EXPECT_EQ(five.steps, (std::vector{S::welcome, S::microphone, S::inputMonitoring, S::accessibility, S::done}));
-    EXPECT_EQ(six.steps, (std::vector{S::welcome, S::microphone, S::inputMonitoring, S::accessibility, S::speechModel,
-                                      S::done}));
+    EXPECT_EQ(six.steps,
+              (std::vector{S::welcome, S::microphone, S::inputMonitoring, S::accessibility, S::speechModel, S::done}));
 }
 
 TEST(SetupFlow, ARequestLandsOnTheStepOrTheNextOneTheFlowHolds) {
@@ -45,9 +47,36 @@ TEST(SetupFlow, StoredStepsAndTheirRawValues) {
 
 TEST(SetupFlow, TextsNameTheFnKey) {
     EXPECT_EQ(stepTitle(S::welcome), "Hold fn, talk, let go.");
-    EXPECT_EQ(stepDetail(S::speechModel), "One download, about 630 MB. Everything stays on this computer.");
+    EXPECT_EQ(stepDetail(S::speechModel), "One download, about 150 MB. Everything stays on this computer.");
     EXPECT_EQ(stepActionTitle(S::microphone), "Allow the microphone");
     EXPECT_EQ(stepSymbolName(S::accessibility), "text.insert");
+}
+
+// A failed download says why in words and what to do, never only that it
+// stopped.
+TEST(SetupStepTexts, AFailedDownloadSaysWhyAndWhatToDo) {
+    using platform::WhisperError;
+    using platform::WhisperFailure;
+    const std::vector<std::pair<AnyError, std::string>> cases{
+        {WhisperFailure{WhisperError::hubUnreachable,
+                        "https://huggingface.co/api/models/ggerganov/whisper.cpp: Couldn't resolve host name"},
+         "The download stopped: the model hub could not be reached (Couldn't resolve host name). Check the internet "
+         "connection, then press Try the download again."},
+        {WhisperFailure{WhisperError::checksumMismatch, "ggml-model.bin is 1000 bytes, the download listed 2000"},
+         "The download stopped: the model arrived damaged or cut short. To fetch it again, press Try the download "
+         "again."},
+        {WhisperFailure{WhisperError::writeFailed, "No space left on device"},
+         "The download stopped: the model could not be saved (No space left on device). Free some disk space, then "
+         "press Try the download again."},
+        {WhisperFailure{WhisperError::variantNotListed, "no base.en"},
+         "The download stopped: the model hub does not offer this model right now. Later, press Try the download "
+         "again."},
+        {WhisperFailure{WhisperError::cancelled, "cancelled"},
+         "The download was cancelled. To start it once more, press Try the download again."},
+        {AnyError::foreign("hub", 7, "the hub did not answer"),
+         "The download stopped: the hub did not answer. To try once more, press Try the download again."},
+    };
+    for (const auto& [error, text] : cases) EXPECT_EQ(SetupStepTexts::downloadFailureText(error), text);
 }
 
 TEST(SetupFlow, TheCountdownLine) {

@@ -161,9 +161,12 @@ TEST(PresentationController, RoutesPagesToThePanelOrTheWindow) {
         EXPECT_FALSE(s.window.s.isShowingSettings.get());
         EXPECT_EQ(s.window.s.item.get(), MainWindowItem::voice);
         EXPECT_EQ(s.window.shows, 0);
-        EXPECT_TRUE(c.showMainWindow(true)) << "a second start changes nothing in the tray presentation";
+        s.panel.hide();
         EXPECT_FALSE(c.showMainWindow(false));
-        EXPECT_EQ(s.window.shows, 0);
+        EXPECT_TRUE(s.panel.shown) << "a second start opens the panel in the tray presentation";
+        EXPECT_FALSE(c.showMainWindow(true));
+        EXPECT_TRUE(s.panel.shown);
+        EXPECT_EQ(s.window.shows, 0) << "and no window";
     }
     {
         Shell s(inDock(true));

@@ -80,17 +80,20 @@ TEST_P(DictationEndToEnd, HoldingTheTriggerWhileSpeakingPutsTheCleanedTextIntoTh
     desktop->release(testing::XKeys::rightAlt);
 
     std::optional<testing::FieldState> state;
-    EXPECT_TRUE(testing::eventually([&] {
-        state = field->state();
-        return state && state->text == "Go forward ten meters.";
-    }, std::chrono::seconds(30))) << "the field holds \"" << (state ? state->text : "<nothing>") << "\"";
+    EXPECT_TRUE(testing::eventually(
+        [&] {
+            state = field->state();
+            return state && state->text == "Go forward ten meters.";
+        },
+        std::chrono::seconds(30)))
+        << "the field holds \"" << (state ? state->text : "<nothing>") << "\"";
 
     // The session went through every stage, and the tray showed it running.
     ASSERT_TRUE(app->waitForLog("pill state done"));
     const std::string log = app->log();
-    for (const char* stage : {"signpost begin \"listening\"", "signpost begin \"transcribing\"",
-                              "signpost begin \"refining\"", "signpost begin \"inserting\"",
-                              "status item waveform.badge.mic: Quillotte, running"}) {
+    for (const char* stage :
+         {"signpost begin \"listening\"", "signpost begin \"transcribing\"", "signpost begin \"refining\"",
+          "signpost begin \"inserting\"", "status item waveform.badge.mic: Quillotte, running"}) {
         EXPECT_NE(log.find(stage), std::string::npos) << stage;
     }
     EXPECT_EQ(app->terminate(), 0);
@@ -114,8 +117,8 @@ std::vector<WindowBox> viewableWindowsOf(Display* display, pid_t pid) {
         int format = 0;
         unsigned long items = 0, after = 0;
         unsigned char* data = nullptr;
-        bool ours = XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
-                                       &items, &after, &data) == Success &&
+        bool ours = XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                                       &after, &data) == Success &&
                     items == 1 && format == 32 && pid_t(*reinterpret_cast<unsigned long*>(data)) == pid;
         if (data) XFree(data);
         XWindowAttributes attributes{};
@@ -137,8 +140,8 @@ std::optional<WindowBox> pillWindowOf(Display* display, pid_t pid) {
 std::string describeWindowsOf(Display* display, pid_t pid) {
     std::string text;
     for (const WindowBox& box : viewableWindowsOf(display, pid))
-        text += " " + std::to_string(box.width) + "x" + std::to_string(box.height) + "+" + std::to_string(box.x) +
-                "+" + std::to_string(box.y);
+        text += " " + std::to_string(box.width) + "x" + std::to_string(box.height) + "+" + std::to_string(box.x) + "+" +
+                std::to_string(box.y);
     return text.empty() ? " none" : text;
 }
 
@@ -193,10 +196,13 @@ TEST_P(DictationEndToEnd, ThePillWindowShowsWhileDictatingAndGoesAwayAfter) {
     desktop->release(testing::XKeys::rightAlt);
 
     std::optional<testing::FieldState> state;
-    EXPECT_TRUE(testing::eventually([&] {
-        state = field->state();
-        return state && state->text == "Go forward ten meters.";
-    }, std::chrono::seconds(30))) << "the field holds \"" << (state ? state->text : "<nothing>") << "\"";
+    EXPECT_TRUE(testing::eventually(
+        [&] {
+            state = field->state();
+            return state && state->text == "Go forward ten meters.";
+        },
+        std::chrono::seconds(30)))
+        << "the field holds \"" << (state ? state->text : "<nothing>") << "\"";
     ASSERT_TRUE(app->waitForLog("pill dismissed"));
     const std::string log = app->log();
     EXPECT_LT(log.find("pill shown"), log.find("pill state done"));
@@ -223,6 +229,7 @@ TEST(ApplicationStart, ASecondStartAsksTheFirstToShowItselfAndEnds) {
     ASSERT_TRUE(second);
     EXPECT_EQ(second->waitForExit(), 0);
     EXPECT_TRUE(first->waitForLog("reopen, visible windows"));
+    EXPECT_TRUE(first->waitForLog("panel shown")) << "the tray presentation opens its panel";
     EXPECT_EQ(second->log().find("launched"), std::string::npos);
     EXPECT_EQ(first->terminate(), 0);
 }

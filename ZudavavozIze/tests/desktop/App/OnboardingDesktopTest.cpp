@@ -111,7 +111,8 @@ TEST(FirstStart, TheSetUpWindowFollowsTheGrantsAndItsPracticeFieldTakesARealDict
     ASSERT_TRUE(app);
     ASSERT_TRUE(app->waitForLog("setup window shown at step welcome", std::chrono::seconds(60)));
     std::optional<WindowBox> setup;
-    ASSERT_TRUE(testing::eventually([&] { return (setup = windowNamed(display, app->pid(), "Set up Quillotte")).has_value(); }));
+    ASSERT_TRUE(testing::eventually(
+        [&] { return (setup = windowNamed(display, app->pid(), "Set up Quillotte")).has_value(); }));
     EXPECT_GE(setup->width, 620);
     EXPECT_GE(setup->height, 520);
     desktop->makeFrontmost(setup->window);
@@ -136,8 +137,10 @@ TEST(FirstStart, TheSetUpWindowFollowsTheGrantsAndItsPracticeFieldTakesARealDict
     desktop->tap(returnKey);
     ASSERT_TRUE(app->waitForLog("sent to System Settings for step 4"));
     std::optional<WindowBox> help, card;
-    EXPECT_TRUE(testing::eventually([&] { return (help = windowNamed(display, app->pid(), "Quillotte settings help")).has_value(); }));
-    EXPECT_TRUE(testing::eventually([&] { return (card = windowNamed(display, app->pid(), "Quillotte guide")).has_value(); }));
+    EXPECT_TRUE(testing::eventually(
+        [&] { return (help = windowNamed(display, app->pid(), "Quillotte settings help")).has_value(); }));
+    EXPECT_TRUE(
+        testing::eventually([&] { return (card = windowNamed(display, app->pid(), "Quillotte guide")).has_value(); }));
     if (help && card) {
         // Beside the page on its right, 18 points off its edge (the card's
         // panel keeps a 22-point margin for its shadow).
@@ -148,11 +151,12 @@ TEST(FirstStart, TheSetUpWindowFollowsTheGrantsAndItsPracticeFieldTakesARealDict
 
     // Accessibility switched on: the step passes and the card goes.
     ASSERT_TRUE(setAccessibilityBus(true));
-    ASSERT_TRUE(app->waitForLog("grants: microphone=true inputMonitoring=true accessibility=true needsRestartToType=false"));
+    ASSERT_TRUE(
+        app->waitForLog("grants: microphone=true inputMonitoring=true accessibility=true needsRestartToType=false"));
     ASSERT_TRUE(app->waitForLog("setup step speechModel"));
     EXPECT_TRUE(testing::eventually([&] { return !windowNamed(display, app->pid(), "Quillotte guide").has_value(); }));
 
-    // No Whisper model here: "Use Apple's model for now", the first button.
+    // No Whisper model here: "Use the built-in recogniser for now", the first button.
     desktop->makeFrontmost(setup->window);
     desktop->tap(tabKey);
     desktop->tap(spaceKey);
@@ -176,11 +180,14 @@ TEST(FirstStart, TheSetUpWindowFollowsTheGrantsAndItsPracticeFieldTakesARealDict
     auto fields = platform::AtspiTextFieldAccess::create();
     ASSERT_TRUE(fields);
     std::optional<std::string> text;
-    EXPECT_TRUE(testing::eventually([&] {
-        auto field = fields->focusedField();
-        text = field ? field->value() : std::nullopt;
-        return text && *text == "Go forward ten meters.";
-    }, std::chrono::seconds(30))) << "the practice field holds \"" << (text ? *text : "<nothing>") << "\"";
+    EXPECT_TRUE(testing::eventually(
+        [&] {
+            auto field = fields->focusedField();
+            text = field ? field->value() : std::nullopt;
+            return text && *text == "Go forward ten meters.";
+        },
+        std::chrono::seconds(30)))
+        << "the practice field holds \"" << (text ? *text : "<nothing>") << "\"";
     EXPECT_EQ(app->terminate(), 0);
 }
 

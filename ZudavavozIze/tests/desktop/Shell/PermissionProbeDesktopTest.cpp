@@ -3,6 +3,7 @@
 // bus (switched off and on again here, as a user does in the desktop's
 // settings) and XTest.
 #include "DictationCore/Concurrency/SystemClocks.h"
+#include "DictationCore/Concurrency/ThreadExecutor.h"
 #include "Platform/Accessibility/AtspiTextFieldAccess.h"
 #include "Platform/Input/LinuxKeyboardAccess.h"
 #include "Platform/Input/XTestKeyPoster.h"
@@ -45,7 +46,8 @@ TEST(PermissionProbeOnDesktop, ReadsTheSessionsGrantsAndFollowsTheAccessibilityS
         [] { return platform::SessionPermissionGrants::askPulseAudio(); }, nullptr});
     SystemContinuousClock clock;
     platform::QtMainExecutor main;
-    auto probe = PermissionProbe::make(grants, clock, main);
+    ThreadExecutor reader("probe-reader");
+    auto probe = PermissionProbe::make(grants, clock, main, reader);
     EXPECT_EQ(probe->microphone.get(), PermissionState::granted) << "the test microphones are sources";
     EXPECT_EQ(probe->inputMonitoring.get(), PermissionState::granted);
     EXPECT_EQ(probe->accessibility.get(), PermissionState::granted);

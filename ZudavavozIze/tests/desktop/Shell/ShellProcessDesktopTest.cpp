@@ -126,6 +126,32 @@ TEST_F(ShellProcess, ALeftClickOnTheIconDropsThePanelBesideItAndTheNextTakesItAw
     EXPECT_TRUE(app->waitForLog("panel hidden"));
 }
 
+// A second start in the window presentation brings the closed main window
+// back (the first start's window was closed by the user).
+TEST_F(ShellProcess, ASecondStartBringsTheClosedMainWindowBack) {
+    storePresentation("dockWindow");
+    start();
+    auto window = waitForMainWindow();
+    ASSERT_TRUE(window);
+    testing::requestClose(desktop->display(), window->id);
+    ASSERT_TRUE(app->waitForLog("main window closed"));
+    auto second = AppProcess::start({{}, {}, home});
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->waitForExit(), 0);
+    EXPECT_TRUE(app->waitForLog("reopen, visible windows"));
+    auto shownCount = [&] {
+        const std::string log = app->log();
+        std::size_t count = 0;
+        for (auto at = log.find("main window shown"); at != std::string::npos;
+             at = log.find("main window shown", at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_TRUE(eventually([&] { return shownCount() == 2; })) << "shown at the start and again for the second";
+    EXPECT_TRUE(waitForMainWindow().has_value()) << "the window is on screen again";
+    EXPECT_EQ(app->terminate(), std::optional<int>(0));
+}
+
 TEST_F(ShellProcess, TheWindowPresentationOpensTheWindowAtItsDefaultSizeAndRemembersItsFrame) {
     storePresentation("dockWindow");
     start();
