@@ -193,9 +193,18 @@ void InsightsPageView::rebuild() {
     page_->addContent(privacy);
 
     spinner_->setVisible(state_.isLoading && !state_.hasLoaded);
+    placeSpinner();
+    propagateEnvironment(page_, e);
+}
+
+void InsightsPageView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeSpinner();
+}
+
+void InsightsPageView::placeSpinner() {
     spinner_->move((width() - spinner_->width()) / 2, height() / 2);
     spinner_->raise();
-    propagateEnvironment(page_, e);
 }
 
 QWidget* InsightsPageView::usageTab() {

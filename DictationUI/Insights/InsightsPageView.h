@@ -9,6 +9,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QResizeEvent;
 class QSpinBox;
 
 namespace quillotte {
@@ -48,8 +49,12 @@ public:
     EditorialPage* page() const { return page_; }
     QWidget* spinner() const { return spinner_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void rebuild();
+    void placeSpinner();
     QWidget* usageTab();
     QWidget* voiceTab();
     QWidget* tabControl();

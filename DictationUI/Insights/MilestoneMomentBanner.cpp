@@ -4,6 +4,7 @@
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
@@ -91,6 +92,11 @@ MilestoneMomentBanner::MilestoneMomentBanner(Milestone milestone, std::function<
     done_ = done;
     top->addWidget(done);
     v->addLayout(top);
+    auto* guideRow = new QHBoxLayout;
+    guideRow->addStretch(1);
+    guideRow->addWidget(new GuideView(44, GuideExpression::pleased));
+    guideRow->addStretch(1);
+    v->addLayout(guideRow);
 }
 
 void MilestoneMomentBanner::paintEvent(QPaintEvent*) {

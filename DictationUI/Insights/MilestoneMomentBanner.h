@@ -13,7 +13,8 @@ namespace quillotte {
 
 // The card that celebrates a milestone reached and not yet acknowledged:
 // the milestone's mark (a flame for a streak, a word-spacing symbol for
-// words), its title and sentence, a share button and Done. The presenter
+// words), its title and sentence, a share button and Done, and the guide,
+// pleased, under them. The presenter
 // removes it; `onShare` opens the share panel for the milestone's card.
 // Main thread.
 class MilestoneMomentBanner final : public QWidget {
