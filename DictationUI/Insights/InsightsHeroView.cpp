@@ -9,10 +9,14 @@
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Heatmap/StreakHeatmapGrid.h"
+#include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Motion/Animation.h"
+#include "DictationUI/Motion/MotionDebug.h"
+#include "DictationUI/Motion/PillMotion.h"
 
 #include <QBoxLayout>
 #include <QPainter>
@@ -55,23 +59,48 @@ std::vector<HeatmapDay> heatmapDays(const InsightsSnapshot& snapshot, std::strin
     return days;
 }
 
-StreakFlame::StreakFlame(double size, const ViewEnvironment& environment, QWidget* parent)
-    : QWidget(parent), size_(size), environment_(environment) {
+StreakFlame::StreakFlame(const StreakSummary& streak, double size, ClaimBounce claimBounce,
+                         const ViewEnvironment& environment, QWidget* parent)
+    : QWidget(parent), streak_(streak), size_(size), claimBounce_(std::move(claimBounce)), environment_(environment),
+      lift_(std::make_unique<AnimatedValue>(0)) {
     setAccessibleName({});
-    setFixedSize(sizeHint());
+    // Room for the bounce's growth.
+    setFixedSize((SymbolImage::sizeFor(size_) * 1.2).toSize());
+    connect(lift_.get(), &AnimatedValue::changed, this, [this] {
+        // Up and straight back down: the bounce ends where it began.
+        if (lift_->value() >= 0.999 && lift_->target() == 1) lift_->animateTo(0, PillMotion::shortSpring);
+        update();
+    });
 }
 
-QSize StreakFlame::sizeHint() const { return SymbolImage::sizeFor(size_).toSize(); }
+StreakFlame::~StreakFlame() = default;
+
+QSize StreakFlame::sizeHint() const { return (SymbolImage::sizeFor(size_) * 1.2).toSize(); }
+
+double StreakFlame::symbolScale() const { return 1 + 0.18 * lift_->value(); }
+
+void StreakFlame::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (asked_) return;
+    asked_ = true;
+    if (environment_.reduceMotion || MotionDebug::isFrozen()) return;
+    if (streak_.current < 1 || !streak_.isGoalMetToday() || !claimBounce_) return;
+    if (!claimBounce_(streak_.today.isoString())) return;
+    ++bounces_;
+    lift_->animateTo(1, Animation::easeOut(0.12));
+}
 
 void StreakFlame::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    SymbolImage::paint(p, QRectF(rect()), "flame.fill",
-                       primary(environment_, quietInkOpacity(environment_.increaseContrast)));
+    const QSizeF symbol = SymbolImage::sizeFor(size_) * symbolScale();
+    const QRectF r(QPointF((width() - symbol.width()) / 2, height() - symbol.height()), symbol);
+    SymbolImage::paint(p, r, "flame.fill", primary(environment_, quietInkOpacity(environment_.increaseContrast)));
 }
 
 InsightsHeroView::InsightsHeroView(const InsightsFacts& facts, bool isAtRisk, std::vector<HeatmapDay> heatmap,
-                                   std::function<void()> onShare, const ViewEnvironment& e, QWidget* parent)
+                                   std::function<void()> onShare, const ViewEnvironment& e,
+                                   StreakFlame::ClaimBounce claimBounce, QWidget* parent)
     : QWidget(parent) {
     setObjectName("insightsHero");
     auto* outer = new QVBoxLayout(this);
@@ -94,7 +123,11 @@ InsightsHeroView::InsightsHeroView(const InsightsFacts& facts, bool isAtRisk, st
     b->setSpacing(4);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    if (streak.current >= 1) titleRow->addWidget(new StreakFlame(22, e), 0, Qt::AlignVCenter);
+    if (streak.current >= 1) {
+        auto* flame = new StreakFlame(streak, 22, std::move(claimBounce), e);
+        flame->setObjectName("streakFlame");
+        titleRow->addWidget(flame, 0, Qt::AlignVCenter);
+    }
     const std::string title = InsightsWording::streakTitle(facts, locale);
     titleRow->addWidget(new TextBlock(q(title), EditorialStyles::pageTitle(e)), 1);
     b->addLayout(titleRow);

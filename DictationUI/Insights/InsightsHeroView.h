@@ -8,6 +8,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace quillotte {
@@ -18,18 +20,35 @@ std::vector<HeatmapDay> heatmapDays(const InsightsSnapshot& snapshot, std::strin
 std::string insightsDayLabel(const InsightsDay& day, std::string_view locale);
 
 // The flame before the streak title, in the primary colour at the quiet
-// strength unless tinted. Hidden from accessibility. Main thread.
+// strength. Once a calendar day, the first flame shown after the day's goal
+// is met bounces once: `claimBounce` is asked with today's "YYYY-MM-DD" and
+// answers true only for the first ask of a day (it remembers the day). No
+// bounce, and nothing asked, under Reduce Motion or frozen motion. Hidden
+// from accessibility. Main thread.
 class StreakFlame final : public QWidget {
 public:
-    StreakFlame(double size, const ViewEnvironment& environment, QWidget* parent = nullptr);
+    using ClaimBounce = std::function<bool(const std::string& day)>;
+
+    StreakFlame(const StreakSummary& streak, double size, ClaimBounce claimBounce, const ViewEnvironment& environment,
+                QWidget* parent = nullptr);
+    ~StreakFlame() override;
     QSize sizeHint() const override;
+    // How many bounces were played.
+    int bounces() const { return bounces_; }
+    double symbolScale() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    StreakSummary streak_;
     double size_;
+    ClaimBounce claimBounce_;
     ViewEnvironment environment_;
+    std::unique_ptr<class AnimatedValue> lift_;
+    bool asked_ = false;
+    int bounces_ = 0;
 };
 
 // The first card of the usage tab, warm: the streak (flame, title, longest
@@ -40,7 +59,8 @@ private:
 class InsightsHeroView final : public QWidget {
 public:
     InsightsHeroView(const InsightsFacts& facts, bool isAtRisk, std::vector<HeatmapDay> heatmap,
-                     std::function<void()> onShare, const ViewEnvironment& environment, QWidget* parent = nullptr);
+                     std::function<void()> onShare, const ViewEnvironment& environment,
+                     StreakFlame::ClaimBounce claimBounce = {}, QWidget* parent = nullptr);
 
     QWidget* shareStamp() const { return stamp_; }
     bool isWide() const { return wide_; }

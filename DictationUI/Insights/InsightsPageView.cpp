@@ -225,7 +225,8 @@ QWidget* InsightsPageView::usageTab() {
     v->setSpacing(gutter);
     v->addWidget(new InsightsHeroView(
         s.facts, state_.isAtRisk, heatmapDays(s, e.locale),
-        [this] { share(ShareCardContent::streak(state_.snapshot.facts.streak.current)); }, e));
+        [this] { share(ShareCardContent::streak(state_.snapshot.facts.streak.current)); }, e,
+        actions_.claimFlameBounce));
     v->addWidget(grid(230, {InsightsCards::speedCard(
                                 s.medianWordsPerMinute, state_.typingBaseline,
                                 SpeedComparison::sentence(s.medianWordsPerMinute, state_.typingBaseline, e.locale), e),

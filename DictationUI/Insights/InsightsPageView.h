@@ -31,6 +31,8 @@ public:
         std::function<void(std::int64_t)> setTypingBaseline;
         std::function<void()> writeVoiceSummary;
         std::function<void()> milestoneDone;
+        // Once a day: true for the first flame of the day that may bounce.
+        std::function<bool(const std::string& day)> claimFlameBounce;
     };
 
     explicit InsightsPageView(Actions actions, QWidget* parent = nullptr);

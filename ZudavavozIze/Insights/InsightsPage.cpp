@@ -2,6 +2,7 @@
 
 #include "DictationCore/Concurrency/Subscription.h"
 #include "DictationUI/Insights/InsightsPageView.h"
+#include "Platform/Defaults/UserDefaults.h"
 
 #include <QObject>
 #include <QVariant>
@@ -60,6 +61,8 @@ InsightsPageView* InsightsPage::make(Services services) {
     actions.milestoneDone = [weak] {
         if (auto m = weak.lock()) m->markMilestonesCelebrated();
     };
+    if (auto defaults = services.defaults)
+        actions.claimFlameBounce = [defaults](const std::string& day) { return claimFlameBounce(*defaults, day); };
     auto* view = new InsightsPageView(std::move(actions));
     auto* binding = new PageBinding(model, view);
     binding->setObjectName("insightsModel");
@@ -82,6 +85,13 @@ InsightsPageView* InsightsPage::make(Services services) {
     update();
     model->load();
     return view;
+}
+
+bool InsightsPage::claimFlameBounce(platform::UserDefaults& defaults, const std::string& day) {
+    const auto stored = defaults.value(streakBouncedOnKey);
+    if (stored && std::holds_alternative<std::string>(*stored) && std::get<std::string>(*stored) == day) return false;
+    (void)defaults.setValue(streakBouncedOnKey, day);
+    return true;
 }
 
 std::shared_ptr<InsightsModel> InsightsPage::modelOf(QWidget* page) {

@@ -277,6 +277,35 @@ TEST_F(InsightsPageViewTest, ScreenshotsInDarkAndNarrow) {
     keep(*narrowDark, "insights-dark-narrow.png");
 }
 
+TEST(StreakFlame, BouncesOnceADayAfterTheGoalIsMetAndNeverUnderReduceMotion) {
+    testing::ensureApplication();
+    StreakSummary streak = StreakSummary::empty(DayKey{2026, 3, 14});
+    streak.current = 4;
+    streak.todayTotals.dictations = 1;
+    std::vector<std::string> asked;
+    const auto claim = [&asked](const std::string& day) {
+        asked.push_back(day);
+        return asked.size() == 1;
+    };
+    StreakFlame first(streak, 22, claim, {});
+    first.show();
+    StreakFlame second(streak, 22, claim, {});
+    second.show();
+    EXPECT_EQ(asked, (std::vector<std::string>{"2026-03-14", "2026-03-14"}));
+    EXPECT_EQ(first.bounces(), 1);
+    EXPECT_EQ(second.bounces(), 0) << "the day's bounce was taken";
+
+    ViewEnvironment calm;
+    calm.reduceMotion = true;
+    StreakFlame reduced(streak, 22, claim, calm);
+    reduced.show();
+    EXPECT_EQ(asked.size(), 2u) << "under Reduce Motion the day is not claimed";
+    streak.todayTotals.dictations = 0;
+    StreakFlame unmet(streak, 22, claim, {});
+    unmet.show();
+    EXPECT_EQ(asked.size(), 2u) << "no bounce before the goal is met";
+}
+
 // clang-format off
 struct FlowRow { const char* name; std::vector<QSizeF> sizes; double width; std::vector<QRectF> frames; QSizeF size; };
 const FlowRow kFlowRows[] = {

@@ -48,6 +48,7 @@ InsightsPage::Services insightsPageServices(AppEnvironment& environment) {
             return std::string("Sync is on: what Quillotte keeps is also copied to your cloud account.");
         return std::nullopt;
     };
+    s.defaults = services.defaults;
     const AppSettings* settings = &environment.settings();
     s.editChord = [settings] { return EditChordText::chordSpokenText(settings->editByVoiceChord.get()); };
     return s;

@@ -5,6 +5,7 @@
 #include "DictationData/tests/support/HistoryFixture.h"
 #include "DictationUI/Insights/InsightsPageView.h"
 #include "DictationUI/Kit/Fonts.h"
+#include "Platform/Defaults/InMemoryUserDefaults.h"
 #include "ZudavavozIze/App/Shell/ShellPageRegistry.h"
 #include "ZudavavozIze/Insights/InsightsPage.h"
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"
@@ -48,6 +49,14 @@ TEST(InsightsPageRegistration, TheInsightsPageReadsTheApplicationsHistory) {
     EXPECT_EQ(model->snapshot.get().totalDictations, 1);
     EXPECT_EQ(static_cast<InsightsPageView*>(page.get())->state().snapshot.totalDictations, 1);
     EXPECT_EQ(model->privacyLine(), "Your dictations stay on this computer.");
+}
+
+TEST(InsightsPageRegistration, TheFlameBouncesOnceADayForEveryFlame) {
+    platform::InMemoryUserDefaults defaults;
+    EXPECT_TRUE(InsightsPage::claimFlameBounce(defaults, "2026-03-14"));
+    EXPECT_FALSE(InsightsPage::claimFlameBounce(defaults, "2026-03-14"));
+    EXPECT_EQ(defaults.value(InsightsPage::streakBouncedOnKey), platform::DefaultsValue(std::string("2026-03-14")));
+    EXPECT_TRUE(InsightsPage::claimFlameBounce(defaults, "2026-03-15"));
 }
 
 } // namespace
