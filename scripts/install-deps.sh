@@ -59,6 +59,9 @@ packages=(
   # The share card draws the voice code as a QR square; Noto Serif, the
   # editorial serif, comes with fonts-noto-core above.
   libqrencode-dev
+  # The desktop's animation setting (org.gnome.desktop.interface
+  # enable-animations), read through GSettings as the views' Reduce Motion.
+  gsettings-desktop-schemas
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi

@@ -67,6 +67,11 @@ std::string DateFormat::narrowWeekday(Date date, const TimeZone& zone, std::stri
     return withSkeleton("EEEEE", date, zone, locale);
 }
 
+std::string DateFormat::withSkeleton(std::string_view skeleton, Date date, const TimeZone& zone,
+                                     std::string_view locale) {
+    return quillotte::withSkeleton(std::string(skeleton).c_str(), date, zone, locale);
+}
+
 std::string DateFormat::wideWeekday(Date date, const TimeZone& zone, std::string_view locale) {
     return withSkeleton("EEEE", date, zone, locale);
 }

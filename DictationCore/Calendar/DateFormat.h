@@ -29,6 +29,10 @@ struct DateFormat {
     // The locale's short time style without the date: "9:41 AM" in en_US,
     // "09:41" in de_DE.
     static std::string shortTime(Date date, const TimeZone& zone, std::string_view locale = {});
+    // The locale's own pattern for an ICU skeleton ("EEEEMMMMd", "MMMd",
+    // "j"): the fields in the locale's order and words.
+    static std::string withSkeleton(std::string_view skeleton, Date date, const TimeZone& zone,
+                                    std::string_view locale = {});
 };
 
 } // namespace quillotte

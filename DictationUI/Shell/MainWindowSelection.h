@@ -20,10 +20,9 @@ public:
     bool settingsShownIn(MainWindowPresenter container) const {
         return isShowingSettings.get() && presenter.get() == container;
     }
-    // History and insights are one page with two sections.
-    static MainWindowItem pageKey(MainWindowItem item) {
-        return item == MainWindowItem::insights ? MainWindowItem::history : item;
-    }
+    // Each item shows its own page: Insights is a page of its own beside
+    // History (the history window shows the same Insights page as a section).
+    static MainWindowItem pageKey(MainWindowItem item) { return item; }
 };
 
 } // namespace quillotte

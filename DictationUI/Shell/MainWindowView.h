@@ -29,7 +29,7 @@ class MainWindowView final : public QWidget, public EnvironmentAware {
 public:
     struct Factories {
         // The page of an item; made afresh whenever the page changes
-        // (history and insights are one page).
+        // (each item has a page of its own).
         std::function<QWidget*(MainWindowItem)> page;
         // The settings box, with the action that closes it.
         std::function<QWidget*(std::function<void()> close)> settingsBox;

@@ -14,6 +14,7 @@
 #include "Platform/Audio/AudioInputEngine.h"
 #include "Platform/Audio/CueSoundOutput.h"
 #include "Platform/Defaults/UserDefaults.h"
+#include "Platform/Desktop/MotionPreference.h"
 #include "Platform/Input/KeyPoster.h"
 #include "Platform/Input/KeyboardAccess.h"
 #include "Platform/Language/NameTagger.h"
@@ -116,6 +117,8 @@ struct AppServices {
     std::shared_ptr<platform::WakeNotifier> wake;
     // None: the rule tagger.
     std::shared_ptr<platform::NameTagger> nameTagger;
+    // The desktop's wish for less motion; none: motion stays on.
+    std::shared_ptr<platform::MotionPreference> motion;
     // The spell checker's known words, which keep the personal dictionary's
     // near matches off real words; none: no word counts as known.
     std::shared_ptr<const KnownWordTest> knownWords;

@@ -1,5 +1,6 @@
 #include "ZudavavozIze/App/LinuxAppServices.h"
 
+#include "Platform/Desktop/GSettingsMotionPreference.h"
 #include "Platform/Accessibility/AtspiAccessibility.h"
 #include "Platform/Accessibility/AtspiTextFieldAccess.h"
 #include "Platform/Audio/LazyAudioInputEngine.h"
@@ -146,6 +147,7 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
     s.languageModel = [this](const fs::path& file) { return languageModel(file); };
     s.launcher = std::make_shared<platform::PosixSpawnProcessLauncher>();
     s.loginItem = std::make_shared<platform::XdgAutostartLoginItem>();
+    s.motion = platform::GSettingsMotionPreference::create();
     if (auto hunspell = platform::HunspellKnownWords::create()) {
         s.knownWords = std::move(*hunspell);
     } else {

@@ -37,7 +37,8 @@ TEST(MainWindowSelection, TellsObserversOnlyOfRealChanges) {
     EXPECT_EQ(told, 0);
     selection.item.set(MainWindowItem::voice);
     EXPECT_EQ(told, 1);
-    EXPECT_EQ(MainWindowSelection::pageKey(MainWindowItem::insights), MainWindowItem::history);
+    EXPECT_EQ(MainWindowSelection::pageKey(MainWindowItem::insights), MainWindowItem::insights);
+    EXPECT_EQ(MainWindowSelection::pageKey(MainWindowItem::history), MainWindowItem::history);
     selection.isShowingSettings.set(true);
     EXPECT_FALSE(selection.settingsShownIn(MainWindowPresenter::panel));
     EXPECT_TRUE(selection.settingsShownIn(MainWindowPresenter::window));
@@ -94,17 +95,17 @@ TEST_F(MainWindowViewTest, AClickedRowBecomesThePageAndOnlyItIsHighlighted) {
     EXPECT_NEAR(sampled.blue(), fill.blue(), 3);
 }
 
-TEST_F(MainWindowViewTest, HistoryAndInsightsShareOnePage) {
+TEST_F(MainWindowViewTest, InsightsAndHistoryEachShowTheirOwnPage) {
     auto view = show(MainWindowPresenter::window);
     selection.item.set(MainWindowItem::insights);
-    QWidget* page = view->currentPage();
     const int made = pagesMade;
+    EXPECT_EQ(view->currentPage()->objectName(), "page-insights");
+    selection.item.set(MainWindowItem::insights);
+    EXPECT_EQ(pagesMade, made) << "choosing the shown page again makes nothing";
     selection.item.set(MainWindowItem::history);
-    EXPECT_EQ(view->currentPage(), page);
-    EXPECT_EQ(pagesMade, made);
-    selection.item.set(MainWindowItem::home);
     EXPECT_EQ(pagesMade, made + 1);
-    EXPECT_EQ(view->currentPage()->objectName(), "page-home");
+    EXPECT_EQ(view->currentPage()->objectName(), "page-history");
+    EXPECT_EQ(view->currentPageKey(), MainWindowItem::history);
 }
 
 TEST_F(MainWindowViewTest, TheSettingsBoxShowsOnlyInThePresentingHost) {

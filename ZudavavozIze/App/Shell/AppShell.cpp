@@ -171,6 +171,8 @@ void AppShell::followViewSettings() {
             ViewEnvironment e;
             e.readingScale = readingScaleOf(settings.textSize.get());
             e.guideIsShown = settings.showsGuide.get();
+            const auto& motion = environment_->services().motion;
+            e.reduceMotion = motion && motion->reducesMotion();
             return e;
         },
         [this, main] { main->post([this] { followViewSettings(); }); });

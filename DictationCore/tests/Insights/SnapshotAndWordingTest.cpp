@@ -1,0 +1,120 @@
+// The insights snapshot built from summaries, and the sentences of the
+// insights page.
+#include "DictationCore/Insights/Snapshot/InsightsSnapshot.h"
+#include "DictationCore/Insights/Wording/InsightsWording.h"
+
+#include "DictationCore/Calendar/Calendar.h"
+
+#include <gtest/gtest.h>
+
+namespace quillotte {
+namespace {
+
+const Calendar& calendar() {
+    static const Calendar c = Calendar::gregorian(*TimeZone::named("Europe/Berlin"));
+    return c;
+}
+
+SessionSummary on(DayKey day, std::int64_t words, std::optional<double> wpm = std::nullopt) {
+    SessionSummary s;
+    s.dayKey = day;
+    s.insertedWordCount = words;
+    s.wordsPerMinute = wpm;
+    s.bundleIdentifier = "org.gnome.TextEditor";
+    return s;
+}
+
+TEST(InsightsSnapshot, AHistoryOfTodayOnlyAndTheHeatmapBands) {
+    const DayKey today{2026, 3, 14};
+    const std::vector<SessionSummary> summaries{on(today, 10, 120), on(today, 5)};
+    const auto s = InsightsSnapshot::make(summaries, {}, {}, DailyGoal::dictations(1), today, 40, 26, calendar(), 0);
+    EXPECT_EQ(s.todayWords, 15);
+    EXPECT_EQ(s.weekWords, 15);
+    EXPECT_EQ(s.totalWords, 15);
+    EXPECT_EQ(s.totalDictations, 2);
+    ASSERT_EQ(s.heatmap.size(), 182u);
+    ASSERT_EQ(s.lastSevenDays.size(), 7u);
+    EXPECT_EQ(s.heatmap.back().day, today);
+    EXPECT_EQ(s.heatmap.back().shade, HeatmapShade::light) << "one counted day: both bands equal its count";
+    EXPECT_EQ(s.heatmap.front().day, (DayKey{2025, 9, 14}));
+    EXPECT_EQ(s.medianWordsPerMinute, 120.0);
+
+    // Counts per day 1..6: t = 2, bands at the 2nd and 4th smallest counts.
+    std::vector<SessionSummary> spread;
+    DayKey day = today;
+    for (int count = 6; count >= 1; --count, day = day.previous(calendar()))
+        for (int i = 0; i < count; ++i) spread.push_back(on(day, 1));
+    const auto b = InsightsSnapshot::make(spread, {}, {}, DailyGoal::dictations(1), today, 40, 26, calendar(), 0);
+    const std::vector<HeatmapShade> expected{HeatmapShade::light,  HeatmapShade::light, HeatmapShade::medium,
+                                             HeatmapShade::medium, HeatmapShade::dark,  HeatmapShade::dark};
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(b.heatmap[181 - 5 + i].shade, expected[i]) << i;
+}
+
+TEST(InsightsSnapshot, TimeSavedIsNeverNegativeAndNeedsABaseline) {
+    const DayKey today{2026, 3, 14};
+    const std::vector<SessionSummary> summaries{on(today, 1000)};
+    const auto slow =
+        InsightsSnapshot::make(summaries, {}, {}, DailyGoal::dictations(1), today, 40, 26, calendar(), 1800);
+    ASSERT_TRUE(slow.timeSaved);
+    EXPECT_EQ(*slow.timeSaved, Duration::zero());
+    const auto none = InsightsSnapshot::make(summaries, {}, {}, DailyGoal::dictations(1), today, 0, 26, calendar(), 0);
+    EXPECT_FALSE(none.timeSaved);
+    const auto empty = InsightsSnapshot::make({}, {}, {}, DailyGoal::dictations(1), today, 40, 26, calendar(), 0);
+    EXPECT_EQ(empty.heatmap.size(), 182u);
+    EXPECT_FALSE(empty.medianWordsPerMinute);
+}
+
+TEST(InsightsWording, CardsAndFigureRows) {
+    using namespace InsightsWording;
+    EXPECT_EQ(speedFigureText(std::nullopt, "en_US"), "\u2014");
+    EXPECT_EQ(speedFigureText(141.5, "en_US"), "142");
+    EXPECT_EQ(speedFigureText(141.49, "en_US"), "141");
+    EXPECT_EQ(totalWordsDetailLine({150, 100}, std::nullopt, 3, "en_US"), "50 % more than last month.");
+    EXPECT_EQ(totalWordsDetailLine({100, 150}, std::nullopt, 3, "en_US"), "33 % less than last month.");
+    EXPECT_EQ(totalWordsDetailLine({101, 200}, std::nullopt, 3, "en_US"), "50 % less than last month.");
+    EXPECT_EQ(totalWordsDetailLine({0, 0}, std::nullopt, 0, "en_US"), "Nothing dictated yet.");
+    EXPECT_EQ(totalWordsDetailLine({0, 0}, std::nullopt, 1, "en_US"), "All of it in one dictation so far.");
+    EXPECT_EQ(fixesDetailLine(12, 30, "en_US"), "12 you corrected, 30 from your dictionary.");
+    EXPECT_EQ(durationText(seconds(59)), "59 s");
+    EXPECT_EQ(durationText(seconds(60)), "1 min");
+    EXPECT_EQ(durationText(seconds(3599)), "59 min");
+    EXPECT_EQ(durationText(seconds(3600)), "1 h 0 min");
+    EXPECT_EQ(dictationCountPhrase(12345, DailyGoal::Kind::words, "en_US"), "12,345 words");
+    EXPECT_EQ(dictationCountPhrase(1, DailyGoal::Kind::dictations, "en_US"), "1 dictation");
+    EXPECT_EQ(milestoneTitle(Milestone::Kind::words, 10000, "en_US"), "10,000 words");
+    EXPECT_EQ(voiceCardProgressLine(0, 2000, "en_US"),
+              "Your voice card unlocks at 2,000 words. You have 0. 2,000 to go.");
+    EXPECT_EQ(weekdayNameForNumber(1, "en_US"), "Sunday");
+    EXPECT_EQ(weekdayNameForNumber(7, "en_US"), "Saturday");
+    EXPECT_EQ(weekdayNameForNumber(8, "en_US"), std::nullopt);
+    EXPECT_EQ(peakTimeLine(std::nullopt, std::nullopt, std::string("Mail"), "en_US"), "In Mail");
+    EXPECT_EQ(peakTimeLine(std::nullopt, std::nullopt, std::nullopt, "en_US"), std::nullopt);
+    EXPECT_EQ(peakTimeLine(3, 15, std::string("Mail"), "en_US"), "Tuesday at 3\u202fPM, in Mail");
+    EXPECT_EQ(correctedWordsEmptySentence("right alt and shift"),
+              "Nothing corrected yet. Correct a word with right alt and shift, or fix one in History, and it shows up "
+              "here.");
+}
+
+TEST(InsightsWording, StreakSentences) {
+    using namespace InsightsWording;
+    InsightsFacts facts = InsightsFacts::empty(DayKey{2026, 3, 14});
+    EXPECT_EQ(streakTitle(facts, "en_US"), "No streak right now");
+    EXPECT_EQ(streakStatusSentence(facts, false, "en_US"), "One dictation today starts a new one.");
+    facts.streak.current = 1000;
+    facts.streak.longest = 1000;
+    facts.totalDictations = 5000;
+    EXPECT_EQ(streakTitle(facts, "en_US"), "1,000 day streak");
+    EXPECT_EQ(streakStatusSentence(facts, true, "en_US"), "Your 1000-day streak needs one dictation before midnight.");
+    EXPECT_EQ(longestStreakLine(0, "en_US"), "Longest streak \u2022 0 days");
+    EXPECT_EQ(longestStreakLine(1, "en_US"), "Longest streak \u2022 1 day");
+    StreakSummary goal = StreakSummary::empty(DayKey{2026, 3, 14});
+    EXPECT_EQ(goalProgressLine(goal, "en_US"), "No dictation yet today");
+    goal.goal = DailyGoal::words(1);
+    EXPECT_EQ(goalProgressLine(goal, "en_US"), "0 of 1 word today");
+    goal.goal = DailyGoal::words(500);
+    goal.todayTotals.words = 120;
+    EXPECT_EQ(goalProgressLine(goal, "en_US"), "120 of 500 words today");
+}
+
+} // namespace
+} // namespace quillotte

@@ -1,0 +1,433 @@
+#include "DictationUI/Insights/InsightsCards.h"
+
+#include "DictationCore/Insights/Support/Rounding.h"
+#include "DictationCore/Insights/Wording/InsightsWording.h"
+#include "DictationUI/Charts/HalfRingGauge.h"
+#include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Design/EditorialType.h"
+#include "DictationUI/Editorial/EditorialCard.h"
+#include "DictationUI/Insights/CapsuleFlowLayout.h"
+#include "DictationUI/Kit/AppIconView.h"
+#include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/TextBlock.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillotte::InsightsCards {
+
+using EditorialType::footerFontSize;
+using EditorialType::quietInkOpacity;
+using Fonts::systemFont;
+using Painting::primary;
+using Painting::resolve;
+
+namespace {
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+TextBlock* text(const QString& value, const TextStyle& style) { return new TextBlock(value, style); }
+
+EditorialCard* plainCard() {
+    return new EditorialCard(EditorialCardVariant::plain, EditorialColors::color(ColorToken::brandFill));
+}
+
+// One accessibility element for the whole card.
+void speakAs(QWidget* widget, const QString& label) {
+    widget->setAccessibleName(label);
+    widget->setFocusPolicy(Qt::NoFocus);
+}
+
+std::string grouped(std::int64_t value, const ViewEnvironment& e) { return InsightsWording::grouped(value, e.locale); }
+
+// A horizontal bar of a share, on the quiet track.
+class ShareBar final : public QWidget {
+public:
+    ShareBar(double share, const ViewEnvironment& environment) : share_(share), environment_(environment) {
+        setFixedHeight(6);
+        setMinimumWidth(40);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        const QRectF r = QRectF(rect());
+        p.setBrush(resolve(EditorialTint::track(), environment_));
+        p.drawRoundedRect(r, 3, 3);
+        QRectF fill = r;
+        fill.setWidth(std::max(4.0, r.width() * std::clamp(share_, 0.0, 1.0)));
+        p.setBrush(resolve(ColorToken::brandGraphic, environment_));
+        p.drawRoundedRect(fill, 3, 3);
+    }
+
+private:
+    double share_;
+    ViewEnvironment environment_;
+};
+
+// The line of the weekly correction rate: one point a week, in percent.
+class AccuracyChart final : public QWidget {
+public:
+    AccuracyChart(std::vector<WeeklyAccuracy> points, const ViewEnvironment& environment)
+        : points_(std::move(points)), environment_(environment) {
+        setFixedHeight(140);
+        setMinimumWidth(200);
+        QStringList labels;
+        for (const WeeklyAccuracy& point : points_)
+            labels << q("Week of " + InsightsWording::longDayLabel(point.weekStart, environment.locale) + ", " +
+                        std::to_string(roundHalfAwayFromZero(*point.wordErrorRate * 100)) + " percent");
+        setAccessibleName(labels.join(QStringLiteral("; ")));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF area = QRectF(rect()).adjusted(34, 8, -8, -18);
+        double top = 0;
+        for (const auto& point : points_) top = std::max(top, *point.wordErrorRate * 100);
+        top = std::max(5.0, std::ceil(top / 5) * 5);
+        p.setFont(systemFont(10));
+        const QColor quiet = primary(environment_, 0.5);
+        for (int i = 0; i <= 2; ++i) {
+            const double value = top * i / 2;
+            const double y = area.bottom() - area.height() * value / top;
+            p.setPen(QPen(primary(environment_, 0.12), 1));
+            p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+            p.setPen(quiet);
+            p.drawText(QRectF(0, y - 8, 30, 16), Qt::AlignRight | Qt::AlignVCenter,
+                       QString::number(value, 'f', 0) + "%");
+        }
+        QPainterPath line;
+        const std::size_t n = points_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const double x = n == 1 ? area.center().x() : area.left() + area.width() * double(i) / double(n - 1);
+            const double y = area.bottom() - area.height() * (*points_[i].wordErrorRate * 100) / top;
+            if (i == 0)
+                line.moveTo(x, y);
+            else
+                line.lineTo(x, y);
+        }
+        const QColor tint = resolve(ColorToken::brandGraphic, environment_);
+        p.setPen(QPen(tint, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(line);
+        p.setBrush(tint);
+        for (int i = 0; i < line.elementCount(); ++i) p.drawEllipse(QPointF(line.elementAt(i)), 2.5, 2.5);
+    }
+
+private:
+    std::vector<WeeklyAccuracy> points_;
+    ViewEnvironment environment_;
+};
+
+// An outlined chip of a corrected word and its count.
+class WordChip final : public QWidget {
+public:
+    WordChip(const WordCount& word, const ViewEnvironment& environment) : environment_(environment) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(10, 5, 10, 5);
+        row->setSpacing(4);
+        const double size = footerFontSize(environment.readingScale);
+        TextStyle wordStyle = EditorialStyles::system(size, 500);
+        wordStyle.lineLimit = 1;
+        TextStyle countStyle = EditorialStyles::quietText(size, environment);
+        countStyle.tabularDigits = true;
+        row->addWidget(text(q(word.word), wordStyle));
+        row->addWidget(text(QString::number(word.count), countStyle));
+        setToolTip(q(word.word));
+        speakAs(this, chipSpokenLabel(word));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(resolve(EditorialTint::track(), environment_), 1));
+        p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+    }
+
+private:
+    ViewEnvironment environment_;
+};
+
+QWidget* figureRow(const QString& label, const QString& value, const ViewEnvironment& e) {
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(text(label, EditorialStyles::footnote(e)), 1);
+    TextStyle style = EditorialStyles::rowTitle(e);
+    style.tabularDigits = true;
+    auto* v = text(value, style);
+    v->setAlignment(Qt::AlignRight);
+    h->addWidget(v);
+    speakAs(row, label + ": " + value);
+    return row;
+}
+
+} // namespace
+
+QString speedSpokenLabel(std::optional<double> median, std::optional<std::string> line) {
+    return q("Words a minute, " + InsightsWording::speedFigureText(median, {}) + ". " +
+             line.value_or("No speed measured yet."));
+}
+
+QString bestsTileSpokenLabel(const QString& title, std::optional<QString> figure, const QString& unit,
+                             std::optional<QString> detail) {
+    QString label = title + ", " + figure.value_or(QStringLiteral("none yet")) + " " + unit;
+    if (figure && detail) label += ", " + *detail;
+    return label;
+}
+
+QString chipSpokenLabel(const WordCount& word) {
+    return q(word.word) + ", corrected " +
+           (word.count == 1 ? QStringLiteral("once") : QString::number(word.count) + " times");
+}
+
+QWidget* speedCard(std::optional<double> median, std::int64_t typingBaseline, std::optional<std::string> line,
+                   const ViewEnvironment& e) {
+    auto* card = plainCard();
+    card->contentLayout()->setSpacing(8);
+    auto* gauge = new HalfRingGauge(std::clamp(median.value_or(0) / 200.0, 0.0, 1.0),
+                                    std::clamp(double(typingBaseline) / 200.0, 0.0, 1.0), 9,
+                                    EditorialColors::color(ColorToken::brandGraphic), EditorialTint::track());
+    gauge->setFixedWidth(150);
+    // The figure stands over the gauge's opening, 4 points below its baseline.
+    auto* gaugeBox = new QWidget;
+    auto* stack = new QGridLayout(gaugeBox);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(gauge, 0, 0, Qt::AlignLeft | Qt::AlignBottom);
+    auto* figure = text(q(InsightsWording::speedFigureText(median, e.locale)), EditorialStyles::figure(e));
+    figure->setObjectName("speedFigure");
+    figure->setFixedWidth(150);
+    figure->setAlignment(Qt::AlignHCenter);
+    figure->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(figure, 0, 0, Qt::AlignLeft | Qt::AlignBottom);
+    gaugeBox->setMinimumHeight(90);
+    card->addContent(gaugeBox);
+    card->addContent(text(QStringLiteral("Words a minute"), EditorialStyles::label(e)));
+    card->addContent(text(q(line.value_or("No speed measured yet.")), EditorialStyles::footerText(e)));
+    card->contentLayout()->addStretch(1);
+    speakAs(card, speedSpokenLabel(median, line));
+    card->setObjectName("speedCard");
+    return card;
+}
+
+QWidget* totalWordsCard(const InsightsSnapshot& s, const ViewEnvironment& e) {
+    auto* card = plainCard();
+    card->contentLayout()->setSpacing(8);
+    card->contentLayout()->addSpacing(34);
+    TextStyle figure = EditorialStyles::figure(e);
+    figure.lineLimit = 1;
+    figure.minimumScale = 0.7;
+    auto* total = text(q(grouped(s.totalWords, e)), figure);
+    total->setObjectName("totalWordsFigure");
+    card->addContent(total);
+    card->addContent(text(QStringLiteral("Total words dictated"), EditorialStyles::label(e)));
+    const std::string detail =
+        InsightsWording::totalWordsDetailLine(s.monthly, s.equivalent, s.totalDictations, e.locale);
+    card->addContent(text(q(detail), EditorialStyles::footerText(e)));
+    card->contentLayout()->addStretch(1);
+    speakAs(card, q("Total words dictated, " + grouped(s.totalWords, e) + ". " + detail));
+    card->setObjectName("totalWordsCard");
+    return card;
+}
+
+QWidget* fixesCard(const FixesMade& fixes, const ViewEnvironment& e) {
+    auto* card = plainCard();
+    card->contentLayout()->setSpacing(8);
+    card->contentLayout()->addSpacing(34);
+    const std::int64_t total = fixes.wordsCorrected + fixes.dictionaryFixes;
+    card->addContent(text(q(grouped(total, e)), EditorialStyles::figure(e)));
+    card->addContent(text(QStringLiteral("Fixes made"), EditorialStyles::label(e)));
+    const std::string detail = InsightsWording::fixesDetailLine(fixes.wordsCorrected, fixes.dictionaryFixes, e.locale);
+    card->addContent(
+        text(q(total == 0 ? std::string("Nothing to fix so far.") : detail), EditorialStyles::footerText(e)));
+    card->contentLayout()->addStretch(1);
+    speakAs(card, q("Fixes made, " + grouped(total, e) + ". " + detail));
+    card->setObjectName("fixesCard");
+    return card;
+}
+
+QWidget* titledCard(const QString& title, QWidget* content, const ViewEnvironment& e) {
+    auto* card = plainCard();
+    card->contentLayout()->setSpacing(16);
+    card->addContent(text(title, EditorialStyles::sectionTitle(e)));
+    card->addContent(content);
+    card->contentLayout()->addStretch(1);
+    return card;
+}
+
+QWidget* appUsageList(const std::vector<AppUsageRow>& rows, const ViewEnvironment& e) {
+    auto* list = new QWidget;
+    list->setObjectName("appUsageList");
+    auto* v = new QVBoxLayout(list);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(10);
+    if (rows.empty()) {
+        v->addWidget(text(QStringLiteral("No apps recorded yet."), EditorialStyles::footerText(e)));
+        return list;
+    }
+    for (const AppUsageRow& row : rows) {
+        auto* line = new QWidget;
+        auto* h = new QHBoxLayout(line);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(8);
+        h->addWidget(new AppIconView(q(row.bundleIdentifier), 18));
+        auto* name = text(q(row.displayName), EditorialStyles::system(13));
+        name->setFixedWidth(120);
+        h->addWidget(name);
+        h->addWidget(new ShareBar(row.share, e), 1);
+        TextStyle count = EditorialStyles::footnote(e);
+        count.tabularDigits = true;
+        h->addWidget(text(q(grouped(row.dictationCount, e)), count));
+        speakAs(line, q(row.displayName + ", " + grouped(row.dictationCount, e) +
+                        (row.dictationCount == 1 ? " dictation" : " dictations")));
+        v->addWidget(line);
+    }
+    return list;
+}
+
+QWidget* personalBests(const InsightsFacts& facts, const ViewEnvironment& e) {
+    auto* box = new QWidget;
+    box->setObjectName("personalBests");
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(16);
+    auto* grid = new QWidget;
+    auto* layout = new AdaptiveGridLayout(200, 16, grid);
+    struct Tile {
+        QString title;
+        std::optional<QString> figure;
+        QString unit;
+        std::optional<QString> detail;
+    };
+    const PersonalBests& b = facts.bests;
+    std::vector<Tile> tiles;
+    tiles.push_back(
+        {"Best day", b.bestDay ? std::optional(q(grouped(b.bestDay->words, e))) : std::nullopt, "words",
+         b.bestDay ? std::optional(q(InsightsWording::shortDayLabel(b.bestDay->day, e.locale))) : std::nullopt});
+    tiles.push_back(
+        {"Best week", b.bestWeek ? std::optional(q(grouped(b.bestWeek->words, e))) : std::nullopt, "words",
+         b.bestWeek ? std::optional(q("week of " + InsightsWording::shortDayLabel(b.bestWeek->weekStart, e.locale)))
+                    : std::nullopt});
+    tiles.push_back(
+        {"Fastest", b.fastest ? std::optional(q(grouped(b.fastest->wordsPerMinute, e))) : std::nullopt, "a minute",
+         b.fastest ? std::optional(q(InsightsWording::shortDayLabel(b.fastest->day, e.locale))) : std::nullopt});
+    const auto next = InsightsWording::nextStreakMilestoneLine(facts);
+    tiles.push_back({"Longest streak",
+                     facts.streak.longest > 0 ? std::optional(q(grouped(facts.streak.longest, e))) : std::nullopt,
+                     facts.streak.longest == 1 ? "day" : "days", next ? std::optional(q(*next)) : std::nullopt});
+    for (const Tile& tile : tiles) {
+        auto* w = new QWidget;
+        w->setAutoFillBackground(false);
+        auto* t = new QVBoxLayout(w);
+        t->setContentsMargins(16, 16, 16, 16);
+        t->setSpacing(4);
+        TextStyle figure = EditorialStyles::figure(e);
+        figure.tabularDigits = true;
+        figure.lineLimit = 1;
+        figure.minimumScale = 0.7;
+        auto* f = text(tile.figure.value_or(QStringLiteral("\u2014")), figure);
+        f->setAlignment(Qt::AlignHCenter);
+        t->addWidget(f);
+        auto* unit = text(tile.unit + QStringLiteral("  \u00b7  ") + tile.title, EditorialStyles::label(e));
+        unit->setAlignment(Qt::AlignHCenter);
+        t->addWidget(unit);
+        if (tile.figure && tile.detail) {
+            TextStyle d = EditorialStyles::quietText(11, e);
+            d.lineLimit = 2;
+            auto* detail = text(*tile.detail, d);
+            detail->setAlignment(Qt::AlignHCenter);
+            t->addWidget(detail);
+        }
+        t->addStretch(1);
+        speakAs(w, bestsTileSpokenLabel(tile.title, tile.figure, tile.unit, tile.detail));
+        layout->addWidget(w);
+    }
+    v->addWidget(grid);
+    if (facts.isFirstDay())
+        v->addWidget(text(QStringLiteral("Your bests appear after your first dictation and only ever go up."),
+                          EditorialStyles::footerText(e)));
+    return box;
+}
+
+QWidget* correctedWords(const std::vector<WordCount>& words, const std::string& editChord, const ViewEnvironment& e) {
+    auto* box = new QWidget;
+    box->setObjectName("correctedWords");
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(8);
+    if (words.empty()) {
+        v->addWidget(text(q(InsightsWording::correctedWordsEmptySentence(editChord)), EditorialStyles::footerText(e)));
+    } else {
+        auto* chips = new QWidget;
+        auto* flow = new CapsuleFlowLayout(8, 8, chips);
+        for (const WordCount& word : words) flow->addWidget(new WordChip(word, e));
+        v->addWidget(chips);
+    }
+    v->addWidget(text(QStringLiteral("Words you fixed after dictating, counted from your edits. Add the right spelling "
+                                     "to your dictionary and they stop needing a fix."),
+                      EditorialStyles::footerText(e)));
+    return box;
+}
+
+QWidget* allTime(const InsightsSnapshot& s, const ViewEnvironment& e) {
+    auto* box = new QWidget;
+    box->setObjectName("allTime");
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(8);
+    v->addWidget(figureRow("Words", q(grouped(s.totalWords, e)), e));
+    v->addWidget(figureRow("Dictations", q(grouped(s.totalDictations, e)), e));
+    v->addWidget(figureRow("Words a minute",
+                           s.medianWordsPerMinute ? q(grouped(roundHalfAwayFromZero(*s.medianWordsPerMinute), e))
+                                                  : QStringLiteral("\u2014"),
+                           e));
+    v->addWidget(figureRow("Time you did not spend typing",
+                           s.timeSaved ? q(InsightsWording::durationText(*s.timeSaved)) : QStringLiteral("\u2014"), e));
+    if (s.peakHour)
+        v->addWidget(figureRow("Busiest hour",
+                               QString::number(*s.peakHour) + " to " + QString::number((*s.peakHour + 1) % 24), e));
+    if (s.mostUsedWord)
+        v->addWidget(figureRow("Most used word",
+                               q(s.mostUsedWord->word) + " (" + QString::number(s.mostUsedWord->count) + ")", e));
+    v->addWidget(figureRow("Words you changed", q(grouped(s.fixes.wordsCorrected + s.fixes.dictionaryFixes, e)), e));
+    return box;
+}
+
+QWidget* accuracy(const InsightsSnapshot& s, const ViewEnvironment& e) {
+    std::vector<WeeklyAccuracy> points;
+    for (const WeeklyAccuracy& week : s.accuracy)
+        if (week.wordErrorRate) points.push_back(week);
+    auto* box = new QWidget;
+    box->setObjectName("accuracy");
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(8);
+    TextStyle reading = EditorialStyles::readingText(e);
+    if (points.empty()) {
+        reading.ink = TextStyle::Ink::quiet;
+        reading.inkOpacity = quietInkOpacity(e.increaseContrast);
+        v->addWidget(text(q("Not enough data yet. A week needs 20 corrected dictations before this line means "
+                            "anything. You have corrected " +
+                            std::to_string(s.correctedSessionCount) + " so far."),
+                          reading));
+        return box;
+    }
+    v->addWidget(text(QStringLiteral("How often a word had to be corrected, week by week. Lower is better."), reading));
+    v->addWidget(new AccuracyChart(points, e));
+    return box;
+}
+
+} // namespace quillotte::InsightsCards

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "DictationCore/Insights/Apps/AppUsageRow.h"
+#include "DictationCore/Insights/Snapshot/InsightsSnapshot.h"
+#include "DictationUI/Kit/ViewEnvironment.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillotte {
+
+// The cards of the Insights page, each made from the values it shows and
+// holding no state: the page makes them afresh when its snapshot changes.
+// Every card that shows several texts is one accessibility element whose
+// name is composed from them. Main thread.
+namespace InsightsCards {
+
+QWidget* speedCard(std::optional<double> median, std::int64_t typingBaseline, std::optional<std::string> line,
+                   const ViewEnvironment& environment);
+QWidget* totalWordsCard(const InsightsSnapshot& snapshot, const ViewEnvironment& environment);
+QWidget* fixesCard(const FixesMade& fixes, const ViewEnvironment& environment);
+// A plain card with a section title over its content.
+QWidget* titledCard(const QString& title, QWidget* content, const ViewEnvironment& environment);
+// One row per application: icon, name, share bar and count; "No apps
+// recorded yet." without rows.
+QWidget* appUsageList(const std::vector<AppUsageRow>& rows, const ViewEnvironment& environment);
+QWidget* personalBests(const InsightsFacts& facts, const ViewEnvironment& environment);
+QWidget* correctedWords(const std::vector<WordCount>& words, const std::string& editChord,
+                        const ViewEnvironment& environment);
+QWidget* allTime(const InsightsSnapshot& snapshot, const ViewEnvironment& environment);
+// The week-by-week correction rate, or why there is no line yet.
+QWidget* accuracy(const InsightsSnapshot& snapshot, const ViewEnvironment& environment);
+
+// The spoken labels, for the tests and the cards alike.
+QString speedSpokenLabel(std::optional<double> median, std::optional<std::string> line);
+QString bestsTileSpokenLabel(const QString& title, std::optional<QString> figure, const QString& unit,
+                             std::optional<QString> detail);
+QString chipSpokenLabel(const WordCount& word);
+
+} // namespace InsightsCards
+
+} // namespace quillotte

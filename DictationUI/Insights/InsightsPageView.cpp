@@ -1,0 +1,382 @@
+#include "DictationUI/Insights/InsightsPageView.h"
+
+#include "DictationCore/Insights/Voice/SpeedComparison.h"
+#include "DictationCore/Insights/Wording/InsightsWording.h"
+#include "DictationUI/Charts/CategoryBarsView.h"
+#include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Design/EditorialType.h"
+#include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Editorial/EditorialCard.h"
+#include "DictationUI/Editorial/EditorialPage.h"
+#include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Insights/CapsuleFlowLayout.h"
+#include "DictationUI/Insights/InsightsCards.h"
+#include "DictationUI/Insights/InsightsHeroView.h"
+#include "DictationUI/Insights/MilestoneMomentBanner.h"
+#include "DictationUI/Insights/StreakSharePanel.h"
+#include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/TextBlock.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace quillotte {
+
+using EditorialType::footerFontSize;
+using EditorialType::quietInkOpacity;
+using Fonts::systemFont;
+using Painting::primary;
+using Painting::resolve;
+
+namespace {
+
+constexpr int gutter = 16;
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+EditorialPageLayout pageLayout() {
+    EditorialPageLayout layout;
+    layout.spacing = 24;
+    layout.maximumWidth = 1080;
+    layout.topMargin = 20;
+    layout.alignment = EditorialPageLayout::Alignment::centre;
+    layout.centresWhenShort = false;
+    return layout;
+}
+
+QWidget* grid(double minimumWidth, std::initializer_list<QWidget*> items) {
+    auto* box = new QWidget;
+    auto* layout = new AdaptiveGridLayout(minimumWidth, gutter, box);
+    for (QWidget* item : items) layout->addWidget(item);
+    return box;
+}
+
+// A small card of one fact: label, value (a dash when none) and detail.
+QWidget* factTile(const QString& label, std::optional<QString> value, std::optional<QString> detail,
+                  const ViewEnvironment& e) {
+    auto* card = new EditorialCard(EditorialCardVariant::plain, EditorialColors::color(ColorToken::brandFill));
+    card->contentLayout()->setSpacing(6);
+    card->addContent(new TextBlock(label, EditorialStyles::label(e)));
+    card->addContent(new TextBlock(value.value_or(QStringLiteral("\u2014")), EditorialStyles::rowTitle(e)));
+    if (detail) card->addContent(new TextBlock(*detail, EditorialStyles::footnote(e)));
+    card->contentLayout()->addStretch(1);
+    QString spoken = label + ", " + value.value_or(QStringLiteral("none yet"));
+    if (detail) spoken += ", " + *detail;
+    card->setAccessibleName(spoken);
+    return card;
+}
+
+} // namespace
+
+InsightsPageView::InsightsPageView(Actions actions, QWidget* parent) : QWidget(parent), actions_(std::move(actions)) {
+    setObjectName("insightsPage");
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    page_ = new EditorialPage(pageLayout());
+    v->addWidget(page_);
+    auto* spinner = new QProgressBar(this);
+    spinner->setObjectName("insightsSpinner");
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    spinner->setFixedSize(80, 6);
+    spinner->setAccessibleName(QStringLiteral("Loading your insights"));
+    spinner_ = spinner;
+    rebuild();
+}
+
+InsightsPageView::~InsightsPageView() = default;
+
+void InsightsPageView::setState(InsightsPageState state) {
+    if (state == state_) return;
+    state_ = std::move(state);
+    rebuild();
+}
+
+void InsightsPageView::setEnvironment(const ViewEnvironment& environment) {
+    if (environment == environment_) return;
+    environment_ = environment;
+    rebuild();
+}
+
+void InsightsPageView::showTab(Tab tab) {
+    if (tab == tab_) return;
+    tab_ = tab;
+    rebuild();
+}
+
+void InsightsPageView::share(const ShareCardContent& content) {
+    if (panel_) panel_->close();
+    panel_ = new StreakSharePanel(content, environment_, this);
+    panel_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(panel_, &QObject::destroyed, this, [this] { panel_ = nullptr; });
+    panel_->setWindowModality(Qt::WindowModal);
+    panel_->open();
+}
+
+QWidget* InsightsPageView::tabControl() {
+    auto* box = new QWidget;
+    box->setObjectName("insightsTabs");
+    box->setAccessibleName(QStringLiteral("Insights"));
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+    auto* group = new QButtonGroup(box);
+    const std::pair<Tab, const char*> tabs[] = {{Tab::usage, "Your usage"}, {Tab::voice, "Your voice"}};
+    for (const auto& [tab, title] : tabs) {
+        auto* button = new QPushButton(QString::fromLatin1(title));
+        button->setObjectName(tab == Tab::usage ? "tabUsage" : "tabVoice");
+        button->setCheckable(true);
+        button->setChecked(tab == tab_);
+        group->addButton(button);
+        const Tab chosen = tab;
+        connect(button, &QPushButton::clicked, this, [this, chosen] { showTab(chosen); });
+        h->addWidget(button, 1);
+    }
+    box->setMaximumWidth(300);
+    return box;
+}
+
+void InsightsPageView::rebuild() {
+    QVBoxLayout* content = page_->contentLayout();
+    while (content->count() > 0) {
+        QLayoutItem* item = content->takeAt(0);
+        // Out of the tree at once, deleted later: a click inside it may be what
+        // brought the new state.
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
+        delete item;
+    }
+    const ViewEnvironment& e = environment_;
+    const InsightsSnapshot& s = state_.snapshot;
+
+    if (state_.pendingMilestone && s.totalDictations != 0) {
+        const Milestone milestone = *state_.pendingMilestone;
+        page_->addContent(new MilestoneMomentBanner(
+            milestone, [this, milestone] { share(ShareCardContent::milestone(milestone)); },
+            [this] {
+                if (actions_.milestoneDone) actions_.milestoneDone();
+            },
+            e));
+    }
+    auto* tabs = tabControl();
+    page_->addContent(tabs);
+    content->setAlignment(tabs, Qt::AlignHCenter);
+
+    if (state_.loadError) {
+        auto* box = new QWidget;
+        box->setObjectName("insightsError");
+        auto* v = new QVBoxLayout(box);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(12);
+        v->addWidget(new EditorialEmptyState(QStringLiteral("Your history could not be read."),
+                                             q("The figures shown before stay as they were. " + *state_.loadError)));
+        auto* retry = new EditorialProminentButton(QStringLiteral("Try again"));
+        retry->setObjectName("insightsRetry");
+        connect(retry, &QAbstractButton::clicked, this, [this] {
+            if (actions_.retry) actions_.retry();
+        });
+        v->addWidget(retry, 0, Qt::AlignLeft);
+        page_->addContent(box);
+    }
+    if (!state_.loadError || s.totalDictations > 0) page_->addContent(tab_ == Tab::usage ? usageTab() : voiceTab());
+
+    auto* privacy = new TextBlock(q(state_.privacyLine), EditorialStyles::footerText(e));
+    privacy->setObjectName("privacyLine");
+    page_->addContent(privacy);
+
+    spinner_->setVisible(state_.isLoading && !state_.hasLoaded);
+    placeSpinner();
+    propagateEnvironment(page_, e);
+}
+
+void InsightsPageView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeSpinner();
+}
+
+void InsightsPageView::placeSpinner() {
+    spinner_->move((width() - spinner_->width()) / 2, height() / 2);
+    spinner_->raise();
+}
+
+QWidget* InsightsPageView::usageTab() {
+    const ViewEnvironment& e = environment_;
+    const InsightsSnapshot& s = state_.snapshot;
+    if (state_.hasLoaded && !state_.loadError && s.totalDictations == 0) {
+        auto* empty = new EditorialEmptyState(
+            QStringLiteral("No numbers yet."),
+            q("Hold " + state_.triggerName +
+              " and speak. Words, speed, and how many days in a row you have used it will appear here."));
+        empty->setObjectName("insightsEmpty");
+        return empty;
+    }
+    auto* tab = new QWidget;
+    tab->setObjectName("usageTab");
+    auto* v = new QVBoxLayout(tab);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(gutter);
+    v->addWidget(new InsightsHeroView(
+        s.facts, state_.isAtRisk, heatmapDays(s, e.locale),
+        [this] { share(ShareCardContent::streak(state_.snapshot.facts.streak.current)); }, e,
+        actions_.claimFlameBounce));
+    v->addWidget(grid(230, {InsightsCards::speedCard(
+                                s.medianWordsPerMinute, state_.typingBaseline,
+                                SpeedComparison::sentence(s.medianWordsPerMinute, state_.typingBaseline, e.locale), e),
+                            InsightsCards::totalWordsCard(s, e), InsightsCards::fixesCard(s.fixes, e)}));
+
+    // Where you dictate: kinds beside apps.
+    auto* kinds = new QWidget;
+    auto* kv = new QVBoxLayout(kinds);
+    kv->setContentsMargins(0, 0, 0, 0);
+    kv->setSpacing(8);
+    kv->addWidget(new TextBlock(q(InsightsWording::byKindTitle()), EditorialStyles::label(e)));
+    if (s.categoryShares.empty())
+        kv->addWidget(new TextBlock(QStringLiteral("No apps recorded yet."), EditorialStyles::footerText(e)));
+    else
+        kv->addWidget(new CategoryBarsView(s.categoryShares, EditorialColors::color(ColorToken::brandGraphic), 128));
+    kv->addStretch(1);
+    auto* apps = new QWidget;
+    auto* av = new QVBoxLayout(apps);
+    av->setContentsMargins(0, 0, 0, 0);
+    av->setSpacing(8);
+    av->addWidget(new TextBlock(QStringLiteral("By app"), EditorialStyles::label(e)));
+    av->addWidget(InsightsCards::appUsageList(state_.appRows, e));
+    av->addStretch(1);
+    auto* where = new QWidget;
+    where->setObjectName("whereYouDictate");
+    auto* wl = new AdaptiveGridLayout(300, 2 * gutter, where);
+    wl->addWidget(kinds);
+    wl->addWidget(apps);
+    v->addWidget(InsightsCards::titledCard(QStringLiteral("Where you dictate"), where, e));
+    v->addWidget(
+        InsightsCards::titledCard(QStringLiteral("Personal bests"), InsightsCards::personalBests(s.facts, e), e));
+
+    // How the typing time is counted.
+    auto* typing = new QWidget;
+    auto* tv = new QVBoxLayout(typing);
+    tv->setContentsMargins(0, 0, 0, 0);
+    tv->setSpacing(8);
+    TextStyle quiet = EditorialStyles::readingText(e);
+    quiet.ink = TextStyle::Ink::quiet;
+    quiet.inkOpacity = quietInkOpacity(e.increaseContrast);
+    tv->addWidget(new TextBlock(q(state_.timeSavedExplanation), quiet));
+    auto* stepper = new QSpinBox;
+    stepper->setObjectName("typingBaseline");
+    stepper->setRange(10, 120);
+    stepper->setSingleStep(5);
+    stepper->setValue(int(state_.typingBaseline));
+    stepper->setPrefix(QStringLiteral("Typing baseline: "));
+    stepper->setSuffix(QStringLiteral(" words a minute"));
+    stepper->setKeyboardTracking(false);
+    connect(stepper, &QSpinBox::valueChanged, this, [this](int value) {
+        if (actions_.setTypingBaseline) actions_.setTypingBaseline(value);
+    });
+    tv->addWidget(stepper, 0, Qt::AlignLeft);
+    tv->addStretch(1);
+
+    v->addWidget(grid(320, {InsightsCards::titledCard(QStringLiteral("All time"), InsightsCards::allTime(s, e), e),
+                            InsightsCards::titledCard(
+                                QStringLiteral("Most corrected words"),
+                                InsightsCards::correctedWords(s.facts.mostCorrectedWords, state_.editChord, e), e),
+                            InsightsCards::titledCard(QStringLiteral("Accuracy"), InsightsCards::accuracy(s, e), e),
+                            InsightsCards::titledCard(QStringLiteral("How the typing time is counted"), typing, e)}));
+    return tab;
+}
+
+QWidget* InsightsPageView::voiceTab() {
+    const ViewEnvironment& e = environment_;
+    const InsightsSnapshot& s = state_.snapshot;
+    constexpr std::int64_t unlockWords = 2000;
+    if (s.totalWords < unlockWords) {
+        auto* card = new EditorialCard(EditorialCardVariant::plain, EditorialColors::color(ColorToken::brandFill));
+        card->setObjectName("voiceProgress");
+        card->contentLayout()->setSpacing(16);
+        card->addContent(new TextBlock(QStringLiteral("Your voice"), EditorialStyles::label(e)));
+        card->addContent(new TextBlock(QStringLiteral("Not enough dictation yet"), EditorialStyles::pageTitle(e)));
+        card->addContent(
+            new TextBlock(q(InsightsWording::voiceCardProgressLine(
+                              s.totalWords, std::max<std::int64_t>(0, unlockWords - s.totalWords), e.locale)),
+                          EditorialStyles::readingText(e)));
+        auto* bar = new QProgressBar;
+        bar->setObjectName("voiceProgressBar");
+        const double fraction = std::min(1.0, double(s.totalWords) / double(unlockWords));
+        bar->setRange(0, 1000);
+        bar->setValue(int(fraction * 1000));
+        bar->setTextVisible(false);
+        bar->setAccessibleName(QStringLiteral("Progress to your voice card"));
+        bar->setAccessibleDescription(QString::number(int(fraction * 100)) + " percent");
+        card->addContent(bar);
+        return card;
+    }
+    auto* tab = new QWidget;
+    tab->setObjectName("voiceTab");
+    auto* v = new QVBoxLayout(tab);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(gutter);
+
+    auto* card = new EditorialCard(EditorialCardVariant::warm, EditorialColors::color(ColorToken::brandFill));
+    card->setObjectName("yourVoiceCard");
+    card->contentLayout()->setSpacing(12);
+    card->addContent(new TextBlock(QStringLiteral("Your voice"), EditorialStyles::label(e)));
+    if (state_.voiceProfile) {
+        card->addContent(
+            new TextBlock(q(std::string(title(state_.voiceProfile->persona))), EditorialStyles::pageTitle(e)));
+        card->addContent(new TextBlock(q(state_.voiceProfile->reason), EditorialStyles::readingText(e)));
+    }
+    QString summary;
+    if (state_.isGeneratingVoiceSummary)
+        summary = QStringLiteral("Writing it now…");
+    else if (state_.voiceSummary)
+        summary = q(*state_.voiceSummary);
+    else if (state_.voiceProfile)
+        summary = q(state_.voiceProfile->description);
+    auto* summaryText = new TextBlock(summary, EditorialStyles::lede(e));
+    summaryText->setObjectName("voiceSummary");
+    card->addContent(summaryText);
+    if (state_.voiceSummary && !state_.isGeneratingVoiceSummary)
+        card->addContent(new TextBlock(state_.voiceSummaryIsFromModel
+                                           ? QStringLiteral("Written by the language model on this computer.")
+                                           : QStringLiteral("Written from your numbers, without a language model."),
+                                       EditorialStyles::footnote(e)));
+    auto* write = new QuietButton(state_.voiceSummary ? QStringLiteral("Write it again") : QStringLiteral("Write it"));
+    write->setObjectName("writeVoiceSummary");
+    write->setEnabled(!state_.isGeneratingVoiceSummary);
+    connect(write, &QAbstractButton::clicked, this, [this] {
+        if (actions_.writeVoiceSummary) actions_.writeVoiceSummary();
+    });
+    card->addContent(write);
+    v->addWidget(card);
+
+    const auto& used = s.mostUsedWord;
+    const auto& corrected = s.mostCorrectedWord;
+    std::optional<std::string> topApp;
+    if (!state_.appRows.empty()) topApp = state_.appRows.front().displayName;
+    const auto peak = InsightsWording::peakTimeLine(s.peakWeekday, s.peakHour, topApp, e.locale);
+    v->addWidget(grid(
+        196,
+        {factTile(QStringLiteral("Catchphrase"), s.catchphrase ? std::optional(q(s.catchphrase->phrase)) : std::nullopt,
+                  s.catchphrase ? std::optional(q(InsightsWording::grouped(s.catchphrase->count, e.locale) + " times"))
+                                : std::optional(QStringLiteral("No phrase has turned up three times yet.")),
+                  e),
+         factTile(QStringLiteral("Most used word"), used ? std::optional(q(used->word)) : std::nullopt,
+                  used ? std::optional(q(InsightsWording::grouped(used->count, e.locale) + " times")) : std::nullopt,
+                  e),
+         factTile(QStringLiteral("Most corrected word"), corrected ? std::optional(q(corrected->word)) : std::nullopt,
+                  corrected
+                      ? std::optional(q("corrected " + InsightsWording::grouped(corrected->count, e.locale) + " times"))
+                      : std::nullopt,
+                  e),
+         factTile(QStringLiteral("Peak time and place"), peak ? std::optional(q(*peak)) : std::nullopt, std::nullopt,
+                  e)}));
+    return tab;
+}
+
+} // namespace quillotte

@@ -1,0 +1,342 @@
+// The Insights page drawn offscreen from the states the model hands it:
+// an empty history, a failed read, a year of use, the milestone moment,
+// the share panel and the voice tab. With QUILLOTTE_SCREENSHOT_DIR set, the
+// page (light and dark, wide and narrow) and the banner are kept as the
+// screenshots in docs/.
+#include "DictationUI/Insights/InsightsPageView.h"
+#include "DictationUI/Charts/CategoryBarsView.h"
+#include "DictationUI/Charts/GoalRingView.h"
+#include "DictationUI/Charts/HalfRingGauge.h"
+#include "DictationUI/Charts/WeekRingStripView.h"
+#include "DictationUI/Heatmap/StreakHeatmapGrid.h"
+#include "DictationUI/Insights/CapsuleFlowLayout.h"
+#include "DictationUI/Insights/InsightsHeroView.h"
+#include "DictationUI/Insights/MilestoneMomentBanner.h"
+#include "DictationUI/Insights/StreakSharePanel.h"
+#include "DictationUI/Kit/EnvironmentAware.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
+
+#include "DictationCore/Calendar/Calendar.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace quillotte {
+namespace {
+
+QStringList textsOf(QWidget* root) {
+    QStringList texts;
+    // TextBlock has no meta-object of its own: find it by its C++ type.
+    for (QWidget* widget : root->findChildren<QWidget*>())
+        if (auto* block = dynamic_cast<TextBlock*>(widget); block && !block->text().isEmpty()) texts << block->text();
+    return texts;
+}
+
+bool shows(QWidget* root, const QString& text) { return textsOf(root).contains(text); }
+
+template <class T>
+T* findView(QWidget* root, const char* name) {
+    return dynamic_cast<T*>(root->findChild<QWidget*>(QString::fromLatin1(name)));
+}
+
+// A busy year ending today, 2026-03-14: most days dictated, some corrected.
+InsightsSnapshot yearSnapshot() {
+    const Calendar calendar = Calendar::gregorian(*TimeZone::named("Europe/Berlin"));
+    const DayKey today{2026, 3, 14};
+    std::vector<SessionSummary> summaries;
+    DayKey day{2025, 3, 15};
+    const char* apps[] = {"org.mozilla.firefox", "org.gnome.Evolution", "com.slack.Slack", "org.gnome.TextEditor"};
+    for (int d = 0; d < 365; ++d, day = day.next(calendar)) {
+        if (d % 9 == 4 && d < 340) continue;
+        for (int n = 0; n < 3 + d % 5; ++n) {
+            SessionSummary s;
+            s.dayKey = day;
+            s.hourOfDay = 9 + n;
+            s.bundleIdentifier = apps[(d + n) % 4];
+            s.insertedWordCount = 20 + (d * 7 + n * 3) % 40;
+            s.wordsPerMinute = 120.0 + (d + n) % 50;
+            s.wasCorrected = n == 0;
+            s.correctionErrors = 1;
+            s.correctionReferenceWords = 20;
+            s.wordsCorrected = n == 0 ? 1 : 0;
+            summaries.push_back(s);
+        }
+    }
+    std::vector<CorrectionSpan> corrections;
+    for (const char* before : {"teh", "teh", "recieve", "their", "teh", "definately"}) {
+        CorrectionSpan span;
+        span.before = before;
+        corrections.push_back(span);
+    }
+    std::vector<std::string> texts{"send the report to the team before lunch", "the report looks good to me",
+                                   "thanks for the report i will read it tonight"};
+    return InsightsSnapshot::make(summaries, corrections, texts, DailyGoal::dictations(3), today, 40, 26, calendar,
+                                  3600 * 20);
+}
+
+InsightsPageState yearState() {
+    InsightsPageState state;
+    state.snapshot = yearSnapshot();
+    state.hasLoaded = true;
+    state.appRows = {{"org.mozilla.firefox", "Firefox", AppCategory::aiPrompt, 420, 0.3},
+                     {"org.gnome.Evolution", "Evolution", AppCategory::email, 350, 0.25},
+                     {"com.slack.Slack", "Slack", AppCategory::workChat, 330, 0.24},
+                     {"org.gnome.TextEditor", "Text Editor", AppCategory::prose, 300, 0.21}};
+    state.timeSavedExplanation = "12,400 words at 40 words a minute is 310 minutes of typing. You spent 95 minutes "
+                                 "speaking.";
+    state.editChord = "right alt and shift";
+    return state;
+}
+
+class InsightsPageViewTest : public ::testing::Test {
+protected:
+    void SetUp() override { testing::ensureApplication(); }
+
+    std::unique_ptr<InsightsPageView> page(InsightsPageState state, ViewEnvironment environment = {},
+                                           QSize size = {1000, 900}) {
+        InsightsPageView::Actions actions;
+        actions.retry = [this] { ++retries; };
+        actions.milestoneDone = [this] { ++dones; };
+        actions.setTypingBaseline = [this](std::int64_t value) { baseline = value; };
+        auto view = std::make_unique<InsightsPageView>(actions);
+        view->setEnvironment(environment);
+        view->setState(std::move(state));
+        view->resize(size);
+        view->show();
+        QApplication::processEvents();
+        return view;
+    }
+
+    // Every appearance animation at its end, as a user sees the page a moment later.
+    static void settle(QWidget& root) {
+        QApplication::processEvents();
+        for (QWidget* w : root.findChildren<QWidget*>()) {
+            if (auto* grid = dynamic_cast<StreakHeatmapGrid*>(w)) grid->finishAnimations();
+            if (auto* bars = dynamic_cast<CategoryBarsView*>(w)) bars->finishAnimations();
+            if (auto* gauge = dynamic_cast<HalfRingGauge*>(w)) gauge->finishAnimations();
+            if (auto* ring = dynamic_cast<GoalRing*>(w)) ring->finishAnimations();
+            if (auto* strip = dynamic_cast<WeekRingStripView*>(w)) strip->finishAnimations();
+        }
+        QApplication::processEvents();
+    }
+
+    void keep(QWidget& widget, const char* name) {
+        settle(widget);
+        if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR"))
+            widget.grab().toImage().save(QString::fromUtf8(dir) + "/" + name);
+    }
+
+    int retries = 0;
+    int dones = 0;
+    std::int64_t baseline = 0;
+};
+
+TEST_F(InsightsPageViewTest, AnEmptyHistorySaysHowToStartAndAFailedReadSaysWhatWentWrong) {
+    InsightsPageState empty;
+    empty.hasLoaded = true;
+    empty.snapshot = InsightsSnapshot::empty(DayKey{2026, 3, 14});
+    auto view = page(empty);
+    EXPECT_TRUE(shows(view.get(), "No numbers yet."));
+    EXPECT_TRUE(shows(view.get(),
+                      "Hold the trigger key and speak. Words, speed, and how many days in a row you have used it will "
+                      "appear here."));
+    EXPECT_FALSE(view->findChild<QWidget*>("insightsRetry"));
+    EXPECT_TRUE(shows(view.get(), "Your dictations stay on this computer."));
+
+    InsightsPageState failed = empty;
+    failed.loadError = "The store could not be opened";
+    view->setState(failed);
+    QApplication::processEvents();
+    EXPECT_FALSE(shows(view.get(), "No numbers yet.")) << "a failed read is not an empty history";
+    EXPECT_TRUE(shows(view.get(), "Your history could not be read."));
+    auto* retry = view->findChild<QAbstractButton*>("insightsRetry");
+    ASSERT_TRUE(retry);
+    retry->click();
+    EXPECT_EQ(retries, 1);
+}
+
+TEST_F(InsightsPageViewTest, BeforeTheFirstLoadTheSpinnerShowsOverTheEmptyFigures) {
+    InsightsPageState loading;
+    loading.isLoading = true;
+    loading.snapshot = InsightsSnapshot::empty(DayKey{2026, 3, 14});
+    auto view = page(loading);
+    EXPECT_TRUE(view->spinner()->isVisible());
+    EXPECT_FALSE(shows(view.get(), "No numbers yet."));
+    EXPECT_TRUE(view->findChild<QWidget*>("insightsHero"));
+}
+
+TEST_F(InsightsPageViewTest, AYearOfUseShowsEveryCardAndSharesTheStreakAsAPicture) {
+    InsightsPageState state = yearState();
+    auto view = page(state);
+    for (const char* name : {"insightsHero", "speedCard", "totalWordsCard", "fixesCard", "appUsageList",
+                             "personalBests", "allTime", "correctedWords", "accuracy", "typingBaseline"})
+        EXPECT_TRUE(view->findChild<QWidget*>(name)) << name;
+    EXPECT_TRUE(shows(view.get(), "Firefox"));
+    EXPECT_TRUE(shows(view.get(), "Where you dictate"));
+    EXPECT_FALSE(view->spinner()->isVisible());
+    keep(*view, "insights-light-wide.png");
+
+    auto* stamp = view->findChild<QAbstractButton*>("shareStreak");
+    ASSERT_TRUE(stamp) << "a running streak offers its share stamp";
+    stamp->click();
+    StreakSharePanel* panel = view->sharePanel();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(panel->picture());
+    EXPECT_EQ(panel->picture()->size(), QSize(1080, 1080));
+    QTemporaryDir dir;
+    const QString file = dir.filePath("streak.png");
+    EXPECT_TRUE(panel->savePicture(file));
+    EXPECT_EQ(QImage(file).size(), QSize(1080, 1080));
+    EXPECT_TRUE(panel->copyPicture());
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(1080, 1080));
+    panel->doneButton()->click();
+    QApplication::processEvents();
+}
+
+TEST_F(InsightsPageViewTest, TheBaselineStepperStaysWithinItsRange) {
+    auto view = page(yearState());
+    auto* stepper = view->findChild<QSpinBox*>("typingBaseline");
+    ASSERT_TRUE(stepper);
+    EXPECT_EQ(stepper->minimum(), 10);
+    EXPECT_EQ(stepper->maximum(), 120);
+    EXPECT_EQ(stepper->singleStep(), 5);
+    stepper->stepUp();
+    EXPECT_EQ(baseline, 45);
+}
+
+TEST_F(InsightsPageViewTest, NoCorrectionsNameTheUsersOwnEditChord) {
+    InsightsPageState state = yearState();
+    state.snapshot.facts.mostCorrectedWords.clear();
+    auto view = page(state);
+    EXPECT_TRUE(shows(view.get(), "Nothing corrected yet. Correct a word with right alt and shift, or fix one in "
+                                  "History, and it shows up here."));
+}
+
+TEST_F(InsightsPageViewTest, TheMilestoneMomentShowsOnlyWithAHistoryAndDoneAcknowledgesIt) {
+    InsightsPageState state = yearState();
+    state.pendingMilestone = Milestone{Milestone::Kind::streak, 30};
+    auto view = page(state);
+    auto* banner = findView<MilestoneMomentBanner>(view.get(), "milestoneMoment");
+    ASSERT_TRUE(banner);
+    EXPECT_TRUE(shows(banner, "30 days in a row"));
+    EXPECT_TRUE(shows(banner, "Thirty days in a row. A month of talking instead of typing."));
+    keep(*banner, "insights-milestone.png");
+    banner->doneButton()->click();
+    EXPECT_EQ(dones, 1);
+
+    state.snapshot = InsightsSnapshot::empty(DayKey{2026, 3, 14});
+    view->setState(state);
+    QApplication::processEvents();
+    EXPECT_FALSE(findView<MilestoneMomentBanner>(view.get(), "milestoneMoment")) << "no banner over an empty history";
+}
+
+TEST_F(InsightsPageViewTest, TheVoiceTabCountsUpToItsCardThenShowsIt) {
+    InsightsPageState state;
+    state.hasLoaded = true;
+    state.snapshot = InsightsSnapshot::empty(DayKey{2026, 3, 14});
+    state.snapshot.totalWords = 1999;
+    state.snapshot.totalDictations = 100;
+    auto view = page(state);
+    view->showTab(InsightsPageView::Tab::voice);
+    auto* bar = view->findChild<QProgressBar*>("voiceProgressBar");
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->accessibleDescription(), "99 percent") << "cut, not rounded";
+    EXPECT_TRUE(shows(view.get(), "Your voice card unlocks at 2,000 words. You have 1,999. 1 to go."));
+
+    state = yearState();
+    state.voiceSummary = "You dictate mostly into Firefox, in the morning.";
+    state.voiceSummaryIsFromModel = true;
+    view->setState(state);
+    QApplication::processEvents();
+    EXPECT_TRUE(view->findChild<QWidget*>("yourVoiceCard"));
+    EXPECT_TRUE(shows(view.get(), "You dictate mostly into Firefox, in the morning."));
+    EXPECT_TRUE(shows(view.get(), "Written by the language model on this computer."));
+}
+
+TEST_F(InsightsPageViewTest, ScreenshotsInDarkAndNarrow) {
+    ViewEnvironment dark;
+    dark.colorScheme = ColorScheme::dark;
+    auto wide = page(yearState(), dark, {1000, 900});
+    keep(*wide, "insights-dark-wide.png");
+    auto narrow = page(yearState(), {}, {560, 1000});
+    auto* hero = findView<InsightsHeroView>(narrow.get(), "insightsHero");
+    ASSERT_TRUE(hero);
+    EXPECT_FALSE(hero->isWide()) << "a narrow page stacks the hero's columns";
+    keep(*narrow, "insights-light-narrow.png");
+    auto narrowDark = page(yearState(), dark, {560, 1000});
+    keep(*narrowDark, "insights-dark-narrow.png");
+}
+
+TEST(StreakFlame, BouncesOnceADayAfterTheGoalIsMetAndNeverUnderReduceMotion) {
+    testing::ensureApplication();
+    StreakSummary streak = StreakSummary::empty(DayKey{2026, 3, 14});
+    streak.current = 4;
+    streak.todayTotals.dictations = 1;
+    std::vector<std::string> asked;
+    const auto claim = [&asked](const std::string& day) {
+        asked.push_back(day);
+        return asked.size() == 1;
+    };
+    StreakFlame first(streak, 22, claim, {});
+    first.show();
+    StreakFlame second(streak, 22, claim, {});
+    second.show();
+    EXPECT_EQ(asked, (std::vector<std::string>{"2026-03-14", "2026-03-14"}));
+    EXPECT_EQ(first.bounces(), 1);
+    EXPECT_EQ(second.bounces(), 0) << "the day's bounce was taken";
+
+    ViewEnvironment calm;
+    calm.reduceMotion = true;
+    StreakFlame reduced(streak, 22, claim, calm);
+    reduced.show();
+    EXPECT_EQ(asked.size(), 2u) << "under Reduce Motion the day is not claimed";
+    streak.todayTotals.dictations = 0;
+    StreakFlame unmet(streak, 22, claim, {});
+    unmet.show();
+    EXPECT_EQ(asked.size(), 2u) << "no bounce before the goal is met";
+}
+
+// clang-format off
+struct FlowRow { const char* name; std::vector<QSizeF> sizes; double width; std::vector<QRectF> frames; QSizeF size; };
+const FlowRow kFlowRows[] = {
+    {"nothing",        {},                     110, {},                                        {110, 0}},
+    {"oneNarrow",      {{50, 20}},             110, {{0, 0, 50, 20}},                          {110, 20}},
+    {"exactFit",       {{50, 20}, {52, 20}},   110, {{0, 0, 50, 20}, {58, 0, 52, 20}},         {110, 20}},
+    {"wraps",          {{50, 20}, {60, 20}},   110, {{0, 0, 50, 20}, {0, 28, 60, 20}},         {110, 48}},
+    {"tooWide",        {{50, 20}, {200, 30}},  110, {{0, 0, 50, 20}, {0, 28, 110, 30}},        {110, 58}},
+    {"tallestRow",     {{40, 30}, {40, 10}, {80, 10}}, 110, {{0, 0, 40, 30}, {48, 0, 40, 10}, {0, 38, 80, 10}}, {110, 48}},
+};
+// clang-format on
+
+TEST(CapsuleFlowLayout, PlacesChildrenInRowsThatWrap) {
+    for (const FlowRow& row : kFlowRows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(CapsuleFlowLayout::frames(row.sizes, row.width, 8, 8), row.frames);
+        EXPECT_EQ(CapsuleFlowLayout::sizeThatFits(row.sizes, row.width, 8, 8), row.size);
+    }
+    const double unbounded = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(CapsuleFlowLayout::sizeThatFits({}, unbounded, 8, 8), QSizeF(0, 0));
+    EXPECT_EQ(CapsuleFlowLayout::sizeThatFits({{50, 20}}, unbounded, 8, 8), QSizeF(50, 20));
+}
+
+TEST(InsightsDayLabel, RestDaysNeverMentionTheCount) {
+    InsightsDay rest{DayKey{2026, 3, 2}, 0, 0, HeatmapShade::empty, true, true};
+    InsightsDay one{DayKey{2026, 3, 3}, 1, 10, HeatmapShade::light, false, false};
+    InsightsDay none{DayKey{2026, 3, 4}, 0, 0, HeatmapShade::empty, false, false};
+    EXPECT_EQ(insightsDayLabel(rest, "en_US"), "Monday, March 2, rest day, part of your current streak");
+    EXPECT_EQ(insightsDayLabel(one, "en_US"), "Tuesday, March 3, 1 dictation");
+    EXPECT_EQ(insightsDayLabel(none, "en_US"), "Wednesday, March 4, no dictations");
+}
+
+} // namespace
+} // namespace quillotte

@@ -1,0 +1,45 @@
+#include "ZudavavozIze/Insights/InsightsHistoryReading.h"
+
+#include "DictationData/History/DictationRecordMapping.h"
+#include "DictationData/History/HistoryStore.h"
+
+#include "DictationCore/Calendar/Calendar.h"
+#include "DictationCore/Insights/Summaries/Statistics.h"
+
+#include <limits>
+
+namespace quillotte {
+
+InsightsReading insightsReading(std::shared_ptr<HistoryStore> store) {
+    if (!store) return {};
+    return [store](Date now) -> Task<tl::expected<InsightsInputs, std::string>> {
+        tl::expected<std::vector<DictationRecord>, AnyError> records =
+            co_await store->recentRecords(std::numeric_limits<std::int64_t>::max());
+        if (!records) co_return tl::unexpected(records.error().description());
+        const Calendar calendar = Calendar::gregorian(TimeZone::current());
+        const Date since = calendar.addingDays(-Statistics::correctionWindowDays, now)
+                               .value_or(now.advanced(-double(Statistics::correctionWindowDays) * 86400.0));
+        tl::expected<std::vector<CorrectionSpan>, AnyError> spans = co_await store->correctionsSince(since);
+        if (!spans) co_return tl::unexpected(spans.error().description());
+
+        InsightsInputs inputs;
+        inputs.corrections = std::move(*spans);
+        DictationRecordMapping::SummaryMaker summary(TimeZone::current());
+        inputs.summaries.reserve(records->size());
+        // Newest first from the store; the summaries run oldest first.
+        for (auto it = records->rbegin(); it != records->rend(); ++it) {
+            inputs.summaries.push_back(summary(*it));
+            const std::int64_t ms =
+                it->speechDurationMilliseconds >= 1 ? it->speechDurationMilliseconds : it->holdDurationMilliseconds;
+            inputs.speakingSeconds += double(ms) / 1000.0;
+        }
+        for (const DictationRecord& r : *records) {
+            if (std::int64_t(inputs.texts.size()) >= insightsTextSample) break;
+            const std::string& text = r.finalText.empty() ? r.insertedText : r.finalText;
+            if (!text.empty()) inputs.texts.push_back(text);
+        }
+        co_return inputs;
+    };
+}
+
+} // namespace quillotte

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "DictationCore/Calendar/Date.h"
+#include "DictationCore/Concurrency/Task.h"
+#include "DictationCore/Insights/Summaries/SessionSummary.h"
+#include "DictationCore/Personalization/CorrectionSpan.h"
+
+#include <tl/expected.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quillotte {
+
+// What the insights are computed from, read from the history in one go so
+// that every figure counts the same dictations: one summary per stored
+// dictation (oldest first) with their summed speaking time, the corrections
+// of the recent weeks, and the shown texts of the newest dictations for the
+// word counts.
+struct InsightsInputs {
+    std::vector<SessionSummary> summaries;
+    std::vector<CorrectionSpan> corrections;
+    std::vector<std::string> texts;
+    double speakingSeconds = 0;
+};
+
+// Reads the inputs as of `now`, or says why they could not be read.
+using InsightsReading = std::function<Task<tl::expected<InsightsInputs, std::string>>(Date now)>;
+
+} // namespace quillotte

@@ -1,0 +1,103 @@
+#include "ZudavavozIze/Insights/InsightsPage.h"
+
+#include "DictationCore/Concurrency/Subscription.h"
+#include "DictationUI/Insights/InsightsPageView.h"
+#include "Platform/Defaults/UserDefaults.h"
+
+#include <QObject>
+#include <QVariant>
+
+#include <vector>
+
+namespace quillotte {
+
+namespace {
+
+// Keeps the model and the subscriptions for as long as the view lives.
+class PageBinding final : public QObject {
+public:
+    PageBinding(std::shared_ptr<InsightsModel> model, QObject* parent) : QObject(parent), model(std::move(model)) {}
+    std::shared_ptr<InsightsModel> model;
+    std::vector<Subscription> subscriptions;
+};
+
+InsightsPageState stateOf(const InsightsModel& m, const std::string& editChord) {
+    InsightsPageState s;
+    s.snapshot = m.snapshot.get();
+    s.appRows = m.appRows.get();
+    s.isLoading = m.isLoading.get();
+    s.hasLoaded = m.hasLoaded.get();
+    s.loadError = m.loadError.get();
+    s.pendingMilestone = m.pendingMilestone.get();
+    s.isAtRisk = m.isAtRisk();
+    s.typingBaseline = m.typingBaselineWordsPerMinute.get();
+    s.timeSavedExplanation = m.timeSavedExplanation();
+    s.privacyLine = m.privacyLine();
+    s.editChord = editChord;
+    if (s.snapshot.totalWords >= InsightsModel::voiceCardWords) s.voiceProfile = m.voiceProfile();
+    if (const auto& summary = m.voiceSummary.get()) {
+        s.voiceSummary = summary->text;
+        s.voiceSummaryIsFromModel = summary->isFromModel;
+    }
+    s.isGeneratingVoiceSummary = m.isGeneratingVoiceSummary.get();
+    return s;
+}
+
+} // namespace
+
+InsightsPageView* InsightsPage::make(Services services) {
+    auto model = InsightsModel::make(services.model);
+    std::weak_ptr<InsightsModel> weak = model;
+    InsightsPageView::Actions actions;
+    actions.retry = [weak] {
+        if (auto m = weak.lock()) m->retry();
+    };
+    actions.setTypingBaseline = [weak](std::int64_t value) {
+        if (auto m = weak.lock()) m->setTypingBaseline(value);
+    };
+    actions.writeVoiceSummary = [weak] {
+        if (auto m = weak.lock()) m->startWritingVoiceSummary();
+    };
+    actions.milestoneDone = [weak] {
+        if (auto m = weak.lock()) m->markMilestonesCelebrated();
+    };
+    if (auto defaults = services.defaults)
+        actions.claimFlameBounce = [defaults](const std::string& day) { return claimFlameBounce(*defaults, day); };
+    auto* view = new InsightsPageView(std::move(actions));
+    auto* binding = new PageBinding(model, view);
+    binding->setObjectName("insightsModel");
+    const std::function<std::string()> editChord = services.editChord;
+    const auto update = [view, weak, editChord] {
+        if (auto m = weak.lock()) view->setState(stateOf(*m, editChord ? editChord() : std::string("the edit chord")));
+    };
+    const auto follow = [&](auto& observable) {
+        binding->subscriptions.push_back(observable.subscribe([update](const auto&) { update(); }));
+    };
+    follow(model->snapshot);
+    follow(model->appRows);
+    follow(model->isLoading);
+    follow(model->hasLoaded);
+    follow(model->loadError);
+    follow(model->pendingMilestone);
+    follow(model->voiceSummary);
+    follow(model->isGeneratingVoiceSummary);
+    follow(model->typingBaselineWordsPerMinute);
+    update();
+    model->load();
+    return view;
+}
+
+bool InsightsPage::claimFlameBounce(platform::UserDefaults& defaults, const std::string& day) {
+    const auto stored = defaults.value(streakBouncedOnKey);
+    if (stored && std::holds_alternative<std::string>(*stored) && std::get<std::string>(*stored) == day) return false;
+    (void)defaults.setValue(streakBouncedOnKey, day);
+    return true;
+}
+
+std::shared_ptr<InsightsModel> InsightsPage::modelOf(QWidget* page) {
+    if (!page) return nullptr;
+    auto* binding = dynamic_cast<PageBinding*>(page->findChild<QObject*>("insightsModel", Qt::FindDirectChildrenOnly));
+    return binding ? binding->model : nullptr;
+}
+
+} // namespace quillotte

@@ -1,0 +1,209 @@
+// The insights model over the real history store: a year of dictations
+// written through the store, read back, and every figure the page shows
+// checked against a direct count over the same rows.
+#include "ZudavavozIze/Insights/InsightsModel.h"
+
+#include "DictationCore/Insights/Summaries/WordCount.h"
+#include "DictationCore/Settings/SettingKeys.h"
+#include "Platform/Log/ScopedLogCapture.h"
+#include "ZudavavozIze/Insights/InsightsHistoryReading.h"
+#include "ZudavavozIze/tests/Insights/InsightsYearFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace quillotte {
+namespace {
+
+using testing::InsightsYear;
+
+class InsightsYearTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        platform::ScopedLogCapture quiet;
+        scheduler_ = new ManualScheduler;
+        store_ = std::make_shared<HistoryStore>(testing::openMemoryStore(), scheduler_->makeStrand(),
+                                                scheduler_->wallClock(), &InsightsYear::zone);
+        InsightsYear::write(*scheduler_, *store_);
+        rows_ = new std::vector<DictationRecord>(testing::valueOf(
+            testing::runTask(*scheduler_, store_->recentRecords(std::numeric_limits<std::int64_t>::max()))));
+    }
+    static void TearDownTestSuite() {
+        delete rows_;
+        store_.reset();
+        delete scheduler_;
+    }
+
+    std::shared_ptr<InsightsModel> makeModel(SettingsStore settings = SettingsStore::inMemory()) {
+        InsightsModel::Services services;
+        services.main = &scheduler_->main();
+        services.work = &scheduler_->pool();
+        services.reading = insightsReading(store_);
+        services.settings = settings;
+        services.now = &InsightsYear::noonToday;
+        services.timeZone = &InsightsYear::zone;
+        services.appName = [](const std::string& id) { return id; };
+        return InsightsModel::make(services);
+    }
+
+    static ManualScheduler* scheduler_;
+    static std::shared_ptr<HistoryStore> store_;
+    static std::vector<DictationRecord>* rows_;
+    platform::ScopedLogCapture logs;
+};
+
+ManualScheduler* InsightsYearTest::scheduler_ = nullptr;
+std::shared_ptr<HistoryStore> InsightsYearTest::store_;
+std::vector<DictationRecord>* InsightsYearTest::rows_ = nullptr;
+
+TEST_F(InsightsYearTest, EveryFigureMatchesADirectCountOverTheStoredRows) {
+    const std::vector<DictationRecord>& rows = *rows_;
+    ASSERT_GT(rows.size(), 5000u) << "the fixture is past the old 5,000-summary cap";
+
+    std::int64_t words = 0, fixes = 0, corrected = 0;
+    double speaking = 0;
+    std::map<std::string, std::int64_t> perApp, wordsPerDay, countPerDay;
+    for (const DictationRecord& r : rows) {
+        words += r.insertedWordCount;
+        fixes += r.wordsCorrectedCount + r.dictionaryFixCount;
+        corrected += r.finalTextUpdatedAt ? 1 : 0;
+        speaking +=
+            double(r.speechDurationMilliseconds >= 1 ? r.speechDurationMilliseconds : r.holdDurationMilliseconds) /
+            1000.0;
+        perApp[r.targetBundleIdentifier] += 1;
+        wordsPerDay[r.dayKey] += r.insertedWordCount;
+        countPerDay[r.dayKey] += 1;
+    }
+    const auto best = std::max_element(wordsPerDay.begin(), wordsPerDay.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+
+    auto model = makeModel();
+    model->load();
+    scheduler_->runUntilIdle();
+    ASSERT_TRUE(model->hasLoaded.get());
+    ASSERT_FALSE(model->loadError.get());
+    const InsightsSnapshot& s = model->snapshot.get();
+
+    EXPECT_EQ(s.totalDictations, std::int64_t(rows.size()));
+    EXPECT_EQ(s.totalWords, words);
+    EXPECT_EQ(s.fixes.wordsCorrected + s.fixes.dictionaryFixes, fixes);
+    EXPECT_EQ(s.correctedSessionCount, corrected);
+    EXPECT_EQ(s.todayWords, wordsPerDay[InsightsYear::today().isoString()]);
+    EXPECT_EQ(s.heatmap.size(), 182u);
+    EXPECT_EQ(s.heatmap.back().day, InsightsYear::today());
+    EXPECT_EQ(s.heatmap.back().dictationCount, countPerDay[InsightsYear::today().isoString()]);
+
+    // The longest streak and the best day lie among the oldest rows.
+    EXPECT_EQ(s.longestStreak, InsightsYear::longestRun);
+    ASSERT_TRUE(s.facts.bests.bestDay);
+    EXPECT_EQ(s.facts.bests.bestDay->words, best->second);
+    EXPECT_EQ(s.facts.bests.bestDay->day, InsightsYear::dayAt(InsightsYear::bestDayIndex));
+    // Eleven days dictated up to today, the missed one bridged as a rest day.
+    EXPECT_EQ(s.currentStreak, 11);
+    EXPECT_TRUE(s.facts.streak.restDays.contains(InsightsYear::dayAt(InsightsYear::lastRunGap)));
+
+    // The time saved counts the words and the speaking time of the same rows.
+    ASSERT_TRUE(s.timeSaved);
+    EXPECT_NEAR(toSeconds(*s.timeSaved), double(words) / 40.0 * 60.0 - speaking, 1e-3);
+    EXPECT_NEAR(model->inputs().speakingSeconds, speaking, 1e-6);
+
+    // "By app" counts the same dictations as "by kind".
+    std::int64_t rowTotal = 0;
+    for (const AppUsageRow& row : model->appRows.get()) {
+        EXPECT_EQ(row.dictationCount, perApp[row.bundleIdentifier]) << row.bundleIdentifier;
+        rowTotal += row.dictationCount;
+    }
+    std::int64_t kindTotal = 0;
+    for (const AppGroupShare& share : s.categoryShares) kindTotal += share.dictationCount;
+    EXPECT_EQ(rowTotal, std::int64_t(rows.size()));
+    EXPECT_EQ(kindTotal, rowTotal);
+    EXPECT_EQ(model->appRows.get().size(), 5u);
+
+    ASSERT_TRUE(s.mostCorrectedWord);
+    EXPECT_FALSE(s.facts.mostCorrectedWords.empty());
+    ASSERT_TRUE(s.mostUsedWord);
+}
+
+TEST_F(InsightsYearTest, MilestonesAreCelebratedOnceAndRemembered) {
+    auto settings = SettingsStore::inMemory();
+    settings.setValue(std::string("streak.3"), SettingKeys::celebratedMilestones);
+    auto model = makeModel(settings);
+    model->load();
+    scheduler_->runUntilIdle();
+    ASSERT_TRUE(model->pendingMilestone.get());
+    EXPECT_EQ(model->pendingMilestone.get()->key(), "streak.30");
+    model->markMilestonesCelebrated();
+    EXPECT_FALSE(model->pendingMilestone.get());
+    EXPECT_EQ(settings.value(SettingKeys::celebratedMilestones),
+              "streak.14,streak.3,streak.30,streak.7,words.1000,words.10000");
+
+    auto again = makeModel(settings);
+    again->load();
+    scheduler_->runUntilIdle();
+    EXPECT_FALSE(again->pendingMilestone.get()) << "a celebrated milestone is not shown again";
+}
+
+TEST_F(InsightsYearTest, ChangingTheBaselineRebuildsWithoutReading) {
+    auto model = makeModel();
+    model->load();
+    scheduler_->runUntilIdle();
+    const auto before = model->snapshot.get().timeSaved;
+    model->setTypingBaseline(80);
+    scheduler_->runUntilIdle();
+    ASSERT_TRUE(before && model->snapshot.get().timeSaved);
+    EXPECT_LT(*model->snapshot.get().timeSaved, *before);
+    EXPECT_NE(model->timeSavedExplanation("en_US").find(" words at 80 words a minute is "), std::string::npos);
+}
+
+// A reading that fails, then works.
+struct FlakyReading {
+    std::shared_ptr<int> failures = std::make_shared<int>(1);
+    InsightsReading reading() const {
+        return [f = failures](Date) -> Task<tl::expected<InsightsInputs, std::string>> {
+            if (*f > 0) {
+                --*f;
+                co_return tl::unexpected(std::string("The store could not be read"));
+            }
+            co_return InsightsInputs{};
+        };
+    }
+};
+
+TEST(InsightsModel, AFailedReadIsAnErrorWithRetryNotAnEmptyHistory) {
+    platform::ScopedLogCapture logs;
+    ManualScheduler scheduler;
+    FlakyReading flaky;
+    InsightsModel::Services services;
+    services.main = &scheduler.main();
+    services.work = &scheduler.pool();
+    services.reading = flaky.reading();
+    auto model = InsightsModel::make(services);
+    model->load();
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(model->hasLoaded.get());
+    EXPECT_FALSE(model->isLoading.get());
+    EXPECT_EQ(model->loadError.get(), "The store could not be read");
+    EXPECT_EQ(logs->messages("Insights"),
+              std::vector<std::string>{"insights read failed: The store could not be read"});
+
+    model->retry();
+    scheduler.runUntilIdle();
+    EXPECT_FALSE(model->loadError.get());
+    EXPECT_EQ(model->snapshot.get().totalDictations, 0);
+}
+
+TEST(InsightsModel, PrivacyLineSaysWhatLeavesTheComputer) {
+    ManualScheduler scheduler;
+    InsightsModel::Services services;
+    services.main = &scheduler.main();
+    services.work = &scheduler.pool();
+    auto quiet = InsightsModel::make(services);
+    EXPECT_EQ(quiet->privacyLine(), "Your dictations stay on this computer.");
+    services.whatLeaves = [] { return std::optional<std::string>("Your history syncs to your cloud account."); };
+    EXPECT_EQ(InsightsModel::make(services)->privacyLine(), "Your history syncs to your cloud account.");
+}
+
+} // namespace
+} // namespace quillotte

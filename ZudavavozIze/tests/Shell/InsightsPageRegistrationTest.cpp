@@ -1,0 +1,63 @@
+// The Insights page as the main window gets it: registered by the
+// composition root over the application's own history store, loading what
+// the store holds when the page is made. History keeps its empty state.
+#include "DictationData/History/HistoryStore.h"
+#include "DictationData/tests/support/HistoryFixture.h"
+#include "DictationUI/Insights/InsightsPageView.h"
+#include "DictationUI/Kit/Fonts.h"
+#include "Platform/Defaults/InMemoryUserDefaults.h"
+#include "ZudavavozIze/App/Shell/ShellPageRegistry.h"
+#include "ZudavavozIze/Insights/InsightsPage.h"
+#include "ZudavavozIze/tests/App/EnvironmentHarness.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace quillotte {
+namespace {
+
+void ensureApplication() {
+    if (QCoreApplication::instance()) return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "quillotte-insights-page-test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    Fonts::load();
+}
+
+TEST(InsightsPageRegistration, TheInsightsPageReadsTheApplicationsHistory) {
+    ensureApplication();
+    testing::EnvironmentHarness h;
+    AppEnvironment& env = h.started({true, true});
+    ASSERT_TRUE(env.historyStore());
+    (void)testing::valueOf(testing::runTask(h.scheduler, env.historyStore()->recordDictation(testing::draftOf(
+                                                             "send the report to the team before lunch"))));
+
+    ShellPageRegistry registry;
+    registerShellPages(registry, env);
+    EXPECT_TRUE(registry.has(MainWindowItem::insights));
+    EXPECT_FALSE(registry.has(MainWindowItem::history)) << "History shows its empty state until it is built";
+
+    std::unique_ptr<QWidget> page(registry.make(MainWindowItem::insights));
+    ASSERT_TRUE(dynamic_cast<InsightsPageView*>(page.get()));
+    h.scheduler.runUntilIdle();
+    auto model = InsightsPage::modelOf(page.get());
+    ASSERT_TRUE(model);
+    EXPECT_TRUE(model->hasLoaded.get());
+    EXPECT_EQ(model->snapshot.get().totalDictations, 1);
+    EXPECT_EQ(static_cast<InsightsPageView*>(page.get())->state().snapshot.totalDictations, 1);
+    EXPECT_EQ(model->privacyLine(), "Your dictations stay on this computer.");
+}
+
+TEST(InsightsPageRegistration, TheFlameBouncesOnceADayForEveryFlame) {
+    platform::InMemoryUserDefaults defaults;
+    EXPECT_TRUE(InsightsPage::claimFlameBounce(defaults, "2026-03-14"));
+    EXPECT_FALSE(InsightsPage::claimFlameBounce(defaults, "2026-03-14"));
+    EXPECT_EQ(defaults.value(InsightsPage::streakBouncedOnKey), platform::DefaultsValue(std::string("2026-03-14")));
+    EXPECT_TRUE(InsightsPage::claimFlameBounce(defaults, "2026-03-15"));
+}
+
+} // namespace
+} // namespace quillotte
