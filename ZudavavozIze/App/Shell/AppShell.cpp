@@ -93,7 +93,7 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
 
     shell->statusItem_ = std::make_unique<StatusItemController>(*shell->menu_);
     auto pages = std::make_shared<ShellPageRegistry>();
-    registerShellPages(*pages, environment);
+    registerShellPages(*pages, environment, in.formatting);
     shell->mainWindow_ = std::make_unique<MainWindowController>(settings, environment.services().defaults,
                                                                 ShellPages::factories(settings, pages));
     shell->panel_ =
