@@ -96,7 +96,10 @@ void KindsPageView::showEvent(QShowEvent* event) {
 
 void KindsPageView::rebuildOwnSection() {
     while (QLayoutItem* item = ownLayout_->takeAt(0)) {
-        if (QWidget* w = item->widget(); w && w != makeKind_) w->deleteLater();
+        if (QWidget* w = item->widget(); w && w != makeKind_) {
+            w->hide();
+            w->deleteLater();
+        }
         delete item;
     }
     own_ = nullptr;
