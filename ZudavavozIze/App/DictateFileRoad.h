@@ -12,7 +12,7 @@
 
 namespace quillotte {
 
-// `quillotte --dictate-file FILE.wav [--engine ID] [--kind KIND] [--print]`:
+// `quillotte --dictate-file FILE.wav [--engine ID] [--kind KIND | --own-kind NAME] [--print]`:
 // one whole dictation of a recording through the application's own
 // composition root, with the recording as the microphone and the trigger
 // pressed and let go around it. The text goes through the insertion chain
@@ -22,6 +22,8 @@ struct DictateFileRequest {
     std::filesystem::path file;
     std::optional<std::string> engine;
     std::optional<AppCategory> kind;
+    // The name of a kind of the user's own, as the store keeps it.
+    std::optional<std::string> ownKind;
     bool print = false;
 };
 
@@ -54,7 +56,8 @@ std::optional<std::string> lowRateWarning(const std::filesystem::path& file, dou
 // waits until the session has settled. Main executor; the delegate's launch
 // has run. `limit` bounds each wait.
 Task<DictateFileOutcome> dictate(DictationAppDelegate* delegate, std::shared_ptr<platform::WavFileInputEngine> input,
-                                 std::optional<AppCategory> kind, Duration limit);
+                                 std::optional<AppCategory> kind, Duration limit,
+                                 std::optional<std::string> ownKind = std::nullopt);
 
 } // namespace DictateFileRoad
 
