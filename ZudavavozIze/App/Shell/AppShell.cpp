@@ -2,6 +2,7 @@
 
 #include "DictationCore/Concurrency/Observable.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
+#include "Platform/Accessibility/GSettingsDisplayAccessibility.h"
 #include "ZudavavozIze/App/Shell/AcknowledgementsWindowController.h"
 #include "ZudavavozIze/App/Shell/HomePanelWindow.h"
 #include "ZudavavozIze/App/Shell/MainWindowController.h"
@@ -118,6 +119,8 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
             },
             [self](PresentationCommands::Command command) { self->perform(command); }));
     };
+    shell->display_ = platform::GSettingsDisplayAccessibility::create();
+    shell->display_->setOnChange([self, main = in.main] { main->post([self] { self->followViewSettings(); }); });
     shell->followViewSettings();
     shell->presentation_ =
         PresentationController::make(in.environment, *shell->statusItem_, *shell->panel_, *shell->mainWindow_);
@@ -171,6 +174,11 @@ void AppShell::followViewSettings() {
             ViewEnvironment e;
             e.readingScale = readingScaleOf(settings.textSize.get());
             e.guideIsShown = settings.showsGuide.get();
+            if (display_) {
+                const platform::DisplayPreferences display = display_->current();
+                e.boldText = display.boldText;
+                e.increaseContrast = display.increaseContrast;
+            }
             return e;
         },
         [this, main] { main->post([this] { followViewSettings(); }); });
