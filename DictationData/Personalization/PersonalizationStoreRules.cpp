@@ -68,7 +68,8 @@ PersonalizationStore::Result<Uuid> PersonalizationStore::saveCleanupRule(std::op
         byIdentifier.fetchLimit = 1;
         if (auto found = c.fetch(byIdentifier); found && !found->empty()) {
             const auto& candidate = found->front();
-            if (candidate->get(CleanupRule::subjectKey) == subjectKey && candidate->get(CleanupRule::builtInKey).empty())
+            if (candidate->get(CleanupRule::subjectKey) == subjectKey &&
+                candidate->get(CleanupRule::builtInKey).empty())
                 row = candidate;
             else
                 identifierTaken = true;
@@ -88,8 +89,7 @@ PersonalizationStore::Result<Uuid> PersonalizationStore::saveCleanupRule(std::op
         co_return tl::unexpected(AnyError(StoreError::refused(std::string(CleanupRuleBook::storeRefusalMessage))));
     if (!row) {
         row = std::make_shared<CleanupRule>(identifierTaken ? Uuid::random() : identifier.value_or(Uuid::random()),
-                                            subjectKey, "", "", true,
-                                            highestOrder ? *highestOrder + 1 : 0, date);
+                                            subjectKey, "", "", true, highestOrder ? *highestOrder + 1 : 0, date);
         c.insert(row);
     }
     row->set(CleanupRule::subjectKey, subjectKey);

@@ -7,7 +7,7 @@
 namespace quillotte {
 
 CustomKindDraft CustomKindDraft::from(const CustomKindRecord& record) {
-    return {record.identifier, record.name, appCategoryFromStoredRawValue(record.markCategoryRawValue),
+    return {record.identifier,    record.name,  appCategoryFromStoredRawValue(record.markCategoryRawValue),
             record.initialLetter, record.rules, record.isEnabled};
 }
 
@@ -67,7 +67,8 @@ CustomKindDraft CustomKindEditorModel::finished() const {
 
 std::vector<std::pair<std::optional<AppCategory>, std::string>> CustomKindEditorModel::markOptions() {
     std::vector<std::pair<std::optional<AppCategory>, std::string>> options{{std::nullopt, "The first letter"}};
-    for (AppCategory category : kindMarkDisplayOrder()) options.emplace_back(category, std::string(displayTitle(category)));
+    for (AppCategory category : kindMarkDisplayOrder())
+        options.emplace_back(category, std::string(displayTitle(category)));
     return options;
 }
 

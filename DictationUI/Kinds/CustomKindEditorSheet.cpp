@@ -44,8 +44,8 @@ CustomKindEditorSheet::CustomKindEditorSheet(CustomKindDraft draft, std::functio
         mark_->addItem(QString::fromStdString(options[i].second));
         if (options[i].first == model_.draft().markCategory) mark_->setCurrentIndex(static_cast<int>(i));
     }
-    fields->addWidget(
-        new EditorialRow(QStringLiteral("Mark"), QStringLiteral("One of the seven, or the name's first letter."), mark_));
+    fields->addWidget(new EditorialRow(QStringLiteral("Mark"),
+                                       QStringLiteral("One of the seven, or the name's first letter."), mark_));
     stack->addLayout(fields);
 
     auto* block = new QVBoxLayout;

@@ -87,42 +87,49 @@ private:
         const QPointF base = relative ? current_ : QPointF(0, 0);
         double n[7];
         switch (command) {
-        case 'M': case 'm':
+        case 'M':
+        case 'm':
             if (!numbers(n, 2)) return false;
             current_ = base + QPointF(n[0], n[1]);
             path_.moveTo(current_);
             start_ = current_;
             ++elements_;
             return true;
-        case 'L': case 'l':
+        case 'L':
+        case 'l':
             if (!numbers(n, 2)) return false;
             current_ = base + QPointF(n[0], n[1]);
             lineTo(current_);
             return true;
-        case 'H': case 'h':
+        case 'H':
+        case 'h':
             if (!numbers(n, 1)) return false;
             current_.setX(relative ? current_.x() + n[0] : n[0]);
             lineTo(current_);
             return true;
-        case 'V': case 'v':
+        case 'V':
+        case 'v':
             if (!numbers(n, 1)) return false;
             current_.setY(relative ? current_.y() + n[0] : n[0]);
             lineTo(current_);
             return true;
-        case 'C': case 'c':
+        case 'C':
+        case 'c':
             if (!numbers(n, 6)) return false;
             path_.cubicTo(base + QPointF(n[0], n[1]), base + QPointF(n[2], n[3]), base + QPointF(n[4], n[5]));
             current_ = base + QPointF(n[4], n[5]);
             ++elements_;
             return true;
-        case 'A': case 'a': {
+        case 'A':
+        case 'a': {
             if (!numbers(n, 7)) return false;
             const QPointF end = base + QPointF(n[5], n[6]);
             arc(n[0], n[1], n[2], n[3] != 0, n[4] != 0, end);
             current_ = end;
             return true;
         }
-        case 'Z': case 'z':
+        case 'Z':
+        case 'z':
             path_.closeSubpath();
             current_ = start_;
             ++elements_;
@@ -156,8 +163,8 @@ private:
         }
         const double rx2 = rx * rx, ry2 = ry * ry;
         const double denominator = rx2 * y1p * y1p + ry2 * x1p * x1p;
-        double k = denominator > 0 ? std::sqrt(std::max(0.0, rx2 * ry2 - rx2 * y1p * y1p - ry2 * x1p * x1p) / denominator)
-                                   : 0;
+        double k =
+            denominator > 0 ? std::sqrt(std::max(0.0, rx2 * ry2 - rx2 * y1p * y1p - ry2 * x1p * x1p) / denominator) : 0;
         if (largeArc == sweep) k = -k;
         const double cxp = k * rx * y1p / ry;
         const double cyp = -k * ry * x1p / rx;

@@ -52,7 +52,8 @@ std::optional<QImage> KindMarkImage::image(const KindMarkKind& kind, double size
         QPainter painter(&image);
         KindMarkPainter::Style style;
         style.ink = Painting::toQColor(tint);
-        style.background = Painting::toQColor(EditorialColors::color(ColorToken::windowBackground).resolve(colorScheme));
+        style.background =
+            Painting::toQColor(EditorialColors::color(ColorToken::windowBackground).resolve(colorScheme));
         KindMarkPainter::paint(painter, kind, QRectF(0, 0, size, size), style);
     }
     cache().emplace(std::move(key), image);

@@ -6,12 +6,18 @@ namespace quillotte {
 
 int kindMarkDisplayRank(AppCategory category) {
     switch (category) {
-    case AppCategory::aiPrompt: return 0;
-    case AppCategory::codeAndTerminal: return 1;
-    case AppCategory::personalChat: return 2;
-    case AppCategory::prose: return 3;
-    case AppCategory::email: return 4;
-    case AppCategory::workChat: return 5;
+    case AppCategory::aiPrompt:
+        return 0;
+    case AppCategory::codeAndTerminal:
+        return 1;
+    case AppCategory::personalChat:
+        return 2;
+    case AppCategory::prose:
+        return 3;
+    case AppCategory::email:
+        return 4;
+    case AppCategory::workChat:
+        return 5;
     }
     return 6;
 }

@@ -14,8 +14,8 @@
 
 namespace quillotte {
 
-KindMarkMenuLabel::KindMarkMenuLabel(Source source, QString accessibilityLabel, std::optional<QString> accessibilityHint,
-                                     Metrics metrics, QWidget* parent)
+KindMarkMenuLabel::KindMarkMenuLabel(Source source, QString accessibilityLabel,
+                                     std::optional<QString> accessibilityHint, Metrics metrics, QWidget* parent)
     : QToolButton(parent), source_(std::move(source)), metrics_(metrics), kind_(KindMarkKind::normalRules()) {
     setAccessibleName(accessibilityLabel);
     setAccessibleDescription(accessibilityHint.value_or(QString()));
@@ -79,8 +79,8 @@ void KindMarkMenuLabel::paintEvent(QPaintEvent*) {
                       metrics_.markSize);
     KindMarkPainter::paint(painter, kind_, mark, style);
 
-    QPen pen(Painting::primary(environment_, EditorialType::quietInkOpacity(environment_.increaseContrast)), 1.75, Qt::SolidLine,
-             Qt::RoundCap, Qt::RoundJoin);
+    QPen pen(Painting::primary(environment_, EditorialType::quietInkOpacity(environment_.increaseContrast)), 1.75,
+             Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     const QRectF chevronBox(mark.right() + metrics_.gap, (metrics_.height - metrics_.chevronHeight) / 2,

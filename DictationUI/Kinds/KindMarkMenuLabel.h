@@ -45,7 +45,7 @@ public:
         static Metrics compact() { return {34, 24, 7, 10, 12, 7, 3.5}; }
         double width() const { return leadingPadding + markSize + gap + chevronWidth + trailingPadding; }
         Metrics scaled(double factor) const {
-            return {height * factor,         markSize * factor,        gap * factor,          leadingPadding * factor,
+            return {height * factor,          markSize * factor,     gap * factor,          leadingPadding * factor,
                     trailingPadding * factor, chevronWidth * factor, chevronHeight * factor};
         }
         friend bool operator==(const Metrics&, const Metrics&) = default;

@@ -62,12 +62,18 @@ std::array<QPainterPath, 7> built(bool stroked) {
 
 KindMarkShape KindMarkShapes::forCategory(AppCategory category) {
     switch (category) {
-    case AppCategory::aiPrompt: return KindMarkShape::aiPromptsMark;
-    case AppCategory::workChat: return KindMarkShape::workMessagesMark;
-    case AppCategory::personalChat: return KindMarkShape::personalMessagesMark;
-    case AppCategory::email: return KindMarkShape::emailMark;
-    case AppCategory::prose: return KindMarkShape::documentsMark;
-    case AppCategory::codeAndTerminal: return KindMarkShape::codeAndTerminalMark;
+    case AppCategory::aiPrompt:
+        return KindMarkShape::aiPromptsMark;
+    case AppCategory::workChat:
+        return KindMarkShape::workMessagesMark;
+    case AppCategory::personalChat:
+        return KindMarkShape::personalMessagesMark;
+    case AppCategory::email:
+        return KindMarkShape::emailMark;
+    case AppCategory::prose:
+        return KindMarkShape::documentsMark;
+    case AppCategory::codeAndTerminal:
+        return KindMarkShape::codeAndTerminalMark;
     }
     return KindMarkShape::normalRulesMark;
 }

@@ -56,7 +56,8 @@ void KindMarkView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     KindMarkPainter::Style style;
     style.ink = Painting::toQColor(tint_.resolve(environment_.colorScheme));
-    style.background = Painting::toQColor(EditorialColors::color(ColorToken::windowBackground).resolve(environment_.colorScheme));
+    style.background =
+        Painting::toQColor(EditorialColors::color(ColorToken::windowBackground).resolve(environment_.colorScheme));
     style.emphasized = isEmphasized();
     style.rightToLeft = layoutDirection() == Qt::RightToLeft;
     const QRectF square(0, 0, size_, size_);

@@ -60,9 +60,9 @@ std::string KindsPageModel::deleteQuestion(const CustomKindRecord& record) {
 }
 
 std::string KindsPageModel::deleteDetail(const CustomKindRecord& record) {
-    return record.rules.empty() ? std::string("The kind goes from the next-dictation menu.")
-                                : "Its " + ruleCountText(record.rules.size()) +
-                                      " go with it, and it goes from the next-dictation menu.";
+    return record.rules.empty()
+               ? std::string("The kind goes from the next-dictation menu.")
+               : "Its " + ruleCountText(record.rules.size()) + " go with it, and it goes from the next-dictation menu.";
 }
 
 Task<void> KindsPageModel::load() {

@@ -46,7 +46,8 @@ KindsPageView::KindsPageView(std::shared_ptr<KindsPageModel> model, Executor& ma
 
     auto* header = new EditorialCard(EditorialCardVariant::warm, EditorialColors::color(ColorToken::brandFill));
     header->contentLayout()->setSpacing(8);
-    header->contentLayout()->addWidget(new TextBlock(q(KindsPageModel::title), EditorialStyles::label(ViewEnvironment{})));
+    header->contentLayout()->addWidget(
+        new TextBlock(q(KindsPageModel::title), EditorialStyles::label(ViewEnvironment{})));
     auto* title = new TextBlock(q(KindsPageModel::title), EditorialStyles::pageTitle(ViewEnvironment{}));
     title->setAccessibleDescription(QStringLiteral("heading"));
     header->contentLayout()->addWidget(title);
@@ -60,7 +61,8 @@ KindsPageView::KindsPageView(std::shared_ptr<KindsPageModel> model, Executor& ma
     builtInLayout->addWidget(new SettingsGroupLabel(q(KindsPageModel::builtInTitle), 16));
     builtIn_ = new EditorialRows;
     for (const KindMarkKind& kind : KindMarkKind::builtIns())
-        builtIn_->addRow(new EditorialRow(QString::fromStdString(kind.displayName("Normal rules")), std::nullopt, mark(kind)));
+        builtIn_->addRow(
+            new EditorialRow(QString::fromStdString(kind.displayName("Normal rules")), std::nullopt, mark(kind)));
     builtInLayout->addWidget(builtIn_);
     page_->addContent(builtInSection);
 
@@ -123,7 +125,8 @@ void KindsPageView::rebuildOwnSection() {
             edit->setAccessibleName(QStringLiteral("Edit ") + QString::fromStdString(record.name));
             remove->setAccessibleName(QStringLiteral("Delete ") + QString::fromStdString(record.name));
             QObject::connect(edit, &QAbstractButton::clicked, this, [this, record] { model_->edit(record); });
-            QObject::connect(remove, &QAbstractButton::clicked, this, [this, record] { model_->requestDelete(record); });
+            QObject::connect(remove, &QAbstractButton::clicked, this,
+                             [this, record] { model_->requestDelete(record); });
             row->addWidget(edit);
             row->addWidget(remove);
             own_->addRow(new EditorialRow(QString::fromStdString(record.name),
@@ -185,9 +188,9 @@ void KindsPageView::showDeleteQuestion() {
     const auto pending = model_->pendingDelete().get();
     if (!pending) return;
     if (question_) question_->deleteLater();
-    question_ = new QMessageBox(QMessageBox::Question, QString::fromStdString(KindsPageModel::deleteQuestion(*pending)),
-                                QString::fromStdString(KindsPageModel::deleteDetail(*pending)), QMessageBox::NoButton,
-                                this);
+    question_ =
+        new QMessageBox(QMessageBox::Question, QString::fromStdString(KindsPageModel::deleteQuestion(*pending)),
+                        QString::fromStdString(KindsPageModel::deleteDetail(*pending)), QMessageBox::NoButton, this);
     QPushButton* confirm = question_->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
     question_->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     question_->setAttribute(Qt::WA_DeleteOnClose);

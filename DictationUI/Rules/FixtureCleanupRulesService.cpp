@@ -53,8 +53,7 @@ Task<std::optional<Uuid>> FixtureCleanupRulesService::addOwnRule(CleanupRuleSubj
     std::vector<std::string> others;
     for (const OwnRuleEntry& entry : list)
         if (!replacing || entry.id != *replacing) others.push_back(entry.text);
-    if (dropsWrites_ || CleanupRuleBook::validateOwnRule(text, others, !replacing))
-        return ready(std::optional<Uuid>());
+    if (dropsWrites_ || CleanupRuleBook::validateOwnRule(text, others, !replacing)) return ready(std::optional<Uuid>());
     std::string trimmed = trimmingWhiteSpaceAndNewlines(text);
     if (replacing) {
         auto entry = std::find_if(list.begin(), list.end(), [&](const OwnRuleEntry& e) { return e.id == *replacing; });

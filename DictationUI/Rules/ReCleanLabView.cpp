@@ -19,7 +19,8 @@ ReCleanLabView::ReCleanLabView(const std::string& before, const std::vector<Row>
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(8);
-    layout->addWidget(new SettingsGroupLabel(QStringLiteral("Run this dictation through another clean-up model and compare."), 16));
+    layout->addWidget(
+        new SettingsGroupLabel(QStringLiteral("Run this dictation through another clean-up model and compare."), 16));
     auto* beforeText = new TextBlock(q(before), EditorialStyles::readingText(ViewEnvironment{}));
     beforeText->setContentsMargins(16, 0, 16, 8);
     layout->addWidget(beforeText);
@@ -29,7 +30,8 @@ ReCleanLabView::ReCleanLabView(const std::string& before, const std::vector<Row>
         stack->setSpacing(3);
         stack->addWidget(new TextBlock(q(row.displayName), EditorialStyles::system(13, 600)));
         stack->addWidget(new TextBlock(q(row.summary), EditorialStyles::quietText(12, ViewEnvironment{})));
-        if (!row.after.empty()) stack->addWidget(new TextBlock(q(row.after), EditorialStyles::readingText(ViewEnvironment{})));
+        if (!row.after.empty())
+            stack->addWidget(new TextBlock(q(row.after), EditorialStyles::readingText(ViewEnvironment{})));
         stack->addWidget(new TextBlock(q(row.detail), EditorialStyles::footnote(ViewEnvironment{})));
         EditorialRowInsets::apply(*line);
         rows_->addRow(line);

@@ -109,8 +109,12 @@ OwnRuleRow::OwnRuleRow(OwnRuleEntry entry, std::function<void()> onEdit, std::fu
     }
     setAccessibleName(QString::fromStdString(entry_.text));
     EditorialRowInsets::apply(*this);
-    QObject::connect(edit_, &QPushButton::clicked, this, [this] { if (onEdit_) onEdit_(); });
-    QObject::connect(delete_, &QPushButton::clicked, this, [this] { if (onDelete_) onDelete_(); });
+    QObject::connect(edit_, &QPushButton::clicked, this, [this] {
+        if (onEdit_) onEdit_();
+    });
+    QObject::connect(delete_, &QPushButton::clicked, this, [this] {
+        if (onDelete_) onDelete_();
+    });
     setHovered(false);
 }
 
@@ -132,9 +136,12 @@ void OwnRuleRow::leaveEvent(QEvent* event) {
 void OwnRuleRow::contextMenuEvent(QContextMenuEvent* event) {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(menu->addAction(q(RulesStrings::edit)), &QAction::triggered, this, [this] { if (onEdit_) onEdit_(); });
-    QObject::connect(menu->addAction(q(RulesStrings::deleteTitle)), &QAction::triggered, this,
-                     [this] { if (onDelete_) onDelete_(); });
+    QObject::connect(menu->addAction(q(RulesStrings::edit)), &QAction::triggered, this, [this] {
+        if (onEdit_) onEdit_();
+    });
+    QObject::connect(menu->addAction(q(RulesStrings::deleteTitle)), &QAction::triggered, this, [this] {
+        if (onDelete_) onDelete_();
+    });
     menu->popup(event->globalPos());
 }
 
@@ -152,7 +159,9 @@ RuleAddRow::RuleAddRow(std::function<void()> action, bool isFull, QWidget* paren
         layout->addWidget(new TextBlock(QString::fromStdString(RulesModel::message(CleanupRuleBook::RuleProblem::full)),
                                         EditorialStyles::footnote(ViewEnvironment{})));
     EditorialRowInsets::apply(*this);
-    QObject::connect(button_, &QPushButton::clicked, this, [action = std::move(action)] { if (action) action(); });
+    QObject::connect(button_, &QPushButton::clicked, this, [action = std::move(action)] {
+        if (action) action();
+    });
 }
 
 QWidget* makeRuleKindCard(const CleanupRuleSubject& subject, const RulesModel& model, RuleCardActions actions) {
@@ -161,7 +170,9 @@ QWidget* makeRuleKindCard(const CleanupRuleSubject& subject, const RulesModel& m
     QPushButton* restore = nullptr;
     if (!state.disabled.empty()) {
         restore = linkButton(q(RulesStrings::restoreBuiltIns));
-        QObject::connect(restore, &QPushButton::clicked, restore, [action = actions.restore] { if (action) action(); });
+        QObject::connect(restore, &QPushButton::clicked, restore, [action = actions.restore] {
+            if (action) action();
+        });
     }
     const auto* category = subject.getIf<CleanupRuleSubject::Category>();
     const KindMarkKind kind = category ? KindMarkKind::category(category->kind) : KindMarkKind::normalRules();
@@ -169,25 +180,32 @@ QWidget* makeRuleKindCard(const CleanupRuleSubject& subject, const RulesModel& m
 
     auto* builtIns = new EditorialRows;
     for (const BuiltInCleanupRule& rule : CleanupRuleBook::builtInRules(subject)) {
-        builtIns->addRow(new SettingsSwitchRow(
-            QString::fromStdString(rule.sentence), std::nullopt,
-            QString::fromStdString(RulesStrings::builtInRuleLabel(rule.sentence)), model.isBuiltInOn(rule, subject),
-            [rule, action = actions.setBuiltIn](bool on) { if (action) action(rule, on); }));
+        builtIns->addRow(new SettingsSwitchRow(QString::fromStdString(rule.sentence), std::nullopt,
+                                               QString::fromStdString(RulesStrings::builtInRuleLabel(rule.sentence)),
+                                               model.isBuiltInOn(rule, subject),
+                                               [rule, action = actions.setBuiltIn](bool on) {
+                                                   if (action) action(rule, on);
+                                               }));
     }
     c->contentLayout()->addWidget(section(q(RulesStrings::builtIn), builtIns));
 
     auto* own = new EditorialRows;
     for (const OwnRuleEntry& entry : state.own) {
         own->addRow(new OwnRuleRow(
-            entry, [entry, edit = actions.edit] { if (edit) edit(entry); },
-            [entry, remove = actions.remove] { if (remove) remove(entry); }));
+            entry,
+            [entry, edit = actions.edit] {
+                if (edit) edit(entry);
+            },
+            [entry, remove = actions.remove] {
+                if (remove) remove(entry);
+            }));
     }
     own->addRow(new RuleAddRow(actions.add, state.own.size() >= CleanupRuleBook::maxOwnRules));
     c->contentLayout()->addWidget(section(q(RulesStrings::yours), own));
 
-    const std::string note = category ? RulesStrings::kindNote(displayTitle(category->kind))
-                                      : std::string(RulesStrings::normalRulesNote) + " " +
-                                            std::string(CleanupRuleBook::fixedRulesNote);
+    const std::string note =
+        category ? RulesStrings::kindNote(displayTitle(category->kind))
+                 : std::string(RulesStrings::normalRulesNote) + " " + std::string(CleanupRuleBook::fixedRulesNote);
     c->contentLayout()->addWidget(explanation(QString::fromStdString(note)));
     return c;
 }
@@ -201,8 +219,8 @@ QWidget* makeCustomKindRuleCard(const CustomKindRules& kind, const RulesModel& m
         c->contentLayout()->addWidget(sentenceSection(q(RulesStrings::yours), kind.sentences));
     else
         c->contentLayout()->addWidget(explanation(q(RulesStrings::noOwnRules)));
-    const std::string note = kind.borrows ? RulesStrings::borrowNote(displayTitle(*kind.borrows))
-                                          : std::string(RulesStrings::ownKindsNote);
+    const std::string note =
+        kind.borrows ? RulesStrings::borrowNote(displayTitle(*kind.borrows)) : std::string(RulesStrings::ownKindsNote);
     c->contentLayout()->addWidget(explanation(QString::fromStdString(note)));
     return c;
 }

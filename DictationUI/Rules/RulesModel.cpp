@@ -108,9 +108,7 @@ Task<void> RulesModel::removeRule(Uuid id, CleanupRuleSubject subject) {
     return removing(shared_from_this(), id, subject);
 }
 
-Task<void> RulesModel::restoreBuiltIns(CleanupRuleSubject subject) {
-    return restoring(shared_from_this(), subject);
-}
+Task<void> RulesModel::restoreBuiltIns(CleanupRuleSubject subject) { return restoring(shared_from_this(), subject); }
 
 std::string RulesModel::message(RuleProblem problem) { return CleanupRuleBook::message(problem); }
 

@@ -175,11 +175,12 @@ void RulesPageView::askToDelete(const CleanupRuleSubject& subject, const OwnRule
     question_->addButton(q(RulesStrings::cancel), QMessageBox::RejectRole);
     question_->setAttribute(Qt::WA_DeleteOnClose);
     std::weak_ptr<RulesModel> weak = model_;
-    QObject::connect(question_, &QMessageBox::finished, this, [this, box = question_, confirm, weak, subject, entry](int) {
-        if (question_ == box) question_ = nullptr;
-        if (box->clickedButton() != confirm) return;
-        if (auto m = weak.lock()) spawnDetached(main_, m->removeRule(entry.id, subject));
-    });
+    QObject::connect(question_, &QMessageBox::finished, this,
+                     [this, box = question_, confirm, weak, subject, entry](int) {
+                         if (question_ == box) question_ = nullptr;
+                         if (box->clickedButton() != confirm) return;
+                         if (auto m = weak.lock()) spawnDetached(main_, m->removeRule(entry.id, subject));
+                     });
     question_->open();
 }
 

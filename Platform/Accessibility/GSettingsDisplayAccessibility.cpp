@@ -46,7 +46,8 @@ std::unique_ptr<GSettingsDisplayAccessibility> GSettingsDisplayAccessibility::cr
 GSettingsDisplayAccessibility::GSettingsDisplayAccessibility() : d(std::make_unique<Impl>()) {
     d->a11y = settingsWithKey(a11ySchema, "high-contrast");
     d->interface = settingsWithKey(interfaceSchema, "font-name");
-    if (d->a11y) d->a11yHandler = g_signal_connect(d->a11y, "changed::high-contrast", G_CALLBACK(Impl::changed), d.get());
+    if (d->a11y)
+        d->a11yHandler = g_signal_connect(d->a11y, "changed::high-contrast", G_CALLBACK(Impl::changed), d.get());
     if (d->interface)
         d->interfaceHandler = g_signal_connect(d->interface, "changed::font-name", G_CALLBACK(Impl::changed), d.get());
 }

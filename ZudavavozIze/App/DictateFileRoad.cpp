@@ -84,8 +84,7 @@ std::optional<std::string> lowRateWarning(const std::filesystem::path& file, dou
 }
 
 Task<DictateFileOutcome> dictate(DictationAppDelegate* delegate, std::shared_ptr<platform::WavFileInputEngine> input,
-                                 std::optional<AppCategory> kind, Duration limit,
-                                 std::optional<std::string> ownKind) {
+                                 std::optional<AppCategory> kind, Duration limit, std::optional<std::string> ownKind) {
     const std::shared_ptr<AppEnvironment> environment = delegate->environment();
     const std::shared_ptr<DictationSessionCoordinator> coordinator = environment->coordinator();
     ContinuousClock& clock = *environment->services().continuousClock;
@@ -99,8 +98,8 @@ Task<DictateFileOutcome> dictate(DictationAppDelegate* delegate, std::shared_ptr
             kinds = std::make_shared<StoreCustomKinds>(environment->personalizationStore());
         co_await center->reloadCustomKinds(std::move(kinds));
         const auto& known = center->customKinds();
-        auto found = std::find_if(known.begin(), known.end(),
-                                  [&](const CustomKindRecord& k) { return k.name == *ownKind; });
+        auto found =
+            std::find_if(known.begin(), known.end(), [&](const CustomKindRecord& k) { return k.name == *ownKind; });
         if (found == known.end()) {
             outcome.problem = "no kind of your own is named " + *ownKind;
             co_return outcome;

@@ -30,8 +30,8 @@ Task<std::vector<OwnRuleEntry>> ownOf(Store store, std::string key) {
 
 Task<void> switching(Store store, std::string subject, std::string key, bool isOn) {
     if (!store) co_return;
-    tl::expected<void, AnyError> written = co_await store->setBuiltInRule(std::move(subject), std::move(key), isOn,
-                                                                          store->now());
+    tl::expected<void, AnyError> written =
+        co_await store->setBuiltInRule(std::move(subject), std::move(key), isOn, store->now());
     (void)written;
 }
 

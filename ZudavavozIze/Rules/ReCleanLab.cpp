@@ -35,8 +35,7 @@ private:
 
 std::vector<ReCleanEngineOption> ReCleanLab::engineOptions(std::function<std::shared_ptr<CleanupEngine>()> onDevice) {
     std::shared_ptr<CleanupEngine> model = onDevice ? onDevice() : nullptr;
-    if (!model)
-        model = std::make_shared<AbsentCleanupEngine>("apple.on-device", "no language model is in place");
+    if (!model) model = std::make_shared<AbsentCleanupEngine>("apple.on-device", "no language model is in place");
     return {
         {"apple.on-device", "On-device model", "Runs on this computer, with the language model in place.", model},
         {"rule-based", "Rule-based", "No model at all. Always works, never blocks a dictation.",

@@ -3,12 +3,12 @@
 #include "DictationCore/Rules/CleanupRuleBook.h"
 #include "DictationUI/Kinds/KindsPageView.h"
 #include "DictationUI/Rules/RulesPageView.h"
-#include "ZudavavozIze/Formatting/ToneOverridePicker.h"
-#include "ZudavavozIze/Rules/MacRulesService.h"
-#include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/Formatting/AppFormattingCenter.h"
 #include "ZudavavozIze/Formatting/StoreCustomKinds.h"
+#include "ZudavavozIze/Formatting/ToneOverridePicker.h"
+#include "ZudavavozIze/Rules/MacRulesService.h"
 #include "ZudavavozIze/Rules/StoreKinds.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
 
 namespace quillotte {
 

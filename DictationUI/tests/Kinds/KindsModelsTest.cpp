@@ -13,11 +13,11 @@ using Problem = CleanupRuleBook::RuleProblem;
 
 TEST(CustomKindEditor, RulesAreSplitAtEveryLineBreakAndTrimmed) {
     CustomKindEditorModel editor(CustomKindDraft::blank());
-    editor.setRuleText("  Use metric units.\r\n\r\n\t\nWrite temperatures in Celsius.\rNo emoji.\u2028Keep it short.\u2029"
-                       "Name the dish first.  \n");
-    EXPECT_EQ(editor.parsedRules(),
-              (std::vector<std::string>{"Use metric units.", "Write temperatures in Celsius.", "No emoji.",
-                                        "Keep it short.", "Name the dish first."}));
+    editor.setRuleText(
+        "  Use metric units.\r\n\r\n\t\nWrite temperatures in Celsius.\rNo emoji.\u2028Keep it short.\u2029"
+        "Name the dish first.  \n");
+    EXPECT_EQ(editor.parsedRules(), (std::vector<std::string>{"Use metric units.", "Write temperatures in Celsius.",
+                                                              "No emoji.", "Keep it short.", "Name the dish first."}));
     EXPECT_EQ(editor.ruleProblem(), std::nullopt);
     editor.setName("Recipes");
     EXPECT_TRUE(editor.canSave());

@@ -2,13 +2,13 @@
 // the rule editor, rendered offscreen over in-memory services. With
 // QUILLOTTE_SCREENSHOT_DIR set, the renders are kept as the screenshots in
 // docs/.
+#include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kinds/CustomKindEditorSheet.h"
 #include "DictationUI/Kinds/KindMarkImage.h"
 #include "DictationUI/Kinds/KindMarkMenuLabel.h"
 #include "DictationUI/Kinds/KindMarkPainter.h"
 #include "DictationUI/Kinds/KindMarkView.h"
 #include "DictationUI/Kinds/KindsPageView.h"
-#include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Rules/FixtureCleanupRulesService.h"
 #include "DictationUI/Rules/RuleCards.h"
@@ -163,10 +163,9 @@ TEST(KindsPageRender, BuiltInAndOwnKindsAndTheEditor) {
     testing::ensureApplication();
     ManualScheduler scheduler;
     auto store = std::make_shared<MemoryKinds>();
-    store->stored.push_back(CustomKindRecord{Uuid::random(), "Recipes", "email", "r", {"Use metric units."}, 0, true,
-                                             Date{1}, Date{1}});
     store->stored.push_back(
-        CustomKindRecord{Uuid::random(), "Travel notes", "", "", {}, 1, true, Date{1}, Date{1}});
+        CustomKindRecord{Uuid::random(), "Recipes", "email", "r", {"Use metric units."}, 0, true, Date{1}, Date{1}});
+    store->stored.push_back(CustomKindRecord{Uuid::random(), "Travel notes", "", "", {}, 1, true, Date{1}, Date{1}});
     auto model = KindsPageModel::make(store, {});
     KindsPageView view(model, scheduler.main());
     view.resize(900, 900);
@@ -219,8 +218,7 @@ TEST(RulesPageRender, CardsSwitchesAndTheEditor) {
     const CustomKindRules recipes{Uuid::random(), "Recipes", AppCategory::email, "R", {"Use metric units."}};
     auto service = std::make_shared<FixtureCleanupRulesService>(
         std::map<std::string, std::set<std::string>>{},
-        std::map<std::string, std::vector<OwnRuleEntry>>{
-            {"email", {{Uuid::random(), "Sign my emails as Anna."}}}},
+        std::map<std::string, std::vector<OwnRuleEntry>>{{"email", {{Uuid::random(), "Sign my emails as Anna."}}}},
         std::vector<CustomKindRules>{recipes});
     RulesPageHeader header;
     header.title = [] { return std::string("Recipes"); };

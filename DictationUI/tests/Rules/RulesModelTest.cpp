@@ -1,5 +1,5 @@
-#include "DictationUI/Rules/FixtureCleanupRulesService.h"
 #include "DictationUI/Rules/RulesModel.h"
+#include "DictationUI/Rules/FixtureCleanupRulesService.h"
 #include "DictationUI/Rules/RulesStrings.h"
 
 #include "DictationCore/Concurrency/ManualScheduler.h"
@@ -30,7 +30,8 @@ protected:
         if constexpr (!std::is_void_v<T>) return *handle.finishedValue();
     }
     void fill(const CleanupRuleSubject& subject, int count) {
-        for (int i = 0; i < count; ++i) ASSERT_TRUE(run(model->addRule("Rule number " + std::to_string(i) + ".", subject, {})));
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(run(model->addRule("Rule number " + std::to_string(i) + ".", subject, {})));
     }
 };
 

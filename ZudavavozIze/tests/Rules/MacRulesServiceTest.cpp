@@ -1,7 +1,7 @@
+#include "ZudavavozIze/Rules/MacRulesService.h"
 #include "DictationData/tests/support/PersonalizationFixture.h"
 #include "DictationUI/Kinds/KindsPageModel.h"
 #include "DictationUI/Rules/RulesModel.h"
-#include "ZudavavozIze/Rules/MacRulesService.h"
 #include "ZudavavozIze/Rules/StoreKinds.h"
 
 #include <gtest/gtest.h>
@@ -40,12 +40,14 @@ TEST_F(StoreRules, SwitchesAndOwnRulesAreRecordsOfTheSubject) {
 }
 
 TEST_F(StoreRules, TheStoreHoldsTheTwelveRuleLimitEvenIfTheCallerSkipsIt) {
-    for (int i = 0; i < 12; ++i) ASSERT_TRUE(run(service->addOwnRule(kWork, std::nullopt, "Rule " + std::to_string(i) + ".")));
+    for (int i = 0; i < 12; ++i)
+        ASSERT_TRUE(run(service->addOwnRule(kWork, std::nullopt, "Rule " + std::to_string(i) + ".")));
     EXPECT_FALSE(run(service->addOwnRule(kWork, std::nullopt, "A thirteenth.")));
 }
 
 TEST_F(StoreRules, KindsAreReadWithTheirMarksAndOnlyWhenOn) {
-    PersonalizationStore::KindChange recipes{std::nullopt, "Recipes", AppCategory::email, "r", {"Use metric units."}, true};
+    PersonalizationStore::KindChange recipes{std::nullopt,          "Recipes", AppCategory::email, "r",
+                                             {"Use metric units."}, true};
     PersonalizationStore::KindChange quotes{std::nullopt, "Quotes", std::nullopt, "", {}, true};
     PersonalizationStore::KindChange hidden{std::nullopt, "Hidden", std::nullopt, "", {}, false};
     for (const auto& change : {recipes, quotes, hidden}) testing::valueOf(run(store->saveCustomKind(change, Date{1})));

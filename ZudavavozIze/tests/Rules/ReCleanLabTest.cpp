@@ -80,10 +80,11 @@ TEST(ReCleanLab, TimesEachModelAndFoldsCodeToAscii) {
     auto email = runLab(scheduler, model(milliseconds(5), "Go \u201Cforward\u201D"), AppCategory::email);
     EXPECT_EQ(email[0].after, "Go \u201Cforward\u201D");
     EXPECT_FALSE(email[0].asciiPassChangedSomething);
-    auto rejected = runLab(scheduler,
-                           model(milliseconds(5), tl::unexpected(CleanupFailure::postCheckRejected(
-                                                      PostCheckRejection::answeredInsteadOfCleaned))),
-                           AppCategory::email);
+    auto rejected =
+        runLab(scheduler,
+               model(milliseconds(5),
+                     tl::unexpected(CleanupFailure::postCheckRejected(PostCheckRejection::answeredInsteadOfCleaned))),
+               AppCategory::email);
     EXPECT_EQ(ReCleanResult::detailLine(rejected[0]), "Did not run: post-check: answeredInsteadOfCleaned");
     EXPECT_EQ(ReCleanLab::availabilityText(CleanupEngineAvailability::appleIntelligenceOff()),
               "the language model is switched off");
@@ -103,8 +104,8 @@ TEST(ReCleanLab, TheViewShowsOneRowPerEngine) {
     std::vector<ReCleanLabView::Row> rows;
     const auto options = ReCleanLab::engineOptions({});
     for (std::size_t i = 0; i < results.size(); ++i)
-        rows.push_back({results[i].displayName, options[i].summary, results[i].after,
-                        ReCleanResult::detailLine(results[i])});
+        rows.push_back(
+            {results[i].displayName, options[i].summary, results[i].after, ReCleanResult::detailLine(results[i])});
     ReCleanLabView view("Go forward 10 meters.", rows);
     view.resize(640, 420);
     view.show();
