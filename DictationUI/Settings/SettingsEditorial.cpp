@@ -4,8 +4,16 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 #include <algorithm>
 
@@ -132,6 +140,162 @@ SettingsNoteRow::SettingsNoteRow(const QString& text, QWidget* parent)
 
 void SettingsNoteRow::setEnvironment(const ViewEnvironment& environment) {
     text_->setStyle(settingsExplanation(environment));
+}
+
+namespace {
+
+// The title and, when there is one, the detail; `gap` points apart.
+QVBoxLayout* titleStack(const QString& title, const std::optional<QString>& detail, int gap, TextBlock** detailOut) {
+    auto* column = new QVBoxLayout;
+    column->setSpacing(gap);
+    column->addWidget(new TextBlock(title, EditorialStyles::system(13)));
+    if (detail && !detail->isEmpty()) {
+        *detailOut = new TextBlock(*detail, EditorialStyles::quietText(12, ViewEnvironment{}));
+        column->addWidget(*detailOut);
+    }
+    return column;
+}
+
+} // namespace
+
+SettingsChooserRow::SettingsChooserRow(const QString& title, std::optional<QString> detail, const QString& value,
+                                       std::vector<Choice> choices, std::function<void(std::size_t)> choose,
+                                       QWidget* parent)
+    : QWidget(parent), value_(new TextBlock(value, EditorialStyles::quietText(13, ViewEnvironment{}))),
+      change_(new QToolButton) {
+    auto* trailing = new QWidget;
+    auto* row = new QHBoxLayout(trailing);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    value_->setMaximumWidth(260);
+    value_->setAlignment(Qt::AlignRight);
+    row->addWidget(value_);
+    change_->setText(QStringLiteral("Change"));
+    change_->setPopupMode(QToolButton::InstantPopup);
+    change_->setAccessibleName(QStringLiteral("Change ") + title.toLower());
+    change_->setAccessibleDescription(value);
+    auto* menu = new QMenu(change_);
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        QAction* action = menu->addAction(choices[i].title);
+        action->setCheckable(true);
+        action->setChecked(choices[i].isSelected);
+        QObject::connect(action, &QAction::triggered, this, [choose, i] {
+            if (choose) choose(i);
+        });
+    }
+    change_->setMenu(menu);
+    row->addWidget(change_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new EditorialRow(title, std::move(detail), trailing));
+}
+
+void SettingsChooserRow::setEnvironment(const ViewEnvironment& environment) {
+    value_->setStyle(EditorialStyles::quietText(13, environment));
+}
+
+SettingsRadioRow::SettingsRadioRow(const QString& title, std::optional<QString> detail, bool isSelected,
+                                   std::function<void()> action, QWidget* parent)
+    : QWidget(parent), radio_(new QRadioButton), action_(std::move(action)) {
+    auto* row = new QHBoxLayout(this);
+    row->setSpacing(8);
+    radio_->setChecked(isSelected);
+    radio_->setAutoExclusive(false);
+    radio_->setAccessibleName(title);
+    row->addWidget(radio_, 0, Qt::AlignTop);
+    row->addLayout(titleStack(title, detail, 3, &detail_), 1);
+    EditorialRowInsets::apply(*this);
+    QObject::connect(radio_, &QRadioButton::clicked, this, [this] {
+        radio_->setChecked(true);
+        if (action_) action_();
+    });
+}
+
+void SettingsRadioRow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        radio_->setChecked(true);
+        if (action_) action_();
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void SettingsRadioRow::setEnvironment(const ViewEnvironment& environment) {
+    if (detail_) detail_->setStyle(EditorialStyles::quietText(12, environment));
+}
+
+SettingsSliderRow::SettingsSliderRow(const QString& title, double value, Range range, const QString& valueText,
+                                     const QString& accessibilityValue, const QString& minimumLabel,
+                                     const QString& maximumLabel, std::function<void(double)> onChange, QWidget* parent)
+    : QWidget(parent), range_(range),
+      valueText_(new TextBlock(valueText, EditorialStyles::quietText(13, ViewEnvironment{}))),
+      slider_(new QSlider(Qt::Horizontal)) {
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(6);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new TextBlock(title, EditorialStyles::system(13)), 1);
+    top->addWidget(valueText_);
+    column->addLayout(top);
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(8);
+    bottom->addWidget(new TextBlock(minimumLabel, EditorialStyles::quietText(12, ViewEnvironment{})));
+    const int steps =
+        range.step > 0 ? static_cast<int>(std::lround((range.maximum - range.minimum) / range.step)) : 100;
+    slider_->setRange(0, steps);
+    slider_->setValue(static_cast<int>(std::lround((value - range.minimum) / (range.step > 0 ? range.step : 1))));
+    slider_->setAccessibleName(title);
+    slider_->setAccessibleDescription(accessibilityValue);
+    bottom->addWidget(slider_, 1);
+    bottom->addWidget(new TextBlock(maximumLabel, EditorialStyles::quietText(12, ViewEnvironment{})));
+    column->addLayout(bottom);
+    EditorialRowInsets::apply(*this);
+    QObject::connect(slider_, &QSlider::valueChanged, this, [this, onChange = std::move(onChange)](int) {
+        if (onChange) onChange(this->value());
+    });
+}
+
+double SettingsSliderRow::value() const {
+    return std::min(range_.maximum, range_.minimum + slider_->value() * range_.step);
+}
+
+void SettingsSliderRow::setValueText(const QString& text, const QString& accessibilityValue) {
+    valueText_->setText(text);
+    slider_->setAccessibleDescription(accessibilityValue);
+}
+
+void SettingsSliderRow::setEnvironment(const ViewEnvironment& environment) {
+    valueText_->setStyle(EditorialStyles::quietText(13, environment));
+}
+
+SettingsStatusRow::SettingsStatusRow(const QString& title, const QString& value, bool isGood,
+                                     std::optional<QString> detail, std::optional<QString> actionTitle,
+                                     std::function<void()> action, QWidget* parent)
+    : QWidget(parent), isGood_(isGood), value_(new TextBlock(value, EditorialStyles::quietText(13, ViewEnvironment{}))),
+      mark_(new QLabel(isGood ? QStringLiteral("\u2713") : QStringLiteral("!"))) {
+    auto* row = new QHBoxLayout(this);
+    row->setSpacing(16);
+    TextBlock* detailText = nullptr;
+    row->addLayout(titleStack(title, detail, 3, &detailText), 1);
+    auto* state = new QHBoxLayout;
+    state->setSpacing(6);
+    mark_->setAccessibleName(isGood ? QStringLiteral("In order") : QStringLiteral("Needs attention"));
+    state->addWidget(mark_);
+    state->addWidget(value_);
+    row->addLayout(state);
+    if (actionTitle && action) {
+        action_ = new QPushButton(*actionTitle);
+        action_->setAccessibleName(title + QStringLiteral(": ") + *actionTitle);
+        QObject::connect(action_, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
+        row->addWidget(action_);
+    }
+    EditorialRowInsets::apply(*this);
+}
+
+void SettingsStatusRow::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    value_->setStyle(EditorialStyles::quietText(13, environment));
+    QPalette palette = mark_->palette();
+    palette.setColor(QPalette::WindowText, isGood_ ? QColor(0x2E, 0x7D, 0x32) : QColor(0xC6, 0x28, 0x28));
+    mark_->setPalette(palette);
 }
 
 } // namespace quillotte

@@ -8,10 +8,15 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QAbstractButton;
 class QCheckBox;
+class QLabel;
 class QPushButton;
+class QRadioButton;
+class QSlider;
+class QToolButton;
 class QVBoxLayout;
 
 namespace quillotte {
@@ -105,6 +110,84 @@ public:
 
 private:
     TextBlock* text_;
+};
+
+// The current choice of a setting and a small "Change" menu of the
+// choices, the chosen one marked; read as "Change <title in lower case>".
+class SettingsChooserRow final : public QWidget, public EnvironmentAware {
+public:
+    struct Choice {
+        QString title;
+        bool isSelected = false;
+    };
+    SettingsChooserRow(const QString& title, std::optional<QString> detail, const QString& value,
+                       std::vector<Choice> choices, std::function<void(std::size_t)> choose, QWidget* parent = nullptr);
+    QToolButton* changeButton() const { return change_; }
+    TextBlock* valueText() const { return value_; }
+    void setEnvironment(const ViewEnvironment& environment) override;
+
+private:
+    TextBlock* value_;
+    QToolButton* change_;
+};
+
+// One option of a set; clicking the row chooses it.
+class SettingsRadioRow final : public QWidget, public EnvironmentAware {
+public:
+    SettingsRadioRow(const QString& title, std::optional<QString> detail, bool isSelected, std::function<void()> action,
+                     QWidget* parent = nullptr);
+    QRadioButton* radio() const { return radio_; }
+    void setEnvironment(const ViewEnvironment& environment) override;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    TextBlock* detail_ = nullptr;
+    QRadioButton* radio_;
+    std::function<void()> action_;
+};
+
+// A number on a slider between two end labels, with the caller's own text
+// of the value.
+class SettingsSliderRow final : public QWidget, public EnvironmentAware {
+public:
+    struct Range {
+        double minimum = 0;
+        double maximum = 1;
+        double step = 0.1;
+    };
+    SettingsSliderRow(const QString& title, double value, Range range, const QString& valueText,
+                      const QString& accessibilityValue, const QString& minimumLabel, const QString& maximumLabel,
+                      std::function<void(double)> onChange, QWidget* parent = nullptr);
+    QSlider* slider() const { return slider_; }
+    // The slider's value in the range's units.
+    double value() const;
+    void setValueText(const QString& text, const QString& accessibilityValue);
+    void setEnvironment(const ViewEnvironment& environment) override;
+
+private:
+    Range range_;
+    TextBlock* valueText_;
+    QSlider* slider_;
+};
+
+// Whether something is in order: a mark, the state in words, and an action
+// when one is given.
+class SettingsStatusRow final : public QWidget, public EnvironmentAware {
+public:
+    SettingsStatusRow(const QString& title, const QString& value, bool isGood, std::optional<QString> detail,
+                      std::optional<QString> actionTitle, std::function<void()> action, QWidget* parent = nullptr);
+    QPushButton* actionButton() const { return action_; }
+    bool isGood() const { return isGood_; }
+    void setEnvironment(const ViewEnvironment& environment) override;
+
+private:
+    bool isGood_;
+    TextBlock* value_;
+    QLabel* mark_;
+    QPushButton* action_ = nullptr;
+    ViewEnvironment environment_;
 };
 
 // The settings explanation text style: max(12 × reading scale, 11) points,
