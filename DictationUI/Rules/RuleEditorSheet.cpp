@@ -9,6 +9,7 @@
 #include "DictationUI/Settings/SettingsEditorial.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -67,6 +68,7 @@ RuleEditorSheet::RuleEditorSheet(std::shared_ptr<RulesModel> model, RuleEditorRe
     buttons->addWidget(save_);
     stack->addLayout(buttons);
 
+    field_->installEventFilter(this);
     QObject::connect(field_, &QPlainTextEdit::textChanged, this, [this] { refresh(); });
     QObject::connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     QObject::connect(save_, &QPushButton::clicked, this, [this] { save(); });
@@ -95,6 +97,17 @@ void RuleEditorSheet::save() {
     if (saving_ || !save_->isEnabled()) return;
     saving_ = true;
     spawnDetached(main_, savingRule(model_, request_, field_->toPlainText().toStdString(), QPointer(this), &saving_));
+}
+
+bool RuleEditorSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == field_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+            save();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void RuleEditorSheet::setEnvironment(const ViewEnvironment& environment) {

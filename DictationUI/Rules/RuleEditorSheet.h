@@ -33,6 +33,10 @@ public:
     TextBlock* explanation() const { return explanation_; }
     void setEnvironment(const ViewEnvironment& environment) override;
 
+protected:
+    // Return in the field is Save, as a rule is one line.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refresh();
     void save();

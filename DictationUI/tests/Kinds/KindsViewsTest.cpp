@@ -2,13 +2,16 @@
 // the rule editor, rendered offscreen over in-memory services. With
 // QUILLOTTE_SCREENSHOT_DIR set, the renders are kept as the screenshots in
 // docs/.
+#include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kinds/CustomKindEditorSheet.h"
+#include "DictationUI/Kinds/EyebrowActionLabel.h"
 #include "DictationUI/Kinds/KindMarkImage.h"
 #include "DictationUI/Kinds/KindMarkMenuLabel.h"
 #include "DictationUI/Kinds/KindMarkPainter.h"
 #include "DictationUI/Kinds/KindMarkView.h"
 #include "DictationUI/Kinds/KindsPageView.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Rules/FixtureCleanupRulesService.h"
 #include "DictationUI/Rules/RuleCards.h"
@@ -22,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -257,7 +261,8 @@ TEST(RulesPageRender, CardsSwitchesAndTheEditor) {
     editor.field()->setPlainText("  Never write Dear Sir.  ");
     EXPECT_TRUE(editor.saveButton()->isEnabled());
     keep(editor, "rule-editor.png");
-    editor.saveButton()->click();
+    QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor.field(), &ret);
     scheduler.runUntilIdle();
     QApplication::processEvents();
     EXPECT_EQ(service->ownTable().at("email").back().text, "Never write Dear Sir.");
@@ -273,6 +278,49 @@ TEST(RulesPageRender, CardsSwitchesAndTheEditor) {
     ASSERT_TRUE(view.deleteQuestion());
     scheduler.runUntilIdle();
     EXPECT_EQ(service->ownTable().at("email").size(), 2u) << "nothing is deleted before the answer";
+}
+
+} // namespace
+} // namespace quillotte
+
+namespace quillotte {
+namespace {
+
+TEST(EyebrowActionLabelSizes, FollowTheKindLabelsMetrics) {
+    testing::ensureApplication();
+    EyebrowActionLabel standard("plus", "Add", KindMarkMenuLabel::Metrics::standard());
+    EXPECT_EQ(standard.size(), QSize(48, 44));
+    EXPECT_DOUBLE_EQ(EyebrowActionLabel::symbolSize(KindMarkMenuLabel::Metrics::standard()), 19.2);
+    EyebrowActionLabel compact("plus", "Add", KindMarkMenuLabel::Metrics::compact());
+    EXPECT_EQ(compact.size(), QSize(44, 34));
+    auto wider = KindMarkMenuLabel::Metrics::standard();
+    wider.gap = 30;
+    wider.trailingPadding = 40;
+    EXPECT_EQ(EyebrowActionLabel::width(wider), 48) << "gap and trailing padding are not read";
+    EXPECT_EQ(standard.accessibleName(), "Add");
+}
+
+TEST(RoundedShapesCorners, AreContinuousAndSized) {
+    const QPainterPath ten = RoundedShapes::continuous10(QRectF(0, 0, 100, 60));
+    const QPainterPath circular = [] {
+        QPainterPath p;
+        p.addRoundedRect(QRectF(0, 0, 100, 60), 10, 10);
+        return p;
+    }();
+    EXPECT_EQ(ten.boundingRect(), QRectF(0, 0, 100, 60));
+    EXPECT_NE(ten, circular);
+    EXPECT_FALSE(ten.contains(QPointF(1, 1)));
+    EXPECT_TRUE(ten.contains(QPointF(50, 30)));
+    EXPECT_GT(RoundedShapes::continuous8(QRectF(0, 0, 100, 60)).contains(QPointF(3, 3)),
+              RoundedShapes::continuous10(QRectF(0, 0, 100, 60)).contains(QPointF(3, 3)));
+}
+
+TEST(DoneColours, NameTheirAssetsAndShareOnBrand) {
+    testing::ensureApplication();
+    EXPECT_EQ(EditorialColors::assetName(ColorToken::doneFill), "DoneFill");
+    EXPECT_EQ(EditorialColors::assetName(ColorToken::doneOnBrand), "OnBrand");
+    EXPECT_EQ(EditorialColors::color(ColorToken::doneOnBrand), EditorialColors::color(ColorToken::onBrand));
+    EXPECT_NE(EditorialColors::color(ColorToken::doneInk).light, EditorialColors::color(ColorToken::doneInk).dark);
 }
 
 } // namespace
