@@ -8,6 +8,7 @@
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kinds/CustomKindEditorSheet.h"
 #include "DictationUI/Kinds/KindMarkView.h"
+#include "DictationUI/Kit/StyledText.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
 
@@ -142,7 +143,7 @@ void KindsPageView::rebuildOwnSection() {
     buttonRow->addStretch(1);
     ownLayout_->addLayout(buttonRow);
     if (!model_->canMakeKinds()) {
-        auto* note = new TextBlock(q(KindsPageModel::noStoreText), settingsExplanation(environment_));
+        auto* note = new StyledText(q(KindsPageModel::noStoreText), settingsExplanation);
         note->setContentsMargins(16, 0, 16, 0);
         ownLayout_->addWidget(note);
     }
@@ -204,6 +205,9 @@ void KindsPageView::showDeleteQuestion() {
     question_->open();
 }
 
-void KindsPageView::setEnvironment(const ViewEnvironment& environment) { environment_ = environment; }
+void KindsPageView::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    if (empty_) empty_->setStyle(EditorialStyles::quietText(12, environment));
+}
 
 } // namespace quillotte

@@ -4,6 +4,7 @@
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kinds/KindMarkView.h"
+#include "DictationUI/Kit/StyledText.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Rules/RulesStrings.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
@@ -36,8 +37,8 @@ QPushButton* linkButton(const QString& title) {
     return button;
 }
 
-TextBlock* explanation(const QString& text) {
-    auto* block = new TextBlock(text, settingsExplanation(ViewEnvironment{}));
+QWidget* explanation(const QString& text) {
+    auto* block = new StyledText(text, settingsExplanation);
     block->setContentsMargins(16, 0, 16, 0);
     return block;
 }
@@ -48,8 +49,8 @@ QWidget* header(const KindMarkKind& kind, const QString& title, QPushButton* tra
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     layout->addWidget(new KindMarkView(kind, 20, EditorialColors::color(ColorToken::brandGraphic)));
-    auto* name = new TextBlock(title, EditorialStyles::sectionTitle(ViewEnvironment{}));
-    name->setAccessibleDescription(QStringLiteral("heading"));
+    auto* name = new StyledText(title, EditorialStyles::sectionTitle);
+    name->block()->setAccessibleDescription(QStringLiteral("heading"));
     layout->addWidget(name, 1);
     if (trailing) layout->addWidget(trailing);
     return row;
@@ -70,7 +71,7 @@ QWidget* sentenceSection(const QString& title, const std::vector<std::string>& s
     for (const std::string& sentence : sentences) {
         auto* row = new QWidget;
         auto* layout = new QHBoxLayout(row);
-        layout->addWidget(new TextBlock(QString::fromStdString(sentence), readingSize(ViewEnvironment{})));
+        layout->addWidget(new StyledText(QString::fromStdString(sentence), readingSize));
         EditorialRowInsets::apply(*row);
         rows->addRow(row);
     }

@@ -5,6 +5,7 @@
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Kinds/KindMarkView.h"
+#include "DictationUI/Kit/StyledText.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Rules/RuleCards.h"
 #include "DictationUI/Rules/RuleEditorSheet.h"
@@ -82,10 +83,12 @@ void RulesPageView::adopt(std::shared_ptr<RulesModel> model) {
     row->addWidget(headerMark_, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    texts->addWidget(new TextBlock(QStringLiteral("Next dictation"), EditorialStyles::label(environment_)));
-    headerTitle_ = new TextBlock(q(RulesStrings::normalRules), EditorialStyles::pageTitle(environment_));
-    texts->addWidget(headerTitle_);
-    texts->addWidget(new TextBlock(q(RulesStrings::subtitle), EditorialStyles::caption(environment_)));
+    texts->addWidget(new StyledText(QStringLiteral("Next dictation"),
+                                    [](const ViewEnvironment& e) { return EditorialStyles::label(e); }));
+    auto* title = new StyledText(q(RulesStrings::normalRules), EditorialStyles::pageTitle);
+    headerTitle_ = title->block();
+    texts->addWidget(title);
+    texts->addWidget(new StyledText(q(RulesStrings::subtitle), EditorialStyles::caption));
     notReadNote_ = new TextBlock(q(RulesStrings::notReadNote), EditorialStyles::system(13));
     texts->addWidget(notReadNote_);
     row->addLayout(texts, 1);
@@ -102,6 +105,7 @@ void RulesPageView::adopt(std::shared_ptr<RulesModel> model) {
     headerCard->contentLayout()->addLayout(row);
     headerCard_ = headerCard;
     page_->addContent(headerCard);
+    propagateEnvironment(page_, environment_);
 
     subscriptions_.push_back(model_->states().subscribe([this](const auto&) { rebuild(); }));
     subscriptions_.push_back(model_->customKinds().subscribe([this](const auto&) { rebuild(); }));
@@ -143,7 +147,7 @@ void RulesPageView::rebuild() {
     if (!kinds.empty()) {
         cards_.push_back(new SettingsGroupLabel(q(RulesStrings::ownKinds), 16));
         for (const CustomKindRules& kind : kinds) cards_.push_back(makeCustomKindRuleCard(kind, *model_));
-        auto* note = new TextBlock(q(RulesStrings::kindsPageNote), settingsExplanation(environment_));
+        auto* note = new StyledText(q(RulesStrings::kindsPageNote), settingsExplanation);
         note->setContentsMargins(16, 0, 16, 0);
         cards_.push_back(note);
     }
@@ -184,6 +188,9 @@ void RulesPageView::askToDelete(const CleanupRuleSubject& subject, const OwnRule
     question_->open();
 }
 
-void RulesPageView::setEnvironment(const ViewEnvironment& environment) { environment_ = environment; }
+void RulesPageView::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    if (page_) propagateEnvironment(page_, environment);
+}
 
 } // namespace quillotte
