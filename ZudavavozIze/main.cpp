@@ -143,12 +143,13 @@ int dictateFile(QApplication& app, const DictateFileRequest& request) {
     const Duration limit = seconds(120) + seconds(std::int64_t(input->durationSeconds() * 2));
     spawnDetached(linuxServices.main(),
                   [](DictationAppDelegate* d, std::shared_ptr<platform::WavFileInputEngine> in,
-                     std::optional<AppCategory> kind, Duration wait, int* result) -> Task<void> {
-                      DictateFileOutcome outcome = co_await DictateFileRoad::dictate(d, in, kind, wait);
+                     std::optional<AppCategory> kind, std::optional<std::string> ownKind, Duration wait,
+                     int* result) -> Task<void> {
+                      DictateFileOutcome outcome = co_await DictateFileRoad::dictate(d, in, kind, wait, ownKind);
                       if (!outcome.delivered) std::fprintf(stderr, "quillotte: %s\n", outcome.problem.c_str());
                       *result = outcome.delivered ? 0 : 1;
                       QCoreApplication::exit(*result);
-                  }(&delegate, input, request.kind, limit, &status));
+                  }(&delegate, input, request.kind, request.ownKind, limit, &status));
     app.exec();
     delegate.applicationWillTerminate();
     return status;

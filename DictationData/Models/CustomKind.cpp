@@ -1,7 +1,7 @@
 #include "DictationData/Models/CustomKind.h"
 
 #include "DictationCore/Personalization/CustomKindMark.h"
-#include "DictationCore/Personalization/CustomKindRules.h"
+#include "DictationCore/Personalization/CustomKindRuleLines.h"
 
 namespace quillotte {
 
@@ -47,9 +47,9 @@ void CustomKind::setMarkCategory(std::optional<AppCategory> value) {
     set(markCategoryRawValue, value ? std::string(rawValue(*value)) : std::string());
 }
 
-std::vector<std::string> CustomKind::rules() const { return CustomKindRules::split(get(ruleLines)); }
+std::vector<std::string> CustomKind::rules() const { return CustomKindRuleLines::split(get(ruleLines)); }
 
-void CustomKind::setRules(const std::vector<std::string>& value) { set(ruleLines, CustomKindRules::join(value)); }
+void CustomKind::setRules(const std::vector<std::string>& value) { set(ruleLines, CustomKindRuleLines::join(value)); }
 
 std::string CustomKind::normalizedInitialLetter() const {
     return CustomKindMark::letter(get(initialLetter), get(name));

@@ -199,8 +199,10 @@ public:
     // by single spaces.
     static std::string contextWindow(std::string_view text, bool fromEnd);
 
-private:
+    // The store's clock, for the dates callers pass with their writes.
     Date now() const;
+
+private:
     tl::expected<ModelContext*, AnyError> workingContext();
 
     tl::expected<TriggerNamespace::Existing, AnyError> clashingEntry(ModelContext& context);

@@ -57,12 +57,23 @@ PersonalizationStore::Result<Uuid> PersonalizationStore::saveCleanupRule(std::op
     if (!context) co_return tl::unexpected(context.error());
     ModelContext& c = **context;
     const std::string trimmed = trimmingWhiteSpaceAndNewlines(text);
+    // Only an own rule of this subject is rewritten. Any other record with
+    // that identifier (a rule of another subject, a built-in switch) stays as
+    // it is, and the text becomes a new rule of this subject.
     std::shared_ptr<CleanupRule> row;
+    bool identifierTaken = false;
     if (identifier) {
         FetchDescriptor<CleanupRule> byIdentifier;
         byIdentifier.predicate = CleanupRule::identifier == *identifier;
         byIdentifier.fetchLimit = 1;
-        if (auto found = c.fetch(byIdentifier); found && !found->empty()) row = found->front();
+        if (auto found = c.fetch(byIdentifier); found && !found->empty()) {
+            const auto& candidate = found->front();
+            if (candidate->get(CleanupRule::subjectKey) == subjectKey &&
+                candidate->get(CleanupRule::builtInKey).empty())
+                row = candidate;
+            else
+                identifierTaken = true;
+        }
     }
     auto subject = rulesOfSubject(c, subjectKey);
     if (!subject) co_return tl::unexpected(subject.error());
@@ -77,8 +88,8 @@ PersonalizationStore::Result<Uuid> PersonalizationStore::saveCleanupRule(std::op
     if (CleanupRuleBook::validateOwnRule(trimmed, others, !row))
         co_return tl::unexpected(AnyError(StoreError::refused(std::string(CleanupRuleBook::storeRefusalMessage))));
     if (!row) {
-        row = std::make_shared<CleanupRule>(identifier.value_or(Uuid::random()), subjectKey, "", "", true,
-                                            highestOrder ? *highestOrder + 1 : 0, date);
+        row = std::make_shared<CleanupRule>(identifierTaken ? Uuid::random() : identifier.value_or(Uuid::random()),
+                                            subjectKey, "", "", true, highestOrder ? *highestOrder + 1 : 0, date);
         c.insert(row);
     }
     row->set(CleanupRule::subjectKey, subjectKey);

@@ -11,7 +11,7 @@ namespace quillotte {
 namespace EditorialColors {
 
 namespace {
-constexpr std::array<std::pair<ColorToken, std::string_view>, 14> names{{
+constexpr std::array<std::pair<ColorToken, std::string_view>, 18> names{{
     {ColorToken::brandFill, "BrandFill"},
     {ColorToken::brandInk, "BrandInk"},
     {ColorToken::brandGraphic, "BrandGraphic"},
@@ -26,6 +26,10 @@ constexpr std::array<std::pair<ColorToken, std::string_view>, 14> names{{
     {ColorToken::controlBackground, "ControlBackground"},
     {ColorToken::systemRed, "SystemRed"},
     {ColorToken::accent, "Accent"},
+    {ColorToken::doneFill, "DoneFill"},
+    {ColorToken::doneGraphic, "DoneGraphic"},
+    {ColorToken::doneInk, "DoneInk"},
+    {ColorToken::doneOnBrand, "OnBrand"},
 }};
 
 const std::map<std::string, DynamicColor>& table() {

@@ -35,6 +35,10 @@ enum class ColorToken {
     controlBackground, // the ground of controls; the share card's page ground
     systemRed,         // destructive labels
     accent,            // the desktop's accent colour
+    doneFill,          // finished work: a done level tile, the full coverage disc
+    doneGraphic,       // finished work's graphics: burst rays, the path between done levels
+    doneInk,           // finished work's labels and counts
+    doneOnBrand,       // symbols and numbers on doneFill; the same asset as onBrand
 };
 
 namespace EditorialColors {

@@ -21,6 +21,8 @@ struct ViewEnvironment {
     bool reduceMotion = false;
     bool reduceTransparency = false;
     bool increaseContrast = false;
+    // The desktop asks for bolder text (where it has such a setting).
+    bool boldText = false;
     ColorScheme colorScheme = ColorScheme::light;
     // Device pixels per point.
     double displayScale = 1.0;
@@ -38,7 +40,7 @@ struct ViewEnvironment {
     friend bool operator==(const ViewEnvironment& a, const ViewEnvironment& b) {
         return a.readingScale == b.readingScale && a.dynamicTypeScale == b.dynamicTypeScale &&
                a.reduceMotion == b.reduceMotion && a.reduceTransparency == b.reduceTransparency &&
-               a.increaseContrast == b.increaseContrast && a.colorScheme == b.colorScheme &&
+               a.increaseContrast == b.increaseContrast && a.boldText == b.boldText && a.colorScheme == b.colorScheme &&
                a.displayScale == b.displayScale && a.guideIsShown == b.guideIsShown &&
                canonicallyEqual(a.locale, b.locale);
     }

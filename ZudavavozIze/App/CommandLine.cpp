@@ -40,7 +40,7 @@ CommandLine failed(std::string error) {
 }
 
 bool takesValue(std::string_view option) {
-    return option == "--dictate-file" || option == "--engine" || option == "--kind";
+    return option == "--dictate-file" || option == "--engine" || option == "--kind" || option == "--own-kind";
 }
 
 bool isFlag(std::string_view option) {
@@ -93,6 +93,8 @@ CommandLine CommandLine::parse(const std::vector<std::string_view>& arguments) {
             if (std::find(engines.begin(), engines.end(), *value) == engines.end())
                 return failed("unknown speech engine: " + *value + " (known engines: " + joined(engineNames()) + ")");
             request.engine = *value;
+        } else if (name == "--own-kind") {
+            request.ownKind = *value;
         } else {
             request.kind = fromRawValue<AppCategory>(*value);
             if (!request.kind)
@@ -110,6 +112,7 @@ CommandLine CommandLine::parse(const std::vector<std::string_view>& arguments) {
     }
     if (!anyDictationOption) return line;
     if (!dictates) return failed("--dictate-file FILE.wav is missing");
+    if (request.kind && request.ownKind) return failed("--kind and --own-kind choose the same thing; give one");
     line.action = Action::dictateFile;
     line.request = std::move(request);
     return line;
@@ -117,7 +120,7 @@ CommandLine CommandLine::parse(const std::vector<std::string_view>& arguments) {
 
 std::string CommandLine::usageText() {
     return "usage: quillotte [--help | --version]\n"
-           "       quillotte --dictate-file FILE.wav [--engine ENGINE] [--kind KIND] [--print]\n";
+           "       quillotte --dictate-file FILE.wav [--engine ENGINE] [--kind KIND | --own-kind NAME] [--print]\n";
 }
 
 std::string CommandLine::helpText() {
@@ -130,6 +133,7 @@ std::string CommandLine::helpText() {
                        "                           the same objects, into the focused field\n"
                        "  --engine ENGINE          the speech engine for this run (settings are not changed)\n"
                        "  --kind KIND              the writing kind of this dictation\n"
+                       "  --own-kind NAME          a writing kind of your own, by its name, for this dictation\n"
                        "  --print                  print the text on standard output instead of typing it\n"
                        "  -h, --help               this text\n"
                        "  --version                the version\n"

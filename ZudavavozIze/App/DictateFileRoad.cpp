@@ -7,6 +7,7 @@
 #include "DictationUI/Pill/PillPresentation.h"
 #include "ZudavavozIze/App/CommandLine.h"
 #include "ZudavavozIze/Formatting/KindChoice.h"
+#include "ZudavavozIze/Formatting/StoreCustomKinds.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 #include <algorithm>
@@ -79,7 +80,7 @@ std::optional<std::string> engineProblem(std::string_view engine, const SpeechEn
 }
 
 Task<DictateFileOutcome> dictate(DictationAppDelegate* delegate, std::shared_ptr<platform::WavFileInputEngine> input,
-                                 std::optional<AppCategory> kind, Duration limit) {
+                                 std::optional<AppCategory> kind, Duration limit, std::optional<std::string> ownKind) {
     const std::shared_ptr<AppEnvironment> environment = delegate->environment();
     const std::shared_ptr<DictationSessionCoordinator> coordinator = environment->coordinator();
     ContinuousClock& clock = *environment->services().continuousClock;
@@ -94,6 +95,21 @@ Task<DictateFileOutcome> dictate(DictationAppDelegate* delegate, std::shared_ptr
         }
     }
     if (kind && delegate->formatting()) delegate->formatting()->setSelection(KindChoice::builtIn(*kind));
+    if (ownKind && delegate->formatting()) {
+        AppFormattingCenter* center = delegate->formatting();
+        std::shared_ptr<CustomKindsReading> kinds;
+        if (environment->personalizationStore())
+            kinds = std::make_shared<StoreCustomKinds>(environment->personalizationStore());
+        co_await center->reloadCustomKinds(std::move(kinds));
+        const auto& known = center->customKinds();
+        auto found =
+            std::find_if(known.begin(), known.end(), [&](const CustomKindRecord& k) { return k.name == *ownKind; });
+        if (found == known.end()) {
+            outcome.problem = "no kind of your own is named " + *ownKind;
+            co_return outcome;
+        }
+        center->setSelection(KindChoice::custom(found->identifier));
+    }
     // With retention off no row is written, so none is waited for.
     const std::shared_ptr<HistoryStore> history =
         environment->settings().retentionPreset.get() == RetentionPreset::off ? nullptr : environment->historyStore();

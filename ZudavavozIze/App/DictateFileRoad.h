@@ -13,7 +13,7 @@
 
 namespace quillotte {
 
-// `quillotte --dictate-file FILE.wav [--engine ID] [--kind KIND] [--print]`:
+// `quillotte --dictate-file FILE.wav [--engine ID] [--kind KIND | --own-kind NAME] [--print]`:
 // one whole dictation of a recording through the application's own
 // composition root, with the recording as the microphone and the trigger
 // pressed and let go around it. The text goes through the insertion chain
@@ -23,6 +23,8 @@ struct DictateFileRequest {
     std::filesystem::path file;
     std::optional<std::string> engine;
     std::optional<AppCategory> kind;
+    // The name of a kind of the user's own, as the store keeps it.
+    std::optional<std::string> ownKind;
     bool print = false;
 };
 
@@ -58,7 +60,8 @@ std::optional<std::string> engineProblem(std::string_view engine, const SpeechEn
 // waits until the session has settled. Main executor; the delegate's launch
 // has run. `limit` bounds each wait.
 Task<DictateFileOutcome> dictate(DictationAppDelegate* delegate, std::shared_ptr<platform::WavFileInputEngine> input,
-                                 std::optional<AppCategory> kind, Duration limit);
+                                 std::optional<AppCategory> kind, Duration limit,
+                                 std::optional<std::string> ownKind = std::nullopt);
 
 } // namespace DictateFileRoad
 

@@ -2,6 +2,7 @@
 
 #include "DictationCore/Cleanup/AppCategory.h"
 #include "DictationCore/Support/Uuid.h"
+#include "DictationUI/Kinds/KindMarkKind.h"
 
 #include <functional>
 #include <string>
@@ -32,31 +33,6 @@ struct KindChoice {
     static KindChoice normalRules() { return {NormalRules{}}; }
 
     friend bool operator==(const KindChoice&, const KindChoice&) = default;
-};
-
-// The mark drawn beside a choice: a built-in kind's mark, an own kind's
-// letter on its base kind's mark, its letter alone, or the no-override mark.
-struct KindMarkKind {
-    struct Category {
-        AppCategory category;
-        friend bool operator==(const Category&, const Category&) = default;
-    };
-    struct Borrowed {
-        AppCategory category;
-        std::string initial;
-        friend bool operator==(const Borrowed&, const Borrowed&) = default;
-    };
-    struct Letter {
-        std::string initial;
-        friend bool operator==(const Letter&, const Letter&) = default;
-    };
-    struct NormalRules {
-        friend bool operator==(const NormalRules&, const NormalRules&) = default;
-    };
-
-    std::variant<Category, Borrowed, Letter, NormalRules> value;
-
-    friend bool operator==(const KindMarkKind&, const KindMarkKind&) = default;
 };
 
 } // namespace quillotte

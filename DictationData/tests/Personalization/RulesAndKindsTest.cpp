@@ -73,6 +73,29 @@ TEST_F(CleanupRules, BuiltInSwitchesAreOneRowOffAndNoneOn) {
     EXPECT_EQ(refusal(run(store->deleteCleanupRule(Uuid::random()))), "That clean-up rule no longer exists.");
 }
 
+// An identifier of another subject's rule, or of a built-in switch, does not
+// move that record: the text becomes a new rule of this subject, under the
+// twelve-rule limit like any new rule.
+TEST_F(CleanupRules, AForeignIdentifierAddsARuleAndLeavesTheOtherRecord) {
+    const Uuid emailRule = valueOf(save("Sign with my first name."));
+    valueOf(run(store->setBuiltInRule("prose", "prose.fullPunctuation", false, Date{1})));
+    const Uuid proseSwitch = subject("prose").at(0).id;
+
+    const Uuid added = valueOf(save("Keep it short.", "workChat", emailRule));
+    EXPECT_NE(added, emailRule);
+    ASSERT_EQ(subject("email").size(), 1u);
+    EXPECT_EQ(subject("email")[0].text, "Sign with my first name.");
+    const Uuid fromSwitch = valueOf(save("No emoji.", "workChat", proseSwitch));
+    EXPECT_NE(fromSwitch, proseSwitch);
+    ASSERT_EQ(subject("prose").size(), 1u);
+    EXPECT_EQ(subject("prose")[0].builtInKey, "prose.fullPunctuation");
+    EXPECT_EQ(subject("workChat").size(), 2u);
+
+    for (int i = 0; i < 10; ++i) valueOf(save("Rule number " + std::to_string(i) + ".", "workChat"));
+    EXPECT_EQ(refusal(save("A thirteenth through a stranger's identifier.", "workChat", emailRule)), kRefused);
+    EXPECT_EQ(subject("email")[0].text, "Sign with my first name.");
+}
+
 class Kinds : public testing::PersonalizationTest {
 protected:
     tl::expected<Uuid, AnyError> save(std::string name, std::string letter = {},

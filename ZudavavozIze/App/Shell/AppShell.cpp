@@ -1,12 +1,13 @@
 #include "ZudavavozIze/App/Shell/AppShell.h"
 
 #include "DictationCore/Concurrency/Observable.h"
+#include "Platform/Accessibility/GSettingsDisplayAccessibility.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/App/Shell/AcknowledgementsWindowController.h"
 #include "ZudavavozIze/App/Shell/HomePanelWindow.h"
 #include "ZudavavozIze/App/Shell/MainWindowController.h"
-#include "ZudavavozIze/App/Shell/ShellPageRegistry.h"
 #include "ZudavavozIze/App/Shell/ShellMenuBar.h"
+#include "ZudavavozIze/App/Shell/ShellPageRegistry.h"
 #include "ZudavavozIze/App/Shell/ShellPages.h"
 #include "ZudavavozIze/App/Shell/StatusItemController.h"
 #include "ZudavavozIze/App/Shell/StreakHistory.h"
@@ -93,7 +94,7 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
 
     shell->statusItem_ = std::make_unique<StatusItemController>(*shell->menu_);
     auto pages = std::make_shared<ShellPageRegistry>();
-    registerShellPages(*pages, environment);
+    registerShellPages(*pages, environment, in.formatting);
     shell->mainWindow_ = std::make_unique<MainWindowController>(settings, environment.services().defaults,
                                                                 ShellPages::factories(settings, pages));
     shell->panel_ =
@@ -118,6 +119,8 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
             },
             [self](PresentationCommands::Command command) { self->perform(command); }));
     };
+    shell->display_ = platform::GSettingsDisplayAccessibility::create();
+    shell->display_->setOnChange([self, main = in.main] { main->post([self] { self->followViewSettings(); }); });
     shell->followViewSettings();
     shell->presentation_ =
         PresentationController::make(in.environment, *shell->statusItem_, *shell->panel_, *shell->mainWindow_);
@@ -173,6 +176,11 @@ void AppShell::followViewSettings() {
             e.guideIsShown = settings.showsGuide.get();
             const auto& motion = environment_->services().motion;
             e.reduceMotion = motion && motion->reducesMotion();
+            if (display_) {
+                const platform::DisplayPreferences display = display_->current();
+                e.boldText = display.boldText;
+                e.increaseContrast = display.increaseContrast;
+            }
             return e;
         },
         [this, main] { main->post([this] { followViewSettings(); }); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Accessibility/DisplayAccessibility.h"
 #include "ZudavavozIze/Presentation/PresentationCommands.h"
 
 #include <functional>
@@ -51,7 +52,8 @@ public:
 
 private:
     AppShell() = default;
-    // The text size and the guide setting, applied to both hosts at once.
+    // The text size, the guide setting and the desktop's bold text and
+    // contrast, applied to both hosts at once.
     void followViewSettings();
 
     std::shared_ptr<AppEnvironment> environment_;
@@ -62,6 +64,7 @@ private:
     std::unique_ptr<HomePanelWindow> panel_;
     std::shared_ptr<PresentationController> presentation_;
     std::shared_ptr<StreakStatusModel> streak_;
+    std::unique_ptr<platform::DisplayAccessibility> display_;
 };
 
 } // namespace quillotte

@@ -28,9 +28,11 @@ private:
 };
 
 class AppEnvironment;
+class AppFormattingCenter;
 
 // The one place where each page is given its maker, with the narrow
 // services it reads taken from the environment.
-void registerShellPages(ShellPageRegistry& registry, AppEnvironment& environment);
+void registerShellPages(ShellPageRegistry& registry, AppEnvironment& environment,
+                        AppFormattingCenter* formatting = nullptr);
 
 } // namespace quillotte

@@ -1,9 +1,14 @@
 #include "ZudavavozIze/App/Tray/TrayMenu.h"
 
+#include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Kinds/KindMarkImage.h"
 #include "ZudavavozIze/App/Tray/TrayMenuImpl.h"
 
 #include <QActionGroup>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QKeySequence>
+#include <QPixmap>
 
 namespace quillotte {
 
@@ -107,6 +112,10 @@ void TrayMenu::rebuild() {
             continue;
         }
         QAction* action = d->kinds->addAction(QString::fromStdString(row.label));
+        if (row.mark)
+            if (auto mark = KindMarkImage::image(*row.mark, 16, EditorialColors::color(ColorToken::brandGraphic).light,
+                                                 ColorScheme::light, qApp->devicePixelRatio()))
+                action->setIcon(QIcon(QPixmap::fromImage(*mark)));
         action->setCheckable(true);
         action->setChecked(row.isSelected);
         group->addAction(action);

@@ -30,6 +30,10 @@ TEST(DictateFileRoad, ReadsTheRequestOrSaysWhatIsWrong) {
     EXPECT_FALSE(plain.request->print);
     EXPECT_EQ(plain.request->engine, std::nullopt);
 
+    auto own = parse({"--dictate-file", "a.wav", "--own-kind", "Shell notes"});
+    ASSERT_TRUE(own.request);
+    EXPECT_EQ(own.request->ownKind, "Shell notes");
+
     EXPECT_EQ(parse({"--print"}).error, "--dictate-file FILE.wav is missing");
     EXPECT_EQ(parse({"--dictate-file", "a.wav", "--kind", "Email"}).error,
               "unknown writing kind: Email (known kinds: aiPrompt, workChat, personalChat, email, prose, "

@@ -6,8 +6,9 @@
 
 namespace quillotte {
 
-// A custom kind's rules as one stored text, one rule to a line.
-namespace CustomKindRules {
+// A custom kind's rules as one stored text, one rule to a line. (The
+// kind as the rules page shows it is the value type CustomKindRules.)
+namespace CustomKindRuleLines {
 
 // Splits at every line feed (a carriage return followed by a line feed is a
 // character of its own and does not split), trims each piece of spaces and
@@ -18,6 +19,6 @@ std::vector<std::string> split(std::string_view ruleLines);
 // feeds. A line feed inside a rule stays, so it reads back as two rules.
 std::string join(const std::vector<std::string>& rules);
 
-} // namespace CustomKindRules
+} // namespace CustomKindRuleLines
 
 } // namespace quillotte

@@ -1,4 +1,4 @@
-#include "DictationCore/Personalization/CustomKindRules.h"
+#include "DictationCore/Personalization/CustomKindRuleLines.h"
 
 #include "DictationCore/Personalization/CustomKindLimits.h"
 #include "DictationCore/Text/Graphemes.h"
@@ -6,7 +6,7 @@
 
 namespace quillotte {
 
-std::vector<std::string> CustomKindRules::split(std::string_view ruleLines) {
+std::vector<std::string> CustomKindRuleLines::split(std::string_view ruleLines) {
     std::vector<std::string> rules;
     std::size_t start = 0;
     auto take = [&](std::size_t end) {
@@ -22,7 +22,7 @@ std::vector<std::string> CustomKindRules::split(std::string_view ruleLines) {
     return rules;
 }
 
-std::string CustomKindRules::join(const std::vector<std::string>& rules) {
+std::string CustomKindRuleLines::join(const std::vector<std::string>& rules) {
     std::string text;
     std::int64_t kept = 0;
     for (const std::string& rule : rules) {

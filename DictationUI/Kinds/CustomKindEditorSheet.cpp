@@ -1,0 +1,119 @@
+#include "DictationUI/Kinds/CustomKindEditorSheet.h"
+
+#include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Settings/SettingsEditorial.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace quillotte {
+
+CustomKindEditorSheet::CustomKindEditorSheet(CustomKindDraft draft, std::function<void(CustomKindDraft)> onSave,
+                                             QWidget* parent)
+    : QDialog(parent), model_(std::move(draft)), onSave_(std::move(onSave)) {
+    setWindowTitle(QString::fromStdString(model_.title()));
+    setFixedWidth(480);
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(24, 24, 24, 24);
+    stack->setSpacing(24);
+
+    title_ = new TextBlock(QString::fromStdString(model_.title()), EditorialStyles::pageTitle(ViewEnvironment{}));
+    title_->setAccessibleDescription(QStringLiteral("heading"));
+    stack->addWidget(title_);
+
+    auto* fields = new QVBoxLayout;
+    fields->setSpacing(8);
+    name_ = new QLineEdit(QString::fromStdString(model_.draft().name));
+    name_->setPlaceholderText(QStringLiteral("Recipes"));
+    name_->setFixedWidth(220);
+    name_->setAccessibleName(QStringLiteral("Name"));
+    fields->addWidget(new EditorialRow(QStringLiteral("Name"), std::nullopt, name_));
+    mark_ = new QComboBox;
+    mark_->setFixedWidth(220);
+    mark_->setAccessibleName(QStringLiteral("Mark"));
+    const auto options = CustomKindEditorModel::markOptions();
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        mark_->addItem(QString::fromStdString(options[i].second));
+        if (options[i].first == model_.draft().markCategory) mark_->setCurrentIndex(static_cast<int>(i));
+    }
+    fields->addWidget(new EditorialRow(QStringLiteral("Mark"),
+                                       QStringLiteral("One of the seven, or the name's first letter."), mark_));
+    stack->addLayout(fields);
+
+    auto* block = new QVBoxLayout;
+    block->setSpacing(8);
+    block->addWidget(new SettingsGroupLabel(QStringLiteral("Rules"), 16));
+    rules_ = new QPlainTextEdit(QString::fromStdString(model_.ruleText()));
+    rules_->setMinimumHeight(120);
+    rules_->setFont(Fonts::systemFont(13));
+    rules_->setAccessibleName(QStringLiteral("Rules"));
+    block->addWidget(rules_);
+    problem_ = new TextBlock(QString(), settingsExplanation(ViewEnvironment{}));
+    problem_->setColor(QColor(Qt::red));
+    problem_->setContentsMargins(16, 0, 0, 0);
+    block->addWidget(problem_);
+    note_ = new TextBlock(
+        QStringLiteral("One rule to a line, in your own words. They are added to the clean-up for this kind."),
+        settingsExplanation(ViewEnvironment{}));
+    note_->setContentsMargins(16, 0, 0, 0);
+    block->addWidget(note_);
+    stack->addLayout(block);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    save_ = new QPushButton(QStringLiteral("Save"));
+    buttons->addWidget(cancel);
+    buttons->addWidget(save_);
+    stack->addLayout(buttons);
+
+    QObject::connect(name_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        model_.setName(text.toStdString());
+        refresh();
+    });
+    QObject::connect(mark_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        const auto all = CustomKindEditorModel::markOptions();
+        if (index >= 0 && index < static_cast<int>(all.size())) model_.setMarkCategory(all[index].first);
+    });
+    QObject::connect(rules_, &QPlainTextEdit::textChanged, this, [this] {
+        model_.setRuleText(rules_->toPlainText().toStdString());
+        refresh();
+    });
+    QObject::connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QObject::connect(save_, &QPushButton::clicked, this, [this] { saveAndClose(); });
+    auto* saveShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
+    QObject::connect(saveShortcut, &QShortcut::activated, this, [this] {
+        if (save_->isEnabled()) saveAndClose();
+    });
+    refresh();
+}
+
+void CustomKindEditorSheet::refresh() {
+    const auto message = model_.ruleMessage();
+    problem_->setText(message ? QString::fromStdString(*message) : QString());
+    problem_->setVisible(message.has_value());
+    save_->setEnabled(model_.canSave());
+}
+
+void CustomKindEditorSheet::saveAndClose() {
+    if (!model_.canSave()) return;
+    if (onSave_) onSave_(model_.finished());
+    accept();
+}
+
+void CustomKindEditorSheet::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    title_->setStyle(EditorialStyles::pageTitle(environment));
+    problem_->setStyle(settingsExplanation(environment));
+    note_->setStyle(settingsExplanation(environment));
+}
+
+} // namespace quillotte

@@ -1,0 +1,118 @@
+#include "DictationUI/Kinds/KindMarkMenuLabel.h"
+
+#include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Kinds/KindMarkImage.h"
+#include "DictationUI/Kinds/KindMarkPainter.h"
+#include "DictationUI/Kit/Painting.h"
+
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+
+#include <cmath>
+
+namespace quillotte {
+
+KindMarkMenuLabel::KindMarkMenuLabel(Source source, QString accessibilityLabel,
+                                     std::optional<QString> accessibilityHint, Metrics metrics, QWidget* parent)
+    : QToolButton(parent), source_(std::move(source)), metrics_(metrics), kind_(KindMarkKind::normalRules()) {
+    setAccessibleName(accessibilityLabel);
+    setAccessibleDescription(accessibilityHint.value_or(QString()));
+    setFixedSize(static_cast<int>(std::ceil(metrics_.width())), static_cast<int>(std::ceil(metrics_.height)));
+    setCursor(Qt::PointingHandCursor);
+    QObject::connect(this, &QToolButton::clicked, this, [this] { openMenu(); });
+    refresh();
+}
+
+double KindMarkMenuLabel::fillOpacity(ColorScheme scheme, bool isHovering) {
+    if (scheme == ColorScheme::dark) return isHovering ? 0.14 : 0.08;
+    return isHovering ? 0.11 : 0.06;
+}
+
+QPainterPath KindMarkMenuLabel::chevron(const QRectF& r) {
+    QPainterPath path;
+    path.moveTo(r.left(), r.top());
+    path.lineTo(r.center().x(), r.bottom());
+    path.lineTo(r.right(), r.top());
+    return path;
+}
+
+void KindMarkMenuLabel::refresh() {
+    if (source_.kind) kind_ = source_.kind();
+    if (source_.name) setToolTip(QString::fromStdString(source_.name()));
+    update();
+}
+
+void KindMarkMenuLabel::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    update();
+}
+
+QSize KindMarkMenuLabel::sizeHint() const { return size(); }
+
+void KindMarkMenuLabel::enterEvent(QEnterEvent* event) {
+    hovering_ = true;
+    update();
+    QToolButton::enterEvent(event);
+}
+
+void KindMarkMenuLabel::leaveEvent(QEvent* event) {
+    hovering_ = false;
+    update();
+    QToolButton::leaveEvent(event);
+}
+
+void KindMarkMenuLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds(0, 0, metrics_.width(), metrics_.height);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Painting::primary(environment_, fillOpacity(environment_.colorScheme, hovering_)));
+    painter.drawRoundedRect(bounds, metrics_.height / 2, metrics_.height / 2);
+
+    KindMarkPainter::Style style;
+    style.ink = Painting::resolve(ColorToken::brandGraphic, environment_);
+    style.background = Painting::resolve(ColorToken::windowBackground, environment_);
+    style.emphasized = KindMarkPainter::isEmphasized(environment_.boldText, environment_.increaseContrast);
+    const QRectF mark(metrics_.leadingPadding, (metrics_.height - metrics_.markSize) / 2, metrics_.markSize,
+                      metrics_.markSize);
+    KindMarkPainter::paint(painter, kind_, mark, style);
+
+    QPen pen(Painting::primary(environment_, EditorialType::quietInkOpacity(environment_.increaseContrast)), 1.75,
+             Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const QRectF chevronBox(mark.right() + metrics_.gap, (metrics_.height - metrics_.chevronHeight) / 2,
+                            metrics_.chevronWidth, metrics_.chevronHeight);
+    painter.drawPath(chevron(chevronBox));
+}
+
+void KindMarkMenuLabel::openMenu() {
+    if (!source_.rows) return;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const double ratio = screen() ? screen()->devicePixelRatio() : qApp->devicePixelRatio();
+    const Rgba tint = EditorialColors::color(ColorToken::brandGraphic).resolve(environment_.colorScheme);
+    const std::vector<KindMarkMenuRow> rows = source_.rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const KindMarkMenuRow& row = rows[i];
+        if (row.isDivider) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(QString::fromStdString(row.name));
+        if (row.kind)
+            if (auto image = KindMarkImage::image(*row.kind, 16, tint, environment_.colorScheme, ratio))
+                action->setIcon(QIcon(QPixmap::fromImage(*image)));
+        action->setCheckable(true);
+        action->setChecked(row.isSelected);
+        QObject::connect(action, &QAction::triggered, this, [this, i] {
+            if (source_.choose) source_.choose(i);
+            refresh();
+        });
+    }
+    menu->popup(mapToGlobal(QPoint(0, height())));
+}
+
+} // namespace quillotte

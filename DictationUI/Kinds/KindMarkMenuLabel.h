@@ -1,0 +1,88 @@
+#pragma once
+
+#include "DictationUI/Kinds/KindMarkKind.h"
+#include "DictationUI/Kit/EnvironmentAware.h"
+
+#include <QPainterPath>
+#include <QRectF>
+#include <QToolButton>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillotte {
+
+class KindMarkView;
+
+// One row of the next-dictation kind menu: a title and the kind's mark as
+// its icon (an image from KindMarkImage), or a divider.
+struct KindMarkMenuRow {
+    bool isDivider = false;
+    std::string name;
+    std::optional<KindMarkKind> kind;
+    bool isSelected = false;
+    friend bool operator==(const KindMarkMenuRow&, const KindMarkMenuRow&) = default;
+};
+
+// The compact face of the next-dictation kind menu: a capsule with the
+// chosen kind's mark and a chevron, no text; the kind's name is its
+// accessible value. Clicking opens the menu of rows; choosing one calls
+// `choose` with its index. Main thread.
+class KindMarkMenuLabel final : public QToolButton, public EnvironmentAware {
+public:
+    struct Metrics {
+        double height = 44;
+        double markSize = 24;
+        double gap = 9;
+        double leadingPadding = 12;
+        double trailingPadding = 15;
+        double chevronWidth = 7;
+        double chevronHeight = 3.5;
+
+        static Metrics standard() { return {}; }
+        static Metrics compact() { return {34, 24, 7, 10, 12, 7, 3.5}; }
+        double width() const { return leadingPadding + markSize + gap + chevronWidth + trailingPadding; }
+        Metrics scaled(double factor) const {
+            return {height * factor,          markSize * factor,     gap * factor,          leadingPadding * factor,
+                    trailingPadding * factor, chevronWidth * factor, chevronHeight * factor};
+        }
+        friend bool operator==(const Metrics&, const Metrics&) = default;
+    };
+
+    struct Source {
+        std::function<KindMarkKind()> kind;
+        std::function<std::string()> name;
+        std::function<std::vector<KindMarkMenuRow>()> rows;
+        std::function<void(std::size_t)> choose;
+    };
+
+    KindMarkMenuLabel(Source source, QString accessibilityLabel, std::optional<QString> accessibilityHint,
+                      Metrics metrics = Metrics::standard(), QWidget* parent = nullptr);
+
+    // Reads the chosen kind and name again.
+    void refresh();
+    // The capsule's fill opacity for the appearance and the pointer.
+    static double fillOpacity(ColorScheme scheme, bool isHovering);
+    // Top-left corner, bottom middle, top-right corner; open.
+    static QPainterPath chevron(const QRectF& rect);
+    void setEnvironment(const ViewEnvironment& environment) override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void openMenu();
+
+    Source source_;
+    Metrics metrics_;
+    KindMarkKind kind_;
+    bool hovering_ = false;
+    ViewEnvironment environment_;
+};
+
+} // namespace quillotte

@@ -1,0 +1,85 @@
+#include "DictationUI/Rules/FixtureCleanupRulesService.h"
+
+#include "DictationCore/Rules/CleanupRuleBook.h"
+#include "DictationCore/Text/Trimming.h"
+
+#include <algorithm>
+
+namespace quillotte {
+
+FixtureCleanupRulesService::FixtureCleanupRulesService(std::map<std::string, std::set<std::string>> disabled,
+                                                       std::map<std::string, std::vector<OwnRuleEntry>> own,
+                                                       std::vector<CustomKindRules> customKinds)
+    : disabled_(std::move(disabled)), own_(std::move(own)), customKinds_(std::move(customKinds)) {}
+
+namespace {
+
+template <class T>
+Task<T> ready(T value) {
+    co_return value;
+}
+
+Task<void> done() { co_return; }
+
+} // namespace
+
+Task<std::vector<std::string>> FixtureCleanupRulesService::disabledBuiltIns(CleanupRuleSubject subject) {
+    std::vector<std::string> keys;
+    if (auto found = disabled_.find(subject.key()); found != disabled_.end())
+        keys.assign(found->second.begin(), found->second.end());
+    return ready(std::move(keys));
+}
+
+Task<std::vector<OwnRuleEntry>> FixtureCleanupRulesService::ownRules(CleanupRuleSubject subject) {
+    auto found = own_.find(subject.key());
+    return ready(found == own_.end() ? std::vector<OwnRuleEntry>{} : found->second);
+}
+
+Task<void> FixtureCleanupRulesService::setBuiltIn(CleanupRuleSubject subject, std::string key, bool isOn) {
+    if (!dropsWrites_) {
+        std::set<std::string>& keys = disabled_[subject.key()];
+        if (isOn)
+            keys.erase(key);
+        else
+            keys.insert(std::move(key));
+    }
+    return done();
+}
+
+Task<std::optional<Uuid>> FixtureCleanupRulesService::addOwnRule(CleanupRuleSubject subject,
+                                                                 std::optional<Uuid> replacing, std::string text) {
+    std::vector<OwnRuleEntry> list;
+    if (auto found = own_.find(subject.key()); found != own_.end()) list = found->second;
+    std::vector<std::string> others;
+    for (const OwnRuleEntry& entry : list)
+        if (!replacing || entry.id != *replacing) others.push_back(entry.text);
+    if (dropsWrites_ || CleanupRuleBook::validateOwnRule(text, others, !replacing)) return ready(std::optional<Uuid>());
+    std::string trimmed = trimmingWhiteSpaceAndNewlines(text);
+    if (replacing) {
+        auto entry = std::find_if(list.begin(), list.end(), [&](const OwnRuleEntry& e) { return e.id == *replacing; });
+        if (entry != list.end()) {
+            entry->text = std::move(trimmed);
+            own_[subject.key()] = std::move(list);
+            return ready(std::optional<Uuid>(*replacing));
+        }
+    }
+    const Uuid id = Uuid::random();
+    list.push_back({id, std::move(trimmed)});
+    own_[subject.key()] = std::move(list);
+    return ready(std::optional<Uuid>(id));
+}
+
+Task<void> FixtureCleanupRulesService::removeOwnRule(Uuid id) {
+    if (!dropsWrites_)
+        for (auto& [_, list] : own_) std::erase_if(list, [&](const OwnRuleEntry& e) { return e.id == id; });
+    return done();
+}
+
+Task<void> FixtureCleanupRulesService::restoreBuiltIns(CleanupRuleSubject subject) {
+    if (!dropsWrites_) disabled_[subject.key()] = {};
+    return done();
+}
+
+Task<std::vector<CustomKindRules>> FixtureCleanupRulesService::customKinds() { return ready(customKinds_); }
+
+} // namespace quillotte

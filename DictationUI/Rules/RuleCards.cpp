@@ -1,0 +1,229 @@
+#include "DictationUI/Rules/RuleCards.h"
+
+#include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Editorial/EditorialCard.h"
+#include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Kinds/KindMarkView.h"
+#include "DictationUI/Kit/StyledText.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Rules/RulesStrings.h"
+#include "DictationUI/Settings/SettingsEditorial.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quillotte {
+
+namespace {
+
+QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+TextStyle readingSize(const ViewEnvironment& environment) {
+    const double size = std::max(14 * environment.readingScale, 11.0);
+    TextStyle style = EditorialStyles::system(size);
+    style.lineSpacing = size * 0.5;
+    return style;
+}
+
+QPushButton* linkButton(const QString& title) {
+    auto* button = new QPushButton(title);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QWidget* explanation(const QString& text) {
+    auto* block = new StyledText(text, settingsExplanation);
+    block->setContentsMargins(16, 0, 16, 0);
+    return block;
+}
+
+QWidget* header(const KindMarkKind& kind, const QString& title, QPushButton* trailing) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(new KindMarkView(kind, 20, EditorialColors::color(ColorToken::brandGraphic)));
+    auto* name = new StyledText(title, EditorialStyles::sectionTitle);
+    name->block()->setAccessibleDescription(QStringLiteral("heading"));
+    layout->addWidget(name, 1);
+    if (trailing) layout->addWidget(trailing);
+    return row;
+}
+
+QWidget* section(const QString& title, EditorialRows* rows) {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(new SettingsGroupLabel(title, 16));
+    layout->addWidget(rows);
+    return box;
+}
+
+QWidget* sentenceSection(const QString& title, const std::vector<std::string>& sentences) {
+    auto* rows = new EditorialRows;
+    for (const std::string& sentence : sentences) {
+        auto* row = new QWidget;
+        auto* layout = new QHBoxLayout(row);
+        layout->addWidget(new StyledText(QString::fromStdString(sentence), readingSize));
+        EditorialRowInsets::apply(*row);
+        rows->addRow(row);
+    }
+    return section(title, rows);
+}
+
+EditorialCard* card() {
+    auto* c = new EditorialCard(EditorialCardVariant::plain, EditorialColors::color(ColorToken::brandFill));
+    c->contentLayout()->setSpacing(16);
+    c->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return c;
+}
+
+} // namespace
+
+KindMarkKind markKind(const CustomKindRules& kind) {
+    if (kind.borrows) return KindMarkKind::borrowed(*kind.borrows, kind.letter);
+    return KindMarkKind::letter(kind.letter);
+}
+
+OwnRuleRow::OwnRuleRow(OwnRuleEntry entry, std::function<void()> onEdit, std::function<void()> onDelete,
+                       QWidget* parent)
+    : QWidget(parent), entry_(std::move(entry)), onEdit_(std::move(onEdit)), onDelete_(std::move(onDelete)),
+      text_(new TextBlock(QString::fromStdString(entry_.text), readingSize(ViewEnvironment{}))),
+      edit_(linkButton(q(RulesStrings::edit))), delete_(linkButton(q(RulesStrings::deleteTitle))) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setSpacing(16);
+    layout->addWidget(text_, 1);
+    layout->addSpacing(8);
+    layout->addWidget(edit_);
+    layout->addWidget(delete_);
+    for (QPushButton* button : {edit_, delete_}) {
+        QSizePolicy policy = button->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        button->setSizePolicy(policy);
+    }
+    setAccessibleName(QString::fromStdString(entry_.text));
+    EditorialRowInsets::apply(*this);
+    QObject::connect(edit_, &QPushButton::clicked, this, [this] {
+        if (onEdit_) onEdit_();
+    });
+    QObject::connect(delete_, &QPushButton::clicked, this, [this] {
+        if (onDelete_) onDelete_();
+    });
+    setHovered(false);
+}
+
+void OwnRuleRow::setHovered(bool hovered) {
+    edit_->setVisible(hovered);
+    delete_->setVisible(hovered);
+}
+
+void OwnRuleRow::enterEvent(QEnterEvent* event) {
+    setHovered(true);
+    QWidget::enterEvent(event);
+}
+
+void OwnRuleRow::leaveEvent(QEvent* event) {
+    setHovered(false);
+    QWidget::leaveEvent(event);
+}
+
+void OwnRuleRow::contextMenuEvent(QContextMenuEvent* event) {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(menu->addAction(q(RulesStrings::edit)), &QAction::triggered, this, [this] {
+        if (onEdit_) onEdit_();
+    });
+    QObject::connect(menu->addAction(q(RulesStrings::deleteTitle)), &QAction::triggered, this, [this] {
+        if (onDelete_) onDelete_();
+    });
+    menu->popup(event->globalPos());
+}
+
+void OwnRuleRow::setEnvironment(const ViewEnvironment& environment) { text_->setStyle(readingSize(environment)); }
+
+RuleAddRow::RuleAddRow(std::function<void()> action, bool isFull, QWidget* parent)
+    : QWidget(parent), button_(linkButton(QStringLiteral("+ ") + q(RulesStrings::addRule))) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setSpacing(4);
+    layout->addWidget(button_);
+    layout->addStretch(1);
+    button_->setEnabled(!isFull);
+    button_->setAccessibleName(q(RulesStrings::addRule));
+    if (isFull)
+        layout->addWidget(new TextBlock(QString::fromStdString(RulesModel::message(CleanupRuleBook::RuleProblem::full)),
+                                        EditorialStyles::footnote(ViewEnvironment{})));
+    EditorialRowInsets::apply(*this);
+    QObject::connect(button_, &QPushButton::clicked, this, [action = std::move(action)] {
+        if (action) action();
+    });
+}
+
+QWidget* makeRuleKindCard(const CleanupRuleSubject& subject, const RulesModel& model, RuleCardActions actions) {
+    auto* c = card();
+    const RulesModel::SubjectState state = model.state(subject);
+    QPushButton* restore = nullptr;
+    if (!state.disabled.empty()) {
+        restore = linkButton(q(RulesStrings::restoreBuiltIns));
+        QObject::connect(restore, &QPushButton::clicked, restore, [action = actions.restore] {
+            if (action) action();
+        });
+    }
+    const auto* category = subject.getIf<CleanupRuleSubject::Category>();
+    const KindMarkKind kind = category ? KindMarkKind::category(category->kind) : KindMarkKind::normalRules();
+    c->contentLayout()->addWidget(header(kind, QString::fromStdString(RulesStrings::subjectName(subject)), restore));
+
+    auto* builtIns = new EditorialRows;
+    for (const BuiltInCleanupRule& rule : CleanupRuleBook::builtInRules(subject)) {
+        builtIns->addRow(new SettingsSwitchRow(QString::fromStdString(rule.sentence), std::nullopt,
+                                               QString::fromStdString(RulesStrings::builtInRuleLabel(rule.sentence)),
+                                               model.isBuiltInOn(rule, subject),
+                                               [rule, action = actions.setBuiltIn](bool on) {
+                                                   if (action) action(rule, on);
+                                               }));
+    }
+    c->contentLayout()->addWidget(section(q(RulesStrings::builtIn), builtIns));
+
+    auto* own = new EditorialRows;
+    for (const OwnRuleEntry& entry : state.own) {
+        own->addRow(new OwnRuleRow(
+            entry,
+            [entry, edit = actions.edit] {
+                if (edit) edit(entry);
+            },
+            [entry, remove = actions.remove] {
+                if (remove) remove(entry);
+            }));
+    }
+    own->addRow(new RuleAddRow(actions.add, state.own.size() >= CleanupRuleBook::maxOwnRules));
+    c->contentLayout()->addWidget(section(q(RulesStrings::yours), own));
+
+    const std::string note =
+        category ? RulesStrings::kindNote(displayTitle(category->kind))
+                 : std::string(RulesStrings::normalRulesNote) + " " + std::string(CleanupRuleBook::fixedRulesNote);
+    c->contentLayout()->addWidget(explanation(QString::fromStdString(note)));
+    return c;
+}
+
+QWidget* makeCustomKindRuleCard(const CustomKindRules& kind, const RulesModel& model) {
+    auto* c = card();
+    c->contentLayout()->addWidget(header(markKind(kind), QString::fromStdString(kind.name), nullptr));
+    const std::vector<std::string> borrowed = model.borrowedSentences(kind);
+    if (!borrowed.empty()) c->contentLayout()->addWidget(sentenceSection(q(RulesStrings::builtIn), borrowed));
+    if (!kind.sentences.empty())
+        c->contentLayout()->addWidget(sentenceSection(q(RulesStrings::yours), kind.sentences));
+    else
+        c->contentLayout()->addWidget(explanation(q(RulesStrings::noOwnRules)));
+    const std::string note =
+        kind.borrows ? RulesStrings::borrowNote(displayTitle(*kind.borrows)) : std::string(RulesStrings::ownKindsNote);
+    c->contentLayout()->addWidget(explanation(QString::fromStdString(note)));
+    return c;
+}
+
+} // namespace quillotte

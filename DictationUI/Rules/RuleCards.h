@@ -1,0 +1,74 @@
+#pragma once
+
+#include "DictationUI/Kinds/KindMarkKind.h"
+#include "DictationUI/Kit/EnvironmentAware.h"
+#include "DictationUI/Rules/RulesModel.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QPushButton;
+
+namespace quillotte {
+
+class TextBlock;
+
+// One own rule: its text, and Edit and Delete while the pointer is over the
+// row (also in its context menu and as accessibility actions).
+class OwnRuleRow final : public QWidget, public EnvironmentAware {
+public:
+    OwnRuleRow(OwnRuleEntry entry, std::function<void()> onEdit, std::function<void()> onDelete,
+               QWidget* parent = nullptr);
+    const OwnRuleEntry& entry() const { return entry_; }
+    QPushButton* editButton() const { return edit_; }
+    QPushButton* deleteButton() const { return delete_; }
+    void setEnvironment(const ViewEnvironment& environment) override;
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void setHovered(bool hovered);
+
+    OwnRuleEntry entry_;
+    std::function<void()> onEdit_;
+    std::function<void()> onDelete_;
+    TextBlock* text_;
+    QPushButton* edit_;
+    QPushButton* delete_;
+};
+
+// The last row of a kind's own rules: "Add a rule", off with the full
+// message beside it when the subject holds twelve.
+class RuleAddRow final : public QWidget {
+public:
+    RuleAddRow(std::function<void()> action, bool isFull, QWidget* parent = nullptr);
+    QPushButton* button() const { return button_; }
+
+private:
+    QPushButton* button_;
+};
+
+// The card of one subject: its built-in rules with switches, its own rules
+// with the add row, and its note. Switches, restore and Delete go to the
+// model through `actions`.
+struct RuleCardActions {
+    std::function<void(BuiltInCleanupRule, bool)> setBuiltIn;
+    std::function<void()> restore;
+    std::function<void()> add;
+    std::function<void(OwnRuleEntry)> edit;
+    std::function<void(OwnRuleEntry)> remove;
+};
+
+QWidget* makeRuleKindCard(const CleanupRuleSubject& subject, const RulesModel& model, RuleCardActions actions);
+// The read-only card of a kind the user made.
+QWidget* makeCustomKindRuleCard(const CustomKindRules& kind, const RulesModel& model);
+
+// The mark of a kind the user made.
+KindMarkKind markKind(const CustomKindRules& kind);
+
+} // namespace quillotte

@@ -1,0 +1,196 @@
+#include "DictationUI/Rules/RulesPageView.h"
+
+#include "DictationCore/Concurrency/Spawn.h"
+#include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Editorial/EditorialCard.h"
+#include "DictationUI/Editorial/EditorialPage.h"
+#include "DictationUI/Kinds/KindMarkView.h"
+#include "DictationUI/Kit/StyledText.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Rules/RuleCards.h"
+#include "DictationUI/Rules/RuleEditorSheet.h"
+#include "DictationUI/Rules/RulesStrings.h"
+#include "DictationUI/Settings/SettingsEditorial.h"
+
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quillotte {
+
+namespace {
+
+QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+EditorialPageLayout rulesLayout() {
+    EditorialPageLayout layout;
+    layout.spacing = 24;
+    layout.maximumWidth = 1080;
+    layout.topMargin = 20;
+    layout.alignment = EditorialPageLayout::Alignment::centre;
+    return layout;
+}
+
+Task<void> loadingPage(std::shared_ptr<RulesModel> model, QPointer<RulesPageView> page,
+                       std::function<void(std::shared_ptr<RulesModel>)> adopt) {
+    co_await model->load();
+    if (page) adopt(std::move(model));
+}
+
+} // namespace
+
+RulesPageView::RulesPageView(std::function<std::shared_ptr<RulesModel>()> makeModel, RulesPageHeader header,
+                             Executor& main, QWidget* parent)
+    : QWidget(parent), makeModel_(std::move(makeModel)), header_(std::move(header)), main_(main),
+      layout_(new QVBoxLayout(this)), progress_(new QProgressBar) {
+    setWindowTitle(q(RulesStrings::title));
+    layout_->setContentsMargins(0, 0, 0, 0);
+    progress_->setRange(0, 0);
+    progress_->setMaximumWidth(120);
+    progress_->setTextVisible(false);
+    layout_->addWidget(progress_, 0, Qt::AlignCenter);
+}
+
+RulesPageView::~RulesPageView() = default;
+
+void RulesPageView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    load();
+    refreshHeader();
+}
+
+void RulesPageView::load() {
+    if (model_ || loading_) return;
+    loading_ = true;
+    spawnDetached(main_, loadingPage(makeModel_(), QPointer(this),
+                                     [this](std::shared_ptr<RulesModel> model) { adopt(std::move(model)); }));
+}
+
+void RulesPageView::adopt(std::shared_ptr<RulesModel> model) {
+    model_ = std::move(model);
+    loading_ = false;
+    progress_->hide();
+    page_ = new EditorialPage(rulesLayout());
+    layout_->addWidget(page_, 1);
+
+    auto* headerCard = new EditorialCard(EditorialCardVariant::warm, EditorialColors::color(ColorToken::brandFill));
+    auto* row = new QHBoxLayout;
+    row->setSpacing(16);
+    headerMark_ = new KindMarkView(KindMarkKind::normalRules(), 44, EditorialColors::color(ColorToken::brandGraphic));
+    row->addWidget(headerMark_, 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addWidget(new StyledText(QStringLiteral("Next dictation"),
+                                    [](const ViewEnvironment& e) { return EditorialStyles::label(e); }));
+    auto* title = new StyledText(q(RulesStrings::normalRules), EditorialStyles::pageTitle);
+    headerTitle_ = title->block();
+    texts->addWidget(title);
+    texts->addWidget(new StyledText(q(RulesStrings::subtitle), EditorialStyles::caption));
+    notReadNote_ = new TextBlock(q(RulesStrings::notReadNote), EditorialStyles::system(13));
+    texts->addWidget(notReadNote_);
+    row->addLayout(texts, 1);
+    if (header_.kindMenu) {
+        KindMarkMenuLabel::Source source = *header_.kindMenu;
+        source.choose = [this, choose = source.choose](std::size_t index) {
+            if (choose) choose(index);
+            refreshHeader();
+        };
+        kindMenu_ = new KindMarkMenuLabel(std::move(source), QStringLiteral("Next dictation"),
+                                          QStringLiteral("Choose what the next dictation is for."));
+        row->addWidget(kindMenu_, 0, Qt::AlignVCenter);
+    }
+    headerCard->contentLayout()->addLayout(row);
+    headerCard_ = headerCard;
+    page_->addContent(headerCard);
+    propagateEnvironment(page_, environment_);
+
+    subscriptions_.push_back(model_->states().subscribe([this](const auto&) { rebuild(); }));
+    subscriptions_.push_back(model_->customKinds().subscribe([this](const auto&) { rebuild(); }));
+    rebuild();
+    refreshHeader();
+}
+
+void RulesPageView::refreshHeader() {
+    if (!headerTitle_) return;
+    const std::optional<AppCategory> tone = header_.tone ? header_.tone() : std::nullopt;
+    headerMark_->setKind(tone ? KindMarkKind::category(*tone) : KindMarkKind::normalRules());
+    headerTitle_->setText(header_.title ? QString::fromStdString(header_.title()) : q(RulesStrings::normalRules));
+    notReadNote_->setVisible(header_.engineReadsRules && !header_.engineReadsRules());
+    if (kindMenu_) kindMenu_->refresh();
+}
+
+void RulesPageView::rebuild() {
+    if (!page_ || !model_) return;
+    for (QWidget* card : cards_) {
+        card->hide();
+        card->deleteLater();
+    }
+    cards_.clear();
+    std::weak_ptr<RulesModel> weak = model_;
+    for (const CleanupRuleSubject& subject : CleanupRuleSubject::all()) {
+        RuleCardActions actions;
+        actions.setBuiltIn = [this, weak, subject](BuiltInCleanupRule rule, bool on) {
+            if (auto m = weak.lock()) spawnDetached(main_, m->setBuiltIn(std::move(rule), subject, on));
+        };
+        actions.restore = [this, weak, subject] {
+            if (auto m = weak.lock()) spawnDetached(main_, m->restoreBuiltIns(subject));
+        };
+        actions.add = [this, subject] { openEditor({subject, std::nullopt}); };
+        actions.edit = [this, subject](OwnRuleEntry entry) { openEditor({subject, std::move(entry)}); };
+        actions.remove = [this, subject](OwnRuleEntry entry) { askToDelete(subject, entry); };
+        cards_.push_back(makeRuleKindCard(subject, *model_, std::move(actions)));
+    }
+    const auto& kinds = model_->customKinds().get();
+    if (!kinds.empty()) {
+        cards_.push_back(new SettingsGroupLabel(q(RulesStrings::ownKinds), 16));
+        for (const CustomKindRules& kind : kinds) cards_.push_back(makeCustomKindRuleCard(kind, *model_));
+        auto* note = new StyledText(q(RulesStrings::kindsPageNote), settingsExplanation);
+        note->setContentsMargins(16, 0, 16, 0);
+        cards_.push_back(note);
+    }
+    for (QWidget* card : cards_) {
+        card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        page_->addContent(card);
+        propagateEnvironment(card, environment_);
+    }
+}
+
+void RulesPageView::openEditor(const RuleEditorRequest& request) {
+    if (!model_) return;
+    if (editor_) editor_->deleteLater();
+    editor_ = new RuleEditorSheet(model_, request, main_, this);
+    editor_->setWindowFlag(Qt::Window);
+    editor_->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(editor_, &QDialog::finished, this, [this, sheet = editor_](int) {
+        if (editor_ == sheet) editor_ = nullptr;
+    });
+    propagateEnvironment(editor_, environment_);
+    editor_->open();
+}
+
+void RulesPageView::askToDelete(const CleanupRuleSubject& subject, const OwnRuleEntry& entry) {
+    if (question_) question_->deleteLater();
+    question_ = new QMessageBox(QMessageBox::Question, QStringLiteral("Delete this rule?"),
+                                QString::fromStdString(entry.text), QMessageBox::NoButton, this);
+    QPushButton* confirm = question_->addButton(q(RulesStrings::deleteTitle), QMessageBox::DestructiveRole);
+    question_->addButton(q(RulesStrings::cancel), QMessageBox::RejectRole);
+    question_->setAttribute(Qt::WA_DeleteOnClose);
+    std::weak_ptr<RulesModel> weak = model_;
+    QObject::connect(question_, &QMessageBox::finished, this,
+                     [this, box = question_, confirm, weak, subject, entry](int) {
+                         if (question_ == box) question_ = nullptr;
+                         if (box->clickedButton() != confirm) return;
+                         if (auto m = weak.lock()) spawnDetached(main_, m->removeRule(entry.id, subject));
+                     });
+    question_->open();
+}
+
+void RulesPageView::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    if (page_) propagateEnvironment(page_, environment);
+}
+
+} // namespace quillotte

@@ -1,0 +1,301 @@
+#include "DictationUI/Settings/SettingsEditorial.h"
+
+#include "DictationUI/Kit/TextBlock.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include <algorithm>
+
+namespace quillotte {
+
+EditorialPageLayout settingsPageLayout() {
+    EditorialPageLayout layout;
+    layout.spacing = 24;
+    layout.maximumWidth = 1080;
+    layout.topMargin = 8;
+    layout.alignment = EditorialPageLayout::Alignment::leading;
+    layout.centresWhenShort = false;
+    return layout;
+}
+
+TextStyle settingsExplanation(const ViewEnvironment& environment) {
+    TextStyle style = EditorialStyles::quietText(std::max(12 * environment.readingScale, 11.0), environment);
+    style.lineLimit = 0;
+    return style;
+}
+
+SettingsGroupLabel::SettingsGroupLabel(const QString& title, int inset, QWidget* parent)
+    : QWidget(parent), text_(new TextBlock(title, EditorialStyles::label(ViewEnvironment{}))) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(inset, 0, 0, 0);
+    layout->addWidget(text_);
+    text_->setAccessibleName(title);
+    text_->setAccessibleDescription(QStringLiteral("heading"));
+}
+
+void SettingsGroupLabel::setEnvironment(const ViewEnvironment& environment) {
+    text_->setStyle(EditorialStyles::label(environment));
+}
+
+SettingsFooterText::SettingsFooterText(const QString& text, QWidget* parent)
+    : QWidget(parent), text_(new TextBlock(text, EditorialStyles::footerText(ViewEnvironment{}))) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(text_);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+void SettingsFooterText::setEnvironment(const ViewEnvironment& environment) {
+    text_->setStyle(EditorialStyles::footerText(environment));
+}
+
+SettingsSection::SettingsSection(std::optional<QString> label, QWidget* parent)
+    : QWidget(parent), layout_(new QVBoxLayout(this)), rows_(new EditorialRows) {
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(8);
+    if (label) {
+        label_ = new SettingsGroupLabel(*label, 16);
+        layout_->addWidget(label_);
+    }
+    layout_->addWidget(rows_);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+void SettingsSection::addRow(QWidget* row) { rows_->addRow(row); }
+
+void SettingsSection::setFooter(QWidget* footer) {
+    auto* padded = new QWidget;
+    auto* layout = new QHBoxLayout(padded);
+    layout->setContentsMargins(16, 0, 16, 0);
+    layout->addWidget(footer);
+    layout_->addWidget(padded);
+}
+
+SettingsSwitchRow::SettingsSwitchRow(const QString& title, std::optional<QString> detail, std::optional<QString> hint,
+                                     bool isOn, std::function<void(bool)> onChange, QWidget* parent)
+    : QWidget(parent), title_(new TextBlock(title, EditorialStyles::system(13))), switch_(new QCheckBox) {
+    auto* row = new QHBoxLayout(this);
+    row->setSpacing(16);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(3);
+    column->addWidget(title_);
+    if (detail && !detail->isEmpty()) {
+        detail_ = new TextBlock(*detail, EditorialStyles::quietText(12, ViewEnvironment{}));
+        column->addWidget(detail_);
+    }
+    row->addLayout(column, 1);
+    switch_->setChecked(isOn);
+    switch_->setAccessibleName(title);
+    switch_->setAccessibleDescription(hint.value_or(QString()));
+    row->addWidget(switch_, 0, Qt::AlignVCenter);
+    EditorialRowInsets::apply(*this);
+    QObject::connect(switch_, &QCheckBox::toggled, this, [onChange = std::move(onChange)](bool on) {
+        if (onChange) onChange(on);
+    });
+}
+
+void SettingsSwitchRow::setOn(bool on) {
+    if (switch_->isChecked() == on) return;
+    const QSignalBlocker quiet(switch_);
+    switch_->setChecked(on);
+}
+
+void SettingsSwitchRow::setEnvironment(const ViewEnvironment& environment) {
+    if (detail_) detail_->setStyle(EditorialStyles::quietText(12, environment));
+}
+
+SettingsButtonRow::SettingsButtonRow(const QString& title, std::optional<QString> detail, const QString& buttonTitle,
+                                     bool isDestructive, std::function<void()> action, QWidget* parent)
+    : QWidget(parent), button_(new QPushButton(buttonTitle)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    row_ = new EditorialRow(title, std::move(detail), button_);
+    layout->addWidget(row_);
+    button_->setAccessibleName(title + QStringLiteral(": ") + buttonTitle);
+    if (isDestructive) button_->setProperty("destructive", true);
+    QObject::connect(button_, &QPushButton::clicked, this, [action = std::move(action)] {
+        if (action) action();
+    });
+}
+
+void SettingsButtonRow::setEnvironment(const ViewEnvironment&) {}
+
+SettingsNoteRow::SettingsNoteRow(const QString& text, QWidget* parent)
+    : QWidget(parent), text_(new TextBlock(text, settingsExplanation(ViewEnvironment{}))) {
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(text_);
+    EditorialRowInsets::apply(*this);
+}
+
+void SettingsNoteRow::setEnvironment(const ViewEnvironment& environment) {
+    text_->setStyle(settingsExplanation(environment));
+}
+
+namespace {
+
+// The title and, when there is one, the detail; `gap` points apart.
+QVBoxLayout* titleStack(const QString& title, const std::optional<QString>& detail, int gap, TextBlock** detailOut) {
+    auto* column = new QVBoxLayout;
+    column->setSpacing(gap);
+    column->addWidget(new TextBlock(title, EditorialStyles::system(13)));
+    if (detail && !detail->isEmpty()) {
+        *detailOut = new TextBlock(*detail, EditorialStyles::quietText(12, ViewEnvironment{}));
+        column->addWidget(*detailOut);
+    }
+    return column;
+}
+
+} // namespace
+
+SettingsChooserRow::SettingsChooserRow(const QString& title, std::optional<QString> detail, const QString& value,
+                                       std::vector<Choice> choices, std::function<void(std::size_t)> choose,
+                                       QWidget* parent)
+    : QWidget(parent), value_(new TextBlock(value, EditorialStyles::quietText(13, ViewEnvironment{}))),
+      change_(new QToolButton) {
+    auto* trailing = new QWidget;
+    auto* row = new QHBoxLayout(trailing);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    value_->setMaximumWidth(260);
+    value_->setAlignment(Qt::AlignRight);
+    row->addWidget(value_);
+    change_->setText(QStringLiteral("Change"));
+    change_->setPopupMode(QToolButton::InstantPopup);
+    change_->setAccessibleName(QStringLiteral("Change ") + title.toLower());
+    change_->setAccessibleDescription(value);
+    auto* menu = new QMenu(change_);
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        QAction* action = menu->addAction(choices[i].title);
+        action->setCheckable(true);
+        action->setChecked(choices[i].isSelected);
+        QObject::connect(action, &QAction::triggered, this, [choose, i] {
+            if (choose) choose(i);
+        });
+    }
+    change_->setMenu(menu);
+    row->addWidget(change_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new EditorialRow(title, std::move(detail), trailing));
+}
+
+void SettingsChooserRow::setEnvironment(const ViewEnvironment& environment) {
+    value_->setStyle(EditorialStyles::quietText(13, environment));
+}
+
+SettingsRadioRow::SettingsRadioRow(const QString& title, std::optional<QString> detail, bool isSelected,
+                                   std::function<void()> action, QWidget* parent)
+    : QWidget(parent), radio_(new QRadioButton), action_(std::move(action)) {
+    auto* row = new QHBoxLayout(this);
+    row->setSpacing(8);
+    radio_->setChecked(isSelected);
+    radio_->setAutoExclusive(false);
+    radio_->setAccessibleName(title);
+    row->addWidget(radio_, 0, Qt::AlignTop);
+    row->addLayout(titleStack(title, detail, 3, &detail_), 1);
+    EditorialRowInsets::apply(*this);
+    QObject::connect(radio_, &QRadioButton::clicked, this, [this] {
+        radio_->setChecked(true);
+        if (action_) action_();
+    });
+}
+
+void SettingsRadioRow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        radio_->setChecked(true);
+        if (action_) action_();
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void SettingsRadioRow::setEnvironment(const ViewEnvironment& environment) {
+    if (detail_) detail_->setStyle(EditorialStyles::quietText(12, environment));
+}
+
+SettingsSliderRow::SettingsSliderRow(const QString& title, double value, Range range, const QString& valueText,
+                                     const QString& accessibilityValue, const QString& minimumLabel,
+                                     const QString& maximumLabel, std::function<void(double)> onChange, QWidget* parent)
+    : QWidget(parent), range_(range),
+      valueText_(new TextBlock(valueText, EditorialStyles::quietText(13, ViewEnvironment{}))),
+      slider_(new QSlider(Qt::Horizontal)) {
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(6);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new TextBlock(title, EditorialStyles::system(13)), 1);
+    top->addWidget(valueText_);
+    column->addLayout(top);
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(8);
+    bottom->addWidget(new TextBlock(minimumLabel, EditorialStyles::quietText(12, ViewEnvironment{})));
+    const int steps =
+        range.step > 0 ? static_cast<int>(std::lround((range.maximum - range.minimum) / range.step)) : 100;
+    slider_->setRange(0, steps);
+    slider_->setValue(static_cast<int>(std::lround((value - range.minimum) / (range.step > 0 ? range.step : 1))));
+    slider_->setAccessibleName(title);
+    slider_->setAccessibleDescription(accessibilityValue);
+    bottom->addWidget(slider_, 1);
+    bottom->addWidget(new TextBlock(maximumLabel, EditorialStyles::quietText(12, ViewEnvironment{})));
+    column->addLayout(bottom);
+    EditorialRowInsets::apply(*this);
+    QObject::connect(slider_, &QSlider::valueChanged, this, [this, onChange = std::move(onChange)](int) {
+        if (onChange) onChange(this->value());
+    });
+}
+
+double SettingsSliderRow::value() const {
+    return std::min(range_.maximum, range_.minimum + slider_->value() * range_.step);
+}
+
+void SettingsSliderRow::setValueText(const QString& text, const QString& accessibilityValue) {
+    valueText_->setText(text);
+    slider_->setAccessibleDescription(accessibilityValue);
+}
+
+void SettingsSliderRow::setEnvironment(const ViewEnvironment& environment) {
+    valueText_->setStyle(EditorialStyles::quietText(13, environment));
+}
+
+SettingsStatusRow::SettingsStatusRow(const QString& title, const QString& value, bool isGood,
+                                     std::optional<QString> detail, std::optional<QString> actionTitle,
+                                     std::function<void()> action, QWidget* parent)
+    : QWidget(parent), isGood_(isGood), value_(new TextBlock(value, EditorialStyles::quietText(13, ViewEnvironment{}))),
+      mark_(new QLabel(isGood ? QStringLiteral("\u2713") : QStringLiteral("!"))) {
+    auto* row = new QHBoxLayout(this);
+    row->setSpacing(16);
+    TextBlock* detailText = nullptr;
+    row->addLayout(titleStack(title, detail, 3, &detailText), 1);
+    auto* state = new QHBoxLayout;
+    state->setSpacing(6);
+    mark_->setAccessibleName(isGood ? QStringLiteral("In order") : QStringLiteral("Needs attention"));
+    state->addWidget(mark_);
+    state->addWidget(value_);
+    row->addLayout(state);
+    if (actionTitle && action) {
+        action_ = new QPushButton(*actionTitle);
+        action_->setAccessibleName(title + QStringLiteral(": ") + *actionTitle);
+        QObject::connect(action_, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
+        row->addWidget(action_);
+    }
+    EditorialRowInsets::apply(*this);
+}
+
+void SettingsStatusRow::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    value_->setStyle(EditorialStyles::quietText(13, environment));
+    QPalette palette = mark_->palette();
+    palette.setColor(QPalette::WindowText, isGood_ ? QColor(0x2E, 0x7D, 0x32) : QColor(0xC6, 0x28, 0x28));
+    mark_->setPalette(palette);
+}
+
+} // namespace quillotte

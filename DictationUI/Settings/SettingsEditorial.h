@@ -1,0 +1,197 @@
+#pragma once
+
+#include "DictationUI/Editorial/EditorialPage.h"
+#include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Kit/EnvironmentAware.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QAbstractButton;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QToolButton;
+class QVBoxLayout;
+
+namespace quillotte {
+
+class TextBlock;
+
+// The form kit every settings pane and the rules page are built from: the
+// page, its sections (an optional heading, a rounded box of rows, a footer)
+// and the rows that go into a section's box. They show what they are given,
+// verbatim, and report through the callbacks they are given. Main thread.
+
+// The page layout of a settings pane: sections 24 apart, at most 1080 wide,
+// at the leading edge, 8 points from the top.
+EditorialPageLayout settingsPageLayout();
+
+// The small heading above a box, `inset` points in; a heading to assistive
+// technologies; letters as given.
+class SettingsGroupLabel final : public QWidget, public EnvironmentAware {
+public:
+    SettingsGroupLabel(const QString& title, int inset = 16, QWidget* parent = nullptr);
+    TextBlock* text() const { return text_; }
+    void setEnvironment(const ViewEnvironment& environment) override;
+
+private:
+    TextBlock* text_;
+};
+
+// The explanation under a box: 12 points times the reading scale, never
+// under 11, in the quiet ink, wrapping.
+class SettingsFooterText final : public QWidget, public EnvironmentAware {
+public:
+    explicit SettingsFooterText(const QString& text, QWidget* parent = nullptr);
+    TextBlock* text() const { return text_; }
+    void setEnvironment(const ViewEnvironment& environment) override;
+
+private:
+    TextBlock* text_;
+};
+
+// A section: the heading when there is one (an empty one still takes its
+// place), the rows box, then the footer padded 16 points on both sides.
+class SettingsSection final : public QWidget {
+public:
+    explicit SettingsSection(std::optional<QString> label, QWidget* parent = nullptr);
+    void addRow(QWidget* row);
+    void setFooter(QWidget* footer);
+    SettingsGroupLabel* label() const { return label_; }
+    EditorialRows* rows() const { return rows_; }
+
+private:
+    QVBoxLayout* layout_;
+    SettingsGroupLabel* label_ = nullptr;
+    EditorialRows* rows_;
+};
+
+// One setting switched on or off: title and detail, then the switch, whose
+// accessible name is the title and description the hint.
+class SettingsSwitchRow final : public QWidget, public EnvironmentAware {
+public:
+    SettingsSwitchRow(const QString& title, std::optional<QString> detail, std::optional<QString> hint, bool isOn,
+                      std::function<void(bool)> onChange, QWidget* parent = nullptr);
+    QCheckBox* toggle() const { return switch_; }
+    void setOn(bool on);
+    void setEnvironment(const ViewEnvironment& environment) override;
+
+private:
+    TextBlock* title_;
+    TextBlock* detail_ = nullptr;
+    QCheckBox* switch_;
+};
+
+// One command: title and detail, then a small button, read as
+// "title: button title".
+class SettingsButtonRow final : public QWidget, public EnvironmentAware {
+public:
+    SettingsButtonRow(const QString& title, std::optional<QString> detail, const QString& buttonTitle,
+                      bool isDestructive, std::function<void()> action, QWidget* parent = nullptr);
+    QPushButton* button() const { return button_; }
+    void setEnvironment(const ViewEnvironment& environment) override;
+
+private:
+    EditorialRow* row_;
+    QPushButton* button_;
+};
+
+// A line of explanation.
+class SettingsNoteRow final : public QWidget, public EnvironmentAware {
+public:
+    explicit SettingsNoteRow(const QString& text, QWidget* parent = nullptr);
+    void setEnvironment(const ViewEnvironment& environment) override;
+
+private:
+    TextBlock* text_;
+};
+
+// The current choice of a setting and a small "Change" menu of the
+// choices, the chosen one marked; read as "Change <title in lower case>".
+class SettingsChooserRow final : public QWidget, public EnvironmentAware {
+public:
+    struct Choice {
+        QString title;
+        bool isSelected = false;
+    };
+    SettingsChooserRow(const QString& title, std::optional<QString> detail, const QString& value,
+                       std::vector<Choice> choices, std::function<void(std::size_t)> choose, QWidget* parent = nullptr);
+    QToolButton* changeButton() const { return change_; }
+    TextBlock* valueText() const { return value_; }
+    void setEnvironment(const ViewEnvironment& environment) override;
+
+private:
+    TextBlock* value_;
+    QToolButton* change_;
+};
+
+// One option of a set; clicking the row chooses it.
+class SettingsRadioRow final : public QWidget, public EnvironmentAware {
+public:
+    SettingsRadioRow(const QString& title, std::optional<QString> detail, bool isSelected, std::function<void()> action,
+                     QWidget* parent = nullptr);
+    QRadioButton* radio() const { return radio_; }
+    void setEnvironment(const ViewEnvironment& environment) override;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    TextBlock* detail_ = nullptr;
+    QRadioButton* radio_;
+    std::function<void()> action_;
+};
+
+// A number on a slider between two end labels, with the caller's own text
+// of the value.
+class SettingsSliderRow final : public QWidget, public EnvironmentAware {
+public:
+    struct Range {
+        double minimum = 0;
+        double maximum = 1;
+        double step = 0.1;
+    };
+    SettingsSliderRow(const QString& title, double value, Range range, const QString& valueText,
+                      const QString& accessibilityValue, const QString& minimumLabel, const QString& maximumLabel,
+                      std::function<void(double)> onChange, QWidget* parent = nullptr);
+    QSlider* slider() const { return slider_; }
+    // The slider's value in the range's units.
+    double value() const;
+    void setValueText(const QString& text, const QString& accessibilityValue);
+    void setEnvironment(const ViewEnvironment& environment) override;
+
+private:
+    Range range_;
+    TextBlock* valueText_;
+    QSlider* slider_;
+};
+
+// Whether something is in order: a mark, the state in words, and an action
+// when one is given.
+class SettingsStatusRow final : public QWidget, public EnvironmentAware {
+public:
+    SettingsStatusRow(const QString& title, const QString& value, bool isGood, std::optional<QString> detail,
+                      std::optional<QString> actionTitle, std::function<void()> action, QWidget* parent = nullptr);
+    QPushButton* actionButton() const { return action_; }
+    bool isGood() const { return isGood_; }
+    void setEnvironment(const ViewEnvironment& environment) override;
+
+private:
+    bool isGood_;
+    TextBlock* value_;
+    QLabel* mark_;
+    QPushButton* action_ = nullptr;
+    ViewEnvironment environment_;
+};
+
+// The settings explanation text style: max(12 × reading scale, 11) points,
+// quiet ink, wrapping.
+TextStyle settingsExplanation(const ViewEnvironment& environment);
+
+} // namespace quillotte

@@ -1,0 +1,327 @@
+// The kind marks, the Kinds page, the custom kind editor, the Rules page and
+// the rule editor, rendered offscreen over in-memory services. With
+// QUILLOTTE_SCREENSHOT_DIR set, the renders are kept as the screenshots in
+// docs/.
+#include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Kinds/CustomKindEditorSheet.h"
+#include "DictationUI/Kinds/EyebrowActionLabel.h"
+#include "DictationUI/Kinds/KindMarkImage.h"
+#include "DictationUI/Kinds/KindMarkMenuLabel.h"
+#include "DictationUI/Kinds/KindMarkPainter.h"
+#include "DictationUI/Kinds/KindMarkView.h"
+#include "DictationUI/Kinds/KindsPageView.h"
+#include "DictationUI/Kit/RoundedShapes.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Rules/FixtureCleanupRulesService.h"
+#include "DictationUI/Rules/RuleCards.h"
+#include "DictationUI/Rules/RuleEditorSheet.h"
+#include "DictationUI/Rules/RulesPageView.h"
+#include "DictationUI/Settings/SettingsEditorial.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
+
+#include "DictationCore/Concurrency/ManualScheduler.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace quillotte {
+namespace {
+
+void keep(QWidget& widget, const std::string& name) {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR"))
+        widget.grab().save(QString::fromUtf8(dir) + "/" + QString::fromStdString(name));
+}
+
+// The share of pixels of a square render that the mark covered.
+double coverage(const KindMarkKind& kind, double side, bool emphasized) {
+    const int pixels = static_cast<int>(side);
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    KindMarkPainter::paint(painter, kind, QRectF(0, 0, side, side), {Qt::black, Qt::white, emphasized, false});
+    painter.end();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+    return double(dark) / (side * side);
+}
+
+TEST(KindMarkRender, LinesLettersAndBadgesAreDrawnInTheInk) {
+    testing::ensureApplication();
+    // The hash sign's upright line at x 9 of 24 is ink; the corner is not.
+    QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        KindMarkPainter::paint(painter, KindMarkKind::category(AppCategory::workChat), QRectF(0, 0, 48, 48),
+                               {QColor(200, 0, 0), Qt::white, false, false});
+    }
+    EXPECT_EQ(image.pixelColor(18, 24), QColor(200, 0, 0));
+    EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::white));
+
+    for (const KindMarkKind& kind : KindMarkKind::builtIns()) EXPECT_GT(coverage(kind, 48, false), 0.02);
+    EXPECT_GT(coverage(KindMarkKind::category(AppCategory::email), 48, true),
+              coverage(KindMarkKind::category(AppCategory::email), 48, false) * 1.15)
+        << "bold text or more contrast draws thicker lines";
+    EXPECT_GT(coverage(KindMarkKind::letter("recipes"), 48, false), 0.02);
+    EXPECT_EQ(coverage(KindMarkKind::letter(""), 48, false), 0);
+    EXPECT_EQ(KindMarkPainter::shownLetter("\u00DFtrasse"), QStringLiteral("SS"));
+    EXPECT_EQ(KindMarkPainter::lineWidth(24, false), 1.75);
+    EXPECT_EQ(KindMarkPainter::lineWidth(24, true), 2.25);
+    // The badge's disc hides the lines under its corner.
+    EXPECT_LT(coverage(KindMarkKind::borrowed(AppCategory::workChat, ""), 48, false),
+              coverage(KindMarkKind::category(AppCategory::workChat), 48, false));
+}
+
+TEST(KindMarkRender, TheViewCrossFadesUnlessMotionIsReduced) {
+    testing::ensureApplication();
+    KindMarkView view(KindMarkKind::category(AppCategory::email), 20, DynamicColor::fixed(Rgba{0, 0, 0, 1}));
+    EXPECT_EQ(view.size(), QSize(20, 20));
+    view.setKind(KindMarkKind::category(AppCategory::prose));
+    EXPECT_LT(view.fadeProgress(), 1);
+    ViewEnvironment still;
+    still.reduceMotion = true;
+    still.boldText = true;
+    view.setEnvironment(still);
+    view.setKind(KindMarkKind::category(AppCategory::email));
+    EXPECT_EQ(view.fadeProgress(), 1);
+    EXPECT_TRUE(view.isEmphasized());
+}
+
+TEST(KindMarkRender, MenuImagesAreRenderedOncePerKeyAtTheScreensRatio) {
+    testing::ensureApplication();
+    const Rgba tint{0.2, 0.3, 0.8, 1};
+    const std::size_t before = KindMarkImage::renderCountForTesting();
+    auto first = KindMarkImage::image(KindMarkKind::letter("R"), 16, tint, ColorScheme::light, 2);
+    auto again = KindMarkImage::image(KindMarkKind::letter("R"), 16, tint, ColorScheme::light, 2);
+    ASSERT_TRUE(first && again);
+    EXPECT_EQ(first->size(), QSize(32, 32));
+    EXPECT_EQ(first->devicePixelRatio(), 2);
+    EXPECT_EQ(KindMarkImage::renderCountForTesting(), before + 1);
+    KindMarkImage::image(KindMarkKind::letter("R"), 16, tint, ColorScheme::dark, 2);
+    KindMarkImage::image(KindMarkKind::letter("R"), 20, tint, ColorScheme::light, 2);
+    auto single = KindMarkImage::image(KindMarkKind::letter("R"), 16, tint, ColorScheme::light, 1);
+    EXPECT_EQ(single->size(), QSize(16, 16));
+    EXPECT_EQ(KindMarkImage::renderCountForTesting(), before + 4);
+}
+
+TEST(KindMarkMenuLabelMetrics, SizesAndChevron) {
+    const auto standard = KindMarkMenuLabel::Metrics::standard();
+    EXPECT_EQ(standard.width(), 67);
+    EXPECT_EQ(KindMarkMenuLabel::Metrics::compact().width(), 60);
+    EXPECT_EQ(standard.scaled(2), (KindMarkMenuLabel::Metrics{88, 48, 18, 24, 30, 14, 7}));
+    EXPECT_EQ(standard.scaled(2).width(), 134);
+    auto other = standard;
+    other.chevronHeight = 4;
+    EXPECT_NE(other, standard);
+    const QPainterPath chevron = KindMarkMenuLabel::chevron(QRectF(0, 0, 7, 3.5));
+    ASSERT_EQ(chevron.elementCount(), 3);
+    EXPECT_EQ(QPointF(chevron.elementAt(1)), QPointF(3.5, 3.5));
+    EXPECT_EQ(QPointF(chevron.elementAt(2)), QPointF(7, 0));
+    EXPECT_EQ(KindMarkMenuLabel::fillOpacity(ColorScheme::dark, true), 0.14);
+    EXPECT_EQ(KindMarkMenuLabel::fillOpacity(ColorScheme::light, false), 0.06);
+}
+
+class MemoryKinds final : public CustomKindsStore {
+public:
+    std::vector<CustomKindRecord> stored;
+    Task<std::optional<std::vector<CustomKindRecord>>> customKinds() override {
+        return ready(std::optional<std::vector<CustomKindRecord>>(stored));
+    }
+    Task<std::optional<std::string>> saveCustomKind(CustomKindDraft draft) override {
+        CustomKindRecord record;
+        record.identifier = draft.identifier.value_or(Uuid::random());
+        record.name = draft.name;
+        record.markCategoryRawValue = draft.markCategory ? std::string(caseName(*draft.markCategory)) : "";
+        record.initialLetter = draft.initialLetter;
+        record.rules = draft.rules;
+        record.isEnabled = true;
+        stored.push_back(record);
+        return ready(std::optional<std::string>());
+    }
+    Task<bool> deleteCustomKind(Uuid identifier) override {
+        return ready(std::erase_if(stored, [&](const auto& r) { return r.identifier == identifier; }) > 0);
+    }
+
+private:
+    template <class T>
+    static Task<T> ready(T value) {
+        co_return value;
+    }
+};
+
+TEST(KindsPageRender, BuiltInAndOwnKindsAndTheEditor) {
+    testing::ensureApplication();
+    ManualScheduler scheduler;
+    auto store = std::make_shared<MemoryKinds>();
+    store->stored.push_back(
+        CustomKindRecord{Uuid::random(), "Recipes", "email", "r", {"Use metric units."}, 0, true, Date{1}, Date{1}});
+    store->stored.push_back(CustomKindRecord{Uuid::random(), "Travel notes", "", "", {}, 1, true, Date{1}, Date{1}});
+    auto model = KindsPageModel::make(store, {});
+    KindsPageView view(model, scheduler.main());
+    view.resize(900, 900);
+    view.show();
+    scheduler.runUntilIdle();
+    QApplication::processEvents();
+    EXPECT_EQ(view.builtInRows()->rowCount(), 7);
+    ASSERT_TRUE(view.ownRows());
+    EXPECT_EQ(view.ownRows()->rowCount(), 2);
+    EXPECT_TRUE(view.makeKindButton()->isEnabled());
+    keep(view, "kinds-page.png");
+
+    model->makeKind();
+    QApplication::processEvents();
+    ASSERT_TRUE(view.editor());
+    CustomKindEditorSheet& editor = *view.editor();
+    EXPECT_FALSE(editor.saveButton()->isEnabled()) << "no name yet";
+    editor.nameField()->setText("Letters home");
+    editor.markChooser()->setCurrentIndex(3); // personal messages
+    editor.rulesBox()->setPlainText("Sign off with love.\r\nsign off with love.");
+    EXPECT_FALSE(editor.saveButton()->isEnabled());
+    EXPECT_EQ(editor.problemText()->text(), QStringLiteral("You already have that rule."));
+    keep(editor, "custom-kind-editor-problem.png");
+    editor.rulesBox()->setPlainText("Sign off with love.\r\nKeep the nicknames I use.");
+    EXPECT_TRUE(editor.saveButton()->isEnabled());
+    keep(editor, "custom-kind-editor.png");
+    editor.saveButton()->click();
+    scheduler.runUntilIdle();
+    QApplication::processEvents();
+    ASSERT_EQ(store->stored.size(), 3u);
+    EXPECT_EQ(store->stored.back().markCategoryRawValue, "personalChat");
+    EXPECT_EQ(store->stored.back().rules,
+              (std::vector<std::string>{"Sign off with love.", "Keep the nicknames I use."}));
+    EXPECT_EQ(view.ownRows()->rowCount(), 3);
+}
+
+TEST(KindsPageRender, WithoutAStoreMakingAKindIsOff) {
+    testing::ensureApplication();
+    ManualScheduler scheduler;
+    KindsPageView view(KindsPageModel::make(nullptr, {}), scheduler.main());
+    view.resize(900, 700);
+    view.show();
+    scheduler.runUntilIdle();
+    EXPECT_FALSE(view.makeKindButton()->isEnabled());
+}
+
+TEST(RulesPageRender, CardsSwitchesAndTheEditor) {
+    testing::ensureApplication();
+    ManualScheduler scheduler;
+    const CustomKindRules recipes{Uuid::random(), "Recipes", AppCategory::email, "R", {"Use metric units."}};
+    auto service = std::make_shared<FixtureCleanupRulesService>(
+        std::map<std::string, std::set<std::string>>{},
+        std::map<std::string, std::vector<OwnRuleEntry>>{{"email", {{Uuid::random(), "Sign my emails as Anna."}}}},
+        std::vector<CustomKindRules>{recipes});
+    RulesPageHeader header;
+    header.title = [] { return std::string("Recipes"); };
+    header.engineReadsRules = [] { return false; };
+    RulesPageView view([service] { return RulesModel::make(service); }, header, scheduler.main());
+    view.resize(1000, 900);
+    view.show();
+    EXPECT_TRUE(view.progress()->isVisibleTo(&view)) << "the indicator stands until the load ends";
+    scheduler.runUntilIdle();
+    QApplication::processEvents();
+    ASSERT_TRUE(view.model());
+    EXPECT_FALSE(view.progress()->isVisibleTo(&view));
+    keep(view, "rules-page.png");
+
+    // Switching a built-in rule off reaches the service and shows the restore button.
+    QList<QCheckBox*> switches = view.page()->findChildren<QCheckBox*>();
+    ASSERT_FALSE(switches.empty());
+    switches.front()->click();
+    scheduler.runUntilIdle();
+    QApplication::processEvents();
+    EXPECT_FALSE(service->disabledTable().at("normalRules").empty());
+    bool restore = false;
+    for (QPushButton* b : view.page()->findChildren<QPushButton*>())
+        restore |= b->text() == QStringLiteral("Restore built-in rules") && b->isVisibleTo(&view);
+    EXPECT_TRUE(restore);
+
+    view.openEditor({CleanupRuleSubject::category(AppCategory::email), std::nullopt});
+    ASSERT_TRUE(view.editor());
+    RuleEditorSheet& editor = *view.editor();
+    EXPECT_FALSE(editor.saveButton()->isEnabled());
+    editor.field()->setPlainText("SIGN MY EMAILS AS ANNA.");
+    EXPECT_EQ(editor.problem(), CleanupRuleBook::RuleProblem::duplicate);
+    EXPECT_FALSE(editor.saveButton()->isEnabled());
+    editor.field()->setPlainText("   ");
+    EXPECT_EQ(editor.problem(), CleanupRuleBook::RuleProblem::empty);
+    editor.field()->setPlainText("  Never write Dear Sir.  ");
+    EXPECT_TRUE(editor.saveButton()->isEnabled());
+    keep(editor, "rule-editor.png");
+    QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor.field(), &ret);
+    scheduler.runUntilIdle();
+    QApplication::processEvents();
+    EXPECT_EQ(service->ownTable().at("email").back().text, "Never write Dear Sir.");
+    EXPECT_FALSE(view.editor());
+
+    // Deleting an own rule asks first.
+    const OwnRuleEntry anna = service->ownTable().at("email").front();
+    OwnRuleRow* row = nullptr;
+    for (OwnRuleRow* r : view.page()->findChildren<OwnRuleRow*>())
+        if (r->entry() == anna) row = r;
+    ASSERT_TRUE(row);
+    row->deleteButton()->click();
+    ASSERT_TRUE(view.deleteQuestion());
+    scheduler.runUntilIdle();
+    EXPECT_EQ(service->ownTable().at("email").size(), 2u) << "nothing is deleted before the answer";
+}
+
+} // namespace
+} // namespace quillotte
+
+namespace quillotte {
+namespace {
+
+TEST(EyebrowActionLabelSizes, FollowTheKindLabelsMetrics) {
+    testing::ensureApplication();
+    EyebrowActionLabel standard("plus", "Add", KindMarkMenuLabel::Metrics::standard());
+    EXPECT_EQ(standard.size(), QSize(48, 44));
+    EXPECT_DOUBLE_EQ(EyebrowActionLabel::symbolSize(KindMarkMenuLabel::Metrics::standard()), 19.2);
+    EyebrowActionLabel compact("plus", "Add", KindMarkMenuLabel::Metrics::compact());
+    EXPECT_EQ(compact.size(), QSize(44, 34));
+    auto wider = KindMarkMenuLabel::Metrics::standard();
+    wider.gap = 30;
+    wider.trailingPadding = 40;
+    EXPECT_EQ(EyebrowActionLabel::width(wider), 48) << "gap and trailing padding are not read";
+    EXPECT_EQ(standard.accessibleName(), "Add");
+}
+
+TEST(RoundedShapesCorners, AreContinuousAndSized) {
+    const QPainterPath ten = RoundedShapes::continuous10(QRectF(0, 0, 100, 60));
+    const QPainterPath circular = [] {
+        QPainterPath p;
+        p.addRoundedRect(QRectF(0, 0, 100, 60), 10, 10);
+        return p;
+    }();
+    EXPECT_EQ(ten.boundingRect(), QRectF(0, 0, 100, 60));
+    EXPECT_NE(ten, circular);
+    EXPECT_FALSE(ten.contains(QPointF(1, 1)));
+    EXPECT_TRUE(ten.contains(QPointF(50, 30)));
+    EXPECT_GT(RoundedShapes::continuous8(QRectF(0, 0, 100, 60)).contains(QPointF(3, 3)),
+              RoundedShapes::continuous10(QRectF(0, 0, 100, 60)).contains(QPointF(3, 3)));
+}
+
+TEST(DoneColours, NameTheirAssetsAndShareOnBrand) {
+    testing::ensureApplication();
+    EXPECT_EQ(EditorialColors::assetName(ColorToken::doneFill), "DoneFill");
+    EXPECT_EQ(EditorialColors::assetName(ColorToken::doneOnBrand), "OnBrand");
+    EXPECT_EQ(EditorialColors::color(ColorToken::doneOnBrand), EditorialColors::color(ColorToken::onBrand));
+    EXPECT_NE(EditorialColors::color(ColorToken::doneInk).light, EditorialColors::color(ColorToken::doneInk).dark);
+}
+
+} // namespace
+} // namespace quillotte

@@ -1,0 +1,87 @@
+#include "DictationUI/Settings/SettingsEditorial.h"
+
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
+
+#include <QCheckBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace quillotte {
+namespace {
+
+TEST(SettingsKit, SectionsPageAndFooter) {
+    testing::ensureApplication();
+    const EditorialPageLayout page = settingsPageLayout();
+    EXPECT_EQ(page.topMargin, 8);
+    EXPECT_EQ(page.maximumWidth, 1080);
+    EXPECT_EQ(page.alignment, EditorialPageLayout::Alignment::leading);
+    EXPECT_FALSE(page.centresWhenShort);
+
+    SettingsSection bare(std::nullopt);
+    EXPECT_EQ(bare.label(), nullptr);
+    EXPECT_EQ(static_cast<QVBoxLayout*>(bare.layout())->itemAt(0)->widget(), bare.rows());
+    SettingsSection empty(QString{});
+    ASSERT_TRUE(empty.label()) << "an empty heading still takes its place";
+
+    ViewEnvironment large;
+    large.readingScale = 1.5;
+    EXPECT_EQ(settingsExplanation(large).size, 18);
+    ViewEnvironment small;
+    small.readingScale = 0.5;
+    EXPECT_EQ(settingsExplanation(small).size, 11);
+}
+
+TEST(SettingsKit, RowsReportThroughTheirCallbacks) {
+    testing::ensureApplication();
+    std::optional<bool> switched;
+    SettingsSwitchRow toggle("Play sounds", QString("While dictating."), QString("Plays a sound."), false,
+                             [&](bool on) { switched = on; });
+    toggle.toggle()->click();
+    EXPECT_EQ(switched, true);
+    EXPECT_EQ(toggle.toggle()->accessibleName(), "Play sounds");
+    EXPECT_EQ(toggle.toggle()->accessibleDescription(), "Plays a sound.");
+    switched.reset();
+    toggle.setOn(false);
+    EXPECT_FALSE(switched) << "setting the state from the model reports nothing";
+
+    std::optional<std::size_t> chosen;
+    SettingsChooserRow chooser("Clean-up model", std::nullopt, "Rule-based",
+                               {{"On-device model", false}, {"Rule-based", true}}, [&](std::size_t i) { chosen = i; });
+    EXPECT_EQ(chooser.changeButton()->accessibleName(), "Change clean-up model");
+    const auto actions = chooser.changeButton()->menu()->actions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_TRUE(actions[1]->isChecked());
+    actions[0]->trigger();
+    EXPECT_EQ(chosen, 0u);
+
+    int picked = 0;
+    SettingsRadioRow radio("Tray only", std::nullopt, false, [&] { ++picked; });
+    radio.radio()->click();
+    EXPECT_EQ(picked, 1);
+
+    std::optional<double> volume;
+    SettingsSliderRow slider("Volume", 0.5, {0, 1, 0.1}, "50 %", "50 percent", "Quiet", "Loud",
+                             [&](double v) { volume = v; });
+    EXPECT_NEAR(slider.value(), 0.5, 1e-9);
+    slider.slider()->setValue(slider.slider()->maximum());
+    ASSERT_TRUE(volume);
+    EXPECT_NEAR(*volume, 1.0, 1e-9);
+
+    int fixes = 0;
+    SettingsStatusRow status("Microphone", "Not allowed", false, std::nullopt, QString("Allow"), [&] { ++fixes; });
+    ASSERT_TRUE(status.actionButton());
+    status.actionButton()->click();
+    EXPECT_EQ(fixes, 1);
+    SettingsStatusRow fine("Microphone", "Allowed", true, std::nullopt, std::nullopt, {});
+    EXPECT_EQ(fine.actionButton(), nullptr);
+}
+
+} // namespace
+} // namespace quillotte

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "DictationCore/Cleanup/CleanupContext.h"
+#include "DictationCore/Cleanup/CleanupEngine.h"
+#include "DictationCore/Cleanup/CleanupEngineAvailability.h"
+#include "DictationCore/Concurrency/ContinuousClock.h"
+#include "DictationCore/Concurrency/Task.h"
+#include "DictationCore/Session/CleanupFailure.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillotte {
+
+struct ReCleanEngineOption {
+    std::string id;
+    std::string displayName;
+    std::string summary;
+    std::shared_ptr<CleanupEngine> engine;
+};
+
+struct ReCleanResult {
+    std::string id;
+    std::string displayName;
+    std::string before;
+    std::string after;
+    std::int64_t latencyMilliseconds = 0;
+    std::optional<std::string> failureCode;
+    bool asciiPassChangedSomething = false;
+
+    // "Did not run: why", or "812 ms · same as before · ASCII pass applied".
+    static std::string detailLine(const ReCleanResult& result);
+    friend bool operator==(const ReCleanResult&, const ReCleanResult&) = default;
+};
+
+// Runs one past dictation's raw transcript through every clean-up engine
+// this build has, one after another, and reports each one's text, time and,
+// when it did not run, why. Changes nothing and inserts nothing.
+struct ReCleanLab {
+    // The on-device model (when its model is in place; otherwise the option
+    // says none is), the rule-based engine, and the private cloud, which this
+    // desktop does not offer.
+    static std::vector<ReCleanEngineOption> engineOptions(std::function<std::shared_ptr<CleanupEngine>()> onDevice);
+    // On the caller's executor; the clock times each engine.
+    static Task<std::vector<ReCleanResult>> run(std::string text, std::string before, CleanupContext context,
+                                                std::vector<ReCleanEngineOption> options, ContinuousClock& clock);
+    static std::string failureText(const CleanupFailure& failure);
+    static std::string availabilityText(const CleanupEngineAvailability& availability);
+};
+
+} // namespace quillotte

@@ -1,0 +1,73 @@
+#include "ZudavavozIze/Rules/RulesPages.h"
+
+#include "DictationCore/Rules/CleanupRuleBook.h"
+#include "DictationUI/Kinds/KindsPageView.h"
+#include "DictationUI/Rules/RulesPageView.h"
+#include "ZudavavozIze/Formatting/AppFormattingCenter.h"
+#include "ZudavavozIze/Formatting/StoreCustomKinds.h"
+#include "ZudavavozIze/Formatting/ToneOverridePicker.h"
+#include "ZudavavozIze/Rules/MacRulesService.h"
+#include "ZudavavozIze/Rules/StoreKinds.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+
+namespace quillotte {
+
+namespace {
+
+Task<void> reloadMenu(std::function<AppFormattingCenter*()> formatting, std::shared_ptr<PersonalizationStore> store) {
+    AppFormattingCenter* center = formatting ? formatting() : nullptr;
+    if (!center) co_return;
+    std::shared_ptr<CustomKindsReading> kinds;
+    if (store) kinds = std::make_shared<StoreCustomKinds>(store);
+    co_await center->reloadCustomKinds(std::move(kinds));
+}
+
+} // namespace
+
+QWidget* RulesPages::makeKindsPage(const Services& services) {
+    std::shared_ptr<CustomKindsStore> kinds;
+    if (services.store) kinds = std::make_shared<StoreKinds>(services.store);
+    auto model = KindsPageModel::make(std::move(kinds), [formatting = services.formatting, store = services.store] {
+        return reloadMenu(formatting, store);
+    });
+    return new KindsPageView(std::move(model), *services.main);
+}
+
+QWidget* RulesPages::makeRulesPage(const Services& services) {
+    RulesPageHeader header;
+    auto formatting = services.formatting;
+    header.tone = [formatting]() -> std::optional<AppCategory> {
+        AppFormattingCenter* center = formatting ? formatting() : nullptr;
+        return center ? center->nextDictationTone() : std::nullopt;
+    };
+    header.title = [formatting] {
+        AppFormattingCenter* center = formatting ? formatting() : nullptr;
+        return center ? center->label(center->selection()) : std::string("Normal rules");
+    };
+    AppSettings* settings = services.settings;
+    header.engineReadsRules = [settings] {
+        return !settings || settings->cleanupEngineIdentifier.get() != CleanupRuleBook::ruleBasedEngineIdentifier;
+    };
+    if (formatting && formatting()) {
+        KindMarkMenuLabel::Source menu;
+        menu.kind = [formatting] { return NextDictationKindControl(*formatting()).mark(); };
+        menu.name = [formatting] { return NextDictationKindControl(*formatting()).label(); };
+        menu.rows = [formatting] {
+            std::vector<KindMarkMenuRow> rows;
+            for (const ToneOverridePicker::Row& row : ToneOverridePicker(*formatting()).rows())
+                rows.push_back({row.isDivider, row.label, row.mark, row.isSelected});
+            return rows;
+        };
+        menu.choose = [formatting](std::size_t index) {
+            ToneOverridePicker picker(*formatting());
+            const auto rows = picker.rows();
+            if (index < rows.size() && rows[index].choice) picker.choose(*rows[index].choice);
+        };
+        header.kindMenu = std::move(menu);
+    }
+    std::shared_ptr<PersonalizationStore> store = services.store;
+    return new RulesPageView([store] { return RulesModel::make(std::make_shared<MacRulesService>(store)); },
+                             std::move(header), *services.main);
+}
+
+} // namespace quillotte
