@@ -1,6 +1,7 @@
 #include "DictationCore/Hotkey/EditChordText.h"
 
 #include "DictationCore/Hotkey/KeyEventFlags.h"
+#include "DictationCore/Hotkey/TriggerKeyName.h"
 
 #include <map>
 #include <set>
@@ -17,10 +18,10 @@ struct ChordKey {
 
 const std::map<std::string, ChordKey, std::less<>>& chordModifierNames() {
     static const std::map<std::string, ChordKey, std::less<>> names{
-        {"fn", {KeyEventFlags::secondaryFn, {63}}},     {"globe", {KeyEventFlags::secondaryFn, {63}}},
-        {"shift", {KeyEventFlags::shift, {56, 60}}},    {"control", {KeyEventFlags::control, {59, 62}}},
-        {"ctrl", {KeyEventFlags::control, {59, 62}}},   {"option", {KeyEventFlags::option, {58, 61}}},
-        {"alt", {KeyEventFlags::option, {58, 61}}},     {"command", {KeyEventFlags::command, {55}}},
+        {"fn", {KeyEventFlags::secondaryFn, {63}}},   {"globe", {KeyEventFlags::secondaryFn, {63}}},
+        {"shift", {KeyEventFlags::shift, {56, 60}}},  {"control", {KeyEventFlags::control, {59, 62}}},
+        {"ctrl", {KeyEventFlags::control, {59, 62}}}, {"option", {KeyEventFlags::option, {58, 61}}},
+        {"alt", {KeyEventFlags::option, {58, 61}}},   {"command", {KeyEventFlags::command, {55}}},
         {"cmd", {KeyEventFlags::command, {55}}},
     };
     return names;
@@ -81,8 +82,9 @@ const TriggerDescriptor& defaultEditChord() {
 }
 
 std::string chordSpokenText(std::string_view text) {
-    const std::vector<std::string> names = pieces(text);
-    if (names.size() < 2) return std::string(text);
+    std::vector<std::string> names = pieces(text);
+    if (names.size() < 2) return TriggerKeyName::keyName(text);
+    for (std::string& name : names) name = TriggerKeyName::keyName(name);
     std::string out;
     for (std::size_t i = 0; i + 1 < names.size(); ++i) out += (i ? ", " : "") + names[i];
     return out + " and " + names.back();

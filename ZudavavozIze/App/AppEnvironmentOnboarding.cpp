@@ -1,14 +1,15 @@
 #include "ZudavavozIze/App/AppEnvironment.h"
 
+#include "DictationCore/Hotkey/TriggerKeyName.h"
 #include "DictationCore/Settings/TextSizePreference.h"
 #include "ZudavavozIze/Onboarding/DesktopSettingsWindowLocator.h"
-#include "ZudavavozIze/Presentation/DesktopSystemSettings.h"
 #include "ZudavavozIze/Onboarding/OnboardingAttachment.h"
 #include "ZudavavozIze/Onboarding/OnboardingWindowView.h"
 #include "ZudavavozIze/Onboarding/ProbeSetupGrants.h"
 #include "ZudavavozIze/Onboarding/SetupGuideCardView.h"
 #include "ZudavavozIze/Onboarding/SetupHelpPage.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
+#include "ZudavavozIze/Presentation/DesktopSystemSettings.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 #include <QPointer>
@@ -35,9 +36,15 @@ struct OnboardingShell {
     ViewEnvironment viewEnvironment(const AppSettings& settings) const {
         ViewEnvironment environment;
         switch (settings.textSize.get()) {
-        case TextSizePreference::system: environment.readingScale = 1.0; break;
-        case TextSizePreference::large: environment.readingScale = 1.25; break;
-        case TextSizePreference::extraLarge: environment.readingScale = 1.5; break;
+        case TextSizePreference::system:
+            environment.readingScale = 1.0;
+            break;
+        case TextSizePreference::large:
+            environment.readingScale = 1.25;
+            break;
+        case TextSizePreference::extraLarge:
+            environment.readingScale = 1.5;
+            break;
         }
         environment.guideIsShown = settings.showsGuide.get();
         return environment;
@@ -71,6 +78,10 @@ void OnboardingShell::openWindow() {
             e->warmUpSpeechEngine(false, e->speechEngine.get());
         }
     };
+    s.triggerName = [weak] {
+        auto e = weak.lock();
+        return e ? TriggerKeyName::of(e->settings().triggerDescriptor()) : std::string("right Alt");
+    };
     s.switchSpeechEngine = [weak] {
         if (auto e = weak.lock()) e->switchSpeechEngine();
     };
@@ -91,14 +102,16 @@ void OnboardingShell::openWindow() {
     s.hideGuideCard = [card] {
         if (auto c = card.lock()) c->hide();
     };
+    s.closeHelpPage = [this] {
+        if (helpPage && helpPage->isVisible()) helpPage->close();
+    };
     s.dismiss = [this] {
         if (window) window->close();
     };
     auto model = OnboardingWindowModel::make(std::move(s));
     // Step changes in the log, so a person (or a test) can follow the run.
-    stepLog = model->step.subscribe([this](const OnboardingStep& step) {
-        log.notice("setup step %{public}s", caseName(step));
-    });
+    stepLog = model->step.subscribe(
+        [this](const OnboardingStep& step) { log.notice("setup step %{public}s", caseName(step)); });
     OnboardingWindowView::Practice practice;
     if (env->coordinator()) practice.sessionState = &env->coordinator()->sessionStateObservable();
     if (env->pillModel()) practice.waveform = &env->pillModel()->waveform;
@@ -128,8 +141,8 @@ void attachOnboarding(const std::shared_ptr<AppEnvironment>& environment) {
     shell->environment = environment;
     const AppServices& services = environment->services();
     // The probe lives as long as the environment, which the alias keeps.
-    shell->grants = std::make_shared<ProbeSetupGrants>(
-        std::shared_ptr<PermissionProbe>(environment, &environment->permissions()));
+    shell->grants =
+        std::make_shared<ProbeSetupGrants>(std::shared_ptr<PermissionProbe>(environment, &environment->permissions()));
     shell->helpPage = std::make_unique<SetupHelpPage>();
     shell->locator = std::make_shared<DesktopSettingsWindowLocator>(DesktopSystemSettings::ownerNames());
     shell->locator->setHelpPage(shell->helpPage.get());

@@ -5,8 +5,8 @@
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Painting.h"
-#include "DictationUI/Motion/PillMotion.h"
 #include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Motion/PillMotion.h"
 #include "ZudavavozIze/Onboarding/DonePracticeView.h"
 #include "ZudavavozIze/Onboarding/SetupStepViews.h"
 #include "ZudavavozIze/Onboarding/StepLayoutView.h"
@@ -14,8 +14,8 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPointer>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -57,9 +57,15 @@ private:
 QAbstractButton* makeButton(const QString& title, SetupButtonEmphasis emphasis, QWidget* parent) {
     QAbstractButton* button = nullptr;
     switch (emphasis) {
-    case SetupButtonEmphasis::prominent: button = new EditorialProminentButton(title, parent); break;
-    case SetupButtonEmphasis::bordered: button = new QPushButton(title, parent); break;
-    case SetupButtonEmphasis::quiet: button = new QuietButton(title, false, {}, parent); break;
+    case SetupButtonEmphasis::prominent:
+        button = new EditorialProminentButton(title, parent);
+        break;
+    case SetupButtonEmphasis::bordered:
+        button = new QPushButton(title, parent);
+        break;
+    case SetupButtonEmphasis::quiet:
+        button = new QuietButton(title, false, {}, parent);
+        break;
     }
     button->setText(title);
     button->setAccessibleName(title);
@@ -193,8 +199,9 @@ void OnboardingWindowView::rebuildStep() {
     stuckNote_ = nullptr;
     modelStatus_ = nullptr;
     practice_ = nullptr;
-    stepView_ = new StepLayoutView(step, model_->isSatisfied(step) || step == OnboardingStep::done, makeExtra(step),
-                                   card_, stepHost_->parentWidget());
+    stepView_ =
+        new StepLayoutView(step, model_->triggerName(), model_->isSatisfied(step) || step == OnboardingStep::done,
+                           makeExtra(step), card_, stepHost_->parentWidget());
     propagateEnvironment(stepView_, environment_);
     stepHost_->addWidget(stepView_);
     stepView_->show();
@@ -241,10 +248,13 @@ QWidget* OnboardingWindowView::makeExtra(OnboardingStep step) {
         extraStack_->addWidget(statusRow_);
         return box;
     }
-    case OnboardingStep::speechModel: return modelStatus_ = new SpeechModelStatus(model_->shownModelState());
+    case OnboardingStep::speechModel:
+        return modelStatus_ = new SpeechModelStatus(model_->shownModelState());
     case OnboardingStep::done:
-        return practice_ = new DonePracticeView(practiceInputs_.sessionState, practiceInputs_.waveform);
-    default: return nullptr;
+        return practice_ =
+                   new DonePracticeView(practiceInputs_.sessionState, practiceInputs_.waveform, model_->triggerName());
+    default:
+        return nullptr;
     }
 }
 
@@ -296,7 +306,8 @@ void OnboardingWindowView::rebuildButtons() {
     buttonRow_->addStretch(1);
     QWidget* row = buttonRow_->parentWidget();
     if (wanted.secondary) {
-        secondary_ = makeButton(QString::fromUtf8(OnboardingWindowModel::appleModelTitle), SetupButtonEmphasis::bordered, row);
+        secondary_ =
+            makeButton(QString::fromUtf8(OnboardingWindowModel::appleModelTitle), SetupButtonEmphasis::bordered, row);
         connect(secondary_, &QAbstractButton::clicked, this, [this] { model_->useAppleModel(); });
         buttonRow_->addWidget(secondary_);
     }

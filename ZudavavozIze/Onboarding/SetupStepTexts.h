@@ -17,7 +17,8 @@ inline constexpr const char* stuckNote =
     "The desktop shows Quillotte as on, but the app is not getting the permission. Log out and back in, then press "
     "Open System Settings again.";
 inline constexpr const char* downloadFailure = "The download stopped";
-inline constexpr const char* practicePrompt = "Hold fn and speak. The words land here.";
+// "{key}" stands for the trigger's name (withKeyName).
+inline constexpr const char* practicePrompt = "Hold {key} and speak. The words land here.";
 inline constexpr const char* practiceLabel = "Practice text";
 
 // The body size of the set-up views: max(14 × reading scale, 11) points.

@@ -36,7 +36,8 @@ protected:
     void SetUp() override { ensureApplication(); }
 
     // A content view showing `state` with its motion finished.
-    std::unique_ptr<PillContentView> contentFor(const SessionState& state, PillProgressHint hint = PillProgressHint::onTime) {
+    std::unique_ptr<PillContentView> contentFor(const SessionState& state,
+                                                PillProgressHint hint = PillProgressHint::onTime) {
         auto view = std::make_unique<PillContentView>();
         PillContentInputs in;
         view->setInputs(in);
@@ -88,11 +89,12 @@ TEST_F(PillRender, EachMainStateDrawsACapsuleOfTheRightSize) {
     }
 }
 
-TEST_F(PillRender, ALongErrorCapsStopsAtItsWidestAndCutsTheLabel) {
+TEST_F(PillRender, ALongErrorStopsAtItsWidestAndWrapsTheLabelWhole) {
     auto view = contentFor(SessionState::blockedInsertion(
         "x", BlockedInsertionReason::secureInputActive("A password manager with a long name")));
-    EXPECT_DOUBLE_EQ(view->capsuleWidth(), 320);
-    EXPECT_TRUE(view->drawnLabel().endsWith(QStringLiteral("\u2026")));
+    EXPECT_LE(view->capsuleWidth(), 320);
+    EXPECT_GE(view->labelLineCount(), 2);
+    EXPECT_FALSE(view->drawnLabel().contains(QStringLiteral("\u2026")));
     EXPECT_TRUE(view->actionButton()->isVisibleTo(view.get()));
     auto small = contentFor(SessionState::inserting("a", false));
     EXPECT_DOUBLE_EQ(small->capsuleWidth(), 120); // at least the minimum
@@ -120,7 +122,8 @@ TEST_F(PillRender, TheFinishedCountRollsUpToTheWordsInserted) {
 TEST_F(PillRender, ClicksCancelOnlyWhereThePresentationSaysSo) {
     int cancels = 0, actions = 0;
     for (bool verySlow : {false, true}) {
-        auto view = contentFor(SessionState::refining("a"), verySlow ? PillProgressHint::verySlow : PillProgressHint::onTime);
+        auto view =
+            contentFor(SessionState::refining("a"), verySlow ? PillProgressHint::verySlow : PillProgressHint::onTime);
         view->setCallbacks({[&actions] { ++actions; }, [&cancels] { ++cancels; }, {}, {}});
         view->show();
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, view->capsuleRect().center().toPoint() + QPoint(-30, 0));

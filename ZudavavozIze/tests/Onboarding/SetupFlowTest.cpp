@@ -12,8 +12,8 @@ const SetupFlow empty(std::vector<OnboardingStep>{});
 
 TEST(SetupFlow, TheSpeechModelStepIsTheOnlyOneLeftOut) {
     EXPECT_EQ(five.steps, (std::vector{S::welcome, S::microphone, S::inputMonitoring, S::accessibility, S::done}));
-    EXPECT_EQ(six.steps, (std::vector{S::welcome, S::microphone, S::inputMonitoring, S::accessibility, S::speechModel,
-                                      S::done}));
+    EXPECT_EQ(six.steps,
+              (std::vector{S::welcome, S::microphone, S::inputMonitoring, S::accessibility, S::speechModel, S::done}));
 }
 
 TEST(SetupFlow, ARequestLandsOnTheStepOrTheNextOneTheFlowHolds) {
@@ -43,9 +43,11 @@ TEST(SetupFlow, StoredStepsAndTheirRawValues) {
     EXPECT_EQ(rawValue(S::inputMonitoring), 3);
 }
 
-TEST(SetupFlow, TextsNameTheFnKey) {
-    EXPECT_EQ(stepTitle(S::welcome), "Hold fn, talk, let go.");
-    EXPECT_EQ(stepDetail(S::speechModel), "One download, about 630 MB. Everything stays on this computer.");
+TEST(SetupFlow, TextsNameTheTriggerTheyAreGiven) {
+    EXPECT_EQ(stepTitle(S::welcome, "right Alt"), "Hold right Alt, talk, let go.");
+    EXPECT_EQ(stepDetail(S::microphone, "Ctrl+Alt"), "Quillotte listens only while you hold Ctrl+Alt.");
+    EXPECT_EQ(withKeyName("{key} or {key}", "{key}"), "{key} or {key}");
+    EXPECT_EQ(stepDetail(S::speechModel, "fn"), "One download, about 630 MB. Everything stays on this computer.");
     EXPECT_EQ(stepActionTitle(S::microphone), "Allow the microphone");
     EXPECT_EQ(stepSymbolName(S::accessibility), "text.insert");
 }

@@ -91,7 +91,7 @@ TEST_F(ShellProcess, TheIconSitsInTheTrayWithItsTooltipAndQuitFromItsMenuEndsThe
     start();
     ASSERT_TRUE(app->waitForLog("status item installed, tray available true"));
     EXPECT_TRUE(app->waitForLog(
-        "status item waveform: Quillotte Hold right option to dictate Click to open, right-click for the menu."));
+        "status item waveform: Quillotte Hold right Alt to dictate Click to open, right-click for the menu."));
     auto icon = waitForTrayIcon();
     ASSERT_TRUE(icon);
     EXPECT_GT(icon->width, 0);
