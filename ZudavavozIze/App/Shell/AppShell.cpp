@@ -99,7 +99,8 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
         return icon ? icon->geometry() : std::nullopt;
     };
     // The window made later takes the status line of the moment, and its menu bar.
-    shell->mainWindow_->onMade = [self] {
+    AppFormattingCenter* formatting = in.formatting;
+    shell->mainWindow_->onMade = [self, formatting] {
         if (auto* v = self->mainWindow_->view()) v->setStatus(self->presentation_->statusLine());
         QWidget* window = self->mainWindow_->window();
         window->layout()->setMenuBar(makeShellMenuBar(
@@ -112,7 +113,7 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
                 }
                 return in;
             },
-            [self](PresentationCommands::Command command) { self->perform(command); }));
+            [self](PresentationCommands::Command command) { self->perform(command); }, formatting));
     };
     shell->followViewSettings();
     shell->presentation_ =

@@ -5,6 +5,7 @@
 #include "ZudavavozIze/App/Shell/ShellPages.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Shell/MainWindowFrame.h"
 #include "DictationUI/Shell/MainWindowView.h"
 #include "Platform/Defaults/InMemoryUserDefaults.h"
@@ -14,10 +15,10 @@
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"
 
-#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,11 @@ TEST(ShellPages, EveryPageShowsItsTitleOverTheEmptyState) {
         const QList<QWidget*> children = view.currentPage()->findChildren<QWidget*>();
         EXPECT_TRUE(std::any_of(children.begin(), children.end(),
                                 [](QWidget* w) { return dynamic_cast<EditorialEmptyState*>(w) != nullptr; }));
+        // The title the page shows names the chosen item (insights shares
+        // the history page but is not titled "History").
+        const auto* title = dynamic_cast<TextBlock*>(view.currentPage()->findChild<QWidget*>("pageTitle"));
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->text().toStdString(), ShellPages::titleOf(item));
         keep(view, "main-window-" + std::string(caseName(item)) + ".png");
     }
 }
