@@ -167,6 +167,12 @@ void PillContentView::finishAnimations() {
     update();
 }
 
+void PillContentView::seekAnimationsForTesting(double seconds) {
+    for (AnimatedValue* value : {presence_, contentOpacity_, oldContentOpacity_, width_, counted_, drop_})
+        value->seekForTesting(seconds);
+    layoutCapsule();
+}
+
 double PillContentView::presence() const { return presence_->value(); }
 double PillContentView::arrivalDrop() const { return drop_->value(); }
 std::int64_t PillContentView::drawnCount() const { return std::llround(counted_->value()); }
@@ -405,7 +411,8 @@ void PillContentView::paintEvent(QPaintEvent*) {
     const double shownShare = std::clamp((p - 0.5) * 2, 0.0, 1.0);
     if (!oldContent_.isNull() && outgoingOpacity() > 0) {
         painter.setOpacity(outgoingOpacity() * shownShare);
-        painter.drawPixmap(oldContentAt_, oldContent_);
+        // Centred on the capsule as it is now, as the row was on the capsule then.
+        painter.drawPixmap(capsule.center() + oldContentAt_, oldContent_);
     }
     const double contentAlpha = std::clamp(contentOpacity_->value(), 0.0, 1.0) * shownShare;
     if (contentAlpha <= 0) return;
@@ -484,7 +491,7 @@ void PillContentView::snapshotRow() {
             if (child->isVisibleTo(this)) child->render(&painter, child->pos(), QRegion(), QWidget::DrawChildren);
     }
     oldContent_ = pixmap;
-    oldContentAt_ = QPointF(0, 0);
+    oldContentAt_ = -capsuleRect().center();
 }
 
 } // namespace quillotte

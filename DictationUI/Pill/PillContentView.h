@@ -72,6 +72,8 @@ public:
     double outgoingOpacity() const;
     // Ends every running motion at its end state (renders and tests).
     void finishAnimations();
+    // Puts every running motion at `seconds` after its start.
+    void seekAnimationsForTesting(double seconds);
 
     QSize sizeHint() const override;
 

@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include <array>
+#include <set>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -87,22 +88,31 @@ std::vector<P::ListedWindow> DesktopSettingsWindowLocator::listWindows() {
     const Window root = DefaultRootWindow(display);
 
     // Under a window manager the root's children are its frames, which carry
-    // no class: the managed clients are in its lists, bottom to top.
-    std::vector<Window> clients = windowList(display, "_NET_CLIENT_LIST_STACKING");
-    if (clients.empty()) clients = windowList(display, "_NET_CLIENT_LIST");
-    const bool managed = !clients.empty();
-    if (!managed) {
+    // no class: the managed clients are in its lists, bottom to top. A list
+    // left behind by a window manager that has gone names windows that are
+    // back on the root or destroyed, so each window's parent decides.
+    std::vector<Window> windows = windowList(display, "_NET_CLIENT_LIST_STACKING");
+    if (windows.empty()) windows = windowList(display, "_NET_CLIENT_LIST");
+    {
         Window rootReturn = 0, parent = 0;
         Window* children = nullptr;
         unsigned count = 0;
         if (XQueryTree(display, root, &rootReturn, &parent, &children, &count))
-            clients.assign(children, children + count);
+            windows.insert(windows.end(), children, children + count);
         if (children) XFree(children);
     }
+    std::set<Window> seen;
     // Front-most first.
-    for (auto it = clients.rbegin(); it != clients.rend(); ++it) {
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if (!seen.insert(*it).second) continue;
+        Window rootReturn = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, *it, &rootReturn, &parent, &children, &count)) continue;
+        if (children) XFree(children);
         XWindowAttributes attributes{};
         if (!XGetWindowAttributes(display, *it, &attributes) || attributes.map_state != IsViewable) continue;
+        const bool managed = parent != root;
         int x = attributes.x, y = attributes.y;
         Window child = 0;
         if (managed) XTranslateCoordinates(display, *it, root, 0, 0, &x, &y, &child);

@@ -1,9 +1,12 @@
 #include "DictationUI/Pill/PillContentView.h"
+#include "DictationUI/Pill/PillNoticeView.h"
 #include "DictationUI/Pill/PillPresentation.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QPainterPath>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -94,6 +97,80 @@ TEST(PillMessageFit, EveryMessageIsShownWholeInsideTheCapsule) {
             QDir().mkpath(QString::fromUtf8(dir));
             image.save(QString::fromUtf8(dir) + "/pill-message-" + row.name + ".png");
         }
+    }
+}
+
+// From listening to a blocked insertion the capsule widens while the old row
+// fades out and the new one fades in: at every frame nothing is drawn outside
+// the capsule's rounded shape (no square corner, no label past its edge).
+TEST(PillMessageFit, EveryFrameOfAContentChangeStaysInsideTheCapsule) {
+    ensureApplication();
+    auto view = std::make_unique<PillContentView>();
+    PillContentInputs in;
+    view->setInputs(in);
+    in.state = SessionState::listening();
+    in.isVisible = true;
+    view->setInputs(in);
+    view->finishAnimations();
+    view->resize(320, 66);
+    view->show();
+    view->finishAnimations();
+    const double narrow = view->capsuleWidth();
+
+    in.state = SessionState::blockedInsertion("x", BlockedInsertionReason::secureTextField());
+    view->setInputs(in);
+    EXPECT_GT(view->capsuleWidth(), narrow);
+    EXPECT_DOUBLE_EQ(view->outgoingOpacity(), 1) << "the listening row is still there as the change begins";
+    bool sawBoth = false;
+    for (const double t : {0.0, 0.04, 0.08, 0.12, 0.16, 0.2, 0.28, 0.4, 0.6}) {
+        SCOPED_TRACE(t);
+        view->seekAnimationsForTesting(t);
+        const QImage image = renderOverDesktop(*view);
+        const QRectF capsule = view->capsuleRect();
+        QPainterPath shape;
+        shape.addRoundedRect(capsule.adjusted(-1, -1, 1, 1), capsule.height() / 2 + 1, capsule.height() / 2 + 1);
+        int outside = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                const bool desktop = qRed(p) == 128 && qGreen(p) == 128 && qBlue(p) == 128;
+                if (!desktop && !shape.contains(QPointF(x + 0.5, y + 0.5))) ++outside;
+            }
+        EXPECT_EQ(outside, 0) << "capsule " << capsule.width() << " wide";
+        if (view->outgoingOpacity() > 0.05 && view->outgoingOpacity() < 0.95) sawBoth = true;
+        if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR"); dir && t == 0.08)
+            image.save(QString::fromUtf8(dir) + "/pill-mid-transition.png");
+    }
+    EXPECT_TRUE(sawBoth) << "the old row fades out over several frames";
+    view->finishAnimations();
+    EXPECT_DOUBLE_EQ(view->outgoingOpacity(), 0);
+}
+
+// The notice card over the capsule: the ready notice the running app shows
+// after start-up, wrapped whole within 320 points.
+TEST(PillMessageFit, TheNoticeCardShowsTheWholeText) {
+    ensureApplication();
+    const char* texts[] = {"Ready. Hold right Alt to dictate.",
+                           "The speech model did not load. Choose it again in Settings \u203a Voice.",
+                           "Added \u201cQuillotte\u201d to your dictionary."};
+    int index = 0;
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        PillNotice notice;
+        notice.text = text;
+        notice.wasSaved = index == 2;
+        if (notice.wasSaved) {
+            notice.undoTitle = "Undo";
+            notice.undo = [] {};
+        }
+        PillNoticeView view;
+        view.setNotice(notice);
+        view.resize(view.sizeHint());
+        EXPECT_LE(view.width(), 320);
+        EXPECT_EQ(view.textLabel()->text().toStdString(), text);
+        const QImage image = renderOverDesktop(view);
+        if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR"))
+            image.save(QString::fromUtf8(dir) + "/pill-notice-" + QString::number(++index) + ".png");
     }
 }
 
