@@ -132,11 +132,13 @@ void PresentationController::showVoicePage() {
     open(Destination::voice);
 }
 
-StatusReadoutState PresentationController::statusLine() const {
+StatusReadoutState PresentationController::statusLine() const { return statusLineOf(*environment_); }
+
+StatusReadoutState PresentationController::statusLineOf(const AppEnvironment& environment) {
     StatusReadoutState status;
-    status.symbolName = environment_->menuBarSymbolName();
-    status.title = environment_->triggerHint();
-    if (const auto& coordinator = environment_->coordinator(); coordinator && coordinator->isPaused())
+    status.symbolName = environment.menuBarSymbolName();
+    status.title = environment.triggerHint();
+    if (const auto& coordinator = environment.coordinator(); coordinator && coordinator->isPaused())
         status.title = "Paused";
     return status;
 }
@@ -173,8 +175,7 @@ void PresentationController::refreshStatusSymbol() {
     };
     const Shown shown = trackObservation(
         [this] {
-            return Shown{environment_->menuBarSymbolName(), environment_->menuBarAccessibilityTitle(),
-                         statusHint()};
+            return Shown{environment_->menuBarSymbolName(), environment_->menuBarAccessibilityTitle(), statusHint()};
         },
         [weak, main] {
             main->post([weak] {
