@@ -120,20 +120,22 @@ TEST_F(ShellProcess, TheTooltipAndTheMenuNameTheLinuxTrigger) {
     std::optional<testing::ShellWindow> tip;
     ASSERT_TRUE(eventually([&] { return (tip = testing::tooltipOf(desktop->display(), app->pid())).has_value(); }))
         << "no tooltip over the tray icon";
-    if (dir)
+    if (dir) {
         EXPECT_TRUE(testing::saveScreenArea(
             desktop->display(), std::min(tip->x, icon->x) - 8, std::min(tip->y, icon->y) - 8,
             std::max(tip->x + tip->width, icon->x + icon->width) - std::min(tip->x, icon->x) + 16,
             std::max(tip->y + tip->height, icon->y + icon->height) - std::min(tip->y, icon->y) + 16,
             std::string(dir) + "/tray-tooltip.png"));
+    }
     testing::movePointer(desktop->display(), 640, 300);
     ASSERT_TRUE(openMenu());
     auto menu = testing::popupOf(desktop->display(), app->pid());
     ASSERT_TRUE(menu);
     EXPECT_TRUE(app->log().find("Hold right option") == std::string::npos);
-    if (dir)
+    if (dir) {
         EXPECT_TRUE(testing::saveScreenArea(desktop->display(), menu->x - 8, menu->y - 8, menu->width + 16,
                                             menu->height + 16, std::string(dir) + "/tray-menu.png"));
+    }
     desktop->tap(keyEscape);
 }
 
