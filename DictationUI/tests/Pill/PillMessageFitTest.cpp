@@ -1,6 +1,8 @@
 #include "DictationUI/Pill/PillContentView.h"
+#include "DictationUI/Pill/PillHostView.h"
 #include "DictationUI/Pill/PillNoticeView.h"
 #include "DictationUI/Pill/PillPresentation.h"
+#include "DictationUI/Pill/PillTextStrip.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include <QDir>
@@ -144,6 +146,39 @@ TEST(PillMessageFit, EveryFrameOfAContentChangeStaysInsideTheCapsule) {
     EXPECT_TRUE(sawBoth) << "the old row fades out over several frames";
     view->finishAnimations();
     EXPECT_DOUBLE_EQ(view->outgoingOpacity(), 0);
+}
+
+// The notice card and the live text strip come in with the appear spring and
+// go with the snap spring, staying laid out until they have faded.
+TEST(PillMessageFit, TheNoticeAndTheStripFadeInAndOut) {
+    ensureApplication();
+    auto model = std::make_shared<PillModel>();
+    PillHostView host(model);
+    host.resize(400, 200);
+    host.show();
+    PillNotice notice;
+    notice.text = "Ready. Hold right Alt to dictate.";
+    model->notice.set(notice);
+    EXPECT_TRUE(host.notice()->isVisibleTo(&host));
+    EXPECT_LT(host.noticeOpacity(), 0.5) << "the card fades in";
+    host.finishAnimations();
+    EXPECT_DOUBLE_EQ(host.noticeOpacity(), 1);
+    model->notice.set(std::nullopt);
+    EXPECT_TRUE(host.notice()->isVisibleTo(&host)) << "the card stays while it fades out";
+    host.finishAnimations();
+    EXPECT_FALSE(host.notice()->isVisibleTo(&host));
+
+    model->isVisible.set(true);
+    model->state.set(SessionState::listening());
+    model->previewText.set("so the plan is");
+    EXPECT_TRUE(host.strip()->isVisibleTo(&host));
+    EXPECT_LT(host.stripOpacity(), 0.5);
+    host.finishAnimations();
+    EXPECT_DOUBLE_EQ(host.stripOpacity(), 1);
+    model->previewText.set("");
+    EXPECT_TRUE(host.strip()->isVisibleTo(&host)) << "the strip keeps its words while it fades";
+    host.finishAnimations();
+    EXPECT_FALSE(host.strip()->isVisibleTo(&host));
 }
 
 // The notice card over the capsule: the ready notice the running app shows
