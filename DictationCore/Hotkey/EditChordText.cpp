@@ -18,10 +18,10 @@ struct ChordKey {
 
 const std::map<std::string, ChordKey, std::less<>>& chordModifierNames() {
     static const std::map<std::string, ChordKey, std::less<>> names{
-        {"fn", {KeyEventFlags::secondaryFn, {63}}},   {"globe", {KeyEventFlags::secondaryFn, {63}}},
-        {"shift", {KeyEventFlags::shift, {56, 60}}},  {"control", {KeyEventFlags::control, {59, 62}}},
-        {"ctrl", {KeyEventFlags::control, {59, 62}}}, {"option", {KeyEventFlags::option, {58, 61}}},
-        {"alt", {KeyEventFlags::option, {58, 61}}},   {"command", {KeyEventFlags::command, {55}}},
+        {"fn", {KeyEventFlags::secondaryFn, {63}}},     {"globe", {KeyEventFlags::secondaryFn, {63}}},
+        {"shift", {KeyEventFlags::shift, {56, 60}}},    {"control", {KeyEventFlags::control, {59, 62}}},
+        {"ctrl", {KeyEventFlags::control, {59, 62}}},   {"option", {KeyEventFlags::option, {58, 61}}},
+        {"alt", {KeyEventFlags::option, {58, 61}}},     {"command", {KeyEventFlags::command, {55}}},
         {"cmd", {KeyEventFlags::command, {55}}},
     };
     return names;

@@ -84,8 +84,7 @@ void PillContentView::setInputs(const PillContentInputs& inputs) {
     inputs_ = inputs;
     if (started_ && wasVisible != inputs.isVisible) {
         const bool rm = environment_.reduceMotion;
-        presence_->animateTo(inputs.isVisible ? 1 : 0,
-                             inputs.isVisible ? PillMotion::appear(rm) : PillMotion::snap(rm));
+        presence_->animateTo(inputs.isVisible ? 1 : 0, inputs.isVisible ? PillMotion::appear(rm) : PillMotion::snap(rm));
     }
     applyInputs(!started_);
 }
@@ -146,10 +145,8 @@ void PillContentView::fireGreeting() {
     greetingPending_ = false;
     state_.finishGreeting(greetedWords_);
     counted_->animateTo(static_cast<double>(state_.countedWords()), PillMotion::countUp);
-    if (!environment_.reduceMotion)
-        drop_->animateTo(0, PillMotion::arrivalSpring);
-    else
-        drop_->set(0);
+    if (!environment_.reduceMotion) drop_->animateTo(0, PillMotion::arrivalSpring);
+    else drop_->set(0);
     if (const auto& shown = state_.shown()) {
         symbol_->setSymbol(shown->symbolName, PillSymbolPlan::effect(inputs_.state, shown->symbolEffect), true,
                            environment_.reduceMotion);
@@ -301,9 +298,8 @@ void PillContentView::layoutCapsule() {
     const double rowWidth = natural - 2 * PillMetrics::horizontalPadding;
     double x = r.center().x() - rowWidth / 2;
     const double mid = r.center().y();
-    symbol_->setGeometry(QRect(static_cast<int>(std::lround(x)),
-                               static_cast<int>(std::lround(mid - symbolSize.height() / 2.0)), symbolSize.width(),
-                               symbolSize.height()));
+    symbol_->setGeometry(QRect(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(mid - symbolSize.height() / 2.0)),
+                               symbolSize.width(), symbolSize.height()));
     x += symbolSize.width() + PillMetrics::spacing;
     if (shown->showsWaveform) {
         const int h = waveform_->sizeHint().height();
@@ -315,8 +311,8 @@ void PillContentView::layoutCapsule() {
     if (shown->tag) x += tagWidth + PillMetrics::spacing;
     if (shown->actionTitle) {
         const QSize b = button_->sizeHint();
-        button_->setGeometry(QRect(static_cast<int>(std::lround(x)),
-                                   static_cast<int>(std::lround(mid - b.height() / 2.0)), b.width(), b.height()));
+        button_->setGeometry(QRect(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(mid - b.height() / 2.0)),
+                                   b.width(), b.height()));
     }
     const bool contentShown = showsCapsule && presence() > 0.5;
     symbol_->setVisible(contentShown);

@@ -21,9 +21,7 @@ namespace quillotte {
 namespace {
 
 // Every spoken command is on for the engines built here.
-constexpr SpokenCommandOptions commandOptions() {
-    return SpokenCommandOptions::standard().withStandaloneCommands(true);
-}
+constexpr SpokenCommandOptions commandOptions() { return SpokenCommandOptions::standard().withStandaloneCommands(true); }
 
 const platform::Logger& environmentLog() {
     static const platform::Logger log("Environment");
@@ -33,7 +31,7 @@ const platform::Logger& environmentLog() {
 } // namespace
 
 std::shared_ptr<SpeechEngine> AppEnvironment::makeSpeechEngine(const AppSettings& settings,
-                                                               const EngineServices& services) {
+                                                              const EngineServices& services) {
     const bool whisperModelFound = services.whisperModels && services.whisperModels->modelFolder().has_value();
     const std::string identifier = settings.effectiveSpeechEngineIdentifier(whisperModelFound);
     if (settings.store().value(SettingKeys::speechEngine) == coreAIEngineIdentifier) {
@@ -46,14 +44,10 @@ std::shared_ptr<SpeechEngine> AppEnvironment::makeSpeechEngine(const AppSettings
         // is not downloaded until one is in place.
         std::optional<std::filesystem::path> folder =
             services.whisperModels ? services.whisperModels->modelFolder() : std::nullopt;
-        return WhisperEngine::make(WhisperEngine::Environment{services.makeActorExecutor(),
-                                                              services.makeActorExecutor(),
-                                                              services.makeActorExecutor(),
-                                                              *services.blocking,
-                                                              *services.clock,
-                                                              services.whisperFacility,
-                                                              services.defaults,
-                                                              {}},
+        return WhisperEngine::make(WhisperEngine::Environment{services.makeActorExecutor(), services.makeActorExecutor(),
+                                                              services.makeActorExecutor(), *services.blocking,
+                                                              *services.clock, services.whisperFacility,
+                                                              services.defaults, {}},
                                    std::move(folder));
     }
     const AppleTranscriberEngine::Environment environment{services.makeActorExecutor(), *services.blocking,
@@ -63,8 +57,8 @@ std::shared_ptr<SpeechEngine> AppEnvironment::makeSpeechEngine(const AppSettings
 }
 
 std::shared_ptr<CleanupEngine> AppEnvironment::makeCleanupEngine(const std::vector<std::string>& speakerProfileLines,
-                                                                 const AppSettings& settings,
-                                                                 const CleanupServices& services) {
+                                                                const AppSettings& settings,
+                                                                const CleanupServices& services) {
     const std::string identifier = settings.cleanupEngineIdentifier.get();
     if (identifier == legacyOllamaCleanupIdentifier) {
         environmentLog().notice("stored engine 'ollama' no longer exists; using apple.on-device");
@@ -74,9 +68,9 @@ std::shared_ptr<CleanupEngine> AppEnvironment::makeCleanupEngine(const std::vect
     return makeAppleCleanupEngine(settings, speakerProfileLines, services);
 }
 
-std::shared_ptr<CleanupEngine>
-AppEnvironment::makeAppleCleanupEngine(const AppSettings& settings, const std::vector<std::string>& speakerProfileLines,
-                                       const CleanupServices& services) {
+std::shared_ptr<CleanupEngine> AppEnvironment::makeAppleCleanupEngine(const AppSettings& settings,
+                                                                     const std::vector<std::string>& speakerProfileLines,
+                                                                     const CleanupServices& services) {
     // Private cloud is never offered on this desktop (the build carries no
     // entitlement for it), so every model choice is the on-device model: a
     // GGUF file in the language-model folder, named by a setting.
@@ -88,8 +82,8 @@ AppEnvironment::makeAppleCleanupEngine(const AppSettings& settings, const std::v
     if (!services.languageModel)
         missing = "this build runs no language model";
     else if (!file)
-        missing = "the setting " + std::string(platform::LanguageModelLocation::fileSetting.name) +
-                  " names no file (\"" + name + "\")";
+        missing = "the setting " + std::string(platform::LanguageModelLocation::fileSetting.name) + " names no file (\"" +
+                  name + "\")";
     else if (!std::filesystem::is_regular_file(*file, error))
         missing = "there is no model at " + file->string();
     if (!missing.empty()) {
@@ -112,17 +106,15 @@ AppEnvironment::makeAppleCleanupEngine(const AppSettings& settings, const std::v
 }
 
 std::vector<std::shared_ptr<TextInserter>> AppEnvironment::makeInserters(const AppSettings& settings,
-                                                                         const AppServices& s) {
+                                                                        const AppServices& s) {
     const AccessibilityGate gate(*s.textFields, *s.keyboard);
     platform::Workspace& workspace = *s.workspace;
     return {
         std::make_shared<AccessibilityInserter>(gate, *s.pool),
         std::make_shared<PasteboardInserter>(
             PasteboardInserter::Services{*s.pasteboard, *s.keys, workspace, gate, *s.main, *s.pool, *s.continuousClock},
-            PasteboardInserter::restoreDelayFromSetting(settings.pasteRestoreDelayMilliseconds.get()),
-            milliseconds(500)),
-        std::make_shared<TypedUnicodeInserter>(*s.keys, gate, *s.pool, *s.blocking, *s.continuousClock,
-                                               milliseconds(4)),
+            PasteboardInserter::restoreDelayFromSetting(settings.pasteRestoreDelayMilliseconds.get()), milliseconds(500)),
+        std::make_shared<TypedUnicodeInserter>(*s.keys, gate, *s.pool, *s.blocking, *s.continuousClock, milliseconds(4)),
         std::make_shared<CopyOnlyInserter>(*s.pasteboard, *s.main),
     };
 }

@@ -36,15 +36,9 @@ struct OnboardingShell {
     ViewEnvironment viewEnvironment(const AppSettings& settings) const {
         ViewEnvironment environment;
         switch (settings.textSize.get()) {
-        case TextSizePreference::system:
-            environment.readingScale = 1.0;
-            break;
-        case TextSizePreference::large:
-            environment.readingScale = 1.25;
-            break;
-        case TextSizePreference::extraLarge:
-            environment.readingScale = 1.5;
-            break;
+        case TextSizePreference::system: environment.readingScale = 1.0; break;
+        case TextSizePreference::large: environment.readingScale = 1.25; break;
+        case TextSizePreference::extraLarge: environment.readingScale = 1.5; break;
         }
         environment.guideIsShown = settings.showsGuide.get();
         return environment;
@@ -110,8 +104,9 @@ void OnboardingShell::openWindow() {
     };
     auto model = OnboardingWindowModel::make(std::move(s));
     // Step changes in the log, so a person (or a test) can follow the run.
-    stepLog = model->step.subscribe(
-        [this](const OnboardingStep& step) { log.notice("setup step %{public}s", caseName(step)); });
+    stepLog = model->step.subscribe([this](const OnboardingStep& step) {
+        log.notice("setup step %{public}s", caseName(step));
+    });
     OnboardingWindowView::Practice practice;
     if (env->coordinator()) practice.sessionState = &env->coordinator()->sessionStateObservable();
     if (env->pillModel()) practice.waveform = &env->pillModel()->waveform;
@@ -141,8 +136,8 @@ void attachOnboarding(const std::shared_ptr<AppEnvironment>& environment) {
     shell->environment = environment;
     const AppServices& services = environment->services();
     // The probe lives as long as the environment, which the alias keeps.
-    shell->grants =
-        std::make_shared<ProbeSetupGrants>(std::shared_ptr<PermissionProbe>(environment, &environment->permissions()));
+    shell->grants = std::make_shared<ProbeSetupGrants>(
+        std::shared_ptr<PermissionProbe>(environment, &environment->permissions()));
     shell->helpPage = std::make_unique<SetupHelpPage>();
     shell->locator = std::make_shared<DesktopSettingsWindowLocator>(DesktopSystemSettings::ownerNames());
     shell->locator->setHelpPage(shell->helpPage.get());

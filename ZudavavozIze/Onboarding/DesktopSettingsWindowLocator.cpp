@@ -80,8 +80,8 @@ std::vector<P::ListedWindow> DesktopSettingsWindowLocator::listWindows() {
     std::vector<P::ListedWindow> listed;
     if (helpPage_ && helpPage_->isVisible()) {
         const QRect frame = helpPage_->frameGeometry();
-        listed.push_back({"Quillotte settings help", 0,
-                          RectF{double(frame.x()), double(frame.y()), double(frame.width()), double(frame.height())}});
+        listed.push_back({"Quillotte settings help", 0, RectF{double(frame.x()), double(frame.y()),
+                                                              double(frame.width()), double(frame.height())}});
     }
     if (!x11_ || x11_->isLost()) return listed;
     Display* display = x11_->display();
@@ -140,8 +140,8 @@ std::optional<SettingsWindowLocating::Located> DesktopSettingsWindowLocator::loc
     if (!frame) return std::nullopt;
     std::vector<P::Screen> screens;
     for (const QScreen* screen : qtScreens)
-        screens.push_back(
-            {flip(screen->geometry()), flip(screen->availableGeometry()), screen == QGuiApplication::primaryScreen()});
+        screens.push_back({flip(screen->geometry()), flip(screen->availableGeometry()),
+                           screen == QGuiApplication::primaryScreen()});
     const auto visible = P::visibleFrameFor(*frame, screens);
     if (!visible) return std::nullopt;
     return Located{*frame, *visible, isHelpPage};

@@ -42,9 +42,9 @@ DonePracticeView::DonePracticeView(Observable<SessionState>* sessionState, Obser
     stack->addWidget(field, 0, Qt::AlignLeft);
     connect(editor_, &QPlainTextEdit::textChanged, this, [this] { refreshPrompt(); });
 
-    if (sessionState_) stateSubscription_ = sessionState_->subscribe([this](const SessionState&) { refreshStrip(); });
-    if (waveform_)
-        waveformSubscription_ = waveform_->subscribe([this](const WaveformSampleBuffer&) { refreshStrip(); });
+    if (sessionState_)
+        stateSubscription_ = sessionState_->subscribe([this](const SessionState&) { refreshStrip(); });
+    if (waveform_) waveformSubscription_ = waveform_->subscribe([this](const WaveformSampleBuffer&) { refreshStrip(); });
     setEnvironment({});
     refreshStrip();
 }

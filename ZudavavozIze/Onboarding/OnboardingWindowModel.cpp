@@ -45,12 +45,10 @@ bool OnboardingWindowModel::isSatisfied(OnboardingStep s) const {
     if (forcedGrant_) return *forcedGrant_;
     switch (s) {
     case OnboardingStep::welcome:
-    case OnboardingStep::done:
-        return false;
+    case OnboardingStep::done: return false;
     case OnboardingStep::speechModel:
         return services_.whisperModel && services_.whisperModel->get().is<WhisperModelState::Ready>();
-    default:
-        return grants().isGranted(s);
+    default: return grants().isGranted(s);
     }
 }
 
@@ -58,14 +56,11 @@ bool OnboardingWindowModel::currentStepIsDone() const {
     const OnboardingStep s = step.get();
     switch (s) {
     case OnboardingStep::welcome:
-    case OnboardingStep::done:
-        return false;
-    case OnboardingStep::accessibility:
-        return grants().isGranted(s) && !restartNeeded();
+    case OnboardingStep::done: return false;
+    case OnboardingStep::accessibility: return grants().isGranted(s) && !restartNeeded();
     case OnboardingStep::speechModel:
         return services_.whisperModel && services_.whisperModel->get().is<WhisperModelState::Ready>();
-    default:
-        return grants().isGranted(s);
+    default: return grants().isGranted(s);
     }
 }
 
@@ -81,8 +76,7 @@ std::optional<std::string> OnboardingWindowModel::primaryActionTitle() const {
     const OnboardingStep s = step.get();
     switch (s) {
     case OnboardingStep::welcome:
-    case OnboardingStep::done:
-        return std::string(stepActionTitle(s));
+    case OnboardingStep::done: return std::string(stepActionTitle(s));
     case OnboardingStep::microphone:
         if (isSatisfied(s)) return std::nullopt;
         if (grants().microphone == PermissionState::denied) return std::string("Open System Settings");
@@ -110,14 +104,13 @@ SetupButtonEmphasis OnboardingWindowModel::primaryEmphasis() const {
     switch (step.get()) {
     case OnboardingStep::microphone:
     case OnboardingStep::inputMonitoring:
-    case OnboardingStep::accessibility:
-        return SetupButtonEmphasis::prominent;
+    case OnboardingStep::accessibility: return SetupButtonEmphasis::prominent;
     case OnboardingStep::speechModel:
-        if (!forcedGrant_ && services_.whisperModel && services_.whisperModel->get().is<WhisperModelState::Failed>())
+        if (!forcedGrant_ && services_.whisperModel &&
+            services_.whisperModel->get().is<WhisperModelState::Failed>())
             return SetupButtonEmphasis::prominent;
         return SetupButtonEmphasis::bordered;
-    default:
-        return SetupButtonEmphasis::bordered;
+    default: return SetupButtonEmphasis::bordered;
     }
 }
 
@@ -245,8 +238,7 @@ void OnboardingWindowModel::askForGrant() {
         else
             services_.grants->requestPostEvents();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -295,16 +287,14 @@ void OnboardingWindowModel::openSettings(OnboardingStep s, SystemSettingsLink li
 void OnboardingWindowModel::performPrimaryAction() {
     if (!primaryActionTitle()) return;
     switch (step.get()) {
-    case OnboardingStep::welcome:
-        advance();
-        break;
+    case OnboardingStep::welcome: advance(); break;
     case OnboardingStep::microphone:
         if (grants().microphone == PermissionState::denied) {
             openSettings(OnboardingStep::microphone, SystemSettingsLink::microphone);
         } else {
             // The probe's change of state makes the step pass.
-            spawnDetached(*services_.main,
-                          [](SetupGrants* g) -> Task<void> { co_await g->requestMicrophone(); }(services_.grants));
+            spawnDetached(*services_.main, [](SetupGrants* g) -> Task<void> { co_await g->requestMicrophone(); }(
+                                               services_.grants));
         }
         break;
     case OnboardingStep::inputMonitoring:
@@ -322,16 +312,13 @@ void OnboardingWindowModel::performPrimaryAction() {
     case OnboardingStep::speechModel:
         if (services_.downloadWhisperModel) services_.downloadWhisperModel();
         break;
-    case OnboardingStep::done:
-        finish();
-        break;
+    case OnboardingStep::done: finish(); break;
     }
 }
 
 void OnboardingWindowModel::useAppleModel() {
     if (services_.setSpeechEngineIdentifier &&
-        (!services_.speechEngineIdentifier ||
-         services_.speechEngineIdentifier() != appleDictationTranscriberIdentifier))
+        (!services_.speechEngineIdentifier || services_.speechEngineIdentifier() != appleDictationTranscriberIdentifier))
         services_.setSpeechEngineIdentifier(std::string(appleDictationTranscriberIdentifier));
     if (services_.switchSpeechEngine) services_.switchSpeechEngine();
     advance();

@@ -57,15 +57,9 @@ private:
 QAbstractButton* makeButton(const QString& title, SetupButtonEmphasis emphasis, QWidget* parent) {
     QAbstractButton* button = nullptr;
     switch (emphasis) {
-    case SetupButtonEmphasis::prominent:
-        button = new EditorialProminentButton(title, parent);
-        break;
-    case SetupButtonEmphasis::bordered:
-        button = new QPushButton(title, parent);
-        break;
-    case SetupButtonEmphasis::quiet:
-        button = new QuietButton(title, false, {}, parent);
-        break;
+    case SetupButtonEmphasis::prominent: button = new EditorialProminentButton(title, parent); break;
+    case SetupButtonEmphasis::bordered: button = new QPushButton(title, parent); break;
+    case SetupButtonEmphasis::quiet: button = new QuietButton(title, false, {}, parent); break;
     }
     button->setText(title);
     button->setAccessibleName(title);
@@ -248,8 +242,7 @@ QWidget* OnboardingWindowView::makeExtra(OnboardingStep step) {
         extraStack_->addWidget(statusRow_);
         return box;
     }
-    case OnboardingStep::speechModel:
-        return modelStatus_ = new SpeechModelStatus(model_->shownModelState());
+    case OnboardingStep::speechModel: return modelStatus_ = new SpeechModelStatus(model_->shownModelState());
     case OnboardingStep::done:
         return practice_ =
                    new DonePracticeView(practiceInputs_.sessionState, practiceInputs_.waveform, model_->triggerName());
@@ -306,8 +299,7 @@ void OnboardingWindowView::rebuildButtons() {
     buttonRow_->addStretch(1);
     QWidget* row = buttonRow_->parentWidget();
     if (wanted.secondary) {
-        secondary_ =
-            makeButton(QString::fromUtf8(OnboardingWindowModel::appleModelTitle), SetupButtonEmphasis::bordered, row);
+        secondary_ = makeButton(QString::fromUtf8(OnboardingWindowModel::appleModelTitle), SetupButtonEmphasis::bordered, row);
         connect(secondary_, &QAbstractButton::clicked, this, [this] { model_->useAppleModel(); });
         buttonRow_->addWidget(secondary_);
     }

@@ -123,8 +123,8 @@ void SetupGuideCardView::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     for (int i = 4; i >= 1; --i) {
         painter.setBrush(QColor(0, 0, 0, int(0.32 * 255 / 6)));
-        painter.drawRoundedRect(card.translated(0, 5).adjusted(-i * 2, -i * 2, i * 2, i * 2),
-                                Look::cornerRadius + i * 2, Look::cornerRadius + i * 2);
+        painter.drawRoundedRect(card.translated(0, 5).adjusted(-i * 2, -i * 2, i * 2, i * 2), Look::cornerRadius + i * 2,
+                                Look::cornerRadius + i * 2);
     }
     painter.setBrush(hex(Look::accentHex));
     painter.drawPath(Look::arrowPath(side_, arrowX, arrowY, Look::arrowWidth, Look::arrowHeight));
@@ -189,8 +189,8 @@ struct QtSetupGuideCardPanel::Impl {
     QRect toScreen(const RectF& frame) const {
         const QScreen* screen = QGuiApplication::primaryScreen();
         const double top = screen ? screen->geometry().height() : 0;
-        return QRect(int(std::round(frame.x)), int(std::round(top - (frame.y + frame.height))),
-                     int(std::round(frame.width)), int(std::round(frame.height)));
+        return QRect(int(std::round(frame.x)), int(std::round(top - (frame.y + frame.height))), int(std::round(frame.width)),
+                     int(std::round(frame.height)));
     }
 };
 

@@ -175,7 +175,8 @@ void PresentationController::refreshStatusSymbol() {
     };
     const Shown shown = trackObservation(
         [this] {
-            return Shown{environment_->menuBarSymbolName(), environment_->menuBarAccessibilityTitle(), statusHint()};
+            return Shown{environment_->menuBarSymbolName(), environment_->menuBarAccessibilityTitle(),
+                         statusHint()};
         },
         [weak, main] {
             main->post([weak] {

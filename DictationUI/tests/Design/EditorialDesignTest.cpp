@@ -127,8 +127,7 @@ TEST_F(EditorialFonts, SerifAndSystemFacesLoadByFileWithTabularDigits) {
     ASSERT_TRUE(Fonts::hasSerif()) << "Noto Serif (fonts-noto-core)";
     EXPECT_EQ(Fonts::serifFamily(), "Noto Serif");
     EXPECT_EQ(Fonts::systemFamily(), "Noto Sans");
-    for (const TextStyle& style :
-         {EditorialStyles::figure({}), EditorialStyles::statNumber({}), EditorialStyles::quote({})}) {
+    for (const TextStyle& style : {EditorialStyles::figure({}), EditorialStyles::statNumber({}), EditorialStyles::quote({})}) {
         const QFontMetricsF metrics(Painting::font(style));
         EXPECT_EQ(QFontInfo(Painting::font(style)).family(), "Noto Serif");
         const double one = metrics.horizontalAdvance(QLatin1Char('1'));

@@ -36,8 +36,7 @@ protected:
     void SetUp() override { ensureApplication(); }
 
     // A content view showing `state` with its motion finished.
-    std::unique_ptr<PillContentView> contentFor(const SessionState& state,
-                                                PillProgressHint hint = PillProgressHint::onTime) {
+    std::unique_ptr<PillContentView> contentFor(const SessionState& state, PillProgressHint hint = PillProgressHint::onTime) {
         auto view = std::make_unique<PillContentView>();
         PillContentInputs in;
         view->setInputs(in);
@@ -122,8 +121,7 @@ TEST_F(PillRender, TheFinishedCountRollsUpToTheWordsInserted) {
 TEST_F(PillRender, ClicksCancelOnlyWhereThePresentationSaysSo) {
     int cancels = 0, actions = 0;
     for (bool verySlow : {false, true}) {
-        auto view =
-            contentFor(SessionState::refining("a"), verySlow ? PillProgressHint::verySlow : PillProgressHint::onTime);
+        auto view = contentFor(SessionState::refining("a"), verySlow ? PillProgressHint::verySlow : PillProgressHint::onTime);
         view->setCallbacks({[&actions] { ++actions; }, [&cancels] { ++cancels; }, {}, {}});
         view->show();
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, view->capsuleRect().center().toPoint() + QPoint(-30, 0));

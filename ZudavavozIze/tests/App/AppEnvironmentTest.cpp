@@ -432,8 +432,7 @@ TEST(AppEnvironmentSetup, ACompletedSetUpThatLostAGrantOpensAtThatStepEveryTime)
 }
 
 TEST(AppEnvironmentSetup, StoredStepsOutsideTheStepsAreNone) {
-    for (const std::int64_t stored : {-1, 0, 7})
-        EXPECT_EQ(onboardingStepFromStoredValue(stored), std::nullopt) << stored;
+    for (const std::int64_t stored : {-1, 0, 7}) EXPECT_EQ(onboardingStepFromStoredValue(stored), std::nullopt) << stored;
     EXPECT_EQ(onboardingStepFromStoredValue(1), OnboardingStep::welcome);
     EXPECT_EQ(onboardingStepFromStoredValue(6), OnboardingStep::done);
 }

@@ -263,8 +263,7 @@ TEST_F(OnboardingViews, TheGuideCardsArrowPointsAtTheWindowOnEitherSide) {
         EXPECT_LT(arrow.blue(), 60);
         EXPECT_LT(image.pixelColor(156, 30).red(), 80);
         if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR"))
-            if (side == SetupGuidePlacement::Side::right)
-                image.save(QString::fromUtf8(dir) + "/onboarding-guide-card.png");
+            if (side == SetupGuidePlacement::Side::right) image.save(QString::fromUtf8(dir) + "/onboarding-guide-card.png");
     }
 }
 

@@ -12,8 +12,8 @@ const SetupFlow empty(std::vector<OnboardingStep>{});
 
 TEST(SetupFlow, TheSpeechModelStepIsTheOnlyOneLeftOut) {
     EXPECT_EQ(five.steps, (std::vector{S::welcome, S::microphone, S::inputMonitoring, S::accessibility, S::done}));
-    EXPECT_EQ(six.steps,
-              (std::vector{S::welcome, S::microphone, S::inputMonitoring, S::accessibility, S::speechModel, S::done}));
+    EXPECT_EQ(six.steps, (std::vector{S::welcome, S::microphone, S::inputMonitoring, S::accessibility, S::speechModel,
+                                      S::done}));
 }
 
 TEST(SetupFlow, ARequestLandsOnTheStepOrTheNextOneTheFlowHolds) {

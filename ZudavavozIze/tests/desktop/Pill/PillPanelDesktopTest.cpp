@@ -86,8 +86,8 @@ protected:
         const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR");
         if (!dir || GetParam() != WindowManager::none) return;
         const QRect frame = panel().window()->frameGeometry().adjusted(-24, -24, 24, 0);
-        const QPixmap shot =
-            QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(),
+                                                                          frame.height());
         shot.save(QString::fromUtf8(dir) + "/pill-" + name + ".png");
     }
 
