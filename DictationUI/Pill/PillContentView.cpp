@@ -170,6 +170,17 @@ void PillContentView::seekAnimationsForTesting(double seconds) {
     layoutCapsule();
 }
 
+QRectF PillContentView::drawnCapsuleRect() const {
+    const QRectF capsule = capsuleRect();
+    if (!inputs_.showsRestingIndicator || environment_.reduceMotion) return capsule;
+    // Morphing out of the resting mark: the shape between the two.
+    const double p = std::clamp(presence(), 0.0, 1.0);
+    const QRectF mark = restingMarkRect();
+    auto lerp = [p](double a, double b) { return a + (b - a) * p; };
+    return {lerp(mark.left(), capsule.left()), lerp(mark.top(), capsule.top()), lerp(mark.width(), capsule.width()),
+            lerp(mark.height(), capsule.height())};
+}
+
 double PillContentView::presence() const { return presence_->value(); }
 double PillContentView::arrivalDrop() const { return drop_->value(); }
 std::int64_t PillContentView::drawnCount() const { return std::llround(counted_->value()); }
@@ -391,9 +402,7 @@ void PillContentView::paintEvent(QPaintEvent*) {
         return;
     }
     if (morphs) {
-        auto lerp = [p](double a, double b) { return a + (b - a) * p; };
-        const QRectF rect(lerp(mark.left(), capsule.left()), lerp(mark.top(), capsule.top()),
-                          lerp(mark.width(), capsule.width()), lerp(mark.height(), capsule.height()));
+        const QRectF rect = drawnCapsuleRect();
         surface(rect, false, 1);
         if (p < 1) surface(rect, true, 1 - p);
     } else {

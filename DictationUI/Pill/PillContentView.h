@@ -52,6 +52,9 @@ public:
     // arrival drop included).
     QRectF capsuleRect() const;
     QRectF restingMarkRect() const;
+    // The capsule's shape as drawn now: between the resting mark and the
+    // capsule while one morphs into the other.
+    QRectF drawnCapsuleRect() const;
     // The capsule's natural width for the shown presentation.
     double capsuleWidth() const { return capsuleWidth_; }
     // The label as drawn, its lines joined by a line break. A label too long

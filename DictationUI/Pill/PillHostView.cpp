@@ -234,7 +234,9 @@ QRegion PillHostView::drawnRegion() const {
     };
     const QPointF origin = content_->geometry().topLeft();
     if (content_->body() == PillContentState::Body::capsule || content_->presence() > 0) {
-        capsuleOf(content_->capsuleRect().translated(origin));
+        // The shape as drawn this frame, so an unblended window shows no
+        // corner of a capsule that is not there yet.
+        capsuleOf(content_->drawnCapsuleRect().translated(origin));
     }
     if (model_->showsRestingIndicator.get()) capsuleOf(content_->restingMarkRect().translated(origin));
     for (QWidget* w : {static_cast<QWidget*>(notice_), static_cast<QWidget*>(strip_), static_cast<QWidget*>(marker_)}) {

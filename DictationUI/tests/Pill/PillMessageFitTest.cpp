@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -179,6 +180,25 @@ TEST(PillMessageFit, TheNoticeAndTheStripFadeInAndOut) {
     EXPECT_TRUE(host.strip()->isVisibleTo(&host)) << "the strip keeps its words while it fades";
     host.finishAnimations();
     EXPECT_FALSE(host.strip()->isVisibleTo(&host));
+}
+
+// Without a compositor the panel's window is cut to what is drawn: while the
+// resting mark grows into the capsule the cut follows the growing shape.
+TEST(PillMessageFit, TheWindowShapeFollowsTheMarkGrowingIntoTheCapsule) {
+    ensureApplication();
+    auto model = std::make_shared<PillModel>();
+    model->showsRestingIndicator.set(true);
+    PillHostView host(model);
+    host.resize(400, 200);
+    host.show();
+    model->state.set(SessionState::listening());
+    model->isVisible.set(true);
+    host.content()->seekAnimationsForTesting(0.03);
+    const QRectF drawn = host.content()->drawnCapsuleRect();
+    EXPECT_LT(drawn.width(), host.content()->capsuleRect().width());
+    EXPECT_LE(host.drawnRegion().boundingRect().width(), int(std::ceil(drawn.width())) + 3);
+    host.finishAnimations();
+    EXPECT_EQ(host.content()->drawnCapsuleRect(), host.content()->capsuleRect());
 }
 
 // The notice card over the capsule: the ready notice the running app shows
