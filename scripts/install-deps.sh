@@ -44,6 +44,9 @@ packages=(
   # fonts, loaded by file so renders match on every machine;
   # openbox is the real window manager one pill test runs under.
   qt6-svg-dev fonts-noto-core openbox
+  # The medium and semibold weights of Noto Sans and Noto Serif that the type
+  # scale uses (fonts-noto-core has only regular and bold).
+  fonts-noto-extra
   zlib1g-dev  # the CRC-32 that checks a shareable voice code
   # The system voice that reads training sentences aloud (synthesised into a
   # buffer, played through libpulse).

@@ -1,6 +1,7 @@
 #include "DictationCore/Hotkey/EditChordText.h"
 
 #include "DictationCore/Hotkey/KeyEventFlags.h"
+#include "DictationCore/Hotkey/TriggerKeyName.h"
 
 #include <map>
 #include <set>
@@ -81,8 +82,9 @@ const TriggerDescriptor& defaultEditChord() {
 }
 
 std::string chordSpokenText(std::string_view text) {
-    const std::vector<std::string> names = pieces(text);
-    if (names.size() < 2) return std::string(text);
+    std::vector<std::string> names = pieces(text);
+    if (names.size() < 2) return TriggerKeyName::keyName(text);
+    for (std::string& name : names) name = TriggerKeyName::keyName(name);
     std::string out;
     for (std::size_t i = 0; i + 1 < names.size(); ++i) out += (i ? ", " : "") + names[i];
     return out + " and " + names.back();

@@ -2,6 +2,7 @@
 
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillotte {
@@ -57,6 +58,12 @@ void AnimatedValue::set(double value) {
     value_ = value;
     target_ = value;
     if (moved) Q_EMIT changed();
+}
+
+void AnimatedValue::seekForTesting(double seconds) {
+    if (!isAnimating()) return;
+    const int total = motion_->clock.duration();
+    motion_->clock.setCurrentTime(std::min(total - 1, static_cast<int>(std::lround(seconds * 1000))));
 }
 
 void AnimatedValue::finish() {

@@ -29,6 +29,9 @@ public:
     void set(double value);
     // Ends the running motion at its target.
     void finish();
+    // Puts a running motion at `seconds` after its start (renders of one
+    // frame of a transition).
+    void seekForTesting(double seconds);
 
 Q_SIGNALS:
     void changed();

@@ -1,6 +1,7 @@
 #include "DictationUI/Kit/Fonts.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -12,16 +13,24 @@ struct Loaded {
     QString serif;
 };
 
-// Adds every file of one family found first in `dirs`; answers its family name.
-QString addFamily(const QStringList& dirs, const QString& pattern) {
+// The weights the type scale uses, upright and italic. Only these files are
+// loaded: the folder also holds the condensed and display cuts of the same
+// family, which must not stand in for them.
+const char* const kWeightFiles[] = {"Regular",  "Italic",         "Medium", "MediumItalic",
+                                    "SemiBold", "SemiBoldItalic", "Bold",   "BoldItalic"};
+
+// Adds the weights of one family found first in `dirs`; answers its family
+// name (that of the regular cut).
+QString addFamily(const QStringList& dirs, const QString& stem) {
     for (const QString& dir : dirs) {
         QString family;
-        const QStringList files = QDir(dir).entryList({pattern}, QDir::Files);
-        for (const QString& file : files) {
-            const int id = QFontDatabase::addApplicationFont(QDir(dir).filePath(file));
+        for (const char* weight : kWeightFiles) {
+            const QString path = QDir(dir).filePath(stem + QLatin1Char('-') + QLatin1String(weight) + ".ttf");
+            if (!QFileInfo::exists(path)) continue;
+            const int id = QFontDatabase::addApplicationFont(path);
             if (id < 0) continue;
             const QStringList families = QFontDatabase::applicationFontFamilies(id);
-            if (!families.isEmpty()) family = families.first();
+            if (family.isEmpty() && !families.isEmpty()) family = families.first();
         }
         if (!family.isEmpty()) return family;
     }
@@ -34,8 +43,7 @@ Loaded& loaded() {
         const QString own = qEnvironmentVariable("QUILLOTTE_FONTS_DIR");
         if (!own.isEmpty()) dirs << own;
         dirs << QStringLiteral("/usr/share/fonts/truetype/noto");
-        return Loaded{addFamily(dirs, QStringLiteral("NotoSans-*.ttf")),
-                      addFamily(dirs, QStringLiteral("NotoSerif-*.ttf"))};
+        return Loaded{addFamily(dirs, QStringLiteral("NotoSans")), addFamily(dirs, QStringLiteral("NotoSerif"))};
     }();
     return state;
 }

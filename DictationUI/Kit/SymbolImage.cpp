@@ -22,8 +22,13 @@ QSvgRenderer* renderer(std::string_view name) {
     static std::map<std::string, std::unique_ptr<QSvgRenderer>, std::less<>> cache;
     auto it = cache.find(name);
     if (it == cache.end()) {
-        auto svg = std::make_unique<QSvgRenderer>(resourcePath(name));
-        if (!svg->isValid()) svg.reset();
+        // Only a drawing that is there is handed to Qt SVG, which otherwise
+        // prints an error for every lookup of a name we do not ship.
+        std::unique_ptr<QSvgRenderer> svg;
+        if (!name.empty() && QFile::exists(resourcePath(name))) {
+            svg = std::make_unique<QSvgRenderer>(resourcePath(name));
+            if (!svg->isValid()) svg.reset();
+        }
         it = cache.emplace(std::string(name), std::move(svg)).first;
     }
     return it->second.get();

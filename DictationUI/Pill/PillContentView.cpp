@@ -8,10 +8,12 @@
 #include "DictationUI/Pill/WaveformView.h"
 
 #include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +22,14 @@ namespace quillotte {
 
 namespace {
 QString qs(const std::string& s) { return QString::fromStdString(s); }
-QFont labelFont() { return Fonts::systemFont(PillType::labelSize, QFont::DemiBold); }
+QFont labelFont(double pointSize = PillType::labelSize) { return Fonts::systemFont(pointSize, QFont::DemiBold); }
+// A label that does not fit two lines at the full size steps down to this.
+constexpr double smallestLabelSize = 10.5;
+constexpr int labelLineLimit = 2;
+// Only the longest messages take a third line, at the smallest size and a
+// tighter line pitch, so the three lines stay inside the capsule's height.
+constexpr int labelLineLimitAtSmallest = 3;
+constexpr double tightLinePitch = 1.2;
 QFont tagFont() { return Fonts::systemFont(PillType::tagSize, QFont::DemiBold); }
 QFont actionFont() { return Fonts::systemFont(PillType::actionSize, QFont::DemiBold); }
 constexpr double tagPaddingH = 5;
@@ -33,8 +42,9 @@ constexpr Animation greetingDelay = Animation::linear(0.016);
 PillContentView::PillContentView(QWidget* parent)
     : QWidget(parent), symbol_(new PillSymbolView(this)), waveform_(new WaveformView(this)),
       button_(new QPushButton(this)), presence_(new AnimatedValue(0, this)),
-      contentOpacity_(new AnimatedValue(1, this)), width_(new AnimatedValue(PillMetrics::minimumWidth, this)),
-      counted_(new AnimatedValue(0, this)), drop_(new AnimatedValue(0, this)), greetingWait_(new AnimatedValue(0, this)) {
+      contentOpacity_(new AnimatedValue(1, this)), oldContentOpacity_(new AnimatedValue(0, this)),
+      width_(new AnimatedValue(PillMetrics::minimumWidth, this)), counted_(new AnimatedValue(0, this)),
+      drop_(new AnimatedValue(0, this)), greetingWait_(new AnimatedValue(0, this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     button_->setFlat(true);
     button_->setFont(actionFont());
@@ -47,7 +57,7 @@ PillContentView::PillContentView(QWidget* parent)
     connect(button_, &QPushButton::clicked, this, [this] {
         if (callbacks_.onAction) callbacks_.onAction();
     });
-    for (AnimatedValue* value : {presence_, contentOpacity_, width_, counted_, drop_}) {
+    for (AnimatedValue* value : {presence_, contentOpacity_, oldContentOpacity_, width_, counted_, drop_}) {
         connect(value, &AnimatedValue::changed, this, [this] {
             layoutCapsule();
             update();
@@ -85,11 +95,19 @@ void PillContentView::applyInputs(bool firstTime) {
         started_ = true;
     }
     const std::optional<PillPresentation> before = state_.shown();
+    const std::optional<PillPresentation> next = PillContentState::presentationFor(inputs_);
+    const bool replaces = before && next && !(*before == *next);
+    if (replaces && isVisible() && presence() > 0.5) snapshotRow();
     if (state_.takePresentation(inputs_) && before) {
-        // A new content: fade the row in again and settle the width.
+        // A new content: the old row fades out, the new one fades in after
+        // it, and the width settles.
         const PillMotion::ContentTransition transition = PillMotion::contentTransition(environment_.reduceMotion);
         contentOpacity_->set(0);
         contentOpacity_->animateTo(1, transition.insertion);
+        if (!oldContent_.isNull()) {
+            oldContentOpacity_->set(1);
+            oldContentOpacity_->animateTo(0, transition.removal);
+        }
     }
     const std::optional<PillSymbolPlan::DoneWords> words = PillSymbolPlan::doneWords(inputs_.state);
     if (firstTime || words != greetedWords_) {
@@ -137,11 +155,30 @@ void PillContentView::fireGreeting() {
 
 void PillContentView::finishAnimations() {
     for (int round = 0; round < 2; ++round) {
-        for (AnimatedValue* value : {greetingWait_, presence_, contentOpacity_, width_, counted_, drop_}) value->finish();
+        for (AnimatedValue* value :
+             {greetingWait_, presence_, contentOpacity_, oldContentOpacity_, width_, counted_, drop_})
+            value->finish();
         symbol_->finishAnimations();
     }
     layoutCapsule();
     update();
+}
+
+void PillContentView::seekAnimationsForTesting(double seconds) {
+    for (AnimatedValue* value : {presence_, contentOpacity_, oldContentOpacity_, width_, counted_, drop_})
+        value->seekForTesting(seconds);
+    layoutCapsule();
+}
+
+QRectF PillContentView::drawnCapsuleRect() const {
+    const QRectF capsule = capsuleRect();
+    if (!inputs_.showsRestingIndicator || environment_.reduceMotion) return capsule;
+    // Morphing out of the resting mark: the shape between the two.
+    const double p = std::clamp(presence(), 0.0, 1.0);
+    const QRectF mark = restingMarkRect();
+    auto lerp = [p](double a, double b) { return a + (b - a) * p; };
+    return {lerp(mark.left(), capsule.left()), lerp(mark.top(), capsule.top()), lerp(mark.width(), capsule.width()),
+            lerp(mark.height(), capsule.height())};
 }
 
 double PillContentView::presence() const { return presence_->value(); }
@@ -149,13 +186,84 @@ double PillContentView::arrivalDrop() const { return drop_->value(); }
 std::int64_t PillContentView::drawnCount() const { return std::llround(counted_->value()); }
 
 QString PillContentView::drawnLabel() const {
-    std::string text;
     if (std::optional<PillSymbolPlan::DoneWords> words = PillSymbolPlan::doneWords(inputs_.state)) {
-        text = "+" + std::to_string(drawnCount()) + " " + std::string(words->unit);
-    } else if (state_.shown()) {
-        text = state_.shown()->label;
+        const QString text = qs("+" + std::to_string(drawnCount()) + " " + std::string(words->unit));
+        return QFontMetricsF(labelFont()).elidedText(text, Qt::ElideRight, labelWidth_ + 0.5);
     }
-    return QFontMetricsF(labelFont()).elidedText(qs(text), Qt::ElideRight, labelWidth_ + 0.5);
+    QStringList lines;
+    for (const QString& line : labelFit_.lines) lines << line;
+    return lines.join(QLatin1Char('\n'));
+}
+
+namespace {
+// The lines `text` takes at `width` in `font`.
+std::vector<QString> wrapped(const QString& text, const QFont& font, double width) {
+    std::vector<QString> lines;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.push_back(text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+double widestLine(const std::vector<QString>& lines, const QFont& font) {
+    const QFontMetricsF metrics(font);
+    double widest = 0;
+    for (const QString& line : lines) widest = std::max(widest, std::ceil(metrics.horizontalAdvance(line)));
+    return widest;
+}
+} // namespace
+
+// Messages in the capsule are the ones a user must read ("That is a password
+// field..."), so a long one wraps onto a second line, with the lines
+// balanced, and steps the size down before anything is cut.
+PillContentView::LabelFit PillContentView::fitLabel(const QString& text, double available) {
+    LabelFit fit;
+    const double natural = std::ceil(QFontMetricsF(labelFont()).horizontalAdvance(text));
+    if (natural <= available || available <= 0) {
+        fit.lines = {text};
+        fit.width = std::max(0.0, std::min(natural, available));
+        if (natural > available) fit.lines = {QFontMetricsF(labelFont()).elidedText(text, Qt::ElideRight, 0)};
+        return fit;
+    }
+    const auto fitsIn = [&](double size, std::size_t limit) {
+        const QFont font = labelFont(size);
+        if (wrapped(text, font, available).size() > limit) return false;
+        // The narrowest width that takes no more lines balances them.
+        double low = available / double(limit), high = available;
+        while (high - low > 1) {
+            const double mid = (low + high) / 2;
+            (wrapped(text, font, mid).size() <= limit ? high : low) = mid;
+        }
+        fit.lines = wrapped(text, font, high);
+        fit.pointSize = size;
+        fit.width = std::min(available, widestLine(fit.lines, font));
+        return true;
+    };
+    for (double size = PillType::labelSize; size >= smallestLabelSize; size -= 0.5)
+        if (fitsIn(size, labelLineLimit)) return fit;
+    for (double size = smallestLabelSize + 0.5; size >= smallestLabelSize; size -= 0.5) {
+        if (labelLineLimitAtSmallest * tightLinePitch * size > PillMetrics::height - 4) continue;
+        if (fitsIn(size, labelLineLimitAtSmallest)) {
+            fit.linePitch = tightLinePitch * size;
+            return fit;
+        }
+    }
+    // Past two lines even at the smallest size: the second line is cut.
+    const QFont font = labelFont(smallestLabelSize);
+    std::vector<QString> lines = wrapped(text, font, available);
+    QString rest;
+    for (std::size_t i = 1; i < lines.size(); ++i) rest += (i > 1 ? " " : "") + lines[i];
+    fit.lines = {lines.front(), QFontMetricsF(font).elidedText(rest, Qt::ElideRight, available)};
+    fit.pointSize = smallestLabelSize;
+    fit.width = available;
+    return fit;
 }
 
 void PillContentView::layoutCapsule() {
@@ -182,7 +290,12 @@ void PillContentView::layoutCapsule() {
     if (shown->tag) others += PillMetrics::spacing + tagWidth;
     if (shown->actionTitle) others += PillMetrics::spacing + buttonWidth;
     const double available = PillMetrics::maximumWidth - 2 * PillMetrics::horizontalPadding - others;
-    labelWidth_ = std::max(0.0, std::min(naturalLabel, available));
+    if (PillSymbolPlan::doneWords(inputs_.state)) {
+        labelFit_ = LabelFit{{qs(finalLabel)}, PillType::labelSize, std::max(0.0, std::min(naturalLabel, available))};
+    } else {
+        labelFit_ = fitLabel(qs(finalLabel), available);
+    }
+    labelWidth_ = labelFit_.width;
     const double natural = others + labelWidth_ + 2 * PillMetrics::horizontalPadding;
     const double capsule = std::clamp(natural, PillMetrics::minimumWidth, PillMetrics::maximumWidth);
     if (capsule != capsuleWidth_) {
@@ -216,6 +329,24 @@ void PillContentView::layoutCapsule() {
     symbol_->setVisible(contentShown);
     waveform_->setVisible(contentShown && shown->showsWaveform);
     button_->setVisible(contentShown && shown->actionTitle.has_value());
+    // The children fade with the painted label and are cut to the capsule's
+    // shape, so no square corner or stray button shows while it widens.
+    const double alpha = std::clamp(contentOpacity_->value(), 0.0, 1.0) * std::clamp((presence() - 0.5) * 2, 0.0, 1.0);
+    const QRegion shape(capsuleOutline(r).toFillPolygon().toPolygon());
+    for (QWidget* child :
+         {static_cast<QWidget*>(symbol_), static_cast<QWidget*>(waveform_), static_cast<QWidget*>(button_)}) {
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(child->graphicsEffect());
+        if (alpha < 1) {
+            if (!effect) child->setGraphicsEffect(effect = new QGraphicsOpacityEffect(child));
+            effect->setOpacity(alpha);
+        } else if (effect) {
+            child->setGraphicsEffect(nullptr);
+        }
+        if (shape.intersected(child->geometry()) == QRegion(child->geometry()))
+            child->clearMask();
+        else
+            child->setMask(shape.translated(-child->pos()));
+    }
 }
 
 QSize PillContentView::sizeHint() const {
@@ -271,9 +402,7 @@ void PillContentView::paintEvent(QPaintEvent*) {
         return;
     }
     if (morphs) {
-        auto lerp = [p](double a, double b) { return a + (b - a) * p; };
-        const QRectF rect(lerp(mark.left(), capsule.left()), lerp(mark.top(), capsule.top()),
-                          lerp(mark.width(), capsule.width()), lerp(mark.height(), capsule.height()));
+        const QRectF rect = drawnCapsuleRect();
         surface(rect, false, 1);
         if (p < 1) surface(rect, true, 1 - p);
     } else {
@@ -281,19 +410,52 @@ void PillContentView::paintEvent(QPaintEvent*) {
         surface(capsule, false, p);
     }
 
-    // The label and the tag; the symbol, waveform and button are children.
-    const double contentAlpha = std::clamp(contentOpacity_->value(), 0.0, 1.0) * std::clamp((p - 0.5) * 2, 0.0, 1.0);
+    // Nothing drawn strays outside the capsule while its width settles: the
+    // outgoing row, then the incoming one, both clipped to its shape.
+    painter.setClipPath(capsuleOutline(capsule));
+    const double shownShare = std::clamp((p - 0.5) * 2, 0.0, 1.0);
+    if (!oldContent_.isNull() && outgoingOpacity() > 0) {
+        painter.setOpacity(outgoingOpacity() * shownShare);
+        // Centred on the capsule as it is now, as the row was on the capsule then.
+        painter.drawPixmap(capsule.center() + oldContentAt_, oldContent_);
+    }
+    const double contentAlpha = std::clamp(contentOpacity_->value(), 0.0, 1.0) * shownShare;
     if (contentAlpha <= 0) return;
-    const PillPresentation& shown = *state_.shown();
     painter.setOpacity(contentAlpha);
+    paintRow(painter, capsule);
+}
+
+void PillContentView::mousePressEvent(QMouseEvent* event) {
+    if (body() != PillContentState::Body::capsule || !state_.shown()) return QWidget::mousePressEvent(event);
+    QPainterPath shape;
+    const QRectF r = capsuleRect();
+    shape.addRoundedRect(r, r.height() / 2, r.height() / 2);
+    if (!shape.contains(event->position())) return QWidget::mousePressEvent(event);
+    if (state_.shown()->cancelsOnClick && callbacks_.onCancel) callbacks_.onCancel();
+    event->accept();
+}
+
+// The label and the tag; the symbol, waveform and button are children.
+void PillContentView::paintRow(QPainter& painter, const QRectF& capsule) const {
+    const PillPresentation& shown = *state_.shown();
     const double mid = capsule.center().y();
     double x = symbol_->geometry().right() + 1 + PillMetrics::spacing;
     if (shown.showsWaveform) x = waveform_->geometry().right() + 1 + PillMetrics::spacing;
-    const QFont font = labelFont();
+    const QFont font = labelFont(labelFit_.pointSize);
     const QFontMetricsF metrics(font);
     painter.setFont(font);
     painter.setPen(PillSurfacePainter::primaryInk());
-    painter.drawText(QPointF(x, mid - metrics.height() / 2 + metrics.ascent()), drawnLabel());
+    if (PillSymbolPlan::doneWords(inputs_.state)) {
+        painter.drawText(QPointF(x, mid - metrics.height() / 2 + metrics.ascent()), drawnLabel());
+    } else {
+        const double lineHeight = labelFit_.linePitch > 0 ? labelFit_.linePitch : metrics.height();
+        double y = mid - lineHeight * double(labelFit_.lines.size()) / 2 + (lineHeight - metrics.height()) / 2 +
+                   metrics.ascent();
+        for (const QString& line : labelFit_.lines) {
+            painter.drawText(QPointF(x, y), line);
+            y += lineHeight;
+        }
+    }
     x += labelWidth_ + PillMetrics::spacing;
     if (shown.tag) {
         const QFont tf = tagFont();
@@ -308,14 +470,33 @@ void PillContentView::paintEvent(QPaintEvent*) {
     }
 }
 
-void PillContentView::mousePressEvent(QMouseEvent* event) {
-    if (body() != PillContentState::Body::capsule || !state_.shown()) return QWidget::mousePressEvent(event);
-    QPainterPath shape;
-    const QRectF r = capsuleRect();
-    shape.addRoundedRect(r, r.height() / 2, r.height() / 2);
-    if (!shape.contains(event->position())) return QWidget::mousePressEvent(event);
-    if (state_.shown()->cancelsOnClick && callbacks_.onCancel) callbacks_.onCancel();
-    event->accept();
+QPainterPath PillContentView::capsuleOutline(const QRectF& capsule) {
+    QPainterPath outline;
+    outline.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+    return outline;
+}
+
+double PillContentView::outgoingOpacity() const { return std::clamp(oldContentOpacity_->value(), 0.0, 1.0); }
+
+// The row as it is now, without the surface, for its fade-out.
+void PillContentView::snapshotRow() {
+    if (!state_.shown() || size().isEmpty()) return;
+    const double ratio = devicePixelRatioF();
+    QPixmap pixmap((QSizeF(size()) * ratio).toSize());
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setOpacity(std::clamp(contentOpacity_->value(), 0.0, 1.0));
+        paintRow(painter, capsuleRect());
+        for (QWidget* child :
+             {static_cast<QWidget*>(symbol_), static_cast<QWidget*>(waveform_), static_cast<QWidget*>(button_)})
+            if (child->isVisibleTo(this)) child->render(&painter, child->pos(), QRegion(), QWidget::DrawChildren);
+    }
+    oldContent_ = pixmap;
+    oldContentAt_ = -capsuleRect().center();
 }
 
 } // namespace quillotte

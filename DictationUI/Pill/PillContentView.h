@@ -3,13 +3,18 @@
 #include "DictationUI/Kit/ViewEnvironment.h"
 #include "DictationUI/Pill/PillContentState.h"
 
+#include <QPainterPath>
+#include <QPixmap>
 #include <QRectF>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QPushButton;
+
+class QPainter;
 
 namespace quillotte {
 
@@ -47,10 +52,18 @@ public:
     // arrival drop included).
     QRectF capsuleRect() const;
     QRectF restingMarkRect() const;
+    // The capsule's shape as drawn now: between the resting mark and the
+    // capsule while one morphs into the other.
+    QRectF drawnCapsuleRect() const;
     // The capsule's natural width for the shown presentation.
     double capsuleWidth() const { return capsuleWidth_; }
-    // The label as drawn (elided when the capsule is at its widest).
+    // The label as drawn, its lines joined by a line break. A label too long
+    // for one line at the capsule's widest wraps onto a second line, steps
+    // down in size, and as a last resort takes a third, tighter line; only
+    // past that is it cut.
     QString drawnLabel() const;
+    int labelLineCount() const { return static_cast<int>(labelFit_.lines.size()); }
+    double labelPointSize() const { return labelFit_.pointSize; }
     // How far the capsule shows, 0 hidden to 1 shown.
     double presence() const;
     double arrivalDrop() const;
@@ -58,8 +71,12 @@ public:
     PillSymbolView* symbolView() const { return symbol_; }
     WaveformView* waveformView() const { return waveform_; }
     QPushButton* actionButton() const { return button_; }
+    // How far the previous row still shows while it fades out, 0 when gone.
+    double outgoingOpacity() const;
     // Ends every running motion at its end state (renders and tests).
     void finishAnimations();
+    // Puts every running motion at `seconds` after its start.
+    void seekAnimationsForTesting(double seconds);
 
     QSize sizeHint() const override;
 
@@ -71,6 +88,9 @@ protected:
 private:
     void applyInputs(bool firstTime);
     void layoutCapsule();
+    void paintRow(QPainter& painter, const QRectF& capsule) const;
+    void snapshotRow();
+    static QPainterPath capsuleOutline(const QRectF& capsule);
     void startGreeting();
     void fireGreeting();
 
@@ -83,11 +103,25 @@ private:
     bool started_ = false;
     double capsuleWidth_ = PillMetrics::minimumWidth;
     double labelWidth_ = 0;
+    struct LabelFit {
+        std::vector<QString> lines;
+        double pointSize = 13;
+        double width = 0;
+        // 0: the font's own line height.
+        double linePitch = 0;
+    };
+    static LabelFit fitLabel(const QString& text, double available);
+    LabelFit labelFit_;
     PillSymbolView* symbol_;
     WaveformView* waveform_;
     QPushButton* button_;
     AnimatedValue* presence_;
     AnimatedValue* contentOpacity_;
+    // The row that was shown before the presentation changed, fading out
+    // while the new one fades in.
+    AnimatedValue* oldContentOpacity_;
+    QPixmap oldContent_;
+    QPointF oldContentAt_;
     AnimatedValue* width_;
     AnimatedValue* counted_;
     AnimatedValue* drop_;

@@ -1,10 +1,13 @@
 #include "DictationUI/Pill/PillHostView.h"
 
+#include "DictationUI/Kit/AnimatedValue.h"
+#include "DictationUI/Motion/PillMotion.h"
 #include "DictationUI/Pill/PillContentView.h"
 #include "DictationUI/Pill/PillHostRules.h"
 #include "DictationUI/Pill/PillNoticeView.h"
 #include "DictationUI/Pill/PillTextStrip.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QPainterPath>
 #include <QRegion>
 
@@ -15,8 +18,23 @@ namespace quillotte {
 
 PillHostView::PillHostView(std::shared_ptr<PillModel> model, QWidget* parent)
     : QWidget(parent), model_(std::move(model)), notice_(new PillNoticeView(this)), strip_(new PillTextStrip(this)),
-      content_(new PillContentView(this)), marker_(new PillListMarker(this)) {
+      content_(new PillContentView(this)), marker_(new PillListMarker(this)), noticeShown_(new AnimatedValue(0, this)),
+      stripShown_(new AnimatedValue(0, this)) {
     setAttribute(Qt::WA_TranslucentBackground);
+    for (auto [widget, value] : {std::pair<QWidget*, AnimatedValue*>{notice_, noticeShown_}, {strip_, stripShown_}}) {
+        auto* effect = new QGraphicsOpacityEffect(widget);
+        effect->setOpacity(0);
+        widget->setGraphicsEffect(effect);
+        connect(value, &AnimatedValue::changed, this, [this, widget, value, effect] {
+            effect->setOpacity(std::clamp(value->value(), 0.0, 1.0));
+            if (value->target() <= 0 && !value->isAnimating() && widget->isVisibleTo(this)) {
+                widget->hide();
+                relayout();
+            } else if (callbacks_.onShapeChanged) {
+                callbacks_.onShapeChanged();
+            }
+        });
+    }
     notice_->hide();
     strip_->hide();
     marker_->hide();
@@ -106,25 +124,48 @@ void PillHostView::refreshContent() {
 
 void PillHostView::refreshStrip() {
     const PillModel& m = *model_;
+    // A strip on its way out keeps its last words while it fades.
+    if (m.previewText.get().empty() && strip_->isVisibleTo(this)) return;
     strip_->setInputs(m.previewText.get(), m.previewIsVolatile.get(), m.appearance.get(), m.capsuleWidth.get());
 }
 
 void PillHostView::refreshNotice() {
     const std::optional<PillNotice>& notice = model_->notice.get();
-    if (notice) notice_->setNotice(*notice);
-    notice_->setVisible(notice.has_value());
+    const bool reduceMotion = environment_.reduceMotion;
+    if (notice) {
+        notice_->setNotice(*notice);
+        if (!notice_->isVisibleTo(this) || noticeShown_->target() < 1) {
+            notice_->show();
+            noticeShown_->animateTo(1, PillMotion::appear(reduceMotion));
+        }
+    } else if (notice_->isVisibleTo(this) && noticeShown_->target() > 0) {
+        noticeShown_->animateTo(0, PillMotion::snap(reduceMotion));
+    }
+}
+
+double PillHostView::noticeOpacity() const {
+    return notice_->isVisibleTo(this) ? std::clamp(noticeShown_->value(), 0.0, 1.0) : 0.0;
+}
+double PillHostView::stripOpacity() const {
+    return strip_->isVisibleTo(this) ? std::clamp(stripShown_->value(), 0.0, 1.0) : 0.0;
+}
+
+void PillHostView::finishAnimations() {
+    noticeShown_->finish();
+    stripShown_->finish();
+    content_->finishAnimations();
 }
 
 QSizeF PillHostView::contentSize() const {
     const QSize contentSize = content_->sizeHint();
     double width = contentSize.width();
     double height = contentSize.height();
-    if (model_->notice.get()) {
+    if (notice_->isVisibleTo(this)) {
         const QSize n = notice_->sizeHint();
         width = std::max<double>(width, n.width());
         height += n.height() + noticeSpacing;
     }
-    if (!strip_->isEmptyStrip() && !model_->previewText.get().empty()) {
+    if (strip_->isVisibleTo(this) && !strip_->isEmptyStrip()) {
         const QSize s = strip_->sizeHint();
         width = std::max<double>(width, s.width());
         height += s.height();
@@ -150,14 +191,19 @@ void PillHostView::relayout() {
                        s.height());
         y += s.height();
     };
-    if (model_->notice.get()) {
+    if (notice_->isVisibleTo(this)) {
         place(notice_, notice_->sizeHint());
         y += noticeSpacing;
     }
     const double innerTop = y;
-    const bool showsStrip = !model_->previewText.get().empty() && !strip_->isEmptyStrip();
-    strip_->setVisible(showsStrip);
-    if (showsStrip) place(strip_, strip_->sizeHint());
+    const bool wantsStrip = !model_->previewText.get().empty() && !strip_->isEmptyStrip();
+    if (wantsStrip && (!strip_->isVisibleTo(this) || stripShown_->target() < 1)) {
+        strip_->show();
+        stripShown_->animateTo(1, PillMotion::appear(environment_.reduceMotion));
+    } else if (!wantsStrip && strip_->isVisibleTo(this) && stripShown_->target() > 0) {
+        stripShown_->animateTo(0, PillMotion::snap(environment_.reduceMotion));
+    }
+    if (strip_->isVisibleTo(this)) place(strip_, strip_->sizeHint());
     place(content_, content_->sizeHint());
     if (marker_->isVisibleTo(this)) {
         const QSize m = marker_->sizeHint();
@@ -188,7 +234,9 @@ QRegion PillHostView::drawnRegion() const {
     };
     const QPointF origin = content_->geometry().topLeft();
     if (content_->body() == PillContentState::Body::capsule || content_->presence() > 0) {
-        capsuleOf(content_->capsuleRect().translated(origin));
+        // The shape as drawn this frame, so an unblended window shows no
+        // corner of a capsule that is not there yet.
+        capsuleOf(content_->drawnCapsuleRect().translated(origin));
     }
     if (model_->showsRestingIndicator.get()) capsuleOf(content_->restingMarkRect().translated(origin));
     for (QWidget* w : {static_cast<QWidget*>(notice_), static_cast<QWidget*>(strip_), static_cast<QWidget*>(marker_)}) {
@@ -198,8 +246,6 @@ QRegion PillHostView::drawnRegion() const {
     for (const QPolygonF& polygon : path.toFillPolygons()) region += QRegion(polygon.toPolygon());
     return region;
 }
-
-void PillHostView::finishAnimations() { content_->finishAnimations(); }
 
 void PillHostView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);

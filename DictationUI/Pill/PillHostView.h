@@ -13,6 +13,8 @@
 
 namespace quillotte {
 
+class AnimatedValue;
+
 class PillContentView;
 class PillListMarker;
 class PillNoticeView;
@@ -54,6 +56,8 @@ public:
     PillTextStrip* strip() const { return strip_; }
     PillNoticeView* notice() const { return notice_; }
     PillListMarker* listMarker() const { return marker_; }
+    double noticeOpacity() const;
+    double stripOpacity() const;
     // Ends every running motion (renders and tests).
     void finishAnimations();
 
@@ -76,6 +80,11 @@ private:
     PillTextStrip* strip_;
     PillContentView* content_;
     PillListMarker* marker_;
+    // How far the notice card and the text strip show (0 to 1): each comes
+    // in with the appear spring and leaves with the snap spring, and stays
+    // laid out until it has faded.
+    AnimatedValue* noticeShown_;
+    AnimatedValue* stripShown_;
     std::vector<Subscription> subscriptions_;
     QSizeF reportedSize_;
     bool acceptsMouse_ = false;

@@ -3,11 +3,14 @@
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
+#include "DictationUI/Motion/PillMotion.h"
 #include "DictationUI/Shell/SidebarRowLabel.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +19,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quillotte {
 
@@ -42,8 +48,11 @@ QPixmap symbolPixmap(const std::string& name, double pointSize, const QColor& ti
 
 MainWindowView::MainWindowView(MainWindowSelection& selection, MainWindowPresenter container, Factories factories,
                                QWidget* parent)
-    : QWidget(parent), selection_(selection), container_(container), factories_(std::move(factories)) {
+    : QWidget(parent), selection_(selection), container_(container), factories_(std::move(factories)),
+      pageEntrance_(new AnimatedValue(1, this)), boxEntrance_(new AnimatedValue(1, this)) {
     setObjectName(container == MainWindowPresenter::window ? "mainWindowView" : "panelMainWindowView");
+    connect(pageEntrance_, &AnimatedValue::changed, this, [this] { stepPageEntrance(); });
+    connect(boxEntrance_, &AnimatedValue::changed, this, [this] { stepBoxEntrance(); });
     setAutoFillBackground(true);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -150,20 +159,36 @@ SidebarRowLabel* MainWindowView::rowFor(MainWindowItem item) const {
 
 void MainWindowView::toggleSidebar() { selection_.isSidebarCollapsed.set(!selection_.isSidebarCollapsed.get()); }
 
-void MainWindowView::showSettings() { selection_.isShowingSettings.set(true); }
+void MainWindowView::showSettings() {
+    // The row was pressed in this host, so this host is on screen: the box
+    // shows here, not in a host that may be hidden (the tray's panel).
+    selection_.presenter.set(container_);
+    selection_.isShowingSettings.set(true);
+}
 
 void MainWindowView::followSelection() {
     const MainWindowItem item = selection_.item.get();
     for (const auto& [page, row] : rows_) row->setSelected(page == item);
     const MainWindowItem key = MainWindowSelection::pageKey(item);
-    if (hasPage_ && key == pageKey_) return;
-    showPage(key);
+    if (!(hasPage_ && key == pageKey_)) showPage(key);
+    if (factories_.showItem && page_) factories_.showItem(page_, item);
 }
 
 void MainWindowView::showPage(MainWindowItem key) {
+    // The old page leaves the layout and fades out where it stood while the
+    // new one comes in from 6 points below (only fades under Reduce Motion).
+    const bool replaces = page_ != nullptr;
+    if (outgoingPage_) {
+        outgoingPage_->deleteLater();
+        outgoingPage_ = nullptr;
+    }
     if (page_) {
-        page_->hide();
-        page_->deleteLater();
+        const QRect at = page_->geometry();
+        detail_->layout()->removeWidget(page_);
+        outgoingPage_ = page_;
+        outgoingPage_->setGeometry(at);
+        outgoingPage_->setEnabled(false);
+        outgoingPage_->setGraphicsEffect(new QGraphicsOpacityEffect(outgoingPage_));
         page_ = nullptr;
     }
     pageKey_ = key;
@@ -175,6 +200,53 @@ void MainWindowView::showPage(MainWindowItem key) {
     detail_->layout()->addWidget(page_);
     propagateEnvironment(page_, environment_);
     page_->show();
+    if (replaces) {
+        page_->setGraphicsEffect(new QGraphicsOpacityEffect(page_));
+        pageEntrance_->set(0);
+        pageEntrance_->animateTo(1, PillMotion::fadeOut(environment_.reduceMotion));
+    } else {
+        pageEntrance_->set(1);
+    }
+}
+
+double MainWindowView::pageEntrance() const { return std::clamp(pageEntrance_->value(), 0.0, 1.0); }
+double MainWindowView::settingsBoxEntrance() const { return std::clamp(boxEntrance_->value(), 0.0, 1.0); }
+
+void MainWindowView::finishAnimations() {
+    pageEntrance_->finish();
+    boxEntrance_->finish();
+}
+
+void MainWindowView::stepPageEntrance() {
+    const double p = pageEntrance();
+    const int rise = environment_.reduceMotion ? 0 : int(std::round((1 - p) * 6));
+    detail_->layout()->setContentsMargins(0, rise, 0, 0);
+    detail_->layout()->activate();
+    if (page_)
+        if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(page_->graphicsEffect())) effect->setOpacity(p);
+    if (outgoingPage_) {
+        if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(outgoingPage_->graphicsEffect()))
+            effect->setOpacity(1 - p);
+        outgoingPage_->raise();
+        if (page_) outgoingPage_->stackUnder(page_);
+    }
+    if (!pageEntrance_->isAnimating() && p >= 1) {
+        detail_->layout()->setContentsMargins(0, 0, 0, 0);
+        if (page_) page_->setGraphicsEffect(nullptr);
+        if (outgoingPage_) {
+            outgoingPage_->hide();
+            outgoingPage_->deleteLater();
+            outgoingPage_ = nullptr;
+        }
+    }
+}
+
+void MainWindowView::stepBoxEntrance() {
+    if (!settingsBox_) return;
+    const double p = settingsBoxEntrance();
+    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(settingsBox_->graphicsEffect())) effect->setOpacity(p);
+    placeOverlay();
+    if (!boxEntrance_->isAnimating() && p >= 1) settingsBox_->setGraphicsEffect(nullptr);
 }
 
 void MainWindowView::followSettings() {
@@ -191,10 +263,13 @@ void MainWindowView::followSettings() {
         settingsBox_->setObjectName("settingsBox");
         propagateEnvironment(settingsBox_, environment_);
         body_->setEnabled(false);
+        settingsBox_->setGraphicsEffect(new QGraphicsOpacityEffect(settingsBox_));
+        boxEntrance_->set(0);
         placeOverlay();
         scrim_->show();
         settingsBox_->show();
         settingsBox_->raise();
+        boxEntrance_->animateTo(1, PillMotion::settle(environment_.reduceMotion));
         return;
     }
     settingsBox_->hide();
@@ -214,6 +289,12 @@ void MainWindowView::placeOverlay() {
     scrim_->setGeometry(rect());
     QSize size = settingsBox_->sizeHint().expandedTo(QSize(560, 420));
     size = size.boundedTo(rect().size() - QSize(40, 40));
+    // Its entrance scales it up from 0.98 about the centre (a fade alone
+    // under Reduce Motion).
+    if (!environment_.reduceMotion) {
+        const double scale = 0.98 + 0.02 * settingsBoxEntrance();
+        size = QSize(int(std::round(size.width() * scale)), int(std::round(size.height() * scale)));
+    }
     settingsBox_->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
 }
 

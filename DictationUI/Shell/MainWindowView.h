@@ -16,6 +16,7 @@ class QToolButton;
 
 namespace quillotte {
 
+class AnimatedValue;
 class SidebarRowLabel;
 
 // The content of the main window and of the tray's panel: a toolbar (the
@@ -33,6 +34,10 @@ public:
         std::function<QWidget*(MainWindowItem)> page;
         // The settings box, with the action that closes it.
         std::function<QWidget*(std::function<void()> close)> settingsBox;
+        // Tells a page which of its items is selected: at once after it is
+        // made, and on a move between history and insights, which keeps the
+        // page. May be empty.
+        std::function<void(QWidget* page, MainWindowItem item)> showItem;
     };
 
     static constexpr double toolbarHeight = 52;
@@ -58,6 +63,12 @@ public:
     MainWindowItem currentPageKey() const { return pageKey_; }
     QWidget* sidebar() const { return sidebar_; }
     QWidget* settingsBox() const { return settingsBox_; }
+    // 0 to 1 while a page or the settings box comes in; 1 at rest.
+    double pageEntrance() const;
+    double settingsBoxEntrance() const;
+    QWidget* outgoingPage() const { return outgoingPage_; }
+    // Ends the page and settings box motions (renders and tests).
+    void finishAnimations();
     SidebarRowLabel* rowFor(MainWindowItem item) const;
     SidebarRowLabel* settingsRow() const { return settingsRow_; }
     const StatusReadoutState& status() const { return status_; }
@@ -69,6 +80,8 @@ protected:
 
 private:
     void buildToolbar(QWidget* toolbar);
+    void stepPageEntrance();
+    void stepBoxEntrance();
     void buildSidebar();
     void showPage(MainWindowItem item);
     void followSelection();
@@ -83,6 +96,11 @@ private:
     QWidget* sidebar_ = nullptr;
     QWidget* detail_ = nullptr;
     QWidget* page_ = nullptr;
+    // The page being replaced, fading out over the new one's entrance.
+    QWidget* outgoingPage_ = nullptr;
+    AnimatedValue* pageEntrance_ = nullptr;
+    // The settings box's entrance: a fade with a scale from 0.98.
+    AnimatedValue* boxEntrance_ = nullptr;
     MainWindowItem pageKey_ = MainWindowItem::home;
     bool hasPage_ = false;
     QWidget* body_ = nullptr;

@@ -2,8 +2,10 @@
 
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Design/EditorialType.h"
+#include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
+#include "DictationUI/Motion/PillMotion.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -36,8 +38,10 @@ void paintNormalRulesMark(QPainter& painter, const QRectF& frame, const QColor& 
 } // namespace
 
 SidebarRowLabel::SidebarRowLabel(std::string title, SidebarEntry::Icon icon, double rowHeight, QWidget* parent)
-    : QWidget(parent), title_(std::move(title)), icon_(std::move(icon)), rowHeight_(rowHeight) {
+    : QWidget(parent), title_(std::move(title)), icon_(std::move(icon)), rowHeight_(rowHeight),
+      hoverShown_(new AnimatedValue(0, this)) {
     setAttribute(Qt::WA_Hover);
+    connect(hoverShown_, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setAccessibleName(QString::fromStdString(title_));
 }
@@ -51,8 +55,14 @@ void SidebarRowLabel::setSelected(bool selected) {
 void SidebarRowLabel::setHovered(bool hovered) {
     if (hovered == hovered_) return;
     hovered_ = hovered;
+    if (environment_.reduceMotion)
+        hoverShown_->set(hovered ? 1 : 0);
+    else
+        hoverShown_->animateTo(hovered ? 1 : 0, PillMotion::quickFade);
     update();
 }
+
+double SidebarRowLabel::hoverFill() const { return hoverHighlights_ ? std::clamp(hoverShown_->value(), 0.0, 1.0) : 0; }
 
 void SidebarRowLabel::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;
@@ -99,12 +109,12 @@ void SidebarRowLabel::resizeEvent(QResizeEvent*) {
 void SidebarRowLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool filled = selected_ || (hoverHighlights_ && hovered_);
+    const bool filled = selected_ || hoverFill() > 0;
     if (filled) {
         QPainterPath path;
         path.addRoundedRect(highlightRect(), highlightRadius, highlightRadius);
         const QColor fill = selected_ ? Painting::resolve(ColorToken::selectionFill, environment_)
-                                      : Painting::primary(environment_, 0.1);
+                                      : Painting::primary(environment_, 0.1 * hoverFill());
         painter.fillPath(path, fill);
     }
     const QColor iconTint = selected_ ? Painting::resolve(ColorToken::onInk, environment_)

@@ -9,6 +9,8 @@
 
 namespace quillotte {
 
+class AnimatedValue;
+
 // One row of the sidebar: the icon in a 24 x 17 frame, 8 points of space,
 // then the title in the sidebar serif (wrapping onto a second line at most).
 // A selected row draws its highlight (radius 8) reaching 8 points beyond
@@ -38,6 +40,7 @@ public:
     QRectF highlightRect() const;
     QRectF labelRect() const;
     int titleLineCount() const { return lines_; }
+    double hoverFill() const;
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -59,6 +62,8 @@ private:
     bool selected_ = false;
     bool hovered_ = false;
     bool hoverHighlights_ = false;
+    // How far the hover fill shows, 0 to 1: a quick fade, none under Reduce Motion.
+    AnimatedValue* hoverShown_;
     int lines_ = 1;
     ViewEnvironment environment_;
 };

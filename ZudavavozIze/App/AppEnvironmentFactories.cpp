@@ -2,6 +2,7 @@
 
 #include "DictationCleanup/ModelCleanup/AppleOnDeviceCleanupEngine.h"
 #include "DictationCleanup/Tidy/RuleBasedCleanupEngine.h"
+#include "DictationCore/Hotkey/TriggerKeyName.h"
 #include "DictationCore/Settings/EngineIdentifiers.h"
 #include "DictationCore/Settings/SettingKeys.h"
 #include "DictationSpeech/SystemTranscriber/DictationTranscriberEngine.h"
@@ -159,7 +160,7 @@ std::string AppEnvironment::triggerHintText(const std::string& triggerName,
 }
 
 std::string AppEnvironment::triggerHint() const {
-    return triggerHintText(settings_.triggerDescriptor().name,
+    return triggerHintText(TriggerKeyName::of(settings_.triggerDescriptor()),
                            hotkeyProblem.get().value_or(HotkeyMonitorAvailability::available()));
 }
 

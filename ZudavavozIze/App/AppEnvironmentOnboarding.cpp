@@ -1,14 +1,15 @@
 #include "ZudavavozIze/App/AppEnvironment.h"
 
+#include "DictationCore/Hotkey/TriggerKeyName.h"
 #include "DictationCore/Settings/TextSizePreference.h"
 #include "ZudavavozIze/Onboarding/DesktopSettingsWindowLocator.h"
-#include "ZudavavozIze/Presentation/DesktopSystemSettings.h"
 #include "ZudavavozIze/Onboarding/OnboardingAttachment.h"
 #include "ZudavavozIze/Onboarding/OnboardingWindowView.h"
 #include "ZudavavozIze/Onboarding/ProbeSetupGrants.h"
 #include "ZudavavozIze/Onboarding/SetupGuideCardView.h"
 #include "ZudavavozIze/Onboarding/SetupHelpPage.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
+#include "ZudavavozIze/Presentation/DesktopSystemSettings.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 #include <QPointer>
@@ -71,6 +72,10 @@ void OnboardingShell::openWindow() {
             e->warmUpSpeechEngine(false, e->speechEngine.get());
         }
     };
+    s.triggerName = [weak] {
+        auto e = weak.lock();
+        return e ? TriggerKeyName::of(e->settings().triggerDescriptor()) : std::string("right Alt");
+    };
     s.switchSpeechEngine = [weak] {
         if (auto e = weak.lock()) e->switchSpeechEngine();
     };
@@ -90,6 +95,9 @@ void OnboardingShell::openWindow() {
     };
     s.hideGuideCard = [card] {
         if (auto c = card.lock()) c->hide();
+    };
+    s.closeHelpPage = [this] {
+        if (helpPage && helpPage->isVisible()) helpPage->close();
     };
     s.dismiss = [this] {
         if (window) window->close();

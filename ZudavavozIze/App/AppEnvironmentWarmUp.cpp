@@ -3,6 +3,7 @@
 #include "DictationCore/Concurrency/Cancellation.h"
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
+#include "DictationCore/Hotkey/TriggerKeyName.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 #include <fmt/format.h>
@@ -57,10 +58,10 @@ Task<void> AppEnvironment::warmUp(std::shared_ptr<AppEnvironment> self, bool ann
     }
     if (!announces) co_return;
     if (self->isAppSurfaceVisible() && !noticeShown) co_return;
-    const std::string text = prepared
-                                 ? "Ready. Hold " + self->settings_.triggerDescriptor().name + " to dictate."
-                                 : std::string("The speech model did not load. Get it again in the set-up window's "
-                                               "speech-model step (Check permissions… in the tray menu).");
+    const std::string text =
+        prepared ? "Ready. Hold " + TriggerKeyName::of(self->settings_.triggerDescriptor()) + " to dictate."
+                 : std::string("The speech model did not load. Get it again in the set-up window's "
+                               "speech-model step (Check permissions… in the tray menu).");
     self->pill_->showNotice(modelNotice(text, false));
     self->pill_->announce(text, PillAnnouncementPriority::medium);
 }

@@ -16,8 +16,10 @@ class X11Connection;
 }
 
 // Finds the desktop's settings window for the guide card: our own help
-// page while it is on screen, else the largest mapped top-level window of
-// the X server whose WM_CLASS names a settings program. The screens are Qt's
+// page while it is on screen, else the largest mapped client window whose
+// WM_CLASS names a settings program. Clients come from the window manager's
+// _NET_CLIENT_LIST (its frames have no class), or from the root's children
+// when no window manager runs. The screens are Qt's
 // (their available geometry is the visible frame). Main thread; the X
 // connection is its own.
 class DesktopSettingsWindowLocator final : public SettingsWindowLocating {

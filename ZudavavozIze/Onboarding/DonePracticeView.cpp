@@ -4,6 +4,7 @@
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Pill/WaveformView.h"
+#include "ZudavavozIze/Onboarding/SetupFlow.h"
 #include "ZudavavozIze/Onboarding/SetupStepTexts.h"
 
 #include <QPlainTextEdit>
@@ -13,7 +14,7 @@
 namespace quillotte {
 
 DonePracticeView::DonePracticeView(Observable<SessionState>* sessionState, Observable<WaveformSampleBuffer>* waveform,
-                                   QWidget* parent)
+                                   const std::string& triggerName, QWidget* parent)
     : QWidget(parent), sessionState_(sessionState), waveform_(waveform) {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -32,7 +33,8 @@ DonePracticeView::DonePracticeView(Observable<SessionState>* sessionState, Obser
     editor_->setAccessibleName(SetupStepTexts::practiceLabel);
     editor_->setFrameShape(QFrame::NoFrame);
     editor_->document()->setDocumentMargin(8);
-    prompt_ = new TextBlock(SetupStepTexts::practicePrompt, {}, field);
+    prompt_ =
+        new TextBlock(QString::fromStdString(withKeyName(SetupStepTexts::practicePrompt, triggerName)), {}, field);
     // Clicks on the prompt reach the editor under it.
     prompt_->setAttribute(Qt::WA_TransparentForMouseEvents);
     prompt_->move(13, 16);

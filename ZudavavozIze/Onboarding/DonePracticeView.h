@@ -29,7 +29,7 @@ public:
 
     // Either observable may be absent (nothing to show in the strip).
     DonePracticeView(Observable<SessionState>* sessionState, Observable<WaveformSampleBuffer>* waveform,
-                     QWidget* parent = nullptr);
+                     const std::string& triggerName = "right Alt", QWidget* parent = nullptr);
     ~DonePracticeView() override;
 
     QPlainTextEdit* editor() const { return editor_; }

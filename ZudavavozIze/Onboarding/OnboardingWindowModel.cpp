@@ -208,6 +208,7 @@ void OnboardingWindowModel::reactOnce() {
     }
     if (now.currentStepIsDone != before.currentStepIsDone) {
         if (now.currentStepIsDone && services_.hideGuideCard) services_.hideGuideCard();
+        if (now.currentStepIsDone && services_.closeHelpPage) services_.closeHelpPage();
         advanceWhenDone();
     }
     if (now.accessibility != before.accessibility && !forcedStep_ && step.get() == OnboardingStep::accessibility &&

@@ -51,11 +51,16 @@ public:
         std::function<void()> relaunchApp;
         std::function<std::string()> speechEngineIdentifier;
         std::function<void(const std::string&)> setSpeechEngineIdentifier;
+        // The trigger as the texts name it ("right Alt"); absent: "right Alt".
+        std::function<std::string()> triggerName;
         std::function<void()> markOnboardingCompleted;
         std::function<void(std::int64_t)> storePendingStepAfterRestart;
         // The guide card beside the settings window.
         std::function<void()> showGuideCard;
         std::function<void()> hideGuideCard;
+        // Closes our own settings help page (shown where the desktop has no
+        // settings page of its own) once its grant has arrived.
+        std::function<void()> closeHelpPage;
         // Closes the window.
         std::function<void()> dismiss;
         // +1 when the window comes on screen, -1 when it leaves.
@@ -84,6 +89,7 @@ public:
     const std::set<OnboardingStep>& advanced() const { return advanced_; }
     std::optional<OnboardingStep> forcedStep() const { return forcedStep_; }
     std::optional<bool> forcedGrant() const { return forcedGrant_; }
+    std::string triggerName() const { return services_.triggerName ? services_.triggerName() : "right Alt"; }
     const SetupGrantsState& grants() const { return services_.grants->state.get(); }
 
     // --- Derived on every read ---

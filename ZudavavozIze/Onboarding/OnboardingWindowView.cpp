@@ -5,8 +5,8 @@
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Painting.h"
-#include "DictationUI/Motion/PillMotion.h"
 #include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Motion/PillMotion.h"
 #include "ZudavavozIze/Onboarding/DonePracticeView.h"
 #include "ZudavavozIze/Onboarding/SetupStepViews.h"
 #include "ZudavavozIze/Onboarding/StepLayoutView.h"
@@ -14,8 +14,8 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPointer>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -193,8 +193,9 @@ void OnboardingWindowView::rebuildStep() {
     stuckNote_ = nullptr;
     modelStatus_ = nullptr;
     practice_ = nullptr;
-    stepView_ = new StepLayoutView(step, model_->isSatisfied(step) || step == OnboardingStep::done, makeExtra(step),
-                                   card_, stepHost_->parentWidget());
+    stepView_ =
+        new StepLayoutView(step, model_->triggerName(), model_->isSatisfied(step) || step == OnboardingStep::done,
+                           makeExtra(step), card_, stepHost_->parentWidget());
     propagateEnvironment(stepView_, environment_);
     stepHost_->addWidget(stepView_);
     stepView_->show();
@@ -243,8 +244,10 @@ QWidget* OnboardingWindowView::makeExtra(OnboardingStep step) {
     }
     case OnboardingStep::speechModel: return modelStatus_ = new SpeechModelStatus(model_->shownModelState());
     case OnboardingStep::done:
-        return practice_ = new DonePracticeView(practiceInputs_.sessionState, practiceInputs_.waveform);
-    default: return nullptr;
+        return practice_ =
+                   new DonePracticeView(practiceInputs_.sessionState, practiceInputs_.waveform, model_->triggerName());
+    default:
+        return nullptr;
     }
 }
 

@@ -16,12 +16,12 @@ struct StepTexts {
 const StepTexts& textsOf(OnboardingStep step) {
     // clang-format off
     static const StepTexts texts[] = {
-        {"Hold fn, talk, let go.",    "The words land where your cursor is.",                           "Start",                "waveform"},
-        {"Turn on the microphone.",   "Quillotte listens only while you hold fn.",                      "Allow the microphone", "mic.fill"},
-        {"Turn on Input Monitoring.", "So Quillotte can notice the fn key.",                            "Open System Settings", "globe"},
+        {"Hold {key}, talk, let go.", "The words land where your cursor is.",                           "Start",                "waveform"},
+        {"Turn on the microphone.",   "Quillotte listens only while you hold {key}.",                   "Allow the microphone", "mic.fill"},
+        {"Turn on Input Monitoring.", "So Quillotte can notice the {key} key.",                         "Open System Settings", "globe"},
         {"Turn on Accessibility.",    "So Quillotte can type the words into other apps.",               "Open System Settings", "text.insert"},
         {"Get the speech model.",     "One download, about 150 MB. Everything stays on this computer.", "Download the model",   "arrow.down.circle"},
-        {"You are ready.",            "Hold fn and say hello.",                                         "Finish",               "checkmark.circle.fill"},
+        {"You are ready.",            "Hold {key} and say hello.",                                      "Finish",               "checkmark.circle.fill"},
     };
     // clang-format on
     return texts[static_cast<std::size_t>(step)];
@@ -29,8 +29,19 @@ const StepTexts& textsOf(OnboardingStep step) {
 
 } // namespace
 
-std::string_view stepTitle(OnboardingStep step) { return textsOf(step).title; }
-std::string_view stepDetail(OnboardingStep step) { return textsOf(step).detail; }
+std::string withKeyName(std::string_view text, std::string_view triggerName) {
+    std::string out(text);
+    for (std::size_t at = out.find("{key}"); at != std::string::npos; at = out.find("{key}", at + triggerName.size()))
+        out.replace(at, 5, triggerName);
+    return out;
+}
+
+std::string stepTitle(OnboardingStep step, std::string_view triggerName) {
+    return withKeyName(textsOf(step).title, triggerName);
+}
+std::string stepDetail(OnboardingStep step, std::string_view triggerName) {
+    return withKeyName(textsOf(step).detail, triggerName);
+}
 std::string_view stepActionTitle(OnboardingStep step) { return textsOf(step).actionTitle; }
 std::string_view stepSymbolName(OnboardingStep step) { return textsOf(step).symbol; }
 

@@ -10,10 +10,12 @@
 
 namespace quillotte {
 
-// The texts of each set-up step. They always name the fn key, whatever
-// trigger the user later chooses.
-std::string_view stepTitle(OnboardingStep step);
-std::string_view stepDetail(OnboardingStep step);
+// The texts of each set-up step. They name the trigger as a person reads it
+// (TriggerKeyName), "right Alt" for a new user.
+std::string stepTitle(OnboardingStep step, std::string_view triggerName);
+std::string stepDetail(OnboardingStep step, std::string_view triggerName);
+// The text with every "{key}" replaced by the trigger's name.
+std::string withKeyName(std::string_view text, std::string_view triggerName);
 // The default text of the step's main button.
 std::string_view stepActionTitle(OnboardingStep step);
 // The symbol of the step's picture and status row.

@@ -67,6 +67,10 @@ void SetupGuideCardController::follow() {
         if (panel_) panel_->setContent(side_);
     }
     SetupGuideCardPanel& panel = ensurePanel();
+    if (target->isHelpPage != pointsAtHelpPage_) {
+        pointsAtHelpPage_ = target->isHelpPage;
+        panel.setPointsAtHelpPage(pointsAtHelpPage_);
+    }
     const RectF frame = SetupGuidePlacement::panelFrame(card.frame);
     noteFrame(frame);
     if (!panel.isVisible() || reduceMotion())
@@ -117,6 +121,7 @@ SetupGuideCardPanel& SetupGuideCardController::ensurePanel() {
     if (!panel_) {
         panel_ = services_.makePanel();
         panel_->setContent(side_);
+        panel_->setPointsAtHelpPage(pointsAtHelpPage_);
     }
     return *panel_;
 }

@@ -20,6 +20,8 @@ public:
     struct Located {
         RectF window;
         RectF visibleFrame;
+        // The window is our own settings help page, not the desktop's list.
+        bool isHelpPage = false;
         friend bool operator==(const Located&, const Located&) = default;
     };
     virtual ~SettingsWindowLocating() = default;
@@ -33,6 +35,8 @@ public:
     virtual ~SetupGuideCardPanel() = default;
     virtual bool isVisible() const = 0;
     virtual void setContent(SetupGuidePlacement::Side side) = 0;
+    // Beside our own help page the card speaks of that page, not of a list.
+    virtual void setPointsAtHelpPage(bool) {}
     // At once for 0 seconds, else a linear move over that time.
     virtual void setFrame(const RectF& frame, double seconds) = 0;
     virtual void orderFront(double alpha) = 0;
@@ -98,6 +102,7 @@ private:
     Duration interval_{};
     bool isShowing_ = false;
     SetupGuidePlacement::Side side_ = SetupGuidePlacement::Side::right;
+    bool pointsAtHelpPage_ = false;
     std::optional<RectF> lastFollowedFrame_;
     bool isChasing_ = false;
     int stillSamples_ = 0;

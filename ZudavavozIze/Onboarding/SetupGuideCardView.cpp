@@ -9,6 +9,11 @@
 #include <QScreen>
 #include <QTextLayout>
 #include <QVariantAnimation>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <X11/Xlib.h>
+
+#include <string>
 
 namespace quillotte {
 
@@ -33,6 +38,14 @@ QPainterPath arrowPath(SetupGuidePlacement::Side side, double x, double y, doubl
 
 namespace {
 
+bool compositorRuns() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    Display* display = x11 ? x11->display() : nullptr;
+    if (!display) return true;
+    const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
+    return XGetSelectionOwner(display, XInternAtom(display, name.c_str(), False)) != 0;
+}
+
 namespace Look = SetupGuideCardLook;
 namespace P = SetupGuidePlacement;
 
@@ -55,6 +68,43 @@ void SetupGuideCardView::setSide(P::Side side) {
     update();
 }
 
+void SetupGuideCardView::setPointsAtHelpPage(bool pointsAtHelpPage) {
+    if (pointsAtHelpPage == pointsAtHelpPage_) return;
+    pointsAtHelpPage_ = pointsAtHelpPage;
+    setAccessibleName(message());
+    update();
+}
+
+QString SetupGuideCardView::message() const {
+    return QString::fromUtf8(pointsAtHelpPage_ ? Look::helpPageMessage : Look::message);
+}
+
+namespace {
+// The card's rectangle and the arrow's x inside the content.
+std::pair<QRectF, double> cardAndArrow(P::Side side) {
+    const QRectF content(P::margin, P::margin, P::cardSize.width, P::cardSize.height);
+    QRectF card = content;
+    double arrowX = 0;
+    if (side == P::Side::right) {
+        arrowX = content.left();
+        card.setLeft(content.left() + Look::arrowWidth);
+    } else {
+        arrowX = content.right() - Look::arrowWidth;
+        card.setRight(content.right() - Look::arrowWidth);
+    }
+    return {card, arrowX};
+}
+} // namespace
+
+QRegion SetupGuideCardView::shape() const {
+    const auto [card, arrowX] = cardAndArrow(side_);
+    const double arrowY = card.center().y() - Look::arrowHeight / 2;
+    QPainterPath path;
+    path.addRoundedRect(card, Look::cornerRadius, Look::cornerRadius);
+    path = path.united(Look::arrowPath(side_, arrowX, arrowY, Look::arrowWidth, Look::arrowHeight));
+    return QRegion(path.toFillPolygon().toPolygon(), Qt::WindingFill);
+}
+
 void SetupGuideCardView::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;
     update();
@@ -67,17 +117,8 @@ QSize SetupGuideCardView::sizeHint() const {
 void SetupGuideCardView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF content(P::margin, P::margin, P::cardSize.width, P::cardSize.height);
-    const double arrowY = content.center().y() - Look::arrowHeight / 2;
-    QRectF card = content;
-    double arrowX = 0;
-    if (side_ == P::Side::right) {
-        arrowX = content.left();
-        card.setLeft(content.left() + Look::arrowWidth);
-    } else {
-        arrowX = content.right() - Look::arrowWidth;
-        card.setRight(content.right() - Look::arrowWidth);
-    }
+    const auto [card, arrowX] = cardAndArrow(side_);
+    const double arrowY = card.center().y() - Look::arrowHeight / 2;
     // Soft shadows first, a few blurred rings of black.
     painter.setPen(Qt::NoPen);
     for (int i = 4; i >= 1; --i) {
@@ -99,14 +140,13 @@ void SetupGuideCardView::paintEvent(QPaintEvent*) {
     QFont font = Fonts::systemFont(13 * 0.75, QFont::DemiBold);
     painter.setFont(font);
     const QRectF text = card.adjusted(18, 0, -18, 0);
-    const QString before = QStringLiteral("Find ");
+    const QString line = message();
     const QString name = QStringLiteral("Quillotte");
-    const QString after = QStringLiteral(" in this list and turn it on.");
-    QTextLayout layout(before + name + after, font);
+    QTextLayout layout(line, font);
     QTextCharFormat accent;
     accent.setForeground(hex(Look::accentHex));
-    QTextLayout::FormatRange range{int(before.size()), int(name.size()), accent};
-    layout.setFormats({range});
+    if (const qsizetype at = line.indexOf(name); at >= 0)
+        layout.setFormats({QTextLayout::FormatRange{int(at), int(name.size()), accent}});
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
@@ -135,6 +175,16 @@ struct QtSetupGuideCardPanel::Impl {
     QVariantAnimation* move = nullptr;
     QVariantAnimation* fade = nullptr;
     std::function<void()> fadeDone;
+
+    // Without a compositor the clear margin would show black: the window is
+    // cut to the card, as the pill's is.
+    bool shaped = false;
+    void applyShape() {
+        if (shaped)
+            view->setMask(view->shape());
+        else if (!view->mask().isEmpty())
+            view->clearMask();
+    }
 
     QRect toScreen(const RectF& frame) const {
         const QScreen* screen = QGuiApplication::primaryScreen();
@@ -174,7 +224,14 @@ QWidget* QtSetupGuideCardPanel::window() const { return d->view.get(); }
 
 bool QtSetupGuideCardPanel::isVisible() const { return d->view->isVisible(); }
 
-void QtSetupGuideCardPanel::setContent(P::Side side) { d->view->setSide(side); }
+void QtSetupGuideCardPanel::setContent(P::Side side) {
+    d->view->setSide(side);
+    d->applyShape();
+}
+
+void QtSetupGuideCardPanel::setPointsAtHelpPage(bool pointsAtHelpPage) {
+    d->view->setPointsAtHelpPage(pointsAtHelpPage);
+}
 
 void QtSetupGuideCardPanel::setFrame(const RectF& frame, double seconds) {
     const QRect target = d->toScreen(frame);
@@ -190,6 +247,8 @@ void QtSetupGuideCardPanel::setFrame(const RectF& frame, double seconds) {
 }
 
 void QtSetupGuideCardPanel::orderFront(double alpha) {
+    d->shaped = !compositorRuns();
+    d->applyShape();
     d->view->setWindowOpacity(alpha);
     d->view->show();
     d->view->raise();

@@ -3,6 +3,7 @@
 #include "DictationUI/Kit/EnvironmentAware.h"
 #include "ZudavavozIze/Onboarding/SetupGuideCardController.h"
 
+#include <QRegion>
 #include <QWidget>
 
 #include <memory>
@@ -16,6 +17,8 @@ class AnimatedValue;
 // What the card draws, without a display.
 namespace SetupGuideCardLook {
 inline constexpr const char* message = "Find Quillotte in this list and turn it on.";
+// Beside our own help page, which has no list.
+inline constexpr const char* helpPageMessage = "Do what this page says, and Quillotte moves on by itself.";
 // sRGB (1, 130/255, 0): the arrow and the product name.
 inline constexpr std::uint32_t accentHex = 0xFF8200;
 // The card's ground; a warm near-black of our own.
@@ -39,6 +42,12 @@ public:
     explicit SetupGuideCardView(SetupGuidePlacement::Side side, QWidget* parent = nullptr);
     void setSide(SetupGuidePlacement::Side side);
     SetupGuidePlacement::Side side() const { return side_; }
+    void setPointsAtHelpPage(bool pointsAtHelpPage);
+    // The line the card shows.
+    QString message() const;
+    // Where the card draws (the card and its arrow, without the shadow): the
+    // window's shape where no compositor blends its clear margin.
+    QRegion shape() const;
     void setEnvironment(const ViewEnvironment& environment) override;
     QSize sizeHint() const override;
 
@@ -47,6 +56,7 @@ protected:
 
 private:
     SetupGuidePlacement::Side side_;
+    bool pointsAtHelpPage_ = false;
     ViewEnvironment environment_;
 };
 
@@ -61,6 +71,7 @@ public:
 
     bool isVisible() const override;
     void setContent(SetupGuidePlacement::Side side) override;
+    void setPointsAtHelpPage(bool pointsAtHelpPage) override;
     void setFrame(const RectF& frame, double seconds) override;
     void orderFront(double alpha) override;
     void fadeTo(double alpha, double seconds, std::function<void()> done) override;

@@ -22,7 +22,8 @@ inline constexpr const char* downloadFailure = "The download stopped";
 // stopped: the model hub could not be reached (Couldn't resolve host name).
 // Check the internet connection, then press Try the download again."
 std::string downloadFailureText(const AnyError& error);
-inline constexpr const char* practicePrompt = "Hold fn and speak. The words land here.";
+// "{key}" stands for the trigger's name (withKeyName).
+inline constexpr const char* practicePrompt = "Hold {key} and speak. The words land here.";
 inline constexpr const char* practiceLabel = "Practice text";
 
 // The body size of the set-up views: max(14 × reading scale, 11) points.

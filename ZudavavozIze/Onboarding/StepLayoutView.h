@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Kit/EnvironmentAware.h"
 #include "ZudavavozIze/App/OnboardingStep.h"
 
 #include <QPointer>
@@ -26,8 +26,8 @@ public:
     static constexpr double guideOffsetX = -22.8;
     static constexpr double guideOffsetY = -20;
 
-    StepLayoutView(OnboardingStep step, bool isSatisfied, QWidget* extra, QWidget* overlayHost,
-                   QWidget* parent = nullptr);
+    StepLayoutView(OnboardingStep step, const std::string& triggerName, bool isSatisfied, QWidget* extra,
+                   QWidget* overlayHost, QWidget* parent = nullptr);
     ~StepLayoutView() override;
 
     void setSatisfied(bool satisfied);

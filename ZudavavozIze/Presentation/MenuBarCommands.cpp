@@ -1,5 +1,6 @@
 #include "ZudavavozIze/Presentation/MenuBarCommands.h"
 
+#include "DictationCore/Hotkey/TriggerKeyName.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
@@ -7,7 +8,7 @@ namespace quillotte {
 
 MenuBarMenu::Inputs MenuBarCommands::inputs(std::optional<std::string> streakLine) const {
     MenuBarMenu::Inputs in;
-    in.triggerName = environment_->settings().triggerDescriptor().name;
+    in.triggerName = TriggerKeyName::of(environment_->settings().triggerDescriptor());
     in.hotkeyProblem = environment_->hotkeyProblem.get();
     in.streakLine = std::move(streakLine);
     in.storeProblem = environment_->storeProblem.get();

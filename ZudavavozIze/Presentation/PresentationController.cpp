@@ -137,11 +137,13 @@ void PresentationController::showVoicePage() {
     open(Destination::voice);
 }
 
-StatusReadoutState PresentationController::statusLine() const {
+StatusReadoutState PresentationController::statusLine() const { return statusLineOf(*environment_); }
+
+StatusReadoutState PresentationController::statusLineOf(const AppEnvironment& environment) {
     StatusReadoutState status;
-    status.symbolName = environment_->menuBarSymbolName();
-    status.title = environment_->triggerHint();
-    if (const auto& coordinator = environment_->coordinator(); coordinator && coordinator->isPaused())
+    status.symbolName = environment.menuBarSymbolName();
+    status.title = environment.triggerHint();
+    if (const auto& coordinator = environment.coordinator(); coordinator && coordinator->isPaused())
         status.title = "Paused";
     return status;
 }

@@ -42,6 +42,9 @@ public:
     bool showMainWindow(bool hasVisibleWindows);
     void showVoicePage();
     StatusReadoutState statusLine() const;
+    // The same for any environment: its menu-bar symbol, and its trigger
+    // hint or "Paused".
+    static StatusReadoutState statusLineOf(const AppEnvironment& environment);
 
     // The two observations the delegate arms at launch.
     void trackPresentationSettings();

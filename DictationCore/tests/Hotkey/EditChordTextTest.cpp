@@ -33,8 +33,9 @@ TEST(EditChordText, ParsesChords) {
 
 TEST(EditChordText, SpeaksChords) {
     EXPECT_EQ(chordSpokenText("fn"), "fn");
-    EXPECT_EQ(chordSpokenText("fn+shift"), "fn and shift");
-    EXPECT_EQ(chordSpokenText("fn++shift"), "fn and shift");
+    EXPECT_EQ(chordSpokenText("fn+shift"), "fn and Shift");
+    EXPECT_EQ(chordSpokenText("fn++shift"), "fn and Shift");
+    EXPECT_EQ(chordSpokenText("control+option+command"), "Ctrl, Alt and Super");
     EXPECT_EQ(chordSpokenText("a+b+c+d"), "a, b, c and d");
 }
 

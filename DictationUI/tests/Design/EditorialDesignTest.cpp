@@ -94,6 +94,34 @@ protected:
     void SetUp() override { testing::ensureApplication(); }
 };
 
+// Medium titles and semibold labels draw in their own cuts, not in the
+// regular or bold one next to them (fonts-noto-extra).
+TEST_F(EditorialFonts, EveryWeightOfTheTypeScaleHasItsOwnCut) {
+    ASSERT_TRUE(Fonts::load());
+    // clang-format off
+    const struct { QFont::Weight weight; const char* style; } rows[] = {
+        {QFont::Normal,   "Regular"},
+        {QFont::Medium,   "Medium"},
+        {QFont::DemiBold, "SemiBold"},
+        {QFont::Bold,     "Bold"},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.style);
+        for (const QFont& font : {Fonts::serifFont(20, row.weight), Fonts::systemFont(13, row.weight)}) {
+            const QFontInfo info(font);
+            EXPECT_EQ(info.weight(), row.weight)
+                << info.family().toStdString() << " " << info.styleName().toStdString();
+            EXPECT_TRUE(info.family().startsWith("Noto S")) << info.family().toStdString();
+        }
+    }
+    // The upright text of a semibold label differs from the bold one.
+    const QFontMetricsF semibold(Fonts::systemFont(13, QFont::DemiBold));
+    const QFontMetricsF bold(Fonts::systemFont(13, QFont::Bold));
+    EXPECT_LT(semibold.horizontalAdvance("That is a password field."),
+              bold.horizontalAdvance("That is a password field."));
+}
+
 TEST_F(EditorialFonts, SerifAndSystemFacesLoadByFileWithTabularDigits) {
     ASSERT_TRUE(Fonts::load());
     ASSERT_TRUE(Fonts::hasSerif()) << "Noto Serif (fonts-noto-core)";

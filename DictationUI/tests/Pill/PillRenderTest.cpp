@@ -88,11 +88,12 @@ TEST_F(PillRender, EachMainStateDrawsACapsuleOfTheRightSize) {
     }
 }
 
-TEST_F(PillRender, ALongErrorCapsStopsAtItsWidestAndCutsTheLabel) {
+TEST_F(PillRender, ALongErrorStopsAtItsWidestAndWrapsTheLabelWhole) {
     auto view = contentFor(SessionState::blockedInsertion(
         "x", BlockedInsertionReason::secureInputActive("A password manager with a long name")));
-    EXPECT_DOUBLE_EQ(view->capsuleWidth(), 320);
-    EXPECT_TRUE(view->drawnLabel().endsWith(QStringLiteral("\u2026")));
+    EXPECT_LE(view->capsuleWidth(), 320);
+    EXPECT_GE(view->labelLineCount(), 2);
+    EXPECT_FALSE(view->drawnLabel().contains(QStringLiteral("\u2026")));
     EXPECT_TRUE(view->actionButton()->isVisibleTo(view.get()));
     auto small = contentFor(SessionState::inserting("a", false));
     EXPECT_DOUBLE_EQ(small->capsuleWidth(), 120); // at least the minimum

@@ -123,6 +123,54 @@ TEST_F(MainWindowViewTest, TheSettingsBoxShowsOnlyInThePresentingHost) {
     EXPECT_FALSE(panel->settingsBox());
 }
 
+TEST_F(MainWindowViewTest, SettingsChosenInAHostShowInThatHostEvenWhenTheOtherPresented) {
+    auto window = show(MainWindowPresenter::window);
+    // The tray presentation named the panel; the window's own row is pressed.
+    selection.presenter.set(MainWindowPresenter::panel);
+    window->settingsRow()->onChoose();
+    EXPECT_EQ(selection.presenter.get(), MainWindowPresenter::window);
+    EXPECT_TRUE(window->settingsBox());
+}
+
+TEST_F(MainWindowViewTest, PagesTheSettingsBoxAndHoversMoveAndStandStillUnderReduceMotion) {
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion ? "reduce motion" : "motion");
+        selection.item.set(MainWindowItem::home);
+        selection.isShowingSettings.set(false);
+        auto view = show(MainWindowPresenter::window);
+        ViewEnvironment environment;
+        environment.reduceMotion = reduceMotion;
+        view->setEnvironment(environment);
+
+        QWidget* home = view->currentPage();
+        selection.item.set(MainWindowItem::voice);
+        EXPECT_LT(view->pageEntrance(), 0.05);
+        EXPECT_EQ(view->outgoingPage(), home) << "the old page fades out over the new one's entrance";
+        EXPECT_EQ(view->currentPage()->geometry().top() > home->geometry().top(), !reduceMotion)
+            << "the new page rises from below, except under Reduce Motion";
+        view->finishAnimations();
+        EXPECT_DOUBLE_EQ(view->pageEntrance(), 1);
+        EXPECT_EQ(view->outgoingPage(), nullptr);
+        EXPECT_EQ(view->currentPage()->graphicsEffect(), nullptr);
+
+        view->showSettings();
+        ASSERT_TRUE(view->settingsBox());
+        EXPECT_LT(view->settingsBoxEntrance(), 0.05);
+        const QSize entering = view->settingsBox()->size();
+        view->finishAnimations();
+        EXPECT_EQ(view->settingsBox()->size().width() > entering.width(), !reduceMotion)
+            << "the box scales up from 0.98, except under Reduce Motion";
+
+        SidebarRowLabel* row = view->settingsRow();
+        row->setEnvironment(environment);
+        row->setHovered(true);
+        if (reduceMotion)
+            EXPECT_DOUBLE_EQ(row->hoverFill(), 1);
+        else
+            EXPECT_LT(row->hoverFill(), 0.5) << "the hover fill fades in";
+    }
+}
+
 TEST_F(MainWindowViewTest, TheSidebarButtonHidesTheSidebarAndTheReadoutNamesTheStatus) {
     auto view = show(MainWindowPresenter::window);
     view->toggleSidebar();

@@ -104,7 +104,8 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
         return icon ? icon->geometry() : std::nullopt;
     };
     // The window made later takes the status line of the moment, and its menu bar.
-    shell->mainWindow_->onMade = [self] {
+    AppFormattingCenter* formatting = in.formatting;
+    shell->mainWindow_->onMade = [self, formatting] {
         if (auto* v = self->mainWindow_->view()) v->setStatus(self->presentation_->statusLine());
         QWidget* window = self->mainWindow_->window();
         window->layout()->setMenuBar(makeShellMenuBar(
@@ -117,7 +118,7 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
                 }
                 return in;
             },
-            [self](PresentationCommands::Command command) { self->perform(command); }));
+            [self](PresentationCommands::Command command) { self->perform(command); }, formatting));
     };
     shell->display_ = platform::GSettingsDisplayAccessibility::create();
     shell->display_->setOnChange([self, main = in.main] { main->post([self] { self->followViewSettings(); }); });

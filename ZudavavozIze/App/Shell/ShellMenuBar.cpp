@@ -1,5 +1,8 @@
 #include "ZudavavozIze/App/Shell/ShellMenuBar.h"
 
+#include "ZudavavozIze/Formatting/ToneOverridePicker.h"
+
+#include <QActionGroup>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,18 +26,47 @@ void fill(QMenu* menu, const std::string& name, const PresentationCommands::Inpu
     }
 }
 
+// The next dictation's kind, one checkable row per choice.
+void addKindMenu(QMenu* menu, AppFormattingCenter& center) {
+    menu->addSeparator();
+    ToneOverrideMenu model(center);
+    QMenu* kinds = menu->addMenu(QString::fromStdString(model.title()));
+    kinds->setObjectName("nextKindMenu");
+    kinds->setToolTip(QString::fromUtf8(ToneOverridePicker::title.data(), qsizetype(ToneOverridePicker::title.size())));
+    auto* group = new QActionGroup(kinds);
+    group->setExclusive(true);
+    for (const ToneOverridePicker::Row& row : model.picker().rows()) {
+        if (row.isDivider) {
+            kinds->addSeparator();
+            continue;
+        }
+        QAction* action = kinds->addAction(QString::fromStdString(row.label));
+        action->setCheckable(true);
+        action->setChecked(row.isSelected);
+        group->addAction(action);
+        const KindChoice choice = *row.choice;
+        AppFormattingCenter* centre = &center;
+        QObject::connect(action, &QAction::triggered, kinds, [centre, choice] { centre->setSelection(choice); });
+    }
+}
+
 } // namespace
 
 QMenuBar* makeShellMenuBar(QWidget* parent, std::function<PresentationCommands::Inputs()> inputs,
-                           std::function<void(PresentationCommands::Command)> perform) {
+                           std::function<void(PresentationCommands::Command)> perform,
+                           AppFormattingCenter* formatting) {
     auto* bar = new QMenuBar(parent);
     bar->setObjectName("menuBar");
     for (const char* name : {"Quillotte", "File", "Window", "Dictation"}) {
         QMenu* menu = bar->addMenu(QString::fromLatin1(name));
+        const bool endsInKinds = formatting && std::string(name) == "Dictation";
+        auto refill = [menu, name = std::string(name), inputs, perform, formatting, endsInKinds] {
+            fill(menu, name, inputs(), perform);
+            if (endsInKinds) addKindMenu(menu, *formatting);
+        };
         // Filled now so that the shortcuts work before a menu was opened.
-        fill(menu, name, inputs(), perform);
-        QObject::connect(menu, &QMenu::aboutToShow, menu,
-                         [menu, name = std::string(name), inputs, perform] { fill(menu, name, inputs(), perform); });
+        refill();
+        QObject::connect(menu, &QMenu::aboutToShow, menu, refill);
     }
     return bar;
 }

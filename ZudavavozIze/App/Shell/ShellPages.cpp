@@ -45,8 +45,10 @@ QWidget* emptyPage(MainWindowItem page) {
     EditorialPageLayout layout;
     auto* result = new EditorialPage(layout);
     ViewEnvironment environment;
-    result->addContent(
-        new TextBlock(QString::fromLatin1(ShellPages::titleOf(page)), EditorialStyles::pageTitle(environment)));
+    auto* title =
+        new TextBlock(QString::fromLatin1(ShellPages::titleOf(page)), EditorialStyles::pageTitle(environment));
+    title->setObjectName("pageTitle");
+    result->addContent(title);
     result->addContent(
         new EditorialEmptyState(QStringLiteral("Nothing here yet"), QString::fromLatin1(emptyDetail(page))));
     return result;
@@ -151,6 +153,12 @@ MainWindowView::Factories ShellPages::factories(AppSettings& settings,
         return made ? made : emptyPage(page);
     };
     f.settingsBox = [&settings](std::function<void()> close) { return settingsBox(settings, std::move(close)); };
+    // History and insights share one page: its title names the chosen one.
+    f.showItem = [](QWidget* page, MainWindowItem item) {
+        for (QWidget* child : page->findChildren<QWidget*>("pageTitle"))
+            if (auto* title = dynamic_cast<TextBlock*>(child))
+                title->setText(QString::fromLatin1(ShellPages::titleOf(item)));
+    };
     return f;
 }
 

@@ -121,7 +121,9 @@ TEST(AppEnvironmentStart, StartsTheTriggerWarmsTheEngineAndSaysWhatItStartedWith
     EXPECT_TRUE(env.isObservingWake.get());
     h.scheduler.advance(seconds(2));
     ASSERT_EQ(h.pill().notices().size(), 1u);
-    EXPECT_EQ(h.pill().notices()[0].text, "Ready. Hold " + h.settings->triggerDescriptor().name + " to dictate.");
+    // A new user's trigger, named as a Linux keyboard names it.
+    EXPECT_EQ(h.pill().notices()[0].text, "Ready. Hold right Alt to dictate.");
+    EXPECT_EQ(env.triggerHint(), "Hold right Alt to dictate");
     EXPECT_FALSE(h.pill().notices()[0].staysUntilReplaced);
     EXPECT_EQ(h.pill().notices()[0].symbol, "waveform");
     EXPECT_EQ(env.whisperModel.get(), WhisperModelState::notDownloaded());
@@ -146,7 +148,7 @@ TEST(AppEnvironmentTrigger, AStartThatFailsWithNoGrantMissingSaysWhyAndIsTriedAg
     AppEnvironment& env = h.started();
     ASSERT_TRUE(env.hotkeyProblem.get());
     EXPECT_TRUE(env.hotkeyProblem.get()->is<A::Unavailable>());
-    EXPECT_NE(env.triggerHint(), "Hold " + h.settings->triggerDescriptor().name + " to dictate");
+    EXPECT_NE(env.triggerHint(), "Hold right Alt to dictate");
     EXPECT_TRUE(h.logged("the trigger is not running: the keyboard watch could not be made (tapCreationFailed)"));
     EXPECT_FALSE(env.grantWatcher.get());
 

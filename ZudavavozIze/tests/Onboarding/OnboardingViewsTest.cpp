@@ -4,8 +4,8 @@
 #include "DictationUI/Kit/TextBlock.h"
 #include "ZudavavozIze/Onboarding/DonePracticeView.h"
 #include "ZudavavozIze/Onboarding/OnboardingWindowView.h"
-#include "ZudavavozIze/Onboarding/SetupStepTexts.h"
 #include "ZudavavozIze/Onboarding/SetupGuideCardView.h"
+#include "ZudavavozIze/Onboarding/SetupStepTexts.h"
 #include "ZudavavozIze/Onboarding/SetupStepViews.h"
 #include "ZudavavozIze/Onboarding/StepLayoutView.h"
 #include "ZudavavozIze/tests/Onboarding/FakeSetupGrants.h"
@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -145,7 +146,14 @@ TEST_F(OnboardingViews, EveryStepShowsItsTitleHeaderAndButtons) {
         EXPECT_EQ(window.header().text().toStdString(), row.header);
         EXPECT_NEAR(window.progressBarFill(), (window.width() - 40) * window.model()->progressFraction(), 1.0);
         ASSERT_NE(window.stepView(), nullptr);
-        EXPECT_EQ(window.stepView()->title().text().toStdString(), std::string(stepTitle(row.step)));
+        EXPECT_EQ(window.stepView()->title().text().toStdString(), stepTitle(row.step, "right Alt"));
+        // Whatever the window shows names the Linux trigger, never fn.
+        for (const QWidget* child : window.findChildren<QWidget*>()) {
+            const auto* text = dynamic_cast<const TextBlock*>(child);
+            if (!text) continue;
+            const QString shown = text->text();
+            EXPECT_FALSE(shown.contains(QRegularExpression("\\bfn\\b"))) << shown.toStdString();
+        }
         if (row.primary) {
             ASSERT_NE(window.primaryButton(), nullptr);
             EXPECT_EQ(window.primaryButton()->text().toStdString(), row.primary);

@@ -37,6 +37,7 @@ protected:
         s.storePendingStepAfterRestart = [this](std::int64_t raw) { storedStep = raw; };
         s.showGuideCard = [this] { ++cardShows; };
         s.hideGuideCard = [this] { calls.push_back("hideCard"); };
+        s.closeHelpPage = [this] { calls.push_back("closeHelpPage"); };
         s.dismiss = [this] { calls.push_back("dismiss"); };
         s.openWindowCountChanged = [this](int delta) { openWindows += delta; };
         return OnboardingWindowModel::make(std::move(s), forcedStep, forcedGrant);
@@ -130,6 +131,14 @@ TEST_F(OnboardingWindow, ADeniedMicrophoneSendsTheUserToTheSettingsWithTheGuideC
     EXPECT_EQ(cardShows, 1);
     grants.give([](SetupGrantsState& s) { s.stuckStep = S::microphone; });
     EXPECT_TRUE(w->isStuck());
+    EXPECT_FALSE(called("closeHelpPage"));
+    // The grant arrives: the card goes and so does our help page.
+    grants.give([](SetupGrantsState& s) {
+        s.stuckStep.reset();
+        s.microphone = PermissionState::granted;
+    });
+    EXPECT_TRUE(called("hideCard"));
+    EXPECT_TRUE(called("closeHelpPage"));
 }
 
 TEST_F(OnboardingWindow, ARequestedStepIsShownAgainAndPassesAgain) {

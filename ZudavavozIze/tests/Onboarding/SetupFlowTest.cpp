@@ -45,9 +45,11 @@ TEST(SetupFlow, StoredStepsAndTheirRawValues) {
     EXPECT_EQ(rawValue(S::inputMonitoring), 3);
 }
 
-TEST(SetupFlow, TextsNameTheFnKey) {
-    EXPECT_EQ(stepTitle(S::welcome), "Hold fn, talk, let go.");
-    EXPECT_EQ(stepDetail(S::speechModel), "One download, about 150 MB. Everything stays on this computer.");
+TEST(SetupFlow, TextsNameTheTriggerTheyAreGiven) {
+    EXPECT_EQ(stepTitle(S::welcome, "right Alt"), "Hold right Alt, talk, let go.");
+    EXPECT_EQ(stepDetail(S::microphone, "Ctrl+Alt"), "Quillotte listens only while you hold Ctrl+Alt.");
+    EXPECT_EQ(withKeyName("{key} or {key}", "{key}"), "{key} or {key}");
+    EXPECT_EQ(stepDetail(S::speechModel, "fn"), "One download, about 150 MB. Everything stays on this computer.");
     EXPECT_EQ(stepActionTitle(S::microphone), "Allow the microphone");
     EXPECT_EQ(stepSymbolName(S::accessibility), "text.insert");
 }

@@ -1,9 +1,14 @@
 #include "ZudavavozIze/Onboarding/SetupGuideCardController.h"
+#include "ZudavavozIze/Onboarding/SetupGuideCardView.h"
 #include "ZudavavozIze/Onboarding/SetupGuidePlacement.h"
 
 #include "DictationCore/Concurrency/ManualScheduler.h"
 
+#include <QApplication>
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace quillotte {
 namespace {
@@ -54,6 +59,15 @@ TEST(SetupGuidePlacement, TheCardTakesTheSideWithRoomAndKeepsOffTheEdges) {
     EXPECT_EQ(P::panelFrame(tiny.frame), (RectF{0, 0, 312, 118}));
 }
 
+void ensureApplication() {
+    if (QApplication::instance()) return;
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "quillotte-guide-card-tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
 class FakeLocator final : public SettingsWindowLocating {
 public:
     std::optional<Located> locate() override {
@@ -75,6 +89,7 @@ public:
         double lastMove = -1;
         std::function<void()> fadeDone;
         bool fading = false;
+        bool pointsAtHelpPage = false;
     };
     explicit FakePanel(State* state) : s(state) {}
     bool isVisible() const override { return s->visible; }
@@ -82,6 +97,7 @@ public:
         s->side = side;
         ++s->contentBuilds;
     }
+    void setPointsAtHelpPage(bool pointsAtHelpPage) override { s->pointsAtHelpPage = pointsAtHelpPage; }
     void setFrame(const RectF& frame, double seconds) override {
         s->frame = frame;
         s->lastMove = seconds;
@@ -164,6 +180,29 @@ TEST_F(GuideCard, TheCardFollowsTheWindowFastWhileItMovesAndGoesWithIt) {
     EXPECT_TRUE(panel.visible);
     endFade();
     EXPECT_FALSE(panel.visible);
+}
+
+// Beside our own help page the card speaks of that page; beside the
+// desktop's settings of the list in them.
+TEST_F(GuideCard, TheCardsLineFollowsWhatItStandsBeside) {
+    locator->located = SettingsWindowLocating::Located{{100, 300, 600, 500}, screen, true};
+    card->show();
+    EXPECT_TRUE(panel.pointsAtHelpPage);
+    locator->located->isHelpPage = false;
+    scheduler.advance(milliseconds(250));
+    EXPECT_FALSE(panel.pointsAtHelpPage);
+
+    ensureApplication();
+    SetupGuideCardView view(Side::right);
+    EXPECT_EQ(view.message().toStdString(), SetupGuideCardLook::message);
+    view.setPointsAtHelpPage(true);
+    EXPECT_EQ(view.message().toStdString(), SetupGuideCardLook::helpPageMessage);
+    EXPECT_EQ(view.accessibleName(), view.message());
+    // Its window shape is the card and its arrow, without the shadow's margin.
+    const QRect shape = view.shape().boundingRect();
+    EXPECT_GE(shape.left(), int(P::margin) - 1);
+    EXPECT_LE(shape.right(), int(P::margin + P::cardSize.width) + 1);
+    EXPECT_LT(shape.height(), int(P::cardSize.height) + 2);
 }
 
 TEST_F(GuideCard, AShowDuringTheFadeOutKeepsTheCardAndReduceMotionSkipsFades) {

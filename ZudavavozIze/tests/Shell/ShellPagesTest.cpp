@@ -5,6 +5,8 @@
 #include "ZudavavozIze/App/Shell/ShellPages.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/SymbolImage.h"
+#include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Shell/MainWindowFrame.h"
 #include "DictationUI/Shell/MainWindowView.h"
 #include "Platform/Defaults/InMemoryUserDefaults.h"
@@ -12,17 +14,19 @@
 #include "ZudavavozIze/App/Shell/MainWindowController.h"
 #include "ZudavavozIze/App/Shell/ShellPageRegistry.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
+#include "ZudavavozIze/Presentation/PresentationController.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"
 
-#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace quillotte {
 namespace {
@@ -60,6 +64,11 @@ TEST(ShellPages, EveryPageShowsItsTitleOverTheEmptyState) {
         const QList<QWidget*> children = view.currentPage()->findChildren<QWidget*>();
         EXPECT_TRUE(std::any_of(children.begin(), children.end(),
                                 [](QWidget* w) { return dynamic_cast<EditorialEmptyState*>(w) != nullptr; }));
+        // The title the page shows names the chosen item (insights shares
+        // the history page but is not titled "History").
+        const auto* title = dynamic_cast<TextBlock*>(view.currentPage()->findChild<QWidget*>("pageTitle"));
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->text().toStdString(), ShellPages::titleOf(item));
         keep(view, "main-window-" + std::string(caseName(item)) + ".png");
     }
 }
@@ -85,6 +94,50 @@ TEST(ShellPages, AFeaturesPageTakesThePlaceOfTheEmptyState) {
     QCoreApplication::processEvents();
     ASSERT_TRUE(view.currentPage());
     EXPECT_FALSE(view.currentPage()->property("fromRegistry").toBool());
+}
+
+// The toolbar's readout for each state of the running environment: what the
+// application computes, drawn by the real view; every symbol has a drawing.
+TEST(ShellPages, TheStatusReadoutNamesTheTriggerAndShowsASymbolInEveryState) {
+    ensureApplication();
+    testing::EnvironmentHarness h;
+    AppEnvironment& env = h.started();
+    const auto& c = env.coordinator();
+    MainWindowSelection selection;
+    MainWindowView view(selection, MainWindowPresenter::window, ShellPages::factories(env.settings()));
+    view.resize(1080, 680);
+    view.show();
+    struct Row {
+        const char* name;
+        std::function<void()> enter;
+        const char* symbol;
+        const char* title;
+    };
+    const Row rows[] = {
+        {"ready", [] {}, "waveform", "Hold right Alt to dictate"},
+        {"listening",
+         [&] {
+             c->applyTransition(SessionEvent::triggerPressed());
+             c->applyTransition(SessionEvent::holdThresholdReached());
+         },
+         "waveform.badge.mic", "Hold right Alt to dictate"},
+        {"error", [&] { c->failSession(SessionError::microphoneUnavailable()); }, "waveform.badge.exclamationmark",
+         "Hold right Alt to dictate"},
+        {"paused", [&] { c->setPaused(true); }, "waveform.slash", "Paused"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.enter();
+        const StatusReadoutState status = PresentationController::statusLineOf(env);
+        EXPECT_EQ(status.symbolName, row.symbol);
+        EXPECT_EQ(status.title, row.title);
+        EXPECT_TRUE(SymbolImage::exists(status.symbolName));
+        view.setStatus(status);
+        EXPECT_EQ(view.statusReadout()->accessibleName().toStdString(), "Status: " + std::string(row.title));
+        QCoreApplication::processEvents();
+        keep(*view.statusReadout()->parentWidget(), "status-readout-" + std::string(row.name) + ".png");
+    }
+    h.scheduler.runUntilIdle();
 }
 
 TEST(ShellPages, TheSettingsBoxChoosesThePresentation) {

@@ -2,6 +2,7 @@
 #include "ZudavavozIze/Pill/PillPanelController.h"
 #include "ZudavavozIze/Pill/QtPillPanel.h"
 #include "ZudavavozIze/tests/desktop/support/DesktopInsertion.h"
+#include "ZudavavozIze/tests/desktop/support/OpenboxProcess.h"
 
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 
@@ -28,42 +29,9 @@ namespace {
 
 enum class WindowManager { none, openbox };
 
-// A real window manager for one test: Debian's openbox, started before the
-// field window and stopped (by its process id) after the test.
-class OpenboxProcess {
-public:
-    static std::unique_ptr<OpenboxProcess> start(Display* display) {
-        const char* argv[] = {"openbox", "--sm-disable", nullptr};
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, "openbox", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return nullptr;
-        auto process = std::unique_ptr<OpenboxProcess>(new OpenboxProcess(pid));
-        const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-        const bool up = testing::eventually([&] {
-            Atom type = 0;
-            int format = 0;
-            unsigned long count = 0, after = 0;
-            unsigned char* data = nullptr;
-            const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
-                                                  &type, &format, &count, &after, &data) == Success &&
-                               count == 1;
-            if (data) XFree(data);
-            return found;
-        });
-        return up ? std::move(process) : nullptr;
-    }
-    ~OpenboxProcess() {
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
+using testing::OpenboxProcess;
 
-private:
-    explicit OpenboxProcess(pid_t pid) : pid_(pid) {}
-    pid_t pid_;
-};
-
-class PillPanelDesktopTest : public testing::DesktopInsertion,
-                             public ::testing::WithParamInterface<WindowManager> {
+class PillPanelDesktopTest : public testing::DesktopInsertion, public ::testing::WithParamInterface<WindowManager> {
 protected:
     void SetUp() override {
         DesktopInsertion::SetUp();

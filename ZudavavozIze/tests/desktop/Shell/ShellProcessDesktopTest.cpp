@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@ using testing::eventually;
 constexpr unsigned keyUp = 111;
 constexpr unsigned keyDown = 116;
 constexpr unsigned keyReturn = 36;
+constexpr unsigned keyEscape = 9;
 
 class ShellProcess : public ::testing::Test {
 protected:
@@ -91,7 +93,7 @@ TEST_F(ShellProcess, TheIconSitsInTheTrayWithItsTooltipAndQuitFromItsMenuEndsThe
     start();
     ASSERT_TRUE(app->waitForLog("status item installed, tray available true"));
     EXPECT_TRUE(app->waitForLog(
-        "status item waveform: Quillotte Hold right option to dictate Click to open, right-click for the menu."));
+        "status item waveform: Quillotte Hold right Alt to dictate Click to open, right-click for the menu."));
     auto icon = waitForTrayIcon();
     ASSERT_TRUE(icon);
     EXPECT_GT(icon->width, 0);
@@ -104,6 +106,55 @@ TEST_F(ShellProcess, TheIconSitsInTheTrayWithItsTooltipAndQuitFromItsMenuEndsThe
     desktop->tap(keyUp);
     desktop->tap(keyReturn);
     EXPECT_EQ(app->waitForExit(std::chrono::seconds(20)), std::optional<int>(0));
+}
+
+// The tray icon's tooltip and menu as the running application shows them;
+// QUILLOTTE_SCREENSHOT_DIR keeps the pictures.
+TEST_F(ShellProcess, TheTooltipAndTheMenuNameTheLinuxTrigger) {
+    start();
+    ASSERT_TRUE(app->waitForLog("status item waveform: Quillotte Hold right Alt to dictate"));
+    auto icon = waitForTrayIcon();
+    ASSERT_TRUE(icon);
+    const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR");
+    if (dir) {
+        // The tooltip's picture: the pointer rests on the icon until it
+        // shows. Whether a tray host passes the hover on is the host's
+        // business, so a missing tooltip only goes without its picture.
+        std::optional<testing::ShellWindow> tip;
+        int pointerX = -1, pointerY = -1;
+        eventually(
+            [&] {
+                if (auto now = testing::trayIconOf(desktop->display(), app->pid())) icon = now;
+                const int x = icon->x + icon->width / 2, y = icon->y + icon->height / 2;
+                if (x != pointerX || y != pointerY) {
+                    testing::movePointer(desktop->display(), icon->x + 1, icon->y + 1);
+                    testing::movePointer(desktop->display(), x, y);
+                    pointerX = x;
+                    pointerY = y;
+                }
+                return (tip = testing::tooltipOf(desktop->display(), app->pid())).has_value();
+            },
+            std::chrono::seconds(5));
+        if (tip) {
+            EXPECT_TRUE(testing::saveScreenArea(
+                desktop->display(), std::min(tip->x, icon->x) - 8, std::min(tip->y, icon->y) - 8,
+                std::max(tip->x + tip->width, icon->x + icon->width) - std::min(tip->x, icon->x) + 16,
+                std::max(tip->y + tip->height, icon->y + icon->height) - std::min(tip->y, icon->y) + 16,
+                std::string(dir) + "/tray-tooltip.png"));
+        }
+    }
+    testing::movePointer(desktop->display(), 640, 300);
+    ASSERT_TRUE(openMenu());
+    auto menu = testing::popupOf(desktop->display(), app->pid());
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(app->log().find("Hold right option") == std::string::npos);
+    if (dir) {
+        EXPECT_TRUE(testing::saveScreenArea(desktop->display(), menu->x - 8, menu->y - 8, menu->width + 16,
+                                            menu->height + 16, std::string(dir) + "/tray-menu.png"));
+    }
+    desktop->tap(keyEscape);
+    EXPECT_TRUE(eventually([&] { return !testing::popupOf(desktop->display(), app->pid()).has_value(); }));
+    testing::movePointer(desktop->display(), 640, 300);
 }
 
 TEST_F(ShellProcess, ALeftClickOnTheIconDropsThePanelBesideItAndTheNextTakesItAway) {

@@ -1,11 +1,15 @@
 #include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
 
+#include <QImage>
+#include <QString>
+
 #include <X11/Xlib.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -146,6 +150,31 @@ void requestClose(Display* display, Window window) {
 void moveResize(Display* display, Window window, int x, int y, int width, int height) {
     XMoveResizeWindow(display, window, x, y, unsigned(width), unsigned(height));
     XFlush(display);
+}
+
+std::optional<ShellWindow> tooltipOf(Display* display, pid_t pid) {
+    for (const ShellWindow& w : windowsOf(display, pid))
+        if (!w.isInTray && w.isViewable && w.isOverrideRedirect && w.height <= 60 && w.width > 40) return w;
+    return std::nullopt;
+}
+
+bool saveScreenArea(Display* display, int x, int y, int width, int height, const std::string& path) {
+    const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+    const int screenHeight = DisplayHeight(display, DefaultScreen(display));
+    x = std::max(0, x);
+    y = std::max(0, y);
+    width = std::min(width, screenWidth - x);
+    height = std::min(height, screenHeight - y);
+    if (width <= 0 || height <= 0) return false;
+    XImage* shot =
+        XGetImage(display, DefaultRootWindow(display), x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!shot) return false;
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            image.setPixel(column, row, QRgb(XGetPixel(shot, column, row) | 0xFF000000u));
+    XDestroyImage(shot);
+    return image.save(QString::fromStdString(path));
 }
 
 } // namespace quillotte::testing

@@ -38,5 +38,9 @@ void clickCentre(Display* display, const ShellWindow& window, unsigned button);
 void movePointer(Display* display, int x, int y);
 void requestClose(Display* display, Window window);
 void moveResize(Display* display, Window window, int x, int y, int width, int height);
+// A tooltip of the process: a small viewable override-redirect window.
+std::optional<ShellWindow> tooltipOf(Display* display, pid_t pid);
+// What the screen shows in the rectangle (clipped to the screen), as a PNG file.
+bool saveScreenArea(Display* display, int x, int y, int width, int height, const std::string& path);
 
 } // namespace quillotte::testing
