@@ -21,8 +21,8 @@ TEST(TextsTrueOfLinux, SetUpPillCommandLineAndEngineTexts) {
     std::vector<std::string> texts{OnboardingWindowModel::appleModelTitle, CommandLine::helpText(),
                                    CommandLine::usageText()};
     for (const OnboardingStep step : allCases<OnboardingStep>()) {
-        texts.emplace_back(stepTitle(step));
-        texts.emplace_back(stepDetail(step));
+        texts.emplace_back(stepTitle(step, "right Alt"));
+        texts.emplace_back(stepDetail(step, "right Alt"));
         texts.emplace_back(stepActionTitle(step));
     }
     for (const SessionError& error :
@@ -53,7 +53,7 @@ TEST(TextsTrueOfLinux, SetUpPillCommandLineAndEngineTexts) {
 // The set-up step promises a download size that the model hub offers on a
 // computer without a graphics processor.
 TEST(TextsTrueOfLinux, TheSpeechModelStepsSizeIsOneTheHubOffers) {
-    const std::string detail(stepDetail(OnboardingStep::speechModel));
+    const std::string detail(stepDetail(OnboardingStep::speechModel, "right Alt"));
     std::smatch size;
     ASSERT_TRUE(std::regex_search(detail, size, std::regex("about ([0-9]+) MB"))) << detail;
     EXPECT_LE(std::stoll(size[1]) * 1'000'000, platform::CurlWhisperModelHub::Settings{}.largestModelBytes);
