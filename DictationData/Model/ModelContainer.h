@@ -10,6 +10,7 @@
 
 #include <tl/expected.hpp>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -52,8 +53,8 @@ public:
     // made now, which is left as it is), invalidConfiguration (a class in no
     // configuration or in two, an application group name that names none),
     // mirroringFailed (the mirror of a configuration would not start).
-    [[nodiscard]] static tl::expected<std::shared_ptr<ModelContainer>, ModelError> create(
-        Schema schema, std::vector<ModelConfiguration> configurations, ModelContainerOptions options);
+    [[nodiscard]] static tl::expected<std::shared_ptr<ModelContainer>, ModelError>
+    create(Schema schema, std::vector<ModelConfiguration> configurations, ModelContainerOptions options);
 
     ~ModelContainer();
     ModelContainer(const ModelContainer&) = delete;
@@ -73,12 +74,17 @@ public:
     // context exists. Errors: mirroringFailed with the mirror's own domain
     // and code; invalidConfiguration for an unknown or in-memory configuration.
     [[nodiscard]] tl::expected<void, ModelError> startMirroring(std::string_view configurationName,
-                                                               const std::string& containerIdentifier,
-                                                               platform::CloudMirroring& mirroring);
+                                                                const std::string& containerIdentifier,
+                                                                platform::CloudMirroring& mirroring);
+
+    // SQLite's own page limit on every store file of every context, to make
+    // a full disk in tests (0: no limit). Applied at each context's next write.
+    void setPageLimitForTesting(std::int64_t pages) { pageLimit_ = pages; }
+    std::int64_t pageLimitForTesting() const { return pageLimit_; }
 
     // For contexts: how each configuration's store is reached.
     struct Store {
-        std::string location; // a file path, or the in-memory database's URI
+        std::string location;   // a file path, or the in-memory database's URI
         std::string schemaName; // "main" for the first configuration, then "store1", ...
         Uuid identifier;
         bool inMemory = false;
@@ -96,6 +102,7 @@ private:
     std::vector<Store> stores_;
     std::vector<std::size_t> storeOfEntity_; // by position in schema_.entities
     std::vector<StoreRecovery> recoveries_;
+    std::atomic<std::int64_t> pageLimit_{0};
     // In-memory stores live while one connection to them is open.
     std::vector<std::unique_ptr<SqliteDatabase>> anchors_;
     std::vector<std::pair<std::string, std::unique_ptr<platform::CloudMirroringSession>>> mirrors_;

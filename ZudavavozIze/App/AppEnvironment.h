@@ -78,6 +78,10 @@ public:
         // False: start() leaves the trigger monitor stopped (the trigger is
         // driven from elsewhere, as the --dictate-file road does).
         bool startsTrigger = true;
+        // False: the one-time writes of a first start (the deny list's
+        // seeding, the device-kind migration and its settings key) are left
+        // to the application; the --dictate-file road never writes settings.
+        bool writesSettings = true;
     };
 
     // What the speech-engine factory builds engines with.

@@ -9,8 +9,10 @@ void AppEnvironment::start() {
     if (started_) return;
     started_ = true;
     coordinator_->start();
-    seedInsertionDenyListIfNeeded();
-    migrateDeviceKind();
+    if (options_.writesSettings) {
+        seedInsertionDenyListIfNeeded();
+        migrateDeviceKind();
+    }
     reloadSpeakerProfile();
     startPersonalization();
     applyRetention(HistoryRetention::Occasion::startUp);
@@ -48,7 +50,8 @@ void AppEnvironment::refreshWhisperModelState() {
     const auto folder = services_.whisperModels ? services_.whisperModels->modelFolder() : std::nullopt;
     if (folder) {
         std::string variant = services_.whisperModels->variant().value_or(folder->filename().string());
-        whisperModel.set(WhisperModelState::ready(std::move(variant), services_.whisperModels->folderByteSize(*folder)));
+        whisperModel.set(
+            WhisperModelState::ready(std::move(variant), services_.whisperModels->folderByteSize(*folder)));
         return;
     }
     const WhisperModelState& state = whisperModel.get();

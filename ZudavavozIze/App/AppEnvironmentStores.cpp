@@ -4,6 +4,7 @@
 #include "DictationCore/Insertion/InsertionDenyList.h"
 #include "DictationData/History/CorrectionEventBus.h"
 #include "DictationData/History/HistoryStore.h"
+#include "DictationData/Model/StoreFailureText.h"
 #include "DictationData/Personalization/PersonalizationStore.h"
 #include "DictationData/Sync/SyncedStore.h"
 #include "Platform/Entitlements/RuntimeEntitlementReader.h"
@@ -26,7 +27,7 @@ Task<void> seedDenyList(platform::Logger log, std::vector<InsertionDenyList::Ent
     for (const InsertionDenyList::Entry& entry : entries) {
         tl::expected<Uuid, AnyError> saved =
             co_await store->saveAppStyleOverride(entry.bundleIdentifier, std::nullopt, true, true, dateOf(*clock));
-        if (!saved) log.error("could not seed a deny list row, code %{public}ld", saved.error().code());
+        if (!saved) log.error("could not seed a deny list row: %{public}s", storeFailureText(saved.error()));
     }
     log.notice("seeded %{public}ld deny list rows", static_cast<long>(entries.size()));
 }
@@ -59,7 +60,7 @@ Task<void> writeDenyRow(platform::Logger log, std::shared_ptr<PersonalizationSto
     }
     tl::expected<Uuid, AnyError> saved =
         co_await store->saveAppStyleOverride(bundleIdentifier, tone, true, denied, dateOf(*clock));
-    if (!saved) log.error("could not write a deny list row, code %{public}ld", saved.error().code());
+    if (!saved) log.error("could not write a deny list row: %{public}s", storeFailureText(saved.error()));
 }
 
 // Retention logs its own report; at start-up the history's size is said too,
@@ -73,7 +74,7 @@ Task<void> retain(platform::Logger log, std::shared_ptr<HistoryStore> store, Ret
     if (count)
         log.notice("the history holds %{public}ld dictations", static_cast<long>(*count));
     else
-        log.error("could not count the history, code %{public}ld", count.error().code());
+        log.error("could not count the history: %{public}s", storeFailureText(count.error()));
 }
 
 } // namespace
@@ -104,7 +105,8 @@ void AppEnvironment::openStore() {
     }
     if (!told.empty()) storeProblem.set(told);
 
-    historyStore_ = std::make_shared<HistoryStore>(modelContainer_, s.threadExecutor("quillotte-history"), *s.wallClock);
+    historyStore_ =
+        std::make_shared<HistoryStore>(modelContainer_, s.threadExecutor("quillotte-history"), *s.wallClock);
     personalizationStore_ =
         std::make_shared<PersonalizationStore>(modelContainer_, s.threadExecutor("quillotte-personal"), *s.wallClock);
     correctionEvents_ = CorrectionEventBus::shared();
@@ -141,8 +143,8 @@ void AppEnvironment::applyRetention(HistoryRetention::Occasion occasion) {
     if (!historyStore_) return;
     const RetentionPreset preset = settings_.retentionPreset.get();
     appliedRetention_ = preset;
-    spawnDetached(*services_.pool, retain(platform::Logger("History"), historyStore_, preset,
-                                          dateOf(*services_.wallClock), occasion),
+    spawnDetached(*services_.pool,
+                  retain(platform::Logger("History"), historyStore_, preset, dateOf(*services_.wallClock), occasion),
                   Priority::utility);
 }
 
@@ -153,7 +155,8 @@ void AppEnvironment::observeRetentionSetting() {
     const RetentionPreset preset = trackObservation([this] { return settings_.retentionPreset.get(); },
                                                     [weak, main] {
                                                         main->post([weak] {
-                                                            if (auto self = weak.lock()) self->observeRetentionSetting();
+                                                            if (auto self = weak.lock())
+                                                                self->observeRetentionSetting();
                                                         });
                                                     });
     if (appliedRetention_ != preset) applyRetention(HistoryRetention::Occasion::settingChanged);

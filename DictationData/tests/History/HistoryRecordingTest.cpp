@@ -1,4 +1,5 @@
 #include "DictationData/Models/DailyRollup.h"
+#include "DictationData/tests/support/ExpectedMatchers.h"
 #include "DictationData/tests/support/HistoryFixture.h"
 
 #include <gmock/gmock.h>
@@ -6,9 +7,9 @@
 namespace quillotte {
 namespace {
 
-using ::testing::ElementsAre;
 using testing::at;
 using testing::draftOf;
+using ::testing::ElementsAre;
 using testing::valueOf;
 
 class Recording : public testing::HistoryTest {};
@@ -109,6 +110,54 @@ TEST_F(Recording, TheHistoryOnDiskIsReadBackByTheNextStart) {
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].identifier, draft.identifier);
     EXPECT_EQ(valueOf(run(reopened->filteredRecords("Thursday", 10))).size(), 1u);
+}
+
+// A full disk through SQLite's own page limit: the save fails with the
+// engine's SQLITE_FULL, and the dictation whose text was delivered is kept
+// and written, whole, by the next save that succeeds.
+TEST_F(Recording, ADictationThatMeetsAFullDiskIsKeptAndWrittenByTheNextSave) {
+    testing::TemporaryFolder folder;
+    auto onDisk = testing::openStore(folder.path());
+    auto history = makeStore(onDisk);
+    valueOf(run(history->recordDictation(draftOf("before the disk filled"))));
+
+    onDisk->setPageLimitForTesting(1); // no page beyond those in use
+    const DictationDraft lost = draftOf(std::string(20000, 'x') + " meet me at noon");
+    auto failed = run(history->recordDictation(lost));
+    ASSERT_FALSE(failed.has_value());
+    const std::optional<ModelError> engine = failed.error().as<ModelError>();
+    ASSERT_TRUE(engine.has_value());
+    EXPECT_EQ(engine->domain, "SQLite");
+    EXPECT_EQ(engine->code, 13); // SQLITE_FULL
+    EXPECT_EQ(valueOf(run(history->unsavedDictationCount())), 1);
+
+    onDisk->setPageLimitForTesting(0);
+    const DictationDraft next = draftOf("space again");
+    valueOf(run(history->recordDictation(next)));
+    EXPECT_EQ(valueOf(run(history->unsavedDictationCount())), 0);
+
+    // Read back by the next start: nothing lost, nothing half-written.
+    history.reset();
+    onDisk.reset();
+    auto reopened = makeStore(testing::openStore(folder.path()));
+    EXPECT_EQ(valueOf(run(reopened->dictationCount())), 3);
+    const auto kept = valueOf(run(reopened->dictationRecord(lost.identifier)));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_TRUE(kept->insertedText == lost.insertedText);
+    EXPECT_EQ(valueOf(run(reopened->filteredRecords("noon", 10))).size(), 1u);
+}
+
+TEST_F(Recording, KeptDictationsAreWrittenOnRequestToo) {
+    testing::TemporaryFolder folder;
+    auto onDisk = testing::openStore(folder.path());
+    auto history = makeStore(onDisk);
+    valueOf(run(history->recordDictation(draftOf("first"))));
+    onDisk->setPageLimitForTesting(1);
+    for (int i = 0; i < 3; ++i) ASSERT_FALSE(run(history->recordDictation(draftOf(std::string(9000, 'y')))));
+    EXPECT_THAT(run(history->saveUnsavedDictations()), ::testing::Not(testing::HasValue()));
+    onDisk->setPageLimitForTesting(0);
+    EXPECT_EQ(valueOf(run(history->saveUnsavedDictations())), 3);
+    EXPECT_EQ(valueOf(run(history->dictationCount())), 4);
 }
 
 } // namespace
