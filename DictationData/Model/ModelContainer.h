@@ -11,6 +11,7 @@
 #include <tl/expected.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -47,6 +48,12 @@ struct ModelContainerOptions {
 // Immutable once made: any thread may make contexts from it.
 class ModelContainer {
 public:
+    // How long a context's write waits for another connection's lock before
+    // it fails as busy. Short: a store actor that waited longer would hold up
+    // every operation queued behind it, reads a dictation needs included;
+    // the writes of this process hold the lock for milliseconds.
+    static constexpr std::chrono::milliseconds lockWait{250};
+
     // Opens (or makes) every configuration's store, in order. A file that is
     // no store of ours is moved aside and a new store made in its place; see
     // recoveries(). Errors: storeUnavailable (a file that cannot be opened or

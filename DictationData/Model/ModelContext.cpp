@@ -576,7 +576,7 @@ tl::expected<std::unique_ptr<ModelContext>, ModelError> ModelContext::make(std::
     if (!db)
         return tl::unexpected(
             ModelError::sqlite(ModelError::Kind::storeUnavailable, db.error(), "The store could not be opened"));
-    db->setBusyTimeout(std::chrono::seconds(10));
+    db->setBusyTimeout(ModelContainer::lockWait);
     for (std::size_t i = 1; i < stores.size(); ++i) {
         auto attach = db->prepare("ATTACH DATABASE ? AS " + SqlText::quoted(stores[i].schemaName));
         if (!attach)

@@ -1,5 +1,7 @@
 #include "ZudavavozIze/App/AppEnvironment.h"
 
+#include "DictationCore/Concurrency/Hop.h"
+#include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Insertion/InsertionDenyList.h"
 #include "DictationData/History/CorrectionEventBus.h"
@@ -17,19 +19,55 @@ namespace quillotte {
 namespace {
 
 constexpr std::string_view deviceKindMigrationKey = "migration.deviceKind.v1";
+constexpr int seedingRounds = 5;
+constexpr Duration seedingPause = seconds(30);
 
 Date dateOf(const WallClock& clock) {
     return Date::fromUnixSeconds(std::chrono::duration<double>(clock.now().time_since_epoch()).count());
 }
 
+// Rows already there (a seeding cut short, the user's own) are left as they
+// are. A failure (another process holding the store, a full disk) ends the
+// round at once, so a busy store holds the personal store's queue for one
+// lock wait only, and the seeding is tried again later; the settings flag is
+// set only once every row is in.
 Task<void> seedDenyList(platform::Logger log, std::vector<InsertionDenyList::Entry> entries,
-                        std::shared_ptr<PersonalizationStore> store, const WallClock* clock) {
-    for (const InsertionDenyList::Entry& entry : entries) {
-        tl::expected<Uuid, AnyError> saved =
-            co_await store->saveAppStyleOverride(entry.bundleIdentifier, std::nullopt, true, true, dateOf(*clock));
-        if (!saved) log.error("could not seed a deny list row: %{public}s", storeFailureText(saved.error()));
+                        std::shared_ptr<PersonalizationStore> store, const WallClock* wallClock, ContinuousClock* clock,
+                        MainExecutor* main, std::function<void()> seeded) {
+    for (int round = 1;; ++round) {
+        bool complete = true;
+        std::int64_t written = 0;
+        tl::expected<std::vector<AppStyleOverrideRecord>, AnyError> present = co_await store->appStyleOverrides();
+        if (!present) {
+            log.error("could not read the deny list: %{public}s", storeFailureText(present.error()));
+            complete = false;
+        }
+        for (std::size_t i = 0; complete && i < entries.size(); ++i) {
+            const InsertionDenyList::Entry& entry = entries[i];
+            bool found = false;
+            for (const AppStyleOverrideRecord& row : *present) found |= row.bundleIdentifier == entry.bundleIdentifier;
+            if (found) continue;
+            tl::expected<Uuid, AnyError> saved = co_await store->saveAppStyleOverride(
+                entry.bundleIdentifier, std::nullopt, true, true, dateOf(*wallClock));
+            if (!saved) {
+                log.error("could not seed a deny list row: %{public}s", storeFailureText(saved.error()));
+                complete = false;
+            } else {
+                ++written;
+            }
+        }
+        if (complete) {
+            log.notice("seeded %{public}ld deny list rows", static_cast<long>(written));
+            co_await on(*main, std::move(seeded));
+            co_return;
+        }
+        if (round == seedingRounds || !clock) {
+            log.error("the deny list is not seeded yet; the next start tries again");
+            co_return;
+        }
+        tl::expected<void, Cancelled> slept = co_await sleep(*clock, seedingPause);
+        if (!slept) co_return;
     }
-    log.notice("seeded %{public}ld deny list rows", static_cast<long>(entries.size()));
 }
 
 Task<void> relabelDevices(platform::Logger log, std::shared_ptr<HistoryStore> history,
@@ -114,10 +152,13 @@ void AppEnvironment::openStore() {
 
 void AppEnvironment::seedInsertionDenyListIfNeeded() {
     if (settings_.denyListSeeded.get() || !personalizationStore_) return;
-    // Set before the rows are written: a failed seeding is not tried again.
-    settings_.denyListSeeded = true;
+    Weak weak = weak_from_this();
+    std::function<void()> seeded = [weak] {
+        if (auto self = weak.lock()) self->settings_.denyListSeeded = true;
+    };
     spawnDetached(*services_.pool,
-                  seedDenyList(log_, InsertionDenyList::entries(), personalizationStore_, services_.wallClock),
+                  seedDenyList(log_, InsertionDenyList::entries(), personalizationStore_, services_.wallClock,
+                               services_.continuousClock, services_.main, std::move(seeded)),
                   Priority::utility);
 }
 

@@ -1,4 +1,5 @@
 #include "DictationData/Models/DailyRollup.h"
+#include "DictationData/Sqlite/SqliteDatabase.h"
 #include "DictationData/tests/support/ExpectedMatchers.h"
 #include "DictationData/tests/support/HistoryFixture.h"
 
@@ -145,6 +146,31 @@ TEST_F(Recording, ADictationThatMeetsAFullDiskIsKeptAndWrittenByTheNextSave) {
     ASSERT_TRUE(kept.has_value());
     EXPECT_TRUE(kept->insertedText == lost.insertedText);
     EXPECT_EQ(valueOf(run(reopened->filteredRecords("noon", 10))).size(), 1u);
+}
+
+// Another process holds the write lock: the save gives up after a short
+// wait (the history's queue is not held for seconds) and the dictation is
+// kept until the lock is free.
+TEST_F(Recording, ADictationThatMeetsAnotherWritersLockIsKeptAndWrittenLater) {
+    testing::TemporaryFolder folder;
+    auto onDisk = testing::openStore(folder.path());
+    auto history = makeStore(onDisk);
+    valueOf(run(history->recordDictation(draftOf("first"))));
+    auto other = SqliteDatabase::open(onDisk->storeFile("Synced")->string());
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->execute("BEGIN IMMEDIATE"));
+
+    const auto before = std::chrono::steady_clock::now();
+    auto failed = run(history->recordDictation(draftOf("while the lock is held")));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_EQ(failed.error().as<ModelError>().value_or(ModelError{}).code & 0xff, 5); // SQLITE_BUSY
+    EXPECT_EQ(valueOf(run(history->dictationCount())), 1);                            // reads go on
+
+    ASSERT_TRUE(other->execute("ROLLBACK"));
+    valueOf(run(history->recordDictation(draftOf("after"))));
+    EXPECT_EQ(valueOf(run(history->dictationCount())), 3);
+    EXPECT_EQ(valueOf(run(history->filteredRecords("lock", 10))).size(), 1u);
 }
 
 TEST_F(Recording, KeptDictationsAreWrittenOnRequestToo) {

@@ -2,6 +2,7 @@
 #include "DictationData/History/CorrectionEventBus.h"
 #include "DictationData/History/HistoryStore.h"
 #include "DictationData/Personalization/PersonalizationStore.h"
+#include "DictationData/Sqlite/SqliteDatabase.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
 #include "ZudavavozIze/Presentation/MenuBarCommands.h"
@@ -17,9 +18,9 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using testing::EnvironmentHarness;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using testing::EnvironmentHarness;
 
 constexpr AppEnvironment::Options withStore{true, true};
 
@@ -69,6 +70,36 @@ TEST_F(AppEnvironmentStores, AStartWithAStoreSeedsOnceAppliesRetentionAndSaysWha
     std::size_t changed = 0;
     for (const std::string& m : h.messages("History")) changed += m.find("on settingChanged") != std::string::npos;
     EXPECT_EQ(changed, 1u);
+}
+
+// Another process holds the store's write lock at start: the seeding's
+// writes fail after a short wait instead of holding the personal store for
+// ten seconds a row, its reads go on, and the seeding is tried again.
+TEST_F(AppEnvironmentStores, ASeedingThatMeetsABusyStoreIsTriedAgainAndHoldsUpNoRead) {
+    EnvironmentHarness h;
+    h.dataFolder = folder.path();
+    AppEnvironment& env = h.make(withStore);
+    ASSERT_TRUE(env.personalizationStore());
+    auto other = SqliteDatabase::open((folder.path() / "Store" / "Synced.sqlite").string());
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->execute("BEGIN IMMEDIATE"));
+
+    const auto before = std::chrono::steady_clock::now();
+    env.start();
+    h.scheduler.runUntilIdle();
+    auto rows = testing::valueOf(testing::runTask(h.scheduler, env.personalizationStore()->appStyleOverrides()));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5)); // not one lock wait per row
+    EXPECT_THAT(rows, IsEmpty());
+    EXPECT_FALSE(h.settings->denyListSeeded.get());
+    EXPECT_TRUE(anyMessageContains(h.messages(), "could not seed a deny list row: SQLite code 5"));
+
+    ASSERT_TRUE(other->execute("ROLLBACK"));
+    h.scheduler.advance(seconds(30));
+    const std::size_t entries = InsertionDenyList::entries().size();
+    EXPECT_TRUE(h.logged("seeded " + std::to_string(entries) + " deny list rows"));
+    EXPECT_TRUE(h.settings->denyListSeeded.get());
+    rows = testing::valueOf(testing::runTask(h.scheduler, env.personalizationStore()->appStyleOverrides()));
+    EXPECT_EQ(rows.size(), entries);
 }
 
 TEST_F(AppEnvironmentStores, TheNextStartReadsBackWhatTheLastOneStoredAndSeedsNothingAgain) {
