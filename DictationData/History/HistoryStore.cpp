@@ -29,12 +29,20 @@ tl::expected<ModelContext*, AnyError> HistoryStore::workingContext() {
 }
 
 tl::expected<HistorySql*, AnyError> HistoryStore::sql() {
+    if (!sql_ && container()->isRepairing())
+        return tl::unexpected(
+            AnyError(ModelError{ModelError::Kind::storeUnavailable, {}, 0, "The store is being repaired"}));
     if (!sql_) {
         auto opened = HistorySql::open(*container());
         if (!opened) return tl::unexpected(AnyError(opened.error()));
         sql_ = std::move(*opened);
     }
     return sql_.get();
+}
+
+void HistoryStore::releaseConnections() {
+    sql_.reset();
+    ModelActor::releaseConnections();
 }
 
 void HistoryStore::refreshSearchIndex() {

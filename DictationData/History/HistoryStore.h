@@ -142,6 +142,9 @@ public:
     // not such an array (nothing is then written).
     [[nodiscard]] Result<HistoryImportReport> importHistory(std::string bytes);
 
+protected:
+    void releaseConnections() override;
+
 private:
     Date now() const;
     tl::expected<ModelContext*, AnyError> workingContext();

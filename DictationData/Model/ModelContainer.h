@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,6 +85,23 @@ public:
                                                                 const std::string& containerIdentifier,
                                                                 platform::CloudMirroring& mirroring);
 
+    // Damage found while the stores are in use (SQLite's "database disk image
+    // is malformed"). The first report calls the handler, on the reporting
+    // thread; from then on no save is written until finishRepair().
+    using DamageHandler = std::function<void(const ModelError&)>;
+    // Only while the container is being set up, before any context exists.
+    void setDamageHandler(DamageHandler handler) { damageHandler_ = std::move(handler); }
+    void reportDamage(const ModelError& error);
+    bool isDamaged() const { return damaged_; }
+    // While repairing, no context can be made (every store actor has let go
+    // of its own); finishRepair() lets them make new ones.
+    void beginRepair() { repairing_ = true; }
+    bool isRepairing() const { return repairing_; }
+    void finishRepair();
+    // Whether a SQLite failure carried by `error` says the file is damaged.
+    static bool isDamage(const ModelError& error);
+    std::int64_t storeVersion() const { return storeVersion_; }
+
     // SQLite's own page limit on every store file of every context, to make
     // a full disk in tests (0: no limit). Applied at each context's next write.
     void setPageLimitForTesting(std::int64_t pages) { pageLimit_ = pages; }
@@ -110,6 +128,10 @@ private:
     std::vector<std::size_t> storeOfEntity_; // by position in schema_.entities
     std::vector<StoreRecovery> recoveries_;
     std::atomic<std::int64_t> pageLimit_{0};
+    std::atomic<bool> damaged_{false};
+    std::atomic<bool> repairing_{false};
+    DamageHandler damageHandler_;
+    std::int64_t storeVersion_ = 1;
     // In-memory stores live while one connection to them is open.
     std::vector<std::unique_ptr<SqliteDatabase>> anchors_;
     std::vector<std::pair<std::string, std::unique_ptr<platform::CloudMirroringSession>>> mirrors_;

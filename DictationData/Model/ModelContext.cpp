@@ -606,7 +606,29 @@ void ModelContext::insert(const std::shared_ptr<PersistentModel>& object) { stat
 
 void ModelContext::remove(const std::shared_ptr<PersistentModel>& object) { state_->remove(object); }
 
-tl::expected<void, ModelError> ModelContext::save() { return state_->save(); }
+namespace {
+
+// Damage is told to the container, whichever operation met it.
+template <class T>
+tl::expected<T, ModelError> noted(ModelContainer& container, tl::expected<T, ModelError> outcome) {
+    if (!outcome) container.reportDamage(outcome.error());
+    return outcome;
+}
+
+} // namespace
+
+tl::expected<void, ModelError> ModelContext::save() {
+    if (state_->container->isDamaged() && hasChanges()) {
+        // Nothing more goes into a damaged file; what it still holds is
+        // carried into a new store first.
+        state_->rollback();
+        return tl::unexpected(ModelError{ModelError::Kind::saveFailed,
+                                         {},
+                                         0,
+                                         "The store is damaged; nothing is written into it until it is repaired"});
+    }
+    return noted(*state_->container, state_->save());
+}
 
 void ModelContext::rollback() { state_->rollback(); }
 
@@ -614,16 +636,16 @@ bool ModelContext::hasChanges() const { return !state_->touched.empty(); }
 
 tl::expected<std::vector<std::shared_ptr<PersistentModel>>, ModelError>
 ModelContext::fetchRows(const EntitySchema& entity, const detail::Query& query) {
-    return state_->fetch(entity, query);
+    return noted(*state_->container, state_->fetch(entity, query));
 }
 
 tl::expected<std::int64_t, ModelError> ModelContext::countRows(const EntitySchema& entity, const detail::Query& query) {
-    return state_->count(entity, query);
+    return noted(*state_->container, state_->count(entity, query));
 }
 
 tl::expected<std::int64_t, ModelError> ModelContext::removeRows(const EntitySchema& entity,
                                                                 const detail::PredicateNode* predicate) {
-    return state_->removeMatching(entity, predicate);
+    return noted(*state_->container, state_->removeMatching(entity, predicate));
 }
 
 } // namespace quillotte

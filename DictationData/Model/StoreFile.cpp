@@ -86,8 +86,9 @@ std::optional<StoreRecovery::Reason> inspectHeader(const std::filesystem::path& 
     return std::nullopt;
 }
 
-tl::expected<StoreRecovery, ModelError>
-moveAside(const std::filesystem::path& file, const ModelConfiguration& configuration, StoreRecovery::Reason reason) {
+tl::expected<StoreRecovery, ModelError> moveFileAside(const std::filesystem::path& file,
+                                                      const ModelConfiguration& configuration,
+                                                      StoreRecovery::Reason reason) {
     const std::string base = fmt::format(
         "{}.{}-{}", file.string(), reason == StoreRecovery::Reason::newerVersion ? "newer" : "unreadable", utcStamp());
     std::string aside = base;
@@ -113,7 +114,7 @@ moveAside(const std::filesystem::path& file, const ModelConfiguration& configura
     }
     storeLog().error("store %{public}s could not be opened (%{public}s); moved it to %{public}s and started a new one",
                      file.string(), std::string(caseName(reason)), aside);
-    return StoreRecovery{configuration.name, file, aside, reason};
+    return StoreRecovery{configuration.name, file, aside, reason, std::nullopt};
 }
 
 Problem sqliteProblem(const SqliteError& error, std::string_view what) {
@@ -149,12 +150,11 @@ tl::expected<void, SqliteError> setVersion(SqliteDatabase& db, std::int64_t vers
 
 // Makes the tables of a new store and stamps it, in one transaction.
 tl::expected<Uuid, SqliteError> createStore(SqliteDatabase& db, const ModelConfiguration& configuration,
-                                            std::int64_t version) {
+                                            std::int64_t version, const Uuid& identifier = Uuid::random()) {
     auto transaction = SqliteTransaction::begin(db);
     if (!transaction) return tl::unexpected(transaction.error());
     for (const std::string& statement : StoreFile::creationStatements(configuration, "main"))
         if (auto done = db.execute(statement); !done) return tl::unexpected(done.error());
-    const Uuid identifier = Uuid::random();
     for (auto [key, value] : {std::pair<std::string_view, std::string>{"storeIdentifier", identifier.string()},
                               {"configuration", configuration.name},
                               {"schemaVersion", configuration.schema.version.text()}})
@@ -324,7 +324,7 @@ tl::expected<StoreFile::Opened, ModelError> StoreFile::open(const std::filesyste
         }
         if (round > 0) break;
         // The connection is closed by now: the file can move.
-        auto recovery = moveAside(file, configuration, *reason);
+        auto recovery = moveFileAside(file, configuration, *reason);
         if (!recovery) return tl::unexpected(recovery.error());
         opened.recovery = std::move(*recovery);
     }
@@ -339,6 +339,20 @@ tl::expected<Uuid, ModelError> StoreFile::makeInMemory(SqliteDatabase& db, const
         return tl::unexpected(ModelError::sqlite(ModelError::Kind::storeUnavailable, made.error(),
                                                  "The in-memory store could not be made"));
     return *made;
+}
+
+tl::expected<StoreRecovery, ModelError> StoreFile::moveAside(const std::filesystem::path& file,
+                                                             const ModelConfiguration& configuration,
+                                                             StoreRecovery::Reason reason) {
+    return moveFileAside(file, configuration, reason);
+}
+
+tl::expected<void, SqliteError> StoreFile::make(SqliteDatabase& db, const ModelConfiguration& configuration,
+                                                std::int64_t version, const Uuid& identifier) {
+    if (auto mode = db.queryText("PRAGMA journal_mode = WAL"); !mode) return tl::unexpected(mode.error());
+    auto made = createStore(db, configuration, version, identifier);
+    if (!made) return tl::unexpected(made.error());
+    return {};
 }
 
 } // namespace quillotte

@@ -255,6 +255,8 @@ private:
     // The store (AppEnvironmentStores.cpp).
     void openStore();
     void seedInsertionDenyListIfNeeded();
+    // A damaged store met in use: said, set aside, its readable rows carried over.
+    void handleStoreDamage(const std::string& what);
     void migrateDeviceKind();
     void applyRetention(HistoryRetention::Occasion occasion);
     void observeRetentionSetting();

@@ -1,12 +1,14 @@
 #include "ZudavavozIze/App/AppEnvironment.h"
 
 #include "DictationCore/Concurrency/Hop.h"
+#include "DictationCore/Concurrency/RunBlocking.h"
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Insertion/InsertionDenyList.h"
 #include "DictationData/History/CorrectionEventBus.h"
 #include "DictationData/History/HistoryStore.h"
 #include "DictationData/Model/StoreFailureText.h"
+#include "DictationData/Model/StoreSalvage.h"
 #include "DictationData/Personalization/PersonalizationStore.h"
 #include "DictationData/Sync/SyncedStore.h"
 #include "Platform/Entitlements/RuntimeEntitlementReader.h"
@@ -115,7 +117,68 @@ Task<void> retain(platform::Logger log, std::shared_ptr<HistoryStore> store, Ret
         log.error("could not count the history: %{public}s", storeFailureText(count.error()));
 }
 
+// Sets every damaged store file aside and carries what still reads into a
+// new one, while no store actor holds a connection; then writes the
+// dictations kept in memory meanwhile.
+Task<void> repairStores(std::weak_ptr<AppEnvironment> weak, platform::Logger log,
+                        std::shared_ptr<ModelContainer> container, std::shared_ptr<HistoryStore> history,
+                        std::shared_ptr<PersonalizationStore> personalization, BlockingPool* blocking,
+                        MainExecutor* main, std::function<void(std::string)> tell) {
+    container->beginRepair();
+    if (history) co_await history->closeContext();
+    if (personalization) co_await personalization->closeContext();
+    auto repair = [container](std::stop_token) {
+        std::vector<std::string> told;
+        const auto& configurations = container->configurations();
+        for (std::size_t i = 0; i < configurations.size(); ++i) {
+            const ModelContainer::Store& store = container->stores()[i];
+            if (store.inMemory) continue;
+            auto repaired = StoreSalvage::repairIfDamaged(store.location, configurations[i], container->storeVersion(),
+                                                          store.identifier);
+            if (!repaired)
+                told.push_back("History and personal data are not being saved: " + repaired.error().message);
+            else if (*repaired)
+                told.push_back((*repaired)->message());
+        }
+        return told;
+    };
+    std::vector<std::string> told = co_await runBlocking(*blocking, repair);
+    container->finishRepair();
+    std::string message;
+    for (const std::string& line : told) {
+        log.error("%{public}s", line);
+        message += (message.empty() ? "" : "\n") + line;
+    }
+    if (!message.empty()) {
+        std::function<void()> show = [tell, message] { tell(message); };
+        co_await on(*main, std::move(show));
+    }
+    if (history) {
+        tl::expected<std::int64_t, AnyError> written = co_await history->saveUnsavedDictations();
+        if (written && *written > 0)
+            log.notice("wrote %{public}ld dictations kept while the store was damaged", static_cast<long>(*written));
+    }
+    (void)weak;
+}
+
 } // namespace
+
+void AppEnvironment::handleStoreDamage(const std::string& what) {
+    if (!modelContainer_) return;
+    log_.error("the store is damaged (%{public}s): nothing more is written into it; setting it aside and carrying "
+               "over what still reads",
+               what);
+    storeProblem.set("Quillotte found its data damaged and stopped writing into it; it is setting the file aside "
+                     "and carrying over what still reads.");
+    Weak weak = weak_from_this();
+    std::function<void(std::string)> tell = [weak](std::string message) {
+        if (auto self = weak.lock()) self->storeProblem.set(std::move(message));
+    };
+    spawnDetached(*services_.pool,
+                  repairStores(weak, log_, modelContainer_, historyStore_, personalizationStore_, services_.blocking,
+                               services_.main, std::move(tell)),
+                  Priority::utility);
+}
 
 void AppEnvironment::openStore() {
     AppServices& s = services_;
@@ -131,6 +194,16 @@ void AppEnvironment::openStore() {
         return;
     }
     modelContainer_ = opened->container;
+    {
+        // Told on a store thread, at the first damaged page an operation meets.
+        Weak weak = weak_from_this();
+        MainExecutor* main = s.main;
+        modelContainer_->setDamageHandler([weak, main](const ModelError& error) {
+            main->post([weak, what = error.message] {
+                if (auto self = weak.lock()) self->handleStoreDamage(what);
+            });
+        });
+    }
     syncDecision.set(opened->decision);
     // A file that could not be read was set aside, never written over; the
     // user is told where it went.

@@ -1,6 +1,7 @@
 #include "DictationCore/Insertion/InsertionDenyList.h"
 #include "DictationData/History/CorrectionEventBus.h"
 #include "DictationData/History/HistoryStore.h"
+#include "DictationData/Models/Dictation.h"
 #include "DictationData/Personalization/PersonalizationStore.h"
 #include "DictationData/Sqlite/SqliteDatabase.h"
 #include "DictationData/tests/support/StoreFixtures.h"
@@ -100,6 +101,62 @@ TEST_F(AppEnvironmentStores, ASeedingThatMeetsABusyStoreIsTriedAgainAndHoldsUpNo
     EXPECT_TRUE(h.settings->denyListSeeded.get());
     rows = testing::valueOf(testing::runTask(h.scheduler, env.personalizationStore()->appStyleOverrides()));
     EXPECT_EQ(rows.size(), entries);
+}
+
+// Damage inside a store that opens: the first read that meets it stops the
+// writes, the user is told in the tray's lines and the log, the file is set
+// aside, every row that reads is carried into a new store, and new
+// dictations go there.
+TEST_F(AppEnvironmentStores, DamageMetInUseIsToldSetAsideAndTheReadableRowsCarriedOver) {
+    constexpr int stored = 3000;
+    {
+        auto container = testing::openStore(folder.path());
+        auto context = testing::contextOf(container);
+        for (int i = 0; i < stored; ++i) {
+            auto d = std::make_shared<Dictation>(Uuid::random(), Date{double(i)}, "2025-03-05", "UTC");
+            d->set(Dictation::insertedText, "note " + std::to_string(i) + " " + std::string(300, 'w'));
+            context->insert(d);
+        }
+        ASSERT_TRUE(context->save());
+    }
+    const auto file = folder.path() / "Store" / "Synced.sqlite";
+    std::string bytes = fileText(file);
+    for (std::size_t i = 150 * 4096; i < 190 * 4096; ++i) bytes[i] = static_cast<char>(i * 7919 >> 3);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+    // It opens as if whole; the start's own reads (retention, the count) meet
+    // the damage.
+    EnvironmentHarness h;
+    h.dataFolder = folder.path();
+    AppEnvironment& env = h.started(withStore);
+    ASSERT_TRUE(env.storeProblem.get());
+    EXPECT_THAT(*env.storeProblem.get(), HasSubstr("Quillotte found its data damaged. It set the file aside as "
+                                                   "Synced.sqlite.unreadable-"));
+    EXPECT_THAT(*env.storeProblem.get(), HasSubstr("records that still read into a new one"));
+    EXPECT_TRUE(anyMessageContains(h.messages(), "the store is damaged ("));
+    EXPECT_TRUE(anyMessageContains(h.messages(), "It set the file aside as Synced.sqlite.unreadable-"));
+    MenuBarCommands commands(h.environment, {});
+    const auto inputs = commands.inputs(std::nullopt);
+    EXPECT_EQ(inputs.storeProblem, env.storeProblem.get());
+
+    auto count = testing::valueOf(testing::runTask(h.scheduler, env.historyStore()->dictationCount()));
+    EXPECT_GT(count, stored - 500); // 40 pages hold a few hundred of them
+    EXPECT_LT(count, stored);
+
+    // New dictations go into the new store.
+    DictationDraft draft;
+    draft.identifier = Uuid::random();
+    draft.timeZone = TimeZone::utc();
+    draft.rawTranscript = draft.cleanedText = draft.insertedText = "call the plumber on monday";
+    testing::valueOf(testing::runTask(h.scheduler, env.historyStore()->recordDictation(draft)));
+    auto found = testing::valueOf(testing::runTask(h.scheduler, env.historyStore()->filteredRecords("plumber", 5)));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].identifier, draft.identifier);
+    std::size_t aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "Store"))
+        aside += entry.path().filename().string().starts_with("Synced.sqlite.unreadable-") &&
+                 entry.path().extension() != ".sqlite-wal";
+    EXPECT_GE(aside, 1u);
 }
 
 TEST_F(AppEnvironmentStores, TheNextStartReadsBackWhatTheLastOneStoredAndSeedsNothingAgain) {
