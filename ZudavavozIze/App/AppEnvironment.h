@@ -221,6 +221,9 @@ public:
     // What the user is told about the store: it did not open, or a file of
     // it was unreadable and set aside. None: nothing to tell.
     Observable<std::optional<std::string>> storeProblem;
+    // The settings file could not be read and was moved aside, so every
+    // setting is back at its default: said once, for this run.
+    Observable<std::optional<std::string>> settingsNotice;
 
     // Plain fields.
     std::vector<std::string> speakerProfile;
@@ -255,6 +258,7 @@ private:
     // The store (AppEnvironmentStores.cpp).
     void openStore();
     void seedInsertionDenyListIfNeeded();
+    void tellSettingsReset();
     // A damaged store met in use: said, set aside, its readable rows carried over.
     void handleStoreDamage(const std::string& what);
     void migrateDeviceKind();

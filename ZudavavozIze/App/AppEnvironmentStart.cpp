@@ -1,7 +1,10 @@
 #include "ZudavavozIze/App/AppEnvironment.h"
 
 #include "DictationCore/Concurrency/Spawn.h"
+#include "Platform/Defaults/JsonFileUserDefaults.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
+
+#include <fmt/format.h>
 
 namespace quillotte {
 
@@ -9,6 +12,7 @@ void AppEnvironment::start() {
     if (started_) return;
     started_ = true;
     coordinator_->start();
+    tellSettingsReset();
     if (options_.writesSettings) {
         seedInsertionDenyListIfNeeded();
         migrateDeviceKind();
@@ -27,6 +31,19 @@ void AppEnvironment::start() {
     log_.notice("started, build %{public}s, speech %{public}s, cleanup %{public}s", std::string("Direct (release)"),
                 speechEngine.get()->identifier(), cleanupEngine.get()->identifier());
     observeLoginSetting();
+}
+
+void AppEnvironment::tellSettingsReset() {
+    std::string told;
+    for (const platform::JsonFileUserDefaults::MovedAside& moved :
+         platform::JsonFileUserDefaults::takeFilesMovedAside()) {
+        const std::string line = fmt::format(
+            "Quillotte could not read its settings, so they are back at their defaults. The old file is {}.",
+            moved.movedTo.string());
+        log_.error("%{public}s", line);
+        told += (told.empty() ? "" : "\n") + line;
+    }
+    if (!told.empty()) settingsNotice.set(told);
 }
 
 void AppEnvironment::observeWake() {

@@ -6,6 +6,7 @@
 #include "DictationData/Sqlite/SqliteDatabase.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
+#include "Platform/Defaults/JsonFileUserDefaults.h"
 #include "ZudavavozIze/Presentation/MenuBarCommands.h"
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"
 
@@ -282,6 +283,34 @@ TEST(AppEnvironmentWithoutStore, NothingIsSeededMigratedOrRetained) {
     EXPECT_THAT(h.messages("History"), IsEmpty());
     env.setInsertionDenied(true, "org.example.app");
     h.scheduler.runUntilIdle();
+}
+
+// A settings file that does not parse is moved aside by whoever reads it
+// first; the next start tells the user once, in the tray's lines and the log.
+TEST(AppEnvironmentSettingsFile, ASettingsFileMovedAsideIsToldOnce) {
+    testing::TemporaryFolder folder;
+    const auto file = folder.path() / "defaults.json";
+    std::ofstream(file) << R"({"version": 1, "values": {"dictation.engine.speech": {"str)";
+    (void)platform::JsonFileUserDefaults::takeFilesMovedAside(); // what earlier tests left
+    auto defaults = platform::JsonFileUserDefaults::open(file);
+    EXPECT_FALSE(defaults->value("dictation.engine.speech"));
+
+    constexpr AppEnvironment::Options noStoreNoTrigger{false, false};
+    EnvironmentHarness h;
+    AppEnvironment& env = h.started(noStoreNoTrigger);
+    ASSERT_TRUE(env.settingsNotice.get());
+    EXPECT_THAT(*env.settingsNotice.get(), HasSubstr("could not read its settings, so they are back at their "
+                                                     "defaults. The old file is " +
+                                                     (folder.path() / "defaults.json.corrupt-").string()));
+    EXPECT_TRUE(anyMessageContains(h.messages(), "The old file is "));
+    MenuBarCommands commands(h.environment, {});
+    bool shown = false;
+    for (const MenuBarItem& item : MenuBarMenu::items(commands.inputs(std::nullopt)))
+        shown |= item.title == *env.settingsNotice.get() && !item.action;
+    EXPECT_TRUE(shown);
+
+    EnvironmentHarness next;
+    EXPECT_EQ(next.started(noStoreNoTrigger).settingsNotice.get(), std::nullopt);
 }
 
 } // namespace

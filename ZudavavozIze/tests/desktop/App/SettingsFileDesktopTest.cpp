@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 namespace quillotte {
 namespace {
@@ -70,6 +71,36 @@ TEST(SettingsFileInTheApplication, WithoutASessionBusALockFileKeepsASecondCopyOu
     ASSERT_TRUE(third);
     EXPECT_TRUE(third->waitForLog("launched, onboarding completed")) << third->log();
     EXPECT_EQ(third->terminate(), 0);
+}
+
+TEST(SettingsFileInTheApplication, ASettingsFileThatDoesNotReadIsSetAsideAndTheUserIsTold) {
+    testing::TemporaryFolder home;
+    fs::create_directories(home.path() / "config");
+    const std::string garbled = R"({"version": 1, "values": {"dictation.onboarding.completed": {"bo)";
+    testing::writeFile(home.path() / "config" / "defaults.json", garbled);
+
+    auto app = testing::AppProcess::start({{}, bareDesktop, home.path()});
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(app->waitForLog("could not read its settings, so they are back at their defaults. The old file is " +
+                                (home.path() / "config" / "defaults.json.corrupt-").string()))
+        << app->log();
+    ASSERT_TRUE(app->waitForLog("status item waveform: ")) << app->log();
+    EXPECT_TRUE(app->waitForLog("back at their defaults. The old file is")) << app->log();
+    bool toldInTray = false;
+    std::istringstream lines(app->log());
+    for (std::string line; std::getline(lines, line);)
+        toldInTray |= line.find("status item waveform:") != std::string::npos &&
+                      line.find("could not read its settings") != std::string::npos;
+    EXPECT_TRUE(toldInTray) << app->log();
+    EXPECT_EQ(app->terminate(), 0);
+
+    std::size_t kept = 0;
+    for (const auto& entry : fs::directory_iterator(home.path() / "config"))
+        if (entry.path().filename().string().starts_with("defaults.json.corrupt-")) {
+            EXPECT_EQ(testing::readFile(entry.path()), garbled);
+            ++kept;
+        }
+    EXPECT_EQ(kept, 1u);
 }
 
 } // namespace
