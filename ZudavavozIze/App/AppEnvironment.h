@@ -224,6 +224,9 @@ public:
     // The settings file could not be read and was moved aside, so every
     // setting is back at its default: said once, for this run.
     Observable<std::optional<std::string>> settingsNotice;
+    // The clean-up model chosen did not load (a file cut short, not a
+    // model): why, for the tooltip. None: it loaded, or none is chosen.
+    Observable<std::optional<std::string>> cleanupProblem;
 
     // Plain fields.
     std::vector<std::string> speakerProfile;
@@ -259,6 +262,8 @@ private:
     void openStore();
     void seedInsertionDenyListIfNeeded();
     void tellSettingsReset();
+    void checkCleanupModel();
+    static Task<void> cleanupModelCheck(Weak weak, std::shared_ptr<CleanupEngine> engine, MainExecutor* main);
     // A damaged store met in use: said, set aside, its readable rows carried over.
     void handleStoreDamage(const std::string& what);
     void migrateDeviceKind();
