@@ -11,7 +11,9 @@
 #include "DictationCore/Settings/SettingKeys.h"
 #include "Platform/Audio/WavFileInputEngine.h"
 #include "Platform/Defaults/UserDefaultsSettingsStorage.h"
+#include "Platform/Paths/Paths.h"
 #include "Platform/Workspace/DBusSingleInstance.h"
+#include "Platform/Workspace/LockFileSingleInstance.h"
 #include "Platform/X11/X11Connection.h"
 #include "Platform/X11/XlibThreads.h"
 #include "ZudavavozIze/App/CommandLine.h"
@@ -136,7 +138,7 @@ int dictateFile(QApplication& app, const DictateFileRequest& request) {
         std::nullopt, std::string(platform::UserDefaultsSettingsStorage::applicationPrefix)));
     if (request.engine) storage->setValue(SettingValue::ofString(*request.engine), SettingKeys::speechEngine.name);
     auto& delegate = *new DictationAppDelegate(SettingsStore(storage), std::move(services), nullptr,
-                                               DictationAppDelegate::Shell{}, AppEnvironment::Options{true, false});
+                                               DictationAppDelegate::Shell{}, AppEnvironment::Options{true, false, false});
     delegate.applicationDidFinishLaunching();
 
     int status = 1;
@@ -164,6 +166,13 @@ struct Application {
     std::unique_ptr<DictationAppDelegate> delegate;
 };
 
+// Without a session bus a lock file keeps the one copy alone.
+std::shared_ptr<platform::SingleInstance> singleInstance() {
+    return std::make_shared<platform::DBusSingleInstance>(
+        platform::DBusSingleInstance::applicationName,
+        std::make_unique<platform::LockFileSingleInstance>(platform::Paths::current().config() / "instance.lock"));
+}
+
 int runApplication(QApplication& app) {
     auto* application = new Application();
     AppServices services = application->services.services();
@@ -181,9 +190,8 @@ int runApplication(QApplication& app) {
             icon->showMessage("Quillotte", application->delegate->environment()->triggerHint());
     };
     shell.visibleWindowCount = [] { return visibleWindowCount(); };
-    application->delegate =
-        std::make_unique<DictationAppDelegate>(platform::userDefaultsSettingsStore(), std::move(services),
-                                               std::make_shared<platform::DBusSingleInstance>(), shell);
+    application->delegate = std::make_unique<DictationAppDelegate>(
+        platform::userDefaultsSettingsStore(), std::move(services), singleInstance(), shell);
     DictationAppDelegate& delegate = *application->delegate;
     if (!delegate.applicationDidFinishLaunching()) return 0;
     attachOnboarding(delegate.environment());

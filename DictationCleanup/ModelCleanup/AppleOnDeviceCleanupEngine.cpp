@@ -52,6 +52,12 @@ Task<CleanupEngineAvailability> AppleOnDeviceCleanupEngine::availability() {
     co_return engineAvailability(model);
 }
 
+Task<platform::LanguageModelAvailability> AppleOnDeviceCleanupEngine::modelAvailability() {
+    co_await hop(*configuration_.executor);
+    platform::LanguageModelAvailability model = co_await configuration_.model->availability();
+    co_return model;
+}
+
 Task<void> AppleOnDeviceCleanupEngine::prewarm() { return prewarm(defaultPrewarmContext()); }
 
 Task<void> AppleOnDeviceCleanupEngine::prewarm(CleanupContext context) {

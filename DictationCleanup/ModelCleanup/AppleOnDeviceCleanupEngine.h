@@ -45,6 +45,8 @@ public:
 
     std::string identifier() const override { return std::string(engineIdentifier); }
     Task<CleanupEngineAvailability> availability() override;
+    // The model's own answer, with the reason a model file did not load.
+    Task<platform::LanguageModelAvailability> modelAvailability();
     // Prewarms for the default context (an AI prompt, punctuation on, nothing
     // else).
     Task<void> prewarm() override;

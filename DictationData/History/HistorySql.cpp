@@ -101,8 +101,10 @@ void countPieces(std::string_view text, std::int64_t by, std::unordered_map<std:
 std::string globLiteral(std::string_view text) {
     std::string pattern;
     for (char c : text) {
-        if (c == '*' || c == '?' || c == '[') pattern += '[', pattern += c, pattern += ']';
-        else pattern += c;
+        if (c == '*' || c == '?' || c == '[')
+            pattern += '[', pattern += c, pattern += ']';
+        else
+            pattern += c;
     }
     return pattern;
 }
@@ -114,11 +116,13 @@ HistorySql::~HistorySql() = default;
 tl::expected<std::unique_ptr<HistorySql>, ModelError> HistorySql::open(const ModelContainer& container) {
     const ModelContainer::Store* store = container.storeFor(Dictation::entity());
     if (!store)
-        return tl::unexpected(ModelError{ModelError::Kind::invalidConfiguration, {}, 0,
-                                         "This container holds no dictations"});
+        return tl::unexpected(
+            ModelError{ModelError::Kind::invalidConfiguration, {}, 0, "This container holds no dictations"});
     auto db = SqliteDatabase::open(store->location, SqliteDatabase::Mode::readWrite);
-    if (!db) return tl::unexpected(failure(ModelError::Kind::storeUnavailable, db.error(), "The history could not be opened"));
-    db->setBusyTimeout(std::chrono::seconds(10));
+    if (!db)
+        return tl::unexpected(
+            failure(ModelError::Kind::storeUnavailable, db.error(), "The history could not be opened"));
+    db->setBusyTimeout(ModelContainer::lockWait);
     std::unique_ptr<HistorySql> sql(new HistorySql(std::move(*db)));
     if (auto done = sql->setUp(); !done)
         return tl::unexpected(
@@ -170,7 +174,9 @@ tl::expected<SqliteStatement*, SqliteError> HistorySql::statement(const std::str
 
 tl::expected<std::int64_t, ModelError> HistorySql::pendingCount() {
     auto count = db_.queryInteger("SELECT count(*) FROM \"HistorySearchPending\"");
-    if (!count) return tl::unexpected(failure(ModelError::Kind::fetchFailed, count.error(), "The word index could not be read"));
+    if (!count)
+        return tl::unexpected(
+            failure(ModelError::Kind::fetchFailed, count.error(), "The word index could not be read"));
     return *count;
 }
 
@@ -233,7 +239,8 @@ tl::expected<void, SqliteError> HistorySql::writePieceCounts(const PieceCounts& 
 
 tl::expected<void, ModelError> HistorySql::refreshIndex() {
     auto fail = [](const SqliteError& e) {
-        return tl::unexpected(failure(ModelError::Kind::saveFailed, e, "The word index could not be brought up to date"));
+        return tl::unexpected(
+            failure(ModelError::Kind::saveFailed, e, "The word index could not be brought up to date"));
     };
     auto waiting = db_.queryInteger("SELECT EXISTS (SELECT 1 FROM \"HistorySearchPending\")");
     if (!waiting) return fail(waiting.error());
@@ -252,10 +259,10 @@ tl::expected<void, ModelError> HistorySql::refreshIndex() {
         if (auto done = transaction->commit(); !done) return fail(done.error());
         return {};
     }
-    auto queued = db_.prepare(
-        "SELECT p.\"key\", d.\"_pk\" IS NOT NULL, d.\"createdAt\", d.\"insertedText\", d.\"finalText\", "
-        "d.\"finalTextUpdatedAt\" IS NOT NULL FROM \"HistorySearchPending\" p "
-        "LEFT JOIN \"Dictation\" d ON d.\"_pk\" = p.\"key\"");
+    auto queued =
+        db_.prepare("SELECT p.\"key\", d.\"_pk\" IS NOT NULL, d.\"createdAt\", d.\"insertedText\", d.\"finalText\", "
+                    "d.\"finalTextUpdatedAt\" IS NOT NULL FROM \"HistorySearchPending\" p "
+                    "LEFT JOIN \"Dictation\" d ON d.\"_pk\" = p.\"key\"");
     if (!queued) return fail(queued.error());
     PieceCounts pieces;
     while (true) {
@@ -293,7 +300,7 @@ tl::expected<std::optional<DictationRecord>, SqliteError> HistorySql::recordWith
 }
 
 tl::expected<std::vector<DictationRecord>, ModelError> HistorySql::search(const std::string& foldedQuery,
-                                                                         std::int64_t limit) {
+                                                                          std::int64_t limit) {
     auto fail = [](const SqliteError& e) {
         return tl::unexpected(failure(ModelError::Kind::fetchFailed, e, "The history could not be searched"));
     };
@@ -370,10 +377,10 @@ tl::expected<std::vector<DictationRecord>, ModelError> HistorySql::search(const 
         (*older)->reset();
     } else {
         // A rarer one: the older matches through the index, then in order.
-        auto older = statement(
-            "SELECT t.\"key\", t.\"createdAt\", t.\"folded\" FROM \"HistorySearch\" s "
-            "CROSS JOIN \"HistorySearchText\" t ON t.\"key\" = s.\"rowid\" WHERE (t.\"createdAt\" < ? OR "
-            "(t.\"createdAt\" = ? AND t.\"key\" < ?)) AND s.\"folded\" GLOB ?");
+        auto older =
+            statement("SELECT t.\"key\", t.\"createdAt\", t.\"folded\" FROM \"HistorySearch\" s "
+                      "CROSS JOIN \"HistorySearchText\" t ON t.\"key\" = s.\"rowid\" WHERE (t.\"createdAt\" < ? OR "
+                      "(t.\"createdAt\" = ? AND t.\"key\" < ?)) AND s.\"folded\" GLOB ?");
         if (!older) return fail(older.error());
         (*older)->bind(0, lastScanned->createdAt);
         (*older)->bind(1, lastScanned->createdAt);
@@ -415,11 +422,11 @@ tl::expected<HistorySql::Sums, ModelError> HistorySql::daySums() {
     // With min(), the bare timeZoneIdentifier is that of the day's first row.
     // The HistoryDaySums index holds every column read, so the texts of the
     // rows are never read for the sums.
-    auto days = statement(
-        "SELECT \"dayKey\", min(\"_pk\"), \"timeZoneIdentifier\", count(*), sum(\"insertedWordCount\"), "
-        "sum(\"speechDurationMilliseconds\"), sum(\"wasRawFallback\" <> 0), "
-        "sum(\"finalTextUpdatedAt\" IS NOT NULL), sum(\"wordsCorrectedCount\"), sum(\"dictionaryFixCount\") "
-        "FROM \"Dictation\" WHERE \"dayKey\" <> '' GROUP BY \"dayKey\" ORDER BY \"dayKey\"");
+    auto days =
+        statement("SELECT \"dayKey\", min(\"_pk\"), \"timeZoneIdentifier\", count(*), sum(\"insertedWordCount\"), "
+                  "sum(\"speechDurationMilliseconds\"), sum(\"wasRawFallback\" <> 0), "
+                  "sum(\"finalTextUpdatedAt\" IS NOT NULL), sum(\"wordsCorrectedCount\"), sum(\"dictionaryFixCount\") "
+                  "FROM \"Dictation\" WHERE \"dayKey\" <> '' GROUP BY \"dayKey\" ORDER BY \"dayKey\"");
     if (!days) return fail(days.error());
     while (true) {
         auto row = (*days)->step();

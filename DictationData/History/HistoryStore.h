@@ -63,8 +63,13 @@ public:
 
     // Stores the draft as a new row (day key in the draft's zone, words,
     // words per minute) and answers its identifier. The same draft twice
-    // makes two rows.
+    // makes two rows. A draft whose save fails (a full disk, a busy or
+    // damaged store) is kept in memory, whole, and written by the next
+    // recording or saveUnsavedDictations() that succeeds, in the same save.
     [[nodiscard]] Result<Uuid> recordDictation(DictationDraft draft);
+    // Writes the kept drafts; answers how many were written.
+    [[nodiscard]] Result<std::int64_t> saveUnsavedDictations();
+    [[nodiscard]] Result<std::int64_t> unsavedDictationCount();
 
     // --- Final text and corrections ---
 
@@ -137,6 +142,9 @@ public:
     // not such an array (nothing is then written).
     [[nodiscard]] Result<HistoryImportReport> importHistory(std::string bytes);
 
+protected:
+    void releaseConnections() override;
+
 private:
     Date now() const;
     tl::expected<ModelContext*, AnyError> workingContext();
@@ -146,6 +154,8 @@ private:
 
     tl::expected<std::shared_ptr<Dictation>, AnyError> fetchDictation(ModelContext& context, const Uuid& identifier);
     tl::expected<Uuid, AnyError> record(ModelContext& context, const DictationDraft& draft);
+    std::shared_ptr<Dictation> insertRow(ModelContext& context, const DictationDraft& draft);
+    static void logWritten(const Dictation& row);
     tl::expected<std::optional<CorrectionEvent>, AnyError> applyFinal(ModelContext& context, const Uuid& identifier,
                                                                       const std::string& finalText, Date date);
     tl::expected<std::vector<DictationRecord>, AnyError> newest(ModelContext& context, std::int64_t limit);
@@ -154,6 +164,7 @@ private:
     const WallClock& clock_;
     std::function<TimeZone()> currentTimeZone_;
     std::unique_ptr<HistorySql> sql_;
+    std::vector<DictationDraft> unsaved_;
 };
 
 } // namespace quillotte

@@ -61,9 +61,15 @@ HistoryStore::Result<std::vector<DictationRecord>> HistoryStore::filteredRecords
     if (!connection) co_return tl::unexpected(connection.error());
     // Rows written since the last refresh (by another connection, say) are
     // indexed first; without that they would be missing from the answer.
-    if (auto done = (*connection)->refreshIndex(); !done) co_return tl::unexpected(AnyError(done.error()));
+    if (auto done = (*connection)->refreshIndex(); !done) {
+        container()->reportDamage(done.error());
+        co_return tl::unexpected(AnyError(done.error()));
+    }
     auto found = (*connection)->search(folded, limit);
-    if (!found) co_return tl::unexpected(AnyError(found.error()));
+    if (!found) {
+        container()->reportDamage(found.error());
+        co_return tl::unexpected(AnyError(found.error()));
+    }
     co_return std::move(*found);
 }
 
@@ -87,8 +93,10 @@ HistoryStore::Result<std::vector<CorrectionSpan>> HistoryStore::correctionsSince
     // The store selects the corrected rows; reading every row to keep a few
     // would cost a heavy user's whole history on every call.
     FetchDescriptor<Dictation> descriptor;
-    if (since) descriptor.predicate = Dictation::finalTextUpdatedAt >= *since;
-    else descriptor.predicate = Dictation::finalTextUpdatedAt != std::optional<Date>();
+    if (since)
+        descriptor.predicate = Dictation::finalTextUpdatedAt >= *since;
+    else
+        descriptor.predicate = Dictation::finalTextUpdatedAt != std::optional<Date>();
     descriptor.sortBy.emplace_back(Dictation::createdAt, SortOrder::reverse);
     auto rows = (*context)->fetch(descriptor);
     if (!rows) co_return tl::unexpected(AnyError(rows.error()));

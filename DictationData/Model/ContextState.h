@@ -44,6 +44,7 @@ struct ContextState : std::enable_shared_from_this<ContextState> {
         std::string select, insert, update, remove;
     };
     std::unordered_map<const EntitySchema*, EntitySql> entitySql;
+    std::int64_t appliedPageLimit = 0;
 
     ContextState(std::shared_ptr<ModelContainer> c, SqliteDatabase d) : container(std::move(c)), db(std::move(d)) {}
 
@@ -62,6 +63,7 @@ struct ContextState : std::enable_shared_from_this<ContextState> {
     // change will be written again by the next flush.
     tl::expected<void, ModelError> flush(ModelError::Kind kind);
     tl::expected<void, ModelError> save();
+    void applyPageLimit();
     void rollback();
     // Forgets what the dropped transaction wrote, keeping the pending changes.
     void abandonTransaction();

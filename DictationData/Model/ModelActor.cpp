@@ -1,5 +1,7 @@
 #include "DictationData/Model/ModelActor.h"
 
+#include "DictationCore/Concurrency/Hop.h"
+
 #include <cassert>
 
 namespace quillotte {
@@ -11,6 +13,8 @@ ModelActor::~ModelActor() = default;
 
 tl::expected<ModelContext*, ModelError> ModelActor::context() {
     assert(executor_.isCurrent());
+    if (!context_ && container_->isRepairing())
+        return tl::unexpected(ModelError{ModelError::Kind::storeUnavailable, {}, 0, "The store is being repaired"});
     if (!context_) {
         auto made = ModelContext::make(container_);
         if (!made) return tl::unexpected(made.error());
@@ -18,5 +22,12 @@ tl::expected<ModelContext*, ModelError> ModelActor::context() {
     }
     return context_.get();
 }
+
+Task<void> ModelActor::closeContext() {
+    co_await hop(executor_);
+    releaseConnections();
+}
+
+void ModelActor::releaseConnections() { context_.reset(); }
 
 } // namespace quillotte

@@ -5,6 +5,7 @@
 #include "DictationData/Model/ModelError.h"
 
 #include "DictationCore/Concurrency/Executor.h"
+#include "DictationCore/Concurrency/Task.h"
 
 #include <tl/expected.hpp>
 
@@ -30,6 +31,15 @@ public:
     // Only on executor(). Made, with its connection, at first use; after a
     // failure the next call tries again.
     [[nodiscard]] tl::expected<ModelContext*, ModelError> context();
+
+    // Lets go of every connection to the store files (pending changes are
+    // dropped), so that a damaged file can be set aside; the next operation
+    // opens new ones, unless the container is being repaired.
+    [[nodiscard]] Task<void> closeContext();
+
+protected:
+    // Only on executor(). Actors with connections of their own add them.
+    virtual void releaseConnections();
 
 private:
     std::shared_ptr<ModelContainer> container_;

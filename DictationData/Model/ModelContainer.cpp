@@ -41,8 +41,8 @@ std::string memoryUri(std::string_view configurationName) {
 
 ModelContainer::~ModelContainer() = default;
 
-tl::expected<std::shared_ptr<ModelContainer>, ModelError> ModelContainer::create(
-    Schema schema, std::vector<ModelConfiguration> configurations, ModelContainerOptions options) {
+tl::expected<std::shared_ptr<ModelContainer>, ModelError>
+ModelContainer::create(Schema schema, std::vector<ModelConfiguration> configurations, ModelContainerOptions options) {
     if (configurations.empty()) return tl::unexpected(invalid("A container needs at least one configuration"));
     std::shared_ptr<ModelContainer> container(new ModelContainer());
     container->storeOfEntity_.assign(schema.entities.size(), configurations.size());
@@ -74,8 +74,9 @@ tl::expected<std::shared_ptr<ModelContainer>, ModelError> ModelContainer::create
             store.inMemory = true;
             store.location = memoryUri(configuration.name);
             auto db = SqliteDatabase::open(store.location);
-            if (!db) return tl::unexpected(ModelError::sqlite(ModelError::Kind::storeUnavailable, db.error(),
-                                                              "The in-memory store could not be made"));
+            if (!db)
+                return tl::unexpected(ModelError::sqlite(ModelError::Kind::storeUnavailable, db.error(),
+                                                         "The in-memory store could not be made"));
             auto identifier = StoreFile::makeInMemory(*db, configuration, options.storeVersion);
             if (!identifier) return tl::unexpected(identifier.error());
             store.identifier = *identifier;
@@ -84,17 +85,18 @@ tl::expected<std::shared_ptr<ModelContainer>, ModelError> ModelContainer::create
             std::filesystem::path folder = options.dataFolder;
             if (configuration.groupContainer) {
                 if (!isGroupName(*configuration.groupContainer))
-                    return tl::unexpected(invalid(fmt::format("There is no application group container named \u201c{}\u201d",
-                                                              *configuration.groupContainer)));
+                    return tl::unexpected(
+                        invalid(fmt::format("There is no application group container named \u201c{}\u201d",
+                                            *configuration.groupContainer)));
                 folder /= std::filesystem::path("Groups") / *configuration.groupContainer;
             }
             folder /= "Store";
             std::error_code ec;
             std::filesystem::create_directories(folder, ec);
             if (ec)
-                return tl::unexpected(ModelError{ModelError::Kind::storeUnavailable, "POSIX", ec.value(),
-                                                 fmt::format("The store folder {} could not be made: {}",
-                                                             folder.string(), ec.message())});
+                return tl::unexpected(ModelError{
+                    ModelError::Kind::storeUnavailable, "POSIX", ec.value(),
+                    fmt::format("The store folder {} could not be made: {}", folder.string(), ec.message())});
             const std::filesystem::path file = folder / (configuration.name + ".sqlite");
             auto opened = StoreFile::open(file, configuration, options.storeVersion, options.migrations);
             if (!opened) return tl::unexpected(opened.error());
@@ -104,19 +106,36 @@ tl::expected<std::shared_ptr<ModelContainer>, ModelError> ModelContainer::create
         }
         container->stores_.push_back(std::move(store));
     }
+    container->storeVersion_ = options.storeVersion;
     container->schema_ = std::move(schema);
     container->configurations_ = std::move(configurations);
     for (const ModelConfiguration& configuration : container->configurations_) {
         if (!configuration.cloudKitDatabase) continue;
         if (!options.mirroring)
-            return tl::unexpected(ModelError{ModelError::Kind::mirroringFailed, {}, 0,
-                                             "No cloud mirror is available to this container"});
+            return tl::unexpected(
+                ModelError{ModelError::Kind::mirroringFailed, {}, 0, "No cloud mirror is available to this container"});
         const std::string containerIdentifier = *configuration.cloudKitDatabase;
         if (auto started = container->startMirroring(configuration.name, containerIdentifier, *options.mirroring);
             !started)
             return tl::unexpected(started.error());
     }
     return container;
+}
+
+bool ModelContainer::isDamage(const ModelError& error) {
+    if (error.domain != "SQLite") return false;
+    const long primary = error.code & 0xff;
+    return primary == 11 || primary == 26; // SQLITE_CORRUPT, SQLITE_NOTADB
+}
+
+void ModelContainer::reportDamage(const ModelError& error) {
+    if (!isDamage(error) || damaged_.exchange(true)) return;
+    if (damageHandler_) damageHandler_(error);
+}
+
+void ModelContainer::finishRepair() {
+    damaged_ = false;
+    repairing_ = false;
 }
 
 std::optional<std::filesystem::path> ModelContainer::storeFile(std::string_view configurationName) const {
@@ -132,8 +151,8 @@ bool ModelContainer::isMirrored(std::string_view configurationName) const {
 }
 
 tl::expected<void, ModelError> ModelContainer::startMirroring(std::string_view configurationName,
-                                                             const std::string& containerIdentifier,
-                                                             platform::CloudMirroring& mirroring) {
+                                                              const std::string& containerIdentifier,
+                                                              platform::CloudMirroring& mirroring) {
     for (std::size_t c = 0; c < configurations_.size(); ++c) {
         if (configurations_[c].name != configurationName) continue;
         if (stores_[c].inMemory) break;
@@ -145,7 +164,8 @@ tl::expected<void, ModelError> ModelContainer::startMirroring(std::string_view c
         mirrors_.emplace_back(configurations_[c].name, std::move(*session));
         return {};
     }
-    return tl::unexpected(invalid(fmt::format("The configuration {} has no store on disk to mirror", configurationName)));
+    return tl::unexpected(
+        invalid(fmt::format("The configuration {} has no store on disk to mirror", configurationName)));
 }
 
 const ModelContainer::Store* ModelContainer::storeFor(const EntitySchema& entity) const {

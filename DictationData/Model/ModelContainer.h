@@ -10,8 +10,11 @@
 
 #include <tl/expected.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,14 +49,20 @@ struct ModelContainerOptions {
 // Immutable once made: any thread may make contexts from it.
 class ModelContainer {
 public:
+    // How long a context's write waits for another connection's lock before
+    // it fails as busy. Short: a store actor that waited longer would hold up
+    // every operation queued behind it, reads a dictation needs included;
+    // the writes of this process hold the lock for milliseconds.
+    static constexpr std::chrono::milliseconds lockWait{250};
+
     // Opens (or makes) every configuration's store, in order. A file that is
     // no store of ours is moved aside and a new store made in its place; see
     // recoveries(). Errors: storeUnavailable (a file that cannot be opened or
     // made now, which is left as it is), invalidConfiguration (a class in no
     // configuration or in two, an application group name that names none),
     // mirroringFailed (the mirror of a configuration would not start).
-    [[nodiscard]] static tl::expected<std::shared_ptr<ModelContainer>, ModelError> create(
-        Schema schema, std::vector<ModelConfiguration> configurations, ModelContainerOptions options);
+    [[nodiscard]] static tl::expected<std::shared_ptr<ModelContainer>, ModelError>
+    create(Schema schema, std::vector<ModelConfiguration> configurations, ModelContainerOptions options);
 
     ~ModelContainer();
     ModelContainer(const ModelContainer&) = delete;
@@ -73,12 +82,34 @@ public:
     // context exists. Errors: mirroringFailed with the mirror's own domain
     // and code; invalidConfiguration for an unknown or in-memory configuration.
     [[nodiscard]] tl::expected<void, ModelError> startMirroring(std::string_view configurationName,
-                                                               const std::string& containerIdentifier,
-                                                               platform::CloudMirroring& mirroring);
+                                                                const std::string& containerIdentifier,
+                                                                platform::CloudMirroring& mirroring);
+
+    // Damage found while the stores are in use (SQLite's "database disk image
+    // is malformed"). The first report calls the handler, on the reporting
+    // thread; from then on no save is written until finishRepair().
+    using DamageHandler = std::function<void(const ModelError&)>;
+    // Only while the container is being set up, before any context exists.
+    void setDamageHandler(DamageHandler handler) { damageHandler_ = std::move(handler); }
+    void reportDamage(const ModelError& error);
+    bool isDamaged() const { return damaged_; }
+    // While repairing, no context can be made (every store actor has let go
+    // of its own); finishRepair() lets them make new ones.
+    void beginRepair() { repairing_ = true; }
+    bool isRepairing() const { return repairing_; }
+    void finishRepair();
+    // Whether a SQLite failure carried by `error` says the file is damaged.
+    static bool isDamage(const ModelError& error);
+    std::int64_t storeVersion() const { return storeVersion_; }
+
+    // SQLite's own page limit on every store file of every context, to make
+    // a full disk in tests (0: no limit). Applied at each context's next write.
+    void setPageLimitForTesting(std::int64_t pages) { pageLimit_ = pages; }
+    std::int64_t pageLimitForTesting() const { return pageLimit_; }
 
     // For contexts: how each configuration's store is reached.
     struct Store {
-        std::string location; // a file path, or the in-memory database's URI
+        std::string location;   // a file path, or the in-memory database's URI
         std::string schemaName; // "main" for the first configuration, then "store1", ...
         Uuid identifier;
         bool inMemory = false;
@@ -96,6 +127,11 @@ private:
     std::vector<Store> stores_;
     std::vector<std::size_t> storeOfEntity_; // by position in schema_.entities
     std::vector<StoreRecovery> recoveries_;
+    std::atomic<std::int64_t> pageLimit_{0};
+    std::atomic<bool> damaged_{false};
+    std::atomic<bool> repairing_{false};
+    DamageHandler damageHandler_;
+    std::int64_t storeVersion_ = 1;
     // In-memory stores live while one connection to them is open.
     std::vector<std::unique_ptr<SqliteDatabase>> anchors_;
     std::vector<std::pair<std::string, std::unique_ptr<platform::CloudMirroringSession>>> mirrors_;

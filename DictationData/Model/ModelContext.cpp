@@ -18,12 +18,18 @@ namespace {
 
 const char* comparisonText(PredicateNode::Op op) {
     switch (op) {
-    case PredicateNode::Op::equal: return "=";
-    case PredicateNode::Op::notEqual: return "IS NOT"; // an absent value differs from every value
-    case PredicateNode::Op::less: return "<";
-    case PredicateNode::Op::lessOrEqual: return "<=";
-    case PredicateNode::Op::greater: return ">";
-    case PredicateNode::Op::greaterOrEqual: return ">=";
+    case PredicateNode::Op::equal:
+        return "=";
+    case PredicateNode::Op::notEqual:
+        return "IS NOT"; // an absent value differs from every value
+    case PredicateNode::Op::less:
+        return "<";
+    case PredicateNode::Op::lessOrEqual:
+        return "<=";
+    case PredicateNode::Op::greater:
+        return ">";
+    case PredicateNode::Op::greaterOrEqual:
+        return ">=";
     }
     return "=";
 }
@@ -61,7 +67,8 @@ std::string whereText(const EntitySchema& entity, const PredicateNode& node, std
         }
         return text + ")";
     }
-    case PredicateNode::Kind::negation: return "NOT (" + whereText(entity, *node.children.front(), bindings) + ")";
+    case PredicateNode::Kind::negation:
+        return "NOT (" + whereText(entity, *node.children.front(), bindings) + ")";
     }
     return "0";
 }
@@ -174,9 +181,8 @@ std::shared_ptr<PersistentModel> ContextState::object(const EntitySchema& entity
     return found;
 }
 
-std::vector<std::shared_ptr<PersistentModel>> ContextState::members(const EntitySchema& destination,
-                                                                    std::string_view inverseField,
-                                                                    std::int64_t primaryKey) {
+std::vector<std::shared_ptr<PersistentModel>>
+ContextState::members(const EntitySchema& destination, std::string_view inverseField, std::int64_t primaryKey) {
     std::vector<std::shared_ptr<PersistentModel>> found;
     if (!container->storeFor(destination) || !flush(ModelError::Kind::fetchFailed)) return found;
     auto select = statement(selectColumns(destination) + " WHERE " + SqlText::quoted(inverseField) + " = ? ORDER BY " +
@@ -253,6 +259,7 @@ tl::expected<void, ModelError> ContextState::flush(ModelError::Kind kind) {
         return tl::unexpected(ModelError::sqlite(kind, error, what));
     };
     if (!transaction) {
+        applyPageLimit();
         auto begun = SqliteTransaction::begin(db);
         if (!begun) return fail(begun.error(), "The store could not be locked for writing");
         transaction.emplace(std::move(*begun));
@@ -312,6 +319,16 @@ tl::expected<void, ModelError> ContextState::flush(ModelError::Kind kind) {
         object->needsWrite_ = false;
     }
     return {};
+}
+
+void ContextState::applyPageLimit() {
+    const std::int64_t limit = container->pageLimitForTesting();
+    if (limit == appliedPageLimit) return;
+    appliedPageLimit = limit;
+    // Never below the pages in use; SQLite's own maximum lifts the limit.
+    const std::int64_t pages = limit > 0 ? limit : 4294967294;
+    for (const auto& store : container->stores())
+        (void)db.queryInteger(fmt::format("PRAGMA {}.max_page_count = {}", SqlText::quoted(store.schemaName), pages));
 }
 
 tl::expected<void, ModelError> ContextState::save() {
@@ -411,7 +428,9 @@ void ContextState::noteRowDeleted(const EntitySchema& entity, std::int64_t prima
 tl::expected<std::vector<std::shared_ptr<PersistentModel>>, ModelError> ContextState::fetch(const EntitySchema& entity,
                                                                                             const Query& query) {
     if (!container->storeFor(entity))
-        return tl::unexpected(ModelError{ModelError::Kind::invalidConfiguration, {}, 0,
+        return tl::unexpected(ModelError{ModelError::Kind::invalidConfiguration,
+                                         {},
+                                         0,
                                          fmt::format("{} is not in this container's schema", entity.name)});
     if (auto flushed = flush(ModelError::Kind::fetchFailed); !flushed) return tl::unexpected(flushed.error());
     std::vector<FieldValue> bindings;
@@ -423,7 +442,8 @@ tl::expected<std::vector<std::shared_ptr<PersistentModel>>, ModelError> ContextS
     sql += SqlText::quoted(SqlText::keyColumn);
     if (query.limit || query.offset > 0) sql += " LIMIT ? OFFSET ?";
     auto select = statement(sql);
-    if (!select) return tl::unexpected(ModelError::sqlite(ModelError::Kind::fetchFailed, select.error(), "Fetch failed"));
+    if (!select)
+        return tl::unexpected(ModelError::sqlite(ModelError::Kind::fetchFailed, select.error(), "Fetch failed"));
     int parameter = 0;
     for (const FieldValue& value : bindings) SqlText::bind(**select, parameter++, value);
     if (query.limit || query.offset > 0) {
@@ -443,7 +463,9 @@ tl::expected<std::vector<std::shared_ptr<PersistentModel>>, ModelError> ContextS
 
 tl::expected<std::int64_t, ModelError> ContextState::count(const EntitySchema& entity, const Query& query) {
     if (!container->storeFor(entity))
-        return tl::unexpected(ModelError{ModelError::Kind::invalidConfiguration, {}, 0,
+        return tl::unexpected(ModelError{ModelError::Kind::invalidConfiguration,
+                                         {},
+                                         0,
                                          fmt::format("{} is not in this container's schema", entity.name)});
     if (auto flushed = flush(ModelError::Kind::fetchFailed); !flushed) return tl::unexpected(flushed.error());
     std::vector<FieldValue> bindings;
@@ -451,7 +473,8 @@ tl::expected<std::int64_t, ModelError> ContextState::count(const EntitySchema& e
     if (query.predicate) rows += " WHERE " + whereText(entity, *query.predicate, bindings);
     if (query.limit || query.offset > 0) rows += " LIMIT ? OFFSET ?";
     auto select = statement("SELECT count(*) FROM (" + rows + ")");
-    if (!select) return tl::unexpected(ModelError::sqlite(ModelError::Kind::fetchFailed, select.error(), "Count failed"));
+    if (!select)
+        return tl::unexpected(ModelError::sqlite(ModelError::Kind::fetchFailed, select.error(), "Count failed"));
     int parameter = 0;
     for (const FieldValue& value : bindings) SqlText::bind(**select, parameter++, value);
     if (query.limit || query.offset > 0) {
@@ -468,7 +491,9 @@ tl::expected<std::int64_t, ModelError> ContextState::count(const EntitySchema& e
 tl::expected<std::int64_t, ModelError> ContextState::removeMatching(const EntitySchema& entity,
                                                                     const PredicateNode* predicate) {
     if (!container->storeFor(entity))
-        return tl::unexpected(ModelError{ModelError::Kind::invalidConfiguration, {}, 0,
+        return tl::unexpected(ModelError{ModelError::Kind::invalidConfiguration,
+                                         {},
+                                         0,
                                          fmt::format("{} is not in this container's schema", entity.name)});
     if (auto flushed = flush(ModelError::Kind::saveFailed); !flushed) return tl::unexpected(flushed.error());
     auto fail = [&](const SqliteError& error) {
@@ -551,7 +576,7 @@ tl::expected<std::unique_ptr<ModelContext>, ModelError> ModelContext::make(std::
     if (!db)
         return tl::unexpected(
             ModelError::sqlite(ModelError::Kind::storeUnavailable, db.error(), "The store could not be opened"));
-    db->setBusyTimeout(std::chrono::seconds(10));
+    db->setBusyTimeout(ModelContainer::lockWait);
     for (std::size_t i = 1; i < stores.size(); ++i) {
         auto attach = db->prepare("ATTACH DATABASE ? AS " + SqlText::quoted(stores[i].schemaName));
         if (!attach)
@@ -581,25 +606,46 @@ void ModelContext::insert(const std::shared_ptr<PersistentModel>& object) { stat
 
 void ModelContext::remove(const std::shared_ptr<PersistentModel>& object) { state_->remove(object); }
 
-tl::expected<void, ModelError> ModelContext::save() { return state_->save(); }
+namespace {
+
+// Damage is told to the container, whichever operation met it.
+template <class T>
+tl::expected<T, ModelError> noted(ModelContainer& container, tl::expected<T, ModelError> outcome) {
+    if (!outcome) container.reportDamage(outcome.error());
+    return outcome;
+}
+
+} // namespace
+
+tl::expected<void, ModelError> ModelContext::save() {
+    if (state_->container->isDamaged() && hasChanges()) {
+        // Nothing more goes into a damaged file; what it still holds is
+        // carried into a new store first.
+        state_->rollback();
+        return tl::unexpected(ModelError{ModelError::Kind::saveFailed,
+                                         {},
+                                         0,
+                                         "The store is damaged; nothing is written into it until it is repaired"});
+    }
+    return noted(*state_->container, state_->save());
+}
 
 void ModelContext::rollback() { state_->rollback(); }
 
 bool ModelContext::hasChanges() const { return !state_->touched.empty(); }
 
-tl::expected<std::vector<std::shared_ptr<PersistentModel>>, ModelError> ModelContext::fetchRows(
-    const EntitySchema& entity, const detail::Query& query) {
-    return state_->fetch(entity, query);
+tl::expected<std::vector<std::shared_ptr<PersistentModel>>, ModelError>
+ModelContext::fetchRows(const EntitySchema& entity, const detail::Query& query) {
+    return noted(*state_->container, state_->fetch(entity, query));
 }
 
-tl::expected<std::int64_t, ModelError> ModelContext::countRows(const EntitySchema& entity,
-                                                               const detail::Query& query) {
-    return state_->count(entity, query);
+tl::expected<std::int64_t, ModelError> ModelContext::countRows(const EntitySchema& entity, const detail::Query& query) {
+    return noted(*state_->container, state_->count(entity, query));
 }
 
 tl::expected<std::int64_t, ModelError> ModelContext::removeRows(const EntitySchema& entity,
                                                                 const detail::PredicateNode* predicate) {
-    return state_->removeMatching(entity, predicate);
+    return noted(*state_->container, state_->removeMatching(entity, predicate));
 }
 
 } // namespace quillotte

@@ -38,14 +38,14 @@ struct Query {
 // completely: the store keeps what it had, every pending insert is dropped,
 // every changed or deleted object is back at its saved values, and nothing of
 // the failed save is written by a later one. Until a save or rollback, other
-// workers wait to write (up to ten seconds).
+// workers wait to write (up to ModelContainer::lockWait).
 //
 // A fetch gives the same object for a row as long as someone holds it; two
 // contexts give two objects for one row, which compare equal.
 class ModelContext {
 public:
-    [[nodiscard]] static tl::expected<std::unique_ptr<ModelContext>, ModelError> make(
-        std::shared_ptr<ModelContainer> container);
+    [[nodiscard]] static tl::expected<std::unique_ptr<ModelContext>, ModelError>
+    make(std::shared_ptr<ModelContainer> container);
     // Pending changes are dropped.
     ~ModelContext();
     ModelContext(const ModelContext&) = delete;
@@ -62,8 +62,8 @@ public:
     void remove(const std::shared_ptr<PersistentModel>& object);
 
     template <class M>
-    [[nodiscard]] tl::expected<std::vector<std::shared_ptr<M>>, ModelError> fetch(
-        const FetchDescriptor<M>& descriptor = {}) {
+    [[nodiscard]] tl::expected<std::vector<std::shared_ptr<M>>, ModelError>
+    fetch(const FetchDescriptor<M>& descriptor = {}) {
         auto rows = fetchRows(M::entity(), query(descriptor));
         if (!rows) return tl::unexpected(rows.error());
         std::vector<std::shared_ptr<M>> typed;

@@ -86,23 +86,22 @@ std::optional<StoreRecovery::Reason> inspectHeader(const std::filesystem::path& 
     return std::nullopt;
 }
 
-tl::expected<StoreRecovery, ModelError> moveAside(const std::filesystem::path& file,
-                                                  const ModelConfiguration& configuration,
-                                                  StoreRecovery::Reason reason) {
-    const std::string base =
-        fmt::format("{}.{}-{}", file.string(), reason == StoreRecovery::Reason::newerVersion ? "newer" : "unreadable",
-                    utcStamp());
+tl::expected<StoreRecovery, ModelError> moveFileAside(const std::filesystem::path& file,
+                                                      const ModelConfiguration& configuration,
+                                                      StoreRecovery::Reason reason) {
+    const std::string base = fmt::format(
+        "{}.{}-{}", file.string(), reason == StoreRecovery::Reason::newerVersion ? "newer" : "unreadable", utcStamp());
     std::string aside = base;
     std::error_code ec;
     for (int n = 1; std::filesystem::exists(aside, ec) || std::filesystem::exists(aside + "-wal", ec); ++n)
         aside = fmt::format("{}-{}", base, n);
     if (::rename(file.c_str(), aside.c_str()) != 0) {
         const int error = errno;
-        storeLog().error("store %{public}s could not be opened (%{public}s) nor moved aside: %{public}s",
-                         file.string(), std::string(caseName(reason)), std::string(std::strerror(error)));
-        return tl::unexpected(ModelError{ModelError::Kind::storeUnavailable, "POSIX", error,
-                                         fmt::format("The store {} could not be moved aside: {}", file.string(),
-                                                     std::strerror(error))});
+        storeLog().error("store %{public}s could not be opened (%{public}s) nor moved aside: %{public}s", file.string(),
+                         std::string(caseName(reason)), std::string(std::strerror(error)));
+        return tl::unexpected(
+            ModelError{ModelError::Kind::storeUnavailable, "POSIX", error,
+                       fmt::format("The store {} could not be moved aside: {}", file.string(), std::strerror(error))});
     }
     // The log and its index belong to the file they were written for.
     for (std::string_view suffix : {"-wal", "-shm"}) {
@@ -115,7 +114,7 @@ tl::expected<StoreRecovery, ModelError> moveAside(const std::filesystem::path& f
     }
     storeLog().error("store %{public}s could not be opened (%{public}s); moved it to %{public}s and started a new one",
                      file.string(), std::string(caseName(reason)), aside);
-    return StoreRecovery{configuration.name, file, aside, reason};
+    return StoreRecovery{configuration.name, file, aside, reason, std::nullopt};
 }
 
 Problem sqliteProblem(const SqliteError& error, std::string_view what) {
@@ -151,12 +150,11 @@ tl::expected<void, SqliteError> setVersion(SqliteDatabase& db, std::int64_t vers
 
 // Makes the tables of a new store and stamps it, in one transaction.
 tl::expected<Uuid, SqliteError> createStore(SqliteDatabase& db, const ModelConfiguration& configuration,
-                                            std::int64_t version) {
+                                            std::int64_t version, const Uuid& identifier = Uuid::random()) {
     auto transaction = SqliteTransaction::begin(db);
     if (!transaction) return tl::unexpected(transaction.error());
     for (const std::string& statement : StoreFile::creationStatements(configuration, "main"))
         if (auto done = db.execute(statement); !done) return tl::unexpected(done.error());
-    const Uuid identifier = Uuid::random();
     for (auto [key, value] : {std::pair<std::string_view, std::string>{"storeIdentifier", identifier.string()},
                               {"configuration", configuration.name},
                               {"schemaVersion", configuration.schema.version.text()}})
@@ -188,8 +186,19 @@ tl::expected<bool, SqliteError> matchesSchema(SqliteDatabase& db, const ModelCon
     return true;
 }
 
+// Whether the file holds more than its first page.
+bool spansPages(SqliteDatabase& db, const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    auto pageSize = db.queryInteger("PRAGMA page_size");
+    auto pages = db.queryInteger("PRAGMA page_count");
+    if (pages && *pages > 1) return true;
+    return !ec && pageSize && *pageSize > 0 && size > static_cast<std::uintmax_t>(*pageSize);
+}
+
 // Brings the opened file to `version`; a Problem when it is no store of ours.
-tl::expected<Uuid, Problem> setUp(SqliteDatabase& db, const ModelConfiguration& configuration, std::int64_t version,
+tl::expected<Uuid, Problem> setUp(SqliteDatabase& db, const std::filesystem::path& file,
+                                  const ModelConfiguration& configuration, std::int64_t version,
                                   const std::vector<StoreMigration>& migrations) {
     db.setBusyTimeout(std::chrono::seconds(10));
     // Nothing is written before the file is known to be ours. The first
@@ -197,15 +206,20 @@ tl::expected<Uuid, Problem> setUp(SqliteDatabase& db, const ModelConfiguration& 
     auto found = db.queryInteger("PRAGMA user_version");
     if (!found) return tl::unexpected(sqliteProblem(found.error(), "The store's version could not be read"));
     if (*found > version) return tl::unexpected(Problem(StoreRecovery::Reason::newerVersion));
+    auto tables = db.queryInteger("SELECT count(*) FROM sqlite_schema");
+    if (!tables) return tl::unexpected(sqliteProblem(tables.error(), "The store could not be read"));
+    // A database that has never held a table is one page long at most; a
+    // longer one whose first page says "no tables" (or "version 0") lost that
+    // page, and a new store must not be made inside it.
+    if (*tables == 0 && spansPages(db, file)) return tl::unexpected(Problem(StoreRecovery::Reason::damaged));
     if (*found == 0) {
-        auto tables = db.queryInteger("SELECT count(*) FROM sqlite_schema");
-        if (!tables) return tl::unexpected(sqliteProblem(tables.error(), "The store could not be read"));
         if (*tables != 0) return tl::unexpected(Problem(StoreRecovery::Reason::foreignContents));
     } else {
         // A store of ours names its configuration.
         auto name = readMetadata(db, "configuration");
         if (!name && name.error().isDamage()) return tl::unexpected(Problem(StoreRecovery::Reason::damaged));
-        if (!name || *name != configuration.name) return tl::unexpected(Problem(StoreRecovery::Reason::foreignContents));
+        if (!name || *name != configuration.name)
+            return tl::unexpected(Problem(StoreRecovery::Reason::foreignContents));
     }
     auto mode = db.queryText("PRAGMA journal_mode = WAL");
     if (!mode) return tl::unexpected(sqliteProblem(mode.error(), "The store's journal could not be set up"));
@@ -221,7 +235,9 @@ tl::expected<Uuid, Problem> setUp(SqliteDatabase& db, const ModelConfiguration& 
         for (const StoreMigration& m : migrations)
             if (m.configurationName == configuration.name && m.toVersion == at + 1) step = &m;
         if (!step)
-            return tl::unexpected(Problem(ModelError{ModelError::Kind::invalidConfiguration, {}, 0,
+            return tl::unexpected(Problem(ModelError{ModelError::Kind::invalidConfiguration,
+                                                     {},
+                                                     0,
                                                      fmt::format("The store {} has version {} and nothing brings it "
                                                                  "to {}",
                                                                  configuration.name, at, at + 1)}));
@@ -289,37 +305,54 @@ tl::expected<StoreFile::Opened, ModelError> StoreFile::open(const std::filesyste
         if (!reason) {
             auto db = SqliteDatabase::open(file.string());
             if (!db) {
-                Problem problem = sqliteProblem(db.error(), fmt::format("The store {} could not be opened", file.string()));
+                Problem problem =
+                    sqliteProblem(db.error(), fmt::format("The store {} could not be opened", file.string()));
                 if (auto* error = std::get_if<ModelError>(&problem)) return tl::unexpected(std::move(*error));
                 reason = std::get<StoreRecovery::Reason>(problem);
             } else {
                 // Until the file is known to be ours, not even its log is folded in.
                 db->keepLogOnClose();
-                auto identifier = setUp(*db, configuration, version, migrations);
+                auto identifier = setUp(*db, file, configuration, version, migrations);
                 if (identifier) {
                     opened.storeIdentifier = *identifier;
                     return opened;
                 }
-                if (auto* error = std::get_if<ModelError>(&identifier.error())) return tl::unexpected(std::move(*error));
+                if (auto* error = std::get_if<ModelError>(&identifier.error()))
+                    return tl::unexpected(std::move(*error));
                 reason = std::get<StoreRecovery::Reason>(identifier.error());
             }
         }
         if (round > 0) break;
         // The connection is closed by now: the file can move.
-        auto recovery = moveAside(file, configuration, *reason);
+        auto recovery = moveFileAside(file, configuration, *reason);
         if (!recovery) return tl::unexpected(recovery.error());
         opened.recovery = std::move(*recovery);
     }
-    return tl::unexpected(ModelError{ModelError::Kind::storeUnavailable, {}, 0,
-                                     fmt::format("A new store could not be made at {}", file.string())});
+    return tl::unexpected(ModelError{
+        ModelError::Kind::storeUnavailable, {}, 0, fmt::format("A new store could not be made at {}", file.string())});
 }
 
 tl::expected<Uuid, ModelError> StoreFile::makeInMemory(SqliteDatabase& db, const ModelConfiguration& configuration,
                                                        std::int64_t version) {
     auto made = createStore(db, configuration, version);
-    if (!made) return tl::unexpected(ModelError::sqlite(ModelError::Kind::storeUnavailable, made.error(),
-                                                        "The in-memory store could not be made"));
+    if (!made)
+        return tl::unexpected(ModelError::sqlite(ModelError::Kind::storeUnavailable, made.error(),
+                                                 "The in-memory store could not be made"));
     return *made;
+}
+
+tl::expected<StoreRecovery, ModelError> StoreFile::moveAside(const std::filesystem::path& file,
+                                                             const ModelConfiguration& configuration,
+                                                             StoreRecovery::Reason reason) {
+    return moveFileAside(file, configuration, reason);
+}
+
+tl::expected<void, SqliteError> StoreFile::make(SqliteDatabase& db, const ModelConfiguration& configuration,
+                                                std::int64_t version, const Uuid& identifier) {
+    if (auto mode = db.queryText("PRAGMA journal_mode = WAL"); !mode) return tl::unexpected(mode.error());
+    auto made = createStore(db, configuration, version, identifier);
+    if (!made) return tl::unexpected(made.error());
+    return {};
 }
 
 } // namespace quillotte

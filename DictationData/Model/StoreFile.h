@@ -42,6 +42,15 @@ struct Opened {
 [[nodiscard]] tl::expected<Uuid, ModelError> makeInMemory(SqliteDatabase& db, const ModelConfiguration& configuration,
                                                           std::int64_t version);
 
+// Moves a file that is no (longer a) readable store aside, with its -wal and
+// -shm files, under a name that says why and when; logged.
+[[nodiscard]] tl::expected<StoreRecovery, ModelError>
+moveAside(const std::filesystem::path& file, const ModelConfiguration& configuration, StoreRecovery::Reason reason);
+
+// Makes a new, empty store behind `db` (a new file) with the given identifier.
+[[nodiscard]] tl::expected<void, SqliteError> make(SqliteDatabase& db, const ModelConfiguration& configuration,
+                                                   std::int64_t version, const Uuid& identifier);
+
 // The table and index statements of a configuration's classes, in `schemaName`.
 std::vector<std::string> creationStatements(const ModelConfiguration& configuration, std::string_view schemaName);
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace quillotte {
@@ -13,9 +14,9 @@ namespace quillotte {
 // (never written over) before a new, empty store was made in its place.
 struct StoreRecovery {
     enum class Reason {
-        notADatabase,  // not an SQLite file at all
-        damaged,       // truncated, or pages that do not read
-        newerVersion,  // written by a newer build of the application
+        notADatabase,    // not an SQLite file at all
+        damaged,         // truncated, or pages that do not read
+        newerVersion,    // written by a newer build of the application
         foreignContents, // a database, but not this application's store
     };
 
@@ -23,6 +24,13 @@ struct StoreRecovery {
     std::filesystem::path originalFile;
     std::filesystem::path movedTo;
     Reason reason = Reason::damaged;
+    // Set when the rows that still read were carried into the new store.
+    struct Carried {
+        std::int64_t rows = 0;
+        std::int64_t unreadable = 0; // rows found that could not be read
+        friend bool operator==(const Carried&, const Carried&) = default;
+    };
+    std::optional<Carried> carried;
 
     // What the user is told.
     std::string message() const;

@@ -14,10 +14,23 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace quillotte::platform {
 
 namespace {
+
+std::mutex movedAsideMutex;
+std::vector<JsonFileUserDefaults::MovedAside>& movedAsideFiles() {
+    static std::vector<JsonFileUserDefaults::MovedAside> files;
+    return files;
+}
+
+void noteMovedAside(const std::filesystem::path& file, const std::filesystem::path& aside) {
+    std::lock_guard lock(movedAsideMutex);
+    movedAsideFiles().push_back({file, aside});
+}
 
 // What tells one version of the file from another without reading it.
 struct FileStamp {
@@ -151,8 +164,10 @@ struct JsonFileUserDefaults::State {
     void refresh(bool holdingFileLock) {
         struct stat info {};
         if (::stat(file.c_str(), &info) != 0) {
-            if (errno == ENOENT || errno == ENOTDIR) noteNoFile();
-            else noteReadFailure(errno);
+            if (errno == ENOENT || errno == ENOTDIR)
+                noteNoFile();
+            else
+                noteReadFailure(errno);
             return;
         }
         if (checked && !readError && stamp && *stamp == stampOf(info) && !isRacy(*stamp)) return;
@@ -165,8 +180,10 @@ struct JsonFileUserDefaults::State {
         for (int attempt = 0; attempt < 4; ++attempt) {
             const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
             if (fd < 0) {
-                if (errno == ENOENT || errno == ENOTDIR) noteNoFile();
-                else noteReadFailure(errno);
+                if (errno == ENOENT || errno == ENOTDIR)
+                    noteNoFile();
+                else
+                    noteReadFailure(errno);
                 return;
             }
             struct stat info {};
@@ -176,8 +193,10 @@ struct JsonFileUserDefaults::State {
             while (readOk) {
                 char buffer[16384];
                 const ssize_t n = ::read(fd, buffer, sizeof buffer);
-                if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
-                else if (n == 0) break;
+                if (n > 0)
+                    text.append(buffer, static_cast<std::size_t>(n));
+                else if (n == 0)
+                    break;
                 else if (errno != EINTR) {
                     readOk = false;
                     error = errno;
@@ -197,15 +216,21 @@ struct JsonFileUserDefaults::State {
                 readError.reset();
                 checked = true;
                 if (contents.unreadable.size() != reportedUnreadable && !contents.unreadable.empty())
-                    log.notice("defaults file %{public}s holds %{public}ld entries of an unknown form, kept as they are",
-                               file.string(), static_cast<long>(contents.unreadable.size()));
+                    log.notice(
+                        "defaults file %{public}s holds %{public}ld entries of an unknown form, kept as they are",
+                        file.string(), static_cast<long>(contents.unreadable.size()));
                 reportedUnreadable = contents.unreadable.size();
                 return;
             }
             switch (quarantine(readStamp, decoded.error(), holdingFileLock)) {
-            case Quarantine::moved: noteNoFile(); return;
-            case Quarantine::failed: noteReadFailure(EIO); return;
-            case Quarantine::fileChanged: continue;
+            case Quarantine::moved:
+                noteNoFile();
+                return;
+            case Quarantine::failed:
+                noteReadFailure(EIO);
+                return;
+            case Quarantine::fileChanged:
+                continue;
             }
         }
         noteReadFailure(EAGAIN);
@@ -218,8 +243,9 @@ struct JsonFileUserDefaults::State {
             int error = 0;
             lock = FileLock::acquire(lockFile, error);
             if (!lock) {
-                log.error("defaults file %{public}s could not be read (%{public}s) nor locked to move it aside: %{public}s",
-                          file.string(), reason, errnoText(error));
+                log.error(
+                    "defaults file %{public}s could not be read (%{public}s) nor locked to move it aside: %{public}s",
+                    file.string(), reason, errnoText(error));
                 return Quarantine::failed;
             }
         }
@@ -230,13 +256,14 @@ struct JsonFileUserDefaults::State {
         std::string aside = base;
         for (int n = 1; std::filesystem::exists(aside); ++n) aside = fmt::format("{}-{}", base, n);
         if (::rename(file.c_str(), aside.c_str()) != 0) {
-            log.error("defaults file %{public}s could not be read (%{public}s) nor moved aside: %{public}s", file.string(),
-                      reason, errnoText(errno));
+            log.error("defaults file %{public}s could not be read (%{public}s) nor moved aside: %{public}s",
+                      file.string(), reason, errnoText(errno));
             return Quarantine::failed;
         }
         syncFolder(folder);
         log.error("defaults file %{public}s could not be read (%{public}s); moved it to %{public}s and using defaults",
                   file.string(), reason, aside);
+        noteMovedAside(file, aside);
         return Quarantine::moved;
     }
 
@@ -266,8 +293,10 @@ struct JsonFileUserDefaults::State {
             log.error("could not sync the folder of the defaults file %{public}s: %{public}s", file.string(),
                       errnoText(errno));
         struct stat info {};
-        if (::stat(file.c_str(), &info) == 0) stamp = stampOf(info);
-        else stamp.reset();
+        if (::stat(file.c_str(), &info) == 0)
+            stamp = stampOf(info);
+        else
+            stamp.reset();
         loadedAt = wallNanoseconds();
         return true;
     }
@@ -347,6 +376,11 @@ JsonFileUserDefaults::~JsonFileUserDefaults() = default;
 
 const std::filesystem::path& JsonFileUserDefaults::file() const { return d->file; }
 
+std::vector<JsonFileUserDefaults::MovedAside> JsonFileUserDefaults::takeFilesMovedAside() {
+    std::lock_guard lock(movedAsideMutex);
+    return std::exchange(movedAsideFiles(), {});
+}
+
 std::optional<DefaultsValue> JsonFileUserDefaults::value(std::string_view key) const {
     std::lock_guard guard(d->mutex);
     d->refresh(false);
@@ -360,7 +394,8 @@ tl::expected<void, DefaultsError> JsonFileUserDefaults::setValue(std::string_vie
     if (!isValidDefaultsText(key) || (text && !isValidDefaultsText(*text)))
         return tl::unexpected(DefaultsError::invalidText);
     return d->change([&](DefaultsFileContents& contents) {
-        if (const auto it = contents.unreadable.find(key); it != contents.unreadable.end()) contents.unreadable.erase(it);
+        if (const auto it = contents.unreadable.find(key); it != contents.unreadable.end())
+            contents.unreadable.erase(it);
         contents.values.insert_or_assign(std::string(key), std::move(value));
     });
 }
@@ -368,7 +403,8 @@ tl::expected<void, DefaultsError> JsonFileUserDefaults::setValue(std::string_vie
 tl::expected<void, DefaultsError> JsonFileUserDefaults::removeValue(std::string_view key) {
     return d->change([&](DefaultsFileContents& contents) {
         if (const auto it = contents.values.find(key); it != contents.values.end()) contents.values.erase(it);
-        if (const auto it = contents.unreadable.find(key); it != contents.unreadable.end()) contents.unreadable.erase(it);
+        if (const auto it = contents.unreadable.find(key); it != contents.unreadable.end())
+            contents.unreadable.erase(it);
     });
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace quillotte::platform {
 
@@ -43,6 +44,15 @@ public:
     std::vector<std::string> allKeys() const override;
 
     const std::filesystem::path& file() const;
+
+    // The unparsable files this process moved aside, each once: whoever
+    // takes them tells the user that the settings were reset and where the
+    // old file is.
+    struct MovedAside {
+        std::filesystem::path file;
+        std::filesystem::path movedTo;
+    };
+    static std::vector<MovedAside> takeFilesMovedAside();
 
 private:
     struct State;

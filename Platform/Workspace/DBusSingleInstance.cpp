@@ -50,7 +50,8 @@ const sd_bus_vtable applicationVtable[] = {
 
 } // namespace
 
-DBusSingleInstance::DBusSingleInstance(std::string name) : name_(std::move(name)) {}
+DBusSingleInstance::DBusSingleInstance(std::string name, std::unique_ptr<SingleInstance> withoutBus)
+    : name_(std::move(name)), withoutBus_(std::move(withoutBus)) {}
 
 DBusSingleInstance::~DBusSingleInstance() {
     if (loop_) {
@@ -80,6 +81,10 @@ SingleInstance::Claim DBusSingleInstance::claim() {
     if (loop_) return Claim::claimed;
     auto opened = SdBusLoop::open(SdBusLoop::Bus::session);
     if (!opened) {
+        if (withoutBus_) {
+            log().notice("no session bus (%{public}s): the lock file decides", opened.error());
+            return withoutBus_->claim();
+        }
         log().notice("single instance not checked: %{public}s", opened.error());
         return Claim::unavailable;
     }
@@ -100,7 +105,9 @@ SingleInstance::Claim DBusSingleInstance::claim() {
         sd_bus_error error = SD_BUS_ERROR_NULL;
         sd_bus_message* reply = nullptr;
         r = sd_bus_call_method(bus, name_.c_str(), objectPath, interfaceName, "Reopen", &error, &reply, "");
-        if (r < 0) log().error("the running copy did not answer: %{public}s", error.message ? error.message : std::strerror(-r));
+        if (r < 0)
+            log().error("the running copy did not answer: %{public}s",
+                        error.message ? error.message : std::strerror(-r));
         sd_bus_error_free(&error);
         sd_bus_message_unref(reply);
         return Claim::otherInstance;

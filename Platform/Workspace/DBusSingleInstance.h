@@ -25,7 +25,9 @@ public:
     static constexpr const char* interfaceName = "com.zop.quillotte.Application";
 
     // `name` is the well-known name to claim (tests use names of their own).
-    explicit DBusSingleInstance(std::string name = applicationName);
+    // Without a session bus, `withoutBus` (a lock file) decides instead.
+    explicit DBusSingleInstance(std::string name = applicationName,
+                                std::unique_ptr<SingleInstance> withoutBus = nullptr);
     ~DBusSingleInstance() override;
 
     void setReopenHandler(ReopenHandler handler) override;
@@ -41,6 +43,7 @@ private:
     ReopenHandler handler_;
     std::unique_ptr<SdBusLoop> loop_;
     std::unique_ptr<Served> served_;
+    std::unique_ptr<SingleInstance> withoutBus_;
 };
 
 } // namespace quillotte::platform

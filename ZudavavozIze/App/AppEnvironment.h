@@ -78,6 +78,10 @@ public:
         // False: start() leaves the trigger monitor stopped (the trigger is
         // driven from elsewhere, as the --dictate-file road does).
         bool startsTrigger = true;
+        // False: the one-time writes of a first start (the deny list's
+        // seeding, the device-kind migration and its settings key) are left
+        // to the application; the --dictate-file road never writes settings.
+        bool writesSettings = true;
     };
 
     // What the speech-engine factory builds engines with.
@@ -217,6 +221,12 @@ public:
     // What the user is told about the store: it did not open, or a file of
     // it was unreadable and set aside. None: nothing to tell.
     Observable<std::optional<std::string>> storeProblem;
+    // The settings file could not be read and was moved aside, so every
+    // setting is back at its default: said once, for this run.
+    Observable<std::optional<std::string>> settingsNotice;
+    // The clean-up model chosen did not load (a file cut short, not a
+    // model): why, for the tooltip. None: it loaded, or none is chosen.
+    Observable<std::optional<std::string>> cleanupProblem;
 
     // Plain fields.
     std::vector<std::string> speakerProfile;
@@ -251,6 +261,11 @@ private:
     // The store (AppEnvironmentStores.cpp).
     void openStore();
     void seedInsertionDenyListIfNeeded();
+    void tellSettingsReset();
+    void checkCleanupModel();
+    static Task<void> cleanupModelCheck(Weak weak, std::shared_ptr<CleanupEngine> engine, MainExecutor* main);
+    // A damaged store met in use: said, set aside, its readable rows carried over.
+    void handleStoreDamage(const std::string& what);
     void migrateDeviceKind();
     void applyRetention(HistoryRetention::Occasion occasion);
     void observeRetentionSetting();

@@ -1,7 +1,12 @@
 #include "ZudavavozIze/App/AppEnvironment.h"
 
+#include "DictationCleanup/ModelCleanup/AppleOnDeviceCleanupEngine.h"
+#include "DictationCore/Concurrency/Hop.h"
 #include "DictationCore/Concurrency/Spawn.h"
+#include "Platform/Defaults/JsonFileUserDefaults.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
+
+#include <fmt/format.h>
 
 namespace quillotte {
 
@@ -9,8 +14,11 @@ void AppEnvironment::start() {
     if (started_) return;
     started_ = true;
     coordinator_->start();
-    seedInsertionDenyListIfNeeded();
-    migrateDeviceKind();
+    tellSettingsReset();
+    if (options_.writesSettings) {
+        seedInsertionDenyListIfNeeded();
+        migrateDeviceKind();
+    }
     reloadSpeakerProfile();
     startPersonalization();
     applyRetention(HistoryRetention::Occasion::startUp);
@@ -25,6 +33,46 @@ void AppEnvironment::start() {
     log_.notice("started, build %{public}s, speech %{public}s, cleanup %{public}s", std::string("Direct (release)"),
                 speechEngine.get()->identifier(), cleanupEngine.get()->identifier());
     observeLoginSetting();
+    checkCleanupModel();
+}
+
+void AppEnvironment::checkCleanupModel() {
+    std::shared_ptr<CleanupEngine> engine = cleanupEngine.get();
+    if (!std::dynamic_pointer_cast<AppleOnDeviceCleanupEngine>(engine)) return;
+    spawnDetached(*services_.pool, cleanupModelCheck(weak_from_this(), std::move(engine), services_.main),
+                  Priority::utility);
+}
+
+// Loading the model is the model's own (blocking) work; a file that does
+// not load is said once at start, not only at each dictation's fallback.
+Task<void> AppEnvironment::cleanupModelCheck(Weak weak, std::shared_ptr<CleanupEngine> engine, MainExecutor* main) {
+    auto onDevice = std::dynamic_pointer_cast<AppleOnDeviceCleanupEngine>(engine);
+    platform::LanguageModelAvailability availability = co_await onDevice->modelAvailability();
+    const platform::LanguageModelAvailability::Unavailable* unavailable = availability.unavailableCase();
+    if (!unavailable) co_return;
+    const std::string why =
+        unavailable->detail.empty() ? std::string(caseName(unavailable->reason)) : unavailable->detail;
+    const std::string line = "The clean-up model did not load: " + why;
+    std::function<void()> tell = [weak, line] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->log_.error("%{public}s", line);
+        self->cleanupProblem.set(line);
+    };
+    co_await on(*main, std::move(tell));
+}
+
+void AppEnvironment::tellSettingsReset() {
+    std::string told;
+    for (const platform::JsonFileUserDefaults::MovedAside& moved :
+         platform::JsonFileUserDefaults::takeFilesMovedAside()) {
+        const std::string line = fmt::format(
+            "Quillotte could not read its settings, so they are back at their defaults. The old file is {}.",
+            moved.movedTo.string());
+        log_.error("%{public}s", line);
+        told += (told.empty() ? "" : "\n") + line;
+    }
+    if (!told.empty()) settingsNotice.set(told);
 }
 
 void AppEnvironment::observeWake() {
@@ -48,7 +96,8 @@ void AppEnvironment::refreshWhisperModelState() {
     const auto folder = services_.whisperModels ? services_.whisperModels->modelFolder() : std::nullopt;
     if (folder) {
         std::string variant = services_.whisperModels->variant().value_or(folder->filename().string());
-        whisperModel.set(WhisperModelState::ready(std::move(variant), services_.whisperModels->folderByteSize(*folder)));
+        whisperModel.set(
+            WhisperModelState::ready(std::move(variant), services_.whisperModels->folderByteSize(*folder)));
         return;
     }
     const WhisperModelState& state = whisperModel.get();

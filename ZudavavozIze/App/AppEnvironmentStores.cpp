@@ -1,9 +1,14 @@
 #include "ZudavavozIze/App/AppEnvironment.h"
 
+#include "DictationCore/Concurrency/Hop.h"
+#include "DictationCore/Concurrency/RunBlocking.h"
+#include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Insertion/InsertionDenyList.h"
 #include "DictationData/History/CorrectionEventBus.h"
 #include "DictationData/History/HistoryStore.h"
+#include "DictationData/Model/StoreFailureText.h"
+#include "DictationData/Model/StoreSalvage.h"
 #include "DictationData/Personalization/PersonalizationStore.h"
 #include "DictationData/Sync/SyncedStore.h"
 #include "Platform/Entitlements/RuntimeEntitlementReader.h"
@@ -16,19 +21,55 @@ namespace quillotte {
 namespace {
 
 constexpr std::string_view deviceKindMigrationKey = "migration.deviceKind.v1";
+constexpr int seedingRounds = 5;
+constexpr Duration seedingPause = seconds(30);
 
 Date dateOf(const WallClock& clock) {
     return Date::fromUnixSeconds(std::chrono::duration<double>(clock.now().time_since_epoch()).count());
 }
 
+// Rows already there (a seeding cut short, the user's own) are left as they
+// are. A failure (another process holding the store, a full disk) ends the
+// round at once, so a busy store holds the personal store's queue for one
+// lock wait only, and the seeding is tried again later; the settings flag is
+// set only once every row is in.
 Task<void> seedDenyList(platform::Logger log, std::vector<InsertionDenyList::Entry> entries,
-                        std::shared_ptr<PersonalizationStore> store, const WallClock* clock) {
-    for (const InsertionDenyList::Entry& entry : entries) {
-        tl::expected<Uuid, AnyError> saved =
-            co_await store->saveAppStyleOverride(entry.bundleIdentifier, std::nullopt, true, true, dateOf(*clock));
-        if (!saved) log.error("could not seed a deny list row, code %{public}ld", saved.error().code());
+                        std::shared_ptr<PersonalizationStore> store, const WallClock* wallClock, ContinuousClock* clock,
+                        MainExecutor* main, std::function<void()> seeded) {
+    for (int round = 1;; ++round) {
+        bool complete = true;
+        std::int64_t written = 0;
+        tl::expected<std::vector<AppStyleOverrideRecord>, AnyError> present = co_await store->appStyleOverrides();
+        if (!present) {
+            log.error("could not read the deny list: %{public}s", storeFailureText(present.error()));
+            complete = false;
+        }
+        for (std::size_t i = 0; complete && i < entries.size(); ++i) {
+            const InsertionDenyList::Entry& entry = entries[i];
+            bool found = false;
+            for (const AppStyleOverrideRecord& row : *present) found |= row.bundleIdentifier == entry.bundleIdentifier;
+            if (found) continue;
+            tl::expected<Uuid, AnyError> saved = co_await store->saveAppStyleOverride(
+                entry.bundleIdentifier, std::nullopt, true, true, dateOf(*wallClock));
+            if (!saved) {
+                log.error("could not seed a deny list row: %{public}s", storeFailureText(saved.error()));
+                complete = false;
+            } else {
+                ++written;
+            }
+        }
+        if (complete) {
+            log.notice("seeded %{public}ld deny list rows", static_cast<long>(written));
+            co_await on(*main, std::move(seeded));
+            co_return;
+        }
+        if (round == seedingRounds || !clock) {
+            log.error("the deny list is not seeded yet; the next start tries again");
+            co_return;
+        }
+        tl::expected<void, Cancelled> slept = co_await sleep(*clock, seedingPause);
+        if (!slept) co_return;
     }
-    log.notice("seeded %{public}ld deny list rows", static_cast<long>(entries.size()));
 }
 
 Task<void> relabelDevices(platform::Logger log, std::shared_ptr<HistoryStore> history,
@@ -59,7 +100,7 @@ Task<void> writeDenyRow(platform::Logger log, std::shared_ptr<PersonalizationSto
     }
     tl::expected<Uuid, AnyError> saved =
         co_await store->saveAppStyleOverride(bundleIdentifier, tone, true, denied, dateOf(*clock));
-    if (!saved) log.error("could not write a deny list row, code %{public}ld", saved.error().code());
+    if (!saved) log.error("could not write a deny list row: %{public}s", storeFailureText(saved.error()));
 }
 
 // Retention logs its own report; at start-up the history's size is said too,
@@ -73,10 +114,71 @@ Task<void> retain(platform::Logger log, std::shared_ptr<HistoryStore> store, Ret
     if (count)
         log.notice("the history holds %{public}ld dictations", static_cast<long>(*count));
     else
-        log.error("could not count the history, code %{public}ld", count.error().code());
+        log.error("could not count the history: %{public}s", storeFailureText(count.error()));
+}
+
+// Sets every damaged store file aside and carries what still reads into a
+// new one, while no store actor holds a connection; then writes the
+// dictations kept in memory meanwhile.
+Task<void> repairStores(std::weak_ptr<AppEnvironment> weak, platform::Logger log,
+                        std::shared_ptr<ModelContainer> container, std::shared_ptr<HistoryStore> history,
+                        std::shared_ptr<PersonalizationStore> personalization, BlockingPool* blocking,
+                        MainExecutor* main, std::function<void(std::string)> tell) {
+    container->beginRepair();
+    if (history) co_await history->closeContext();
+    if (personalization) co_await personalization->closeContext();
+    auto repair = [container](std::stop_token) {
+        std::vector<std::string> told;
+        const auto& configurations = container->configurations();
+        for (std::size_t i = 0; i < configurations.size(); ++i) {
+            const ModelContainer::Store& store = container->stores()[i];
+            if (store.inMemory) continue;
+            auto repaired = StoreSalvage::repairIfDamaged(store.location, configurations[i], container->storeVersion(),
+                                                          store.identifier);
+            if (!repaired)
+                told.push_back("History and personal data are not being saved: " + repaired.error().message);
+            else if (*repaired)
+                told.push_back((*repaired)->message());
+        }
+        return told;
+    };
+    std::vector<std::string> told = co_await runBlocking(*blocking, repair);
+    container->finishRepair();
+    std::string message;
+    for (const std::string& line : told) {
+        log.error("%{public}s", line);
+        message += (message.empty() ? "" : "\n") + line;
+    }
+    if (!message.empty()) {
+        std::function<void()> show = [tell, message] { tell(message); };
+        co_await on(*main, std::move(show));
+    }
+    if (history) {
+        tl::expected<std::int64_t, AnyError> written = co_await history->saveUnsavedDictations();
+        if (written && *written > 0)
+            log.notice("wrote %{public}ld dictations kept while the store was damaged", static_cast<long>(*written));
+    }
+    (void)weak;
 }
 
 } // namespace
+
+void AppEnvironment::handleStoreDamage(const std::string& what) {
+    if (!modelContainer_) return;
+    log_.error("the store is damaged (%{public}s): nothing more is written into it; setting it aside and carrying "
+               "over what still reads",
+               what);
+    storeProblem.set("Quillotte found its data damaged and stopped writing into it; it is setting the file aside "
+                     "and carrying over what still reads.");
+    Weak weak = weak_from_this();
+    std::function<void(std::string)> tell = [weak](std::string message) {
+        if (auto self = weak.lock()) self->storeProblem.set(std::move(message));
+    };
+    spawnDetached(*services_.pool,
+                  repairStores(weak, log_, modelContainer_, historyStore_, personalizationStore_, services_.blocking,
+                               services_.main, std::move(tell)),
+                  Priority::utility);
+}
 
 void AppEnvironment::openStore() {
     AppServices& s = services_;
@@ -92,6 +194,16 @@ void AppEnvironment::openStore() {
         return;
     }
     modelContainer_ = opened->container;
+    {
+        // Told on a store thread, at the first damaged page an operation meets.
+        Weak weak = weak_from_this();
+        MainExecutor* main = s.main;
+        modelContainer_->setDamageHandler([weak, main](const ModelError& error) {
+            main->post([weak, what = error.message] {
+                if (auto self = weak.lock()) self->handleStoreDamage(what);
+            });
+        });
+    }
     syncDecision.set(opened->decision);
     // A file that could not be read was set aside, never written over; the
     // user is told where it went.
@@ -104,7 +216,8 @@ void AppEnvironment::openStore() {
     }
     if (!told.empty()) storeProblem.set(told);
 
-    historyStore_ = std::make_shared<HistoryStore>(modelContainer_, s.threadExecutor("quillotte-history"), *s.wallClock);
+    historyStore_ =
+        std::make_shared<HistoryStore>(modelContainer_, s.threadExecutor("quillotte-history"), *s.wallClock);
     personalizationStore_ =
         std::make_shared<PersonalizationStore>(modelContainer_, s.threadExecutor("quillotte-personal"), *s.wallClock);
     correctionEvents_ = CorrectionEventBus::shared();
@@ -112,10 +225,13 @@ void AppEnvironment::openStore() {
 
 void AppEnvironment::seedInsertionDenyListIfNeeded() {
     if (settings_.denyListSeeded.get() || !personalizationStore_) return;
-    // Set before the rows are written: a failed seeding is not tried again.
-    settings_.denyListSeeded = true;
+    Weak weak = weak_from_this();
+    std::function<void()> seeded = [weak] {
+        if (auto self = weak.lock()) self->settings_.denyListSeeded = true;
+    };
     spawnDetached(*services_.pool,
-                  seedDenyList(log_, InsertionDenyList::entries(), personalizationStore_, services_.wallClock),
+                  seedDenyList(log_, InsertionDenyList::entries(), personalizationStore_, services_.wallClock,
+                               services_.continuousClock, services_.main, std::move(seeded)),
                   Priority::utility);
 }
 
@@ -141,8 +257,8 @@ void AppEnvironment::applyRetention(HistoryRetention::Occasion occasion) {
     if (!historyStore_) return;
     const RetentionPreset preset = settings_.retentionPreset.get();
     appliedRetention_ = preset;
-    spawnDetached(*services_.pool, retain(platform::Logger("History"), historyStore_, preset,
-                                          dateOf(*services_.wallClock), occasion),
+    spawnDetached(*services_.pool,
+                  retain(platform::Logger("History"), historyStore_, preset, dateOf(*services_.wallClock), occasion),
                   Priority::utility);
 }
 
@@ -153,7 +269,8 @@ void AppEnvironment::observeRetentionSetting() {
     const RetentionPreset preset = trackObservation([this] { return settings_.retentionPreset.get(); },
                                                     [weak, main] {
                                                         main->post([weak] {
-                                                            if (auto self = weak.lock()) self->observeRetentionSetting();
+                                                            if (auto self = weak.lock())
+                                                                self->observeRetentionSetting();
                                                         });
                                                     });
     if (appliedRetention_ != preset) applyRetention(HistoryRetention::Occasion::settingChanged);

@@ -12,6 +12,7 @@ MenuBarMenu::Inputs MenuBarCommands::inputs(std::optional<std::string> streakLin
     in.hotkeyProblem = environment_->hotkeyProblem.get();
     in.streakLine = std::move(streakLine);
     in.storeProblem = environment_->storeProblem.get();
+    in.settingsNotice = environment_->settingsNotice.get();
     if (const auto& coordinator = environment_->coordinator()) {
         in.hasLastTranscript = !coordinator->lastInsertedText().empty();
         in.isPaused = coordinator->isPaused();

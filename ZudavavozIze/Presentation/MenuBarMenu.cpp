@@ -48,6 +48,7 @@ std::vector<MenuBarItem> items(const Inputs& inputs) {
         inputs.triggerName, inputs.hotkeyProblem.value_or(HotkeyMonitorAvailability::available()))));
     if (inputs.streakLine) rows.push_back(line(*inputs.streakLine));
     if (inputs.storeProblem) rows.push_back(line(*inputs.storeProblem));
+    if (inputs.settingsNotice) rows.push_back(line(*inputs.settingsNotice));
     rows.push_back(triggerItem(inputs.hotkeyProblem));
     rows.push_back(separator());
     rows.push_back(command("Paste last transcript", MenuBarAction::pasteLastTranscript, {}, inputs.hasLastTranscript));

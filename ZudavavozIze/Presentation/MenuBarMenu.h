@@ -46,6 +46,7 @@ struct Inputs {
     std::optional<HotkeyMonitorAvailability> hotkeyProblem; // none: no problem known
     std::optional<std::string> streakLine;                  // none: no streak line
     std::optional<std::string> storeProblem;                // none: the store is fine
+    std::optional<std::string> settingsNotice;              // none: the settings read
     bool hasLastTranscript = false;
     bool isPaused = false;
 };

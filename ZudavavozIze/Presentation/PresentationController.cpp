@@ -169,6 +169,8 @@ void PresentationController::trackPresentationSettings() {
 std::string PresentationController::statusHint() const {
     std::string hint = environment_->triggerHint();
     if (const auto& problem = environment_->storeProblem.get()) hint += "\n" + *problem;
+    if (const auto& notice = environment_->settingsNotice.get()) hint += "\n" + *notice;
+    if (const auto& cleanup = environment_->cleanupProblem.get()) hint += "\n" + *cleanup;
     return hint;
 }
 

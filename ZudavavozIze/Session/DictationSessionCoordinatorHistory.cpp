@@ -2,6 +2,7 @@
 
 #include "DictationCore/Calendar/TimeZone.h"
 #include "DictationCore/Concurrency/Spawn.h"
+#include "DictationData/Model/StoreFailureText.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 namespace quillotte {
@@ -59,6 +60,8 @@ Task<void> DictationSessionCoordinator::writeHistoryRow(std::shared_ptr<HistoryW
         co_await history->rebuildRollups();
     } else {
         log.error("could not write the history row, code %{public}ld", recorded.error().code());
+        // The kind alone hides what the engine said (a full disk, a lock).
+        log.error("the history row is kept for the next save; %{public}s", storeFailureText(recorded.error()));
     }
     signposts.endInterval(interval);
 }

@@ -1,4 +1,6 @@
 #include "DictationData/Models/DailyRollup.h"
+#include "DictationData/Sqlite/SqliteDatabase.h"
+#include "DictationData/tests/support/ExpectedMatchers.h"
 #include "DictationData/tests/support/HistoryFixture.h"
 
 #include <gmock/gmock.h>
@@ -6,9 +8,9 @@
 namespace quillotte {
 namespace {
 
-using ::testing::ElementsAre;
 using testing::at;
 using testing::draftOf;
+using ::testing::ElementsAre;
 using testing::valueOf;
 
 class Recording : public testing::HistoryTest {};
@@ -109,6 +111,79 @@ TEST_F(Recording, TheHistoryOnDiskIsReadBackByTheNextStart) {
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].identifier, draft.identifier);
     EXPECT_EQ(valueOf(run(reopened->filteredRecords("Thursday", 10))).size(), 1u);
+}
+
+// A full disk through SQLite's own page limit: the save fails with the
+// engine's SQLITE_FULL, and the dictation whose text was delivered is kept
+// and written, whole, by the next save that succeeds.
+TEST_F(Recording, ADictationThatMeetsAFullDiskIsKeptAndWrittenByTheNextSave) {
+    testing::TemporaryFolder folder;
+    auto onDisk = testing::openStore(folder.path());
+    auto history = makeStore(onDisk);
+    valueOf(run(history->recordDictation(draftOf("before the disk filled"))));
+
+    onDisk->setPageLimitForTesting(1); // no page beyond those in use
+    const DictationDraft lost = draftOf(std::string(20000, 'x') + " meet me at noon");
+    auto failed = run(history->recordDictation(lost));
+    ASSERT_FALSE(failed.has_value());
+    const std::optional<ModelError> engine = failed.error().as<ModelError>();
+    ASSERT_TRUE(engine.has_value());
+    EXPECT_EQ(engine->domain, "SQLite");
+    EXPECT_EQ(engine->code, 13); // SQLITE_FULL
+    EXPECT_EQ(valueOf(run(history->unsavedDictationCount())), 1);
+
+    onDisk->setPageLimitForTesting(0);
+    const DictationDraft next = draftOf("space again");
+    valueOf(run(history->recordDictation(next)));
+    EXPECT_EQ(valueOf(run(history->unsavedDictationCount())), 0);
+
+    // Read back by the next start: nothing lost, nothing half-written.
+    history.reset();
+    onDisk.reset();
+    auto reopened = makeStore(testing::openStore(folder.path()));
+    EXPECT_EQ(valueOf(run(reopened->dictationCount())), 3);
+    const auto kept = valueOf(run(reopened->dictationRecord(lost.identifier)));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_TRUE(kept->insertedText == lost.insertedText);
+    EXPECT_EQ(valueOf(run(reopened->filteredRecords("noon", 10))).size(), 1u);
+}
+
+// Another process holds the write lock: the save gives up after a short
+// wait (the history's queue is not held for seconds) and the dictation is
+// kept until the lock is free.
+TEST_F(Recording, ADictationThatMeetsAnotherWritersLockIsKeptAndWrittenLater) {
+    testing::TemporaryFolder folder;
+    auto onDisk = testing::openStore(folder.path());
+    auto history = makeStore(onDisk);
+    valueOf(run(history->recordDictation(draftOf("first"))));
+    auto other = SqliteDatabase::open(onDisk->storeFile("Synced")->string());
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->execute("BEGIN IMMEDIATE"));
+
+    const auto before = std::chrono::steady_clock::now();
+    auto failed = run(history->recordDictation(draftOf("while the lock is held")));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_EQ(failed.error().as<ModelError>().value_or(ModelError{}).code & 0xff, 5); // SQLITE_BUSY
+    EXPECT_EQ(valueOf(run(history->dictationCount())), 1);                            // reads go on
+
+    ASSERT_TRUE(other->execute("ROLLBACK"));
+    valueOf(run(history->recordDictation(draftOf("after"))));
+    EXPECT_EQ(valueOf(run(history->dictationCount())), 3);
+    EXPECT_EQ(valueOf(run(history->filteredRecords("lock", 10))).size(), 1u);
+}
+
+TEST_F(Recording, KeptDictationsAreWrittenOnRequestToo) {
+    testing::TemporaryFolder folder;
+    auto onDisk = testing::openStore(folder.path());
+    auto history = makeStore(onDisk);
+    valueOf(run(history->recordDictation(draftOf("first"))));
+    onDisk->setPageLimitForTesting(1);
+    for (int i = 0; i < 3; ++i) ASSERT_FALSE(run(history->recordDictation(draftOf(std::string(9000, 'y')))));
+    EXPECT_THAT(run(history->saveUnsavedDictations()), ::testing::Not(testing::HasValue()));
+    onDisk->setPageLimitForTesting(0);
+    EXPECT_EQ(valueOf(run(history->saveUnsavedDictations())), 3);
+    EXPECT_EQ(valueOf(run(history->dictationCount())), 4);
 }
 
 } // namespace

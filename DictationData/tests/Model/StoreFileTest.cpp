@@ -44,6 +44,18 @@ std::vector<std::filesystem::path> asideFiles(const std::filesystem::path& folde
     return found;
 }
 
+// Three bytes of the first page: the layout version (0 again) and the
+// b-tree header of the schema page (a leaf with no cells). SQLite then reads
+// an empty database of version 0, which is what a new file looks like.
+void spoilFirstPage(const std::filesystem::path& file) {
+    std::string bytes = testing::readFile(file);
+    ASSERT_EQ(bytes[63], '\x01');
+    bytes[63] = 0;
+    bytes[100] = 0x0d;
+    bytes[103] = bytes[104] = 0;
+    testing::writeFile(file, bytes);
+}
+
 struct Damage {
     const char* name;
     void (*spoil)(const std::filesystem::path& store);
@@ -56,6 +68,7 @@ const Damage damages[] = {
     {"tooShort",       [](const std::filesystem::path& f) { testing::writeFile(f, "SQLite fo"); },                       StoreRecovery::Reason::notADatabase},
     {"truncated",      [](const std::filesystem::path& f) { std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2); },
                                                                                                                           StoreRecovery::Reason::damaged},
+    {"firstPageEmptied", spoilFirstPage,                                                                                 StoreRecovery::Reason::damaged},
     {"newerVersion",   [](const std::filesystem::path& f) { (void)raw(f).execute("PRAGMA user_version = 2"); },          StoreRecovery::Reason::newerVersion},
     {"someoneElses",   [](const std::filesystem::path& f) {
                            std::filesystem::remove(f);

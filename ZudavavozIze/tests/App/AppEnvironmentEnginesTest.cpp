@@ -3,18 +3,18 @@
 // Whisper folder, both as a user puts them in place.
 #include "DictationCleanup/ModelCleanup/AppleOnDeviceCleanupEngine.h"
 #include "DictationCleanup/Tidy/RuleBasedCleanupEngine.h"
+#include "DictationCore/Session/CleanupFailure.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
-#include "DictationCore/Session/CleanupFailure.h"
 #include "DictationSpeech/Whisper/WhisperEngine.h"
+#include "Platform/Crypto/Sha256.h"
 #include "Platform/LanguageModel/LanguageModelLocation.h"
 #include "Platform/LanguageModel/LlamaLanguageModel.h"
-#include "Platform/Whisper/WhisperCppFacility.h"
-#include "Platform/Crypto/Sha256.h"
 #include "Platform/Whisper/CurlWhisperModelHub.h"
+#include "Platform/Whisper/WhisperCppFacility.h"
 #include "Platform/tests/support/GeneratedWhisperModel.h"
-#include "Platform/tests/support/LoopbackHttpServer.h"
 #include "Platform/tests/support/LanguageModel/GeneratedLanguageModel.h"
+#include "Platform/tests/support/LoopbackHttpServer.h"
 #include "ZudavavozIze/App/InstalledWhisperModels.h"
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"
 
@@ -76,6 +76,43 @@ TEST_F(AppEnvironmentCleanupModel, AModelInPlaceCleansUpThroughLlama) {
     EXPECT_EQ(*cleaned, "Send the report to Maria by Friday.");
 }
 
+std::function<std::shared_ptr<platform::LanguageModel>(const fs::path&)> llamaOn(EnvironmentHarness& harness) {
+    BlockingPool* blocking = &harness.scheduler.blocking();
+    return [blocking](const fs::path& file) -> std::shared_ptr<platform::LanguageModel> {
+        return platform::LlamaLanguageModel::make({file, 4096, 1, blocking, {}});
+    };
+}
+
+// A model file cut short or of random bytes is said at start, with the
+// reason, in the log and the tooltip; a model that loads says nothing.
+TEST_F(AppEnvironmentCleanupModel, ADamagedModelFileIsSaidAtStartWithItsReason) {
+    // clang-format off
+    const struct { const char* name; std::string bytes; } damages[] = {
+        {"cutShort",    std::string("GGUF\x03\x00\x00\x00", 8)},
+        {"randomBytes", std::string(4096, '\x5a')},
+    };
+    // clang-format on
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        std::ofstream(modelFile(), std::ios::binary | std::ios::trunc) << damage.bytes;
+        EnvironmentHarness run;
+        run.dataFolder = folder.path();
+        run.storage = h.storage;
+        run.languageModel = llamaOn(run);
+        AppEnvironment& env = run.started({false, false});
+        ASSERT_TRUE(env.cleanupProblem.get());
+        EXPECT_THAT(*env.cleanupProblem.get(),
+                    ::testing::StartsWith("The clean-up model did not load: cannot load " + modelFile().string()));
+        EXPECT_TRUE(anyMessageContains(run.messages(), "The clean-up model did not load: cannot load "));
+    }
+    quillotte::testing::GeneratedLanguageModel::writeScripted(modelFile(), "Fine.");
+    EnvironmentHarness loads;
+    loads.dataFolder = folder.path();
+    loads.storage = h.storage;
+    loads.languageModel = llamaOn(loads);
+    EXPECT_EQ(loads.started({false, false}).cleanupProblem.get(), std::nullopt);
+}
+
 TEST_F(AppEnvironmentCleanupModel, AnAnswerTheChecksRefuseOrADamagedFileFailsTheCleanupAndNeverGivesNothing) {
     // A refusal in place of a clean-up: the engine fails, so the session
     // inserts the transcript itself (the raw fallback), never an empty text.
@@ -93,8 +130,7 @@ TEST_F(AppEnvironmentCleanupModel, AnAnswerTheChecksRefuseOrADamagedFileFailsThe
     }
     AppEnvironment& env = h.make();
     ASSERT_TRUE(std::dynamic_pointer_cast<AppleOnDeviceCleanupEngine>(env.cleanupEngine.get()));
-    const CleanupEngineAvailability available =
-        testing::runTask(h.scheduler, env.cleanupEngine.get()->availability());
+    const CleanupEngineAvailability available = testing::runTask(h.scheduler, env.cleanupEngine.get()->availability());
     EXPECT_FALSE(available.is<CleanupEngineAvailability::Available>()) << caseName(available);
     EXPECT_FALSE(cleanUp(env, "send the report to maria by friday").has_value());
 }
@@ -109,8 +145,7 @@ TEST_F(AppEnvironmentCleanupModel, WithoutAModelFileTheRulesCleanUpAndTheLogSays
     EXPECT_THAT(*cleaned, ::testing::HasSubstr("report to maria"));
 
     // A setting that tries to leave the folder names no file at all.
-    h.storage->setValue(SettingValue::ofString("../elsewhere.gguf"),
-                        platform::LanguageModelLocation::fileSetting.name);
+    h.storage->setValue(SettingValue::ofString("../elsewhere.gguf"), platform::LanguageModelLocation::fileSetting.name);
     AppEnvironment& again = h.make();
     ASSERT_TRUE(std::dynamic_pointer_cast<RuleBasedCleanupEngine>(again.cleanupEngine.get()));
     EXPECT_TRUE(anyMessageContains(h.messages(), "names no file (\"../elsewhere.gguf\")"));
@@ -135,7 +170,7 @@ protected:
 TEST_F(AppEnvironmentWhisperModel, AModelInTheWhisperFolderIsLoadedAndWarmedAtStart) {
     const fs::path variant = folder.path() / "whisper.cpp" / "models" / "ggerganov" / "whisper.cpp" / "small.en";
     quillotte::testing::GeneratedWhisperModel::writeFolder(variant, quillotte::testing::WhisperModelShape::small(),
-                                                          {{"hello", "world"}, 1.0});
+                                                           {{"hello", "world"}, 1.0});
     AppEnvironment& env = h.started();
     ASSERT_TRUE(std::dynamic_pointer_cast<WhisperEngine>(env.speechEngine.get()));
     ASSERT_TRUE(env.whisperModel.get().is<WhisperModelState::Ready>()) << caseName(env.whisperModel.get());
@@ -151,8 +186,7 @@ TEST_F(AppEnvironmentWhisperModel, WithoutAModelTheWhisperChoiceSaysItIsNotDownl
     ASSERT_TRUE(std::dynamic_pointer_cast<WhisperEngine>(env.speechEngine.get()));
     EXPECT_TRUE(env.whisperModel.get().is<WhisperModelState::NotDownloaded>());
     EXPECT_TRUE(h.logged("speech engine warm-up failed: modelUnavailable"));
-    EXPECT_THAT(noticeTexts(h.pill()),
-                ::testing::Contains(::testing::HasSubstr("The speech model did not load.")));
+    EXPECT_THAT(noticeTexts(h.pill()), ::testing::Contains(::testing::HasSubstr("The speech model did not load.")));
     env.downloadWhisperModel();
     h.scheduler.runUntilIdle();
     EXPECT_TRUE(env.whisperModel.get().is<WhisperModelState::Failed>());
@@ -164,10 +198,11 @@ TEST(AppEnvironmentWhisperDownload, ADownloadedModelIsReadyAndBecomesTheEngineWh
     quillotte::testing::LoopbackHttpServer server;
     const std::string model = quillotte::testing::GeneratedWhisperModel::bytes(
         quillotte::testing::WhisperModelShape::small(), {{"hello", "world"}, 1.0});
-    server.route("/api/models/ggerganov/whisper.cpp/tree/main",
-                 {fmt::format(R"([{{"type":"file","path":"ggml-base.en.bin","size":1,"lfs":{{"oid":"{}","size":{}}}}}])",
-                              platform::sha256Hex(model), model.size()),
-                  "application/json"});
+    server.route(
+        "/api/models/ggerganov/whisper.cpp/tree/main",
+        {fmt::format(R"([{{"type":"file","path":"ggml-base.en.bin","size":1,"lfs":{{"oid":"{}","size":{}}}}}])",
+                     platform::sha256Hex(model), model.size()),
+         "application/json"});
     server.route("/ggerganov/whisper.cpp/resolve/main/ggml-base.en.bin", {model});
 
     EnvironmentHarness h;
@@ -196,7 +231,8 @@ TEST(AppEnvironmentWhisperDownload, ADownloadedModelIsReadyAndBecomesTheEngineWh
     EXPECT_TRUE(h.logged("the Whisper model was downloaded"));
     ASSERT_TRUE(std::dynamic_pointer_cast<WhisperEngine>(env.speechEngine.get()));
     EXPECT_EQ(env.coordinator()->speechEngine(), env.speechEngine.get());
-    EXPECT_TRUE(anyMessageContains(h.logs->messages("WhisperEngine"), "speech model phase=load stage=graphics variant=base.en"));
+    EXPECT_TRUE(anyMessageContains(h.logs->messages("WhisperEngine"),
+                                   "speech model phase=load stage=graphics variant=base.en"));
 }
 
 } // namespace

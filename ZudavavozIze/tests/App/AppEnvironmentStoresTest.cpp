@@ -1,9 +1,12 @@
 #include "DictationCore/Insertion/InsertionDenyList.h"
 #include "DictationData/History/CorrectionEventBus.h"
 #include "DictationData/History/HistoryStore.h"
+#include "DictationData/Models/Dictation.h"
 #include "DictationData/Personalization/PersonalizationStore.h"
+#include "DictationData/Sqlite/SqliteDatabase.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
+#include "Platform/Defaults/JsonFileUserDefaults.h"
 #include "ZudavavozIze/Presentation/MenuBarCommands.h"
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"
 
@@ -17,9 +20,9 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using testing::EnvironmentHarness;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using testing::EnvironmentHarness;
 
 constexpr AppEnvironment::Options withStore{true, true};
 
@@ -69,6 +72,92 @@ TEST_F(AppEnvironmentStores, AStartWithAStoreSeedsOnceAppliesRetentionAndSaysWha
     std::size_t changed = 0;
     for (const std::string& m : h.messages("History")) changed += m.find("on settingChanged") != std::string::npos;
     EXPECT_EQ(changed, 1u);
+}
+
+// Another process holds the store's write lock at start: the seeding's
+// writes fail after a short wait instead of holding the personal store for
+// ten seconds a row, its reads go on, and the seeding is tried again.
+TEST_F(AppEnvironmentStores, ASeedingThatMeetsABusyStoreIsTriedAgainAndHoldsUpNoRead) {
+    EnvironmentHarness h;
+    h.dataFolder = folder.path();
+    AppEnvironment& env = h.make(withStore);
+    ASSERT_TRUE(env.personalizationStore());
+    auto other = SqliteDatabase::open((folder.path() / "Store" / "Synced.sqlite").string());
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->execute("BEGIN IMMEDIATE"));
+
+    const auto before = std::chrono::steady_clock::now();
+    env.start();
+    h.scheduler.runUntilIdle();
+    auto rows = testing::valueOf(testing::runTask(h.scheduler, env.personalizationStore()->appStyleOverrides()));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5)); // not one lock wait per row
+    EXPECT_THAT(rows, IsEmpty());
+    EXPECT_FALSE(h.settings->denyListSeeded.get());
+    EXPECT_TRUE(anyMessageContains(h.messages(), "could not seed a deny list row: SQLite code 5"));
+
+    ASSERT_TRUE(other->execute("ROLLBACK"));
+    h.scheduler.advance(seconds(30));
+    const std::size_t entries = InsertionDenyList::entries().size();
+    EXPECT_TRUE(h.logged("seeded " + std::to_string(entries) + " deny list rows"));
+    EXPECT_TRUE(h.settings->denyListSeeded.get());
+    rows = testing::valueOf(testing::runTask(h.scheduler, env.personalizationStore()->appStyleOverrides()));
+    EXPECT_EQ(rows.size(), entries);
+}
+
+// Damage inside a store that opens: the first read that meets it stops the
+// writes, the user is told in the tray's lines and the log, the file is set
+// aside, every row that reads is carried into a new store, and new
+// dictations go there.
+TEST_F(AppEnvironmentStores, DamageMetInUseIsToldSetAsideAndTheReadableRowsCarriedOver) {
+    constexpr int stored = 3000;
+    {
+        auto container = testing::openStore(folder.path());
+        auto context = testing::contextOf(container);
+        for (int i = 0; i < stored; ++i) {
+            auto d = std::make_shared<Dictation>(Uuid::random(), Date{double(i)}, "2025-03-05", "UTC");
+            d->set(Dictation::insertedText, "note " + std::to_string(i) + " " + std::string(300, 'w'));
+            context->insert(d);
+        }
+        ASSERT_TRUE(context->save());
+    }
+    const auto file = folder.path() / "Store" / "Synced.sqlite";
+    std::string bytes = fileText(file);
+    for (std::size_t i = 150 * 4096; i < 190 * 4096; ++i) bytes[i] = static_cast<char>(i * 7919 >> 3);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+    // It opens as if whole; the start's own reads (retention, the count) meet
+    // the damage.
+    EnvironmentHarness h;
+    h.dataFolder = folder.path();
+    AppEnvironment& env = h.started(withStore);
+    ASSERT_TRUE(env.storeProblem.get());
+    EXPECT_THAT(*env.storeProblem.get(), HasSubstr("Quillotte found its data damaged. It set the file aside as "
+                                                   "Synced.sqlite.unreadable-"));
+    EXPECT_THAT(*env.storeProblem.get(), HasSubstr("records that still read into a new one"));
+    EXPECT_TRUE(anyMessageContains(h.messages(), "the store is damaged ("));
+    EXPECT_TRUE(anyMessageContains(h.messages(), "It set the file aside as Synced.sqlite.unreadable-"));
+    MenuBarCommands commands(h.environment, {});
+    const auto inputs = commands.inputs(std::nullopt);
+    EXPECT_EQ(inputs.storeProblem, env.storeProblem.get());
+
+    auto count = testing::valueOf(testing::runTask(h.scheduler, env.historyStore()->dictationCount()));
+    EXPECT_GT(count, stored - 500); // 40 pages hold a few hundred of them
+    EXPECT_LT(count, stored);
+
+    // New dictations go into the new store.
+    DictationDraft draft;
+    draft.identifier = Uuid::random();
+    draft.timeZone = TimeZone::utc();
+    draft.rawTranscript = draft.cleanedText = draft.insertedText = "call the plumber on monday";
+    testing::valueOf(testing::runTask(h.scheduler, env.historyStore()->recordDictation(draft)));
+    auto found = testing::valueOf(testing::runTask(h.scheduler, env.historyStore()->filteredRecords("plumber", 5)));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].identifier, draft.identifier);
+    std::size_t aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "Store"))
+        aside += entry.path().filename().string().starts_with("Synced.sqlite.unreadable-") &&
+                 entry.path().extension() != ".sqlite-wal";
+    EXPECT_GE(aside, 1u);
 }
 
 TEST_F(AppEnvironmentStores, TheNextStartReadsBackWhatTheLastOneStoredAndSeedsNothingAgain) {
@@ -194,6 +283,34 @@ TEST(AppEnvironmentWithoutStore, NothingIsSeededMigratedOrRetained) {
     EXPECT_THAT(h.messages("History"), IsEmpty());
     env.setInsertionDenied(true, "org.example.app");
     h.scheduler.runUntilIdle();
+}
+
+// A settings file that does not parse is moved aside by whoever reads it
+// first; the next start tells the user once, in the tray's lines and the log.
+TEST(AppEnvironmentSettingsFile, ASettingsFileMovedAsideIsToldOnce) {
+    testing::TemporaryFolder folder;
+    const auto file = folder.path() / "defaults.json";
+    std::ofstream(file) << R"({"version": 1, "values": {"dictation.engine.speech": {"str)";
+    (void)platform::JsonFileUserDefaults::takeFilesMovedAside(); // what earlier tests left
+    auto defaults = platform::JsonFileUserDefaults::open(file);
+    EXPECT_FALSE(defaults->value("dictation.engine.speech"));
+
+    constexpr AppEnvironment::Options noStoreNoTrigger{false, false};
+    EnvironmentHarness h;
+    AppEnvironment& env = h.started(noStoreNoTrigger);
+    ASSERT_TRUE(env.settingsNotice.get());
+    EXPECT_THAT(*env.settingsNotice.get(), HasSubstr("could not read its settings, so they are back at their "
+                                                     "defaults. The old file is " +
+                                                     (folder.path() / "defaults.json.corrupt-").string()));
+    EXPECT_TRUE(anyMessageContains(h.messages(), "The old file is "));
+    MenuBarCommands commands(h.environment, {});
+    bool shown = false;
+    for (const MenuBarItem& item : MenuBarMenu::items(commands.inputs(std::nullopt)))
+        shown |= item.title == *env.settingsNotice.get() && !item.action;
+    EXPECT_TRUE(shown);
+
+    EnvironmentHarness next;
+    EXPECT_EQ(next.started(noStoreNoTrigger).settingsNotice.get(), std::nullopt);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "DictationData/Model/ModelError.h"
 #include "ZudavavozIze/tests/Session/SessionHarness.h"
 
 #include <gmock/gmock.h>
@@ -226,7 +227,8 @@ TEST(SessionSilenceGate, DropsEmptyStockAndQuietResults) {
         EXPECT_THAT(h.paste->texts, IsEmpty());
         EXPECT_TRUE(contains(h.messages(), "session failed: speechEngineFailed(noSpeech)"));
         bool sawReason = false;
-        for (const auto& line : h.messages()) sawReason |= line.rfind(std::string("nothing inserted: ") + row.reason, 0) == 0;
+        for (const auto& line : h.messages())
+            sawReason |= line.rfind(std::string("nothing inserted: ") + row.reason, 0) == 0;
         EXPECT_TRUE(sawReason) << ::testing::PrintToString(h.messages());
         EXPECT_THAT(h.sounds->played, Contains(SoundCue::error));
     }
@@ -475,7 +477,8 @@ TEST(SessionCapture, ANewSpeechEngineGetsCapturePreparedForItsFormat) {
     h.wait(seconds(2));
     EXPECT_TRUE(h.coordinator->isCapturePrepared());
     const auto prepares = std::count(h.capture->calls.begin(), h.capture->calls.end(), "prepare");
-    h.coordinator->setSpeechEngine(std::make_shared<FakeSpeechEngine>(h.scheduler.main(), h.scheduler.continuousClock()));
+    h.coordinator->setSpeechEngine(
+        std::make_shared<FakeSpeechEngine>(h.scheduler.main(), h.scheduler.continuousClock()));
     EXPECT_FALSE(h.coordinator->isCapturePrepared());
     h.hold();
     EXPECT_EQ(std::count(h.capture->calls.begin(), h.capture->calls.end(), "prepare"), prepares + 1);
@@ -506,6 +509,17 @@ TEST(SessionHistory, RetentionDecidesWhatIsWritten) {
         h.release();
         EXPECT_EQ(h.history->rebuilds, 0);
         EXPECT_TRUE(contains(h.logs->messages("Coordinator"), "could not write the history row, code 6"));
+    }
+    {
+        // A full disk: the engine's own code is logged, not only the kind.
+        SessionHarness h;
+        h.history->failure =
+            AnyError(ModelError{ModelError::Kind::saveFailed, "SQLite", 13, "database or disk is full"});
+        h.hold();
+        h.release();
+        EXPECT_TRUE(contains(h.logs->messages("Coordinator"), "could not write the history row, code 3"));
+        EXPECT_TRUE(contains(h.logs->messages("Coordinator"),
+                             "the history row is kept for the next save; SQLite code 13: database or disk is full"));
     }
 }
 

@@ -1,8 +1,8 @@
 // The language-model clean-up in the running program: a GGUF model put in
 // the language-model folder of the data folder cleans up a real dictation,
 // and a model whose answer is refused leaves the dictated words in place.
-#include "Platform/tests/support/LanguageModel/GeneratedLanguageModel.h"
 #include "DictationData/tests/support/StoreFixtures.h"
+#include "Platform/tests/support/LanguageModel/GeneratedLanguageModel.h"
 #include "ZudavavozIze/tests/desktop/support/AppProcess.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +65,11 @@ TEST_F(ModelCleanupInTheApplication, ARefusedAnswerOrADamagedModelStillInsertsTh
     }
     auto [damaged, damagedLog] = dictate();
     EXPECT_EQ(damaged, "Go forward ten meters.\n") << damagedLog;
+    // Said, with the reason, not only at debug level.
+    EXPECT_NE(damagedLog.find("The clean-up model did not load: cannot load " + modelFile().string() +
+                              " as a language model: "),
+              std::string::npos)
+        << damagedLog;
 }
 
 TEST_F(ModelCleanupInTheApplication, WithoutAModelTheRulesCleanUpAndTheLogSaysWhy) {
