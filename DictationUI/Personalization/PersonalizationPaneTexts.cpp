@@ -1,6 +1,9 @@
 #include "DictationUI/Personalization/PersonalizationPaneTexts.h"
 
 #include "DictationCore/Insights/Support/NumberFormat.h"
+#include "DictationCore/Text/Graphemes.h"
+
+#include <algorithm>
 
 #include <vector>
 
@@ -76,6 +79,22 @@ std::optional<std::string> pronunciationHint(const PhonemeSymbolSet& phonemes, c
 
 std::string deleteTitle(const std::optional<std::string>& term) {
     return term ? "Delete " + *term + "?" : std::string("Delete this term?");
+}
+
+std::string deleteSnippetTitle(const std::optional<std::string>& trigger) {
+    return trigger ? "Delete " + *trigger + "?" : std::string("Delete this snippet?");
+}
+
+std::string expansionPreview(std::string_view expansion) {
+    std::string oneLine(expansion);
+    std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
+    if (characterCount(oneLine) <= 120) return oneLine;
+    return characterPrefix(oneLine, 120) + "\u2026";
+}
+
+std::string expansionCount(std::string_view expansion, const std::string& locale) {
+    return NumberFormat::grouped(static_cast<std::int64_t>(characterCount(expansion)), locale) + " of " +
+           NumberFormat::grouped(4000, locale);
 }
 
 } // namespace quillotte::PersonalizationPaneTexts
