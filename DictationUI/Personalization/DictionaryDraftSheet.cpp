@@ -137,8 +137,8 @@ QString DictionaryDraftSheet::termProblemText() const {
 }
 
 QString DictionaryDraftSheet::pronunciationNoteText() const {
-    for (auto* text : pronunciationNote_->findChildren<TextBlock*>())
-        if (text->isVisibleTo(pronunciationNote_) || !text->isHidden()) return text->text();
+    for (auto* widget : pronunciationNote_->findChildren<QWidget*>())
+        if (auto* text = dynamic_cast<TextBlock*>(widget); text && !text->isHidden()) return text->text();
     return {};
 }
 

@@ -136,7 +136,6 @@ void DictionaryPane::rebuildEngine() {
     auto* summary = new SymbolText(capability.biasSummarySymbol(), QString::fromStdString(capability.biasSummary()),
                                    Role::reading, environment_, false);
     summary->setObjectName("engineSummary");
-    summary->setMaximumWidth(int(PersonalizationTypography::readingWidth(environment_.readingScale)));
     engine_->addRow(summary);
     auto addSwitch = [this](const char* name, bool on, const char* title, const std::string& detail,
                             bool PersonalizationPreferences::*field) {

@@ -36,6 +36,8 @@ DictionaryRow::DictionaryRow(DictionaryEntry entry, std::shared_ptr<DictionaryPa
     auto* term = new TextBlock(QString::fromStdString(entry_.term),
                                PersonalizationTypography::style(Role::readingEmphasis, environment));
     term->setObjectName("term");
+    // A short term stays on one line; the replacement wraps first.
+    term->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     first->addWidget(term);
     if (!entry_.replacement.empty()) {
         first->addWidget(new SymbolText("arrow.right", QString::fromStdString(entry_.replacement), Role::reading,

@@ -148,17 +148,20 @@ LearnedCorrectionRow::LearnedCorrectionRow(LearnedCorrection correction, std::sh
                                         PersonalizationTypography::style(Role::interface, environment, true)));
     for (std::size_t i = 0; i < correction_.examples.size() && i < 2; ++i) {
         const auto& example = correction_.examples[i];
-        auto* block = new QWidget;
-        auto* lines = new QVBoxLayout(block);
-        lines->setContentsMargins(10, 0, 0, 0);
-        lines->setSpacing(2);
-        lines->addWidget(
-            new TextBlock(QString::fromStdString(example.sentence(LearnedCorrection::Example::Span::before)),
-                          PersonalizationTypography::style(Role::interface, environment, true)));
-        lines->addWidget(
-            new TextBlock(QString::fromStdString(example.sentence(LearnedCorrection::Example::Span::after)),
-                          PersonalizationTypography::style(Role::interface, environment)));
-        layout->addWidget(block);
+        // Indented under the pair: as heard, then as fixed.
+        for (auto span : {LearnedCorrection::Example::Span::before, LearnedCorrection::Example::Span::after}) {
+            auto* line =
+                new TextBlock(QString::fromStdString(example.sentence(span)),
+                              PersonalizationTypography::style(Role::interface, environment,
+                                                               span == LearnedCorrection::Example::Span::before));
+            line->setObjectName("example");
+            line->setContentsMargins(10, 0, 0, 0);
+            auto* indent = new QHBoxLayout;
+            indent->setContentsMargins(0, 0, 0, 0);
+            indent->addSpacing(10);
+            indent->addWidget(line, 1);
+            layout->addLayout(indent);
+        }
     }
     auto* actions = new QHBoxLayout;
     actions->setSpacing(12);
@@ -179,6 +182,9 @@ LearnedCorrectionRow::LearnedCorrectionRow(LearnedCorrection correction, std::sh
     actions->addStretch(1);
     layout->addLayout(actions);
     setAccessibleName(QString::fromStdString(correction_.before + " becomes " + correction_.afterText()));
+    // The panel measures rows by width; never let it squeeze a rule below
+    // its lines set once each.
+    setMinimumHeight(sizeHint().height());
 }
 
 // --- The section ---

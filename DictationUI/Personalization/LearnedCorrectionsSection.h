@@ -44,6 +44,9 @@ public:
     LearnedCorrectionRow(LearnedCorrection correction, std::shared_ptr<DictionaryPaneModel> model,
                          const ViewEnvironment& environment, QWidget* parent = nullptr);
     const LearnedCorrection& correction() const { return correction_; }
+    // Measured by its lines' natural heights: the nested rows of texts and
+    // buttons come out short when measured by width.
+    bool hasHeightForWidth() const override { return false; }
 
 private:
     LearnedCorrection correction_;

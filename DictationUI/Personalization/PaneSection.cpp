@@ -1,9 +1,11 @@
 #include "DictationUI/Personalization/PaneSection.h"
 
+#include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QTimer>
@@ -46,6 +48,17 @@ void PaneSection::clearRows() {
     rows_->hide();
     rows_->deleteLater();
     rows_ = fresh;
+    // The page sizes its column once per layout request; ask it again once
+    // the new rows are in, whatever the depth they changed at.
+    QTimer::singleShot(0, this, [this] {
+        if (width() > 0) setMinimumHeight(layout_->totalHeightForWidth(width()));
+        for (QWidget* w = this; w; w = w->parentWidget())
+            if (auto* page = dynamic_cast<EditorialPage*>(w)) {
+                page->column()->layout()->invalidate();
+                QCoreApplication::postEvent(page->column(), new QEvent(QEvent::LayoutRequest));
+                break;
+            }
+    });
 }
 
 SymbolText::SymbolText(std::string symbol, const QString& text, PersonalizationTypography::Role role,

@@ -60,7 +60,7 @@ SnippetEditorSheet::SnippetEditorSheet(std::shared_ptr<SnippetsPaneModel> model,
     : QDialog(parent), model_(std::move(model)), environment_(environment) {
     setObjectName("snippetEditorSheet");
     setWindowTitle(initialDraft.id ? "Edit a snippet" : "Add a snippet");
-    setFixedWidth(width);
+    setFixedWidth(sheetWidth);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(14);

@@ -41,7 +41,7 @@ private:
 // thread.
 class SnippetEditorSheet final : public QDialog {
 public:
-    static constexpr int width = 480;
+    static constexpr int sheetWidth = 480;
 
     SnippetEditorSheet(std::shared_ptr<SnippetsPaneModel> model, SnippetDraft initialDraft,
                        const ViewEnvironment& environment, QWidget* parent = nullptr);
