@@ -1,8 +1,19 @@
 #include "ZudavavozIze/tests/Personalization/PersonalizationHarness.h"
 
+#include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Personalization/DictionaryPane.h"
 #include "DictationUI/Personalization/DictionaryPaneModel.h"
 #include "DictationUI/Personalization/PersonalizationExportDocument.h"
+#include "DictationUI/Personalization/SnippetsPane.h"
 #include "DictationUI/Personalization/SnippetsPaneModel.h"
+#include "ZudavavozIze/App/Shell/ShellPages.h"
+#include "ZudavavozIze/Settings/SettingsPaneRegistry.h"
+#include "ZudavavozIze/Settings/SettingsPaneWindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+
+#include <cstdlib>
 
 namespace quillotte::testing {
 namespace {
@@ -122,6 +133,48 @@ TEST_F(PanePortability, SavingFromThePaneKeepsTheStoredFuzzyMatchChoice) {
     EXPECT_EQ(records[0].replacement, "Zudavavoz Ltd");
     EXPECT_TRUE(records[0].isStarred);
     EXPECT_FALSE(records[0].allowsFuzzyMatch);
+}
+
+void ensureApplication() {
+    if (QCoreApplication::instance()) return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "quillotte-panes-test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    Fonts::load();
+}
+
+TEST_F(PanePortability, TheStartedCoordinatorServesBothPanesWhereTheSettingsOpenThem) {
+    ensureApplication();
+    addTerm("Zudavavoz");
+    make();
+    coordinator->start();
+    scheduler.runUntilIdle();
+    auto& registry = SettingsPaneRegistry::shared();
+    ASSERT_TRUE(registry.has("dictionary"));
+    ASSERT_TRUE(registry.has("snippets"));
+
+    // The settings box offers both; its button opens the pane over the store.
+    AppSettings& appSettings = settings;
+    auto factories = ShellPages::factories(appSettings);
+    std::unique_ptr<QWidget> box(factories.settingsBox([] {}));
+    auto* open = box->findChild<QAbstractButton*>("open.dictionary");
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(box->findChild<QAbstractButton*>("open.snippets"));
+    open->click();
+    QWidget* window = SettingsPaneWindow::find("dictionary");
+    ASSERT_TRUE(window);
+    scheduler.runUntilIdle();
+    ASSERT_EQ(coordinator->dictionaryPaneModel()->entries.get().size(), 1u);
+    EXPECT_EQ(coordinator->dictionaryPaneModel()->entries.get()[0].term, "Zudavavoz");
+    EXPECT_EQ(SettingsPaneWindow::show(registry, "dictionary"), window) << "asked twice, the same window";
+
+    SettingsPaneWindow::show(registry, "snippets");
+    scheduler.runUntilIdle();
+    EXPECT_EQ(coordinator->snippetsPaneModel()->dictionaryTerms.get(), std::vector<std::string>{"Zudavavoz"});
+    delete SettingsPaneWindow::find("snippets");
+    delete window;
 }
 
 } // namespace
