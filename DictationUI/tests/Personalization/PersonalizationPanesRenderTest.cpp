@@ -153,13 +153,14 @@ TEST_F(PanesRender, TheTermSheetChecksAsYouTypeAndSavesThroughTheModel) {
     Q_EMIT sheet.termField()->textEdited("kubernetes!");
     settle(scheduler);
     EXPECT_EQ(sheet.termProblemText(), "There is already a dictionary entry for \u201cKubernetes\u201d.");
+    sheet.resize(sheet.sizeHint().expandedTo(QSize(420, 0)));
+    keep(sheet, "dictionary-term-sheet.png");
+    sheet.termField()->setText("Quillotte");
     Q_EMIT sheet.termField()->textEdited("Quillotte");
     sheet.replacementField()->setText("Quillotte\u2122");
     Q_EMIT sheet.replacementField()->textEdited("Quillotte\u2122");
     settle(scheduler);
     EXPECT_TRUE(sheet.termProblemText().isEmpty());
-    sheet.resize(sheet.sizeHint().expandedTo(QSize(420, 0)));
-    keep(sheet, "dictionary-term-sheet.png");
     sheet.saveButton()->click();
     settle(scheduler);
     EXPECT_FALSE(pane.sheet()) << "a saved term closes the sheet";
@@ -258,6 +259,7 @@ TEST_F(PanesRender, TheSnippetsPaneAndSheetCountCharactersAndSave) {
     Q_EMIT sheet.triggerField()->textEdited("Sig");
     settle(scheduler);
     EXPECT_TRUE(shows(sheet, "There is already a snippet for \u201csig\u201d."));
+    sheet.triggerField()->setText("thanks");
     Q_EMIT sheet.triggerField()->textEdited("thanks");
     sheet.expansionEditor()->setPlainText("Merci 🙏🏽 Zoë");
     settle(scheduler);
