@@ -7,13 +7,13 @@
 #include "DictationUI/Personalization/DictionaryPaneModel.h"
 #include "DictationUI/Personalization/SnippetsPane.h"
 #include "DictationUI/Personalization/SnippetsPaneModel.h"
-#include "ZudavavozIze/Settings/SettingsPaneRegistry.h"
 #include "DictationData/History/HistoryStore.h"
 #include "DictationData/Personalization/PersonalizationStore.h"
 #include "ZudavavozIze/Personalization/PersonalizationServiceAdapter.h"
 #include "ZudavavozIze/Personalization/PersonalizationSettingKeys.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/Spelling/SpellingKnowledge.h"
+#include "ZudavavozIze/Settings/SettingsPaneRegistry.h"
 
 namespace quillotte {
 
