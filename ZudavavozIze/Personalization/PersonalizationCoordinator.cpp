@@ -3,12 +3,17 @@
 #include "DictationCore/Concurrency/Cancellation.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Settings/SettingKeys.h"
+#include "DictationUI/Personalization/DictionaryPane.h"
+#include "DictationUI/Personalization/DictionaryPaneModel.h"
+#include "DictationUI/Personalization/SnippetsPane.h"
+#include "DictationUI/Personalization/SnippetsPaneModel.h"
 #include "DictationData/History/HistoryStore.h"
 #include "DictationData/Personalization/PersonalizationStore.h"
 #include "ZudavavozIze/Personalization/PersonalizationServiceAdapter.h"
 #include "ZudavavozIze/Personalization/PersonalizationSettingKeys.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/Spelling/SpellingKnowledge.h"
+#include "ZudavavozIze/Settings/SettingsPaneRegistry.h"
 
 namespace quillotte {
 
@@ -76,10 +81,21 @@ void PersonalizationCoordinator::registerService() {
     service_ = std::make_shared<PersonalizationServiceAdapter>(weak_from_this(), s_.main, s_.wallClock);
 }
 
+void PersonalizationCoordinator::registerSettingsPanes(SettingsPaneRegistry& registry) {
+    if (!service_) registerService();
+    dictionaryPaneModel_ = DictionaryPaneModel::make(service_, s_.main);
+    snippetsPaneModel_ = SnippetsPaneModel::make(service_, s_.main);
+    registry.add("dictionary", "Dictionary",
+                 [model = dictionaryPaneModel_] { return new DictionaryPane(model, ViewEnvironment{}); });
+    registry.add("snippets", "Snippets",
+                 [model = snippetsPaneModel_] { return new SnippetsPane(model, ViewEnvironment{}); });
+}
+
 void PersonalizationCoordinator::start() {
     if (isStarted_.get()) return;
     isStarted_.set(true);
     registerService();
+    registerSettingsPanes(SettingsPaneRegistry::shared());
     correctionTask.set(spawn(s_.main, consumeCorrectionEvents(weak_from_this(), s_.bus)));
     scheduleRefresh();
     spawnDetached(s_.main, maintenance(weak_from_this()));

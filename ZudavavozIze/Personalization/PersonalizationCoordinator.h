@@ -45,6 +45,9 @@ class PersonalizationStore;
 // hops to a store, the model manager or the engine only for their calls.
 // Store failures are absorbed (a failed read counts as empty, a failed write
 // is skipped) and the work goes on. Made by the composition root with make().
+class DictionaryPaneModel;
+class SettingsPaneRegistry;
+class SnippetsPaneModel;
 class PersonalizationCoordinator final : public std::enable_shared_from_this<PersonalizationCoordinator> {
 public:
     struct Services {
@@ -139,6 +142,11 @@ public:
     EditObserver& editObserver();
     // The one service the personalization panes are built over.
     const std::shared_ptr<PersonalizationService>& service() const { return service_; }
+    // The dictionary and snippets panes over that service, each built once
+    // and shown by the settings under "dictionary" and "snippets".
+    void registerSettingsPanes(SettingsPaneRegistry& registry);
+    const std::shared_ptr<DictionaryPaneModel>& dictionaryPaneModel() const { return dictionaryPaneModel_; }
+    const std::shared_ptr<SnippetsPaneModel>& snippetsPaneModel() const { return snippetsPaneModel_; }
     const std::shared_ptr<PersonalizationStore>& personalizationStore() const { return s_.personalizationStore; }
     const std::shared_ptr<HistoryStore>& historyStore() const { return s_.historyStore; }
     PhonemeSymbolSet supportedPhonemes() const;
@@ -180,6 +188,8 @@ private:
     Observable<bool> isStarted_{false};
     std::shared_ptr<EditObserver> editObserver_;
     std::shared_ptr<PersonalizationService> service_;
+    std::shared_ptr<DictionaryPaneModel> dictionaryPaneModel_;
+    std::shared_ptr<SnippetsPaneModel> snippetsPaneModel_;
     // The single flight of engine configurations.
     std::optional<TaskHandle<void>> configurationRun_;
     bool configureAgain_ = false;

@@ -10,6 +10,8 @@
 #include "DictationUI/Shell/SidebarEntry.h"
 #include "ZudavavozIze/Presentation/PresentationSettingsSection.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
+#include "ZudavavozIze/Settings/SettingsPaneRegistry.h"
+#include "ZudavavozIze/Settings/SettingsPaneWindow.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -112,6 +114,14 @@ QWidget* settingsBox(AppSettings& settings, std::function<void()> close) {
     }
     layout->addWidget(new TextBlock(QString::fromLatin1(PresentationSettingsSection::footer),
                                     EditorialStyles::footerText(environment)));
+    // The personalization panes, each in a window of its own for now.
+    for (const auto& key : SettingsPaneRegistry::shared().keys()) {
+        auto* open = new QuietButton(QString::fromStdString(SettingsPaneRegistry::shared().title(key) + "\u2026"));
+        open->setObjectName(QString::fromStdString("open." + key));
+        QObject::connect(open, &QAbstractButton::clicked, box,
+                         [key] { SettingsPaneWindow::show(SettingsPaneRegistry::shared(), key); });
+        layout->addWidget(open, 0, Qt::AlignLeft);
+    }
     layout->addStretch(1);
     auto* done = new EditorialProminentButton(QStringLiteral("Done"));
     done->setObjectName("closeSettings");

@@ -1,0 +1,259 @@
+#include "DictationUI/Personalization/DictionaryPane.h"
+
+#include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Editorial/EditorialPage.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Personalization/DictionaryDraftSheet.h"
+#include "DictationUI/Personalization/DictionaryPaneModel.h"
+#include "DictationUI/Personalization/DictionaryRow.h"
+#include "DictationUI/Personalization/LearnedCorrectionsSection.h"
+#include "DictationUI/Personalization/PaneSection.h"
+#include "DictationUI/Personalization/PersonalizationFiles.h"
+#include "DictationUI/Personalization/PersonalizationPaneTexts.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quillotte {
+
+using PersonalizationTypography::Role;
+
+DictionaryPane::DictionaryPane(std::shared_ptr<DictionaryPaneModel> model, const ViewEnvironment& environment,
+                               QWidget* parent)
+    : QWidget(parent), model_(std::move(model)), environment_(environment) {
+    setObjectName("dictionaryPane");
+    dialogs_.openPath = [](QWidget* parent) -> std::optional<std::string> {
+        const QString path = QFileDialog::getOpenFileName(
+            parent, "Import", QString(), QString::fromStdString(PersonalizationExportDocument::importNameFilter()));
+        if (path.isEmpty()) return std::nullopt;
+        return path.toStdString();
+    };
+    dialogs_.savePath = [](QWidget* parent, PersonalizationFileFormat format,
+                           const std::string& name) -> std::optional<std::string> {
+        const QString proposed =
+            QString::fromStdString(name + "." + std::string(PersonalizationFileFormats::rawValue(format)));
+        const QString path = QFileDialog::getSaveFileName(
+            parent, "Export", proposed, QString::fromStdString(PersonalizationFileFormats::nameFilter(format)));
+        if (path.isEmpty()) return std::nullopt;
+        return path.toStdString();
+    };
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    EditorialPageLayout layout;
+    auto* page = new EditorialPage(layout);
+    outer->addWidget(page);
+    page->addContent(new TextBlock("Dictionary", EditorialStyles::pageTitle(environment)));
+
+    engine_ = new PaneSection("This model", std::nullopt, environment);
+    page->addContent(engine_);
+
+    terms_ = new PaneSection("Terms", QString(PersonalizationPaneTexts::termsFooter), environment);
+    auto* bar = new QWidget;
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(0, 0, 0, 4);
+    search_ = new QLineEdit;
+    search_->setObjectName("search");
+    search_->setAccessibleName("Search");
+    search_->setPlaceholderText("Search your terms");
+    search_->setClearButtonEnabled(true);
+    barLayout->addWidget(search_, 1);
+    add_ = new QuietButton("Add", false, "plus");
+    add_->setObjectName("add");
+    barLayout->addWidget(add_);
+    terms_->addAboveRows(bar);
+    page->addContent(terms_);
+    termList_ = terms_;
+
+    corrections_ = new LearnedCorrectionsSection(model_, environment);
+    page->addContent(corrections_);
+
+    auto* files = new PaneSection("Import and export", QString(PersonalizationPaneTexts::importFooter), environment);
+    auto* buttons = new QWidget;
+    auto* buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    buttonRow->setSpacing(12);
+    auto* importButton = new QPushButton("Import\u2026");
+    importButton->setObjectName("import");
+    auto* exportCsv = new QPushButton("Export CSV\u2026");
+    exportCsv->setObjectName("exportCSV");
+    auto* exportJson = new QPushButton("Export JSON\u2026");
+    exportJson->setObjectName("exportJSON");
+    buttonRow->addWidget(importButton);
+    buttonRow->addWidget(exportCsv);
+    buttonRow->addWidget(exportJson);
+    buttonRow->addStretch(1);
+    files->addAboveRows(buttons);
+    noticeBox_ = files;
+    page->addContent(files);
+
+    connect(search_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { model_->searchText.set(text.toStdString()); });
+    connect(add_, &QAbstractButton::clicked, this, [this] { model_->beginNewTerm(); });
+    connect(importButton, &QPushButton::clicked, this, [this] {
+        if (auto path = dialogs_.openPath(this)) importFrom(*path);
+    });
+    auto beginExport = [this](PersonalizationFileFormat format) {
+        if (auto path = dialogs_.savePath(this, format, "dictionary")) exportTo(*path, format);
+    };
+    connect(exportCsv, &QPushButton::clicked, this, [beginExport] { beginExport(PersonalizationFileFormat::csv); });
+    connect(exportJson, &QPushButton::clicked, this, [beginExport] { beginExport(PersonalizationFileFormat::json); });
+
+    subscriptions_.push_back(model_->capability.subscribe([this](const auto&) { rebuildEngine(); }));
+    subscriptions_.push_back(model_->preferences.subscribe([this](const auto&) { rebuildEngine(); }));
+    subscriptions_.push_back(model_->entries.subscribe([this](const auto&) { rebuildTerms(); }));
+    subscriptions_.push_back(model_->searchText.subscribe([this](const std::string& text) {
+        if (search_->text().toStdString() != text) search_->setText(QString::fromStdString(text));
+        rebuildTerms();
+    }));
+    subscriptions_.push_back(model_->notice.subscribe([this](const auto&) { rebuildNotice(); }));
+    subscriptions_.push_back(model_->draft.subscribe([this](const auto&) { presentSheet(); }));
+    rebuildEngine();
+    rebuildTerms();
+    rebuildNotice();
+}
+
+DictionaryPane::~DictionaryPane() {
+    subscriptions_.clear();
+    delete sheet_;
+}
+
+void DictionaryPane::setFileDialogs(FileDialogs dialogs) { dialogs_ = std::move(dialogs); }
+
+void DictionaryPane::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    model_->start(model_->load());
+}
+
+void DictionaryPane::rebuildEngine() {
+    engine_->clearRows();
+    const auto& capability = model_->capability.get();
+    auto* summary = new SymbolText(capability.biasSummarySymbol(), QString::fromStdString(capability.biasSummary()),
+                                   Role::reading, environment_, false);
+    summary->setObjectName("engineSummary");
+    engine_->addRow(summary);
+    auto addSwitch = [this](const char* name, bool on, const char* title, const std::string& detail,
+                            bool PersonalizationPreferences::*field) {
+        auto* box = new QWidget;
+        auto* row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(4);
+        texts->addWidget(new TextBlock(title, PersonalizationTypography::style(Role::interfaceEmphasis, environment_)));
+        if (!detail.empty())
+            texts->addWidget(new TextBlock(QString::fromStdString(detail),
+                                           PersonalizationTypography::style(Role::interface, environment_, true)));
+        row->addLayout(texts, 1);
+        auto* toggle = new QCheckBox;
+        toggle->setObjectName(name);
+        toggle->setAccessibleName(title);
+        toggle->setChecked(on);
+        connect(toggle, &QCheckBox::toggled, this, [this, field](bool value) {
+            auto p = model_->preferences.get();
+            p.*field = value;
+            model_->preferences.set(p);
+            model_->start(model_->savePreferences());
+        });
+        row->addWidget(toggle, 0, Qt::AlignTop);
+        engine_->addRow(box);
+    };
+    const auto& preferences = model_->preferences.get();
+    if (capability.supportsAtypicalSpeech)
+        addSwitch("optimisesForSpeechPattern", preferences.optimisesForSpeechPattern, "Optimize for my speech pattern",
+                  "Tells the speech model your speech may not sound like the average voice. Whether it helps you is "
+                  "not measured yet.",
+                  &PersonalizationPreferences::optimisesForSpeechPattern);
+    if (capability.supportsCustomLanguageModel)
+        addSwitch("usesCustomLanguageModel", preferences.usesCustomLanguageModel, "Build a model from my words",
+                  capability.customModelMessage, &PersonalizationPreferences::usesCustomLanguageModel);
+}
+
+void DictionaryPane::rebuildTerms() {
+    terms_->clearRows();
+    const auto shown = model_->visibleEntries();
+    if (shown.empty()) {
+        const char* text =
+            model_->entries.get().empty() ? PersonalizationPaneTexts::noTerms : PersonalizationPaneTexts::noMatches;
+        auto* empty = new SymbolText("character.book.closed", text, Role::interface, environment_);
+        empty->setObjectName("emptyTerms");
+        terms_->addRow(empty);
+        return;
+    }
+    for (const auto& entry : shown)
+        terms_->addRow(new DictionaryRow(
+            entry, model_, [this](const DictionaryEntry& e) { askToDelete(e); }, environment_));
+}
+
+void DictionaryPane::rebuildNotice() {
+    auto* files = static_cast<PaneSection*>(noticeBox_);
+    files->clearRows();
+    if (const auto& notice = model_->notice.get()) {
+        auto* text = new SymbolText("info.circle", QString::fromStdString(*notice), Role::interface, environment_);
+        text->setObjectName("notice");
+        files->addRow(text);
+    }
+}
+
+void DictionaryPane::presentSheet() {
+    const auto& draft = model_->draft.get();
+    if (draft && !sheet_) {
+        sheet_ = new DictionaryDraftSheet(model_, *draft, environment_, this);
+        sheet_->setWindowModality(Qt::WindowModal);
+        sheet_->show();
+    } else if (!draft && sheet_) {
+        sheet_->hide();
+        sheet_->deleteLater();
+        sheet_ = nullptr;
+    }
+}
+
+void DictionaryPane::askToDelete(const DictionaryEntry& entry) {
+    if (confirmation_) confirmation_->deleteLater();
+    confirmation_ =
+        new QMessageBox(QMessageBox::Warning, QString::fromStdString(PersonalizationPaneTexts::deleteTitle(entry.term)),
+                        PersonalizationPaneTexts::deleteMessage, QMessageBox::NoButton, this);
+    confirmation_->setObjectName("deleteConfirmation");
+    confirmation_->setText(QString::fromStdString(PersonalizationPaneTexts::deleteTitle(entry.term)));
+    confirmation_->setInformativeText(PersonalizationPaneTexts::deleteMessage);
+    auto* remove = confirmation_->addButton("Delete", QMessageBox::DestructiveRole);
+    remove->setObjectName("confirmDelete");
+    auto* keep = confirmation_->addButton("Keep it", QMessageBox::RejectRole);
+    keep->setObjectName("keepIt");
+    confirmation_->setDefaultButton(keep);
+    const Uuid id = entry.id;
+    connect(confirmation_, &QMessageBox::buttonClicked, this, [this, remove, id](QAbstractButton* clicked) {
+        if (clicked == remove) model_->start(model_->remove(id));
+    });
+    connect(confirmation_, &QMessageBox::finished, this, [this] {
+        if (confirmation_) confirmation_->deleteLater();
+        confirmation_ = nullptr;
+    });
+    confirmation_->open();
+}
+
+void DictionaryPane::importFrom(const std::string& path) {
+    auto bytes = PersonalizationFiles::read(path);
+    if (!bytes) {
+        model_->notice.set(std::string(PersonalizationFiles::cannotOpenNotice));
+        return;
+    }
+    auto document = PersonalizationExportDocument::fromBytes(*bytes);
+    if (!document) {
+        model_->importUnreadable();
+        return;
+    }
+    model_->start(model_->importDictionary(std::move(document->text), PersonalizationFiles::isJSONPath(path)));
+}
+
+bool DictionaryPane::exportTo(const std::string& path, PersonalizationFileFormat format) {
+    const PersonalizationExportDocument document{format == PersonalizationFileFormat::json ? model_->jsonExport()
+                                                                                           : model_->csvExport()};
+    return PersonalizationFiles::write(path, document);
+}
+
+} // namespace quillotte

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "DictationCore/Concurrency/Subscription.h"
+#include "DictationCore/Personalization/Service/PersonalizationValues.h"
+#include "DictationUI/Kit/ViewEnvironment.h"
+#include "DictationUI/Personalization/PersonalizationExportDocument.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QAbstractButton;
+class QLineEdit;
+class QMessageBox;
+class QPushButton;
+
+namespace quillotte {
+
+class DictionaryDraftSheet;
+class DictionaryPaneModel;
+class LearnedCorrectionsSection;
+class PaneSection;
+
+// The page where the user looks after the personal dictionary: what the
+// engine can learn and its two switches, the terms with search and "Add",
+// the learned corrections, and import and export. Everything it shows is
+// the model's; it keeps only what its dialogs need. Loads the model each
+// time it is shown. Main thread.
+class DictionaryPane final : public QWidget {
+public:
+    // Where the file dialogs are asked; the pane's own by default. Tests
+    // answer them without a dialog.
+    struct FileDialogs {
+        // The chosen file's path, or none.
+        std::function<std::optional<std::string>(QWidget*)> openPath;
+        std::function<std::optional<std::string>(QWidget*, PersonalizationFileFormat, const std::string& name)>
+            savePath;
+    };
+
+    DictionaryPane(std::shared_ptr<DictionaryPaneModel> model, const ViewEnvironment& environment,
+                   QWidget* parent = nullptr);
+    ~DictionaryPane() override;
+
+    void setFileDialogs(FileDialogs dialogs);
+    // Reads the file at `path` and hands its text to the model; a file that
+    // is not UTF-8 gets a notice.
+    void importFrom(const std::string& path);
+    // Writes the export in `format` to `path`; false when it could not.
+    bool exportTo(const std::string& path, PersonalizationFileFormat format);
+    // Asks to delete an entry: the confirmation shows.
+    void askToDelete(const DictionaryEntry& entry);
+
+    QLineEdit* searchField() const { return search_; }
+    QAbstractButton* addButton() const { return add_; }
+    DictionaryDraftSheet* sheet() const { return sheet_; }
+    LearnedCorrectionsSection* correctionsSection() const { return corrections_; }
+    QMessageBox* deleteConfirmation() const { return confirmation_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void rebuildEngine();
+    void rebuildTerms();
+    void rebuildNotice();
+    void presentSheet();
+
+    std::shared_ptr<DictionaryPaneModel> model_;
+    ViewEnvironment environment_;
+    FileDialogs dialogs_;
+    PaneSection* engine_;
+    PaneSection* terms_;
+    QWidget* termList_;
+    QWidget* noticeBox_;
+    QLineEdit* search_;
+    QAbstractButton* add_;
+    LearnedCorrectionsSection* corrections_;
+    DictionaryDraftSheet* sheet_ = nullptr;
+    QMessageBox* confirmation_ = nullptr;
+    std::vector<Subscription> subscriptions_;
+};
+
+} // namespace quillotte

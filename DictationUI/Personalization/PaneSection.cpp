@@ -1,0 +1,85 @@
+#include "DictationUI/Personalization/PaneSection.h"
+
+#include "DictationUI/Editorial/EditorialPage.h"
+#include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Kit/SymbolImage.h"
+#include "DictationUI/Kit/TextBlock.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace quillotte {
+
+PaneSection::PaneSection(const QString& header, std::optional<QString> footer, const ViewEnvironment& environment,
+                         QWidget* parent)
+    : QWidget(parent), layout_(new QVBoxLayout(this)), rows_(new EditorialRows), environment_(environment) {
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(6);
+    auto* title = new TextBlock(header, PersonalizationTypography::sectionHeader(environment));
+    title->setObjectName("sectionHeader");
+    layout_->addWidget(title);
+    rows_->setEnvironment(environment);
+    layout_->addWidget(rows_);
+    if (footer) {
+        auto* text = new TextBlock(*footer, PersonalizationTypography::sectionFooter(environment));
+        text->setObjectName("sectionFooter");
+        layout_->addWidget(text);
+    }
+}
+
+void PaneSection::addRow(QWidget* content) {
+    auto* row = new QWidget;
+    auto* inset = new QVBoxLayout(row);
+    inset->setContentsMargins(16, 10, 16, 10);
+    inset->addWidget(content);
+    rows_->addRow(row);
+}
+
+void PaneSection::addAboveRows(QWidget* content) { layout_->insertWidget(layout_->indexOf(rows_), content); }
+
+void PaneSection::clearRows() {
+    // EditorialRows keeps its rows for good, so a fresh panel takes its place.
+    auto* fresh = new EditorialRows;
+    fresh->setEnvironment(environment_);
+    layout_->replaceWidget(rows_, fresh);
+    rows_->hide();
+    rows_->deleteLater();
+    rows_ = fresh;
+    // The page sizes its column once per layout request; ask it again once
+    // the new rows are in, whatever the depth they changed at.
+    QTimer::singleShot(0, this, [this] {
+        if (width() > 0) setMinimumHeight(layout_->totalHeightForWidth(width()));
+        for (QWidget* w = this; w; w = w->parentWidget())
+            if (auto* page = dynamic_cast<EditorialPage*>(w)) {
+                page->column()->layout()->invalidate();
+                QCoreApplication::postEvent(page->column(), new QEvent(QEvent::LayoutRequest));
+                break;
+            }
+    });
+}
+
+SymbolText::SymbolText(std::string symbol, const QString& text, PersonalizationTypography::Role role,
+                       const ViewEnvironment& environment, bool quiet, QWidget* parent)
+    : QWidget(parent), symbol_(std::move(symbol)),
+      text_(new TextBlock(text, PersonalizationTypography::style(role, environment, quiet))),
+      symbolSize_(SymbolImage::sizeFor(PersonalizationTypography::scaledSize(role, environment.readingScale)).width()),
+      quiet_(quiet) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(int(symbolSize_) + 6, 0, 0, 0);
+    layout->addWidget(text_, 1);
+    setAccessibleName(text);
+}
+
+void SymbolText::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor ink = palette().windowText().color();
+    if (quiet_) ink.setAlphaF(0.6);
+    const double top = std::max(0.0, text_->geometry().top() + text_->firstBaseline() - symbolSize_ * 0.8);
+    SymbolImage::paint(painter, QRectF(0, top, symbolSize_, symbolSize_), symbol_, ink);
+}
+
+} // namespace quillotte

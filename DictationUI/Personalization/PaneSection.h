@@ -1,0 +1,57 @@
+#pragma once
+
+#include "DictationUI/Kit/ViewEnvironment.h"
+#include "DictationUI/Personalization/PersonalizationTypography.h"
+
+#include <QWidget>
+
+#include <optional>
+#include <string>
+
+class QVBoxLayout;
+
+namespace quillotte {
+
+class EditorialRows;
+class TextBlock;
+
+// A titled group of the personalization panes: the header in the section
+// label style, the rows in a rounded panel, an optional footer. Main thread.
+class PaneSection final : public QWidget {
+public:
+    PaneSection(const QString& header, std::optional<QString> footer, const ViewEnvironment& environment,
+                QWidget* parent = nullptr);
+    // A row with the standard inset.
+    void addRow(QWidget* content);
+    // A part between the header and the rows that stays when they go.
+    void addAboveRows(QWidget* content);
+    // Leaves the header and footer; the rows go (deleted later, so a row may
+    // remove itself from its own click).
+    void clearRows();
+    EditorialRows* rows() const { return rows_; }
+
+private:
+    QVBoxLayout* layout_;
+    EditorialRows* rows_;
+    ViewEnvironment environment_;
+};
+
+// A symbol before a text in a role, both in quiet ink unless asked.
+class SymbolText final : public QWidget {
+public:
+    SymbolText(std::string symbol, const QString& text, PersonalizationTypography::Role role,
+               const ViewEnvironment& environment, bool quiet = true, QWidget* parent = nullptr);
+    TextBlock* text() const { return text_; }
+    const std::string& symbol() const { return symbol_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::string symbol_;
+    TextBlock* text_;
+    double symbolSize_;
+    bool quiet_;
+};
+
+} // namespace quillotte

@@ -1,0 +1,157 @@
+#include "DictationUI/Personalization/SnippetEditorSheet.h"
+
+#include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Personalization/PaneSection.h"
+#include "DictationUI/Personalization/PersonalizationPaneTexts.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quillotte {
+
+using PersonalizationTypography::Role;
+
+SnippetRow::SnippetRow(SnippetEntry entry, std::shared_ptr<SnippetsPaneModel> model, std::function<void()> onDelete,
+                       const ViewEnvironment& environment, QWidget* parent)
+    : QWidget(parent), entry_(std::move(entry)) {
+    setObjectName("snippetRow");
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(2);
+    column->addWidget(new TextBlock(QString::fromStdString(entry_.trigger),
+                                    PersonalizationTypography::style(Role::readingEmphasis, environment)));
+    TextStyle preview = PersonalizationTypography::style(Role::interface, environment, true);
+    preview.lineLimit = 2;
+    auto* expansion =
+        new TextBlock(QString::fromStdString(PersonalizationPaneTexts::expansionPreview(entry_.expansion)), preview);
+    expansion->setObjectName("expansionPreview");
+    column->addWidget(expansion);
+    layout->addLayout(column, 1);
+    layout->addWidget(new TextBlock(QString::fromStdString(PersonalizationPaneTexts::uses(entry_.usageCount)),
+                                    PersonalizationTypography::style(Role::caption, environment, true)),
+                      0, Qt::AlignVCenter);
+    auto* inUse = new QCheckBox;
+    inUse->setObjectName("inUse");
+    inUse->setAccessibleName("On");
+    inUse->setChecked(entry_.isEnabled);
+    connect(inUse, &QCheckBox::toggled, this, [model, e = entry_](bool on) { model->start(model->setEnabled(on, e)); });
+    layout->addWidget(inUse, 0, Qt::AlignVCenter);
+    auto* edit = new QuietButton(QString(), false, "pencil");
+    edit->setObjectName("edit");
+    edit->setAccessibleName(QString::fromStdString("Edit " + entry_.trigger));
+    connect(edit, &QAbstractButton::clicked, this, [model, e = entry_] { model->edit(e); });
+    layout->addWidget(edit, 0, Qt::AlignVCenter);
+    auto* remove = new QuietButton(QString(), true, "trash");
+    remove->setObjectName("delete");
+    remove->setAccessibleName(QString::fromStdString("Delete " + entry_.trigger));
+    connect(remove, &QAbstractButton::clicked, this, [onDelete] { onDelete(); });
+    layout->addWidget(remove, 0, Qt::AlignVCenter);
+}
+
+SnippetEditorSheet::SnippetEditorSheet(std::shared_ptr<SnippetsPaneModel> model, SnippetDraft initialDraft,
+                                       const ViewEnvironment& environment, QWidget* parent)
+    : QDialog(parent), model_(std::move(model)), environment_(environment) {
+    setObjectName("snippetEditorSheet");
+    setWindowTitle(initialDraft.id ? "Edit a snippet" : "Add a snippet");
+    setFixedWidth(sheetWidth);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(14);
+    layout->addWidget(
+        new TextBlock(windowTitle(), PersonalizationTypography::style(Role::readingEmphasis, environment)));
+    QFont reading;
+    reading.setPointSizeF(PersonalizationTypography::scaledSize(Role::reading, environment.readingScale));
+    trigger_ = new QLineEdit(QString::fromStdString(initialDraft.trigger));
+    trigger_->setObjectName("trigger");
+    trigger_->setPlaceholderText("Trigger");
+    trigger_->setAccessibleName("Trigger");
+    trigger_->setFont(reading);
+    layout->addWidget(trigger_);
+    auto box = [layout] {
+        auto* holder = new QWidget;
+        holder->setLayout(new QVBoxLayout);
+        holder->layout()->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(holder);
+        return holder;
+    };
+    triggerProblem_ = box();
+    layout->addWidget(
+        new TextBlock("Expansion", PersonalizationTypography::style(Role::interfaceEmphasis, environment)));
+    expansion_ = new QPlainTextEdit(QString::fromStdString(initialDraft.expansion));
+    expansion_->setObjectName("expansion");
+    expansion_->setAccessibleName("Expansion");
+    expansion_->setFont(reading);
+    expansion_->setMinimumHeight(140);
+    expansion_->setTabChangesFocus(true);
+    layout->addWidget(expansion_);
+    count_ = new TextBlock(QString(), PersonalizationTypography::style(Role::caption, environment, true));
+    count_->setObjectName("count");
+    layout->addWidget(count_);
+    expansionProblem_ = box();
+    use_ = new QCheckBox("Use it");
+    use_->setObjectName("useIt");
+    use_->setChecked(initialDraft.isEnabled);
+    layout->addWidget(use_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton("Cancel");
+    cancel->setObjectName("cancel");
+    cancel->setAutoDefault(false);
+    save_ = new QPushButton("Save");
+    save_->setObjectName("save");
+    save_->setDefault(true);
+    buttons->addWidget(cancel);
+    buttons->addWidget(save_);
+    layout->addLayout(buttons);
+
+    connect(trigger_, &QLineEdit::textEdited, this,
+            [this](const QString& t) { write([&](auto& d) { d.trigger = t.toStdString(); }); });
+    connect(expansion_, &QPlainTextEdit::textChanged, this, [this] {
+        const std::string text = expansion_->toPlainText().toStdString();
+        if (model_->draft.get() && model_->draft.get()->expansion != text) write([&](auto& d) { d.expansion = text; });
+    });
+    connect(use_, &QCheckBox::toggled, this, [this](bool on) { write([&](auto& d) { d.isEnabled = on; }); });
+    connect(cancel, &QPushButton::clicked, this, [this] { model_->cancelDraft(); });
+    connect(save_, &QPushButton::clicked, this, [this] { model_->start(model_->saveDraft()); });
+    connect(this, &QDialog::rejected, this, [this] {
+        if (model_->draft.get()) model_->draft.set(std::nullopt);
+    });
+    subscriptions_.push_back(model_->draftProblems.subscribe([this](const auto&) { showProblems(); }));
+    subscriptions_.push_back(model_->draft.subscribe([this](const auto&) { showProblems(); }));
+    showProblems();
+}
+
+SnippetEditorSheet::~SnippetEditorSheet() = default;
+
+template <class F>
+void SnippetEditorSheet::write(F&& change) {
+    if (!model_->draft.get()) return;
+    model_->draft.mutate([&](std::optional<SnippetDraft>& draft) { change(*draft); });
+    model_->validateDraft();
+}
+
+void SnippetEditorSheet::showProblems() {
+    const auto& draft = model_->draft.get();
+    count_->setText(QString::fromStdString(
+        PersonalizationPaneTexts::expansionCount(draft ? draft->expansion : std::string(), environment_.locale)));
+    auto refill = [this](QWidget* holder, const std::optional<std::string>& problem) {
+        for (auto* child : holder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            child->hide();
+            child->deleteLater();
+        }
+        if (problem)
+            holder->layout()->addWidget(new SymbolText("exclamationmark.triangle", QString::fromStdString(*problem),
+                                                       Role::interface, environment_));
+    };
+    refill(triggerProblem_, model_->draftProblems.get().trigger);
+    refill(expansionProblem_, model_->draftProblems.get().expansion);
+}
+
+} // namespace quillotte

@@ -1,0 +1,214 @@
+#include "DictationUI/Personalization/SnippetsPane.h"
+
+#include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Editorial/EditorialPage.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Personalization/PaneSection.h"
+#include "DictationUI/Personalization/PersonalizationFiles.h"
+#include "DictationUI/Personalization/PersonalizationPaneTexts.h"
+#include "DictationUI/Personalization/SnippetEditorSheet.h"
+#include "DictationUI/Personalization/SnippetsPaneModel.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quillotte {
+
+using PersonalizationTypography::Role;
+
+SnippetsPane::SnippetsPane(std::shared_ptr<SnippetsPaneModel> model, const ViewEnvironment& environment,
+                           QWidget* parent)
+    : QWidget(parent), model_(std::move(model)), environment_(environment) {
+    setObjectName("snippetsPane");
+    dialogs_.openPath = [](QWidget* parent) -> std::optional<std::string> {
+        const QString path = QFileDialog::getOpenFileName(
+            parent, "Import", QString(), QString::fromStdString(PersonalizationExportDocument::importNameFilter()));
+        if (path.isEmpty()) return std::nullopt;
+        return path.toStdString();
+    };
+    dialogs_.savePath = [](QWidget* parent, PersonalizationFileFormat format,
+                           const std::string& name) -> std::optional<std::string> {
+        const QString proposed =
+            QString::fromStdString(name + "." + std::string(PersonalizationFileFormats::rawValue(format)));
+        const QString path = QFileDialog::getSaveFileName(
+            parent, "Export", proposed, QString::fromStdString(PersonalizationFileFormats::nameFilter(format)));
+        if (path.isEmpty()) return std::nullopt;
+        return path.toStdString();
+    };
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* page = new EditorialPage(EditorialPageLayout{});
+    outer->addWidget(page);
+    page->addContent(new TextBlock("Snippets", EditorialStyles::pageTitle(environment)));
+
+    list_ = new PaneSection("Snippets", QString(PersonalizationPaneTexts::snippetsFooter), environment);
+    auto* bar = new QWidget;
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(0, 0, 0, 4);
+    search_ = new QLineEdit;
+    search_->setObjectName("search");
+    search_->setAccessibleName("Search");
+    search_->setPlaceholderText("Search your snippets");
+    search_->setClearButtonEnabled(true);
+    barLayout->addWidget(search_, 1);
+    add_ = new QuietButton("Add", false, "plus");
+    add_->setObjectName("add");
+    barLayout->addWidget(add_);
+    list_->addAboveRows(bar);
+    page->addContent(list_);
+
+    auto* placeholders =
+        new PaneSection("Placeholders", QString(PersonalizationPaneTexts::placeholdersFooter), environment);
+    for (const auto& item : SnippetPlaceholderHelp::items()) {
+        auto* row = new QWidget;
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(12);
+        h->addWidget(new TextBlock(QString::fromStdString(item.token),
+                                   PersonalizationTypography::style(Role::span, environment)));
+        h->addWidget(new TextBlock(QString::fromStdString(item.explanation),
+                                   PersonalizationTypography::style(Role::interface, environment, true)),
+                     1);
+        placeholders->addRow(row);
+    }
+    page->addContent(placeholders);
+
+    files_ = new PaneSection("Import and export", std::nullopt, environment);
+    auto* buttons = new QWidget;
+    auto* buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    buttonRow->setSpacing(12);
+    auto* importButton = new QPushButton("Import\u2026");
+    importButton->setObjectName("import");
+    auto* exportCsv = new QPushButton("Export CSV\u2026");
+    exportCsv->setObjectName("exportCSV");
+    auto* exportJson = new QPushButton("Export JSON\u2026");
+    exportJson->setObjectName("exportJSON");
+    buttonRow->addWidget(importButton);
+    buttonRow->addWidget(exportCsv);
+    buttonRow->addWidget(exportJson);
+    buttonRow->addStretch(1);
+    files_->addAboveRows(buttons);
+    page->addContent(files_);
+
+    connect(search_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { model_->searchText.set(text.toStdString()); });
+    connect(add_, &QAbstractButton::clicked, this, [this] { model_->startNew(); });
+    connect(importButton, &QPushButton::clicked, this, [this] {
+        if (auto path = dialogs_.openPath(this)) importFrom(*path);
+    });
+    auto beginExport = [this](PersonalizationFileFormat format) {
+        if (auto path = dialogs_.savePath(this, format, "snippets")) exportTo(*path, format);
+    };
+    connect(exportCsv, &QPushButton::clicked, this, [beginExport] { beginExport(PersonalizationFileFormat::csv); });
+    connect(exportJson, &QPushButton::clicked, this, [beginExport] { beginExport(PersonalizationFileFormat::json); });
+
+    subscriptions_.push_back(model_->entries.subscribe([this](const auto&) { rebuildList(); }));
+    subscriptions_.push_back(model_->searchText.subscribe([this](const std::string& text) {
+        if (search_->text().toStdString() != text) search_->setText(QString::fromStdString(text));
+        rebuildList();
+    }));
+    subscriptions_.push_back(model_->notice.subscribe([this](const auto&) { rebuildNotice(); }));
+    subscriptions_.push_back(model_->draft.subscribe([this](const auto&) { presentSheet(); }));
+    rebuildList();
+    rebuildNotice();
+}
+
+SnippetsPane::~SnippetsPane() {
+    subscriptions_.clear();
+    delete sheet_;
+}
+
+void SnippetsPane::setFileDialogs(FileDialogs dialogs) { dialogs_ = std::move(dialogs); }
+
+void SnippetsPane::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    model_->start(model_->load());
+}
+
+void SnippetsPane::rebuildList() {
+    list_->clearRows();
+    const auto shown = model_->visibleEntries();
+    if (shown.empty()) {
+        const char* text =
+            model_->entries.get().empty() ? PersonalizationPaneTexts::noSnippets : PersonalizationPaneTexts::noMatches;
+        auto* empty = new SymbolText("text.badge.plus", text, Role::interface, environment_);
+        empty->setObjectName("emptySnippets");
+        list_->addRow(empty);
+        return;
+    }
+    for (const auto& entry : shown)
+        list_->addRow(new SnippetRow(
+            entry, model_, [this, entry] { askToDelete(entry); }, environment_));
+}
+
+void SnippetsPane::rebuildNotice() {
+    files_->clearRows();
+    if (const auto& notice = model_->notice.get()) {
+        auto* text = new SymbolText("info.circle", QString::fromStdString(*notice), Role::interface, environment_);
+        text->setObjectName("notice");
+        files_->addRow(text);
+    }
+}
+
+void SnippetsPane::presentSheet() {
+    const auto& draft = model_->draft.get();
+    if (draft && !sheet_) {
+        sheet_ = new SnippetEditorSheet(model_, *draft, environment_, this);
+        sheet_->setWindowModality(Qt::WindowModal);
+        sheet_->show();
+    } else if (!draft && sheet_) {
+        sheet_->hide();
+        sheet_->deleteLater();
+        sheet_ = nullptr;
+    }
+}
+
+void SnippetsPane::askToDelete(const SnippetEntry& entry) {
+    if (confirmation_) confirmation_->deleteLater();
+    const QString title = QString::fromStdString(PersonalizationPaneTexts::deleteSnippetTitle(entry.trigger));
+    confirmation_ = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
+    confirmation_->setObjectName("deleteConfirmation");
+    confirmation_->setInformativeText(PersonalizationPaneTexts::deleteSnippetMessage);
+    auto* remove = confirmation_->addButton("Delete", QMessageBox::DestructiveRole);
+    remove->setObjectName("confirmDelete");
+    auto* keep = confirmation_->addButton("Keep it", QMessageBox::RejectRole);
+    keep->setObjectName("keepIt");
+    confirmation_->setDefaultButton(keep);
+    const Uuid id = entry.id;
+    connect(confirmation_, &QMessageBox::buttonClicked, this, [this, remove, id](QAbstractButton* clicked) {
+        if (clicked == remove) model_->start(model_->remove(id));
+    });
+    connect(confirmation_, &QMessageBox::finished, this, [this] {
+        if (confirmation_) confirmation_->deleteLater();
+        confirmation_ = nullptr;
+    });
+    confirmation_->open();
+}
+
+void SnippetsPane::importFrom(const std::string& path) {
+    auto bytes = PersonalizationFiles::read(path);
+    if (!bytes) {
+        model_->notice.set(std::string(PersonalizationFiles::cannotOpenNotice));
+        return;
+    }
+    auto document = PersonalizationExportDocument::fromBytes(*bytes);
+    if (!document) {
+        model_->importUnreadable();
+        return;
+    }
+    model_->start(model_->importFile(std::move(document->text), PersonalizationFiles::isJSONPath(path)));
+}
+
+bool SnippetsPane::exportTo(const std::string& path, PersonalizationFileFormat format) {
+    const PersonalizationExportDocument document{format == PersonalizationFileFormat::json ? model_->exportJSON()
+                                                                                           : model_->exportPlainText()};
+    return PersonalizationFiles::write(path, document);
+}
+
+} // namespace quillotte

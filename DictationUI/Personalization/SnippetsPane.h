@@ -1,0 +1,71 @@
+#pragma once
+
+#include "DictationCore/Concurrency/Subscription.h"
+#include "DictationUI/Kit/ViewEnvironment.h"
+#include "DictationUI/Personalization/PersonalizationExportDocument.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QAbstractButton;
+class QLineEdit;
+class QMessageBox;
+
+namespace quillotte {
+
+class PaneSection;
+class SnippetEditorSheet;
+class SnippetsPaneModel;
+struct SnippetEntry;
+
+// The page of the snippets: search, "Add", the snippets, what the
+// placeholders stand for, and import and export. Loads the model each time
+// it is shown. Main thread.
+class SnippetsPane final : public QWidget {
+public:
+    struct FileDialogs {
+        std::function<std::optional<std::string>(QWidget*)> openPath;
+        std::function<std::optional<std::string>(QWidget*, PersonalizationFileFormat, const std::string& name)>
+            savePath;
+    };
+
+    SnippetsPane(std::shared_ptr<SnippetsPaneModel> model, const ViewEnvironment& environment,
+                 QWidget* parent = nullptr);
+    ~SnippetsPane() override;
+
+    void setFileDialogs(FileDialogs dialogs);
+    void importFrom(const std::string& path);
+    bool exportTo(const std::string& path, PersonalizationFileFormat format);
+    void askToDelete(const SnippetEntry& entry);
+
+    QLineEdit* searchField() const { return search_; }
+    QAbstractButton* addButton() const { return add_; }
+    SnippetEditorSheet* sheet() const { return sheet_; }
+    QMessageBox* deleteConfirmation() const { return confirmation_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void rebuildList();
+    void rebuildNotice();
+    void presentSheet();
+
+    std::shared_ptr<SnippetsPaneModel> model_;
+    ViewEnvironment environment_;
+    FileDialogs dialogs_;
+    PaneSection* list_;
+    PaneSection* files_;
+    QLineEdit* search_;
+    QAbstractButton* add_;
+    SnippetEditorSheet* sheet_ = nullptr;
+    QMessageBox* confirmation_ = nullptr;
+    std::vector<Subscription> subscriptions_;
+};
+
+} // namespace quillotte

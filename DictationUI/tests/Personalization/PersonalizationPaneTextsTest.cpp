@@ -1,0 +1,63 @@
+#include "DictationUI/Personalization/PersonalizationPaneTexts.h"
+#include "DictationUI/Personalization/PersonalizationTypography.h"
+
+#include <gtest/gtest.h>
+
+namespace quillotte {
+namespace {
+
+TEST(PersonalizationPaneTextsTest, CountsReadAsSentences) {
+    EXPECT_EQ(PersonalizationPaneTexts::uses(1), "1 use");
+    EXPECT_EQ(PersonalizationPaneTexts::uses(0), "0 uses");
+    EXPECT_EQ(PersonalizationPaneTexts::uses(12), "12 uses");
+    LearnedCorrection rule;
+    rule.occurrences = 1;
+    rule.distinctSessions = 1;
+    EXPECT_EQ(PersonalizationPaneTexts::correctionDetail(rule), "1 time \u00b7 1 session");
+    rule.occurrences = 1234;
+    rule.distinctSessions = 2;
+    rule.reversals = 1;
+    EXPECT_EQ(PersonalizationPaneTexts::correctionDetail(rule), "1234 times \u00b7 2 sessions \u00b7 1 undo");
+    LearnedCorrection added;
+    added.isUserAdded = true;
+    added.reversals = 2;
+    EXPECT_EQ(PersonalizationPaneTexts::correctionDetail(added), "Added by you \u00b7 2 undos");
+    EXPECT_EQ(PersonalizationPaneTexts::tabTitle(LearnedRuleState::suggested, 1234, "en_US"), "Suggested (1,234)");
+    EXPECT_EQ(PersonalizationPaneTexts::pronunciationHint(PhonemeSymbolSet{"en_US", {"a", "b"}}, "en_US"),
+              "2 symbols are allowed for en_US. Separate them with spaces.");
+    EXPECT_FALSE(PersonalizationPaneTexts::pronunciationHint(PhonemeSymbolSet::none()));
+}
+
+TEST(PersonalizationPaneTextsTest, NotesShowForUserAddedRulesAndForSuggestedOnesAwaitingApproval) {
+    LearnedCorrection rule;
+    rule.before = "their";
+    rule.after = "";
+    rule.awaitsApproval = true;
+    EXPECT_EQ(PersonalizationPaneTexts::correctionNote(rule),
+              "\u201ctheir\u201d is also a real word, so Quillotte waits for your OK before replacing it.");
+    rule.state = LearnedRuleState::active;
+    EXPECT_FALSE(PersonalizationPaneTexts::correctionNote(rule));
+    rule.isUserAdded = true;
+    EXPECT_EQ(PersonalizationPaneTexts::correctionNote(rule),
+              "Quillotte writes \u201c(removed)\u201d when the sentence calls for it, and leaves it alone when it "
+              "does not.");
+}
+
+TEST(PersonalizationTypographyTest, RolesGrowWithTheReadingScaleButNeverShrink) {
+    using namespace PersonalizationTypography;
+    EXPECT_EQ(scaledSize(Role::interface, 1), 13);
+    EXPECT_EQ(lineSpacing(Role::interface, 1), 6.5);
+    EXPECT_EQ(scaledSize(Role::reading, 1.5), 21);
+    EXPECT_EQ(lineSpacing(Role::reading, 1.5), 10.5);
+    EXPECT_EQ(readingWidth(1.5), 720);
+    EXPECT_EQ(scaledSize(Role::caption, 0.8), 11);
+    EXPECT_EQ(smallTextSize(0.8), 11);
+    EXPECT_EQ(weight(Role::statistic), 600);
+    EXPECT_TRUE(style(Role::statistic, ViewEnvironment{}).tabularDigits);
+    EXPECT_EQ(roleFromRawValue("interfaceEmphasis"), Role::interfaceEmphasis);
+    EXPECT_FALSE(roleFromRawValue("InterfaceEmphasis"));
+    EXPECT_FALSE(roleFromRawValue(""));
+}
+
+} // namespace
+} // namespace quillotte

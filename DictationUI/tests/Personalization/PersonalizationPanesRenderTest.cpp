@@ -1,0 +1,276 @@
+// The dictionary and snippets panes drawn offscreen over a fake service.
+// With QUILLOTTE_SCREENSHOT_DIR set, the renders are kept as the
+// screenshots in docs/.
+#include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Personalization/DictionaryDraftSheet.h"
+#include "DictationUI/Personalization/DictionaryPane.h"
+#include "DictationUI/Personalization/DictionaryPaneModel.h"
+#include "DictationUI/Personalization/DictionaryRow.h"
+#include "DictationUI/Personalization/LearnedCorrectionsSection.h"
+#include "DictationUI/Personalization/SnippetEditorSheet.h"
+#include "DictationUI/Personalization/SnippetsPane.h"
+#include "DictationUI/Personalization/SnippetsPaneModel.h"
+#include "DictationUI/tests/Personalization/FakePersonalizationService.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace quillotte::testing {
+namespace {
+
+void keep(QWidget& widget, const char* name) {
+    if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR"))
+        widget.grab().save(QString::fromUtf8(dir) + "/" + QString::fromLatin1(name));
+}
+
+// Qt's queued deletions and the model's tasks, until both are done.
+void settle(ManualScheduler& scheduler) {
+    for (int i = 0; i < 3; ++i) {
+        scheduler.runUntilIdle();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+// Widgets of a type without its own meta-object, left out once hidden for deletion.
+template <class T>
+std::vector<T*> childrenOf(QWidget& root) {
+    std::vector<T*> out;
+    for (auto* widget : root.findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<T*>(widget); found && found->isVisibleTo(&root)) out.push_back(found);
+    return out;
+}
+
+QStringList texts(QWidget& root) {
+    QStringList out;
+    for (auto* widget : root.findChildren<QWidget*>())
+        if (auto* block = dynamic_cast<TextBlock*>(widget); block && block->isVisibleTo(&root)) out << block->text();
+    return out;
+}
+
+bool shows(QWidget& root, const QString& text) {
+    for (const auto& t : texts(root))
+        if (t.contains(text)) return true;
+    return false;
+}
+
+LearnedCorrection correction(std::string before, std::string after, LearnedRuleState state) {
+    LearnedCorrection c;
+    c.id = Uuid::random();
+    c.before = std::move(before);
+    c.after = std::move(after);
+    c.state = state;
+    c.occurrences = 3;
+    c.distinctSessions = 2;
+    c.examples = {{Uuid::random(), before, after, "meet me at", "tomorrow"}};
+    c.examples[0].beforeSpan = c.before;
+    c.examples[0].afterSpan = c.after;
+    return c;
+}
+
+class PanesRender : public ::testing::Test {
+protected:
+    PanesRender() {
+        ensureApplication();
+        service->engine.engineDisplayName = "Whisper";
+        service->engine.learnsSpellings = true;
+        service->engine.biasPhraseCount = 4;
+        service->engine.canWatchEdits = true;
+        service->engine.supportsCustomLanguageModel = true;
+        service->engine.customModelMessage = "Built from 4 terms and 120 dictations.";
+        auto k = term("Kubernetes", "", true, 12);
+        k.pronunciation = "k u b @ n E t i z";
+        auto z = term("zudavavoz", "Zudavavoz Ltd", false, 1);
+        z.isLearned = true;
+        service->terms = {k, z, term("Zoë Çelik"), term("kubectl", "kube control", false, 3)};
+        service->snippets = {snippet("sig", "Best wishes,\nZoë Çelik\nZudavavoz Ltd", 7),
+                             snippet("address", "1 Rue de la Paix, 75002 Paris", 2)};
+        auto fromHistory = correction("their", "there", LearnedRuleState::suggested);
+        fromHistory.isFromHistory = true;
+        fromHistory.awaitsApproval = true;
+        auto added = correction("cooper netties", "Kubernetes", LearnedRuleState::active);
+        added.isUserAdded = true;
+        service->corrections = {fromHistory, correction("teh", "the", LearnedRuleState::suggested), added};
+    }
+    ManualScheduler scheduler;
+    std::shared_ptr<FakePersonalizationService> service = std::make_shared<FakePersonalizationService>();
+};
+
+TEST_F(PanesRender, TheDictionaryPaneShowsTermsCorrectionsAndTheImportNotice) {
+    auto model = DictionaryPaneModel::make(service, scheduler.main());
+    DictionaryPane pane(model, ViewEnvironment{});
+    pane.resize(720, 1500);
+    pane.show();
+    settle(scheduler);
+    EXPECT_TRUE(shows(pane, "Whisper takes 4 of your words as hints"));
+    const auto rows = childrenOf<DictionaryRow>(pane);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0]->entry().term, "Kubernetes") << "starred first";
+    EXPECT_TRUE(shows(pane, "Said like: k u b @ n E t i z"));
+    EXPECT_TRUE(shows(pane, "12 uses"));
+    EXPECT_TRUE(shows(pane, "Suggested from your history (1)"));
+    EXPECT_TRUE(pane.findChild<QCheckBox*>("usesCustomLanguageModel"));
+    EXPECT_FALSE(pane.findChild<QCheckBox*>("optimisesForSpeechPattern"));
+    keep(pane, "dictionary-pane.png");
+    keep(*pane.correctionsSection(), "dictionary-learned-corrections.png");
+
+    // Searching narrows the list; a search that finds nothing says so.
+    pane.searchField()->setText("kube");
+    Q_EMIT pane.searchField()->textEdited("kube");
+    settle(scheduler);
+    EXPECT_EQ(childrenOf<DictionaryRow>(pane).size(), 2u);
+    Q_EMIT pane.searchField()->textEdited("nothing like it");
+    settle(scheduler);
+    EXPECT_TRUE(shows(pane, "Nothing matches that search."));
+}
+
+TEST_F(PanesRender, TheTermSheetChecksAsYouTypeAndSavesThroughTheModel) {
+    auto model = DictionaryPaneModel::make(service, scheduler.main());
+    DictionaryPane pane(model, ViewEnvironment{});
+    pane.resize(720, 900);
+    pane.show();
+    settle(scheduler);
+    pane.addButton()->click();
+    settle(scheduler);
+    ASSERT_TRUE(pane.sheet());
+    auto& sheet = *pane.sheet();
+    EXPECT_EQ(sheet.windowTitle(), "Add a term");
+    EXPECT_TRUE(sheet.useSwitch()->isChecked());
+    sheet.termField()->setText("kubernetes!");
+    Q_EMIT sheet.termField()->textEdited("kubernetes!");
+    settle(scheduler);
+    EXPECT_EQ(sheet.termProblemText(), "There is already a dictionary entry for \u201cKubernetes\u201d.");
+    sheet.resize(sheet.sizeHint().expandedTo(QSize(420, 0)));
+    keep(sheet, "dictionary-term-sheet.png");
+    sheet.termField()->setText("Quillotte");
+    Q_EMIT sheet.termField()->textEdited("Quillotte");
+    sheet.replacementField()->setText("Quillotte\u2122");
+    Q_EMIT sheet.replacementField()->textEdited("Quillotte\u2122");
+    settle(scheduler);
+    EXPECT_TRUE(sheet.termProblemText().isEmpty());
+    sheet.saveButton()->click();
+    settle(scheduler);
+    EXPECT_FALSE(pane.sheet()) << "a saved term closes the sheet";
+    ASSERT_EQ(service->terms.size(), 5u);
+    EXPECT_EQ(service->terms.back().replacement, "Quillotte\u2122");
+    EXPECT_EQ(childrenOf<DictionaryRow>(pane).size(), 5u);
+}
+
+TEST_F(PanesRender, CorrectionsAreActivatedAndAMishearingIsAddedFromTheSection) {
+    auto model = DictionaryPaneModel::make(service, scheduler.main());
+    LearnedCorrectionsSection section(model, ViewEnvironment{});
+    section.resize(640, 700);
+    section.show();
+    run(scheduler, model->load());
+    settle(scheduler);
+    auto rows = childrenOf<LearnedCorrectionRow>(section);
+    ASSERT_EQ(rows.size(), 2u);
+    auto* activate = rows[1]->findChild<QPushButton*>("activate");
+    ASSERT_TRUE(activate);
+    activate->click();
+    settle(scheduler);
+    EXPECT_EQ(service->corrections[1].state, LearnedRuleState::active);
+    EXPECT_EQ(childrenOf<LearnedCorrectionRow>(section).size(), 1u);
+    EXPECT_EQ(section.tabButtons()[1]->text(), "Active (2)");
+
+    section.findChild<QAbstractButton*>("addAMishearing")->click();
+    settle(scheduler);
+    ASSERT_TRUE(section.mishearingForm());
+    auto* form = section.mishearingForm();
+    EXPECT_FALSE(form->addButton()->isEnabled());
+    form->heardField()->setText("quill yacht");
+    Q_EMIT form->heardField()->textEdited("quill yacht");
+    form->meantField()->setText("Quillotte");
+    Q_EMIT form->meantField()->textEdited("Quillotte");
+    EXPECT_TRUE(form->addButton()->isEnabled());
+    form->addButton()->click();
+    settle(scheduler);
+    EXPECT_FALSE(section.mishearingForm());
+    EXPECT_EQ(service->addedPairs.back(), std::make_pair(std::string("quill yacht"), std::string("Quillotte")));
+}
+
+TEST_F(PanesRender, DeletingAsksFirstAndALatin1FileGetsANotice) {
+    auto model = DictionaryPaneModel::make(service, scheduler.main());
+    DictionaryPane pane(model, ViewEnvironment{});
+    pane.resize(720, 900);
+    pane.show();
+    settle(scheduler);
+    childrenOf<DictionaryRow>(pane)[0]->deleteButton()->click();
+    ASSERT_TRUE(pane.deleteConfirmation());
+    EXPECT_EQ(pane.deleteConfirmation()->text(), "Delete Kubernetes?");
+    EXPECT_EQ(service->terms.size(), 4u) << "nothing is deleted before the answer";
+    pane.deleteConfirmation()->findChild<QAbstractButton*>("confirmDelete")->click();
+    settle(scheduler);
+    EXPECT_EQ(service->terms.size(), 3u);
+
+    QTemporaryDir dir;
+    const std::string latin1 = (dir.path() + "/latin1.csv").toStdString();
+    std::ofstream(latin1, std::ios::binary) << "term\ncaf\xe9\n";
+    pane.setFileDialogs({[&](QWidget*) { return std::optional<std::string>(latin1); }, nullptr});
+    pane.findChild<QPushButton*>("import")->click();
+    settle(scheduler);
+    EXPECT_EQ(model->notice.get(), std::string(DictionaryPaneModel::notUtf8Notice));
+    EXPECT_TRUE(shows(pane, "not UTF-8"));
+    EXPECT_EQ(service->terms.size(), 3u);
+
+    // A file written by the pane comes back through the same button.
+    const std::string exported = (dir.path() + "/dictionary.JSON").toStdString();
+    ASSERT_TRUE(pane.exportTo(exported, PersonalizationFileFormat::json));
+    service->terms.clear();
+    run(scheduler, model->load());
+    pane.setFileDialogs({[&](QWidget*) { return std::optional<std::string>(exported); }, nullptr});
+    pane.findChild<QPushButton*>("import")->click();
+    settle(scheduler);
+    EXPECT_EQ(model->notice.get(), "Added 3 terms.");
+}
+
+TEST_F(PanesRender, TheSnippetsPaneAndSheetCountCharactersAndSave) {
+    auto model = SnippetsPaneModel::make(service, scheduler.main());
+    SnippetsPane pane(model, ViewEnvironment{});
+    pane.resize(720, 900);
+    pane.show();
+    settle(scheduler);
+    const auto rows = childrenOf<SnippetRow>(pane);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->entry().trigger, "sig") << "most used first";
+    EXPECT_TRUE(shows(pane, "Best wishes, Zoë Çelik Zudavavoz Ltd"));
+    EXPECT_TRUE(shows(pane, "{clipboard}"));
+    keep(pane, "snippets-pane.png");
+
+    pane.addButton()->click();
+    settle(scheduler);
+    ASSERT_TRUE(pane.sheet());
+    auto& sheet = *pane.sheet();
+    EXPECT_EQ(sheet.width(), SnippetEditorSheet::sheetWidth);
+    sheet.triggerField()->setText("Sig");
+    Q_EMIT sheet.triggerField()->textEdited("Sig");
+    settle(scheduler);
+    EXPECT_TRUE(shows(sheet, "There is already a snippet for \u201csig\u201d."));
+    sheet.triggerField()->setText("thanks");
+    Q_EMIT sheet.triggerField()->textEdited("thanks");
+    sheet.expansionEditor()->setPlainText("Merci 🙏🏽 Zoë");
+    settle(scheduler);
+    EXPECT_EQ(sheet.countLine()->text(), "11 of 4,000") << "an emoji with its skin tone is one character";
+    keep(sheet, "snippet-sheet.png");
+    sheet.saveButton()->click();
+    settle(scheduler);
+    EXPECT_FALSE(pane.sheet());
+    ASSERT_EQ(service->snippets.size(), 3u);
+    EXPECT_EQ(service->snippets.back().expansion, "Merci 🙏🏽 Zoë");
+}
+
+} // namespace
+} // namespace quillotte::testing
