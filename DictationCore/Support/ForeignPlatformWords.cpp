@@ -54,6 +54,9 @@ std::optional<std::string> foreignPlatformWord(std::string_view text) {
         for (const std::string_view foreign : foreignWords)
             if (word == foreign) return std::string(foreign);
         if (word == "globe" && i + 1 < words.size() && words[i + 1] == "key") return std::string("globe key");
+        // KDE's own settings program is called System Settings too.
+        if (word == "system" && i + 1 < words.size() && words[i + 1] == "settings" && (i == 0 || words[i - 1] != "kde"))
+            return std::string("system settings");
     }
     return std::nullopt;
 }

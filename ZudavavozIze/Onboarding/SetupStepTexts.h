@@ -16,7 +16,7 @@ namespace SetupStepTexts {
 inline constexpr const char* restartNote = "Quillotte restarts once so it can type into other apps.";
 inline constexpr const char* stuckNote =
     "The desktop shows Quillotte as on, but the app is not getting the permission. Log out and back in, then press "
-    "Open System Settings again.";
+    "Open Settings again.";
 inline constexpr const char* downloadFailure = "The download stopped";
 // Why a model download stopped and what to do, from its error: "The download
 // stopped: the model hub could not be reached (Couldn't resolve host name).

@@ -36,6 +36,8 @@ TEST(ForeignPlatformWords, FindsTheWordsOfAnotherPlatformAndOnlyWords) {
         {"a pineapple and a machine", std::nullopt},
         {"Docker and macro", std::nullopt},
         {"globe emoji", std::nullopt},
+        {"Open System Settings", "system settings"},
+        {"GNOME Settings or KDE System Settings", std::nullopt},
         {"--engine apple.speech-transcriber, com.apple.Terminal", std::nullopt},
         {"(this Mac).", "mac"},
         {"", std::nullopt},

@@ -133,7 +133,7 @@ TEST_F(OnboardingViews, EveryStepShowsItsTitleHeaderAndButtons) {
         {S::welcome,         false, "welcome",         "Step 1 of 6", "Start",                false},
         {S::microphone,      false, "microphone",      "Step 2 of 6", "Allow the microphone", false},
         {S::inputMonitoring, true,  "inputMonitoring", "Step 3 of 6", nullptr,                false},
-        {S::accessibility,   false, "accessibility",   "Step 4 of 6", "Open System Settings", false},
+        {S::accessibility,   false, "accessibility",   "Step 4 of 6", "Open Settings", false},
         {S::speechModel,     false, "speechModel",     "Step 5 of 6", "Download the model",   true},
         {S::done,            true,  "done",            "Step 6 of 6", "Finish",               false},
     };

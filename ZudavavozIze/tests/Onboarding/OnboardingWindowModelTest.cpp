@@ -124,7 +124,7 @@ TEST_F(OnboardingWindow, ADeniedMicrophoneSendsTheUserToTheSettingsWithTheGuideC
     w->appear();
     EXPECT_EQ(pending.get(), std::nullopt);
     EXPECT_EQ(w->step.get(), S::microphone);
-    EXPECT_EQ(w->primaryActionTitle(), "Open System Settings");
+    EXPECT_EQ(w->primaryActionTitle(), "Open Settings");
     w->performPrimaryAction();
     EXPECT_TRUE(called("sentToSystemSettings microphone"));
     EXPECT_EQ(pages.opened, std::vector{SystemSettingsLink::microphone});
@@ -166,7 +166,7 @@ TEST_F(OnboardingWindow, AccessibilityThatNeedsARestartCountsDownAndRestartsAtTh
     auto w = make();
     w->appear();
     EXPECT_TRUE(called("requestAccessibility"));
-    EXPECT_EQ(w->primaryActionTitle(), "Open System Settings");
+    EXPECT_EQ(w->primaryActionTitle(), "Open Settings");
     grants.give([](SetupGrantsState& s) {
         s.accessibility = PermissionState::granted;
         s.needsRestartToType = true;

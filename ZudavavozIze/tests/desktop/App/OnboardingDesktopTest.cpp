@@ -132,7 +132,7 @@ TEST(FirstStart, TheSetUpWindowFollowsTheGrantsAndItsPracticeFieldTakesARealDict
     ASSERT_TRUE(app->waitForLog("setup step accessibility"));
     EXPECT_EQ(app->log().find("setup step speechModel"), std::string::npos);
 
-    // "Open System Settings": no settings program here, so our help page,
+    // "Open Settings": no settings program here, so our help page,
     // with the guide card beside it.
     desktop->tap(returnKey);
     ASSERT_TRUE(app->waitForLog("sent to System Settings for step 4"));

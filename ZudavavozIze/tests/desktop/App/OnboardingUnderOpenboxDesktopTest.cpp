@@ -149,7 +149,7 @@ TEST(FirstStartUnderOpenbox, TheAccessibilityStepOpensTheSettingsAndTheGuideCard
     desktop->tap(returnKey); // "Start"
     ASSERT_TRUE(app->waitForLog("setup step accessibility", std::chrono::seconds(30)));
 
-    // "Open System Settings" starts the desktop's settings at its page.
+    // "Open Settings" starts the desktop's settings at its page.
     desktop->makeFrontmost(setup->window);
     desktop->tap(returnKey);
     ASSERT_TRUE(app->waitForLog("sent to System Settings for step 4"));
