@@ -59,6 +59,10 @@ packages=(
   # The share card draws the voice code as a QR square; Noto Serif, the
   # editorial serif, comes with fonts-noto-core above.
   libqrencode-dev
+  # The voice code square's tests read the rendered square back with a real
+  # QR reader.
+  libzbar-dev
+  zbar-tools
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
