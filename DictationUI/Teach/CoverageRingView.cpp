@@ -53,7 +53,12 @@ void CoverageRingView::paintEvent(QPaintEvent*) {
     RingPainter::circle(painter, ring, line, Painting::resolve(ColorToken::quaternaryLabel, environment_));
     RingPainter::arc(painter, ring, line, Painting::resolve(ColorToken::brandGraphic, environment_),
                      static_cast<double>(std::max<std::int64_t>(covered_, 0)) / double(soundCount));
-    QFont font = Fonts::serifFont(size_ * 0.34, QFont::Medium);
+    TextStyle style;
+    style.face = TextStyle::Face::serif;
+    style.size = size_ * 0.34;
+    style.weight = 500;
+    style.tabularDigits = true;
+    const QFont font = Painting::font(style);
     painter.setFont(font);
     painter.setPen(Painting::resolve(ColorToken::brandInk, environment_));
     painter.drawText(frame, Qt::AlignCenter, QString::number(covered_));
