@@ -117,8 +117,8 @@ VoiceScoreView::VoiceScoreView(VoiceScore score, std::string firstName, bool did
     codeStack->addWidget(
         text(TeachStrings::text(Key::scoreCodeFooter), EditorialStyles::footnote(environment_), codeBlock));
     stack->addWidget(codeBlock);
-    // Recordings never leave the machine; the desktop form of the line.
-    stack->addWidget(text(TeachStrings::text(Key::privacyLineMac), EditorialStyles::footnote(environment_), this));
+    // The privacy line under the score: sharing sends a score, never a voice.
+    stack->addWidget(text(TeachStrings::text(Key::scorePrivacy), EditorialStyles::footnote(environment_), this));
 
     auto* actionsRow = new QWidget(this);
     auto* row = new QHBoxLayout(actionsRow);
