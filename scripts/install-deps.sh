@@ -65,6 +65,10 @@ packages=(
   # The desktop's animation setting (org.gnome.desktop.interface
   # enable-animations), read through GSettings as the views' Reduce Motion.
   gsettings-desktop-schemas
+  # The voice code square's tests read the rendered square back with a real
+  # QR reader.
+  libzbar-dev
+  zbar-tools
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi

@@ -63,6 +63,10 @@ std::string DateFormat::abbreviatedMonth(Date date, const TimeZone& zone, std::s
     return withSkeleton("MMM", date, zone, locale);
 }
 
+std::string DateFormat::dayAndMonth(Date date, const TimeZone& zone, std::string_view locale) {
+    return withSkeleton("dMMMM", date, zone, locale);
+}
+
 std::string DateFormat::narrowWeekday(Date date, const TimeZone& zone, std::string_view locale) {
     return withSkeleton("EEEEE", date, zone, locale);
 }

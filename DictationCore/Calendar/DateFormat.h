@@ -20,6 +20,9 @@ struct DateFormat {
     // The month alone, abbreviated, as the locale writes it standing alone:
     // "Jan" in en_US, "janv." in fr_FR.
     static std::string abbreviatedMonth(Date date, const TimeZone& zone, std::string_view locale = {});
+    // The day and the full month name in the locale's order: "5 January" in
+    // en_GB, "January 5" in en_US.
+    static std::string dayAndMonth(Date date, const TimeZone& zone, std::string_view locale = {});
     // The weekday alone in its narrow form: "M" for a Monday in en_US.
     static std::string narrowWeekday(Date date, const TimeZone& zone, std::string_view locale = {});
     // The weekday alone in its wide form: "Monday" in en_US.

@@ -2,6 +2,7 @@
 
 #include <qrencode.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -11,12 +12,24 @@ namespace quillotte::VoiceCodeSquare {
 namespace {
 using Symbol = std::unique_ptr<QRcode, decltype(&QRcode_free)>;
 
+using Input = std::unique_ptr<QRinput, decltype(&QRinput_free)>;
+
+// UTF-8 in the byte mode's designator: without it readers guess the bytes'
+// encoding, and a name beyond ASCII comes back garbled. Plain ASCII needs
+// none, so those squares stay as small as they were.
+constexpr unsigned utf8Designator = 26;
+
 Symbol encode(std::string_view code) {
     const std::string bytes(code);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     // The bytes exactly as they are (8-bit mode), the smallest version that holds them.
-    QRcode* symbol = QRcode_encodeData(static_cast<int>(bytes.size()),
-                                       reinterpret_cast<const unsigned char*>(bytes.data()), 0, QR_ECLEVEL_M);
-    return Symbol(symbol, &QRcode_free);
+    Input input(QRinput_new2(0, QR_ECLEVEL_M), &QRinput_free);
+    if (!input) return Symbol(nullptr, &QRcode_free);
+    const bool isAscii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+    if (!isAscii && QRinput_appendECIheader(input.get(), utf8Designator) != 0) return Symbol(nullptr, &QRcode_free);
+    if (QRinput_append(input.get(), QR_MODE_8, static_cast<int>(bytes.size()), data) != 0)
+        return Symbol(nullptr, &QRcode_free);
+    return Symbol(QRcode_encodeInput(input.get()), &QRcode_free);
 }
 } // namespace
 

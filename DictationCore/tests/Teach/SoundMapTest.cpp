@@ -1,7 +1,11 @@
-#include "DictationCore/Teach/ShortSetMap.h"
 #include "DictationCore/Teach/SoundMap.h"
+#include "DictationCore/Teach/ShortSetMap.h"
+
+#include "DictationCore/Text/Words/WordTokenizer.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace quillotte {
 namespace {
@@ -50,15 +54,16 @@ TEST(SoundMap, ASubstitutionIsAMissedWordAndAPair) {
     // curly apostrophes fold too.
     EXPECT_TRUE(SoundMap::build({kept("a", "Don\u2019t visit the Caf\u00e9, Anna!", "dont visit the cafe anna")}, {}, 3)
                     .missedWords.size() == 1);
-    EXPECT_TRUE(SoundMap::build({kept("a", "Don\u2019t visit the Caf\u00e9, Anna!", "don't visit the cafe anna")}, {}, 3)
-                    .isAllLanded());
+    EXPECT_TRUE(
+        SoundMap::build({kept("a", "Don\u2019t visit the Caf\u00e9, Anna!", "don't visit the cafe anna")}, {}, 3)
+            .isAllLanded());
 }
 
 TEST(SoundMap, CountsAcrossTakesKeepTheFirstFormOfAWordAndTheLatestOfAPair) {
-    const SoundMap map = SoundMap::build({kept("a", "Bat now", "Cat now"), kept("b", "a bat", "a cat"),
-                                          kept("c", "bat again", "bat again"), kept("d", "dog", "fog"),
-                                          kept("e", "dog", "fog")},
-                                         {}, 3);
+    const SoundMap map =
+        SoundMap::build({kept("a", "Bat now", "Cat now"), kept("b", "a bat", "a cat"),
+                         kept("c", "bat again", "bat again"), kept("d", "dog", "fog"), kept("e", "dog", "fog")},
+                        {}, 3);
     ASSERT_EQ(map.missedWords.size(), 2u);
     EXPECT_EQ(map.missedWords[0], (MissedWord{"Bat", 2, 3, "Cat"}));
     EXPECT_EQ(map.missedWords[1], (MissedWord{"dog", 2, 2, "fog"}));
@@ -70,16 +75,50 @@ TEST(SoundMap, CountsAcrossTakesKeepTheFirstFormOfAWordAndTheLatestOfAPair) {
 TEST(SoundMap, SkipsBlankTranscriptsPromptsAndSkippedTakes) {
     SentencesByID sentences;
     sentences["p"] = sentence("p", "tell me about your day", {}, true);
-    const SoundMap map = SoundMap::build(
-        {skipped("a"), skipped("p"), kept("b", "read this", " \n\t "), kept("p", "tell me about your day", "no"),
-         kept("c", "read this", "...")},
-        sentences, 3);
+    const SoundMap map = SoundMap::build({skipped("a"), skipped("p"), kept("b", "read this", " \n\t "),
+                                          kept("p", "tell me about your day", "no"), kept("c", "read this", "...")},
+                                         sentences, 3);
     EXPECT_EQ(map.skipped, 2);
     EXPECT_EQ(map.unread, 1);
     // Punctuation only is heard as nothing but is not unread.
     EXPECT_EQ(map.wordsSaid, 2);
     EXPECT_EQ(map.wordsLanded, 0);
     EXPECT_EQ(map.missedWords, (std::vector<MissedWord>{{"read", 1, 1, std::nullopt}, {"this", 1, 1, std::nullopt}}));
+}
+
+TEST(SoundMap, NoiseIsNoLead) {
+    // A voice the recogniser mostly misheard: the short words it drops sit in
+    // every sentence, so they lift whichever sound's sentences hold more of
+    // them. Neither a small lift (about 1.17 here, over "the" and "on") nor a
+    // big one over a single word ("the" alone, 1.8) is a finding.
+    struct Case {
+        const char* name;
+        const char* kSentence;
+        const char* sSentence;
+        std::vector<std::string> dropped;
+    };
+    const Case cases[] = {
+        {"smallMargin", "the cat sat on the mat", "she sells sea shells on the shore", {"the", "on"}},
+        {"oneWord", "the cat and the dog", "she sells sea shells on the sandy shore today", {"the"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SentencesByID sentences;
+        std::vector<TeachTake> takes;
+        for (int i = 0; i < 6; ++i) {
+            const std::string id = "s" + std::to_string(i);
+            const std::string text = i < 3 ? c.kSentence : c.sSentence;
+            sentences[id] = sentence(id, text, {i < 3 ? "k" : "s"});
+            std::string heard;
+            for (const std::string& word : WordTokenizer::tokenize(text).words)
+                if (std::find(c.dropped.begin(), c.dropped.end(), word) == c.dropped.end())
+                    heard += (heard.empty() ? "" : " ") + word;
+            takes.push_back(kept(id, text, heard, double(i), i));
+        }
+        const SoundMap map = SoundMap::build(takes, sentences, 3);
+        ASSERT_EQ(map.missedWords.size(), c.dropped.size());
+        EXPECT_TRUE(map.sounds.empty()) << map.sounds.size() << " leads, ratio " << map.sounds[0].ratio;
+    }
 }
 
 TEST(SoundMap, SoundsMissedMoreThanTheirShareLead) {

@@ -1,5 +1,5 @@
-#include "DictationCore/Teach/SoundCoverage.h"
 #include "DictationCore/Teach/TeachPathState.h"
+#include "DictationCore/Teach/SoundCoverage.h"
 #include "DictationCore/Teach/VoiceScore.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +148,18 @@ TEST(SoundCoverage, CountsEveryKeptTakeOfAKnownSentence) {
     EXPECT_EQ(coverage.coveredSounds(), (std::set<std::string, CanonicalLess>{"th"}));
     EXPECT_FALSE(coverage.isComplete());
     EXPECT_TRUE(SoundCoverage({}, sentences).counts.empty());
+
+    // Takes the recogniser mostly misheard, or heard nothing of, cover nothing.
+    std::vector<TeachTake> misheard;
+    for (int i = 0; i < 6; ++i) {
+        TeachTake t = take(1, 0, TeachOutcome::kept, i, "a");
+        t.reference = "the quick brown fox jumps";
+        t.hypothesis = i == 5 ? "   " : "a quack";
+        misheard.push_back(t);
+    }
+    EXPECT_TRUE(SoundCoverage(misheard, sentences).counts.empty());
+    misheard[0].hypothesis = "the quick brown socks";
+    EXPECT_EQ(SoundCoverage(misheard, sentences).counts.at("th"), 2);
 
     const VoiceScore score = VoiceScore::current(done(1, 3), coverage, 250000, -4, "  Ada Lovelace ");
     EXPECT_EQ(score, (VoiceScore{1, 3, 100000, 0, "Ada"}));

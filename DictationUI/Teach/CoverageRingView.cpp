@@ -1,0 +1,67 @@
+#include "DictationUI/Teach/CoverageRingView.h"
+
+#include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RingPainter.h"
+#include "DictationUI/Teach/TeachColors.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace quillotte {
+
+CoverageRingView::CoverageRingView(std::int64_t covered, double size, QWidget* parent)
+    : QWidget(parent), covered_(covered), size_(size) {
+    setFixedSize(sizeHint());
+}
+
+void CoverageRingView::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    update();
+}
+
+QSize CoverageRingView::sizeHint() const {
+    const int side = static_cast<int>(std::ceil(size_));
+    return {side, side};
+}
+
+void CoverageRingView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame(0, 0, size_, size_);
+    if (covered_ >= soundCount) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Painting::resolve(TeachColors::doneFill, environment_));
+        painter.drawEllipse(frame);
+        // A check mark, drawn as a path so it needs no symbol font.
+        QPainterPath check;
+        check.moveTo(size_ * 0.30, size_ * 0.52);
+        check.lineTo(size_ * 0.44, size_ * 0.66);
+        check.lineTo(size_ * 0.71, size_ * 0.37);
+        QPen pen(Painting::resolve(ColorToken::onBrand, environment_), size_ * 0.08, Qt::SolidLine, Qt::RoundCap,
+                 Qt::RoundJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(check);
+        return;
+    }
+    const double line = size_ * 0.1;
+    const QRectF ring = frame.adjusted(line / 2, line / 2, -line / 2, -line / 2);
+    RingPainter::circle(painter, ring, line, Painting::resolve(ColorToken::quaternaryLabel, environment_));
+    RingPainter::arc(painter, ring, line, Painting::resolve(ColorToken::brandGraphic, environment_),
+                     static_cast<double>(std::max<std::int64_t>(covered_, 0)) / double(soundCount));
+    TextStyle style;
+    style.face = TextStyle::Face::serif;
+    style.size = size_ * 0.34;
+    style.weight = 500;
+    style.tabularDigits = true;
+    const QFont font = Painting::font(style);
+    painter.setFont(font);
+    painter.setPen(Painting::resolve(ColorToken::brandInk, environment_));
+    painter.drawText(frame, Qt::AlignCenter, QString::number(covered_));
+}
+
+} // namespace quillotte

@@ -1,0 +1,177 @@
+#include "DictationUI/Teach/LevelTileView.h"
+
+#include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SymbolImage.h"
+#include "DictationUI/Teach/TeachColors.h"
+#include "DictationUI/Teach/TeachStrings.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillotte {
+
+namespace {
+using Key = TeachStrings::Key;
+constexpr double kMarkInsetX = 10;
+constexpr double kMarkInsetY = 6;
+constexpr double kStrokeHeight = 2.2;
+constexpr double kStrokeGap = 2.8;
+} // namespace
+
+LevelTileView::LevelTileView(std::int64_t number, TileState state, std::vector<LevelTileStroke> strokes, QSizeF size,
+                             double radius, QWidget* parent)
+    : QWidget(parent), number_(number), state_(state), strokes_(std::move(strokes)), size_(size), radius_(radius) {
+    setObjectName(QStringLiteral("teach.level.%1").arg(number_));
+    setAccessibleName(QString::fromStdString(accessibilityLabel(number_, state_, strokes_)));
+    setFixedSize(sizeHint());
+}
+
+void LevelTileView::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    update();
+}
+
+QSize LevelTileView::sizeHint() const {
+    return {static_cast<int>(std::ceil(size_.width())), static_cast<int>(std::ceil(size_.height()))};
+}
+
+std::string LevelTileView::accessibilityLabel(std::int64_t number, TileState state,
+                                              const std::vector<LevelTileStroke>& strokes) {
+    switch (state) {
+    case TileState::locked:
+        return TeachStrings::fill(Key::pathAccessibilityLocked, {number});
+    case TileState::done:
+        return TeachStrings::fill(Key::pathAccessibilityDone, {number});
+    case TileState::current: {
+        const auto kept = std::count_if(strokes.begin(), strokes.end(),
+                                        [](const LevelTileStroke& s) { return s.outcome == TeachOutcome::kept; });
+        return TeachStrings::fill(Key::pathAccessibilityCurrent, {number, static_cast<std::int64_t>(kept)});
+    }
+    }
+    return {};
+}
+
+double LevelTileView::strokeWidth(double length, double tileWidth) {
+    const double units = length > 0 ? 18 + 16 * std::min(length, 1.0) : 18;
+    return tileWidth / 60 * units;
+}
+
+double LevelTileView::strokeOpacity(TileState state, const std::optional<TeachOutcome>& outcome) {
+    if (state == TileState::locked) return 0.55;
+    if (!outcome) return 0.32;
+    return *outcome == TeachOutcome::kept ? 1 : 0.5;
+}
+
+double LevelTileView::inkOpacity(TileState state, bool increaseContrast) {
+    if (state != TileState::locked) return 1;
+    return increaseContrast ? 1 : 0.75;
+}
+
+void LevelTileView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill;
+    QColor ink;
+    switch (state_) {
+    case TileState::locked:
+        fill = Painting::resolve(ColorToken::quaternaryLabel, environment_);
+        fill.setAlphaF(fill.alphaF() * 0.35f);
+        ink = Painting::primary(environment_, inkOpacity(state_, environment_.increaseContrast));
+        break;
+    case TileState::current:
+        fill = Painting::resolve(ColorToken::brandFill, environment_);
+        ink = Painting::resolve(ColorToken::onBrand, environment_);
+        break;
+    case TileState::done:
+        fill = Painting::resolve(TeachColors::doneFill, environment_);
+        ink = Painting::resolve(ColorToken::onBrand, environment_);
+        break;
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(QPointF(0, 0), size_), radius_, radius_);
+
+    if (state_ == TileState::done) {
+        const QSizeF symbol = SymbolImage::sizeFor(12);
+        SymbolImage::paint(painter, QRectF(QPointF(kMarkInsetX, kMarkInsetY + 2), symbol), "checkmark", ink);
+    } else {
+        TextStyle style;
+        style.face = TextStyle::Face::serif;
+        style.size = 15;
+        style.weight = 500;
+        style.tabularDigits = true;
+        const QFont font = Painting::font(style);
+        painter.setFont(font);
+        painter.setPen(ink);
+        const QFontMetricsF metrics(font);
+        // Digits stand on the baseline and reach the cap height; the line's
+        // leading above them is not part of the inset.
+        painter.drawText(QPointF(kMarkInsetX, kMarkInsetY + metrics.capHeight() + 1), QString::number(number_));
+    }
+
+    double y = size_.height() * 21 / 50;
+    painter.setPen(Qt::NoPen);
+    for (std::size_t i = 0; i < strokes_.size() && i < 5; ++i) {
+        QColor color = ink;
+        color.setAlphaF(color.alphaF() * float(strokeOpacity(state_, strokes_[i].outcome)));
+        painter.setBrush(color);
+        const QRectF capsule(kMarkInsetX, y, strokeWidth(strokes_[i].length, size_.width()), kStrokeHeight);
+        painter.drawRoundedRect(capsule, kStrokeHeight / 2, kStrokeHeight / 2);
+        y += kStrokeHeight + kStrokeGap;
+    }
+}
+
+CelebrationBurst::CelebrationBurst(QSizeF tile, double amount, QWidget* parent)
+    : QWidget(parent), tile_(tile), amount_(amount) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFixedSize(sizeHint());
+}
+
+void CelebrationBurst::setAmount(double amount) {
+    amount_ = amount;
+    update();
+}
+
+void CelebrationBurst::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    update();
+}
+
+QSize CelebrationBurst::sizeHint() const {
+    // Room for the rays at full amount around the tile.
+    const double side = std::max(tile_.width(), tile_.height()) + 2 * (12 + 10);
+    return {static_cast<int>(std::ceil(side)), static_cast<int>(std::ceil(side))};
+}
+
+double CelebrationBurst::rayDistance(int i, QSizeF tile, double amount) {
+    const double base = i % 2 == 0 ? tile.height() : tile.width();
+    return base * 0.5 + 6 + amount * 6;
+}
+
+void CelebrationBurst::paintEvent(QPaintEvent*) {
+    if (amount_ <= 0) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(std::min(amount_, 1.0));
+    painter.translate(width() / 2.0, height() / 2.0);
+    const double scale = 0.6 + 0.4 * amount_;
+    painter.scale(scale, scale);
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < 8; ++i) {
+        const bool even = i % 2 == 0;
+        const double length = even ? 10 : 6;
+        painter.save();
+        painter.rotate(i * 45.0);
+        painter.setBrush(even ? Painting::resolve(TeachColors::doneGraphic, environment_)
+                              : Painting::resolve(ColorToken::brandGraphic, environment_));
+        const double d = rayDistance(i, tile_, amount_);
+        painter.drawRoundedRect(QRectF(-1.5, -d - length / 2, 3, length), 1.5, 1.5);
+        painter.restore();
+    }
+}
+
+} // namespace quillotte

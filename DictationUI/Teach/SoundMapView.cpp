@@ -1,0 +1,252 @@
+#include "DictationUI/Teach/SoundMapView.h"
+
+#include "DictationCore/Concurrency/Spawn.h"
+#include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Design/EditorialType.h"
+#include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Editorial/EditorialCard.h"
+#include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Teach/CoverageRingView.h"
+#include "DictationUI/Teach/SoundMapCopy.h"
+#include "DictationUI/Teach/TeachStrings.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace quillotte {
+
+namespace {
+using Key = TeachStrings::Key;
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+TextBlock* text(const std::string& content, const TextStyle& style, QWidget* parent) {
+    return new TextBlock(q(content), style, parent);
+}
+
+QVBoxLayout* column(QWidget* widget, int spacing, int margin = 0) {
+    auto* layout = new QVBoxLayout(widget);
+    layout->setSpacing(spacing);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    return layout;
+}
+} // namespace
+
+SoundMapView::SoundMapView(std::shared_ptr<SoundMapModel> model, MainExecutor& main, bool isPhone, HostViews host,
+                           QWidget* parent)
+    : QWidget(parent), model_(std::move(model)), main_(main), isPhone_(isPhone), host_(host),
+      layout_(column(this, 24)) {
+    setAccessibleName(q(TeachStrings::text(Key::mapTitle)));
+    for (QWidget* view : {host_.strip, host_.door, host_.again})
+        if (view) view->setParent(this);
+    const auto redraw = [this](const auto&) { rebuild(); };
+    subscriptions_.push_back(model_->addedWords.subscribe(redraw));
+    subscriptions_.push_back(model_->acceptedPairs.subscribe(redraw));
+    subscriptions_.push_back(model_->problem.subscribe(redraw));
+    rebuild();
+}
+
+SoundMapView::~SoundMapView() = default;
+
+void SoundMapView::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    rebuild();
+}
+
+void SoundMapView::rebuild() {
+    // The host's views outlive every redraw.
+    for (QWidget* view : {host_.strip, host_.door, host_.again})
+        if (view) {
+            layout_->removeWidget(view);
+            view->setParent(this);
+        }
+    if (content_) {
+        layout_->removeWidget(content_);
+        content_->hide();
+        content_->deleteLater();
+    }
+    content_ = new QWidget(this);
+    auto* page = column(content_, 24);
+    page->addWidget(header());
+
+    const SoundMap& map = model_->map();
+    if (!map.missedWords.empty()) {
+        std::vector<QWidget*> rows;
+        for (const MissedWord& word : map.missedWords) {
+            const bool canAdd = word.heard && !word.heard->empty();
+            rows.push_back(actionRow(word.word, SoundMapCopy::wordMeta(word.missed, word.said, word.heard),
+                                     model_->isAdded(word), TeachStrings::text(Key::wordsAdded),
+                                     canAdd ? std::optional(TeachStrings::text(Key::wordsAdd)) : std::nullopt,
+                                     [model = model_, w = word.word] { return model->add(w); }));
+        }
+        if (const auto addAll = model_->addAllTitle()) {
+            auto* button = new QuietButton(q(*addAll));
+            button->setObjectName(QStringLiteral("teach.map.addAll"));
+            button->setAccessibleName(q(*addAll));
+            connect(button, &QAbstractButton::clicked, this, [this] { spawnDetached(main_, model_->addAll()); });
+            rows.push_back(button);
+        }
+        page->addWidget(card("words", TeachStrings::text(Key::wordsTitle), rows, TeachStrings::text(Key::wordsFooter)));
+    }
+    if (!map.pairs.empty()) {
+        std::vector<QWidget*> rows;
+        for (const MishearingPair& pair : map.pairs)
+            rows.push_back(actionRow(TeachStrings::fill(Key::pairsHears, {pair.heard}),
+                                     TeachStrings::fill(Key::pairsMean, {pair.meant}), model_->isAccepted(pair),
+                                     TeachStrings::text(Key::pairsAccepted), TeachStrings::text(Key::pairsAccept),
+                                     [model = model_, pair] { return model->accept(pair); }));
+        page->addWidget(card("pairs", TeachStrings::text(Key::pairsTitle), rows, TeachStrings::text(Key::pairsFooter)));
+    }
+    // Sounds: the clear leads, or the plain admission that the takes do not tell.
+    std::vector<QWidget*> sounds;
+    for (const SoundLead& lead : map.sounds) {
+        auto* row = new QWidget;
+        auto* lines = column(row, 2);
+        lines->addWidget(text(TeachStrings::fill(Key::soundsExample, {lead.sound, lead.example}),
+                              EditorialStyles::rowTitle(environment_), row));
+        lines->addWidget(text(SoundMapCopy::ratioPhrase(lead.ratio), EditorialStyles::footerText(environment_), row));
+        sounds.push_back(row);
+    }
+    if (sounds.empty())
+        if (const auto unclear = model_->soundsUnclearLine())
+            sounds.push_back(text(*unclear, EditorialStyles::readingText(environment_), nullptr));
+    if (!sounds.empty())
+        page->addWidget(
+            card("sounds", TeachStrings::text(Key::soundsTitle), sounds, TeachStrings::text(Key::soundsFooter)));
+
+    if (const auto& problem = model_->problem.get()) {
+        TextStyle style = EditorialStyles::readingText(environment_);
+        style.ink = TextStyle::Ink::quiet;
+        style.inkOpacity = EditorialType::quietInkOpacity(environment_.increaseContrast);
+        auto* line = text(*problem, style, content_);
+        line->setObjectName(QStringLiteral("teach.map.problem"));
+        page->addWidget(line);
+    }
+    layout_->insertWidget(0, content_);
+    int at = 1;
+    for (QWidget* view : {host_.door, host_.again})
+        if (view) {
+            layout_->insertWidget(at++, view);
+            view->show();
+        }
+    propagateEnvironment(content_, environment_);
+    content_->show();
+    updateGeometry();
+}
+
+QWidget* SoundMapView::header() {
+    QWidget* holder = nullptr;
+    QVBoxLayout* stack = nullptr;
+    if (isPhone_) {
+        holder = new QWidget;
+        stack = column(holder, 16);
+    } else {
+        auto* card = new EditorialCard(EditorialCardVariant::warm, EditorialColors::color(ColorToken::brandFill));
+        holder = card;
+        stack = card->contentLayout();
+        stack->setSpacing(16);
+    }
+    holder->setObjectName(QStringLiteral("teach.map.header"));
+
+    auto* masthead = new QWidget(holder);
+    auto* row = new QHBoxLayout(masthead);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    auto* lines = new QWidget(masthead);
+    auto* linesLayout = column(lines, 8);
+    linesLayout->addWidget(
+        text(model_->eyebrow(TimeZone::current(), environment_.locale), EditorialStyles::label(environment_), lines));
+    linesLayout->addWidget(text(model_->wordsLine(), EditorialStyles::pageTitle(environment_), lines));
+    auto* headline = text(model_->headline(), EditorialStyles::sectionTitle(environment_), lines);
+    headline->setObjectName(QStringLiteral("teach.map.headline"));
+    linesLayout->addWidget(headline);
+    TextStyle quiet = EditorialStyles::readingText(environment_);
+    quiet.ink = TextStyle::Ink::quiet;
+    quiet.inkOpacity = EditorialType::quietInkOpacity(environment_.increaseContrast);
+    if (const auto unread = model_->unreadLine()) linesLayout->addWidget(text(*unread, quiet, lines));
+    row->addWidget(lines, 1);
+    row->addWidget(new GuideView(44, GuideExpression::pleased), 0, Qt::AlignTop);
+    masthead->setAccessibleName(q(model_->eyebrow() + ", " + model_->wordsLine() + ", " + model_->headline()));
+    stack->addWidget(masthead);
+
+    if (const auto coverage = model_->coverageLine()) {
+        auto* coverageRow = new QWidget(holder);
+        auto* layout = new QHBoxLayout(coverageRow);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(16);
+        layout->addWidget(new CoverageRingView(model_->inputs().coveredSounds.value_or(0), 44), 0, Qt::AlignVCenter);
+        layout->addWidget(text(*coverage, quiet, coverageRow), 1, Qt::AlignVCenter);
+        coverageRow->setAccessibleName(q(*coverage));
+        stack->addWidget(coverageRow);
+    }
+    if (host_.strip) {
+        stack->addWidget(host_.strip);
+        host_.strip->show();
+    }
+    stack->addWidget(text(TeachStrings::text(Key::mapStripCaption), EditorialStyles::footerText(environment_), holder));
+    return holder;
+}
+
+QWidget* SoundMapView::card(const char* name, const std::string& title, const std::vector<QWidget*>& items,
+                            const std::string& footer) {
+    auto* card = new EditorialCard(EditorialCardVariant::plain, EditorialColors::color(ColorToken::brandFill));
+    card->setObjectName(QStringLiteral("teach.map.card.") + QLatin1String(name));
+    auto* stack = card->contentLayout();
+    stack->setSpacing(16);
+    const int inset = isPhone_ ? 20 : 16;
+    stack->setContentsMargins(inset, inset, inset, inset);
+    auto* heading = text(title, EditorialStyles::sectionTitle(environment_), card);
+    heading->setAccessibleDescription(QStringLiteral("heading"));
+    stack->addWidget(heading);
+    for (QWidget* item : items) stack->addWidget(item);
+    stack->addWidget(text(footer, EditorialStyles::footerText(environment_), card));
+    return card;
+}
+
+QWidget* SoundMapView::actionRow(const std::string& title, const std::string& detail, bool done,
+                                 const std::string& doneText, const std::optional<std::string>& action,
+                                 std::function<Task<void>()> start) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    auto* lines = new QWidget(row);
+    auto* linesLayout = column(lines, 2);
+    linesLayout->addWidget(text(title, EditorialStyles::rowTitle(environment_), lines));
+    linesLayout->addWidget(text(detail, EditorialStyles::footerText(environment_), lines));
+    layout->addWidget(lines, 1);
+    std::string label = title + ", " + detail;
+    if (done) {
+        auto* mark = new QuietButton(q(doneText), false, "checkmark", row);
+        mark->setEnabled(false);
+        mark->setObjectName(QStringLiteral("teach.map.done"));
+        mark->setAccessibleName(QString());
+        layout->addWidget(mark, 0, Qt::AlignTop);
+        label += ", " + doneText;
+    } else if (action) {
+        auto* button = new QuietButton(q(*action), false, {}, row);
+        button->setObjectName(QStringLiteral("teach.map.action"));
+        button->setAccessibleName(q(*action + ", " + title));
+        connect(button, &QAbstractButton::clicked, this,
+                [this, start = std::move(start)] { spawnDetached(main_, start()); });
+        layout->addWidget(button, 0, Qt::AlignTop);
+    }
+    row->setAccessibleName(q(label));
+    return row;
+}
+
+std::vector<QAbstractButton*> SoundMapView::buttons() const {
+    std::vector<QAbstractButton*> out;
+    if (!content_) return out;
+    for (QAbstractButton* button : content_->findChildren<QAbstractButton*>())
+        if (button->isEnabled() && button->isVisibleTo(content_)) out.push_back(button);
+    return out;
+}
+
+bool SoundMapView::showsCard(const char* name) const {
+    return content_ && content_->findChild<QWidget*>(QStringLiteral("teach.map.card.") + QLatin1String(name));
+}
+
+} // namespace quillotte

@@ -1,0 +1,134 @@
+#include "DictationUI/Teach/TeachSentenceView.h"
+
+#include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Design/EditorialType.h"
+#include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Teach/TakeStripView.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <numeric>
+
+namespace quillotte {
+
+namespace {
+class Hairline final : public QWidget, public EnvironmentAware {
+public:
+    explicit Hairline(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+    void setEnvironment(const ViewEnvironment& environment) override { environment_ = environment; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(QRectF(0, 0, width(), 0.5), Painting::primary(environment_, 0.1));
+    }
+
+private:
+    ViewEnvironment environment_;
+};
+
+TakeStripView::Content stripOf(const TeachSession& session) {
+    TakeStripView::Content content;
+    content.count = session.count();
+    content.peaks = session.peaks.get();
+    content.outcomes = session.outcomes.get();
+    content.current = session.index.get();
+    content.label = session.stripAccessibilityText();
+    return content;
+}
+} // namespace
+
+TeachSentenceView::TeachSentenceView(std::shared_ptr<TeachSession> session, std::string eyebrow, QWidget* meter,
+                                     QWidget* controls, QWidget* parent)
+    : QWidget(parent), session_(std::move(session)), eyebrow_(std::move(eyebrow)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    strip_ = new TakeStripView(stripOf(*session_), EditorialColors::color(ColorToken::brandGraphic), this);
+    column->addWidget(strip_);
+    eyebrowText_ = new TextBlock(QString::fromStdString(eyebrow_), EditorialStyles::label(environment_), this);
+    column->addWidget(eyebrowText_);
+    TextStyle sentence = EditorialStyles::system(28);
+    sentence.lineSpacing = 12;
+    sentence_ = new TextBlock(QString(), sentence, this);
+    sentence_->setObjectName(QStringLiteral("teach.session.sentence"));
+    column->addWidget(sentence_);
+    auto* row = new QWidget(this);
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(16);
+    guide_ = new GuideView(44, session_->guideExpression(), GuideSoundSide::trailing, std::nullopt,
+                           GuideView::defaultSeed, false, row);
+    rowLayout->addWidget(guide_, 0, Qt::AlignVCenter);
+    if (meter) rowLayout->addWidget(meter, 1, Qt::AlignVCenter);
+    column->addWidget(row);
+    column->addWidget(new Hairline(this));
+    if (controls) column->addWidget(controls);
+
+    const auto follow = [this](const auto&) { refresh(); };
+    subscriptions_.push_back(session_->index.subscribe(follow));
+    subscriptions_.push_back(session_->phase.subscribe(follow));
+    subscriptions_.push_back(session_->outcomes.subscribe(follow));
+    subscriptions_.push_back(session_->peaks.subscribe(follow));
+    refresh();
+}
+
+TeachSentenceView::~TeachSentenceView() = default;
+
+void TeachSentenceView::setEnvironment(const ViewEnvironment& environment) { environment_ = environment; }
+
+QString TeachSentenceView::sentenceText() const { return sentence_->text(); }
+
+void TeachSentenceView::refresh() {
+    strip_->setContent(stripOf(*session_));
+    const auto current = session_->current();
+    sentence_->setVisible(current.has_value());
+    sentence_->setText(current ? QString::fromStdString(current->text) : QString());
+    guide_->setExpression(session_->guideExpression());
+}
+
+VoiceSetStripView::VoiceSetStripView(std::vector<std::int64_t> words, std::int64_t done, std::string label,
+                                     QWidget* parent)
+    : QWidget(parent), words_(std::move(words)), done_(done) {
+    setObjectName(QStringLiteral("voice.set.strip"));
+    setAccessibleName(QString::fromStdString(label));
+    setFixedHeight(6);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void VoiceSetStripView::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    update();
+}
+
+std::vector<double> VoiceSetStripView::segmentWidths(const std::vector<std::int64_t>& words, double width) {
+    const auto n = static_cast<double>(words.size());
+    const double share = std::max(0.0, width - 4 * std::max(n - 1, 0.0));
+    const double total = static_cast<double>(std::accumulate(words.begin(), words.end(), std::int64_t{0}));
+    std::vector<double> out;
+    for (std::int64_t w : words) out.push_back(total > 0 ? share * static_cast<double>(w) / total : 0);
+    return out;
+}
+
+void VoiceSetStripView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    double x = 0;
+    const std::vector<double> widths = segmentWidths(words_, width());
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        const auto index = static_cast<std::int64_t>(i);
+        const ColorToken token = index < done_    ? ColorToken::brandGraphic
+                                 : index == done_ ? ColorToken::brandFill
+                                                  : ColorToken::quaternaryLabel;
+        painter.setBrush(Painting::resolve(token, environment_));
+        if (widths[i] > 0) painter.drawRoundedRect(QRectF(x, 0, widths[i], 6), 3, 3);
+        x += widths[i] + 4;
+    }
+}
+
+} // namespace quillotte

@@ -1,0 +1,183 @@
+#include "DictationUI/Teach/VoiceScoreView.h"
+
+#include "DictationUI/Design/EditorialType.h"
+#include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Share/ShareCardContent.h"
+#include "DictationUI/Share/StreakShareCard.h"
+#include "DictationUI/Teach/TeachStrings.h"
+#include "DictationUI/Teach/VoiceScoreScreen.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace quillotte {
+
+namespace {
+using Key = TeachStrings::Key;
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+// The share card at 0.72 of its size, in a rounded frame.
+class CardPreview final : public QWidget, public EnvironmentAware {
+public:
+    explicit CardPreview(QWidget* parent) : QWidget(parent) {
+        const int side = static_cast<int>(std::round(ShareCardRenderer::side * VoiceScoreScreen::cardScale));
+        setFixedSize(side, side);
+    }
+    void setScore(VoiceScore score) {
+        score_ = std::move(score);
+        update();
+    }
+    void setEnvironment(const ViewEnvironment& environment) override {
+        environment_ = environment;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), 18, 18);
+        painter.setClipPath(clip);
+        painter.scale(VoiceScoreScreen::cardScale, VoiceScoreScreen::cardScale);
+        StreakShareCardView::paint(painter, ShareCardContent::voice(score_), ShareCardGround::shared, environment_);
+    }
+
+private:
+    VoiceScore score_;
+    ViewEnvironment environment_;
+};
+
+TextBlock* text(const std::string& content, const TextStyle& style, QWidget* parent) {
+    return new TextBlock(q(content), style, parent);
+}
+
+class Hairline final : public QWidget, public EnvironmentAware {
+public:
+    explicit Hairline(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+    void setEnvironment(const ViewEnvironment& environment) override { environment_ = environment; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(QRectF(0, 0, width(), 0.5), Painting::primary(environment_, 0.1));
+    }
+
+private:
+    ViewEnvironment environment_;
+};
+} // namespace
+
+VoiceScoreView::VoiceScoreView(VoiceScore score, std::string firstName, bool didCopy, Actions actions, QWidget* share,
+                               QWidget* parent)
+    : QWidget(parent), score_(std::move(score)), firstName_(std::move(firstName)), actions_(std::move(actions)) {
+    setObjectName(QStringLiteral("voice.score.card"));
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(16);
+    stack->addWidget(text(TeachStrings::text(Key::scoreEyebrow), EditorialStyles::label(environment_), this));
+    auto* title = text(TeachStrings::text(Key::scoreTitle), EditorialStyles::pageTitle(environment_), this);
+    title->setAccessibleDescription(QStringLiteral("heading"));
+    stack->addWidget(title);
+    stack->addWidget(text(TeachStrings::text(Key::scoreLine), EditorialStyles::sectionTitle(environment_), this));
+    auto* preview = new CardPreview(this);
+    card_ = preview;
+    stack->addWidget(preview);
+    TextStyle facts = EditorialStyles::rowTitle(environment_);
+    facts.tabularDigits = true;
+    stack->addWidget(text(VoiceScoreScreen::factsLine(score_), facts, this));
+
+    name_ = new QLineEdit(q(firstName_), this);
+    name_->setPlaceholderText(q(TeachStrings::text(Key::scoreNameLabel)));
+    name_->setObjectName(QStringLiteral("voice.score.name"));
+    name_->setMaximumWidth(260);
+    connect(name_, &QLineEdit::textEdited, this, &VoiceScoreView::nameEdited);
+    stack->addWidget(name_);
+    stack->addWidget(text(TeachStrings::text(Key::scoreNameFooter), EditorialStyles::footnote(environment_), this));
+    stack->addWidget(new Hairline(this));
+
+    auto* codeBlock = new QWidget(this);
+    auto* codeStack = new QVBoxLayout(codeBlock);
+    codeStack->setContentsMargins(0, 0, 0, 0);
+    codeStack->setSpacing(6);
+    codeStack->addWidget(
+        text(TeachStrings::text(Key::scoreCodeLabel), EditorialStyles::label(environment_), codeBlock));
+    TextStyle mono = EditorialStyles::system(12);
+    mono.lineLimit = 2;
+    code_ = text({}, mono, codeBlock);
+    code_->setObjectName(QStringLiteral("voice.score.code"));
+    codeStack->addWidget(code_);
+    codeStack->addWidget(
+        text(TeachStrings::text(Key::scoreCodeFooter), EditorialStyles::footnote(environment_), codeBlock));
+    stack->addWidget(codeBlock);
+    // The privacy line under the score: sharing sends a score, never a voice.
+    stack->addWidget(text(TeachStrings::text(Key::scorePrivacy), EditorialStyles::footnote(environment_), this));
+
+    auto* actionsRow = new QWidget(this);
+    auto* row = new QHBoxLayout(actionsRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    if (share) row->addWidget(share);
+    copy_ = makeCopyButton(didCopy, actionsRow);
+    row->addWidget(copy_);
+    if (actions_.onAddFriend) {
+        compare_ = new QuietButton(q(TeachStrings::text(Key::compareAdd)), false, {}, actionsRow);
+        compare_->setObjectName(QStringLiteral("voice.score.compare"));
+        connect(compare_, &QAbstractButton::clicked, this, [this] { actions_.onAddFriend(); });
+        row->addWidget(compare_);
+    }
+    row->addStretch(1);
+    stack->addWidget(actionsRow);
+    refresh();
+}
+
+VoiceScoreView::~VoiceScoreView() = default;
+
+VoiceScore VoiceScoreView::cardScore() const { return VoiceScoreScreen::cardScore(score_, firstName_); }
+
+std::string VoiceScoreView::code() const { return VoiceScoreScreen::code(score_, firstName_); }
+
+QAbstractButton* VoiceScoreView::makeCopyButton(bool didCopy, QWidget* parent) {
+    auto* button = new QuietButton(q(VoiceScoreScreen::copyTitle(didCopy)), false, {}, parent);
+    button->setObjectName(QStringLiteral("voice.score.copy"));
+    connect(button, &QAbstractButton::clicked, this, [this] {
+        if (actions_.onCopyCode) actions_.onCopyCode();
+    });
+    return button;
+}
+
+void VoiceScoreView::setDidCopy(bool didCopy) {
+    // The button's title is fixed at creation: a new one takes its place.
+    QWidget* row = copy_->parentWidget();
+    QAbstractButton* next = makeCopyButton(didCopy, row);
+    delete row->layout()->replaceWidget(copy_, next);
+    copy_->deleteLater();
+    copy_ = next;
+}
+
+void VoiceScoreView::setEnvironment(const ViewEnvironment& environment) { environment_ = environment; }
+
+void VoiceScoreView::nameEdited(const QString& typed) {
+    const std::string text = typed.toStdString();
+    firstName_ = text;
+    if (const auto clean = VoiceScoreScreen::cleanedName(text)) {
+        firstName_ = *clean;
+        name_->setText(q(*clean));
+    }
+    if (actions_.onFirstName) actions_.onFirstName(firstName_);
+    refresh();
+}
+
+void VoiceScoreView::refresh() {
+    static_cast<CardPreview*>(card_)->setScore(cardScore());
+    code_->setText(q(code()));
+}
+
+} // namespace quillotte

@@ -1,0 +1,188 @@
+#include "DictationCore/Concurrency/ManualScheduler.h"
+#include "DictationCore/Concurrency/Spawn.h"
+#include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Teach/LevelMoment.h"
+#include "DictationUI/Teach/LevelTileView.h"
+#include "DictationUI/Teach/TeachColors.h"
+#include "DictationUI/Teach/TeachPathView.h"
+#include "DictationUI/Teach/TeachStrings.h"
+#include "DictationUI/tests/Teach/TeachScreenshots.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace quillotte {
+namespace {
+
+using Beat = LevelMoment::Beat;
+constexpr auto kept = TeachOutcome::kept;
+constexpr auto skipped = TeachOutcome::skipped;
+
+std::vector<LevelTileStroke> strokes(std::vector<std::optional<TeachOutcome>> outcomes) {
+    const double lengths[] = {0.4, 0.7, 1, 0.4, 0.7, 0.5, 0.5};
+    std::vector<LevelTileStroke> out;
+    for (std::size_t i = 0; i < outcomes.size(); ++i) out.push_back({lengths[i], outcomes[i]});
+    return out;
+}
+
+// Levels 1 to n: the first `done` done, the next current, the rest locked,
+// with a band on each chapter's first level.
+std::vector<PathLevel> levels(int n, int done) {
+    std::vector<PathLevel> out;
+    for (int i = 1; i <= n; ++i) {
+        PathLevel level;
+        level.number = i;
+        level.chapter = (i - 1) / 5 + 1;
+        level.state = i <= done ? TileState::done : i == done + 1 ? TileState::current : TileState::locked;
+        level.strokes = i <= done ? strokes({kept, kept, kept, kept, kept})
+                        : i == done + 1
+                            ? strokes({kept, skipped, std::nullopt, std::nullopt, std::nullopt})
+                            : strokes({std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+        if ((i - 1) % 5 == 0) {
+            level.bandTitle = TeachStrings::fill(
+                TeachStrings::Key::pathBand,
+                {std::int64_t(level.chapter), std::string(teachChapterNames[std::size_t(level.chapter - 1)])});
+            level.bandIsDone = done >= level.chapter * 5;
+        }
+        out.push_back(level);
+    }
+    return out;
+}
+
+TEST(LevelTileView, StrokesOpacitiesAndLabels) {
+    EXPECT_DOUBLE_EQ(LevelTileView::strokeWidth(0, 60), 18);
+    EXPECT_DOUBLE_EQ(LevelTileView::strokeWidth(-1, 60), 18);
+    EXPECT_DOUBLE_EQ(LevelTileView::strokeWidth(3, 60), 34);
+    EXPECT_DOUBLE_EQ(LevelTileView::strokeWidth(0.5, 96), 96.0 / 60 * 26);
+    EXPECT_DOUBLE_EQ(LevelTileView::strokeOpacity(TileState::locked, kept), 0.55);
+    EXPECT_DOUBLE_EQ(LevelTileView::strokeOpacity(TileState::current, std::nullopt), 0.32);
+    EXPECT_DOUBLE_EQ(LevelTileView::strokeOpacity(TileState::current, skipped), 0.5);
+    EXPECT_DOUBLE_EQ(LevelTileView::strokeOpacity(TileState::done, kept), 1);
+    EXPECT_DOUBLE_EQ(LevelTileView::inkOpacity(TileState::locked, false), 0.75);
+    EXPECT_DOUBLE_EQ(LevelTileView::inkOpacity(TileState::locked, true), 1);
+    EXPECT_EQ(LevelTileView::accessibilityLabel(3, TileState::current,
+                                                strokes({kept, skipped, kept, std::nullopt, std::nullopt, kept, kept})),
+              "Level 3, current, 4 of 5 kept");
+    EXPECT_EQ(LevelTileView::accessibilityLabel(9, TileState::locked, {}), "Level 9, not yet");
+    EXPECT_EQ(LevelTileView::accessibilityLabel(2, TileState::done, {}), "Level 2, done");
+    EXPECT_DOUBLE_EQ(CelebrationBurst::rayDistance(0, {60, 50}, 1), 37);
+    EXPECT_DOUBLE_EQ(CelebrationBurst::rayDistance(2, {60, 50}, 1), 37);
+    EXPECT_DOUBLE_EQ(CelebrationBurst::rayDistance(1, {60, 50}, 1), 42);
+}
+
+TEST(LevelTileView, EachStateDrawsItsFill) {
+    testing::ensureApplication();
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(16);
+    auto* locked = new LevelTileView(14, TileState::locked, strokes({{}, {}, {}, {}, {}}), {96, 80}, 20);
+    auto* current = new LevelTileView(13, TileState::current, strokes({kept, skipped, {}, {}, {}}), {96, 80}, 20);
+    auto* done = new LevelTileView(12, TileState::done, strokes({kept, kept, kept, kept, kept}), {96, 80}, 20);
+    for (QWidget* tile : {static_cast<QWidget*>(locked), static_cast<QWidget*>(current), static_cast<QWidget*>(done)})
+        layout->addWidget(tile);
+    row.resize(row.sizeHint());
+    const QImage image = testing::saveScreenshot(row, "teach-level-tiles.png");
+    const ViewEnvironment light;
+    // Sampled inside each tile, away from its mark and strokes.
+    const auto sample = [&](QWidget* tile) {
+        return QColor(image.pixel((tile->x() + tile->width() - 8) * 2, (tile->y() + tile->height() - 8) * 2));
+    };
+    const QColor brand = Painting::resolve(ColorToken::brandFill, light);
+    const QColor doneFill = Painting::resolve(TeachColors::doneFill, light);
+    EXPECT_NEAR(sample(current).red(), brand.red(), 2);
+    EXPECT_NEAR(sample(done).green(), doneFill.green(), 2);
+    EXPECT_NE(sample(locked), sample(current));
+    EXPECT_EQ(current->accessibleName(), "Level 13, current, 1 of 5 kept");
+}
+
+TEST(TeachPath, FocusSegmentsAndOffsets) {
+    EXPECT_FALSE(TeachPathView::focusRequest({}));
+    EXPECT_EQ(TeachPathView::focusRequest(levels(10, 3))->level, 4);
+    std::vector<PathLevel> twoCurrent = levels(10, 3);
+    twoCurrent[7].state = TileState::current;
+    EXPECT_EQ(TeachPathView::focusRequest(twoCurrent)->level, 4);
+    EXPECT_EQ(TeachPathView::focusRequest(levels(5, 5))->level, 5);
+    EXPECT_FALSE(TeachPathView::focusRequest(levels(5, -1)));
+
+    EXPECT_EQ(TeachPathView::segmentColor(TileState::done, TileState::done), TeachColors::doneGraphic);
+    EXPECT_EQ(TeachPathView::segmentColor(TileState::done, TileState::current),
+              EditorialColors::color(ColorToken::brandGraphic));
+    EXPECT_EQ(TeachPathView::segmentColor(TileState::current, TileState::locked),
+              EditorialColors::color(ColorToken::quaternaryLabel));
+    EXPECT_EQ(TeachPathView::segmentColor(TileState::done, std::nullopt),
+              EditorialColors::color(ColorToken::quaternaryLabel));
+    EXPECT_NEAR(TeachPathView::offset(2, 92), 92, 1e-9);
+    EXPECT_NEAR(TeachPathView::offset(6, 92), -92, 1e-9);
+    EXPECT_NEAR(TeachPathView::offset(4, 92), 0, 1e-9);
+    EXPECT_EQ(TeachPathView::measures(true).tile, QSizeF(72, 60));
+    EXPECT_EQ(TeachPathView::measures(false).pitch, 84);
+}
+
+TEST(TeachPath, OpensOnlyOpenLevelsAndAsksToScrollWhenTheFocusChanges) {
+    testing::ensureApplication();
+    std::vector<std::int64_t> opened;
+    TeachPathView path(levels(12, 6), 92, [&](std::int64_t n) { opened.push_back(n); });
+    std::vector<std::int64_t> scrolled;
+    path.setScrollHandler([&](const QRect&, const PathScrollRequest& r) { scrolled.push_back(r.level); });
+    path.resize(path.sizeHint().width(), path.sizeHint().height());
+    path.show();
+    EXPECT_EQ(scrolled, std::vector<std::int64_t>{7});
+    static_cast<QAbstractButton*>(path.tileButton(9))->click();
+    static_cast<QAbstractButton*>(path.tileButton(7))->click();
+    static_cast<QAbstractButton*>(path.tileButton(2))->click();
+    EXPECT_EQ(opened, (std::vector<std::int64_t>{7, 2}));
+    EXPECT_EQ(path.tileButton(2)->accessibleDescription(), "Opens the level to do it again");
+    ASSERT_TRUE(path.guide()->isVisibleTo(&path));
+    EXPECT_EQ(path.guide()->y() + 22, path.tileRect(6).center().y());
+
+    path.setLevels(levels(12, 6)); // the same focus: no second request
+    path.setLevels(levels(12, 7));
+    EXPECT_EQ(scrolled, (std::vector<std::int64_t>{7, 8}));
+    // Row 2 sits a full amplitude right of row 0, row 6 a full amplitude left.
+    EXPECT_EQ(path.tileRect(2).x() - path.tileRect(0).x(), 92);
+    EXPECT_EQ(path.tileRect(0).x() - path.tileRect(6).x(), 92);
+    path.hide();
+
+    TeachPathView shot(levels(12, 6), 92, nullptr);
+    shot.resize(shot.sizeHint());
+    testing::saveScreenshot(shot, "teach-path.png");
+}
+
+TEST(LevelMoment, TheCelebrationRunsItsBeatsAndEndsWithTheCard) {
+    ManualScheduler scheduler;
+    auto moment = LevelMoment::make(scheduler.continuousClock());
+    spawnDetached(scheduler.main(), moment->play(false));
+    scheduler.runUntilIdle();
+    EXPECT_EQ(moment->beat.get(), Beat::tileTurned);
+    scheduler.advance(milliseconds(200));
+    EXPECT_EQ(moment->beat.get(), Beat::burst);
+    EXPECT_EQ(moment->burstAmount.get(), 1);
+    scheduler.advance(milliseconds(50));
+    EXPECT_TRUE(moment->guideIsCelebrating.get());
+    scheduler.advance(milliseconds(200));
+    EXPECT_EQ(moment->beat.get(), Beat::segment);
+    EXPECT_EQ(moment->burstAmount.get(), 0);
+    EXPECT_FALSE(moment->showsCard.get());
+    scheduler.advance(milliseconds(599));
+    EXPECT_FALSE(moment->showsCard.get());
+    scheduler.advance(milliseconds(1));
+    EXPECT_TRUE(moment->showsCard.get());
+    EXPECT_EQ(moment->beat.get(), Beat::cardArrived);
+
+    // Cancelled: every sleep ends at once and the card still comes.
+    auto cancelled = LevelMoment::make(scheduler.continuousClock());
+    auto handle = spawn(scheduler.main(), cancelled->play(true));
+    handle.cancel();
+    scheduler.runUntilIdle();
+    EXPECT_EQ(cancelled->beat.get(), Beat::cardArrived);
+    EXPECT_TRUE(cancelled->guideIsCelebrating.get());
+}
+
+} // namespace
+} // namespace quillotte

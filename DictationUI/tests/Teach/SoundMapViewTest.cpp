@@ -1,0 +1,126 @@
+#include "DictationUI/Teach/SoundMapView.h"
+#include "DictationCore/Concurrency/ManualScheduler.h"
+#include "DictationCore/Teach/TeachRecorderError.h"
+#include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Teach/TakeStripView.h"
+#include "DictationUI/tests/Teach/TeachScreenshots.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
+
+#include <QAbstractButton>
+
+#include <gtest/gtest.h>
+
+namespace quillotte {
+namespace {
+
+class ListWriter final : public SoundMapWriter {
+public:
+    std::vector<std::string> words;
+    bool fails = false;
+    Task<tl::expected<void, AnyError>> addWord(std::string word) override { return write(this, std::move(word)); }
+    Task<tl::expected<void, AnyError>> acceptPair(std::string heard, std::string meant) override {
+        return write(this, heard + "→" + meant);
+    }
+
+private:
+    static Task<tl::expected<void, AnyError>> write(ListWriter* self, std::string entry) {
+        if (self->fails) co_return tl::unexpected(AnyError(TeachRecorderError::engineUnavailable));
+        self->words.push_back(std::move(entry));
+        co_return tl::expected<void, AnyError>{};
+    }
+};
+
+SoundMap sampleMap() {
+    SoundMap map;
+    map.wordsSaid = 212;
+    map.wordsLanded = 188;
+    map.unread = 1;
+    map.missedWords = {{"Quillotte", 3, 3, "quill lot"}, {"thyme", 2, 2, "time"}, {"of", 2, 9, std::nullopt}};
+    map.pairs = {{"time", "thyme", 2}, {"sea", "see", 1}};
+    map.sounds = {{"th", 2.4, "thyme"}};
+    return map;
+}
+
+TakeStripView* strip() {
+    TakeStripView::Content content;
+    content.count = 20;
+    for (std::int64_t i = 0; i < 20; ++i) {
+        content.outcomes[i] = i == 6 ? TeachOutcome::skipped : TeachOutcome::kept;
+        content.peaks[i] = 0.2 + 0.04 * double(i % 7);
+    }
+    content.misses = {2, 9, 14};
+    content.empty = {11};
+    content.label = "20 sentences";
+    return new TakeStripView(content, EditorialColors::color(ColorToken::brandGraphic));
+}
+
+TEST(SoundMapView, ShowsTheCardsAndAnAddTurnsIntoAddedWhenTheWriterReturns) {
+    testing::ensureApplication();
+    ManualScheduler scheduler;
+    auto writer = std::make_shared<ListWriter>();
+    auto model = SoundMapModel::create({sampleMap(), 4, Date{800'000'000}, 31, false}, writer);
+    model->markKnown({}, {"sea→see"});
+    SoundMapView view(model, scheduler.main(), false, {strip(), nullptr, nullptr});
+    view.resize(640, 1200);
+    EXPECT_TRUE(view.showsCard("words"));
+    EXPECT_TRUE(view.showsCard("pairs"));
+    EXPECT_TRUE(view.showsCard("sounds"));
+
+    // Add Quillotte, Add thyme, Add all 2, Accept time→thyme; "of" has no
+    // heard word and so no button, the accepted pair none either.
+    std::vector<std::string> titles;
+    for (QAbstractButton* button : view.buttons()) titles.push_back(button->accessibleName().toStdString());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Add, Quillotte", "Add, thyme", "Add all 2",
+                                                "Accept, It hears \u201Ctime\u201D"}));
+    testing::saveScreenshot(view, "teach-sound-map.png");
+
+    view.buttons()[0]->click();
+    EXPECT_TRUE(writer->words.empty()) << "the press only starts the task";
+    scheduler.runUntilIdle();
+    EXPECT_EQ(writer->words, std::vector<std::string>{"Quillotte"});
+    ASSERT_EQ(view.buttons().size(), 2u) << "Add all goes with one word left";
+
+    writer->fails = true;
+    view.buttons()[0]->click();
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(view.findChild<QWidget*>(QStringLiteral("teach.map.problem")));
+    EXPECT_EQ(view.buttons().size(), 2u) << "the failed word keeps its button";
+}
+
+TEST(SoundMapView, AMapWithNothingMissedShowsOnlyTheHeaderAndTheHostsViews) {
+    testing::ensureApplication();
+    ManualScheduler scheduler;
+    SoundMap map;
+    map.wordsSaid = 40;
+    map.wordsLanded = 40;
+    auto door = new QWidget;
+    SoundMapView view(SoundMapModel::create({map, std::nullopt, Date{}, std::nullopt, false}, nullptr),
+                      scheduler.main(), true, {nullptr, door, nullptr});
+    EXPECT_FALSE(view.showsCard("words"));
+    EXPECT_FALSE(view.showsCard("pairs"));
+    EXPECT_FALSE(view.showsCard("sounds"));
+    EXPECT_TRUE(view.buttons().empty());
+    EXPECT_EQ(door->parentWidget(), &view);
+}
+
+TEST(TakeStripView, BarsFollowThePeakOfKeptTakesOnly) {
+    TakeStripView::Content content;
+    content.count = 4;
+    content.outcomes = {
+        {0, TeachOutcome::kept}, {1, TeachOutcome::kept}, {2, TeachOutcome::kept}, {3, TeachOutcome::skipped}};
+    content.peaks = {{0, 0.4}, {1, 2.0}, {2, 0}, {3, 0.9}};
+    EXPECT_DOUBLE_EQ(TakeStripView::barHeight(content, 0), 14);
+    EXPECT_DOUBLE_EQ(TakeStripView::barHeight(content, 1), 26);
+    EXPECT_DOUBLE_EQ(TakeStripView::barHeight(content, 2), 6);
+    EXPECT_DOUBLE_EQ(TakeStripView::barHeight(content, 3), 6);
+    testing::ensureApplication();
+    TakeStripView view(content, EditorialColors::color(ColorToken::brandGraphic));
+    EXPECT_EQ(view.sizeHint().height(), 26);
+    content.misses = {1};
+    view.setContent(content);
+    EXPECT_EQ(view.sizeHint().height(), 35);
+    EXPECT_EQ(view.sizeHint().width(), 4 * 6 + 3 * 12);
+}
+
+} // namespace
+} // namespace quillotte

@@ -1,0 +1,84 @@
+#include "DictationUI/Teach/TeachSentenceView.h"
+#include "DictationCore/Concurrency/ManualScheduler.h"
+#include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Teach/TakeStripView.h"
+#include "DictationUI/Teach/TeachRecordingController.h"
+#include "DictationUI/tests/Teach/TeachFakes.h"
+#include "DictationUI/tests/Teach/TeachScreenshots.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
+
+#include <QLayout>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace quillotte {
+namespace {
+
+// A plain level bar for the test's meter.
+class Bar final : public QWidget {
+public:
+    explicit Bar(const double* level) : level_(level) { setFixedHeight(8); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0, 0, 0, 20));
+        p.fillRect(QRectF(0, 0, width() * *level_, height()), QColor(214, 92, 36));
+    }
+
+private:
+    const double* level_;
+};
+
+TEST(TeachSentenceView, FollowsTheSessionWhileATakeRecords) {
+    testing::ensureApplication();
+    ManualScheduler scheduler;
+    std::vector<VoiceSentence> sentences;
+    const char* texts[] = {"The kettle boiled while we talked about the weather.", "She sells sea shells by the shore.",
+                           "Quillotte types what you say."};
+    for (int i = 0; i < 20; ++i) sentences.push_back({"s" + std::to_string(i), texts[i % 3], {}, {}, {}, false});
+    auto session = std::make_shared<TeachSession>(sentences, 0, false);
+    auto recorder = std::make_shared<testing::FakeTaking>();
+    auto store = std::make_shared<testing::MemoryTakeStore>();
+    auto controller = TeachRecordingController::make(session, TeachSet::shortSet(), recorder, store,
+                                                     {scheduler.main(), [] { return Date{}; }});
+    // Three sentences read, then the fourth recording.
+    for (int i = 0; i < 3; ++i) {
+        controller->primaryAction();
+        scheduler.runUntilIdle();
+        recorder->peak = 0.3 + 0.2 * i;
+        recorder->onLevel(0.5);
+        scheduler.runUntilIdle();
+        controller->primaryAction();
+        scheduler.runUntilIdle();
+        session->advance();
+    }
+    double level = 0;
+    TeachSentenceView view(session, session->eyebrow(), new Bar(&level), nullptr);
+    controller->primaryAction();
+    scheduler.runUntilIdle();
+    recorder->onLevel(0.62);
+    scheduler.runUntilIdle();
+    level = controller->meterLevel.get();
+
+    EXPECT_EQ(view.guide()->expression(), GuideExpression::listening);
+    EXPECT_EQ(view.sentenceText(), QString::fromUtf8(texts[0]));
+    EXPECT_EQ(view.strip()->accessibleName().toStdString(), session->stripAccessibilityText());
+    view.resize(520, view.layout()->totalHeightForWidth(520));
+    testing::saveScreenshot(view, "teach-session-recording.png");
+
+    controller->primaryAction();
+    scheduler.runUntilIdle();
+    EXPECT_EQ(view.guide()->expression(), GuideExpression::pleased);
+    session->advance();
+    EXPECT_EQ(view.sentenceText(), QString::fromUtf8(texts[1]));
+}
+
+TEST(VoiceSetStripView, SegmentsShareTheWidthByWords) {
+    EXPECT_EQ(VoiceSetStripView::segmentWidths({10, 30}, 204), (std::vector<double>{50, 150}));
+    EXPECT_EQ(VoiceSetStripView::segmentWidths({0, 0}, 204), (std::vector<double>{0, 0}));
+}
+
+} // namespace
+} // namespace quillotte
