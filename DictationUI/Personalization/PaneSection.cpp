@@ -44,7 +44,7 @@ void PaneSection::clearRows() {
     // EditorialRows keeps its rows for good, so a fresh panel takes its place.
     auto* fresh = new EditorialRows;
     fresh->setEnvironment(environment_);
-    layout_->replaceWidget(rows_, fresh);
+    delete layout_->replaceWidget(rows_, fresh);
     rows_->hide();
     rows_->deleteLater();
     rows_ = fresh;

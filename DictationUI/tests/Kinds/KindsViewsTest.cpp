@@ -271,8 +271,10 @@ TEST(RulesPageRender, CardsSwitchesAndTheEditor) {
     // Deleting an own rule asks first.
     const OwnRuleEntry anna = service->ownTable().at("email").front();
     OwnRuleRow* row = nullptr;
-    for (OwnRuleRow* r : view.page()->findChildren<OwnRuleRow*>())
-        if (r->entry() == anna) row = r;
+    // Not findChildren<OwnRuleRow*>: the row has no meta-object of its own,
+    // so that would hand back every widget.
+    for (QWidget* w : view.page()->findChildren<QWidget*>())
+        if (auto* r = dynamic_cast<OwnRuleRow*>(w); r && r->entry() == anna) row = r;
     ASSERT_TRUE(row);
     row->deleteButton()->click();
     ASSERT_TRUE(view.deleteQuestion());

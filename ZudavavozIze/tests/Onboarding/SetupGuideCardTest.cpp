@@ -128,6 +128,12 @@ protected:
                                                [this] { return std::make_unique<FakePanel>(&panel); },
                                                [this] { return reduceMotion; }});
     }
+    // A card still following at the end lets its timer go, so that no task
+    // is left waiting on the scheduler's clock.
+    ~GuideCard() override {
+        card->hide();
+        scheduler.runUntilIdle();
+    }
     void endFade() {
         panel.fading = false;
         if (auto done = std::exchange(panel.fadeDone, nullptr)) done();
