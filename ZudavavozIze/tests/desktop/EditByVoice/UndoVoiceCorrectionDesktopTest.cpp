@@ -79,6 +79,10 @@ protected:
         makeService();
     }
     void TearDown() override {
+        // The panel's dismissal waits on the real clock: let it go, and let
+        // the cancelled wait end, before the objects go.
+        if (controller) controller->reset();
+        (void)run([]() -> Task<bool> { co_return true; }());
         service.reset();
         session.reset();
         personalization.reset();
@@ -133,7 +137,7 @@ protected:
             PasteboardInserter::Services{*pasteboard, *keys, *workspace, gate(), main, actor, clock}, 300ms, 500ms);
         auto applier = std::make_shared<PasteEditApplier>(PasteEditApplier::Services{
             paster, std::make_shared<CopyOnlyInserter>(*pasteboard, main), *keys, actor, clock});
-        auto controller =
+        controller =
             EditByVoiceController::make({reader, heard, std::make_shared<testing::FakeRewriter>(), applier,
                                          std::make_shared<platform::RuleNameTagger>(), main, clock, wallClock});
         auto capture = AudioCaptureEngine::make(
@@ -190,6 +194,7 @@ protected:
     std::unique_ptr<SystemPreviousDictationField> previousField;
     std::shared_ptr<testing::FakeSelectionReader> reader = std::make_shared<testing::FakeSelectionReader>();
     std::shared_ptr<testing::FakeInstructionListener> heard = std::make_shared<testing::FakeInstructionListener>();
+    std::shared_ptr<EditByVoiceController> controller;
     std::shared_ptr<EditByVoiceService> service;
 };
 
