@@ -93,15 +93,6 @@ Task<DictateFileOutcome> dictate(DictationAppDelegate* delegate, std::shared_ptr
             outcome.problem = std::move(*problem);
             co_return outcome;
         }
-        // As a user waits for "Ready", the recording starts once the model is
-        // loaded: a recording shorter than the load would otherwise end
-        // before the engine could hear it.
-        tl::expected<void, SpeechEngineError> prepared = co_await engine->prepare("en_US");
-        if (!prepared) {
-            outcome.problem = "the speech engine " + EngineDisplayNames::speechEngineName(engine->identifier()) +
-                              " could not load its model (" + std::string(caseName(prepared.error())) + ")";
-            co_return outcome;
-        }
     }
     if (kind && delegate->formatting()) delegate->formatting()->setSelection(KindChoice::builtIn(*kind));
     if (ownKind && delegate->formatting()) {
