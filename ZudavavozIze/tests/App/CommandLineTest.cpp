@@ -145,14 +145,16 @@ ProgramRun runProgram(const std::vector<std::string>& arguments,
     return run;
 }
 
-// One second of silence, 16 kHz mono.
+// Five seconds of silence, 16 kHz mono.
 std::filesystem::path silentRecording() {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("quillotte-cli-silence-" + std::to_string(::getpid()) + ".wav");
     std::ofstream out(file, std::ios::binary);
     auto put32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto put16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    const std::uint32_t samples = 16000;
+    // Five seconds: longer than the speech model takes to load, even under
+    // the sanitizers, so that the silence is heard rather than cut short.
+    const std::uint32_t samples = 5 * 16000;
     out.write("RIFF", 4);
     put32(36 + samples * 2);
     out.write("WAVEfmt ", 8);
