@@ -48,7 +48,7 @@ std::vector<std::string> lowerWords(std::string_view text) {
 std::optional<std::string> foreignPlatformWord(std::string_view text) {
     const std::vector<std::string> words = lowerWords(text);
     for (std::size_t i = 0; i < words.size(); ++i) {
-        // "Apple’s": the curly apostrophe is part of the word's bytes.
+        // A possessive with the curly apostrophe keeps it in the word's bytes.
         std::string_view word = words[i];
         if (word.ends_with("\xe2\x80\x99s")) word.remove_suffix(4);
         for (const std::string_view foreign : foreignWords)

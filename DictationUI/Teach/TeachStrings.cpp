@@ -325,14 +325,14 @@ std::string TeachStrings::fillFormat(std::string_view format, std::span<const Ar
             out += c;
             continue;
         }
-        const char spec = format[i + 1];
-        if (spec == '%') {
+        const char placeholder = format[i + 1];
+        if (placeholder == '%') {
             out += '%';
             ++i;
-        } else if (spec == 'd' && next < arguments.size() && std::holds_alternative<std::int64_t>(arguments[next])) {
+        } else if (placeholder == 'd' && next < arguments.size() && std::holds_alternative<std::int64_t>(arguments[next])) {
             out += std::to_string(std::get<std::int64_t>(arguments[next++]));
             ++i;
-        } else if (spec == '@' && next < arguments.size() && std::holds_alternative<std::string>(arguments[next])) {
+        } else if (placeholder == '@' && next < arguments.size() && std::holds_alternative<std::string>(arguments[next])) {
             out += std::get<std::string>(arguments[next++]);
             ++i;
         } else {
