@@ -5,7 +5,6 @@
 #include "DictationData/Model/ModelContainer.h"
 #include "DictationData/Model/SqlText.h"
 #include "DictationData/Models/Dictation.h"
-#include "DictationData/Sqlite/SqliteTransaction.h"
 
 #include "DictationCore/Text/Utf8.h"
 #include "DictationCore/Text/Words/WordTokenizer.h"
@@ -123,7 +122,7 @@ tl::expected<std::unique_ptr<HistorySql>, ModelError> HistorySql::open(const Mod
         return tl::unexpected(
             failure(ModelError::Kind::storeUnavailable, db.error(), "The history could not be opened"));
     db->setBusyTimeout(ModelContainer::lockWait);
-    std::unique_ptr<HistorySql> sql(new HistorySql(std::move(*db)));
+    std::unique_ptr<HistorySql> sql(new HistorySql(std::move(*db), container.writeGate()));
     if (auto done = sql->setUp(); !done)
         return tl::unexpected(
             failure(ModelError::Kind::storeUnavailable, done.error(), "The history's word index could not be set up"));
@@ -133,7 +132,7 @@ tl::expected<std::unique_ptr<HistorySql>, ModelError> HistorySql::open(const Mod
 tl::expected<void, SqliteError> HistorySql::setUp() {
     // The index only follows the rows; losing it to a crash costs a refill.
     if (auto done = db_.execute("PRAGMA synchronous = NORMAL"); !done) return done;
-    auto transaction = SqliteTransaction::begin(db_);
+    auto transaction = GatedTransaction::begin(gate_, db_);
     if (!transaction) return tl::unexpected(transaction.error());
     // A store without the index (or with one of another layout) gets it
     // made anew, filled from every row by the next refresh.
@@ -245,7 +244,7 @@ tl::expected<void, ModelError> HistorySql::refreshIndex() {
     auto waiting = db_.queryInteger("SELECT EXISTS (SELECT 1 FROM \"HistorySearchPending\")");
     if (!waiting) return fail(waiting.error());
     if (*waiting == 0) return {};
-    auto transaction = SqliteTransaction::begin(db_);
+    auto transaction = GatedTransaction::begin(gate_, db_);
     if (!transaction) return fail(transaction.error());
     auto rows = db_.queryInteger("SELECT EXISTS (SELECT 1 FROM \"Dictation\")");
     if (!rows) return fail(rows.error());

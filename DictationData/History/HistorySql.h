@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DictationData/Model/ModelError.h"
+#include "DictationData/Model/StoreWriteGate.h"
 #include "DictationData/Records/DictationRecord.h"
 #include "DictationData/Sqlite/SqliteDatabase.h"
 #include "DictationData/Sqlite/SqliteStatement.h"
@@ -88,7 +89,7 @@ public:
     [[nodiscard]] tl::expected<Sums, ModelError> daySums();
 
 private:
-    explicit HistorySql(SqliteDatabase db) : db_(std::move(db)) {}
+    HistorySql(SqliteDatabase db, std::shared_ptr<StoreWriteGate> gate) : db_(std::move(db)), gate_(std::move(gate)) {}
 
     tl::expected<void, SqliteError> setUp();
     tl::expected<SqliteStatement*, SqliteError> statement(const std::string& sql);
@@ -100,6 +101,7 @@ private:
     tl::expected<void, SqliteError> writePieceCounts(const PieceCounts& pieces);
 
     SqliteDatabase db_;
+    std::shared_ptr<StoreWriteGate> gate_;
     std::map<std::string, SqliteStatement, std::less<>> statements_;
 };
 

@@ -4,7 +4,6 @@
 #include "DictationData/Model/ModelContext.h"
 #include "DictationData/Model/PersistentModel.h"
 #include "DictationData/Sqlite/SqliteDatabase.h"
-#include "DictationData/Sqlite/SqliteTransaction.h"
 
 #include <cstdint>
 #include <functional>
@@ -33,7 +32,7 @@ struct ContextState : std::enable_shared_from_this<ContextState> {
 
     std::shared_ptr<ModelContainer> container;
     SqliteDatabase db;
-    std::optional<SqliteTransaction> transaction;
+    std::optional<GatedTransaction> transaction;
     // Inserted, changed and deleted objects since the last save, in order.
     std::vector<std::shared_ptr<PersistentModel>> touched;
     std::unordered_map<RowKey, std::weak_ptr<PersistentModel>, RowKeyHash> registered;

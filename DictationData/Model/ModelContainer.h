@@ -5,6 +5,7 @@
 #include "DictationData/Model/Schema.h"
 #include "DictationData/Model/StoreMigration.h"
 #include "DictationData/Model/StoreRecovery.h"
+#include "DictationData/Model/StoreWriteGate.h"
 
 #include "DictationCore/Support/Uuid.h"
 
@@ -49,10 +50,10 @@ struct ModelContainerOptions {
 // Immutable once made: any thread may make contexts from it.
 class ModelContainer {
 public:
-    // How long a context's write waits for another connection's lock before
+    // How long a write waits for another process's lock on the file before
     // it fails as busy. Short: a store actor that waited longer would hold up
-    // every operation queued behind it, reads a dictation needs included;
-    // the writes of this process hold the lock for milliseconds.
+    // every operation queued behind it, reads a dictation needs included.
+    // The writers of this process queue on writeGate() instead.
     static constexpr std::chrono::milliseconds lockWait{250};
 
     // Opens (or makes) every configuration's store, in order. A file that is
@@ -118,6 +119,8 @@ public:
     const std::vector<Store>& stores() const { return stores_; }
     // The store that holds a class; null for a class not in the schema.
     const Store* storeFor(const EntitySchema& entity) const;
+    // Every connection of this process that writes to these stores goes through it.
+    const std::shared_ptr<StoreWriteGate>& writeGate() const { return writeGate_; }
 
 private:
     ModelContainer() = default;
@@ -127,6 +130,7 @@ private:
     std::vector<Store> stores_;
     std::vector<std::size_t> storeOfEntity_; // by position in schema_.entities
     std::vector<StoreRecovery> recoveries_;
+    std::shared_ptr<StoreWriteGate> writeGate_ = std::make_shared<StoreWriteGate>();
     std::atomic<std::int64_t> pageLimit_{0};
     std::atomic<bool> damaged_{false};
     std::atomic<bool> repairing_{false};

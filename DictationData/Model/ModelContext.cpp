@@ -260,7 +260,7 @@ tl::expected<void, ModelError> ContextState::flush(ModelError::Kind kind) {
     };
     if (!transaction) {
         applyPageLimit();
-        auto begun = SqliteTransaction::begin(db);
+        auto begun = GatedTransaction::begin(container->writeGate(), db);
         if (!begun) return fail(begun.error(), "The store could not be locked for writing");
         transaction.emplace(std::move(*begun));
     }
@@ -502,7 +502,7 @@ tl::expected<std::int64_t, ModelError> ContextState::removeMatching(const Entity
     };
     const bool begunHere = !transaction;
     if (!transaction) {
-        auto begun = SqliteTransaction::begin(db);
+        auto begun = GatedTransaction::begin(container->writeGate(), db);
         if (!begun) return fail(begun.error());
         transaction.emplace(std::move(*begun));
     }

@@ -38,7 +38,8 @@ struct Query {
 // completely: the store keeps what it had, every pending insert is dropped,
 // every changed or deleted object is back at its saved values, and nothing of
 // the failed save is written by a later one. Until a save or rollback, other
-// workers wait to write (up to ModelContainer::lockWait).
+// workers wait to write (up to StoreWriteGate::wait in this process,
+// ModelContainer::lockWait for another).
 //
 // A fetch gives the same object for a row as long as someone holds it; two
 // contexts give two objects for one row, which compare equal.
