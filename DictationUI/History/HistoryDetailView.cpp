@@ -1,0 +1,409 @@
+#include "DictationUI/History/HistoryDetailView.h"
+
+#include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Editorial/EditorialCard.h"
+#include "DictationUI/Editorial/EditorialPage.h"
+#include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Editorial/EditorialStatStrip.h"
+#include "DictationUI/Kit/AppIconView.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/TextBlock.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quillotte {
+
+namespace {
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+TextBlock* text(const std::string& value, const TextStyle& style, const char* name = nullptr) {
+    auto* block = new TextBlock(qs(value), style);
+    if (name) block->setObjectName(name);
+    return block;
+}
+
+// A title that opens and closes the content under it.
+QWidget* disclosure(const QString& title, const char* name, bool open, QWidget* content,
+                    std::function<void(bool)> toggled) {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* button = new QToolButton;
+    button->setObjectName(name);
+    button->setText(title);
+    button->setAccessibleName(title);
+    button->setCheckable(true);
+    button->setChecked(open);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+    button->setAutoRaise(true);
+    button->setFont(Painting::font(EditorialStyles::system(13, 600)));
+    layout->addWidget(button, 0, Qt::AlignLeft);
+    content->setVisible(open);
+    layout->addWidget(content);
+    QObject::connect(button, &QToolButton::toggled, box, [button, content, toggled](bool on) {
+        button->setArrowType(on ? Qt::DownArrow : Qt::RightArrow);
+        content->setVisible(on);
+        if (toggled) toggled(on);
+    });
+    return box;
+}
+
+// The plain comparison: the raw words, with what clean-up took out struck
+// through and what it added marked.
+QWidget* plainWhatChanged(const WordDiffResult& diff, const ViewEnvironment& environment) {
+    QString html;
+    for (const WordDiffPiece& piece : diff.pieces) {
+        const QString word = qs(piece.text).toHtmlEscaped();
+        if (piece.change == WordDiffPiece::Change::removed)
+            html += "<s>" + word + "</s> ";
+        else if (piece.change == WordDiffPiece::Change::added)
+            html += "<b>" + word + "</b> ";
+        else
+            html += word + " ";
+    }
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 8, 0, 0);
+    auto* label = new QLabel(html.trimmed());
+    label->setObjectName("whatChangedText");
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::RichText);
+    label->setFont(Painting::font(EditorialStyles::readingText(environment)));
+    layout->addWidget(label);
+    const std::size_t removed = diff.removedCount;
+    layout->addWidget(text(removed == 1 ? "1 word taken out" : std::to_string(removed) + " words taken out",
+                           EditorialStyles::quietLine(environment)));
+    return box;
+}
+
+} // namespace
+
+HistoryDetailView::HistoryDetailView(Actions actions, QWidget* parent) : QWidget(parent), actions_(std::move(actions)) {
+    setObjectName("historyDetail");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+HistoryDetailView::~HistoryDetailView() = default;
+
+void HistoryDetailView::setEnvironment(const ViewEnvironment& environment) {
+    if (environment == environment_ && built_) return;
+    environment_ = environment;
+    rebuild();
+}
+
+void HistoryDetailView::setState(HistoryDetailState state) {
+    if (built_ && state == state_) return;
+    if (state.identifier != state_.identifier) {
+        showsTimings_ = false;
+        showsRawTranscript_ = false;
+    }
+    // The editor's own typing comes back as a new draft: nothing to rebuild.
+    HistoryDetailState withoutDraft = state;
+    withoutDraft.fixDraft = state_.fixDraft;
+    const bool onlyDraft = built_ && withoutDraft == state_ && editor_ &&
+                           editor_->toPlainText().toStdString() == state.fixDraft;
+    state_ = std::move(state);
+    if (!onlyDraft) rebuild();
+}
+
+void HistoryDetailView::setShowsTimings(bool shown) {
+    showsTimings_ = shown;
+    rebuild();
+}
+
+void HistoryDetailView::setShowsRawTranscript(bool shown) {
+    showsRawTranscript_ = shown;
+    rebuild();
+}
+
+void HistoryDetailView::rebuild() {
+    built_ = true;
+    int scroll = 0;
+    if (page_) {
+        scroll = page_->verticalScrollBar()->value();
+        page_->hide();
+        page_->deleteLater();
+    }
+    editor_ = nullptr;
+    EditorialPageLayout pageLayout;
+    pageLayout.spacing = 24;
+    pageLayout.maximumWidth = 1080;
+    pageLayout.topMargin = 20;
+    pageLayout.alignment = EditorialPageLayout::Alignment::centre;
+    page_ = new EditorialPage(pageLayout);
+    page_->addContent(dictationCard());
+    page_->addContent(factsCard());
+    page_->addContent(aboutSection());
+    page_->addContent(rawTranscriptSection());
+    if (!state_.labResults.empty() || state_.isRunningLab) page_->addContent(labSection());
+    auto* remove = new QuietButton(QStringLiteral("Delete this dictation\u2026"), true, "trash");
+    remove->setObjectName("deleteDictation");
+    remove->setAccessibleName(remove->title());
+    QObject::connect(remove, &QAbstractButton::clicked, this, [this] {
+        if (actions_.requestDelete) actions_.requestDelete();
+    });
+    auto* removeRow = new QWidget;
+    auto* removeLayout = new QHBoxLayout(removeRow);
+    removeLayout->setContentsMargins(-8, 8, 0, 0);
+    removeLayout->addWidget(remove);
+    removeLayout->addStretch(1);
+    page_->addContent(removeRow);
+    layout()->addWidget(page_);
+    propagateEnvironment(page_, environment_);
+    page_->verticalScrollBar()->setValue(scroll);
+    if (editor_) editor_->setFocus();
+}
+
+QWidget* HistoryDetailView::dictationCard() {
+    auto* card = new EditorialCard(EditorialCardVariant::warm, EditorialColors::color(ColorToken::brandFill));
+    card->setObjectName("dictationCard");
+    card->contentLayout()->setSpacing(16);
+
+    auto* header = new QWidget;
+    header->setObjectName("detailHeader");
+    header->setAccessibleName(qs(state_.headerAccessibleLabel));
+    auto* headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    headerLayout->setSpacing(8);
+    auto* appLine = new QHBoxLayout;
+    appLine->setSpacing(8);
+    appLine->addWidget(new AppIconView(qs(state_.bundleIdentifier), 20));
+    appLine->addWidget(text(state_.metaLine, EditorialStyles::label(environment_), "metaLine"), 1);
+    headerLayout->addLayout(appLine);
+    headerLayout->addWidget(text(state_.dateLine, EditorialStyles::pageTitle(environment_), "dateLine"));
+    card->addContent(header);
+
+    const TextStyle reading = EditorialStyles::readingText(environment_);
+    if (state_.isEditingFix) {
+        auto* box = new QWidget;
+        auto* boxLayout = new QVBoxLayout(box);
+        boxLayout->setContentsMargins(0, 0, 0, 0);
+        boxLayout->setSpacing(8);
+        boxLayout->addWidget(text("Fix the text, then save. What you change teaches the app.",
+                                  EditorialStyles::quietText(12, environment_), "fixHint"));
+        editor_ = new QPlainTextEdit(qs(state_.fixDraft));
+        editor_->setObjectName("fixEditor");
+        editor_->setAccessibleName(QStringLiteral("The corrected text"));
+        editor_->setFont(Painting::font(EditorialStyles::system(EditorialType::readingFontSize(environment_.readingScale))));
+        editor_->setMinimumHeight(160);
+        editor_->setMaximumWidth(720);
+        editor_->moveCursor(QTextCursor::End);
+        QObject::connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
+            if (!editor_) return;
+            const std::string draft = editor_->toPlainText().toStdString();
+            state_.fixDraft = draft;
+            if (actions_.draftChanged) actions_.draftChanged(draft);
+        });
+        boxLayout->addWidget(editor_);
+        card->addContent(box);
+    } else if (!state_.shownText.empty()) {
+        auto* shown = text(state_.shownText, reading, "shownText");
+        shown->setAccessibleName(QStringLiteral("The dictated text"));
+        shown->setMaximumWidth(720);
+        card->addContent(shown);
+    } else {
+        TextStyle quiet = reading;
+        quiet.ink = TextStyle::Ink::quiet;
+        quiet.inkOpacity = EditorialType::quietInkOpacity(environment_.increaseContrast);
+        card->addContent(text("No text was kept for this dictation.", quiet, "shownText"));
+    }
+
+    auto* actions = new QWidget;
+    auto* row = new QHBoxLayout(actions);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    if (state_.isEditingFix) {
+        auto* save = new EditorialProminentButton(QStringLiteral("Save fix"));
+        save->setObjectName("saveFix");
+        save->setAccessibleName(save->title());
+        save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+        QObject::connect(save, &QAbstractButton::clicked, this, [this] {
+            if (actions_.saveFix) actions_.saveFix();
+        });
+        auto* cancel = new QuietButton(QStringLiteral("Cancel"));
+        cancel->setObjectName("cancelFix");
+        cancel->setAccessibleName(cancel->title());
+        cancel->setShortcut(QKeySequence(Qt::Key_Escape));
+        QObject::connect(cancel, &QAbstractButton::clicked, this, [this] {
+            if (actions_.cancelFix) actions_.cancelFix();
+        });
+        row->addWidget(save);
+        row->addWidget(cancel);
+    } else {
+        const bool hasText = !state_.shownText.empty();
+        auto* copy = new QPushButton(QStringLiteral("Copy again"));
+        copy->setObjectName("copyAgain");
+        copy->setEnabled(hasText);
+        QObject::connect(copy, &QAbstractButton::clicked, this, [this] {
+            if (actions_.copyAgain) actions_.copyAgain();
+        });
+        auto* fix = new QuietButton(QStringLiteral("Fix this"));
+        fix->setObjectName("fixThis");
+        fix->setAccessibleName(fix->title());
+        fix->setEnabled(hasText);
+        fix->setToolTip(QStringLiteral("Correct the final text. The app learns from what you change."));
+        QObject::connect(fix, &QAbstractButton::clicked, this, [this] {
+            if (actions_.beginFix) actions_.beginFix();
+        });
+        auto* menuButton = new QToolButton;
+        menuButton->setObjectName("recleanMenu");
+        menuButton->setText(QStringLiteral("Re-clean with"));
+        menuButton->setAccessibleName(menuButton->text());
+        menuButton->setPopupMode(QToolButton::InstantPopup);
+        menuButton->setAutoRaise(true);
+        menuButton->setEnabled(state_.hasRawTranscript && !state_.isRunningLab);
+        menuButton->setToolTip(state_.hasRawTranscript
+                                   ? QStringLiteral("Run this dictation through another clean-up model and compare.")
+                                   : QStringLiteral("No raw transcript was kept, so this cannot be re-run."));
+        auto* menu = new QMenu(menuButton);
+        for (std::size_t i = 0; i < state_.engineNames.size(); ++i)
+            QObject::connect(menu->addAction(qs(state_.engineNames[i])), &QAction::triggered, this, [this, i] {
+                if (actions_.runLab) actions_.runLab(i);
+            });
+        menu->addSeparator();
+        QObject::connect(menu->addAction(QStringLiteral("Every model")), &QAction::triggered, this, [this] {
+            if (actions_.runLab) actions_.runLab(std::nullopt);
+        });
+        menuButton->setMenu(menu);
+        row->addWidget(copy);
+        row->addWidget(fix);
+        row->addWidget(menuButton);
+    }
+    row->addStretch(1);
+    card->addContent(actions);
+    return card;
+}
+
+QWidget* HistoryDetailView::factsCard() {
+    auto* card = new EditorialCard(EditorialCardVariant::plain, EditorialColors::color(ColorToken::brandFill));
+    card->setObjectName("factsCard");
+    auto* strip = new EditorialStatStrip;
+    for (const HistoryFactCell& cell : state_.facts)
+        strip->addView(new EditorialStatCell(qs(cell.number), qs(cell.label), std::nullopt,
+                                             cell.spoken ? std::optional(qs(*cell.spoken)) : std::nullopt));
+    card->addContent(strip);
+    return card;
+}
+
+QWidget* HistoryDetailView::aboutSection() {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* label = text("About this dictation", EditorialStyles::label(environment_));
+    label->setContentsMargins(16, 0, 0, 0);
+    layout->addWidget(label);
+    auto* rows = new EditorialRows;
+    rows->setObjectName("aboutRows");
+    for (const auto& [title, value] : state_.aboutRows) rows->addRow(new EditorialValueRow(qs(title), qs(value)));
+    auto* timings = new QWidget;
+    auto* timingLayout = new QVBoxLayout(timings);
+    timingLayout->setContentsMargins(0, 8, 0, 0);
+    timingLayout->setSpacing(0);
+    for (const auto& [title, value] : state_.timingRows) {
+        auto* line = new QWidget;
+        const QString shown = value.empty() ? QStringLiteral("Not recorded") : qs(value);
+        line->setAccessibleName(qs(title) + ": " + shown);
+        auto* h = new QHBoxLayout(line);
+        h->setContentsMargins(0, 3, 0, 3);
+        h->addWidget(text(title, EditorialStyles::quietText(12, environment_)));
+        h->addStretch(1);
+        TextStyle valueStyle = EditorialStyles::system(12);
+        valueStyle.tabularDigits = true;
+        h->addWidget(new TextBlock(shown, valueStyle));
+        timingLayout->addWidget(line);
+    }
+    auto* timingBox = disclosure(QStringLiteral("Timing and builds"), "timingDisclosure", showsTimings_, timings,
+                                 [this](bool on) { showsTimings_ = on; });
+    timingBox->setContentsMargins(16, 10, 16, 10);
+    timingBox->setMinimumHeight(40);
+    rows->addRow(timingBox);
+    layout->addWidget(rows);
+    if (state_.hasRawTranscript) {
+        QWidget* changed = actions_.makeWhatChanged ? actions_.makeWhatChanged(state_.whatChanged) : nullptr;
+        if (!changed) changed = plainWhatChanged(state_.whatChanged, environment_);
+        layout->addWidget(disclosure(QStringLiteral("Show what changed"), "whatChangedDisclosure",
+                                     state_.showsWhatChanged, changed, [this](bool on) {
+                                         state_.showsWhatChanged = on;
+                                         if (actions_.setShowsWhatChanged) actions_.setShowsWhatChanged(on);
+                                     }));
+    }
+    return box;
+}
+
+QWidget* HistoryDetailView::rawTranscriptSection() {
+    const bool kept = !state_.rawTranscript.empty();
+    TextStyle style = EditorialStyles::readingText(environment_);
+    if (!kept) {
+        style.ink = TextStyle::Ink::quiet;
+        style.inkOpacity = EditorialType::quietInkOpacity(environment_.increaseContrast);
+    }
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 8, 0, 0);
+    auto* raw = text(kept ? state_.rawTranscript : "No raw transcript was kept.", style, "rawTranscript");
+    raw->setMaximumWidth(720);
+    layout->addWidget(raw);
+    QWidget* box = disclosure(QStringLiteral("Raw transcript"), "rawDisclosure", showsRawTranscript_, content,
+                              [this](bool on) { showsRawTranscript_ = on; });
+    box->setToolTip(QStringLiteral("What the speech model heard, before clean-up"));
+    return box;
+}
+
+QWidget* HistoryDetailView::labSection() {
+    auto* box = new QWidget;
+    box->setObjectName("labResults");
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    heading->addWidget(text("Compare models", EditorialStyles::sectionTitle(environment_)));
+    if (state_.isRunningLab) heading->addWidget(text("Running\u2026", EditorialStyles::quietLine(environment_), "labRunning"));
+    heading->addStretch(1);
+    layout->addLayout(heading);
+    for (const HistoryLabCardState& result : state_.labResults) {
+        auto* card = new EditorialCard(EditorialCardVariant::plain, EditorialColors::color(ColorToken::brandFill));
+        card->setObjectName(qs("lab." + result.id));
+        card->setAccessibleName(qs(result.displayName + ", " + result.detailLine));
+        card->contentLayout()->setSpacing(8);
+        auto* first = new QWidget;
+        auto* line = new QHBoxLayout(first);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addWidget(text((result.failed ? "\u26A0 " : "\u2713 ") + result.displayName,
+                             EditorialStyles::system(13, 600)));
+        line->addStretch(1);
+        TextStyle detail = EditorialStyles::quietLine(environment_);
+        detail.tabularDigits = true;
+        line->addWidget(text(result.detailLine, detail));
+        card->addContent(first);
+        if (!result.failed) {
+            card->addContent(text(result.after, EditorialStyles::readingText(environment_)));
+            auto* use = new QPushButton(QStringLiteral("Use this text"));
+            use->setObjectName(qs("useLabResult." + result.id));
+            const std::string id = result.id;
+            QObject::connect(use, &QAbstractButton::clicked, this, [this, id] {
+                if (actions_.useLabResult) actions_.useLabResult(id);
+            });
+            card->addContent(use);
+        }
+        layout->addWidget(card);
+    }
+    return box;
+}
+
+} // namespace quillotte

@@ -1,0 +1,388 @@
+#include "DictationUI/History/HistoryListView.h"
+
+#include "DictationUI/Kit/AppIconView.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SymbolImage.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace quillotte {
+
+namespace {
+
+constexpr double headingTopPadding = 24;
+constexpr double headingBottomPadding = 8;
+constexpr double headingLineSpacing = 4;
+constexpr double rowTopPadding = 12;
+constexpr double previewLines = 2;
+constexpr double iconSize = 12;
+constexpr double copySize = 14;
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+// A rectangle with its top and bottom corners rounded separately.
+QPainterPath cardShape(const QRectF& rect, bool top, bool bottom, double radius) {
+    QPainterPath path;
+    const double t = top ? radius : 0;
+    const double b = bottom ? radius : 0;
+    path.moveTo(rect.left() + t, rect.top());
+    path.lineTo(rect.right() - t, rect.top());
+    if (t > 0) path.arcTo(QRectF(rect.right() - 2 * t, rect.top(), 2 * t, 2 * t), 90, -90);
+    path.lineTo(rect.right(), rect.bottom() - b);
+    if (b > 0) path.arcTo(QRectF(rect.right() - 2 * b, rect.bottom() - 2 * b, 2 * b, 2 * b), 0, -90);
+    path.lineTo(rect.left() + b, rect.bottom());
+    if (b > 0) path.arcTo(QRectF(rect.left(), rect.bottom() - 2 * b, 2 * b, 2 * b), 270, -90);
+    path.lineTo(rect.left(), rect.top() + t);
+    if (t > 0) path.arcTo(QRectF(rect.left(), rect.top(), 2 * t, 2 * t), 180, -90);
+    path.closeSubpath();
+    return path;
+}
+
+// Up to `lines` lines of the text at the width, the last one elided.
+void drawWrapped(QPainter& painter, const QString& text, const QFont& font, const QRectF& box, int lines) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QFontMetricsF metrics(font);
+    double y = box.top();
+    for (int i = 0; i < lines; ++i) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(box.width());
+        const bool last = i == lines - 1;
+        const QString piece = text.mid(line.textStart(), last ? -1 : line.textLength());
+        const QString shown = last ? metrics.elidedText(piece.trimmed(), Qt::ElideRight, box.width()) : piece;
+        painter.drawText(QPointF(box.left(), y + metrics.ascent()), shown.trimmed());
+        y += metrics.lineSpacing();
+        if (last) break;
+    }
+    layout.endLayout();
+}
+
+} // namespace
+
+HistoryListView::HistoryListView(Actions actions, QWidget* parent)
+    : QAbstractScrollArea(parent), actions_(std::move(actions)) {
+    setObjectName("historyList");
+    setAccessibleName("Your dictations");
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    verticalScrollBar()->setSingleStep(24);
+    pinnedWatch_ = tracker_.dayID.subscribe([this](const auto&) { viewport()->update(); });
+    menu_ = new QMenu(this);
+    menu_->setObjectName("historyRowMenu");
+}
+
+HistoryListView::~HistoryListView() = default;
+
+QSize HistoryListView::sizeHint() const { return {320, 600}; }
+
+void HistoryListView::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    relayout();
+}
+
+void HistoryListView::setState(HistoryListState state) {
+    if (state == state_) return;
+    const bool sameDays = [&] {
+        if (state.sections.size() != state_.sections.size()) return false;
+        for (std::size_t i = 0; i < state.sections.size(); ++i)
+            if (state.sections[i].dayKey != state_.sections[i].dayKey) return false;
+        return true;
+    }();
+    state_ = std::move(state);
+    relayout();
+    if (!sameDays) {
+        std::vector<std::string> order;
+        for (const auto& section : state_.sections) order.push_back(section.dayKey);
+        tracker_.setOrder(std::move(order));
+    }
+    reportHeadings();
+}
+
+double HistoryListView::headingHeight(bool isFirst) const {
+    const QFontMetricsF label(Painting::font(EditorialStyles::label(environment_)));
+    const QFontMetricsF date(Painting::font(EditorialStyles::rowTitle(environment_)));
+    return (isFirst ? 0 : headingTopPadding) + label.height() + headingLineSpacing + date.height() +
+           headingBottomPadding;
+}
+
+void HistoryListView::relayout() {
+    items_.clear();
+    const double width = viewport()->width();
+    double y = 8;
+    for (std::size_t s = 0; s < state_.sections.size(); ++s) {
+        const double h = headingHeight(s == 0);
+        items_.push_back({Item::Kind::heading, s, 0, QRectF(0, y, width, h)});
+        y += h;
+        for (std::size_t r = 0; r < state_.sections[s].rows.size(); ++r) {
+            items_.push_back({Item::Kind::row, s, r,
+                              QRectF(horizontalPadding, y, std::max(0.0, width - 2 * horizontalPadding), rowHeight)});
+            y += rowHeight;
+        }
+    }
+    contentHeight_ = y + 16;
+    verticalScrollBar()->setRange(0, std::max(0, int(contentHeight_ - viewport()->height())));
+    verticalScrollBar()->setPageStep(viewport()->height());
+    viewport()->update();
+}
+
+void HistoryListView::reportHeadings() {
+    const double offset = verticalScrollBar()->value();
+    for (const Item& item : items_)
+        if (item.kind == Item::Kind::heading)
+            tracker_.frames[state_.sections[item.section].dayKey] = {item.rect.top() - offset,
+                                                                     item.rect.bottom() - offset};
+    tracker_.listTop = 0;
+    tracker_.recompute();
+}
+
+void HistoryListView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    relayout();
+    reportHeadings();
+}
+
+void HistoryListView::scrollContentsBy(int, int) {
+    reportHeadings();
+    viewport()->update();
+}
+
+std::optional<QRectF> HistoryListView::rowRect(const std::string& id) const {
+    for (const Item& item : items_)
+        if (item.kind == Item::Kind::row && state_.sections[item.section].rows[item.row].id == id) return item.rect;
+    return std::nullopt;
+}
+
+const HistoryRowState* HistoryListView::rowOf(const Item& item) const {
+    if (item.kind != Item::Kind::row) return nullptr;
+    return &state_.sections[item.section].rows[item.row];
+}
+
+bool HistoryListView::drawsSeparator(std::size_t section, std::size_t row) const {
+    const auto& rows = state_.sections[section].rows;
+    if (roundsBottom(rowPosition(row, rows.size()))) return false;
+    const auto& selected = state_.selected;
+    if (selected && rows[row].id == *selected) return false;
+    if (selected && row + 1 < rows.size() && rows[row + 1].id == *selected) return false;
+    return true;
+}
+
+QRectF HistoryListView::copyButtonRect(const QRectF& row) const {
+    const QFontMetricsF title(Painting::font(EditorialStyles::rowTitle(environment_)));
+    const double lineCentre = row.top() + rowTopPadding + title.height() / 2;
+    return QRectF(row.right() - rowInset - copySize - 4, lineCentre - copySize / 2 - 4, copySize + 8, copySize + 8);
+}
+
+const HistoryListView::Item* HistoryListView::itemAt(const QPointF& point) const {
+    const double y = point.y() + verticalScrollBar()->value();
+    for (const Item& item : items_)
+        if (item.kind == Item::Kind::row && y >= item.rect.top() && y < item.rect.bottom() &&
+            point.x() >= item.rect.left() && point.x() < item.rect.right())
+            return &item;
+    return nullptr;
+}
+
+void HistoryListView::setHovered(std::optional<std::string> id) {
+    if (id == hovered_) return;
+    hovered_ = std::move(id);
+    viewport()->update();
+}
+
+void HistoryListView::mouseMoveEvent(QMouseEvent* event) {
+    const Item* item = itemAt(event->position());
+    setHovered(item ? std::optional(rowOf(*item)->id) : std::nullopt);
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void HistoryListView::leaveEvent(QEvent* event) {
+    setHovered(std::nullopt);
+    QAbstractScrollArea::leaveEvent(event);
+}
+
+void HistoryListView::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    const Item* item = itemAt(event->position());
+    if (!item || event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
+    const std::string id = rowOf(*item)->id;
+    QRectF inViewport = item->rect.translated(0, -verticalScrollBar()->value());
+    if (hovered_ == id && copyButtonRect(inViewport).contains(event->position())) {
+        if (actions_.copy) actions_.copy(id);
+        return;
+    }
+    if (actions_.select) actions_.select(id);
+}
+
+void HistoryListView::contextMenuEvent(QContextMenuEvent* event) {
+    const Item* item = itemAt(event->pos());
+    if (!item) return;
+    const std::string id = rowOf(*item)->id;
+    menu_->clear();
+    QObject::connect(menu_->addAction(QStringLiteral("Copy this text")), &QAction::triggered, this,
+                     [this, id] { if (actions_.copy) actions_.copy(id); });
+    QObject::connect(menu_->addAction(QStringLiteral("Delete this dictation\u2026")), &QAction::triggered, this,
+                     [this, id] { if (actions_.requestDelete) actions_.requestDelete(id); });
+    menu_->popup(event->globalPos());
+}
+
+void HistoryListView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Up && event->key() != Qt::Key_Down) return QAbstractScrollArea::keyPressEvent(event);
+    std::vector<const HistoryRowState*> rows;
+    for (const auto& section : state_.sections)
+        for (const auto& row : section.rows) rows.push_back(&row);
+    if (rows.empty()) return;
+    std::ptrdiff_t at = -1;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (state_.selected && rows[i]->id == *state_.selected) at = std::ptrdiff_t(i);
+    const std::ptrdiff_t next =
+        event->key() == Qt::Key_Up ? std::max<std::ptrdiff_t>(0, at - 1)
+                                   : std::min<std::ptrdiff_t>(std::ptrdiff_t(rows.size()) - 1, at + 1);
+    if (actions_.select) actions_.select(rows[std::size_t(next)]->id);
+    if (auto rect = rowRect(rows[std::size_t(next)]->id)) {
+        const double top = verticalScrollBar()->value();
+        if (rect->top() < top) verticalScrollBar()->setValue(int(rect->top()) - 8);
+        if (rect->bottom() > top + viewport()->height())
+            verticalScrollBar()->setValue(int(rect->bottom() - viewport()->height()) + 8);
+    }
+}
+
+void HistoryListView::paintHeading(QPainter& painter, const HistorySectionState& section, const QRectF& rect,
+                                   bool isFirst) const {
+    const TextStyle labelStyle = EditorialStyles::label(environment_);
+    const TextStyle dateStyle = EditorialStyles::rowTitle(environment_);
+    const TextStyle countStyle = EditorialStyles::quietLine(environment_);
+    const QFont labelFont = Painting::font(labelStyle);
+    const QFont dateFont = Painting::font(dateStyle);
+    const QFontMetricsF labelMetrics(labelFont), dateMetrics(dateFont);
+    const double left = horizontalPadding + rowInset;
+    const double right = rect.width() - horizontalPadding - rowInset;
+    double y = rect.top() + (isFirst ? 0 : headingTopPadding);
+    painter.setFont(labelFont);
+    painter.setPen(Painting::ink(labelStyle, environment_));
+    painter.drawText(QPointF(left, y + labelMetrics.ascent()), qs(section.label));
+    y += labelMetrics.height() + headingLineSpacing;
+    const double baseline = y + dateMetrics.ascent();
+    painter.setFont(Painting::font(countStyle));
+    painter.setPen(Painting::ink(countStyle, environment_));
+    const QString count = qs(section.wordCount);
+    const double countWidth = QFontMetricsF(painter.font()).horizontalAdvance(count);
+    painter.drawText(QPointF(right - countWidth, baseline), count);
+    painter.setFont(dateFont);
+    painter.setPen(Painting::ink(dateStyle, environment_));
+    painter.drawText(QPointF(left, baseline),
+                     dateMetrics.elidedText(qs(section.date), Qt::ElideRight, std::max(0.0, right - countWidth - 8 - left)));
+}
+
+void HistoryListView::paintRow(QPainter& painter, const Item& item, const QRectF& rect) const {
+    const auto& rows = state_.sections[item.section].rows;
+    const HistoryRowState& row = rows[item.row];
+    const HistoryRowPosition position = rowPosition(item.row, rows.size());
+    const bool selected = state_.selected && *state_.selected == row.id;
+    const QPainterPath shape = cardShape(rect, roundsTop(position), roundsBottom(position), cornerRadius);
+    const QColor ground = Painting::resolve(ColorToken::windowBackground, environment_);
+    if (selected) painter.fillRect(rect.adjusted(-4, 0, 4, 0), ground);
+    painter.fillPath(shape, ground);
+    painter.fillPath(shape, Painting::resolve(ColorToken::quinaryFill, environment_));
+    if (selected) {
+        QColor tint = Painting::resolve(ColorToken::brandGraphic, environment_);
+        QColor wash = tint;
+        wash.setAlphaF(float(tint.alphaF() * selectionTint));
+        painter.fillPath(shape, wash);
+        painter.save();
+        painter.setClipPath(shape);
+        painter.fillRect(QRectF(rect.left(), rect.top(), selectionBarWidth, rect.height()), tint);
+        painter.restore();
+    }
+    if (drawsSeparator(item.section, item.row)) {
+        QColor line = Painting::primary(environment_, 0.12);
+        painter.fillRect(QRectF(rect.left() + rowInset, rect.bottom() - 1, rect.width() - rowInset, 1), line);
+    }
+
+    const double left = rect.left() + rowInset;
+    const double right = rect.right() - rowInset;
+    const TextStyle timeStyle = EditorialStyles::rowTitle(environment_);
+    const TextStyle factsStyle = EditorialStyles::label(environment_);
+    const TextStyle previewStyle = EditorialStyles::readingText(environment_);
+    const QFont timeFont = Painting::font(timeStyle);
+    const QFontMetricsF timeMetrics(timeFont);
+    const double baseline = rect.top() + rowTopPadding + timeMetrics.ascent();
+    double x = left;
+    const QRectF iconRect(x, baseline - iconSize, iconSize, iconSize);
+    if (auto icon = AppIconView::iconFor(qs(row.bundleIdentifier)))
+        icon->paint(&painter, iconRect.toAlignedRect());
+    else
+        SymbolImage::paint(painter, iconRect, "app.dashed", Painting::primary(environment_, 0.5));
+    x += iconSize + 6;
+    painter.setFont(timeFont);
+    painter.setPen(Painting::ink(timeStyle, environment_));
+    painter.drawText(QPointF(x, baseline), qs(row.time));
+    x += timeMetrics.horizontalAdvance(qs(row.time)) + 8;
+    const QFont factsFont = Painting::font(factsStyle);
+    painter.setFont(factsFont);
+    painter.setPen(Painting::ink(factsStyle, environment_));
+    const double factsRight = right - copySize - 8;
+    painter.drawText(QPointF(x, baseline),
+                     QFontMetricsF(factsFont).elidedText(qs(row.app + " \u00B7 " + row.counts), Qt::ElideRight,
+                                                         std::max(0.0, factsRight - x)));
+    if (hovered_ == row.id)
+        SymbolImage::paint(painter, copyButtonRect(rect).adjusted(4, 4, -4, -4), "doc.on.doc",
+                           Painting::primary(environment_, 0.75));
+    const QFont previewFont = Painting::font(previewStyle);
+    painter.setFont(previewFont);
+    painter.setPen(Painting::ink(previewStyle, environment_));
+    const double previewTop = rect.top() + rowTopPadding + timeMetrics.height() + 4;
+    drawWrapped(painter, qs(row.preview), previewFont,
+                QRectF(left, previewTop, right - left, rect.bottom() - previewTop), int(previewLines));
+}
+
+void HistoryListView::paintPinned(QPainter& painter) const {
+    const auto& day = tracker_.dayID.get();
+    if (!day) return;
+    const auto section = std::find_if(state_.sections.begin(), state_.sections.end(),
+                                      [&](const HistorySectionState& s) { return s.dayKey == *day; });
+    if (section == state_.sections.end()) return;
+    const QRectF band(0, 0, viewport()->width(), HistoryPinnedDayTracker::bandHeight);
+    painter.fillRect(band, Painting::resolve(ColorToken::windowBackground, environment_));
+    const TextStyle labelStyle = EditorialStyles::label(environment_);
+    const TextStyle dateStyle = EditorialStyles::quietLine(environment_);
+    const QFont labelFont = Painting::font(labelStyle);
+    const double left = horizontalPadding + rowInset;
+    const double baseline = band.center().y() + QFontMetricsF(labelFont).ascent() / 2 - 1;
+    painter.setFont(labelFont);
+    painter.setPen(Painting::ink(labelStyle, environment_));
+    painter.drawText(QPointF(left, baseline), qs(section->label));
+    const double after = left + QFontMetricsF(labelFont).horizontalAdvance(qs(section->label));
+    painter.setFont(Painting::font(dateStyle));
+    painter.setPen(Painting::ink(dateStyle, environment_));
+    painter.drawText(QPointF(after, baseline), qs(" \u00B7 " + section->date));
+}
+
+void HistoryListView::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(viewport()->rect(), Painting::resolve(ColorToken::windowBackground, environment_));
+    const double offset = verticalScrollBar()->value();
+    const double height = viewport()->height();
+    for (const Item& item : items_) {
+        const QRectF rect = item.rect.translated(0, -offset);
+        if (rect.bottom() < 0) continue;
+        if (rect.top() > height) break;
+        if (item.kind == Item::Kind::heading)
+            paintHeading(painter, state_.sections[item.section], rect, item.section == 0);
+        else
+            paintRow(painter, item, rect);
+    }
+    paintPinned(painter);
+}
+
+} // namespace quillotte

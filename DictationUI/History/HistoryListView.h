@@ -1,0 +1,103 @@
+#pragma once
+
+#include "DictationUI/History/HistoryListState.h"
+#include "DictationUI/History/HistoryPinnedDayTracker.h"
+#include "DictationUI/Kit/EnvironmentAware.h"
+
+#include "DictationCore/Concurrency/Subscription.h"
+
+#include <QAbstractScrollArea>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QMenu;
+
+namespace quillotte {
+
+// The history list: one heading per day and one row per dictation, the rows
+// of a day drawn as one card, the selected row tinted with a bar along its
+// leading edge, a copy button on the row under the pointer, and the label
+// of the day scrolled out of sight pinned over the top. Painted: it makes no
+// widget per row, so a long history costs only what is on screen. Shows the
+// state it is given; a click, the arrow keys, the copy button and the
+// context menu go to the actions. Main thread.
+class HistoryListView final : public QAbstractScrollArea, public EnvironmentAware {
+public:
+    struct Actions {
+        std::function<void(const std::string& id)> select;
+        std::function<void(const std::string& id)> copy;
+        std::function<void(const std::string& id)> requestDelete;
+    };
+
+    static constexpr double horizontalPadding = 20;
+    static constexpr double rowInset = 16;
+    static constexpr double rowHeight = 88;
+    static constexpr double cornerRadius = 16;
+    static constexpr double selectionBarWidth = 2;
+    static constexpr double selectionTint = 0.18;
+
+    // One laid-out piece of the list, in content coordinates.
+    struct Item {
+        enum class Kind { heading, row };
+        Kind kind = Kind::heading;
+        std::size_t section = 0;
+        std::size_t row = 0;
+        QRectF rect;
+    };
+
+    explicit HistoryListView(Actions actions, QWidget* parent = nullptr);
+    ~HistoryListView() override;
+
+    void setState(HistoryListState state);
+    const HistoryListState& state() const { return state_; }
+    void setEnvironment(const ViewEnvironment& environment) override;
+
+    const std::vector<Item>& items() const { return items_; }
+    std::optional<QRectF> rowRect(const std::string& id) const;
+    // Where the copy button of a row sits, in viewport coordinates.
+    QRectF copyButtonRect(const QRectF& rowInViewport) const;
+    const std::optional<std::string>& hoveredId() const { return hovered_; }
+    void setHovered(std::optional<std::string> id);
+    HistoryPinnedDayTracker& tracker() { return tracker_; }
+    // Whether a separator runs under row `row` of `section`.
+    bool drawsSeparator(std::size_t section, std::size_t row) const;
+    QMenu* contextMenu() const { return menu_; }
+    double contentHeight() const { return contentHeight_; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void relayout();
+    void reportHeadings();
+    double headingHeight(bool isFirst) const;
+    const Item* itemAt(const QPointF& viewportPoint) const;
+    const HistoryRowState* rowOf(const Item& item) const;
+    void paintHeading(QPainter& painter, const HistorySectionState& section, const QRectF& rect, bool isFirst) const;
+    void paintRow(QPainter& painter, const Item& item, const QRectF& rect) const;
+    void paintPinned(QPainter& painter) const;
+
+    Actions actions_;
+    HistoryListState state_;
+    ViewEnvironment environment_;
+    std::vector<Item> items_;
+    double contentHeight_ = 0;
+    std::optional<std::string> hovered_;
+    HistoryPinnedDayTracker tracker_;
+    Subscription pinnedWatch_;
+    QMenu* menu_ = nullptr;
+};
+
+} // namespace quillotte

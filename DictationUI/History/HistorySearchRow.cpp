@@ -1,0 +1,89 @@
+#include "DictationUI/History/HistorySearchRow.h"
+
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SymbolImage.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+
+namespace quillotte {
+
+namespace {
+
+class Glass final : public QWidget {
+public:
+    explicit Glass(const ViewEnvironment* environment) : environment_(environment) { setFixedSize(14, 14); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        SymbolImage::paint(painter, QRectF(rect()).adjusted(1, 1, -1, -1), "magnifyingglass",
+                           Painting::primary(*environment_, EditorialType::quietInkOpacity(environment_->increaseContrast)));
+    }
+
+private:
+    const ViewEnvironment* environment_;
+};
+
+} // namespace
+
+HistorySearchRow::HistorySearchRow(std::function<void(const std::string&)> onQuery, QWidget* parent)
+    : QWidget(parent), onQuery_(std::move(onQuery)) {
+    setObjectName("historySearchRow");
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(20 + 8, 4, 20 + 8, 4 + 24);
+    outer->setSpacing(6);
+    outer->addWidget(new Glass(&environment_));
+    field_ = new QLineEdit;
+    field_->setObjectName("historySearch");
+    field_->setAccessibleName(QStringLiteral("Search your dictations"));
+    field_->setPlaceholderText(QStringLiteral("Search your dictations"));
+    field_->setFrame(false);
+    field_->setAttribute(Qt::WA_MacShowFocusRect, false);
+    field_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    field_->setFont(Painting::font(EditorialStyles::system(13)));
+    outer->addWidget(field_, 1);
+    clear_ = new QToolButton;
+    clear_->setObjectName("clearSearch");
+    clear_->setAccessibleName(QStringLiteral("Clear the search"));
+    clear_->setIcon(QIcon(QPixmap::fromImage(SymbolImage::render("xmark.circle.fill", QSizeF(13, 13), QColor(0, 0, 0, 150)))));
+    clear_->setAutoRaise(true);
+    clear_->setVisible(false);
+    outer->addWidget(clear_);
+    QObject::connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        clear_->setVisible(!text.isEmpty());
+        if (onQuery_) onQuery_(text.toStdString());
+    });
+    QObject::connect(clear_, &QToolButton::clicked, this, [this] {
+        field_->clear();
+        clear_->setVisible(false);
+        if (onQuery_) onQuery_(std::string());
+    });
+}
+
+void HistorySearchRow::setQuery(const std::string& query) {
+    const QString text = QString::fromStdString(query);
+    if (field_->text() != text) field_->setText(text);
+    clear_->setVisible(!text.isEmpty());
+}
+
+void HistorySearchRow::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    update();
+}
+
+void HistorySearchRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF capsule = QRectF(rect()).adjusted(20, 0, -20, -24);
+    QPainterPath path;
+    path.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+    painter.fillPath(path, Painting::resolve(ColorToken::quinaryFill, environment_));
+}
+
+} // namespace quillotte
