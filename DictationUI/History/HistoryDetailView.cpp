@@ -11,6 +11,7 @@
 #include "DictationUI/Kit/TextBlock.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -62,7 +62,7 @@ public:
     Observable<std::optional<Uuid>> pendingDeleteIdentifier;
 
     const std::string& query() const { return query_.get(); }
-    const Observable<std::string>& queryField() const { return query_; }
+    Observable<std::string>& queryField() { return query_; }
     // Stores the text and keeps the selection among what it finds.
     void setQuery(std::string query);
 

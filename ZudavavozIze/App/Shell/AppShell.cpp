@@ -10,6 +10,7 @@
 #include "ZudavavozIze/App/Shell/ShellPageRegistry.h"
 #include "ZudavavozIze/App/Shell/ShellPages.h"
 #include "ZudavavozIze/App/Shell/StatusItemController.h"
+#include "ZudavavozIze/App/Shell/HistoryPageServices.h"
 #include "ZudavavozIze/App/Shell/StreakHistory.h"
 #include "ZudavavozIze/App/Tray/TrayIcon.h"
 #include "ZudavavozIze/App/Tray/TrayMenu.h"
@@ -74,7 +75,9 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
         self->panel_->hide();
         self->mainWindow_->showMainWindow(MainWindowItem::home);
     };
-    hooks.showHistory = [self] { self->presentation_->open(PresentationController::Destination::history); };
+    hooks.showHistory = [weak] {
+        if (auto env = weak.lock()) historyWindow(*env).show(readingScaleOf(env->settings().textSize.get()));
+    };
     hooks.showSettings = [self] { self->presentation_->open(PresentationController::Destination::settings); };
     hooks.showAbout = [weak] {
         if (auto env = weak.lock())
@@ -156,7 +159,7 @@ void AppShell::perform(PresentationCommands::Command command) {
         mainWindow_->showMainWindow(MainWindowItem::home);
         return;
     case C::history:
-        presentation_->open(PresentationController::Destination::history);
+        commands_->perform(MenuBarAction::showHistory);
         return;
     case C::pasteLastTranscript:
         commands_->perform(MenuBarAction::pasteLastTranscript);

@@ -1,4 +1,5 @@
 #include "ZudavavozIze/App/AppEnvironment.h"
+#include "ZudavavozIze/App/Shell/HistoryPageServices.h"
 #include "ZudavavozIze/App/Shell/InsightsPageServices.h"
 #include "ZudavavozIze/App/Shell/ShellPageRegistry.h"
 #include "ZudavavozIze/Rules/RulesPages.h"
@@ -11,6 +12,8 @@ void registerShellPages(ShellPageRegistry& registry, AppEnvironment& environment
                                      &environment.settings(), environment.services().main};
     registry.add(MainWindowItem::kinds, [rules] { return RulesPages::makeKindsPage(rules); });
     registry.add(MainWindowItem::rules, [rules] { return RulesPages::makeRulesPage(rules); });
+    registry.add(MainWindowItem::history,
+                 [history = historyPageServices(environment)] { return HistoryPage::make(history); });
     registry.add(MainWindowItem::insights,
                  [services = insightsPageServices(environment)] { return InsightsPage::make(services); });
 }

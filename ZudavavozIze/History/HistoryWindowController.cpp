@@ -1,0 +1,74 @@
+#include "ZudavavozIze/History/HistoryWindowController.h"
+
+#include "ZudavavozIze/Presentation/ActivationPolicy.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace quillotte {
+
+namespace {
+
+class HistoryWindow final : public QWidget {
+public:
+    explicit HistoryWindow(HistoryWindowController& controller) : controller_(controller) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        controller_.windowWillClose();
+        event->accept();
+    }
+
+private:
+    HistoryWindowController& controller_;
+};
+
+} // namespace
+
+HistoryWindowController::HistoryWindowController(Pages pages) : pages_(std::move(pages)) {}
+
+HistoryWindowController::~HistoryWindowController() { delete window_; }
+
+bool HistoryWindowController::isVisible() const { return window_ && window_->isVisible(); }
+
+void HistoryWindowController::show(double readingScale) {
+    if (!window_) {
+        auto* window = new HistoryWindow(*this);
+        window->setObjectName("historyWindow");
+        auto* layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        view_ = new HistoryWindowView({pages_.history, pages_.insights});
+        layout->addWidget(view_);
+        view_->onSectionChange = [this](HistoryWindowSection section) {
+            if (window_) window_->setWindowTitle(QString::fromLatin1(sectionTitle(section)));
+            if (section == HistoryWindowSection::insights && pages_.reloadInsights)
+                pages_.reloadInsights(view_->page(section));
+        };
+        window->setWindowTitle(QStringLiteral("History"));
+        QRect frame(0, 0, defaultWidth, defaultHeight);
+        if (QScreen* screen = QGuiApplication::primaryScreen()) frame.moveCenter(screen->availableGeometry().center());
+        window->setGeometry(frame);
+        window_ = window;
+    }
+    ViewEnvironment environment;
+    environment.readingScale = readingScale;
+    propagateEnvironment(view_, environment);
+    view_->setSection(HistoryWindowSection::history);
+    if (!window_->isVisible()) {
+        window_->show();
+        ActivationPolicy::windowOpened();
+        log_.notice("history window shown, reading scale %{public}.2f", readingScale);
+    }
+    window_->raise();
+    window_->activateWindow();
+}
+
+void HistoryWindowController::windowWillClose() {
+    log_.notice("history window closed");
+    ActivationPolicy::windowClosed();
+}
+
+} // namespace quillotte
