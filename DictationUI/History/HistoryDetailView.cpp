@@ -400,7 +400,7 @@ QWidget* HistoryDetailView::labSection() {
             QObject::connect(use, &QAbstractButton::clicked, this, [this, id] {
                 if (actions_.useLabResult) actions_.useLabResult(id);
             });
-            card->addContent(use);
+            card->contentLayout()->addWidget(use, 0, Qt::AlignLeft);
         }
         layout->addWidget(card);
     }

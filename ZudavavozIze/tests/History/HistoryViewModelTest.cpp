@@ -25,7 +25,7 @@ protected:
         bus = CorrectionEventBus::make(scheduler.makeStrand());
         model = makeModel(backend);
         auto stream = runToEnd(scheduler, bus->events());
-        events.emplace(std::move(stream));
+        collector = spawn(scheduler.main(), collect(std::move(stream), received));
     }
 
     std::shared_ptr<HistoryViewModel> makeModel(std::shared_ptr<HistoryBackend> b) {
@@ -41,21 +41,19 @@ protected:
     void load() { runToEnd(scheduler, model->load()); }
     // The corrections the bus handed out so far.
     std::vector<CorrectionEvent> published() {
-        std::vector<CorrectionEvent> out;
         scheduler.runUntilIdle();
+        return *received;
+    }
+    static Task<void> collect(AsyncStream<CorrectionEvent> stream, std::shared_ptr<std::vector<CorrectionEvent>> out) {
         while (true) {
-            auto next = spawn(scheduler.main(), events->next());
-            scheduler.runUntilIdle();
-            if (!next.isFinished()) {
-                next.cancel();
-                scheduler.runUntilIdle();
-                break;
-            }
-            auto value = *next.finishedValue();
-            if (!value) break;
-            out.push_back(*value);
+            std::optional<CorrectionEvent> event = co_await stream.next();
+            if (!event) co_return;
+            out->push_back(*event);
         }
-        return out;
+    }
+    void TearDown() override {
+        if (collector) collector->cancel();
+        scheduler.runUntilIdle();
     }
     const DictationRecord& row(std::size_t i) const { return backend->rows[i]; }
 
@@ -63,7 +61,8 @@ protected:
     std::shared_ptr<testing::FakeHistoryBackend> backend;
     std::shared_ptr<CorrectionEventBus> bus;
     std::shared_ptr<HistoryViewModel> model;
-    std::optional<AsyncStream<CorrectionEvent>> events;
+    std::shared_ptr<std::vector<CorrectionEvent>> received = std::make_shared<std::vector<CorrectionEvent>>();
+    std::optional<TaskHandle<void>> collector;
     int fixUses = 0;
 };
 
@@ -268,7 +267,7 @@ TEST_F(HistoryViewModelTest, FailuresSetTheirMessages) {
 TEST_F(HistoryViewModelTest, FixDeltaCountsTheChangeOfLengthInCharacters) {
     DictationRecord r = dictation("2026-03-14", 9, "caf\u00E9 au lait");
     EXPECT_EQ(HistoryViewModel::fixDelta("caf\u00E9 au lait please", r), 7);
-    EXPECT_EQ(HistoryViewModel::fixDelta("caf\u00E9", r), 7);
+    EXPECT_EQ(HistoryViewModel::fixDelta("caf\u00E9", r), 8);
     EXPECT_EQ(HistoryViewModel::fixDelta("cafe au lait", r), 0);
 }
 
