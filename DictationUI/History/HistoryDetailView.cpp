@@ -9,9 +9,9 @@
 #include "DictationUI/Kit/AppIconView.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/WhatChanged/WhatChangedView.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -59,34 +59,6 @@ QWidget* disclosure(const QString& title, const char* name, bool open, QWidget* 
         content->setVisible(on);
         if (toggled) toggled(on);
     });
-    return box;
-}
-
-// The plain comparison: the raw words, with what clean-up took out struck
-// through and what it added marked.
-QWidget* plainWhatChanged(const WordDiffResult& diff, const ViewEnvironment& environment) {
-    QString html;
-    for (const WordDiffPiece& piece : diff.pieces) {
-        const QString word = qs(piece.text).toHtmlEscaped();
-        if (piece.change == WordDiffPiece::Change::removed)
-            html += "<s>" + word + "</s> ";
-        else if (piece.change == WordDiffPiece::Change::added)
-            html += "<b>" + word + "</b> ";
-        else
-            html += word + " ";
-    }
-    auto* box = new QWidget;
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 8, 0, 0);
-    auto* label = new QLabel(html.trimmed());
-    label->setObjectName("whatChangedText");
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::RichText);
-    label->setFont(Painting::font(EditorialStyles::readingText(environment)));
-    layout->addWidget(label);
-    const std::size_t removed = diff.removedCount;
-    layout->addWidget(text(removed == 1 ? "1 word taken out" : std::to_string(removed) + " words taken out",
-                           EditorialStyles::quietLine(environment)));
     return box;
 }
 
@@ -335,8 +307,12 @@ QWidget* HistoryDetailView::aboutSection() {
     rows->addRow(timingBox);
     layout->addWidget(rows);
     if (state_.hasRawTranscript) {
-        QWidget* changed = actions_.makeWhatChanged ? actions_.makeWhatChanged(state_.whatChanged) : nullptr;
-        if (!changed) changed = plainWhatChanged(state_.whatChanged, environment_);
+        auto* changed = new QWidget;
+        auto* changedLayout = new QVBoxLayout(changed);
+        changedLayout->setContentsMargins(0, 8, 0, 0);
+        auto* view = new WhatChangedView(state_.whatChanged);
+        view->setObjectName("whatChanged");
+        changedLayout->addWidget(view);
         layout->addWidget(disclosure(QStringLiteral("Show what changed"), "whatChangedDisclosure",
                                      state_.showsWhatChanged, changed, [this](bool on) {
                                          state_.showsWhatChanged = on;

@@ -36,9 +36,6 @@ public:
         std::function<void(const std::string& id)> useLabResult;
         std::function<void(bool)> setShowsWhatChanged;
         std::function<void()> requestDelete;
-        // The word-by-word comparison of the raw and the shown text; none
-        // draws a plain one.
-        std::function<QWidget*(const WordDiffResult&)> makeWhatChanged;
     };
 
     explicit HistoryDetailView(Actions actions, QWidget* parent = nullptr);

@@ -298,20 +298,16 @@ QWidget* HistoryPage::make(Services services) {
     a.detail.requestDelete = [find] {
         if (PageBinding* b = find()) b->model->pendingDeleteIdentifier.set(b->model->selectedIdentifier.get());
     };
-    a.detail.makeWhatChanged = services.makeWhatChanged;
     a.exportAs = [find](std::size_t index) {
         PageBinding* b = find();
-        if (!b || index >= allCases<HistoryExportFormat>().size()) return;
-        const HistoryExportFormat format = allCases<HistoryExportFormat>()[index];
-        QPointer<QWidget> page = qobject_cast<QWidget*>(b->parent());
-        auto present = b->services.presentExport;
-        run(b, [format, page, present](HistoryViewModel& m) -> Task<void> {
-            return [](std::shared_ptr<HistoryViewModel> model, HistoryExportFormat f, QPointer<QWidget> p,
-                      std::function<void(const std::string&, HistoryExportFormat, QWidget*)> show) -> Task<void> {
-                std::optional<std::string> text = co_await model->exportHistory(f);
-                if (text && show) show(*text, f, p ? p->window() : nullptr);
-            }(m.shared_from_this(), format, page, present);
-        });
+        if (!b || !b->services.presentExport || index >= allCases<HistoryExportFormat>().size()) return;
+        auto* page = qobject_cast<QWidget*>(b->parent());
+        std::weak_ptr<HistoryViewModel> weak = b->model;
+        b->services.presentExport(allCases<HistoryExportFormat>()[index], page ? page->window() : nullptr,
+                                  [weak](bool built) {
+                                      if (auto model = weak.lock(); model && !built)
+                                          model->message.set("The export could not be written.");
+                                  });
     };
     a.requestDeleteAll = [find] {
         if (PageBinding* b = find()) b->model->isConfirmingDeleteAll.set(true);

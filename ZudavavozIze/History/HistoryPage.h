@@ -38,10 +38,11 @@ struct Services {
     std::function<void(bool)> setShowsWhatChanged;
     // The trigger's name, for the first-run page.
     std::function<std::string()> triggerName;
-    // Asks where to save a rendered export and writes it; `window` is the
-    // page's window, for a sheet.
-    std::function<void(const std::string& text, HistoryExportFormat format, QWidget* window)> presentExport;
-    std::function<QWidget*(const WordDiffResult&)> makeWhatChanged;
+    // Asks where to save the export and writes it there, modal to `window`;
+    // `built` is told false when the store could not make the export. None
+    // without a store.
+    std::function<void(HistoryExportFormat format, QWidget* window, std::function<void(bool built)> done)>
+        presentExport;
 };
 
 // The page (a HistorySplitView), owning its model.

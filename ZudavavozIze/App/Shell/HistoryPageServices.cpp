@@ -4,41 +4,15 @@
 #include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/App/Shell/InsightsPageServices.h"
 #include "ZudavavozIze/History/HistoryStoreBackend.h"
+#include "ZudavavozIze/HistoryExport/HistoryExportPanel.h"
 #include "ZudavavozIze/Insights/AppNameLookup.h"
 #include "ZudavavozIze/Insights/InsightsPage.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
-#include <QDate>
-#include <QFileDialog>
-#include <QSaveFile>
 
 #include <chrono>
 
 namespace quillotte {
-
-namespace {
-
-// Until the shared export panel is in place: a save dialog on the window,
-// named with the local date, that writes the file whole or not at all.
-void presentExportDialog(const std::string& text, HistoryExportFormat format, QWidget* window) {
-    auto* dialog = new QFileDialog(window, QStringLiteral("Export your history"));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Export"));
-    dialog->setMimeTypeFilters({QString::fromLatin1(mimeType(format).data())});
-    dialog->selectFile(QStringLiteral("Quillotte history ") + QDate::currentDate().toString(Qt::ISODate) + "." +
-                       QString::fromLatin1(fileExtension(format).data()));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [text](const QString& path) {
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(text.data(), qint64(text.size()));
-            file.commit();
-        }
-    });
-    dialog->open();
-}
-
-} // namespace
 
 HistoryPage::Services historyPageServices(AppEnvironment& environment) {
     const AppServices& services = environment.services();
@@ -66,7 +40,15 @@ HistoryPage::Services historyPageServices(AppEnvironment& environment) {
     s.showsWhatChanged = [settings] { return settings->showsWhatChanged.get(); };
     s.setShowsWhatChanged = [settings](bool shown) { settings->showsWhatChanged.set(shown); };
     s.triggerName = [settings] { return settings->triggerDescriptor().name; };
-    s.presentExport = &presentExportDialog;
+    if (auto store = environment.historyStore()) {
+        MainExecutor* main = services.main;
+        s.presentExport = [store, main](HistoryExportFormat format, QWidget* window, std::function<void(bool)> done) {
+            HistoryExportPanel::presentExportPanel(store, format, window, *main,
+                                                   [done](const HistoryExportPanel::ExportOutcome& outcome) {
+                                                       done(outcome.kind != HistoryExportPanel::ExportOutcome::Kind::notBuilt);
+                                                   });
+        };
+    }
     return s;
 }
 

@@ -96,7 +96,11 @@ protected:
         s.showsWhatChanged = [this] { return showsWhatChanged; };
         s.setShowsWhatChanged = [this](bool on) { showsWhatChanged = on; };
         s.triggerName = [] { return std::string("Right Alt"); };
-        s.presentExport = [this](const std::string& text, HistoryExportFormat, QWidget*) { exported = text; };
+        s.presentExport = [this](HistoryExportFormat format, QWidget* window, std::function<void(bool)> done) {
+            exported = std::string(rawValue(format));
+            exportWindow = window;
+            done(!exportFails);
+        };
         page.reset(HistoryPage::make(std::move(s)));
         view = dynamic_cast<HistorySplitView*>(page.get());
         ASSERT_TRUE(view);
@@ -135,6 +139,8 @@ protected:
     platform::FakePasteboard pasteboard;
     bool showsWhatChanged = true;
     std::string exported;
+    QWidget* exportWindow = nullptr;
+    bool exportFails = false;
     std::unique_ptr<QWidget> page;
     HistorySplitView* view = nullptr;
 };
@@ -256,7 +262,15 @@ TEST_F(HistoryPageTest, ExportHandsTheRenderedHistoryToThePanel) {
               (std::vector<std::string>{"Export as JSON\u2026", "Export as CSV\u2026", "Export as Markdown\u2026"}));
     view->menuButton()->menu()->actions()[2]->trigger();
     settle();
-    EXPECT_EQ(exported, "markdown of 3");
+    EXPECT_EQ(exported, "markdown");
+    EXPECT_EQ(exportWindow, page.get());
+    EXPECT_FALSE(view->state().message);
+    exportFails = true;
+    view->menuButton()->menu()->actions()[0]->trigger();
+    settle();
+    EXPECT_EQ(view->state().message, "The export could not be written.");
+    ASSERT_TRUE(view->openAlert());
+    EXPECT_EQ(view->openAlert()->text(), "Something went wrong");
 }
 
 } // namespace
