@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 namespace quillotte {
@@ -55,20 +56,20 @@ HistorySearchRow::HistorySearchRow(std::function<void(const std::string&)> onQue
     clear_->setAutoRaise(true);
     clear_->setVisible(false);
     outer->addWidget(clear_);
-    QObject::connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    // Typed or set by assistive technology alike; setQuery() sets it silently.
+    QObject::connect(field_, &QLineEdit::textChanged, this, [this](const QString& text) {
         clear_->setVisible(!text.isEmpty());
         if (onQuery_) onQuery_(text.toStdString());
     });
-    QObject::connect(clear_, &QToolButton::clicked, this, [this] {
-        field_->clear();
-        clear_->setVisible(false);
-        if (onQuery_) onQuery_(std::string());
-    });
+    QObject::connect(clear_, &QToolButton::clicked, this, [this] { field_->clear(); });
 }
 
 void HistorySearchRow::setQuery(const std::string& query) {
     const QString text = QString::fromStdString(query);
-    if (field_->text() != text) field_->setText(text);
+    if (field_->text() != text) {
+        const QSignalBlocker quiet(field_);
+        field_->setText(text);
+    }
     clear_->setVisible(!text.isEmpty());
 }
 

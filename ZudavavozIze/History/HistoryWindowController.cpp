@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -64,6 +65,8 @@ void HistoryWindowController::show(double readingScale) {
     }
     window_->raise();
     window_->activateWindow();
+    // Finding a dictation starts with its words.
+    if (auto* search = window_->findChild<QLineEdit*>("historySearch")) search->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void HistoryWindowController::windowWillClose() {
