@@ -140,6 +140,9 @@ public:
 
     // --- Parts for the panes and the composition root ---
     EditObserver& editObserver();
+    // The bus the coordinator learns from: other windows publish the user's
+    // corrections here.
+    const std::shared_ptr<CorrectionEventBus>& correctionBus() const { return s_.bus; }
     // The one service the personalization panes are built over.
     const std::shared_ptr<PersonalizationService>& service() const { return service_; }
     // The dictionary and snippets panes over that service, each built once

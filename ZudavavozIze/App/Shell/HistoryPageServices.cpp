@@ -7,6 +7,7 @@
 #include "ZudavavozIze/HistoryExport/HistoryExportPanel.h"
 #include "ZudavavozIze/Insights/AppNameLookup.h"
 #include "ZudavavozIze/Insights/InsightsPage.h"
+#include "ZudavavozIze/Personalization/PersonalizationCoordinator.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 
@@ -19,7 +20,9 @@ HistoryPage::Services historyPageServices(AppEnvironment& environment) {
     AppSettings* settings = &environment.settings();
     HistoryPage::Services s;
     s.model.backend = HistoryStoreBackend::over(environment.historyStore());
-    s.model.bus = environment.correctionEvents();
+    // The bus personalization learns from (the environment's own has no listener).
+    const auto& personalization = environment.personalization();
+    s.model.bus = personalization ? personalization->correctionBus() : environment.correctionEvents();
     s.model.labClock = services.continuousClock;
     s.model.recordFixThisUse = [settings] { settings->fixThisUses.set(settings->fixThisUses.get() + 1); };
     const WallClock* clock = services.wallClock;

@@ -5,6 +5,7 @@
 // restart the fix is still there. The window is worked over the
 // accessibility bus, as assistive technology works it.
 #include "DictationCore/Concurrency/ManualScheduler.h"
+#include "DictationCore/Personalization/CorrectionLearning.h"
 #include "DictationCore/Text/Words/WordTokenizer.h"
 #include "DictationData/History/HistoryStore.h"
 #include "DictationData/Personalization/PersonalizationStore.h"
@@ -62,6 +63,28 @@ std::string wordOnlyIn(const std::string& text, const std::vector<std::string>& 
     return best;
 }
 
+// The word as a listener might have meant it when the recogniser misheard
+// it: one vowel changed, so that it sounds alike and the learning takes the
+// fix as a recognition fix (a word that sounds nothing like it would be an
+// edit of meaning, which is not learned).
+std::string soundAlike(const std::string& text, const std::string& word) {
+    const std::string vowels = "aeiou";
+    for (std::size_t i = 1; i < word.size(); ++i) {
+        if (vowels.find(word[i]) == std::string::npos) continue;
+        for (char v : vowels) {
+            if (v == word[i]) continue;
+            std::string other = word;
+            other[i] = v;
+            std::string fixed = text;
+            fixed.replace(fixed.find(word), word.size(), other);
+            const auto outcome = CorrectionLearning::learn({text, fixed, Uuid::random(), {}},
+                                                           [](std::string_view) { return false; });
+            if (!outcome.candidates.empty()) return other;
+        }
+    }
+    return {};
+}
+
 TEST(HistoryWindowInTheApplication, ADictationFoundBySearchAndFixedThereIsStoredLearnedAndKeptAfterARestart) {
     if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
     if (!fs::exists(pocketsphinxData)) GTEST_SKIP() << "needs pocketsphinx-testdata";
@@ -88,8 +111,10 @@ TEST(HistoryWindowInTheApplication, ADictationFoundBySearchAndFixedThereIsStored
     const std::string word = wordOnlyIn(second.insertedText, {stored[0].insertedText, stored[2].insertedText,
                                                               stored[0].rawTranscript, stored[2].rawTranscript});
     ASSERT_GE(word.size(), 3u) << second.insertedText;
+    const std::string meant = soundAlike(second.insertedText, word);
+    ASSERT_FALSE(meant.empty()) << word;
     std::string fixed = second.insertedText;
-    fixed.replace(fixed.find(word), word.size(), "Dashwood");
+    fixed.replace(fixed.find(word), word.size(), meant);
 
     auto desktop = testing::X11TestDesktop::connect();
     ASSERT_TRUE(desktop);
@@ -139,8 +164,8 @@ TEST(HistoryWindowInTheApplication, ADictationFoundBySearchAndFixedThereIsStored
         EXPECT_TRUE(rows[1].wasCorrected());
         bool learned = false;
         for (const auto& rule : after.learned())
-            learned |= rule.after == "Dashwood" && WordTokenizer::foldedWords(rule.before) == WordTokenizer::foldedWords(word);
-        EXPECT_TRUE(learned) << "no learned correction from " << word << " to Dashwood";
+            learned |= rule.after == meant && WordTokenizer::foldedWords(rule.before) == WordTokenizer::foldedWords(word);
+        EXPECT_TRUE(learned) << "no learned correction from " << word << " to " << meant;
     }
     // The program started again keeps the fix.
     {
