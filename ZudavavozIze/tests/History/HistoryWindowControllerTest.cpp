@@ -1,0 +1,69 @@
+#include "ZudavavozIze/History/HistoryWindowController.h"
+
+#include "DictationUI/History/HistoryWindowView.h"
+#include "ZudavavozIze/Presentation/ActivationPolicy.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace quillotte {
+namespace {
+
+void ensureApplication() {
+    if (QApplication::instance()) return;
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "quillotte-history-window-tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+class HistoryWindowControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensureApplication();
+        ActivationPolicy::resetForTesting();
+        ActivationPolicy::presentsInMenuBar = true;
+    }
+    void TearDown() override { ActivationPolicy::resetForTesting(); }
+};
+
+TEST_F(HistoryWindowControllerTest, OneWindowCountedWhileOpenWhoseInsightsAreReadAgainOnEverySwitch) {
+    int historyPages = 0, insightsPages = 0, reloads = 0;
+    HistoryWindowController controller({[&] { ++historyPages; return new QLabel("history"); },
+                                        [&] { ++insightsPages; return new QLabel("insights"); },
+                                        [&](QWidget* page) { reloads += page != nullptr; }});
+    controller.show(1.25);
+    ASSERT_TRUE(controller.isVisible());
+    EXPECT_EQ(controller.window()->windowTitle(), "History");
+    EXPECT_EQ(ActivationPolicy::openWindowCount, 1);
+    EXPECT_EQ(ActivationPolicy::current(), ActivationPolicy::Policy::regular);
+    EXPECT_EQ(historyPages, 1);
+    EXPECT_EQ(insightsPages, 0) << "the Insights page is made when it is first shown";
+
+    controller.view()->picker()->button(int(HistoryWindowSection::insights))->click();
+    EXPECT_EQ(controller.window()->windowTitle(), "Insights");
+    controller.view()->picker()->button(int(HistoryWindowSection::history))->click();
+    controller.view()->picker()->button(int(HistoryWindowSection::insights))->click();
+    EXPECT_EQ(insightsPages, 1);
+    EXPECT_EQ(reloads, 2);
+
+    controller.show(1.0);
+    EXPECT_EQ(ActivationPolicy::openWindowCount, 1) << "an open window is brought forward, not counted again";
+    EXPECT_EQ(controller.view()->section(), HistoryWindowSection::history);
+    controller.window()->close();
+    EXPECT_EQ(ActivationPolicy::openWindowCount, 0);
+    EXPECT_EQ(ActivationPolicy::current(), ActivationPolicy::Policy::accessory);
+    controller.show(1.0);
+    EXPECT_EQ(historyPages, 1) << "the window is kept, not made again";
+    EXPECT_EQ(ActivationPolicy::openWindowCount, 1);
+}
+
+} // namespace
+} // namespace quillotte
