@@ -14,7 +14,7 @@
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
 #include "ZudavavozIze/tests/desktop/support/AppProcess.h"
-#include "ZudavavozIze/tests/desktop/support/AtspiTree.h"
+#include "Platform/tests/desktop/helpers/support/AtspiTree.h"
 
 #include <gtest/gtest.h>
 

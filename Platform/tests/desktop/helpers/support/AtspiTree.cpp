@@ -1,4 +1,4 @@
-#include "ZudavavozIze/tests/desktop/support/AtspiTree.h"
+#include "Platform/tests/desktop/helpers/support/AtspiTree.h"
 
 #include <atspi/atspi.h>
 
