@@ -8,10 +8,12 @@
 #include "DictationUI/Editorial/EditorialStatStrip.h"
 #include "DictationUI/Kit/AppIconView.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/WhatChanged/WhatChangedView.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -361,8 +363,12 @@ QWidget* HistoryDetailView::labSection() {
         auto* first = new QWidget;
         auto* line = new QHBoxLayout(first);
         line->setContentsMargins(0, 0, 0, 0);
-        line->addWidget(text((result.failed ? "\u26A0 " : "\u2713 ") + result.displayName,
-                             EditorialStyles::system(13, 600)));
+        auto* symbol = new QLabel;
+        const QColor ink = Painting::primary(environment_);
+        symbol->setPixmap(QPixmap::fromImage(SymbolImage::render(
+            result.failed ? "exclamationmark.circle" : "checkmark.circle", QSizeF(13, 13), ink, devicePixelRatioF())));
+        line->addWidget(symbol);
+        line->addWidget(text(result.displayName, EditorialStyles::system(13, 600)));
         line->addStretch(1);
         TextStyle detail = EditorialStyles::quietLine(environment_);
         detail.tabularDigits = true;
