@@ -1,4 +1,4 @@
-#include "ZudavavozIze/Home/HomeStatus.h"
+#include "DictationUI/Home/HomeStatus.h"
 
 #include "DictationCore/Support/ForeignPlatformWords.h"
 
@@ -36,9 +36,9 @@ TEST(HomeStatus, EachStateAndProblemHasItsOneHeadline) {
     // clang-format off
     const Row rows[] = {
         {"ready",                  ready(),                                                                                        "Ready",                                   std::nullopt,             false},
-        {"listeningIgnoresRights", with([](auto& in) { in.state = SessionState::listening(); in.microphone = PermissionState::denied; }), "Listening", std::nullopt,        false},
-        {"micBeatsPause",          with([](auto& in) { in.isPaused = true; in.microphone = PermissionState::notDetermined; }),   "Quillotte needs the microphone.",         A::allowMicrophone,       true},
-        {"micDenied",              with([](auto& in) { in.microphone = PermissionState::denied; }),                               "The microphone is off.",                  A::openMicrophoneSettings, true},
+        {"listeningIgnoresRights", with([](auto& in) { in.state = SessionState::listening(); in.microphone = HomeStatus::Microphone::denied; }), "Listening", std::nullopt,        false},
+        {"micBeatsPause",          with([](auto& in) { in.isPaused = true; in.microphone = HomeStatus::Microphone::notDetermined; }),   "Quillotte needs the microphone.",         A::allowMicrophone,       true},
+        {"micDenied",              with([](auto& in) { in.microphone = HomeStatus::Microphone::denied; }),                               "The microphone is off.",                  A::openMicrophoneSettings, true},
         {"inputMonitoringBeatsPause", with([](auto& in) { in.isPaused = true; in.triggerProblem = H::missingInputMonitoringPermission(); }), "Quillotte cannot see the trigger key.", A::turnOnInputMonitoring, true},
         {"accessibility",          with([](auto& in) { in.triggerProblem = H::missingAccessibilityPermission(); }),               "Quillotte cannot type into other apps.",  A::turnOnAccessibility,   true},
         {"needsRestart",           with([](auto& in) { in.triggerProblem = H::needsRestartToTypeIntoOtherApps(); }),              "Quillotte cannot type into other apps yet.", A::restart,            true},
@@ -105,14 +105,14 @@ TEST(HomeStatus, TheWaveformAndMeterFollowHowLongTheTranscriptTakes) {
 }
 
 TEST(HomeStatus, InputsThatNoRuleReadsChangeNothing) {
-    const auto listening = [](bool paused, PermissionState microphone) {
+    const auto listening = [](bool paused, HomeStatus::Microphone microphone) {
         return HomeStatus::make(with([&](auto& in) {
             in.state = SessionState::listening();
             in.isPaused = paused;
             in.microphone = microphone;
         }));
     };
-    EXPECT_EQ(listening(false, PermissionState::granted), listening(true, PermissionState::denied));
+    EXPECT_EQ(listening(false, HomeStatus::Microphone::granted), listening(true, HomeStatus::Microphone::denied));
     EXPECT_EQ(HomeStatus::make(with([](auto& in) { in.triggerProblem = H::unavailable("a"); })),
               HomeStatus::make(with([](auto& in) { in.triggerProblem = H::unavailable("b"); })));
 }

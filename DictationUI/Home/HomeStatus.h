@@ -6,7 +6,6 @@
 #include "DictationCore/Speech/SpeechModelPreparationProgress.h"
 #include "DictationCore/Support/Enumeration.h"
 #include "DictationUI/Pill/WaveformSweep.h"
-#include "ZudavavozIze/App/PermissionState.h"
 
 #include <array>
 #include <optional>
@@ -41,12 +40,15 @@ struct HomeStatus {
     std::optional<std::string> actionTitle;
     std::optional<Action> action;
 
+    // The microphone as the rights probe reads it.
+    enum class Microphone { granted, denied, notDetermined };
+
     struct Inputs {
         SessionState state = SessionState::idle();
         PillProgressHint hint = PillProgressHint::onTime;
         bool isPaused = false;
         std::optional<HotkeyMonitorAvailability> triggerProblem;
-        PermissionState microphone = PermissionState::granted;
+        Microphone microphone = Microphone::granted;
         std::string triggerName;
         std::optional<SpeechModelPreparationProgress> preparation;
         // Words were heard in this session: giving up on a very slow

@@ -1,4 +1,4 @@
-#include "ZudavavozIze/Home/HomeStatus.h"
+#include "DictationUI/Home/HomeStatus.h"
 
 #include "DictationUI/Pill/PillPresentation.h"
 
@@ -113,10 +113,10 @@ HomeStatus HomeStatus::make(const Inputs& in) {
 }
 
 HomeStatus HomeStatus::makeIdle(const Inputs& in) {
-    if (in.microphone == PermissionState::notDetermined)
+    if (in.microphone == HomeStatus::Microphone::notDetermined)
         return attention("mic.slash", "Quillotte needs the microphone.", "It records only while you hold the key.",
                          "Allow microphone access", A::allowMicrophone);
-    if (in.microphone == PermissionState::denied)
+    if (in.microphone == HomeStatus::Microphone::denied)
         return attention("mic.slash", "The microphone is off.",
                          "Check that the sound server runs and that a microphone is chosen in your desktop's sound "
                          "settings.",
