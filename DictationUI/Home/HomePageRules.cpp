@@ -9,6 +9,26 @@
 
 namespace quillotte::HomePageRules {
 
+bool samePageFields(const DictationRecord& a, const DictationRecord& b) {
+    return a.identifier == b.identifier && a.createdAt == b.createdAt && a.dayKey == b.dayKey &&
+           a.insertedText == b.insertedText && a.finalText == b.finalText &&
+           a.finalTextUpdatedAt == b.finalTextUpdatedAt && a.targetBundleIdentifier == b.targetBundleIdentifier &&
+           a.insertedWordCount == b.insertedWordCount && a.wordsPerMinute == b.wordsPerMinute &&
+           a.wasRawFallback == b.wasRawFallback;
+}
+
+bool samePageFields(const std::optional<DictationRecord>& a, const std::optional<DictationRecord>& b) {
+    if (a.has_value() != b.has_value()) return false;
+    return !a || samePageFields(*a, *b);
+}
+
+bool samePageFields(const std::vector<DictationRecord>& a, const std::vector<DictationRecord>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!samePageFields(a[i], b[i])) return false;
+    return true;
+}
+
 const std::string& shownText(const DictationRecord& record) {
     return record.finalText.empty() ? record.insertedText : record.finalText;
 }
@@ -82,8 +102,8 @@ std::string todaySentence(std::int64_t dictations, std::int64_t words, const std
                           std::string_view locale) {
     if (dictations > 0) {
         std::string text = goalProgress(facts).isMet ? "Goal met. " : "";
-        text += grouped(dictations, locale) + (dictations == 1 ? " dictation, " : " dictations, ");
-        text += grouped(words, locale) + (words == 1 ? " word." : " words.");
+        text += InsightsWording::grouped(dictations, locale) + (dictations == 1 ? " dictation, " : " dictations, ");
+        text += InsightsWording::grouped(words, locale) + (words == 1 ? " word." : " words.");
         return text;
     }
     if (facts && facts->totalDictations > 0) return "Nothing dictated yet today.";
@@ -102,7 +122,7 @@ std::string headlineAccessibilityLabel(const HomeStatus& status) {
 
 std::string speedText(std::optional<double> wordsPerMinute, std::string_view locale) {
     if (!wordsPerMinute) return "\u2014";
-    return grouped(static_cast<std::int64_t>(std::round(*wordsPerMinute)), locale);
+    return InsightsWording::grouped(static_cast<std::int64_t>(std::round(*wordsPerMinute)), locale);
 }
 
 std::optional<std::string> bestDayLine(std::span<const WeekStripDay> days, std::string_view locale) {
@@ -111,7 +131,7 @@ std::optional<std::string> bestDayLine(std::span<const WeekStripDay> days, std::
         if (day.totals.words > 0 && (!best || day.totals.words > best->totals.words)) best = &day;
     if (!best) return std::nullopt;
     if (best->isToday) return "Today is your busiest day this week so far.";
-    return "Your best day this week was " + weekdayName(best->day, locale) + ".";
+    return "Your best day this week was " + InsightsWording::weekdayName(best->day, locale) + ".";
 }
 
 std::string firstDictationDetail(const std::string& triggerName) {

@@ -20,11 +20,19 @@ namespace quillotte {
 // sentences. Pure; `locale` is an ICU or POSIX name (empty: the process's).
 namespace HomePageRules {
 
+// The same dictation as the page shows it (the record type's own equality
+// belongs to the store's library).
+bool samePageFields(const DictationRecord& a, const DictationRecord& b);
+bool samePageFields(const std::optional<DictationRecord>& a, const std::optional<DictationRecord>& b);
+bool samePageFields(const std::vector<DictationRecord>& a, const std::vector<DictationRecord>& b);
+
 struct Latest {
     std::string text;
     // The stored dictation the text is from, once the model has read it.
     std::optional<DictationRecord> record;
-    friend bool operator==(const Latest&, const Latest&) = default;
+    friend bool operator==(const Latest& a, const Latest& b) {
+        return a.text == b.text && samePageFields(a.record, b.record);
+    }
 };
 
 // The final text when there is one, else the inserted text.

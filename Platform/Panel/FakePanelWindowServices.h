@@ -11,6 +11,9 @@ public:
     std::vector<DesktopScreen> screenList{{{0, 0, 1440, 900}, {0, 0, 1440, 900}}};
     int watchesStarted = 0;
 
+    std::vector<NativeWindowId> preparedWindows;
+
+    void preparePanelWindow(NativeWindowId window) override { preparedWindows.push_back(window); }
     std::vector<DesktopScreen> screens() const override { return screenList; }
     void startWatching(Watch watch) override;
     void stopWatching() override;

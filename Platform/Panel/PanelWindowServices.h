@@ -48,6 +48,9 @@ public:
     };
 
     virtual ~PanelWindowServices() = default;
+    // Marks a window of the panel for the window manager as one that stays
+    // above others on every workspace and in no task list.
+    virtual void preparePanelWindow(NativeWindowId window) = 0;
     // In the desktop's order, the primary screen first; empty without any.
     virtual std::vector<DesktopScreen> screens() const = 0;
     // Begins watching (replacing a watch that runs); events from before the

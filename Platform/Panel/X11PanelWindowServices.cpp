@@ -23,6 +23,7 @@ namespace quillotte::platform {
 
 struct X11PanelWindowServices::Impl {
     std::unique_ptr<X11Connection> connection;
+    std::unique_ptr<X11Connection> mainConnection;
     int opcode = 0;
     int wakeFd = -1;
     Executor* main = nullptr;
@@ -90,6 +91,40 @@ struct X11PanelWindowServices::Impl {
         });
     }
 
+    void readEvents(std::uint64_t selected) {
+        Display* display = connection->display();
+        while (!connection->isLost() && XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == PropertyNotify && event.xproperty.atom == activeAtom) {
+                const std::optional<NativeWindowId> window = activeWindow();
+                deliver(selected, [window](const Watch& w) {
+                    if (w.onActiveWindow) w.onActiveWindow(window);
+                });
+                continue;
+            }
+            XGenericEventCookie* cookie = &event.xcookie;
+            if (cookie->type != GenericEvent || cookie->extension != opcode || !XGetEventData(display, cookie))
+                continue;
+            if (cookie->evtype == XI_RawButtonPress) {
+                Window root = 0, child = 0;
+                int rx = 0, ry = 0, wx = 0, wy = 0;
+                unsigned mask = 0;
+                XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rx, &ry, &wx, &wy, &mask);
+                deliver(selected, [rx, ry](const Watch& w) {
+                    if (w.onPress) w.onPress(rx, ry);
+                });
+            } else if (cookie->evtype == XI_RawKeyPress) {
+                const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
+                if (unsigned(raw->detail) == escapeCode && !(raw->flags & XIKeyRepeat))
+                    deliver(selected, [](const Watch& w) {
+                        if (w.onEscape) w.onEscape();
+                    });
+            }
+            XFreeEventData(display, cookie);
+        }
+    }
+
     void run() {
         std::uint64_t selected = 0;
         Display* display = connection->display();
@@ -97,48 +132,23 @@ struct X11PanelWindowServices::Impl {
             const std::uint64_t want = wanted.load();
             if ((want != 0) != (selected != 0)) select(want != 0);
             selected = want;
-            std::optional<X11ExtensionGuard> guard(std::in_place);
-            if (XPending(display) == 0) {
-                guard.reset();
+            bool pending = false;
+            {
+                // Reading XInput events looks this connection up in libXi's
+                // shared record, which another connection may be leaving.
+                X11ExtensionGuard guard;
+                pending = XPending(display) > 0;
+            }
+            if (!pending) {
                 pollfd fds[2] = {{connection->fileDescriptor(), POLLIN, 0}, {wakeFd, POLLIN, 0}};
                 const int ready = poll(fds, 2, 2000);
                 if (ready > 0 && (fds[1].revents & POLLIN)) {
                     std::uint64_t count = 0;
                     [[maybe_unused]] auto n = read(wakeFd, &count, sizeof count);
                 }
-                guard.emplace();
             }
-            while (!connection->isLost() && XPending(display) > 0) {
-                XEvent event;
-                XNextEvent(display, &event);
-                if (event.type == PropertyNotify && event.xproperty.atom == activeAtom) {
-                    const std::optional<NativeWindowId> window = activeWindow();
-                    deliver(selected, [window](const Watch& w) {
-                        if (w.onActiveWindow) w.onActiveWindow(window);
-                    });
-                    continue;
-                }
-                XGenericEventCookie* cookie = &event.xcookie;
-                if (cookie->type != GenericEvent || cookie->extension != opcode || !XGetEventData(display, cookie))
-                    continue;
-                if (cookie->evtype == XI_RawButtonPress) {
-                    Window root = 0, child = 0;
-                    int rx = 0, ry = 0, wx = 0, wy = 0;
-                    unsigned mask = 0;
-                    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rx, &ry, &wx, &wy, &mask);
-                    deliver(selected, [rx, ry](const Watch& w) {
-                        if (w.onPress) w.onPress(rx, ry);
-                    });
-                } else if (cookie->evtype == XI_RawKeyPress) {
-                    const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
-                    if (unsigned(raw->detail) == escapeCode && !(raw->flags & XIKeyRepeat))
-                        deliver(selected, [](const Watch& w) {
-                            if (w.onEscape) w.onEscape();
-                        });
-                }
-                XFreeEventData(display, cookie);
-            }
-            guard.reset();
+            X11ExtensionGuard guard;
+            readEvents(selected);
             if (connection->isLost()) return;
         }
     }
@@ -178,6 +188,27 @@ X11PanelWindowServices::~X11PanelWindowServices() {
     d->wake();
     if (d->thread.joinable()) d->thread.join();
     close(d->wakeFd);
+}
+
+void X11PanelWindowServices::preparePanelWindow(NativeWindowId window) {
+    // The main thread's own connection: the watch's belongs to its thread.
+    if (!d->mainConnection) d->mainConnection = X11Connection::open();
+    if (!d->mainConnection || d->mainConnection->isLost()) return;
+    Display* display = d->mainConnection->display();
+    X11ErrorTrap trap(display);
+    const Atom desktop = XInternAtom(display, "_NET_WM_DESKTOP", False);
+    const long all = 0xFFFFFFFF;
+    XChangeProperty(display, Window(window), desktop, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&all), 1);
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom states[] = {XInternAtom(display, "_NET_WM_STATE_STICKY", False),
+                           XInternAtom(display, "_NET_WM_STATE_ABOVE", False),
+                           XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False),
+                           XInternAtom(display, "_NET_WM_STATE_SKIP_PAGER", False)};
+    XChangeProperty(display, Window(window), state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(states), 4);
+    XFlush(display);
+    (void)trap.failed();
 }
 
 std::vector<DesktopScreen> X11PanelWindowServices::screens() const {

@@ -24,12 +24,15 @@ class X11Connection;
 // window frontmost where none runs). Screens come from the toolkit (Qt),
 // which reads the work area the desktop leaves free. Callbacks are posted
 // to `main`; a watch that was stopped or replaced drops what was on its way.
+// A prepared window is sticky, above others and skips the task bar and the
+// pager (_NET_WM_STATE, _NET_WM_DESKTOP).
 class X11PanelWindowServices final : public PanelWindowServices {
 public:
     // Errors: no X server, or one without XInput 2.2.
     [[nodiscard]] static tl::expected<std::unique_ptr<X11PanelWindowServices>, std::string> create(Executor& main);
     ~X11PanelWindowServices() override;
 
+    void preparePanelWindow(NativeWindowId window) override;
     std::vector<DesktopScreen> screens() const override;
     void startWatching(Watch watch) override;
     void stopWatching() override;

@@ -64,7 +64,9 @@ TEST(HomeStatus, EachStateAndProblemHasItsOneHeadline) {
         EXPECT_EQ(status.action.has_value(), status.actionTitle.has_value());
         EXPECT_EQ(HomeStatus::make(row.inputs), status) << "the same inputs give the same status";
         EXPECT_EQ(foreignPlatformWord(status.title), std::nullopt) << status.title;
-        if (status.detail) EXPECT_EQ(foreignPlatformWord(*status.detail), std::nullopt) << *status.detail;
+        if (status.detail) {
+            EXPECT_EQ(foreignPlatformWord(*status.detail), std::nullopt) << *status.detail;
+        }
     }
 }
 
