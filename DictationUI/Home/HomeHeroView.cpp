@@ -215,6 +215,7 @@ HomeHeroView::HomeHeroView(const HomePageState& state, bool isFirstRun, const Ho
         guide_ = new GuideView(96, expressionOf(status, state.isListening), GuideSoundSide::trailing, std::nullopt,
                                GuideView::defaultSeed, false, card);
         guide_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        guide_->resize(guide_->sizeHint());
     }
     auto* body = new QWidget;
     row_ = new QHBoxLayout(body);

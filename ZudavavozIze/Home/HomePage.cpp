@@ -102,7 +102,7 @@ struct Controller : std::enable_shared_from_this<Controller> {
     static Task<void> appear(std::weak_ptr<Controller> weak) {
         std::shared_ptr<Controller> self = weak.lock();
         if (!self) co_return;
-        if (self->services.permissions) self->services.permissions->refresh();
+        if (self->services.permissions) self->services.permissions->refreshInBackground();
         std::shared_ptr<HomeModel> model = self->services.model;
         const Date now = self->services.now();
         self.reset();

@@ -91,76 +91,79 @@ protected:
     void SetUp() override {
         testing::ensureApplication();
         environment.locale = "en_US";
-        view.setEnvironment(environment);
+        // Charts and rings stand at their values at once.
+        environment.reduceMotion = true;
+        page = std::make_unique<HomePageView>(clicks.actions());
+        page->setEnvironment(environment);
     }
     void show(const HomePageState& state, int width = 1100, int height = 1000) {
-        view.setState(state);
-        view.resize(width, height);
-        view.show();
+        page->setState(state);
+        page->resize(width, height);
+        page->show();
         QApplication::processEvents();
         QApplication::processEvents();
     }
 
     ViewEnvironment environment;
     Clicks clicks;
-    HomePageView view{clicks.actions()};
+    std::unique_ptr<HomePageView> page;
 };
 
 TEST_F(HomePageViewTest, AFirstRunShowsHowToDictateAndNoNumberInTheRing) {
     show(firstRun());
-    EXPECT_TRUE(view.isFirstRun());
-    ASSERT_TRUE(view.leadCard());
-    EXPECT_EQ(view.leadCard()->objectName(), "homeFirstDictation");
-    EXPECT_FALSE(view.todayCard());
-    EXPECT_FALSE(view.hero()->detailText()) << "no detail line on a first run without attention";
-    EXPECT_EQ(view.hero()->goalRing()->numberText(), "");
-    EXPECT_EQ(view.hero()->sentenceText()->text(), "Your first dictation starts the day, and the streak.");
-    EXPECT_TRUE(view.page()->pageLayout().centresWhenShort);
-    testing::saveScreenshot(view, "home-first-run.png");
+    EXPECT_TRUE(page->isFirstRun());
+    ASSERT_TRUE(page->leadCard());
+    EXPECT_EQ(page->leadCard()->objectName(), "homeFirstDictation");
+    EXPECT_FALSE(page->todayCard());
+    EXPECT_FALSE(page->hero()->detailText()) << "no detail line on a first run without attention";
+    EXPECT_EQ(page->hero()->goalRing()->numberText(), "");
+    EXPECT_EQ(page->hero()->sentenceText()->text(), "Your first dictation starts the day, and the streak.");
+    EXPECT_TRUE(page->page()->pageLayout().centresWhenShort);
+    testing::saveScreenshot(*page, "home-first-run.png");
 }
 
 TEST_F(HomePageViewTest, WhileTheFirstLoadRunsNeitherCardShows) {
     HomePageState loading = firstRun();
     loading.hasLoaded = false;
     show(loading);
-    EXPECT_FALSE(view.isFirstRun());
-    EXPECT_FALSE(view.leadCard());
-    EXPECT_FALSE(view.page()->pageLayout().centresWhenShort);
+    EXPECT_FALSE(page->isFirstRun());
+    EXPECT_FALSE(page->leadCard());
+    EXPECT_FALSE(page->page()->pageLayout().centresWhenShort);
     loading.lastInsertedText = "just said";
     show(loading);
-    ASSERT_TRUE(view.leadCard()) << "a text inserted in this run shows at once";
-    EXPECT_EQ(view.leadCard()->text()->text(), "just said");
-    EXPECT_FALSE(view.leadCard()->rowLine());
+    ASSERT_TRUE(page->leadCard()) << "a text inserted in this run shows at once";
+    EXPECT_EQ(page->leadCard()->text()->text(), "just said");
+    EXPECT_FALSE(page->leadCard()->rowLine());
 }
 
 TEST_F(HomePageViewTest, ABusyDayShowsTheLastDictationTheNumbersAndTheRest) {
     show(busyDay());
-    ASSERT_TRUE(view.leadCard() && view.todayCard() && view.todayDictations());
-    EXPECT_TRUE(view.cardsSideBySide());
-    EXPECT_EQ(view.leadCard()->text()->text().toStdString(), busyDay().todayRecords.front().insertedText);
-    EXPECT_TRUE(view.leadCard()->rowLine());
-    EXPECT_EQ(view.todayCard()->cell(0)->numberText()->text(), "1,204");
-    EXPECT_EQ(view.todayCard()->cell(2)->numberText()->text(), "132");
-    EXPECT_TRUE(view.todayCard()->weekSection());
-    EXPECT_EQ(view.todayDictations()->rows().size(), 4u) << "the newest is the lead card's";
-    EXPECT_TRUE(view.hero()->streakBlock());
-    testing::saveScreenshot(view, "home-busy-day.png");
+    ASSERT_TRUE(page->leadCard() && page->todayCard() && page->todayDictations());
+    EXPECT_TRUE(page->cardsSideBySide());
+    EXPECT_EQ(page->leadCard()->text()->text().toStdString(), busyDay().todayRecords.front().insertedText);
+    EXPECT_TRUE(page->leadCard()->rowLine());
+    EXPECT_EQ(page->todayCard()->cell(0)->numberText()->text(), "1,204");
+    EXPECT_EQ(page->todayCard()->cell(2)->numberText()->text(), "132");
+    EXPECT_TRUE(page->todayCard()->weekSection());
+    EXPECT_EQ(page->todayDictations()->rows().size(), 4u) << "the newest is the lead card's";
+    EXPECT_TRUE(page->hero()->streakBlock());
+    testing::saveScreenshot(*page, "home-busy-day.png");
 
-    view.resize(700, 1400);
+    page->resize(700, 1400);
     QApplication::processEvents();
-    EXPECT_FALSE(view.cardsSideBySide()) << "narrower than 756: stacked";
+    EXPECT_FALSE(page->cardsSideBySide()) << "narrower than 756: stacked";
 }
 
 TEST_F(HomePageViewTest, CopyingAndOpeningHistory) {
     show(busyDay());
-    view.leadCard()->copyButton()->click();
-    EXPECT_TRUE(view.leadCard()->showsCopied());
-    EXPECT_EQ(view.leadCard()->copyButton()->title(), "Copied");
-    view.leadCard()->finishCopiedForTesting();
-    EXPECT_EQ(view.leadCard()->copyButton()->title(), "Copy");
-    view.todayDictations()->copyButton(1)->click();
-    view.todayDictations()->rows()[0]->click();
-    view.todayDictations()->seeAllLink()->click();
+    page->leadCard()->copyButton()->click();
+    EXPECT_TRUE(page->leadCard()->showsCopied());
+    EXPECT_EQ(page->leadCard()->copyButton()->title(), "Copied");
+    page->leadCard()->finishCopiedForTesting();
+    EXPECT_EQ(page->leadCard()->copyButton()->title(), "Copy");
+    page->todayDictations()->copyButton(1)->click();
+    page->todayDictations()->rows()[0]->click();
+    page->todayDictations()->seeAllLink()->click();
     EXPECT_EQ(clicks.copied, (std::vector<std::string>{busyDay().todayRecords[0].insertedText,
                                                        busyDay().todayRecords[2].insertedText}));
     EXPECT_EQ(clicks.historyOpens, 2) << "the copy button opens nothing";
@@ -173,39 +176,41 @@ TEST_F(HomePageViewTest, ABlockedTriggerNeedsAttentionAndItsButtonCarriesTheActi
     in.triggerProblem = HotkeyMonitorAvailability::missingInputMonitoringPermission();
     blocked.status = HomeStatus::make(in);
     show(blocked);
-    ASSERT_TRUE(view.hero()->actionButton());
-    EXPECT_FALSE(view.hero()->waveform()) << "no live area while the status needs attention";
-    EXPECT_FALSE(view.hero()->startButton()) << "the headline's button stands alone";
-    view.hero()->actionButton()->click();
+    ASSERT_TRUE(page->hero()->actionButton());
+    EXPECT_FALSE(page->hero()->waveform()) << "no live area while the status needs attention";
+    EXPECT_FALSE(page->hero()->startButton()) << "the headline's button stands alone";
+    page->hero()->actionButton()->click();
     EXPECT_EQ(clicks.performed, (std::vector<A>{A::turnOnInputMonitoring}));
-    testing::saveScreenshot(view, "home-blocked-trigger.png");
+    testing::saveScreenshot(*page, "home-blocked-trigger.png");
 }
 
 TEST_F(HomePageViewTest, StartPauseAndTheInvitation) {
     HomePageState state = busyDay();
     state.showsInvitation = true;
     show(state);
-    ASSERT_TRUE(view.invitation());
-    ASSERT_TRUE(view.hero()->startButton());
-    EXPECT_EQ(view.hero()->startButton()->text(), "Start");
-    view.hero()->startButton()->click();
-    view.pauseSwitch()->click();
+    ASSERT_TRUE(page->invitation());
+    ASSERT_TRUE(page->hero()->startButton());
+    EXPECT_EQ(page->hero()->startButton()->text(), "Start");
+    page->hero()->startButton()->click();
+    page->pauseSwitch()->click();
     EXPECT_EQ(clicks.starts, 1);
     EXPECT_EQ(clicks.pauses, (std::vector<bool>{true}));
     state.isListening = true;
-    state.status = HomeStatus::make({SessionState::listening()});
+    HomeStatus::Inputs listening;
+    listening.state = SessionState::listening();
+    state.status = HomeStatus::make(listening);
     show(state);
-    EXPECT_EQ(view.hero()->startButton()->text(), "Stop");
-    const int drawn = view.rebuildCount();
+    EXPECT_EQ(page->hero()->startButton()->text(), "Stop");
+    const int drawn = page->rebuildCount();
     show(state);
-    EXPECT_EQ(view.rebuildCount(), drawn) << "an equal state is not drawn again";
+    EXPECT_EQ(page->rebuildCount(), drawn) << "an equal state is not drawn again";
 }
 
 TEST_F(HomePageViewTest, TheHeroIsWideFrom756Points) {
     show(busyDay(), 1000);
-    EXPECT_TRUE(view.hero()->isWide());
+    EXPECT_TRUE(page->hero()->isWide());
     show(busyDay(), 700);
-    EXPECT_FALSE(view.hero()->isWide());
+    EXPECT_FALSE(page->hero()->isWide());
 }
 
 } // namespace
