@@ -2,6 +2,7 @@
 // the icon in trayer's tray drops the panel beside the icon, a click
 // elsewhere or Escape takes it away, and the field the user was typing in
 // keeps the input focus throughout.
+#include "Platform/tests/desktop/helpers/support/AccessibleNames.h"
 #include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdlib>
 
@@ -32,6 +34,14 @@ protected:
         int revert = 0;
         XGetInputFocus(desktop->display(), &window, &revert);
         return window;
+    }
+    unsigned long centrePixel(const testing::ShellWindow& window) {
+        XImage* image = XGetImage(desktop->display(), DefaultRootWindow(desktop->display()), window.x + window.width / 2,
+                                  window.y + window.height / 3, 1, 1, AllPlanes, ZPixmap);
+        if (!image) return 0;
+        const unsigned long pixel = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        return pixel;
     }
     std::optional<testing::ShellWindow> panel() {
         for (const auto& w : testing::windowsOf(desktop->display(), app->pid()))
@@ -64,7 +74,12 @@ TEST_F(HomePanelOnDesktop, TheIconDropsThePanelAClickElsewhereOrEscapeTakesItAnd
     EXPECT_LE(shown->x, icon->x + icon->width);
     EXPECT_GE(shown->x + shown->width, icon->x);
     EXPECT_EQ(focused(), field->window()) << "the panel takes no focus";
+    // Its home page, once the model has read the empty history: a first run.
+    EXPECT_TRUE(eventually([&] { return testing::hasAccessibleName(app->pid(), "Your first dictation"); }));
+    EXPECT_TRUE(testing::hasAccessibleName(app->pid(), "Ready Hold right Alt to dictate."));
     if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR")) {
+        // Once the page is drawn (the window is black until then).
+        EXPECT_TRUE(eventually([&] { return centrePixel(*shown) != 0; }));
         EXPECT_TRUE(eventually([&] {
             return testing::saveScreenArea(desktop->display(), shown->x - 8, shown->y - 8, shown->width + 16,
                                            shown->height + 36, std::string(dir) + "/home-panel.png");
