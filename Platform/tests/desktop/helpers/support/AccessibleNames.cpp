@@ -4,7 +4,11 @@
 
 #include <atspi/atspi.h>
 
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
 #include <functional>
+#include <optional>
 
 namespace quillotte::testing {
 
@@ -71,15 +75,33 @@ bool hasAccessibleName(pid_t pid, const std::string& name, bool prefix) {
 
 bool pressAccessible(pid_t pid, const std::string& name) {
     bool pressed = false;
+    std::optional<AtspiRect> extents;
     walk(pid, 5000, [&](AtspiAccessible* e, const std::string& n) {
         if (n != name) return false;
-        AtspiAction* action = atspi_accessible_get_action_iface(e);
-        if (!action) return false;
-        pressed = atspi_action_do_action(action, 0, nullptr);
-        g_object_unref(action);
+        if (AtspiAction* action = atspi_accessible_get_action_iface(e)) {
+            pressed = atspi_action_get_n_actions(action, nullptr) > 0 && atspi_action_do_action(action, 0, nullptr);
+            g_object_unref(action);
+        }
+        if (!pressed)
+            if (AtspiComponent* component = atspi_accessible_get_component_iface(e)) {
+                if (AtspiRect* rect = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr)) {
+                    if (rect->width > 0 && rect->height > 0) extents = *rect;
+                    g_free(rect);
+                }
+                g_object_unref(component);
+            }
         return true;
     });
-    return pressed;
+    if (pressed || !extents) return pressed;
+    // Without an action of its own: a click at its centre.
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    XTestFakeMotionEvent(display, -1, extents->x + extents->width / 2, extents->y + extents->height / 2, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return true;
 }
 
 } // namespace quillotte::testing

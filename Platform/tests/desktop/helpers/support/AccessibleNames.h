@@ -13,8 +13,9 @@ namespace quillotte::testing {
 std::vector<std::string> accessibleNamesOf(pid_t pid, int limit = 5000);
 // Whether some element's name is `name`, or starts with it when `prefix`.
 bool hasAccessibleName(pid_t pid, const std::string& name, bool prefix = false);
-// Runs the first action ("press") of the first element named `name`; false
-// when there is none.
+// Runs the first action ("press") of the first element named `name`, or,
+// when it offers none, clicks its centre through XTest; false when there is
+// no such element.
 bool pressAccessible(pid_t pid, const std::string& name);
 
 } // namespace quillotte::testing
