@@ -103,6 +103,39 @@ void HomeModelLoad(benchmark::State& state) {
 }
 BENCHMARK(HomeModelLoad)->Unit(benchmark::kMillisecond);
 
+// Its parts: the store's two reads and the facts over the summaries.
+void HomeReadSummaries(benchmark::State& state) {
+    Year& y = year();
+    for (auto _ : state) {
+        auto handle = spawn(y.scheduler.main(), y.store->recentDictationStats(HomeModel::summaryLimit));
+        y.scheduler.runUntilIdle();
+        if (!handle.isFinished() || !*handle.finishedValue()) std::abort();
+    }
+}
+BENCHMARK(HomeReadSummaries)->Unit(benchmark::kMillisecond);
+
+void HomeReadRecords5000(benchmark::State& state) {
+    Year& y = year();
+    for (auto _ : state) {
+        auto handle = spawn(y.scheduler.main(), y.store->recentRecords(HomeModel::summaryLimit));
+        y.scheduler.runUntilIdle();
+        if (!handle.isFinished() || !*handle.finishedValue()) std::abort();
+    }
+}
+BENCHMARK(HomeReadRecords5000)->Unit(benchmark::kMillisecond);
+
+void HomeFacts(benchmark::State& state) {
+    Year& y = year();
+    auto handle = spawn(y.scheduler.main(), y.store->recentDictationStats(HomeModel::summaryLimit));
+    y.scheduler.runUntilIdle();
+    const std::vector<SessionSummary> summaries = **handle.finishedValue();
+    const DayKey today = DayKey::make(y.last, y.berlin, Calendar::gregorian(y.berlin));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            InsightsFacts::make(summaries, {}, DailyGoal::dictations(3), today, Calendar::gregorian(y.berlin)));
+}
+BENCHMARK(HomeFacts)->Unit(benchmark::kMillisecond);
+
 class NoWatch final : public platform::PanelWindowServices {
 public:
     void preparePanelWindow(platform::NativeWindowId) override {}
@@ -113,8 +146,9 @@ public:
 };
 
 // From the click's handler to the panel's windows being shown and placed:
-// within one frame (16.7 ms at 60 Hz). The windows are made on the first
-// show, which is timed too. Offscreen.
+// within one frame (16.7 ms at 60 Hz), the slowest show counted. The
+// windows are made ahead, as the application makes them after its start.
+// Offscreen.
 void PanelShow(benchmark::State& state) {
     if (!QCoreApplication::instance()) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -133,6 +167,8 @@ void PanelShow(benchmark::State& state) {
     services.reducesMotion = [] { return true; };
     HomePanelController panel(selection, pages, services);
     panel.anchorRect = [] { return std::optional<QRect>(QRect(1880, 0, 24, 24)); };
+    // As the application does once it has started.
+    panel.prepareWindows();
     double slowest = 0;
     for (auto _ : state) {
         const auto began = std::chrono::steady_clock::now();

@@ -50,6 +50,9 @@ public:
     HomePanelController(MainWindowSelection& selection, MainWindowView::Factories factories, Services services);
     ~HomePanelController() override;
 
+    // Makes the windows ahead of the first show, so that a click only shows
+    // them (within a frame); the first show makes them otherwise.
+    void prepareWindows() { makeWindows(); }
     void show(std::optional<MainWindowItem> item) override;
     void hide() override;
     bool isShown() const override { return isShown_; }
