@@ -60,10 +60,10 @@ QColor resolved(const DynamicColor& color, const ViewEnvironment& e, double opac
     return Painting::toQColor(color.resolve(e.colorScheme).faded(opacity));
 }
 
-GuideExpression expressionOf(const HomeStatus& status, bool isListening) {
+GuideExpression expressionOf(const HomeStatus& status, bool isListening, bool nodding) {
     if (isListening) return GuideExpression::listening;
     if (status.meterWork != WaveformWork::none) return GuideExpression::thinking;
-    return GuideExpression::rest;
+    return nodding ? GuideExpression::pleased : GuideExpression::rest;
 }
 
 } // namespace
@@ -131,10 +131,18 @@ HomeHeroView::HomeHeroView(const HomePageState& state, bool isFirstRun, const Ho
         statusLayout->addWidget(button, 0, Qt::AlignLeft);
     }
     if (!status.needsAttention) {
+        auto* live = new QHBoxLayout;
+        live->setSpacing(state.showsGuide ? 8 : 0);
+        if (state.showsGuide) {
+            compactGuide_ = new GuideView(44, expressionOf(status, state.isListening, false), GuideSoundSide::trailing,
+                                          std::nullopt, GuideView::defaultSeed, true);
+            live->addWidget(compactGuide_);
+        }
         waveform_ = new WaveformView;
         waveform_->setObjectName("homeWaveform");
         waveform_->setMinimumHeight(44);
-        statusLayout->addWidget(waveform_);
+        live->addWidget(waveform_, 1);
+        statusLayout->addLayout(live);
         refreshWaveform();
     }
     statusLayout->addStretch(1);
@@ -212,7 +220,7 @@ HomeHeroView::HomeHeroView(const HomePageState& state, bool isFirstRun, const Ho
     numbers->addStretch(1);
 
     if (state.showsGuide) {
-        guide_ = new GuideView(96, expressionOf(status, state.isListening), GuideSoundSide::trailing, std::nullopt,
+        guide_ = new GuideView(96, expressionOf(status, state.isListening, false), GuideSoundSide::trailing, std::nullopt,
                                GuideView::defaultSeed, false, card);
         guide_->setAttribute(Qt::WA_TransparentForMouseEvents);
         guide_->resize(guide_->sizeHint());
@@ -236,6 +244,14 @@ void HomeHeroView::arrange(bool wide) {
     row_->addWidget(divider_);
     row_->addWidget(numbersColumn_, 1);
     if (guide_) guide_->setVisible(wide);
+    if (compactGuide_) compactGuide_->setVisible(!wide);
+}
+
+void HomeHeroView::setNodding(bool nodding) {
+    nodding_ = nodding;
+    const GuideExpression expression = expressionOf(status_, isListening_, nodding);
+    if (guide_) guide_->setExpression(expression);
+    if (compactGuide_) compactGuide_->setExpression(expression);
 }
 
 void HomeHeroView::resizeEvent(QResizeEvent* event) {

@@ -30,6 +30,9 @@ public:
                  const ViewEnvironment& environment, QWidget* parent = nullptr);
 
     void setWaveform(const WaveformSampleBuffer& buffer);
+    // The guide looks pleased (unless it listens or the status shows work)
+    // for a moment after each new dictation of the day.
+    void setNodding(bool nodding);
     void setEnvironment(const ViewEnvironment& environment) override;
     bool isWide() const { return wide_; }
 
@@ -42,6 +45,8 @@ public:
     GoalRing* goalRing() const { return ring_; }
     QWidget* streakBlock() const { return streak_; }
     GuideView* guide() const { return guide_; }
+    // The small guide beside the waveform in the narrow layout.
+    GuideView* compactGuide() const { return compactGuide_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -68,6 +73,8 @@ private:
     GoalRing* ring_ = nullptr;
     QWidget* streak_ = nullptr;
     GuideView* guide_ = nullptr;
+    GuideView* compactGuide_ = nullptr;
+    bool nodding_ = false;
     bool wide_ = true;
 };
 

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace quillotte {
 
@@ -47,10 +48,33 @@ HomePageView::HomePageView(HomePageActions actions, QWidget* parent) : QWidget(p
     setObjectName("homePage");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    nod_ = new QVariantAnimation(this);
+    nod_->setStartValue(0.0);
+    nod_->setEndValue(1.0);
+    nod_->setDuration(nodMilliseconds);
+    connect(nod_, &QVariantAnimation::finished, this, [this] {
+        nodding_ = false;
+        if (hero_) hero_->setNodding(false);
+    });
+}
+
+void HomePageView::finishNodForTesting() {
+    if (nod_->state() == QAbstractAnimation::Running) nod_->setCurrentTime(nod_->duration());
 }
 
 void HomePageView::setState(const HomePageState& state) {
     if (state_ && *state_ == state) return;
+    // A rise of today's count starts the nod; a second rise while it runs
+    // ends it there, as the wait it cuts short clears it.
+    if (state_ && state.todayDictationCount > state_->todayDictationCount) {
+        if (nod_->state() == QAbstractAnimation::Running) {
+            nod_->stop();
+            nodding_ = false;
+        } else {
+            nodding_ = true;
+            nod_->start();
+        }
+    }
     state_ = state;
     rebuild();
 }
@@ -101,6 +125,7 @@ void HomePageView::rebuild() {
 
     hero_ = new HomeHeroView(state, isFirstRun_, actions_, environment_);
     if (waveform_) hero_->setWaveform(*waveform_);
+    hero_->setNodding(nodding_);
     page_->addContent(hero_);
 
     auto* rows = new EditorialRows;

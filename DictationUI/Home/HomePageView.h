@@ -9,6 +9,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QVariantAnimation;
 
 namespace quillotte {
 
@@ -36,6 +37,10 @@ public:
     void setWaveform(const WaveformSampleBuffer& buffer);
     void setEnvironment(const ViewEnvironment& environment) override;
     int rebuildCount() const { return rebuilds_; }
+    // The guide's pleased moment after a new dictation of the day.
+    static constexpr int nodMilliseconds = 500;
+    bool isNodding() const { return nodding_; }
+    void finishNodForTesting();
 
     EditorialPage* page() const { return page_; }
     HomeHeroView* hero() const { return hero_; }
@@ -63,6 +68,8 @@ private:
     HomeTodayCard* today_ = nullptr;
     HomeTodayDictationsCard* todayDictations_ = nullptr;
     QWidget* grid_ = nullptr;
+    QVariantAnimation* nod_ = nullptr;
+    bool nodding_ = false;
     bool isFirstRun_ = false;
     int rebuilds_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Editorial/EditorialStatStrip.h"
+#include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Home/HomeHeroView.h"
 #include "DictationUI/Home/HomeLeadCard.h"
 #include "DictationUI/Home/HomeTodayCard.h"
@@ -206,11 +207,43 @@ TEST_F(HomePageViewTest, StartPauseAndTheInvitation) {
     EXPECT_EQ(page->rebuildCount(), drawn) << "an equal state is not drawn again";
 }
 
+TEST_F(HomePageViewTest, TheGuideIsPleasedForAMomentAfterEachNewDictation) {
+    HomePageState state = busyDay();
+    show(state);
+    EXPECT_FALSE(page->isNodding()) << "not on first appearance";
+    state.todayDictationCount += 1;
+    show(state);
+    EXPECT_TRUE(page->isNodding());
+    EXPECT_EQ(page->hero()->guide()->expression(), GuideExpression::pleased);
+    page->finishNodForTesting();
+    EXPECT_EQ(page->hero()->guide()->expression(), GuideExpression::rest);
+
+    state.todayDictationCount += 1;
+    show(state);
+    state.todayDictationCount += 1;
+    show(state);
+    EXPECT_FALSE(page->isNodding()) << "a second rise within the moment ends it";
+    state.todayDictationCount = 0; // a new day
+    show(state);
+    EXPECT_FALSE(page->isNodding());
+
+    state.todayDictationCount = 5;
+    state.isListening = true;
+    HomeStatus::Inputs listening;
+    listening.state = SessionState::listening();
+    state.status = HomeStatus::make(listening);
+    show(state);
+    EXPECT_TRUE(page->isNodding());
+    EXPECT_EQ(page->hero()->guide()->expression(), GuideExpression::listening) << "listening wins";
+}
+
 TEST_F(HomePageViewTest, TheHeroIsWideFrom756Points) {
     show(busyDay(), 1000);
     EXPECT_TRUE(page->hero()->isWide());
+    EXPECT_FALSE(page->hero()->compactGuide()->isVisible());
     show(busyDay(), 700);
     EXPECT_FALSE(page->hero()->isWide());
+    EXPECT_TRUE(page->hero()->compactGuide()->isVisible()) << "the small guide beside the waveform";
 }
 
 } // namespace
