@@ -43,6 +43,20 @@ EditorialButton::EditorialButton(const QString& title, QWidget* parent)
     connect(this, &QAbstractButton::released, this, [this] { update(); });
 }
 
+void EditorialButton::setTitle(const QString& title) {
+    if (title == title_) return;
+    title_ = title;
+    setAccessibleName(title);
+    updateGeometry();
+    update();
+}
+
+void QuietButton::setSymbol(std::string symbol) {
+    symbol_ = std::move(symbol);
+    updateGeometry();
+    update();
+}
+
 EditorialButton::~EditorialButton() = default;
 
 void EditorialButton::setEnvironment(const ViewEnvironment& environment) {

@@ -41,6 +41,8 @@ public:
     virtual EditorialButtonLook look() const = 0;
     // The label, shown as it is (an ampersand is no shortcut mark).
     const QString& title() const { return title_; }
+    // A new title (and, for the quiet style, symbol) in place.
+    void setTitle(const QString& title);
 
 protected:
     EditorialButton(const QString& title, QWidget* parent);
@@ -63,6 +65,8 @@ class QuietButton final : public EditorialButton {
 public:
     QuietButton(const QString& title, bool isDestructive = false, std::string symbol = {}, QWidget* parent = nullptr);
     bool isDestructive() const { return destructive_; }
+    void setSymbol(std::string symbol);
+    const std::string& symbol() const { return symbol_; }
     EditorialButtonLook look() const override;
     QSize sizeHint() const override;
 

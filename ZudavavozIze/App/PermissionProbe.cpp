@@ -87,6 +87,8 @@ Task<void> PermissionProbe::requestMicrophone() {
     if (auto self = weak.lock()) self->apply(reading);
 }
 
+void PermissionProbe::refreshInBackground() { spawnDetached(main_, refreshOffMain(weak_from_this(), &reader_, grants_)); }
+
 Task<void> PermissionProbe::refreshOffMain(std::weak_ptr<PermissionProbe> weak, Executor* reader,
                                            std::shared_ptr<platform::PermissionGrants> grants) {
     auto readGrants = [grants] { return read(*grants); };

@@ -67,6 +67,8 @@ public:
     // checks); the poll, the microphone request and a return to the
     // application read on the reader instead.
     void refresh();
+    // The same reading taken on the reader, for views that must not wait.
+    void refreshInBackground();
     Task<void> requestMicrophone();
     bool requestInputMonitoring();
     bool requestAccessibility();

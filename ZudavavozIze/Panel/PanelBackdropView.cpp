@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QRegion>
+#include <QTransform>
 #include <QVariantAnimation>
 
 namespace quillotte {
@@ -62,6 +63,13 @@ void PanelBackdropView::applyFillMode() {
     setAttribute(Qt::WA_TranslucentBackground, !opaque_);
 }
 
+void PanelBackdropView::setArrowOnBottom(bool onBottom) {
+    if (onBottom == arrowOnBottom_) return;
+    arrowOnBottom_ = onBottom;
+    maskedFor_.reset();
+    layoutChrome();
+}
+
 void PanelBackdropView::setGrowth(double growth) {
     if (growth == growth_) return;
     growth_ = growth;
@@ -90,7 +98,8 @@ void PanelBackdropView::layoutChrome() {
     const double w = width();
     const double bodyHeight = std::max(double(height()) - PanelShape::arrowHeight, 0.0);
     const PanelShape::Growth g = PanelShape::grown({0, 0, w, bodyHeight}, arrowX_, growth_);
-    const QPainterPath path = PanelShape::outline(g, height());
+    QPainterPath path = PanelShape::outline(g, height());
+    if (arrowOnBottom_) path = QTransform(1, 0, 0, -1, 0, height()).map(path);
     for (PanelChromeView* part : {fill_, border_}) {
         part->setGeometry(rect());
         part->setPath(path);

@@ -51,6 +51,10 @@ public:
     void setArrowX(double x) { arrowX_ = x; }
     bool isOpaqueFill() const { return opaque_; }
     void setOpaqueFill(bool opaque);
+    // For a tray at the bottom of the screen the outline is turned over:
+    // the arrow on the bottom edge points down at the icon.
+    bool isArrowOnBottom() const { return arrowOnBottom_; }
+    void setArrowOnBottom(bool onBottom);
     double growth() const { return growth_; }
     // Lays the chrome out again when the value changed.
     void setGrowth(double growth);
@@ -70,6 +74,7 @@ private:
     void applyFillMode();
     double arrowX_ = 0;
     bool opaque_ = false;
+    bool arrowOnBottom_ = false;
     double growth_ = 1;
     PanelChromeView* fill_;
     PanelChromeView* border_;

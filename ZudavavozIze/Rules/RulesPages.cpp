@@ -1,5 +1,7 @@
 #include "ZudavavozIze/Rules/RulesPages.h"
 
+#include "ZudavavozIze/Formatting/NextDictationKindMenu.h"
+
 #include "DictationCore/Rules/CleanupRuleBook.h"
 #include "DictationUI/Kinds/KindsPageView.h"
 #include "DictationUI/Rules/RulesPageView.h"
@@ -49,21 +51,7 @@ QWidget* RulesPages::makeRulesPage(const Services& services) {
         return !settings || settings->cleanupEngineIdentifier.get() != CleanupRuleBook::ruleBasedEngineIdentifier;
     };
     if (formatting && formatting()) {
-        KindMarkMenuLabel::Source menu;
-        menu.kind = [formatting] { return NextDictationKindControl(*formatting()).mark(); };
-        menu.name = [formatting] { return NextDictationKindControl(*formatting()).label(); };
-        menu.rows = [formatting] {
-            std::vector<KindMarkMenuRow> rows;
-            for (const ToneOverridePicker::Row& row : ToneOverridePicker(*formatting()).rows())
-                rows.push_back({row.isDivider, row.label, row.mark, row.isSelected});
-            return rows;
-        };
-        menu.choose = [formatting](std::size_t index) {
-            ToneOverridePicker picker(*formatting());
-            const auto rows = picker.rows();
-            if (index < rows.size() && rows[index].choice) picker.choose(*rows[index].choice);
-        };
-        header.kindMenu = std::move(menu);
+        header.kindMenu = nextDictationKindMenu(formatting);
     }
     std::shared_ptr<PersonalizationStore> store = services.store;
     return new RulesPageView([store] { return RulesModel::make(std::make_shared<MacRulesService>(store)); },

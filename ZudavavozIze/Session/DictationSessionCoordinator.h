@@ -175,6 +175,9 @@ public:
     const WaveformSampleBuffer& waveform() const { return waveform_.get(); }
     bool isLocked() const { return isLocked_.get(); }
     const std::string& lastInsertedText() const { return lastInsertedText_.get(); }
+    // Words were heard in the running session: giving up on a slow finish
+    // (performPillAction while transcribing) then inserts them.
+    bool hasHeardWords() const { return heardSoFar_.find_first_not_of(" \t\r\n") != std::string::npos; }
     const PreviousDictationMemory& previousDictation() const { return previousDictation_.get(); }
     // The history row of the last dictation, while it is the one remembered
     // and its texts are kept.

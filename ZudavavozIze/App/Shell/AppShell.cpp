@@ -1,10 +1,11 @@
 #include "ZudavavozIze/App/Shell/AppShell.h"
 
 #include "DictationCore/Concurrency/Observable.h"
+#include "DictationCore/Concurrency/Spawn.h"
 #include "Platform/Accessibility/GSettingsDisplayAccessibility.h"
+#include "Platform/Panel/X11PanelWindowServices.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/App/Shell/AcknowledgementsWindowController.h"
-#include "ZudavavozIze/App/Shell/HomePanelWindow.h"
 #include "ZudavavozIze/App/Shell/MainWindowController.h"
 #include "ZudavavozIze/App/Shell/ShellMenuBar.h"
 #include "ZudavavozIze/App/Shell/ShellPageRegistry.h"
@@ -14,6 +15,8 @@
 #include "ZudavavozIze/App/Shell/StreakHistory.h"
 #include "ZudavavozIze/App/Tray/TrayIcon.h"
 #include "ZudavavozIze/App/Tray/TrayMenu.h"
+#include "ZudavavozIze/Home/HomeModel.h"
+#include "ZudavavozIze/Panel/HomePanelController.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
 #include "ZudavavozIze/Presentation/MenuBarCommands.h"
 #include "ZudavavozIze/Presentation/PresentationController.h"
@@ -45,6 +48,44 @@ double readingScaleOf(TextSizePreference size) {
 } // namespace
 
 AppShell::~AppShell() = default;
+
+std::unique_ptr<HomePanelController> AppShell::makePanel(AppShell& shell, MainWindowView::Factories factories,
+                                                         MainExecutor& main) {
+    AppShell* self = &shell;
+    auto windows = platform::X11PanelWindowServices::create(main);
+    if (windows)
+        shell.panelWindows_ = std::move(*windows);
+    else
+        shell.environment_->log().notice("the panel closes only from its icon: %{public}s", windows.error().c_str());
+    HomePanelController::Services services;
+    services.windows = shell.panelWindows_.get();
+    std::weak_ptr<AppEnvironment> weak = shell.environment_;
+    services.reducesMotion = [weak] {
+        auto env = weak.lock();
+        return env && env->services().motion && env->services().motion->reducesMotion();
+    };
+    // The desktops have no setting of their own for less transparency; high
+    // contrast asks for the same.
+    services.reducesTransparency = [self] { return self->display_ && self->display_->current().increaseContrast; };
+    services.refreshPermissions = [weak] {
+        if (auto env = weak.lock()) env->permissions().refreshInBackground();
+    };
+    services.reloadHome = [weak, home = std::weak_ptr(shell.home_), main = &main] {
+        auto env = weak.lock();
+        if (!env) return;
+        const WallClock* wall = env->services().wallClock;
+        const Date now =
+            Date::fromUnixSeconds(std::chrono::duration<double>(wall->now().time_since_epoch()).count());
+        spawnDetached(*main, HomeModel::load(home, now));
+    };
+    auto panel = std::make_unique<HomePanelController>(shell.mainWindow_->selection(), std::move(factories),
+                                                       std::move(services));
+    panel->anchorRect = [self]() -> std::optional<QRect> {
+        TrayIcon* icon = self->statusItem_->icon();
+        return icon ? icon->geometry() : std::nullopt;
+    };
+    return panel;
+}
 
 std::unique_ptr<AppShell> AppShell::make(Inputs in) {
     std::unique_ptr<AppShell> shell(new AppShell());
@@ -96,16 +137,13 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
                           [self](MenuBarAction action) { self->commands_->perform(action); });
 
     shell->statusItem_ = std::make_unique<StatusItemController>(*shell->menu_);
+    // The one home model, shared by the main window's home page and the panel's.
+    shell->home_ = std::make_shared<HomeModel>(homeHistory(environment.historyStore()), settings.dailyGoal.get());
     auto pages = std::make_shared<ShellPageRegistry>();
-    registerShellPages(*pages, environment, in.formatting);
+    registerShellPages(*pages, environment, in.formatting, shell->home_);
     shell->mainWindow_ = std::make_unique<MainWindowController>(settings, environment.services().defaults,
                                                                 ShellPages::factories(settings, pages));
-    shell->panel_ =
-        std::make_unique<HomePanelWindow>(shell->mainWindow_->selection(), ShellPages::factories(settings, pages));
-    shell->panel_->anchorRect = [self]() -> std::optional<QRect> {
-        TrayIcon* icon = self->statusItem_->icon();
-        return icon ? icon->geometry() : std::nullopt;
-    };
+    shell->panel_ = makePanel(*shell, ShellPages::factories(settings, pages), *in.main);
     // The window made later takes the status line of the moment, and its menu bar.
     AppFormattingCenter* formatting = in.formatting;
     shell->mainWindow_->onMade = [self, formatting] {
@@ -135,11 +173,16 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
 void AppShell::apply() {
     presentation_->onStatusLine = [this](const StatusReadoutState& status) {
         if (auto* view = mainWindow_->view()) view->setStatus(status);
-        panel_->view()->setStatus(status);
+        panel_->setStatus(status);
     };
     presentation_->apply(true);
     presentation_->trackPresentationSettings();
     presentation_->refreshStatusSymbol();
+    // The panel's windows are made now, so that a click only shows them.
+    if (MainExecutor* main = environment_->services().main)
+        main->post([this] {
+            if (presentation_->mode() == AppPresentationMode::menuBarPanel) panel_->prepareWindows();
+        });
 }
 
 void AppShell::perform(PresentationCommands::Command command) {
@@ -190,6 +233,7 @@ void AppShell::followViewSettings() {
         [this, main] { main->post([this] { followViewSettings(); }); });
     mainWindow_->setEnvironment(view);
     panel_->setEnvironment(view);
+    panel_->applyTransparencyPreference();
 }
 
 bool AppShell::reopen(bool hasVisibleWindows) { return presentation_->showMainWindow(hasVisibleWindows); }

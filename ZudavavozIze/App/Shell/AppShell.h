@@ -1,6 +1,8 @@
 #pragma once
 
+#include "DictationUI/Shell/MainWindowView.h"
 #include "Platform/Accessibility/DisplayAccessibility.h"
+#include "Platform/Panel/PanelWindowServices.h"
 #include "ZudavavozIze/Presentation/PresentationCommands.h"
 
 #include <functional>
@@ -14,7 +16,8 @@ class MainExecutor;
 class PresentationController;
 class TrayMenu;
 class MainWindowController;
-class HomePanelWindow;
+class HomePanelController;
+class HomeModel;
 class StatusItemController;
 class MenuBarCommands;
 class StreakStatusModel;
@@ -55,13 +58,18 @@ private:
     // The text size, the guide setting and the desktop's bold text and
     // contrast, applied to both hosts at once.
     void followViewSettings();
+    // The tray's panel over the desktop's window services.
+    static std::unique_ptr<HomePanelController> makePanel(AppShell& shell, MainWindowView::Factories factories,
+                                                          MainExecutor& main);
 
     std::shared_ptr<AppEnvironment> environment_;
     std::unique_ptr<TrayMenu> menu_;
     std::unique_ptr<MenuBarCommands> commands_;
     std::unique_ptr<StatusItemController> statusItem_;
     std::unique_ptr<MainWindowController> mainWindow_;
-    std::unique_ptr<HomePanelWindow> panel_;
+    std::shared_ptr<HomeModel> home_;
+    std::unique_ptr<platform::PanelWindowServices> panelWindows_;
+    std::unique_ptr<HomePanelController> panel_;
     std::shared_ptr<PresentationController> presentation_;
     std::shared_ptr<StreakStatusModel> streak_;
     std::unique_ptr<platform::DisplayAccessibility> display_;

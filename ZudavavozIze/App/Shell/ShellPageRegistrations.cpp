@@ -1,13 +1,22 @@
 #include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/App/Shell/HistoryPageServices.h"
+#include "ZudavavozIze/App/Shell/HomePageServices.h"
 #include "ZudavavozIze/App/Shell/InsightsPageServices.h"
 #include "ZudavavozIze/App/Shell/ShellPageRegistry.h"
+#include "ZudavavozIze/Home/HomeModel.h"
 #include "ZudavavozIze/Rules/RulesPages.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
 
 namespace quillotte {
 
 // One entry per page: registry.add(MainWindowItem::x, [services] { return new XPage(...); });
-void registerShellPages(ShellPageRegistry& registry, AppEnvironment& environment, AppFormattingCenter* formatting) {
+void registerShellPages(ShellPageRegistry& registry, AppEnvironment& environment, AppFormattingCenter* formatting,
+                        std::shared_ptr<HomeModel> home) {
+    if (!home)
+        home = std::make_shared<HomeModel>(homeHistory(environment.historyStore()), environment.settings().dailyGoal.get());
+    registry.add(MainWindowItem::home, [services = homePageServices(environment, home, formatting)] {
+        return HomePage::make(services);
+    });
     const RulesPages::Services rules{environment.personalizationStore(), [formatting] { return formatting; },
                                      &environment.settings(), environment.services().main};
     registry.add(MainWindowItem::kinds, [rules] { return RulesPages::makeKindsPage(rules); });

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 class QWidget;
 
@@ -29,10 +30,12 @@ private:
 
 class AppEnvironment;
 class AppFormattingCenter;
+class HomeModel;
 
 // The one place where each page is given its maker, with the narrow
 // services it reads taken from the environment.
+// The home page and the tray's panel share `home` (made here when none is given).
 void registerShellPages(ShellPageRegistry& registry, AppEnvironment& environment,
-                        AppFormattingCenter* formatting = nullptr);
+                        AppFormattingCenter* formatting = nullptr, std::shared_ptr<HomeModel> home = nullptr);
 
 } // namespace quillotte

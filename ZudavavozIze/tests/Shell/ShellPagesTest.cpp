@@ -10,7 +10,6 @@
 #include "DictationUI/Shell/MainWindowFrame.h"
 #include "DictationUI/Shell/MainWindowView.h"
 #include "Platform/Defaults/InMemoryUserDefaults.h"
-#include "ZudavavozIze/App/Shell/HomePanelWindow.h"
 #include "ZudavavozIze/App/Shell/MainWindowController.h"
 #include "ZudavavozIze/App/Shell/ShellPageRegistry.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
@@ -197,23 +196,6 @@ TEST(MainWindowController, KeepsTheSidebarStateAndTheFrameAndCountsItsShowings) 
     EXPECT_EQ(again.panelBody(), (PanelBody{1100, 700, 52})) << "the saved size before the window exists";
     EXPECT_EQ(again.makeMainWindow()->geometry(), QRect(50, 60, 1100, 700));
     ActivationPolicy::resetForTesting();
-}
-
-TEST(HomePanelWindow, StandsOverOrUnderTheIconAndStaysOnTheScreen) {
-    const QRect area(0, 0, 1280, 800);
-    const QSize size(960, 600);
-    // clang-format off
-    const struct { const char* name; std::optional<QRect> anchor; QRect placed; } rows[] = {
-        {"bottomRightTray", QRect(1256, 776, 24, 24), QRect(311, 168, 960, 600)},
-        {"topCentreIcon",   QRect(630, 0, 20, 24),    QRect(159, 31, 960, 600)},
-        {"topLeftIcon",     QRect(4, 0, 20, 24),      QRect(8, 31, 960, 600)},
-        {"noIconGeometry",  std::nullopt,             QRect(311, 191, 960, 600)},
-    };
-    // clang-format on
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(HomePanelWindow::placement(area, size, row.anchor), row.placed);
-    }
 }
 
 } // namespace

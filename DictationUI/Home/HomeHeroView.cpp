@@ -1,0 +1,296 @@
+#include "DictationUI/Home/HomeHeroView.h"
+
+#include "DictationCore/Insights/Wording/InsightsWording.h"
+#include "DictationUI/Charts/GoalRingModel.h"
+#include "DictationUI/Charts/GoalRingView.h"
+#include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Design/EditorialType.h"
+#include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Editorial/EditorialCard.h"
+#include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Home/HomePageRules.h"
+#include "DictationUI/Insights/InsightsHeroView.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SymbolImage.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Pill/WaveformView.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace quillotte {
+
+namespace {
+
+// The headline's symbol on its disc.
+class SymbolDisc final : public QWidget {
+public:
+    SymbolDisc(std::string name, QColor ink, QColor disc, QWidget* parent = nullptr)
+        : QWidget(parent), name_(std::move(name)), ink_(ink), disc_(disc) {
+        setFixedSize(38, 38);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(disc_);
+        painter.drawEllipse(rect());
+        const QSizeF symbol = SymbolImage::sizeFor(18);
+        SymbolImage::paint(painter, QRectF(QPointF((width() - symbol.width()) / 2, (height() - symbol.height()) / 2), symbol),
+                           name_, ink_);
+    }
+
+private:
+    std::string name_;
+    QColor ink_;
+    QColor disc_;
+};
+
+QColor primary(const ViewEnvironment& e) {
+    return e.colorScheme == ColorScheme::dark ? QColor(255, 255, 255) : QColor(0, 0, 0);
+}
+
+QColor resolved(const DynamicColor& color, const ViewEnvironment& e, double opacity = 1) {
+    return Painting::toQColor(color.resolve(e.colorScheme).faded(opacity));
+}
+
+GuideExpression expressionOf(const HomeStatus& status, bool isListening, bool nodding) {
+    if (isListening) return GuideExpression::listening;
+    if (status.meterWork != WaveformWork::none) return GuideExpression::thinking;
+    return nodding ? GuideExpression::pleased : GuideExpression::rest;
+}
+
+} // namespace
+
+HomeHeroView::HomeHeroView(const HomePageState& state, bool isFirstRun, const HomePageActions& actions,
+                           const ViewEnvironment& environment, QWidget* parent)
+    : QWidget(parent), status_(state.status), isListening_(state.isListening), environment_(environment) {
+    setObjectName("homeHero");
+    const HomeStatus& status = state.status;
+    const DynamicColor attention = EditorialColors::destructiveInk();
+    const DynamicColor brand = EditorialColors::color(ColorToken::brandGraphic);
+    QColor ink = primary(environment), disc = primary(environment);
+    disc.setAlphaF(0.1f);
+    if (status.needsAttention) {
+        ink = resolved(attention, environment);
+        disc = resolved(attention, environment, 0.16);
+    } else if (status.isLive) {
+        ink = resolved(brand, environment);
+        disc = resolved(brand, environment, 0.16);
+    }
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* card = new EditorialCard(EditorialCardVariant::warm,
+                                   status.needsAttention ? attention : EditorialColors::color(ColorToken::brandFill));
+    card_ = card;
+    outer->addWidget(card);
+
+    // The status column.
+    statusColumn_ = new QWidget;
+    auto* statusLayout = new QVBoxLayout(statusColumn_);
+    statusLayout->setContentsMargins(0, 0, 0, 0);
+    statusLayout->setSpacing(16);
+    auto* headline = new QWidget;
+    headline->setObjectName("homeHeadline");
+    headline->setAccessibleName(QString::fromStdString(HomePageRules::headlineAccessibilityLabel(status)));
+    auto* headlineLayout = new QVBoxLayout(headline);
+    headlineLayout->setContentsMargins(0, 0, 0, 0);
+    headlineLayout->setSpacing(8);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(12);
+    titleRow->addWidget(new SymbolDisc(status.symbolName, ink, disc), 0, Qt::AlignTop);
+    TextStyle titleStyle = EditorialStyles::pageTitle(environment);
+    titleStyle.lineLimit = 3;
+    titleStyle.minimumScale = 0.6;
+    title_ = new TextBlock(QString::fromStdString(status.headlineOverride.value_or(status.title)), titleStyle);
+    title_->setObjectName("homeTitle");
+    title_->setColor(ink);
+    titleRow->addWidget(title_, 1);
+    headlineLayout->addLayout(titleRow);
+    if (const auto line = HomePageRules::detailLine(status, isFirstRun)) {
+        detail_ = new TextBlock(QString::fromStdString(*line), EditorialStyles::caption(environment));
+        detail_->setObjectName("homeDetail");
+        headlineLayout->addWidget(detail_);
+    }
+    statusLayout->addWidget(headline);
+    if (status.actionTitle && status.action) {
+        auto* button = new EditorialProminentButton(QString::fromStdString(*status.actionTitle));
+        button->setObjectName("homeAction");
+        const HomeStatus::Action action = *status.action;
+        connect(button, &QAbstractButton::clicked, this, [perform = actions.perform, action] {
+            if (perform) perform(action);
+        });
+        action_ = button;
+        statusLayout->addWidget(button, 0, Qt::AlignLeft);
+    }
+    if (!status.needsAttention) {
+        auto* live = new QHBoxLayout;
+        live->setSpacing(state.showsGuide ? 8 : 0);
+        if (state.showsGuide) {
+            compactGuide_ = new GuideView(44, expressionOf(status, state.isListening, false), GuideSoundSide::trailing,
+                                          std::nullopt, GuideView::defaultSeed, true);
+            live->addWidget(compactGuide_);
+        }
+        waveform_ = new WaveformView;
+        waveform_->setObjectName("homeWaveform");
+        waveform_->setMinimumHeight(44);
+        live->addWidget(waveform_, 1);
+        statusLayout->addLayout(live);
+        refreshWaveform();
+    }
+    statusLayout->addStretch(1);
+
+    // The numbers column.
+    numbersColumn_ = new QWidget;
+    auto* numbers = new QVBoxLayout(numbersColumn_);
+    numbers->setContentsMargins(0, 0, 0, 0);
+    numbers->setSpacing(16);
+    numbers->addWidget(new TextBlock(QStringLiteral("Today's goal"), EditorialStyles::label(environment)));
+    auto* goal = new QWidget;
+    auto* goalLayout = new QVBoxLayout(goal);
+    goalLayout->setContentsMargins(0, 0, 0, 0);
+    goalLayout->setSpacing(8);
+    const HomePageRules::GoalProgress progress = HomePageRules::goalProgress(state.facts);
+    ring_ = new GoalRing(progress.fraction,
+                         isFirstRun ? std::nullopt : std::optional<std::int64_t>(state.todayDictationCount),
+                         progress.isMet, brand, std::string("home.goalRing"));
+    goalLayout->addWidget(ring_, 0, Qt::AlignLeft);
+    const std::string sentence = HomePageRules::todaySentence(state.todayDictationCount, state.todayWordCount,
+                                                              state.facts, environment.locale);
+    sentence_ = new TextBlock(QString::fromStdString(sentence), EditorialStyles::system(13));
+    sentence_->setObjectName("homeTodaySentence");
+    goalLayout->addWidget(sentence_);
+    goal->setAccessibleName(QString::fromStdString(sentence));
+    goal->setAccessibleDescription(QString::fromStdString(GoalRingModel::accessibilityValue(progress.fraction)));
+    numbers->addWidget(goal);
+
+    if (state.facts && state.facts->totalDictations > 0) {
+        streak_ = new QWidget;
+        streak_->setObjectName("homeStreak");
+        auto* streakLayout = new QVBoxLayout(streak_);
+        streakLayout->setContentsMargins(0, 0, 0, 0);
+        streakLayout->setSpacing(4);
+        auto* streakRow = new QHBoxLayout;
+        streakRow->setSpacing(6);
+        if (state.facts->streak.current > 0)
+            streakRow->addWidget(new StreakFlame(state.facts->streak, 11, actions.claimFlameBounce, environment));
+        const std::string streakTitle = InsightsWording::streakTitle(*state.facts, environment.locale);
+        streakRow->addWidget(new TextBlock(QString::fromStdString(streakTitle), EditorialStyles::label(environment)), 1);
+        streakLayout->addLayout(streakRow);
+        std::string spoken = streakTitle;
+        if (const auto line = InsightsWording::streakStatusSentence(*state.facts, false, environment.locale)) {
+            streakLayout->addWidget(
+                new TextBlock(QString::fromStdString(*line), EditorialStyles::quietText(12, environment)));
+            spoken += ", " + *line;
+        }
+        streak_->setAccessibleName(QString::fromStdString(spoken));
+        numbers->addWidget(streak_);
+    }
+
+    if (actions.startOrStop && !status.actionTitle) {
+        auto* button = new QPushButton(state.isListening ? QStringLiteral("Stop") : QStringLiteral("Start"));
+        button->setObjectName("homeStart");
+        button->setAccessibleName(button->text());
+        button->setAccessibleDescription(QStringLiteral("Begins a dictation that keeps listening until you stop it."));
+        connect(button, &QAbstractButton::clicked, this, [start = actions.startOrStop] { start(); });
+        start_ = button;
+    }
+    QWidget* kind = actions.makeKindControl ? actions.makeKindControl() : nullptr;
+    if (kind) {
+        auto* next = new QVBoxLayout;
+        next->setSpacing(4);
+        next->addWidget(new TextBlock(QStringLiteral("Next dictation"), EditorialStyles::label(environment)));
+        auto* row = new QHBoxLayout;
+        row->setSpacing(8);
+        row->addWidget(kind);
+        if (start_) row->addWidget(start_);
+        row->addStretch(1);
+        next->addLayout(row);
+        numbers->addLayout(next);
+    } else if (start_) {
+        numbers->addWidget(start_, 0, Qt::AlignLeft);
+    }
+    numbers->addStretch(1);
+
+    if (state.showsGuide) {
+        guide_ = new GuideView(96, expressionOf(status, state.isListening, false), GuideSoundSide::trailing, std::nullopt,
+                               GuideView::defaultSeed, false, card);
+        guide_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        guide_->resize(guide_->sizeHint());
+    }
+    auto* body = new QWidget;
+    row_ = new QHBoxLayout(body);
+    row_->setContentsMargins(0, 0, 0, 0);
+    card->addContent(body);
+    arrange(true);
+}
+
+void HomeHeroView::arrange(bool wide) {
+    wide_ = wide;
+    while (row_->count() > 0) delete row_->takeAt(0);
+    if (divider_) divider_->deleteLater();
+    row_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    row_->setSpacing(wide ? 32 : 24);
+    divider_ = new EditorialDivider(wide ? EditorialDivider::Axis::vertical : EditorialDivider::Axis::horizontal);
+    statusColumn_->setMaximumWidth(wide ? 380 + 32 : QWIDGETSIZE_MAX);
+    row_->addWidget(statusColumn_, wide ? 0 : 0);
+    row_->addWidget(divider_);
+    row_->addWidget(numbersColumn_, 1);
+    if (guide_) guide_->setVisible(wide);
+    if (compactGuide_) compactGuide_->setVisible(!wide);
+}
+
+void HomeHeroView::setNodding(bool nodding) {
+    nodding_ = nodding;
+    const GuideExpression expression = expressionOf(status_, isListening_, nodding);
+    if (guide_) guide_->setExpression(expression);
+    if (compactGuide_) compactGuide_->setExpression(expression);
+}
+
+void HomeHeroView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The card's content is 20 points in from each side.
+    const bool wide = double(width()) - 40 >= wideFrom;
+    if (wide != wide_) arrange(wide);
+    if (guide_ && wide_) {
+        guide_->move(card_->width() - 20 - guide_->width(), card_->height() - 20 - guide_->height());
+        guide_->raise();
+    }
+}
+
+void HomeHeroView::setWaveform(const WaveformSampleBuffer& buffer) {
+    buffer_ = buffer;
+    refreshWaveform();
+}
+
+void HomeHeroView::refreshWaveform() {
+    if (!waveform_) return;
+    WaveformFrame frame;
+    frame.buffer = buffer_;
+    frame.isActive = isListening_;
+    frame.scale = 2.6;
+    frame.fillsWidth = true;
+    frame.stillsUnderReduceMotion = true;
+    frame.work = status_.meterWork;
+    frame.reduceMotion = environment_.reduceMotion;
+    QColor tint = primary(environment_);
+    if (status_.isLive)
+        tint = resolved(EditorialColors::color(ColorToken::brandGraphic), environment_);
+    else if (status_.meterWork == WaveformWork::none)
+        tint.setAlphaF(0.55f);
+    waveform_->setFrame(frame, tint);
+}
+
+void HomeHeroView::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    refreshWaveform();
+}
+
+} // namespace quillotte

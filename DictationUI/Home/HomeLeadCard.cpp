@@ -1,0 +1,128 @@
+#include "DictationUI/Home/HomeLeadCard.h"
+
+#include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Design/EditorialType.h"
+#include "DictationUI/Editorial/DictationRow.h"
+#include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Editorial/EditorialCard.h"
+#include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/TextBlock.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+
+namespace quillotte {
+
+namespace {
+
+// The large opening quote that stands beside the card's column.
+QWidget* quoteMark(const ViewEnvironment& environment) {
+    TextStyle style = EditorialStyles::serif(64, 600, false, 0, environment);
+    style.size = 64;
+    auto* mark = new TextBlock(QStringLiteral("\u201C"), style);
+    mark->setColor(Painting::toQColor(EditorialColors::color(ColorToken::brandGraphic).resolve(environment.colorScheme).faded(0.28)));
+    mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    mark->setFixedWidth(34);
+    mark->setAccessibleName(QString());
+    auto* slot = new QWidget;
+    slot->setFixedSize(34, 20);
+    mark->setParent(slot);
+    mark->move(0, -20);
+    mark->resize(34, 90);
+    return slot;
+}
+
+} // namespace
+
+HomeLeadCard::HomeLeadCard(const std::optional<HomePageRules::Latest>& latest, const HomePageState& state,
+                           const HomePageActions& actions, const ViewEnvironment& environment, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(latest ? "homeLastDictation" : "homeFirstDictation");
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* card = new EditorialCard(EditorialCardVariant::plain, EditorialColors::color(ColorToken::brandFill));
+    outer->addWidget(card);
+    auto* body = new QWidget;
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(quoteMark(environment), 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(8);
+    row->addLayout(column, 1);
+    card->addContent(body);
+
+    if (!latest) {
+        column->addWidget(new TextBlock(QStringLiteral("Your first dictation"), EditorialStyles::label(environment)));
+        column->addWidget(new EditorialEmptyState(QStringLiteral("Nothing dictated yet."),
+                                                  QString::fromStdString(
+                                                      HomePageRules::firstDictationDetail(state.triggerName))));
+        column->addStretch(1);
+        return;
+    }
+
+    column->addWidget(new TextBlock(QStringLiteral("Last dictation"), EditorialStyles::label(environment)));
+    const double size = std::max(22 * environment.readingScale, 11.0);
+    TextStyle style = EditorialStyles::serif(size, 500, false, 0, environment);
+    style.size = size;
+    style.lineSpacing = size / 2;
+    style.lineLimit = 6;
+    text_ = new TextBlock(QString::fromStdString(latest->text), style);
+    text_->setObjectName("homeLastText");
+    text_->setAccessibleName(QStringLiteral("The last dictation"));
+    column->addWidget(text_);
+    if (const auto& record = latest->record) {
+        const std::string app = state.appName ? state.appName(record->targetBundleIdentifier) : record->targetBundleIdentifier;
+        const std::string time = state.timeOf ? state.timeOf(*record) : std::string();
+        auto* line = new DictationRowLine(QString::fromStdString(record->targetBundleIdentifier),
+                                          QString::fromStdString(time),
+                                          RowFacts{app, HomePageRules::joinedCounts(*record)}, nullptr);
+        line->setAccessibleName(QString::fromStdString(HomePageRules::spokenSummary(*record, time, app)));
+        auto* padded = new QWidget;
+        auto* pad = new QVBoxLayout(padded);
+        pad->setContentsMargins(0, 8, 0, 0);
+        pad->addWidget(line);
+        rowLine_ = padded;
+        column->addWidget(padded);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(-8, 0, 0, 0);
+    buttons->setSpacing(4);
+    copy_ = new QuietButton(QStringLiteral("Copy"), false, "doc.on.doc");
+    copy_->setObjectName("homeCopy");
+    copy_->setAccessibleName(QStringLiteral("Copy"));
+    buttons->addWidget(copy_);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    column->addStretch(1);
+
+    copiedTimer_ = new QVariantAnimation(this);
+    copiedTimer_->setStartValue(0.0);
+    copiedTimer_->setEndValue(1.0);
+    copiedTimer_->setDuration(copiedMilliseconds);
+    connect(copiedTimer_, &QVariantAnimation::finished, this, [this] { setCopied(false); });
+    connect(copy_, &QAbstractButton::clicked, this, [this, copy = actions.copy, text = latest->text] {
+        if (copy) copy(text);
+        setCopied(true);
+        // A later copy does not put the first one's reset off.
+        if (copiedTimer_->state() != QAbstractAnimation::Running) copiedTimer_->start();
+    });
+}
+
+void HomeLeadCard::setCopied(bool copied) {
+    showsCopied_ = copied;
+    copy_->setTitle(copied ? QStringLiteral("Copied") : QStringLiteral("Copy"));
+    copy_->setSymbol(copied ? "checkmark" : "doc.on.doc");
+    copy_->setAccessibleName(QStringLiteral("Copy"));
+}
+
+void HomeLeadCard::finishCopiedForTesting() {
+    if (copiedTimer_ && copiedTimer_->state() == QAbstractAnimation::Running)
+        copiedTimer_->setCurrentTime(copiedTimer_->duration());
+}
+
+} // namespace quillotte

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "DictationUI/Home/HomePageState.h"
+#include "DictationUI/Kit/EnvironmentAware.h"
+
+#include <QWidget>
+
+class QVariantAnimation;
+
+namespace quillotte {
+
+class QuietButton;
+class TextBlock;
+
+// The lead card of the home page: the last dictation with its facts and a
+// Copy button (which reads "Copied" for 1.2 s), or, before anything was
+// dictated, how to dictate. Main thread.
+class HomeLeadCard final : public QWidget {
+public:
+    static constexpr int copiedMilliseconds = 1200;
+
+    HomeLeadCard(const std::optional<HomePageRules::Latest>& latest, const HomePageState& state,
+                 const HomePageActions& actions, const ViewEnvironment& environment, QWidget* parent = nullptr);
+
+    TextBlock* text() const { return text_; }
+    QuietButton* copyButton() const { return copy_; }
+    QWidget* rowLine() const { return rowLine_; }
+    bool showsCopied() const { return showsCopied_; }
+    void finishCopiedForTesting();
+
+private:
+    void setCopied(bool copied);
+
+    TextBlock* text_ = nullptr;
+    QuietButton* copy_ = nullptr;
+    QWidget* rowLine_ = nullptr;
+    QVariantAnimation* copiedTimer_ = nullptr;
+    bool showsCopied_ = false;
+};
+
+} // namespace quillotte

@@ -1,0 +1,164 @@
+#include "DictationUI/Home/HomePageView.h"
+
+#include "DictationUI/Editorial/EditorialPage.h"
+#include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Home/HomeHeroView.h"
+#include "DictationUI/Home/HomeLeadCard.h"
+#include "DictationUI/Home/HomePageRules.h"
+#include "DictationUI/Home/HomeTodayCard.h"
+#include "DictationUI/Home/HomeTodayDictationsCard.h"
+#include "DictationUI/Teach/TeachInvitationCard.h"
+
+#include <QCheckBox>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace quillotte {
+
+namespace {
+
+// Two cards side by side from 756 points, one over the other below.
+class CardGrid final : public QWidget {
+public:
+    CardGrid(QWidget* first, QWidget* second) {
+        layout_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
+        layout_->setContentsMargins(0, 0, 0, 0);
+        layout_->setSpacing(16);
+        layout_->addWidget(first, 1, Qt::AlignTop);
+        layout_->addWidget(second, 1);
+    }
+    bool isSideBySide() const { return layout_->direction() == QBoxLayout::LeftToRight; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        const auto direction =
+            event->size().width() >= HomePageView::gridWideFrom ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (direction != layout_->direction()) layout_->setDirection(direction);
+    }
+
+private:
+    QBoxLayout* layout_;
+};
+
+} // namespace
+
+HomePageView::HomePageView(HomePageActions actions, QWidget* parent) : QWidget(parent), actions_(std::move(actions)) {
+    setObjectName("homePage");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    nod_ = new QVariantAnimation(this);
+    nod_->setStartValue(0.0);
+    nod_->setEndValue(1.0);
+    nod_->setDuration(nodMilliseconds);
+    connect(nod_, &QVariantAnimation::finished, this, [this] {
+        nodding_ = false;
+        if (hero_) hero_->setNodding(false);
+    });
+}
+
+void HomePageView::finishNodForTesting() {
+    if (nod_->state() == QAbstractAnimation::Running) nod_->setCurrentTime(nod_->duration());
+}
+
+void HomePageView::setState(const HomePageState& state) {
+    if (state_ && *state_ == state) return;
+    // A rise of today's count starts the nod; a second rise while it runs
+    // ends it there, as the wait it cuts short clears it.
+    if (state_ && state.todayDictationCount > state_->todayDictationCount) {
+        if (nod_->state() == QAbstractAnimation::Running) {
+            nod_->stop();
+            nodding_ = false;
+        } else {
+            nodding_ = true;
+            nod_->start();
+        }
+    }
+    state_ = state;
+    rebuild();
+}
+
+void HomePageView::setWaveform(const WaveformSampleBuffer& buffer) {
+    waveform_ = buffer;
+    if (hero_) hero_->setWaveform(buffer);
+}
+
+void HomePageView::setEnvironment(const ViewEnvironment& environment) {
+    if (environment == environment_) return;
+    environment_ = environment;
+    if (state_) rebuild();
+}
+
+bool HomePageView::cardsSideBySide() const {
+    const auto* grid = dynamic_cast<const CardGrid*>(grid_);
+    return grid && grid->isSideBySide();
+}
+
+void HomePageView::rebuild() {
+    ++rebuilds_;
+    const HomePageState& state = *state_;
+    const std::optional<HomePageRules::Latest> latest =
+        HomePageRules::latest(state.latestRecord, state.lastInsertedText);
+    isFirstRun_ = HomePageRules::isFirstRun(state.hasHistory, state.hasLoaded, latest.has_value());
+
+    if (page_) {
+        layout()->removeWidget(page_);
+        page_->deleteLater();
+    }
+    hero_ = nullptr;
+    pause_ = nullptr;
+    invitation_ = nullptr;
+    lead_ = nullptr;
+    today_ = nullptr;
+    todayDictations_ = nullptr;
+    grid_ = nullptr;
+
+    EditorialPageLayout pageLayout;
+    pageLayout.spacing = 16;
+    pageLayout.maximumWidth = 1080;
+    pageLayout.topMargin = 20;
+    pageLayout.alignment = EditorialPageLayout::Alignment::centre;
+    pageLayout.centresWhenShort = isFirstRun_;
+    page_ = new EditorialPage(pageLayout);
+    layout()->addWidget(page_);
+
+    hero_ = new HomeHeroView(state, isFirstRun_, actions_, environment_);
+    if (waveform_) hero_->setWaveform(*waveform_);
+    hero_->setNodding(nodding_);
+    page_->addContent(hero_);
+
+    auto* rows = new EditorialRows;
+    auto* toggle = new QCheckBox;
+    toggle->setObjectName("homePause");
+    toggle->setAccessibleName(QStringLiteral("Pause dictation"));
+    toggle->setAccessibleDescription(QStringLiteral("The trigger is ignored while this is on."));
+    toggle->setChecked(state.isPaused);
+    connect(toggle, &QCheckBox::toggled, this, [set = actions_.setPaused](bool on) {
+        if (set) set(on);
+    });
+    pause_ = toggle;
+    rows->addRow(new EditorialRow(QStringLiteral("Pause dictation"),
+                                  QStringLiteral("The trigger is ignored while this is on."), toggle));
+    page_->addContent(rows);
+
+    if (state.showsInvitation) {
+        invitation_ = new TeachInvitationCard(false, actions_.acceptInvitation, actions_.declineInvitation);
+        page_->addContent(invitation_);
+    }
+
+    if (latest) {
+        lead_ = new HomeLeadCard(latest, state, actions_, environment_);
+        today_ = new HomeTodayCard(state, environment_);
+        grid_ = new CardGrid(lead_, today_);
+        page_->addContent(grid_);
+        todayDictations_ = new HomeTodayDictationsCard(state, actions_, environment_);
+        page_->addContent(todayDictations_);
+    } else if (state.hasLoaded || !state.hasHistory) {
+        lead_ = new HomeLeadCard(std::nullopt, state, actions_, environment_);
+        page_->addContent(lead_);
+    }
+    propagateEnvironment(page_, environment_);
+}
+
+} // namespace quillotte

@@ -1,0 +1,250 @@
+#include "DictationUI/Home/HomePageView.h"
+
+#include "DictationUI/Charts/GoalRingView.h"
+#include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Editorial/EditorialPage.h"
+#include "DictationUI/Editorial/EditorialStatStrip.h"
+#include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Home/HomeHeroView.h"
+#include "DictationUI/Home/HomeLeadCard.h"
+#include "DictationUI/Home/HomeTodayCard.h"
+#include "DictationUI/Home/HomeTodayDictationsCard.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Teach/TeachInvitationCard.h"
+#include "DictationUI/tests/Teach/TeachScreenshots.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
+#include "DictationUI/tests/support/SampleHistory.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+
+namespace quillotte {
+namespace {
+
+using A = HomeStatus::Action;
+
+DictationRecord record(int minutesAgo, std::string text, std::int64_t words) {
+    DictationRecord r;
+    r.identifier = Uuid::random();
+    r.createdAt = Date::fromUnixSeconds(1773316800 - 60.0 * minutesAgo); // Thursday 12 March 2026, noon UTC
+    r.dayKey = "2026-03-12";
+    r.insertedText = std::move(text);
+    r.insertedWordCount = words;
+    r.wordsPerMinute = 130;
+    r.targetBundleIdentifier = "org.gnome.TextEditor";
+    return r;
+}
+
+HomeStatus readyStatus() {
+    HomeStatus::Inputs in;
+    in.triggerName = "Right Alt";
+    return HomeStatus::make(in);
+}
+
+HomePageState firstRun() {
+    HomePageState s;
+    s.status = readyStatus();
+    s.hasHistory = true;
+    s.hasLoaded = true;
+    s.triggerName = "Right Alt";
+    s.timeOf = [](const DictationRecord&) { return std::string("11:52 AM"); };
+    s.appName = [](const std::string&) { return std::string("Text Editor"); };
+    return s;
+}
+
+HomePageState busyDay() {
+    HomePageState s = firstRun();
+    const testing::SampleHistory history = testing::SampleHistory::make();
+    s.facts = history.facts;
+    s.todayRecords = {record(2, "lets move the standup to ten tomorrow and send the notes to the team before lunch", 16),
+                      record(20, "thanks for the quick turnaround on the draft", 8),
+                      record(45, "remind me to book the train for friday", 8),
+                      record(90, "the build is green again after the fix", 8),
+                      record(130, "call the dentist about the appointment", 6)};
+    s.latestRecord = s.todayRecords.front();
+    s.todayDictationCount = 9;
+    s.todayWordCount = 1204;
+    s.todayWordsPerMinute = 131.5;
+    return s;
+}
+
+struct Clicks {
+    std::vector<A> performed;
+    std::vector<std::string> copied;
+    int historyOpens = 0;
+    int starts = 0;
+    std::vector<bool> pauses;
+    HomePageActions actions() {
+        HomePageActions a;
+        a.perform = [this](A action) { performed.push_back(action); };
+        a.copy = [this](const std::string& text) { copied.push_back(text); };
+        a.openHistory = [this] { ++historyOpens; };
+        a.startOrStop = [this] { ++starts; };
+        a.setPaused = [this](bool on) { pauses.push_back(on); };
+        return a;
+    }
+};
+
+class HomePageViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::ensureApplication();
+        environment.locale = "en_US";
+        // Charts and rings stand at their values at once.
+        environment.reduceMotion = true;
+        page = std::make_unique<HomePageView>(clicks.actions());
+        page->setEnvironment(environment);
+    }
+    void show(const HomePageState& state, int width = 1100, int height = 1000) {
+        page->setState(state);
+        page->resize(width, height);
+        page->show();
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+
+    ViewEnvironment environment;
+    Clicks clicks;
+    std::unique_ptr<HomePageView> page;
+};
+
+TEST_F(HomePageViewTest, AFirstRunShowsHowToDictateAndNoNumberInTheRing) {
+    show(firstRun());
+    EXPECT_TRUE(page->isFirstRun());
+    ASSERT_TRUE(page->leadCard());
+    EXPECT_EQ(page->leadCard()->objectName(), "homeFirstDictation");
+    EXPECT_FALSE(page->todayCard());
+    EXPECT_FALSE(page->hero()->detailText()) << "no detail line on a first run without attention";
+    EXPECT_EQ(page->hero()->goalRing()->numberText(), "");
+    EXPECT_EQ(page->hero()->sentenceText()->text(), "Your first dictation starts the day, and the streak.");
+    EXPECT_TRUE(page->page()->pageLayout().centresWhenShort);
+    testing::saveScreenshot(*page, "home-first-run.png");
+}
+
+TEST_F(HomePageViewTest, WhileTheFirstLoadRunsNeitherCardShows) {
+    HomePageState loading = firstRun();
+    loading.hasLoaded = false;
+    show(loading);
+    EXPECT_FALSE(page->isFirstRun());
+    EXPECT_FALSE(page->leadCard());
+    EXPECT_FALSE(page->page()->pageLayout().centresWhenShort);
+    loading.lastInsertedText = "just said";
+    show(loading);
+    ASSERT_TRUE(page->leadCard()) << "a text inserted in this run shows at once";
+    EXPECT_EQ(page->leadCard()->text()->text(), "just said");
+    EXPECT_FALSE(page->leadCard()->rowLine());
+}
+
+TEST_F(HomePageViewTest, ABusyDayShowsTheLastDictationTheNumbersAndTheRest) {
+    show(busyDay());
+    ASSERT_TRUE(page->leadCard() && page->todayCard() && page->todayDictations());
+    EXPECT_TRUE(page->cardsSideBySide());
+    EXPECT_EQ(page->leadCard()->text()->text().toStdString(), busyDay().todayRecords.front().insertedText);
+    EXPECT_TRUE(page->leadCard()->rowLine());
+    EXPECT_EQ(page->todayCard()->cell(0)->numberText()->text(), "1,204");
+    EXPECT_EQ(page->todayCard()->cell(2)->numberText()->text(), "132");
+    EXPECT_TRUE(page->todayCard()->weekSection());
+    EXPECT_EQ(page->todayDictations()->rows().size(), 4u) << "the newest is the lead card's";
+    EXPECT_TRUE(page->hero()->streakBlock());
+    testing::saveScreenshot(*page, "home-busy-day.png");
+
+    page->resize(700, 1400);
+    QApplication::processEvents();
+    EXPECT_FALSE(page->cardsSideBySide()) << "narrower than 756: stacked";
+}
+
+TEST_F(HomePageViewTest, CopyingAndOpeningHistory) {
+    show(busyDay());
+    page->leadCard()->copyButton()->click();
+    EXPECT_TRUE(page->leadCard()->showsCopied());
+    EXPECT_EQ(page->leadCard()->copyButton()->title(), "Copied");
+    page->leadCard()->finishCopiedForTesting();
+    EXPECT_EQ(page->leadCard()->copyButton()->title(), "Copy");
+    page->todayDictations()->copyButton(1)->click();
+    page->todayDictations()->rows()[0]->click();
+    page->todayDictations()->seeAllLink()->click();
+    EXPECT_EQ(clicks.copied, (std::vector<std::string>{busyDay().todayRecords[0].insertedText,
+                                                       busyDay().todayRecords[2].insertedText}));
+    EXPECT_EQ(clicks.historyOpens, 2) << "the copy button opens nothing";
+}
+
+TEST_F(HomePageViewTest, ABlockedTriggerNeedsAttentionAndItsButtonCarriesTheAction) {
+    HomePageState blocked = busyDay();
+    HomeStatus::Inputs in;
+    in.triggerName = "Right Alt";
+    in.triggerProblem = HotkeyMonitorAvailability::missingInputMonitoringPermission();
+    blocked.status = HomeStatus::make(in);
+    show(blocked);
+    ASSERT_TRUE(page->hero()->actionButton());
+    EXPECT_FALSE(page->hero()->waveform()) << "no live area while the status needs attention";
+    EXPECT_FALSE(page->hero()->startButton()) << "the headline's button stands alone";
+    page->hero()->actionButton()->click();
+    EXPECT_EQ(clicks.performed, (std::vector<A>{A::turnOnInputMonitoring}));
+    testing::saveScreenshot(*page, "home-blocked-trigger.png");
+}
+
+TEST_F(HomePageViewTest, StartPauseAndTheInvitation) {
+    HomePageState state = busyDay();
+    state.showsInvitation = true;
+    show(state);
+    ASSERT_TRUE(page->invitation());
+    ASSERT_TRUE(page->hero()->startButton());
+    EXPECT_EQ(page->hero()->startButton()->text(), "Start");
+    page->hero()->startButton()->click();
+    page->pauseSwitch()->click();
+    EXPECT_EQ(clicks.starts, 1);
+    EXPECT_EQ(clicks.pauses, (std::vector<bool>{true}));
+    state.isListening = true;
+    HomeStatus::Inputs listening;
+    listening.state = SessionState::listening();
+    state.status = HomeStatus::make(listening);
+    show(state);
+    EXPECT_EQ(page->hero()->startButton()->text(), "Stop");
+    const int drawn = page->rebuildCount();
+    show(state);
+    EXPECT_EQ(page->rebuildCount(), drawn) << "an equal state is not drawn again";
+}
+
+TEST_F(HomePageViewTest, TheGuideIsPleasedForAMomentAfterEachNewDictation) {
+    HomePageState state = busyDay();
+    show(state);
+    EXPECT_FALSE(page->isNodding()) << "not on first appearance";
+    state.todayDictationCount += 1;
+    show(state);
+    EXPECT_TRUE(page->isNodding());
+    EXPECT_EQ(page->hero()->guide()->expression(), GuideExpression::pleased);
+    page->finishNodForTesting();
+    EXPECT_EQ(page->hero()->guide()->expression(), GuideExpression::rest);
+
+    state.todayDictationCount += 1;
+    show(state);
+    state.todayDictationCount += 1;
+    show(state);
+    EXPECT_FALSE(page->isNodding()) << "a second rise within the moment ends it";
+    state.todayDictationCount = 0; // a new day
+    show(state);
+    EXPECT_FALSE(page->isNodding());
+
+    state.todayDictationCount = 5;
+    state.isListening = true;
+    HomeStatus::Inputs listening;
+    listening.state = SessionState::listening();
+    state.status = HomeStatus::make(listening);
+    show(state);
+    EXPECT_TRUE(page->isNodding());
+    EXPECT_EQ(page->hero()->guide()->expression(), GuideExpression::listening) << "listening wins";
+}
+
+TEST_F(HomePageViewTest, TheHeroIsWideFrom756Points) {
+    show(busyDay(), 1000);
+    EXPECT_TRUE(page->hero()->isWide());
+    EXPECT_FALSE(page->hero()->compactGuide()->isVisible());
+    show(busyDay(), 700);
+    EXPECT_FALSE(page->hero()->isWide());
+    EXPECT_TRUE(page->hero()->compactGuide()->isVisible()) << "the small guide beside the waveform";
+}
+
+} // namespace
+} // namespace quillotte

@@ -1,0 +1,94 @@
+#include "DictationUI/Teach/TeachInvitationCard.h"
+#include "DictationUI/Teach/TeachInvitationModel.h"
+
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/tests/Teach/TeachScreenshots.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+
+namespace quillotte {
+namespace {
+
+using namespace std::chrono;
+using Surface = TeachInvitation::Surface;
+
+class TeachInvitationModelTest : public ::testing::Test {
+protected:
+    TeachInvitationModel model{[this] { return stored; },
+                               [this](const TeachInvitationState& s) {
+                                   stored = s;
+                                   ++writes;
+                               },
+                               [this] {
+                                   ++clockReads;
+                                   return clock + seconds(clockReads);
+                               },
+                               [] { return Calendar::gregorian(TimeZone::utc()); }};
+    TeachInvitationContext ready{true, 0, 0, false};
+    TeachInvitationState stored;
+    TeachInvitationState::Date clock = system_clock::from_time_t(1772625600);
+    int writes = 0;
+    int clockReads = 0;
+};
+
+TEST_F(TeachInvitationModelTest, AShowingIsCountedOnceAndStampedAtTheSecondReading) {
+    model.evaluate(ready, Surface::macHome);
+    EXPECT_TRUE(model.isShowing.get());
+    EXPECT_EQ(stored.timesShown, 1);
+    EXPECT_EQ(stored.lastShown, clock + seconds(2)) << "the second reading of the clock";
+    model.evaluate(ready, Surface::macHome);
+    EXPECT_EQ(writes, 1) << "nothing again while the card is up";
+}
+
+TEST_F(TeachInvitationModelTest, NoSurfaceHidesTheCardAndWritesNothing) {
+    model.evaluate(ready, Surface::macHome);
+    model.evaluate(ready, std::nullopt);
+    EXPECT_FALSE(model.isShowing.get());
+    EXPECT_EQ(writes, 1);
+}
+
+TEST_F(TeachInvitationModelTest, ARefusedRuleWritesNothing) {
+    model.evaluate({false, 0, 0, false}, Surface::macHome);
+    EXPECT_FALSE(model.isShowing.get());
+    EXPECT_EQ(writes, 0);
+}
+
+TEST_F(TeachInvitationModelTest, AnswersAreRecorded) {
+    stored.wasDismissed = true;
+    stored.timesShown = 1;
+    stored.lastShown = clock - hours(48);
+    model.evaluate({true, 20, 0, false}, Surface::macHome);
+    ASSERT_TRUE(model.isShowing.get());
+    EXPECT_FALSE(stored.wasDismissed) << "a new showing clears the decline";
+    model.dismiss();
+    EXPECT_TRUE(stored.wasDismissed);
+    EXPECT_FALSE(model.isShowing.get());
+    model.accept();
+    EXPECT_TRUE(stored.wasTaken);
+    stored.lastShown = clock - hours(24 * 60);
+    model.evaluate({true, 99, 99, false}, Surface::macHome);
+    EXPECT_FALSE(model.isShowing.get()) << "never again once taken";
+}
+
+TEST(TeachInvitationCard, TheLineFollowsTheDeviceAndTheButtonsForward) {
+    testing::ensureApplication();
+    int starts = 0, declines = 0;
+    TeachInvitationCard computer(false, [&] { ++starts; }, [&] { ++declines; });
+    TeachInvitationCard phone(true, {}, {});
+    EXPECT_NE(computer.lineText()->text().indexOf("in a click."), -1);
+    EXPECT_NE(phone.lineText()->text().indexOf("in a tap."), -1);
+    EXPECT_EQ(computer.startButton()->objectName(), "voice.teach.start");
+    EXPECT_EQ(computer.notNowButton()->objectName(), "voice.teach.notNow");
+    computer.startButton()->click();
+    computer.notNowButton()->click();
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(declines, 1);
+    computer.resize(560, computer.sizeHint().height());
+    testing::saveScreenshot(computer, "teach-invitation-card.png");
+}
+
+} // namespace
+} // namespace quillotte

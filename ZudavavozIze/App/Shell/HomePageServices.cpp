@@ -1,0 +1,89 @@
+#include "ZudavavozIze/App/Shell/HomePageServices.h"
+
+#include "DictationCore/Teach/TeachStorage.h"
+#include "DictationUI/Kinds/KindMarkMenuLabel.h"
+#include "Platform/Pasteboard/Pasteboard.h"
+#include "ZudavavozIze/App/AppEnvironment.h"
+#include "ZudavavozIze/Formatting/NextDictationKindMenu.h"
+#include "ZudavavozIze/Formatting/ToneOverridePicker.h"
+#include "ZudavavozIze/Insights/AppNameLookup.h"
+#include "ZudavavozIze/Insights/InsightsPage.h"
+#include "ZudavavozIze/Presentation/PresentationController.h"
+#include "ZudavavozIze/Presentation/SystemSettingsLink.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+
+namespace quillotte {
+
+HomePage::Services homePageServices(AppEnvironment& environment, std::shared_ptr<HomeModel> model,
+                                    AppFormattingCenter* formatting) {
+    const AppServices& services = environment.services();
+    HomePage::Services s;
+    s.model = std::move(model);
+    s.session = environment.coordinator();
+    s.permissions = environment.permissions().shared_from_this();
+    s.settings = &environment.settings();
+    s.main = services.main;
+    s.clock = services.continuousClock;
+    const WallClock* wall = services.wallClock;
+    s.now = [wall] {
+        return Date::fromUnixSeconds(std::chrono::duration<double>(wall->now().time_since_epoch()).count());
+    };
+    const auto* problem = &environment.hotkeyProblem;
+    s.triggerProblem = [problem] { return problem->get(); };
+    const auto* preparation = &environment.speechModelPreparation;
+    s.isPreparingSpeechModel = [preparation] { return preparation->get().has_value(); };
+    s.openSettingsFor = [](HomeStatus::Action action) {
+        using A = HomeStatus::Action;
+        openSystemSettings(action == A::turnOnInputMonitoring ? SystemSettingsLink::inputMonitoring
+                           : action == A::turnOnAccessibility ? SystemSettingsLink::accessibility
+                                                              : SystemSettingsLink::microphone);
+    };
+    std::weak_ptr<AppEnvironment> weak = environment.shared_from_this();
+    s.openSetup = [weak] {
+        auto env = weak.lock();
+        if (!env) return;
+        if (auto presentation = PresentationController::shared()) presentation->panel().hide();
+        if (env->setupWindowOpener) env->setupWindowOpener();
+        if (env->services().activate) env->services().activate();
+    };
+    s.relaunch = [weak] {
+        if (auto env = weak.lock()) env->relaunchApp();
+    };
+    s.openHistory = [] {
+        if (auto presentation = PresentationController::shared())
+            presentation->open(PresentationController::Destination::history);
+    };
+    s.openVoicePage = [] {
+        if (auto presentation = PresentationController::shared()) presentation->showVoicePage();
+    };
+    std::shared_ptr<platform::Pasteboard> pasteboard = services.pasteboard;
+    s.copy = [pasteboard](const std::string& text) {
+        if (!pasteboard || text.empty()) return;
+        pasteboard->clearContents();
+        platform::PasteboardItem item;
+        item.set(std::string(platform::Pasteboard::plainTextType), text);
+        (void)pasteboard->writeItems({item});
+    };
+    s.appName = appNameLookup();
+    if (formatting) {
+        s.makeKindControl = [formatting]() -> QWidget* {
+            return new KindMarkMenuLabel(nextDictationKindMenu([formatting] { return formatting; }),
+                                         QString::fromLatin1(NextDictationKindControl::accessibilityLabel.data()),
+                                         QString::fromLatin1(NextDictationKindControl::accessibilityHint.data()),
+                                         KindMarkMenuLabel::Metrics::compact());
+        };
+    }
+    std::shared_ptr<platform::UserDefaults> defaults = services.defaults;
+    s.claimFlameBounce = [defaults](const std::string& day) {
+        return defaults && InsightsPage::claimFlameBounce(*defaults, day);
+    };
+    const std::filesystem::path data = services.dataFolder;
+    s.hasAnyTake = [data] {
+        if (data.empty()) return false;
+        const std::optional<TeachStorage> storage = TeachStorage::standard(data);
+        return storage && !storage->allTakes().empty();
+    };
+    return s;
+}
+
+} // namespace quillotte

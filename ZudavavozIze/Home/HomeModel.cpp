@@ -1,0 +1,98 @@
+#include "ZudavavozIze/Home/HomeModel.h"
+
+#include "DictationCore/Calendar/Calendar.h"
+
+#include <algorithm>
+
+namespace quillotte {
+
+HomeModel::HomeModel(std::shared_ptr<HomeHistory> backend, DailyGoal goal, std::function<TimeZone()> zone)
+    : backend_(std::move(backend)), goal_(std::move(goal)), zone_(std::move(zone)) {}
+
+DayKey HomeModel::dayOf(const DictationRecord& record, const TimeZone& zone) {
+    if (const std::optional<DayKey> stored = DayKey::parse(record.dayKey)) return *stored;
+    return DayKey::make(record.createdAt, zone, Calendar::gregorian(zone));
+}
+
+std::optional<double> HomeModel::medianSpeed(std::vector<double> speeds) {
+    std::erase_if(speeds, [](double v) { return !(v > 0); });
+    if (speeds.empty()) return std::nullopt;
+    std::sort(speeds.begin(), speeds.end());
+    const std::size_t n = speeds.size();
+    if (n % 2 == 1) return speeds[n / 2];
+    return (speeds[n / 2 - 1] + speeds[n / 2]) * 0.5;
+}
+
+void HomeModel::applyRecords(const std::vector<DictationRecord>& records, const DayKey& today, const TimeZone& zone) {
+    std::vector<DictationRecord> ofToday;
+    for (const DictationRecord& r : records)
+        if (dayOf(r, zone).isoString() == today.isoString()) ofToday.push_back(r);
+    std::stable_sort(ofToday.begin(), ofToday.end(),
+                     [](const DictationRecord& a, const DictationRecord& b) { return a.createdAt > b.createdAt; });
+
+    std::optional<DictationRecord> latest;
+    for (const DictationRecord& r : records)
+        if (!latest || r.createdAt > latest->createdAt) latest = r;
+    latestRecord.set(std::move(latest));
+
+    std::int64_t words = 0;
+    std::vector<double> speeds;
+    for (const DictationRecord& r : ofToday) {
+        words += r.insertedWordCount;
+        speeds.push_back(r.wordsPerMinute);
+    }
+    const auto count = static_cast<std::int64_t>(ofToday.size());
+    if (ofToday.size() > todayLimit) ofToday.resize(todayLimit);
+    todayRecords.set(std::move(ofToday));
+    todayWordCount.set(words);
+    todayDictationCount.set(count);
+    todayWordsPerMinute.set(medianSpeed(std::move(speeds)));
+    hasLoaded.set(true);
+}
+
+void HomeModel::applyTodayTotals(std::span<const SessionSummary> summaries, const DayKey& today) {
+    std::int64_t words = 0, count = 0;
+    std::vector<double> speeds;
+    for (const SessionSummary& s : summaries) {
+        if (s.dayKey.isoString() != today.isoString()) continue;
+        ++count;
+        words += s.insertedWordCount;
+        if (s.wordsPerMinute) speeds.push_back(*s.wordsPerMinute);
+    }
+    todayWordCount.set(words);
+    todayDictationCount.set(count);
+    todayWordsPerMinute.set(medianSpeed(std::move(speeds)));
+}
+
+Task<void> HomeModel::load(std::weak_ptr<HomeModel> weak, Date now) {
+    std::shared_ptr<HomeModel> self = weak.lock();
+    if (!self || !self->backend_) co_return;
+    std::shared_ptr<HomeHistory> backend = self->backend_;
+    const TimeZone zone = self->zone_();
+    const DayKey today = DayKey::make(now, zone, Calendar::gregorian(zone));
+    self.reset();
+
+    tl::expected<std::vector<DictationRecord>, std::string> records = co_await backend->recentRecords(recordLimit);
+    self = weak.lock();
+    if (!self) co_return;
+    const bool recordsRead = records.has_value();
+    if (recordsRead)
+        self->applyRecords(*records, today, zone);
+    else
+        self->log_.error("home read failed: %{public}s", records.error().c_str());
+    self.reset();
+
+    tl::expected<std::vector<SessionSummary>, std::string> summaries = co_await backend->recentDictationStats(summaryLimit);
+    self = weak.lock();
+    if (!self) co_return;
+    if (!summaries) {
+        self->log_.error("home streak read failed: %{public}s", summaries.error().c_str());
+        co_return;
+    }
+    // The newest dictations alone would cut a busy day short; once the day's
+    // records were read, its totals come from all of its summaries.
+    if (recordsRead) self->applyTodayTotals(*summaries, today);
+    self->facts.set(InsightsFacts::make(*summaries, {}, self->goal_, today, Calendar::gregorian(zone)));
+}
+
+} // namespace quillotte

@@ -1,0 +1,286 @@
+#include "ZudavavozIze/Panel/HomePanelController.h"
+
+#include "ZudavavozIze/Panel/PanelBackdropView.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillotte {
+
+namespace {
+
+using PanelPlacement::flipUp;
+
+RectF rectOf(const platform::DesktopRect& r) { return {r.x, r.y, r.width, r.height}; }
+RectF rectOf(const QRect& r) { return {double(r.x()), double(r.y()), double(r.width()), double(r.height())}; }
+QRect qRectOf(const RectF& r) {
+    return QRect(int(std::lround(r.x)), int(std::lround(r.y)), int(std::lround(r.width)), int(std::lround(r.height)));
+}
+
+std::unique_ptr<QWidget> makePanelWindow(const char* name, const QString& title) {
+    auto window = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                                         Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint);
+    window->setObjectName(name);
+    window->setWindowTitle(title);
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    window->setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    window->setFocusPolicy(Qt::NoFocus);
+    return window;
+}
+
+} // namespace
+
+HomePanelController::HomePanelController(MainWindowSelection& selection, MainWindowView::Factories factories,
+                                         Services services)
+    : selection_(selection), factories_(std::move(factories)), services_(std::move(services)),
+      fade_(new QVariantAnimation) {
+    QObject::connect(fade_, &QVariantAnimation::finished, [this] {
+        if (auto done = std::exchange(fadeDone_, {})) done();
+    });
+}
+
+HomePanelController::~HomePanelController() {
+    if (services_.windows) services_.windows->stopWatching();
+    fade_->stop();
+    delete fade_;
+}
+
+void HomePanelController::makeWindows() {
+    if (backdrop_ && content_) return;
+    backdrop_ = makePanelWindow("panel-backdrop", QStringLiteral("Quillotte panel backdrop"));
+    backdrop_->setAttribute(Qt::WA_TranslucentBackground);
+    auto* backdropLayout = new QVBoxLayout(backdrop_.get());
+    backdropLayout->setContentsMargins(0, 0, 0, 0);
+    backdropView_ = new PanelBackdropView(backdrop_.get());
+    backdropLayout->addWidget(backdropView_);
+
+    // The window name tells the panel from the main window; it has no frame to show it.
+    content_ = makePanelWindow("panel", QStringLiteral("Quillotte panel"));
+    content_->setAccessibleName(QStringLiteral("Quillotte"));
+    auto* layout = new QVBoxLayout(content_.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    view_ = new MainWindowView(selection_, MainWindowPresenter::panel, factories_, content_.get());
+    layout->addWidget(view_);
+    if (environment_) view_->setEnvironment(*environment_);
+    if (status_) view_->setStatus(*status_);
+
+    const PanelBody body = bodyMetrics ? bodyMetrics() : PanelBody{1080, 680, 52};
+    backdrop_->resize(int(body.contentWidth), int(body.contentHeight + body.chromeHeight + PanelPlacement::arrowHeight));
+    content_->resize(int(body.contentWidth), int(body.contentHeight + body.chromeHeight));
+    backdrop_->winId();
+    content_->winId();
+    // The content stays above the backdrop and goes with it.
+    if (content_->windowHandle() && backdrop_->windowHandle())
+        content_->windowHandle()->setTransientParent(backdrop_->windowHandle());
+    if (services_.windows) {
+        services_.windows->preparePanelWindow(platform::NativeWindowId(backdrop_->winId()));
+        services_.windows->preparePanelWindow(platform::NativeWindowId(content_->winId()));
+    }
+    applyTransparencyPreference();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        QObject::connect(screen, &QScreen::availableGeometryChanged, content_.get(), [this] {
+            if (isShown_ && !isAnimating_) place();
+        });
+}
+
+void HomePanelController::applyTransparencyPreference() {
+    if (!backdropView_) return;
+    backdropView_->setOpaqueFill(services_.reducesTransparency && services_.reducesTransparency());
+}
+
+void HomePanelController::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    if (view_) view_->setEnvironment(environment);
+}
+
+void HomePanelController::setStatus(const StatusReadoutState& status) {
+    status_ = status;
+    if (view_) view_->setStatus(status);
+}
+
+HomePanelController::Placement HomePanelController::computePlacement() const {
+    const PanelBody body = bodyMetrics ? bodyMetrics() : PanelBody{1080, 680, 52};
+    const std::vector<platform::DesktopScreen> screens =
+        services_.windows ? services_.windows->screens() : std::vector<platform::DesktopScreen>{};
+    double desktopHeight = 0;
+    for (const auto& s : screens) desktopHeight = std::max(desktopHeight, s.frame.y + s.frame.height);
+    if (screens.empty()) desktopHeight = PanelPlacement::defaultVisibleFrame.height;
+
+    std::vector<PanelPlacement::Screen> up;
+    for (const auto& s : screens)
+        up.push_back({flipUp(rectOf(s.frame), desktopHeight), flipUp(rectOf(s.visibleFrame), desktopHeight)});
+    std::optional<RectF> anchor;
+    if (anchorRect)
+        if (const std::optional<QRect> icon = anchorRect()) anchor = flipUp(rectOf(*icon), desktopHeight);
+    const std::optional<PanelPlacement::Screen> screen = PanelPlacement::screenForAnchor(anchor, up);
+
+    PanelPlacement::Inputs inputs;
+    inputs.contentSize = {body.contentWidth, body.contentHeight};
+    inputs.chromeHeight = body.chromeHeight;
+    inputs.anchor = anchor;
+    if (screen) inputs.visibleFrame = screen->visibleFrame;
+    const PanelPlacement::Layout layout = PanelPlacement::computeLayoutForAnyEdge(inputs);
+
+    const RectF content = flipUp(layout.body, desktopHeight);
+    RectF backdrop = content;
+    backdrop.height += PanelPlacement::arrowHeight;
+    if (!layout.arrowOnBottom) backdrop.y -= PanelPlacement::arrowHeight;
+    return {layout, qRectOf(content), qRectOf(backdrop)};
+}
+
+void HomePanelController::place() {
+    if (!backdrop_ || !content_) return;
+    const Placement placement = computePlacement();
+    layout_ = placement.layout;
+    backdropView_->setArrowX(placement.layout.arrowX);
+    backdropView_->setArrowOnBottom(placement.layout.arrowOnBottom);
+    presentation_.arrowUnitX.set(PanelPlacement::arrowUnitX(placement.layout));
+    backdrop_->setGeometry(placement.backdrop);
+    content_->setGeometry(placement.content);
+    backdropView_->layoutChrome();
+}
+
+void HomePanelController::bringFront() {
+    backdrop_->show();
+    content_->show();
+    content_->raise();
+}
+
+void HomePanelController::orderOut() {
+    content_->hide();
+    backdrop_->hide();
+    content_->setWindowOpacity(1);
+    backdrop_->setWindowOpacity(1);
+}
+
+void HomePanelController::animateAlphas(double from, double to, double seconds, bool easeOut,
+                                        std::function<void()> completion) {
+    fade_->stop();
+    fadeDone_ = std::move(completion);
+    fade_->setStartValue(0.0);
+    fade_->setEndValue(1.0);
+    fade_->setDuration(int(seconds * 1000));
+    fade_->setEasingCurve(QEasingCurve::Linear);
+    QObject::disconnect(fade_, &QVariantAnimation::valueChanged, nullptr, nullptr);
+    QObject::connect(fade_, &QVariantAnimation::valueChanged, content_.get(), [this, from, to, seconds, easeOut](
+                                                                                  const QVariant& value) {
+        const double p = value.toDouble();
+        // The content eases; on the way in the backdrop leads, fading in
+        // linearly over its first part.
+        const double eased = easeOut ? 1 - std::pow(1 - p, 3) : p * p * p;
+        const double lead = easeOut ? std::min(p * seconds / backdropFadeSeconds, 1.0) : eased;
+        content_->setWindowOpacity(from + (to - from) * eased);
+        backdrop_->setWindowOpacity(from + (to - from) * lead);
+    });
+    fade_->start();
+}
+
+void HomePanelController::show(std::optional<MainWindowItem> item) {
+    if (item && selection_.item.get() != *item) selection_.item.set(*item);
+    if (isShown_) return;
+    makeWindows();
+    if (services_.refreshPermissions) services_.refreshPermissions();
+    if (services_.reloadHome) services_.reloadHome();
+    isShown_ = true;
+    if (onVisibilityChange) onVisibilityChange(true);
+    startWatching();
+    place();
+    if (services_.reducesMotion && services_.reducesMotion()) {
+        fade_->stop();
+        fadeDone_ = {};
+        content_->setWindowOpacity(1);
+        backdrop_->setWindowOpacity(1);
+        backdropView_->animateGrowth(1, 0, true);
+        presentation_.update(true, false);
+        bringFront();
+        return;
+    }
+    content_->setWindowOpacity(0);
+    backdrop_->setWindowOpacity(0);
+    backdropView_->animateGrowth(smallGrowth, 0, true);
+    backdropView_->layoutChrome();
+    presentation_.update(false, false);
+    bringFront();
+    isAnimating_ = true;
+    presentation_.update(true, true);
+    backdropView_->animateGrowth(1, fadeInSeconds, true);
+    animateAlphas(0, 1, fadeInSeconds, true, [this] {
+        isAnimating_ = false;
+        if (isShown_) place();
+    });
+}
+
+void HomePanelController::hide() {
+    if (!isShown_ || !backdrop_ || !content_) return;
+    isShown_ = false;
+    if (onVisibilityChange) onVisibilityChange(false);
+    if (services_.windows) services_.windows->stopWatching();
+    if (services_.reducesMotion && services_.reducesMotion()) {
+        fade_->stop();
+        fadeDone_ = {};
+        isAnimating_ = false;
+        presentation_.update(false, false);
+        orderOut();
+        return;
+    }
+    isAnimating_ = true;
+    presentation_.update(false, true);
+    backdropView_->animateGrowth(smallGrowth, fadeOutSeconds, false);
+    animateAlphas(1, 0, fadeOutSeconds, false, [this] {
+        isAnimating_ = false;
+        if (!isShown_) orderOut();
+    });
+}
+
+void HomePanelController::startWatching() {
+    if (!services_.windows) return;
+    platform::PanelWindowServices::Watch watch;
+    watch.onPress = [this](double x, double y) { handlePress(x, y); };
+    watch.onActiveWindow = [this](std::optional<platform::NativeWindowId> window) { handleActiveWindow(window); };
+    watch.onEscape = [this] { hide(); };
+    services_.windows->startWatching(std::move(watch));
+}
+
+bool HomePanelController::isPanelWindow(platform::NativeWindowId window) const {
+    return (backdrop_ && window == platform::NativeWindowId(backdrop_->winId())) ||
+           (content_ && window == platform::NativeWindowId(content_->winId()));
+}
+
+void HomePanelController::handlePress(double x, double y) {
+    if (!isShown_) return;
+    // The desktop reports pixels; the windows are placed in points.
+    const double ratio = content_->devicePixelRatioF() > 0 ? content_->devicePixelRatioF() : 1;
+    const QPoint point(int(x / ratio), int(y / ratio));
+    if (content_->frameGeometry().contains(point) || backdrop_->frameGeometry().contains(point)) return;
+    // The icon's own click toggles the panel.
+    if (anchorRect)
+        if (const std::optional<QRect> icon = anchorRect(); icon && icon->contains(point)) return;
+    // A menu or list opened from the panel is part of it.
+    if (QWidget* popup = QApplication::activePopupWidget(); popup && popup->frameGeometry().contains(point)) return;
+    // While a modal window is up, clicks in this application leave the panel.
+    if (QApplication::activeModalWidget())
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->frameGeometry().contains(point)) return;
+    hide();
+}
+
+void HomePanelController::handleActiveWindow(std::optional<platform::NativeWindowId> window) {
+    if (!isShown_ || !window || isPanelWindow(*window)) return;
+    if (QApplication::activeModalWidget()) return;
+    hide();
+}
+
+void HomePanelController::finishAnimationsForTesting() {
+    if (fade_->state() == QAbstractAnimation::Running) fade_->setCurrentTime(fade_->duration());
+    if (backdropView_) backdropView_->animateGrowth(isShown_ ? 1 : smallGrowth, 0, true);
+}
+
+} // namespace quillotte

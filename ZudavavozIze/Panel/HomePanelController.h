@@ -1,0 +1,114 @@
+#pragma once
+
+#include "DictationUI/Shell/MainWindowView.h"
+#include "Platform/Panel/PanelWindowServices.h"
+#include "ZudavavozIze/Panel/PanelPlacement.h"
+#include "ZudavavozIze/Panel/PanelPresentation.h"
+#include "ZudavavozIze/Presentation/PresentationHosts.h"
+
+#include <QRect>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QVariantAnimation;
+class QWidget;
+
+namespace quillotte {
+
+class PanelBackdropView;
+
+// The panel that drops from the tray icon: a backdrop window (the dark
+// outline with the arrow that points at the icon) and above it the content
+// window with the main window's content in its panel form. Both are
+// frameless and never take the input focus, so the user's field keeps it
+// while the panel is up, as with the pill. The windows are made on the
+// first show and kept. While shown, the panel closes itself on a press
+// anywhere outside it (in this application or another; not on the icon,
+// whose own click toggles it), on Escape, and when another window becomes
+// active; a modal window of this application holds it open. The fade and
+// the outline's growth need a compositor; without one, the panel shows and
+// goes at once. One per process; main thread.
+class HomePanelController final : public HomePanelHosting {
+public:
+    struct Services {
+        platform::PanelWindowServices* windows = nullptr;
+        std::function<bool()> reducesMotion;
+        std::function<bool()> reducesTransparency;
+        // Re-reads the rights, so the headline shows grants made elsewhere.
+        std::function<void()> refreshPermissions;
+        // Starts a reload of the home model; not awaited.
+        std::function<void()> reloadHome;
+    };
+
+    static constexpr double fadeInSeconds = 0.24;
+    static constexpr double backdropFadeSeconds = 0.08;
+    static constexpr double fadeOutSeconds = 0.18;
+    static constexpr double smallGrowth = 0.94;
+
+    HomePanelController(MainWindowSelection& selection, MainWindowView::Factories factories, Services services);
+    ~HomePanelController() override;
+
+    // Makes the windows ahead of the first show, so that a click only shows
+    // them (within a frame); the first show makes them otherwise.
+    void prepareWindows() { makeWindows(); }
+    void show(std::optional<MainWindowItem> item) override;
+    void hide() override;
+    bool isShown() const override { return isShown_; }
+
+    // Set by the owner: the tray icon's frame on the desktop (y down), or none.
+    std::function<std::optional<QRect>()> anchorRect;
+
+    void setEnvironment(const ViewEnvironment& environment);
+    void setStatus(const StatusReadoutState& status);
+    // The desktop's Reduce Transparency changed: the backdrop's fill follows.
+    void applyTransparencyPreference();
+
+    // Where the panel goes now, in desktop coordinates (y down): the
+    // content window's frame, the backdrop's and the layout they came from.
+    struct Placement {
+        PanelPlacement::Layout layout;
+        QRect content;
+        QRect backdrop;
+    };
+    Placement computePlacement() const;
+
+    QWidget* contentWindow() const { return content_.get(); }
+    QWidget* backdropWindow() const { return backdrop_.get(); }
+    PanelBackdropView* backdropView() const { return backdropView_; }
+    MainWindowView* view() const { return view_; }
+    const PanelPresentation& presentation() const { return presentation_; }
+    bool isAnimating() const { return isAnimating_; }
+    const std::optional<PanelPlacement::Layout>& layout() const { return layout_; }
+    void finishAnimationsForTesting();
+
+private:
+    void makeWindows();
+    void place();
+    void bringFront();
+    void orderOut();
+    void startWatching();
+    void handlePress(double x, double y);
+    void handleActiveWindow(std::optional<platform::NativeWindowId> window);
+    bool isPanelWindow(platform::NativeWindowId window) const;
+    void animateAlphas(double from, double to, double seconds, bool easeOut, std::function<void()> completion);
+
+    MainWindowSelection& selection_;
+    MainWindowView::Factories factories_;
+    Services services_;
+    std::unique_ptr<QWidget> backdrop_;
+    std::unique_ptr<QWidget> content_;
+    PanelBackdropView* backdropView_ = nullptr;
+    MainWindowView* view_ = nullptr;
+    QVariantAnimation* fade_ = nullptr;
+    std::function<void()> fadeDone_;
+    PanelPresentation presentation_;
+    std::optional<PanelPlacement::Layout> layout_;
+    std::optional<ViewEnvironment> environment_;
+    std::optional<StatusReadoutState> status_;
+    bool isShown_ = false;
+    bool isAnimating_ = false;
+};
+
+} // namespace quillotte

@@ -1,0 +1,93 @@
+#include "ZudavavozIze/Home/HomePage.h"
+
+#include "DictationCore/Concurrency/ManualScheduler.h"
+#include "DictationUI/Home/HomeHeroView.h"
+#include "DictationUI/Home/HomePageView.h"
+#include "ZudavavozIze/Home/HomeModel.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+
+#include <cstdlib>
+
+namespace quillotte {
+namespace {
+
+using A = HomeStatus::Action;
+using H = HotkeyMonitorAvailability;
+
+void ensureApplication() {
+    if (QCoreApplication::instance()) return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "quillotte-home-page-test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+class HomePageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensureApplication();
+        services.model = std::make_shared<HomeModel>(nullptr, DailyGoal::dictations(3));
+        services.settings = &settings;
+        services.main = &scheduler.main();
+        services.clock = &scheduler.continuousClock();
+        services.now = [] { return Date::fromUnixSeconds(1773316800); };
+        services.triggerProblem = [this] { return problem; };
+        services.openSettingsFor = [this](A action) { opened.push_back(action); };
+        services.openSetup = [this] { ++setups; };
+        services.relaunch = [this] { relaunchedWithStep = settings.pendingSetupStepAfterRestart.get(); };
+    }
+    // The page for the problem, and a press of its headline's button.
+    void pressHeadline(std::optional<H> trigger) {
+        problem = trigger;
+        std::unique_ptr<QWidget> page(HomePage::make(services));
+        scheduler.runUntilIdle();
+        auto* view = dynamic_cast<HomePageView*>(page.get());
+        ASSERT_TRUE(view && view->hero() && view->hero()->actionButton());
+        view->hero()->actionButton()->click();
+        scheduler.runUntilIdle();
+    }
+
+    ManualScheduler scheduler;
+    AppSettings settings{SettingsStore::inMemory()};
+    HomePage::Services services;
+    std::optional<H> problem;
+    std::vector<A> opened;
+    int setups = 0;
+    std::optional<std::int64_t> relaunchedWithStep;
+};
+
+TEST_F(HomePageTest, ARestartFromTheHeadlineNeverReopensTheSetup) {
+    settings.pendingSetupStepAfterRestart.set(3);
+    pressHeadline(H::needsRestartToTypeIntoOtherApps());
+    EXPECT_EQ(relaunchedWithStep, 0) << "the pending step is cleared before the relaunch";
+}
+
+TEST_F(HomePageTest, TheHeadlinesFixesAreTheShellsOwn) {
+    pressHeadline(H::unavailable("no XInput2"));
+    EXPECT_EQ(setups, 1);
+    // Without a rights probe the requests cannot answer: the settings page opens.
+    pressHeadline(H::missingInputMonitoringPermission());
+    pressHeadline(H::missingAccessibilityPermission());
+    EXPECT_EQ(opened, (std::vector<A>{A::turnOnInputMonitoring, A::turnOnAccessibility}));
+}
+
+TEST_F(HomePageTest, AModelWithoutHistoryShowsAFirstRunAtOnce) {
+    std::unique_ptr<QWidget> page(HomePage::make(services));
+    scheduler.runUntilIdle();
+    auto* view = dynamic_cast<HomePageView*>(page.get());
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->isFirstRun());
+    EXPECT_FALSE(services.model->hasLoaded.get());
+    settings.showsGuide.set(false);
+    scheduler.runUntilIdle();
+    EXPECT_FALSE(view->state()->showsGuide) << "the page follows the settings";
+}
+
+} // namespace
+} // namespace quillotte

@@ -1,0 +1,190 @@
+#include "ZudavavozIze/Panel/HomePanelController.h"
+
+#include "Platform/Panel/FakePanelWindowServices.h"
+#include "ZudavavozIze/Panel/PanelBackdropView.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include <cstdlib>
+
+namespace quillotte {
+namespace {
+
+void ensureApplication() {
+    if (QCoreApplication::instance()) return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "quillotte-panel-test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+MainWindowView::Factories pages() {
+    MainWindowView::Factories f;
+    f.page = [](MainWindowItem) { return new QWidget; };
+    f.settingsBox = [](std::function<void()>) { return new QWidget; };
+    return f;
+}
+
+class HomePanelControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensureApplication();
+        windows.screenList = {{{0, 0, 1280, 800}, {0, 0, 1280, 800}}};
+        HomePanelController::Services services;
+        services.windows = &windows;
+        services.reducesMotion = [this] { return reducesMotion; };
+        services.reducesTransparency = [this] { return reducesTransparency; };
+        services.refreshPermissions = [this] { ++refreshes; };
+        services.reloadHome = [this] { ++reloads; };
+        panel = std::make_unique<HomePanelController>(selection, pages(), services);
+        panel->bodyMetrics = [] { return PanelBody{1080, 680, 52}; };
+        panel->anchorRect = [this] { return icon; };
+        panel->onVisibilityChange = [this](bool shown) { visibility.push_back(shown); };
+    }
+    // A point of the desktop outside the panel and the icon.
+    void pressOutside() { windows.press(2, 2); }
+
+    platform::FakePanelWindowServices windows;
+    MainWindowSelection selection;
+    std::unique_ptr<HomePanelController> panel;
+    std::optional<QRect> icon = QRect(1250, 776, 24, 24); // a tray at the bottom right
+    bool reducesMotion = true;
+    bool reducesTransparency = false;
+    int refreshes = 0, reloads = 0;
+    std::vector<bool> visibility;
+};
+
+TEST_F(HomePanelControllerTest, ASecondShowOnlyChangesThePage) {
+    panel->show(std::nullopt);
+    panel->show(MainWindowItem::history);
+    EXPECT_EQ(selection.item.get(), MainWindowItem::history) << "the main window follows the shared selection";
+    EXPECT_EQ(visibility, (std::vector<bool>{true}));
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(windows.watchesStarted, 1);
+    EXPECT_TRUE(panel->contentWindow()->isVisible());
+    EXPECT_TRUE(panel->backdropWindow()->isVisible());
+    EXPECT_EQ(windows.preparedWindows.size(), 2u);
+}
+
+TEST_F(HomePanelControllerTest, HidingAHiddenPanelDoesNothing) {
+    panel->hide();
+    panel->show(std::nullopt);
+    panel->hide();
+    panel->hide();
+    EXPECT_EQ(visibility, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(windows.isWatching()) << "nothing is watched while the panel is hidden";
+    EXPECT_FALSE(panel->contentWindow()->isVisible());
+}
+
+TEST_F(HomePanelControllerTest, APressOutsideClosesItAndOneInsideOrOnTheIconDoesNot) {
+    panel->show(std::nullopt);
+    const QRect content = panel->contentWindow()->geometry();
+    windows.press(content.center().x(), content.center().y());
+    EXPECT_TRUE(panel->isShown());
+    const QRect backdrop = panel->backdropWindow()->geometry();
+    windows.press(backdrop.center().x(), backdrop.bottom() - 2);
+    EXPECT_TRUE(panel->isShown()) << "the arrow's strip is the panel's";
+    windows.press(icon->center().x(), icon->center().y());
+    EXPECT_TRUE(panel->isShown()) << "the icon's own click toggles it";
+    pressOutside();
+    EXPECT_FALSE(panel->isShown());
+    pressOutside();
+    EXPECT_EQ(visibility, (std::vector<bool>{true, false}));
+}
+
+TEST_F(HomePanelControllerTest, EscapeAndAnotherActiveWindowCloseIt) {
+    panel->show(std::nullopt);
+    windows.activate(platform::NativeWindowId(panel->contentWindow()->winId()));
+    windows.activate(std::nullopt);
+    EXPECT_TRUE(panel->isShown()) << "the panel's own window, or none, keeps it";
+    windows.activate(platform::NativeWindowId(0x400001));
+    EXPECT_FALSE(panel->isShown());
+    panel->show(std::nullopt);
+    windows.pressEscape();
+    EXPECT_FALSE(panel->isShown());
+}
+
+TEST_F(HomePanelControllerTest, AModalWindowHoldsThePanelOpen) {
+    panel->show(std::nullopt);
+    QWidget modal;
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.setGeometry(100, 100, 200, 100);
+    modal.show();
+    ASSERT_TRUE(QApplication::activeModalWidget());
+    windows.press(150, 150);
+    windows.activate(platform::NativeWindowId(modal.winId()));
+    EXPECT_TRUE(panel->isShown());
+    modal.hide();
+}
+
+TEST_F(HomePanelControllerTest, ItStandsOverABottomTrayAndHangsUnderATopOne) {
+    panel->show(std::nullopt);
+    const QRect over = panel->contentWindow()->geometry();
+    EXPECT_EQ(over, QRect(192, 32, 1080, 732));
+    EXPECT_LE(panel->backdropWindow()->geometry().bottom() + 1, icon->top() - 2) << "the arrow ends over the icon";
+    EXPECT_TRUE(panel->backdropView()->isArrowOnBottom());
+    EXPECT_EQ(panel->backdropView()->arrowX(), 1057) << "kept 23 points from the end";
+    panel->hide();
+
+    icon = QRect(600, 0, 24, 24);
+    panel->show(std::nullopt);
+    const QRect under = panel->contentWindow()->geometry();
+    EXPECT_EQ(under.top(), 24 + 2 + 10);
+    EXPECT_EQ(panel->backdropWindow()->geometry().top(), 24 + 2);
+    EXPECT_FALSE(panel->backdropView()->isArrowOnBottom());
+    EXPECT_GE(under.left(), 8);
+    EXPECT_LE(under.right() + 1, 1280 - 8);
+
+    panel->hide();
+    icon.reset();
+    panel->show(std::nullopt);
+    EXPECT_EQ(panel->contentWindow()->geometry().right() + 1, 1280 - 8) << "no icon: the top right corner";
+    EXPECT_NEAR(panel->presentation().arrowUnitX.get(), 1057.0 / 1080, 1e-9);
+}
+
+TEST_F(HomePanelControllerTest, TheAnimationsAndWhatTheyLeaveAlone) {
+    reducesMotion = false;
+    panel->show(std::nullopt);
+    EXPECT_TRUE(panel->isAnimating());
+    EXPECT_TRUE(panel->presentation().isShown.get());
+    EXPECT_TRUE(panel->presentation().isAnimated.get());
+    EXPECT_EQ(panel->contentWindow()->windowOpacity(), 0);
+    panel->finishAnimationsForTesting();
+    EXPECT_FALSE(panel->isAnimating());
+    EXPECT_EQ(panel->contentWindow()->windowOpacity(), 1);
+    EXPECT_EQ(panel->backdropView()->growth(), 1);
+
+    panel->hide();
+    EXPECT_TRUE(panel->contentWindow()->isVisible()) << "fading out";
+    EXPECT_FALSE(panel->presentation().isShown.get());
+    panel->show(std::nullopt); // shown again while the hide fades
+    panel->finishAnimationsForTesting();
+    EXPECT_TRUE(panel->contentWindow()->isVisible()) << "the hide's end leaves a shown panel on screen";
+
+    panel->hide();
+    panel->finishAnimationsForTesting();
+    EXPECT_FALSE(panel->contentWindow()->isVisible());
+    EXPECT_EQ(panel->contentWindow()->windowOpacity(), 1) << "ready for the next show";
+}
+
+TEST_F(HomePanelControllerTest, UnderReduceMotionAndTransparency) {
+    reducesTransparency = true;
+    panel->show(std::nullopt);
+    EXPECT_FALSE(panel->isAnimating());
+    EXPECT_FALSE(panel->presentation().isAnimated.get());
+    EXPECT_EQ(panel->contentWindow()->windowOpacity(), 1);
+    EXPECT_TRUE(panel->backdropView()->isOpaqueFill());
+    reducesTransparency = false;
+    panel->applyTransparencyPreference();
+    EXPECT_FALSE(panel->backdropView()->isOpaqueFill());
+    panel->hide();
+    EXPECT_FALSE(panel->contentWindow()->isVisible()) << "gone at once";
+}
+
+} // namespace
+} // namespace quillotte

@@ -1,0 +1,125 @@
+// The home page as a user meets it on the test desktop, in the tray's panel
+// of the real process: with the sound server hung, the headline says the
+// microphone is missing and offers the shell's fix; with the server back,
+// that fix leads to "Hold right Alt to dictate."; a real dictation then
+// shows as the last dictation with today's count, and Copy puts it on the
+// clipboard.
+#include "Platform/tests/desktop/helpers/support/AccessibleNames.h"
+#include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
+#include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
+#include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
+#include "ZudavavozIze/tests/desktop/support/AppProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace quillotte {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::eventually;
+
+const fs::path pocketsphinxData = "/usr/share/pocketsphinx/test/data";
+
+// Gives the sound server back even when the test fails.
+struct ServerRestorer {
+    pid_t pulse = 0;
+    ~ServerRestorer() {
+        if (pulse > 0) ::kill(pulse, SIGCONT);
+    }
+};
+
+std::string clipboardText() {
+    std::string text;
+    if (FILE* pipe = ::popen("xclip -o -selection clipboard 2>/dev/null", "r")) {
+        char buffer[256];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return text;
+}
+
+TEST(HomeOnDesktop, TheHeadlineFollowsTheSoundServerAndTheLastDictationIsShownAndCopied) {
+    if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
+    if (!fs::exists(pocketsphinxData)) GTEST_SKIP() << "needs pocketsphinx-testdata";
+    const char* pulsePid = std::getenv("QUILLOTTE_PULSE_PID");
+    ASSERT_NE(pulsePid, nullptr);
+    auto desktop = testing::X11TestDesktop::connect();
+    ASSERT_TRUE(desktop);
+
+    auto field = testing::FieldWindowProcess::start({});
+    ASSERT_TRUE(field);
+    desktop->makeFrontmost(field->window());
+
+    ServerRestorer restorer;
+    restorer.pulse = pid_t(std::atol(pulsePid));
+    ASSERT_EQ(::kill(restorer.pulse, SIGSTOP), 0);
+    auto app = testing::AppProcess::start({});
+    ASSERT_TRUE(app);
+    std::optional<testing::ShellWindow> icon;
+    ASSERT_TRUE(eventually([&] { return (icon = testing::trayIconOf(desktop->display(), app->pid())).has_value(); }));
+    testing::clickCentre(desktop->display(), *icon, 1);
+    ASSERT_TRUE(app->waitForLog("panel shown"));
+
+    // No answer from the sound server: the microphone is not there yet.
+    const pid_t pid = app->pid();
+    ASSERT_TRUE(eventually(
+        [&] {
+            return testing::hasAccessibleName(pid, "Quillotte needs the microphone. It records only while you hold the key.");
+        },
+        std::chrono::seconds(30)));
+    // Its button is the shell's fix: ask for the microphone again, which
+    // waits for the server.
+    ASSERT_TRUE(eventually([&] { return testing::pressAccessible(pid, "Allow microphone access"); }));
+
+    // The server answers again: the headline turns to the trigger.
+    ASSERT_EQ(::kill(restorer.pulse, SIGCONT), 0);
+    restorer.pulse = 0;
+    ASSERT_TRUE(eventually([&] { return testing::hasAccessibleName(pid, "Ready Hold right Alt to dictate."); },
+                           std::chrono::seconds(30)));
+    EXPECT_TRUE(testing::hasAccessibleName(pid, "Your first dictation"));
+
+    // A real dictation into the field, the panel still open.
+    ASSERT_TRUE(app->waitForLog("prepared, format", std::chrono::seconds(60)));
+    const fs::path wav = app->home() / "goforward.wav";
+    ASSERT_EQ(std::system(("sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " +
+                           (pocketsphinxData / "goforward.raw").string() + " " + wav.string() + " pad 0 1")
+                              .c_str()),
+              0);
+    const testing::DesktopMicrophone microphone;
+    desktop->press(testing::XKeys::rightAlt);
+    microphone.queue(wav);
+    ASSERT_TRUE(app->waitForLog("capture begins"));
+    ASSERT_TRUE(microphone.waitUntilPlayed(wav));
+    desktop->release(testing::XKeys::rightAlt);
+    ASSERT_TRUE(eventually([&] {
+        auto state = field->state();
+        return state && state->text == "Go forward ten meters.";
+    }));
+    // Read back from the history 0.6 s after it went in: the last dictation
+    // with its facts, and today's count.
+    // (With the goal met the sentence opens with "Goal met. ".)
+    const auto todaySays = [&](const std::string& sentence) {
+        for (const std::string& name : testing::accessibleNamesOf(pid))
+            if (name.size() >= sentence.size() && name.compare(name.size() - sentence.size(), sentence.size(), sentence) == 0)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(eventually([&] { return todaySays("1 dictation, 4 words."); }, std::chrono::seconds(3))) << [&] {
+        std::string names;
+        for (const std::string& n : testing::accessibleNamesOf(pid)) names += n + " | ";
+        return names;
+    }();
+    EXPECT_TRUE(testing::hasAccessibleName(pid, "Last dictation"));
+
+    ASSERT_TRUE(eventually([&] { return testing::pressAccessible(pid, "Copy"); }));
+    EXPECT_TRUE(eventually([&] { return clipboardText() == "Go forward ten meters."; }));
+    EXPECT_EQ(app->terminate(), 0);
+}
+
+} // namespace
+} // namespace quillotte

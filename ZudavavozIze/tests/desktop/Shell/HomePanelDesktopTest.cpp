@@ -1,0 +1,105 @@
+// The tray's panel of the real process on the test desktop: a left click on
+// the icon in trayer's tray drops the panel beside the icon, a click
+// elsewhere or Escape takes it away, and the field the user was typing in
+// keeps the input focus throughout.
+#include "Platform/tests/desktop/helpers/support/AccessibleNames.h"
+#include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
+#include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
+#include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
+#include "ZudavavozIze/tests/desktop/support/AppProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+
+namespace quillotte {
+namespace {
+
+using testing::eventually;
+
+constexpr unsigned keyEscape = 9;
+
+class HomePanelOnDesktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
+        desktop = testing::X11TestDesktop::connect();
+        ASSERT_TRUE(desktop);
+    }
+    Window focused() {
+        Window window = 0;
+        int revert = 0;
+        XGetInputFocus(desktop->display(), &window, &revert);
+        return window;
+    }
+    unsigned long centrePixel(const testing::ShellWindow& window) {
+        XImage* image = XGetImage(desktop->display(), DefaultRootWindow(desktop->display()), window.x + window.width / 2,
+                                  window.y + window.height / 3, 1, 1, AllPlanes, ZPixmap);
+        if (!image) return 0;
+        const unsigned long pixel = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        return pixel;
+    }
+    std::optional<testing::ShellWindow> panel() {
+        for (const auto& w : testing::windowsOf(desktop->display(), app->pid()))
+            if (w.name == "Quillotte panel" && w.isViewable) return w;
+        return std::nullopt;
+    }
+
+    std::unique_ptr<testing::X11TestDesktop> desktop;
+    std::unique_ptr<testing::AppProcess> app;
+};
+
+TEST_F(HomePanelOnDesktop, TheIconDropsThePanelAClickElsewhereOrEscapeTakesItAndTheFieldKeepsTheFocus) {
+    auto field = testing::FieldWindowProcess::start({});
+    ASSERT_TRUE(field);
+    desktop->makeFrontmost(field->window());
+    app = testing::AppProcess::start({});
+    ASSERT_TRUE(app);
+    std::optional<testing::ShellWindow> icon;
+    ASSERT_TRUE(eventually([&] { return (icon = testing::trayIconOf(desktop->display(), app->pid())).has_value(); }));
+    ASSERT_EQ(focused(), field->window());
+
+    testing::clickCentre(desktop->display(), *icon, 1);
+    ASSERT_TRUE(app->waitForLog("panel shown"));
+    std::optional<testing::ShellWindow> shown;
+    ASSERT_TRUE(eventually([&] { return (shown = panel()).has_value(); }));
+    // The tray is at the bottom: the panel stands over the icon with its
+    // arrow between them, and reaches it sideways.
+    EXPECT_LE(shown->y + shown->height + 10, icon->y);
+    EXPECT_GE(shown->y + shown->height + 14, icon->y) << "close over the icon";
+    EXPECT_LE(shown->x, icon->x + icon->width);
+    EXPECT_GE(shown->x + shown->width, icon->x);
+    EXPECT_EQ(focused(), field->window()) << "the panel takes no focus";
+    // Its home page, once the model has read the empty history: a first run.
+    EXPECT_TRUE(eventually([&] { return testing::hasAccessibleName(app->pid(), "Your first dictation"); }));
+    EXPECT_TRUE(testing::hasAccessibleName(app->pid(), "Ready Hold right Alt to dictate."));
+    if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR")) {
+        // Once the page is drawn (the window is black until then).
+        EXPECT_TRUE(eventually([&] { return centrePixel(*shown) != 0; }));
+        EXPECT_TRUE(eventually([&] {
+            return testing::saveScreenArea(desktop->display(), shown->x - 8, shown->y - 8, shown->width + 16,
+                                           shown->height + 36, std::string(dir) + "/home-panel.png");
+        }));
+    }
+
+    // A click in another application's window closes it.
+    testing::movePointer(desktop->display(), 40, 40);
+    testing::clickCentre(desktop->display(), {field->window(), "", "", 20, 20, 40, 40, true, false, false}, 1);
+    ASSERT_TRUE(app->waitForLog("panel hidden"));
+    EXPECT_TRUE(eventually([&] { return !panel().has_value(); }));
+    EXPECT_EQ(focused(), field->window());
+
+    // Escape closes it too; the field still has the focus.
+    testing::clickCentre(desktop->display(), *icon, 1);
+    ASSERT_TRUE(eventually([&] { return panel().has_value(); }));
+    desktop->tap(keyEscape);
+    EXPECT_TRUE(eventually([&] { return !panel().has_value(); }));
+    EXPECT_EQ(focused(), field->window());
+}
+
+} // namespace
+} // namespace quillotte
