@@ -10,6 +10,7 @@
 #include <llama.h>
 
 #include <algorithm>
+#include <span>
 
 namespace quillotte::platform {
 namespace {
@@ -44,27 +45,50 @@ bool LlamaLanguageModelSession::abortRequested(void* data) {
 }
 
 tl::expected<void, LanguageModelSessionError>
-LlamaLanguageModelSession::evaluate(const std::vector<std::int32_t>& tokens, const std::stop_token& stop) {
+LlamaLanguageModelSession::evaluate(std::span<const std::int32_t> tokens, const std::stop_token& stop) {
     const auto batchSize = static_cast<std::size_t>(llama_n_batch(context_.get()));
     for (std::size_t start = 0; start < tokens.size(); start += batchSize) {
         if (stop.stop_requested()) return tl::unexpected(LanguageModelSessionError::cancelled());
         const std::size_t count = std::min(batchSize, tokens.size() - start);
-        if (evaluated_ + static_cast<std::int64_t>(count) > static_cast<std::int64_t>(llama_n_ctx(context_.get())))
+        if (cached_.size() + count > static_cast<std::size_t>(llama_n_ctx(context_.get())))
             return tl::unexpected(generationError(GenerationError::exceededContextWindowSize));
         if (state_->options().beforeDecodeForTesting) state_->options().beforeDecodeForTesting();
         // llama_batch_get_one takes a mutable pointer but only reads the tokens.
         auto* chunk = const_cast<llama_token*>(tokens.data() + start);
         const int32_t result = llama_decode(context_.get(), llama_batch_get_one(chunk, static_cast<int32_t>(count)));
-        if (result == 2) {
-            // The abort callback stopped it; what was evaluated is gone again.
-            llama_memory_seq_rm(llama_get_memory(context_.get()), 0, static_cast<llama_pos>(evaluated_), -1);
-            return tl::unexpected(LanguageModelSessionError::cancelled());
+        if (result == 0) {
+            cached_.insert(cached_.end(), tokens.begin() + static_cast<std::ptrdiff_t>(start),
+                           tokens.begin() + static_cast<std::ptrdiff_t>(start + count));
+            continue;
         }
+        // What the failed call left in the cache is not known: the cache is
+        // cut back to what is recorded, or emptied.
+        if (!llama_memory_seq_rm(llama_get_memory(context_.get()), 0, static_cast<llama_pos>(cached_.size()), -1))
+            forgetCache();
+        if (result == 2) return tl::unexpected(LanguageModelSessionError::cancelled());
         if (result == 1) return tl::unexpected(generationError(GenerationError::exceededContextWindowSize));
-        if (result != 0) return tl::unexpected(generationError(GenerationError::decodingFailure));
-        evaluated_ += static_cast<std::int64_t>(count);
+        return tl::unexpected(generationError(GenerationError::decodingFailure));
     }
     return {};
+}
+
+void LlamaLanguageModelSession::forgetCache() {
+    llama_memory_clear(llama_get_memory(context_.get()), true);
+    cached_.clear();
+}
+
+tl::expected<void, LanguageModelSessionError>
+LlamaLanguageModelSession::evaluateReusing(const std::vector<std::int32_t>& tokens, std::size_t keepAtMost,
+                                           const std::stop_token& stop) {
+    const auto differs = std::mismatch(cached_.begin(), cached_.end(), tokens.begin(), tokens.end());
+    const auto common = std::min(static_cast<std::size_t>(differs.first - cached_.begin()), keepAtMost);
+    if (common < cached_.size()) {
+        if (llama_memory_seq_rm(llama_get_memory(context_.get()), 0, static_cast<llama_pos>(common), -1))
+            cached_.resize(common);
+        else
+            forgetCache();
+    }
+    return evaluate(std::span(tokens).subspan(cached_.size()), stop);
 }
 
 tl::expected<void, LanguageModelSessionError> LlamaLanguageModelSession::prepare(const std::stop_token& stop) {
@@ -89,17 +113,9 @@ tl::expected<void, LanguageModelSessionError> LlamaLanguageModelSession::prepare
         if (threadpool_) llama_attach_threadpool(context_.get(), threadpool_.get(), nullptr);
         prefix_ = state_->instructionTokens(instructions_);
     }
-    if (prefixEvaluated_) return {};
-    llama_memory_clear(llama_get_memory(context_.get()), true);
-    evaluated_ = 0;
-    tl::expected<void, LanguageModelSessionError> done = evaluate(prefix_, stop);
-    if (!done) {
-        llama_memory_clear(llama_get_memory(context_.get()), true);
-        evaluated_ = 0;
-        return done;
-    }
-    prefixEvaluated_ = true;
-    return {};
+    // The cache may hold the last answer's prompt after the instructions; it
+    // stays for the next answer to reuse.
+    return evaluateReusing(prefix_, prefix_.size(), stop);
 }
 
 tl::expected<std::string, LanguageModelSessionError>
@@ -109,15 +125,20 @@ LlamaLanguageModelSession::generate(const std::string& prompt, const GenerationO
     ActiveStop active(activeStop_, stop);
     if (tl::expected<void, LanguageModelSessionError> ready = prepare(stop); !ready)
         return tl::unexpected(ready.error());
-    // Every answer starts from the instructions alone.
-    llama_memory_seq_rm(llama_get_memory(context_.get()), 0, static_cast<llama_pos>(prefix_.size()), -1);
-    evaluated_ = static_cast<std::int64_t>(prefix_.size());
 
+    // Every answer starts from the instructions and this prompt alone; of
+    // what the cache holds, the tokens this conversation opens with too are
+    // kept, so that usually only the transcript's part is evaluated.
+    std::vector<std::int32_t> conversation = prefix_;
     const std::vector<std::int32_t> promptTokens = state_->promptTokens(prompt);
+    conversation.insert(conversation.end(), promptTokens.begin(), promptTokens.end());
     const auto contextSize = static_cast<std::int64_t>(llama_n_ctx(context_.get()));
-    if (evaluated_ + static_cast<std::int64_t>(promptTokens.size()) + 1 > contextSize)
+    if (static_cast<std::int64_t>(conversation.size()) + 1 > contextSize)
         return tl::unexpected(generationError(GenerationError::exceededContextWindowSize));
-    if (tl::expected<void, LanguageModelSessionError> read = evaluate(promptTokens, stop); !read)
+    // The last token is evaluated again even when it is cached: the first
+    // answer token is read from its logits.
+    if (tl::expected<void, LanguageModelSessionError> read = evaluateReusing(conversation, conversation.size() - 1, stop);
+        !read)
         return tl::unexpected(read.error());
 
     const llama_vocab* vocab = state_->vocab();
@@ -140,7 +161,7 @@ LlamaLanguageModelSession::generate(const std::string& prompt, const GenerationO
         answer.append(piece.data(), static_cast<std::size_t>(std::max(length, 0)));
         ++generated;
         if (options.maximumResponseTokens && generated >= *options.maximumResponseTokens) break;
-        if (evaluated_ + 1 > contextSize)
+        if (static_cast<std::int64_t>(cached_.size()) + 1 > contextSize)
             return tl::unexpected(generationError(GenerationError::exceededContextWindowSize));
         single[0] = next;
         if (tl::expected<void, LanguageModelSessionError> read = evaluate(single, stop); !read)

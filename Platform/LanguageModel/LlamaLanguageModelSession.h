@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -17,8 +18,10 @@ struct ggml_threadpool;
 namespace quillotte::platform {
 
 // A session of LlamaLanguageModel: one llama.cpp context, made on first use,
-// whose cache holds the conversation's opening and the instructions. The
-// context is used by one blocking call at a time.
+// whose cache holds the conversation's opening and the instructions, and
+// after an answer that answer's prompt, so that the next answer evaluates
+// only where its prompt starts to differ. The context is used by one
+// blocking call at a time.
 class LlamaLanguageModelSession final : public LanguageModelSession,
                                         public std::enable_shared_from_this<LlamaLanguageModelSession> {
 public:
@@ -48,10 +51,14 @@ private:
     tl::expected<std::string, LanguageModelSessionError> generate(const std::string& prompt,
                                                                   const GenerationOptions& options,
                                                                   const std::stop_token& stop);
-    // Evaluates tokens into the cache in batches; the cache then ends at
-    // `evaluated_`.
-    tl::expected<void, LanguageModelSessionError> evaluate(const std::vector<std::int32_t>& tokens,
+    // Evaluates tokens after what the cache holds, in batches.
+    tl::expected<void, LanguageModelSessionError> evaluate(std::span<const std::int32_t> tokens,
                                                            const std::stop_token& stop);
+    // Brings the cache to hold `tokens`, keeping the longest run it already
+    // starts with (at most `keepAtMost` tokens) and evaluating the rest.
+    tl::expected<void, LanguageModelSessionError> evaluateReusing(const std::vector<std::int32_t>& tokens,
+                                                                  std::size_t keepAtMost, const std::stop_token& stop);
+    void forgetCache();
     static bool abortRequested(void* session);
 
     std::shared_ptr<LlamaModelState> state_;
@@ -63,10 +70,11 @@ private:
     // Declared before the context, which uses it until it goes.
     std::unique_ptr<ggml_threadpool, ThreadpoolDeleter> threadpool_;
     std::unique_ptr<llama_context, ContextDeleter> context_;
-    // Tokens of the opening and the instructions, once in the cache.
+    // Tokens of the opening and the instructions.
     std::vector<std::int32_t> prefix_;
-    bool prefixEvaluated_ = false;
-    std::int64_t evaluated_ = 0;
+    // The tokens the cache holds, from position 0: the instructions, then
+    // the last prompt and answer, as far as they were evaluated.
+    std::vector<std::int32_t> cached_;
     // The stop token of the call under way, for the abort callback.
     std::atomic<const std::stop_token*> activeStop_{nullptr};
 };

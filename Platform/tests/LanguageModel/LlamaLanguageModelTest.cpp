@@ -101,6 +101,44 @@ TEST(LlamaLanguageModel, GreedyAnswersComeBackExactly) {
     }
 }
 
+// A session keeps the last prompt in its cache and evaluates only where the
+// next one differs; its answers must be those of a new session, token for
+// token, whatever came before (a random model's answer depends on every
+// token it has read).
+TEST(LlamaLanguageModel, AKeptSessionAnswersAsANewOneWouldTokenForToken) {
+    LlamaHarness h;
+    Generated::writeRandom(h.file, {.embedding = 64, .layers = 2, .vocabulary = 512}, 7);
+    auto model = h.make();
+    GenerationOptions limited;
+    limited.maximumResponseTokens = 12;
+    const std::string examples = "Examples:\nInput: um so the meeting is at noon\nOutput: The meeting is at noon.\n\n";
+    const std::vector<std::string> prompts = {
+        examples + "send the report today",
+        examples + "send the report tomorrow",   // differs in its last words
+        examples + "send the report today",      // the first again, cached but for the answer
+        examples + "send the report today",      // exactly the prompt the cache holds
+        "send the report today",                  // shorter than what is cached
+        examples + "call the team",
+    };
+    auto kept = model->makeSession("You clean up transcripts.");
+    h.run(kept->prewarm());
+    for (const std::string& prompt : prompts) {
+        SCOPED_TRACE(prompt);
+        const auto fresh = h.answer(*model, prompt, limited);
+        ASSERT_TRUE(fresh.has_value());
+        EXPECT_EQ(h.run(kept->respond(prompt, limited)), fresh);
+    }
+    // An answer cut short while its prompt was read leaves the cache usable.
+    std::optional<TaskHandle<tl::expected<std::string, LanguageModelSessionError>>> handle;
+    h.onDecode = [&handle](int) { handle->cancel(); };
+    handle = spawn(h.scheduler.main(), kept->respond(examples + "a stopped one", limited));
+    h.scheduler.runUntilIdle();
+    ASSERT_TRUE(handle->isFinished());
+    EXPECT_EQ(*handle->finishedValue(), tl::unexpected(LanguageModelSessionError::cancelled()));
+    h.onDecode = nullptr;
+    EXPECT_EQ(h.run(kept->respond(prompts[1], limited)), h.answer(*model, prompts[1], limited));
+}
+
 TEST(LlamaLanguageModel, TheContextIsTheSmallerOfTheSettingAndTheModel) {
     LlamaHarness h;
     Generated::writeScripted(h.file, "Hi.", false, {.contextLength = 2048});
