@@ -104,6 +104,12 @@ WhisperDecodingOptions WhisperBox::repairOptions(WhisperDecodingOptions whole) {
 WhisperDecodingOptions WhisperBox::warmUpOptions() {
     WhisperDecodingOptions o;
     o.skipSpecialTokens = false;
+    // The warm-up's second of tone fills 50 encoder positions: running those
+    // alone (not the whole 30 s window) still goes through every weight and
+    // sets up the buffers, for a fraction of a real decode's time; one
+    // temperature is enough.
+    o.audioContext = 64;
+    o.temperatureFallbackCount = 0;
     return o;
 }
 
