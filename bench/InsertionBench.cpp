@@ -33,10 +33,6 @@ std::string fieldText(platform::AtspiTextFieldAccess& accessibility) {
     return value ? *value : std::string();
 }
 
-std::size_t fieldCharacters(platform::AtspiTextFieldAccess& accessibility) {
-    return characterCount(fieldText(accessibility));
-}
-
 void typeInto(benchmark::State& state, const std::string& piece) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no display: run it inside scripts/with-desktop.sh");

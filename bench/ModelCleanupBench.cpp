@@ -148,7 +148,8 @@ double median(std::vector<double> values);
 // The clean-up's prompts for the evaluation set as the engine builds them
 // with the model's own counts, dictations of a kind next to each other, as a
 // user dictates into one application after another.
-std::vector<CleanupPrompt> cleanupPrompts(ManualScheduler& scheduler, std::shared_ptr<platform::LanguageModel> model) {
+std::vector<CleanupPrompt> cleanupPrompts(ManualScheduler& scheduler, std::shared_ptr<platform::LanguageModel> model,
+                                          bool ownDictionaries) {
     auto counter = std::make_shared<SystemModelTokenCounter>(std::move(model));
     std::vector<const Dictation*> ordered;
     for (const Dictation& d : dictations()) ordered.push_back(&d);
@@ -161,7 +162,9 @@ std::vector<CleanupPrompt> cleanupPrompts(ManualScheduler& scheduler, std::share
     std::map<AppCategory, int> ofKind;
     for (const Dictation* d : ordered) {
         if (++ofKind[d->context.appCategory] > 3) continue;
-        auto built = runNow(scheduler, CleanupPromptBuilder::build(d->prePass.textForModel, d->context, {}, counter));
+        CleanupContext context = d->context;
+        if (!ownDictionaries) context.dictionaryTerms.clear();
+        auto built = runNow(scheduler, CleanupPromptBuilder::build(d->prePass.textForModel, context, {}, counter));
         if (!built) return {};
         prompts.push_back(std::move(*built));
     }
@@ -177,6 +180,10 @@ std::vector<CleanupPrompt> cleanupPrompts(ManualScheduler& scheduler, std::share
 // instructions and prompt differ from the last ones. Each dictation is timed both ways in
 // turn (which goes first alternates), and both ways must give the same
 // answer, token for token; the figures are the medians over all dictations.
+// With ownDictionaries, each dictation brings its fixture's dictionary terms,
+// which the instructions list, so that they differ from one dictation to the
+// next (the worst case); without, none has any, as for a user with no
+// dictionary.
 void BM_FirstTokenKeptSessionNextToNewSession(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     ManualScheduler scheduler;
@@ -193,7 +200,7 @@ void BM_FirstTokenKeptSessionNextToNewSession(benchmark::State& state) {
         state.SkipWithError("the generated model did not load");
         return;
     }
-    const std::vector<CleanupPrompt> prompts = cleanupPrompts(scheduler, model);
+    const std::vector<CleanupPrompt> prompts = cleanupPrompts(scheduler, model, state.range(0) != 0);
     if (prompts.empty()) {
         state.SkipWithError("a clean-up prompt did not fit the context");
         return;
@@ -256,7 +263,7 @@ void BM_FirstTokenKeptSessionNextToNewSession(benchmark::State& state) {
     // The kept session's median over the new session's.
     state.counters["time_ratio"] = median(reused) / median(fresh);
 }
-BENCHMARK(BM_FirstTokenKeptSessionNextToNewSession)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstTokenKeptSessionNextToNewSession)->ArgName("ownDictionaries")->Arg(1)->Arg(0)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 constexpr int generatedTokens = 128;
 // llama.cpp's tool runs this many generations per start and reports each.

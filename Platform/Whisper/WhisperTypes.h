@@ -74,6 +74,8 @@ struct WhisperDecodingOptions {
     bool chunkingByVoiceActivity = false;
     // Encoder positions to run (each 20 ms of audio); 0: the whole 30 s window.
     int audioContext = 0;
+    // Tokens a segment may have; 0: no limit.
+    int maximumTokensPerSegment = 0;
 
     friend bool operator==(const WhisperDecodingOptions&, const WhisperDecodingOptions&) = default;
 };
