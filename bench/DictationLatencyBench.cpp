@@ -1,7 +1,7 @@
 // Key-up to text in the field, less the speech engine's own decode: what the
 // application itself adds after the user lets go. The application's own
 // objects (the composition root of quillotte --dictate-file) dictate a real
-// recording 20 times into a Qt text field of another process; each time the
+// recording 41 times into a Qt text field of another process; each time the
 // span from the trigger's release to the field showing the text is taken,
 // and so is the engine's own finish of the same audio in that dictation
 // (from the end of the audio it was given to its final result). Counters: p50 and p95 of
@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QTimer>
 
 #include <X11/Xlib.h>
 
@@ -36,6 +37,7 @@
 #include <ctime>
 #include <filesystem>
 #include <thread>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -103,11 +105,17 @@ private:
     std::shared_ptr<ConfigurableSpeechEngine> inner_;
 };
 
+// Runs the main thread's events until `condition` holds, sleeping while
+// there are none; a timer wakes the wait every 2 ms for conditions another
+// thread sets. The times themselves are stamped where the events happen, so
+// how soon the wait notices does not change them.
 bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
+    QTimer wake;
+    wake.start(2);
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -168,8 +176,17 @@ void DictationLatency(benchmark::State& state) {
     auto timed = std::make_shared<TimedEngine>(engine);
     delegate->environment()->coordinator()->setSpeechEngine(timed);
 
-    constexpr int dictations = 20;
+    // Enough that the 95th percentile is not set by the first dictation alone.
+    constexpr int dictations = 41;
     std::vector<double> ours, whole, decode;
+    const auto cpuSeconds = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
+    const double cpuBefore = cpuSeconds();
+    const auto wallBefore = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (int i = 0; i < dictations; ++i) {
             const std::size_t before = field->state().value_or(testing::FieldState{}).text.size();
@@ -234,6 +251,11 @@ void DictationLatency(benchmark::State& state) {
     state.counters["whole_p95_ms"] = percentile(whole, 0.95);
     state.counters["decode_p50_ms"] = percentile(decode, 0.5);
     state.counters["dictations"] = double(ours.size());
+    // The processor time of this whole process (the application's threads
+    // and the benchmark's waits) over the time passed, in cores.
+    state.counters["process_cores_busy"] =
+        (cpuSeconds() - cpuBefore) /
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
     fs::remove(wav);
 }
 BENCHMARK(DictationLatency)->Iterations(1)->Unit(benchmark::kSecond);

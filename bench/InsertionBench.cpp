@@ -1,7 +1,7 @@
 // Typed Unicode speed: characters per second that reach a real Qt text field
-// through XTest, counting from the first key until the field (read through
-// AT-SPI) holds them all, and checking at the end that they are the
-// characters typed. In the mixed text a third of the characters are
+// through XTest, counting from the first key until the field holds them all
+// (the window asked every half millisecond), and checking at the end over
+// AT-SPI that they are the characters typed. In the mixed text a third of the characters are
 // missing from the US keymap and go through remapped spare keys, mapped
 // anew in every round. Needs the test desktop:
 //   scripts/with-desktop.sh build/bench/quillotte-bench-insertion
@@ -16,8 +16,11 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -28,10 +31,6 @@ std::string fieldText(platform::AtspiTextFieldAccess& accessibility) {
     if (!field) return {};
     const auto value = field->value();
     return value ? *value : std::string();
-}
-
-std::size_t fieldCharacters(platform::AtspiTextFieldAccess& accessibility) {
-    return characterCount(fieldText(accessibility));
 }
 
 void typeInto(benchmark::State& state, const std::string& piece) {
@@ -61,16 +60,27 @@ void typeInto(benchmark::State& state, const std::string& piece) {
     for (auto _ : state) {
         expected += perPiece;
         typed += piece;
+        const auto start = std::chrono::steady_clock::now();
         if (!keys->typeText(piece)) {
             state.SkipWithError("typing failed");
             return;
         }
-        if (!testing::eventually([&] { return fieldCharacters(*accessibility) >= expected; },
-                                 std::chrono::seconds(60))) {
+        // A piece takes a few milliseconds to arrive: the window is asked for
+        // its text every half millisecond (its own pipe, much lighter than a
+        // read over the accessibility bus).
+        const auto deadline = start + std::chrono::seconds(60);
+        bool arrived = false;
+        while (!arrived && std::chrono::steady_clock::now() < deadline) {
+            const std::optional<testing::FieldState> seen = window->state();
+            arrived = seen && characterCount(seen->text) >= expected;
+            if (!arrived) std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        if (!arrived) {
             state.SkipWithError("the field never showed the typed text");
             return;
         }
-        // Each round maps the missing characters' keys anew.
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        // Each round maps the missing characters' keys anew, untimed.
         keys->restoreKeymap();
     }
     // The characters must be the ones typed, not only as many.
@@ -87,7 +97,7 @@ void BM_TypedKeymapCharacters(benchmark::State& state) {
 }
 void BM_TypedUnicodeMixed(benchmark::State& state) { typeInto(state, "Café naïve – Grüße ✓ 😀 日本 "); }
 
-BENCHMARK(BM_TypedKeymapCharacters)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TypedUnicodeMixed)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TypedKeymapCharacters)->Iterations(20)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_TypedUnicodeMixed)->Iterations(20)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace

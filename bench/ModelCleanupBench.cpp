@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -98,26 +99,35 @@ const std::filesystem::path& smallModel() {
 
 int benchThreads() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u)); }
 
-Task<void> buildAndCheck(const Dictation* d, std::shared_ptr<CleanupTokenCounting> counter) {
+// Builds the dictation's prompt and checks its expected answer; false when
+// the prompt lost the transcript or the checks refused the right answer.
+Task<bool> buildAndCheck(const Dictation* d, std::shared_ptr<CleanupTokenCounting> counter) {
     tl::expected<CleanupPrompt, CleanupPromptBuilder::BudgetError> prompt =
         co_await CleanupPromptBuilder::build(d->prePass.textForModel, d->context, {}, counter);
-    benchmark::DoNotOptimize(prompt);
+    if (!prompt || !prompt->prompt.ends_with(d->prePass.textForModel)) co_return false;
     PostCheckReport report = CleanupAnswerChecks::check(d->prePass.textForModel, d->answer, d->prePass.analysis,
                                                         d->context.dictionaryTerms, d->context.mishearings,
                                                         d->context.questionMarkRule, true, d->context.alreadyWritten,
                                                         true, true);
-    benchmark::DoNotOptimize(report);
+    co_return !report.rejection.has_value();
+}
+
+void timePromptAndChecks(benchmark::State& state, ManualScheduler& scheduler,
+                         const std::shared_ptr<CleanupTokenCounting>& counter) {
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Dictation& d = dictations()[i++ % dictations().size()];
+        if (!runNow(scheduler, buildAndCheck(&d, counter))) {
+            state.SkipWithError(("the prompt or the checks went wrong for: " + d.answer).c_str());
+            return;
+        }
+    }
 }
 
 // Prompt build and answer checks per dictation, counting tokens by estimate.
 void BM_PromptAndChecksEstimated(benchmark::State& state) {
     ManualScheduler scheduler;
-    auto counter = std::make_shared<EstimatingTokenCounter>(4096, 4);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const Dictation& d = dictations()[i++ % dictations().size()];
-        runNow(scheduler, buildAndCheck(&d, counter));
-    }
+    timePromptAndChecks(state, scheduler, std::make_shared<EstimatingTokenCounter>(4096, 4));
 }
 BENCHMARK(BM_PromptAndChecksEstimated)->Unit(benchmark::kMicrosecond);
 
@@ -129,14 +139,131 @@ void BM_PromptAndChecksModelCounted(benchmark::State& state) {
         state.SkipWithError("the generated model did not load");
         return;
     }
-    auto counter = std::make_shared<SystemModelTokenCounter>(model);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const Dictation& d = dictations()[i++ % dictations().size()];
-        runNow(scheduler, buildAndCheck(&d, counter));
-    }
+    timePromptAndChecks(state, scheduler, std::make_shared<SystemModelTokenCounter>(model));
 }
 BENCHMARK(BM_PromptAndChecksModelCounted)->Unit(benchmark::kMicrosecond);
+
+double median(std::vector<double> values);
+
+// The clean-up's prompts for the evaluation set as the engine builds them
+// with the model's own counts, dictations of a kind next to each other, as a
+// user dictates into one application after another.
+std::vector<CleanupPrompt> cleanupPrompts(ManualScheduler& scheduler, std::shared_ptr<platform::LanguageModel> model,
+                                          bool ownDictionaries) {
+    auto counter = std::make_shared<SystemModelTokenCounter>(std::move(model));
+    std::vector<const Dictation*> ordered;
+    for (const Dictation& d : dictations()) ordered.push_back(&d);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Dictation* a, const Dictation* b) {
+        return a->context.appCategory < b->context.appCategory;
+    });
+    // Three of each kind keep the run to a few minutes: every new session
+    // evaluates its whole prompt.
+    std::vector<CleanupPrompt> prompts;
+    std::map<AppCategory, int> ofKind;
+    for (const Dictation* d : ordered) {
+        if (++ofKind[d->context.appCategory] > 3) continue;
+        CleanupContext context = d->context;
+        if (!ownDictionaries) context.dictionaryTerms.clear();
+        auto built = runNow(scheduler, CleanupPromptBuilder::build(d->prePass.textForModel, context, {}, counter));
+        if (!built) return {};
+        prompts.push_back(std::move(*built));
+    }
+    return prompts;
+}
+
+// The time from asking for a clean-up answer to its first token, on the
+// generated model, in the two ways a session can be had: a new session with
+// a new context for every dictation, which evaluates instructions and prompt
+// alike (as each dictation after the first once did), and the session the
+// engine keeps for the latest instructions, whose context goes on to the
+// next instructions' session, so that each answer evaluates only where its
+// instructions and prompt differ from the last ones. Each dictation is timed both ways in
+// turn (which goes first alternates), and both ways must give the same
+// answer, token for token; the figures are the medians over all dictations.
+// With ownDictionaries, each dictation brings its fixture's dictionary terms,
+// which the instructions list, so that they differ from one dictation to the
+// next (the worst case); without, none has any, as for a user with no
+// dictionary.
+void BM_FirstTokenKeptSessionNextToNewSession(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    ManualScheduler scheduler;
+    auto model = platform::LlamaLanguageModel::make({smallModel(), 4096, benchThreads(), &scheduler.blocking(), {}});
+    if (!runNow(scheduler, model->availability()).isAvailable()) {
+        state.SkipWithError("the generated model did not load");
+        return;
+    }
+    // The same file loaded again, for sessions that each make a context of
+    // their own.
+    auto alone = platform::LlamaLanguageModel::make({smallModel(), 4096, benchThreads(), &scheduler.blocking(), {}});
+    alone->keepNoSpareContext();
+    if (!runNow(scheduler, alone->availability()).isAvailable()) {
+        state.SkipWithError("the generated model did not load");
+        return;
+    }
+    const std::vector<CleanupPrompt> prompts = cleanupPrompts(scheduler, model, state.range(0) != 0);
+    if (prompts.empty()) {
+        state.SkipWithError("a clean-up prompt did not fit the context");
+        return;
+    }
+    std::shared_ptr<platform::LanguageModelSession> kept;
+    const auto keptFor = [&](const std::string& instructions) {
+        if (!kept || kept->instructions() != instructions) kept = model->makeSession(instructions);
+        return kept;
+    };
+    // The whole answers first: a random model's next token depends on every
+    // token before it, so any fault in what the kept session reuses shows.
+    platform::GenerationOptions whole;
+    whole.maximumResponseTokens = 12;
+    for (const CleanupPrompt& p : prompts) {
+        auto fresh = runNow(scheduler, alone->makeSession(p.instructions)->respond(p.prompt, whole));
+        auto reused = runNow(scheduler, keptFor(p.instructions)->respond(p.prompt, whole));
+        if (!fresh || fresh->empty() || fresh != reused) {
+            state.SkipWithError("the kept session answered otherwise than a new one");
+            return;
+        }
+    }
+    platform::GenerationOptions first;
+    first.maximumResponseTokens = 1;
+    const auto timed = [&](const std::shared_ptr<platform::LanguageModelSession>& session, const std::string& prompt,
+                           std::optional<std::string>& answer) {
+        const auto start = Clock::now();
+        auto reply = runNow(scheduler, session->respond(prompt, first));
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (reply && !reply->empty()) answer = *reply;
+        return seconds;
+    };
+    std::vector<double> fresh;
+    std::vector<double> reused;
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        double pass = 0;
+        for (const CleanupPrompt& p : prompts) {
+            std::optional<std::string> a, b;
+            const bool freshFirst = turn++ % 2 == 0;
+            double newSeconds = 0, keptSeconds = 0;
+            if (freshFirst) newSeconds = timed(alone->makeSession(p.instructions), p.prompt, a);
+            keptSeconds = timed(keptFor(p.instructions), p.prompt, b);
+            if (!freshFirst) newSeconds = timed(alone->makeSession(p.instructions), p.prompt, a);
+            if (!a || a != b) {
+                state.SkipWithError("a first token differed between the two sessions");
+                return;
+            }
+            fresh.push_back(newSeconds);
+            reused.push_back(keptSeconds);
+            pass += keptSeconds;
+        }
+        state.SetIterationTime(pass);
+    }
+    std::vector<double> tokens;
+    for (const CleanupPrompt& p : prompts) tokens.push_back(static_cast<double>(p.measuredTokens));
+    state.counters["dictations"] = static_cast<double>(prompts.size());
+    state.counters["prompt_tokens"] = median(tokens);
+    state.counters["new_session_first_token_ms"] = median(fresh) * 1e3;
+    state.counters["kept_session_first_token_ms"] = median(reused) * 1e3;
+    // The kept session's median over the new session's.
+    state.counters["time_ratio"] = median(reused) / median(fresh);
+}
+BENCHMARK(BM_FirstTokenKeptSessionNextToNewSession)->ArgName("ownDictionaries")->Arg(1)->Arg(0)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 constexpr int generatedTokens = 128;
 // llama.cpp's tool runs this many generations per start and reports each.
@@ -218,7 +345,6 @@ void BM_GenerationNextToLlamaBench(benchmark::State& state) {
     };
     std::vector<double> ours;
     std::vector<double> reference;
-    std::vector<double> ratios;
     for (auto _ : state) {
         // As many answers of ours as the tool runs, half before it and half
         // after; the median of each side.
@@ -242,17 +368,16 @@ void BM_GenerationNextToLlamaBench(benchmark::State& state) {
             mine.push_back(*one);
         }
         const double seconds = median(mine);
-        const double theirs = generatedTokens / reference.back();
         state.SetIterationTime(seconds);
         ours.push_back(generatedTokens / seconds);
-        ratios.push_back(seconds / theirs);
     }
     state.counters["threads"] = threads;
     state.counters["depth"] = static_cast<double>(depth);
     state.counters["tokens_per_second"] = median(ours);
     state.counters["llama_bench_tokens_per_second"] = median(reference);
-    // Our time over the tool's for the same 128 tokens.
-    state.counters["time_ratio"] = median(ratios);
+    // Our time over the tool's for the same 128 tokens, from the two medians
+    // above (an odd number of rounds: the median rate is the median time's).
+    state.counters["time_ratio"] = median(reference) / median(ours);
 }
 BENCHMARK(BM_GenerationNextToLlamaBench)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 

@@ -4,11 +4,14 @@
 // writes the same 24 words in every window (so both sides decode the same
 // tokens). Greedy decoding on both sides (-bs 1, best of 5).
 //   RealTimeFactor/Ours, /Cli: decode time over audio time, model load
-//     excluded (ours: the engine's processing time; the CLI: its total time
-//     less its load time).
+//     excluded (ours: the engine's processing time, after its warm-up; the
+//     CLI: its total time less its load time, so its state set-up counts);
+//     the median of every iteration.
 //   PreviewLatency/off, /on: audio fed at real time in 0.3 s chunks; the
 //     time from the end of the audio to the final result, without and with
 //     the live preview; "decodes" is that time over one final decode.
+//   WholeProcess: quillotte-transcribe --engine whisper and whisper-cli as
+//     whole processes, both cold, interleaved; medians and their ratio.
 //   ResidentMemory: the peak resident size (VmHWM) of quillotte-transcribe
 //     and of whisper-cli on the same model and file.
 #include "DictationCore/Concurrency/BlockingPool.h"
@@ -30,6 +33,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -115,12 +119,22 @@ struct Runtime {
     }
 };
 
-// Runs a program; its standard error into `errors`, its peak resident size in kB.
-int run(const std::vector<std::string>& arguments, std::string* errors, long* maxResidentKb) {
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs a program; its standard error into `errors`, its standard output
+// into `output`, its peak resident size in kB.
+int run(const std::vector<std::string>& arguments, std::string* errors, long* maxResidentKb,
+        std::string* output = nullptr) {
     const fs::path log = workFolder() / "child.log";
+    const fs::path out = workFolder() / "child.out";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output ? out.c_str() : "/dev/null", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<char*> argv;
     for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
@@ -141,13 +155,21 @@ int run(const std::vector<std::string>& arguments, std::string* errors, long* ma
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (maxResidentKb) *maxResidentKb = peak;
-    if (errors) {
-        std::ifstream in(log);
-        std::stringstream text;
-        text << in.rdbuf();
-        *errors = text.str();
-    }
+    if (errors) *errors = readAll(log);
+    if (output) *output = readAll(out);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The generated models write word0 .. word23 in every window.
+bool writesTheScript(const std::string& text) {
+    return text.find("word0") != std::string::npos && text.find("word23") != std::string::npos;
 }
 
 std::vector<std::string> cliArguments(const fs::path& model) {
@@ -168,21 +190,27 @@ void RealTimeFactorOurs(benchmark::State& state) {
         state.SkipWithError("the model could not be loaded");
         return;
     }
+    std::vector<double> factors;
     for (auto _ : state) {
         auto outcome = blockingWait(r.pool, FileTranscription::run(engine, audioFile(), WhisperEngine::preferredFormat()));
         if (!outcome) {
             state.SkipWithError(outcome.error().c_str());
             return;
         }
-        benchmark::DoNotOptimize(outcome->result.text);
+        if (!writesTheScript(outcome->result.text)) {
+            state.SkipWithError("the transcript is not the model's words");
+            return;
+        }
         state.SetIterationTime(toSeconds(outcome->processingTime));
-        state.counters["rtf"] = outcome->realTimeFactor();
+        factors.push_back(outcome->realTimeFactor());
     }
+    state.counters["rtf"] = median(factors);
 }
 
 void RealTimeFactorCli(benchmark::State& state) {
     const fs::path model = modelFor(int(state.range(0)));
     (void)audioFile();
+    std::vector<double> factors;
     for (auto _ : state) {
         std::string log;
         if (run(cliArguments(model), &log, nullptr) != 0) {
@@ -197,8 +225,44 @@ void RealTimeFactorCli(benchmark::State& state) {
         }
         const double seconds = (total - load) / 1000.0;
         state.SetIterationTime(seconds);
-        state.counters["rtf"] = seconds / kAudioSeconds;
+        factors.push_back(seconds / kAudioSeconds);
     }
+    state.counters["rtf"] = median(factors);
+}
+
+// Both programs as a user runs them once on the file, each a cold process
+// from start to exit: quillotte-transcribe (model load, warm-up, decode) and
+// whisper-cli (model load, decode). Each round runs both, which goes first
+// alternating; both must write the model's words. Medians over the rounds.
+void WholeProcess(benchmark::State& state) {
+    const fs::path model = modelFor(int(state.range(0)));
+    (void)audioFile();
+    const std::vector<std::string> ours = {QUILLOTTE_TRANSCRIBE, audioFile().string(), "--engine", "whisper",
+                                           "--model", model.string(), "--threads", std::to_string(kThreads)};
+    std::vector<double> oursSeconds, cliSeconds;
+    int round = 0;
+    for (auto _ : state) {
+        const auto timed = [&](const std::vector<std::string>& arguments, std::vector<double>& into) {
+            std::string output;
+            const auto start = std::chrono::steady_clock::now();
+            const int code = run(arguments, nullptr, nullptr, &output);
+            into.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            return code == 0 && writesTheScript(output);
+        };
+        const bool oursFirst = round++ % 2 == 0;
+        bool fine = true;
+        if (oursFirst) fine = timed(ours, oursSeconds);
+        fine = timed(cliArguments(model), cliSeconds) && fine;
+        if (!oursFirst) fine = timed(ours, oursSeconds) && fine;
+        if (!fine) {
+            state.SkipWithError("a program failed or wrote other words");
+            return;
+        }
+        state.SetIterationTime(oursSeconds.back());
+    }
+    state.counters["ours_ms"] = median(oursSeconds) * 1e3;
+    state.counters["cli_ms"] = median(cliSeconds) * 1e3;
+    state.counters["ratio"] = median(oursSeconds) / median(cliSeconds);
 }
 
 Task<tl::expected<TranscriptResult, SpeechEngineError>> finishAfter(std::shared_ptr<WhisperEngine> engine) {
@@ -267,4 +331,5 @@ BENCHMARK(RealTimeFactorOurs)->ArgName("base")->Arg(0)->Arg(1)->UseManualTime()-
 BENCHMARK(RealTimeFactorCli)->ArgName("base")->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(PreviewLatency)->ArgNames({"base", "live"})->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})
     ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeProcess)->ArgName("base")->Arg(0)->Arg(1)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 BENCHMARK(ResidentMemory)->ArgName("base")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -76,9 +76,16 @@ Task<void> AppleOnDeviceCleanupEngine::prewarm(CleanupContext context) {
 
 std::shared_ptr<platform::LanguageModelSession> AppleOnDeviceCleanupEngine::takeWarmSession(
     const std::string& instructions) {
-    std::optional<WarmSession> warm = std::exchange(warmSession_, std::nullopt);
-    if (warm && warm->instructions == instructions && !warm->session->isResponding()) return warm->session;
-    return configuration_.model->makeSession(instructions);
+    // A session answers every prompt from its instructions alone, so one
+    // session serves dictation after dictation, its evaluated instructions
+    // reused by each.
+    if (warmSession_ && warmSession_->instructions == instructions) {
+        if (!warmSession_->session->isResponding()) return warmSession_->session;
+        return configuration_.model->makeSession(instructions);
+    }
+    std::shared_ptr<platform::LanguageModelSession> session = configuration_.model->makeSession(instructions);
+    warmSession_ = WarmSession{instructions, session};
+    return session;
 }
 
 std::optional<std::string> AppleOnDeviceCleanupEngine::warmInstructionsForTesting() const {

@@ -18,8 +18,9 @@
 namespace quillotte {
 
 // The clean-up engine over the system language model on this machine: it
-// checks the model can run, keeps one prewarmed session, and runs the shared
-// clean-up (AppleCleanupRunner) with the model's own token counts.
+// checks the model can run, keeps one warm session for the latest
+// instructions, and runs the shared clean-up (AppleCleanupRunner) with the
+// model's own token counts.
 //
 // An actor: every operation runs on `executor`, which is free while the
 // model answers, so a prewarm may come in between. Keep it in a shared_ptr.
@@ -56,8 +57,9 @@ public:
     std::int64_t contextSize() const { return configuration_.model->contextSize(); }
 
     // The warm session when it was made for exactly these instructions and is
-    // not answering; otherwise a new one. The warm slot is empty afterwards.
-    // On the engine's executor only.
+    // not answering; otherwise a new one, which becomes the warm session
+    // unless the warm one has these instructions and is busy. On the
+    // engine's executor only.
     std::shared_ptr<platform::LanguageModelSession> takeWarmSession(const std::string& instructions);
 
     static CleanupEngineAvailability engineAvailability(const platform::LanguageModelAvailability& availability);

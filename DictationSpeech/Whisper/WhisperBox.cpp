@@ -104,6 +104,14 @@ WhisperDecodingOptions WhisperBox::repairOptions(WhisperDecodingOptions whole) {
 WhisperDecodingOptions WhisperBox::warmUpOptions() {
     WhisperDecodingOptions o;
     o.skipSpecialTokens = false;
+    // The warm-up's second of tone fills 50 encoder positions: running those
+    // alone (not the whole 30 s window) and a few tokens of one decoder at
+    // one temperature still goes through every weight and sets up the
+    // buffers, for a fraction of a real decode's time.
+    o.audioContext = 64;
+    o.maximumTokensPerSegment = 4;
+    o.topK = 1;
+    o.temperatureFallbackCount = 0;
     return o;
 }
 

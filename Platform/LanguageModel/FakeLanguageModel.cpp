@@ -118,6 +118,14 @@ std::vector<std::shared_ptr<FakeLanguageModelSession>> FakeLanguageModel::sessio
     return sessions_;
 }
 
+std::vector<std::string> FakeLanguageModel::prompts() const {
+    std::vector<std::string> all;
+    for (const auto& session : sessions()) {
+        for (std::string& prompt : session->prompts()) all.push_back(std::move(prompt));
+    }
+    return all;
+}
+
 int FakeLanguageModel::availabilityCalls() const {
     std::lock_guard lock(mutex_);
     return availabilityCalls_;

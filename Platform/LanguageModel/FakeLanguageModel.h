@@ -81,6 +81,8 @@ public:
     std::shared_ptr<LanguageModelSession> makeSession(std::string instructions) override;
 
     std::vector<std::shared_ptr<FakeLanguageModelSession>> sessions() const;
+    // Every session's prompts, session by session.
+    std::vector<std::string> prompts() const;
     int availabilityCalls() const;
     int tokenCountCalls() const;
 

@@ -53,6 +53,8 @@ std::shared_ptr<LanguageModelSession> LlamaLanguageModel::makeSession(std::strin
 
 int LlamaLanguageModel::threads() const { return state_->threads(); }
 
+void LlamaLanguageModel::keepNoSpareContext() { state_->keepNoSpareContext(); }
+
 std::int64_t LlamaLanguageModel::abortedEvaluationsForTesting() const { return state_->abortedEvaluations.load(); }
 
 } // namespace quillotte::platform

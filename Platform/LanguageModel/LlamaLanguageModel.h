@@ -21,7 +21,10 @@ class LlamaModelState;
 //
 // Each session has a llama.cpp context of its own: prewarm evaluates the
 // chat template's opening and the instructions into its cache, and each
-// answer starts from there. Texts are wrapped in the model's chat template
+// answer starts from there, evaluating only the tokens after those its cache
+// already holds in the same order. An ended session's context (one, the
+// latest) is kept for the next session, which so reuses what the two
+// conversations begin with. Texts are wrapped in the model's chat template
 // (ChatML when it has none); the template's own markers are the only text
 // read as control tokens, so no dictated or copied text can open a turn.
 // Generation is greedy and stops at an end token, at the context's end, at
@@ -55,6 +58,9 @@ public:
     std::shared_ptr<LanguageModelSession> makeSession(std::string instructions) override;
 
     int threads() const;
+    // From now on every session makes a context of its own and evaluates
+    // its instructions anew, as a comparison's baseline.
+    void keepNoSpareContext();
     // How many evaluations llama.cpp cut short through the abort callback.
     std::int64_t abortedEvaluationsForTesting() const;
 

@@ -6,10 +6,10 @@
 #include "DictationCore/Text/ControlCharacters.h"
 #include "DictationCore/Text/Utf8.h"
 
-#include <ggml-cpu.h>
 #include <llama.h>
 
 #include <algorithm>
+#include <span>
 
 namespace quillotte::platform {
 namespace {
@@ -25,15 +25,14 @@ struct ActiveStop {
 
 } // namespace
 
-void LlamaLanguageModelSession::ContextDeleter::operator()(llama_context* context) const { llama_free(context); }
-void LlamaLanguageModelSession::ThreadpoolDeleter::operator()(ggml_threadpool* threadpool) const {
-    ggml_threadpool_free(threadpool);
-}
-
 LlamaLanguageModelSession::LlamaLanguageModelSession(std::shared_ptr<LlamaModelState> state, std::string instructions)
     : state_(std::move(state)), instructions_(std::move(instructions)) {}
 
-LlamaLanguageModelSession::~LlamaLanguageModelSession() = default;
+LlamaLanguageModelSession::~LlamaLanguageModelSession() {
+    if (!context_) return;
+    llama_set_abort_callback(context_->get(), nullptr, nullptr);
+    state_->keepSpareContext(std::move(context_));
+}
 
 bool LlamaLanguageModelSession::abortRequested(void* data) {
     auto* self = static_cast<LlamaLanguageModelSession*>(data);
@@ -44,62 +43,69 @@ bool LlamaLanguageModelSession::abortRequested(void* data) {
 }
 
 tl::expected<void, LanguageModelSessionError>
-LlamaLanguageModelSession::evaluate(const std::vector<std::int32_t>& tokens, const std::stop_token& stop) {
-    const auto batchSize = static_cast<std::size_t>(llama_n_batch(context_.get()));
+LlamaLanguageModelSession::evaluate(std::span<const std::int32_t> tokens, const std::stop_token& stop) {
+    const auto batchSize = static_cast<std::size_t>(llama_n_batch(context_->get()));
     for (std::size_t start = 0; start < tokens.size(); start += batchSize) {
         if (stop.stop_requested()) return tl::unexpected(LanguageModelSessionError::cancelled());
         const std::size_t count = std::min(batchSize, tokens.size() - start);
-        if (evaluated_ + static_cast<std::int64_t>(count) > static_cast<std::int64_t>(llama_n_ctx(context_.get())))
+        if (context_->cached.size() + count > static_cast<std::size_t>(llama_n_ctx(context_->get())))
             return tl::unexpected(generationError(GenerationError::exceededContextWindowSize));
         if (state_->options().beforeDecodeForTesting) state_->options().beforeDecodeForTesting();
         // llama_batch_get_one takes a mutable pointer but only reads the tokens.
         auto* chunk = const_cast<llama_token*>(tokens.data() + start);
-        const int32_t result = llama_decode(context_.get(), llama_batch_get_one(chunk, static_cast<int32_t>(count)));
-        if (result == 2) {
-            // The abort callback stopped it; what was evaluated is gone again.
-            llama_memory_seq_rm(llama_get_memory(context_.get()), 0, static_cast<llama_pos>(evaluated_), -1);
-            return tl::unexpected(LanguageModelSessionError::cancelled());
+        const int32_t result = llama_decode(context_->get(), llama_batch_get_one(chunk, static_cast<int32_t>(count)));
+        if (result == 0) {
+            context_->cached.insert(context_->cached.end(), tokens.begin() + static_cast<std::ptrdiff_t>(start),
+                           tokens.begin() + static_cast<std::ptrdiff_t>(start + count));
+            continue;
         }
+        // What the failed call left in the cache is not known: the cache is
+        // cut back to what is recorded, or emptied.
+        if (!llama_memory_seq_rm(llama_get_memory(context_->get()), 0, static_cast<llama_pos>(context_->cached.size()), -1))
+            forgetCache();
+        if (result == 2) return tl::unexpected(LanguageModelSessionError::cancelled());
         if (result == 1) return tl::unexpected(generationError(GenerationError::exceededContextWindowSize));
-        if (result != 0) return tl::unexpected(generationError(GenerationError::decodingFailure));
-        evaluated_ += static_cast<std::int64_t>(count);
+        return tl::unexpected(generationError(GenerationError::decodingFailure));
     }
     return {};
+}
+
+void LlamaLanguageModelSession::forgetCache() {
+    llama_memory_clear(llama_get_memory(context_->get()), true);
+    context_->cached.clear();
+}
+
+tl::expected<void, LanguageModelSessionError>
+LlamaLanguageModelSession::evaluateReusing(const std::vector<std::int32_t>& tokens, std::size_t keepAtMost,
+                                           const std::stop_token& stop) {
+    const auto differs = std::mismatch(context_->cached.begin(), context_->cached.end(), tokens.begin(), tokens.end());
+    const auto common = std::min(static_cast<std::size_t>(differs.first - context_->cached.begin()), keepAtMost);
+    if (common < context_->cached.size()) {
+        if (llama_memory_seq_rm(llama_get_memory(context_->get()), 0, static_cast<llama_pos>(common), -1))
+            context_->cached.resize(common);
+        else
+            forgetCache();
+    }
+    return evaluate(std::span(tokens).subspan(context_->cached.size()), stop);
 }
 
 tl::expected<void, LanguageModelSessionError> LlamaLanguageModelSession::prepare(const std::stop_token& stop) {
     if (!state_->ensureLoaded().isAvailable())
         return tl::unexpected(generationError(GenerationError::assetsUnavailable));
     if (!context_) {
-        llama_context_params params = llama_context_default_params();
-        params.n_ctx = static_cast<uint32_t>(state_->contextSize());
-        params.n_batch = std::min<uint32_t>(params.n_ctx, 512);
-        params.n_ubatch = params.n_batch;
-        params.n_seq_max = 1;
-        params.n_threads = state_->threads();
-        params.n_threads_batch = state_->threads();
-        params.abort_callback = &LlamaLanguageModelSession::abortRequested;
-        params.abort_callback_data = this;
-        params.no_perf = true;
-        context_.reset(llama_init_from_model(state_->model(), params));
+        context_ = state_->takeSpareContext();
+        if (!context_)
+            context_ = LlamaEvaluationContext::make(state_->model(), static_cast<uint32_t>(state_->contextSize()),
+                                                    state_->threads());
         if (!context_) return tl::unexpected(generationError(GenerationError::assetsUnavailable));
-        ggml_threadpool_params pool = ggml_threadpool_params_default(state_->threads());
-        threadpool_.reset(ggml_threadpool_new(&pool));
-        // Without one, ggml's own threads per call still serve.
-        if (threadpool_) llama_attach_threadpool(context_.get(), threadpool_.get(), nullptr);
+        llama_set_abort_callback(context_->get(), &LlamaLanguageModelSession::abortRequested, this);
         prefix_ = state_->instructionTokens(instructions_);
     }
-    if (prefixEvaluated_) return {};
-    llama_memory_clear(llama_get_memory(context_.get()), true);
-    evaluated_ = 0;
-    tl::expected<void, LanguageModelSessionError> done = evaluate(prefix_, stop);
-    if (!done) {
-        llama_memory_clear(llama_get_memory(context_.get()), true);
-        evaluated_ = 0;
-        return done;
-    }
-    prefixEvaluated_ = true;
-    return {};
+    // The cache may hold the last answer's prompt after the instructions; it
+    // stays for the next answer to reuse.
+    const std::vector<std::int32_t>& cached = context_->cached;
+    if (cached.size() >= prefix_.size() && std::equal(prefix_.begin(), prefix_.end(), cached.begin())) return {};
+    return evaluateReusing(prefix_, prefix_.size(), stop);
 }
 
 tl::expected<std::string, LanguageModelSessionError>
@@ -109,15 +115,20 @@ LlamaLanguageModelSession::generate(const std::string& prompt, const GenerationO
     ActiveStop active(activeStop_, stop);
     if (tl::expected<void, LanguageModelSessionError> ready = prepare(stop); !ready)
         return tl::unexpected(ready.error());
-    // Every answer starts from the instructions alone.
-    llama_memory_seq_rm(llama_get_memory(context_.get()), 0, static_cast<llama_pos>(prefix_.size()), -1);
-    evaluated_ = static_cast<std::int64_t>(prefix_.size());
 
+    // Every answer starts from the instructions and this prompt alone; of
+    // what the cache holds, the tokens this conversation opens with too are
+    // kept, so that usually only the transcript's part is evaluated.
+    std::vector<std::int32_t> conversation = prefix_;
     const std::vector<std::int32_t> promptTokens = state_->promptTokens(prompt);
-    const auto contextSize = static_cast<std::int64_t>(llama_n_ctx(context_.get()));
-    if (evaluated_ + static_cast<std::int64_t>(promptTokens.size()) + 1 > contextSize)
+    conversation.insert(conversation.end(), promptTokens.begin(), promptTokens.end());
+    const auto contextSize = static_cast<std::int64_t>(llama_n_ctx(context_->get()));
+    if (static_cast<std::int64_t>(conversation.size()) + 1 > contextSize)
         return tl::unexpected(generationError(GenerationError::exceededContextWindowSize));
-    if (tl::expected<void, LanguageModelSessionError> read = evaluate(promptTokens, stop); !read)
+    // The last token is evaluated again even when it is cached: the first
+    // answer token is read from its logits.
+    if (tl::expected<void, LanguageModelSessionError> read = evaluateReusing(conversation, conversation.size() - 1, stop);
+        !read)
         return tl::unexpected(read.error());
 
     const llama_vocab* vocab = state_->vocab();
@@ -128,7 +139,7 @@ LlamaLanguageModelSession::generate(const std::string& prompt, const GenerationO
     std::int64_t generated = 0;
     while (true) {
         if (stop.stop_requested()) return tl::unexpected(LanguageModelSessionError::cancelled());
-        const float* logits = llama_get_logits_ith(context_.get(), -1);
+        const float* logits = llama_get_logits_ith(context_->get(), -1);
         if (!logits) return tl::unexpected(generationError(GenerationError::decodingFailure));
         llama_token next = static_cast<llama_token>(greedyPick(logits, static_cast<std::size_t>(vocabularySize)));
         if (llama_vocab_is_eog(vocab, next)) break;
@@ -140,7 +151,7 @@ LlamaLanguageModelSession::generate(const std::string& prompt, const GenerationO
         answer.append(piece.data(), static_cast<std::size_t>(std::max(length, 0)));
         ++generated;
         if (options.maximumResponseTokens && generated >= *options.maximumResponseTokens) break;
-        if (evaluated_ + 1 > contextSize)
+        if (static_cast<std::int64_t>(context_->cached.size()) + 1 > contextSize)
             return tl::unexpected(generationError(GenerationError::exceededContextWindowSize));
         single[0] = next;
         if (tl::expected<void, LanguageModelSessionError> read = evaluate(single, stop); !read)

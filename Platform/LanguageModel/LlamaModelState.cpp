@@ -124,6 +124,22 @@ LanguageModelAvailability LlamaModelState::ensureLoaded() {
     return LanguageModelAvailability::available();
 }
 
+std::unique_ptr<LlamaEvaluationContext> LlamaModelState::takeSpareContext() {
+    std::lock_guard lock(spareMutex_);
+    return std::move(spare_);
+}
+
+void LlamaModelState::keepSpareContext(std::unique_ptr<LlamaEvaluationContext> context) {
+    std::lock_guard lock(spareMutex_);
+    if (keepsSpare_) spare_ = std::move(context);
+}
+
+void LlamaModelState::keepNoSpareContext() {
+    std::lock_guard lock(spareMutex_);
+    keepsSpare_ = false;
+    spare_.reset();
+}
+
 void LlamaModelState::prepareTemplate() {
     // The template is rendered with sentinels in place of the two messages
     // and cut at them, so the messages themselves are never read as markup.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/LanguageModel/LanguageModelAvailability.h"
+#include "Platform/LanguageModel/LlamaEvaluationContext.h"
 #include "Platform/LanguageModel/LlamaLanguageModel.h"
 
 #include <atomic>
@@ -46,6 +47,12 @@ public:
     // prompt, the template's opening of the answer.
     std::vector<Token> promptTokens(std::string_view prompt) const;
 
+    // The context of the last session that ended, for the next one to take
+    // with its cache; none after keepNoSpareContext.
+    std::unique_ptr<LlamaEvaluationContext> takeSpareContext();
+    void keepSpareContext(std::unique_ptr<LlamaEvaluationContext> context);
+    void keepNoSpareContext();
+
     std::atomic<std::int64_t> abortedEvaluations{0};
 
 private:
@@ -68,6 +75,10 @@ private:
     std::unique_ptr<llama_model, Deleter> model_;
     const llama_vocab* vocab_ = nullptr;
     std::int64_t trainedContext_ = 0;
+    // After the model: it goes first.
+    std::mutex spareMutex_;
+    std::unique_ptr<LlamaEvaluationContext> spare_;
+    bool keepsSpare_ = true;
     std::optional<FileStamp> failedStamp_;
     std::string failure_;
     // The chat template around the instructions and the prompt.

@@ -190,6 +190,8 @@ private:
         p.entropy_thold = o.compressionRatioThreshold.value_or(0.0f);
         p.logprob_thold = o.logProbThreshold.value_or(-INFINITY);
         p.no_speech_thold = o.noSpeechThreshold.value_or(2.0f);
+        p.audio_ctx = std::max(0, o.audioContext);
+        p.max_tokens = std::max(0, o.maximumTokensPerSegment);
         std::string vadModel;
         if (o.chunkingByVoiceActivity) {
             vadModel = folder_ + "/" + std::string(WhisperModelFolder::voiceActivityModelFileName);

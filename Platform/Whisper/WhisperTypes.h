@@ -72,6 +72,10 @@ struct WhisperDecodingOptions {
     std::optional<float> firstTokenLogProbThreshold = -1.5f;
     std::optional<float> noSpeechThreshold = 0.6f;
     bool chunkingByVoiceActivity = false;
+    // Encoder positions to run (each 20 ms of audio); 0: the whole 30 s window.
+    int audioContext = 0;
+    // Tokens a segment may have; 0: no limit.
+    int maximumTokensPerSegment = 0;
 
     friend bool operator==(const WhisperDecodingOptions&, const WhisperDecodingOptions&) = default;
 };

@@ -87,7 +87,7 @@ TEST(AppleCleanupRunner, RejectionsAreRetriedOnlyWhenTheTextBeforeTheCursorMayBe
         h.answer("Call me.");
         EXPECT_EQ(h.clean("call me at 42", withBefore),
                   tl::unexpected(CleanupFailure::postCheckRejected(PostCheckRejection::droppedContent)));
-        EXPECT_EQ(h.model->sessions().size(), 1u) << "droppedContent without an echo is not retried";
+        EXPECT_EQ(h.model->prompts().size(), 1u) << "droppedContent without an echo is not retried";
         EXPECT_THAT(h.messages(), Contains("post-check rejected: droppedContent (1 required token(s) missing)"));
     }
     {
@@ -95,7 +95,7 @@ TEST(AppleCleanupRunner, RejectionsAreRetriedOnlyWhenTheTextBeforeTheCursorMayBe
         h.answer("Sure:");
         EXPECT_EQ(h.clean("the build is green", ModelCleanupHarness::context()),
                   tl::unexpected(CleanupFailure::postCheckRejected(PostCheckRejection::length)));
-        EXPECT_EQ(h.model->sessions().size(), 1u) << "nothing before the cursor, no retry";
+        EXPECT_EQ(h.model->prompts().size(), 1u) << "nothing before the cursor, no retry";
     }
 }
 
@@ -104,7 +104,7 @@ TEST(AppleCleanupRunner, ALengthRejectionIsRetriedWithTheTimeLeft) {
     c.alreadyWritten = "Earlier we said.";
     struct Row {
         Duration firstAnswerAfter;
-        std::size_t sessions;
+        std::size_t attempts;
     };
     for (const Row row : {Row{milliseconds(1500), 2u}, Row{milliseconds(1600), 1u}}) {
         ModelCleanupHarness h(false, milliseconds(2500));
@@ -113,12 +113,12 @@ TEST(AppleCleanupRunner, ALengthRejectionIsRetriedWithTheTimeLeft) {
             return ++calls == 1 ? FakeReply::text("Sure:", row.firstAnswerAfter) : FakeReply::text("The build is green.");
         });
         const auto result = h.clean("the build is green", c);
-        EXPECT_EQ(h.model->sessions().size(), row.sessions);
-        if (row.sessions == 2) {
+        EXPECT_EQ(h.model->prompts().size(), row.attempts);
+        if (row.attempts == 2) {
             EXPECT_EQ(result, "The build is green.");
             EXPECT_THAT(h.messages(), Contains("clean-up retried without the text before the cursor"));
-            EXPECT_THAT(h.model->sessions()[0]->prompts()[0], HasSubstr("ALREADY WRITTEN"));
-            EXPECT_THAT(h.model->sessions()[1]->prompts()[0], ::testing::Not(HasSubstr("ALREADY WRITTEN")));
+            EXPECT_THAT(h.model->prompts()[0], HasSubstr("ALREADY WRITTEN"));
+            EXPECT_THAT(h.model->prompts()[1], ::testing::Not(HasSubstr("ALREADY WRITTEN")));
         } else {
             EXPECT_EQ(result, tl::unexpected(CleanupFailure::postCheckRejected(PostCheckRejection::length)));
         }
@@ -146,7 +146,7 @@ TEST(AppleCleanupRunner, TheRetryHasOnlyTheRestOfTheLimitAndItsOwnVerdict) {
         });
         EXPECT_EQ(h.clean("the build is green", c),
                   tl::unexpected(CleanupFailure::postCheckRejected(PostCheckRejection::refusal)));
-        EXPECT_EQ(h.model->sessions().size(), 2u) << "never a second retry";
+        EXPECT_EQ(h.model->prompts().size(), 2u) << "never a second retry";
     }
 }
 
@@ -157,7 +157,7 @@ TEST(AppleCleanupRunner, ARefusalRaisedByTheModelIsNotRetried) {
     h.fail(LanguageModelSessionError::generation(GenerationError::refusal));
     EXPECT_EQ(h.clean("the build is green", c),
               tl::unexpected(CleanupFailure::postCheckRejected(PostCheckRejection::refusal)));
-    EXPECT_EQ(h.model->sessions().size(), 1u);
+    EXPECT_EQ(h.model->prompts().size(), 1u);
 }
 
 TEST(AppleCleanupRunner, BothCutsAreLoggedEchoFirst) {

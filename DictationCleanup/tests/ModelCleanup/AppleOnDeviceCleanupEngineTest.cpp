@@ -36,17 +36,23 @@ TEST(AppleOnDeviceCleanupEngine, OnePrewarmPerInstructions) {
               CleanupPromptBuilder::instructions(ModelCleanupHarness::context(AppCategory::workChat)));
 }
 
-TEST(AppleOnDeviceCleanupEngine, AWarmSessionServesOneMatchingCleanUp) {
+TEST(AppleOnDeviceCleanupEngine, AWarmSessionServesEveryMatchingCleanUp) {
     ModelCleanupHarness h;
     h.answer("The build is green.");
     const CleanupContext email = ModelCleanupHarness::context(AppCategory::email);
     h.prewarm(email);
     EXPECT_EQ(h.clean("the build is green", email), "The build is green.");
     ASSERT_EQ(h.model->sessions().size(), 1u) << "the warm session answered";
-    EXPECT_EQ(h.model->sessions()[0]->prompts().size(), 1u);
-    EXPECT_EQ(h.engine->warmInstructionsForTesting(), std::nullopt);
+    EXPECT_EQ(h.engine->warmInstructionsForTesting(), CleanupPromptBuilder::instructions(email));
     EXPECT_EQ(h.clean("the build is green", email), "The build is green.");
-    EXPECT_EQ(h.model->sessions().size(), 2u) << "the next one gets a new session";
+    ASSERT_EQ(h.model->sessions().size(), 1u) << "its evaluated instructions serve the next one too";
+    EXPECT_EQ(h.model->sessions()[0]->prompts().size(), 2u);
+    // A clean-up of another kind makes the warm session its own.
+    const CleanupContext chat = ModelCleanupHarness::context(AppCategory::workChat);
+    EXPECT_EQ(h.clean("the build is green", chat), "The build is green.");
+    EXPECT_EQ(h.engine->warmInstructionsForTesting(), CleanupPromptBuilder::instructions(chat));
+    EXPECT_EQ(h.clean("the build is green", chat), "The build is green.");
+    EXPECT_EQ(h.model->sessions().size(), 2u);
 }
 
 TEST(AppleOnDeviceCleanupEngine, AWarmSessionForOtherInstructionsIsDropped) {

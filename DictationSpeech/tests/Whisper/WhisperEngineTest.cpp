@@ -116,6 +116,9 @@ TEST(WhisperEngine, PrepareLoadsTheGraphicsCopyOnceWarmsItAndRecordsIt) {
     ASSERT_EQ(f.facility->transcriptions().size(), 1u); // the warm-up
     EXPECT_EQ(f.facility->transcriptions()[0].sampleCount, 16000u);
     EXPECT_FALSE(f.facility->transcriptions()[0].options.skipSpecialTokens);
+    // Only the encoder positions of its one second, not a whole 30 s window.
+    EXPECT_GE(f.facility->transcriptions()[0].options.audioContext, 50);
+    EXPECT_LT(f.facility->transcriptions()[0].options.audioContext, 1500);
     EXPECT_EQ(SpeechModelLedger::preparedStages(f.folder, *f.defaults), std::set<SpeechModelStage>{SpeechModelStage::graphics});
     EXPECT_TRUE(f.logged("speech model phase=load stage=graphics variant=base.en seconds="));
     EXPECT_TRUE(f.logged("speech model phase=warm-up stage=graphics seconds="));

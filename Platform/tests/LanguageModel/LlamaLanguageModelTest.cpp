@@ -101,6 +101,61 @@ TEST(LlamaLanguageModel, GreedyAnswersComeBackExactly) {
     }
 }
 
+// A session keeps the last prompt in its cache, and an ended session's
+// context goes to the next session with its cache; each evaluates only where
+// its tokens differ from those. The answers must be those of a context made
+// anew, token for token, whatever came before (a random model's answer
+// depends on every token it has read).
+TEST(LlamaLanguageModel, AReusedCacheAnswersAsANewContextWouldTokenForToken) {
+    LlamaHarness h;
+    Generated::writeRandom(h.file, {.embedding = 64, .layers = 2, .vocabulary = 512, .attentionOutputSpread = 1.0f}, 7);
+    auto model = h.make();
+    auto reference = h.make();
+    reference->keepNoSpareContext();
+    GenerationOptions limited;
+    limited.maximumResponseTokens = 12;
+    const auto fresh = [&](const std::string& instructions, const std::string& prompt) {
+        return h.run(reference->makeSession(instructions)->respond(prompt, limited));
+    };
+    const std::string instructions = "You clean up transcripts.";
+    const std::string examples = "Examples:\nInput: um so the meeting is at noon\nOutput: The meeting is at noon.\n\n";
+    const std::vector<std::string> prompts = {
+        examples + "send the report today",
+        examples + "send the report tomorrow", // differs in its last words
+        examples + "send the report today",    // the first again, cached but for the answer
+        examples + "send the report today",    // exactly the prompt the cache holds
+        "send the report today",               // shorter than what is cached
+        examples + "call the team",
+    };
+    auto kept = model->makeSession(instructions);
+    h.run(kept->prewarm());
+    for (const std::string& prompt : prompts) {
+        SCOPED_TRACE(prompt);
+        const auto expected = fresh(instructions, prompt);
+        ASSERT_TRUE(expected.has_value());
+        EXPECT_EQ(h.run(kept->respond(prompt, limited)), expected);
+    }
+    // An answer cut short while its prompt was read leaves the cache usable.
+    std::optional<TaskHandle<tl::expected<std::string, LanguageModelSessionError>>> handle;
+    h.onDecode = [&handle](int) { handle->cancel(); };
+    handle = spawn(h.scheduler.main(), kept->respond(examples + "a stopped one", limited));
+    h.scheduler.runUntilIdle();
+    ASSERT_TRUE(handle->isFinished());
+    EXPECT_EQ(*handle->finishedValue(), tl::unexpected(LanguageModelSessionError::cancelled()));
+    h.onDecode = nullptr;
+    EXPECT_EQ(h.run(kept->respond(prompts[1], limited)), fresh(instructions, prompts[1]));
+
+    // Sessions of other instructions, one after another, take the context on:
+    // same beginning, another ending, and wholly other instructions.
+    kept.reset();
+    for (const std::string& other : {instructions + " Keep it short.", std::string("Answer in French."), instructions}) {
+        SCOPED_TRACE(other);
+        const auto expected = fresh(other, prompts[0]);
+        ASSERT_TRUE(expected.has_value());
+        EXPECT_EQ(h.run(model->makeSession(other)->respond(prompts[0], limited)), expected);
+    }
+}
+
 TEST(LlamaLanguageModel, TheContextIsTheSmallerOfTheSettingAndTheModel) {
     LlamaHarness h;
     Generated::writeScripted(h.file, "Hi.", false, {.contextLength = 2048});

@@ -279,12 +279,12 @@ void GeneratedLanguageModel::writeRandom(const std::filesystem::path& file, Gene
                                }
                            }
                        }});
-    const auto withoutFirstRow = [](std::uint32_t s) {
-        return [s](std::vector<float>& v) { gaussian(s, 0.02f)(v); };
+    const auto withoutFirstRow = [](std::uint32_t s, float spread = 0.02f) {
+        return [s, spread](std::vector<float>& v) { gaussian(s, spread)(v); };
     };
     // attn_output is [n, n] and ffn_down [ff, n]: row r (ne0 values) writes
     // output dimension r, so row 0 stays zero.
-    addLayers(tensors, shape, seed, [g = withoutFirstRow(seed + 11), n](std::vector<float>& v) {
+    addLayers(tensors, shape, seed, [g = withoutFirstRow(seed + 11, shape.attentionOutputSpread), n](std::vector<float>& v) {
         g(v);
         std::fill(v.begin(), v.begin() + n, 0.0f);
     }, [g = withoutFirstRow(seed + 13), ff = shape.feedForward](std::vector<float>& v) {

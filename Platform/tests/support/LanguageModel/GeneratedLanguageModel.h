@@ -19,6 +19,9 @@ struct GeneratedModelShape {
     // The vocabulary is filled up to this size with made-up tokens.
     int vocabulary = 0;
     bool halfPrecision = false;
+    // The spread of the random attention output weights: large, the earlier
+    // tokens weigh on the next one as much as the current one does.
+    float attentionOutputSpread = 0.02f;
 };
 
 // Writes small GGUF models that llama.cpp loads: a SentencePiece-style
