@@ -9,6 +9,7 @@
 #include "DictationCore/Speech/SpeechEngine.h"
 #include "DictationCore/Speech/SpeechModelPreparationProgress.h"
 #include "DictationData/History/HistoryRetention.h"
+#include "DictationData/History/PendingDictationJournal.h"
 #include "DictationData/Sync/SyncDecision.h"
 #include "DictationSpeech/Capture/AudioCaptureEngine.h"
 #include "Platform/Log/Logger.h"
@@ -296,6 +297,8 @@ private:
 
     std::shared_ptr<ModelContainer> modelContainer_;
     std::shared_ptr<HistoryStore> historyStore_;
+    // Rows of dictations delivered before their row was committed.
+    std::shared_ptr<PendingDictationJournal> pendingDictations_;
     std::shared_ptr<PersonalizationStore> personalizationStore_;
     std::shared_ptr<CorrectionEventBus> correctionEvents_;
     std::optional<RetentionPreset> appliedRetention_;
