@@ -217,6 +217,13 @@ public:
     Observable<WhisperModelState> whisperModel{WhisperModelState::notDownloaded()};
     Observable<std::optional<std::string>> whisperRecommendedVariant;
     Observable<std::optional<SpeechModelPreparationProgress>> speechModelPreparation;
+    // How the last warm-up of an engine ended; none while one runs, and
+    // before the first.
+    struct SpeechWarmUp {
+        std::shared_ptr<SpeechEngine> engine;
+        std::optional<std::string> failure;
+    };
+    Observable<std::optional<SpeechWarmUp>, Notify::always> speechWarmUp;
     Observable<bool> didAskForAccessibility{false};
     Observable<std::optional<SyncDecision>> syncDecision;
     // What the user is told about the store: it did not open, or a file of
