@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -11,7 +12,18 @@ namespace quillotte::testing {
 // accessible tree once, on the accessibility thread, and answers whether it
 // found what it was asked for; wrap it in eventually() to wait for it.
 
-// Presses the showing push button named `name` (its default action).
-bool pressButton(pid_t pid, const std::string& name);
+// Presses the showing push button named `name` (its default action), in the
+// window titled `window` when one is named.
+bool pressButton(pid_t pid, const std::string& name, const std::string& window = {});
+// Gives the keyboard focus to the showing element named `name` (a field).
+bool focusElement(pid_t pid, const std::string& name);
+// The text of the showing element named `name` (a field or a label).
+std::optional<std::string> textOf(pid_t pid, const std::string& name);
+
+// Where the showing element named `name` is on the screen.
+struct ScreenBox {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+std::optional<ScreenBox> screenBoxOf(pid_t pid, const std::string& name);
 
 } // namespace quillotte::testing
