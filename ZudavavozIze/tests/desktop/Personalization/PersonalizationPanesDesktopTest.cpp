@@ -42,7 +42,7 @@ protected:
         ASSERT_TRUE(defaults->setValue("dictation.onboarding.completed", platform::DefaultsValue(true)));
         // The main window at start, with the settings in it.
         ASSERT_TRUE(defaults->setValue("dictation.presentation.mode", platform::DefaultsValue(std::string("dockWindow"))));
-        ASSERT_TRUE(defaults->setValue("personalization.watchEdits", platform::DefaultsValue(true)));
+        ASSERT_TRUE(defaults->setValue("dictation.personalization.watchEdits", platform::DefaultsValue(true)));
         recording = work / "goforward.wav";
         const std::string command = "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " +
                                     (pocketsphinxData / "goforward.raw").string() + " " + recording.string() +
@@ -52,7 +52,8 @@ protected:
         ASSERT_TRUE(desktop);
         keys = platform::XTestKeyPoster::create();
         ASSERT_TRUE(keys);
-        app = AppProcess::start({{}, {}, home});
+        // At debug level the edit watch says when it starts.
+        app = AppProcess::start({{}, {{"QUILLOTTE_LOG_LEVEL", "debug"}}, home});
         ASSERT_TRUE(app);
         ASSERT_TRUE(app->waitForLog("tap running, trigger"));
         // With the main window open "Ready" is not announced: the model is loaded when the engine says so.
@@ -106,6 +107,14 @@ protected:
         return n;
     }
 
+    // Closes the program's window titled `title` as a window manager would.
+    ::testing::AssertionResult closeWindow(const std::string& title) {
+        for (const auto& w : testing::windowsOf(desktop->display(), app->pid()))
+            if (w.isViewable && w.name == title) testing::requestClose(desktop->display(), w.id);
+        if (!closed(title)) return ::testing::AssertionFailure() << title << " stayed open";
+        return ::testing::AssertionSuccess();
+    }
+
     // The sheet titled `title` went: what it held was saved.
     bool closed(const std::string& title) {
         return eventually([&] {
@@ -129,7 +138,7 @@ protected:
     // One dictation of the recording into a new field of another program;
     // the field afterwards.
     std::unique_ptr<FieldWindowProcess> dictate(const std::string& expected) {
-        auto field = FieldWindowProcess::start({"--text", ""}, testing::FieldToolkit::qt);
+        auto field = FieldWindowProcess::start({"--text", "", "--second-field"}, testing::FieldToolkit::qt);
         if (!field) return nullptr;
         EXPECT_TRUE(eventually([&] {
             XWindowAttributes a{};
@@ -161,7 +170,34 @@ protected:
 };
 
 TEST_F(PersonalizationPanes, ATermASnippetAndAnAcceptedCorrectionReachTheNextDictations) {
-    // A term with a replacement, added in the dictionary pane.
+    // The user fixes a word of a dictation by hand and moves on; a second
+    // time, after a term with a replacement was added in the dictionary
+    // pane, which that dictation shows. The edit observer then proposes the
+    // correction, and the user activates it in the pane.
+    std::vector<std::unique_ptr<FieldWindowProcess>> fields;
+    auto dictateAndFix = [&](const std::string& heard) {
+        fields.push_back(dictate(heard + " meters."));
+        FieldWindowProcess* corrected = fields.back().get();
+        if (::testing::Test::HasFailure()) return;
+        const std::size_t round = fields.size();
+        ASSERT_TRUE(eventually([&] { return count("edit watch started") >= round; })) << app->log();
+        const auto backspace = keys->keyCode(platform::NamedKey::backspace);
+        ASSERT_TRUE(backspace);
+        for (int i = 0; i < 7; ++i) {
+            ASSERT_TRUE(keys->post(*backspace, true));
+            ASSERT_TRUE(keys->post(*backspace, false));
+        }
+        ASSERT_TRUE(keys->typeText("metres."));
+        ASSERT_TRUE(eventually([&] {
+            auto state = corrected->state();
+            return state && state->text == heard + " metres.";
+        })) << "the keys did not reach the field";
+        ASSERT_TRUE(keys->typeText("\t")); // on to the next field: the watch ends
+        ASSERT_TRUE(eventually([&] { return count("corrections learned candidates=1") >= round; })) << app->log();
+    };
+    dictateAndFix("Go forward ten");
+    if (HasFailure()) return;
+
     ASSERT_TRUE(openPane("Dictionary"));
     ASSERT_TRUE(eventually([&] { return testing::pressButton(app->pid(), "Add", "Dictionary"); }));
     ASSERT_TRUE(focusWindow("Add a term"));
@@ -169,14 +205,24 @@ TEST_F(PersonalizationPanes, ATermASnippetAndAnAcceptedCorrectionReachTheNextDic
     ASSERT_TRUE(fill("Replace with (optional)", "onward"));
     ASSERT_TRUE(testing::pressButton(app->pid(), "Save", "Add a term"));
     ASSERT_TRUE(closed("Add a term")) << "the term was not saved";
-    dictate("Go onward ten meters.");
+    ASSERT_TRUE(closeWindow("Dictionary"));
+    dictateAndFix("Go onward ten");
+    if (HasFailure()) return;
+
+    ASSERT_TRUE(openPane("Dictionary"));
+    ASSERT_TRUE(eventually([&] { return testing::pressButton(app->pid(), "Activate", "Dictionary"); }))
+        << "no correction to activate";
+    // Active, the correction leaves the suggestions.
+    ASSERT_TRUE(eventually([&] { return !testing::buttonShows(app->pid(), "Activate", "Dictionary"); }))
+        << "the correction did not become active";
+    dictate("Go onward ten metres.");
     if (HasFailure()) return;
 
     // A snippet, whose trigger is said.
     ASSERT_TRUE(openPane("Snippets"));
     ASSERT_TRUE(eventually([&] { return testing::pressButton(app->pid(), "Add", "Snippets"); }));
     ASSERT_TRUE(focusWindow("Add a snippet"));
-    ASSERT_TRUE(fill("Trigger", "ten meters"));
+    ASSERT_TRUE(fill("Trigger", "ten metres"));
     ASSERT_TRUE(fill("Expansion", "a short walk"));
     ASSERT_TRUE(testing::pressButton(app->pid(), "Save", "Add a snippet"));
     ASSERT_TRUE(closed("Add a snippet")) << "the snippet was not saved";

@@ -126,10 +126,17 @@ std::optional<ScreenBox> screenBoxOf(pid_t pid, const std::string& name) {
     return box;
 }
 
+bool isButtonNamed(AtspiAccessible* element, const std::string& name) {
+    return atspi_accessible_get_role(element, nullptr) == ATSPI_ROLE_PUSH_BUTTON && isNamed(element, name);
+}
+
+bool buttonShows(pid_t pid, const std::string& name, const std::string& window) {
+    auto wanted = [&](AtspiAccessible* element) { return isButtonNamed(element, name); };
+    return inProcess(pid, wanted, [](AtspiAccessible*) { return true; }, window);
+}
+
 bool pressButton(pid_t pid, const std::string& name, const std::string& window) {
-    auto wanted = [&](AtspiAccessible* element) {
-        return atspi_accessible_get_role(element, nullptr) == ATSPI_ROLE_PUSH_BUTTON && isNamed(element, name);
-    };
+    auto wanted = [&](AtspiAccessible* element) { return isButtonNamed(element, name); };
     auto press = [](AtspiAccessible* element) {
         AtspiAction* action = atspi_accessible_get_action_iface(element);
         if (!action) return false;

@@ -15,6 +15,8 @@ namespace quillotte::testing {
 // Presses the showing push button named `name` (its default action), in the
 // window titled `window` when one is named.
 bool pressButton(pid_t pid, const std::string& name, const std::string& window = {});
+// Whether such a button shows.
+bool buttonShows(pid_t pid, const std::string& name, const std::string& window = {});
 // Gives the keyboard focus to the showing element named `name` (a field).
 bool focusElement(pid_t pid, const std::string& name);
 // The text of the showing element named `name` (a field or a label).
