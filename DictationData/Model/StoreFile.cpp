@@ -1,6 +1,7 @@
 #include "DictationData/Model/StoreFile.h"
 
 #include "DictationData/Model/SqlText.h"
+#include "DictationData/Model/StoreSalvage.h"
 #include "DictationData/Sqlite/SqliteDatabase.h"
 #include "DictationData/Sqlite/SqliteTransaction.h"
 
@@ -23,7 +24,7 @@ namespace quillotte {
 
 namespace {
 
-constexpr std::string_view metadataTable = "_StoreMetadata";
+using StoreFile::metadataTable;
 
 const platform::Logger& storeLog() {
     static const platform::Logger log("Store");
@@ -262,6 +263,21 @@ tl::expected<Uuid, Problem> setUp(SqliteDatabase& db, const std::filesystem::pat
     return *parsed;
 }
 
+// Carries what still reads of a damaged file set aside into the new store
+// made in its place; a store that cannot be carried over stays empty.
+void carryOver(SqliteDatabase& fresh, const ModelConfiguration& configuration, std::int64_t version,
+               StoreFile::Opened& opened) {
+    auto salvaged = StoreSalvage::carryRows(opened.recovery->movedTo, fresh, configuration, version);
+    if (!salvaged) {
+        storeLog().error("could not carry the rows of %{public}s into the new store: %{public}s",
+                         opened.recovery->movedTo.string(), salvaged.error().message);
+        return;
+    }
+    if (salvaged->carried.rows == 0 && salvaged->carried.unreadable == 0) return;
+    opened.recovery->carried = salvaged->carried;
+    if (salvaged->identifier) opened.storeIdentifier = *salvaged->identifier;
+}
+
 } // namespace
 
 std::vector<std::string> StoreFile::creationStatements(const ModelConfiguration& configuration,
@@ -315,6 +331,10 @@ tl::expected<StoreFile::Opened, ModelError> StoreFile::open(const std::filesyste
                 auto identifier = setUp(*db, file, configuration, version, migrations);
                 if (identifier) {
                     opened.storeIdentifier = *identifier;
+                    // A file whose first page is gone reads as no database at all.
+                    if (opened.recovery && (opened.recovery->reason == StoreRecovery::Reason::damaged ||
+                                            opened.recovery->reason == StoreRecovery::Reason::notADatabase))
+                        carryOver(*db, configuration, version, opened);
                     return opened;
                 }
                 if (auto* error = std::get_if<ModelError>(&identifier.error()))

@@ -27,6 +27,9 @@ class SqliteDatabase;
 // (permissions, a lock, I/O) is left alone and reported as an error.
 namespace StoreFile {
 
+// The table of a store's own keys (its identifier, configuration, schema version).
+inline constexpr std::string_view metadataTable = "_StoreMetadata";
+
 struct Opened {
     Uuid storeIdentifier;
     std::optional<StoreRecovery> recovery;

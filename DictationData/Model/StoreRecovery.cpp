@@ -12,7 +12,12 @@ std::string StoreRecovery::message() const {
                            "started afresh. Update Quillotte to get it back.",
                            kept);
     case Reason::damaged:
+    case Reason::notADatabase: // a first page lost reads as no database
         if (!carried) break;
+        if (carried->uncounted)
+            return fmt::format("Quillotte found its data damaged. It set the file aside as {} and carried the {} records "
+                               "that still read into a new one; the rest could not be read.",
+                               kept, carried->rows);
         if (carried->unreadable == 0)
             return fmt::format("Quillotte found its data damaged. It set the file aside as {} and carried all {} "
                                "records into a new one.",
@@ -20,7 +25,6 @@ std::string StoreRecovery::message() const {
         return fmt::format("Quillotte found its data damaged. It set the file aside as {} and carried the {} records "
                            "that still read into a new one; {} could not be read.",
                            kept, carried->rows, carried->unreadable);
-    case Reason::notADatabase:
     case Reason::foreignContents:
         break;
     }

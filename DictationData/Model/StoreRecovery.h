@@ -28,6 +28,7 @@ struct StoreRecovery {
     struct Carried {
         std::int64_t rows = 0;
         std::int64_t unreadable = 0; // rows found that could not be read
+        bool uncounted = false;      // rows were lost that could not be counted (a file cut short)
         friend bool operator==(const Carried&, const Carried&) = default;
     };
     std::optional<Carried> carried;

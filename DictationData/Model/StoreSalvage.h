@@ -3,6 +3,7 @@
 #include "DictationData/Model/ModelConfiguration.h"
 #include "DictationData/Model/ModelError.h"
 #include "DictationData/Model/StoreRecovery.h"
+#include "DictationData/Sqlite/SqliteError.h"
 
 #include "DictationCore/Support/Uuid.h"
 
@@ -13,6 +14,8 @@
 #include <optional>
 
 namespace quillotte {
+
+class SqliteDatabase;
 
 // Rescuing a store file found damaged while in use: the file is set aside
 // (never written over), a new store with the same identifier is made in its
@@ -30,6 +33,23 @@ namespace StoreSalvage {
 [[nodiscard]] tl::expected<std::optional<StoreRecovery>, ModelError>
 repairIfDamaged(const std::filesystem::path& file, const ModelConfiguration& configuration, std::int64_t version,
                 const Uuid& identifier);
+
+struct Salvaged {
+    StoreRecovery::Carried carried;
+    // The identifier the damaged store had, when it still reads; it is then
+    // the new store's too.
+    std::optional<Uuid> identifier;
+};
+
+// Carries every row of `damaged` (a file set aside, only read) that still
+// reads into the new store behind `fresh`, in one transaction. A file whose
+// first page was lost, and with it the schema, is read as a store of this
+// configuration: its tables lie where a new one puts them. Nothing is
+// carried when the file does not read at all.
+[[nodiscard]] tl::expected<Salvaged, SqliteError> carryRows(const std::filesystem::path& damaged,
+                                                            SqliteDatabase& fresh,
+                                                            const ModelConfiguration& configuration,
+                                                            std::int64_t version);
 
 // Whether SQLite's quick check finds the file damaged.
 bool isDamaged(const std::filesystem::path& file);

@@ -140,7 +140,7 @@ void AppEnvironment::build() {
         d.history =
             std::make_shared<HistoryStoreAdapter>(historyStore_, *s.main, *s.wallClock, [weak = weak_from_this()] {
                 if (auto self = weak.lock(); self && self->onHistoryDidChange) self->onHistoryDidChange();
-            });
+            }, pendingDictations_);
     }
     if (personalizationStore_)
         d.personalization = std::make_shared<PersonalizationAdapter>(personalizationStore_, *s.wallClock);

@@ -9,6 +9,7 @@
 #include "DictationCore/Speech/SpeechEngine.h"
 #include "DictationCore/Speech/SpeechModelPreparationProgress.h"
 #include "DictationData/History/HistoryRetention.h"
+#include "DictationData/History/PendingDictationJournal.h"
 #include "DictationData/Sync/SyncDecision.h"
 #include "DictationSpeech/Capture/AudioCaptureEngine.h"
 #include "Platform/Log/Logger.h"
@@ -216,6 +217,13 @@ public:
     Observable<WhisperModelState> whisperModel{WhisperModelState::notDownloaded()};
     Observable<std::optional<std::string>> whisperRecommendedVariant;
     Observable<std::optional<SpeechModelPreparationProgress>> speechModelPreparation;
+    // How the last warm-up of an engine ended; none while one runs, and
+    // before the first.
+    struct SpeechWarmUp {
+        std::shared_ptr<SpeechEngine> engine;
+        std::optional<std::string> failure;
+    };
+    Observable<std::optional<SpeechWarmUp>, Notify::always> speechWarmUp;
     Observable<bool> didAskForAccessibility{false};
     Observable<std::optional<SyncDecision>> syncDecision;
     // What the user is told about the store: it did not open, or a file of
@@ -296,6 +304,8 @@ private:
 
     std::shared_ptr<ModelContainer> modelContainer_;
     std::shared_ptr<HistoryStore> historyStore_;
+    // Rows of dictations delivered before their row was committed.
+    std::shared_ptr<PendingDictationJournal> pendingDictations_;
     std::shared_ptr<PersonalizationStore> personalizationStore_;
     std::shared_ptr<CorrectionEventBus> correctionEvents_;
     std::optional<RetentionPreset> appliedRetention_;

@@ -117,6 +117,19 @@ Task<void> retain(platform::Logger log, std::shared_ptr<HistoryStore> store, Ret
         log.error("could not count the history: %{public}s", storeFailureText(count.error()));
 }
 
+// Dictations whose text an earlier run delivered but whose row it did not
+// commit before it ended.
+Task<void> writeHeldDictations(platform::Logger log, std::shared_ptr<HistoryStore> store,
+                               std::shared_ptr<PendingDictationJournal> journal) {
+    tl::expected<std::int64_t, AnyError> written = co_await PendingDictationJournal::writeUnsettled(journal, store);
+    if (!written)
+        log.error("could not write the dictations the last run delivered: %{public}s",
+                  storeFailureText(written.error()));
+    else if (*written > 0)
+        log.notice("wrote %{public}ld dictations the last run delivered before it ended",
+                   static_cast<long>(*written));
+}
+
 // Sets every damaged store file aside and carries what still reads into a
 // new one, while no store actor holds a connection; then writes the
 // dictations kept in memory meanwhile.
@@ -220,6 +233,12 @@ void AppEnvironment::openStore() {
         std::make_shared<HistoryStore>(modelContainer_, s.threadExecutor("quillotte-history"), *s.wallClock);
     personalizationStore_ =
         std::make_shared<PersonalizationStore>(modelContainer_, s.threadExecutor("quillotte-personal"), *s.wallClock);
+    if (!s.dataFolder.empty()) {
+        pendingDictations_ = std::make_shared<PendingDictationJournal>(std::filesystem::path(s.dataFolder) / "Store" /
+                                                                       "PendingDictations.jsonl");
+        if (!pendingDictations_->unsettled().empty())
+            spawnDetached(*s.pool, writeHeldDictations(log_, historyStore_, pendingDictations_), Priority::utility);
+    }
     correctionEvents_ = CorrectionEventBus::shared();
 }
 

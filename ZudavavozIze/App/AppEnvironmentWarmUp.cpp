@@ -40,6 +40,7 @@ void AppEnvironment::warmUpSpeechEngine(bool announces, std::shared_ptr<SpeechEn
 Task<void> AppEnvironment::warmUp(std::shared_ptr<AppEnvironment> self, bool announces,
                                   std::shared_ptr<SpeechEngine> engine) {
     std::optional<TaskHandle<bool>> preparing;
+    self->speechWarmUp.set(std::nullopt);
     if (announces) preparing = spawn(*self->services_.main, preparingNotice(self, self->services_.continuousClock));
     SpeechModelPreparationPlan plan = co_await engine->preparationPlan();
     if (plan.kind == SpeechModelPreparationKind::cold) {
@@ -50,6 +51,7 @@ Task<void> AppEnvironment::warmUp(std::shared_ptr<AppEnvironment> self, bool ann
     tl::expected<void, SpeechEngineError> prepared = co_await engine->prepare("en_US");
     if (!prepared) self->log_.error("speech engine warm-up failed: %{public}s", describe(prepared.error()));
     self->speechModelPreparation.set(std::nullopt);
+    self->speechWarmUp.set(SpeechWarmUp{engine, prepared ? std::nullopt : std::optional(describe(prepared.error()))});
     bool noticeShown = false;
     if (preparing) {
         preparing->cancel();

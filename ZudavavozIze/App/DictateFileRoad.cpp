@@ -56,6 +56,27 @@ Task<void> awaitHistoryRow(std::shared_ptr<HistoryStore> store, std::optional<Uu
     }
 }
 
+// Waits for the warm-up of `engine` to end, at most `limit`; what went
+// wrong, if anything.
+Task<std::optional<std::string>> awaitWarmUp(AppEnvironment& environment, std::shared_ptr<SpeechEngine> engine,
+                                             ContinuousClock& clock, Duration limit) {
+    const std::string name = EngineDisplayNames::speechEngineName(engine->identifier());
+    const Instant deadline = clock.now() + limit;
+    while (true) {
+        const std::optional<AppEnvironment::SpeechWarmUp> warmUp = environment.speechWarmUp.get();
+        if (warmUp && warmUp->engine == engine) {
+            if (warmUp->failure) co_return "the speech engine " + name + " could not load its model (" +
+                                           *warmUp->failure + ")";
+            co_return std::nullopt;
+        }
+        if (clock.now() > deadline)
+            co_return "the speech engine " + name + " did not load its model within " +
+                std::to_string(wholeMilliseconds(limit) / 1000) + " s";
+        tl::expected<void, Cancelled> slept = co_await sleep(clock, milliseconds(10));
+        (void)slept;
+    }
+}
+
 } // namespace
 
 std::optional<std::string> lowRateWarning(const std::filesystem::path& file, double sampleRate) {
@@ -90,6 +111,15 @@ Task<DictateFileOutcome> dictate(DictationAppDelegate* delegate, std::shared_ptr
     if (const std::shared_ptr<SpeechEngine> engine = environment->speechEngine.get()) {
         SpeechEngineAvailability availability = co_await engine->availability();
         if (std::optional<std::string> problem = engineProblem(engine->identifier(), availability)) {
+            outcome.problem = std::move(*problem);
+            co_return outcome;
+        }
+    }
+    // As a user waits for "Ready", the trigger goes down once the warm-up has
+    // loaded the model: a recording shorter than the load would otherwise
+    // end before the engine could hear it.
+    if (const std::shared_ptr<SpeechEngine> engine = environment->speechEngine.get()) {
+        if (std::optional<std::string> problem = co_await awaitWarmUp(*environment, engine, clock, limit)) {
             outcome.problem = std::move(*problem);
             co_return outcome;
         }

@@ -3,6 +3,7 @@
 #include "DictationCore/Cleanup/AppCategory.h"
 #include "DictationCore/Concurrency/Instant.h"
 #include "DictationCore/Support/Duration.h"
+#include "DictationCore/Support/Uuid.h"
 #include "DictationCore/Text/Snippets/SnippetPlaceholder.h"
 #include "ZudavavozIze/Session/PersonalizationSnapshot.h"
 
@@ -34,6 +35,8 @@ struct ActiveSession {
     std::int64_t dictionaryFixCount = 0;
     bool wasRawFallback = false;
     std::string rejectionReason;
+    // The history row's identifier, chosen when the row is held before delivery.
+    std::optional<Uuid> historyRow;
     std::string insertionStrategy;
     std::string speechModelBuild;
     std::string cleanupModelBuild;

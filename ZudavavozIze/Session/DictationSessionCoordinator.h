@@ -241,6 +241,10 @@ private:
     void runCleanup(std::string transcript);
     void cleanUpAndInsert(std::string text, bool isRaw, bool isFinalText);
     void copyToPasteboard(const std::string& text);
+    // The history row of the active dictation as far as it is known.
+    std::optional<DictationDraft> historyDraft() const;
+    // Before delivery: the row is held, under the identifier it is written with.
+    void holdHistoryEntry();
     void writeHistoryEntry();
     void scheduleDismiss();
     void endHeadSignpost();

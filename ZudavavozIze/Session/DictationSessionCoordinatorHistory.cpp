@@ -7,16 +7,14 @@
 
 namespace quillotte {
 
-void DictationSessionCoordinator::writeHistoryEntry() {
+std::optional<DictationDraft> DictationSessionCoordinator::historyDraft() const {
     const std::optional<ActiveSession>& session = active_.get();
-    if (!session || !history_) return;
+    if (!session || !history_) return std::nullopt;
     const RetentionPreset retention = settings_.retentionPreset.get();
-    if (retention == RetentionPreset::off) return;
+    if (retention == RetentionPreset::off) return std::nullopt;
     const bool keepsTexts = retention != RetentionPreset::statsOnly;
     DictationDraft draft;
-    draft.identifier = Uuid::random();
-    lastHistoryRow_.reset();
-    if (keepsTexts) lastHistoryRow_.emplace(draft.identifier, session->insertedText);
+    draft.identifier = session->historyRow.value_or(Uuid::random());
     draft.createdAt = dateNow();
     draft.timeZone = TimeZone::current();
     if (keepsTexts) {
@@ -42,7 +40,24 @@ void DictationSessionCoordinator::writeHistoryEntry() {
     draft.wordsCorrectedCount = 0;
     draft.dictionaryFixCount = session->dictionaryFixCount;
     draft.sourceDeviceName = "Mac";
-    spawnDetached(background_, writeHistoryRow(history_, std::move(draft), log_, signposts_), Priority::utility);
+    return draft;
+}
+
+void DictationSessionCoordinator::holdHistoryEntry() {
+    if (!active_.get() || !history_) return;
+    const Uuid identifier = Uuid::random();
+    updateActive([identifier](ActiveSession& s) { s.historyRow = identifier; });
+    // What is known before delivery; the row written after it completes this.
+    if (std::optional<DictationDraft> draft = historyDraft()) history_->hold(*draft);
+}
+
+void DictationSessionCoordinator::writeHistoryEntry() {
+    std::optional<DictationDraft> draft = historyDraft();
+    if (!draft) return;
+    lastHistoryRow_.reset();
+    if (settings_.retentionPreset.get() != RetentionPreset::statsOnly)
+        lastHistoryRow_.emplace(draft->identifier, active_.get()->insertedText);
+    spawnDetached(background_, writeHistoryRow(history_, std::move(*draft), log_, signposts_), Priority::utility);
 }
 
 std::optional<Uuid> DictationSessionCoordinator::historyRowOfLastDictation() const {

@@ -322,6 +322,7 @@ void DictationSessionCoordinator::cleanUpAndInsert(std::string text, bool isRaw,
     if (active_.get()) bundleIdentifier = active_.get()->bundleIdentifier;
     InsertionChain chain = makeInsertionChain(bundleIdentifier);
     InsertionTarget target{bundleIdentifier, false, false};
+    holdHistoryEntry();
     StageTicket stage = currentStage();
     if (isFinalText) stage.phase.reset();
     stageTask_.set(spawn(main_, runInsertionStage(weak_from_this(), stage, std::move(chain), std::move(text),

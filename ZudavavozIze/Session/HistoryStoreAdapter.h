@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DictationData/History/HistoryStore.h"
+#include "DictationData/History/PendingDictationJournal.h"
 
 #include "DictationCore/Concurrency/Executor.h"
 #include "DictationCore/Concurrency/WallClock.h"
@@ -22,8 +23,12 @@ public:
 
     // `historyDidChange` runs on `main` after each stored dictation (the
     // menu-bar streak status listens); it may be empty.
+    // `journal` keeps the rows held before delivery; without one nothing is held.
     HistoryStoreAdapter(std::shared_ptr<HistoryStore> store, Executor& main, const WallClock& clock,
-                        std::function<void()> historyDidChange = {});
+                        std::function<void()> historyDidChange = {},
+                        std::shared_ptr<PendingDictationJournal> journal = nullptr);
+
+    void hold(const DictationDraft& draft) override;
 
     // The store's error, unchanged; nothing is announced then.
     Task<tl::expected<Uuid, AnyError>> record(DictationDraft draft) override;
@@ -35,6 +40,7 @@ private:
     Executor& main_;
     const WallClock& clock_;
     std::function<void()> historyDidChange_;
+    std::shared_ptr<PendingDictationJournal> journal_;
     platform::Logger log_{"History"};
 };
 

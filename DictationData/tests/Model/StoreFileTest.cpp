@@ -7,6 +7,7 @@
 
 #include "Platform/Log/ScopedLogCapture.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -56,10 +57,19 @@ void spoilFirstPage(const std::filesystem::path& file) {
     testing::writeFile(file, bytes);
 }
 
+// The whole first page written over with noise.
+void wipeFirstPage(const std::filesystem::path& file) {
+    std::string bytes = testing::readFile(file);
+    for (std::size_t i = 0; i < 4096; ++i) bytes[i] = static_cast<char>((i * 7919 + 13) & 0xff);
+    testing::writeFile(file, bytes);
+}
+
 struct Damage {
     const char* name;
     void (*spoil)(const std::filesystem::path& store);
     StoreRecovery::Reason reason;
+    // How many of the 3000 rows are carried into the new store: all, some, none.
+    enum class Carried { all, some, none } carried = Carried::none;
 };
 
 // clang-format off
@@ -67,8 +77,9 @@ const Damage damages[] = {
     {"text",           [](const std::filesystem::path& f) { testing::writeFile(f, std::string(4096, 't')); },            StoreRecovery::Reason::notADatabase},
     {"tooShort",       [](const std::filesystem::path& f) { testing::writeFile(f, "SQLite fo"); },                       StoreRecovery::Reason::notADatabase},
     {"truncated",      [](const std::filesystem::path& f) { std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2); },
-                                                                                                                          StoreRecovery::Reason::damaged},
-    {"firstPageEmptied", spoilFirstPage,                                                                                 StoreRecovery::Reason::damaged},
+                                                                                                                          StoreRecovery::Reason::damaged, Damage::Carried::some},
+    {"firstPageEmptied", spoilFirstPage,                                                                                 StoreRecovery::Reason::damaged, Damage::Carried::all},
+    {"firstPageWiped", wipeFirstPage,                                                                                   StoreRecovery::Reason::notADatabase, Damage::Carried::all},
     {"newerVersion",   [](const std::filesystem::path& f) { (void)raw(f).execute("PRAGMA user_version = 2"); },          StoreRecovery::Reason::newerVersion},
     {"someoneElses",   [](const std::filesystem::path& f) {
                            std::filesystem::remove(f);
@@ -83,8 +94,14 @@ class UnreadableStores : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(UnreadableStores, AreMovedAsideWhole_TheUserIsToldAndANewStoreOpens) {
     testing::TemporaryFolder folder;
-    addDictations(testing::openStore(folder.path()), 3000); // closed again: everything is in the main file
     const auto file = folder.path() / "Store" / "Synced.sqlite";
+    Uuid identifier;
+    {
+        auto first = testing::openStore(folder.path());
+        for (const ModelContainer::Store& store : first->stores())
+            if (store.location == file.string()) identifier = store.identifier;
+        addDictations(first, 3000); // closed again: everything is in the main file
+    }
     ASSERT_FALSE(std::filesystem::exists(file.string() + "-wal"));
     GetParam().spoil(file);
     const std::string spoiled = testing::readFile(file);
@@ -105,12 +122,43 @@ TEST_P(UnreadableStores, AreMovedAsideWhole_TheUserIsToldAndANewStoreOpens) {
     for (const auto& aside : asideFiles(folder.path() / "Store"))
         EXPECT_THAT(aside.string(), ::testing::StartsWith(recovery.movedTo.string()));
     const auto lines = logs->messages("Store");
-    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_FALSE(lines.empty());
     EXPECT_THAT(lines.front(), HasSubstr("moved it to " + recovery.movedTo.string()));
 
-    // The new store works, and the other configuration kept its data.
+    // What still reads is in the new store, and the user is told how much.
     auto context = testing::contextOf(container);
-    EXPECT_EQ(*context->fetchCount<Dictation>(), 0);
+    const std::int64_t count = *context->fetchCount<Dictation>();
+    switch (GetParam().carried) {
+    case Damage::Carried::none:
+        EXPECT_EQ(count, 0);
+        EXPECT_FALSE(recovery.carried);
+        break;
+    case Damage::Carried::all:
+        EXPECT_EQ(count, 3000);
+        ASSERT_TRUE(recovery.carried);
+        EXPECT_EQ(*recovery.carried, (StoreRecovery::Carried{3000, 0}));
+        EXPECT_THAT(recovery.message(), HasSubstr("carried all 3000 records"));
+        EXPECT_EQ(context->fetch<Dictation>()->front()->get(Dictation::insertedText), std::string(300, 'w'));
+        for (const ModelContainer::Store& store : container->stores()) {
+            if (store.location == file.string()) {
+                EXPECT_EQ(store.identifier, identifier);
+            }
+        }
+        break;
+    case Damage::Carried::some:
+        EXPECT_GT(count, 0);
+        EXPECT_LT(count, 3000);
+        ASSERT_TRUE(recovery.carried);
+        EXPECT_EQ(recovery.carried->rows, count);
+        // The rows past the cut cannot be counted, and no number is made up.
+        EXPECT_TRUE(recovery.carried->uncounted);
+        EXPECT_THAT(recovery.message(), HasSubstr(std::to_string(count) + " records that still read"));
+        EXPECT_THAT(recovery.message(), HasSubstr("the rest could not be read"));
+        break;
+    }
+    if (recovery.carried) {
+        EXPECT_THAT(lines.back(), HasSubstr(fmt::format("carried {} rows", count)));
+    }
     context->insert(std::make_shared<Dictation>(Uuid::random(), Date{1}, "", "UTC"));
     EXPECT_THAT(context->save(), HasValue());
     EXPECT_TRUE(testing::openStore(folder.path())->recoveries().empty());

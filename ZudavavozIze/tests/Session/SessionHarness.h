@@ -42,7 +42,8 @@ struct SessionHarness {
     int restarts = 0;
 
     explicit SessionHarness(bool ruleBasedCleanup = false, std::shared_ptr<CaretContextReading> caretContext = nullptr,
-                            std::shared_ptr<const KnownWordTest> knownWords = nullptr) {
+                            std::shared_ptr<const KnownWordTest> knownWords = nullptr,
+                            std::shared_ptr<HistoryWriting> historyWriter = nullptr) {
         settings.showsWordsWhileSpeaking = true;
         DictationSessionCoordinator::Dependencies d;
         d.main = &scheduler.main();
@@ -59,7 +60,7 @@ struct SessionHarness {
         }
         d.capture = capture;
         d.inserters = {paste, typed, copy};
-        d.history = history;
+        d.history = historyWriter ? std::move(historyWriter) : history;
         d.personalization = personalization;
         d.pill = pill;
         d.sounds = sounds;

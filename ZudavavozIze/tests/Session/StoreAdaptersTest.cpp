@@ -13,6 +13,8 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+
 namespace quillotte {
 namespace {
 
@@ -100,6 +102,33 @@ TEST_F(StoreAdapters, AFailedWriteReachesTheCallerAndAnnouncesNothing) {
     ASSERT_FALSE(recorded.has_value());
     EXPECT_EQ(recorded.error().as<ModelError>()->kind, ModelError::Kind::invalidConfiguration);
     EXPECT_EQ(announced, 0);
+}
+
+// A held row is settled by its write; one the store refused stays held, whole,
+// past a line a kill cut short.
+TEST_F(StoreAdapters, AHeldRowIsSettledByItsWriteAndARefusedOneStaysHeld) {
+    const auto file = folder.path() / "Store" / "PendingDictations.jsonl";
+    Stores s = open();
+    auto journal = std::make_shared<PendingDictationJournal>(file);
+    HistoryStoreAdapter adapter(s.history, scheduler.main(), scheduler.wallClock(), {}, journal);
+    DictationDraft kept = draftOf("caf\u00e9 \"quoted\"\nnext line \U0001F389");
+    adapter.hold(kept);
+    EXPECT_GT(std::filesystem::file_size(file), 0u);
+    EXPECT_EQ(valueOf(run(adapter.record(kept))), kept.identifier);
+    EXPECT_EQ(std::filesystem::file_size(file), 0u);
+
+    const DictationDraft refused = draftOf("the store said no");
+    adapter.hold(refused);
+    {
+        std::ofstream cut(file, std::ios::app | std::ios::binary);
+        cut << "{\"identifier\":\"";
+    }
+    auto reread = PendingDictationJournal(file).unsettled();
+    ASSERT_EQ(reread.size(), 1u);
+    EXPECT_EQ(reread[0], refused);
+    EXPECT_EQ(reread[0].identifier, refused.identifier);
+    EXPECT_EQ(reread[0].holdDuration, refused.holdDuration);
+    EXPECT_EQ(reread[0].speechDuration, refused.speechDuration);
 }
 
 TEST_F(StoreAdapters, TheSnapshotOfAnEmptyStoreIsEmpty) {

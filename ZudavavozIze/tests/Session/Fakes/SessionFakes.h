@@ -200,11 +200,14 @@ public:
     InsertionAvailability availabilityAnswer{InsertionAvailability::Available{}};
     std::vector<std::string> texts;
     bool sawCancellation = false;
+    // Runs as each text is delivered.
+    std::function<void(const std::string&)> onInsert;
 
     InsertionStrategy strategy() const override { return strategy_; }
     Task<InsertionAvailability> availability() override { co_return availabilityAnswer; }
     Task<tl::expected<void, InsertionError>> insert(std::string text) override {
         texts.push_back(text);
+        if (onInsert) onInsert(text);
         if (hang == Hang::untilCancelled) {
             tl::expected<void, Cancelled> slept = co_await sleep(clock_, seconds(3600));
             if (!slept) sawCancellation = true;

@@ -42,5 +42,32 @@ TEST(WhisperInTheApplication, AModelInTheWhisperFolderDictatesARecording) {
     EXPECT_NE(log.find("speech model phase=load stage=graphics variant=small.en"), std::string::npos) << log;
 }
 
+// A recording far shorter than the model takes to load: the trigger waits
+// for the warm-up's "Ready", as a user does, and the words are heard.
+TEST(WhisperInTheApplication, ARecordingShorterThanTheModelsLoadIsHeard) {
+    if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
+    if (!fs::exists(pocketsphinxData)) GTEST_SKIP() << "needs pocketsphinx-testdata";
+    testing::TemporaryFolder home;
+    const fs::path wav = home.path() / "go.wav";
+    const std::string command = "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " +
+                                (pocketsphinxData / "goforward.raw").string() + " " + wav.string() + " trim 0.5 0.6";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    quillotte::testing::GeneratedWhisperModel::writeFolder(
+        home.path() / "data" / "whisper.cpp" / "models" / "ggerganov" / "whisper.cpp" / "small.en",
+        quillotte::testing::WhisperModelShape::baseEn(), {{"go", "forward"}, 0.6});
+
+    const fs::path printed = home.path() / "printed.txt";
+    auto run = testing::AppProcess::start(
+        {{"--dictate-file", wav.string(), "--engine", "whisper", "--print"}, {}, home.path()}, printed);
+    ASSERT_TRUE(run);
+    ASSERT_EQ(run->waitForExit(std::chrono::seconds(90)), 0) << run->log();
+    std::ifstream in(printed);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "Go forward.\n") << run->log();
+    const std::string log = run->log();
+    const auto ready = log.find("Ready. Hold");
+    ASSERT_NE(ready, std::string::npos) << log;
+    EXPECT_LT(ready, log.find("hotkey event triggerDown")) << log;
+}
+
 } // namespace
 } // namespace quillotte

@@ -8,6 +8,7 @@
 // recogniser hears espeak-ng's voice too unreliably ("delete it" comes out
 // as "really dude" or "delete it" depending on the silence around it).
 #include "Platform/Defaults/JsonFileUserDefaults.h"
+#include "Platform/tests/desktop/helpers/support/AccessibleControls.h"
 #include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "Platform/tests/support/LanguageModel/GeneratedLanguageModel.h"
@@ -169,10 +170,11 @@ TEST_F(EditByVoiceEndToEnd, ASpokenSentenceReplacesTheSelectedWordAndRevertTakes
     Window focusWithCard = 0;
     XGetInputFocus(display, &focusWithCard, &revert);
     EXPECT_EQ(focusWithCard, focusBefore) << "the card took the keyboard focus";
-    XTestFakeMotionEvent(display, -1, card->x + card->width - 8 - 14 - 24, card->y + card->height / 2, CurrentTime);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XFlush(display);
+    // Pressed through its accessible action: the card may still be placed
+    // and laid out once it maps, so where the button is then is not final.
+    EXPECT_TRUE(testing::eventually([&] { return testing::pressButton(app->pid(), "Revert"); }))
+        << "no Revert button showed\n"
+        << app->log();
     EXPECT_TRUE(testing::eventually([&] {
         state = window->state();
         return state && state->text == "go backward ten meters";
