@@ -114,7 +114,8 @@ TEST(HomeOnDesktop, TheHeadlineFollowsTheSoundServerAndTheLastDictationIsShownAn
         for (const std::string& n : testing::accessibleNamesOf(pid)) names += n + " | ";
         return names;
     }();
-    EXPECT_TRUE(testing::hasAccessibleName(pid, "Last dictation"));
+    // The day's figures and the newest rows are read apart; either may come first.
+    EXPECT_TRUE(eventually([&] { return testing::hasAccessibleName(pid, "Last dictation"); }));
 
     ASSERT_TRUE(eventually([&] { return testing::pressAccessible(pid, "Copy"); }));
     EXPECT_TRUE(eventually([&] { return clipboardText() == "Go forward ten meters."; }));
