@@ -42,6 +42,36 @@ DictationRecord record(const Dictation& row) {
     return r;
 }
 
+std::shared_ptr<Dictation> row(const DictationRecord& r) {
+    auto row = std::make_shared<Dictation>(r.identifier, r.createdAt, r.dayKey, r.timeZoneIdentifier);
+    row->set(Dictation::rawTranscript, r.rawTranscript);
+    row->set(Dictation::cleanedText, r.cleanedText);
+    row->set(Dictation::insertedText, r.insertedText);
+    row->set(Dictation::finalText, r.finalText);
+    row->set(Dictation::finalTextUpdatedAt, r.finalTextUpdatedAt);
+    row->set(Dictation::targetBundleIdentifier, r.targetBundleIdentifier);
+    row->set(Dictation::appCategory, r.appCategory);
+    row->set(Dictation::insertedWordCount, r.insertedWordCount);
+    row->set(Dictation::wordsPerMinute, r.wordsPerMinute);
+    row->set(Dictation::holdDurationMilliseconds, r.holdDurationMilliseconds);
+    row->set(Dictation::speechDurationMilliseconds, r.speechDurationMilliseconds);
+    row->set(Dictation::transcriptionMilliseconds, r.transcriptionMilliseconds);
+    row->set(Dictation::cleanupMilliseconds, r.cleanupMilliseconds);
+    row->set(Dictation::insertionMilliseconds, r.insertionMilliseconds);
+    row->set(Dictation::speechEngineIdentifier, r.speechEngineIdentifier);
+    row->set(Dictation::speechModelBuild, r.speechModelBuild);
+    row->set(Dictation::cleanupEngineIdentifier, r.cleanupEngineIdentifier);
+    row->set(Dictation::cleanupModelBuild, r.cleanupModelBuild);
+    row->set(Dictation::insertionStrategy, r.insertionStrategy);
+    row->set(Dictation::wasRawFallback, r.wasRawFallback);
+    row->set(Dictation::rejectionReason, r.rejectionReason);
+    row->set(Dictation::wordsCorrectedCount, r.wordsCorrectedCount);
+    row->set(Dictation::dictionaryFixCount, r.dictionaryFixCount);
+    row->set(Dictation::sourceDeviceName, r.sourceDeviceName);
+    row->set(Dictation::schemaVersion, r.schemaVersion);
+    return row;
+}
+
 DictationRecord record(const std::vector<FieldValue>& values) {
     const auto get = [&]<class T>(Field<Dictation, T> field) { return FieldTraits<T>::from(values.at(field.index)); };
     DictationRecord r;

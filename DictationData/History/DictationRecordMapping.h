@@ -7,6 +7,7 @@
 #include "DictationCore/Calendar/TimeZone.h"
 #include "DictationCore/Insights/Summaries/SessionSummary.h"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +23,9 @@ namespace DictationRecordMapping {
 DictationRecord record(const Dictation& row);
 // The same from the row's stored values, in schema order.
 DictationRecord record(const std::vector<FieldValue>& values);
+// A new row holding every field of the record as it is, nothing computed:
+// how an exported history comes back.
+std::shared_ptr<Dictation> row(const DictationRecord& record);
 
 // Makes the statistics of dictations: each one's day (the stored key, else
 // the day of createdAt in the current zone), its hour in its own zone (else

@@ -11,24 +11,42 @@
 
 namespace quillotte::HistoryExport {
 
-tl::expected<std::string, StoreError> json(const std::vector<DictationRecord>& records) {
-    nlohmann::ordered_json array = nlohmann::ordered_json::array();
-    for (const DictationRecord& record : records) {
-        if (!std::isfinite(record.wordsPerMinute)) return tl::unexpected(StoreError::exportFailed());
-        const nlohmann::ordered_json fields = record.encoded(RecordDateCoding::iso8601);
-        std::vector<std::pair<std::string, const nlohmann::ordered_json*>> sorted;
-        for (const auto& [key, value] : fields.items()) sorted.emplace_back(key, &value);
-        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        nlohmann::ordered_json object = nlohmann::ordered_json::object();
-        for (const auto& [key, value] : sorted) object[key] = *value;
-        array.push_back(std::move(object));
-    }
+tl::expected<std::string, StoreError> jsonElement(const DictationRecord& record) {
+    if (!std::isfinite(record.wordsPerMinute)) return tl::unexpected(StoreError::exportFailed());
+    const nlohmann::ordered_json fields = record.encoded(RecordDateCoding::iso8601);
+    std::vector<std::pair<std::string, const nlohmann::ordered_json*>> sorted;
+    for (const auto& [key, value] : fields.items()) sorted.emplace_back(key, &value);
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : sorted) object[key] = *value;
+    std::string text;
     try {
-        return array.dump(2);
+        text = object.dump(2);
     } catch (const nlohmann::json::exception&) {
         // A text that is not UTF-8: nothing is written rather than a mangled file.
         return tl::unexpected(StoreError::exportFailed());
     }
+    // Indented one level, as an element of the pretty-printed array; texts
+    // hold their line breaks escaped, so every line feed is the printer's.
+    std::string element = "  ";
+    element.reserve(text.size() + text.size() / 8);
+    for (char c : text) {
+        element += c;
+        if (c == '\n') element += "  ";
+    }
+    return element;
+}
+
+tl::expected<std::string, StoreError> json(const std::vector<DictationRecord>& records) {
+    if (records.empty()) return "[]";
+    std::string document = "[\n";
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        auto element = jsonElement(records[i]);
+        if (!element) return tl::unexpected(element.error());
+        if (i > 0) document += ",\n";
+        document += *element;
+    }
+    return document + "\n]";
 }
 
 tl::expected<std::vector<DictationRecord>, StoreError> readJson(std::string_view document) {
@@ -86,46 +104,53 @@ std::string unguardedCell(std::string_view cell) {
     return std::string(cell);
 }
 
-std::string csv(const std::vector<DictationRecord>& records) {
-    std::string document;
+std::string csvHeader() {
+    std::string line;
     for (std::size_t i = 0; i < csvColumns().size(); ++i) {
-        if (i > 0) document += ',';
-        document += csvColumns()[i];
+        if (i > 0) line += ',';
+        line += csvColumns()[i];
     }
-    document += '\n';
-    for (const DictationRecord& r : records) {
-        // Texts are guarded; the numbers are our own and never a formula.
-        const std::vector<std::string> cells{
-            guardedCell(internetDateTime(r.createdAt)),
-            guardedCell(r.dayKey),
-            guardedCell(r.timeZoneIdentifier),
-            guardedCell(r.targetBundleIdentifier),
-            guardedCell(r.appCategory),
-            fmt::format("{}", r.insertedWordCount),
-            fmt::format("{:.1f}", r.wordsPerMinute),
-            fmt::format("{}", r.holdDurationMilliseconds),
-            fmt::format("{}", r.speechDurationMilliseconds),
-            fmt::format("{}", r.transcriptionMilliseconds),
-            fmt::format("{}", r.cleanupMilliseconds),
-            fmt::format("{}", r.insertionMilliseconds),
-            guardedCell(r.speechEngineIdentifier),
-            guardedCell(r.cleanupEngineIdentifier),
-            guardedCell(r.insertionStrategy),
-            r.wasRawFallback ? "true" : "false",
-            guardedCell(r.rejectionReason),
-            fmt::format("{}", r.wordsCorrectedCount),
-            fmt::format("{}", r.dictionaryFixCount),
-            guardedCell(r.rawTranscript),
-            guardedCell(r.cleanedText),
-            guardedCell(r.insertedText),
-            guardedCell(r.finalText),
-        };
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            if (i > 0) document += ',';
-            document += csvQuoted(cells[i]);
-        }
-        document += '\n';
+    return line + '\n';
+}
+
+std::string csvLine(const DictationRecord& r) {
+    std::string row;
+    // Texts are guarded; the numbers are our own and never a formula.
+    const std::vector<std::string> cells{
+        guardedCell(internetDateTime(r.createdAt)),
+        guardedCell(r.dayKey),
+        guardedCell(r.timeZoneIdentifier),
+        guardedCell(r.targetBundleIdentifier),
+        guardedCell(r.appCategory),
+        fmt::format("{}", r.insertedWordCount),
+        fmt::format("{:.1f}", r.wordsPerMinute),
+        fmt::format("{}", r.holdDurationMilliseconds),
+        fmt::format("{}", r.speechDurationMilliseconds),
+        fmt::format("{}", r.transcriptionMilliseconds),
+        fmt::format("{}", r.cleanupMilliseconds),
+        fmt::format("{}", r.insertionMilliseconds),
+        guardedCell(r.speechEngineIdentifier),
+        guardedCell(r.cleanupEngineIdentifier),
+        guardedCell(r.insertionStrategy),
+        r.wasRawFallback ? "true" : "false",
+        guardedCell(r.rejectionReason),
+        fmt::format("{}", r.wordsCorrectedCount),
+        fmt::format("{}", r.dictionaryFixCount),
+        guardedCell(r.rawTranscript),
+        guardedCell(r.cleanedText),
+        guardedCell(r.insertedText),
+        guardedCell(r.finalText),
+    };
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) row += ',';
+        row += csvQuoted(cells[i]);
     }
+    return row + '\n';
+}
+
+std::string csv(const std::vector<DictationRecord>& records) {
+    std::string document = csvHeader();
+    for (const DictationRecord& r : records) document += csvLine(r);
     return document;
 }
 
@@ -186,31 +211,38 @@ std::string quoteBlock(std::string_view text) {
     return block;
 }
 
-std::string markdown(const std::vector<DictationRecord>& records, Date exportedAt, const TimeZone& zone) {
-    std::string document = "# Quillotte history\n\n";
-    document += fmt::format("Exported {}. {} dictations. Audio is not included.\n", internetDateTime(exportedAt),
-                            records.size());
-    std::string previousDay;
-    for (const DictationRecord& r : records) {
-        if (r.dayKey != previousDay) {
-            document += "\n## " + (r.dayKey.empty() ? std::string("Undated") : r.dayKey) + "\n";
-            previousDay = r.dayKey;
-        }
-        document += "\n### " + DateFormat::shortTime(r.createdAt, zone) + " in " +
-                    (r.targetBundleIdentifier.empty() ? std::string("unknown app") : r.targetBundleIdentifier) +
-                    "\n\n";
-        document += fmt::format("- Words: {}\n", r.insertedWordCount);
-        document += fmt::format("- Words per minute: {:.0f}\n", r.wordsPerMinute);
-        document += "- Speech engine: " + r.speechEngineIdentifier + "\n";
-        if (r.wasRawFallback)
-            document += "- Clean-up did not run (" +
-                        (r.rejectionReason.empty() ? std::string("not recorded") : r.rejectionReason) + ")\n";
-        document += "\n**Heard**\n\n> " + quoteBlock(r.rawTranscript) + "\n";
-        if (!r.cleanedText.empty() && r.cleanedText != r.rawTranscript)
-            document += "\n**Cleaned**\n\n> " + quoteBlock(r.cleanedText) + "\n";
-        document += "\n**Inserted**\n\n> " + quoteBlock(r.insertedText) + "\n";
-        if (r.wasCorrected()) document += "\n**Corrected**\n\n> " + quoteBlock(r.finalText) + "\n";
+std::string markdownHeader(std::size_t count, Date exportedAt) {
+    return "# Quillotte history\n\n" +
+           fmt::format("Exported {}. {} dictations. Audio is not included.\n", internetDateTime(exportedAt), count);
+}
+
+std::string markdownEntry(const DictationRecord& r, std::string& previousDay, const TimeZone& zone) {
+    std::string document;
+    if (r.dayKey != previousDay) {
+        document += "\n## " + (r.dayKey.empty() ? std::string("Undated") : r.dayKey) + "\n";
+        previousDay = r.dayKey;
     }
+    document += "\n### " + DateFormat::shortTime(r.createdAt, zone) + " in " +
+                (r.targetBundleIdentifier.empty() ? std::string("unknown app") : r.targetBundleIdentifier) +
+                "\n\n";
+    document += fmt::format("- Words: {}\n", r.insertedWordCount);
+    document += fmt::format("- Words per minute: {:.0f}\n", r.wordsPerMinute);
+    document += "- Speech engine: " + r.speechEngineIdentifier + "\n";
+    if (r.wasRawFallback)
+        document += "- Clean-up did not run (" +
+                    (r.rejectionReason.empty() ? std::string("not recorded") : r.rejectionReason) + ")\n";
+    document += "\n**Heard**\n\n> " + quoteBlock(r.rawTranscript) + "\n";
+    if (!r.cleanedText.empty() && r.cleanedText != r.rawTranscript)
+        document += "\n**Cleaned**\n\n> " + quoteBlock(r.cleanedText) + "\n";
+    document += "\n**Inserted**\n\n> " + quoteBlock(r.insertedText) + "\n";
+    if (r.wasCorrected()) document += "\n**Corrected**\n\n> " + quoteBlock(r.finalText) + "\n";
+    return document;
+}
+
+std::string markdown(const std::vector<DictationRecord>& records, Date exportedAt, const TimeZone& zone) {
+    std::string document = markdownHeader(records.size(), exportedAt);
+    std::string previousDay;
+    for (const DictationRecord& r : records) document += markdownEntry(r, previousDay, zone);
     return document;
 }
 

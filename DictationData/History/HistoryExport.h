@@ -37,6 +37,17 @@ std::string markdown(const std::vector<DictationRecord>& records, Date exportedA
 [[nodiscard]] tl::expected<std::string, StoreError> render(const std::vector<DictationRecord>& records,
                                                            HistoryExportFormat format, Date exportedAt,
                                                            const TimeZone& zone = TimeZone::current());
+// The pieces the documents are made of, for writing one a page at a time:
+// one record as an element of the JSON array (indented one level, no comma),
+// the CSV header and one CSV line, the Markdown header for `count`
+// dictations and one Markdown entry (with its day heading when the day
+// differs from `previousDay`, which it then updates).
+[[nodiscard]] tl::expected<std::string, StoreError> jsonElement(const DictationRecord& record);
+std::string csvHeader();
+std::string csvLine(const DictationRecord& record);
+std::string markdownHeader(std::size_t count, Date exportedAt);
+std::string markdownEntry(const DictationRecord& record, std::string& previousDay, const TimeZone& zone);
+
 // Every line of the text as a line of a Markdown block quote ("(empty)" for
 // no text); split at line feeds only.
 std::string quoteBlock(std::string_view text);

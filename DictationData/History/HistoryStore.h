@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillotte {
@@ -137,9 +138,19 @@ public:
     // The newest `maximum` dictations as one document. Errors: exportFailed
     // when the JSON cannot be made.
     [[nodiscard]] Result<std::string> exportHistory(HistoryExportFormat format, std::int64_t maximum);
+    // Every dictation, newest first, as one document handed to `write` a
+    // page of dictations at a time on the store's executor; answers how many
+    // were written. Nothing else runs on the store meanwhile, so the pages
+    // are one consistent history. `write` answers false when it could not
+    // keep the text, which ends the export. Errors: exportFailed when the
+    // JSON cannot be made or `write` failed.
+    using ExportSink = std::function<bool(std::string_view)>;
+    static constexpr std::int64_t exportPageSize = 500;
+    [[nodiscard]] Result<std::int64_t> exportHistory(HistoryExportFormat format, ExportSink write);
     // Records every row of a JSON array of imported dictations whose
-    // identifier is not stored yet. Errors: importFailed when the bytes are
-    // not such an array (nothing is then written).
+    // identifier is not stored yet, or of the history's own JSON export,
+    // which comes back field for field. Errors: importFailed when the bytes
+    // are neither (nothing is then written).
     [[nodiscard]] Result<HistoryImportReport> importHistory(std::string bytes);
 
 protected:
@@ -158,7 +169,10 @@ private:
     static void logWritten(const Dictation& row);
     tl::expected<std::optional<CorrectionEvent>, AnyError> applyFinal(ModelContext& context, const Uuid& identifier,
                                                                       const std::string& finalText, Date date);
-    tl::expected<std::vector<DictationRecord>, AnyError> newest(ModelContext& context, std::int64_t limit);
+    tl::expected<std::vector<DictationRecord>, AnyError> newest(ModelContext& context, std::int64_t limit,
+                                                                std::int64_t offset = 0);
+    // Rows of the history's own export that are not stored yet, saved a page at a time.
+    tl::expected<HistoryImportReport, AnyError> restoreExported(const std::vector<DictationRecord>& records);
     tl::expected<std::int64_t, AnyError> deleteAudioClips(ModelContext& context, const std::vector<Uuid>& identifiers);
 
     const WallClock& clock_;

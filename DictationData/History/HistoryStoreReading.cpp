@@ -11,12 +11,17 @@
 
 namespace quillotte {
 
-tl::expected<std::vector<DictationRecord>, AnyError> HistoryStore::newest(ModelContext& context, std::int64_t limit) {
+tl::expected<std::vector<DictationRecord>, AnyError> HistoryStore::newest(ModelContext& context, std::int64_t limit,
+                                                                           std::int64_t offset) {
     std::vector<DictationRecord> records;
     if (limit <= 0) return records;
     FetchDescriptor<Dictation> descriptor;
     descriptor.sortBy.emplace_back(Dictation::createdAt, SortOrder::reverse);
     descriptor.fetchLimit = limit;
+    descriptor.fetchOffset = offset;
+    // Dictations of the same instant in one fixed order, so that pages of
+    // an export never repeat or skip one.
+    descriptor.sortBy.emplace_back(Dictation::identifier);
     auto rows = context.fetch(descriptor);
     if (!rows) return tl::unexpected(AnyError(rows.error()));
     records.reserve(rows->size());

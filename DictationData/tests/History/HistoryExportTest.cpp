@@ -4,6 +4,7 @@
 #include "DictationCore/Calendar/DateFormat.h"
 #include "Platform/Log/ScopedLogCapture.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
@@ -326,11 +327,63 @@ TEST_F(Import, AFileThatDoesNotDecodeIsRefusedWithItsOwnMessageAndNothingIsStore
     }
 }
 
-// The export is not an import file: it carries no "source".
-TEST_F(Import, TheHistorysOwnExportIsRefused) {
-    record(draftOf("exported once"));
+// The history's own export comes back field for field, and a second import
+// of it skips every dictation.
+TEST_F(Import, TheHistorysOwnExportComesBackWhole) {
+    const Uuid corrected = record(draftOf("send it to jon", at("2024-03-09T10:00:00Z")));
+    record(draftOf("caf\u00e9 \"bleu\", ok\nnext line", at("2024-03-09T11:00:00Z")));
+    ASSERT_TRUE(valueOf(run(store->applyFinalText(corrected, "send it to John", at("2024-03-09T12:00:00Z")))));
+    const auto records = valueOf(run(store->recentRecords(10)));
     const std::string exported = valueOf(run(store->exportHistory(HistoryExportFormat::json, 10)));
-    EXPECT_EQ(storeErrorOf(run(store->importHistory(exported))), StoreError::importFailed());
+
+    auto fresh = makeStore(testing::openMemoryStore());
+    EXPECT_EQ(valueOf(run(fresh->importHistory(exported))), (HistoryImportReport{2, 0, 0}));
+    EXPECT_EQ(valueOf(run(fresh->recentRecords(10))), records);
+    EXPECT_EQ(valueOf(run(fresh->importHistory(exported))), (HistoryImportReport{0, 2, 0}));
+    EXPECT_EQ(valueOf(run(fresh->dictationCount())), 2);
+}
+
+// The export written a page at a time is the document rendered at once,
+// across page boundaries and with a day heading carried over a page.
+TEST_F(Import, TheStreamedExportIsTheRenderedDocument) {
+    const std::int64_t total = HistoryStore::exportPageSize * 2 + 7;
+    for (std::int64_t i = 0; i < total; ++i)
+        record(draftOf(fmt::format("note {} \"quoted\", comma\nline", i),
+                       at("2024-03-09T00:00:00Z").advanced(double(60 * (i / 3)))));
+    const auto records = valueOf(run(store->recentRecords(total)));
+    const Date exportDate =
+        Date::fromUnixSeconds(std::chrono::duration<double>(scheduler.wallClock().now().time_since_epoch()).count());
+    for (HistoryExportFormat format : allCases<HistoryExportFormat>()) {
+        SCOPED_TRACE(rawValue(format));
+        std::string streamed;
+        int pieces = 0;
+        const auto written = valueOf(run(store->exportHistory(format, [&](std::string_view text) {
+            streamed += text;
+            ++pieces;
+            return true;
+        })));
+        EXPECT_EQ(written, total);
+        EXPECT_GE(pieces, 5);
+        EXPECT_EQ(streamed, *HistoryExport::render(records, format, exportDate, *TimeZone::named("Europe/Berlin")));
+    }
+    std::string empty;
+    auto none = makeStore(testing::openMemoryStore());
+    EXPECT_EQ(valueOf(run(none->exportHistory(HistoryExportFormat::json, [&](std::string_view text) {
+                  empty += text;
+                  return true;
+              }))),
+              0);
+    EXPECT_EQ(empty, "[]");
+    EXPECT_EQ(storeErrorOf(run(store->exportHistory(HistoryExportFormat::csv, [](std::string_view) { return false; }))),
+              StoreError::exportFailed());
+}
+
+TEST(HistoryExportJson, ElementsJoinAsThePrettyPrintedArray) {
+    DictationRecord second = sampleRecord();
+    second.identifier = Uuid::random();
+    second.insertedText = "line one\nline \"two\"";
+    nlohmann::ordered_json array = nlohmann::ordered_json::parse(*HistoryExport::json({sampleRecord(), second}));
+    EXPECT_EQ(*HistoryExport::json({sampleRecord(), second}), array.dump(2));
 }
 
 TEST_F(Import, ExportsOfTheStoreRoundTripInEachReadableFormat) {
