@@ -1,6 +1,7 @@
 #include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
 
 #include "ZudavavozIze/HistoryExport/HistoryExportPanel.h"
+#include "ZudavavozIze/SettingsWindow/GeneralPane.h"
 #include "ZudavavozIze/SettingsWindow/HistoryPane.h"
 #include "ZudavavozIze/SettingsWindow/SoundsPane.h"
 
@@ -39,6 +40,15 @@ HistoryPaneModel::ExportEnd endOf(HistoryExportPanel::ExportOutcome::Kind kind) 
 SettingsWindow::Builders settingsPaneBuilders(const SettingsWindowDependencies& d) {
     SettingsWindow::Builders builders;
     AppSettings& settings = *d.settings;
+    builders[SettingsPane::general] = [d, &settings] {
+        GeneralPane::Services s;
+        s.settings = &settings;
+        s.loginItem = d.loginItem;
+        s.executable = d.executable;
+        s.setInsertionDenied = d.setInsertionDenied;
+        s.runSetupAgain = d.runSetupAgain;
+        return new GeneralPane(std::move(s));
+    };
     builders[SettingsPane::sounds] = [&settings, preview = d.previewCue] { return new SoundsPane(settings, preview); };
     builders[SettingsPane::history] = [d, &settings] {
         HistoryPaneModel::Services s;

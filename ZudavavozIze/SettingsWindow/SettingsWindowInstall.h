@@ -8,6 +8,7 @@
 #include "ZudavavozIze/Session/SoundCue.h"
 #include "ZudavavozIze/SettingsWindow/SettingsWindow.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +21,9 @@ namespace quillotte {
 
 class AppSettings;
 class HistoryStore;
+namespace platform {
+class LoginItem;
+}
 class PersonalizationStore;
 
 // Everything the settings window and its panes reach of the running
@@ -38,6 +42,10 @@ struct SettingsWindowDependencies {
     const Observable<SyncActivitySummary>* syncActivity = nullptr;
     std::function<void()> recheckCloudAccount;
     std::string locale;
+    std::shared_ptr<platform::LoginItem> loginItem;
+    std::filesystem::path executable;
+    std::function<void(bool denied, std::string bundleIdentifier)> setInsertionDenied;
+    std::function<void()> runSetupAgain;
 };
 
 // The panes' builders over the dependencies.

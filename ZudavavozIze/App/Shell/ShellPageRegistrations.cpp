@@ -1,5 +1,6 @@
 #include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/App/Shell/InsightsPageServices.h"
+#include "ZudavavozIze/App/Shell/SettingsWindowWiring.h"
 #include "ZudavavozIze/App/Shell/ShellPageRegistry.h"
 #include "ZudavavozIze/Rules/RulesPages.h"
 
@@ -13,6 +14,7 @@ void registerShellPages(ShellPageRegistry& registry, AppEnvironment& environment
     registry.add(MainWindowItem::rules, [rules] { return RulesPages::makeRulesPage(rules); });
     registry.add(MainWindowItem::insights,
                  [services = insightsPageServices(environment)] { return InsightsPage::make(services); });
+    installSettingsWindowFor(environment);
 }
 
 } // namespace quillotte

@@ -1,0 +1,54 @@
+#include "ZudavavozIze/App/Shell/SettingsWindowWiring.h"
+
+#include "Platform/Entitlements/RuntimeEntitlementReader.h"
+#include "Platform/Log/Logger.h"
+#include "ZudavavozIze/App/AppEnvironment.h"
+#include "ZudavavozIze/EditByVoice/EditByVoiceService.h"
+#include "ZudavavozIze/Presentation/ActivationPolicy.h"
+#include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
+
+#include <clocale>
+
+namespace quillotte {
+
+void installSettingsWindowFor(AppEnvironment& environment) {
+    SettingsWindowDependencies d;
+    d.settings = &environment.settings();
+    d.main = environment.services().main;
+    std::weak_ptr<AppEnvironment> weak = environment.weak_from_this();
+    d.hooks.applyCaptureSettings = [weak] {
+        if (auto env = weak.lock(); env && env->coordinator()) env->coordinator()->applyCaptureSettings();
+    };
+    d.hooks.reapplySettings = [weak] {
+        if (auto env = weak.lock()) env->switchSpeechEngine();
+        if (auto& service = EditByVoiceService::current()) service->applySettings();
+    };
+    d.hooks.logAppeared = [] { platform::Logger("Settings").notice("settings window appeared"); };
+    d.hooks.windowOpened = [] { ActivationPolicy::windowOpened(); };
+    d.hooks.windowClosed = [] { ActivationPolicy::windowClosed(); };
+    d.history = environment.historyStore();
+    d.personalization = environment.personalizationStore();
+    d.previewCue = [sounds = environment.sounds()](SoundCue cue) {
+        if (sounds) sounds->play(cue);
+    };
+    d.syncDecision = &environment.syncDecision;
+    d.entitledContainers = [] { return platform::RuntimeEntitlementReader().cloudKitContainers(); };
+    d.recheckCloudAccount = [weak] {
+        if (auto env = weak.lock()) env->recheckCloudAccount();
+    };
+    d.loginItem = environment.services().loginItem;
+    if (environment.services().launcher) d.executable = environment.services().launcher->currentExecutable();
+    d.setInsertionDenied = [weak](bool denied, std::string id) {
+        if (auto env = weak.lock()) env->setInsertionDenied(denied, std::move(id));
+    };
+    d.runSetupAgain = [weak] {
+        auto env = weak.lock();
+        if (!env) return;
+        env->pendingOnboardingStep.set(OnboardingStep::welcome);
+        if (env->setupWindowOpener) env->setupWindowOpener();
+    };
+    if (const char* locale = std::setlocale(LC_NUMERIC, nullptr)) d.locale = locale;
+    installSettingsWindow(std::move(d));
+}
+
+} // namespace quillotte

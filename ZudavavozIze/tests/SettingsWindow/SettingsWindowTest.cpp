@@ -1,0 +1,305 @@
+// The settings window and its panes offscreen, over settings in memory and
+// a history store in memory. With QUILLOTTE_SCREENSHOT_DIR set, each pane
+// is kept as docs/settings-<pane>.png.
+#include "ZudavavozIze/SettingsWindow/GeneralPane.h"
+#include "ZudavavozIze/SettingsWindow/HistoryPane.h"
+#include "ZudavavozIze/SettingsWindow/NeverTypeInto.h"
+#include "ZudavavozIze/SettingsWindow/SettingsWindow.h"
+#include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
+#include "ZudavavozIze/SettingsWindow/SoundsPane.h"
+
+#include "DictationCore/Insertion/InsertionDenyList.h"
+#include "DictationData/tests/support/HistoryFixture.h"
+#include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Settings/SettingsEditorial.h"
+#include "DictationUI/Shell/SidebarRowLabel.h"
+#include "Platform/Workspace/LoginItem.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+#include "ZudavavozIze/Settings/SettingsPaneRegistry.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace quillotte::testing {
+namespace {
+
+void ensureApplication() {
+    if (QCoreApplication::instance()) return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "quillotte-settings-window-test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    Fonts::load();
+}
+
+void keep(QWidget& widget, SettingsPane pane) {
+    if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR"))
+        widget.grab().save(QString::fromUtf8(dir) + "/settings-" + QString::fromLatin1(rawValue(pane).data()) +
+                           ".png");
+}
+
+bool shows(QWidget& root, const QString& text) {
+    for (auto* widget : root.findChildren<QWidget*>())
+        if (auto* block = dynamic_cast<TextBlock*>(widget); block && block->isVisibleTo(&root) && block->text() == text)
+            return true;
+    return false;
+}
+
+class FakeLoginItem final : public platform::LoginItem {
+public:
+    bool registered = false;
+    bool refuses = false;
+    bool isRegistered() override { return registered; }
+    tl::expected<void, std::string> registerExecutable(const std::filesystem::path&) override {
+        if (refuses) return tl::unexpected(std::string("read-only folder"));
+        registered = true;
+        return {};
+    }
+    tl::expected<void, std::string> unregister() override {
+        registered = false;
+        return {};
+    }
+};
+
+class SettingsWindowTest : public HistoryTest {
+protected:
+    AppSettings settings{SettingsStore::inMemory()};
+    int captureCalls = 0, reapplied = 0, opened = 0, closed = 0;
+    std::vector<SoundCue> previews;
+
+    void SetUp() override { ensureApplication(); }
+    void TearDown() override {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox*>(widget)) widget->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void settle() {
+        for (int i = 0; i < 4; ++i) {
+            scheduler.runUntilIdle();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+        }
+    }
+    SettingsWindowModel::Hooks hooks() {
+        SettingsWindowModel::Hooks h;
+        h.applyCaptureSettings = [this] { ++captureCalls; };
+        h.reapplySettings = [this] { ++reapplied; };
+        h.windowOpened = [this] { ++opened; };
+        h.windowClosed = [this] { ++closed; };
+        return h;
+    }
+    SettingsWindowDependencies dependencies() {
+        SettingsWindowDependencies d;
+        d.settings = &settings;
+        d.main = &scheduler.main();
+        d.history = std::shared_ptr<HistoryStore>(store.get(), [](HistoryStore*) {});
+        d.previewCue = [this](SoundCue cue) { previews.push_back(cue); };
+        d.locale = "en_US";
+        return d;
+    }
+    std::unique_ptr<SettingsWindow> window(SettingsWindowModel::Presentation presentation,
+                                           std::function<void()> done = {}) {
+        return std::make_unique<SettingsWindow>(settings, presentation, hooks(), settingsPaneBuilders(dependencies()),
+                                                std::move(done));
+    }
+};
+
+TEST_F(SettingsWindowTest, OpensOnTheStoredPaneAndRemembersEveryChoice) {
+    struct Row {
+        const char* stored;
+        SettingsPane opens;
+    };
+    const Row rows[] = {{"", SettingsPane::general},
+                        {"sounds", SettingsPane::sounds},
+                        {"dictionary", SettingsPane::dictionary},
+                        {"nonsense", SettingsPane::general}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.stored);
+        settings.lastSettingsPane = row.stored;
+        auto w = window(SettingsWindowModel::Presentation::window);
+        w->show();
+        EXPECT_EQ(w->selectedPane(), row.opens);
+        w->sidebarRow(SettingsPane::history)->onChoose();
+        EXPECT_EQ(settings.lastSettingsPane.get(), "history");
+        // Written elsewhere while open: the selection stays.
+        settings.lastSettingsPane = "about";
+        EXPECT_EQ(w->selectedPane(), SettingsPane::history);
+        w->close();
+    }
+    EXPECT_EQ(opened, 4);
+    EXPECT_EQ(closed, 4);
+    EXPECT_EQ(reapplied, 4);
+}
+
+TEST_F(SettingsWindowTest, TheSidebarListsThreeGroupsAndArrowsMoveThroughThem) {
+    EXPECT_EQ(SettingsPanes::sidebarOrder(),
+              (std::vector<SettingsPane>{SettingsPane::trigger, SettingsPane::voice, SettingsPane::cleanup,
+                                         SettingsPane::dictionary, SettingsPane::snippets, SettingsPane::history,
+                                         SettingsPane::general, SettingsPane::sounds, SettingsPane::about}));
+    settings.lastSettingsPane = "snippets";
+    auto w = window(SettingsWindowModel::Presentation::window);
+    w->show();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &down);
+    EXPECT_EQ(w->selectedPane(), SettingsPane::history);
+    EXPECT_TRUE(w->sidebarRow(SettingsPane::history)->isSelected());
+    EXPECT_FALSE(w->sidebarRow(SettingsPane::snippets)->isSelected());
+    EXPECT_EQ(w->windowTitle(), "History");
+}
+
+TEST_F(SettingsWindowTest, MicrophoneSettingsReachTheSessionOnlyWhileShown) {
+    auto w = window(SettingsWindowModel::Presentation::sheet);
+    settings.inputDeviceUID = "before";
+    EXPECT_EQ(captureCalls, 0);
+    w->show();
+    settings.inputDeviceUID = "test_mic48";
+    settings.focusOnMyVoice = !settings.focusOnMyVoice.get();
+    settings.alwaysReady = !settings.alwaysReady.get();
+    EXPECT_EQ(captureCalls, 3);
+    w->hide();
+    EXPECT_EQ(reapplied, 1);
+    settings.inputDeviceUID = "after";
+    EXPECT_EQ(captureCalls, 3);
+    // The sheet leaves the open-window count alone.
+    EXPECT_EQ(opened, 0);
+}
+
+TEST_F(SettingsWindowTest, TheSheetFinishesOnReturnAndPanesNobodyBuiltSaySo) {
+    int done = 0;
+    SettingsPaneRegistry::shared().remove("dictionary");
+    settings.lastSettingsPane = "dictionary";
+    auto w = window(SettingsWindowModel::Presentation::sheet, [&] { ++done; });
+    w->show();
+    EXPECT_TRUE(shows(*w->currentPane(), "Not built yet"));
+    EXPECT_TRUE(shows(*w->currentPane(), "The words you want spelled your way."));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &enter);
+    EXPECT_EQ(done, 1);
+    SettingsPaneRegistry::shared().add("dictionary", "Dictionary", [] { return new QWidget; });
+    w->select(SettingsPane::snippets);
+    w->select(SettingsPane::dictionary);
+    settle();
+    EXPECT_FALSE(shows(*w->currentPane(), "Not built yet"));
+    SettingsPaneRegistry::shared().remove("dictionary");
+}
+
+TEST_F(SettingsWindowTest, SoundsAreDimmedWhileOffAndPreviewPlaysWhateverTheSwitches) {
+    SoundsPane pane(settings, [this](SoundCue cue) { previews.push_back(cue); });
+    pane.resize(640, 600);
+    auto* done = pane.findChild<QCheckBox*>("cue.done");
+    ASSERT_NE(done, nullptr);
+    EXPECT_FALSE(done->isChecked());
+    pane.findChild<QPushButton*>("preview.done")->click();
+    EXPECT_EQ(previews, std::vector<SoundCue>{SoundCue::done});
+    settings.soundsEnabled = false;
+    EXPECT_FALSE(done->isEnabledTo(&pane));
+    EXPECT_TRUE(settings.startCueEnabled.get());
+    settings.soundsEnabled = true;
+    EXPECT_TRUE(done->isEnabledTo(&pane));
+    EXPECT_EQ(SoundsPane::storedVolume(42.5), 43);
+    EXPECT_EQ(SoundsPane::volumeText(40), "40%");
+    EXPECT_EQ(SoundsPane::volumeAccessibilityValue(40), "40 percent");
+}
+
+// A copy-only entry means the app only gets the clipboard, so its switch
+// reads on; any other entry means normal typing.
+TEST_F(SettingsWindowTest, NeverTypeIntoFollowsTheStrategyTheChainUses) {
+    const std::string terminal = "org.gnome.Terminal";
+    ASSERT_TRUE(InsertionDenyList::contains(terminal));
+    EXPECT_TRUE(NeverTypeInto::isOn(settings, terminal));
+    settings.setInsertionOverride(false, terminal);
+    EXPECT_FALSE(NeverTypeInto::isOn(settings, terminal));
+    settings.insertionOverrides = terminal + "=copyOnly";
+    EXPECT_TRUE(NeverTypeInto::isOn(settings, terminal));
+    settings.insertionOverrides = "com.example.editor=copyOnly";
+    EXPECT_TRUE(NeverTypeInto::isOn(settings, "com.example.editor"));
+}
+
+TEST_F(SettingsWindowTest, TheLoginSwitchSnapsToTheAutostartEntry) {
+    auto login = std::make_shared<FakeLoginItem>();
+    login->refuses = true;
+    GeneralPane::Services s;
+    s.settings = &settings;
+    s.loginItem = login;
+    s.executable = "/usr/bin/quillotte";
+    GeneralPane pane(s);
+    auto* row = pane.findChild<SettingsSwitchRow*>("launchAtLogin");
+    ASSERT_NE(row, nullptr);
+    row->toggle()->click();
+    EXPECT_FALSE(row->toggle()->isChecked());
+    EXPECT_FALSE(settings.launchAtLogin.get());
+    login->refuses = false;
+    row->toggle()->click();
+    EXPECT_TRUE(row->toggle()->isChecked());
+    EXPECT_TRUE(settings.launchAtLogin.get());
+}
+
+TEST_F(SettingsWindowTest, ApplyingKeepNothingAsksFirstAndEraseLeavesAWorkingStore) {
+    for (int i = 0; i < 3; ++i) record(draftOf("kept " + std::to_string(i)));
+    auto w = window(SettingsWindowModel::Presentation::window);
+    w->select(SettingsPane::history);
+    w->show();
+    settle();
+    auto* pane = dynamic_cast<HistoryPane*>(w->currentPane());
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->model().countText(), "3 dictations");
+
+    settings.retentionPreset = RetentionPreset::off;
+    pane->findChild<QPushButton*>("applyNow")->click();
+    settle();
+    ASSERT_NE(pane->question(), nullptr);
+    EXPECT_EQ(pane->question()->text(), "Delete all 3 dictations?");
+    pane->question()->findChild<QPushButton*>("keep")->click();
+    settle();
+    EXPECT_EQ(valueOf(run(store->dictationCount())), 3);
+
+    pane->findChild<SettingsButtonRow*>("erase")->button()->click();
+    settle();
+    ASSERT_NE(pane->question(), nullptr);
+    EXPECT_EQ(pane->question()->text(), "Delete all 3 dictations?");
+    pane->question()->findChild<QPushButton*>("confirm")->click();
+    settle();
+    EXPECT_EQ(valueOf(run(store->dictationCount())), 0);
+    EXPECT_EQ(pane->model().state().get().note, "Every dictation has been deleted.");
+    EXPECT_EQ(pane->model().countText(), "0 dictations");
+    EXPECT_FALSE(pane->findChild<SettingsButtonRow*>("erase")->button()->isEnabledTo(pane));
+    record(draftOf("after the erase"));
+    EXPECT_EQ(valueOf(run(store->dictationCount())), 1);
+}
+
+TEST_F(SettingsWindowTest, SyncSaysItIsOffHereAndItsSwitchStaysOff) {
+    auto w = window(SettingsWindowModel::Presentation::window);
+    w->select(SettingsPane::history);
+    w->show();
+    settle();
+    auto* pane = dynamic_cast<HistoryPane*>(w->currentPane());
+    ASSERT_NE(pane, nullptr);
+    EXPECT_FALSE(pane->model().canChangeSync());
+    EXPECT_FALSE(pane->findChild<SettingsSwitchRow*>("syncEnabled")->isEnabled());
+    EXPECT_TRUE(shows(*pane, "This build does not offer sync, so sync stays off. Everything stays on this computer."));
+}
+
+TEST_F(SettingsWindowTest, EveryPaneRendersInTheWindow) {
+    for (int i = 0; i < 2; ++i) record(draftOf("caf\u00e9 " + std::to_string(i)));
+    auto w = window(SettingsWindowModel::Presentation::window);
+    w->show();
+    for (SettingsPane pane : allCases<SettingsPane>()) {
+        SCOPED_TRACE(rawValue(pane));
+        w->select(pane);
+        settle();
+        ASSERT_NE(w->currentPane(), nullptr);
+        EXPECT_TRUE(shows(*w, QString::fromLatin1(SettingsPanes::title(pane).data())));
+        keep(*w, pane);
+    }
+}
+
+} // namespace
+} // namespace quillotte::testing
