@@ -4,6 +4,7 @@
 #include "ZudavavozIze/SettingsWindow/GeneralPane.h"
 #include "ZudavavozIze/SettingsWindow/HistoryPane.h"
 #include "ZudavavozIze/SettingsWindow/SoundsPane.h"
+#include "ZudavavozIze/SettingsWindow/VoicePane.h"
 
 #include <QPointer>
 
@@ -48,6 +49,17 @@ SettingsWindow::Builders settingsPaneBuilders(const SettingsWindowDependencies& 
         s.setInsertionDenied = d.setInsertionDenied;
         s.runSetupAgain = d.runSetupAgain;
         return new GeneralPane(std::move(s));
+    };
+    builders[SettingsPane::voice] = [d, &settings] {
+        VoicePane::Services s;
+        s.settings = &settings;
+        s.inputDevices = d.inputDevices;
+        s.whisperModel = d.whisperModel;
+        s.recommendedVariant = d.recommendedVariant;
+        s.downloadWhisperModel = d.downloadWhisperModel;
+        s.dataFolder = d.dataFolder;
+        s.showVoicePage = d.showVoicePage;
+        return new VoicePane(std::move(s));
     };
     builders[SettingsPane::sounds] = [&settings, preview = d.previewCue] { return new SoundsPane(settings, preview); };
     builders[SettingsPane::history] = [d, &settings] {

@@ -5,6 +5,8 @@
 #include "DictationData/Sync/CloudAccountStatus.h"
 #include "DictationData/Sync/SyncActivitySummary.h"
 #include "DictationData/Sync/SyncDecision.h"
+#include "Platform/Audio/AudioInputDevice.h"
+#include "ZudavavozIze/App/WhisperModelState.h"
 #include "ZudavavozIze/Session/SoundCue.h"
 #include "ZudavavozIze/SettingsWindow/SettingsWindow.h"
 
@@ -46,6 +48,12 @@ struct SettingsWindowDependencies {
     std::filesystem::path executable;
     std::function<void(bool denied, std::string bundleIdentifier)> setInsertionDenied;
     std::function<void()> runSetupAgain;
+    std::function<std::vector<platform::AudioInputDevice>()> inputDevices;
+    Observable<WhisperModelState>* whisperModel = nullptr;
+    Observable<std::optional<std::string>>* recommendedVariant = nullptr;
+    std::function<void()> downloadWhisperModel;
+    std::optional<std::filesystem::path> dataFolder;
+    std::function<void()> showVoicePage;
 };
 
 // The panes' builders over the dependencies.

@@ -4,7 +4,9 @@
 #include "Platform/Log/Logger.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/EditByVoice/EditByVoiceService.h"
+#include "Platform/Paths/Paths.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
+#include "ZudavavozIze/Presentation/PresentationController.h"
 #include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
 
 #include <clocale>
@@ -46,6 +48,17 @@ void installSettingsWindowFor(AppEnvironment& environment) {
         if (!env) return;
         env->pendingOnboardingStep.set(OnboardingStep::welcome);
         if (env->setupWindowOpener) env->setupWindowOpener();
+    };
+    if (auto devices = environment.services().audioDevices)
+        d.inputDevices = [devices] { return devices->inputDevices(); };
+    d.whisperModel = &environment.whisperModel;
+    d.recommendedVariant = &environment.whisperRecommendedVariant;
+    d.downloadWhisperModel = [weak] {
+        if (auto env = weak.lock()) env->downloadWhisperModel();
+    };
+    d.dataFolder = platform::Paths::current().data();
+    d.showVoicePage = [] {
+        if (auto presentation = PresentationController::shared()) presentation->showVoicePage();
     };
     if (const char* locale = std::setlocale(LC_NUMERIC, nullptr)) d.locale = locale;
     installSettingsWindow(std::move(d));

@@ -7,6 +7,9 @@
 #include "ZudavavozIze/SettingsWindow/SettingsWindow.h"
 #include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
 #include "ZudavavozIze/SettingsWindow/SoundsPane.h"
+#include "ZudavavozIze/SettingsWindow/VoicePane.h"
+#include "ZudavavozIze/SettingsWindow/VoicePaneModel.h"
+#include "DictationCore/Teach/TeachStorage.h"
 
 #include "DictationCore/Insertion/InsertionDenyList.h"
 #include "DictationData/tests/support/HistoryFixture.h"
@@ -24,6 +27,9 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
+
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -285,6 +291,60 @@ TEST_F(SettingsWindowTest, SyncSaysItIsOffHereAndItsSwitchStaysOff) {
     EXPECT_FALSE(pane->model().canChangeSync());
     EXPECT_FALSE(pane->findChild<SettingsSwitchRow*>("syncEnabled")->isEnabled());
     EXPECT_TRUE(shows(*pane, "This build does not offer sync, so sync stays off. Everything stays on this computer."));
+}
+
+TEST_F(SettingsWindowTest, SpeechTextsNameTheEngineTheMicrophoneAndTheDownload) {
+    const std::vector<platform::AudioInputDevice> devices{{"test_mic", "Test microphone", 1, true}};
+    EXPECT_EQ(VoicePaneModel::inputValue("", devices), "System default");
+    EXPECT_EQ(VoicePaneModel::inputValue("test_mic", devices), "Test microphone");
+    EXPECT_EQ(VoicePaneModel::inputValue("gone", devices), "Not connected");
+    EXPECT_TRUE(VoicePaneModel::isPinnedDeviceMissing("gone", devices));
+    EXPECT_FALSE(VoicePaneModel::isPinnedDeviceMissing("", devices));
+    EXPECT_EQ(VoicePaneModel::engineName("apple.speech-transcriber"), "Pocketsphinx, general");
+    EXPECT_EQ(VoicePaneModel::engineName("mystery"), "mystery");
+    EXPECT_EQ(VoicePaneModel::engineSummary("mystery"), VoicePaneModel::engineOptions().front().summary);
+    for (auto [progress, text] : {std::pair{0.0, "Downloading 0 %"}, std::pair{0.425, "Downloading 42 %"},
+                                  std::pair{0.999, "Downloading 99 %"}, std::pair{1.0, "Downloading 100 %"}})
+        EXPECT_EQ(VoicePaneModel::downloadingValue(progress), text);
+}
+
+// The minutes are the takes' durations added up, not their size; deleting
+// and starting again ask first.
+TEST_F(SettingsWindowTest, RecordingsCountTheirMinutesAndAskBeforeDeleting) {
+    QTemporaryDir data;
+    const std::filesystem::path folder = data.path().toStdString();
+    auto storage = TeachStorage::standard(folder);
+    ASSERT_TRUE(storage.has_value());
+    for (double seconds : {90.0, 45.0}) {
+        TeachTake take;
+        take.sentenceID = "s" + std::to_string(int(seconds));
+        take.duration = seconds;
+        take.audioFileName = take.sentenceID + ".opus";
+        ASSERT_TRUE(storage->saveTakes(take, TeachSet::shortSet()).has_value());
+        std::ofstream(storage->audioURL(TeachSet::shortSet(), take.sentenceID, "opus")) << std::string(3'000'000, 'x');
+    }
+    EXPECT_DOUBLE_EQ(VoicePane::recordedSeconds(folder), 135.0);
+    EXPECT_EQ(VoicePaneModel::recordingsValue(135.0, "6 MB"), "On this computer \u00b7 2 minutes \u00b7 6 MB");
+
+    VoicePane::Services s;
+    s.settings = &settings;
+    s.dataFolder = folder;
+    VoicePane pane(s);
+    auto question = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) return box;
+        return static_cast<QMessageBox*>(nullptr);
+    };
+    pane.findChild<SettingsButtonRow*>("deleteRecordings")->button()->click();
+    ASSERT_NE(question(), nullptr);
+    question()->findChild<QPushButton*>("keep")->click();
+    settle();
+    EXPECT_EQ(storage->allTakes().size(), 2u);
+    pane.findChild<SettingsButtonRow*>("deleteRecordings")->button()->click();
+    ASSERT_NE(question(), nullptr);
+    question()->findChild<QPushButton*>("confirm")->click();
+    settle();
+    EXPECT_TRUE(storage->allTakes().empty());
 }
 
 TEST_F(SettingsWindowTest, EveryPaneRendersInTheWindow) {
