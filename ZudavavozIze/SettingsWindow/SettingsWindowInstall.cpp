@@ -4,6 +4,7 @@
 #include "ZudavavozIze/SettingsWindow/GeneralPane.h"
 #include "ZudavavozIze/SettingsWindow/HistoryPane.h"
 #include "ZudavavozIze/SettingsWindow/SoundsPane.h"
+#include "ZudavavozIze/SettingsWindow/TriggerPane.h"
 #include "ZudavavozIze/SettingsWindow/VoicePane.h"
 
 #include <QPointer>
@@ -60,6 +61,13 @@ SettingsWindow::Builders settingsPaneBuilders(const SettingsWindowDependencies& 
         s.dataFolder = d.dataFolder;
         s.showVoicePage = d.showVoicePage;
         return new VoicePane(std::move(s));
+    };
+    builders[SettingsPane::trigger] = [d, &settings] {
+        TriggerPane::Services s;
+        s.settings = &settings;
+        s.editByVoiceProblem = d.editByVoiceProblem ? d.editByVoiceProblem() : nullptr;
+        s.openSettings = d.openSettings;
+        return new TriggerPane(std::move(s));
     };
     builders[SettingsPane::sounds] = [&settings, preview = d.previewCue] { return new SoundsPane(settings, preview); };
     builders[SettingsPane::history] = [d, &settings] {

@@ -5,7 +5,9 @@
 #include "DictationData/Sync/CloudAccountStatus.h"
 #include "DictationData/Sync/SyncActivitySummary.h"
 #include "DictationData/Sync/SyncDecision.h"
+#include "DictationCore/Hotkey/HotkeyMonitorAvailability.h"
 #include "Platform/Audio/AudioInputDevice.h"
+#include "ZudavavozIze/Presentation/SystemSettingsLink.h"
 #include "ZudavavozIze/App/WhisperModelState.h"
 #include "ZudavavozIze/Session/SoundCue.h"
 #include "ZudavavozIze/SettingsWindow/SettingsWindow.h"
@@ -54,6 +56,9 @@ struct SettingsWindowDependencies {
     std::function<void()> downloadWhisperModel;
     std::optional<std::filesystem::path> dataFolder;
     std::function<void()> showVoicePage;
+    // The edit-by-voice service's problem, once the service exists.
+    std::function<Observable<std::optional<HotkeyMonitorAvailability>>*()> editByVoiceProblem;
+    std::function<void(SystemSettingsLink)> openSettings;
 };
 
 // The panes' builders over the dependencies.

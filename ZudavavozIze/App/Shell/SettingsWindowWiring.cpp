@@ -60,6 +60,11 @@ void installSettingsWindowFor(AppEnvironment& environment) {
     d.showVoicePage = [] {
         if (auto presentation = PresentationController::shared()) presentation->showVoicePage();
     };
+    d.editByVoiceProblem = []() -> Observable<std::optional<HotkeyMonitorAvailability>>* {
+        auto& service = EditByVoiceService::current();
+        return service ? &service->problem : nullptr;
+    };
+    d.openSettings = [](SystemSettingsLink link) { openSystemSettings(link); };
     if (const char* locale = std::setlocale(LC_NUMERIC, nullptr)) d.locale = locale;
     installSettingsWindow(std::move(d));
 }

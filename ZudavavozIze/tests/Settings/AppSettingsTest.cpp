@@ -75,7 +75,7 @@ const std::vector<DefaultRow>& defaultRows() {
         ROW(addsPunctuation,              "cleanup.addsPunctuation",                V::ofBool(true)),
         ROW(streakRemindersEnabled,       "insights.streakReminders",               V::ofBool(false)),
         ROW(editByVoiceEnabled,           "editByVoice.enabled",                    V::ofBool(true)),
-        ROW(editByVoiceChord,             "editByVoice.chord",                      V::ofString("fn+shift")),
+        ROW(editByVoiceChord,             "editByVoice.chord",                      V::ofString("control+shift")),
         ROW(inputDeviceUID,               "voice.inputDeviceUID",                   V::ofString("")),
         ROW(lastSettingsPane,             "settings.lastPane",                      V::ofString("general")),
         ROW(isSidebarCollapsed,           "window.sidebarCollapsed",                V::ofBool(false)),

@@ -7,6 +7,10 @@
 #include "ZudavavozIze/SettingsWindow/SettingsWindow.h"
 #include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
 #include "ZudavavozIze/SettingsWindow/SoundsPane.h"
+#include "ZudavavozIze/SettingsWindow/ChordRecorderRow.h"
+#include "ZudavavozIze/SettingsWindow/TriggerPane.h"
+#include "ZudavavozIze/SettingsWindow/TriggerPaneModel.h"
+#include "DictationCore/Hotkey/TriggerDescriptor.h"
 #include "ZudavavozIze/SettingsWindow/VoicePane.h"
 #include "ZudavavozIze/SettingsWindow/VoicePaneModel.h"
 #include "DictationCore/Teach/TeachStorage.h"
@@ -345,6 +349,83 @@ TEST_F(SettingsWindowTest, RecordingsCountTheirMinutesAndAskBeforeDeleting) {
     question()->findChild<QPushButton*>("confirm")->click();
     settle();
     EXPECT_TRUE(storage->allTakes().empty());
+}
+
+TEST_F(SettingsWindowTest, TheChordRecorderStoresTheLastAcceptedSet) {
+    settings.triggerKind = TriggerKind::chord;
+    settings.triggerChord = "control+shift";
+    TriggerPane::Services s;
+    s.settings = &settings;
+    TriggerPane pane(s);
+    pane.show();
+    ChordRecorderRow* recorder = pane.chordRecorder();
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_EQ(recorder->display()->text(), "control+shift");
+    recorder->button()->click();
+    EXPECT_EQ(recorder->display()->text(), "Hold the keys\u2026");
+    std::vector<QString> shown;
+    auto key = [&](QEvent::Type type, int code) {
+        QKeyEvent event(type, code, Qt::NoModifier);
+        QApplication::sendEvent(recorder->button(), &event);
+        shown.push_back(recorder->display()->text());
+    };
+    key(QEvent::KeyPress, Qt::Key_Control);
+    key(QEvent::KeyPress, Qt::Key_Alt);
+    key(QEvent::KeyPress, Qt::Key_A);
+    key(QEvent::KeyRelease, Qt::Key_Alt);
+    key(QEvent::KeyRelease, Qt::Key_Control);
+    EXPECT_EQ(shown, (std::vector<QString>{"control", "control+option", "control+option", "control", "control"}));
+    EXPECT_EQ(settings.triggerChord.get(), "control+option");
+    // Held in either order, the text follows the fixed order.
+    key(QEvent::KeyPress, Qt::Key_Meta);
+    key(QEvent::KeyPress, Qt::Key_Shift);
+    EXPECT_EQ(settings.triggerChord.get(), "shift+command");
+    recorder->button()->click();
+    EXPECT_EQ(recorder->display()->text(), "shift+command");
+    EXPECT_EQ(TriggerPaneModel::rightNow(settings), "shift+command");
+
+    ChordRecorderModel model([] { return std::string("control+option"); }, [](const std::string&) { FAIL(); },
+                             [](const std::string& text) { return TriggerDescriptor::parseChord(text).has_value(); });
+    model.start();
+    model.modifiersChanged({ChordRecorderModel::Modifier::fn, ChordRecorderModel::Modifier::control});
+    EXPECT_EQ(model.displayText(), "fn+control");
+    model.stop();
+    EXPECT_EQ(model.displayText(), "control+option");
+}
+
+TEST_F(SettingsWindowTest, EachEditChordProblemHasItsOwnTextAndFix) {
+    using A = HotkeyMonitorAvailability;
+    EXPECT_EQ(TriggerPaneModel::problem(std::nullopt), std::nullopt);
+    EXPECT_EQ(TriggerPaneModel::problem(A::available()), std::nullopt);
+    const auto input = TriggerPaneModel::problem(A::missingInputMonitoringPermission());
+    const auto access = TriggerPaneModel::problem(A::missingAccessibilityPermission());
+    const auto restart = TriggerPaneModel::problem(A::needsRestartToTypeIntoOtherApps());
+    const auto broken = TriggerPaneModel::problem(A::unavailable("the X server refused XInput2"));
+    ASSERT_TRUE(input && access && restart && broken);
+    EXPECT_EQ(input->fix, SystemSettingsLink::inputMonitoring);
+    EXPECT_EQ(access->fix, SystemSettingsLink::accessibility);
+    EXPECT_EQ(restart->fix, std::nullopt);
+    EXPECT_EQ(broken->detail, "the X server refused XInput2");
+    std::set<std::string> values{input->value, access->value, restart->value, broken->value};
+    EXPECT_EQ(values.size(), 4u);
+
+    Observable<std::optional<HotkeyMonitorAvailability>> problem{A::missingAccessibilityPermission()};
+    std::vector<SystemSettingsLink> opened;
+    TriggerPane::Services s;
+    s.settings = &settings;
+    s.editByVoiceProblem = &problem;
+    s.openSettings = [&](SystemSettingsLink link) { opened.push_back(link); };
+    TriggerPane pane(s);
+    auto* row = pane.findChild<SettingsStatusRow*>("editChordProblem");
+    ASSERT_NE(row, nullptr);
+    row->actionButton()->click();
+    EXPECT_EQ(opened, std::vector<SystemSettingsLink>{SystemSettingsLink::accessibility});
+    problem.set(A::available());
+    settle();
+    EXPECT_EQ(pane.findChild<SettingsStatusRow*>("editChordProblem"), nullptr);
+    // Nothing is offered that this desktop cannot read: no fn row unless chosen.
+    EXPECT_EQ(TriggerPaneModel::offeredKinds(TriggerKind::rightOptionHold).size(), 2u);
+    EXPECT_EQ(AppSettings(SettingsStore::inMemory()).editByVoiceChord.get(), "control+shift");
 }
 
 TEST_F(SettingsWindowTest, EveryPaneRendersInTheWindow) {
