@@ -1,6 +1,7 @@
 #include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
 
 #include "ZudavavozIze/HistoryExport/HistoryExportPanel.h"
+#include "ZudavavozIze/SettingsWindow/CleanupPane.h"
 #include "ZudavavozIze/SettingsWindow/GeneralPane.h"
 #include "ZudavavozIze/SettingsWindow/HistoryPane.h"
 #include "ZudavavozIze/SettingsWindow/SoundsPane.h"
@@ -68,6 +69,15 @@ SettingsWindow::Builders settingsPaneBuilders(const SettingsWindowDependencies& 
         s.editByVoiceProblem = d.editByVoiceProblem ? d.editByVoiceProblem() : nullptr;
         s.openSettings = d.openSettings;
         return new TriggerPane(std::move(s));
+    };
+    builders[SettingsPane::cleanup] = [d, &settings] {
+        CleanupPane::Services s;
+        s.settings = &settings;
+        s.main = d.main;
+        s.availability = d.cleanupAvailability;
+        s.loadProblem = d.cleanupProblem;
+        s.openHistory = d.openHistory;
+        return new CleanupPane(std::move(s));
     };
     builders[SettingsPane::sounds] = [&settings, preview = d.previewCue] { return new SoundsPane(settings, preview); };
     builders[SettingsPane::history] = [d, &settings] {

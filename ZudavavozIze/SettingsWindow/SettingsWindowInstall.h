@@ -5,6 +5,8 @@
 #include "DictationData/Sync/CloudAccountStatus.h"
 #include "DictationData/Sync/SyncActivitySummary.h"
 #include "DictationData/Sync/SyncDecision.h"
+#include "DictationCore/Cleanup/CleanupEngineAvailability.h"
+#include "DictationCore/Concurrency/Task.h"
 #include "DictationCore/Hotkey/HotkeyMonitorAvailability.h"
 #include "Platform/Audio/AudioInputDevice.h"
 #include "ZudavavozIze/Presentation/SystemSettingsLink.h"
@@ -59,6 +61,9 @@ struct SettingsWindowDependencies {
     // The edit-by-voice service's problem, once the service exists.
     std::function<Observable<std::optional<HotkeyMonitorAvailability>>*()> editByVoiceProblem;
     std::function<void(SystemSettingsLink)> openSettings;
+    std::function<Task<CleanupEngineAvailability>()> cleanupAvailability;
+    Observable<std::optional<std::string>>* cleanupProblem = nullptr;
+    std::function<void()> openHistory;
 };
 
 // The panes' builders over the dependencies.

@@ -65,6 +65,21 @@ void installSettingsWindowFor(AppEnvironment& environment) {
         return service ? &service->problem : nullptr;
     };
     d.openSettings = [](SystemSettingsLink link) { openSystemSettings(link); };
+    // The engine that cleans dictations answers for the model it loaded.
+    d.cleanupAvailability = [weak]() -> Task<CleanupEngineAvailability> {
+        return [](std::weak_ptr<AppEnvironment> w) -> Task<CleanupEngineAvailability> {
+            std::shared_ptr<CleanupEngine> engine;
+            if (auto env = w.lock()) engine = env->cleanupEngine.get();
+            if (!engine) co_return CleanupEngineAvailability::unavailable("No clean-up engine is running.");
+            CleanupEngineAvailability answer = co_await engine->availability();
+            co_return answer;
+        }(weak);
+    };
+    d.cleanupProblem = &environment.cleanupProblem;
+    d.openHistory = [] {
+        if (auto presentation = PresentationController::shared())
+            presentation->open(PresentationController::Destination::history);
+    };
     if (const char* locale = std::setlocale(LC_NUMERIC, nullptr)) d.locale = locale;
     installSettingsWindow(std::move(d));
 }

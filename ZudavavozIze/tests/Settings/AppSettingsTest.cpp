@@ -39,7 +39,7 @@ const std::vector<DefaultRow>& defaultRows() {
         ROW(showsWhatChanged,             "history.showsWhatChanged",               V::ofBool(false)),
         ROW(speechEngineIdentifier,       "engine.speech",                          V::ofString("apple.speech-transcriber")),
         ROW(cleanupEngineIdentifier,      "engine.cleanup",                         V::ofString("apple.on-device")),
-        ROW(appleCleanupModel,            "engine.cleanup.appleModel",              V::ofString("apple.private-cloud")),
+        ROW(appleCleanupModel,            "engine.cleanup.appleModel",              V::ofString("apple.on-device")),
         ROW(appAwareTone,                 "cleanup.appAwareTone",                   V::ofBool(true)),
         ROW(defaultToneProfile,           "cleanup.toneProfile",                    V::ofString("prose")),
         ROW(defaultInsertionStrategy,     "insertion.defaultStrategy",              V::ofString("paste")),

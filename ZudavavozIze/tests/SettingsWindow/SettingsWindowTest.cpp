@@ -7,6 +7,8 @@
 #include "ZudavavozIze/SettingsWindow/SettingsWindow.h"
 #include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
 #include "ZudavavozIze/SettingsWindow/SoundsPane.h"
+#include "ZudavavozIze/SettingsWindow/CleanupPane.h"
+#include "ZudavavozIze/SettingsWindow/CleanupPaneModel.h"
 #include "ZudavavozIze/SettingsWindow/ChordRecorderRow.h"
 #include "ZudavavozIze/SettingsWindow/TriggerPane.h"
 #include "ZudavavozIze/SettingsWindow/TriggerPaneModel.h"
@@ -426,6 +428,38 @@ TEST_F(SettingsWindowTest, EachEditChordProblemHasItsOwnTextAndFix) {
     // Nothing is offered that this desktop cannot read: no fn row unless chosen.
     EXPECT_EQ(TriggerPaneModel::offeredKinds(TriggerKind::rightOptionHold).size(), 2u);
     EXPECT_EQ(AppSettings(SettingsStore::inMemory()).editByVoiceChord.get(), "control+shift");
+}
+
+// A model file that did not load is said with its reason, whatever the
+// engine answers; the cloud is never the default.
+TEST_F(SettingsWindowTest, TheCleanupPaneSaysWhyTheModelDidNotLoad) {
+    EXPECT_EQ(settings.appleCleanupModel.get(), "apple.on-device");
+    Observable<std::optional<std::string>> problem{std::nullopt};
+    CleanupPane::Services s;
+    s.settings = &settings;
+    s.main = &scheduler.main();
+    s.availability = []() -> Task<CleanupEngineAvailability> { co_return CleanupEngineAvailability::available(); };
+    s.loadProblem = &problem;
+    CleanupPane pane(s);
+    settle();
+    auto status = [&] {
+        auto* row = pane.findChild<SettingsStatusRow*>("languageModelStatus");
+        return row && row->isVisibleTo(&pane) ? row : nullptr;
+    };
+    ASSERT_NE(status(), nullptr);
+    EXPECT_TRUE(status()->isGood());
+    EXPECT_TRUE(shows(pane, "Ready"));
+    problem.set("The clean-up model did not load: model.gguf is cut short (412 of 4096 bytes)");
+    settle();
+    ASSERT_NE(status(), nullptr);
+    EXPECT_FALSE(status()->isGood());
+    EXPECT_TRUE(shows(pane, "Did not load"));
+    EXPECT_TRUE(shows(pane, "The clean-up model did not load: model.gguf is cut short (412 of 4096 bytes)"));
+    settings.cleanupEngineIdentifier = "rule-based";
+    settle();
+    EXPECT_EQ(status(), nullptr);
+    EXPECT_EQ(CleanupPaneModel::kindsInOrder().front(), AppCategory::aiPrompt);
+    EXPECT_EQ(CleanupPaneModel::kindsInOrder().back(), AppCategory::workChat);
 }
 
 TEST_F(SettingsWindowTest, EveryPaneRendersInTheWindow) {
