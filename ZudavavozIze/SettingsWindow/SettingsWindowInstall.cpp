@@ -1,6 +1,7 @@
 #include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
 
 #include "ZudavavozIze/HistoryExport/HistoryExportPanel.h"
+#include "ZudavavozIze/SettingsWindow/AboutPane.h"
 #include "ZudavavozIze/SettingsWindow/CleanupPane.h"
 #include "ZudavavozIze/SettingsWindow/GeneralPane.h"
 #include "ZudavavozIze/SettingsWindow/HistoryPane.h"
@@ -78,6 +79,9 @@ SettingsWindow::Builders settingsPaneBuilders(const SettingsWindowDependencies& 
         s.loadProblem = d.cleanupProblem;
         s.openHistory = d.openHistory;
         return new CleanupPane(std::move(s));
+    };
+    builders[SettingsPane::about] = [d, &settings] {
+        return new AboutPane({&settings, d.versionText, d.showLicences});
     };
     builders[SettingsPane::sounds] = [&settings, preview = d.previewCue] { return new SoundsPane(settings, preview); };
     builders[SettingsPane::history] = [d, &settings] {

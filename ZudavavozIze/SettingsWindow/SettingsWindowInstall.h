@@ -64,6 +64,8 @@ struct SettingsWindowDependencies {
     std::function<Task<CleanupEngineAvailability>()> cleanupAvailability;
     Observable<std::optional<std::string>>* cleanupProblem = nullptr;
     std::function<void()> openHistory;
+    std::string versionText;
+    std::function<void()> showLicences;
 };
 
 // The panes' builders over the dependencies.

@@ -3,6 +3,8 @@
 #include "Platform/Entitlements/RuntimeEntitlementReader.h"
 #include "Platform/Log/Logger.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
+#include "ZudavavozIze/App/CommandLine.h"
+#include "ZudavavozIze/App/Shell/AcknowledgementsWindowController.h"
 #include "ZudavavozIze/EditByVoice/EditByVoiceService.h"
 #include "Platform/Paths/Paths.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
@@ -79,6 +81,11 @@ void installSettingsWindowFor(AppEnvironment& environment) {
     d.openHistory = [] {
         if (auto presentation = PresentationController::shared())
             presentation->open(PresentationController::Destination::history);
+    };
+    d.versionText = CommandLine::versionText();
+    d.showLicences = [&settings = environment.settings()] {
+        const double scale[] = {1.0, 1.25, 1.5};
+        AcknowledgementsWindowController::shared().show(scale[static_cast<int>(settings.textSize.get())]);
     };
     if (const char* locale = std::setlocale(LC_NUMERIC, nullptr)) d.locale = locale;
     installSettingsWindow(std::move(d));

@@ -7,6 +7,7 @@
 #include "ZudavavozIze/SettingsWindow/SettingsWindow.h"
 #include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
 #include "ZudavavozIze/SettingsWindow/SoundsPane.h"
+#include "ZudavavozIze/SettingsWindow/AboutPane.h"
 #include "ZudavavozIze/SettingsWindow/CleanupPane.h"
 #include "ZudavavozIze/SettingsWindow/CleanupPaneModel.h"
 #include "ZudavavozIze/SettingsWindow/ChordRecorderRow.h"
@@ -460,6 +461,18 @@ TEST_F(SettingsWindowTest, TheCleanupPaneSaysWhyTheModelDidNotLoad) {
     EXPECT_EQ(status(), nullptr);
     EXPECT_EQ(CleanupPaneModel::kindsInOrder().front(), AppCategory::aiPrompt);
     EXPECT_EQ(CleanupPaneModel::kindsInOrder().back(), AppCategory::workChat);
+}
+
+TEST_F(SettingsWindowTest, AboutNamesTheVersionAndFollowsTheTrigger) {
+    int licences = 0;
+    AboutPane pane({&settings, "2.1 (57)", [&] { ++licences; }});
+    EXPECT_TRUE(shows(pane, "Version 2.1 (57)"));
+    EXPECT_TRUE(shows(pane, "right alt"));
+    settings.triggerKind = TriggerKind::chord;
+    settings.triggerChord = "Control + Shift";
+    EXPECT_TRUE(shows(pane, "control+shift"));
+    pane.findChild<SettingsButtonRow*>("licences")->button()->click();
+    EXPECT_EQ(licences, 1);
 }
 
 TEST_F(SettingsWindowTest, EveryPaneRendersInTheWindow) {
