@@ -205,6 +205,7 @@ void AppEnvironment::openStore() {
         });
     }
     syncDecision.set(opened->decision);
+    startSyncMonitoring();
     // A file that could not be read was set aside, never written over; the
     // user is told where it went.
     std::string told;

@@ -36,6 +36,8 @@ void installSettingsWindowFor(AppEnvironment& environment) {
         if (sounds) sounds->play(cue);
     };
     d.syncDecision = &environment.syncDecision;
+    d.cloudAccount = &environment.cloudAccount;
+    if (environment.syncActivity()) d.syncActivity = &environment.syncActivity()->summary();
     d.entitledContainers = [] { return platform::RuntimeEntitlementReader().cloudKitContainers(); };
     d.recheckCloudAccount = [weak] {
         if (auto env = weak.lock()) env->recheckCloudAccount();
