@@ -219,15 +219,15 @@ void HistoryPane::redraw() {
     p_->goal->valueText()->setText(qs(model_->goalText()));
     p_->sync->setEnabled(model_->canChangeSync());
     const SyncStatus status = model_->syncStatus(today());
-    p_->syncStatus->findChild<TextBlock*>()->setText(qs(status.sentence));
+    SettingsBinding::setNoteText(p_->syncStatus, qs(status.sentence));
     const auto whatSyncs = model_->whatSyncsSentence();
     p_->whatSyncs->setVisible(status.isRunning && whatSyncs.has_value());
-    if (whatSyncs) p_->whatSyncs->findChild<TextBlock*>()->setText(qs(*whatSyncs));
+    if (whatSyncs) SettingsBinding::setNoteText(p_->whatSyncs, qs(*whatSyncs));
     for (auto* button : p_->exports) button->setEnabled(!st.isWorking);
     p_->import->setEnabled(!st.isWorking);
     p_->erase->setEnabled(model_->canErase());
     p_->noteSection->setVisible(st.note.has_value());
-    if (st.note) p_->note->findChild<TextBlock*>()->setText(qs(*st.note));
+    if (st.note) SettingsBinding::setNoteText(p_->note, qs(*st.note));
 
     HistoryPaneModel* m = model_.get();
     if (st.isConfirmingErase)

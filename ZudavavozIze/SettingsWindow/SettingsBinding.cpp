@@ -1,5 +1,7 @@
 #include "ZudavavozIze/SettingsWindow/SettingsBinding.h"
 
+#include "DictationUI/Kit/TextBlock.h"
+
 namespace quillotte::SettingsBinding {
 
 namespace {
@@ -22,6 +24,12 @@ SettingsSwitchRow* switchRow(SettingProperty<bool>& property, const QString& tit
                                       [&property](bool on) { property = on; });
     keep(row, property.subscribe([row](const bool& on) { row->setOn(on); }));
     return row;
+}
+
+void setNoteText(SettingsNoteRow* row, const QString& text) {
+    // TextBlock has no meta-object of its own, so findChild cannot tell it.
+    for (QWidget* child : row->findChildren<QWidget*>())
+        if (auto* block = dynamic_cast<TextBlock*>(child)) return block->setText(text);
 }
 
 } // namespace quillotte::SettingsBinding

@@ -31,7 +31,9 @@ SoundsPane::SoundsPane(AppSettings& settings, Preview preview, QWidget* parent) 
     layout->addWidget(page);
 
     auto* main = new SettingsSection(std::nullopt, page);
-    main->addRow(SettingsBinding::switchRow(settings.soundsEnabled, QStringLiteral("Play sounds")));
+    auto* playSounds = SettingsBinding::switchRow(settings.soundsEnabled, QStringLiteral("Play sounds"));
+    playSounds->setObjectName(QStringLiteral("playSounds"));
+    main->addRow(playSounds);
     main->setFooter(new SettingsFooterText(QStringLiteral("Short cues at the start and end of a dictation.")));
     page->addContent(main);
 

@@ -20,9 +20,7 @@ namespace {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
-void setNote(SettingsNoteRow* row, const QString& text) {
-    if (auto* block = row->findChild<TextBlock*>()) block->setText(text);
-}
+void setNote(SettingsNoteRow* row, const QString& text) { SettingsBinding::setNoteText(row, text); }
 
 } // namespace
 
