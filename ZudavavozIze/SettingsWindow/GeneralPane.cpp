@@ -9,6 +9,7 @@
 #include "ZudavavozIze/Presentation/LaunchAtLogin.h"
 #include "ZudavavozIze/Presentation/PresentationSettingsSection.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
+#include "ZudavavozIze/SettingsWindow/BackgroundWorkSection.h"
 #include "ZudavavozIze/SettingsWindow/NeverTypeInto.h"
 #include "ZudavavozIze/SettingsWindow/SettingsBinding.h"
 
@@ -173,6 +174,11 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
     never->setFooter(new SettingsFooterText(
         QStringLiteral("These apps get the text on the clipboard with a Paste button, never a keystroke.")));
     page->addContent(never);
+
+    BackgroundWorkSection::Inputs background{&settings, s_.syncDecision ? s_.syncDecision() : std::nullopt,
+                                             s_.loginItem ? std::optional<bool>(s_.loginItem->isRegistered())
+                                                          : std::nullopt};
+    page->addContent(new BackgroundWorkSection(background));
 
     auto* setup = new SettingsSection(QStringLiteral("Setup"));
     auto* again = new SettingsButtonRow(

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "DictationData/Sync/SyncDecision.h"
+
 #include <QWidget>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace quillotte {
@@ -27,6 +30,8 @@ public:
         std::function<void(bool denied, std::string bundleIdentifier)> setInsertionDenied;
         // Starts the setup from its first step.
         std::function<void()> runSetupAgain;
+        // The running store's sync decision, for the background work lines.
+        std::function<std::optional<SyncDecision>()> syncDecision;
     };
 
     explicit GeneralPane(Services services, QWidget* parent = nullptr);

@@ -51,6 +51,7 @@ SettingsWindow::Builders settingsPaneBuilders(const SettingsWindowDependencies& 
         s.executable = d.executable;
         s.setInsertionDenied = d.setInsertionDenied;
         s.runSetupAgain = d.runSetupAgain;
+        if (const auto* decision = d.syncDecision) s.syncDecision = [decision] { return decision->get(); };
         return new GeneralPane(std::move(s));
     };
     builders[SettingsPane::voice] = [d, &settings] {

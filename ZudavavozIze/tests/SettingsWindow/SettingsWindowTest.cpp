@@ -7,6 +7,7 @@
 #include "ZudavavozIze/SettingsWindow/SettingsWindow.h"
 #include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
 #include "ZudavavozIze/SettingsWindow/SoundsPane.h"
+#include "ZudavavozIze/SettingsWindow/BackgroundWorkSection.h"
 #include "ZudavavozIze/SettingsWindow/AboutPane.h"
 #include "ZudavavozIze/SettingsWindow/CleanupPane.h"
 #include "ZudavavozIze/SettingsWindow/CleanupPaneModel.h"
@@ -473,6 +474,19 @@ TEST_F(SettingsWindowTest, AboutNamesTheVersionAndFollowsTheTrigger) {
     EXPECT_TRUE(shows(pane, "control+shift"));
     pane.findChild<SettingsButtonRow*>("licences")->button()->click();
     EXPECT_EQ(licences, 1);
+}
+
+TEST_F(SettingsWindowTest, BackgroundWorkIsReadFromTheSettingsAsTheyAre) {
+    settings.lockedSessionCapMinutes = 0;
+    settings.cleanupEngineIdentifier = "apple.private-cloud";
+    BackgroundWorkSection::Inputs in{&settings, std::nullopt, false};
+    const BackgroundWorkFacts facts = BackgroundWorkSection::facts(in);
+    EXPECT_EQ(facts.microphoneWindow, seconds(60));
+    EXPECT_TRUE(facts.cleanupRunsOnDevice);
+    EXPECT_FALSE(facts.syncIsOn);
+    EXPECT_EQ(facts.startsAtLogin, false);
+    BackgroundWorkSection section(in);
+    EXPECT_TRUE(shows(section, "What runs, and why"));
 }
 
 TEST_F(SettingsWindowTest, EveryPaneRendersInTheWindow) {
