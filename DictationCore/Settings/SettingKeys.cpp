@@ -11,7 +11,9 @@ const SettingKey<std::int64_t> SettingKeys::holdThresholdMilliseconds{"trigger.h
 const SettingKey<bool> SettingKeys::alwaysReady{"trigger.alwaysReady", false};
 const SettingKey<std::string> SettingKeys::speechEngine{"engine.speech", std::string(appleSpeechTranscriberIdentifier)};
 const SettingKey<std::string> SettingKeys::cleanupEngine{"engine.cleanup", std::string(appleOnDeviceCleanupIdentifier)};
-const SettingKey<std::string> SettingKeys::cleanupAppleModel{"engine.cleanup.appleModel", std::string(applePrivateCloudCleanupIdentifier)};
+// On this device until the user explicitly chooses the cloud: text never
+// leaves the computer by default.
+const SettingKey<std::string> SettingKeys::cleanupAppleModel{"engine.cleanup.appleModel", std::string(appleOnDeviceCleanupIdentifier)};
 const SettingKey<std::string> SettingKeys::cloudEngine{"engine.cloud", ""};
 const SettingKey<AppCategory> SettingKeys::toneProfile{"cleanup.toneProfile", AppCategory::prose};
 const SettingKey<bool> SettingKeys::appAwareTone{"cleanup.appAwareTone", true};

@@ -1,5 +1,7 @@
 #include "DictationUI/Kit/AppIconView.h"
 
+#include "DictationUI/Kit/DesktopEntry.h"
+
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
@@ -14,35 +16,15 @@
 
 namespace quillotte {
 
-namespace {
-// The Icon= key of the desktop entry's main group.
-QString iconNameIn(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
-    QTextStream in(&file);
-    bool mainGroup = false;
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
-            mainGroup = line == QStringLiteral("[Desktop Entry]");
-            continue;
-        }
-        if (mainGroup && line.startsWith(QStringLiteral("Icon="))) return line.mid(5).trimmed();
-    }
-    return {};
-}
-} // namespace
 
 std::optional<QIcon> AppIconView::iconFor(const QString& bundleIdentifier) {
     static std::map<QString, std::optional<QIcon>> cache;
     if (bundleIdentifier.isEmpty()) return std::nullopt;
-    // An identifier is a file name, never a path.
-    if (bundleIdentifier.contains(QLatin1Char('/')) || bundleIdentifier.startsWith(QLatin1Char('.'))) return std::nullopt;
     if (const auto it = cache.find(bundleIdentifier); it != cache.end()) return it->second;
     std::optional<QIcon> icon;
-    const QString entry = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, bundleIdentifier + ".desktop");
+    const QString entry = DesktopEntry::locate(bundleIdentifier);
     if (!entry.isEmpty()) {
-        const QString name = iconNameIn(entry);
+        const QString name = DesktopEntry::value(entry, QStringLiteral("Icon"));
         QIcon found;
         if (QDir::isAbsolutePath(name) && QFile::exists(name)) found = QIcon(name);
         else if (!name.isEmpty()) found = QIcon::fromTheme(name);

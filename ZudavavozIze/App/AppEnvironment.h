@@ -10,6 +10,9 @@
 #include "DictationCore/Speech/SpeechModelPreparationProgress.h"
 #include "DictationData/History/HistoryRetention.h"
 #include "DictationData/History/PendingDictationJournal.h"
+#include "DictationData/Sync/CloudAccountReading.h"
+#include "DictationData/Sync/CloudAccountStatus.h"
+#include "DictationData/Sync/SyncActivityMonitor.h"
 #include "DictationData/Sync/SyncDecision.h"
 #include "DictationSpeech/Capture/AudioCaptureEngine.h"
 #include "Platform/Log/Logger.h"
@@ -174,7 +177,13 @@ public:
 
     // --- The store's rows (nothing without a store) ---
     void setInsertionDenied(bool denied, std::string bundleIdentifier);
+    // Watches the cloud mirror's activity and asks for the account once; the
+    // store's decision is known by then (AppEnvironmentSync.cpp).
+    void startSyncMonitoring();
+    // Asks the cloud service for the account again, in the background, when
+    // the running store syncs; the answer arrives in `cloudAccount`.
     void recheckCloudAccount();
+    const std::shared_ptr<SyncActivityMonitor>& syncActivity() const { return syncActivity_; }
     bool hasStore() const { return modelContainer_ != nullptr; }
     // None when the store did not open (or was not asked to).
     const std::shared_ptr<ModelContainer>& modelContainer() const { return modelContainer_; }
@@ -226,6 +235,7 @@ public:
     Observable<std::optional<SpeechWarmUp>, Notify::always> speechWarmUp;
     Observable<bool> didAskForAccessibility{false};
     Observable<std::optional<SyncDecision>> syncDecision;
+    Observable<CloudAccountStatus> cloudAccount{CloudAccountStatus::notChecked};
     // What the user is told about the store: it did not open, or a file of
     // it was unreadable and set aside. None: nothing to tell.
     Observable<std::optional<std::string>> storeProblem;
@@ -296,6 +306,9 @@ private:
     std::shared_ptr<PillPanelController> pillController_;
     std::shared_ptr<AppPill> pill_;
     std::shared_ptr<SoundCuePlayer> sounds_;
+    std::shared_ptr<SyncActivityMonitor> syncActivity_;
+    std::shared_ptr<CloudAccountReading> cloudAccountReader_;
+    static Task<void> cloudAccountCheck(Weak weak, std::shared_ptr<CloudAccountReading> reader, std::string container);
     std::shared_ptr<AudioCaptureEngine> captureEngine_;
     std::shared_ptr<DictationSessionCoordinator> coordinator_;
     std::shared_ptr<PersonalizationCoordinator> personalization_;

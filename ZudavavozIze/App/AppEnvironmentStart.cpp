@@ -88,10 +88,6 @@ void AppEnvironment::observeWake() {
     isObservingWake.set(true);
 }
 
-void AppEnvironment::recheckCloudAccount() {
-    // This desktop has no cloud container to ask about: sync stays off.
-}
-
 void AppEnvironment::refreshWhisperModelState() {
     const auto folder = services_.whisperModels ? services_.whisperModels->modelFolder() : std::nullopt;
     if (folder) {

@@ -218,6 +218,7 @@ void AppEnvironment::openStore() {
         });
     }
     syncDecision.set(opened->decision);
+    startSyncMonitoring();
     // A file that could not be read was set aside, never written over; the
     // user is told where it went.
     std::string told;

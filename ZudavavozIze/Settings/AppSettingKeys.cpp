@@ -28,7 +28,8 @@ const SettingKey<std::int64_t> AppSettingKeys::cueVolumePercent{"sound.volumePer
 const SettingKey<std::int64_t> AppSettingKeys::pendingSetupStepAfterRestart{"onboarding.pendingStepAfterRestart", 0};
 const SettingKey<bool> AppSettingKeys::launchAtLogin{"general.launchAtLogin", false};
 const SettingKey<bool> AppSettingKeys::editByVoiceEnabled{"editByVoice.enabled", true};
-const SettingKey<std::string> AppSettingKeys::editByVoiceChord{"editByVoice.chord", "fn+shift"};
+// fn seldom reaches an X11 session, so the default chord is one it delivers.
+const SettingKey<std::string> AppSettingKeys::editByVoiceChord{"editByVoice.chord", "control+shift"};
 const SettingKey<std::string> AppSettingKeys::inputDeviceUID{"voice.inputDeviceUID", ""};
 const SettingKey<std::string> AppSettingKeys::lastSettingsPane{"settings.lastPane", "general"};
 const SettingKey<bool> AppSettingKeys::isSidebarCollapsed{"window.sidebarCollapsed", false};

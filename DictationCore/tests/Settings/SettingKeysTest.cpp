@@ -70,7 +70,7 @@ const std::vector<CatalogueRow>& catalogue() {
         {K::alwaysReady,               "trigger.alwaysReady",               false},
         {K::speechEngine,              "engine.speech",                     std::string("apple.speech-transcriber")},
         {K::cleanupEngine,             "engine.cleanup",                    std::string("apple.on-device")},
-        {K::cleanupAppleModel,         "engine.cleanup.appleModel",         std::string("apple.private-cloud")},
+        {K::cleanupAppleModel,         "engine.cleanup.appleModel",         std::string("apple.on-device")},
         {K::cloudEngine,               "engine.cloud",                      std::string()},
         {K::toneProfile,               "cleanup.toneProfile",               AppCategory::prose},
         {K::appAwareTone,              "cleanup.appAwareTone",              true},

@@ -2,6 +2,7 @@
 #include "ZudavavozIze/App/Shell/HistoryPageServices.h"
 #include "ZudavavozIze/App/Shell/HomePageServices.h"
 #include "ZudavavozIze/App/Shell/InsightsPageServices.h"
+#include "ZudavavozIze/App/Shell/SettingsWindowWiring.h"
 #include "ZudavavozIze/App/Shell/ShellPageRegistry.h"
 #include "ZudavavozIze/Home/HomeModel.h"
 #include "ZudavavozIze/Rules/RulesPages.h"
@@ -25,6 +26,7 @@ void registerShellPages(ShellPageRegistry& registry, AppEnvironment& environment
                  [history = historyPageServices(environment)] { return HistoryPage::make(history); });
     registry.add(MainWindowItem::insights,
                  [services = insightsPageServices(environment)] { return InsightsPage::make(services); });
+    installSettingsWindowFor(environment);
 }
 
 } // namespace quillotte

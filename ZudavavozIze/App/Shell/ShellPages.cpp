@@ -12,6 +12,7 @@
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/Settings/SettingsPaneRegistry.h"
 #include "ZudavavozIze/Settings/SettingsPaneWindow.h"
+#include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -162,7 +163,10 @@ MainWindowView::Factories ShellPages::factories(AppSettings& settings,
         QWidget* made = pages ? pages->make(page) : nullptr;
         return made ? made : emptyPage(page);
     };
-    f.settingsBox = [&settings](std::function<void()> close) { return settingsBox(settings, std::move(close)); };
+    f.settingsBox = [&settings](std::function<void()> close) {
+        if (const auto& sheet = settingsSheetMaker()) return sheet(std::move(close));
+        return settingsBox(settings, std::move(close));
+    };
     // History and insights share one page: its title names the chosen one.
     f.showItem = [](QWidget* page, MainWindowItem item) {
         for (QWidget* child : page->findChildren<QWidget*>("pageTitle"))

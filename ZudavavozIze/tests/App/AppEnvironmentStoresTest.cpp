@@ -257,6 +257,21 @@ TEST_F(AppEnvironmentStores, TheStoredSpeakerProfileRebuildsTheCleanupEngineAtSt
     EXPECT_NE(env.cleanupEngine.get(), before);
 }
 
+// The sync section's inputs exist once the store has opened; with sync kept
+// off by the gate, nobody asks for an account.
+TEST_F(AppEnvironmentStores, SyncIsWatchedOnceTheStoreOpensAndNoAccountIsAskedWhileItIsOff) {
+    EnvironmentHarness h;
+    h.dataFolder = folder.path();
+    AppEnvironment& env = h.started(withStore);
+    ASSERT_TRUE(env.syncDecision.get().has_value());
+    EXPECT_FALSE(env.syncDecision.get()->isEnabled);
+    ASSERT_NE(env.syncActivity(), nullptr);
+    EXPECT_EQ(env.syncActivity()->summary().get(), SyncActivitySummary::idle());
+    env.recheckCloudAccount();
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(env.cloudAccount.get(), CloudAccountStatus::notChecked);
+}
+
 TEST(AppEnvironmentSpeakerProfile, LinesAreSplitAtLineFeedsAndTrimmed) {
     // clang-format off
     struct Row { const char* name; std::string text; std::vector<std::string> lines; };

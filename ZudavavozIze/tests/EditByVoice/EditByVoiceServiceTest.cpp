@@ -36,6 +36,8 @@ struct ServiceHarness : SessionHarness {
     std::set<std::string> dictionary;
 
     ServiceHarness() {
+        // The chord these tests hold.
+        settings.editByVoiceChord = "fn+shift";
         auto controller =
             EditByVoiceController::make({reader, heard, std::make_shared<testing::FakeRewriter>(), applier,
                                          std::make_shared<platform::RuleNameTagger>(), scheduler.main(),

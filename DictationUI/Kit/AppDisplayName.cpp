@@ -1,0 +1,51 @@
+#include "DictationUI/Kit/AppDisplayName.h"
+
+#include "DictationCore/Insights/Apps/AppCatalog.h"
+#include "DictationUI/Kit/DesktopEntry.h"
+
+#include <QString>
+
+#include <map>
+#include <vector>
+
+namespace quillotte::AppDisplayName {
+
+std::string fallback(std::string_view identifier) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    while (start <= identifier.size()) {
+        const std::size_t dot = std::min(identifier.find('.', start), identifier.size());
+        if (dot > start) pieces.push_back(identifier.substr(start, dot - start));
+        start = dot + 1;
+    }
+    const std::string last(pieces.empty() ? identifier : pieces.back());
+    if (last.empty()) return last;
+    // Full upper-casing of the first character (one may become several).
+    const QString text = QString::fromStdString(last);
+    const qsizetype first = text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1;
+    return (text.left(first).toUpper() + text.mid(first)).toStdString();
+}
+
+std::string cleaned(std::string_view name) {
+    const std::size_t begin = name.find_first_not_of(" \t");
+    if (begin == std::string_view::npos) return {};
+    const std::size_t end = name.find_last_not_of(" \t");
+    std::string text(name.substr(begin, end - begin + 1));
+    if (text.size() >= 4 && text.ends_with(".app")) text.resize(text.size() - 4);
+    return text;
+}
+
+std::string of(std::string_view identifier) {
+    if (identifier.empty()) return "No app recorded";
+    if (auto name = AppCatalog::displayName(identifier)) return *name;
+    static std::map<std::string, std::string, std::less<>> cache;
+    if (auto found = cache.find(identifier); found != cache.end()) return found->second;
+    std::string name;
+    const QString entry = DesktopEntry::locate(QString::fromUtf8(identifier.data(), qsizetype(identifier.size())));
+    if (!entry.isEmpty()) name = cleaned(DesktopEntry::value(entry, QStringLiteral("Name")).toStdString());
+    if (name.empty()) name = fallback(identifier);
+    cache.emplace(std::string(identifier), name);
+    return name;
+}
+
+} // namespace quillotte::AppDisplayName

@@ -1,0 +1,96 @@
+#include "ZudavavozIze/App/Shell/SettingsWindowWiring.h"
+
+#include "Platform/Entitlements/RuntimeEntitlementReader.h"
+#include "Platform/Log/Logger.h"
+#include "ZudavavozIze/App/AppEnvironment.h"
+#include "ZudavavozIze/App/CommandLine.h"
+#include "ZudavavozIze/App/Shell/AcknowledgementsWindowController.h"
+#include "ZudavavozIze/EditByVoice/EditByVoiceService.h"
+#include "Platform/Paths/Paths.h"
+#include "ZudavavozIze/Presentation/ActivationPolicy.h"
+#include "ZudavavozIze/Presentation/PresentationController.h"
+#include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
+
+#include <clocale>
+
+namespace quillotte {
+
+void installSettingsWindowFor(AppEnvironment& environment) {
+    SettingsWindowDependencies d;
+    d.settings = &environment.settings();
+    d.main = environment.services().main;
+    std::weak_ptr<AppEnvironment> weak = environment.weak_from_this();
+    d.hooks.applyCaptureSettings = [weak] {
+        if (auto env = weak.lock(); env && env->coordinator()) env->coordinator()->applyCaptureSettings();
+    };
+    d.hooks.reapplySettings = [weak] {
+        if (auto env = weak.lock()) env->switchSpeechEngine();
+        if (auto& service = EditByVoiceService::current()) service->applySettings();
+    };
+    d.hooks.logAppeared = [] { platform::Logger("Settings").notice("settings window appeared"); };
+    d.hooks.windowOpened = [] { ActivationPolicy::windowOpened(); };
+    d.hooks.windowClosed = [] { ActivationPolicy::windowClosed(); };
+    d.history = environment.historyStore();
+    d.personalization = environment.personalizationStore();
+    d.previewCue = [sounds = environment.sounds()](SoundCue cue) {
+        if (sounds) sounds->play(cue);
+    };
+    d.syncDecision = &environment.syncDecision;
+    d.cloudAccount = &environment.cloudAccount;
+    if (environment.syncActivity()) d.syncActivity = &environment.syncActivity()->summary();
+    d.entitledContainers = [] { return platform::RuntimeEntitlementReader().cloudKitContainers(); };
+    d.recheckCloudAccount = [weak] {
+        if (auto env = weak.lock()) env->recheckCloudAccount();
+    };
+    d.loginItem = environment.services().loginItem;
+    if (environment.services().launcher) d.executable = environment.services().launcher->currentExecutable();
+    d.setInsertionDenied = [weak](bool denied, std::string id) {
+        if (auto env = weak.lock()) env->setInsertionDenied(denied, std::move(id));
+    };
+    d.runSetupAgain = [weak] {
+        auto env = weak.lock();
+        if (!env) return;
+        env->pendingOnboardingStep.set(OnboardingStep::welcome);
+        if (env->setupWindowOpener) env->setupWindowOpener();
+    };
+    if (auto devices = environment.services().audioDevices)
+        d.inputDevices = [devices] { return devices->inputDevices(); };
+    d.whisperModel = &environment.whisperModel;
+    d.recommendedVariant = &environment.whisperRecommendedVariant;
+    d.downloadWhisperModel = [weak] {
+        if (auto env = weak.lock()) env->downloadWhisperModel();
+    };
+    d.dataFolder = platform::Paths::current().data();
+    d.showVoicePage = [] {
+        if (auto presentation = PresentationController::shared()) presentation->showVoicePage();
+    };
+    d.editByVoiceProblem = []() -> Observable<std::optional<HotkeyMonitorAvailability>>* {
+        auto& service = EditByVoiceService::current();
+        return service ? &service->problem : nullptr;
+    };
+    d.openSettings = [](SystemSettingsLink link) { openSystemSettings(link); };
+    // The engine that cleans dictations answers for the model it loaded.
+    d.cleanupAvailability = [weak]() -> Task<CleanupEngineAvailability> {
+        return [](std::weak_ptr<AppEnvironment> w) -> Task<CleanupEngineAvailability> {
+            std::shared_ptr<CleanupEngine> engine;
+            if (auto env = w.lock()) engine = env->cleanupEngine.get();
+            if (!engine) co_return CleanupEngineAvailability::unavailable("No clean-up engine is running.");
+            CleanupEngineAvailability answer = co_await engine->availability();
+            co_return answer;
+        }(weak);
+    };
+    d.cleanupProblem = &environment.cleanupProblem;
+    d.openHistory = [] {
+        if (auto presentation = PresentationController::shared())
+            presentation->open(PresentationController::Destination::history);
+    };
+    d.versionText = CommandLine::versionText();
+    d.showLicences = [&settings = environment.settings()] {
+        const double scale[] = {1.0, 1.25, 1.5};
+        AcknowledgementsWindowController::shared().show(scale[static_cast<int>(settings.textSize.get())]);
+    };
+    if (const char* locale = std::setlocale(LC_NUMERIC, nullptr)) d.locale = locale;
+    installSettingsWindow(std::move(d));
+}
+
+} // namespace quillotte

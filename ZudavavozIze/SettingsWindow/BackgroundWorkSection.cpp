@@ -1,0 +1,52 @@
+#include "ZudavavozIze/SettingsWindow/BackgroundWorkSection.h"
+
+#include "DictationCore/Settings/BackgroundWork.h"
+#include "DictationCore/Settings/EngineDisplayNames.h"
+#include "DictationCore/Settings/EngineIdentifiers.h"
+#include "DictationCore/Support/Duration.h"
+#include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Settings/SettingsEditorial.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quillotte {
+
+BackgroundWorkFacts BackgroundWorkSection::facts(const Inputs& in) {
+    const AppSettings& settings = *in.settings;
+    BackgroundWorkFacts f;
+    f.microphoneWindow = seconds(60 * std::max<std::int64_t>(1, settings.lockedSessionCapMinutes.get()));
+    f.microphoneWindowName = "Hands-free session";
+    f.microphoneWindowReason = std::string(BackgroundWork::Microphone::dictationOnlyReason);
+    f.buildsSpeechModel = settings.speechEngineIdentifier.get() == whisperEngineIdentifier;
+    f.syncIsOn = in.syncDecision && in.syncDecision->isEnabled;
+    f.syncDetail = f.syncIsOn ? "On" : "";
+    f.learnsFromEdits = settings.learnFromMyEdits.get();
+    std::string engine = settings.cleanupEngineIdentifier.get();
+    if (engine == applePrivateCloudCleanupIdentifier) engine = std::string(appleOnDeviceCleanupIdentifier);
+    f.cleanupEngineName = engine.empty() ? std::string("Not recorded") : std::string(EngineDisplayNames::cleanupEngineName(engine));
+    f.cleanupRunsOnDevice = true;
+    f.startsAtLogin = in.startsAtLogin;
+    return f;
+}
+
+BackgroundWorkSection::BackgroundWorkSection(const Inputs& inputs, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("backgroundWork"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* section = new SettingsSection(QString::fromLatin1(BackgroundWork::pageTitle.data()));
+    for (const BackgroundWorkLine& line : BackgroundWork::lines(facts(inputs))) {
+        auto* value = new TextBlock(QString::fromStdString(line.state), EditorialStyles::quietText(13, {}));
+        auto* row = new EditorialRow(QString::fromStdString(line.title), QString::fromStdString(line.reason), value);
+        row->setObjectName(QString::fromStdString(line.id));
+        section->addRow(row);
+    }
+    section->setFooter(new SettingsFooterText(QStringLiteral(
+        "Every line is read from this computer as it is now, not from a list of what the app usually does.")));
+    layout->addWidget(section);
+}
+
+} // namespace quillotte

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "DictationCore/Settings/BackgroundWorkFacts.h"
+#include "DictationData/Sync/SyncDecision.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace quillotte {
+
+class AppSettings;
+
+// "What runs, and why": one row per thing the application keeps running on
+// this computer, read from its present state each time it is built.
+// Main thread.
+class BackgroundWorkSection final : public QWidget {
+public:
+    struct Inputs {
+        AppSettings* settings = nullptr;
+        std::optional<SyncDecision> syncDecision;
+        std::optional<bool> startsAtLogin;
+    };
+    explicit BackgroundWorkSection(const Inputs& inputs, QWidget* parent = nullptr);
+
+    // The facts as this desktop has them: the private cloud is never offered,
+    // so clean-up runs on the computer whenever a model runs at all.
+    static BackgroundWorkFacts facts(const Inputs& inputs);
+};
+
+} // namespace quillotte

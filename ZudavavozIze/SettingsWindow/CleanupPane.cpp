@@ -1,0 +1,125 @@
+#include "ZudavavozIze/SettingsWindow/CleanupPane.h"
+
+#include "DictationCore/Concurrency/Spawn.h"
+#include "DictationCore/Settings/EngineIdentifiers.h"
+#include "DictationUI/Editorial/EditorialPage.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Settings/SettingsEditorial.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+#include "ZudavavozIze/SettingsWindow/CleanupPaneModel.h"
+#include "ZudavavozIze/SettingsWindow/SettingsBinding.h"
+
+#include <QVBoxLayout>
+
+namespace quillotte {
+
+namespace {
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+Task<void> askAvailability(std::function<Task<CleanupEngineAvailability>()> ask, std::weak_ptr<bool> alive,
+                           CleanupPane* pane) {
+    CleanupEngineAvailability answer = co_await ask();
+    if (alive.lock()) pane->setAvailability(std::move(answer));
+}
+
+} // namespace
+
+class CleanupPane::Parts {
+public:
+    QVBoxLayout* modelHolder = nullptr;
+    SettingsSection* model = nullptr;
+    SettingsChooserRow* tone = nullptr;
+    SettingsFooterText* toneSummary = nullptr;
+    std::optional<CleanupEngineAvailability> availability;
+};
+
+CleanupPane::CleanupPane(Services services, QWidget* parent)
+    : QWidget(parent), s_(std::move(services)), p_(std::make_unique<Parts>()) {
+    setObjectName(QStringLiteral("cleanupPane"));
+    AppSettings& settings = *s_.settings;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* page = new EditorialPage(settingsPageLayout(), this);
+    layout->addWidget(page);
+
+    auto* holder = new QWidget;
+    p_->modelHolder = new QVBoxLayout(holder);
+    p_->modelHolder->setContentsMargins(0, 0, 0, 0);
+    page->addContent(holder);
+
+    auto* tone = new SettingsSection(QStringLiteral("Tone"));
+    const QString match = QStringLiteral("Picks a tone from the app you are dictating into. Turn it off to use one tone everywhere.");
+    tone->addRow(SettingsBinding::switchRow(settings.appAwareTone, QStringLiteral("Match the tone to the app"), match, match));
+    std::vector<SettingsChooserRow::Choice> kinds;
+    const auto ordered = CleanupPaneModel::kindsInOrder();
+    for (AppCategory kind : ordered) kinds.push_back({qs(CleanupPaneModel::kindName(kind)), kind == settings.defaultToneProfile.get()});
+    p_->tone = new SettingsChooserRow(QStringLiteral("Default tone"), std::nullopt,
+                                      qs(CleanupPaneModel::kindName(settings.defaultToneProfile.get())), kinds,
+                                      [&settings, ordered](std::size_t i) { settings.defaultToneProfile = ordered[i]; });
+    tone->addRow(p_->tone);
+    tone->addRow(SettingsBinding::switchRow(settings.addsPunctuation, QStringLiteral("Let the model add punctuation")));
+    p_->toneSummary = new SettingsFooterText(qs(CleanupPaneModel::toneSummary(settings.defaultToneProfile.get())));
+    tone->setFooter(p_->toneSummary);
+    page->addContent(tone);
+    SettingsBinding::keep(this, settings.defaultToneProfile.subscribe([this](const AppCategory& kind) {
+        p_->tone->valueText()->setText(qs(CleanupPaneModel::kindName(kind)));
+        p_->toneSummary->text()->setText(qs(CleanupPaneModel::toneSummary(kind)));
+    }));
+
+    SettingsBinding::keep(this, settings.cleanupEngineIdentifier.subscribe([this](const std::string&) { redraw(); }));
+    if (s_.loadProblem)
+        SettingsBinding::keep(this, s_.loadProblem->subscribe([this](const std::optional<std::string>&) { redraw(); }));
+    redraw();
+    if (s_.availability && s_.main) spawnDetached(*s_.main, askAvailability(s_.availability, alive_, this));
+}
+
+CleanupPane::~CleanupPane() = default;
+
+void CleanupPane::setAvailability(CleanupEngineAvailability availability) {
+    p_->availability = std::move(availability);
+    redraw();
+}
+
+void CleanupPane::redraw() {
+    AppSettings& settings = *s_.settings;
+    if (p_->model) {
+        p_->model->hide();
+        p_->model->deleteLater();
+    }
+    p_->model = new SettingsSection(QStringLiteral("Clean-up model"));
+    const std::string engine = settings.cleanupEngineIdentifier.get();
+    std::vector<SettingsChooserRow::Choice> engines;
+    for (const auto& option : CleanupPaneModel::engineOptions()) engines.push_back({qs(option.name), option.id == engine});
+    auto* chooser = new SettingsChooserRow(QStringLiteral("Model"), std::nullopt, qs(CleanupPaneModel::engineName(engine)),
+                                           engines, [&settings](std::size_t i) {
+                                               settings.cleanupEngineIdentifier = CleanupPaneModel::engineOptions()[i].id;
+                                           });
+    chooser->setObjectName(QStringLiteral("cleanupEngine"));
+    p_->model->addRow(chooser);
+    if (engine != ruleBasedCleanupIdentifier) {
+        // The private cloud is not offered here: text never leaves the computer.
+        p_->model->addRow(new SettingsChooserRow(
+            QStringLiteral("Clean-up model"),
+            QStringLiteral("The private cloud is not available in this build of Quillotte, so clean-up happens on this "
+                           "computer."),
+            QStringLiteral("On this device"), {{QStringLiteral("On this device"), true}}, [](std::size_t) {}));
+        const auto status =
+            CleanupPaneModel::modelStatus(p_->availability, s_.loadProblem ? s_.loadProblem->get() : std::nullopt);
+        auto* row = new SettingsStatusRow(QStringLiteral("Language model"), qs(status.value), status.isGood,
+                                          status.detail ? std::optional<QString>(qs(*status.detail)) : std::nullopt,
+                                          std::nullopt, {});
+        row->setObjectName(QStringLiteral("languageModelStatus"));
+        p_->model->addRow(row);
+    }
+    p_->model->addRow(new SettingsButtonRow(
+        QStringLiteral("Compare models"),
+        QStringLiteral("Opens History, where Re-clean with runs every clean-up model on one dictation."),
+        QStringLiteral("Open\u2026"), false, [open = s_.openHistory] {
+            if (open) open();
+        }));
+    p_->model->setFooter(new SettingsFooterText(qs(CleanupPaneModel::engineSummary(engine))));
+    p_->modelHolder->addWidget(p_->model);
+}
+
+} // namespace quillotte

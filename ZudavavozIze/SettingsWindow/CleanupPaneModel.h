@@ -1,0 +1,43 @@
+#pragma once
+
+#include "DictationCore/Cleanup/AppCategory.h"
+#include "DictationCore/Cleanup/CleanupEngineAvailability.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillotte {
+
+// The texts of the Clean-up pane. Pure; any thread.
+namespace CleanupPaneModel {
+
+struct EngineOption {
+    std::string id;
+    std::string name;
+    std::string summary;
+};
+const std::vector<EngineOption>& engineOptions();
+std::string engineName(std::string_view identifier);
+std::string engineSummary(std::string_view identifier);
+
+std::string kindName(AppCategory kind);
+int kindOrder(AppCategory kind);
+std::string toneSummary(AppCategory kind);
+// Every kind in the order the lists show them.
+std::vector<AppCategory> kindsInOrder();
+
+// The language model's state in words: a model file that did not load is
+// said with its reason, before anything the engine answers.
+struct ModelStatus {
+    std::string value;
+    bool isGood = false;
+    std::optional<std::string> detail;
+};
+ModelStatus modelStatus(const std::optional<CleanupEngineAvailability>& availability,
+                        const std::optional<std::string>& loadProblem);
+
+} // namespace CleanupPaneModel
+
+} // namespace quillotte

@@ -1,0 +1,208 @@
+#include "ZudavavozIze/SettingsWindow/GeneralPane.h"
+
+#include "DictationCore/Insertion/InsertionDenyList.h"
+#include "DictationUI/Editorial/EditorialPage.h"
+#include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Settings/SettingsEditorial.h"
+#include "Platform/Workspace/LoginItem.h"
+#include "ZudavavozIze/Presentation/LaunchAtLogin.h"
+#include "ZudavavozIze/Presentation/PresentationSettingsSection.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+#include "ZudavavozIze/SettingsWindow/BackgroundWorkSection.h"
+#include "ZudavavozIze/SettingsWindow/NeverTypeInto.h"
+#include "ZudavavozIze/SettingsWindow/SettingsBinding.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace quillotte {
+
+namespace {
+
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+QString pillLabel(PillAppearance appearance) {
+    return appearance == PillAppearance::liquidGlass ? QStringLiteral("Glass") : QStringLiteral("Plain material");
+}
+
+} // namespace
+
+GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), s_(std::move(services)) {
+    setObjectName(QStringLiteral("generalPane"));
+    AppSettings& settings = *s_.settings;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* page = new EditorialPage(settingsPageLayout(), this);
+    layout->addWidget(page);
+
+    // How Quillotte shows itself.
+    auto presentation = std::make_shared<PresentationSettingsSection>(settings);
+    auto* shown = new SettingsSection(qs(PresentationSettingsSection::label));
+    auto* keep = new SettingsSwitchRow(qs(PresentationSettingsSection::keepIconTitle), std::nullopt, std::nullopt,
+                                       presentation->keepIconSwitch().isOn,
+                                       [presentation](bool on) { presentation->setKeepsIcon(on); });
+    keep->toggle()->setObjectName(QStringLiteral("keepsTrayIcon"));
+    std::vector<SettingsRadioRow*> radios;
+    for (const auto& row : presentation->radioRows()) {
+        const AppPresentationMode mode = row.mode;
+        auto* radio = new SettingsRadioRow(qs(row.title), qs(row.detail), row.isSelected, {});
+        radio->radio()->setObjectName(qs(caseName(mode)));
+        radios.push_back(radio);
+        shown->addRow(radio);
+        if (mode == AppPresentationMode::dockWindow) shown->addRow(keep);
+    }
+    auto refresh = [presentation, radios, keep] {
+        const auto rows = presentation->radioRows();
+        for (std::size_t i = 0; i < rows.size() && i < radios.size(); ++i) {
+            const QSignalBlocker quiet(radios[i]->radio());
+            radios[i]->radio()->setChecked(rows[i].isSelected);
+        }
+        const auto toggle = presentation->keepIconSwitch();
+        keep->setOn(toggle.isOn);
+        keep->setEnabled(toggle.isEnabled);
+    };
+    const auto rows = presentation->radioRows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const AppPresentationMode mode = rows[i].mode;
+        connect(radios[i]->radio(), &QRadioButton::clicked, this, [presentation, mode, refresh] {
+            presentation->choose(mode);
+            refresh();
+        });
+    }
+    refresh();
+    shown->setFooter(new SettingsFooterText(qs(PresentationSettingsSection::footer)));
+    page->addContent(shown);
+
+    // Starting up: the switch shows what the autostart entry really is.
+    auto* startup = new SettingsSection(QStringLiteral("Starting up"));
+    auto* refused = new SettingsNoteRow(
+        QStringLiteral("The desktop did not accept that. Check that the autostart folder can be written and try again."));
+    refused->hide();
+    const bool registered = s_.loginItem && s_.loginItem->isRegistered();
+    auto* login = new SettingsSwitchRow(
+        QStringLiteral("Open Quillotte at login"), std::nullopt, std::nullopt, registered,
+        [this, &settings, refused](bool on) {
+            if (!s_.loginItem) return;
+            const bool agreed = LaunchAtLogin::setEnabled(*s_.loginItem, s_.executable, on);
+            refused->setVisible(!agreed);
+            settings.launchAtLogin = s_.loginItem->isRegistered();
+        });
+    login->setObjectName(QStringLiteral("launchAtLogin"));
+    login->setEnabled(s_.loginItem != nullptr);
+    // After the change: the switch snaps to what the entry now is.
+    auto* loginRow = login;
+    connect(login->toggle(), &QCheckBox::toggled, this, [this, loginRow](bool) {
+        if (s_.loginItem) loginRow->setOn(s_.loginItem->isRegistered());
+    });
+    startup->addRow(login);
+    startup->addRow(refused);
+    page->addContent(startup);
+
+    auto* dictating = new SettingsSection(QStringLiteral("While dictating"));
+    const QString duckDetail = QStringLiteral("Other audio drops while you hold the key.");
+    dictating->addRow(
+        SettingsBinding::switchRow(settings.duckOtherAudio, QStringLiteral("Turn other sound down"), duckDetail, duckDetail));
+    page->addContent(dictating);
+
+    // Reading size.
+    auto* size = new SettingsSection(QStringLiteral("Reading size"));
+    auto* sizes = new QWidget;
+    auto* sizeRow = new QHBoxLayout(sizes);
+    sizeRow->setContentsMargins(0, 0, 0, 0);
+    auto* group = new QButtonGroup(sizes);
+    const std::pair<TextSizePreference, const char*> sizeLabels[] = {
+        {TextSizePreference::system, "100%"}, {TextSizePreference::large, "125%"}, {TextSizePreference::extraLarge, "150%"}};
+    for (const auto& [preference, label] : sizeLabels) {
+        auto* button = new QPushButton(QString::fromLatin1(label), sizes);
+        button->setCheckable(true);
+        button->setChecked(settings.textSize.get() == preference);
+        button->setObjectName(QStringLiteral("textSize.") + qs(rawValue(preference)));
+        group->addButton(button);
+        const TextSizePreference chosen = preference;
+        connect(button, &QPushButton::clicked, this, [&settings, chosen] { settings.textSize = chosen; });
+        sizeRow->addWidget(button);
+    }
+    sizes->setAccessibleName(QStringLiteral("Text size"));
+    size->addRow(new EditorialRow(QStringLiteral("Text size"), std::nullopt, sizes));
+    size->setFooter(new SettingsFooterText(QStringLiteral("Applies to History, Insights and the text you read back.")));
+    page->addContent(size);
+
+    // Putting the text in.
+    auto* insertion = new SettingsSection(QStringLiteral("Putting the text in"));
+    const QString copyDetail = QStringLiteral(
+        "Quillotte copies the text and the pill offers a Paste button, so you choose where it lands.");
+    insertion->addRow(SettingsBinding::switchRow(settings.copyOnlyMode,
+                                                 QStringLiteral("Copy the text instead of pasting it"), copyDetail,
+                                                 copyDetail));
+    std::vector<SettingsChooserRow::Choice> pills;
+    for (PillAppearance appearance : allCases<PillAppearance>())
+        pills.push_back({pillLabel(appearance), appearance == settings.pillAppearance.get()});
+    auto* pill = new SettingsChooserRow(QStringLiteral("Pill appearance"), std::nullopt,
+                                        pillLabel(settings.pillAppearance.get()), pills, [&settings](std::size_t i) {
+                                            settings.pillAppearance = allCases<PillAppearance>()[i];
+                                        });
+    SettingsBinding::keep(pill, settings.pillAppearance.subscribe([pill](const PillAppearance& appearance) {
+        pill->valueText()->setText(pillLabel(appearance));
+    }));
+    insertion->addRow(pill);
+    insertion->setFooter(new SettingsFooterText(
+        QStringLiteral("Switch to the plain material if the pill is hard to read over what is behind it.")));
+    page->addContent(insertion);
+
+    // The apps that only ever get the clipboard.
+    auto* never = new SettingsSection(QStringLiteral("Apps Quillotte never types into"));
+    for (const auto& entry : InsertionDenyList::entries()) {
+        const std::string id = entry.bundleIdentifier;
+        auto* row = new SettingsSwitchRow(qs(entry.displayName), std::nullopt, std::nullopt,
+                                          NeverTypeInto::isOn(settings, id), [this, &settings, id](bool on) {
+                                              settings.setInsertionOverride(on, id);
+                                              if (s_.setInsertionDenied) s_.setInsertionDenied(on, id);
+                                          });
+        row->setObjectName(QStringLiteral("never.") + qs(id));
+        row->toggle()->setAccessibleName(QStringLiteral("Copy instead of typing in ") + qs(entry.displayName));
+        SettingsBinding::keep(row, settings.insertionOverrides.subscribe([row, &settings, id](const std::string&) {
+            row->setOn(NeverTypeInto::isOn(settings, id));
+        }));
+        never->addRow(row);
+    }
+    never->setFooter(new SettingsFooterText(
+        QStringLiteral("These apps get the text on the clipboard with a Paste button, never a keystroke.")));
+    page->addContent(never);
+
+    BackgroundWorkSection::Inputs background{&settings, s_.syncDecision ? s_.syncDecision() : std::nullopt,
+                                             s_.loginItem ? std::optional<bool>(s_.loginItem->isRegistered())
+                                                          : std::nullopt};
+    page->addContent(new BackgroundWorkSection(background));
+
+    auto* setup = new SettingsSection(QStringLiteral("Setup"));
+    auto* again = new SettingsButtonRow(
+        QStringLiteral("Run the setup again"),
+        QStringLiteral("Walks through the microphone, the permissions and the speech model from the start."),
+        QStringLiteral("Run again\u2026"), false, [this, &settings] {
+            auto* ask = new QMessageBox(QMessageBox::Question, QStringLiteral("Run the setup again?"),
+                                        QStringLiteral("Run the setup again?"), QMessageBox::NoButton, this);
+            ask->setObjectName(QStringLiteral("setupQuestion"));
+            ask->setInformativeText(QStringLiteral("Your dictionary, snippets, history and settings are not touched."));
+            QPushButton* run = ask->addButton(QStringLiteral("Run it"), QMessageBox::AcceptRole);
+            ask->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+            ask->setAttribute(Qt::WA_DeleteOnClose);
+            connect(ask, &QMessageBox::finished, this, [this, &settings, ask, run] {
+                if (ask->clickedButton() != run) return;
+                settings.hasCompletedOnboarding = false;
+                if (s_.runSetupAgain) s_.runSetupAgain();
+            });
+            ask->open();
+        });
+    setup->addRow(again);
+    page->addContent(setup);
+}
+
+GeneralPane::~GeneralPane() = default;
+
+} // namespace quillotte

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "DictationData/Sync/SyncDecision.h"
+
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quillotte {
+
+class AppSettings;
+namespace platform {
+class LoginItem;
+}
+
+// The General pane: how Quillotte shows itself, starting at login, other
+// sound while dictating, the reading size, how text goes in, the apps it
+// never types into, and running the setup again. Main thread.
+class GeneralPane final : public QWidget {
+public:
+    struct Services {
+        AppSettings* settings = nullptr;
+        std::shared_ptr<platform::LoginItem> loginItem;
+        std::filesystem::path executable;
+        // Records the never-type-into choice in the personalization store.
+        std::function<void(bool denied, std::string bundleIdentifier)> setInsertionDenied;
+        // Starts the setup from its first step.
+        std::function<void()> runSetupAgain;
+        // The running store's sync decision, for the background work lines.
+        std::function<std::optional<SyncDecision>()> syncDecision;
+    };
+
+    explicit GeneralPane(Services services, QWidget* parent = nullptr);
+    ~GeneralPane() override;
+
+private:
+    Services s_;
+};
+
+} // namespace quillotte

@@ -1,0 +1,225 @@
+#include "ZudavavozIze/SettingsWindow/SettingsWindow.h"
+
+#include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Editorial/EditorialCard.h"
+#include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SymbolImage.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Settings/SettingsEditorial.h"
+#include "DictationUI/Shell/SidebarRowLabel.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+#include "ZudavavozIze/Settings/SettingsPaneRegistry.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quillotte {
+
+namespace {
+
+double textSizeFactor(TextSizePreference size) {
+    switch (size) {
+    case TextSizePreference::system: return 1.0;
+    case TextSizePreference::large: return 1.25;
+    case TextSizePreference::extraLarge: return 1.5;
+    }
+    return 1.0;
+}
+
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+} // namespace
+
+class SettingsWindow::Private {
+public:
+    AppSettings& settings;
+    Builders builders;
+    std::function<void()> onDone;
+    ViewEnvironment environment;
+    std::map<SettingsPane, SidebarRowLabel*> rows;
+    QWidget* sidebar = nullptr;
+    TextBlock* headerTitle = nullptr;
+    QLabel* headerSymbol = nullptr;
+    QVBoxLayout* detail = nullptr;
+    EditorialCard* header = nullptr;
+    Subscription selectionWatch;
+};
+
+SettingsWindow::SettingsWindow(AppSettings& settings, SettingsWindowModel::Presentation presentation,
+                               SettingsWindowModel::Hooks hooks, Builders builders, std::function<void()> onDone,
+                               QWidget* parent)
+    : QWidget(parent),
+      model_(std::make_unique<SettingsWindowModel>(settings, presentation, std::move(hooks))),
+      d(std::make_unique<Private>(Private{settings, std::move(builders), std::move(onDone), {}, {}, {}, {}, {}, {},
+                                          {}, {}})) {
+    setObjectName(QStringLiteral("settingsWindow"));
+    setFixedSize(width, height);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(0);
+    outer->addLayout(columns, 1);
+
+    // The sidebar: three groups of rows.
+    d->sidebar = new QWidget(this);
+    d->sidebar->setObjectName(QStringLiteral("settingsSidebar"));
+    d->sidebar->setAccessibleName(QStringLiteral("Settings panes"));
+    d->sidebar->setFixedWidth(sidebarWidth);
+    d->sidebar->setFocusPolicy(Qt::StrongFocus);
+    auto* side = new QVBoxLayout(d->sidebar);
+    side->setContentsMargins(12, 12, 12, 12);
+    side->setSpacing(2);
+    for (SettingsPaneGroup group : allCases<SettingsPaneGroup>()) {
+        side->addWidget(new SettingsGroupLabel(qs(SettingsPanes::title(group)), 4, d->sidebar));
+        for (SettingsPane pane : SettingsPanes::panes(group)) {
+            auto* row = new SidebarRowLabel(std::string(SettingsPanes::title(pane)),
+                                            SidebarEntry::Icon::symbol(std::string(SettingsPanes::symbolName(pane))),
+                                            28, d->sidebar);
+            row->setObjectName(qs(rawValue(pane)));
+            row->setAccessibleName(qs(SettingsPanes::title(pane)));
+            row->setHoverHighlights(true);
+            row->onChoose = [this, pane] { select(pane); };
+            d->rows[pane] = row;
+            side->addWidget(row);
+        }
+        side->addSpacing(8);
+    }
+    side->addStretch(1);
+    columns->addWidget(d->sidebar);
+    columns->addWidget(new EditorialDivider(EditorialDivider::Axis::vertical, 0, this));
+
+    // The detail column: the header card, then the pane.
+    auto* detailColumn = new QWidget(this);
+    d->detail = new QVBoxLayout(detailColumn);
+    d->detail->setContentsMargins(20, 16, 20, 0);
+    d->detail->setSpacing(12);
+    d->header = EditorialCard::tinted(EditorialColors::color(ColorToken::brandFill), detailColumn);
+    d->header->setObjectName(QStringLiteral("settingsHeader"));
+    auto* headerRow = new QWidget(d->header);
+    auto* h = new QHBoxLayout(headerRow);
+    h->setContentsMargins(20, 20, 20, 8);
+    h->setSpacing(16);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    titles->addWidget(new TextBlock(QStringLiteral("Settings"), EditorialStyles::label({}), headerRow));
+    d->headerTitle = new TextBlock({}, EditorialStyles::pageTitle({}), headerRow);
+    d->headerTitle->setObjectName(QStringLiteral("settingsPaneTitle"));
+    titles->addWidget(d->headerTitle);
+    h->addLayout(titles, 1);
+    d->headerSymbol = new QLabel(headerRow);
+    h->addWidget(d->headerSymbol, 0, Qt::AlignTop);
+    d->header->addContent(headerRow);
+    d->detail->addWidget(d->header);
+    columns->addWidget(detailColumn, 1);
+
+    if (presentation == SettingsWindowModel::Presentation::sheet) {
+        outer->addWidget(new EditorialDivider(EditorialDivider::Axis::horizontal, 0, this));
+        auto* footer = new QHBoxLayout;
+        footer->setContentsMargins(20, 8, 20, 8);
+        footer->addStretch(1);
+        auto* done = new QPushButton(QStringLiteral("Done"), this);
+        done->setObjectName(QStringLiteral("settingsDone"));
+        done->setDefault(true);
+        connect(done, &QPushButton::clicked, this, [this] {
+            if (d->onDone) d->onDone();
+        });
+        footer->addWidget(done);
+        outer->addLayout(footer);
+    }
+
+    d->selectionWatch = model_->selection().subscribe([this](const SettingsPane& pane) { showPane(pane); });
+    setEnvironment({});
+    showPane(model_->selection().get());
+}
+
+SettingsWindow::~SettingsWindow() {
+    d->selectionWatch = {};
+    model_->disappear();
+}
+
+SidebarRowLabel* SettingsWindow::sidebarRow(SettingsPane pane) const { return d->rows.at(pane); }
+
+QWidget* SettingsWindow::notBuiltPage(SettingsPane pane) {
+    auto* page = new EditorialPage(settingsPageLayout());
+    auto* section = new SettingsSection(qs(SettingsPanes::title(pane)));
+    section->addRow(new SettingsNoteRow(QStringLiteral("Not built yet")));
+    section->setFooter(new SettingsFooterText(qs(SettingsPanes::subtitle(pane))));
+    page->addContent(section);
+    return page;
+}
+
+void SettingsWindow::showPane(SettingsPane pane) {
+    setWindowTitle(qs(SettingsPanes::title(pane)));
+    for (auto& [p, row] : d->rows) row->setSelected(p == pane);
+    d->headerTitle->setText(qs(SettingsPanes::title(pane)));
+    const QColor graphic = Painting::resolve(ColorToken::brandGraphic, d->environment);
+    d->headerSymbol->setPixmap(QPixmap::fromImage(SymbolImage::render(SettingsPanes::symbolName(pane),
+                                                                      SymbolImage::sizeFor(28), graphic)));
+    if (pane_) {
+        pane_->hide();
+        pane_->deleteLater();
+        pane_ = nullptr;
+    }
+    QWidget* built = nullptr;
+    if (pane == SettingsPane::dictionary || pane == SettingsPane::snippets) {
+        built = SettingsPaneRegistry::shared().build(std::string(rawValue(pane)));
+    } else if (auto found = d->builders.find(pane); found != d->builders.end() && found->second) {
+        built = found->second();
+    }
+    pane_ = built ? built : notBuiltPage(pane);
+    pane_->setParent(this);
+    pane_->setObjectName(pane_->objectName().isEmpty() ? qs(rawValue(pane)) + QStringLiteral("Pane")
+                                                        : pane_->objectName());
+    d->detail->addWidget(pane_, 1);
+    ViewEnvironment scaled = d->environment;
+    scaled.readingScale = textSizeFactor(d->settings.textSize.get());
+    propagateEnvironment(pane_, scaled);
+    pane_->show();
+}
+
+void SettingsWindow::setEnvironment(const ViewEnvironment& environment) {
+    d->environment = environment;
+    for (auto& [pane, row] : d->rows) row->setEnvironment(environment);
+    propagateEnvironment(d->header, environment);
+    if (pane_) {
+        ViewEnvironment scaled = environment;
+        scaled.readingScale = textSizeFactor(d->settings.textSize.get());
+        propagateEnvironment(pane_, scaled);
+    }
+}
+
+void SettingsWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    model_->appear();
+    // The sidebar takes the keyboard focus on the next turn.
+    QTimer::singleShot(0, d->sidebar, [sidebar = d->sidebar] { sidebar->setFocus(Qt::OtherFocusReason); });
+}
+
+void SettingsWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) model_->disappear();
+}
+
+void SettingsWindow::keyPressEvent(QKeyEvent* event) {
+    const auto order = SettingsPanes::sidebarOrder();
+    const auto at = std::find(order.begin(), order.end(), selectedPane()) - order.begin();
+    if (event->key() == Qt::Key_Down && at + 1 < std::ptrdiff_t(order.size())) return select(order[at + 1]);
+    if (event->key() == Qt::Key_Up && at > 0) return select(order[at - 1]);
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier &&
+        model_->presentation() == SettingsWindowModel::Presentation::sheet) {
+        if (d->onDone) d->onDone();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace quillotte

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "DictationUI/Kit/EnvironmentAware.h"
+#include "ZudavavozIze/SettingsWindow/SettingsPane.h"
+#include "ZudavavozIze/SettingsWindow/SettingsWindowModel.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace quillotte {
+
+class AppSettings;
+class SidebarRowLabel;
+
+// The settings: a sidebar of the nine panes in three groups and a detail
+// column with a header card over the chosen pane, 860 x 600. As a window
+// of its own, or as a sheet inside the main window's settings box with a
+// Done button (Return presses it). Switching panes builds the new pane
+// afresh; the panes' text follows the text-size setting, the header does
+// not. Main thread.
+class SettingsWindow final : public QWidget, public EnvironmentAware {
+public:
+    using Build = std::function<QWidget*()>;
+    using Builders = std::map<SettingsPane, Build>;
+
+    static constexpr int width = 860;
+    static constexpr int height = 600;
+    static constexpr int sidebarWidth = 200;
+
+    // Panes without a builder show the "Not built yet" page; the dictionary
+    // and snippets panes come from the process's pane registry.
+    SettingsWindow(AppSettings& settings, SettingsWindowModel::Presentation presentation,
+                   SettingsWindowModel::Hooks hooks, Builders builders, std::function<void()> onDone = {},
+                   QWidget* parent = nullptr);
+    ~SettingsWindow() override;
+
+    SettingsWindowModel& model() { return *model_; }
+    SettingsPane selectedPane() const { return model_->selection().get(); }
+    void select(SettingsPane pane) { model_->select(pane); }
+    QWidget* currentPane() const { return pane_; }
+    SidebarRowLabel* sidebarRow(SettingsPane pane) const;
+    void setEnvironment(const ViewEnvironment& environment) override;
+
+    // A pane page that only says it is not there yet.
+    static QWidget* notBuiltPage(SettingsPane pane);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    class Private;
+    std::unique_ptr<SettingsWindowModel> model_;
+    std::unique_ptr<Private> d;
+    QWidget* pane_ = nullptr;
+    void showPane(SettingsPane pane);
+};
+
+} // namespace quillotte

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "DictationCore/Concurrency/Executor.h"
+#include "DictationCore/Concurrency/Observable.h"
+#include "DictationData/Sync/CloudAccountStatus.h"
+#include "DictationData/Sync/SyncActivitySummary.h"
+#include "DictationData/Sync/SyncDecision.h"
+#include "DictationCore/Cleanup/CleanupEngineAvailability.h"
+#include "DictationCore/Concurrency/Task.h"
+#include "DictationCore/Hotkey/HotkeyMonitorAvailability.h"
+#include "Platform/Audio/AudioInputDevice.h"
+#include "ZudavavozIze/Presentation/SystemSettingsLink.h"
+#include "ZudavavozIze/App/WhisperModelState.h"
+#include "ZudavavozIze/Session/SoundCue.h"
+#include "ZudavavozIze/SettingsWindow/SettingsWindow.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace quillotte {
+
+class AppSettings;
+class HistoryStore;
+namespace platform {
+class LoginItem;
+}
+class PersonalizationStore;
+
+// Everything the settings window and its panes reach of the running
+// application, each as narrowly as it is used. Filled once by the
+// composition root; anything may be left empty.
+struct SettingsWindowDependencies {
+    AppSettings* settings = nullptr;
+    Executor* main = nullptr;
+    SettingsWindowModel::Hooks hooks;
+    std::shared_ptr<HistoryStore> history;
+    std::shared_ptr<PersonalizationStore> personalization;
+    std::function<void(SoundCue)> previewCue;
+    const Observable<std::optional<SyncDecision>>* syncDecision = nullptr;
+    std::function<std::vector<std::string>()> entitledContainers;
+    const Observable<CloudAccountStatus>* cloudAccount = nullptr;
+    const Observable<SyncActivitySummary>* syncActivity = nullptr;
+    std::function<void()> recheckCloudAccount;
+    std::string locale;
+    std::shared_ptr<platform::LoginItem> loginItem;
+    std::filesystem::path executable;
+    std::function<void(bool denied, std::string bundleIdentifier)> setInsertionDenied;
+    std::function<void()> runSetupAgain;
+    std::function<std::vector<platform::AudioInputDevice>()> inputDevices;
+    Observable<WhisperModelState>* whisperModel = nullptr;
+    Observable<std::optional<std::string>>* recommendedVariant = nullptr;
+    std::function<void()> downloadWhisperModel;
+    std::optional<std::filesystem::path> dataFolder;
+    std::function<void()> showVoicePage;
+    // The edit-by-voice service's problem, once the service exists.
+    std::function<Observable<std::optional<HotkeyMonitorAvailability>>*()> editByVoiceProblem;
+    std::function<void(SystemSettingsLink)> openSettings;
+    std::function<Task<CleanupEngineAvailability>()> cleanupAvailability;
+    Observable<std::optional<std::string>>* cleanupProblem = nullptr;
+    std::function<void()> openHistory;
+    std::string versionText;
+    std::function<void()> showLicences;
+};
+
+// The panes' builders over the dependencies.
+SettingsWindow::Builders settingsPaneBuilders(const SettingsWindowDependencies& dependencies);
+
+// Makes the settings the process shows: the sheet inside the main window's
+// settings box, and the window of its own.
+void installSettingsWindow(SettingsWindowDependencies dependencies);
+// The installed sheet maker; empty before installSettingsWindow.
+std::function<QWidget*(std::function<void()> close)>& settingsSheetMaker();
+// The settings window, made once and raised; nullptr before installSettingsWindow.
+SettingsWindow* showSettingsWindow();
+
+} // namespace quillotte

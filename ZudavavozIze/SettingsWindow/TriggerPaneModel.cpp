@@ -1,0 +1,69 @@
+#include "ZudavavozIze/SettingsWindow/TriggerPaneModel.h"
+
+#include "ZudavavozIze/Settings/AppSettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillotte::TriggerPaneModel {
+
+std::vector<TriggerKind> offeredKinds(TriggerKind stored) {
+    if (stored == TriggerKind::fnHold) return {TriggerKind::fnHold, TriggerKind::rightOptionHold, TriggerKind::chord};
+    return {TriggerKind::rightOptionHold, TriggerKind::chord};
+}
+
+std::string kindLabel(TriggerKind kind) {
+    switch (kind) {
+    case TriggerKind::fnHold: return "Hold the fn key";
+    case TriggerKind::rightOptionHold: return "Hold the right Alt key";
+    case TriggerKind::chord: return "Hold a modifier chord";
+    }
+    return {};
+}
+
+std::string kindDetail(TriggerKind kind) {
+    switch (kind) {
+    case TriggerKind::fnHold: return "Only keyboards that send the fn key to the desktop can use it.";
+    case TriggerKind::rightOptionHold: return "No system setting to change. The left Alt key keeps working as usual.";
+    case TriggerKind::chord: return "Hold two modifiers together. Use this if a key is taken by something else.";
+    }
+    return {};
+}
+
+std::string rightNow(const AppSettings& settings) {
+    const TriggerDescriptor descriptor = settings.triggerDescriptor();
+    if (settings.triggerKind.get() == TriggerKind::rightOptionHold) return "right alt";
+    return descriptor.name;
+}
+
+std::string holdText(std::int64_t milliseconds) { return std::to_string(milliseconds) + " ms"; }
+std::string holdAccessibilityValue(std::int64_t milliseconds) {
+    return std::to_string(milliseconds) + " milliseconds";
+}
+std::int64_t storedHold(double value) {
+    return std::clamp<std::int64_t>(static_cast<std::int64_t>(std::round(value)), 120, 600);
+}
+
+const std::vector<std::string>& editChords() {
+    static const std::vector<std::string> chords{"control+shift", "control+option", "fn+shift", "fn+control"};
+    return chords;
+}
+
+std::optional<Problem> problem(const std::optional<HotkeyMonitorAvailability>& availability) {
+    using A = HotkeyMonitorAvailability;
+    if (!availability || availability->is<A::Available>()) return std::nullopt;
+    if (const auto* unavailable = availability->getIf<A::Unavailable>())
+        return Problem{"Could not start", unavailable->reason, std::nullopt};
+    if (availability->is<A::MissingInputMonitoringPermission>())
+        return Problem{"The keyboard cannot be read",
+                       "Quillotte needs to see the keys you hold. Allow it in the desktop's settings.",
+                       SystemSettingsLink::inputMonitoring};
+    if (availability->is<A::MissingAccessibilityPermission>())
+        return Problem{"Accessibility is off",
+                       "Rewriting the selected text needs the desktop's accessibility support.",
+                       SystemSettingsLink::accessibility};
+    return Problem{"Quit and open Quillotte again",
+                   "The right to type into other apps takes effect after Quillotte starts again.", std::nullopt};
+}
+
+} // namespace quillotte::TriggerPaneModel

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "DictationCore/Hotkey/HotkeyMonitorAvailability.h"
+#include "ZudavavozIze/Presentation/SystemSettingsLink.h"
+#include "ZudavavozIze/Settings/TriggerKind.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillotte {
+
+class AppSettings;
+
+// The texts and choices of the Trigger pane. Pure; any thread.
+namespace TriggerPaneModel {
+
+// The kinds offered: the fn key only where it is the stored choice, since
+// few keyboards deliver it to a Linux session.
+std::vector<TriggerKind> offeredKinds(TriggerKind stored);
+std::string kindLabel(TriggerKind kind);
+std::string kindDetail(TriggerKind kind);
+// What the trigger listens for now: "fn", "right alt", or the chord's
+// parts ("control+option" for a chord that does not parse).
+std::string rightNow(const AppSettings& settings);
+// "ms" and "milliseconds" texts of the hold threshold.
+std::string holdText(std::int64_t milliseconds);
+std::string holdAccessibilityValue(std::int64_t milliseconds);
+// The chord names the stored text, rounded and kept in 120...600.
+std::int64_t storedHold(double value);
+
+// The edit chords offered, those that this desktop delivers first.
+const std::vector<std::string>& editChords();
+
+// Why the edit chord is not running, in words of its own, and what fixes it.
+struct Problem {
+    std::string value;
+    std::string detail;
+    std::optional<SystemSettingsLink> fix;
+};
+// None when the chord runs (or there is nothing to tell).
+std::optional<Problem> problem(const std::optional<HotkeyMonitorAvailability>& availability);
+
+} // namespace TriggerPaneModel
+
+} // namespace quillotte

@@ -1,0 +1,237 @@
+#include "ZudavavozIze/SettingsWindow/VoicePane.h"
+
+#include "DictationCore/Teach/TeachStorage.h"
+#include "DictationUI/Editorial/EditorialPage.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Settings/SettingsEditorial.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+#include "ZudavavozIze/SettingsWindow/SettingsBinding.h"
+#include "ZudavavozIze/SettingsWindow/VoicePaneModel.h"
+
+#include <QLocale>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quillotte {
+
+namespace {
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+void setNote(SettingsNoteRow* row, const QString& text) { SettingsBinding::setNoteText(row, text); }
+
+} // namespace
+
+class VoicePane::Parts {
+public:
+    std::vector<platform::AudioInputDevice> devices;
+    SettingsChooserRow* engine = nullptr;
+    TextBlock* engineSummary = nullptr;
+    SettingsChooserRow* input = nullptr;
+    SettingsNoteRow* missing = nullptr;
+    SettingsSection* recordings = nullptr;
+    SettingsNoteRow* recordingsValue = nullptr;
+    SettingsSection* downloads = nullptr;
+    QWidget* downloadRows = nullptr;
+};
+
+double VoicePane::recordedSeconds(const std::filesystem::path& dataFolder) {
+    TeachStorage storage(dataFolder);
+    double seconds = 0;
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(storage.root(), error)) {
+        const auto set = TeachSet::fromFolderName(item.path().filename().string());
+        if (!set) continue;
+        for (const TeachTake& take : storage.loadTakes(*set))
+            if (take.outcome == TeachOutcome::kept) seconds += take.duration;
+    }
+    return seconds;
+}
+
+VoicePane::VoicePane(Services services, QWidget* parent)
+    : QWidget(parent), s_(std::move(services)), p_(std::make_unique<Parts>()) {
+    setObjectName(QStringLiteral("voicePane"));
+    AppSettings& settings = *s_.settings;
+    if (s_.inputDevices) p_->devices = s_.inputDevices();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* page = new EditorialPage(settingsPageLayout(), this);
+    layout->addWidget(page);
+
+    // Speech model.
+    auto* model = new SettingsSection(QStringLiteral("Speech model"));
+    std::vector<SettingsChooserRow::Choice> engines;
+    for (const auto& option : VoicePaneModel::engineOptions())
+        engines.push_back({qs(option.name), option.id == settings.speechEngineIdentifier.get()});
+    p_->engine = new SettingsChooserRow(QStringLiteral("Speech model"), std::nullopt,
+                                        qs(VoicePaneModel::engineName(settings.speechEngineIdentifier.get())), engines,
+                                        [&settings](std::size_t i) {
+                                            settings.speechEngineIdentifier = VoicePaneModel::engineOptions()[i].id;
+                                        });
+    p_->engine->setObjectName(QStringLiteral("speechModel"));
+    model->addRow(p_->engine);
+    auto* footer = new QWidget;
+    auto* footerColumn = new QVBoxLayout(footer);
+    footerColumn->setContentsMargins(0, 0, 0, 0);
+    footerColumn->setSpacing(4);
+    auto* summary = new SettingsFooterText(qs(VoicePaneModel::engineSummary(settings.speechEngineIdentifier.get())));
+    p_->engineSummary = summary->text();
+    footerColumn->addWidget(summary);
+    footerColumn->addWidget(new SettingsFooterText(QStringLiteral("Changing this takes effect with your next dictation.")));
+    model->setFooter(footer);
+    SettingsBinding::keep(this, settings.speechEngineIdentifier.subscribe([this](const std::string& id) {
+        p_->engine->valueText()->setText(qs(VoicePaneModel::engineName(id)));
+        p_->engineSummary->setText(qs(VoicePaneModel::engineSummary(id)));
+    }));
+    page->addContent(model);
+
+    // Microphone.
+    auto* microphone = new SettingsSection(QStringLiteral("Microphone"));
+    std::vector<SettingsChooserRow::Choice> inputs{{QStringLiteral("System default"), settings.inputDeviceUID.get().empty()}};
+    for (const auto& device : p_->devices) inputs.push_back({qs(device.name), device.uid == settings.inputDeviceUID.get()});
+    p_->input = new SettingsChooserRow(QStringLiteral("Input"), std::nullopt,
+                                       qs(VoicePaneModel::inputValue(settings.inputDeviceUID.get(), p_->devices)), inputs,
+                                       [this, &settings](std::size_t i) {
+                                           settings.inputDeviceUID = i == 0 ? std::string() : p_->devices[i - 1].uid;
+                                       });
+    p_->input->setObjectName(QStringLiteral("input"));
+    microphone->addRow(p_->input);
+    p_->missing = new SettingsNoteRow(
+        QStringLiteral("The microphone you picked is not connected. The system default is being used."));
+    p_->missing->setObjectName(QStringLiteral("microphoneMissing"));
+    microphone->addRow(p_->missing);
+    microphone->setFooter(new SettingsFooterText(QStringLiteral(
+        "Pinning a microphone keeps a dictation on the same device when something else is plugged in mid-sentence.")));
+    auto redrawInput = [this](const std::string& uid) {
+        p_->input->valueText()->setText(qs(VoicePaneModel::inputValue(uid, p_->devices)));
+        p_->missing->setVisible(VoicePaneModel::isPinnedDeviceMissing(uid, p_->devices));
+    };
+    redrawInput(settings.inputDeviceUID.get());
+    SettingsBinding::keep(this, settings.inputDeviceUID.subscribe(redrawInput));
+    page->addContent(microphone);
+
+    // Recordings: both destructive actions ask first.
+    p_->recordings = new SettingsSection(QStringLiteral("Recordings"));
+    p_->recordings->addRow(new SettingsButtonRow(QStringLiteral("Teach your voice"), std::nullopt,
+                                                 QStringLiteral("Teach your voice\u2026"), false, [this] {
+                                                     if (s_.showVoicePage) s_.showVoicePage();
+                                                 }));
+    p_->recordingsValue = new SettingsNoteRow({});
+    p_->recordingsValue->setObjectName(QStringLiteral("recordingsValue"));
+    p_->recordings->addRow(p_->recordingsValue);
+    auto askThen = [this](const QString& title, const QString& message, const QString& yes, std::function<void()> act) {
+        auto* ask = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
+        ask->setObjectName(QStringLiteral("recordingsQuestion"));
+        ask->setInformativeText(message);
+        QPushButton* confirm = ask->addButton(yes, QMessageBox::DestructiveRole);
+        confirm->setObjectName(QStringLiteral("confirm"));
+        ask->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("keep"));
+        ask->setAttribute(Qt::WA_DeleteOnClose);
+        connect(ask, &QMessageBox::finished, this, [ask, confirm, act] {
+            if (ask->clickedButton() == confirm) act();
+        });
+        ask->open();
+    };
+    auto* remove = new SettingsButtonRow(
+        QStringLiteral("Delete all recordings"), std::nullopt, QStringLiteral("Delete"), true, [this, askThen] {
+            askThen(QStringLiteral("Delete all recordings?"),
+                    QStringLiteral("Every sentence you recorded to teach your voice is deleted. This cannot be undone."),
+                    QStringLiteral("Delete"), [this] {
+                        if (!s_.dataFolder) return;
+                        if (auto storage = TeachStorage::standard(*s_.dataFolder)) storage->deleteAll();
+                        redrawRecordings();
+                    });
+        });
+    remove->setObjectName(QStringLiteral("deleteRecordings"));
+    p_->recordings->addRow(remove);
+    auto* restart = new SettingsButtonRow(
+        QStringLiteral("Start the deep set again"), std::nullopt, QStringLiteral("Start again"), true, [this, askThen] {
+            askThen(QStringLiteral("Start the deep set again?"),
+                    QStringLiteral("Your place in the deep set is forgotten. The recordings stay."),
+                    QStringLiteral("Start again"), [this] {
+                        if (!s_.dataFolder) return;
+                        if (auto storage = TeachStorage::standard(*s_.dataFolder)) {
+                            std::error_code ignored;
+                            std::filesystem::remove(storage->pathFileURL(), ignored);
+                        }
+                    });
+        });
+    restart->setObjectName(QStringLiteral("restartDeepSet"));
+    p_->recordings->addRow(restart);
+    page->addContent(p_->recordings);
+    redrawRecordings();
+
+    auto* cloud = new SettingsSection(QStringLiteral("Cloud model"));
+    cloud->addRow(new SettingsStatusRow(QStringLiteral("Cloud speech"),
+                                        settings.store().hasCloudEngine() ? QStringLiteral("Set up")
+                                                                          : QStringLiteral("Not set up"),
+                                        true, std::nullopt, std::nullopt, {}));
+    cloud->setFooter(new SettingsFooterText(
+        QStringLiteral("The slot is here on purpose and is empty in version 1. Everything runs on this computer.")));
+    page->addContent(cloud);
+
+    p_->downloads = new SettingsSection(QStringLiteral("Downloads"));
+    p_->downloads->setFooter(new SettingsFooterText(QStringLiteral(
+        "The small speech models come with the system's packages. The large model downloads when you ask for it.")));
+    page->addContent(p_->downloads);
+    redrawDownloads();
+    if (s_.whisperModel)
+        SettingsBinding::keep(this, s_.whisperModel->subscribe([this](const WhisperModelState&) { redrawDownloads(); }));
+}
+
+VoicePane::~VoicePane() = default;
+
+void VoicePane::redrawRecordings() {
+    QString value = QStringLiteral("0");
+    if (s_.dataFolder)
+        if (auto storage = TeachStorage::standard(*s_.dataFolder)) {
+            const std::int64_t bytes = std::max<std::int64_t>(0, storage->totalBytes());
+            const QString size = bytes == 0 ? QStringLiteral("Zero KB") : QLocale().formattedDataSize(bytes);
+            value = qs(VoicePaneModel::recordingsValue(recordedSeconds(*s_.dataFolder), size.toStdString()));
+        }
+    setNote(p_->recordingsValue, value);
+}
+
+void VoicePane::redrawDownloads() {
+    if (p_->downloadRows) {
+        p_->downloadRows->hide();
+        p_->downloadRows->deleteLater();
+    }
+    p_->downloadRows = new QWidget;
+    auto* column = new QVBoxLayout(p_->downloadRows);
+    column->setContentsMargins(0, 0, 0, 0);
+    const WhisperModelState state = s_.whisperModel ? s_.whisperModel->get() : WhisperModelState::notDownloaded();
+    auto download = [this] {
+        if (s_.downloadWhisperModel) s_.downloadWhisperModel();
+    };
+    const QString title = QStringLiteral("Large model");
+    if (const auto* downloading = state.getIf<WhisperModelState::Downloading>()) {
+        column->addWidget(new SettingsStatusRow(title, qs(VoicePaneModel::downloadingValue(downloading->progress)), true,
+                                                std::nullopt, std::nullopt, {}));
+        auto* bar = new QProgressBar;
+        bar->setRange(0, 1000);
+        bar->setValue(int(downloading->progress * 1000));
+        bar->setTextVisible(false);
+        column->addWidget(bar);
+    } else if (const auto* ready = state.getIf<WhisperModelState::Ready>()) {
+        column->addWidget(new SettingsStatusRow(
+            title, QStringLiteral("On this computer, ") + QLocale().formattedDataSize(ready->bytes), true, std::nullopt,
+            std::nullopt, {}));
+        const auto recommended = s_.recommendedVariant ? s_.recommendedVariant->get() : std::nullopt;
+        if (recommended && *recommended != ready->variant)
+            column->addWidget(new SettingsButtonRow(
+                QStringLiteral("A stronger version of the large model is available for this computer."), std::nullopt,
+                QStringLiteral("Download\u2026"), false, download));
+    } else if (const auto* failed = state.getIf<WhisperModelState::Failed>()) {
+        column->addWidget(new SettingsStatusRow(title, QStringLiteral("Download failed"), false, qs(failed->message),
+                                                QStringLiteral("Try again"), download));
+    } else {
+        column->addWidget(new SettingsStatusRow(title, QStringLiteral("Not downloaded"), false, std::nullopt,
+                                                QStringLiteral("Download\u2026"), download));
+    }
+    p_->downloads->addRow(p_->downloadRows);
+}
+
+} // namespace quillotte

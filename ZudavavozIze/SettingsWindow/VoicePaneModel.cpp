@@ -1,0 +1,59 @@
+#include "ZudavavozIze/SettingsWindow/VoicePaneModel.h"
+
+#include "DictationCore/Settings/EngineDisplayNames.h"
+#include "DictationCore/Settings/EngineIdentifiers.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillotte::VoicePaneModel {
+
+const std::vector<EngineOption>& engineOptions() {
+    static const std::vector<EngineOption> options{
+        {std::string(appleDictationTranscriberIdentifier), std::string(EngineDisplayNames::appleWithDictionary),
+         "The speech model that uses your dictionary. Runs on this computer."},
+        {std::string(appleSpeechTranscriberIdentifier), std::string(EngineDisplayNames::appleGeneral),
+         "The speech model without your dictionary. Runs on this computer."},
+        {std::string(whisperEngineIdentifier), std::string(EngineDisplayNames::largeModel),
+         "Quillotte's first choice once it is downloaded. Runs on this computer."},
+    };
+    return options;
+}
+
+std::string engineName(std::string_view identifier) {
+    for (const auto& option : engineOptions())
+        if (option.id == identifier) return option.name;
+    return std::string(identifier);
+}
+
+std::string engineSummary(std::string_view identifier) {
+    for (const auto& option : engineOptions())
+        if (option.id == identifier) return option.summary;
+    return engineOptions().front().summary;
+}
+
+std::string inputValue(std::string_view uid, const std::vector<platform::AudioInputDevice>& devices) {
+    if (uid.empty()) return "System default";
+    for (const auto& device : devices)
+        if (device.uid == uid) return device.name;
+    return "Not connected";
+}
+
+bool isPinnedDeviceMissing(std::string_view uid, const std::vector<platform::AudioInputDevice>& devices) {
+    return !uid.empty() &&
+           std::none_of(devices.begin(), devices.end(), [&](const auto& device) { return device.uid == uid; });
+}
+
+std::string recordingsValue(double recordedSeconds, std::string_view sizeText) {
+    const auto minutes = static_cast<std::int64_t>(std::max(0.0, std::floor(recordedSeconds / 60)));
+    return fmt::format("On this computer \u00b7 {} {} \u00b7 {}", minutes, minutes == 1 ? "minute" : "minutes",
+                       sizeText);
+}
+
+std::string downloadingValue(double progress) {
+    return fmt::format("Downloading {} %", static_cast<std::int64_t>(std::floor(std::clamp(progress, 0.0, 1.0) * 100)));
+}
+
+} // namespace quillotte::VoicePaneModel

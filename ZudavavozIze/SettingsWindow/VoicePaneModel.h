@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Platform/Audio/AudioInputDevice.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillotte {
+
+// The texts of the Speech pane. Pure; any thread.
+namespace VoicePaneModel {
+
+struct EngineOption {
+    std::string id;
+    std::string name;
+    std::string summary;
+};
+const std::vector<EngineOption>& engineOptions();
+// The option's name; the identifier itself for an unknown one.
+std::string engineName(std::string_view identifier);
+// The option's summary; the first option's for an unknown one.
+std::string engineSummary(std::string_view identifier);
+
+// "System default", the device's name, or "Not connected".
+std::string inputValue(std::string_view uid, const std::vector<platform::AudioInputDevice>& devices);
+// A pinned microphone that is not in the list.
+bool isPinnedDeviceMissing(std::string_view uid, const std::vector<platform::AudioInputDevice>& devices);
+
+// "On this computer · 12 minutes · 3.4 MB": the minutes are the recorded
+// takes' durations added up (not their size), rounded down.
+std::string recordingsValue(double recordedSeconds, std::string_view sizeText);
+// "Downloading 42 %" for 0.425.
+std::string downloadingValue(double progress);
+
+} // namespace VoicePaneModel
+
+} // namespace quillotte

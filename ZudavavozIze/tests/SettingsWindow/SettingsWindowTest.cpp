@@ -1,0 +1,507 @@
+// The settings window and its panes offscreen, over settings in memory and
+// a history store in memory. With QUILLOTTE_SCREENSHOT_DIR set, each pane
+// is kept as docs/settings-<pane>.png.
+#include "ZudavavozIze/SettingsWindow/GeneralPane.h"
+#include "ZudavavozIze/SettingsWindow/HistoryPane.h"
+#include "ZudavavozIze/SettingsWindow/NeverTypeInto.h"
+#include "ZudavavozIze/SettingsWindow/SettingsWindow.h"
+#include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
+#include "ZudavavozIze/SettingsWindow/SoundsPane.h"
+#include "ZudavavozIze/SettingsWindow/BackgroundWorkSection.h"
+#include "ZudavavozIze/SettingsWindow/AboutPane.h"
+#include "ZudavavozIze/SettingsWindow/CleanupPane.h"
+#include "ZudavavozIze/SettingsWindow/CleanupPaneModel.h"
+#include "ZudavavozIze/SettingsWindow/ChordRecorderRow.h"
+#include "ZudavavozIze/SettingsWindow/TriggerPane.h"
+#include "ZudavavozIze/SettingsWindow/TriggerPaneModel.h"
+#include "DictationCore/Hotkey/TriggerDescriptor.h"
+#include "ZudavavozIze/SettingsWindow/VoicePane.h"
+#include "ZudavavozIze/SettingsWindow/VoicePaneModel.h"
+#include "DictationCore/Teach/TeachStorage.h"
+
+#include "DictationCore/Insertion/InsertionDenyList.h"
+#include "DictationData/tests/support/HistoryFixture.h"
+#include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Settings/SettingsEditorial.h"
+#include "DictationUI/Shell/SidebarRowLabel.h"
+#include "Platform/Workspace/LoginItem.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+#include "ZudavavozIze/Settings/SettingsPaneRegistry.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace quillotte::testing {
+namespace {
+
+void ensureApplication() {
+    if (QCoreApplication::instance()) return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "quillotte-settings-window-test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    Fonts::load();
+}
+
+void keep(QWidget& widget, SettingsPane pane) {
+    if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR"))
+        widget.grab().save(QString::fromUtf8(dir) + "/settings-" + QString::fromLatin1(rawValue(pane).data()) +
+                           ".png");
+}
+
+bool shows(QWidget& root, const QString& text) {
+    for (auto* widget : root.findChildren<QWidget*>())
+        if (auto* block = dynamic_cast<TextBlock*>(widget); block && block->isVisibleTo(&root) && block->text() == text)
+            return true;
+    return false;
+}
+
+class FakeLoginItem final : public platform::LoginItem {
+public:
+    bool registered = false;
+    bool refuses = false;
+    bool isRegistered() override { return registered; }
+    tl::expected<void, std::string> registerExecutable(const std::filesystem::path&) override {
+        if (refuses) return tl::unexpected(std::string("read-only folder"));
+        registered = true;
+        return {};
+    }
+    tl::expected<void, std::string> unregister() override {
+        registered = false;
+        return {};
+    }
+};
+
+class SettingsWindowTest : public HistoryTest {
+protected:
+    AppSettings settings{SettingsStore::inMemory()};
+    int captureCalls = 0, reapplied = 0, opened = 0, closed = 0;
+    std::vector<SoundCue> previews;
+
+    void SetUp() override { ensureApplication(); }
+    void TearDown() override {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox*>(widget)) widget->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void settle() {
+        for (int i = 0; i < 4; ++i) {
+            scheduler.runUntilIdle();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+        }
+    }
+    SettingsWindowModel::Hooks hooks() {
+        SettingsWindowModel::Hooks h;
+        h.applyCaptureSettings = [this] { ++captureCalls; };
+        h.reapplySettings = [this] { ++reapplied; };
+        h.windowOpened = [this] { ++opened; };
+        h.windowClosed = [this] { ++closed; };
+        return h;
+    }
+    SettingsWindowDependencies dependencies() {
+        SettingsWindowDependencies d;
+        d.settings = &settings;
+        d.main = &scheduler.main();
+        d.history = std::shared_ptr<HistoryStore>(store.get(), [](HistoryStore*) {});
+        d.previewCue = [this](SoundCue cue) { previews.push_back(cue); };
+        d.locale = "en_US";
+        return d;
+    }
+    std::unique_ptr<SettingsWindow> window(SettingsWindowModel::Presentation presentation,
+                                           std::function<void()> done = {}) {
+        return std::make_unique<SettingsWindow>(settings, presentation, hooks(), settingsPaneBuilders(dependencies()),
+                                                std::move(done));
+    }
+};
+
+TEST_F(SettingsWindowTest, OpensOnTheStoredPaneAndRemembersEveryChoice) {
+    struct Row {
+        const char* stored;
+        SettingsPane opens;
+    };
+    const Row rows[] = {{"", SettingsPane::general},
+                        {"sounds", SettingsPane::sounds},
+                        {"dictionary", SettingsPane::dictionary},
+                        {"nonsense", SettingsPane::general}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.stored);
+        settings.lastSettingsPane = row.stored;
+        auto w = window(SettingsWindowModel::Presentation::window);
+        w->show();
+        EXPECT_EQ(w->selectedPane(), row.opens);
+        w->sidebarRow(SettingsPane::history)->onChoose();
+        EXPECT_EQ(settings.lastSettingsPane.get(), "history");
+        // Written elsewhere while open: the selection stays.
+        settings.lastSettingsPane = "about";
+        EXPECT_EQ(w->selectedPane(), SettingsPane::history);
+        w->close();
+    }
+    EXPECT_EQ(opened, 4);
+    EXPECT_EQ(closed, 4);
+    EXPECT_EQ(reapplied, 4);
+}
+
+TEST_F(SettingsWindowTest, TheSidebarListsThreeGroupsAndArrowsMoveThroughThem) {
+    EXPECT_EQ(SettingsPanes::sidebarOrder(),
+              (std::vector<SettingsPane>{SettingsPane::trigger, SettingsPane::voice, SettingsPane::cleanup,
+                                         SettingsPane::dictionary, SettingsPane::snippets, SettingsPane::history,
+                                         SettingsPane::general, SettingsPane::sounds, SettingsPane::about}));
+    settings.lastSettingsPane = "snippets";
+    auto w = window(SettingsWindowModel::Presentation::window);
+    w->show();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &down);
+    EXPECT_EQ(w->selectedPane(), SettingsPane::history);
+    EXPECT_TRUE(w->sidebarRow(SettingsPane::history)->isSelected());
+    EXPECT_FALSE(w->sidebarRow(SettingsPane::snippets)->isSelected());
+    EXPECT_EQ(w->windowTitle(), "History");
+}
+
+TEST_F(SettingsWindowTest, MicrophoneSettingsReachTheSessionOnlyWhileShown) {
+    auto w = window(SettingsWindowModel::Presentation::sheet);
+    settings.inputDeviceUID = "before";
+    EXPECT_EQ(captureCalls, 0);
+    w->show();
+    settings.inputDeviceUID = "test_mic48";
+    settings.focusOnMyVoice = !settings.focusOnMyVoice.get();
+    settings.alwaysReady = !settings.alwaysReady.get();
+    EXPECT_EQ(captureCalls, 3);
+    w->hide();
+    EXPECT_EQ(reapplied, 1);
+    settings.inputDeviceUID = "after";
+    EXPECT_EQ(captureCalls, 3);
+    // The sheet leaves the open-window count alone.
+    EXPECT_EQ(opened, 0);
+}
+
+TEST_F(SettingsWindowTest, TheSheetFinishesOnReturnAndPanesNobodyBuiltSaySo) {
+    int done = 0;
+    SettingsPaneRegistry::shared().remove("dictionary");
+    settings.lastSettingsPane = "dictionary";
+    auto w = window(SettingsWindowModel::Presentation::sheet, [&] { ++done; });
+    w->show();
+    EXPECT_TRUE(shows(*w->currentPane(), "Not built yet"));
+    EXPECT_TRUE(shows(*w->currentPane(), "The words you want spelled your way."));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &enter);
+    EXPECT_EQ(done, 1);
+    SettingsPaneRegistry::shared().add("dictionary", "Dictionary", [] { return new QWidget; });
+    w->select(SettingsPane::snippets);
+    w->select(SettingsPane::dictionary);
+    settle();
+    EXPECT_FALSE(shows(*w->currentPane(), "Not built yet"));
+    SettingsPaneRegistry::shared().remove("dictionary");
+}
+
+TEST_F(SettingsWindowTest, SoundsAreDimmedWhileOffAndPreviewPlaysWhateverTheSwitches) {
+    SoundsPane pane(settings, [this](SoundCue cue) { previews.push_back(cue); });
+    pane.resize(640, 600);
+    auto* done = pane.findChild<QCheckBox*>("cue.done");
+    ASSERT_NE(done, nullptr);
+    EXPECT_FALSE(done->isChecked());
+    pane.findChild<QPushButton*>("preview.done")->click();
+    EXPECT_EQ(previews, std::vector<SoundCue>{SoundCue::done});
+    settings.soundsEnabled = false;
+    EXPECT_FALSE(done->isEnabledTo(&pane));
+    EXPECT_TRUE(settings.startCueEnabled.get());
+    settings.soundsEnabled = true;
+    EXPECT_TRUE(done->isEnabledTo(&pane));
+    EXPECT_EQ(SoundsPane::storedVolume(42.5), 43);
+    EXPECT_EQ(SoundsPane::volumeText(40), "40%");
+    EXPECT_EQ(SoundsPane::volumeAccessibilityValue(40), "40 percent");
+}
+
+// A copy-only entry means the app only gets the clipboard, so its switch
+// reads on; any other entry means normal typing.
+TEST_F(SettingsWindowTest, NeverTypeIntoFollowsTheStrategyTheChainUses) {
+    const std::string terminal = "org.gnome.Terminal";
+    ASSERT_TRUE(InsertionDenyList::contains(terminal));
+    EXPECT_TRUE(NeverTypeInto::isOn(settings, terminal));
+    settings.setInsertionOverride(false, terminal);
+    EXPECT_FALSE(NeverTypeInto::isOn(settings, terminal));
+    settings.insertionOverrides = terminal + "=copyOnly";
+    EXPECT_TRUE(NeverTypeInto::isOn(settings, terminal));
+    settings.insertionOverrides = "com.example.editor=copyOnly";
+    EXPECT_TRUE(NeverTypeInto::isOn(settings, "com.example.editor"));
+}
+
+TEST_F(SettingsWindowTest, TheLoginSwitchSnapsToTheAutostartEntry) {
+    auto login = std::make_shared<FakeLoginItem>();
+    login->refuses = true;
+    GeneralPane::Services s;
+    s.settings = &settings;
+    s.loginItem = login;
+    s.executable = "/usr/bin/quillotte";
+    GeneralPane pane(s);
+    auto* row = pane.findChild<SettingsSwitchRow*>("launchAtLogin");
+    ASSERT_NE(row, nullptr);
+    row->toggle()->click();
+    EXPECT_FALSE(row->toggle()->isChecked());
+    EXPECT_FALSE(settings.launchAtLogin.get());
+    login->refuses = false;
+    row->toggle()->click();
+    EXPECT_TRUE(row->toggle()->isChecked());
+    EXPECT_TRUE(settings.launchAtLogin.get());
+}
+
+TEST_F(SettingsWindowTest, ApplyingKeepNothingAsksFirstAndEraseLeavesAWorkingStore) {
+    for (int i = 0; i < 3; ++i) record(draftOf("kept " + std::to_string(i)));
+    auto w = window(SettingsWindowModel::Presentation::window);
+    w->select(SettingsPane::history);
+    w->show();
+    settle();
+    auto* pane = dynamic_cast<HistoryPane*>(w->currentPane());
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->model().countText(), "3 dictations");
+
+    settings.retentionPreset = RetentionPreset::off;
+    pane->findChild<QPushButton*>("applyNow")->click();
+    settle();
+    ASSERT_NE(pane->question(), nullptr);
+    EXPECT_EQ(pane->question()->text(), "Delete all 3 dictations?");
+    pane->question()->findChild<QPushButton*>("keep")->click();
+    settle();
+    EXPECT_EQ(valueOf(run(store->dictationCount())), 3);
+
+    pane->findChild<SettingsButtonRow*>("erase")->button()->click();
+    settle();
+    ASSERT_NE(pane->question(), nullptr);
+    EXPECT_EQ(pane->question()->text(), "Delete all 3 dictations?");
+    pane->question()->findChild<QPushButton*>("confirm")->click();
+    settle();
+    EXPECT_EQ(valueOf(run(store->dictationCount())), 0);
+    EXPECT_EQ(pane->model().state().get().note, "Every dictation has been deleted.");
+    EXPECT_EQ(pane->model().countText(), "0 dictations");
+    EXPECT_FALSE(pane->findChild<SettingsButtonRow*>("erase")->button()->isEnabledTo(pane));
+    record(draftOf("after the erase"));
+    EXPECT_EQ(valueOf(run(store->dictationCount())), 1);
+}
+
+TEST_F(SettingsWindowTest, SyncSaysItIsOffHereAndItsSwitchStaysOff) {
+    auto w = window(SettingsWindowModel::Presentation::window);
+    w->select(SettingsPane::history);
+    w->show();
+    settle();
+    auto* pane = dynamic_cast<HistoryPane*>(w->currentPane());
+    ASSERT_NE(pane, nullptr);
+    EXPECT_FALSE(pane->model().canChangeSync());
+    EXPECT_FALSE(pane->findChild<SettingsSwitchRow*>("syncEnabled")->isEnabled());
+    EXPECT_TRUE(shows(*pane, "This build does not offer sync, so sync stays off. Everything stays on this computer."));
+}
+
+TEST_F(SettingsWindowTest, SpeechTextsNameTheEngineTheMicrophoneAndTheDownload) {
+    const std::vector<platform::AudioInputDevice> devices{{"test_mic", "Test microphone", 1, true}};
+    EXPECT_EQ(VoicePaneModel::inputValue("", devices), "System default");
+    EXPECT_EQ(VoicePaneModel::inputValue("test_mic", devices), "Test microphone");
+    EXPECT_EQ(VoicePaneModel::inputValue("gone", devices), "Not connected");
+    EXPECT_TRUE(VoicePaneModel::isPinnedDeviceMissing("gone", devices));
+    EXPECT_FALSE(VoicePaneModel::isPinnedDeviceMissing("", devices));
+    EXPECT_EQ(VoicePaneModel::engineName("apple.speech-transcriber"), "Pocketsphinx, general");
+    EXPECT_EQ(VoicePaneModel::engineName("mystery"), "mystery");
+    EXPECT_EQ(VoicePaneModel::engineSummary("mystery"), VoicePaneModel::engineOptions().front().summary);
+    for (auto [progress, text] : {std::pair{0.0, "Downloading 0 %"}, std::pair{0.425, "Downloading 42 %"},
+                                  std::pair{0.999, "Downloading 99 %"}, std::pair{1.0, "Downloading 100 %"}})
+        EXPECT_EQ(VoicePaneModel::downloadingValue(progress), text);
+}
+
+// The minutes are the takes' durations added up, not their size; deleting
+// and starting again ask first.
+TEST_F(SettingsWindowTest, RecordingsCountTheirMinutesAndAskBeforeDeleting) {
+    QTemporaryDir data;
+    const std::filesystem::path folder = data.path().toStdString();
+    auto storage = TeachStorage::standard(folder);
+    ASSERT_TRUE(storage.has_value());
+    for (double seconds : {90.0, 45.0}) {
+        TeachTake take;
+        take.sentenceID = "s" + std::to_string(int(seconds));
+        take.duration = seconds;
+        take.audioFileName = take.sentenceID + ".opus";
+        ASSERT_TRUE(storage->saveTakes(take, TeachSet::shortSet()).has_value());
+        std::ofstream(storage->audioURL(TeachSet::shortSet(), take.sentenceID, "opus")) << std::string(3'000'000, 'x');
+    }
+    EXPECT_DOUBLE_EQ(VoicePane::recordedSeconds(folder), 135.0);
+    EXPECT_EQ(VoicePaneModel::recordingsValue(135.0, "6 MB"), "On this computer \u00b7 2 minutes \u00b7 6 MB");
+
+    VoicePane::Services s;
+    s.settings = &settings;
+    s.dataFolder = folder;
+    VoicePane pane(s);
+    auto question = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) return box;
+        return static_cast<QMessageBox*>(nullptr);
+    };
+    pane.findChild<SettingsButtonRow*>("deleteRecordings")->button()->click();
+    ASSERT_NE(question(), nullptr);
+    question()->findChild<QPushButton*>("keep")->click();
+    settle();
+    EXPECT_EQ(storage->allTakes().size(), 2u);
+    pane.findChild<SettingsButtonRow*>("deleteRecordings")->button()->click();
+    ASSERT_NE(question(), nullptr);
+    question()->findChild<QPushButton*>("confirm")->click();
+    settle();
+    EXPECT_TRUE(storage->allTakes().empty());
+}
+
+TEST_F(SettingsWindowTest, TheChordRecorderStoresTheLastAcceptedSet) {
+    settings.triggerKind = TriggerKind::chord;
+    settings.triggerChord = "control+shift";
+    TriggerPane::Services s;
+    s.settings = &settings;
+    TriggerPane pane(s);
+    pane.show();
+    ChordRecorderRow* recorder = pane.chordRecorder();
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_EQ(recorder->display()->text(), "control+shift");
+    recorder->button()->click();
+    EXPECT_EQ(recorder->display()->text(), "Hold the keys\u2026");
+    std::vector<QString> shown;
+    auto key = [&](QEvent::Type type, int code) {
+        QKeyEvent event(type, code, Qt::NoModifier);
+        QApplication::sendEvent(recorder->button(), &event);
+        shown.push_back(recorder->display()->text());
+    };
+    key(QEvent::KeyPress, Qt::Key_Control);
+    key(QEvent::KeyPress, Qt::Key_Alt);
+    key(QEvent::KeyPress, Qt::Key_A);
+    key(QEvent::KeyRelease, Qt::Key_Alt);
+    key(QEvent::KeyRelease, Qt::Key_Control);
+    EXPECT_EQ(shown, (std::vector<QString>{"control", "control+option", "control+option", "control", "control"}));
+    EXPECT_EQ(settings.triggerChord.get(), "control+option");
+    // Held in either order, the text follows the fixed order.
+    key(QEvent::KeyPress, Qt::Key_Meta);
+    key(QEvent::KeyPress, Qt::Key_Shift);
+    EXPECT_EQ(settings.triggerChord.get(), "shift+command");
+    recorder->button()->click();
+    EXPECT_EQ(recorder->display()->text(), "shift+command");
+    EXPECT_EQ(TriggerPaneModel::rightNow(settings), "shift+command");
+
+    ChordRecorderModel model([] { return std::string("control+option"); }, [](const std::string&) { FAIL(); },
+                             [](const std::string& text) { return TriggerDescriptor::parseChord(text).has_value(); });
+    model.start();
+    model.modifiersChanged({ChordRecorderModel::Modifier::fn, ChordRecorderModel::Modifier::control});
+    EXPECT_EQ(model.displayText(), "fn+control");
+    model.stop();
+    EXPECT_EQ(model.displayText(), "control+option");
+}
+
+TEST_F(SettingsWindowTest, EachEditChordProblemHasItsOwnTextAndFix) {
+    using A = HotkeyMonitorAvailability;
+    EXPECT_EQ(TriggerPaneModel::problem(std::nullopt), std::nullopt);
+    EXPECT_EQ(TriggerPaneModel::problem(A::available()), std::nullopt);
+    const auto input = TriggerPaneModel::problem(A::missingInputMonitoringPermission());
+    const auto access = TriggerPaneModel::problem(A::missingAccessibilityPermission());
+    const auto restart = TriggerPaneModel::problem(A::needsRestartToTypeIntoOtherApps());
+    const auto broken = TriggerPaneModel::problem(A::unavailable("the X server refused XInput2"));
+    ASSERT_TRUE(input && access && restart && broken);
+    EXPECT_EQ(input->fix, SystemSettingsLink::inputMonitoring);
+    EXPECT_EQ(access->fix, SystemSettingsLink::accessibility);
+    EXPECT_EQ(restart->fix, std::nullopt);
+    EXPECT_EQ(broken->detail, "the X server refused XInput2");
+    std::set<std::string> values{input->value, access->value, restart->value, broken->value};
+    EXPECT_EQ(values.size(), 4u);
+
+    Observable<std::optional<HotkeyMonitorAvailability>> problem{A::missingAccessibilityPermission()};
+    std::vector<SystemSettingsLink> opened;
+    TriggerPane::Services s;
+    s.settings = &settings;
+    s.editByVoiceProblem = &problem;
+    s.openSettings = [&](SystemSettingsLink link) { opened.push_back(link); };
+    TriggerPane pane(s);
+    auto* row = pane.findChild<SettingsStatusRow*>("editChordProblem");
+    ASSERT_NE(row, nullptr);
+    row->actionButton()->click();
+    EXPECT_EQ(opened, std::vector<SystemSettingsLink>{SystemSettingsLink::accessibility});
+    problem.set(A::available());
+    settle();
+    EXPECT_EQ(pane.findChild<SettingsStatusRow*>("editChordProblem"), nullptr);
+    // Nothing is offered that this desktop cannot read: no fn row unless chosen.
+    EXPECT_EQ(TriggerPaneModel::offeredKinds(TriggerKind::rightOptionHold).size(), 2u);
+    EXPECT_EQ(AppSettings(SettingsStore::inMemory()).editByVoiceChord.get(), "control+shift");
+}
+
+// A model file that did not load is said with its reason, whatever the
+// engine answers; the cloud is never the default.
+TEST_F(SettingsWindowTest, TheCleanupPaneSaysWhyTheModelDidNotLoad) {
+    EXPECT_EQ(settings.appleCleanupModel.get(), "apple.on-device");
+    Observable<std::optional<std::string>> problem{std::nullopt};
+    CleanupPane::Services s;
+    s.settings = &settings;
+    s.main = &scheduler.main();
+    s.availability = []() -> Task<CleanupEngineAvailability> { co_return CleanupEngineAvailability::available(); };
+    s.loadProblem = &problem;
+    CleanupPane pane(s);
+    settle();
+    auto status = [&] {
+        auto* row = pane.findChild<SettingsStatusRow*>("languageModelStatus");
+        return row && row->isVisibleTo(&pane) ? row : nullptr;
+    };
+    ASSERT_NE(status(), nullptr);
+    EXPECT_TRUE(status()->isGood());
+    EXPECT_TRUE(shows(pane, "Ready"));
+    problem.set("The clean-up model did not load: model.gguf is cut short (412 of 4096 bytes)");
+    settle();
+    ASSERT_NE(status(), nullptr);
+    EXPECT_FALSE(status()->isGood());
+    EXPECT_TRUE(shows(pane, "Did not load"));
+    EXPECT_TRUE(shows(pane, "The clean-up model did not load: model.gguf is cut short (412 of 4096 bytes)"));
+    settings.cleanupEngineIdentifier = "rule-based";
+    settle();
+    EXPECT_EQ(status(), nullptr);
+    EXPECT_EQ(CleanupPaneModel::kindsInOrder().front(), AppCategory::aiPrompt);
+    EXPECT_EQ(CleanupPaneModel::kindsInOrder().back(), AppCategory::workChat);
+}
+
+TEST_F(SettingsWindowTest, AboutNamesTheVersionAndFollowsTheTrigger) {
+    int licences = 0;
+    AboutPane pane({&settings, "2.1 (57)", [&] { ++licences; }});
+    EXPECT_TRUE(shows(pane, "Version 2.1 (57)"));
+    EXPECT_TRUE(shows(pane, "right alt"));
+    settings.triggerKind = TriggerKind::chord;
+    settings.triggerChord = "Control + Shift";
+    EXPECT_TRUE(shows(pane, "control+shift"));
+    pane.findChild<SettingsButtonRow*>("licences")->button()->click();
+    EXPECT_EQ(licences, 1);
+}
+
+TEST_F(SettingsWindowTest, BackgroundWorkIsReadFromTheSettingsAsTheyAre) {
+    settings.lockedSessionCapMinutes = 0;
+    settings.cleanupEngineIdentifier = "apple.private-cloud";
+    BackgroundWorkSection::Inputs in{&settings, std::nullopt, false};
+    const BackgroundWorkFacts facts = BackgroundWorkSection::facts(in);
+    EXPECT_EQ(facts.microphoneWindow, seconds(60));
+    EXPECT_TRUE(facts.cleanupRunsOnDevice);
+    EXPECT_FALSE(facts.syncIsOn);
+    EXPECT_EQ(facts.startsAtLogin, false);
+    BackgroundWorkSection section(in);
+    EXPECT_TRUE(shows(section, "What runs, and why"));
+}
+
+TEST_F(SettingsWindowTest, EveryPaneRendersInTheWindow) {
+    for (int i = 0; i < 2; ++i) record(draftOf("caf\u00e9 " + std::to_string(i)));
+    auto w = window(SettingsWindowModel::Presentation::window);
+    w->show();
+    for (SettingsPane pane : allCases<SettingsPane>()) {
+        SCOPED_TRACE(rawValue(pane));
+        w->select(pane);
+        settle();
+        ASSERT_NE(w->currentPane(), nullptr);
+        EXPECT_TRUE(shows(*w, QString::fromLatin1(SettingsPanes::title(pane).data())));
+        keep(*w, pane);
+    }
+}
+
+} // namespace
+} // namespace quillotte::testing

@@ -1,0 +1,83 @@
+// The settings window as the application wires it, over an environment with
+// fake backends: a speech engine chosen in the Speech pane is the engine
+// once the window goes away, and a microphone chosen there reaches the
+// capture engine while the window is still open.
+#include "ZudavavozIze/App/Shell/SettingsWindowWiring.h"
+#include "ZudavavozIze/SettingsWindow/SettingsWindow.h"
+#include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
+
+#include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Settings/SettingsEditorial.h"
+#include "Platform/Audio/FakeAudioDeviceCatalog.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+#include "ZudavavozIze/tests/App/EnvironmentHarness.h"
+#include "ZudavavozIze/tests/support/RunTask.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace quillotte {
+namespace {
+
+void ensureApplication() {
+    if (QCoreApplication::instance()) return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "quillotte-settings-wiring-test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    Fonts::load();
+}
+
+void choose(SettingsChooserRow* row, const QString& title) {
+    ASSERT_NE(row, nullptr);
+    for (QAction* action : row->changeButton()->menu()->actions())
+        if (action->text() == title) return action->trigger();
+    FAIL() << "no choice " << title.toStdString();
+}
+
+TEST(SettingsWiring, TheChosenEngineAndMicrophoneReachTheRunningObjects) {
+    ensureApplication();
+    testing::EnvironmentHarness h;
+    auto catalog = std::make_shared<platform::FakeAudioDeviceCatalog>();
+    catalog->setDevices({{{"usb_mic", "USB microphone", 1, false}, 48000}, {{"built_in", "Built-in", 2, true}, 48000}},
+                        "built_in");
+    AppEnvironment& env = h.make();
+    const std::string before = env.speechEngine.get()->identifier();
+    // The application's own wiring installs the sheet; the window below is
+    // wired the same way, with this test's microphones.
+    installSettingsWindowFor(env);
+    SettingsWindowDependencies d;
+    d.settings = &env.settings();
+    d.main = &h.scheduler.main();
+    d.inputDevices = [catalog] { return catalog->inputDevices(); };
+    d.hooks.applyCaptureSettings = [&env] { env.coordinator()->applyCaptureSettings(); };
+    d.hooks.reapplySettings = [&env] { env.switchSpeechEngine(); };
+    auto window = std::make_unique<SettingsWindow>(env.settings(), SettingsWindowModel::Presentation::window, d.hooks,
+                                                   settingsPaneBuilders(d));
+    window->select(SettingsPane::voice);
+    window->show();
+    h.scheduler.runUntilIdle();
+
+    choose(window->currentPane()->findChild<SettingsChooserRow*>("input"), "USB microphone");
+    h.scheduler.runUntilIdle();
+    const auto options = testing::runToEnd(h.scheduler, env.captureEngine()->currentOptions());
+    EXPECT_EQ(options.inputDeviceUID, "usb_mic");
+
+    const std::string other = before == "apple.speech-transcriber" ? "Pocketsphinx, with your dictionary"
+                                                                    : "Pocketsphinx, general";
+    choose(window->currentPane()->findChild<SettingsChooserRow*>("speechModel"), QString::fromStdString(other));
+    EXPECT_EQ(env.speechEngine.get()->identifier(), before); // not while the window is open
+    window->close();
+    h.scheduler.runUntilIdle();
+    EXPECT_NE(env.speechEngine.get()->identifier(), before);
+    EXPECT_EQ(env.speechEngine.get()->identifier(), env.settings().speechEngineIdentifier.get());
+    EXPECT_TRUE(settingsSheetMaker());
+}
+
+} // namespace
+} // namespace quillotte
