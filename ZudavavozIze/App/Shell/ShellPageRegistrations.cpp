@@ -1,6 +1,7 @@
 #include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/App/Shell/InsightsPageServices.h"
 #include "ZudavavozIze/App/Shell/ShellPageRegistry.h"
+#include "ZudavavozIze/App/Shell/VoicePageServices.h"
 #include "ZudavavozIze/Rules/RulesPages.h"
 
 namespace quillotte {
@@ -13,6 +14,7 @@ void registerShellPages(ShellPageRegistry& registry, AppEnvironment& environment
     registry.add(MainWindowItem::rules, [rules] { return RulesPages::makeRulesPage(rules); });
     registry.add(MainWindowItem::insights,
                  [services = insightsPageServices(environment)] { return InsightsPage::make(services); });
+    registry.add(MainWindowItem::voice, [services = voicePageServices(environment)] { return new VoicePage(services); });
 }
 
 } // namespace quillotte

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ZudavavozIze/Voice/VoicePage.h"
+
+namespace quillotte {
+
+class AppEnvironment;
+
+// What the Voice page is given of the application: the take service over
+// the shared capture, the system voice and the speech engine in use at each
+// take; the take store under the data folder; the personalization store;
+// the clipboard and the course's two settings.
+VoicePage::Services voicePageServices(AppEnvironment& environment);
+
+} // namespace quillotte
