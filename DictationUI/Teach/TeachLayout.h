@@ -25,6 +25,10 @@ QVBoxLayout* column(QWidget* widget, int spacing);
 QHBoxLayout* row(QWidget* widget, int spacing);
 // A widget holding a column, added to `into`.
 QWidget* columnWidget(QWidget* parent, int spacing, QVBoxLayout** layout);
+// The content at most `maximumWidth` wide at the leading edge, as tall as
+// it needs at that width, also to a host that sizes by hint (a plain
+// maximum width, or a host layout with an alignment, loses the wrapped height).
+QWidget* capped(QWidget* content, int maximumWidth, QWidget* parent);
 
 } // namespace TeachLayout
 

@@ -14,6 +14,8 @@ namespace quillotte {
 // enabled, takes no space and no focus, and is never seen. A screen keeps
 // exactly one enabled at a time, so one button owns Return. Main thread.
 class VoiceReturnKey final : public QObject {
+    Q_OBJECT
+
 public:
     VoiceReturnKey(QWidget* owner, std::function<void()> action);
     void setAction(std::function<void()> action);

@@ -54,11 +54,14 @@ QWidget* VoiceFrontView::shortSetCard() {
     body->setSpacing(16);
 
     QVBoxLayout* textStack = nullptr;
-    QWidget* texts = L::columnWidget(card, 8, &textStack);
-    texts->setMaximumWidth(380);
-    textStack->addWidget(L::text(TeachStrings::text(Key::shortEyebrow), EditorialStyles::label(environment), texts));
-    textStack->addWidget(L::heading(TeachStrings::text(Key::shortTitle), EditorialStyles::pageTitle(environment), texts));
-    textStack->addWidget(L::text(TeachStrings::text(Key::shortLineMac), EditorialStyles::caption(environment), texts));
+    QWidget* textColumn = L::columnWidget(card, 8, &textStack);
+    QWidget* texts = L::capped(textColumn, 380, card);
+    textStack->addWidget(
+        L::text(TeachStrings::text(Key::shortEyebrow), EditorialStyles::label(environment), textColumn));
+    textStack->addWidget(
+        L::heading(TeachStrings::text(Key::shortTitle), EditorialStyles::pageTitle(environment), textColumn));
+    textStack->addWidget(
+        L::text(TeachStrings::text(Key::shortLineMac), EditorialStyles::caption(environment), textColumn));
     auto* strip = new VoiceSetStripView(content_.words, content_.done, TeachStrings::text(Key::shortTitle), card);
     const bool wide = isWide();
     guide_ = new GuideView(wide ? 96 : 44, GuideExpression::rest);
@@ -71,7 +74,7 @@ QWidget* VoiceFrontView::shortSetCard() {
         QWidget* leftWidget = L::columnWidget(header, 16, &left);
         left->addWidget(texts);
         left->addWidget(strip);
-        row->addWidget(leftWidget, 1, Qt::AlignBottom);
+        row->addWidget(leftWidget, 1);
         row->addSpacing(16);
         row->addWidget(guide_, 0, Qt::AlignBottom);
     } else {
@@ -79,7 +82,7 @@ QWidget* VoiceFrontView::shortSetCard() {
         column->addWidget(texts);
         auto* stripRow = new QWidget(header);
         QHBoxLayout* row = L::row(stripRow, 16);
-        row->addWidget(strip, 1, Qt::AlignBottom);
+        row->addWidget(strip, 1);
         row->addWidget(guide_, 0, Qt::AlignBottom);
         column->addWidget(stripRow);
     }

@@ -91,6 +91,8 @@ VoiceSplitView::VoiceSplitView(Content content, QWidget* parent) : QWidget(paren
         scroll_->setWidgetResizable(true);
         scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll_->setWidget(path_);
+        scroll_->viewport()->setAutoFillBackground(false);
+        path_->setAutoFillBackground(false);
         path_->setScrollHandler([scroll = scroll_](const QRect& row, const PathScrollRequest& request) {
             const int viewport = scroll->viewport()->height();
             const int target = row.top() + static_cast<int>(row.height() * request.anchorY) -

@@ -278,7 +278,7 @@ QWidget* VoicePage::framed(QWidget* inner, double spacing) {
     layout.alignment = EditorialPageLayout::Alignment::centre;
     layout.spacing = spacing;
     auto* page = new EditorialPage(layout);
-    if (inner) page->addContent(inner);
+    if (inner) page->addContent(L::capped(inner, QWIDGETSIZE_MAX, nullptr));
     return page;
 }
 
@@ -567,7 +567,7 @@ void VoicePage::setCardName(std::string name) {
     cardName_ = std::move(name);
     // The copied code no longer matches the name.
     didCopy_ = false;
-    if (auto* score = sheet_ ? sheet_->findChild<VoiceScoreView*>() : nullptr) score->setDidCopy(false);
+    if (scoreView_) scoreView_->setDidCopy(false);
 }
 
 void VoicePage::copyCode() {
@@ -577,7 +577,7 @@ void VoicePage::copyCode() {
     item.set(std::string(platform::Pasteboard::plainTextType), VoiceCode::encode(currentScore()));
     if (!services_.pasteboard->writeItems({item})) return;
     didCopy_ = true;
-    if (auto* score = sheet_ ? sheet_->findChild<VoiceScoreView*>() : nullptr) score->setDidCopy(true);
+    if (scoreView_) scoreView_->setDidCopy(true);
 }
 
 void VoicePage::showScore() {
@@ -687,6 +687,8 @@ void VoicePage::updateSheet() {
             panel->open();
         });
         auto* view = new VoiceScoreView(currentScore(), cardName_, didCopy_, std::move(actions), share);
+        scoreView_ = view;
+        connect(view, &QObject::destroyed, this, [this] { scoreView_ = nullptr; });
         dialog = makeSheet(view, wide, true, [this] {
             isShowingScore_ = false;
             updateSheet();

@@ -90,8 +90,8 @@ public:
     bool didCopy() const { return didCopy_; }
     std::int64_t wordCount() const { return wordCount_; }
     std::int64_t pairCount() const { return pairCount_; }
-    int introPage() const { return introPage_; }
-    int explanationPage() const { return explanationPage_; }
+    int introIndex() const { return introPage_; }
+    int explanationIndex() const { return explanationPage_; }
     // Misses of the first reading of the short set less those of the last.
     std::int64_t measuredChange() const;
 
@@ -130,6 +130,8 @@ private:
     QVBoxLayout* layout_;
     QWidget* content_ = nullptr;
     QPointer<QDialog> sheet_;
+    // The score screen while its sheet is up.
+    class VoiceScoreView* scoreView_ = nullptr;
     enum class Sheet { none, preflight, score, import, compare };
     Sheet sheetKind_ = Sheet::none;
     bool rebuildPending_ = false;
