@@ -158,6 +158,11 @@ void VoicePage::setUp() {
         teach.mapWriter = std::make_shared<MacSoundMapWriter>(services_.personalization, *services_.wall);
     teach.reloadPath();
     teach.refreshMap();
+    if (services_.note) {
+        const auto shortTakes = teach.shortMap.get() ? teach.shortMap.get()->outcomes.size() : 0;
+        services_.note("voice takes read: " + std::to_string(shortTakes) + " of the short set, level " +
+                       std::to_string(teach.currentLevel()) + " " + std::string(caseName(teach.pathLevel(teach.currentLevel()).state)));
+    }
     if (static_cast<std::int64_t>(teach.path.get().latestTakes(1).size()) >= VoiceSets::sentencesPerLevel) {
         TeachFlow next = teach.flow.get();
         next.hasSeenIntro = true;
@@ -335,11 +340,9 @@ QWidget* VoicePage::sessionPage() {
         return framed(inner, 16);
     }
     const std::shared_ptr<TeachSession>& s = rec->sharedSession();
+    // The reading column draws the guide beside the meter.
     auto* meter = new QWidget;
     QHBoxLayout* meterRow = L::row(meter, 12);
-    auto* guide = new GuideView(44, s->guideExpression());
-    guide->setParent(meter);
-    meterRow->addWidget(guide);
     auto* bar = new LevelBar(rec->meterLevel.get(), meter);
     bar->setObjectName(QStringLiteral("voice.session.level"));
     meterRow->addWidget(bar, 1, Qt::AlignVCenter);
@@ -395,6 +398,11 @@ QWidget* VoicePage::mapPage() {
         };
         column->addWidget(new MacSoundMapPage(map, *teach.shortMap.get(), *services_.main, std::move(actions),
                                               environment_.increaseContrast, inner));
+        if (services_.note)
+            services_.note("voice map: " + std::to_string(map->map().wordsLanded) + " of " +
+                           std::to_string(map->map().wordsSaid) + " words heard, " +
+                           std::to_string(map->map().missedWords.size()) + " missed, " +
+                           std::to_string(map->wordsToAdd().size()) + " to add");
     } else {
         column->addWidget(frontColumn(inner));
     }
@@ -625,8 +633,12 @@ QDialog* VoicePage::makeSheet(QWidget* content, QSize size, bool hasClose, std::
     outer->addWidget(scroll);
     propagateEnvironment(dialog, environment_);
     const std::weak_ptr<bool> alive = alive_;
-    connect(dialog, &QDialog::finished, this, [alive, onDismiss = std::move(onDismiss)](int) {
-        if (const auto living = alive.lock(); living && *living) onDismiss();
+    connect(dialog, &QDialog::finished, this, [this, alive, onDismiss = std::move(onDismiss)](int) {
+        const auto living = alive.lock();
+        if (!living || !*living) return;
+        sheet_ = nullptr;
+        sheetKind_ = Sheet::none;
+        onDismiss();
     });
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     return dialog;
@@ -667,6 +679,7 @@ void VoicePage::updateSheet() {
             },
             [this] { model_->startHeldSet(); }, environment_.reduceMotion);
         dialog = makeSheet(view, QSize(420, 440), true, [this] { model_->heldStart.set(std::nullopt); });
+        dialog->setWindowTitle(QString::fromStdString(TeachStrings::text(Key::preflightEyebrow)));
         break;
     }
     case Sheet::score: {
@@ -693,6 +706,7 @@ void VoicePage::updateSheet() {
             isShowingScore_ = false;
             updateSheet();
         });
+        dialog->setWindowTitle(QString::fromStdString(TeachStrings::text(Key::scoreEyebrow)));
         break;
     }
     case Sheet::import: {
@@ -708,6 +722,7 @@ void VoicePage::updateSheet() {
             isShowingImport_ = false;
             updateSheet();
         });
+        dialog->setWindowTitle(QString::fromStdString(TeachStrings::text(Key::compareImportEyebrow)));
         break;
     }
     case Sheet::compare: {
@@ -719,6 +734,7 @@ void VoicePage::updateSheet() {
             friend_.reset();
             updateSheet();
         });
+        dialog->setWindowTitle(QString::fromStdString(TeachStrings::text(Key::compareEyebrow)));
         break;
     }
     case Sheet::none:

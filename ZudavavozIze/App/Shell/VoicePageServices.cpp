@@ -23,13 +23,21 @@ const platform::Logger& voiceLog() {
 }
 
 // The engine dictation uses now, read on the main thread at every take, so a
-// switch of engine reaches the next take; with the capture format it wants.
+// switch of engine reaches the next take; prepared, with the capture format
+// it wants.
 Task<std::optional<TeachTakeEngine>> currentEngine(std::weak_ptr<AppEnvironment> weak, MainExecutor* main) {
     std::shared_ptr<SpeechEngine> engine = co_await on(*main, [weak] {
         const std::shared_ptr<AppEnvironment> environment = weak.lock();
         return environment ? environment->speechEngine.get() : std::shared_ptr<SpeechEngine>();
     });
     if (!engine) co_return std::nullopt;
+    // Each take is a session of its own: an engine that finished the last
+    // one (a take, a dictation) hears nothing until it is prepared again.
+    tl::expected<void, SpeechEngineError> prepared = co_await engine->prepare("en_US");
+    if (!prepared) {
+        voiceLog().error("the speech engine is not ready for a take: %{public}s", caseName(prepared.error()));
+        co_return std::nullopt;
+    }
     std::optional<platform::AudioFormat> format;
     if (std::dynamic_pointer_cast<WhisperEngine>(engine)) {
         format = WhisperEngine::preferredFormat();
