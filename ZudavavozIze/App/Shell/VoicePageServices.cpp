@@ -25,7 +25,9 @@ const platform::Logger& voiceLog() {
 // The engine dictation uses now, read on the main thread at every take, so a
 // switch of engine reaches the next take; prepared, with the capture format
 // it wants.
-Task<std::optional<TeachTakeEngine>> currentEngine(std::weak_ptr<AppEnvironment> weak, MainExecutor* main) {
+} // namespace
+
+Task<std::optional<TeachTakeEngine>> voiceTakeEngine(std::weak_ptr<AppEnvironment> weak, MainExecutor* main) {
     std::shared_ptr<SpeechEngine> engine = co_await on(*main, [weak] {
         const std::shared_ptr<AppEnvironment> environment = weak.lock();
         return environment ? environment->speechEngine.get() : std::shared_ptr<SpeechEngine>();
@@ -47,6 +49,8 @@ Task<std::optional<TeachTakeEngine>> currentEngine(std::weak_ptr<AppEnvironment>
     }
     co_return TeachTakeEngine{std::move(engine), format};
 }
+
+namespace {
 
 std::shared_ptr<TeachSpeaker> systemVoiceSpeaker(const AppServices& services) {
     std::shared_ptr<platform::PulseAudioPcmPlayer> player = platform::PulseAudioPcmPlayer::create("quillotte-voice");
@@ -79,7 +83,7 @@ VoicePage::Services voicePageServices(AppEnvironment& environment) {
         MainExecutor* main = services.main;
         return TeachTakeService::make({services.makeActorExecutor(), services.makeActorExecutor(),
                                        *services.continuousClock, *services.wallClock, environment->captureEngine(),
-                                       [weak, main] { return currentEngine(weak, main); },
+                                       [weak, main] { return voiceTakeEngine(weak, main); },
                                        systemVoiceSpeaker(services)});
     };
     const std::filesystem::path data = services.dataFolder;

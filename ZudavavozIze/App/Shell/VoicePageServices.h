@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DictationSpeech/Teach/TeachTakeService.h"
 #include "ZudavavozIze/Voice/VoicePage.h"
 
 namespace quillotte {
@@ -11,5 +12,10 @@ class AppEnvironment;
 // take; the take store under the data folder; the personalization store;
 // the clipboard and the course's two settings.
 VoicePage::Services voicePageServices(AppEnvironment& environment);
+
+// The speech engine dictation uses at the moment of the take, prepared,
+// with the capture format it wants; none without one or when it cannot be
+// prepared.
+Task<std::optional<TeachTakeEngine>> voiceTakeEngine(std::weak_ptr<AppEnvironment> environment, MainExecutor* main);
 
 } // namespace quillotte

@@ -19,6 +19,7 @@
 #include "DictationUI/Teach/VoiceReturnKey.h"
 #include "DictationUI/Teach/VoiceScoreScreen.h"
 #include "DictationUI/Teach/VoiceScoreView.h"
+#include "DictationUI/Teach/SoundMapView.h"
 #include "DictationUI/Voice/MacSoundMapPage.h"
 #include "DictationUI/Voice/VoiceFrontView.h"
 #include "DictationUI/Voice/VoiceSessionButtons.h"
@@ -34,6 +35,8 @@
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 namespace quillotte {
 namespace {
@@ -158,6 +161,12 @@ TEST(VoicePage, WithNoTakeStoreThePageSaysWhyInsteadOfShowingAnEmptyFrame) {
 TEST(VoicePage, TheShortSetIsReadWithTheKeysAndEndsOnItsMap) {
     PageFixture f;
     EXPECT_EQ(f.model().taker, f.taker) << "the set-up equips the model once";
+    // Every take hears the first sentence with one word misheard.
+    std::string heard;
+    for (char c : f.model().sets()->shortSet.front().text)
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == ' ') heard += static_cast<char>(std::tolower(c));
+    heard.replace(0, heard.find(' '), "banana");
+    f.taker->transcript = heard;
     testing::saveScreenshot(*f.page, "voice-front.png");
     f.pressReturn();
     ASSERT_TRUE(f.shown().is<TeachPage::Session>());
@@ -179,8 +188,20 @@ TEST(VoicePage, TheShortSetIsReadWithTheKeysAndEndsOnItsMap) {
     EXPECT_EQ(f.store->takes["short"].size(), count);
     EXPECT_NE(std::find(f.notes.begin(), f.notes.end(), "voice take stored, sentence 20, kept"), f.notes.end());
 
-    // Escape closes the map; the front now offers the map.
+    // Add puts a missed word into the dictionary.
     auto* map = find<MacSoundMapPage>(f.page);
+    const std::vector<MissedWord> addable = map->map()->model().wordsToAdd();
+    ASSERT_FALSE(addable.empty());
+    const std::vector<QAbstractButton*> actions = map->map()->buttons();
+    ASSERT_FALSE(actions.empty());
+    actions.front()->click();
+    f.settle();
+    const auto terms = testing::runTask(f.scheduler, f.personalization->dictionaryTerms());
+    ASSERT_TRUE(terms);
+    ASSERT_FALSE(terms->empty());
+    EXPECT_TRUE(map->map()->model().isAdded(MissedWord{terms->front().term, 0, 0, std::nullopt}));
+
+    // Escape closes the map; the front now offers the map.
     map->closeButton()->click();
     f.settle();
     EXPECT_TRUE(f.shown().is<TeachPage::Front>());
