@@ -45,7 +45,11 @@ VoiceSessionButtons::VoiceSessionButtons(Content content, QWidget* parent)
     connect(close_, &QAbstractButton::clicked, this, run(content_.onClose));
     addSpaceKey(this, run(content_.onRecord));
     addCancelKey(this, run(content_.onClose));
-    returnKey_ = new VoiceReturnKey(this, canGoNext ? run(content_.onNext) : run(content_.onRecord));
+    returnKey_ = new VoiceReturnKey(this, [this] {
+        const bool next = content_.canGoNextNow ? content_.canGoNextNow() : content_.canGoNext;
+        const std::function<void()>& action = next ? content_.onNext : content_.onRecord;
+        if (action) action();
+    });
 }
 
 } // namespace quillotte

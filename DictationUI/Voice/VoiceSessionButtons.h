@@ -26,6 +26,9 @@ public:
         std::function<void()> onRecord;
         std::function<void()> onNext;
         std::function<void()> onClose;
+        // Asked when Return is pressed, so a key that comes before the
+        // buttons are drawn anew still goes to the right one; none: canGoNext.
+        std::function<bool()> canGoNextNow;
     };
 
     explicit VoiceSessionButtons(Content content, QWidget* parent = nullptr);

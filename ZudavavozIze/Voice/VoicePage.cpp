@@ -369,6 +369,10 @@ QWidget* VoicePage::sessionPage() {
             r->sharedSession()->advance();
     };
     buttons.onClose = [this] { model_->closeSession(); };
+    buttons.canGoNextNow = [weakRec] {
+        const auto r = weakRec.lock();
+        return r && r->session().outcomes.get().contains(r->session().index.get());
+    };
     controlsStack->addWidget(new VoiceSessionButtons(std::move(buttons), controls));
     if (const auto& message = rec->message.get()) {
         TextBlock* line = L::text(*message, EditorialStyles::quietLine({}), controls);

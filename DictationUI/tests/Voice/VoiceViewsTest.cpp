@@ -145,7 +145,7 @@ TEST(VoiceControls, OneButtonOwnsReturnAndItMovesFromRecordToNext) {
         std::vector<std::string> ran;
         VoiceSessionButtons::Content content{"Record", "Next", canGoNext, [&] { ran.push_back("skip"); },
                                              [&] { ran.push_back("record"); }, [&] { ran.push_back("next"); },
-                                             [&] { ran.push_back("close"); }};
+                                             [&] { ran.push_back("close"); }, nullptr};
         VoiceSessionButtons buttons(content);
         EXPECT_EQ(buttons.nextButton()->isEnabled(), canGoNext);
         EXPECT_EQ(voiceButtonRank(buttons.recordButton()), canGoNext ? VoiceButtonRank::quiet : VoiceButtonRank::bordered);
@@ -154,6 +154,15 @@ TEST(VoiceControls, OneButtonOwnsReturnAndItMovesFromRecordToNext) {
         const_cast<VoiceReturnKey&>(buttons.returnKey()).activate();
         EXPECT_EQ(ran, std::vector<std::string>{canGoNext ? "next" : "record"});
     }
+    // A Return pressed before the buttons are drawn anew goes by the session now.
+    std::vector<std::string> ran;
+    bool hasOutcome = false;
+    VoiceSessionButtons late({"Record", "Next", false, nullptr, [&] { ran.push_back("record"); },
+                              [&] { ran.push_back("next"); }, nullptr, [&] { return hasOutcome; }});
+    hasOutcome = true;
+    const_cast<VoiceReturnKey&>(late.returnKey()).activate();
+    EXPECT_EQ(ran, std::vector<std::string>{"next"});
+
     int main = 0;
     int quiet = 0;
     VoiceFlowButtons one({"Done", [&] { ++main; }, std::nullopt, true, [&] { ++quiet; }});
