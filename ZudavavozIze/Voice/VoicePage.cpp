@@ -208,13 +208,13 @@ void VoicePage::watchRecording() {
     recordingWatch_.clear();
     const std::shared_ptr<TeachRecordingController> controller = model_->recording.get();
     if (!controller) return;
-    const auto rebuild = [this](const auto&) { scheduleRebuild(); };
+    const auto rebuild = [this](const auto&) { scheduleControls(); };
     const std::shared_ptr<TeachSession>& session = controller->sharedSession();
     recordingWatch_.push_back(session->index.subscribe(rebuild));
     recordingWatch_.push_back(session->outcomes.subscribe(rebuild));
     recordingWatch_.push_back(controller->stopSignal.subscribe([this](const auto& signal) {
         if (signal && services_.note) services_.note("voice take recording");
-        scheduleRebuild();
+        scheduleControls();
     }));
     recordingWatch_.push_back(controller->message.subscribe(rebuild));
     recordingWatch_.push_back(controller->isBeingRead.subscribe(rebuild));
@@ -225,9 +225,7 @@ void VoicePage::watchRecording() {
                        std::string(caseName(take.outcome)));
     }));
     recordingWatch_.push_back(controller->meterLevel.subscribe([this](double level) {
-        if (!content_) return;
-        if (auto* bar = content_->findChild<QWidget*>(QStringLiteral("voice.session.level")))
-            static_cast<LevelBar*>(bar)->setLevel(level);
+        if (QWidget* bar = levelBar_) static_cast<LevelBar*>(bar)->setLevel(level);
     }));
 }
 
@@ -340,19 +338,48 @@ QWidget* VoicePage::sessionPage() {
         return framed(inner, 16);
     }
     const std::shared_ptr<TeachSession>& s = rec->sharedSession();
-    // The reading column draws the guide beside the meter.
+    // The reading column draws the guide beside the meter, and follows the
+    // session itself; only the controls under it are made anew.
     auto* meter = new QWidget;
     QHBoxLayout* meterRow = L::row(meter, 12);
     auto* bar = new LevelBar(rec->meterLevel.get(), meter);
     bar->setObjectName(QStringLiteral("voice.session.level"));
     meterRow->addWidget(bar, 1, Qt::AlignVCenter);
+    levelBar_ = bar;
+    auto* controls = new QWidget;
+    L::column(controls, 8);
+    controlsHost_ = controls;
+    refreshControls();
+    auto* sentence = new TeachSentenceView(s, s->eyebrow(), meter, controls);
+    return framed(sentence, 16);
+}
 
-    QVBoxLayout* controlsStack = nullptr;
-    QWidget* controls = L::columnWidget(nullptr, 8, &controlsStack);
+void VoicePage::scheduleControls() {
+    if (controlsPending_) return;
+    controlsPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (controlsPending_) refreshControls();
+        },
+        Qt::QueuedConnection);
+}
+
+void VoicePage::refreshControls() {
+    controlsPending_ = false;
+    const std::shared_ptr<TeachRecordingController> rec = model_->recording.get();
+    QWidget* host = controlsHost_;
+    if (!rec || !host) return;
+    for (QWidget* old : host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        host->layout()->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+    const TeachSession& s = rec->session();
     VoiceSessionButtons::Content buttons;
     buttons.recordLabel = rec->recordButtonTitle();
-    buttons.nextLabel = s->advanceTitle();
-    buttons.canGoNext = s->outcomes.get().contains(s->index.get());
+    buttons.nextLabel = s.advanceTitle();
+    buttons.canGoNext = s.outcomes.get().contains(s.index.get());
     const std::weak_ptr<TeachRecordingController> weakRec = rec;
     buttons.onSkip = [weakRec] {
         if (auto r = weakRec.lock()) r->skip();
@@ -373,14 +400,15 @@ QWidget* VoicePage::sessionPage() {
         const auto r = weakRec.lock();
         return r && r->session().outcomes.get().contains(r->session().index.get());
     };
-    controlsStack->addWidget(new VoiceSessionButtons(std::move(buttons), controls));
+    auto* row = new VoiceSessionButtons(std::move(buttons), host);
+    host->layout()->addWidget(row);
     if (const auto& message = rec->message.get()) {
-        TextBlock* line = L::text(*message, EditorialStyles::quietLine({}), controls);
+        TextBlock* line = L::text(*message, EditorialStyles::quietLine({}), host);
         line->setObjectName(QStringLiteral("voice.session.message"));
-        controlsStack->addWidget(line);
+        host->layout()->addWidget(line);
     }
-    auto* sentence = new TeachSentenceView(s, s->eyebrow(), meter, controls);
-    return framed(sentence, 16);
+    propagateEnvironment(host, environment_);
+    host->show();
 }
 
 QWidget* VoicePage::mapPage() {

@@ -107,6 +107,8 @@ private:
     void setUp();
     void loadKnownEntries();
     void scheduleRebuild();
+    void scheduleControls();
+    void refreshControls();
     void watchModel();
     void watchRecording();
     QWidget* frontPage();
@@ -135,6 +137,10 @@ private:
     enum class Sheet { none, preflight, score, import, compare };
     Sheet sheetKind_ = Sheet::none;
     bool rebuildPending_ = false;
+    bool controlsPending_ = false;
+    // The session page's controls and meter while it is up.
+    QPointer<QWidget> controlsHost_;
+    QPointer<QWidget> levelBar_;
     bool contentIsWide_ = true;
 
     int introPage_ = 0;
