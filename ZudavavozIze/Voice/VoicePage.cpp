@@ -349,8 +349,9 @@ QWidget* VoicePage::sessionPage() {
     auto* controls = new QWidget;
     L::column(controls, 8);
     controlsHost_ = controls;
-    refreshControls();
     auto* sentence = new TeachSentenceView(s, s->eyebrow(), meter, controls);
+    sentenceView_ = sentence;
+    refreshControls();
     return framed(sentence, 16);
 }
 
@@ -376,6 +377,7 @@ void VoicePage::refreshControls() {
         old->deleteLater();
     }
     const TeachSession& s = rec->session();
+    if (sentenceView_) static_cast<TeachSentenceView*>(sentenceView_.data())->setEyebrow(s.eyebrow());
     VoiceSessionButtons::Content buttons;
     buttons.recordLabel = rec->recordButtonTitle();
     buttons.nextLabel = s.advanceTitle();
@@ -400,7 +402,7 @@ void VoicePage::refreshControls() {
         const auto r = weakRec.lock();
         return r && r->session().outcomes.get().contains(r->session().index.get());
     };
-    auto* row = new VoiceSessionButtons(std::move(buttons), host);
+    auto* row = new VoiceSessionButtons(buttons, host);
     host->layout()->addWidget(row);
     if (const auto& message = rec->message.get()) {
         TextBlock* line = L::text(*message, EditorialStyles::quietLine({}), host);
@@ -409,6 +411,9 @@ void VoicePage::refreshControls() {
     }
     propagateEnvironment(host, environment_);
     host->show();
+    if (services_.note)
+        services_.note("voice controls: sentence " + std::to_string(s.index.get() + 1) +
+                       (rec->isRecording() ? " recording" : buttons.canGoNext ? " can go on" : " to record"));
 }
 
 QWidget* VoicePage::mapPage() {

@@ -141,6 +141,7 @@ private:
     // The session page's controls and meter while it is up.
     QPointer<QWidget> controlsHost_;
     QPointer<QWidget> levelBar_;
+    QPointer<QWidget> sentenceView_;
     bool contentIsWide_ = true;
 
     int introPage_ = 0;

@@ -142,8 +142,11 @@ TEST_F(VoiceCourse, TheShortSetReadIntoTheMicrophoneMakesTheSoundMapAndIsThereAf
     desktop->makeFrontmost(window->id);
 
     const testing::DesktopMicrophone microphone;
+    // Each key waits until the page shows what it acts on.
     for (std::size_t i = 0; i < readings.size(); ++i) {
         SCOPED_TRACE(i);
+        const std::string sentence = "voice controls: sentence " + std::to_string(i + 1);
+        ASSERT_TRUE(waitForCount(sentence + " to record", 1)) << app->log();
         desktop->tap(keySpace); // record
         ASSERT_TRUE(waitForCount("voice take recording", i + 1));
         // The microphone opens with the take; the reading's lead-in covers it.
@@ -153,6 +156,7 @@ TEST_F(VoiceCourse, TheShortSetReadIntoTheMicrophoneMakesTheSoundMapAndIsThereAf
         ASSERT_TRUE(waitForCount("voice take stored, sentence " + std::to_string(i + 1) + ", kept", 1,
                                  std::chrono::seconds(60)))
             << app->log();
+        ASSERT_TRUE(waitForCount(sentence + " can go on", 1)) << app->log();
         desktop->tap(keyReturn); // next, and after the last the map
     }
     ASSERT_TRUE(app->waitForLog("voice page map")) << app->log();
