@@ -51,6 +51,9 @@ packages=(
   # The system voice that reads training sentences aloud (synthesised into a
   # buffer, played through libpulse).
   libespeak-ng-dev
+  # espeak-ng's command line reads the short set aloud into a file, which the
+  # Voice page's desktop test plays into the test microphone.
+  espeak-ng
   libsqlite3-dev  # the store: history, dictionary, rules and settings in two SQLite databases
   # The application: a tray host for its icon in the test desktop (no
   # desktop shell runs there), and the checker of its installed desktop file

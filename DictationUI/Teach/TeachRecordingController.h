@@ -73,6 +73,7 @@ public:
     Task<void> end();
 
     const TeachSession& session() const { return *session_; }
+    const std::shared_ptr<TeachSession>& sharedSession() const { return session_; }
 
 private:
     TeachRecordingController(std::shared_ptr<TeachSession> session, TeachSet set, std::shared_ptr<TeachTaking> recorder,

@@ -83,6 +83,11 @@ void TeachSentenceView::setEnvironment(const ViewEnvironment& environment) { env
 
 QString TeachSentenceView::sentenceText() const { return sentence_->text(); }
 
+void TeachSentenceView::setEyebrow(const std::string& eyebrow) {
+    eyebrow_ = eyebrow;
+    eyebrowText_->setText(QString::fromStdString(eyebrow_));
+}
+
 void TeachSentenceView::refresh() {
     strip_->setContent(stripOf(*session_));
     const auto current = session_->current();

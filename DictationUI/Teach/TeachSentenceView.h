@@ -28,6 +28,8 @@ public:
     ~TeachSentenceView() override;
 
     void setEnvironment(const ViewEnvironment& environment) override;
+    // The line above the sentence, as the host words it for the sentence now.
+    void setEyebrow(const std::string& eyebrow);
     const GuideView* guide() const { return guide_; }
     const TakeStripView* strip() const { return strip_; }
     QString sentenceText() const;

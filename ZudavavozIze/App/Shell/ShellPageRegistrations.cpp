@@ -4,6 +4,7 @@
 #include "ZudavavozIze/App/Shell/InsightsPageServices.h"
 #include "ZudavavozIze/App/Shell/SettingsWindowWiring.h"
 #include "ZudavavozIze/App/Shell/ShellPageRegistry.h"
+#include "ZudavavozIze/App/Shell/VoicePageServices.h"
 #include "ZudavavozIze/Home/HomeModel.h"
 #include "ZudavavozIze/Rules/RulesPages.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
@@ -26,6 +27,7 @@ void registerShellPages(ShellPageRegistry& registry, AppEnvironment& environment
                  [history = historyPageServices(environment)] { return HistoryPage::make(history); });
     registry.add(MainWindowItem::insights,
                  [services = insightsPageServices(environment)] { return InsightsPage::make(services); });
+    registry.add(MainWindowItem::voice, [services = voicePageServices(environment)] { return new VoicePage(services); });
     installSettingsWindowFor(environment);
 }
 

@@ -1,0 +1,143 @@
+#include "DictationUI/Teach/TeachCards.h"
+
+#include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Teach/CoverageRingView.h"
+#include "DictationUI/Teach/TeachLayout.h"
+#include "DictationUI/Teach/TeachStrings.h"
+#include "DictationUI/Teach/VoiceHairline.h"
+
+#include <QFont>
+#include <QHBoxLayout>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace quillotte {
+
+namespace {
+using Key = TeachStrings::Key;
+namespace L = TeachLayout;
+
+void addCopy(QVBoxLayout* stack, const TeachScreenCopy& copy, QWidget* parent) {
+    const ViewEnvironment environment;
+    stack->addWidget(L::text(copy.eyebrow, EditorialStyles::label(environment), parent));
+    stack->addWidget(L::heading(copy.title, EditorialStyles::pageTitle(environment), parent));
+    stack->addWidget(L::text(copy.line, EditorialStyles::sectionTitle(environment), parent));
+}
+
+// The coverage ring with its two lines.
+QWidget* footer(std::int64_t covered, Key eyebrow, Key line, QWidget* parent) {
+    const ViewEnvironment environment;
+    auto* row = new QWidget(parent);
+    QHBoxLayout* h = L::row(row, 16);
+    h->addWidget(new CoverageRingView(covered, 44, row), 0, Qt::AlignVCenter);
+    QVBoxLayout* texts = nullptr;
+    QWidget* column = L::columnWidget(row, 2, &texts);
+    texts->addWidget(L::text(TeachStrings::text(eyebrow), EditorialStyles::label(environment), column));
+    texts->addWidget(L::text(TeachStrings::format(line, {covered}), EditorialStyles::quietLine(environment), column));
+    h->addWidget(column, 1, Qt::AlignVCenter);
+    return row;
+}
+
+GuideView* makeGuide(GuideExpression expression, QWidget* parent) {
+    auto* view = new GuideView(96, expression);
+    view->setParent(parent);
+    return view;
+}
+} // namespace
+
+LevelCompleteCard::LevelCompleteCard(Content content, QWidget* buttons, QWidget* parent)
+    : QWidget(parent), content_(std::move(content)) {
+    setObjectName(QStringLiteral("voice.levelCard"));
+    QVBoxLayout* stack = L::column(this, 16);
+    addCopy(stack, copy(), this);
+    auto* graphic = new QWidget(this);
+    QHBoxLayout* row = L::row(graphic, 16);
+    auto* layered = new QWidget(graphic);
+    auto* layers = new QStackedLayout(layered);
+    layers->setStackingMode(QStackedLayout::StackAll);
+    const QSizeF tile(TeachCardTile::width, TeachCardTile::height);
+    burst_ = new CelebrationBurst(tile, content_.burstAmount, layered);
+    auto* tileView = new LevelTileView(content_.level, TileState::done, content_.strokes, tile, TeachCardTile::radius);
+    auto* tileHolder = new QWidget(layered);
+    QHBoxLayout* centred = L::row(tileHolder, 0);
+    tileView->setParent(tileHolder);
+    centred->addWidget(tileView, 0, Qt::AlignCenter);
+    layers->addWidget(tileHolder);
+    layers->addWidget(burst_);
+    layered->setFixedSize(burst_->sizeHint().expandedTo(tileView->sizeHint()));
+    row->addWidget(layered, 0, Qt::AlignVCenter);
+    guide_ = makeGuide(content_.guideIsCelebrating ? GuideExpression::celebrating : GuideExpression::pleased, graphic);
+    row->addWidget(guide_, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    stack->addWidget(graphic);
+    stack->addWidget(new VoiceHairline(this));
+    stack->addWidget(footer(content_.coveredSounds, Key::levelFooterEyebrow, Key::levelFooter, this));
+    if (buttons) {
+        buttons->setParent(this);
+        stack->addWidget(buttons);
+    }
+}
+
+TeachScreenCopy LevelCompleteCard::copy() const {
+    return TeachScreenCopy::levelComplete(content_.level, content_.chapterName, content_.wasFiveForFive,
+                                          content_.sentencesDone);
+}
+
+void LevelCompleteCard::setBurstAmount(double amount) { burst_->setAmount(amount); }
+
+void LevelCompleteCard::setGuideIsCelebrating(bool celebrating) {
+    guide_->setExpression(celebrating ? GuideExpression::celebrating : GuideExpression::pleased);
+}
+
+AllDoneSplash::AllDoneSplash(Content content, QWidget* buttons, QWidget* parent)
+    : QWidget(parent), content_(std::move(content)) {
+    setObjectName(QStringLiteral("voice.allDone"));
+    const ViewEnvironment environment;
+    const TeachScreenCopy words = copy();
+    QVBoxLayout* stack = L::column(this, 16);
+    stack->addWidget(L::text(words.eyebrow, EditorialStyles::label(environment), this));
+    TextStyle number = EditorialStyles::serif(96, 500, false, 0, environment);
+    number.tabularDigits = true;
+    auto* big = L::text(TeachStrings::text(Key::splashNumber), number, this);
+    big->setColor(Painting::resolve(ColorToken::brandGraphic, environment));
+    stack->addWidget(big);
+    stack->addWidget(L::heading(words.title, EditorialStyles::pageTitle(environment), this));
+    stack->addWidget(L::text(words.line, EditorialStyles::sectionTitle(environment), this));
+    auto* graphic = new QWidget(this);
+    QHBoxLayout* row = L::row(graphic, 16);
+    row->addWidget(makeGuide(GuideExpression::celebrating, graphic), 0, Qt::AlignVCenter);
+    row->addWidget(new LevelTileView(60, TileState::done, content_.strokes,
+                                     QSizeF(TeachCardTile::width, TeachCardTile::height), TeachCardTile::radius, graphic),
+                   0, Qt::AlignVCenter);
+    row->addStretch(1);
+    stack->addWidget(graphic);
+    stack->addWidget(new VoiceHairline(this));
+    stack->addWidget(footer(content_.coveredSounds, Key::splashFooterEyebrow, Key::splashFooter, this));
+    if (buttons) {
+        buttons->setParent(this);
+        stack->addWidget(buttons);
+    }
+}
+
+TeachScreenCopy AllDoneSplash::copy() const {
+    return TeachScreenCopy::allDone(content_.date, content_.minutes, content_.coveredSounds, content_.isPhone);
+}
+
+TeachCarouselPage::TeachCarouselPage(const std::string& eyebrow, const TeachCarousels::Page& page, QWidget* graphic,
+                                     QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("voice.carousel.page"));
+    const ViewEnvironment environment;
+    QVBoxLayout* stack = L::column(this, 16);
+    stack->addWidget(L::text(eyebrow, EditorialStyles::label(environment), this));
+    stack->addWidget(L::heading(page.title, EditorialStyles::pageTitle(environment), this));
+    stack->addWidget(L::text(page.line, EditorialStyles::readingText(environment), this));
+    if (graphic) {
+        graphic->setParent(this);
+        stack->addWidget(graphic, 0, Qt::AlignLeft);
+    }
+}
+
+} // namespace quillotte

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "DictationUI/Teach/LevelTileView.h"
+#include "DictationUI/Teach/TeachScreenCopy.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quillotte {
+
+class CelebrationBurst;
+class GuideView;
+
+// The tile of the level card and the splash.
+namespace TeachCardTile {
+inline constexpr double width = 96;
+inline constexpr double height = 80;
+inline constexpr double radius = 20;
+} // namespace TeachCardTile
+
+// The card shown when a level is finished: its eyebrow, title and line,
+// the done tile in front of the celebration burst with the guide beside it,
+// a hairline, the sounds covered and the host's buttons. Main thread.
+class LevelCompleteCard final : public QWidget {
+public:
+    struct Content {
+        std::int64_t level = 1;
+        std::string chapterName;
+        bool wasFiveForFive = false;
+        std::int64_t sentencesDone = 0;
+        std::int64_t coveredSounds = 0;
+        std::vector<LevelTileStroke> strokes;
+        double burstAmount = 0;
+        bool guideIsCelebrating = true;
+    };
+    LevelCompleteCard(Content content, QWidget* buttons, QWidget* parent = nullptr);
+    TeachScreenCopy copy() const;
+    void setBurstAmount(double amount);
+    void setGuideIsCelebrating(bool celebrating);
+    const GuideView* guide() const { return guide_; }
+    const CelebrationBurst* burst() const { return burst_; }
+
+private:
+    Content content_;
+    CelebrationBurst* burst_;
+    GuideView* guide_;
+};
+
+// The splash after level 60: the date, the big 300, the guide and the last
+// tile, the sounds covered and the host's buttons. Main thread.
+class AllDoneSplash final : public QWidget {
+public:
+    struct Content {
+        std::string date;
+        std::int64_t minutes = 0;
+        std::int64_t coveredSounds = 0;
+        bool isPhone = false;
+        std::vector<LevelTileStroke> strokes;
+    };
+    AllDoneSplash(Content content, QWidget* buttons, QWidget* parent = nullptr);
+    TeachScreenCopy copy() const;
+
+private:
+    Content content_;
+};
+
+// One page of a carousel: the host's eyebrow, the page's title and line,
+// and the host's graphic. Main thread.
+class TeachCarouselPage final : public QWidget {
+public:
+    TeachCarouselPage(const std::string& eyebrow, const TeachCarousels::Page& page, QWidget* graphic,
+                      QWidget* parent = nullptr);
+};
+
+} // namespace quillotte

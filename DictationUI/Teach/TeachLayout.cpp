@@ -1,0 +1,83 @@
+#include "DictationUI/Teach/TeachLayout.h"
+
+#include "DictationUI/Kit/TextBlock.h"
+
+#include <QHBoxLayout>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <QVBoxLayout>
+
+namespace quillotte {
+
+namespace {
+class Capped final : public QWidget {
+public:
+    Capped(QWidget* content, int maximumWidth, QWidget* parent)
+        : QWidget(parent), content_(content), maximumWidth_(maximumWidth) {
+        content_->setParent(this);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return content_->heightForWidth(inner(width)); }
+    // At the width it has: a host that sizes by hint still gets the
+    // wrapped height.
+    QSize sizeHint() const override {
+        const int width = inner(this->width() > 0 ? this->width() : content_->sizeHint().width());
+        return {width, content_->heightForWidth(width)};
+    }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        content_->setGeometry(0, 0, inner(width()), height());
+        if (event->oldSize().width() != width()) updateGeometry();
+    }
+
+private:
+    int inner(int width) const { return std::min(width, maximumWidth_); }
+    QWidget* content_;
+    int maximumWidth_;
+};
+} // namespace
+
+namespace TeachLayout {
+
+QWidget* capped(QWidget* content, int maximumWidth, QWidget* parent) { return new Capped(content, maximumWidth, parent); }
+
+TextBlock* text(const std::string& content, const TextStyle& style, QWidget* parent) {
+    return new TextBlock(QString::fromStdString(content), style, parent);
+}
+
+TextBlock* heading(const std::string& content, const TextStyle& style, QWidget* parent) {
+    TextBlock* block = text(content, style, parent);
+    block->setAccessibleDescription(QStringLiteral("heading"));
+    return block;
+}
+
+QVBoxLayout* column(QWidget* widget, int spacing) {
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QHBoxLayout* row(QWidget* widget, int spacing) {
+    auto* layout = new QHBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QWidget* columnWidget(QWidget* parent, int spacing, QVBoxLayout** layout) {
+    auto* widget = new QWidget(parent);
+    QVBoxLayout* made = column(widget, spacing);
+    if (layout) *layout = made;
+    return widget;
+}
+
+} // namespace TeachLayout
+
+} // namespace quillotte

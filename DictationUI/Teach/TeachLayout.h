@@ -1,0 +1,35 @@
+#pragma once
+
+#include "DictationUI/Design/EditorialType.h"
+
+#include <string>
+
+class QBoxLayout;
+class QHBoxLayout;
+class QVBoxLayout;
+class QWidget;
+
+namespace quillotte {
+
+class TextBlock;
+
+// The small pieces every voice screen is built of. Main thread.
+namespace TeachLayout {
+
+// A text shown verbatim in the style.
+TextBlock* text(const std::string& content, const TextStyle& style, QWidget* parent);
+// A heading for accessibility too.
+TextBlock* heading(const std::string& content, const TextStyle& style, QWidget* parent);
+// A leading-aligned column on the widget, no margins.
+QVBoxLayout* column(QWidget* widget, int spacing);
+QHBoxLayout* row(QWidget* widget, int spacing);
+// A widget holding a column, added to `into`.
+QWidget* columnWidget(QWidget* parent, int spacing, QVBoxLayout** layout);
+// The content at most `maximumWidth` wide at the leading edge, as tall as
+// it needs at that width, also to a host that sizes by hint (a plain
+// maximum width, or a host layout with an alignment, loses the wrapped height).
+QWidget* capped(QWidget* content, int maximumWidth, QWidget* parent);
+
+} // namespace TeachLayout
+
+} // namespace quillotte

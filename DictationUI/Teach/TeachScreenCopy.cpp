@@ -1,0 +1,58 @@
+#include "DictationUI/Teach/TeachScreenCopy.h"
+
+#include "DictationUI/Teach/TeachStrings.h"
+
+namespace quillotte {
+
+namespace {
+using Key = TeachStrings::Key;
+std::string t(Key key) { return TeachStrings::text(key); }
+} // namespace
+
+TeachScreenCopy TeachScreenCopy::levelComplete(std::int64_t level, const std::string& chapterName,
+                                               bool wasFiveForFive, std::int64_t sentencesDone) {
+    TeachScreenCopy copy;
+    copy.eyebrow = TeachStrings::fill(Key::levelEyebrow, {level, chapterName});
+    copy.title = wasFiveForFive ? t(Key::levelTitlePerfect) : TeachStrings::format(Key::levelTitle, {level});
+    copy.line = level == 59 ? TeachStrings::format(Key::levelLineLast, {sentencesDone})
+                            : TeachStrings::format(Key::levelLine, {sentencesDone, level + 1});
+    return copy;
+}
+
+TeachScreenCopy TeachScreenCopy::allDone(const std::string& date, std::int64_t minutes, std::int64_t coveredSounds,
+                                         bool isPhone) {
+    TeachScreenCopy copy;
+    copy.eyebrow = TeachStrings::fill(Key::splashEyebrow, {date});
+    copy.title = t(isPhone ? Key::splashTitlePhone : Key::splashTitleMac);
+    copy.line = coveredSounds >= 39 ? TeachStrings::format(Key::splashLine, {minutes})
+                                    : TeachStrings::format(Key::splashLineShort, {coveredSounds, minutes});
+    return copy;
+}
+
+namespace TeachCarousels {
+
+std::vector<Page> intro(bool isPhone) {
+    return {{1, t(Key::intro1Title), t(Key::intro1Line)},
+            {2, t(Key::intro2Title), t(Key::intro2Line)},
+            {3, t(Key::intro3Title), t(Key::intro3Line)},
+            {4, t(Key::intro4Title), t(isPhone ? Key::intro4LinePhone : Key::intro4LineMac)}};
+}
+
+std::vector<Page> explanation(bool isPhone, std::int64_t minutes, std::int64_t wordsAdded, std::int64_t pairsFixed,
+                              std::int64_t fewerMisses) {
+    std::string measured;
+    if (fewerMisses > 0)
+        measured = TeachStrings::format(Key::explain3LineFewer, {fewerMisses});
+    else if (fewerMisses < 0)
+        measured = TeachStrings::format(Key::explain3LineMore, {-fewerMisses});
+    else
+        measured = t(Key::explain3LineSame);
+    return {{1, t(Key::explain1Title), TeachStrings::format(Key::explain1Line, {minutes})},
+            {2, t(Key::explain2Title), TeachStrings::format(Key::explain2Line, {wordsAdded, pairsFixed})},
+            {3, t(Key::explain3Title), measured},
+            {4, t(Key::explain4Title), t(isPhone ? Key::explain4LinePhone : Key::explain4LineMac)}};
+}
+
+} // namespace TeachCarousels
+
+} // namespace quillotte

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quillotte {
+
+// The words of the course's card screens: the level card, the all-done
+// splash and the pages of the two carousels. Pure.
+struct TeachScreenCopy {
+    std::string eyebrow;
+    std::string title;
+    std::string line;
+    friend bool operator==(const TeachScreenCopy&, const TeachScreenCopy&) = default;
+
+    static TeachScreenCopy levelComplete(std::int64_t level, const std::string& chapterName, bool wasFiveForFive,
+                                         std::int64_t sentencesDone);
+    static TeachScreenCopy allDone(const std::string& date, std::int64_t minutes, std::int64_t coveredSounds,
+                                   bool isPhone);
+};
+
+// The four pages of the deep set's introduction and of the explanation
+// after the last level.
+namespace TeachCarousels {
+
+struct Page {
+    std::int64_t number = 0;
+    std::string title;
+    std::string line;
+    friend bool operator==(const Page&, const Page&) = default;
+};
+
+std::vector<Page> intro(bool isPhone);
+// `fewerMisses` below 0 is that many more misses the second time.
+std::vector<Page> explanation(bool isPhone, std::int64_t minutes, std::int64_t wordsAdded, std::int64_t pairsFixed,
+                              std::int64_t fewerMisses);
+
+} // namespace TeachCarousels
+
+} // namespace quillotte

@@ -1,0 +1,121 @@
+#include "DictationUI/Teach/VoiceCodeImportView.h"
+
+#include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SymbolImage.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Teach/TeachLayout.h"
+#include "DictationUI/Teach/TeachStrings.h"
+#include "DictationUI/Teach/VoiceButtonRank.h"
+#include "DictationUI/Teach/VoiceHairline.h"
+#include "DictationUI/Teach/VoiceReturnKey.h"
+
+#include <QAbstractButton>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace quillotte {
+
+namespace {
+using Key = TeachStrings::Key;
+namespace L = TeachLayout;
+
+bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
+} // namespace
+
+std::string VoiceCodeMessage::text(const VoiceCodeError& error) {
+    if (error.is<VoiceCodeError::NewerVersion>()) return TeachStrings::text(Key::codeErrorNewer);
+    if (error.is<VoiceCodeError::NotACode>()) return TeachStrings::text(Key::codeErrorNotACode);
+    if (error.is<VoiceCodeError::Mangled>()) return TeachStrings::text(Key::codeErrorMangled);
+    return TeachStrings::text(Key::codeErrorUnreadable);
+}
+
+VoiceCodeImportView::VoiceCodeImportView(std::string text, bool canScan, Actions actions, QWidget* parent)
+    : QWidget(parent), actions_(std::move(actions)) {
+    setObjectName(QStringLiteral("voice.import"));
+    const ViewEnvironment environment;
+    QVBoxLayout* stack = L::column(this, 16);
+    stack->addWidget(L::text(TeachStrings::text(Key::compareImportEyebrow), EditorialStyles::label(environment), this));
+    stack->addWidget(
+        L::heading(TeachStrings::text(Key::compareImportTitle), EditorialStyles::pageTitle(environment), this));
+    stack->addWidget(
+        L::text(TeachStrings::text(Key::compareImportLine), EditorialStyles::sectionTitle(environment), this));
+    stack->addWidget(L::text(TeachStrings::text(Key::scoreWhatItHolds), EditorialStyles::readingText(environment), this));
+
+    field_ = new QLineEdit(QString::fromStdString(text), this);
+    field_->setObjectName(QStringLiteral("voice.import.code"));
+    field_->setPlaceholderText(QString::fromStdString(TeachStrings::text(Key::compareImportField)));
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPointSizeF(13);
+    field_->setFont(mono);
+    connect(field_, &QLineEdit::textChanged, this, &VoiceCodeImportView::textChanged);
+    connect(field_, &QLineEdit::returnPressed, this, &VoiceCodeImportView::read);
+    stack->addWidget(field_);
+
+    refusal_ = new QWidget(this);
+    QHBoxLayout* refusalRow = L::row(refusal_, 6);
+    const QColor alert = Painting::resolve(ColorToken::systemRed, environment);
+    auto* icon = new QLabel(refusal_);
+    icon->setPixmap(QPixmap::fromImage(
+        SymbolImage::render("exclamationmark.triangle", SymbolImage::sizeFor(13), alert, devicePixelRatioF())));
+    refusalRow->addWidget(icon, 0, Qt::AlignTop);
+    refusalText_ = L::text({}, EditorialStyles::readingText(environment), refusal_);
+    refusalText_->setColor(alert);
+    refusalText_->setObjectName(QStringLiteral("voice.import.message"));
+    refusalRow->addWidget(refusalText_, 1);
+    refusal_->hide();
+    stack->addWidget(refusal_);
+
+    if (canScan && actions_.onScan) {
+        scan_ = makeVoiceButton(VoiceButtonRank::quiet, TeachStrings::text(Key::compareImportScan), this);
+        scan_->setObjectName(QStringLiteral("voice.import.scan"));
+        connect(scan_, &QAbstractButton::clicked, this, [this] { actions_.onScan(); });
+        stack->addWidget(scan_, 0, Qt::AlignLeft);
+    } else {
+        stack->addWidget(
+            L::text(TeachStrings::text(Key::compareImportNoCamera), EditorialStyles::footnote(environment), this));
+    }
+    stack->addWidget(new VoiceHairline(this));
+    stack->addWidget(makeVoicePrivacyLine(this));
+    confirm_ = makeVoiceButton(VoiceButtonRank::bordered, TeachStrings::text(Key::compareImportPaste), this);
+    confirm_->setObjectName(QStringLiteral("voice.import.confirm"));
+    connect(confirm_, &QAbstractButton::clicked, this, &VoiceCodeImportView::read);
+    stack->addWidget(confirm_, 0, Qt::AlignLeft);
+    // The field runs Read on Return itself while it has focus; elsewhere the
+    // window's Return does, while the field holds something.
+    returnKey_ = new VoiceReturnKey(this, [this] {
+        if (!field_->hasFocus()) read();
+    });
+    const bool blank = isBlank(field_->text());
+    confirm_->setEnabled(!blank);
+    returnKey_->setEnabled(!blank);
+}
+
+void VoiceCodeImportView::textChanged(const QString& text) {
+    setMessage(std::nullopt);
+    const bool blank = isBlank(text);
+    confirm_->setEnabled(!blank);
+    returnKey_->setEnabled(!blank);
+    if (actions_.onText) actions_.onText(text.toStdString());
+}
+
+void VoiceCodeImportView::read() {
+    const tl::expected<VoiceScore, VoiceCodeError> score = VoiceCode::decode(field_->text().toStdString());
+    if (!score) {
+        setMessage(VoiceCodeMessage::text(score.error()));
+        return;
+    }
+    setMessage(std::nullopt);
+    if (actions_.onRead) actions_.onRead(*score);
+}
+
+void VoiceCodeImportView::setMessage(std::optional<std::string> message) {
+    message_ = std::move(message);
+    refusalText_->setText(QString::fromStdString(message_.value_or(std::string())));
+    refusal_->setVisible(message_.has_value());
+}
+
+} // namespace quillotte

@@ -1,0 +1,99 @@
+#include "DictationUI/Teach/VoicePreflightView.h"
+
+#include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SymbolImage.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Teach/TeachLayout.h"
+#include "DictationUI/Teach/TeachStrings.h"
+#include "DictationUI/Teach/VoiceButtonRank.h"
+#include "DictationUI/Teach/VoiceHairline.h"
+#include "DictationUI/Teach/VoiceReturnKey.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPropertyAnimation>
+#include <QVBoxLayout>
+
+namespace quillotte {
+
+namespace {
+using Key = TeachStrings::Key;
+namespace L = TeachLayout;
+} // namespace
+
+std::array<std::string, 3> VoicePreflightCopy::lines(bool isPhone) {
+    return {TeachStrings::text(Key::preflightRoom),
+            TeachStrings::text(isPhone ? Key::preflightDistancePhone : Key::preflightDistanceMac),
+            TeachStrings::text(Key::preflightHeadphones)};
+}
+
+VoicePreflightView::VoicePreflightView(bool isPhone, bool isSuppressed, std::function<void(bool)> onSuppressed,
+                                       std::function<void()> onStart, bool reduceMotion, QWidget* parent)
+    : QWidget(parent), onStart_(std::move(onStart)), reduceMotion_(reduceMotion) {
+    setObjectName(QStringLiteral("teach.preflight"));
+    setAccessibleName(QString::fromStdString(TeachStrings::text(Key::preflightAccessibility)));
+    const ViewEnvironment environment;
+    QVBoxLayout* stack = L::column(this, 16);
+    stack->addWidget(L::text(TeachStrings::text(Key::preflightEyebrow), EditorialStyles::label(environment), this));
+    stack->addWidget(L::heading(TeachStrings::text(Key::preflightTitle), EditorialStyles::pageTitle(environment), this));
+
+    QVBoxLayout* linesStack = nullptr;
+    QWidget* lines = L::columnWidget(this, 14, &linesStack);
+    const auto texts = VoicePreflightCopy::lines(isPhone);
+    const QColor ink = Painting::resolve(ColorToken::brandInk, environment);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        auto* row = new QWidget(lines);
+        QHBoxLayout* h = L::row(row, 12);
+        auto* symbol = new QLabel(row);
+        symbol->setFixedWidth(22);
+        symbol->setPixmap(QPixmap::fromImage(
+            SymbolImage::render(VoicePreflightCopy::symbols[i], SymbolImage::sizeFor(15), ink, devicePixelRatioF())));
+        symbol->setAccessibleName({});
+        h->addWidget(symbol, 0, Qt::AlignTop);
+        h->addWidget(L::text(texts[i], EditorialStyles::readingText(environment), row), 1);
+        linesStack->addWidget(row);
+    }
+    fade_ = new QGraphicsOpacityEffect(lines);
+    fade_->setOpacity(reduceMotion_ ? 1.0 : 0.0);
+    lines->setGraphicsEffect(fade_);
+    stack->addWidget(lines);
+    stack->addWidget(new VoiceHairline(this));
+
+    switch_ = new QCheckBox(QString::fromStdString(TeachStrings::text(Key::preflightDoNotShow)), this);
+    switch_->setObjectName(QStringLiteral("teach.preflight.doNotShowAgain"));
+    switch_->setChecked(isSuppressed);
+    connect(switch_, &QCheckBox::toggled, this, [onSuppressed = std::move(onSuppressed)](bool on) {
+        if (onSuppressed) onSuppressed(on);
+    });
+    stack->addWidget(switch_);
+    start_ = makeVoiceButton(VoiceButtonRank::bordered, TeachStrings::text(Key::preflightStart), this);
+    start_->setObjectName(QStringLiteral("teach.preflight.start"));
+    const auto start = [this] {
+        if (onStart_) onStart_();
+    };
+    connect(start_, &QAbstractButton::clicked, this, start);
+    new VoiceReturnKey(this, start);
+    stack->addWidget(start_, 0, Qt::AlignLeft);
+}
+
+double VoicePreflightView::linesOpacity() const { return fade_->opacity(); }
+
+void VoicePreflightView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (hasAppeared_) return;
+    hasAppeared_ = true;
+    if (reduceMotion_) return;
+    auto* animation = new QPropertyAnimation(fade_, "opacity", this);
+    animation->setDuration(250);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+} // namespace quillotte

@@ -1,0 +1,165 @@
+#include "DictationUI/Voice/VoiceFrontView.h"
+
+#include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Editorial/EditorialCard.h"
+#include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Settings/SettingsEditorial.h"
+#include "DictationUI/Teach/TeachLayout.h"
+#include "DictationUI/Teach/TeachSentenceView.h"
+#include "DictationUI/Teach/TeachStrings.h"
+#include "DictationUI/Teach/VoiceButtonRank.h"
+#include "DictationUI/Teach/VoiceReturnKey.h"
+#include "DictationUI/Voice/VoicePageAnatomy.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace quillotte {
+
+namespace {
+using Key = TeachStrings::Key;
+namespace L = TeachLayout;
+QString q(const std::string& text) { return QString::fromStdString(text); }
+} // namespace
+
+std::string VoiceFrontView::deepSetEyebrow(std::int64_t level, std::int64_t answeredSentences) {
+    if (answeredSentences <= 0) return TeachStrings::text(Key::deepEyebrowNotStarted);
+    return TeachStrings::format(Key::deepHeroEyebrow, {level, VoicePageAnatomy::chapter(level)});
+}
+
+const std::vector<LevelTileStroke>& VoiceFrontView::placeholderStrokes() {
+    static const std::vector<LevelTileStroke> strokes{{0.4, {}}, {0.7, {}}, {1.0, {}}, {0.4, {}}, {0.7, {}}};
+    return strokes;
+}
+
+VoiceFrontView::VoiceFrontView(Content content, QWidget* parent) : QWidget(parent), content_(std::move(content)) {
+    setObjectName(QStringLiteral("voice.front"));
+    QVBoxLayout* stack = L::column(this, 16);
+    stack->addWidget(shortSetCard());
+    stack->addWidget(hearFirstRows());
+    stack->addWidget(deepSetCard());
+    new VoiceReturnKey(this, [this] {
+        if (content_.onStart) content_.onStart();
+    });
+}
+
+QWidget* VoiceFrontView::shortSetCard() {
+    const ViewEnvironment environment;
+    auto* card = new EditorialCard(EditorialCardVariant::warm, EditorialColors::color(ColorToken::brandFill), this);
+    card->setObjectName(QStringLiteral("voice.front.short"));
+    QVBoxLayout* body = card->contentLayout();
+    body->setSpacing(16);
+
+    QVBoxLayout* textStack = nullptr;
+    QWidget* textColumn = L::columnWidget(card, 8, &textStack);
+    QWidget* texts = L::capped(textColumn, 380, card);
+    textStack->addWidget(
+        L::text(TeachStrings::text(Key::shortEyebrow), EditorialStyles::label(environment), textColumn));
+    textStack->addWidget(
+        L::heading(TeachStrings::text(Key::shortTitle), EditorialStyles::pageTitle(environment), textColumn));
+    textStack->addWidget(
+        L::text(TeachStrings::text(Key::shortLineMac), EditorialStyles::caption(environment), textColumn));
+    auto* strip = new VoiceSetStripView(content_.words, content_.done, TeachStrings::text(Key::shortTitle), card);
+    const bool wide = isWide();
+    guide_ = new GuideView(wide ? 96 : 44, GuideExpression::rest);
+    guide_->setAccessibleName({});
+
+    auto* header = new QWidget(card);
+    if (wide) {
+        QHBoxLayout* row = L::row(header, 16);
+        QVBoxLayout* left = nullptr;
+        QWidget* leftWidget = L::columnWidget(header, 16, &left);
+        left->addWidget(texts);
+        left->addWidget(strip);
+        row->addWidget(leftWidget, 1);
+        row->addSpacing(16);
+        row->addWidget(guide_, 0, Qt::AlignBottom);
+    } else {
+        QVBoxLayout* column = L::column(header, 16);
+        column->addWidget(texts);
+        auto* stripRow = new QWidget(header);
+        QHBoxLayout* row = L::row(stripRow, 16);
+        row->addWidget(strip, 1);
+        row->addWidget(guide_, 0, Qt::AlignBottom);
+        column->addWidget(stripRow);
+    }
+    guide_->setParent(header);
+    body->addWidget(header);
+
+    auto* actions = new QWidget(card);
+    QHBoxLayout* row = L::row(actions, 16);
+    row->addStretch(1);
+    if (content_.onSeeMap) {
+        seeMap_ = makeVoiceButton(VoiceButtonRank::quiet, TeachStrings::text(Key::sessionSeeMap), actions);
+        seeMap_->setObjectName(QStringLiteral("voice.front.seeMap"));
+        connect(seeMap_, &QAbstractButton::clicked, this, [this] { content_.onSeeMap(); });
+        row->addWidget(seeMap_, 0, Qt::AlignTop);
+    }
+    QVBoxLayout* startStack = nullptr;
+    QWidget* startColumn = L::columnWidget(actions, 4, &startStack);
+    start_ = makeVoiceButton(VoiceButtonRank::bordered, TeachStrings::text(Key::shortStart), startColumn);
+    start_->setObjectName(QStringLiteral("voice.front.start"));
+    connect(start_, &QAbstractButton::clicked, this, [this] {
+        if (content_.onStart) content_.onStart();
+    });
+    startStack->addWidget(start_, 0, Qt::AlignRight);
+    auto* privacy = L::text(TeachStrings::text(Key::privacyLineMac), EditorialStyles::footnote(environment), startColumn);
+    privacy->setAlignment(Qt::AlignRight);
+    startStack->addWidget(privacy);
+    row->addWidget(startColumn, 0, Qt::AlignTop);
+    body->addWidget(actions);
+    return card;
+}
+
+QWidget* VoiceFrontView::hearFirstRows() {
+    const ViewEnvironment environment;
+    auto* rows = new EditorialRows(this);
+    auto* line = new QWidget(rows);
+    QHBoxLayout* lineRow = L::row(line, 0);
+    lineRow->setContentsMargins(16, 10, 16, 10);
+    line->setMinimumHeight(40);
+    lineRow->addWidget(L::text(TeachStrings::text(Key::shortStopLine), EditorialStyles::readingText(environment), line));
+    rows->addRow(line);
+    hearFirst_ = new SettingsSwitchRow(q(TeachStrings::text(Key::hearFirstLabel)), q(TeachStrings::text(Key::hearFirstLine)),
+                                       q(TeachStrings::text(Key::hearFirstLine)), content_.hearsFirst,
+                                       [this](bool on) {
+                                           if (content_.onHearsFirst) content_.onHearsFirst(on);
+                                       },
+                                       rows);
+    rows->addRow(hearFirst_);
+    return rows;
+}
+
+QWidget* VoiceFrontView::deepSetCard() {
+    const ViewEnvironment environment;
+    auto* card = new EditorialCard(EditorialCardVariant::plain, EditorialColors::color(ColorToken::brandFill), this);
+    card->setObjectName(QStringLiteral("voice.front.deep"));
+    auto* inner = new QWidget(card);
+    QHBoxLayout* row = L::row(inner, 16);
+    const std::int64_t number = content_.answeredSentences > 0 ? content_.level : 1;
+    tile_ = new LevelTileView(number, TileState::locked,
+                              content_.strokes.empty() ? placeholderStrokes() : content_.strokes, QSizeF(60, 50), 12,
+                              inner);
+    row->addWidget(tile_, 0, Qt::AlignTop);
+    QVBoxLayout* textStack = nullptr;
+    QWidget* texts = L::columnWidget(inner, 4, &textStack);
+    textStack->addWidget(L::text(deepSetEyebrow(content_.level, content_.answeredSentences),
+                                 EditorialStyles::label(environment), texts));
+    textStack->addWidget(L::heading(TeachStrings::text(Key::deepTitle), EditorialStyles::sectionTitle(environment), texts));
+    textStack->addWidget(L::text(TeachStrings::text(Key::deepLine), EditorialStyles::readingText(environment), texts));
+    openDeep_ = makeVoiceButton(VoiceButtonRank::quiet, TeachStrings::text(Key::deepOpen), texts);
+    openDeep_->setObjectName(QStringLiteral("voice.front.openDeepSet"));
+    connect(openDeep_, &QAbstractButton::clicked, this, [this] {
+        if (content_.onOpenDeepSet) content_.onOpenDeepSet();
+    });
+    textStack->addSpacing(4);
+    textStack->addWidget(openDeep_, 0, Qt::AlignLeft);
+    row->addWidget(texts, 1);
+    card->addContent(inner);
+    return card;
+}
+
+} // namespace quillotte

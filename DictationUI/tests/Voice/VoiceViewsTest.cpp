@@ -1,0 +1,250 @@
+// The Voice page's views drawn offscreen: the chapters, the front's and the
+// split view's layouts, the card and carousel texts, a friend's code and the
+// comparison.
+#include "DictationCore/Teach/VoiceCode.h"
+#include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Teach/TeachColors.h"
+#include "DictationUI/Teach/TeachCards.h"
+#include "DictationUI/Teach/TeachScreenCopy.h"
+#include "DictationUI/Teach/TeachStrings.h"
+#include "DictationUI/Teach/VoiceButtonRank.h"
+#include "DictationUI/Teach/VoiceCodeImportView.h"
+#include "DictationUI/Teach/VoiceCompareView.h"
+#include "DictationUI/Teach/VoicePreflightView.h"
+#include "DictationUI/Teach/VoiceReturnKey.h"
+#include "DictationUI/Voice/ChaptersListView.h"
+#include "DictationUI/Voice/VoiceFlowButtons.h"
+#include "DictationUI/Voice/VoiceFrontView.h"
+#include "DictationUI/Voice/VoicePageAnatomy.h"
+#include "DictationUI/Voice/VoiceSessionButtons.h"
+#include "DictationUI/Voice/VoiceSplitView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace quillotte {
+namespace {
+
+using Key = TeachStrings::Key;
+
+void ensureApplication() {
+    if (QCoreApplication::instance()) return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "quillotte-voice-views-test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    Fonts::load();
+}
+
+std::vector<PathLevel> tiles(int done) {
+    std::vector<PathLevel> levels;
+    for (int n = 1; n <= 60; ++n)
+        levels.push_back({n, (n - 1) / 5 + 1, n <= done ? TileState::done : TileState::locked, {}, std::nullopt, false});
+    return levels;
+}
+
+TEST(VoicePageAnatomy, ChaptersAfterTheCurrentOneAreLockedWhateverTheirTiles) {
+    // clang-format off
+    struct Row { std::int64_t level; std::int64_t current; std::int64_t firstLocked; };
+    const Row rows[] = {{1, 1, 2}, {0, 1, 2}, {-7, 1, 2}, {6, 2, 3}, {60, 12, 13}, {75, 12, 13}};
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.level);
+        const auto chapters = VoicePageAnatomy::chapterRows(tiles(60), row.level);
+        ASSERT_EQ(chapters.size(), 12u);
+        for (const auto& chapter : chapters) {
+            EXPECT_EQ(chapter.isCurrent, chapter.number == row.current);
+            EXPECT_EQ(chapter.isLocked, chapter.number >= row.firstLocked);
+        }
+    }
+    const auto some = VoicePageAnatomy::chapterRows(tiles(9), 10);
+    EXPECT_EQ(some[0].done, 5);
+    EXPECT_EQ(some[1].done, 4);
+    EXPECT_EQ(VoicePageAnatomy::countText(some[1]), TeachStrings::format(Key::chaptersCount, {4}));
+    EXPECT_EQ(VoicePageAnatomy::countText(some[2]), TeachStrings::text(Key::chaptersNotYet));
+    auto changed = some[0];
+    changed.isLocked = true;
+    EXPECT_NE(changed, some[0]);
+
+    ensureApplication();
+    const ChaptersListView list(tiles(9), 10);
+    ViewEnvironment environment;
+    EXPECT_EQ(ChaptersListView::countColor(some[0], environment), Painting::resolve(TeachColors::doneInk, environment));
+    EXPECT_EQ(ChaptersListView::countColor(some[1], environment), Painting::primary(environment, 0.75));
+    environment.increaseContrast = true;
+    EXPECT_EQ(ChaptersListView::countColor(some[1], environment), Painting::primary(environment, 1.0));
+}
+
+TEST(VoiceFrontView, TheDeepSetsEyebrowAndTheLayoutFollowTheirInputs) {
+    EXPECT_EQ(VoiceFrontView::deepSetEyebrow(7, 0), TeachStrings::text(Key::deepEyebrowNotStarted));
+    EXPECT_EQ(VoiceFrontView::deepSetEyebrow(5, 3), TeachStrings::format(Key::deepHeroEyebrow, {5, 1}));
+    EXPECT_EQ(VoiceFrontView::deepSetEyebrow(6, 3), TeachStrings::format(Key::deepHeroEyebrow, {6, 2}));
+    EXPECT_EQ(VoiceFrontView::deepSetEyebrow(56, 3), TeachStrings::format(Key::deepHeroEyebrow, {56, 12}));
+
+    ensureApplication();
+    int starts = 0;
+    VoiceFrontView::Content content;
+    content.level = 9;
+    content.onStart = [&] { ++starts; };
+    content.contentWidth = 755.9;
+    const VoiceFrontView narrow(content);
+    EXPECT_FALSE(narrow.isWide());
+    EXPECT_DOUBLE_EQ(narrow.guide()->sizeHint().width(), 44);
+    EXPECT_FALSE(narrow.seeMapButton()) << "no map yet";
+    content.contentWidth = 756;
+    content.onSeeMap = [] {};
+    const VoiceFrontView wide(content);
+    EXPECT_TRUE(wide.isWide());
+    EXPECT_DOUBLE_EQ(wide.guide()->sizeHint().width(), 96);
+    EXPECT_TRUE(wide.seeMapButton());
+    wide.findChild<VoiceReturnKey*>()->activate();
+    EXPECT_EQ(starts, 1);
+}
+
+TEST(VoiceSplitView, TheLayoutTurnsWideAt756AndTheHeroNamesTheChapter) {
+    ensureApplication();
+    VoiceSplitView::Content content;
+    content.levels = tiles(0);
+    content.contentWidth = 755.5;
+    EXPECT_FALSE(VoiceSplitView(content).isWide());
+    content.contentWidth = 756;
+    const VoiceSplitView wide(content);
+    EXPECT_TRUE(wide.isWide());
+    EXPECT_EQ(wide.leftColumn()->maximumWidth(), 330);
+    // clang-format off
+    const std::pair<std::int64_t, std::size_t> rows[] = {{1, 0}, {5, 0}, {6, 1}, {56, 11}, {60, 11}, {0, 0}, {61, 11}};
+    // clang-format on
+    for (const auto& [level, name] : rows)
+        EXPECT_EQ(VoiceSplitView::heroTitle(level), std::string(teachChapterNames[name]) + ".") << level;
+
+    std::vector<std::int64_t> opened;
+    int continued = 0;
+    content.onOpenLevel = [&](std::int64_t level) { opened.push_back(level); };
+    content.onContinue = [&] { ++continued; };
+    content.levels[0].state = TileState::current;
+    VoiceSplitView view(content);
+    view.findChild<VoiceReturnKey*>()->activate();
+    EXPECT_EQ(continued, 1);
+    auto* tile = dynamic_cast<QAbstractButton*>(view.path()->tileButton(1));
+    ASSERT_TRUE(tile);
+    tile->click();
+    EXPECT_EQ(opened, std::vector<std::int64_t>{1});
+}
+
+TEST(VoiceControls, OneButtonOwnsReturnAndItMovesFromRecordToNext) {
+    ensureApplication();
+    for (const bool canGoNext : {false, true}) {
+        SCOPED_TRACE(canGoNext);
+        std::vector<std::string> ran;
+        VoiceSessionButtons::Content content{"Record", "Next", canGoNext, [&] { ran.push_back("skip"); },
+                                             [&] { ran.push_back("record"); }, [&] { ran.push_back("next"); },
+                                             [&] { ran.push_back("close"); }, nullptr};
+        VoiceSessionButtons buttons(content);
+        EXPECT_EQ(buttons.nextButton()->isEnabled(), canGoNext);
+        EXPECT_EQ(voiceButtonRank(buttons.recordButton()), canGoNext ? VoiceButtonRank::quiet : VoiceButtonRank::bordered);
+        EXPECT_EQ(voiceButtonRank(buttons.nextButton()), canGoNext ? VoiceButtonRank::bordered : VoiceButtonRank::quiet);
+        EXPECT_EQ(buttons.findChildren<VoiceReturnKey*>().size(), 1);
+        const_cast<VoiceReturnKey&>(buttons.returnKey()).activate();
+        EXPECT_EQ(ran, std::vector<std::string>{canGoNext ? "next" : "record"});
+    }
+    // A Return pressed before the buttons are drawn anew goes by the session now.
+    std::vector<std::string> ran;
+    bool hasOutcome = false;
+    VoiceSessionButtons late({"Record", "Next", false, nullptr, [&] { ran.push_back("record"); },
+                              [&] { ran.push_back("next"); }, nullptr, [&] { return hasOutcome; }});
+    hasOutcome = true;
+    const_cast<VoiceReturnKey&>(late.returnKey()).activate();
+    EXPECT_EQ(ran, std::vector<std::string>{"next"});
+
+    int main = 0;
+    int quiet = 0;
+    VoiceFlowButtons one({"Done", [&] { ++main; }, std::nullopt, true, [&] { ++quiet; }});
+    EXPECT_FALSE(one.quietButton());
+    one.findChild<VoiceReturnKey*>()->activate();
+    EXPECT_EQ(main, 1);
+}
+
+TEST(TeachScreenCopy, TheCardsAndCarouselsAreWordedByTheirCounts) {
+    const auto perfect = TeachScreenCopy::levelComplete(12, "Numbers and dates", true, 60);
+    EXPECT_EQ(perfect.eyebrow, TeachStrings::fill(Key::levelEyebrow, {std::int64_t{12}, std::string("Numbers and dates")}));
+    EXPECT_EQ(perfect.title, TeachStrings::text(Key::levelTitlePerfect));
+    EXPECT_EQ(perfect.line, TeachStrings::format(Key::levelLine, {60, 13}));
+    EXPECT_EQ(TeachScreenCopy::levelComplete(59, "x", false, 295).line, TeachStrings::format(Key::levelLineLast, {295}));
+    EXPECT_EQ(TeachScreenCopy::levelComplete(58, "x", false, 290).title, TeachStrings::format(Key::levelTitle, {58}));
+
+    EXPECT_EQ(TeachScreenCopy::allDone("3 May", 23, 39, false).line, TeachStrings::format(Key::splashLine, {23}));
+    EXPECT_EQ(TeachScreenCopy::allDone("3 May", 23, 45, false).line, TeachStrings::format(Key::splashLine, {23}));
+    EXPECT_EQ(TeachScreenCopy::allDone("3 May", 23, 38, false).line,
+              TeachStrings::format(Key::splashLineShort, {38, 23}));
+
+    const auto intro = TeachCarousels::intro(false);
+    ASSERT_EQ(intro.size(), 4u);
+    EXPECT_EQ(intro[3].line, TeachStrings::text(Key::intro4LineMac));
+    // clang-format off
+    const std::pair<std::int64_t, std::string> changes[] = {
+        {3,  TeachStrings::format(Key::explain3LineFewer, {3})},
+        {-3, TeachStrings::format(Key::explain3LineMore, {3})},
+        {0,  TeachStrings::text(Key::explain3LineSame)}};
+    // clang-format on
+    for (const auto& [change, line] : changes) EXPECT_EQ(TeachCarousels::explanation(false, 17, 0, 0, change)[2].line, line);
+    const auto explanation = TeachCarousels::explanation(false, 17, 4, 2, 0);
+    EXPECT_EQ(explanation[0].line, TeachStrings::format(Key::explain1Line, {17}));
+    EXPECT_EQ(explanation[1].line, TeachStrings::format(Key::explain2Line, {4, 2}));
+}
+
+TEST(VoiceCodeImportView, AFriendsCodeIsReadOrRefusedInOneLine) {
+    ensureApplication();
+    std::optional<VoiceScore> read;
+    VoiceCodeImportView view("   \n", false, {nullptr, [&](const VoiceScore& s) { read = s; }, nullptr});
+    EXPECT_FALSE(view.confirmButton()->isEnabled()) << "nothing but spaces";
+    EXPECT_FALSE(view.showsScanButton());
+    view.read();
+    EXPECT_EQ(view.message(), TeachStrings::text(Key::codeErrorNotACode));
+    view.field()->setText("K");
+    EXPECT_FALSE(view.message()) << "typing clears the refusal";
+
+    const std::string code = VoiceCode::encode(VoiceScore::make(12, 5, 100000, 3, "Ana"));
+    view.field()->setText(QString::fromStdString("<" + std::string(VoiceCode::linkPrefix) + code + ">"));
+    EXPECT_TRUE(view.confirmButton()->isEnabled());
+    view.confirmButton()->click();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->firstName, "Ana");
+    EXPECT_EQ(VoiceCodeMessage::text(VoiceCodeError::newerVersion(7)), TeachStrings::text(Key::codeErrorNewer));
+    EXPECT_EQ(VoiceCodeMessage::text(VoiceCodeError::mangled()), TeachStrings::text(Key::codeErrorMangled));
+
+    const auto rows = VoiceCompareView::rows(VoiceScore::make(0, 0, 100000, 1, ""), *read, "en_US");
+    EXPECT_EQ(rows[0].mine, "0 of 39");
+    EXPECT_EQ(rows[1].theirs, "5 of 60");
+    EXPECT_EQ(rows[2].mine, "100,000");
+    EXPECT_EQ(VoiceCompareView::friendHeading(*read), "Ana");
+    EXPECT_EQ(VoiceCompareView::friendHeading(VoiceScore{}), TeachStrings::text(Key::compareFriend));
+    const VoiceCompareView without(VoiceScore{}, *read, nullptr);
+    EXPECT_FALSE(without.removeButton());
+}
+
+TEST(VoicePreflightView, TheLinesShowAtOnceUnderReducedMotionAndTheSwitchStartsNothing) {
+    ensureApplication();
+    EXPECT_EQ(VoicePreflightCopy::lines(false)[1], TeachStrings::text(Key::preflightDistanceMac));
+    EXPECT_EQ(VoicePreflightCopy::lines(true)[1], TeachStrings::text(Key::preflightDistancePhone));
+    int starts = 0;
+    std::vector<bool> suppressed;
+    VoicePreflightView still(false, false, [&](bool on) { suppressed.push_back(on); }, [&] { ++starts; }, true);
+    EXPECT_DOUBLE_EQ(still.linesOpacity(), 1.0);
+    still.doNotShowAgain()->setChecked(true);
+    EXPECT_EQ(suppressed, std::vector<bool>{true});
+    EXPECT_EQ(starts, 0);
+    still.findChild<VoiceReturnKey*>()->activate();
+    EXPECT_EQ(starts, 1);
+    const VoicePreflightView moving(false, false, nullptr, nullptr, false);
+    EXPECT_DOUBLE_EQ(moving.linesOpacity(), 0.0) << "it fades in once shown";
+}
+
+} // namespace
+} // namespace quillotte

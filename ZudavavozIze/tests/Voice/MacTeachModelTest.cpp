@@ -1,0 +1,255 @@
+// The course's flow on the Voice page over a fake take service and takes in
+// memory: starting, finishing and leaving sets, the preflight gate, the
+// level path's tiles and the numbers the pages show.
+#include "ZudavavozIze/Voice/MacTeachModel.h"
+
+#include "DictationCore/Concurrency/ManualScheduler.h"
+#include "DictationData/tests/support/StoreRun.h"
+#include "DictationUI/Teach/TeachStrings.h"
+#include "DictationUI/tests/Teach/TeachFakes.h"
+#include "ZudavavozIze/Voice/UnavailableMapWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace quillotte {
+namespace {
+
+using Key = TeachStrings::Key;
+
+TeachTake takeOf(std::int64_t level, std::int64_t index, double at, TeachOutcome outcome = TeachOutcome::kept,
+                 double duration = 2) {
+    TeachTake take;
+    take.sentenceID = "l" + std::to_string(level) + "-" + std::to_string(index);
+    take.level = level;
+    take.sentenceIndex = index;
+    take.outcome = outcome;
+    take.reference = "go forward ten meters";
+    take.hypothesis = "go forward ten meters";
+    take.duration = duration;
+    take.recordedAt = Date{at};
+    return take;
+}
+
+struct Course {
+    ManualScheduler scheduler;
+    std::shared_ptr<testing::FakeTaking> taker = std::make_shared<testing::FakeTaking>();
+    std::shared_ptr<testing::MemoryTakeStore> store = std::make_shared<testing::MemoryTakeStore>();
+    std::shared_ptr<MacTeachModel> model;
+
+    explicit Course(bool equipped = true) {
+        model = MacTeachModel::make({scheduler.main(), scheduler.continuousClock(), [] { return Date{800'000'000}; }});
+        if (equipped) {
+            model->taker = taker;
+            model->store = store;
+        }
+    }
+    ~Course() {
+        if (auto rec = model->recording.get(); rec && rec->isRecording()) rec->stopSignal.get()->stop();
+        scheduler.runUntilIdle();
+    }
+    void run() { scheduler.runUntilIdle(); }
+    // Records the current sentence with the fake's transcript.
+    void recordOne() {
+        model->recording.get()->primaryAction();
+        run();
+        model->recording.get()->primaryAction();
+        run();
+    }
+    void fillLevel(std::int64_t level, int count, double from = 1000) {
+        for (int i = 0; i < count; ++i)
+            store->takes[TeachSet::level(level).folderName()].push_back(takeOf(level, i, from + i));
+    }
+    const TeachPage& page() const { return model->flow.get().page; }
+};
+
+TEST(MacTeachModel, TheShortSetRecordsFinishesOnceAndLandsOnItsMap) {
+    Course c;
+    c.model->startShortSet(false);
+    ASSERT_TRUE(c.model->recording.get());
+    EXPECT_TRUE(c.page().is<TeachPage::Session>());
+    const auto count = c.model->sets()->shortSet.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        c.recordOne();
+        if (i + 1 < count) c.model->recording.get()->sharedSession()->advance();
+    }
+    c.model->finishTheSet();
+    c.model->finishTheSet(); // a second finish while the first waits does nothing
+    EXPECT_TRUE(c.model->isFinishingTheSet.get());
+    c.run();
+    EXPECT_FALSE(c.model->isFinishingTheSet.get());
+    EXPECT_FALSE(c.model->recording.get());
+    EXPECT_EQ(c.store->takes["short"].size(), count);
+    EXPECT_EQ(c.model->path.get().takes.size(), count);
+    ASSERT_TRUE(c.model->mapModel.get());
+    EXPECT_TRUE(c.page().is<TeachPage::Map>());
+
+    // Nothing changed: the same map model, so its marks stay.
+    const auto before = c.model->mapModel.get();
+    c.model->refreshMap();
+    EXPECT_EQ(c.model->mapModel.get(), before);
+}
+
+TEST(MacTeachModel, ASetClosedWhileItsFinishWaitsOnlyReloadsThePath) {
+    Course c;
+    c.model->startShortSet(false);
+    c.model->recording.get()->primaryAction(); // a take records
+    c.run();
+    c.model->finishTheSet();
+    c.model->closeSession();
+    c.run();
+    EXPECT_TRUE(c.page().is<TeachPage::Front>());
+    EXPECT_EQ(c.model->path.get().takes.size(), 1u) << "the running take was stopped and kept";
+}
+
+TEST(MacTeachModel, ThePreflightHoldsTheFirstStartOnly) {
+    Course c;
+    c.model->showsPreflight.set(true);
+    c.model->startLevel(3, true);
+    EXPECT_EQ(c.model->heldStart.get(), MacTeachModel::HeldStart::level(3, true));
+    EXPECT_FALSE(c.model->recording.get());
+    c.model->startShortSet(false); // replaces the held one
+    EXPECT_EQ(c.model->heldStart.get(), MacTeachModel::HeldStart::shortSet(false));
+    c.model->startHeldSet();
+    EXPECT_FALSE(c.model->heldStart.get());
+    ASSERT_TRUE(c.model->recording.get());
+    EXPECT_TRUE(c.model->sessionSet.get().is<TeachSet::Short>());
+    c.model->closeSession();
+    c.run();
+    c.model->startLevel(2, false);
+    EXPECT_FALSE(c.model->heldStart.get());
+    EXPECT_TRUE(c.model->recording.get());
+}
+
+// Without a take store or a recorder the page used to switch to an empty
+// session frame; it now stays where it is and says why.
+TEST(MacTeachModel, WithoutAStoreOrATakerASetDoesNotStartAndTheModelSaysWhy) {
+    for (const bool hasStore : {false, true}) {
+        SCOPED_TRACE(hasStore);
+        Course c(false);
+        if (hasStore) c.model->store = c.store;
+        c.model->missingStoreReason = "no folder for takes";
+        c.model->missingTakerReason = "no recorder";
+        c.model->startLevel(4, false);
+        EXPECT_FALSE(c.model->recording.get());
+        EXPECT_TRUE(c.page().is<TeachPage::Front>());
+        EXPECT_EQ(c.model->flow.get().currentLevel, 4);
+        EXPECT_EQ(c.model->problem.get(), hasStore ? "no recorder" : "no folder for takes");
+        c.model->startShortSet(false);
+        EXPECT_TRUE(c.page().is<TeachPage::Front>());
+    }
+    Course c;
+    c.model->problem.set("stale");
+    c.model->startShortSet(false);
+    EXPECT_FALSE(c.model->problem.get()) << "a set that starts clears the line";
+}
+
+TEST(MacTeachModel, ALevelStartsAtItsFirstSentenceWithoutATake) {
+    Course c;
+    c.fillLevel(7, 3);
+    c.model->reloadPath();
+    c.model->startLevel(7, false);
+    ASSERT_TRUE(c.model->recording.get());
+    EXPECT_EQ(c.model->recording.get()->session().index.get(), 3);
+    EXPECT_EQ(c.model->recording.get()->session().eyebrow(),
+              TeachStrings::fill(Key::sessionEyebrowLevel,
+                                 {std::int64_t{7}, std::string(teachChapterNames[1]), std::int64_t{4}}))
+        << "a level's eyebrow names it, not \"Next\"";
+    c.model->closeSession();
+    c.run();
+    EXPECT_TRUE(c.page().is<TeachPage::Path>());
+
+    c.fillLevel(7, 5, 2000);
+    c.model->reloadPath();
+    c.model->startLevel(7, false);
+    EXPECT_EQ(c.model->recording.get()->session().index.get(), 0);
+    // A level the unlock rule keeps shut still starts; only its tile is locked.
+    c.model->closeSession();
+    c.run();
+    c.model->startLevel(30, false);
+    EXPECT_TRUE(c.model->recording.get());
+    EXPECT_EQ(c.model->pathLevel(30).state, TileState::locked);
+}
+
+TEST(MacTeachModel, AFinishedLevelIsCelebratedThenItsCardAndLevelSixtyEndsOnTheSplash) {
+    for (const std::int64_t level : {std::int64_t{12}, std::int64_t{60}}) {
+        SCOPED_TRACE(level);
+        Course c;
+        c.model->startLevel(level, false);
+        for (int i = 0; i < 5; ++i) {
+            c.recordOne();
+            if (i < 4) c.model->recording.get()->sharedSession()->advance();
+        }
+        c.model->finishTheSet();
+        c.run();
+        EXPECT_EQ(c.page(), TeachPage::levelMoment(level));
+        ASSERT_TRUE(c.model->moment.get());
+        c.scheduler.advance(seconds(3));
+        if (level < 60)
+            EXPECT_EQ(c.page(), TeachPage::levelCard(level));
+        else
+            EXPECT_EQ(c.page(), TeachPage::allDoneSplash());
+    }
+    Course c;
+    c.model->flow.set({TeachPage::levelCard(59), true, 59});
+    c.model->continueFromLevelCard(false);
+    EXPECT_EQ(c.model->flow.get().currentLevel, 60);
+    EXPECT_TRUE(c.page().is<TeachPage::Session>());
+    c.model->closeSession();
+    c.run();
+    c.model->flow.set({TeachPage::levelCard(60), true, 60});
+    c.model->leaveLevelCard();
+    EXPECT_EQ(c.model->flow.get().currentLevel, 60) << "no level above 60";
+    EXPECT_TRUE(c.page().is<TeachPage::Path>());
+}
+
+TEST(MacTeachModel, ThePathsTilesAndThePagesNumbersComeFromTheLatestTakes) {
+    Course c;
+    for (int level = 1; level <= 4; ++level) c.fillLevel(level, 5, level * 100.0);
+    c.fillLevel(5, 2, 900);
+    c.store->takes["level-05"][0].duration = 60.0; // 16 × 2 s + 60 s + 27.9 s: one whole minute
+    c.store->takes["level-05"][1].duration = 27.9;
+    c.model->reloadPath();
+    EXPECT_EQ(c.model->currentLevel(), 5);
+    EXPECT_EQ(c.model->answeredSentences(), 22);
+    EXPECT_EQ(c.model->recordedMinutes(), 2);
+
+    const std::vector<PathLevel> levels = c.model->pathLevels();
+    ASSERT_EQ(levels.size(), 60u);
+    EXPECT_EQ(levels[0].bandTitle, TeachStrings::fill(Key::pathBand, {std::int64_t{1}, std::string(teachChapterNames[0])}));
+    EXPECT_FALSE(levels[1].bandTitle);
+    EXPECT_EQ(levels[0].state, TileState::done);
+    EXPECT_EQ(levels[4].state, TileState::current);
+    EXPECT_EQ(levels[5].state, TileState::locked);
+    EXPECT_EQ(levels[5].chapter, 2);
+    EXPECT_EQ(levels[4].strokes[1].outcome, TeachOutcome::kept);
+    EXPECT_FALSE(levels[4].strokes[2].outcome);
+    EXPECT_DOUBLE_EQ(levels[4].strokes[2].length, 1.0);
+    EXPECT_DOUBLE_EQ(levels[4].strokes[3].length, 0.4);
+
+    for (int level = 5; level <= 60; ++level) c.fillLevel(level, 5, 5000 + level * 10.0);
+    c.model->reloadPath();
+    EXPECT_EQ(c.model->currentLevel(), 60);
+}
+
+TEST(MacTeachModel, WithoutAWriterTheMapsFixesFailAndWithoutTakesThereIsNoMap) {
+    Course c;
+    c.model->openMap();
+    EXPECT_FALSE(c.model->mapModel.get());
+    EXPECT_TRUE(c.page().is<TeachPage::Front>());
+
+    UnavailableMapWriter writer;
+    const auto added = testing::runTask(c.scheduler, writer.addWord("Quillotte"));
+    ASSERT_FALSE(added);
+    EXPECT_EQ(added.error().as<UnavailableMapWriter::Error>(), UnavailableMapWriter::Error::noStore);
+    EXPECT_FALSE(testing::runTask(c.scheduler, writer.acceptPair("write", "right")));
+}
+
+TEST(MacTeachModel, TheChapterOfALevelStaysWithinOneAndTwelve) {
+    // clang-format off
+    const std::pair<std::int64_t, std::int64_t> rows[] = {{-10, 1}, {0, 1}, {1, 1}, {5, 1}, {6, 2}, {55, 11}, {56, 12}, {60, 12}, {99, 12}};
+    // clang-format on
+    for (const auto& [level, chapter] : rows) EXPECT_EQ(teachChapterOf(level), chapter) << level;
+}
+
+} // namespace
+} // namespace quillotte

@@ -1,0 +1,332 @@
+// The Voice page drawn offscreen over a fake take service, takes in memory
+// and an in-memory personalization store: its pages follow the course, its
+// keys drive a set, its sheets come and go, and what it says when takes
+// have nowhere to go. Screenshots for docs/ come from here.
+#include "ZudavavozIze/Voice/VoicePage.h"
+
+#include "DictationCore/Concurrency/ManualScheduler.h"
+#include "DictationData/Personalization/PersonalizationStore.h"
+#include "DictationData/tests/support/StoreFixtures.h"
+#include "DictationData/tests/support/StoreRun.h"
+#include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Teach/TeachCards.h"
+#include "DictationUI/Teach/TeachStrings.h"
+#include "DictationUI/Teach/VoiceCodeImportView.h"
+#include "DictationUI/Teach/VoiceCompareView.h"
+#include "DictationUI/Teach/VoicePreflightView.h"
+#include "DictationUI/Teach/VoiceReturnKey.h"
+#include "DictationUI/Teach/VoiceScoreScreen.h"
+#include "DictationUI/Teach/VoiceScoreView.h"
+#include "DictationUI/Teach/SoundMapView.h"
+#include "DictationUI/Voice/MacSoundMapPage.h"
+#include "DictationUI/Voice/VoiceFrontView.h"
+#include "DictationUI/Voice/VoiceSessionButtons.h"
+#include "DictationUI/Voice/VoiceSplitView.h"
+#include "DictationUI/tests/Teach/TeachFakes.h"
+#include "DictationUI/tests/Teach/TeachScreenshots.h"
+#include "Platform/Pasteboard/FakePasteboard.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+namespace quillotte {
+namespace {
+
+using Key = TeachStrings::Key;
+
+void ensureApplication() {
+    if (QCoreApplication::instance()) return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "quillotte-voice-page-test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    Fonts::load();
+}
+
+// The first visible widget of the type (and name) below the root; by
+// dynamic_cast, as the views carry no meta-object of their own.
+template <class T>
+T* find(QWidget* root, const char* name = nullptr) {
+    if (!root) return nullptr;
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (name && widget->objectName() != QLatin1String(name)) continue;
+        if (auto* typed = dynamic_cast<T*>(widget); typed && widget->isVisibleTo(root->window())) return typed;
+    }
+    return nullptr;
+}
+
+QStringList textsOf(QWidget* root) {
+    QStringList texts;
+    for (QWidget* widget : root->findChildren<QWidget*>())
+        if (auto* block = dynamic_cast<TextBlock*>(widget)) texts << block->text();
+    return texts;
+}
+
+struct PageFixture {
+    ManualScheduler scheduler;
+    std::shared_ptr<testing::FakeTaking> taker = std::make_shared<testing::FakeTaking>();
+    std::shared_ptr<testing::MemoryTakeStore> store = std::make_shared<testing::MemoryTakeStore>();
+    std::shared_ptr<ModelContainer> container = testing::openMemoryStore();
+    std::shared_ptr<PersonalizationStore> personalization =
+        std::make_shared<PersonalizationStore>(container, scheduler.makeStrand(), scheduler.wallClock());
+    std::shared_ptr<platform::FakePasteboard> pasteboard = std::make_shared<platform::FakePasteboard>();
+    bool hearsFirst = false;
+    bool showsPreflight = false;
+    std::optional<std::string> storeProblem;
+    std::vector<std::string> notes;
+    std::unique_ptr<QWidget> window;
+    VoicePage* page = nullptr;
+
+    explicit PageFixture(std::optional<std::string> problem = std::nullopt, QSize size = {1000, 760})
+        : storeProblem(std::move(problem)) {
+        ensureApplication();
+        VoicePage::Services s;
+        s.main = &scheduler.main();
+        s.clock = &scheduler.continuousClock();
+        s.wall = &scheduler.wallClock();
+        s.makeTaker = [this] { return taker; };
+        s.makeStore = [this]() -> tl::expected<std::shared_ptr<TeachTakeStoring>, std::string> {
+            if (storeProblem) return tl::unexpected(*storeProblem);
+            return store;
+        };
+        s.personalization = personalization;
+        s.pasteboard = pasteboard;
+        s.settings.hearsFirst = [this] { return hearsFirst; };
+        s.settings.setHearsFirst = [this](bool on) { hearsFirst = on; };
+        s.settings.showsPreflight = [this] { return showsPreflight; };
+        s.settings.setShowsPreflight = [this](bool on) { showsPreflight = on; };
+        s.note = [this](const std::string& line) { notes.push_back(line); };
+        window = std::make_unique<QWidget>();
+        window->resize(size);
+        page = new VoicePage(std::move(s), window.get());
+        page->resize(size);
+        window->show();
+        settle();
+    }
+    ~PageFixture() {
+        if (auto rec = page->model()->recording.get(); rec && rec->isRecording()) rec->stopSignal.get()->stop();
+        settle();
+        window.reset();
+        scheduler.runUntilIdle();
+    }
+    void settle() {
+        for (int i = 0; i < 4; ++i) {
+            scheduler.runUntilIdle();
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    MacTeachModel& model() { return *page->model(); }
+    const TeachPage& shown() { return model().flow.get().page; }
+    void click(const char* name, QWidget* root = nullptr) {
+        auto* button = find<QAbstractButton>(root ? root : page, name);
+        ASSERT_TRUE(button) << name;
+        button->click();
+        settle();
+    }
+    // What Return does on the page now: exactly one owner answers it.
+    void pressReturn(QWidget* root = nullptr) {
+        std::vector<VoiceReturnKey*> owners;
+        for (VoiceReturnKey* key : (root ? root : page)->findChildren<VoiceReturnKey*>())
+            if (key->isEnabled() && static_cast<QWidget*>(key->parent())->isVisibleTo(window.get())) owners.push_back(key);
+        ASSERT_EQ(owners.size(), 1u);
+        owners.front()->activate();
+        settle();
+    }
+};
+
+TEST(VoicePage, WithNoTakeStoreThePageSaysWhyInsteadOfShowingAnEmptyFrame) {
+    PageFixture f("Your takes cannot be kept: the folder /nowhere/Voice cannot be made.");
+    EXPECT_TRUE(f.shown().is<TeachPage::Front>());
+    auto* problem = find<TextBlock>(f.page, "voice.problem");
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->text().toStdString(), *f.storeProblem);
+    f.pressReturn(); // the front page's Start
+    EXPECT_TRUE(f.shown().is<TeachPage::Front>());
+    EXPECT_FALSE(f.model().recording.get());
+    EXPECT_TRUE(find<VoiceFrontView>(f.page));
+    EXPECT_TRUE(find<TextBlock>(f.page, "voice.problem"));
+}
+
+TEST(VoicePage, TheShortSetIsReadWithTheKeysAndEndsOnItsMap) {
+    PageFixture f;
+    EXPECT_EQ(f.model().taker, f.taker) << "the set-up equips the model once";
+    // Every take hears the first sentence with one word misheard.
+    std::string heard;
+    for (char c : f.model().sets()->shortSet.front().text)
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == ' ') heard += static_cast<char>(std::tolower(c));
+    heard.replace(0, heard.find(' '), "banana");
+    f.taker->transcript = heard;
+    testing::saveScreenshot(*f.page, "voice-front.png");
+    f.pressReturn();
+    ASSERT_TRUE(f.shown().is<TeachPage::Session>());
+    const auto count = f.model().sets()->shortSet.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* buttons = find<VoiceSessionButtons>(f.page);
+        ASSERT_TRUE(buttons);
+        EXPECT_FALSE(buttons->nextButton()->isEnabled()) << "no outcome yet: record owns Return";
+        f.pressReturn(); // record
+        EXPECT_TRUE(f.taker->isRecording);
+        f.pressReturn(); // finish the take
+        EXPECT_FALSE(f.taker->isRecording);
+        buttons = find<VoiceSessionButtons>(f.page);
+        ASSERT_TRUE(buttons->nextButton()->isEnabled());
+        f.pressReturn(); // next, or the map after the last
+    }
+    EXPECT_TRUE(f.shown().is<TeachPage::Map>());
+    EXPECT_TRUE(find<MacSoundMapPage>(f.page));
+    EXPECT_EQ(f.store->takes["short"].size(), count);
+    EXPECT_NE(std::find(f.notes.begin(), f.notes.end(), "voice take stored, sentence 20, kept"), f.notes.end());
+
+    // Add puts a missed word into the dictionary.
+    auto* map = find<MacSoundMapPage>(f.page);
+    const std::vector<MissedWord> addable = map->map()->model().wordsToAdd();
+    ASSERT_FALSE(addable.empty());
+    const std::vector<QAbstractButton*> actions = map->map()->buttons();
+    ASSERT_FALSE(actions.empty());
+    actions.front()->click();
+    f.settle();
+    const auto terms = testing::runTask(f.scheduler, f.personalization->dictionaryTerms());
+    ASSERT_TRUE(terms);
+    ASSERT_FALSE(terms->empty());
+    EXPECT_TRUE(map->map()->model().isAdded(MissedWord{terms->front().term, 0, 0, std::nullopt}));
+
+    // Escape closes the map; the front now offers the map.
+    map->closeButton()->click();
+    f.settle();
+    EXPECT_TRUE(f.shown().is<TeachPage::Front>());
+    EXPECT_TRUE(find<QAbstractButton>(f.page, "voice.front.seeMap"));
+}
+
+TEST(VoicePage, TheIntroductionLeadsToThePathAndALevelCardFollowsAFinishedLevel) {
+    PageFixture f;
+    f.click("voice.front.openDeepSet");
+    ASSERT_TRUE(f.shown().is<TeachPage::Intro>());
+    for (int card = 0; card < 3; ++card) f.pressReturn();
+    EXPECT_EQ(f.page->introIndex(), 3);
+    f.pressReturn();
+    ASSERT_TRUE(f.shown().is<TeachPage::Path>());
+    EXPECT_TRUE(f.model().flow.get().hasSeenIntro);
+    auto* split = find<VoiceSplitView>(f.page);
+    ASSERT_TRUE(split);
+    EXPECT_TRUE(split->isWide());
+    testing::saveScreenshot(*f.page, "voice-split-path.png");
+
+    f.pressReturn(); // continue level 1
+    ASSERT_TRUE(f.shown().is<TeachPage::Session>());
+    for (int i = 0; i < 5; ++i) {
+        f.pressReturn();
+        f.pressReturn();
+        f.pressReturn();
+    }
+    EXPECT_EQ(f.shown(), TeachPage::levelMoment(1));
+    f.scheduler.advance(seconds(3));
+    f.settle();
+    ASSERT_EQ(f.shown(), TeachPage::levelCard(1));
+    auto* card = find<LevelCompleteCard>(f.page);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->copy().title, TeachStrings::text(Key::levelTitlePerfect));
+    testing::saveScreenshot(*f.page, "voice-level-card.png");
+    f.click("voice.flow.quiet"); // stop for now
+    EXPECT_TRUE(f.shown().is<TeachPage::Path>());
+    EXPECT_EQ(f.model().currentLevel(), 2);
+}
+
+// The explanation used to be given 0 words, 0 pairs and no change, and the
+// introduction's index, so it always said "0 words…" on one reachable card.
+TEST(VoicePage, TheExplanationCarriesTheLoadedCountsAndMovesThroughItsFourCards) {
+    PageFixture f;
+    for (const char* word : {"Quillotte", "Kubernetes", "Zanzibar"}) {
+        PersonalizationStore::TermChange term;
+        term.term = word;
+        ASSERT_TRUE(testing::runTask(f.scheduler, f.personalization->saveDictionaryTerm(term, Date{10})));
+    }
+    f.window->hide();
+    f.window->show(); // coming back reads the counts again
+    f.settle();
+    EXPECT_EQ(f.page->wordCount(), 3);
+    f.model().flow.set({TeachPage::explanation(), true, 60});
+    f.settle();
+    EXPECT_TRUE(textsOf(f.page).contains(QString::fromStdString(TeachStrings::format(Key::explainEyebrow, {1}))));
+    f.pressReturn();
+    EXPECT_EQ(f.page->explanationIndex(), 1);
+    EXPECT_TRUE(textsOf(f.page).contains(QString::fromStdString(TeachStrings::format(Key::explain2Line, {3, 0}))));
+    testing::saveScreenshot(*f.page, "voice-explanation.png");
+    f.pressReturn();
+    f.pressReturn();
+    EXPECT_EQ(f.page->explanationIndex(), 3);
+    EXPECT_EQ(f.page->introIndex(), 0) << "the introduction keeps its own place";
+    f.pressReturn(); // done
+    EXPECT_TRUE(f.shown().is<TeachPage::Path>());
+}
+
+// The copied state used to stay on after a name edit, for a code that no
+// longer matched.
+TEST(VoicePage, TheScoreSheetCopiesTheCodeAndANewNameClearsTheCopiedState) {
+    PageFixture f;
+    f.page->showScore();
+    f.settle();
+    ASSERT_TRUE(f.page->sheet());
+    EXPECT_EQ(f.page->sheet()->size(), QSize(460, 440));
+    EXPECT_EQ(f.page->sheet()->windowModality(), Qt::WindowModal);
+    auto* score = find<VoiceScoreView>(f.page->sheet());
+    ASSERT_TRUE(score);
+    score->copyButton()->click();
+    EXPECT_TRUE(f.page->didCopy());
+    EXPECT_EQ(f.pasteboard->string(), VoiceCode::encode(f.page->currentScore()));
+    const auto copyTitle = [&] { return static_cast<EditorialButton*>(score->copyButton())->title().toStdString(); };
+    EXPECT_EQ(copyTitle(), VoiceScoreScreen::copyTitle(true));
+    f.page->setCardName("Ana");
+    EXPECT_FALSE(f.page->didCopy());
+    EXPECT_EQ(copyTitle(), VoiceScoreScreen::copyTitle(false));
+    f.page->copyCode();
+    EXPECT_EQ(f.pasteboard->string(), VoiceCode::encode(VoiceScore::make(0, 0, 0, 0, "Ana")));
+
+    // The compare button swaps the score sheet for a friend's code; a good
+    // code swaps that for the comparison.
+    score->compareButton()->click();
+    f.settle();
+    auto* import = find<VoiceCodeImportView>(f.page->sheet());
+    ASSERT_TRUE(import);
+    import->field()->setText(QString::fromStdString(VoiceCode::encode(VoiceScore::make(12, 3, 40, 5, "Bo"))));
+    import->read();
+    f.settle();
+    ASSERT_TRUE(f.page->sheet());
+    auto* compare = find<VoiceCompareView>(f.page->sheet());
+    ASSERT_TRUE(compare);
+    compare->removeButton()->click();
+    f.settle();
+    EXPECT_FALSE(f.page->sheet());
+}
+
+TEST(VoicePage, ThePreflightSheetHoldsTheFirstStartAndItsSwitchTurnsTheSettingOff) {
+    PageFixture f;
+    f.showsPreflight = true;
+    f.model().showsPreflight.set(true);
+    f.pressReturn();
+    ASSERT_TRUE(f.page->sheet());
+    EXPECT_EQ(f.page->sheet()->size(), QSize(420, 440));
+    auto* preflight = find<VoicePreflightView>(f.page->sheet());
+    ASSERT_TRUE(preflight);
+    preflight->doNotShowAgain()->setChecked(true);
+    EXPECT_FALSE(f.showsPreflight);
+    EXPECT_FALSE(f.model().showsPreflight.get());
+    EXPECT_TRUE(f.model().heldStart.get()) << "the switch starts nothing";
+    preflight->startButton()->click();
+    f.settle();
+    EXPECT_FALSE(f.page->sheet());
+    EXPECT_TRUE(f.shown().is<TeachPage::Session>());
+}
+
+} // namespace
+} // namespace quillotte

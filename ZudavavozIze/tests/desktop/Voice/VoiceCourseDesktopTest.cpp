@@ -1,0 +1,207 @@
+// The voice-training course through the running program on the test
+// desktop: Voice opened from the main window's sidebar, the preflight
+// passed, the short set read aloud into the test microphone (espeak-ng's
+// reading of each sentence, played at real time) with the page's keys, the
+// sound map shown from the takes the recogniser heard, and after a restart
+// the takes read back with the short set done and level 1 open.
+#include "DictationCore/Teach/TeachSet.h"
+#include "DictationCore/Teach/TeachStorage.h"
+#include "DictationCore/Teach/VoiceSets.h"
+#include "Platform/Defaults/JsonFileUserDefaults.h"
+#include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
+#include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
+#include "ZudavavozIze/tests/desktop/support/AppProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+namespace quillotte {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AppProcess;
+using testing::eventually;
+
+constexpr unsigned keyDown = 116;
+constexpr unsigned keyReturn = 36;
+constexpr unsigned keySpace = 65;
+constexpr unsigned keyEscape = 9;
+
+class VoiceCourse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
+        if (std::system("command -v espeak-ng > /dev/null") != 0) GTEST_SKIP() << "needs espeak-ng";
+        desktop = testing::X11TestDesktop::connect();
+        ASSERT_TRUE(desktop);
+        home = fs::temp_directory_path() / ("quillotte-voice-" + std::to_string(getpid()));
+        fs::remove_all(home);
+        fs::create_directories(home / "config");
+        fs::create_directories(home / "recordings");
+        auto defaults = platform::JsonFileUserDefaults::open(home / "config" / "defaults.json");
+        ASSERT_TRUE(defaults);
+        ASSERT_TRUE(defaults->setValue("dictation.onboarding.completed", platform::DefaultsValue(true)));
+        // The sentence is not read aloud first: the microphone is the only voice.
+        ASSERT_TRUE(defaults->setValue("dictation.teach.hearFirst", platform::DefaultsValue(false)));
+        ASSERT_TRUE(defaults->setValue("dictation.teach.preflight", platform::DefaultsValue(true)));
+    }
+    void TearDown() override {
+        app.reset();
+        std::error_code error;
+        if (!home.empty()) fs::remove_all(home, error);
+    }
+
+    // espeak-ng reading the sentence, at the microphone's format, with a
+    // moment of quiet before (the microphone opening) and after.
+    std::optional<fs::path> reading(const VoiceSentence& sentence, std::size_t i) const {
+        const fs::path raw = home / "recordings" / ("raw-" + std::to_string(i) + ".wav");
+        const fs::path out = home / "recordings" / ("sentence-" + std::to_string(i) + ".wav");
+        std::string text = sentence.text;
+        for (char& c : text)
+            if (c == '\'' || c == '"') c = ' ';
+        const std::string say = "espeak-ng -s 150 -w '" + raw.string() + "' '" + text + "'";
+        const std::string pad = "sox -q '" + raw.string() + "' -r 16000 -c 1 -b 16 '" + out.string() + "' pad 0.6 0.8";
+        if (std::system(say.c_str()) != 0 || std::system(pad.c_str()) != 0) return std::nullopt;
+        return out;
+    }
+
+    void start() {
+        app = AppProcess::start({{}, {{"QUILLOTTE_LOG_LEVEL", "info"}}, home});
+        ASSERT_TRUE(app);
+        ASSERT_TRUE(app->waitForLog("status item installed"));
+    }
+    // The main window from the tray's menu, then the Voice page from the sidebar.
+    void openVoice() {
+        std::optional<testing::ShellWindow> icon;
+        ASSERT_TRUE(eventually([&] { return (icon = testing::trayIconOf(desktop->display(), app->pid())).has_value(); }));
+        testing::clickCentre(desktop->display(), *icon, 3);
+        ASSERT_TRUE(eventually([&] { return testing::popupOf(desktop->display(), app->pid()).has_value(); }));
+        for (int i = 0; i < 3; ++i) desktop->tap(keyDown); // "Show Quillotte Window"
+        desktop->tap(keyReturn);
+        ASSERT_TRUE(eventually([&] { return (window = testing::mainWindowOf(desktop->display(), app->pid())).has_value(); }));
+        desktop->makeFrontmost(window->id);
+        for (const char* page : {"history", "insights", "voice"}) {
+            desktop->tap(keyDown);
+            ASSERT_TRUE(app->waitForLog(std::string("main window page ") + page)) << page;
+        }
+        ASSERT_TRUE(app->waitForLog("voice page front"));
+    }
+    std::optional<testing::ShellWindow> windowNamed(const std::string& name) {
+        std::optional<testing::ShellWindow> found;
+        eventually([&] {
+            for (const auto& w : testing::windowsOf(desktop->display(), app->pid()))
+                if (w.name == name && w.isViewable && !w.isInTray) found = w;
+            return found.has_value();
+        });
+        return found;
+    }
+    std::size_t count(const std::string& text) const {
+        const std::string log = app->log();
+        std::size_t n = 0;
+        for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+        return n;
+    }
+    bool waitForCount(const std::string& text, std::size_t n, std::chrono::seconds limit = std::chrono::seconds(30)) {
+        return eventually([&] { return count(text) >= n; }, limit);
+    }
+
+    std::unique_ptr<testing::X11TestDesktop> desktop;
+    fs::path home;
+    std::unique_ptr<AppProcess> app;
+    std::optional<testing::ShellWindow> window;
+};
+
+TEST_F(VoiceCourse, TheShortSetReadIntoTheMicrophoneMakesTheSoundMapAndIsThereAfterARestart) {
+    const std::optional<VoiceSets>& sets = VoiceSets::fromResource();
+    ASSERT_TRUE(sets);
+    const std::vector<VoiceSentence>& sentences = sets->shortSet;
+    ASSERT_EQ(sentences.size(), 20u);
+    std::vector<fs::path> readings;
+    for (std::size_t i = 0; i < sentences.size(); ++i) {
+        auto wav = reading(sentences[i], i);
+        ASSERT_TRUE(wav) << sentences[i].text;
+        readings.push_back(*wav);
+    }
+
+    start();
+    openVoice();
+    ASSERT_TRUE(app->waitForLog("voice takes read: 0 of the short set, level 1 current"));
+
+    // Start asks for the preflight first; its Start runs the held set.
+    desktop->tap(keyReturn);
+    ASSERT_TRUE(app->waitForLog("voice sheet preflight"));
+    auto preflight = windowNamed("Before you start");
+    ASSERT_TRUE(preflight);
+    desktop->makeFrontmost(preflight->id);
+    desktop->tap(keyReturn);
+    ASSERT_TRUE(app->waitForLog("voice page session"));
+    desktop->makeFrontmost(window->id);
+
+    const testing::DesktopMicrophone microphone;
+    // Each key waits until the page shows what it acts on.
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::string sentence = "voice controls: sentence " + std::to_string(i + 1);
+        ASSERT_TRUE(waitForCount(sentence + " to record", 1)) << app->log();
+        desktop->tap(keySpace); // record
+        ASSERT_TRUE(waitForCount("voice take recording", i + 1));
+        // The microphone opens with the take; the reading's lead-in covers it.
+        microphone.queue(readings[i]);
+        ASSERT_TRUE(microphone.waitUntilPlayed(readings[i]));
+        desktop->tap(keySpace); // finish the take
+        ASSERT_TRUE(waitForCount("voice take stored, sentence " + std::to_string(i + 1) + ", kept", 1,
+                                 std::chrono::seconds(60)))
+            << app->log();
+        ASSERT_TRUE(waitForCount(sentence + " can go on", 1)) << app->log();
+        desktop->tap(keyReturn); // next, and after the last the map
+    }
+    ASSERT_TRUE(app->waitForLog("voice page map")) << app->log();
+    std::smatch numbers;
+    const std::string log = app->log();
+    ASSERT_TRUE(std::regex_search(log, numbers, std::regex("voice map: ([0-9]+) of ([0-9]+) words heard, ([0-9]+) missed")))
+        << log;
+    const int landed = std::stoi(numbers[1]);
+    const int said = std::stoi(numbers[2]);
+    EXPECT_GT(said, 100) << "every sentence's words count";
+    EXPECT_GT(landed, 0) << "the recogniser heard some words of the readings";
+    EXPECT_LT(landed, said);
+    EXPECT_GT(std::stoi(numbers[3]), 0) << "the words it missed are listed";
+    if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR")) {
+        // The window as the map is drawn: once it no longer shows the session.
+        const std::string shot = std::string(dir) + "/voice-map-after-the-short-set.png";
+        const auto picture = [&] {
+            testing::saveScreenArea(desktop->display(), window->x, window->y, window->width, window->height, shot);
+            std::ifstream in(shot, std::ios::binary);
+            return std::string((std::istreambuf_iterator<char>(in)), {});
+        };
+        const std::string session = picture();
+        eventually([&] { return picture() != session; }, std::chrono::seconds(5));
+    }
+
+    // The takes are on disk, each with its audio.
+    TeachStorage storage(home / "data");
+    const auto stored = storage.loadTakes(TeachSet::shortSet());
+    ASSERT_EQ(stored.size(), 20u);
+    for (const TeachTake& take : stored) {
+        ASSERT_TRUE(take.audioFileName) << take.sentenceID;
+        EXPECT_TRUE(fs::exists(storage.folder(TeachSet::shortSet()) / *take.audioFileName)) << *take.audioFileName;
+    }
+
+    desktop->tap(keyEscape); // the map closes onto the front page
+    ASSERT_TRUE(waitForCount("voice page front", 2));
+
+    // After a restart the takes are read back: the short set is done and
+    // level 1 is open on the path.
+    ASSERT_TRUE(app->terminate());
+    app.reset();
+    start();
+    openVoice();
+    EXPECT_TRUE(app->waitForLog("voice takes read: 20 of the short set, level 1 current")) << app->log();
+}
+
+} // namespace
+} // namespace quillotte
