@@ -70,20 +70,28 @@ protected:
 
     // Opens a personalization pane (its title: "Dictionary", "Snippets") as a
     // user does today: Settings… in the main window's sidebar, then the
-    // pane's button in the settings box. The one place that knows the way.
+    // pane's row in the sidebar of the settings, which the main window shows
+    // as a sheet. The one place that knows the way.
     ::testing::AssertionResult openPane(const std::string& title) {
-        if (!testing::screenBoxOf(app->pid(), title + "\u2026")) {
-            std::optional<testing::ScreenBox> settings;
-            if (!eventually([&] { return (settings = testing::screenBoxOf(app->pid(), "Settings\u2026")).has_value(); }))
-                return ::testing::AssertionFailure() << "no Settings\u2026 in the main window";
-            testing::movePointer(desktop->display(), settings->x + settings->width / 2,
-                                 settings->y + settings->height / 2);
+        const auto click = [&](const testing::ScreenBox& box) {
+            testing::movePointer(desktop->display(), box.x + box.width / 2, box.y + box.height / 2);
             XTestFakeButtonEvent(desktop->display(), 1, True, CurrentTime);
             XTestFakeButtonEvent(desktop->display(), 1, False, CurrentTime);
             XFlush(desktop->display());
+        };
+        if (!testing::screenBoxOf(app->pid(), "Settings panes")) {
+            std::optional<testing::ScreenBox> settings;
+            if (!eventually([&] { return (settings = testing::screenBoxOf(app->pid(), "Settings\u2026")).has_value(); }))
+                return ::testing::AssertionFailure() << "no Settings\u2026 in the main window";
+            click(*settings);
         }
-        if (!eventually([&] { return testing::pressButton(app->pid(), title + "\u2026"); }))
-            return ::testing::AssertionFailure() << "no " << title << "\u2026 button in the settings";
+        std::optional<testing::ScreenBox> row;
+        if (!eventually([&] { return (row = testing::screenBoxOf(app->pid(), title)).has_value(); }))
+            return ::testing::AssertionFailure() << "no " << title << " row in the settings";
+        click(*row);
+        // Both panes open with their Add button.
+        if (!eventually([&] { return testing::buttonShows(app->pid(), "Add"); }))
+            return ::testing::AssertionFailure() << "the settings did not show " << title;
         return ::testing::AssertionSuccess();
     }
 
@@ -105,14 +113,6 @@ protected:
         std::size_t n = 0;
         for (auto at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
         return n;
-    }
-
-    // Closes the program's window titled `title` as a window manager would.
-    ::testing::AssertionResult closeWindow(const std::string& title) {
-        for (const auto& w : testing::windowsOf(desktop->display(), app->pid()))
-            if (w.isViewable && w.name == title) testing::requestClose(desktop->display(), w.id);
-        if (!closed(title)) return ::testing::AssertionFailure() << title << " stayed open";
-        return ::testing::AssertionSuccess();
     }
 
     // The sheet titled `title` went: what it held was saved.
@@ -199,28 +199,30 @@ TEST_F(PersonalizationPanes, ATermASnippetAndAnAcceptedCorrectionReachTheNextDic
     if (HasFailure()) return;
 
     ASSERT_TRUE(openPane("Dictionary"));
-    ASSERT_TRUE(eventually([&] { return testing::pressButton(app->pid(), "Add", "Dictionary"); }));
+    ASSERT_TRUE(eventually([&] { return testing::pressButton(app->pid(), "Add"); }));
     ASSERT_TRUE(focusWindow("Add a term"));
     ASSERT_TRUE(fill("Term", "forward"));
     ASSERT_TRUE(fill("Replace with (optional)", "onward"));
     ASSERT_TRUE(testing::pressButton(app->pid(), "Save", "Add a term"));
     ASSERT_TRUE(closed("Add a term")) << "the term was not saved";
-    ASSERT_TRUE(closeWindow("Dictionary"));
+    // Done puts the settings away; opened again, the pane reads what was learned since.
+    ASSERT_TRUE(testing::pressButton(app->pid(), "Done"));
+    ASSERT_TRUE(eventually([&] { return !testing::screenBoxOf(app->pid(), "Settings panes"); }));
     dictateAndFix("Go onward ten");
     if (HasFailure()) return;
 
     ASSERT_TRUE(openPane("Dictionary"));
-    ASSERT_TRUE(eventually([&] { return testing::pressButton(app->pid(), "Activate", "Dictionary"); }))
+    ASSERT_TRUE(eventually([&] { return testing::pressButton(app->pid(), "Activate"); }))
         << "no correction to activate";
     // Active, the correction leaves the suggestions.
-    ASSERT_TRUE(eventually([&] { return !testing::buttonShows(app->pid(), "Activate", "Dictionary"); }))
+    ASSERT_TRUE(eventually([&] { return !testing::buttonShows(app->pid(), "Activate"); }))
         << "the correction did not become active";
     dictate("Go onward ten metres.");
     if (HasFailure()) return;
 
     // A snippet, whose trigger is said.
     ASSERT_TRUE(openPane("Snippets"));
-    ASSERT_TRUE(eventually([&] { return testing::pressButton(app->pid(), "Add", "Snippets"); }));
+    ASSERT_TRUE(eventually([&] { return testing::pressButton(app->pid(), "Add"); }));
     ASSERT_TRUE(focusWindow("Add a snippet"));
     ASSERT_TRUE(fill("Trigger", "ten metres"));
     ASSERT_TRUE(fill("Expansion", "a short walk"));
