@@ -69,6 +69,13 @@ packages=(
   # QR reader.
   libzbar-dev
   zbar-tools
+  # Wayland sessions: the client library and wayland-scanner, which turns the
+  # protocols' XML (Platform/Wayland/protocols/) into client code; Qt's own
+  # Wayland platform. The Wayland test desktop of scripts/with-desktop.sh
+  # --wayland: sway (headless), wayland-info to check what it offers,
+  # wl-clipboard as another process's view of its clipboard.
+  libwayland-dev libwayland-bin qt6-wayland
+  sway wayland-utils wl-clipboard
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
