@@ -12,6 +12,7 @@
 #include "Platform/Audio/WavFileInputEngine.h"
 #include "Platform/Defaults/UserDefaultsSettingsStorage.h"
 #include "Platform/Paths/Paths.h"
+#include "Platform/Session/DesktopSession.h"
 #include "Platform/Workspace/DBusSingleInstance.h"
 #include "Platform/Workspace/LockFileSingleInstance.h"
 #include "Platform/X11/X11Connection.h"
@@ -244,8 +245,14 @@ int main(int argc, char** argv) {
     const std::optional<DictateFileRequest> request = line.request;
 
     // Without a display the application still starts (it has nothing to
-    // show, and says what is missing in the log).
-    if (!std::getenv("QT_QPA_PLATFORM") && !platform::X11Connection::open()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // show, and says what is missing in the log). On a Wayland session Qt's
+    // own Wayland platform, never its X11 one through XWayland.
+    if (!std::getenv("QT_QPA_PLATFORM")) {
+        if (platform::DesktopSession::current() == platform::DesktopSessionType::wayland)
+            setenv("QT_QPA_PLATFORM", "wayland;offscreen", 1);
+        else if (!platform::X11Connection::open())
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);

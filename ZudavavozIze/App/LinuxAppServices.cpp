@@ -16,6 +16,7 @@
 #include "Platform/Paths/Paths.h"
 #include "Platform/Spelling/HunspellKnownWords.h"
 #include "Platform/Permissions/SessionPermissionGrants.h"
+#include "Platform/Session/DesktopSession.h"
 #include "Platform/Speech/PocketsphinxRecognitionSystem.h"
 #include "Platform/Workspace/LogindWakeNotifier.h"
 #include "Platform/Workspace/PosixSpawnProcessLauncher.h"
@@ -81,8 +82,16 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
     s.makeThreadExecutor = [this](std::string name) -> SerialExecutor& { return makeThreadExecutor(std::move(name)); };
     s.dataFolder = platform::Paths::current().data();
 
-    s.keyboard = std::make_shared<platform::LinuxKeyboardAccess>();
-    if (auto keys = platform::XTestKeyPoster::create()) {
+    // Read once: every backend below belongs to the same session. On
+    // Wayland no X11 backend is made even where XWayland sets DISPLAY: its
+    // X server sees neither the keys nor the windows of Wayland clients.
+    const platform::DesktopSessionType session = platform::DesktopSession::current();
+    const bool wayland = session == platform::DesktopSessionType::wayland;
+    log_.notice("desktop session: %{public}s", std::string(caseName(session)));
+    s.keyboard = std::make_shared<platform::LinuxKeyboardAccess>(session);
+    if (wayland) {
+        s.keys = makeWaylandKeys();
+    } else if (auto keys = platform::XTestKeyPoster::create()) {
         s.keys = std::move(keys);
     } else {
         log_.error("no X display with XTest: nothing can be typed into other applications");
@@ -95,7 +104,9 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
         s.textFields = std::make_shared<AbsentTextFieldAccess>();
     }
     s.accessibility = std::make_shared<platform::AtspiAccessibility>();
-    if (auto workspace = platform::X11Workspace::create()) {
+    if (wayland) {
+        log_.notice("on Wayland the application in front is not known: per-application choices use the default");
+    } else if (auto workspace = platform::X11Workspace::create()) {
         s.workspace = std::move(workspace);
     } else {
         log_.error("no X display: the application in front is not known");
@@ -161,11 +172,18 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
         }
     }
     s.panels = qtAppPanels();
-    if (!s.panels) log_.notice("no X display: the pill and the underline are not drawn");
+    if (!s.panels && wayland) log_.notice("on Wayland the pill and the underline are not drawn; the log says what the pill shows");
+    else if (!s.panels) log_.notice("no X display: the pill and the underline are not drawn");
     s.runsUnderTestHost = std::getenv("XCTestConfigurationFilePath") != nullptr;
 }
 
 LinuxAppServices::~LinuxAppServices() = default;
+
+std::shared_ptr<platform::KeyPoster> LinuxAppServices::makeWaylandKeys() {
+    log_.error("typing into other applications is not built for Wayland: the text is written through "
+               "accessibility where the field allows it, else copied");
+    return std::make_shared<AbsentKeyPoster>();
+}
 
 AppServices LinuxAppServices::services() { return services_; }
 

@@ -63,6 +63,7 @@ public:
     static std::filesystem::path resourcesFolder();
 
 private:
+    std::shared_ptr<platform::KeyPoster> makeWaylandKeys();
     SerialExecutor& makeActorExecutor();
     SerialExecutor& makeThreadExecutor(std::string name);
     std::shared_ptr<platform::LanguageModel> languageModel(const std::filesystem::path& file);
