@@ -14,6 +14,8 @@ std::string LinuxKeyboardAccess::waylandUnavailableReason(const std::string& evd
 ListenAccess LinuxKeyboardAccess::listenAccess() {
     if (session_ == DesktopSessionType::x11 && XInput2KeyWatcher::isAvailable())
         return {ListenAccess::Status::granted, ""};
+    if (session_ == DesktopSessionType::wayland && PortalShortcutWatcher::isOffered())
+        return {ListenAccess::Status::granted, ""};
     ListenAccess evdev = EvdevKeyWatcher::access(evdevFolder_);
     if (evdev.status != ListenAccess::Status::unavailable) return evdev;
     switch (session_) {
@@ -30,6 +32,15 @@ tl::expected<std::unique_ptr<KeyWatcher>, std::string> LinuxKeyboardAccess::make
         auto x = XInput2KeyWatcher::create();
         if (x) return std::unique_ptr<KeyWatcher>(std::move(*x));
         failures = x.error() + "; ";
+    }
+    if (session_ == DesktopSessionType::wayland) {
+        if (PortalShortcutWatcher::isOffered()) {
+            auto portal = PortalShortcutWatcher::create(portalKey_);
+            if (portal) return std::unique_ptr<KeyWatcher>(std::move(*portal));
+            failures = portal.error() + "; ";
+        } else {
+            failures = "no global shortcuts portal; ";
+        }
     }
     auto evdev = EvdevKeyWatcher::create(evdevFolder_);
     if (evdev) return std::unique_ptr<KeyWatcher>(std::move(*evdev));

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "DictationCore/Hotkey/KeyEventFlags.h"
+#include "DictationCore/Hotkey/VirtualKeyCodes.h"
 #include "Platform/Input/KeyboardAccess.h"
+#include "Platform/Input/PortalShortcutWatcher.h"
 #include "Platform/Session/DesktopSession.h"
 
 #include <filesystem>
@@ -9,13 +12,19 @@ namespace quillotte::platform {
 
 // The keyboard of a Linux session. On X11: XInput2 raw events, else the
 // evdev devices. On Wayland, where an X server (XWayland) sees only the keys
-// typed into X11 windows, never XInput2: the evdev devices, else nothing,
-// with the reason and its fix. Without a session: the evdev devices.
+// typed into X11 windows, never XInput2: the desktop's global shortcuts
+// portal, whose shortcut's hold is reported as a hold of `portalKey` (right
+// Alt, the trigger's default on Linux), else the evdev devices, else
+// nothing, with the reason and its fix. Without a session: the evdev
+// devices.
 class LinuxKeyboardAccess final : public KeyboardAccess {
 public:
+    static constexpr PortalShortcutWatcher::StandsFor rightAlt{VirtualKeyCodes::rightOption, KeyEventFlags::option};
+
     explicit LinuxKeyboardAccess(DesktopSessionType session = DesktopSession::current(),
-                                 std::filesystem::path evdevFolder = "/dev/input")
-        : session_(session), evdevFolder_(std::move(evdevFolder)) {}
+                                 std::filesystem::path evdevFolder = "/dev/input",
+                                 PortalShortcutWatcher::StandsFor portalKey = rightAlt)
+        : session_(session), evdevFolder_(std::move(evdevFolder)), portalKey_(portalKey) {}
 
     ListenAccess listenAccess() override;
     [[nodiscard]] tl::expected<std::unique_ptr<KeyWatcher>, std::string> makeWatcher() override;
@@ -26,6 +35,7 @@ public:
 private:
     DesktopSessionType session_;
     std::filesystem::path evdevFolder_;
+    PortalShortcutWatcher::StandsFor portalKey_;
 };
 
 } // namespace quillotte::platform

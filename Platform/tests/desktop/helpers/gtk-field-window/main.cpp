@@ -129,7 +129,10 @@ void pinCaret(GObject*, GParamSpec*, gpointer data) {
 
 gboolean announce(gpointer data) {
     auto* window = static_cast<GtkWidget*>(data);
-    std::printf("ready %lu\n", static_cast<unsigned long>(gdk_x11_window_get_xid(gtk_widget_get_window(window))));
+    // A window on a Wayland compositor has no X window id: 0 stands for it.
+    GdkWindow* shown = gtk_widget_get_window(window);
+    const unsigned long id = GDK_IS_X11_WINDOW(shown) ? gdk_x11_window_get_xid(shown) : 0;
+    std::printf("ready %lu\n", id);
     std::fflush(stdout);
     return G_SOURCE_REMOVE;
 }
