@@ -22,6 +22,7 @@
 #include "ZudavavozIze/App/DictationAppDelegate.h"
 #include "ZudavavozIze/App/LinuxAppServices.h"
 #include "ZudavavozIze/App/OverlaySettingsStorage.h"
+#include "ZudavavozIze/App/SessionDefaultSettingsStorage.h"
 #include "ZudavavozIze/App/Shell/AppShell.h"
 #include "ZudavavozIze/App/Shell/StatusItemController.h"
 #include "ZudavavozIze/App/StandardOutputInserter.h"
@@ -113,6 +114,15 @@ void fillShellServices(AppServices& services) {
     services.activate = [] {};
 }
 
+// The user's settings, over the defaults of the desktop session.
+std::shared_ptr<SettingsStorage> sessionSettingsStorage() {
+    std::shared_ptr<SettingsStorage> user = platform::UserDefaultsSettingsStorage::open(
+        std::nullopt, std::string(platform::UserDefaultsSettingsStorage::applicationPrefix));
+    if (platform::DesktopSession::current() != platform::DesktopSessionType::wayland) return user;
+    return std::make_shared<SessionDefaultSettingsStorage>(std::move(user),
+                                                           SessionDefaultSettingsStorage::waylandDefaults());
+}
+
 int dictateFile(QApplication& app, const DictateFileRequest& request) {
     auto opened = platform::WavFileInputEngine::open(request.file);
     if (!opened) {
@@ -135,8 +145,7 @@ int dictateFile(QApplication& app, const DictateFileRequest& request) {
         services.panels.reset();
     }
     // The user's settings, read but never written.
-    auto storage = std::make_shared<OverlaySettingsStorage>(platform::UserDefaultsSettingsStorage::open(
-        std::nullopt, std::string(platform::UserDefaultsSettingsStorage::applicationPrefix)));
+    auto storage = std::make_shared<OverlaySettingsStorage>(sessionSettingsStorage());
     if (request.engine) storage->setValue(SettingValue::ofString(*request.engine), SettingKeys::speechEngine.name);
     auto& delegate = *new DictationAppDelegate(SettingsStore(storage), std::move(services), nullptr,
                                                DictationAppDelegate::Shell{}, AppEnvironment::Options{true, false, false});
@@ -192,7 +201,7 @@ int runApplication(QApplication& app) {
     };
     shell.visibleWindowCount = [] { return visibleWindowCount(); };
     application->delegate = std::make_unique<DictationAppDelegate>(
-        platform::userDefaultsSettingsStore(), std::move(services), singleInstance(), shell);
+        SettingsStore(sessionSettingsStorage()), std::move(services), singleInstance(), shell);
     DictationAppDelegate& delegate = *application->delegate;
     if (!delegate.applicationDidFinishLaunching()) return 0;
     attachOnboarding(delegate.environment());

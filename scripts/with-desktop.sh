@@ -66,7 +66,15 @@ if [ "${QUILLOTTE_DESKTOP_INNER:-}" != "1" ]; then
   # process stays and hands a TERM or INT to the inner script, which then
   # tears the desktop down.
   inner_pid_file=$(mktemp "${TMPDIR:-/tmp}/quillotte-desktop-pid.XXXXXX")
-  trap 'rm -f "$inner_pid_file"' EXIT
+  # The desktop's user has no home of its own; the session bus starts
+  # services (the settings store behind the accessibility switch) that
+  # write there, so it gets one for the session.
+  own_home=""
+  if [ ! -w "${HOME:-/nonexistent}" ]; then
+    own_home=$(mktemp -d "${TMPDIR:-/tmp}/quillotte-desktop-home.XXXXXX")
+    export HOME="$own_home"
+  fi
+  trap 'rm -f "$inner_pid_file"; [ -z "$own_home" ] || rm -rf "$own_home"' EXIT
   forward() {
     local pid
     pid=$(cat "$inner_pid_file" 2>/dev/null || true)
@@ -207,8 +215,6 @@ EOF
   export SWAYSOCK
   # The toolkits' own Wayland backends, never their X11 ones.
   export QT_QPA_PLATFORM=wayland GDK_BACKEND=wayland
-  # The desktop's user has no home of its own.
-  [ -w "${HOME:-/nonexistent}" ] || export HOME="$work/home"
 fi
 
 # --- accessibility bus -------------------------------------------------------

@@ -14,7 +14,7 @@ std::string LinuxKeyboardAccess::waylandUnavailableReason(const std::string& evd
 ListenAccess LinuxKeyboardAccess::listenAccess() {
     if (session_ == DesktopSessionType::x11 && XInput2KeyWatcher::isAvailable())
         return {ListenAccess::Status::granted, ""};
-    if (session_ == DesktopSessionType::wayland && PortalShortcutWatcher::isOffered())
+    if (session_ == DesktopSessionType::wayland && PortalShortcutSession::isOffered())
         return {ListenAccess::Status::granted, ""};
     ListenAccess evdev = EvdevKeyWatcher::access(evdevFolder_);
     if (evdev.status != ListenAccess::Status::unavailable) return evdev;
@@ -34,12 +34,20 @@ tl::expected<std::unique_ptr<KeyWatcher>, std::string> LinuxKeyboardAccess::make
         failures = x.error() + "; ";
     }
     if (session_ == DesktopSessionType::wayland) {
-        if (PortalShortcutWatcher::isOffered()) {
-            auto portal = PortalShortcutWatcher::create(portalKey_);
-            if (portal) return std::unique_ptr<KeyWatcher>(std::move(*portal));
-            failures = portal.error() + "; ";
-        } else {
+        std::unique_lock lock(portalMutex_);
+        std::shared_ptr<PortalShortcutSession> portal = portal_.lock();
+        if (!portal && PortalShortcutSession::isOffered()) {
+            auto opened = PortalShortcutSession::open(portalKey_);
+            if (opened) portal_ = portal = *opened;
+            else failures = opened.error() + "; ";
+        } else if (!portal) {
             failures = "no global shortcuts portal; ";
+        }
+        lock.unlock();
+        if (portal) {
+            auto watcher = PortalShortcutWatcher::create(std::move(portal));
+            if (watcher) return std::unique_ptr<KeyWatcher>(std::move(*watcher));
+            failures = watcher.error() + "; ";
         }
     }
     auto evdev = EvdevKeyWatcher::create(evdevFolder_);

@@ -7,6 +7,8 @@
 #include "Platform/Session/DesktopSession.h"
 
 #include <filesystem>
+#include <memory>
+#include <mutex>
 
 namespace quillotte::platform {
 
@@ -14,16 +16,17 @@ namespace quillotte::platform {
 // evdev devices. On Wayland, where an X server (XWayland) sees only the keys
 // typed into X11 windows, never XInput2: the desktop's global shortcuts
 // portal, whose shortcut's hold is reported as a hold of `portalKey` (right
-// Alt, the trigger's default on Linux), else the evdev devices, else
+// Alt, the trigger's default on Linux) to every watch made here through one
+// portal session, else the evdev devices, else
 // nothing, with the reason and its fix. Without a session: the evdev
 // devices.
 class LinuxKeyboardAccess final : public KeyboardAccess {
 public:
-    static constexpr PortalShortcutWatcher::StandsFor rightAlt{VirtualKeyCodes::rightOption, KeyEventFlags::option};
+    static constexpr PortalShortcutSession::StandsFor rightAlt{VirtualKeyCodes::rightOption, KeyEventFlags::option};
 
     explicit LinuxKeyboardAccess(DesktopSessionType session = DesktopSession::current(),
                                  std::filesystem::path evdevFolder = "/dev/input",
-                                 PortalShortcutWatcher::StandsFor portalKey = rightAlt)
+                                 PortalShortcutSession::StandsFor portalKey = rightAlt)
         : session_(session), evdevFolder_(std::move(evdevFolder)), portalKey_(portalKey) {}
 
     ListenAccess listenAccess() override;
@@ -35,7 +38,10 @@ public:
 private:
     DesktopSessionType session_;
     std::filesystem::path evdevFolder_;
-    PortalShortcutWatcher::StandsFor portalKey_;
+    PortalShortcutSession::StandsFor portalKey_;
+    // The portal session every watch made here shares, while one lives.
+    std::mutex portalMutex_;
+    std::weak_ptr<PortalShortcutSession> portal_;
 };
 
 } // namespace quillotte::platform

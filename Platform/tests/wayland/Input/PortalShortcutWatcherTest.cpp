@@ -77,16 +77,22 @@ TEST(PortalShortcutWatcher, WithoutPortalOrDeviceTheWaylandKeyboardSaysWhatIsMis
     EXPECT_NE(watcher.error().find("no global shortcuts portal"), std::string::npos) << watcher.error();
 }
 
-TEST(PortalShortcutWatcher, HoldingTheBoundShortcutHoldsTheTriggerKey) {
+// Both watches of the keyboard (the trigger's and the edit chord's) share
+// one portal session: the stand-in, like a desktop, sends the shortcut's
+// signals to the one session that bound it, and both get them.
+TEST(PortalShortcutWatcher, HoldingTheBoundShortcutHoldsTheTriggerKeyForEveryWatch) {
     QUILLOTTE_REQUIRE_WAYLAND_DESKTOP();
     auto portal = testing::ShortcutsPortalProcess::start();
     ASSERT_TRUE(portal);
     LinuxKeyboardAccess keyboard(DesktopSessionType::wayland, noDevices);
     EXPECT_TRUE(keyboard.listenAccess().isGranted());
-    auto made = keyboard.makeWatcher();
-    ASSERT_TRUE(made) << made.error();
-    EXPECT_FALSE((*made)->canSwallow());
-    WatcherThread watching(std::move(*made));
+    auto trigger = keyboard.makeWatcher();
+    ASSERT_TRUE(trigger) << trigger.error();
+    auto chord = keyboard.makeWatcher();
+    ASSERT_TRUE(chord) << chord.error();
+    EXPECT_FALSE((*trigger)->canSwallow());
+    WatcherThread watchingTrigger(std::move(*trigger));
+    WatcherThread watchingChord(std::move(*chord));
     ASSERT_TRUE(portal->waitUntilBound());
 
     ASSERT_TRUE(portal->press());
@@ -94,15 +100,17 @@ TEST(PortalShortcutWatcher, HoldingTheBoundShortcutHoldsTheTriggerKey) {
     // second press.
     ASSERT_TRUE(portal->press());
     ASSERT_TRUE(portal->release());
-    const std::vector<KeyEvent> events = watching.waitForEvents(2);
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].type, KeyEventType::flagsChanged);
-    EXPECT_EQ(events[0].keyCode, VirtualKeyCodes::rightOption);
-    EXPECT_EQ(events[0].flags, KeyEventFlags::option);
-    EXPECT_EQ(events[1].type, KeyEventType::flagsChanged);
-    EXPECT_EQ(events[1].keyCode, VirtualKeyCodes::rightOption);
-    EXPECT_EQ(events[1].flags, 0u);
-    EXPECT_LE(events[0].timestamp.nanoseconds, events[1].timestamp.nanoseconds);
+    for (WatcherThread* watching : {&watchingTrigger, &watchingChord}) {
+        const std::vector<KeyEvent> events = watching->waitForEvents(2);
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_EQ(events[0].type, KeyEventType::flagsChanged);
+        EXPECT_EQ(events[0].keyCode, VirtualKeyCodes::rightOption);
+        EXPECT_EQ(events[0].flags, KeyEventFlags::option);
+        EXPECT_EQ(events[1].type, KeyEventType::flagsChanged);
+        EXPECT_EQ(events[1].keyCode, VirtualKeyCodes::rightOption);
+        EXPECT_EQ(events[1].flags, 0u);
+        EXPECT_LE(events[0].timestamp.nanoseconds, events[1].timestamp.nanoseconds);
+    }
 }
 
 // Runs slices of `watcher` on this thread, adding what they report to
@@ -124,7 +132,8 @@ TEST(PortalShortcutWatcher, APortalThatGoesAwayMidHoldEndsTheHoldAndABackPortalB
     QUILLOTTE_REQUIRE_WAYLAND_DESKTOP();
     auto portal = testing::ShortcutsPortalProcess::start();
     ASSERT_TRUE(portal);
-    auto made = PortalShortcutWatcher::create({VirtualKeyCodes::rightOption, KeyEventFlags::option});
+    LinuxKeyboardAccess keyboard(DesktopSessionType::wayland, noDevices);
+    auto made = keyboard.makeWatcher();
     ASSERT_TRUE(made) << made.error();
     KeyWatcher& watcher = **made;
     std::vector<KeyEvent> events;

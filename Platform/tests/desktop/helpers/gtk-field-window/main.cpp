@@ -145,7 +145,9 @@ gboolean slowKey(GtkWidget*, GdkEventKey*, gpointer milliseconds) {
 } // namespace
 
 int main(int argc, char** argv) {
-    gdk_set_allowed_backends("x11");
+    // The desktop's own backend: X11, or Wayland in the Wayland desktop.
+    const char* session = std::getenv("QUILLOTTE_DESKTOP_SESSION");
+    gdk_set_allowed_backends(session && std::strcmp(session, "wayland") == 0 ? "wayland" : "x11");
     gtk_init(&argc, &argv);
     const char* text = "";
     long cursor = -1, selectStart = -1, selectLength = 0;
