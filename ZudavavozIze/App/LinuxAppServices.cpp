@@ -10,6 +10,7 @@
 #include "Platform/Audio/PulseAudioDeviceCatalog.h"
 #include "Platform/Defaults/JsonFileUserDefaults.h"
 #include "Platform/Input/LinuxKeyboardAccess.h"
+#include "Platform/Input/VirtualKeyboardKeyPoster.h"
 #include "Platform/Input/XTestKeyPoster.h"
 #include "Platform/LanguageModel/LlamaLanguageModel.h"
 #include "Platform/Pasteboard/QtPasteboard.h"
@@ -18,6 +19,7 @@
 #include "Platform/Permissions/SessionPermissionGrants.h"
 #include "Platform/Session/DesktopSession.h"
 #include "Platform/Speech/PocketsphinxRecognitionSystem.h"
+#include "Platform/Wayland/WaylandConnection.h"
 #include "Platform/Workspace/LogindWakeNotifier.h"
 #include "Platform/Workspace/PosixSpawnProcessLauncher.h"
 #include "Platform/Workspace/X11Workspace.h"
@@ -180,8 +182,15 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
 LinuxAppServices::~LinuxAppServices() = default;
 
 std::shared_ptr<platform::KeyPoster> LinuxAppServices::makeWaylandKeys() {
-    log_.error("typing into other applications is not built for Wayland: the text is written through "
-               "accessibility where the field allows it, else copied");
+    if (!wayland_) wayland_ = platform::WaylandConnection::open();
+    if (!wayland_) {
+        log_.error("no Wayland compositor answers: nothing can be typed into other applications");
+        return std::make_shared<AbsentKeyPoster>();
+    }
+    if (auto keys = platform::VirtualKeyboardKeyPoster::create(wayland_)) return keys;
+    log_.error("the compositor offers no virtual keyboard (zwp_virtual_keyboard_v1): nothing can be typed or "
+               "pasted into other applications; the text is written through accessibility where the field "
+               "allows it, else copied");
     return std::make_shared<AbsentKeyPoster>();
 }
 

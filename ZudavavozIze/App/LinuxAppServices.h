@@ -20,7 +20,8 @@ namespace quillotte {
 
 namespace platform {
 class PulseAudioCaptureConnection;
-}
+class WaylandConnection;
+} // namespace platform
 
 // The desktop's facilities as the application runs on them: X11 (XInput2
 // key watching, XTest keys, the frontmost window), the accessibility bus,
@@ -84,6 +85,8 @@ private:
     std::filesystem::path languageModelFile_;
     std::shared_ptr<platform::PulseAudioCaptureConnection> audioConnection_;
     std::atomic<bool> microphoneRefused_{false};
+    // The Wayland session's compositor: its virtual keyboard and clipboard.
+    std::shared_ptr<platform::WaylandConnection> wayland_;
     AppServices services_;
 };
 
