@@ -13,6 +13,7 @@
 #include "Platform/Input/VirtualKeyboardKeyPoster.h"
 #include "Platform/Input/XTestKeyPoster.h"
 #include "Platform/LanguageModel/LlamaLanguageModel.h"
+#include "Platform/Pasteboard/DataControlPasteboard.h"
 #include "Platform/Pasteboard/QtPasteboard.h"
 #include "Platform/Paths/Paths.h"
 #include "Platform/Spelling/HunspellKnownWords.h"
@@ -113,7 +114,8 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
     } else {
         log_.error("no X display: the application in front is not known");
     }
-    s.pasteboard = std::make_shared<platform::QtPasteboard>();
+    if (wayland) s.pasteboard = makeWaylandPasteboard();
+    else s.pasteboard = std::make_shared<platform::QtPasteboard>();
     s.recognition = platform::PocketsphinxRecognitionSystem::make();
     if (auto reason = s.recognition->unavailabilityReason())
         log_.error("the speech recogniser cannot run: %{public}s", *reason);
@@ -180,6 +182,16 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
 }
 
 LinuxAppServices::~LinuxAppServices() = default;
+
+std::shared_ptr<platform::Pasteboard> LinuxAppServices::makeWaylandPasteboard() {
+    if (auto pasteboard = platform::DataControlPasteboard::create(wayland_)) return pasteboard;
+    // An ordinary client's clipboard: it holds what we copy, but a paste
+    // into another application cannot be prepared while that one has the
+    // focus.
+    log_.error("the compositor offers no clipboard control (zwlr_data_control_manager_v1): nothing is pasted "
+               "into other applications, and a copied text is copied only");
+    return std::make_shared<platform::QtPasteboard>();
+}
 
 std::shared_ptr<platform::KeyPoster> LinuxAppServices::makeWaylandKeys() {
     if (!wayland_) wayland_ = platform::WaylandConnection::open();

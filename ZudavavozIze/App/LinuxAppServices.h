@@ -65,6 +65,7 @@ public:
 
 private:
     std::shared_ptr<platform::KeyPoster> makeWaylandKeys();
+    std::shared_ptr<platform::Pasteboard> makeWaylandPasteboard();
     SerialExecutor& makeActorExecutor();
     SerialExecutor& makeThreadExecutor(std::string name);
     std::shared_ptr<platform::LanguageModel> languageModel(const std::filesystem::path& file);

@@ -2,8 +2,12 @@
 // the desktop's portal: a Qt or GTK field of another program runs as a
 // native Wayland client and has the focus, the trigger is the shortcut of
 // the stand-in global shortcuts portal, held while the test microphone plays
-// a real recording, and the cleaned text ends up in the field.
+// a real recording, and the cleaned text ends up in the field, through
+// accessibility (the Wayland default), through the compositor's virtual
+// keyboard and through paste.
 #include "Platform/Accessibility/AtspiTextFieldAccess.h"
+#include "Platform/Input/VirtualKeyboardKeyPoster.h"
+#include "Platform/Wayland/WaylandConnection.h"
 #include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
 #include "Platform/tests/desktop/helpers/support/ShortcutsPortalProcess.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
@@ -14,6 +18,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace quillotte {
 namespace {
@@ -32,6 +37,12 @@ protected:
         if (!fs::exists(pocketsphinxData)) GTEST_SKIP() << "needs pocketsphinx-testdata";
         work = fs::temp_directory_path() / ("quillotte-wayland-e2e-" + std::to_string(getpid()));
         fs::create_directories(work);
+        // The desktop user's keyboard: with none on the seat, GTK never
+        // takes the focus.
+        wayland = platform::WaylandConnection::open();
+        ASSERT_TRUE(wayland);
+        userKeyboard = platform::VirtualKeyboardKeyPoster::create(wayland);
+        ASSERT_TRUE(userKeyboard);
     }
     void TearDown() override {
         std::error_code error;
@@ -85,32 +96,64 @@ protected:
         return state ? state->text : "<no answer>";
     }
 
+    // A home whose settings have set-up done and, when given, the default
+    // insertion strategy chosen.
+    fs::path homeWithStrategy(const char* strategy) {
+        const fs::path home = work / "home";
+        fs::create_directories(home / "config");
+        std::string values = R"("dictation.onboarding.completed": {"bool": true})";
+        if (strategy) values += std::string(R"(, "dictation.insertion.defaultStrategy": {"string": ")") + strategy + "\"}";
+        std::ofstream(home / "config" / "defaults.json") << R"({"version": 1, "values": {)" << values << "}}";
+        return home;
+    }
+
+    // The whole road with the given strategy chosen (none: the session's
+    // default); the log of the run.
+    std::string dictateWith(const char* strategy) {
+        const auto recording = goForward();
+        EXPECT_TRUE(recording);
+        auto portal = testing::ShortcutsPortalProcess::start();
+        EXPECT_TRUE(portal);
+        auto field = focusedField(GetParam());
+        EXPECT_TRUE(field);
+        if (!recording || !portal || !field) return {};
+
+        AppProcess::Options options;
+        options.home = homeWithStrategy(strategy);
+        auto app = AppProcess::start(options);
+        EXPECT_TRUE(app);
+        if (!app) return {};
+        EXPECT_TRUE(app->waitForLog("desktop session: wayland"));
+        EXPECT_TRUE(app->waitForLog("tap running, trigger"));
+        EXPECT_TRUE(portal->waitUntilBound());
+        EXPECT_TRUE(app->waitForLog("the desktop's global shortcut \"dictate\" is bound"));
+        EXPECT_TRUE(app->waitForLog("pill notice: Ready. Hold "));
+
+        EXPECT_EQ(dictate(*app, *portal, *field, *recording, "Go forward ten meters."), "Go forward ten meters.");
+        EXPECT_TRUE(app->waitForLog("pill state done"));
+        const std::string log = app->log();
+        EXPECT_EQ(app->terminate(), 0);
+        return log;
+    }
+
     fs::path work;
+    std::shared_ptr<platform::WaylandConnection> wayland;
+    std::shared_ptr<platform::VirtualKeyboardKeyPoster> userKeyboard;
 };
 
 TEST_P(WaylandDictation, HoldingThePortalsShortcutWhileSpeakingWritesTheTextIntoTheFieldThroughAccessibility) {
-    const auto recording = goForward();
-    ASSERT_TRUE(recording);
-    auto portal = testing::ShortcutsPortalProcess::start();
-    ASSERT_TRUE(portal);
-    auto field = focusedField(GetParam());
-    ASSERT_TRUE(field);
-
-    auto app = AppProcess::start({});
-    ASSERT_TRUE(app);
-    ASSERT_TRUE(app->waitForLog("desktop session: wayland"));
-    ASSERT_TRUE(app->waitForLog("tap running, trigger"));
-    ASSERT_TRUE(portal->waitUntilBound());
-    ASSERT_TRUE(app->waitForLog("the desktop's global shortcut \"dictate\" is bound"));
-    ASSERT_TRUE(app->waitForLog("pill notice: Ready. Hold "));
-
-    EXPECT_EQ(dictate(*app, *portal, *field, *recording, "Go forward ten meters."), "Go forward ten meters.");
-    ASSERT_TRUE(app->waitForLog("pill state done"));
-    const std::string log = app->log();
+    const std::string log = dictateWith(nullptr);
     for (const char* stage : {"signpost begin \"listening\"", "signpost begin \"transcribing\"",
                               "signpost begin \"inserting\""})
         EXPECT_NE(log.find(stage), std::string::npos) << stage;
-    EXPECT_EQ(app->terminate(), 0);
+    EXPECT_EQ(log.find("skipping accessibilityWrite"), std::string::npos) << log;
+}
+
+TEST_P(WaylandDictation, TheTypedRoadTypesThroughTheVirtualKeyboard) {
+    const std::string log = dictateWith("typedUnicode");
+    EXPECT_EQ(log.find("skipping typedUnicode"), std::string::npos) << log;
+    EXPECT_EQ(log.find("fell back to copy only"), std::string::npos) << log;
+    EXPECT_EQ(log.find("typedUnicode failed"), std::string::npos) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Toolkits, WaylandDictation, ::testing::Values(FieldToolkit::qt, FieldToolkit::gtk),
