@@ -16,9 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace quillotte {
 namespace {
@@ -108,8 +110,9 @@ protected:
     }
 
     // The whole road with the given strategy chosen (none: the session's
-    // default); the log of the run.
-    std::string dictateWith(const char* strategy) {
+    // default); `whileRunning` runs after it, before the application ends.
+    // The log of the run.
+    std::string dictateWith(const char* strategy, const std::function<void()>& whileRunning = {}) {
         const auto recording = goForward();
         EXPECT_TRUE(recording);
         auto portal = testing::ShortcutsPortalProcess::start();
@@ -131,6 +134,7 @@ protected:
 
         EXPECT_EQ(dictate(*app, *portal, *field, *recording, "Go forward ten meters."), "Go forward ten meters.");
         EXPECT_TRUE(app->waitForLog("pill state done"));
+        if (whileRunning) whileRunning();
         const std::string log = app->log();
         EXPECT_EQ(app->terminate(), 0);
         return log;
@@ -154,6 +158,29 @@ TEST_P(WaylandDictation, TheTypedRoadTypesThroughTheVirtualKeyboard) {
     EXPECT_EQ(log.find("skipping typedUnicode"), std::string::npos) << log;
     EXPECT_EQ(log.find("fell back to copy only"), std::string::npos) << log;
     EXPECT_EQ(log.find("typedUnicode failed"), std::string::npos) << log;
+}
+
+// Paste as on X11: the text goes on the clipboard, Ctrl+V goes to the
+// field through the virtual keyboard, and what the clipboard held before
+// comes back after.
+TEST_P(WaylandDictation, ThePasteRoadPastesThroughTheDataControlClipboardAndPutsTheOldContentBack) {
+    ASSERT_EQ(std::system("wl-copy 'what the user had copied'"), 0);
+    std::string clipboard;
+    // While the application runs: it holds the restored content now.
+    const std::string log = dictateWith("paste", [&] {
+        EXPECT_TRUE(testing::eventually([&] {
+            FILE* pipe = ::popen("wl-paste --no-newline", "r");
+            if (!pipe) return false;
+            char buffer[256] = {};
+            const std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, pipe);
+            ::pclose(pipe);
+            clipboard.assign(buffer, n);
+            return clipboard == "what the user had copied";
+        })) << "the clipboard holds \"" << clipboard << "\"";
+    });
+    EXPECT_EQ(log.find("skipping paste"), std::string::npos) << log;
+    EXPECT_EQ(log.find("paste failed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("fell back to copy only"), std::string::npos) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Toolkits, WaylandDictation, ::testing::Values(FieldToolkit::qt, FieldToolkit::gtk),
