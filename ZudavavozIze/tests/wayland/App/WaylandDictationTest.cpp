@@ -160,6 +160,19 @@ TEST_P(WaylandDictation, TheTypedRoadTypesThroughTheVirtualKeyboard) {
     EXPECT_EQ(log.find("typedUnicode failed"), std::string::npos) << log;
 }
 
+// A modifier the user holds on the keyboard (here Control, until the text
+// is in) does not turn the typed text into shortcuts: the compositor keeps
+// the virtual keyboard's modifiers apart from those of the user's keyboard.
+TEST_P(WaylandDictation, TextTypedWhileTheUserHoldsAModifierLandsWhole) {
+    const auto control = userKeyboard->keyCode(platform::NamedKey::leftControl);
+    ASSERT_TRUE(control);
+    ASSERT_TRUE(userKeyboard->post(*control, true));
+    const std::string log = dictateWith("typedUnicode");
+    EXPECT_TRUE(userKeyboard->post(*control, false));
+    EXPECT_EQ(log.find("typedUnicode failed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("fell back to copy only"), std::string::npos) << log;
+}
+
 // Paste as on X11: the text goes on the clipboard, Ctrl+V goes to the
 // field through the virtual keyboard, and what the clipboard held before
 // comes back after.
