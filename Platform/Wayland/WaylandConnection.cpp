@@ -11,6 +11,11 @@
 #include <cerrno>
 #include <cstring>
 
+// Last: the protocol names an argument "namespace", a C++ keyword.
+#define namespace namespace_
+#include "wlr-layer-shell-unstable-v1-client.h"
+#undef namespace
+
 namespace quillotte::platform {
 
 struct WaylandConnection::Registry {
@@ -23,6 +28,13 @@ struct WaylandConnection::Registry {
         } else if (std::strcmp(interface, zwp_virtual_keyboard_manager_v1_interface.name) == 0) {
             self->virtualKeyboards_ = static_cast<zwp_virtual_keyboard_manager_v1*>(
                 wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1));
+        } else if (std::strcmp(interface, wl_compositor_interface.name) == 0) {
+            self->compositor_ = static_cast<wl_compositor*>(wl_registry_bind(registry, name, &wl_compositor_interface, 4));
+        } else if (std::strcmp(interface, wl_shm_interface.name) == 0) {
+            self->shm_ = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+        } else if (std::strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0) {
+            self->layerShell_ = static_cast<zwlr_layer_shell_v1*>(
+                wl_registry_bind(registry, name, &zwlr_layer_shell_v1_interface, version < 3 ? version : 3));
         } else if (std::strcmp(interface, zwlr_data_control_manager_v1_interface.name) == 0) {
             // Version 2 adds the primary selection.
             self->dataControl_ = static_cast<zwlr_data_control_manager_v1*>(wl_registry_bind(
@@ -59,6 +71,9 @@ WaylandConnection::~WaylandConnection() {
     }
     if (stopFd_ >= 0) ::close(stopFd_);
     if (dataControl_) zwlr_data_control_manager_v1_destroy(dataControl_);
+    if (layerShell_) zwlr_layer_shell_v1_destroy(layerShell_);
+    if (shm_) wl_shm_destroy(shm_);
+    if (compositor_) wl_compositor_destroy(compositor_);
     if (virtualKeyboards_) zwp_virtual_keyboard_manager_v1_destroy(virtualKeyboards_);
     if (seat_) wl_seat_destroy(seat_);
     if (registry_) wl_registry_destroy(registry_);

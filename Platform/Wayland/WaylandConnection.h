@@ -11,6 +11,9 @@
 struct wl_display;
 struct wl_registry;
 struct wl_seat;
+struct wl_compositor;
+struct wl_shm;
+struct zwlr_layer_shell_v1;
 struct zwp_virtual_keyboard_manager_v1;
 struct zwlr_data_control_manager_v1;
 
@@ -18,7 +21,8 @@ namespace quillotte::platform {
 
 // One connection of ours to the Wayland compositor ($WAYLAND_DISPLAY), with
 // the globals the desktop backends use: the seat, the virtual keyboard
-// manager and the data-control manager, each bound where the compositor
+// manager, the data-control manager, and the compositor, shared memory and
+// layer shell of surfaces of our own, each bound where the compositor
 // offers it. A thread of its own dispatches the connection's events (the
 // clipboard's requests for our content come as events); requests may be
 // sent from any thread (libwayland-client locks its marshalling).
@@ -34,6 +38,9 @@ public:
     wl_seat* seat() const { return seat_; }
     zwp_virtual_keyboard_manager_v1* virtualKeyboardManager() const { return virtualKeyboards_; }
     zwlr_data_control_manager_v1* dataControlManager() const { return dataControl_; }
+    wl_compositor* compositor() const { return compositor_; }
+    wl_shm* shm() const { return shm_; }
+    zwlr_layer_shell_v1* layerShell() const { return layerShell_; }
     // Whether the compositor offers a global of that interface.
     bool offers(std::string_view interface) const { return interfaces_.contains(std::string(interface)); }
 
@@ -51,6 +58,9 @@ private:
     wl_seat* seat_ = nullptr;
     zwp_virtual_keyboard_manager_v1* virtualKeyboards_ = nullptr;
     zwlr_data_control_manager_v1* dataControl_ = nullptr;
+    wl_compositor* compositor_ = nullptr;
+    wl_shm* shm_ = nullptr;
+    zwlr_layer_shell_v1* layerShell_ = nullptr;
     std::set<std::string> interfaces_;
     int stopFd_ = -1;
     std::atomic<bool> lost_{false};

@@ -175,8 +175,11 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
             log_.notice("wake from sleep is not watched: %{public}s", wake.error());
         }
     }
-    s.panels = qtAppPanels();
-    if (!s.panels && wayland) log_.notice("on Wayland the pill and the underline are not drawn; the log says what the pill shows");
+    s.panels = qtAppPanels(wayland_);
+    if (s.panels && wayland) log_.notice("the pill is a layer-shell surface of the compositor; the underline is not drawn");
+    else if (!s.panels && wayland)
+        log_.notice("the compositor offers no layer shell (zwlr_layer_shell_v1): the pill and the underline are not "
+                    "drawn; the log says what the pill shows");
     else if (!s.panels) log_.notice("no X display: the pill and the underline are not drawn");
     s.runsUnderTestHost = std::getenv("XCTestConfigurationFilePath") != nullptr;
 }

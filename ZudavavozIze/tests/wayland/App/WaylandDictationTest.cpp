@@ -16,8 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,6 +30,49 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::AppProcess;
+
+// A screenshot of the output (grim, through the compositor's screen copy)
+// as 8-bit RGB rows; empty when it cannot be taken.
+struct Screenshot {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    const unsigned char* at(int x, int y) const { return &rgb[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3]; }
+};
+
+Screenshot screenshot(const fs::path& file) {
+    Screenshot shot;
+    if (std::system(("grim -t ppm " + file.string()).c_str()) != 0) return shot;
+    std::ifstream in(file, std::ios::binary);
+    std::string magic;
+    int max = 0;
+    in >> magic >> shot.width >> shot.height >> max;
+    in.get();
+    if (magic != "P6" || max != 255 || shot.width <= 0 || shot.height <= 0) return {};
+    shot.rgb.resize(std::size_t(shot.width) * std::size_t(shot.height) * 3);
+    in.read(reinterpret_cast<char*>(shot.rgb.data()), std::streamsize(shot.rgb.size()));
+    if (!in) return {};
+    return shot;
+}
+
+// The box of the pixels that differ between two screenshots in their
+// bottom quarter (away from the field and its blinking caret).
+struct Box {
+    int left = 0, top = 0, right = -1, bottom = -1;
+    bool empty() const { return right < left; }
+};
+
+Box changed(const Screenshot& before, const Screenshot& after) {
+    Box box{after.width, after.height, -1, -1};
+    for (int y = after.height * 3 / 4; y < after.height; ++y)
+        for (int x = 0; x < after.width; ++x)
+            if (std::memcmp(before.at(x, y), after.at(x, y), 3) != 0) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x);
+                box.bottom = std::max(box.bottom, y);
+            }
+    return box;
+}
 using testing::FieldToolkit;
 using testing::FieldWindowProcess;
 
@@ -194,6 +240,58 @@ TEST_P(WaylandDictation, ThePasteRoadPastesThroughTheDataControlClipboardAndPuts
     EXPECT_EQ(log.find("skipping paste"), std::string::npos) << log;
     EXPECT_EQ(log.find("paste failed"), std::string::npos) << log;
     EXPECT_EQ(log.find("fell back to copy only"), std::string::npos) << log;
+}
+
+// The pill on a layer-shell surface: it shows at the bottom centre of the
+// output while the trigger is held, the field keeps the keyboard focus all
+// along (the text lands in it), and it goes after the dictation.
+TEST_P(WaylandDictation, ThePillShowsAtTheBottomCentreOnALayerSurfaceWithoutTakingTheFocus) {
+    const auto recording = goForward();
+    ASSERT_TRUE(recording);
+    auto portal = testing::ShortcutsPortalProcess::start();
+    ASSERT_TRUE(portal);
+    auto field = focusedField(GetParam());
+    ASSERT_TRUE(field);
+    // The screen before the application: the field's window fills it.
+    const Screenshot before = screenshot(work / "before.ppm");
+    ASSERT_GT(before.width, 0) << "grim could not take a screenshot";
+    AppProcess::Options options;
+    options.home = homeWithStrategy("typedUnicode");
+    auto app = AppProcess::start(options);
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(app->waitForLog("the pill is a layer-shell surface of the compositor"));
+    ASSERT_TRUE(portal->waitUntilBound());
+    ASSERT_TRUE(app->waitForLog("pill notice: Ready. Hold "));
+
+    const testing::DesktopMicrophone microphone;
+    ASSERT_TRUE(portal->press());
+    microphone.queue(*recording);
+    ASSERT_TRUE(app->waitForLog("pill shown, panel on screen true"));
+    Box box;
+    EXPECT_TRUE(testing::eventually([&] {
+        const Screenshot during = screenshot(work / "during.ppm");
+        if (during.width != before.width || during.height != before.height) return false;
+        box = changed(before, during);
+        return !box.empty();
+    })) << "nothing of the pill on the screen";
+    if (!box.empty()) {
+        // What is drawn is not symmetric at every moment of the capsule's
+        // animation; a pill anchored anywhere else would be hundreds of
+        // pixels off.
+        EXPECT_NEAR((box.left + box.right) / 2.0, before.width / 2.0, 24.0);
+        EXPECT_GT(box.bottom, before.height - 120);
+    }
+    ASSERT_TRUE(microphone.waitUntilPlayed(*recording));
+    ASSERT_TRUE(portal->release());
+    std::optional<testing::FieldState> state;
+    EXPECT_TRUE(testing::eventually(
+        [&] {
+            state = field->state();
+            return state && state->text == "Go forward ten meters.";
+        },
+        std::chrono::seconds(30)))
+        << "the field holds \"" << (state ? state->text : "<nothing>") << "\"";
+    EXPECT_EQ(app->terminate(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Toolkits, WaylandDictation, ::testing::Values(FieldToolkit::qt, FieldToolkit::gtk),
