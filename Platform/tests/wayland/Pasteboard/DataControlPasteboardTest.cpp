@@ -71,7 +71,7 @@ TEST_F(DataControlClipboard, WhatOthersCopyIsWhatWeReadAndTheClipboardIsNoLonger
     ASSERT_TRUE(pasteboard->writeItems({item}));
     ASSERT_EQ(output("wl-paste --no-newline"), "ours");
     const std::int64_t before = pasteboard->changeCount();
-    ASSERT_EQ(std::system("wl-copy 'theirs, with ünïcode'"), 0);
+    ASSERT_EQ(std::system("wl-copy 'theirs, with ünïcode' >/dev/null 2>&1"), 0);
     ASSERT_TRUE(testing::eventually([&] { return pasteboard->changeCount() != before; }));
     EXPECT_EQ(pasteboard->changeCount(), before + 1);
     EXPECT_EQ(pasteboard->fetchCount(), 0);
@@ -80,7 +80,7 @@ TEST_F(DataControlClipboard, WhatOthersCopyIsWhatWeReadAndTheClipboardIsNoLonger
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].data(Pasteboard::plainTextType), "theirs, with ünïcode");
 
-    ASSERT_EQ(std::system("wl-copy --primary 'highlighted words'"), 0);
+    ASSERT_EQ(std::system("wl-copy --primary 'highlighted words' >/dev/null 2>&1"), 0);
     EXPECT_TRUE(testing::eventually([&] { return pasteboard->primarySelectionText() == "highlighted words"; }));
 }
 

@@ -223,7 +223,7 @@ TEST_P(WaylandDictation, TextTypedWhileTheUserHoldsAModifierLandsWhole) {
 // field through the virtual keyboard, and what the clipboard held before
 // comes back after.
 TEST_P(WaylandDictation, ThePasteRoadPastesThroughTheDataControlClipboardAndPutsTheOldContentBack) {
-    ASSERT_EQ(std::system("wl-copy 'what the user had copied'"), 0);
+    ASSERT_EQ(std::system("wl-copy 'what the user had copied' >/dev/null 2>&1"), 0);
     std::string clipboard;
     // While the application runs: it holds the restored content now.
     const std::string log = dictateWith("paste", [&] {
