@@ -14,8 +14,16 @@ std::string LinuxKeyboardAccess::waylandUnavailableReason(const std::string& evd
 ListenAccess LinuxKeyboardAccess::listenAccess() {
     if (session_ == DesktopSessionType::x11 && XInput2KeyWatcher::isAvailable())
         return {ListenAccess::Status::granted, ""};
-    if (session_ == DesktopSessionType::wayland && PortalShortcutSession::isOffered())
-        return {ListenAccess::Status::granted, ""};
+    if (session_ == DesktopSessionType::wayland) {
+        // A live session answers without asking the bus again.
+        std::shared_ptr<PortalShortcutSession> live;
+        {
+            std::lock_guard lock(portalMutex_);
+            live = portal_.lock();
+        }
+        if ((live && live->isConnected()) || PortalShortcutSession::isOffered())
+            return {ListenAccess::Status::granted, ""};
+    }
     ListenAccess evdev = EvdevKeyWatcher::access(evdevFolder_);
     if (evdev.status != ListenAccess::Status::unavailable) return evdev;
     switch (session_) {
