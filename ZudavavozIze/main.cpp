@@ -12,6 +12,7 @@
 #include "Platform/Audio/WavFileInputEngine.h"
 #include "Platform/Defaults/UserDefaultsSettingsStorage.h"
 #include "Platform/Paths/Paths.h"
+#include "Platform/Session/DesktopSession.h"
 #include "Platform/Workspace/DBusSingleInstance.h"
 #include "Platform/Workspace/LockFileSingleInstance.h"
 #include "Platform/X11/X11Connection.h"
@@ -21,6 +22,7 @@
 #include "ZudavavozIze/App/DictationAppDelegate.h"
 #include "ZudavavozIze/App/LinuxAppServices.h"
 #include "ZudavavozIze/App/OverlaySettingsStorage.h"
+#include "ZudavavozIze/App/SessionDefaultSettingsStorage.h"
 #include "ZudavavozIze/App/Shell/AppShell.h"
 #include "ZudavavozIze/App/Shell/StatusItemController.h"
 #include "ZudavavozIze/App/StandardOutputInserter.h"
@@ -112,6 +114,15 @@ void fillShellServices(AppServices& services) {
     services.activate = [] {};
 }
 
+// The user's settings, over the defaults of the desktop session.
+std::shared_ptr<SettingsStorage> sessionSettingsStorage() {
+    std::shared_ptr<SettingsStorage> user = platform::UserDefaultsSettingsStorage::open(
+        std::nullopt, std::string(platform::UserDefaultsSettingsStorage::applicationPrefix));
+    if (platform::DesktopSession::current() != platform::DesktopSessionType::wayland) return user;
+    return std::make_shared<SessionDefaultSettingsStorage>(std::move(user),
+                                                           SessionDefaultSettingsStorage::waylandDefaults());
+}
+
 int dictateFile(QApplication& app, const DictateFileRequest& request) {
     auto opened = platform::WavFileInputEngine::open(request.file);
     if (!opened) {
@@ -134,8 +145,7 @@ int dictateFile(QApplication& app, const DictateFileRequest& request) {
         services.panels.reset();
     }
     // The user's settings, read but never written.
-    auto storage = std::make_shared<OverlaySettingsStorage>(platform::UserDefaultsSettingsStorage::open(
-        std::nullopt, std::string(platform::UserDefaultsSettingsStorage::applicationPrefix)));
+    auto storage = std::make_shared<OverlaySettingsStorage>(sessionSettingsStorage());
     if (request.engine) storage->setValue(SettingValue::ofString(*request.engine), SettingKeys::speechEngine.name);
     auto& delegate = *new DictationAppDelegate(SettingsStore(storage), std::move(services), nullptr,
                                                DictationAppDelegate::Shell{}, AppEnvironment::Options{true, false, false});
@@ -191,7 +201,7 @@ int runApplication(QApplication& app) {
     };
     shell.visibleWindowCount = [] { return visibleWindowCount(); };
     application->delegate = std::make_unique<DictationAppDelegate>(
-        platform::userDefaultsSettingsStore(), std::move(services), singleInstance(), shell);
+        SettingsStore(sessionSettingsStorage()), std::move(services), singleInstance(), shell);
     DictationAppDelegate& delegate = *application->delegate;
     if (!delegate.applicationDidFinishLaunching()) return 0;
     attachOnboarding(delegate.environment());
@@ -244,8 +254,14 @@ int main(int argc, char** argv) {
     const std::optional<DictateFileRequest> request = line.request;
 
     // Without a display the application still starts (it has nothing to
-    // show, and says what is missing in the log).
-    if (!std::getenv("QT_QPA_PLATFORM") && !platform::X11Connection::open()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // show, and says what is missing in the log). On a Wayland session Qt's
+    // own Wayland platform, never its X11 one through XWayland.
+    if (!std::getenv("QT_QPA_PLATFORM")) {
+        if (platform::DesktopSession::current() == platform::DesktopSessionType::wayland)
+            setenv("QT_QPA_PLATFORM", "wayland;offscreen", 1);
+        else if (!platform::X11Connection::open())
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);

@@ -54,7 +54,7 @@ function(quillotte_library name)
   endif()
 
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${ARG_SOURCE_DIR}/tests/*.cpp)
-  list(FILTER tests EXCLUDE REGEX "/tests/desktop/")
+  list(FILTER tests EXCLUDE REGEX "/tests/(desktop|wayland)/")
   # A library whose CMakeLists.txt builds its tests/support/ as a test-only
   # library of its own (<name>TestSupport) keeps those sources out of here.
   if(TARGET ${name}TestSupport)
@@ -84,5 +84,20 @@ function(quillotte_library name)
     target_link_libraries(${name}DesktopTests PRIVATE PlatformDesktopTestSupport PlatformDesktopTestMain)
     gtest_discover_tests(${name}DesktopTests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES LABELS desktop TIMEOUT 300)
+  endif()
+
+  # Tests against a Wayland desktop (scripts/with-desktop.sh --wayland):
+  # tests/wayland/, with the desktop tests' own support sources
+  # (tests/desktop/support/), labelled "wayland"; scripts/test.sh runs them
+  # after the X11 ones.
+  file(GLOB_RECURSE wayland_tests CONFIGURE_DEPENDS ${ARG_SOURCE_DIR}/tests/wayland/*.cpp)
+  if(wayland_tests AND BUILD_TESTING)
+    file(GLOB_RECURSE desktop_support CONFIGURE_DEPENDS ${ARG_SOURCE_DIR}/tests/desktop/support/*.cpp)
+    add_executable(${name}WaylandTests ${wayland_tests} ${desktop_support})
+    target_compile_options(${name}WaylandTests PRIVATE ${QUILLOTTE_WARNINGS})
+    target_link_libraries(${name}WaylandTests PRIVATE ${name} ${ARG_TEST_DEPS} ${ARG_DESKTOP_TEST_DEPS}
+                          PlatformDesktopTestSupport PlatformDesktopTestMain GTest::gtest GTest::gmock)
+    gtest_discover_tests(${name}WaylandTests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES LABELS wayland TIMEOUT 300)
   endif()
 endfunction()

@@ -72,6 +72,14 @@ packages=(
   # QR reader.
   libzbar-dev
   zbar-tools
+  # Wayland sessions: the client library and wayland-scanner, which turns the
+  # protocols' XML (Platform/Wayland/protocols/, and xdg-shell from
+  # wayland-protocols) into client code; Qt's own Wayland platform. The Wayland test desktop of scripts/with-desktop.sh
+  # --wayland: sway (headless), wayland-info to check what it offers,
+  # wl-clipboard as another process's view of its clipboard, grim to take
+  # screenshots of its output (where the pill shows).
+  libwayland-dev libwayland-bin wayland-protocols qt6-wayland
+  sway wayland-utils wl-clipboard grim
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi

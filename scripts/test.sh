@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test.
 #   scripts/test.sh             the whole suite (unit tests, then the desktop tests
-#                               inside scripts/with-desktop.sh)
+#                               inside scripts/with-desktop.sh, on X11 and then
+#                               on Wayland)
 #   scripts/test.sh --sanitize  the same under AddressSanitizer and UBSan (build-sanitize/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,7 +25,7 @@ fi
 # list (a fault that shows now and then is still a fault to look into), one
 # that fails again fails the run.
 status=0
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" -LE desktop || status=$?
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" -LE 'desktop|wayland' || status=$?
 failed_log="$BUILD_DIR/Testing/Temporary/LastTestsFailed.log"
 failed_names() { cut -d: -f2- "$failed_log" 2>/dev/null | sort || true; }
 if ! scripts/with-desktop.sh ctest --test-dir "$BUILD_DIR" --output-on-failure -L desktop; then
@@ -44,5 +45,22 @@ if ! scripts/with-desktop.sh ctest --test-dir "$BUILD_DIR" --output-on-failure -
   if [ -n "$again" ]; then
     printf '%s\n' "$again" | sed 's/^/  FAILED /'
   fi
+fi
+
+# The Wayland desktop's tests (label "wayland"), after the X11 ones, once.
+# Run by root, the desktop and the tests run as an unprivileged user: the
+# tests are found here first (ctest writes what it finds into the build),
+# and ctest's log folder is lent to that user for the run.
+if [ "$(id -u)" -eq 0 ]; then
+  ctest --test-dir "$BUILD_DIR" -N -L wayland >/dev/null
+  mkdir -p "$BUILD_DIR/Testing/Temporary"
+  chown -R "$(scripts/desktop/desktop-user.sh)" "$BUILD_DIR/Testing"
+fi
+wayland_status=0
+scripts/with-desktop.sh --wayland ctest --test-dir "$BUILD_DIR" --output-on-failure -L wayland || wayland_status=$?
+if [ "$(id -u)" -eq 0 ]; then chown -R root: "$BUILD_DIR/Testing"; fi
+if [ "$wayland_status" -ne 0 ]; then
+  echo "test.sh: the Wayland desktop's tests failed"
+  status=1
 fi
 exit "$status"

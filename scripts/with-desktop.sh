@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
 # Runs a command inside a private headless desktop and tears it down after:
-#   scripts/with-desktop.sh CMD [ARGS...]
+#   scripts/with-desktop.sh CMD [ARGS...]            an X11 desktop
+#   scripts/with-desktop.sh --wayland CMD [ARGS...]  a Wayland desktop
 #
 # Started, in order, inside a private D-Bus session (dbus-run-session):
-#   - Xvfb on a free display (no window manager, no TCP);
-#   - trayer, a system tray, so that tray icons have somewhere to go;
+#   - X11: Xvfb on a free display (no window manager, no TCP), and trayer, a
+#     system tray, so that tray icons have somewhere to go;
+#   - Wayland: sway, headless (no input devices, software rendering, no
+#     XWayland), with one 1280x800 output; sway refuses to run as root, so
+#     when started by root the whole desktop and the command run as the
+#     unprivileged user of scripts/desktop/desktop-user.sh, which is made
+#     the first time; what the command reads (the build) must be readable by
+#     that user, and what it writes writable (scripts/test.sh hands the
+#     build's Testing/ folder, where ctest writes its logs, to that user);
 #   - the accessibility bus, with accessibility switched on (IsEnabled);
 #   - a PulseAudio daemon with a private XDG_RUNTIME_DIR: the null sink
 #     "test_out" (default sink; its ".monitor" hears what is played), the pipe
@@ -12,7 +20,9 @@
 #     (48 kHz stereo), each fed at real time by scripts/desktop/mic-feeder.sh,
 #     and the echo-cancelling source "test_mic48_ec" over test_mic48.
 #
-# The command sees DISPLAY, DBUS_SESSION_BUS_ADDRESS, PULSE_SERVER,
+# The command sees DISPLAY (X11) or WAYLAND_DISPLAY, SWAYSOCK and
+# XDG_SESSION_TYPE=wayland (Wayland, and no DISPLAY), QUILLOTTE_DESKTOP_SESSION
+# (x11 or wayland), DBUS_SESSION_BUS_ADDRESS, PULSE_SERVER,
 # QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1, QUILLOTTE_DESKTOP=1, QUILLOTTE_PULSE_PID (the
 # PulseAudio server's process) and
 # QUILLOTTE_TEST_MIC_DIR / QUILLOTTE_TEST_MIC48_DIR: a WAV file moved into
@@ -25,22 +35,46 @@
 # to see the helpers' own output.
 set -euo pipefail
 
+session_type=x11
+if [ "${1:-}" = "--wayland" ]; then
+  session_type=wayland
+  shift
+fi
 if [ $# -eq 0 ]; then
-  echo "usage: $0 CMD [ARGS...]" >&2
+  echo "usage: $0 [--wayland] CMD [ARGS...]" >&2
   exit 2
 fi
 
 here=$(cd "$(dirname "$0")" && pwd)
 
 if [ "${QUILLOTTE_DESKTOP_INNER:-}" != "1" ]; then
-  for tool in dbus-run-session Xvfb xdpyinfo xwininfo trayer pulseaudio pactl sox dbus-send; do
+  if [ "$session_type" = wayland ]; then
+    tools=(sway wayland-info runuser)
+  else
+    tools=(Xvfb xdpyinfo xwininfo trayer)
+  fi
+  for tool in dbus-run-session "${tools[@]}" pulseaudio pactl sox dbus-send; do
     command -v "$tool" >/dev/null || { echo "with-desktop: $tool is missing (run scripts/install-deps.sh)" >&2; exit 127; }
   done
+  if [ "$session_type" = wayland ] && [ "$(id -u)" -eq 0 ]; then
+    # The same script again as that user; runuser keeps the environment.
+    # Its temporary files go where it may write.
+    desktop_user=$("$here/desktop/desktop-user.sh")
+    exec runuser -u "$desktop_user" -- env TMPDIR=/tmp "$here/with-desktop.sh" --wayland "$@"
+  fi
   # dbus-run-session does not pass signals on to its child, so this outer
   # process stays and hands a TERM or INT to the inner script, which then
   # tears the desktop down.
   inner_pid_file=$(mktemp "${TMPDIR:-/tmp}/quillotte-desktop-pid.XXXXXX")
-  trap 'rm -f "$inner_pid_file"' EXIT
+  # The desktop's user has no home of its own; the session bus starts
+  # services (the settings store behind the accessibility switch) that
+  # write there, so it gets one for the session.
+  own_home=""
+  if [ ! -w "${HOME:-/nonexistent}" ]; then
+    own_home=$(mktemp -d "${TMPDIR:-/tmp}/quillotte-desktop-home.XXXXXX")
+    export HOME="$own_home"
+  fi
+  trap 'rm -f "$inner_pid_file"; [ -z "$own_home" ] || rm -rf "$own_home"' EXIT
   forward() {
     local pid
     pid=$(cat "$inner_pid_file" 2>/dev/null || true)
@@ -49,7 +83,7 @@ if [ "${QUILLOTTE_DESKTOP_INNER:-}" != "1" ]; then
   trap 'forward TERM' TERM
   trap 'forward INT' INT
   trap 'forward HUP' HUP
-  QUILLOTTE_DESKTOP_INNER=1 QUILLOTTE_DESKTOP_PID_FILE="$inner_pid_file" \
+  QUILLOTTE_DESKTOP_INNER=1 QUILLOTTE_DESKTOP_PID_FILE="$inner_pid_file" QUILLOTTE_DESKTOP_SESSION="$session_type" \
     dbus-run-session -- "$here/with-desktop.sh" "$@" &
   session=$!
   # wait returns early when a trapped signal arrives; wait again until the
@@ -62,6 +96,8 @@ if [ "${QUILLOTTE_DESKTOP_INNER:-}" != "1" ]; then
   exit "$status"
 fi
 unset QUILLOTTE_DESKTOP_INNER
+session_type=${QUILLOTTE_DESKTOP_SESSION:-x11}
+export QUILLOTTE_DESKTOP_SESSION="$session_type"
 echo $$ >"$QUILLOTTE_DESKTOP_PID_FILE"
 
 # Generous bounds: a loaded CI machine can take seconds to start each helper.
@@ -126,26 +162,60 @@ wait_for() {
   done
 }
 
-# --- X server ----------------------------------------------------------------
-# -displayfd lets Xvfb pick a free display and tell us its number.
-: >"$work/display"
-Xvfb -displayfd 4 -screen 0 1280x800x24 -nolisten tcp -noreset \
-  4>"$work/display" >>"$helper_out" 2>&1 &
-pids+=($!)
-display_has_number() { grep -q '^[0-9][0-9]*$' "$work/display"; }
-wait_for "$startup_timeout" "Xvfb's display number" display_has_number
-display_number=$(head -n 1 "$work/display")
-export DISPLAY=":$display_number"
-wait_for "$startup_timeout" "the X server $DISPLAY" xdpyinfo
+export XDG_RUNTIME_DIR="$work/runtime"
+# The runtime folder is private, as a login session makes it (Qt warns about
+# one that others can read).
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$work/home"
 
-# --- system tray --------------------------------------------------------------
-# No desktop shell runs here, so a tray of its own: docked at the bottom
-# right, as narrow as its icons. It takes no focus.
-trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
-  --SetPartialStrut false --transparent false >>"$helper_out" 2>&1 &
-pids+=($!)
-tray_is_up() { xwininfo -root -tree | grep -q '("panel" "trayer")'; }
-wait_for "$startup_timeout" "the system tray" tray_is_up
+if [ "$session_type" = x11 ]; then
+  # A Wayland session's variables, when the caller runs in one, would make
+  # the command take this desktop for a Wayland one.
+  unset WAYLAND_DISPLAY
+  export XDG_SESSION_TYPE=x11
+  # --- X server ----------------------------------------------------------------
+  # -displayfd lets Xvfb pick a free display and tell us its number.
+  : >"$work/display"
+  Xvfb -displayfd 4 -screen 0 1280x800x24 -nolisten tcp -noreset \
+    4>"$work/display" >>"$helper_out" 2>&1 &
+  pids+=($!)
+  display_has_number() { grep -q '^[0-9][0-9]*$' "$work/display"; }
+  wait_for "$startup_timeout" "Xvfb's display number" display_has_number
+  display_number=$(head -n 1 "$work/display")
+  export DISPLAY=":$display_number"
+  wait_for "$startup_timeout" "the X server $DISPLAY" xdpyinfo
+
+  # --- system tray --------------------------------------------------------------
+  # No desktop shell runs here, so a tray of its own: docked at the bottom
+  # right, as narrow as its icons. It takes no focus.
+  trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
+    --SetPartialStrut false --transparent false >>"$helper_out" 2>&1 &
+  pids+=($!)
+  tray_is_up() { xwininfo -root -tree | grep -q '("panel" "trayer")'; }
+  wait_for "$startup_timeout" "the system tray" tray_is_up
+else
+  # --- Wayland compositor ----------------------------------------------------
+  # The X11 variables a caller's session leaves would lead clients to an X
+  # server that is not this desktop's.
+  unset DISPLAY XAUTHORITY
+  export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=sway
+  cat >"$work/sway.conf" <<'EOF'
+output HEADLESS-1 resolution 1280x800 position 0 0
+xwayland disable
+default_border none
+focus_follows_mouse no
+EOF
+  WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman HOME="$work/home" \
+    sway --config "$work/sway.conf" >>"$helper_out" 2>&1 &
+  pids+=($!)
+  export WAYLAND_DISPLAY=wayland-1
+  wayland_is_up() { test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" && wayland-info; }
+  wait_for "$startup_timeout" "the Wayland compositor" wayland_is_up
+  SWAYSOCK=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name 'sway-ipc.*.sock' | head -n 1)
+  export SWAYSOCK
+  # The toolkits' own Wayland backends, never their X11 ones.
+  export QT_QPA_PLATFORM=wayland GDK_BACKEND=wayland
+fi
 
 # --- accessibility bus -------------------------------------------------------
 a11y_launcher=/usr/libexec/at-spi-bus-launcher
@@ -169,10 +239,7 @@ export QT_ACCESSIBILITY=1
 export NO_AT_BRIDGE=0
 
 # --- PulseAudio --------------------------------------------------------------
-export XDG_RUNTIME_DIR="$work/runtime"
-# Both the runtime folder and pulse/ are private, as a login session makes them
-# (Qt warns about a runtime folder others can read).
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$XDG_RUNTIME_DIR/pulse"
+mkdir -m 700 "$XDG_RUNTIME_DIR/pulse"
 export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
 export QUILLOTTE_TEST_MIC_DIR="$work/mic16"
 export QUILLOTTE_TEST_MIC48_DIR="$work/mic48"
@@ -182,7 +249,6 @@ mic_fifo="$QUILLOTTE_TEST_MIC_DIR/fifo"
 mic48_fifo="$QUILLOTTE_TEST_MIC48_DIR/fifo"
 # HOME and XDG_CONFIG_HOME point into the work folder so the daemon's cookie
 # and state never touch the user's own.
-mkdir -p "$work/home"
 # The server gets a session of its own (setsid): the tests that stop it for a
 # moment (SIGSTOP) must be the only ones to let it go on. In a process group
 # that becomes orphaned (the job that started this script ends while the
@@ -232,7 +298,8 @@ for source in test_mic test_mic48; do
 done
 
 export QUILLOTTE_DESKTOP=1
-[ "${QUILLOTTE_DESKTOP_VERBOSE:-}" = "1" ] && log "desktop ready: DISPLAY=$DISPLAY PULSE_SERVER=$PULSE_SERVER"
+[ "${QUILLOTTE_DESKTOP_VERBOSE:-}" = "1" ] &&
+  log "desktop ready ($session_type): DISPLAY=${DISPLAY:-} WAYLAND_DISPLAY=${WAYLAND_DISPLAY:-} PULSE_SERVER=$PULSE_SERVER"
 
 # The command runs as a child that the script waits for (not through exec,
 # and not in the foreground, where bash would hold a signal until it ends),

@@ -5,20 +5,62 @@
 
 namespace quillotte::platform {
 
+std::string LinuxKeyboardAccess::waylandUnavailableReason(const std::string& evdevReason) {
+    return "the trigger cannot be read on this Wayland session: the desktop offers no global shortcuts portal, "
+           "and " + evdevReason + ". Use a desktop whose portal offers global shortcuts, or add yourself to the "
+           "input group (sudo usermod -aG input $USER) and log in again";
+}
+
 ListenAccess LinuxKeyboardAccess::listenAccess() {
-    if (XInput2KeyWatcher::isAvailable()) return {ListenAccess::Status::granted, ""};
+    if (session_ == DesktopSessionType::x11 && XInput2KeyWatcher::isAvailable())
+        return {ListenAccess::Status::granted, ""};
+    if (session_ == DesktopSessionType::wayland) {
+        // A live session answers without asking the bus again.
+        std::shared_ptr<PortalShortcutSession> live;
+        {
+            std::lock_guard lock(portalMutex_);
+            live = portal_.lock();
+        }
+        if ((live && live->isConnected()) || PortalShortcutSession::isOffered())
+            return {ListenAccess::Status::granted, ""};
+    }
     ListenAccess evdev = EvdevKeyWatcher::access(evdevFolder_);
-    if (evdev.status == ListenAccess::Status::unavailable)
-        evdev.reason = "no X display with XInput 2.2 and " + evdev.reason;
+    if (evdev.status != ListenAccess::Status::unavailable) return evdev;
+    switch (session_) {
+    case DesktopSessionType::wayland: evdev.reason = waylandUnavailableReason(evdev.reason); break;
+    case DesktopSessionType::x11:
+    case DesktopSessionType::none: evdev.reason = "no X display with XInput 2.2 and " + evdev.reason; break;
+    }
     return evdev;
 }
 
 tl::expected<std::unique_ptr<KeyWatcher>, std::string> LinuxKeyboardAccess::makeWatcher() {
-    auto x = XInput2KeyWatcher::create();
-    if (x) return std::unique_ptr<KeyWatcher>(std::move(*x));
+    std::string failures;
+    if (session_ == DesktopSessionType::x11) {
+        auto x = XInput2KeyWatcher::create();
+        if (x) return std::unique_ptr<KeyWatcher>(std::move(*x));
+        failures = x.error() + "; ";
+    }
+    if (session_ == DesktopSessionType::wayland) {
+        std::unique_lock lock(portalMutex_);
+        std::shared_ptr<PortalShortcutSession> portal = portal_.lock();
+        if (!portal && PortalShortcutSession::isOffered()) {
+            auto opened = PortalShortcutSession::open(portalKey_);
+            if (opened) portal_ = portal = *opened;
+            else failures = opened.error() + "; ";
+        } else if (!portal) {
+            failures = "no global shortcuts portal; ";
+        }
+        lock.unlock();
+        if (portal) {
+            auto watcher = PortalShortcutWatcher::create(std::move(portal));
+            if (watcher) return std::unique_ptr<KeyWatcher>(std::move(*watcher));
+            failures = watcher.error() + "; ";
+        }
+    }
     auto evdev = EvdevKeyWatcher::create(evdevFolder_);
     if (evdev) return std::unique_ptr<KeyWatcher>(std::move(*evdev));
-    return tl::unexpected(x.error() + "; " + evdev.error());
+    return tl::unexpected(failures + evdev.error());
 }
 
 } // namespace quillotte::platform

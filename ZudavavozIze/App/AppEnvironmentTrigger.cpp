@@ -47,7 +47,12 @@ Task<void> AppEnvironment::triggerStart(Weak weak, std::shared_ptr<EventTapHotke
         availability = HotkeyMonitorAvailability::unavailable(description);
     self->triggerFailure_ = description;
     self->hotkeyProblem.set(availability);
-    self->log_.error("the trigger is not running: %{public}s", description);
+    // The session's own reason says what to do about it.
+    const auto* unavailable = availability.getIf<HotkeyMonitorAvailability::Unavailable>();
+    if (unavailable && !unavailable->reason.empty() && unavailable->reason != description)
+        self->log_.error("the trigger is not running: %{public}s; %{public}s", description, unavailable->reason);
+    else
+        self->log_.error("the trigger is not running: %{public}s", description);
     if (availability.is<HotkeyMonitorAvailability::MissingInputMonitoringPermission>())
         self->watchInputMonitoringGrant();
 }

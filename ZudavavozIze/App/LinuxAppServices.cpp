@@ -10,13 +10,17 @@
 #include "Platform/Audio/PulseAudioDeviceCatalog.h"
 #include "Platform/Defaults/JsonFileUserDefaults.h"
 #include "Platform/Input/LinuxKeyboardAccess.h"
+#include "Platform/Input/VirtualKeyboardKeyPoster.h"
 #include "Platform/Input/XTestKeyPoster.h"
 #include "Platform/LanguageModel/LlamaLanguageModel.h"
+#include "Platform/Pasteboard/DataControlPasteboard.h"
 #include "Platform/Pasteboard/QtPasteboard.h"
 #include "Platform/Paths/Paths.h"
 #include "Platform/Spelling/HunspellKnownWords.h"
 #include "Platform/Permissions/SessionPermissionGrants.h"
+#include "Platform/Session/DesktopSession.h"
 #include "Platform/Speech/PocketsphinxRecognitionSystem.h"
+#include "Platform/Wayland/WaylandConnection.h"
 #include "Platform/Workspace/LogindWakeNotifier.h"
 #include "Platform/Workspace/PosixSpawnProcessLauncher.h"
 #include "Platform/Workspace/X11Workspace.h"
@@ -81,8 +85,16 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
     s.makeThreadExecutor = [this](std::string name) -> SerialExecutor& { return makeThreadExecutor(std::move(name)); };
     s.dataFolder = platform::Paths::current().data();
 
-    s.keyboard = std::make_shared<platform::LinuxKeyboardAccess>();
-    if (auto keys = platform::XTestKeyPoster::create()) {
+    // Read once: every backend below belongs to the same session. On
+    // Wayland no X11 backend is made even where XWayland sets DISPLAY: its
+    // X server sees neither the keys nor the windows of Wayland clients.
+    const platform::DesktopSessionType session = platform::DesktopSession::current();
+    const bool wayland = session == platform::DesktopSessionType::wayland;
+    log_.notice("desktop session: %{public}s", std::string(caseName(session)));
+    s.keyboard = std::make_shared<platform::LinuxKeyboardAccess>(session);
+    if (wayland) {
+        s.keys = makeWaylandKeys();
+    } else if (auto keys = platform::XTestKeyPoster::create()) {
         s.keys = std::move(keys);
     } else {
         log_.error("no X display with XTest: nothing can be typed into other applications");
@@ -95,12 +107,15 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
         s.textFields = std::make_shared<AbsentTextFieldAccess>();
     }
     s.accessibility = std::make_shared<platform::AtspiAccessibility>();
-    if (auto workspace = platform::X11Workspace::create()) {
+    if (wayland) {
+        log_.notice("on Wayland the application in front is not known: per-application choices use the default");
+    } else if (auto workspace = platform::X11Workspace::create()) {
         s.workspace = std::move(workspace);
     } else {
         log_.error("no X display: the application in front is not known");
     }
-    s.pasteboard = std::make_shared<platform::QtPasteboard>();
+    if (wayland) s.pasteboard = makeWaylandPasteboard();
+    else s.pasteboard = std::make_shared<platform::QtPasteboard>();
     s.recognition = platform::PocketsphinxRecognitionSystem::make();
     if (auto reason = s.recognition->unavailabilityReason())
         log_.error("the speech recogniser cannot run: %{public}s", *reason);
@@ -160,12 +175,39 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
             log_.notice("wake from sleep is not watched: %{public}s", wake.error());
         }
     }
-    s.panels = qtAppPanels();
-    if (!s.panels) log_.notice("no X display: the pill and the underline are not drawn");
+    s.panels = qtAppPanels(wayland_);
+    if (s.panels && wayland) log_.notice("the pill is a layer-shell surface of the compositor; the underline is not drawn");
+    else if (!s.panels && wayland)
+        log_.notice("the compositor offers no layer shell (zwlr_layer_shell_v1): the pill and the underline are not "
+                    "drawn; the log says what the pill shows");
+    else if (!s.panels) log_.notice("no X display: the pill and the underline are not drawn");
     s.runsUnderTestHost = std::getenv("XCTestConfigurationFilePath") != nullptr;
 }
 
 LinuxAppServices::~LinuxAppServices() = default;
+
+std::shared_ptr<platform::Pasteboard> LinuxAppServices::makeWaylandPasteboard() {
+    if (auto pasteboard = platform::DataControlPasteboard::create(wayland_)) return pasteboard;
+    // An ordinary client's clipboard: it holds what we copy, but a paste
+    // into another application cannot be prepared while that one has the
+    // focus.
+    log_.error("the compositor offers no clipboard control (zwlr_data_control_manager_v1): nothing is pasted "
+               "into other applications, and a copied text is copied only");
+    return std::make_shared<platform::QtPasteboard>();
+}
+
+std::shared_ptr<platform::KeyPoster> LinuxAppServices::makeWaylandKeys() {
+    if (!wayland_) wayland_ = platform::WaylandConnection::open();
+    if (!wayland_) {
+        log_.error("no Wayland compositor answers: nothing can be typed into other applications");
+        return std::make_shared<AbsentKeyPoster>();
+    }
+    if (auto keys = platform::VirtualKeyboardKeyPoster::create(wayland_)) return keys;
+    log_.error("the compositor offers no virtual keyboard (zwp_virtual_keyboard_v1): nothing can be typed or "
+               "pasted into other applications; the text is written through accessibility where the field "
+               "allows it, else copied");
+    return std::make_shared<AbsentKeyPoster>();
+}
 
 AppServices LinuxAppServices::services() { return services_; }
 

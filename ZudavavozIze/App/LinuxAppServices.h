@@ -20,7 +20,8 @@ namespace quillotte {
 
 namespace platform {
 class PulseAudioCaptureConnection;
-}
+class WaylandConnection;
+} // namespace platform
 
 // The desktop's facilities as the application runs on them: X11 (XInput2
 // key watching, XTest keys, the frontmost window), the accessibility bus,
@@ -63,6 +64,8 @@ public:
     static std::filesystem::path resourcesFolder();
 
 private:
+    std::shared_ptr<platform::KeyPoster> makeWaylandKeys();
+    std::shared_ptr<platform::Pasteboard> makeWaylandPasteboard();
     SerialExecutor& makeActorExecutor();
     SerialExecutor& makeThreadExecutor(std::string name);
     std::shared_ptr<platform::LanguageModel> languageModel(const std::filesystem::path& file);
@@ -83,6 +86,8 @@ private:
     std::filesystem::path languageModelFile_;
     std::shared_ptr<platform::PulseAudioCaptureConnection> audioConnection_;
     std::atomic<bool> microphoneRefused_{false};
+    // The Wayland session's compositor: its virtual keyboard and clipboard.
+    std::shared_ptr<platform::WaylandConnection> wayland_;
     AppServices services_;
 };
 

@@ -1,6 +1,8 @@
 #include "ZudavavozIze/App/QtAppPanels.h"
 
 #include "DictationUI/Kit/ViewEnvironment.h"
+#include "Platform/Wayland/WaylandConnection.h"
+#include "ZudavavozIze/Pill/LayerShellPillPanel.h"
 #include "ZudavavozIze/Pill/QtPillPanel.h"
 #include "ZudavavozIze/Underline/QtUnderlineWindow.h"
 
@@ -34,9 +36,29 @@ std::vector<UnderlineRect> screenFrames() {
     return frames;
 }
 
+// A Wayland client cannot place a window under another one's text.
+class UndrawnUnderlineWindow final : public UnderlineWindow {
+public:
+    void setFrame(const UnderlineRect&) override {}
+    void flash() override {}
+    void orderOut() override {}
+};
+
 } // namespace
 
-std::optional<AppPanels> qtAppPanels() {
+std::optional<AppPanels> qtAppPanels(const std::shared_ptr<platform::WaylandConnection>& wayland) {
+    if (QGuiApplication::platformName() == QStringLiteral("wayland")) {
+        if (!wayland || !wayland->layerShell()) return std::nullopt;
+        auto announcer = std::make_shared<QtPillAnnouncer>();
+        AppPanels panels;
+        panels.makePillPanel = LayerShellPillPanel::factory([] { return ViewEnvironment{}; }, announcer, wayland);
+        panels.pillScreens = std::make_shared<QtPillScreens>();
+        panels.pillAnnouncer = announcer;
+        panels.makeUnderlineWindow = [] { return std::make_unique<UndrawnUnderlineWindow>(); };
+        panels.screenFrames = screenFrames;
+        panels.primaryMaxY = primaryHeight;
+        return panels;
+    }
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) return std::nullopt;
     auto announcer = std::make_shared<QtPillAnnouncer>();
     AppPanels panels;

@@ -4,6 +4,7 @@
 #include "DictationCore/Concurrency/Spawn.h"
 #include "Platform/Accessibility/GSettingsDisplayAccessibility.h"
 #include "Platform/Panel/X11PanelWindowServices.h"
+#include "Platform/Session/DesktopSession.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/App/Shell/AcknowledgementsWindowController.h"
 #include "ZudavavozIze/App/Shell/MainWindowController.h"
@@ -52,7 +53,12 @@ AppShell::~AppShell() = default;
 std::unique_ptr<HomePanelController> AppShell::makePanel(AppShell& shell, MainWindowView::Factories factories,
                                                          MainExecutor& main) {
     AppShell* self = &shell;
-    auto windows = platform::X11PanelWindowServices::create(main);
+    // On a Wayland session an X server (XWayland) sees only its own clients'
+    // presses: watching it would miss the clicks that should close the panel.
+    using Made = tl::expected<std::unique_ptr<platform::X11PanelWindowServices>, std::string>;
+    Made windows = platform::DesktopSession::current() == platform::DesktopSessionType::wayland
+                       ? Made(tl::unexpected(std::string("a Wayland session tells no application of presses elsewhere")))
+                       : platform::X11PanelWindowServices::create(main);
     if (windows)
         shell.panelWindows_ = std::move(*windows);
     else

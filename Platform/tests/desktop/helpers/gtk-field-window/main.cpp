@@ -129,7 +129,10 @@ void pinCaret(GObject*, GParamSpec*, gpointer data) {
 
 gboolean announce(gpointer data) {
     auto* window = static_cast<GtkWidget*>(data);
-    std::printf("ready %lu\n", static_cast<unsigned long>(gdk_x11_window_get_xid(gtk_widget_get_window(window))));
+    // A window on a Wayland compositor has no X window id: 0 stands for it.
+    GdkWindow* shown = gtk_widget_get_window(window);
+    const unsigned long id = GDK_IS_X11_WINDOW(shown) ? gdk_x11_window_get_xid(shown) : 0;
+    std::printf("ready %lu\n", id);
     std::fflush(stdout);
     return G_SOURCE_REMOVE;
 }
@@ -142,7 +145,9 @@ gboolean slowKey(GtkWidget*, GdkEventKey*, gpointer milliseconds) {
 } // namespace
 
 int main(int argc, char** argv) {
-    gdk_set_allowed_backends("x11");
+    // The desktop's own backend: X11, or Wayland in the Wayland desktop.
+    const char* session = std::getenv("QUILLOTTE_DESKTOP_SESSION");
+    gdk_set_allowed_backends(session && std::strcmp(session, "wayland") == 0 ? "wayland" : "x11");
     gtk_init(&argc, &argv);
     const char* text = "";
     long cursor = -1, selectStart = -1, selectLength = 0;

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "Platform/Input/KeyEvent.h"
+
+#include <tl/expected.hpp>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct sd_bus;
+struct sd_bus_message;
+struct sd_bus_slot;
+
+namespace quillotte::platform {
+
+// One session of the desktop's global shortcuts portal
+// (org.freedesktop.portal.GlobalShortcuts on the session bus) with one bound
+// shortcut, "dictate", served by a thread of its own. Every watch of the
+// keyboard made for the process shares it (the desktop would otherwise ask
+// the user once for each), and each gets the shortcut's Activated and
+// Deactivated signals as the press and release of the key the shortcut
+// stands for. The session and the binding are made on the thread (a desktop
+// may ask the user first), so opening never waits for the desktop. A portal
+// that goes away (or a lost bus) ends a hold that is on; reconnect() binds
+// again once a portal answers.
+class PortalShortcutSession : public std::enable_shared_from_this<PortalShortcutSession> {
+public:
+    static constexpr const char* shortcutId = "dictate";
+
+    // The key a shortcut's hold is reported as: pressed, a flagsChanged event
+    // with `flags` held; released, the same with none.
+    struct StandsFor {
+        std::int64_t keyCode = 0;
+        std::uint64_t flags = 0;
+    };
+
+    // Where one watch gets the session's events; `wakeFd` becomes readable
+    // when something is queued.
+    struct Inbox {
+        std::mutex mutex;
+        std::deque<KeyEvent> events;
+        int wakeFd = -1;
+        void push(const KeyEvent& event);
+        void wake();
+    };
+
+    // Whether a portal on the session bus offers global shortcuts (it is
+    // started if the bus can start it); waits at most about two seconds.
+    static bool isOffered();
+    [[nodiscard]] static tl::expected<std::shared_ptr<PortalShortcutSession>, std::string> open(StandsFor key);
+    ~PortalShortcutSession();
+    PortalShortcutSession(const PortalShortcutSession&) = delete;
+    PortalShortcutSession& operator=(const PortalShortcutSession&) = delete;
+
+    void add(const std::shared_ptr<Inbox>& inbox);
+    void remove(const std::shared_ptr<Inbox>& inbox);
+    // Whether the portal and the bus are there (the binding may be pending).
+    bool isConnected();
+    // Asks the portal for a new session if the last one was lost; waits up
+    // to about two seconds for the answer. True when connected again.
+    bool reconnect();
+
+private:
+    enum class Stage { creatingSession, binding, bound, refused };
+    struct Callbacks;
+
+    PortalShortcutSession(int stopFd, StandsFor key) : stopFd_(stopFd), key_(key) {}
+    void run();
+    // On the thread: a new connection, its matches and the session request.
+    std::string connect();
+    void disconnect();
+    bool subscribe();
+    bool requestSession();
+    void bind();
+    void processBus();
+    void onResponse(sd_bus_message* message);
+    void onShortcut(sd_bus_message* message, bool activated);
+    void onPortalGone();
+    void deliver(bool pressed);
+    std::string requestPath(const std::string& token) const;
+
+    int stopFd_;
+    StandsFor key_;
+    std::thread thread_;
+
+    // The thread's own.
+    sd_bus* bus_ = nullptr;
+    std::vector<sd_bus_slot*> slots_;
+    Stage stage_ = Stage::creatingSession;
+    std::string awaitedRequest_;
+    std::string session_;
+    bool held_ = false;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool stopping_ = false;
+    bool connected_ = false;
+    bool reconnectAsked_ = false;
+    unsigned connections_ = 0;
+    std::vector<std::weak_ptr<Inbox>> inboxes_;
+};
+
+} // namespace quillotte::platform

@@ -1,0 +1,122 @@
+#include "Platform/Wayland/WaylandConnection.h"
+
+#include "virtual-keyboard-unstable-v1-client.h"
+#include "wlr-data-control-unstable-v1-client.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+#include <wayland-client.h>
+
+#include <cerrno>
+#include <cstring>
+
+// Last: the protocol names an argument "namespace", a C++ keyword.
+#define namespace namespace_
+#include "wlr-layer-shell-unstable-v1-client.h"
+#undef namespace
+
+namespace quillotte::platform {
+
+struct WaylandConnection::Registry {
+    static void global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+                       std::uint32_t version) {
+        auto* self = static_cast<WaylandConnection*>(data);
+        self->interfaces_.insert(interface);
+        if (std::strcmp(interface, wl_seat_interface.name) == 0 && !self->seat_) {
+            self->seat_ = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+        } else if (std::strcmp(interface, zwp_virtual_keyboard_manager_v1_interface.name) == 0) {
+            self->virtualKeyboards_ = static_cast<zwp_virtual_keyboard_manager_v1*>(
+                wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1));
+        } else if (std::strcmp(interface, wl_compositor_interface.name) == 0) {
+            self->compositor_ = static_cast<wl_compositor*>(wl_registry_bind(registry, name, &wl_compositor_interface, 4));
+        } else if (std::strcmp(interface, wl_shm_interface.name) == 0) {
+            self->shm_ = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+        } else if (std::strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0) {
+            self->layerShell_ = static_cast<zwlr_layer_shell_v1*>(
+                wl_registry_bind(registry, name, &zwlr_layer_shell_v1_interface, version < 3 ? version : 3));
+        } else if (std::strcmp(interface, zwlr_data_control_manager_v1_interface.name) == 0) {
+            // Version 2 adds the primary selection.
+            self->dataControl_ = static_cast<zwlr_data_control_manager_v1*>(wl_registry_bind(
+                registry, name, &zwlr_data_control_manager_v1_interface, version < 2 ? version : 2));
+        }
+    }
+    static void globalRemove(void*, wl_registry*, std::uint32_t) {}
+    static const wl_registry_listener listener;
+};
+
+const wl_registry_listener WaylandConnection::Registry::listener{WaylandConnection::Registry::global,
+                                                                 WaylandConnection::Registry::globalRemove};
+
+std::shared_ptr<WaylandConnection> WaylandConnection::open() {
+    wl_display* display = wl_display_connect(nullptr);
+    if (!display) return nullptr;
+    std::shared_ptr<WaylandConnection> connection(new WaylandConnection(display));
+    connection->registry_ = wl_display_get_registry(display);
+    wl_registry_add_listener(connection->registry_, &Registry::listener, connection.get());
+    if (wl_display_roundtrip(display) < 0) return nullptr;
+    connection->stopFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (connection->stopFd_ < 0) return nullptr;
+    connection->thread_ = std::thread([raw = connection.get()] { raw->run(); });
+    return connection;
+}
+
+WaylandConnection::WaylandConnection(wl_display* display) : display_(display) {}
+
+WaylandConnection::~WaylandConnection() {
+    if (thread_.joinable()) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto written = ::write(stopFd_, &one, sizeof one);
+        thread_.join();
+    }
+    if (stopFd_ >= 0) ::close(stopFd_);
+    if (dataControl_) zwlr_data_control_manager_v1_destroy(dataControl_);
+    if (layerShell_) zwlr_layer_shell_v1_destroy(layerShell_);
+    if (shm_) wl_shm_destroy(shm_);
+    if (compositor_) wl_compositor_destroy(compositor_);
+    if (virtualKeyboards_) zwp_virtual_keyboard_manager_v1_destroy(virtualKeyboards_);
+    if (seat_) wl_seat_destroy(seat_);
+    if (registry_) wl_registry_destroy(registry_);
+    wl_display_disconnect(display_);
+}
+
+bool WaylandConnection::flush() {
+    if (lost_) return false;
+    if (wl_display_flush(display_) < 0 && errno != EAGAIN) {
+        lost_ = true;
+        return false;
+    }
+    return true;
+}
+
+void WaylandConnection::run() {
+    while (true) {
+        while (wl_display_prepare_read(display_) != 0) {
+            if (wl_display_dispatch_pending(display_) < 0) {
+                lost_ = true;
+                return;
+            }
+        }
+        wl_display_flush(display_);
+        pollfd fds[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {stopFd_, POLLIN, 0}};
+        const int ready = ::poll(fds, 2, -1);
+        if (ready > 0 && (fds[1].revents & POLLIN)) {
+            wl_display_cancel_read(display_);
+            return;
+        }
+        if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+            if (wl_display_read_events(display_) < 0) {
+                lost_ = true;
+                return;
+            }
+        } else {
+            wl_display_cancel_read(display_);
+        }
+        if (wl_display_dispatch_pending(display_) < 0) {
+            lost_ = true;
+            return;
+        }
+    }
+}
+
+} // namespace quillotte::platform

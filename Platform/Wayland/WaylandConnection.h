@@ -1,0 +1,70 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <thread>
+
+struct wl_display;
+struct wl_registry;
+struct wl_seat;
+struct wl_compositor;
+struct wl_shm;
+struct zwlr_layer_shell_v1;
+struct zwp_virtual_keyboard_manager_v1;
+struct zwlr_data_control_manager_v1;
+
+namespace quillotte::platform {
+
+// One connection of ours to the Wayland compositor ($WAYLAND_DISPLAY), with
+// the globals the desktop backends use: the seat, the virtual keyboard
+// manager, the data-control manager, and the compositor, shared memory and
+// layer shell of surfaces of our own, each bound where the compositor
+// offers it. A thread of its own dispatches the connection's events (the
+// clipboard's requests for our content come as events); requests may be
+// sent from any thread (libwayland-client locks its marshalling).
+class WaylandConnection {
+public:
+    // None when no compositor answers.
+    static std::shared_ptr<WaylandConnection> open();
+    ~WaylandConnection();
+    WaylandConnection(const WaylandConnection&) = delete;
+    WaylandConnection& operator=(const WaylandConnection&) = delete;
+
+    wl_display* display() const { return display_; }
+    wl_seat* seat() const { return seat_; }
+    zwp_virtual_keyboard_manager_v1* virtualKeyboardManager() const { return virtualKeyboards_; }
+    zwlr_data_control_manager_v1* dataControlManager() const { return dataControl_; }
+    wl_compositor* compositor() const { return compositor_; }
+    wl_shm* shm() const { return shm_; }
+    zwlr_layer_shell_v1* layerShell() const { return layerShell_; }
+    // Whether the compositor offers a global of that interface.
+    bool offers(std::string_view interface) const { return interfaces_.contains(std::string(interface)); }
+
+    // Sends what is queued; false once the connection broke.
+    bool flush();
+    bool isLost() const { return lost_.load(); }
+
+private:
+    struct Registry;
+    explicit WaylandConnection(wl_display* display);
+    void run();
+
+    wl_display* display_;
+    wl_registry* registry_ = nullptr;
+    wl_seat* seat_ = nullptr;
+    zwp_virtual_keyboard_manager_v1* virtualKeyboards_ = nullptr;
+    zwlr_data_control_manager_v1* dataControl_ = nullptr;
+    wl_compositor* compositor_ = nullptr;
+    wl_shm* shm_ = nullptr;
+    zwlr_layer_shell_v1* layerShell_ = nullptr;
+    std::set<std::string> interfaces_;
+    int stopFd_ = -1;
+    std::atomic<bool> lost_{false};
+    std::thread thread_;
+};
+
+} // namespace quillotte::platform

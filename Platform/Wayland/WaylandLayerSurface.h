@@ -1,0 +1,86 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+struct wl_buffer;
+struct wl_callback;
+struct wl_surface;
+struct zwlr_layer_surface_v1;
+
+namespace quillotte::platform {
+
+class WaylandConnection;
+
+// A surface of our own on the compositor's overlay layer
+// (zwlr_layer_shell_v1), anchored to the bottom edge of the output and
+// centred on it, that never takes the keyboard focus and lets clicks
+// through: what a floating panel needs on Wayland, where ordinary windows
+// may neither place themselves nor stay unfocused. Its pixels are the
+// caller's (premultiplied ARGB, as a QImage's Format_ARGB32_Premultiplied),
+// copied into shared memory. Main thread only; `onFrame` runs on the main
+// thread through the caller's `post`, once per frame the compositor draws
+// while the surface is shown.
+class WaylandLayerSurface {
+public:
+    using Post = std::function<void(std::function<void()>)>;
+
+    // None when the compositor offers no layer shell (or no shared memory).
+    static std::unique_ptr<WaylandLayerSurface> create(std::shared_ptr<WaylandConnection> connection, Post post);
+    ~WaylandLayerSurface();
+    WaylandLayerSurface(const WaylandLayerSurface&) = delete;
+    WaylandLayerSurface& operator=(const WaylandLayerSurface&) = delete;
+
+    // Size and distance from the bottom edge, in surface coordinates.
+    void setPlacement(int width, int height, int bottomMargin);
+    // Shows these pixels (width x height, `stride` bytes a row).
+    void present(const std::uint8_t* pixels, int width, int height, int stride);
+    // Unmaps the surface; present shows it again.
+    void hide();
+    bool isShown() const { return shown_; }
+    void setOnFrame(std::function<void()> onFrame);
+
+    struct Listeners;
+
+private:
+    struct Buffer {
+        wl_buffer* buffer = nullptr;
+        std::uint8_t* data = nullptr;
+        std::size_t size = 0;
+        int width = 0, height = 0;
+        std::atomic<bool> busy{false};
+    };
+    // What the connection's thread and the main thread share; the
+    // listeners hold it, so it outlives the surface when an event is late.
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool configured = false;
+        bool alive = true;
+        Post post;
+        std::function<void()> onFrame;
+        zwlr_layer_surface_v1* layer = nullptr;
+    };
+
+    WaylandLayerSurface(std::shared_ptr<WaylandConnection> connection, Post post);
+    bool makeRole();
+    void dropRole();
+    Buffer* freeBuffer(int width, int height);
+    void destroyBuffer(Buffer& buffer);
+
+    std::shared_ptr<WaylandConnection> connection_;
+    wl_surface* surface_ = nullptr;
+    zwlr_layer_surface_v1* layer_ = nullptr;
+    wl_callback* frame_ = nullptr;
+    std::vector<std::unique_ptr<Buffer>> buffers_;
+    int width_ = 1, height_ = 1, bottomMargin_ = 0;
+    bool shown_ = false;
+    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
+};
+
+} // namespace quillotte::platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <sys/types.h>
+
+namespace quillotte::testing {
+
+// The stand-in global shortcuts portal (quillotte-test-shortcuts-portal) on
+// the session bus, run as a child process for one test: `start` returns
+// once it owns the portal's name; it ends with this object. press and
+// release play the user holding the bound shortcut "dictate".
+class ShortcutsPortalProcess {
+public:
+    // Fails the calling test (and returns null) when it does not come up.
+    static std::unique_ptr<ShortcutsPortalProcess> start();
+    ~ShortcutsPortalProcess();
+
+    // Waits until a session has bound the shortcut; false after `timeoutMs`
+    // (0: only looks).
+    bool waitUntilBound(int timeoutMs = 30'000);
+    bool press() { return call("Press"); }
+    bool release() { return call("Release"); }
+
+private:
+    ShortcutsPortalProcess(pid_t pid, int output) : pid_(pid), output_(output) {}
+    bool call(const char* method);
+    bool waitForLine(const std::string& prefix, int timeoutMs);
+
+    pid_t pid_;
+    int output_;
+    std::string pending_;
+};
+
+} // namespace quillotte::testing

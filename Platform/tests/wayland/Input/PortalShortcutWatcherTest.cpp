@@ -1,0 +1,161 @@
+// The trigger of a Wayland session through the global shortcuts portal, on
+// the Wayland test desktop with the stand-in portal on its session bus: the
+// keyboard access takes the portal where one answers, the bound shortcut's
+// hold is the trigger key's hold, and without portal or keyboard device it
+// says what is missing and how to fix it.
+#include "DictationCore/Hotkey/KeyEventFlags.h"
+#include "DictationCore/Hotkey/VirtualKeyCodes.h"
+#include "Platform/Input/LinuxKeyboardAccess.h"
+#include "Platform/tests/desktop/helpers/support/ShortcutsPortalProcess.h"
+#include "Platform/tests/wayland/WaylandDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace quillotte::platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::filesystem::path noDevices = "/nonexistent/quillotte-input";
+
+// Drives a watcher from a thread of its own, as the trigger monitor does.
+class WatcherThread {
+public:
+    explicit WatcherThread(std::unique_ptr<KeyWatcher> watcher) : watcher_(std::move(watcher)) {
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                watcher_->runSlice(milliseconds(200), [this](const KeyEvent& event) {
+                    std::lock_guard lock(mutex_);
+                    events_.push_back(event);
+                    changed_.notify_all();
+                    return true;
+                });
+            }
+        });
+    }
+    ~WatcherThread() {
+        stop_ = true;
+        watcher_->wake();
+        thread_.join();
+    }
+    // Waits until `count` events have come; the events seen by then.
+    std::vector<KeyEvent> waitForEvents(std::size_t count) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, 10s, [&] { return events_.size() >= count; });
+        return events_;
+    }
+    std::vector<KeyEvent> events() {
+        std::lock_guard lock(mutex_);
+        return events_;
+    }
+
+private:
+    std::unique_ptr<KeyWatcher> watcher_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<KeyEvent> events_;
+    std::thread thread_;
+};
+
+TEST(PortalShortcutWatcher, WithoutPortalOrDeviceTheWaylandKeyboardSaysWhatIsMissingAndHowToFixIt) {
+    QUILLOTTE_REQUIRE_WAYLAND_DESKTOP();
+    LinuxKeyboardAccess keyboard(DesktopSessionType::wayland, noDevices);
+    const ListenAccess access = keyboard.listenAccess();
+    EXPECT_EQ(access.status, ListenAccess::Status::unavailable);
+    EXPECT_NE(access.reason.find("global shortcuts portal"), std::string::npos) << access.reason;
+    EXPECT_NE(access.reason.find("sudo usermod -aG input $USER"), std::string::npos) << access.reason;
+    auto watcher = keyboard.makeWatcher();
+    ASSERT_FALSE(watcher);
+    EXPECT_NE(watcher.error().find("no global shortcuts portal"), std::string::npos) << watcher.error();
+}
+
+// Both watches of the keyboard (the trigger's and the edit chord's) share
+// one portal session: the stand-in, like a desktop, sends the shortcut's
+// signals to the one session that bound it, and both get them.
+TEST(PortalShortcutWatcher, HoldingTheBoundShortcutHoldsTheTriggerKeyForEveryWatch) {
+    QUILLOTTE_REQUIRE_WAYLAND_DESKTOP();
+    auto portal = testing::ShortcutsPortalProcess::start();
+    ASSERT_TRUE(portal);
+    LinuxKeyboardAccess keyboard(DesktopSessionType::wayland, noDevices);
+    EXPECT_TRUE(keyboard.listenAccess().isGranted());
+    auto trigger = keyboard.makeWatcher();
+    ASSERT_TRUE(trigger) << trigger.error();
+    auto chord = keyboard.makeWatcher();
+    ASSERT_TRUE(chord) << chord.error();
+    EXPECT_FALSE((*trigger)->canSwallow());
+    WatcherThread watchingTrigger(std::move(*trigger));
+    WatcherThread watchingChord(std::move(*chord));
+    ASSERT_TRUE(portal->waitUntilBound());
+
+    ASSERT_TRUE(portal->press());
+    // A desktop that repeats Activated while the keys stay down gives no
+    // second press.
+    ASSERT_TRUE(portal->press());
+    ASSERT_TRUE(portal->release());
+    for (WatcherThread* watching : {&watchingTrigger, &watchingChord}) {
+        const std::vector<KeyEvent> events = watching->waitForEvents(2);
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_EQ(events[0].type, KeyEventType::flagsChanged);
+        EXPECT_EQ(events[0].keyCode, VirtualKeyCodes::rightOption);
+        EXPECT_EQ(events[0].flags, KeyEventFlags::option);
+        EXPECT_EQ(events[1].type, KeyEventType::flagsChanged);
+        EXPECT_EQ(events[1].keyCode, VirtualKeyCodes::rightOption);
+        EXPECT_EQ(events[1].flags, 0u);
+        EXPECT_LE(events[0].timestamp.nanoseconds, events[1].timestamp.nanoseconds);
+    }
+}
+
+// Runs slices of `watcher` on this thread, adding what they report to
+// `events`, until `done` holds; false after ten seconds.
+template <typename Done>
+bool sliceUntil(KeyWatcher& watcher, std::vector<KeyEvent>& events, Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        watcher.runSlice(milliseconds(50), [&](const KeyEvent& event) {
+            events.push_back(event);
+            return true;
+        });
+    }
+    return true;
+}
+
+TEST(PortalShortcutWatcher, APortalThatGoesAwayMidHoldEndsTheHoldAndABackPortalBindsAgain) {
+    QUILLOTTE_REQUIRE_WAYLAND_DESKTOP();
+    auto portal = testing::ShortcutsPortalProcess::start();
+    ASSERT_TRUE(portal);
+    LinuxKeyboardAccess keyboard(DesktopSessionType::wayland, noDevices);
+    auto made = keyboard.makeWatcher();
+    ASSERT_TRUE(made) << made.error();
+    KeyWatcher& watcher = **made;
+    std::vector<KeyEvent> events;
+    ASSERT_TRUE(sliceUntil(watcher, events, [&] { return portal->waitUntilBound(0); }));
+    ASSERT_TRUE(portal->press());
+    ASSERT_TRUE(sliceUntil(watcher, events, [&] { return events.size() == 1; }));
+
+    // Otherwise the recording would go on until the application ends.
+    portal.reset();
+    ASSERT_TRUE(sliceUntil(watcher, events, [&] { return events.size() == 2; }));
+    EXPECT_EQ(events[1].flags, 0u);
+    EXPECT_FALSE(watcher.isEnabled());
+    EXPECT_FALSE(watcher.enable());
+
+    portal = testing::ShortcutsPortalProcess::start();
+    ASSERT_TRUE(portal);
+    EXPECT_TRUE(watcher.enable());
+    ASSERT_TRUE(sliceUntil(watcher, events, [&] { return portal->waitUntilBound(0); }));
+    ASSERT_TRUE(portal->press());
+    ASSERT_TRUE(sliceUntil(watcher, events, [&] { return events.size() == 3; }));
+    EXPECT_EQ(events[2].flags, KeyEventFlags::option);
+}
+
+} // namespace
+} // namespace quillotte::platform

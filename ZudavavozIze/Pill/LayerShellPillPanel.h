@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ZudavavozIze/Pill/PillPanel.h"
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace quillotte {
+
+namespace platform {
+class WaylandConnection;
+class WaylandLayerSurface;
+} // namespace platform
+
+class PillHostView;
+class PillPanelController;
+class QtPillAnnouncer;
+struct ViewEnvironment;
+
+// The pill's panel on a Wayland session: the same PillHostView as on X11,
+// drawn off screen and shown on a layer-shell surface of the compositor's
+// overlay layer (platform::WaylandLayerSurface) at the bottom centre of the
+// output, which never takes the keyboard focus. Ordinary windows cannot do
+// that on Wayland: the compositor places them and gives them the focus.
+// While shown, each frame the compositor draws brings the next drawing.
+// Clicks always pass through (the pill's buttons answer on X11 only).
+// Main thread; needs a QApplication.
+class LayerShellPillPanel final : public PillPanel {
+public:
+    LayerShellPillPanel(PillPanelController& controller, std::function<ViewEnvironment()> environment,
+                        std::unique_ptr<platform::WaylandLayerSurface> surface);
+    ~LayerShellPillPanel() override;
+
+    void setFrame(const ScreenRect& frame) override;
+    ScreenRect frame() const override { return frame_; }
+    void orderFront() override;
+    void orderOut() override;
+    bool isOrderedIn() const override { return shown_; }
+    void setIgnoresMouseEvents(bool) override {}
+
+    // Builds the panel on the controller's first use, over a layer surface
+    // of `connection`; a QtPillPanel where the compositor offers no layer
+    // shell.
+    static std::function<std::unique_ptr<PillPanel>(PillPanelController&)>
+    factory(std::function<ViewEnvironment()> environment, std::shared_ptr<QtPillAnnouncer> announcer,
+            std::shared_ptr<platform::WaylandConnection> connection);
+
+    PillHostView* host() const { return host_; }
+
+private:
+    void draw();
+
+    std::unique_ptr<QWidget> widget_;
+    PillHostView* host_ = nullptr;
+    std::unique_ptr<platform::WaylandLayerSurface> surface_;
+    ScreenRect frame_;
+    bool shown_ = false;
+};
+
+} // namespace quillotte
