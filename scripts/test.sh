@@ -52,9 +52,21 @@ fi
 # tests are found here first (ctest writes what it finds into the build),
 # and ctest's log folder is lent to that user for the run.
 if [ "$(id -u)" -eq 0 ]; then
+  desktop_user=$(scripts/desktop/desktop-user.sh)
+  # That user runs the tests from this tree, so every folder above it must
+  # let the user through (a clone under /root does not).
+  dir=""
+  IFS=/ read -r -a parts <<<"${PWD#/}"
+  for part in "${parts[@]}"; do
+    dir="$dir/$part"
+    if ! runuser -u "$desktop_user" -- test -x "$dir"; then
+      echo "test.sh: letting $desktop_user through $dir (others may enter it, not list it)"
+      chmod o+x "$dir"
+    fi
+  done
   ctest --test-dir "$BUILD_DIR" -N -L wayland >/dev/null
   mkdir -p "$BUILD_DIR/Testing/Temporary"
-  chown -R "$(scripts/desktop/desktop-user.sh)" "$BUILD_DIR/Testing"
+  chown -R "$desktop_user" "$BUILD_DIR/Testing"
 fi
 wayland_status=0
 scripts/with-desktop.sh --wayland ctest --test-dir "$BUILD_DIR" --output-on-failure -L wayland || wayland_status=$?
