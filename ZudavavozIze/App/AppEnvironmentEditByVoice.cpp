@@ -8,6 +8,7 @@
 #include "Platform/LanguageModel/LlamaLanguageModel.h"
 #include "Platform/Paths/Paths.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
+#include "ZudavavozIze/App/EngineRegistry.h"
 #include "ZudavavozIze/EditByVoice/EditByVoiceService.h"
 #include "ZudavavozIze/EditByVoice/PasteEditApplier.h"
 #include "ZudavavozIze/Insertion/CopyOnlyInserter.h"
@@ -39,7 +40,7 @@ std::shared_ptr<EditByVoiceService> EditByVoiceService::make(AppEnvironment& env
     MainExecutor* main = s.main;
 
     auto meter = makeMainConfined<EditByVoiceMeter>(*main, 14);
-    std::shared_ptr<SpeechEngine> speech = AppEnvironment::makeSpeechEngine(settings, environment.engineServices());
+    std::shared_ptr<SpeechEngine> speech = EngineRegistry::makeSpeechEngine(settings, environment.engineServices());
     auto capture = AudioCaptureEngine::make(
         AudioCaptureEngine::Environment{s.makeActorExecutor(), *s.continuousClock, *s.uptimeClock,
                                         s.makeEditByVoiceMicrophone(), s.audioDevices, s.microphoneAccessDenied,

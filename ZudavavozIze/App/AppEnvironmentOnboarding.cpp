@@ -68,7 +68,7 @@ void OnboardingShell::openWindow() {
     s.settingsPages = settingsPages.get();
     s.warmUpSpeechEngine = [weak] {
         if (auto e = weak.lock()) {
-            e->refreshWhisperModelState();
+            e->whisperModelDownloads().refresh();
             e->warmUpSpeechEngine(false, e->speechEngine.get());
         }
     };
@@ -80,10 +80,10 @@ void OnboardingShell::openWindow() {
         if (auto e = weak.lock()) e->switchSpeechEngine();
     };
     s.downloadWhisperModel = [weak] {
-        if (auto e = weak.lock()) e->downloadWhisperModel();
+        if (auto e = weak.lock()) e->whisperModelDownloads().download();
     };
     s.relaunchApp = [weak] {
-        if (auto e = weak.lock()) e->relaunchApp();
+        if (auto e = weak.lock()) e->relauncher().relaunch();
     };
     s.speechEngineIdentifier = [&settings] { return settings.speechEngineIdentifier.get(); };
     s.setSpeechEngineIdentifier = [&settings](const std::string& id) { settings.speechEngineIdentifier = id; };

@@ -54,7 +54,7 @@ void MenuBarCommands::perform(MenuBarAction action) {
         return;
     case MenuBarAction::restartToFinishSetup:
         environment.settings().pendingSetupStepAfterRestart = 0;
-        environment.relaunchApp();
+        environment.relauncher().relaunch();
         return;
     case MenuBarAction::pasteLastTranscript:
         if (const auto& coordinator = environment.coordinator();

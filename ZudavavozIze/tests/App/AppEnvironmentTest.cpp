@@ -136,7 +136,7 @@ TEST(AppEnvironmentStart, AFoundWhisperModelIsReadyUnderItsFolderNameWhenNoVaria
     AppEnvironment& env = h.started();
     EXPECT_EQ(env.whisperModel.get(), WhisperModelState::ready("large-v3-turbo", 1234));
     h.whisper->folder.reset();
-    env.refreshWhisperModelState();
+    env.whisperModelDownloads().refresh();
     EXPECT_EQ(env.whisperModel.get(), WhisperModelState::notDownloaded());
 }
 
@@ -311,8 +311,8 @@ TEST(AppEnvironmentWhisper, OneDownloadAtATimeWithProgressThatStopsWithTheDownlo
     AppEnvironment& env = h.started();
     int changes = 0;
     auto subscription = env.whisperModel.subscribe([&](const auto&) { ++changes; });
-    env.downloadWhisperModel();
-    env.downloadWhisperModel();
+    env.whisperModelDownloads().download();
+    env.whisperModelDownloads().download();
     h.scheduler.runUntilIdle();
     EXPECT_EQ(h.whisper->downloads, 1);
     EXPECT_EQ(env.whisperModel.get(), WhisperModelState::downloading(0));
@@ -338,7 +338,7 @@ TEST(AppEnvironmentWhisper, ADownloadWhileAnotherEngineIsChosenKeepsThatEngine) 
     EnvironmentHarness h({{"engine.speech", text("apple.speech-transcriber")}});
     AppEnvironment& env = h.started();
     const auto engine = env.speechEngine.get();
-    env.downloadWhisperModel();
+    env.whisperModelDownloads().download();
     h.scheduler.runUntilIdle();
     h.whisper->folder = "/models/large-v3";
     h.whisper->storedVariant = "large-v3";
@@ -352,7 +352,7 @@ TEST(AppEnvironmentWhisper, ADownloadWhileAnotherEngineIsChosenKeepsThatEngine) 
 TEST(AppEnvironmentWhisper, ADownloadWithNoChoiceStoredMovesToTheWhisperEngine) {
     EnvironmentHarness h;
     AppEnvironment& env = h.started();
-    env.downloadWhisperModel();
+    env.whisperModelDownloads().download();
     h.scheduler.runUntilIdle();
     h.whisper->folder = "/models/large-v3";
     h.whisper->answer->yield(std::filesystem::path("/models/large-v3"));
@@ -446,14 +446,14 @@ TEST(AppEnvironmentSetup, StoredStepsOutsideTheStepsAreNone) {
 TEST(AppEnvironmentSetup, TheRestartStartsTheProgramFromAnArgumentVectorAndQuits) {
     EnvironmentHarness h;
     AppEnvironment& env = h.started();
-    env.relaunchApp();
+    env.relauncher().relaunch();
     ASSERT_EQ(h.launcher->launches.size(), 1u);
     EXPECT_EQ(h.launcher->launches[0].program, "/usr/bin/quillotte");
     EXPECT_THAT(h.launcher->launches[0].arguments, ElementsAre("--relaunch-after", std::to_string(getpid())));
     EXPECT_EQ(h.terminations, 1);
 
     h.launcher->failure = 2;
-    env.relaunchApp();
+    env.relauncher().relaunch();
     EXPECT_TRUE(h.logged("could not start the relauncher, code 2", "AppRestart"));
     EXPECT_EQ(h.terminations, 1);
 }
@@ -470,7 +470,7 @@ TEST(AppEnvironmentSetup, ATestRunNeverRestartsOrOpensSetUp) {
     int opened = 0;
     h.environment->setSetupWindowOpener([&] { ++opened; }, true);
     h.scheduler.runUntilIdle();
-    h.environment->relaunchApp();
+    h.environment->relauncher().relaunch();
     EXPECT_EQ(opened, 0);
     EXPECT_TRUE(h.launcher->launches.empty());
     EXPECT_TRUE(h.logged("not restarting: this process is a test or a screenshot run", "AppRestart"));
