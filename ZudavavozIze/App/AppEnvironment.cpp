@@ -5,7 +5,10 @@
 #include "DictationSpeech/SystemTranscriber/AppleTranscriberEngine.h"
 #include "DictationSpeech/Whisper/WhisperEngine.h"
 #include "Platform/Permissions/SessionPermissionGrants.h"
+#include "ZudavavozIze/App/AppRelauncher.h"
 #include "ZudavavozIze/App/EngineRegistry.h"
+#include "ZudavavozIze/App/HistoryRetentionService.h"
+#include "ZudavavozIze/App/WhisperModelDownloads.h"
 #include "ZudavavozIze/App/GrantCache.h"
 #include "ZudavavozIze/App/LoggingPill.h"
 #include "ZudavavozIze/App/PanelPill.h"
@@ -102,7 +105,7 @@ void AppEnvironment::build() {
     whisperModelDownloads_ = WhisperModelDownloads::make({*s.main, s.whisperModels, whisperModel, [weak = weak_from_this()] {
                                                               if (auto self = weak.lock()) self->useDownloadedWhisperModel();
                                                           }});
-    relauncher_ = std::make_unique<AppRelauncher>(
+    relauncher_ = std::make_shared<AppRelauncher>(
         AppRelauncher::Dependencies{s.launcher, s.terminate, s.runsUnderTestHost});
 
     speechEngine.set(EngineRegistry::makeSpeechEngine(settings_, engineServices()));

@@ -12,15 +12,12 @@
 #include "DictationSpeech/Capture/AudioCaptureEngine.h"
 #include "Platform/Log/Logger.h"
 #include "ZudavavozIze/App/AppPill.h"
-#include "ZudavavozIze/App/AppRelauncher.h"
+#include "ZudavavozIze/App/AppRelaunching.h"
 #include "ZudavavozIze/App/AppServices.h"
-#include "ZudavavozIze/App/CleanupEngineServices.h"
-#include "ZudavavozIze/App/HistoryRetentionService.h"
-#include "ZudavavozIze/App/SpeechEngineServices.h"
-#include "ZudavavozIze/App/WhisperModelDownloads.h"
-#include "ZudavavozIze/App/OnboardingStep.h"
+#include "ZudavavozIze/Onboarding/OnboardingStep.h"
 #include "ZudavavozIze/App/PermissionProbe.h"
-#include "ZudavavozIze/App/WhisperModelState.h"
+#include "ZudavavozIze/SpeechModel/WhisperModelDownloading.h"
+#include "ZudavavozIze/SpeechModel/WhisperModelState.h"
 #include "ZudavavozIze/Audio/AudioDucker.h"
 #include "ZudavavozIze/Formatting/FormattingCleanupWiring.h"
 #include "ZudavavozIze/Pill/PillPanelController.h"
@@ -41,6 +38,9 @@
 namespace quillotte {
 
 class AppSettings;
+class HistoryRetentionService;
+struct CleanupEngineServices;
+struct SpeechEngineServices;
 class CorrectionEventBus;
 class HistoryStore;
 class ModelContainer;
@@ -110,8 +110,6 @@ public:
     // Accessibility first, copy only last; the services' workspace is set.
     static std::vector<std::shared_ptr<TextInserter>> makeInserters(const AppSettings& settings, const AppServices& s);
     static AudioCaptureEngine::Options captureOptions(const AppSettings& settings);
-    static std::optional<std::string> preferredInputDeviceUID(const AppSettings& settings);
-    static std::string triggerHintText(const std::string& triggerName, const HotkeyMonitorAvailability& availability);
     // The hint for the current trigger and problem.
     std::string triggerHint() const;
 
@@ -272,8 +270,8 @@ private:
     std::shared_ptr<PersonalizationStore> personalizationStore_;
     std::shared_ptr<CorrectionEventBus> correctionEvents_;
     std::shared_ptr<HistoryRetentionService> retention_;
-    std::shared_ptr<WhisperModelDownloads> whisperModelDownloads_;
-    std::unique_ptr<AppRelauncher> relauncher_;
+    std::shared_ptr<WhisperModelDownloading> whisperModelDownloads_;
+    std::shared_ptr<AppRelaunching> relauncher_;
 };
 
 } // namespace quillotte

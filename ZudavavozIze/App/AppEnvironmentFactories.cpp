@@ -5,7 +5,9 @@
 #include "ZudavavozIze/Insertion/CopyOnlyInserter.h"
 #include "ZudavavozIze/Insertion/PasteboardInserter.h"
 #include "ZudavavozIze/Insertion/TypedUnicodeInserter.h"
+#include "ZudavavozIze/Presentation/TriggerHint.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
+#include "ZudavavozIze/Settings/InputDevicePreference.h"
 
 namespace quillotte {
 
@@ -37,28 +39,8 @@ AudioCaptureEngine::Options AppEnvironment::captureOptions(const AppSettings& se
     return options;
 }
 
-std::optional<std::string> AppEnvironment::preferredInputDeviceUID(const AppSettings& settings) {
-    const std::string& uid = settings.inputDeviceUID.get();
-    if (uid.empty()) return std::nullopt;
-    return uid;
-}
-
-std::string AppEnvironment::triggerHintText(const std::string& triggerName,
-                                            const HotkeyMonitorAvailability& availability) {
-    if (availability.is<HotkeyMonitorAvailability::NeedsRestartToTypeIntoOtherApps>())
-        return "Restart Quillotte to finish setting up";
-    if (availability.is<HotkeyMonitorAvailability::MissingInputMonitoringPermission>())
-        return "Turn on Input Monitoring first";
-    // A trigger that could not be started says why, rather than promising a
-    // key that nothing listens to.
-    if (const auto* unavailable = availability.getIf<HotkeyMonitorAvailability::Unavailable>();
-        unavailable && !unavailable->reason.empty())
-        return "The trigger is not running: " + unavailable->reason;
-    return "Hold " + triggerName + " to dictate";
-}
-
 std::string AppEnvironment::triggerHint() const {
-    return triggerHintText(TriggerKeyName::of(settings_.triggerDescriptor()),
+    return TriggerHint::text(TriggerKeyName::of(settings_.triggerDescriptor()),
                            hotkeyProblem.get().value_or(HotkeyMonitorAvailability::available()));
 }
 

@@ -5,7 +5,7 @@
 #include "ZudavavozIze/Onboarding/DesktopSettingsWindowLocator.h"
 #include "ZudavavozIze/Onboarding/OnboardingAttachment.h"
 #include "ZudavavozIze/Onboarding/OnboardingWindowView.h"
-#include "ZudavavozIze/Onboarding/ProbeSetupGrants.h"
+#include "ZudavavozIze/App/ProbeSetupGrants.h"
 #include "ZudavavozIze/Onboarding/SetupGuideCardView.h"
 #include "ZudavavozIze/Onboarding/SetupHelpPage.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"

@@ -4,6 +4,7 @@
 #include "DictationCore/Concurrency/Hop.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "Platform/Defaults/JsonFileUserDefaults.h"
+#include "ZudavavozIze/App/HistoryRetentionService.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 #include <fmt/format.h>

@@ -4,9 +4,9 @@
 #include "DictationCore/Concurrency/Observable.h"
 #include "DictationCore/Concurrency/Task.h"
 #include "Platform/Log/Logger.h"
-#include "ZudavavozIze/App/WhisperModelDownloading.h"
+#include "ZudavavozIze/SpeechModel/WhisperModelDownloading.h"
 #include "ZudavavozIze/App/WhisperModelProviding.h"
-#include "ZudavavozIze/App/WhisperModelState.h"
+#include "ZudavavozIze/SpeechModel/WhisperModelState.h"
 
 #include <functional>
 #include <memory>

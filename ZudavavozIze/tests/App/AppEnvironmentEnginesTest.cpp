@@ -3,7 +3,7 @@
 // Whisper folder, both as a user puts them in place.
 #include "DictationCleanup/ModelCleanup/AppleOnDeviceCleanupEngine.h"
 #include "DictationCleanup/Tidy/RuleBasedCleanupEngine.h"
-#include "DictationCore/Session/CleanupFailure.h"
+#include "DictationCore/Cleanup/CleanupFailure.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
 #include "DictationSpeech/Whisper/WhisperEngine.h"

@@ -5,6 +5,7 @@
 #include "DictationCore/Settings/SettingKeys.h"
 #include "ZudavavozIze/App/AbsentWhisperEngine.h"
 #include "ZudavavozIze/Insertion/PasteboardInserter.h"
+#include "ZudavavozIze/Presentation/TriggerHint.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -100,13 +101,13 @@ TEST(AppEnvironmentConstruction, CaptureOptionsComeFromTheSettings) {
 
 TEST(AppEnvironmentConstruction, TheTriggerHintSaysWhatToHoldOrWhatIsMissing) {
     const std::string name = "right Alt";
-    EXPECT_EQ(AppEnvironment::triggerHintText(name, A::available()), "Hold right Alt to dictate");
-    EXPECT_EQ(AppEnvironment::triggerHintText(name, A::missingAccessibilityPermission()), "Hold right Alt to dictate");
-    EXPECT_EQ(AppEnvironment::triggerHintText(name, A::missingInputMonitoringPermission()),
+    EXPECT_EQ(TriggerHint::text(name, A::available()), "Hold right Alt to dictate");
+    EXPECT_EQ(TriggerHint::text(name, A::missingAccessibilityPermission()), "Hold right Alt to dictate");
+    EXPECT_EQ(TriggerHint::text(name, A::missingInputMonitoringPermission()),
               "Turn on Input Monitoring first");
-    EXPECT_EQ(AppEnvironment::triggerHintText(name, A::needsRestartToTypeIntoOtherApps()),
+    EXPECT_EQ(TriggerHint::text(name, A::needsRestartToTypeIntoOtherApps()),
               "Restart Quillotte to finish setting up");
-    EXPECT_EQ(AppEnvironment::triggerHintText(name, A::unavailable("no keyboard to watch")),
+    EXPECT_EQ(TriggerHint::text(name, A::unavailable("no keyboard to watch")),
               "The trigger is not running: no keyboard to watch");
 }
 
