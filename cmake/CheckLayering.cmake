@@ -1,7 +1,10 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails when a library includes a folder it may not depend on, or the header
 # of a system library that only Platform/ may use, or, outside tests, a
-# Platform fake.
+# Platform fake; when a folder inside a library includes one that includes
+# it back (directly or through others), so the folders of a library stay in
+# layers; and when anything but the application's composition root, its
+# tests and main.cpp includes the composition root's header.
 # Run as: cmake -DROOT=<tree> -P CheckLayering.cmake
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT is not set")
@@ -30,6 +33,31 @@ set(allowed_system_ZudavavozIze "^(Q[A-Za-z]*|Qt[A-Za-z]*/.*|X11/.*)$")
 set(allowed_system_Platform ".*")
 set(allowed_system_bench ".*")
 
+# Includes inside a library that still run back up, as "Library/From>To".
+# Each is a debt to pay off: this list may only shrink.
+set(known_upward_includes
+  # The deny list names apps of the insights' catalog, the insights read the
+  # personal dictionary's replacements, and the edit watch skips the apps the
+  # deny list names: the app catalog and the private-app list want a folder
+  # of their own below all three.
+  DictationCore/Insertion>Insights
+  DictationCore/Insertion>Personalization
+  DictationCore/Insights>Personalization
+  DictationCore/Personalization>Insertion
+  # The design tokens draw with the kit's text helpers and the kit paints in
+  # the tokens' colours; the share card shows the voice score and the voice
+  # score offers the share card.
+  DictationUI/Design>Kit
+  DictationUI/Kit>Design
+  DictationUI/Share>Teach
+  DictationUI/Teach>Share
+)
+
+# Only the composition root builds on the environment; features take the
+# narrow interfaces they use.
+set(environment_header "ZudavavozIze/App/AppEnvironment.h")
+set(environment_users "^ZudavavozIze/(App/|tests/|main\\.cpp$)")
+
 set(violations 0)
 foreach(lib IN LISTS libraries)
   if(NOT IS_DIRECTORY ${ROOT}/${lib})
@@ -38,10 +66,34 @@ foreach(lib IN LISTS libraries)
   file(GLOB_RECURSE files ${ROOT}/${lib}/*.h ${ROOT}/${lib}/*.hpp ${ROOT}/${lib}/*.cpp)
   foreach(file IN LISTS files)
     file(RELATIVE_PATH file_in_tree ${ROOT} ${file})
+    # The folder of the library the file is in, for the check of the
+    # library's own layers; tests and tools are no layer.
+    set(from_folder "")
+    if(NOT file_in_tree MATCHES "/(tests|tools)/" AND file_in_tree MATCHES "^${lib}/([^/]+)/")
+      set(from_folder ${CMAKE_MATCH_1})
+    endif()
     file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(line IN LISTS lines)
       if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
         set(target ${CMAKE_MATCH_1})
+        if(from_folder AND target MATCHES "^${lib}/([^/]+)/")
+          set(to_folder ${CMAKE_MATCH_1})
+          if(NOT to_folder STREQUAL from_folder)
+            if(NOT DEFINED edges_${lib}_${from_folder})
+              list(APPEND folders_${lib} ${from_folder})
+              set(edges_${lib}_${from_folder} "")
+            endif()
+            if(NOT to_folder IN_LIST edges_${lib}_${from_folder})
+              list(APPEND edges_${lib}_${from_folder} ${to_folder})
+              set(example_${lib}_${from_folder}_${to_folder} ${file_in_tree})
+            endif()
+          endif()
+        endif()
+        if(target STREQUAL environment_header AND NOT file_in_tree MATCHES "${environment_users}")
+          message(SEND_ERROR "${file_in_tree}: only the composition root (ZudavavozIze/App/) and main.cpp may include "
+                             "\"${target}\"; take the narrow interfaces the feature uses")
+          math(EXPR violations "${violations} + 1")
+        endif()
         if(target MATCHES "^([^/]+)/")
           set(folder ${CMAKE_MATCH_1})
           if(folder IN_LIST libraries AND NOT folder IN_LIST allowed_${lib})
@@ -73,6 +125,39 @@ foreach(lib IN LISTS libraries)
           endif()
           math(EXPR violations "${violations} + 1")
         endif()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+# An include from folder A to folder B of the same library runs back up when
+# B reaches A again through the library's includes.
+foreach(lib IN LISTS libraries)
+  foreach(from IN LISTS folders_${lib})
+    foreach(to IN LISTS edges_${lib}_${from})
+      set(seen ${to})
+      set(queue ${to})
+      set(cycle FALSE)
+      while(queue)
+        list(POP_FRONT queue current)
+        foreach(next IN LISTS edges_${lib}_${current})
+          if(next STREQUAL from)
+            set(cycle TRUE)
+            break()
+          endif()
+          if(NOT next IN_LIST seen)
+            list(APPEND seen ${next})
+            list(APPEND queue ${next})
+          endif()
+        endforeach()
+        if(cycle)
+          break()
+        endif()
+      endwhile()
+      if(cycle AND NOT "${lib}/${from}>${to}" IN_LIST known_upward_includes)
+        message(SEND_ERROR "${example_${lib}_${from}_${to}}: ${lib}/${from} includes ${lib}/${to}, which includes "
+                           "${lib}/${from} again; move the shared type down or turn the include around")
+        math(EXPR violations "${violations} + 1")
       endif()
     endforeach()
   endforeach()

@@ -6,9 +6,14 @@
 # static library, and every .cpp below tests/ into one gtest
 # executable whose cases are each a ctest entry (tests/desktop/ apart, see
 # below). Every header is also compiled on its own once, so none depends on
-# what its includer included first.
+# what its includer included first: the target header-checks, which the
+# default build leaves out and CI builds (scripts/test.sh). Warnings are
+# errors, in the product and in the tests alike.
 include(GoogleTest)
-set(QUILLOTTE_WARNINGS -Wall -Wextra -Wpedantic)
+set(QUILLOTTE_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+if(NOT TARGET header-checks)
+  add_custom_target(header-checks)
+endif()
 
 function(quillotte_library name)
   cmake_parse_arguments(ARG "" "SOURCE_DIR" "DEPS;TEST_DEPS;DESKTOP_TEST_DEPS;EXCLUDE_SOURCES" ${ARGN})
@@ -48,7 +53,8 @@ function(quillotte_library name)
       endif()
       list(APPEND checks ${check})
     endforeach()
-    add_library(${name}HeaderCheck OBJECT ${checks})
+    add_library(${name}HeaderCheck OBJECT EXCLUDE_FROM_ALL ${checks})
+    add_dependencies(header-checks ${name}HeaderCheck)
     target_compile_options(${name}HeaderCheck PRIVATE ${QUILLOTTE_WARNINGS})
     target_link_libraries(${name}HeaderCheck PRIVATE ${name})
   endif()

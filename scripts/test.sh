@@ -11,11 +11,14 @@ scripts/install-deps.sh
 if [ "${1:-}" = "--sanitize" ]; then
   export BUILD_DIR=build-sanitize
   scripts/build.sh -DQUILLOTTE_SANITIZE=ON -DQUILLOTTE_BENCHMARKS=OFF
+  BUILD_TARGETS=header-checks scripts/build.sh -DQUILLOTTE_SANITIZE=ON -DQUILLOTTE_BENCHMARKS=OFF
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 else
   export BUILD_DIR=build
   scripts/build.sh
+  # Every header compiles on its own (left out of the everyday build).
+  BUILD_TARGETS=header-checks scripts/build.sh
 fi
 
 # Unit tests need no desktop; the desktop tests (label "desktop") run the

@@ -6,7 +6,7 @@
 #include "DictationCleanup/Continuation/SentenceJoinPlan.h"
 #include "DictationCleanup/Previous/PreviousDictationField.h"
 #include "DictationCore/Calendar/Date.h"
-#include "DictationCore/Session/LastDictationRecord.h"
+#include "DictationCore/Insertion/LastDictationRecord.h"
 
 #include <cstddef>
 #include <functional>

@@ -10,7 +10,7 @@
 #include "DictationCore/Cleanup/CleanupEngineAvailability.h"
 #include "DictationCore/Concurrency/ContinuousClock.h"
 #include "DictationCore/Concurrency/Task.h"
-#include "DictationCore/Session/CleanupFailure.h"
+#include "DictationCore/Cleanup/CleanupFailure.h"
 #include "DictationCore/Support/Duration.h"
 #include "Platform/LanguageModel/GenerationOptions.h"
 #include "Platform/LanguageModel/LanguageModelSession.h"

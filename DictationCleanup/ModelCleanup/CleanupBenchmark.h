@@ -4,7 +4,7 @@
 #include "DictationCore/Cleanup/CleanupEngine.h"
 #include "DictationCore/Concurrency/ContinuousClock.h"
 #include "DictationCore/Concurrency/Task.h"
-#include "DictationCore/Session/CleanupFailure.h"
+#include "DictationCore/Cleanup/CleanupFailure.h"
 #include "DictationCore/Support/Duration.h"
 
 #include <cstdint>

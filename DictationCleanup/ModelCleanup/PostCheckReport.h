@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DictationCore/Session/PostCheckRejection.h"
+#include "DictationCore/Cleanup/PostCheckRejection.h"
 #include "DictationCore/Text/Normalization.h"
 
 #include <optional>

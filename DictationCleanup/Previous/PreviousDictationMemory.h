@@ -2,7 +2,7 @@
 
 #include "DictationCleanup/Previous/SelectionChange.h"
 #include "DictationCore/Calendar/Date.h"
-#include "DictationCore/Session/LastDictationRecord.h"
+#include "DictationCore/Insertion/LastDictationRecord.h"
 #include "DictationCore/Support/Enumeration.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DictationCore/Session/MonotonicTime.h"
+#include "DictationCore/Concurrency/MonotonicTime.h"
 
 #include <vector>
 

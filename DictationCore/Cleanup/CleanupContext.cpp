@@ -1,6 +1,6 @@
 #include "DictationCore/Cleanup/CleanupContext.h"
 
-#include "DictationCore/Support/CanonicalEquality.h"
+#include "DictationCore/Text/CanonicalEquality.h"
 
 namespace quillotte {
 

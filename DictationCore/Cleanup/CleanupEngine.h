@@ -3,7 +3,7 @@
 #include "DictationCore/Cleanup/CleanupContext.h"
 #include "DictationCore/Cleanup/CleanupEngineAvailability.h"
 #include "DictationCore/Concurrency/Task.h"
-#include "DictationCore/Session/CleanupFailure.h"
+#include "DictationCore/Cleanup/CleanupFailure.h"
 
 #include <tl/expected.hpp>
 

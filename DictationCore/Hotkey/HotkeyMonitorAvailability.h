@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DictationCore/Support/AvailabilityCases.h"
+#include "DictationCore/Availability/AvailabilityCases.h"
 #include "DictationCore/Support/Enumeration.h"
 
 #include <string>

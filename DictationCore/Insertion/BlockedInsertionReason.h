@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DictationCore/Support/Enumeration.h"
-#include "DictationCore/Support/CanonicalEquality.h"
+#include "DictationCore/Text/CanonicalEquality.h"
 
 #include <optional>
 #include <string>

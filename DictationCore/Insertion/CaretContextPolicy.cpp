@@ -2,7 +2,7 @@
 
 #include "DictationCore/Insertion/InsertionDenyList.h"
 #include "DictationCore/Personalization/EditWatchPolicy.h"
-#include "DictationCore/Support/CanonicalEquality.h"
+#include "DictationCore/Text/CanonicalEquality.h"
 #include "DictationCore/Text/Graphemes.h"
 #include "DictationCore/Text/Utf16.h"
 

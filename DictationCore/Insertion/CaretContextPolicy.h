@@ -2,7 +2,7 @@
 
 #include "DictationCore/Calendar/Date.h"
 #include "DictationCore/Insertion/InsertionStrategy.h"
-#include "DictationCore/Session/LastDictationRecord.h"
+#include "DictationCore/Insertion/LastDictationRecord.h"
 #include "DictationCore/Support/Duration.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "DictationCore/Personalization/ContextualStringSelector.h"
 
 #include "DictationCore/Personalization/PersonalizationKey.h"
-#include "DictationCore/Support/CanonicalEquality.h"
+#include "DictationCore/Text/CanonicalEquality.h"
 #include "DictationCore/Support/Hasher.h"
 #include "DictationCore/Text/Collation.h"
 #include "DictationCore/Text/Folding.h"

@@ -2,7 +2,7 @@
 
 #include "DictationCore/Personalization/CustomKindMark.h"
 #include "DictationCore/Personalization/JsonFields.h"
-#include "DictationCore/Support/CanonicalEquality.h"
+#include "DictationCore/Text/CanonicalEquality.h"
 #include "DictationCore/Text/Normalization.h"
 
 namespace quillotte {

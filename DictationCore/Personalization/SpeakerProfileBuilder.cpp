@@ -1,7 +1,7 @@
 #include "DictationCore/Personalization/SpeakerProfileBuilder.h"
 
 #include "DictationCore/Personalization/TokenEstimate.h"
-#include "DictationCore/Support/CanonicalEquality.h"
+#include "DictationCore/Text/CanonicalEquality.h"
 #include "DictationCore/Support/Hasher.h"
 #include "DictationCore/Text/Graphemes.h"
 #include "DictationCore/Text/Normalization.h"

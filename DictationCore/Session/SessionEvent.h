@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DictationCore/Insertion/BlockedInsertionReason.h"
-#include "DictationCore/Session/CleanupFailure.h"
+#include "DictationCore/Cleanup/CleanupFailure.h"
 #include "DictationCore/Session/SessionError.h"
 #include "DictationCore/Support/Enumeration.h"
 #include "DictationCore/Text/Normalization.h"

@@ -25,9 +25,9 @@ constexpr std::array<NameRow, 4> speechNames{{
 }};
 
 constexpr std::array<NameRow, 3> cleanupNames{{
-    {appleOnDeviceCleanupIdentifier, "Language model, on this computer"},
-    {applePrivateCloudCleanupIdentifier, "Private cloud (not in this build)"},
-    {ruleBasedCleanupIdentifier, "Built-in rules"},
+    {appleOnDeviceCleanupIdentifier, EngineDisplayNames::onDeviceModel},
+    {applePrivateCloudCleanupIdentifier, EngineDisplayNames::privateCloud},
+    {ruleBasedCleanupIdentifier, EngineDisplayNames::builtInRules},
 }};
 
 template <std::size_t N>

@@ -15,6 +15,9 @@ struct EngineDisplayNames {
     static constexpr std::string_view appleGeneral = "Pocketsphinx, general";
     static constexpr std::string_view largeModel = "Large model";
     static constexpr std::string_view builtInLargeModel = "Built-in large model";
+    static constexpr std::string_view onDeviceModel = "Language model, on this computer";
+    static constexpr std::string_view privateCloud = "Private cloud (not in this build)";
+    static constexpr std::string_view builtInRules = "Built-in rules";
 
     static const std::array<std::string_view, 4> speechEngineIdentifiers;
     static const std::array<std::string_view, 3> cleanupEngineIdentifiers;

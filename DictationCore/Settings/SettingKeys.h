@@ -5,7 +5,7 @@
 #include "DictationCore/Settings/RetentionPreset.h"
 #include "DictationCore/Settings/SettingKey.h"
 #include "DictationCore/Settings/TextSizePreference.h"
-#include "DictationCore/Teach/TeachInvitationState.h"
+#include "DictationCore/Settings/TeachInvitationState.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "DictationCore/Speech/SpeechEngineConfiguration.h"
 
-#include "DictationCore/Support/CanonicalEquality.h"
+#include "DictationCore/Text/CanonicalEquality.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DictationCore/Support/CanonicalEquality.h"
+#include "DictationCore/Text/CanonicalEquality.h"
 #include "DictationCore/Support/Hasher.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DictationCore/Support/CanonicalEquality.h"
+#include "DictationCore/Text/CanonicalEquality.h"
 #include "DictationCore/Teach/TeachTake.h"
 #include "DictationCore/Teach/VoiceSentence.h"
 #include "DictationCore/Text/Words/WordDiff.h"

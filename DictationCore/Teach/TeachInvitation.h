@@ -2,7 +2,7 @@
 
 #include "DictationCore/Calendar/Calendar.h"
 #include "DictationCore/Support/Enumeration.h"
-#include "DictationCore/Teach/TeachInvitationState.h"
+#include "DictationCore/Settings/TeachInvitationState.h"
 
 #include <array>
 #include <cstdint>

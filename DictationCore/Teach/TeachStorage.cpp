@@ -1,5 +1,6 @@
 #include "DictationCore/Teach/TeachStorage.h"
 
+#include "DictationCore/Calendar/UtcStamp.h"
 #include "DictationCore/Text/CharacterProperties.h"
 #include "DictationCore/Text/Utf8.h"
 
@@ -135,18 +136,9 @@ tl::expected<void, FileSystemError> replaceFile(const fs::path& file, std::strin
     return {};
 }
 
-std::string utcStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    const std::size_t length = std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return std::string(text, length);
-}
-
 // Moves an unreadable takes file aside under a name no other file has.
 tl::expected<fs::path, FileSystemError> moveAside(const fs::path& file) {
-    const std::string base = "takes-unreadable-" + utcStamp();
+    const std::string base = "takes-unreadable-" + utcStamp(std::time(nullptr));
     fs::path aside = file.parent_path() / (base + ".json");
     std::error_code ec;
     for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n)

@@ -26,9 +26,9 @@ struct SortDescriptor {
 // order; an absent value sorts first.
 template <class Model>
 struct FetchDescriptor {
-    std::optional<Predicate<Model>> predicate;
-    std::vector<SortDescriptor<Model>> sortBy;
-    std::optional<std::int64_t> fetchLimit;
+    std::optional<Predicate<Model>> predicate{};
+    std::vector<SortDescriptor<Model>> sortBy{};
+    std::optional<std::int64_t> fetchLimit{};
     std::int64_t fetchOffset = 0;
 };
 

@@ -16,10 +16,10 @@ struct ModelConfiguration {
     bool allowsSave = true;
     // The application group whose shared container holds the store; none
     // for the process's own container.
-    std::optional<std::string> groupContainer;
+    std::optional<std::string> groupContainer{};
     // The cloud container into whose private database the store is mirrored;
     // none for no mirror.
-    std::optional<std::string> cloudKitDatabase;
+    std::optional<std::string> cloudKitDatabase{};
 };
 
 } // namespace quillotte

@@ -1,5 +1,6 @@
 #include "DictationData/Model/StoreFile.h"
 
+#include "DictationCore/Calendar/UtcStamp.h"
 #include "DictationData/Model/SqlText.h"
 #include "DictationData/Model/StoreSalvage.h"
 #include "DictationData/Sqlite/SqliteDatabase.h"
@@ -33,15 +34,6 @@ const platform::Logger& storeLog() {
 
 // Why a store must be moved aside, or the error that stops opening it.
 using Problem = std::variant<StoreRecovery::Reason, ModelError>;
-
-std::string utcStamp() {
-    const std::time_t now = std::time(nullptr);
-    tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    const std::size_t length = std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return std::string(text, length);
-}
 
 std::uint32_t bigEndian32(const unsigned char* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
@@ -91,7 +83,7 @@ tl::expected<StoreRecovery, ModelError> moveFileAside(const std::filesystem::pat
                                                       const ModelConfiguration& configuration,
                                                       StoreRecovery::Reason reason) {
     const std::string base = fmt::format(
-        "{}.{}-{}", file.string(), reason == StoreRecovery::Reason::newerVersion ? "newer" : "unreadable", utcStamp());
+        "{}.{}-{}", file.string(), reason == StoreRecovery::Reason::newerVersion ? "newer" : "unreadable", utcStamp(std::time(nullptr)));
     std::string aside = base;
     std::error_code ec;
     for (int n = 1; std::filesystem::exists(aside, ec) || std::filesystem::exists(aside + "-wal", ec); ++n)

@@ -210,6 +210,13 @@ private:
     tl::expected<std::shared_ptr<Snippet>, AnyError> fetchSnippet(ModelContext& context, const Uuid& id);
     tl::expected<std::shared_ptr<CustomKind>, AnyError> fetchCustomKind(ModelContext& context, const Uuid& id);
     tl::expected<std::shared_ptr<LearnedRule>, AnyError> fetchLearnedRule(ModelContext& context, const Uuid& id);
+    // The working context and the rule with this identifier in it; "not
+    // found" when no rule has it.
+    struct ExistingLearnedRule {
+        ModelContext* context;
+        std::shared_ptr<LearnedRule> rule;
+    };
+    tl::expected<ExistingLearnedRule, AnyError> existingLearnedRule(const Uuid& id);
     tl::expected<std::shared_ptr<LearnedRule>, AnyError> matchingLearnedRule(ModelContext& context,
                                                                              std::string_view before,
                                                                              std::string_view after);

@@ -26,17 +26,34 @@ bool isSettled(const LearnedRule& rule) {
     return state == LearnedRuleState::active || state == LearnedRuleState::ignored;
 }
 
+// Every learned rule, the one changed last first.
+tl::expected<std::vector<std::shared_ptr<LearnedRule>>, AnyError>
+rulesNewestFirst(tl::expected<ModelContext*, AnyError> context) {
+    if (!context) return tl::unexpected(context.error());
+    FetchDescriptor<LearnedRule> descriptor;
+    descriptor.sortBy.emplace_back(LearnedRule::modifiedAt, SortOrder::reverse);
+    auto rows = (*context)->fetch(descriptor);
+    if (!rows) return tl::unexpected(AnyError(rows.error()));
+    return std::move(*rows);
+}
+
 } // namespace
+
+tl::expected<PersonalizationStore::ExistingLearnedRule, AnyError>
+PersonalizationStore::existingLearnedRule(const Uuid& identifier) {
+    auto context = workingContext();
+    if (!context) return tl::unexpected(context.error());
+    auto row = fetchLearnedRule(**context, identifier);
+    if (!row) return tl::unexpected(row.error());
+    if (!*row) return tl::unexpected(ruleNotFound());
+    return ExistingLearnedRule{*context, std::move(*row)};
+}
 
 PersonalizationStore::Result<std::vector<LearnedRuleRecord>> PersonalizationStore::learnedRules(
     std::optional<LearnedRuleState> state) {
     co_await hop(executor());
-    auto context = workingContext();
-    if (!context) co_return tl::unexpected(context.error());
-    FetchDescriptor<LearnedRule> descriptor;
-    descriptor.sortBy.emplace_back(LearnedRule::modifiedAt, SortOrder::reverse);
-    auto rows = (*context)->fetch(descriptor);
-    if (!rows) co_return tl::unexpected(AnyError(rows.error()));
+    auto rows = rulesNewestFirst(workingContext());
+    if (!rows) co_return tl::unexpected(rows.error());
     std::vector<LearnedRuleRecord> records;
     for (const auto& row : *rows)
         if (!state || row->get(LearnedRule::stateRawValue) == rawValue(*state))
@@ -47,12 +64,8 @@ PersonalizationStore::Result<std::vector<LearnedRuleRecord>> PersonalizationStor
 PersonalizationStore::Result<std::vector<LearnedRuleRecord>> PersonalizationStore::learnedRulesOfKind(
     CorrectionKind kind) {
     co_await hop(executor());
-    auto context = workingContext();
-    if (!context) co_return tl::unexpected(context.error());
-    FetchDescriptor<LearnedRule> descriptor;
-    descriptor.sortBy.emplace_back(LearnedRule::modifiedAt, SortOrder::reverse);
-    auto rows = (*context)->fetch(descriptor);
-    if (!rows) co_return tl::unexpected(AnyError(rows.error()));
+    auto rows = rulesNewestFirst(workingContext());
+    if (!rows) co_return tl::unexpected(rows.error());
     std::vector<std::shared_ptr<LearnedRule>> ofKind;
     for (const auto& row : *rows)
         if (row->kind() == kind) ofKind.push_back(row);
@@ -67,12 +80,10 @@ PersonalizationStore::Result<std::vector<LearnedRuleRecord>> PersonalizationStor
 
 PersonalizationStore::Result<LearnedRuleRecord> PersonalizationStore::learnedRuleRecord(Uuid identifier) {
     co_await hop(executor());
-    auto context = workingContext();
-    if (!context) co_return tl::unexpected(context.error());
-    auto row = fetchLearnedRule(**context, identifier);
-    if (!row) co_return tl::unexpected(row.error());
-    if (!*row) co_return tl::unexpected(ruleNotFound());
-    co_return PersonalRecordMapping::record(**row);
+    auto found = existingLearnedRule(identifier);
+    if (!found) co_return tl::unexpected(found.error());
+    auto [context, row] = *found;
+    co_return PersonalRecordMapping::record(*row);
 }
 
 PersonalizationStore::Result<LearnedRuleRecord> PersonalizationStore::recordRuleEvidence(
@@ -110,18 +121,16 @@ PersonalizationStore::Result<LearnedRuleRecord> PersonalizationStore::recordRule
 
 PersonalizationStore::Result<LearnedRuleRecord> PersonalizationStore::reverseLearnedRule(Uuid identifier, Date date) {
     co_await hop(executor());
-    auto context = workingContext();
-    if (!context) co_return tl::unexpected(context.error());
-    auto row = fetchLearnedRule(**context, identifier);
-    if (!row) co_return tl::unexpected(row.error());
-    if (!*row) co_return tl::unexpected(ruleNotFound());
-    LearnedRule& rule = **row;
+    auto found = existingLearnedRule(identifier);
+    if (!found) co_return tl::unexpected(found.error());
+    auto [context, row] = *found;
+    LearnedRule& rule = *row;
     RuleEvidence evidence = rule.evidence();
     evidence.reversals += 1;
     rule.setEvidence(evidence);
     rule.set(LearnedRule::modifiedAt, date);
     rule.setState(RulePromotion::state(evidence));
-    if (auto saved = (*context)->save(); !saved) co_return tl::unexpected(AnyError(saved.error()));
+    if (auto saved = context->save(); !saved) co_return tl::unexpected(AnyError(saved.error()));
     platform::Logger("Personalization").notice("rule reversed reversals=%{public}ld", evidence.reversals);
     co_return PersonalRecordMapping::record(rule);
 }
@@ -129,26 +138,22 @@ PersonalizationStore::Result<LearnedRuleRecord> PersonalizationStore::reverseLea
 PersonalizationStore::Result<LearnedRuleRecord> PersonalizationStore::setLearnedRuleState(LearnedRuleState state,
                                                                                          Uuid identifier, Date date) {
     co_await hop(executor());
-    auto context = workingContext();
-    if (!context) co_return tl::unexpected(context.error());
-    auto row = fetchLearnedRule(**context, identifier);
-    if (!row) co_return tl::unexpected(row.error());
-    if (!*row) co_return tl::unexpected(ruleNotFound());
-    (*row)->setState(state);
-    (*row)->set(LearnedRule::modifiedAt, date);
-    if (auto saved = (*context)->save(); !saved) co_return tl::unexpected(AnyError(saved.error()));
-    co_return PersonalRecordMapping::record(**row);
+    auto found = existingLearnedRule(identifier);
+    if (!found) co_return tl::unexpected(found.error());
+    auto [context, row] = *found;
+    row->setState(state);
+    row->set(LearnedRule::modifiedAt, date);
+    if (auto saved = context->save(); !saved) co_return tl::unexpected(AnyError(saved.error()));
+    co_return PersonalRecordMapping::record(*row);
 }
 
 PersonalizationStore::Result<void> PersonalizationStore::deleteLearnedRule(Uuid identifier) {
     co_await hop(executor());
-    auto context = workingContext();
-    if (!context) co_return tl::unexpected(context.error());
-    auto row = fetchLearnedRule(**context, identifier);
-    if (!row) co_return tl::unexpected(row.error());
-    if (!*row) co_return tl::unexpected(ruleNotFound());
-    (*context)->remove(*row);
-    if (auto saved = (*context)->save(); !saved) co_return tl::unexpected(AnyError(saved.error()));
+    auto found = existingLearnedRule(identifier);
+    if (!found) co_return tl::unexpected(found.error());
+    auto [context, row] = *found;
+    context->remove(row);
+    if (auto saved = context->save(); !saved) co_return tl::unexpected(AnyError(saved.error()));
     co_return tl::expected<void, AnyError>();
 }
 

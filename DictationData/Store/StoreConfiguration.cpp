@@ -2,7 +2,7 @@
 
 #include "DictationData/Store/SchemaRules.h"
 
-#include "DictationCore/Support/CanonicalEquality.h"
+#include "DictationCore/Text/CanonicalEquality.h"
 
 namespace quillotte {
 

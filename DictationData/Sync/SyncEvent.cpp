@@ -2,7 +2,7 @@
 
 #include "DictationData/Sync/CloudKitPartialFailure.h"
 
-#include "DictationCore/Support/CanonicalEquality.h"
+#include "DictationCore/Text/CanonicalEquality.h"
 #include "DictationCore/Text/Normalization.h"
 #include "Platform/Cloud/CloudMirroringEvent.h"
 

@@ -1,7 +1,7 @@
 #include "DictationSpeech/CustomLanguageModel/CustomLanguageModelPlanner.h"
 
 #include "DictationCore/Personalization/PronunciationValidator.h"
-#include "DictationCore/Support/CanonicalEquality.h"
+#include "DictationCore/Text/CanonicalEquality.h"
 #include "DictationCore/Text/Graphemes.h"
 #include "DictationCore/Text/Normalization.h"
 #include "DictationCore/Text/Trimming.h"

@@ -2,6 +2,7 @@
 
 #include "DictationCore/Text/CharacterProperties.h"
 #include "DictationCore/Text/Utf8.h"
+#include "DictationSpeech/Whisper/WhisperModels.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,21 +22,8 @@ std::vector<std::string> listing(const fs::path& folder) {
     return names;
 }
 
-std::int64_t measure(const fs::path& folder) {
-    std::int64_t total = 0;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code sizeError;
-        if (it->is_regular_file(sizeError)) {
-            const auto size = it->file_size(sizeError);
-            if (!sizeError) total += std::int64_t(size);
-        }
-    }
-    return total;
-}
-
 bool removeCounting(const fs::path& folder, std::int64_t& count, std::int64_t& bytes) {
-    const std::int64_t size = measure(folder);
+    const std::int64_t size = WhisperModels::folderSize(folder);
     std::error_code ec;
     fs::remove_all(folder, ec);
     if (ec) return false;

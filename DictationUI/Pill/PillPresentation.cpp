@@ -1,6 +1,6 @@
 #include "DictationUI/Pill/PillPresentation.h"
 
-#include "DictationCore/Support/CanonicalEquality.h"
+#include "DictationCore/Text/CanonicalEquality.h"
 #include "DictationCore/Text/Trimming.h"
 
 #include <fmt/format.h>

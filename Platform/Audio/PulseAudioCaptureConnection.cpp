@@ -1,18 +1,10 @@
 #include "Platform/Audio/PulseAudioCaptureConnection.h"
 
-#include "Platform/Audio/PulseBoundedWait.h"
+#include "Platform/Audio/PulseContextConnection.h"
 
 #include <pulse/pulseaudio.h>
 
 namespace quillotte::platform {
-
-namespace {
-
-void signalOnStateChange(pa_context*, void* userdata) {
-    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(userdata), 0);
-}
-
-} // namespace
 
 tl::expected<std::shared_ptr<PulseAudioCaptureConnection>, AudioInputFailure> PulseAudioCaptureConnection::create(
     const std::string& clientName) {
@@ -23,25 +15,21 @@ tl::expected<std::shared_ptr<PulseAudioCaptureConnection>, AudioInputFailure> Pu
         pa_threaded_mainloop_free(mainloop);
         return tl::unexpected(AudioInputFailure{PA_ERR_INTERNAL, "could not make a PulseAudio context"});
     }
-    pa_context_set_state_callback(context, signalOnStateChange, mainloop);
     std::shared_ptr<PulseAudioCaptureConnection> connection(new PulseAudioCaptureConnection(mainloop, context));
-    if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-        const int error = pa_context_errno(context);
-        return tl::unexpected(AudioInputFailure{error, pa_strerror(error)});
-    }
-    if (pa_threaded_mainloop_start(mainloop) < 0)
+    using Step = PulseConnectOutcome::Step;
+    const PulseConnectOutcome outcome = pulseConnectContext(mainloop, context, false);
+    switch (outcome.step) {
+    case Step::ready:
+        return connection;
+    case Step::loopNotStarted:
         return tl::unexpected(AudioInputFailure{PA_ERR_INTERNAL, "could not start the PulseAudio event loop"});
-    pa_threaded_mainloop_lock(mainloop);
-    const bool answered = pulseWaitUntil(mainloop, [context] {
-        const pa_context_state_t state = pa_context_get_state(context);
-        return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
-    });
-    const pa_context_state_t state = pa_context_get_state(context);
-    const int error = pa_context_errno(context);
-    pa_threaded_mainloop_unlock(mainloop);
-    if (!answered) return tl::unexpected(AudioInputFailure{PA_ERR_TIMEOUT, "the PulseAudio server did not answer"});
-    if (state != PA_CONTEXT_READY) return tl::unexpected(AudioInputFailure{error, pa_strerror(error)});
-    return connection;
+    case Step::noAnswer:
+        return tl::unexpected(AudioInputFailure{PA_ERR_TIMEOUT, "the PulseAudio server did not answer"});
+    case Step::refused:
+    case Step::failed:
+        break;
+    }
+    return tl::unexpected(AudioInputFailure{outcome.error, pa_strerror(outcome.error)});
 }
 
 PulseAudioCaptureConnection::PulseAudioCaptureConnection(pa_threaded_mainloop* mainloop, pa_context* context)

@@ -2,7 +2,7 @@
 
 #include "Platform/Audio/SndfileAudioFileReader.h"
 
-#include "Platform/Audio/PulseBoundedWait.h"
+#include "Platform/Audio/PulseContextConnection.h"
 
 #include <pulse/pulseaudio.h>
 
@@ -80,20 +80,7 @@ std::unique_ptr<PulseAudioCueSoundOutput> PulseAudioCueSoundOutput::create() {
     if (!impl->loop) return nullptr;
     impl->context = pa_context_new(pa_threaded_mainloop_get_api(impl->loop), "Quillotte sound cues");
     if (!impl->context) return nullptr;
-    pa_context_set_state_callback(
-        impl->context, [](pa_context*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); },
-        impl->loop);
-    if (pa_context_connect(impl->context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0) return nullptr;
-    if (pa_threaded_mainloop_start(impl->loop) < 0) return nullptr;
-    pa_threaded_mainloop_lock(impl->loop);
-    pa_context* context = impl->context;
-    pulseWaitUntil(impl->loop, [context] {
-        const pa_context_state_t state = pa_context_get_state(context);
-        return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
-    });
-    const pa_context_state_t state = pa_context_get_state(impl->context);
-    pa_threaded_mainloop_unlock(impl->loop);
-    if (state != PA_CONTEXT_READY) return nullptr;
+    if (!pulseConnectContext(impl->loop, impl->context, true).isReady()) return nullptr;
     return std::unique_ptr<PulseAudioCueSoundOutput>(new PulseAudioCueSoundOutput(std::move(impl)));
 }
 

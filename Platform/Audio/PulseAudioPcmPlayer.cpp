@@ -1,6 +1,6 @@
 #include "Platform/Audio/PulseAudioPcmPlayer.h"
 
-#include "Platform/Audio/PulseBoundedWait.h"
+#include "Platform/Audio/PulseContextConnection.h"
 
 #include <pulse/pulseaudio.h>
 
@@ -88,20 +88,7 @@ std::unique_ptr<PulseAudioPcmPlayer> PulseAudioPcmPlayer::create(const std::stri
     if (!impl->loop) return nullptr;
     impl->context = pa_context_new(pa_threaded_mainloop_get_api(impl->loop), clientName.c_str());
     if (!impl->context) return nullptr;
-    pa_context_set_state_callback(
-        impl->context, [](pa_context*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); },
-        impl->loop);
-    if (pa_context_connect(impl->context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0) return nullptr;
-    if (pa_threaded_mainloop_start(impl->loop) < 0) return nullptr;
-    pa_threaded_mainloop_lock(impl->loop);
-    pa_context* context = impl->context;
-    pulseWaitUntil(impl->loop, [context] {
-        const pa_context_state_t state = pa_context_get_state(context);
-        return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
-    });
-    const bool ready = pa_context_get_state(impl->context) == PA_CONTEXT_READY;
-    pa_threaded_mainloop_unlock(impl->loop);
-    if (!ready) return nullptr;
+    if (!pulseConnectContext(impl->loop, impl->context, true).isReady()) return nullptr;
     return std::unique_ptr<PulseAudioPcmPlayer>(new PulseAudioPcmPlayer(std::move(impl)));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DictationCore/Concurrency/Task.h"
-#include "DictationCore/Support/AvailabilityCases.h"
+#include "DictationCore/Availability/AvailabilityCases.h"
 #include "Platform/LanguageModel/LanguageModelSession.h"
 #include "Platform/LanguageModel/LanguageModelSessionError.h"
 

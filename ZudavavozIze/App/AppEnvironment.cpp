@@ -5,6 +5,10 @@
 #include "DictationSpeech/SystemTranscriber/AppleTranscriberEngine.h"
 #include "DictationSpeech/Whisper/WhisperEngine.h"
 #include "Platform/Permissions/SessionPermissionGrants.h"
+#include "ZudavavozIze/App/AppRelauncher.h"
+#include "ZudavavozIze/App/EngineRegistry.h"
+#include "ZudavavozIze/App/HistoryRetentionService.h"
+#include "ZudavavozIze/App/WhisperModelDownloads.h"
 #include "ZudavavozIze/App/GrantCache.h"
 #include "ZudavavozIze/App/LoggingPill.h"
 #include "ZudavavozIze/App/PanelPill.h"
@@ -64,14 +68,14 @@ std::shared_ptr<AppEnvironment> AppEnvironment::make(AppSettings& settings, AppS
 AppEnvironment::AppEnvironment(AppSettings& settings, AppServices services, Options options)
     : settings_(settings), services_(std::move(services)), options_(options) {}
 
-AppEnvironment::EngineServices AppEnvironment::engineServices() const {
-    return EngineServices{services_.makeActorExecutor, services_.blocking,        services_.recognition,
+SpeechEngineServices AppEnvironment::engineServices() const {
+    return SpeechEngineServices{services_.makeActorExecutor, services_.blocking,        services_.recognition,
                           services_.whisperModels,     services_.whisperFacility, services_.defaults,
                           services_.continuousClock};
 }
 
-AppEnvironment::CleanupServices AppEnvironment::cleanupServices() const {
-    return CleanupServices{services_.dataFolder, services_.languageModel, services_.makeActorExecutor,
+CleanupEngineServices AppEnvironment::cleanupServices() const {
+    return CleanupEngineServices{services_.dataFolder, services_.languageModel, services_.makeActorExecutor,
                            services_.continuousClock};
 }
 
@@ -96,9 +100,16 @@ void AppEnvironment::build() {
         *s.continuousClock, *s.main, s.threadExecutor("quillotte-grants"));
 
     if (options_.opensStore) openStore();
+    if (historyStore_)
+        retention_ = HistoryRetentionService::make({*s.main, *s.pool, *s.wallClock, settings_, historyStore_});
+    whisperModelDownloads_ = WhisperModelDownloads::make({*s.main, s.whisperModels, whisperModel, [weak = weak_from_this()] {
+                                                              if (auto self = weak.lock()) self->useDownloadedWhisperModel();
+                                                          }});
+    relauncher_ = std::make_shared<AppRelauncher>(
+        AppRelauncher::Dependencies{s.launcher, s.terminate, s.runsUnderTestHost});
 
-    speechEngine.set(makeSpeechEngine(settings_, engineServices()));
-    cleanupEngine.set(makeCleanupEngine({}, settings_, cleanupServices()));
+    speechEngine.set(EngineRegistry::makeSpeechEngine(settings_, engineServices()));
+    cleanupEngine.set(EngineRegistry::makeCleanupEngine({}, settings_, cleanupServices()));
 
     std::shared_ptr<platform::TextFieldAccess> textFields = s.textFields;
     hotkeyMonitor_ = std::make_shared<EventTapHotkeyMonitor>(
@@ -167,7 +178,7 @@ void AppEnvironment::build() {
     };
     Weak weak = weak_from_this();
     d.restartApplication = [weak] {
-        if (auto self = weak.lock()) self->relaunchApp();
+        if (auto self = weak.lock()) self->relauncher_->relaunch();
     };
     // The capture format follows the engine in use (asked anew at every
     // preparation), so a replaced engine gets its own format.

@@ -17,10 +17,12 @@
 #include "DictationSpeech/Capture/AudioCaptureEngine.h"
 #include "Platform/Log/Logger.h"
 #include "ZudavavozIze/App/AppPill.h"
+#include "ZudavavozIze/App/AppRelaunching.h"
 #include "ZudavavozIze/App/AppServices.h"
-#include "ZudavavozIze/App/OnboardingStep.h"
-#include "ZudavavozIze/App/PermissionProbe.h"
-#include "ZudavavozIze/App/WhisperModelState.h"
+#include "ZudavavozIze/Onboarding/OnboardingStep.h"
+#include "ZudavavozIze/Permissions/PermissionProbe.h"
+#include "ZudavavozIze/SpeechModel/WhisperModelDownloading.h"
+#include "ZudavavozIze/SpeechModel/WhisperModelState.h"
 #include "ZudavavozIze/Audio/AudioDucker.h"
 #include "ZudavavozIze/Formatting/FormattingCleanupWiring.h"
 #include "ZudavavozIze/Pill/PillPanelController.h"
@@ -41,6 +43,9 @@
 namespace quillotte {
 
 class AppSettings;
+class HistoryRetentionService;
+struct CleanupEngineServices;
+struct SpeechEngineServices;
 class CorrectionEventBus;
 class HistoryStore;
 class ModelContainer;
@@ -88,17 +93,6 @@ public:
         bool writesSettings = true;
     };
 
-    // What the speech-engine factory builds engines with.
-    struct EngineServices {
-        std::function<SerialExecutor&()> makeActorExecutor;
-        BlockingPool* blocking = nullptr;
-        std::shared_ptr<platform::SpeechRecognitionSystem> recognition;
-        std::shared_ptr<WhisperModelProviding> whisperModels;
-        std::shared_ptr<platform::WhisperFacility> whisperFacility;
-        std::shared_ptr<platform::UserDefaults> defaults;
-        ContinuousClock* clock = nullptr;
-    };
-
     // Main executor only. The settings and the services outlive it.
     static std::shared_ptr<AppEnvironment> make(AppSettings& settings, AppServices services, Options options);
     static std::shared_ptr<AppEnvironment> make(AppSettings& settings, AppServices services) {
@@ -113,34 +107,14 @@ public:
     // The application delegate's launch work has been done.
     void setLaunchFinished() { launchFinished_ = true; }
 
-    // What the clean-up factory builds model engines with.
-    struct CleanupServices {
-        // Where the language-model folder is; empty: no model is looked for.
-        std::filesystem::path dataFolder;
-        std::function<std::shared_ptr<platform::LanguageModel>(const std::filesystem::path& file)> languageModel;
-        std::function<SerialExecutor&()> makeActorExecutor;
-        ContinuousClock* clock = nullptr;
-    };
-
-    // --- Engine factories: always give an engine ---
-    static std::shared_ptr<SpeechEngine> makeSpeechEngine(const AppSettings& settings, const EngineServices& services);
-    static std::shared_ptr<CleanupEngine> makeCleanupEngine(const std::vector<std::string>& speakerProfileLines,
-                                                            const AppSettings& settings,
-                                                            const CleanupServices& services);
-    // The on-device model when its file is in place, else the rules (the
-    // reason is logged).
-    static std::shared_ptr<CleanupEngine> makeAppleCleanupEngine(const AppSettings& settings,
-                                                                 const std::vector<std::string>& speakerProfileLines,
-                                                                 const CleanupServices& services);
-    EngineServices engineServices() const;
-    CleanupServices cleanupServices() const;
+    // What EngineRegistry builds this process's engines with.
+    SpeechEngineServices engineServices() const;
+    CleanupEngineServices cleanupServices() const;
 
     // --- Factories of construction values ---
     // Accessibility first, copy only last; the services' workspace is set.
     static std::vector<std::shared_ptr<TextInserter>> makeInserters(const AppSettings& settings, const AppServices& s);
     static AudioCaptureEngine::Options captureOptions(const AppSettings& settings);
-    static std::optional<std::string> preferredInputDeviceUID(const AppSettings& settings);
-    static std::string triggerHintText(const std::string& triggerName, const HotkeyMonitorAvailability& availability);
     // The hint for the current trigger and problem.
     std::string triggerHint() const;
 
@@ -155,8 +129,8 @@ public:
     // --- The speech engine ---
     void warmUpSpeechEngine(bool announces, std::shared_ptr<SpeechEngine> engine);
     bool isAppSurfaceVisible() const;
-    void downloadWhisperModel();
-    void refreshWhisperModelState();
+    // Keeps whisperModel current.
+    WhisperModelDownloading& whisperModelDownloads() const { return *whisperModelDownloads_; }
     void switchSpeechEngine();
     void reloadSpeakerProfile();
     // A stored speaker profile's text as the clean-up engine's lines.
@@ -171,7 +145,7 @@ public:
     void setSetupWindowOpener(std::function<void()> opener, bool isPreferred);
     void resumeSetupAfterLaunch();
     std::optional<OnboardingStep> setupStepNeededAfterLaunch() const;
-    void relaunchApp();
+    AppRelaunching& relauncher() const { return *relauncher_; }
     // The login item follows the "launch at login" setting.
     void applyLoginItem();
 
@@ -274,7 +248,7 @@ private:
     static Task<void> inputMonitoringWatch(Weak weak, ContinuousClock* clock);
     static Task<void> warmUp(std::shared_ptr<AppEnvironment> self, bool announces, std::shared_ptr<SpeechEngine> engine);
     static Task<bool> preparingNotice(Weak weak, ContinuousClock* clock);
-    static Task<void> whisperDownload(Weak weak);
+    void useDownloadedWhisperModel();
 
     // The store (AppEnvironmentStores.cpp).
     void openStore();
@@ -285,8 +259,6 @@ private:
     // A damaged store met in use: said, set aside, its readable rows carried over.
     void handleStoreDamage(const std::string& what);
     void migrateDeviceKind();
-    void applyRetention(HistoryRetention::Occasion occasion);
-    void observeRetentionSetting();
 
     AppSettings& settings_;
     AppServices services_;
@@ -321,7 +293,9 @@ private:
     std::shared_ptr<PendingDictationJournal> pendingDictations_;
     std::shared_ptr<PersonalizationStore> personalizationStore_;
     std::shared_ptr<CorrectionEventBus> correctionEvents_;
-    std::optional<RetentionPreset> appliedRetention_;
+    std::shared_ptr<HistoryRetentionService> retention_;
+    std::shared_ptr<WhisperModelDownloading> whisperModelDownloads_;
+    std::shared_ptr<AppRelaunching> relauncher_;
 };
 
 } // namespace quillotte

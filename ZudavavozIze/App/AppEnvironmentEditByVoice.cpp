@@ -8,7 +8,8 @@
 #include "Platform/LanguageModel/LlamaLanguageModel.h"
 #include "Platform/Paths/Paths.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
-#include "ZudavavozIze/EditByVoice/EditByVoiceService.h"
+#include "ZudavavozIze/App/EngineRegistry.h"
+#include "ZudavavozIze/App/EditByVoiceSetup.h"
 #include "ZudavavozIze/EditByVoice/PasteEditApplier.h"
 #include "ZudavavozIze/Insertion/CopyOnlyInserter.h"
 #include "ZudavavozIze/Insertion/PasteboardInserter.h"
@@ -16,6 +17,7 @@
 #include "ZudavavozIze/Session/DictationSessionCoordinator.h"
 #include "ZudavavozIze/Session/PersonalizationAdapter.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
+#include "ZudavavozIze/Settings/InputDevicePreference.h"
 
 namespace quillotte {
 
@@ -29,7 +31,7 @@ std::shared_ptr<platform::LanguageModel> editLanguageModel(const AppSettings& se
 
 } // namespace
 
-std::shared_ptr<EditByVoiceService> EditByVoiceService::make(AppEnvironment& environment) {
+std::shared_ptr<EditByVoiceService> makeEditByVoiceService(AppEnvironment& environment) {
     const AppServices& s = environment.services();
     if (!s.makeEditByVoiceMicrophone) {
         environment.log().notice("edit by voice is not built: it has no microphone of its own here");
@@ -39,12 +41,12 @@ std::shared_ptr<EditByVoiceService> EditByVoiceService::make(AppEnvironment& env
     MainExecutor* main = s.main;
 
     auto meter = makeMainConfined<EditByVoiceMeter>(*main, 14);
-    std::shared_ptr<SpeechEngine> speech = AppEnvironment::makeSpeechEngine(settings, environment.engineServices());
+    std::shared_ptr<SpeechEngine> speech = EngineRegistry::makeSpeechEngine(settings, environment.engineServices());
     auto capture = AudioCaptureEngine::make(
         AudioCaptureEngine::Environment{s.makeActorExecutor(), *s.continuousClock, *s.uptimeClock,
                                         s.makeEditByVoiceMicrophone(), s.audioDevices, s.microphoneAccessDenied,
                                         nullptr, s.blocking},
-        CaptureInstructionListener::captureOptions(AppEnvironment::preferredInputDeviceUID(settings)));
+        CaptureInstructionListener::captureOptions(preferredInputDeviceUID(settings)));
     std::weak_ptr<EditByVoiceMeter> weakMeter = meter;
     auto listener = std::make_shared<CaptureInstructionListener>(CaptureInstructionListener::Dependencies{
         capture, speech, s.makeActorExecutor(), *s.pool, *s.continuousClock, [main, weakMeter](double level) {
@@ -75,7 +77,7 @@ std::shared_ptr<EditByVoiceService> EditByVoiceService::make(AppEnvironment& env
         AppSettings* settingsPointer = &settings;
         panel->appearance = [settingsPointer] { return settingsPointer->pillAppearance.get(); };
     }
-    auto monitor = std::make_shared<EditByVoiceMonitor>(chordOf(settings), s.makeActorExecutor(), s.keyboard);
+    auto monitor = std::make_shared<EditByVoiceMonitor>(EditByVoiceService::chordOf(settings), s.makeActorExecutor(), s.keyboard);
     std::weak_ptr<PersonalizationCoordinator> personalization = environment.personalization();
     const WallClock* clock = s.wallClock;
     auto learn = [personalization, main, clock](std::string heard, std::string meant, std::optional<Uuid> row) {
@@ -100,19 +102,15 @@ std::shared_ptr<EditByVoiceService> EditByVoiceService::make(AppEnvironment& env
             co_return DictationSessionCoordinator::wordsOfEntries(entries);
         };
     }
-    return make(Dependencies{settings, *main, *s.continuousClock, environment.coordinator(), controller, listener,
+    return EditByVoiceService::make(EditByVoiceService::Dependencies{settings, *main, *s.continuousClock, environment.coordinator(), controller, listener,
                              monitor, meter, panel, std::move(learn), std::move(takeBack), std::move(dictionaryWords)});
 }
 
 void startEditByVoice(AppEnvironment& environment) {
-    auto service = EditByVoiceService::make(environment);
+    auto service = makeEditByVoiceService(environment);
     if (!service) return;
     EditByVoiceService::current() = service;
     service->start();
-}
-
-void resumeEditByVoiceAfterWake() {
-    if (const auto& service = EditByVoiceService::current()) service->resumeIfEnabled();
 }
 
 } // namespace quillotte

@@ -5,7 +5,7 @@
 #include "ZudavavozIze/Onboarding/DesktopSettingsWindowLocator.h"
 #include "ZudavavozIze/Onboarding/OnboardingAttachment.h"
 #include "ZudavavozIze/Onboarding/OnboardingWindowView.h"
-#include "ZudavavozIze/Onboarding/ProbeSetupGrants.h"
+#include "ZudavavozIze/App/ProbeSetupGrants.h"
 #include "ZudavavozIze/Onboarding/SetupGuideCardView.h"
 #include "ZudavavozIze/Onboarding/SetupHelpPage.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
@@ -68,7 +68,7 @@ void OnboardingShell::openWindow() {
     s.settingsPages = settingsPages.get();
     s.warmUpSpeechEngine = [weak] {
         if (auto e = weak.lock()) {
-            e->refreshWhisperModelState();
+            e->whisperModelDownloads().refresh();
             e->warmUpSpeechEngine(false, e->speechEngine.get());
         }
     };
@@ -80,10 +80,10 @@ void OnboardingShell::openWindow() {
         if (auto e = weak.lock()) e->switchSpeechEngine();
     };
     s.downloadWhisperModel = [weak] {
-        if (auto e = weak.lock()) e->downloadWhisperModel();
+        if (auto e = weak.lock()) e->whisperModelDownloads().download();
     };
     s.relaunchApp = [weak] {
-        if (auto e = weak.lock()) e->relaunchApp();
+        if (auto e = weak.lock()) e->relauncher().relaunch();
     };
     s.speechEngineIdentifier = [&settings] { return settings.speechEngineIdentifier.get(); };
     s.setSpeechEngineIdentifier = [&settings](const std::string& id) { settings.speechEngineIdentifier = id; };

@@ -4,7 +4,7 @@
 // engine.
 #include "DictationCore/Concurrency/Spawn.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
-#include "ZudavavozIze/Personalization/PersonalizationWiring.h"
+#include "ZudavavozIze/App/PersonalizationWiring.h"
 
 namespace quillotte {
 

@@ -2,6 +2,7 @@
 
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationData/Personalization/PersonalizationStore.h"
+#include "ZudavavozIze/App/EngineRegistry.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ void AppEnvironment::switchSpeechEngine() {
     // Compared with what the factory would build, so an unchanged choice
     // never rebuilds (and warms) the engine again.
     if (settings_.effectiveSpeechEngineIdentifier(whisperModelFound) != speechEngine.get()->identifier()) {
-        std::shared_ptr<SpeechEngine> engine = makeSpeechEngine(settings_, engineServices());
+        std::shared_ptr<SpeechEngine> engine = EngineRegistry::makeSpeechEngine(settings_, engineServices());
         speechEngine.set(engine);
         coordinator_->setSpeechEngine(engine);
         log_.notice("speech engine switched to %{public}s", engine->identifier());
@@ -59,11 +60,11 @@ std::vector<std::string> profileLines(const std::string& text) {
 }
 
 Task<void> speakerProfileReload(std::weak_ptr<AppEnvironment> weak, std::shared_ptr<PersonalizationStore> store,
-                                AppSettings* settings, AppEnvironment::CleanupServices services) {
+                                AppSettings* settings, CleanupEngineServices services) {
     tl::expected<std::optional<SpeakerProfileRecord>, AnyError> profile = co_await store->speakerProfile();
     if (!profile || !*profile) co_return;
     std::vector<std::string> lines = profileLines((*profile)->text);
-    std::shared_ptr<CleanupEngine> engine = AppEnvironment::makeCleanupEngine(lines, *settings, services);
+    std::shared_ptr<CleanupEngine> engine = EngineRegistry::makeCleanupEngine(lines, *settings, services);
     auto self = weak.lock();
     if (!self) co_return;
     self->speakerProfile = std::move(lines);

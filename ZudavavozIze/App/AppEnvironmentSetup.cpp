@@ -2,18 +2,7 @@
 
 #include "ZudavavozIze/Settings/AppSettings.h"
 
-#include <unistd.h>
-
 namespace quillotte {
-
-namespace {
-
-const platform::Logger& restartLog() {
-    static const platform::Logger log("AppRestart");
-    return log;
-}
-
-} // namespace
 
 void AppEnvironment::setSetupWindowOpener(std::function<void()> opener, bool isPreferred) {
     if (!isPreferred && hasPreferredSetupWindowOpener) return;
@@ -56,23 +45,6 @@ void AppEnvironment::resumeSetupAfterLaunch() {
     setupWindowShownThisLaunch_ = true;
     setupWindowOpener();
     if (services_.activate) services_.activate();
-}
-
-void AppEnvironment::relaunchApp() {
-    if (services_.runsUnderTestHost) {
-        restartLog().notice("not restarting: this process is a test or a screenshot run");
-        return;
-    }
-    if (!services_.launcher) return;
-    // The new process waits until this one has gone (at most about 10 s)
-    // before it starts; no shell reads the arguments.
-    const std::vector<std::string> arguments{"--relaunch-after", std::to_string(::getpid())};
-    if (auto launched = services_.launcher->launch(services_.launcher->currentExecutable(), arguments); !launched) {
-        restartLog().error("could not start the relauncher, code %{public}ld", static_cast<long>(launched.error()));
-        return;
-    }
-    restartLog().notice("restarting so macOS decides the post-event right again");
-    if (services_.terminate) services_.terminate();
 }
 
 } // namespace quillotte

@@ -4,6 +4,7 @@
 #include "DictationCore/Concurrency/Hop.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "Platform/Defaults/JsonFileUserDefaults.h"
+#include "ZudavavozIze/App/HistoryRetentionService.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 #include <fmt/format.h>
@@ -21,14 +22,13 @@ void AppEnvironment::start() {
     }
     reloadSpeakerProfile();
     startPersonalization();
-    applyRetention(HistoryRetention::Occasion::startUp);
-    observeRetentionSetting();
+    if (retention_) retention_->start();
     if (options_.startsTrigger) startTrigger();
     observeWake();
     observeSession();
     bindAudioDucker();
     if (pill_->showsRestingIndicator()) pill_->showRestingIndicator();
-    refreshWhisperModelState();
+    whisperModelDownloads_->refresh();
     warmUpSpeechEngine(true, speechEngine.get());
     log_.notice("started, build %{public}s, speech %{public}s, cleanup %{public}s", std::string("Direct (release)"),
                 speechEngine.get()->identifier(), cleanupEngine.get()->identifier());
@@ -86,19 +86,6 @@ void AppEnvironment::observeWake() {
         });
     });
     isObservingWake.set(true);
-}
-
-void AppEnvironment::refreshWhisperModelState() {
-    const auto folder = services_.whisperModels ? services_.whisperModels->modelFolder() : std::nullopt;
-    if (folder) {
-        std::string variant = services_.whisperModels->variant().value_or(folder->filename().string());
-        whisperModel.set(
-            WhisperModelState::ready(std::move(variant), services_.whisperModels->folderByteSize(*folder)));
-        return;
-    }
-    const WhisperModelState& state = whisperModel.get();
-    if (state.is<WhisperModelState::Ready>() || state.is<WhisperModelState::Failed>())
-        whisperModel.set(WhisperModelState::notDownloaded());
 }
 
 void AppEnvironment::applyLoginItem() {

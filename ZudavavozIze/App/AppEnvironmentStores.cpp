@@ -103,20 +103,6 @@ Task<void> writeDenyRow(platform::Logger log, std::shared_ptr<PersonalizationSto
     if (!saved) log.error("could not write a deny list row: %{public}s", storeFailureText(saved.error()));
 }
 
-// Retention logs its own report; at start-up the history's size is said too,
-// so a log shows what the store held when the application came up.
-Task<void> retain(platform::Logger log, std::shared_ptr<HistoryStore> store, RetentionPreset preset, Date now,
-                  HistoryRetention::Occasion occasion) {
-    tl::expected<PurgeReport, AnyError> applied = co_await HistoryRetention::apply(store, preset, now, occasion);
-    (void)applied;
-    if (occasion != HistoryRetention::Occasion::startUp) co_return;
-    tl::expected<std::int64_t, AnyError> count = co_await store->dictationCount();
-    if (count)
-        log.notice("the history holds %{public}ld dictations", static_cast<long>(*count));
-    else
-        log.error("could not count the history: %{public}s", storeFailureText(count.error()));
-}
-
 // Dictations whose text an earlier run delivered but whose row it did not
 // commit before it ended.
 Task<void> writeHeldDictations(platform::Logger log, std::shared_ptr<HistoryStore> store,
@@ -271,29 +257,6 @@ void AppEnvironment::setInsertionDenied(bool denied, std::string bundleIdentifie
     spawnDetached(*services_.pool,
                   writeDenyRow(log_, personalizationStore_, std::move(bundleIdentifier), denied, services_.wallClock),
                   Priority::utility);
-}
-
-void AppEnvironment::applyRetention(HistoryRetention::Occasion occasion) {
-    if (!historyStore_) return;
-    const RetentionPreset preset = settings_.retentionPreset.get();
-    appliedRetention_ = preset;
-    spawnDetached(*services_.pool,
-                  retain(platform::Logger("History"), historyStore_, preset, dateOf(*services_.wallClock), occasion),
-                  Priority::utility);
-}
-
-void AppEnvironment::observeRetentionSetting() {
-    if (!historyStore_) return;
-    Weak weak = weak_from_this();
-    MainExecutor* main = services_.main;
-    const RetentionPreset preset = trackObservation([this] { return settings_.retentionPreset.get(); },
-                                                    [weak, main] {
-                                                        main->post([weak] {
-                                                            if (auto self = weak.lock())
-                                                                self->observeRetentionSetting();
-                                                        });
-                                                    });
-    if (appliedRetention_ != preset) applyRetention(HistoryRetention::Occasion::settingChanged);
 }
 
 } // namespace quillotte

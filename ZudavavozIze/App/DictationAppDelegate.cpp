@@ -1,5 +1,5 @@
 #include "ZudavavozIze/App/DictationAppDelegate.h"
-#include "ZudavavozIze/EditByVoice/EditByVoiceService.h"
+#include "ZudavavozIze/App/EditByVoiceSetup.h"
 
 #include "DictationCore/Concurrency/Spawn.h"
 #include "ZudavavozIze/Formatting/StoreCustomKinds.h"

@@ -5,10 +5,10 @@
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Hotkey/EditChordText.h"
-#include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/EditByVoice/DictatedSelection.h"
 #include "ZudavavozIze/Session/DictationSessionCoordinator.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
+#include "ZudavavozIze/Settings/InputDevicePreference.h"
 
 namespace quillotte {
 
@@ -151,7 +151,7 @@ Task<void> EditByVoiceService::edgeLoop(Weak weak, AsyncStream<EditByVoiceMonito
         std::shared_ptr<EditByVoiceController> controller = self->d_.controller;
         if (*edge == EditByVoiceMonitor::Edge::down) {
             std::shared_ptr<CaptureInstructionListener> listener = self->d_.listener;
-            std::optional<std::string> uid = AppEnvironment::preferredInputDeviceUID(self->d_.settings);
+            std::optional<std::string> uid = preferredInputDeviceUID(self->d_.settings);
             self.reset();
             co_await listener->useInputDevice(std::move(uid));
             co_await controller->chordDown();
@@ -220,7 +220,7 @@ void EditByVoiceService::applySettings() {
         d_.main,
         [](std::shared_ptr<CaptureInstructionListener> listener, std::optional<std::string> uid) -> Task<void> {
             co_await listener->useInputDevice(std::move(uid));
-        }(d_.listener, AppEnvironment::preferredInputDeviceUID(d_.settings)));
+        }(d_.listener, preferredInputDeviceUID(d_.settings)));
     if (!d_.settings.editByVoiceEnabled.get()) {
         stop();
         return;
@@ -239,6 +239,10 @@ void EditByVoiceService::resumeIfEnabled() {
         co_await monitor->restart();
         if (auto self = weak.lock()) self->start();
     }(weak_from_this(), d_.monitor));
+}
+
+void resumeEditByVoiceAfterWake() {
+    if (const auto& service = EditByVoiceService::current()) service->resumeIfEnabled();
 }
 
 } // namespace quillotte

@@ -23,7 +23,6 @@
 
 namespace quillotte {
 
-class AppEnvironment;
 class AppSettings;
 class DictationSessionCoordinator;
 
@@ -67,9 +66,6 @@ public:
     static Duration retryDelay(int failedStarts);
 
     static std::shared_ptr<EditByVoiceService> make(Dependencies dependencies);
-    // Builds the whole feature over the environment's services; none when
-    // they lack edit by voice's own microphone.
-    static std::shared_ptr<EditByVoiceService> make(AppEnvironment& environment);
 
     // The one service of the process, once the delegate has made it.
     static std::shared_ptr<EditByVoiceService>& current();
@@ -116,9 +112,6 @@ private:
     platform::Logger log_{"EditByVoice"};
 };
 
-// Builds, keeps as current() and starts the service, once the environment
-// has started; nothing when the services lack edit by voice's microphone.
-void startEditByVoice(AppEnvironment& environment);
 // After the machine woke up.
 void resumeEditByVoiceAfterWake();
 

@@ -8,7 +8,7 @@
 #include "DictationCore/Calendar/DateFormat.h"
 #include "DictationUI/Home/HomePageView.h"
 #include "DictationUI/Teach/TeachInvitationModel.h"
-#include "ZudavavozIze/App/PermissionProbe.h"
+#include "ZudavavozIze/Permissions/PermissionProbe.h"
 #include "ZudavavozIze/Home/HomeModel.h"
 #include "ZudavavozIze/Session/DictationSessionCoordinator.h"
 #include "ZudavavozIze/Settings/AppSettings.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZudavavozIze/App/OnboardingStep.h"
+#include "ZudavavozIze/Onboarding/OnboardingStep.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,8 +2,8 @@
 
 #include "DictationCore/Concurrency/Observable.h"
 #include "DictationCore/Concurrency/Task.h"
-#include "ZudavavozIze/App/OnboardingStep.h"
-#include "ZudavavozIze/App/PermissionState.h"
+#include "ZudavavozIze/Onboarding/OnboardingStep.h"
+#include "ZudavavozIze/Onboarding/PermissionState.h"
 
 #include <optional>
 

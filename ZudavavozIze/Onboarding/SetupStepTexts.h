@@ -2,7 +2,7 @@
 
 #include "DictationCore/Support/AnyError.h"
 #include "DictationUI/Guide/GuideExpression.h"
-#include "ZudavavozIze/App/OnboardingStep.h"
+#include "ZudavavozIze/Onboarding/OnboardingStep.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DictationUI/Kit/EnvironmentAware.h"
-#include "ZudavavozIze/App/OnboardingStep.h"
-#include "ZudavavozIze/App/WhisperModelState.h"
+#include "ZudavavozIze/Onboarding/OnboardingStep.h"
+#include "ZudavavozIze/SpeechModel/WhisperModelState.h"
 #include "ZudavavozIze/Onboarding/SetupStepTexts.h"
 
 #include <QWidget>

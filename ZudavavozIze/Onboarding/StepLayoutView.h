@@ -2,7 +2,7 @@
 
 #include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
-#include "ZudavavozIze/App/OnboardingStep.h"
+#include "ZudavavozIze/Onboarding/OnboardingStep.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,22 +1,19 @@
 #include "ZudavavozIze/Presentation/MenuBarCommands.h"
 
 #include "DictationCore/Hotkey/TriggerKeyName.h"
-#include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 namespace quillotte {
 
 MenuBarMenu::Inputs MenuBarCommands::inputs(std::optional<std::string> streakLine) const {
     MenuBarMenu::Inputs in;
-    in.triggerName = TriggerKeyName::of(environment_->settings().triggerDescriptor());
-    in.hotkeyProblem = environment_->hotkeyProblem.get();
+    in.triggerName = TriggerKeyName::of(settings_.triggerDescriptor());
+    in.hotkeyProblem = status_->hotkeyProblem();
     in.streakLine = std::move(streakLine);
-    in.storeProblem = environment_->storeProblem.get();
-    in.settingsNotice = environment_->settingsNotice.get();
-    if (const auto& coordinator = environment_->coordinator()) {
-        in.hasLastTranscript = !coordinator->lastInsertedText().empty();
-        in.isPaused = coordinator->isPaused();
-    }
+    in.storeProblem = status_->storeProblem();
+    in.settingsNotice = status_->settingsNotice();
+    in.hasLastTranscript = status_->hasLastTranscript();
+    in.isPaused = status_->isPaused();
     return in;
 }
 
@@ -29,7 +26,6 @@ void MenuBarCommands::call(const std::function<void()>& hook, const char* what) 
 }
 
 void MenuBarCommands::perform(MenuBarAction action) {
-    AppEnvironment& environment = *environment_;
     auto openSettingsPage = [this](const std::string& page) {
         if (hooks_.openSystemSettings)
             hooks_.openSystemSettings(page);
@@ -42,27 +38,24 @@ void MenuBarCommands::perform(MenuBarAction action) {
         const bool activates = action == MenuBarAction::checkPermissions;
         if (hooks_.openSetupWindow)
             hooks_.openSetupWindow(activates);
-        else
-            call(environment.setupWindowOpener, "the set-up window");
+        else if (!target_->openSetupWindow())
+            call({}, "the set-up window");
         return;
     }
     case MenuBarAction::turnOnInputMonitoring:
-        if (!environment.permissions().requestInputMonitoring()) openSettingsPage("inputMonitoring");
+        if (!target_->requestInputMonitoring()) openSettingsPage("inputMonitoring");
         return;
     case MenuBarAction::turnOnAccessibility:
-        if (!environment.permissions().requestAccessibility()) openSettingsPage("accessibility");
+        if (!target_->requestAccessibility()) openSettingsPage("accessibility");
         return;
     case MenuBarAction::restartToFinishSetup:
-        environment.settings().pendingSetupStepAfterRestart = 0;
-        environment.relaunchApp();
+        target_->restartToFinishSetup();
         return;
     case MenuBarAction::pasteLastTranscript:
-        if (const auto& coordinator = environment.coordinator();
-            coordinator && !coordinator->lastInsertedText().empty())
-            coordinator->pasteLastDictation();
+        target_->pasteLastTranscript();
         return;
     case MenuBarAction::togglePause:
-        if (const auto& coordinator = environment.coordinator()) coordinator->setPaused(!coordinator->isPaused());
+        target_->togglePause();
         return;
     case MenuBarAction::showMainWindow:
         call(hooks_.showMainWindow, "the main window");

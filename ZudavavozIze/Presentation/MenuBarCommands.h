@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Platform/Log/Logger.h"
+#include "ZudavavozIze/Presentation/AppCommandTarget.h"
+#include "ZudavavozIze/Presentation/AppStatusSource.h"
 #include "ZudavavozIze/Presentation/MenuBarMenu.h"
 
 #include <functional>
@@ -9,10 +11,10 @@
 
 namespace quillotte {
 
-class AppEnvironment;
+class AppSettings;
 
-// Carries out what the tray menu's items ask for, against the composition
-// root. The windows and the desktop's settings pages are reached through
+// Carries out what the tray menu's items ask for, on the application's
+// command target. The windows and the desktop's settings pages are reached through
 // the hooks the shell fills in; a hook left empty makes its item say so in
 // the log and do nothing. Main executor only.
 class MenuBarCommands {
@@ -29,8 +31,10 @@ public:
         std::function<void()> quit;
     };
 
-    MenuBarCommands(std::shared_ptr<AppEnvironment> environment, Hooks hooks)
-        : environment_(std::move(environment)), hooks_(std::move(hooks)) {}
+    // The settings outlive the commands.
+    MenuBarCommands(const AppSettings& settings, std::shared_ptr<const AppStatusSource> status,
+                    std::shared_ptr<AppCommandTarget> target, Hooks hooks)
+        : settings_(settings), status_(std::move(status)), target_(std::move(target)), hooks_(std::move(hooks)) {}
 
     // What the menu shows now, for the given streak line.
     MenuBarMenu::Inputs inputs(std::optional<std::string> streakLine) const;
@@ -39,7 +43,9 @@ public:
 private:
     void call(const std::function<void()>& hook, const char* what) const;
 
-    std::shared_ptr<AppEnvironment> environment_;
+    const AppSettings& settings_;
+    std::shared_ptr<const AppStatusSource> status_;
+    std::shared_ptr<AppCommandTarget> target_;
     Hooks hooks_;
     platform::Logger log_{"Presentation"};
 };

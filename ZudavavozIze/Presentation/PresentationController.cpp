@@ -1,6 +1,5 @@
 #include "ZudavavozIze/Presentation/PresentationController.h"
 
-#include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
@@ -38,23 +37,24 @@ void PresentationController::setShared(std::shared_ptr<PresentationController> c
     if (!slot()) slot() = std::move(controller);
 }
 
-PresentationController::PresentationController(std::shared_ptr<AppEnvironment> environment,
+PresentationController::PresentationController(const AppSettings& settings, MainExecutor& main,
+                                               std::shared_ptr<const AppStatusSource> status,
                                                StatusItemHosting& statusItem, HomePanelHosting& panel,
                                                MainWindowHosting& mainWindow)
-    : environment_(std::move(environment)), statusItem_(statusItem), panel_(panel), mainWindow_(mainWindow) {}
+    : settings_(settings), main_(main), status_(std::move(status)), statusItem_(statusItem), panel_(panel),
+      mainWindow_(mainWindow) {}
 
-std::shared_ptr<PresentationController> PresentationController::make(std::shared_ptr<AppEnvironment> environment,
-                                                                     StatusItemHosting& statusItem,
-                                                                     HomePanelHosting& panel,
-                                                                     MainWindowHosting& mainWindow) {
+std::shared_ptr<PresentationController>
+PresentationController::make(const AppSettings& settings, MainExecutor& main, std::shared_ptr<const AppStatusSource> status,
+                             StatusItemHosting& statusItem, HomePanelHosting& panel, MainWindowHosting& mainWindow) {
     std::shared_ptr<PresentationController> controller(
-        new PresentationController(std::move(environment), statusItem, panel, mainWindow));
+        new PresentationController(settings, main, std::move(status), statusItem, panel, mainWindow));
     controller->wire();
     return controller;
 }
 
 void PresentationController::wire() {
-    const AppSettings& settings = environment_->settings();
+    const AppSettings& settings = settings_;
     mode_.set(settings.presentationMode.get());
     showsStatusItem_.set(mode_.get() != AppPresentationMode::dockWindow || settings.keepsMenuBarIconInDock.get());
     std::weak_ptr<PresentationController> weak = weak_from_this();
@@ -82,7 +82,7 @@ void PresentationController::wire() {
 }
 
 void PresentationController::apply(bool isLaunch) {
-    const AppSettings& settings = environment_->settings();
+    const AppSettings& settings = settings_;
     const AppPresentationMode next = settings.presentationMode.get();
     const bool changed = isLaunch || next != mode_.get();
     mode_.set(next);
@@ -93,7 +93,7 @@ void PresentationController::apply(bool isLaunch) {
     ActivationPolicy::update();
     if (showsStatusItem_.get()) {
         statusItem_.install();
-        statusItem_.setSymbol(environment_->menuBarSymbolName(), environment_->menuBarAccessibilityTitle(),
+        statusItem_.setSymbol(status_->menuBarSymbolName(), status_->menuBarAccessibilityTitle(),
                               statusHint());
     } else {
         statusItem_.uninstall();
@@ -137,23 +137,21 @@ void PresentationController::showVoicePage() {
     open(Destination::voice);
 }
 
-StatusReadoutState PresentationController::statusLine() const { return statusLineOf(*environment_); }
+StatusReadoutState PresentationController::statusLine() const { return statusLineOf(*status_); }
 
-StatusReadoutState PresentationController::statusLineOf(const AppEnvironment& environment) {
+StatusReadoutState PresentationController::statusLineOf(const AppStatusSource& source) {
     StatusReadoutState status;
-    status.symbolName = environment.menuBarSymbolName();
-    status.title = environment.triggerHint();
-    if (const auto& coordinator = environment.coordinator(); coordinator && coordinator->isPaused())
-        status.title = "Paused";
+    status.symbolName = source.menuBarSymbolName();
+    status.title = source.isPaused() ? "Paused" : source.triggerHint();
     return status;
 }
 
 void PresentationController::trackPresentationSettings() {
     std::weak_ptr<PresentationController> weak = weak_from_this();
-    MainExecutor* main = environment_->services().main;
+    MainExecutor* main = &main_;
     trackObservation(
         [this] {
-            const AppSettings& settings = environment_->settings();
+            const AppSettings& settings = settings_;
             return std::make_pair(settings.presentationMode.get(), settings.keepsMenuBarIconInDock.get());
         },
         [weak, main] {
@@ -167,22 +165,22 @@ void PresentationController::trackPresentationSettings() {
 }
 
 std::string PresentationController::statusHint() const {
-    std::string hint = environment_->triggerHint();
-    if (const auto& problem = environment_->storeProblem.get()) hint += "\n" + *problem;
-    if (const auto& notice = environment_->settingsNotice.get()) hint += "\n" + *notice;
-    if (const auto& cleanup = environment_->cleanupProblem.get()) hint += "\n" + *cleanup;
+    std::string hint = status_->triggerHint();
+    if (const auto problem = status_->storeProblem()) hint += "\n" + *problem;
+    if (const auto notice = status_->settingsNotice()) hint += "\n" + *notice;
+    if (const auto cleanup = status_->cleanupProblem()) hint += "\n" + *cleanup;
     return hint;
 }
 
 void PresentationController::refreshStatusSymbol() {
     std::weak_ptr<PresentationController> weak = weak_from_this();
-    MainExecutor* main = environment_->services().main;
+    MainExecutor* main = &main_;
     struct Shown {
         std::string symbol, label, hint;
     };
     const Shown shown = trackObservation(
         [this] {
-            return Shown{environment_->menuBarSymbolName(), environment_->menuBarAccessibilityTitle(), statusHint()};
+            return Shown{status_->menuBarSymbolName(), status_->menuBarAccessibilityTitle(), statusHint()};
         },
         [weak, main] {
             main->post([weak] {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "DictationUI/Shell/StatusReadoutState.h"
+#include "DictationCore/Concurrency/MainExecutor.h"
+#include "DictationCore/Concurrency/Observable.h"
 #include "Platform/Log/Logger.h"
-#include "ZudavavozIze/Presentation/AppPresentationMode.h"
+#include "ZudavavozIze/Presentation/AppStatusSource.h"
+#include "ZudavavozIze/Settings/AppPresentationMode.h"
 #include "ZudavavozIze/Presentation/PresentationHosts.h"
 
 #include <functional>
@@ -11,7 +14,7 @@
 
 namespace quillotte {
 
-class AppEnvironment;
+class AppSettings;
 
 // Turns the presentation setting into what the desktop shows: the tray
 // icon with its drop-down panel ("menuBarPanel"), or a regular window
@@ -20,13 +23,14 @@ class AppEnvironment;
 // to the panel or the window, names the host that shows the settings box,
 // keeps the icon's symbol in step with the session and computes the status
 // line of the window's toolbar. One per process; main thread only; made
-// with make() so the observations can hold it weakly. The hosts and the
-// environment outlive it.
+// with make() so the observations can hold it weakly. The settings, the
+// main executor and the hosts outlive it.
 class PresentationController : public std::enable_shared_from_this<PresentationController> {
 public:
     enum class Destination { home, history, insights, voice, settings };
 
-    static std::shared_ptr<PresentationController> make(std::shared_ptr<AppEnvironment> environment,
+    static std::shared_ptr<PresentationController> make(const AppSettings& settings, MainExecutor& main,
+                                                        std::shared_ptr<const AppStatusSource> status,
                                                         StatusItemHosting& statusItem, HomePanelHosting& panel,
                                                         MainWindowHosting& mainWindow);
 
@@ -42,9 +46,9 @@ public:
     bool showMainWindow(bool hasVisibleWindows);
     void showVoicePage();
     StatusReadoutState statusLine() const;
-    // The same for any environment: its menu-bar symbol, and its trigger
-    // hint or "Paused".
-    static StatusReadoutState statusLineOf(const AppEnvironment& environment);
+    // The same for any status: its menu-bar symbol, and its trigger hint or
+    // "Paused".
+    static StatusReadoutState statusLineOf(const AppStatusSource& status);
 
     // The two observations the delegate arms at launch.
     void trackPresentationSettings();
@@ -62,12 +66,15 @@ public:
     HomePanelHosting& panel() { return panel_; }
 
 private:
-    PresentationController(std::shared_ptr<AppEnvironment> environment, StatusItemHosting& statusItem,
+    PresentationController(const AppSettings& settings, MainExecutor& main,
+                           std::shared_ptr<const AppStatusSource> status, StatusItemHosting& statusItem,
                            HomePanelHosting& panel, MainWindowHosting& mainWindow);
     void wire();
     void bringMainWindowForward(std::optional<MainWindowItem> item);
 
-    std::shared_ptr<AppEnvironment> environment_;
+    const AppSettings& settings_;
+    MainExecutor& main_;
+    std::shared_ptr<const AppStatusSource> status_;
     StatusItemHosting& statusItem_;
     HomePanelHosting& panel_;
     MainWindowHosting& mainWindow_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZudavavozIze/Presentation/AppPresentationMode.h"
+#include "ZudavavozIze/Settings/AppPresentationMode.h"
 
 #include <optional>
 #include <string>

@@ -5,7 +5,7 @@
 #include "DictationCore/Cleanup/CleanupEngineAvailability.h"
 #include "DictationCore/Concurrency/ContinuousClock.h"
 #include "DictationCore/Concurrency/Task.h"
-#include "DictationCore/Session/CleanupFailure.h"
+#include "DictationCore/Cleanup/CleanupFailure.h"
 
 #include <cstdint>
 #include <functional>

@@ -21,7 +21,7 @@
 #include "DictationCore/Pill/WaveformSampleBuffer.h"
 #include "DictationCore/Session/HotkeyEvent.h"
 #include "DictationCore/Session/HotkeyState.h"
-#include "DictationCore/Session/MonotonicTime.h"
+#include "DictationCore/Concurrency/MonotonicTime.h"
 #include "DictationCore/Session/SessionEffect.h"
 #include "DictationCore/Session/SessionError.h"
 #include "DictationCore/Session/SessionEvent.h"

@@ -1,15 +1,14 @@
 #include "ZudavavozIze/Session/DictationSessionCoordinator.h"
 
+#include "DictationCleanup/Delivery/DictationTextPreparation.h"
 #include "DictationCleanup/Previous/PreviousDictationCommands.h"
 #include "DictationCleanup/Rules/DictionaryRules.h"
-#include "DictationCleanup/Tidy/RuleBasedTidyUp.h"
 #include "DictationCore/Calendar/DateFormat.h"
 #include "DictationCore/Calendar/TimeZone.h"
 #include "DictationCore/Concurrency/Cancellation.h"
 #include "DictationCore/Concurrency/RunWithDeadline.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Insertion/CaretContextPolicy.h"
-#include "DictationCore/Personalization/ReplacementEngine.h"
 #include "DictationCore/Session/DictationDelivery.h"
 #include "DictationCore/Text/Graphemes.h"
 #include "DictationCore/Text/Snippets/SnippetMatcher.h"
@@ -222,12 +221,8 @@ void DictationSessionCoordinator::readCaretContextAhead(std::uint64_t session) {
 
 std::optional<std::string> DictationSessionCoordinator::clipboardForSnippets(
     const std::vector<SnippetPlaceholder>& placeholders) const {
-    for (const SnippetPlaceholder& placeholder : placeholders) {
-        if (placeholder.expansion.find("{clipboard}") != std::string::npos) {
-            return pasteboardText_ ? pasteboardText_() : std::nullopt;
-        }
-    }
-    return std::nullopt;
+    if (!DictationTextPreparation::readsClipboard(placeholders) || !pasteboardText_) return std::nullopt;
+    return pasteboardText_();
 }
 
 SentenceJoin::Continued DictationSessionCoordinator::joinWithTextBeforeCaret(const std::string& text) {
@@ -270,34 +265,23 @@ void DictationSessionCoordinator::cleanUpAndInsert(std::string text, bool isRaw,
     std::int64_t charactersAfterCaret = 0;
     const std::optional<ActiveSession>& session = active_.get();
     if (!isFinalText) {
-        if (isRaw) {
-            const CleanupContext context = makeCleanupContext();
-            const std::vector<DictionaryRule> rules = DictionaryRules::parse(context.dictionaryTerms);
-            text = RuleBasedTidyUp::tidy(text, context.appCategory, rules,
-                                         SpokenCommandOptions::standard().withStandaloneCommands(true),
-                                         context.questionMarkRule);
-        }
-        std::vector<ReplacementRule> replacementRules;
-        std::vector<SnippetPlaceholder> placeholders;
+        DictationTextPreparation::Input input;
+        input.text = std::move(text);
+        input.isRaw = isRaw;
+        if (isRaw) input.context = makeCleanupContext();
         if (session) {
-            replacementRules = session->personalization.replacementRules;
-            placeholders = session->placeholders;
+            input.replacementRules = session->personalization.replacementRules;
+            input.placeholders = session->placeholders;
         }
-        text = ReplacementEngine::apply(text, replacementRules).text;
-        const std::optional<std::string> clipboard = clipboardForSnippets(placeholders);
         // Formatting the date costs milliseconds; only a snippet that shows it needs it.
-        const bool showsDate = std::any_of(placeholders.begin(), placeholders.end(), [](const SnippetPlaceholder& p) {
-            return p.expansion.find(SnippetPlaceholder::dateToken) != std::string::npos;
-        });
-        SnippetContext snippetContext{clipboard.value_or(std::string()),
-                                      showsDate ? abbreviatedDate(dateNow()) : std::string()};
-        SnippetExpansionResult expanded = SnippetMatcher::expand(text, placeholders, snippetContext);
-        text = std::move(expanded.text);
-        snippetIdentifiers = std::move(expanded.expandedSnippetIDs);
-        if (expanded.caretOffset) {
-            const std::size_t total = characterCount(text);
-            if (*expanded.caretOffset < total) charactersAfterCaret = std::int64_t(total - *expanded.caretOffset);
-        }
+        input.snippetContext = SnippetContext{clipboardForSnippets(input.placeholders).value_or(std::string()),
+                                              DictationTextPreparation::showsDate(input.placeholders)
+                                                  ? abbreviatedDate(dateNow())
+                                                  : std::string()};
+        DictationTextPreparation::Prepared prepared = DictationTextPreparation::prepare(input);
+        text = std::move(prepared.text);
+        snippetIdentifiers = std::move(prepared.snippetIdentifiers);
+        charactersAfterCaret = prepared.charactersAfterCaret;
         if (!(active_.get() && active_.get()->isStandaloneCommand)) {
             SentenceJoin::Continued joined = joinWithTextBeforeCaret(text);
             text = joined.result.text;

@@ -4,7 +4,7 @@
 #include "DictationCore/Pill/PillAppearance.h"
 #include "DictationCore/Session/TapToLockMode.h"
 #include "DictationCore/Settings/SettingKey.h"
-#include "ZudavavozIze/Presentation/AppPresentationMode.h"
+#include "ZudavavozIze/Settings/AppPresentationMode.h"
 #include "ZudavavozIze/Settings/TriggerKind.h"
 
 #include <cstdint>

@@ -9,8 +9,8 @@
 #include "DictationCore/Settings/RetentionPreset.h"
 #include "DictationCore/Settings/SettingsStore.h"
 #include "DictationCore/Settings/TextSizePreference.h"
-#include "DictationCore/Teach/TeachInvitationState.h"
-#include "ZudavavozIze/Presentation/AppPresentationMode.h"
+#include "DictationCore/Settings/TeachInvitationState.h"
+#include "ZudavavozIze/Settings/AppPresentationMode.h"
 #include "ZudavavozIze/Settings/SettingProperty.h"
 #include "ZudavavozIze/Settings/TriggerKind.h"
 

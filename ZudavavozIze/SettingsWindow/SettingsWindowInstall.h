@@ -10,7 +10,7 @@
 #include "DictationCore/Hotkey/HotkeyMonitorAvailability.h"
 #include "Platform/Audio/AudioInputDevice.h"
 #include "ZudavavozIze/Presentation/SystemSettingsLink.h"
-#include "ZudavavozIze/App/WhisperModelState.h"
+#include "ZudavavozIze/SpeechModel/WhisperModelState.h"
 #include "ZudavavozIze/Session/SoundCue.h"
 #include "ZudavavozIze/SettingsWindow/SettingsWindow.h"
 

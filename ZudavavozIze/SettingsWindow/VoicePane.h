@@ -2,7 +2,7 @@
 
 #include "DictationCore/Concurrency/Observable.h"
 #include "Platform/Audio/AudioInputDevice.h"
-#include "ZudavavozIze/App/WhisperModelState.h"
+#include "ZudavavozIze/SpeechModel/WhisperModelState.h"
 
 #include <QWidget>
 

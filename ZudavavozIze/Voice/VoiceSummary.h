@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DictationCore/Calendar/Date.h"
-#include "DictationCore/Support/CanonicalEquality.h"
+#include "DictationCore/Text/CanonicalEquality.h"
 
 #include <array>
 #include <cstdint>

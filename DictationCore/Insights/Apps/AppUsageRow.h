@@ -2,7 +2,7 @@
 
 #include "DictationCore/Insights/Apps/AppCatalog.h"
 #include "DictationCore/Insights/Summaries/SessionSummary.h"
-#include "DictationCore/Support/CanonicalEquality.h"
+#include "DictationCore/Text/CanonicalEquality.h"
 
 #include <cstdint>
 #include <functional>

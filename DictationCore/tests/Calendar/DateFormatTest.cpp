@@ -1,4 +1,5 @@
 #include "DictationCore/Calendar/DateFormat.h"
+#include "DictationCore/Calendar/UtcStamp.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,13 @@ TEST(DateFormat, MonthAndWeekdayNamesStandAlone) {
     const std::array<std::string, 7> english{"S", "M", "T", "W", "T", "F", "S"};
     EXPECT_EQ(DateFormat::veryShortWeekdaySymbols("en_US"), english);
     EXPECT_EQ(DateFormat::veryShortWeekdaySymbols("de_DE")[1], "M");
+}
+
+// The stamp set-aside files are named with: UTC whatever the zone, zero-padded.
+TEST(UtcStamp, NamesTheSecondInUtc) {
+    EXPECT_EQ(utcStamp(1741011300), "20250303T141500Z");
+    EXPECT_EQ(utcStamp(946684799), "19991231T235959Z");
+    EXPECT_EQ(utcStamp(0), "19700101T000000Z");
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "DictationCore/Session/DictationDelivery.h"
-#include "DictationCore/Session/LastDictationRecord.h"
+#include "DictationCore/Insertion/LastDictationRecord.h"
 
 #include <gtest/gtest.h>
 

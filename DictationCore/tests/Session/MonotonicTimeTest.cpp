@@ -1,4 +1,4 @@
-#include "DictationCore/Session/MonotonicTime.h"
+#include "DictationCore/Concurrency/MonotonicTime.h"
 
 #include <gtest/gtest.h>
 

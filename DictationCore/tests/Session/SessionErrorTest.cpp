@@ -1,4 +1,4 @@
-#include "DictationCore/Session/CleanupFailure.h"
+#include "DictationCore/Cleanup/CleanupFailure.h"
 #include "DictationCore/Session/HotkeyEvent.h"
 #include "DictationCore/Session/SessionError.h"
 #include "DictationCore/Support/AnyError.h"

@@ -1,4 +1,4 @@
-#include "DictationCore/Teach/TeachInvitationState.h"
+#include "DictationCore/Settings/TeachInvitationState.h"
 
 #include <gtest/gtest.h>
 

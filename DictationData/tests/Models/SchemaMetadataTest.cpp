@@ -94,7 +94,9 @@ TEST_P(Schemas, ListFieldsInOrderWithTheirOptionsAndIndexes) {
         names.push_back(field.name);
         if (field.allowsCloudEncryption) encrypted.push_back(field.name);
         // The only options: encryption on text, or a declared relationship.
-        if (field.allowsCloudEncryption) EXPECT_EQ(field.type, ValueType::string);
+        if (field.allowsCloudEncryption) {
+            EXPECT_EQ(field.type, ValueType::string);
+        }
         EXPECT_EQ(field.hasAttribute(), field.allowsCloudEncryption || (field.isRelationship() && field.relationship->isDeclared));
     }
     EXPECT_EQ(names, row.fields);

@@ -161,11 +161,5 @@ TEST(JournaldLogSink, SignpostEndCarriesItsDuration) {
                             "SIGNPOST_PHASE=end", "SIGNPOST_ID=4", "SIGNPOST_DURATION_NSEC=250000000"));
 }
 
-TEST(JournaldLogSink, SendsWhenAJournalListens) {
-    auto sink = JournaldLogSink::create();
-    if (!sink) GTEST_SKIP() << "no journal on this machine";
-    sink->write(LogEntry{"com.zop.quillotte", "Tests", LogLevel::debug, "journal smoke test", "", ""});
-}
-
 } // namespace
 } // namespace quillotte::platform

@@ -6,6 +6,7 @@
 #include "Platform/Panel/X11PanelWindowServices.h"
 #include "Platform/Session/DesktopSession.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
+#include "ZudavavozIze/App/EnvironmentPresentation.h"
 #include "ZudavavozIze/App/Shell/AcknowledgementsWindowController.h"
 #include "ZudavavozIze/App/Shell/MainWindowController.h"
 #include "ZudavavozIze/App/Shell/ShellMenuBar.h"
@@ -131,7 +132,8 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
             AcknowledgementsWindowController::shared().show(readingScaleOf(env->settings().textSize.get()));
     };
     hooks.quit = in.terminate;
-    shell->commands_ = std::make_unique<MenuBarCommands>(in.environment, std::move(hooks));
+    auto presentation = std::make_shared<EnvironmentPresentation>(in.environment);
+    shell->commands_ = std::make_unique<MenuBarCommands>(settings, presentation, presentation, std::move(hooks));
     shell->streak_ = StreakStatusModel::make(settings, *in.main, *environment.services().wallClock,
                                              streakStatsQuery(environment.historyStore()));
     environment.onHistoryDidChange = [streak = std::weak_ptr(shell->streak_),
@@ -171,7 +173,8 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
     shell->display_->setOnChange([self, main = in.main] { main->post([self] { self->followViewSettings(); }); });
     shell->followViewSettings();
     shell->presentation_ =
-        PresentationController::make(in.environment, *shell->statusItem_, *shell->panel_, *shell->mainWindow_);
+        PresentationController::make(settings, *in.main, presentation, *shell->statusItem_, *shell->panel_,
+                                     *shell->mainWindow_);
     PresentationController::setShared(shell->presentation_);
     return shell;
 }

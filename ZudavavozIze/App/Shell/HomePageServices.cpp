@@ -47,7 +47,7 @@ HomePage::Services homePageServices(AppEnvironment& environment, std::shared_ptr
         if (env->services().activate) env->services().activate();
     };
     s.relaunch = [weak] {
-        if (auto env = weak.lock()) env->relaunchApp();
+        if (auto env = weak.lock()) env->relauncher().relaunch();
     };
     s.openHistory = [] {
         if (auto presentation = PresentationController::shared())

@@ -58,7 +58,7 @@ void installSettingsWindowFor(AppEnvironment& environment) {
     d.whisperModel = &environment.whisperModel;
     d.recommendedVariant = &environment.whisperRecommendedVariant;
     d.downloadWhisperModel = [weak] {
-        if (auto env = weak.lock()) env->downloadWhisperModel();
+        if (auto env = weak.lock()) env->whisperModelDownloads().download();
     };
     d.dataFolder = platform::Paths::current().data();
     d.showVoicePage = [] {

@@ -3,7 +3,7 @@
 // Whisper folder, both as a user puts them in place.
 #include "DictationCleanup/ModelCleanup/AppleOnDeviceCleanupEngine.h"
 #include "DictationCleanup/Tidy/RuleBasedCleanupEngine.h"
-#include "DictationCore/Session/CleanupFailure.h"
+#include "DictationCore/Cleanup/CleanupFailure.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
 #include "DictationSpeech/Whisper/WhisperEngine.h"
@@ -187,7 +187,7 @@ TEST_F(AppEnvironmentWhisperModel, WithoutAModelTheWhisperChoiceSaysItIsNotDownl
     EXPECT_TRUE(env.whisperModel.get().is<WhisperModelState::NotDownloaded>());
     EXPECT_TRUE(h.logged("speech engine warm-up failed: modelUnavailable"));
     EXPECT_THAT(noticeTexts(h.pill()), ::testing::Contains(::testing::HasSubstr("The speech model did not load.")));
-    env.downloadWhisperModel();
+    env.whisperModelDownloads().download();
     h.scheduler.runUntilIdle();
     EXPECT_TRUE(env.whisperModel.get().is<WhisperModelState::Failed>());
     EXPECT_TRUE(std::dynamic_pointer_cast<WhisperEngine>(env.speechEngine.get()));
@@ -222,7 +222,7 @@ TEST(AppEnvironmentWhisperDownload, ADownloadedModelIsReadyAndBecomesTheEngineWh
     EXPECT_EQ(env.speechEngine.get()->identifier(), "apple.dictation-transcriber");
     EXPECT_TRUE(env.whisperModel.get().is<WhisperModelState::NotDownloaded>());
 
-    env.downloadWhisperModel();
+    env.whisperModelDownloads().download();
     h.scheduler.runUntil([&] { return !env.whisperModel.get().is<WhisperModelState::Downloading>(); },
                          std::chrono::seconds(30));
     h.scheduler.runUntilIdle();

@@ -9,6 +9,7 @@
 #include "Platform/Defaults/JsonFileUserDefaults.h"
 #include "ZudavavozIze/Presentation/MenuBarCommands.h"
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"
+#include "ZudavavozIze/App/EnvironmentPresentation.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -136,7 +137,8 @@ TEST_F(AppEnvironmentStores, DamageMetInUseIsToldSetAsideAndTheReadableRowsCarri
     EXPECT_THAT(*env.storeProblem.get(), HasSubstr("records that still read into a new one"));
     EXPECT_TRUE(anyMessageContains(h.messages(), "the store is damaged ("));
     EXPECT_TRUE(anyMessageContains(h.messages(), "It set the file aside as Synced.sqlite.unreadable-"));
-    MenuBarCommands commands(h.environment, {});
+    auto presentation = std::make_shared<EnvironmentPresentation>(h.environment);
+    MenuBarCommands commands(h.environment->settings(), presentation, presentation, {});
     const auto inputs = commands.inputs(std::nullopt);
     EXPECT_EQ(inputs.storeProblem, env.storeProblem.get());
 
@@ -209,7 +211,8 @@ TEST_F(AppEnvironmentStores, AnUnreadableStoreFileIsSetAsideTheUserIsToldAndDict
     EXPECT_TRUE(anyMessageContains(h.messages(), "started, build Direct (release)"));
 
     // The menu carries it as a line of its own.
-    MenuBarCommands commands(h.environment, {});
+    auto presentation = std::make_shared<EnvironmentPresentation>(h.environment);
+    MenuBarCommands commands(h.environment->settings(), presentation, presentation, {});
     const MenuBarMenu::Inputs inputs = commands.inputs(std::nullopt);
     EXPECT_EQ(inputs.storeProblem, env.storeProblem.get());
     bool shown = false;
@@ -318,7 +321,8 @@ TEST(AppEnvironmentSettingsFile, ASettingsFileMovedAsideIsToldOnce) {
                                                      "defaults. The old file is " +
                                                      (folder.path() / "defaults.json.corrupt-").string()));
     EXPECT_TRUE(anyMessageContains(h.messages(), "The old file is "));
-    MenuBarCommands commands(h.environment, {});
+    auto presentation = std::make_shared<EnvironmentPresentation>(h.environment);
+    MenuBarCommands commands(h.environment->settings(), presentation, presentation, {});
     bool shown = false;
     for (const MenuBarItem& item : MenuBarMenu::items(commands.inputs(std::nullopt)))
         shown |= item.title == *env.settingsNotice.get() && !item.action;

@@ -5,6 +5,7 @@
 #include "DictationCore/Settings/SettingKeys.h"
 #include "ZudavavozIze/App/AbsentWhisperEngine.h"
 #include "ZudavavozIze/Insertion/PasteboardInserter.h"
+#include "ZudavavozIze/Presentation/TriggerHint.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -100,13 +101,13 @@ TEST(AppEnvironmentConstruction, CaptureOptionsComeFromTheSettings) {
 
 TEST(AppEnvironmentConstruction, TheTriggerHintSaysWhatToHoldOrWhatIsMissing) {
     const std::string name = "right Alt";
-    EXPECT_EQ(AppEnvironment::triggerHintText(name, A::available()), "Hold right Alt to dictate");
-    EXPECT_EQ(AppEnvironment::triggerHintText(name, A::missingAccessibilityPermission()), "Hold right Alt to dictate");
-    EXPECT_EQ(AppEnvironment::triggerHintText(name, A::missingInputMonitoringPermission()),
+    EXPECT_EQ(TriggerHint::text(name, A::available()), "Hold right Alt to dictate");
+    EXPECT_EQ(TriggerHint::text(name, A::missingAccessibilityPermission()), "Hold right Alt to dictate");
+    EXPECT_EQ(TriggerHint::text(name, A::missingInputMonitoringPermission()),
               "Turn on Input Monitoring first");
-    EXPECT_EQ(AppEnvironment::triggerHintText(name, A::needsRestartToTypeIntoOtherApps()),
+    EXPECT_EQ(TriggerHint::text(name, A::needsRestartToTypeIntoOtherApps()),
               "Restart Quillotte to finish setting up");
-    EXPECT_EQ(AppEnvironment::triggerHintText(name, A::unavailable("no keyboard to watch")),
+    EXPECT_EQ(TriggerHint::text(name, A::unavailable("no keyboard to watch")),
               "The trigger is not running: no keyboard to watch");
 }
 
@@ -136,7 +137,7 @@ TEST(AppEnvironmentStart, AFoundWhisperModelIsReadyUnderItsFolderNameWhenNoVaria
     AppEnvironment& env = h.started();
     EXPECT_EQ(env.whisperModel.get(), WhisperModelState::ready("large-v3-turbo", 1234));
     h.whisper->folder.reset();
-    env.refreshWhisperModelState();
+    env.whisperModelDownloads().refresh();
     EXPECT_EQ(env.whisperModel.get(), WhisperModelState::notDownloaded());
 }
 
@@ -311,8 +312,8 @@ TEST(AppEnvironmentWhisper, OneDownloadAtATimeWithProgressThatStopsWithTheDownlo
     AppEnvironment& env = h.started();
     int changes = 0;
     auto subscription = env.whisperModel.subscribe([&](const auto&) { ++changes; });
-    env.downloadWhisperModel();
-    env.downloadWhisperModel();
+    env.whisperModelDownloads().download();
+    env.whisperModelDownloads().download();
     h.scheduler.runUntilIdle();
     EXPECT_EQ(h.whisper->downloads, 1);
     EXPECT_EQ(env.whisperModel.get(), WhisperModelState::downloading(0));
@@ -338,7 +339,7 @@ TEST(AppEnvironmentWhisper, ADownloadWhileAnotherEngineIsChosenKeepsThatEngine) 
     EnvironmentHarness h({{"engine.speech", text("apple.speech-transcriber")}});
     AppEnvironment& env = h.started();
     const auto engine = env.speechEngine.get();
-    env.downloadWhisperModel();
+    env.whisperModelDownloads().download();
     h.scheduler.runUntilIdle();
     h.whisper->folder = "/models/large-v3";
     h.whisper->storedVariant = "large-v3";
@@ -352,7 +353,7 @@ TEST(AppEnvironmentWhisper, ADownloadWhileAnotherEngineIsChosenKeepsThatEngine) 
 TEST(AppEnvironmentWhisper, ADownloadWithNoChoiceStoredMovesToTheWhisperEngine) {
     EnvironmentHarness h;
     AppEnvironment& env = h.started();
-    env.downloadWhisperModel();
+    env.whisperModelDownloads().download();
     h.scheduler.runUntilIdle();
     h.whisper->folder = "/models/large-v3";
     h.whisper->answer->yield(std::filesystem::path("/models/large-v3"));
@@ -446,14 +447,14 @@ TEST(AppEnvironmentSetup, StoredStepsOutsideTheStepsAreNone) {
 TEST(AppEnvironmentSetup, TheRestartStartsTheProgramFromAnArgumentVectorAndQuits) {
     EnvironmentHarness h;
     AppEnvironment& env = h.started();
-    env.relaunchApp();
+    env.relauncher().relaunch();
     ASSERT_EQ(h.launcher->launches.size(), 1u);
     EXPECT_EQ(h.launcher->launches[0].program, "/usr/bin/quillotte");
     EXPECT_THAT(h.launcher->launches[0].arguments, ElementsAre("--relaunch-after", std::to_string(getpid())));
     EXPECT_EQ(h.terminations, 1);
 
     h.launcher->failure = 2;
-    env.relaunchApp();
+    env.relauncher().relaunch();
     EXPECT_TRUE(h.logged("could not start the relauncher, code 2", "AppRestart"));
     EXPECT_EQ(h.terminations, 1);
 }
@@ -470,7 +471,7 @@ TEST(AppEnvironmentSetup, ATestRunNeverRestartsOrOpensSetUp) {
     int opened = 0;
     h.environment->setSetupWindowOpener([&] { ++opened; }, true);
     h.scheduler.runUntilIdle();
-    h.environment->relaunchApp();
+    h.environment->relauncher().relaunch();
     EXPECT_EQ(opened, 0);
     EXPECT_TRUE(h.launcher->launches.empty());
     EXPECT_TRUE(h.logged("not restarting: this process is a test or a screenshot run", "AppRestart"));

@@ -1,4 +1,4 @@
-#include "ZudavavozIze/App/PermissionProbe.h"
+#include "ZudavavozIze/Permissions/PermissionProbe.h"
 
 #include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"

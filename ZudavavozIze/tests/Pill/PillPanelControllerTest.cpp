@@ -214,8 +214,14 @@ TEST_F(PillPanelControllerTest, TasksEndQuietlyOnceTheControllerIsGone) {
     controller->dismiss();
     controller->showNotice(notice("x"));
     controller.reset();
+    const std::vector<std::string> before = calls;
+    const auto announced = announcer->posted;
     scheduler.advance(seconds(10));
-    SUCCEED();
+    // A change of screens told after the controller has gone reaches nothing.
+    if (screens->changed) screens->changed();
+    scheduler.advance(seconds(10));
+    EXPECT_EQ(calls, before) << "nothing reaches the panel once the controller is gone";
+    EXPECT_EQ(announcer->posted, announced);
 }
 
 // --- The underline flash ---

@@ -3,6 +3,7 @@
 #include "ZudavavozIze/Presentation/MenuBarCommands.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"
+#include "ZudavavozIze/App/EnvironmentPresentation.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,8 @@ TEST(MenuBarCommands, PauseRestartAndHooksActOnTheEnvironment) {
     hooks.openSetupWindow = [&](bool activates) { calls.push_back(activates ? "setup+activate" : "setup"); };
     hooks.openSystemSettings = [&](const std::string& page) { calls.push_back("settings:" + page); };
     hooks.quit = [&] { calls.push_back("quit"); };
-    MenuBarCommands commands(h.environment, hooks);
+    auto presentation = std::make_shared<EnvironmentPresentation>(h.environment);
+    MenuBarCommands commands(h.environment->settings(), presentation, presentation, hooks);
 
     commands.perform(MenuBarAction::togglePause);
     EXPECT_TRUE(h.environment->coordinator()->isPaused());

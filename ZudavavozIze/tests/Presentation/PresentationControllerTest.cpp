@@ -3,6 +3,7 @@
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"
+#include "ZudavavozIze/App/EnvironmentPresentation.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,9 @@ struct Shell {
     ~Shell() { ActivationPolicy::resetForTesting(); }
     PresentationController& make() {
         if (!h.environment) h.make();
-        controller = PresentationController::make(h.environment, item, panel, window);
+        controller = PresentationController::make(h.environment->settings(), *h.environment->services().main,
+                                                  std::make_shared<EnvironmentPresentation>(h.environment), item,
+                                                  panel, window);
         return *controller;
     }
 };

@@ -149,10 +149,11 @@ TEST_P(ModelCleanupFallback, InsertsTheRuleBasedCleanUpOfTheRawTranscript) {
     ASSERT_EQ(rig.h.history->drafts.size(), 1u);
     EXPECT_TRUE(rig.h.history->drafts[0].wasRawFallback);
     EXPECT_EQ(rig.h.history->drafts[0].rejectionReason, GetParam().reason);
-    if (!GetParam().handOver.empty())
+    if (!GetParam().handOver.empty()) {
         EXPECT_THAT(rig.h.logs->messages("AppleCleanup"),
                     ::testing::Contains("private cloud unavailable (" + GetParam().handOver +
                                         "), cleaning up on this device"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SessionModelCleanup, ModelCleanupFallback, ::testing::ValuesIn(rows()),
@@ -161,8 +162,11 @@ INSTANTIATE_TEST_SUITE_P(SessionModelCleanup, ModelCleanupFallback, ::testing::V
 TEST(SessionModelCleanup, EveryFailureCodeHasARow) {
     std::set<std::string> covered;
     for (const Row& row : rows()) covered.insert(row.name);
-    for (CleanupFailureCode code : allCases<CleanupFailureCode>())
-        if (code != CleanupFailureCode::emptyTranscript) EXPECT_TRUE(covered.contains(std::string(rawValue(code)))) << rawValue(code);
+    for (CleanupFailureCode code : allCases<CleanupFailureCode>()) {
+        if (code != CleanupFailureCode::emptyTranscript) {
+            EXPECT_TRUE(covered.contains(std::string(rawValue(code)))) << rawValue(code);
+        }
+    }
 }
 
 TEST(SessionModelCleanup, AnAcceptedAnswerIsInserted) {

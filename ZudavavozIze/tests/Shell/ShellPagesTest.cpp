@@ -3,6 +3,7 @@
 // QUILLOTTE_SCREENSHOT_DIR set, the renders are kept as the screenshots in
 // docs/.
 #include "ZudavavozIze/App/Shell/ShellPages.h"
+#include "ZudavavozIze/App/EnvironmentPresentation.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/SymbolImage.h"
@@ -127,7 +128,7 @@ TEST(ShellPages, TheStatusReadoutNamesTheTriggerAndShowsASymbolInEveryState) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         row.enter();
-        const StatusReadoutState status = PresentationController::statusLineOf(env);
+        const StatusReadoutState status = PresentationController::statusLineOf(EnvironmentPresentation(h.environment));
         EXPECT_EQ(status.symbolName, row.symbol);
         EXPECT_EQ(status.title, row.title);
         EXPECT_TRUE(SymbolImage::exists(status.symbolName));

@@ -9,7 +9,7 @@
 #include "Platform/Input/XTestKeyPoster.h"
 #include "Platform/Permissions/SessionPermissionGrants.h"
 #include "Platform/Qt/QtMainExecutor.h"
-#include "ZudavavozIze/App/PermissionProbe.h"
+#include "ZudavavozIze/Permissions/PermissionProbe.h"
 
 #include <gtest/gtest.h>
 

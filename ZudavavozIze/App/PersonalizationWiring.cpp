@@ -1,4 +1,4 @@
-#include "ZudavavozIze/Personalization/PersonalizationWiring.h"
+#include "ZudavavozIze/App/PersonalizationWiring.h"
 
 #include "Platform/Log/Logger.h"
 #include "Platform/Spelling/HunspellKnownWords.h"

@@ -1,4 +1,4 @@
-#include "ZudavavozIze/Onboarding/ProbeSetupGrants.h"
+#include "ZudavavozIze/App/ProbeSetupGrants.h"
 
 namespace quillotte {
 

@@ -8,8 +8,8 @@
 #include "DictationCore/Support/Enumeration.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Permissions/PermissionGrants.h"
-#include "ZudavavozIze/App/OnboardingStep.h"
-#include "ZudavavozIze/App/PermissionState.h"
+#include "ZudavavozIze/Onboarding/OnboardingStep.h"
+#include "ZudavavozIze/Onboarding/PermissionState.h"
 
 #include <array>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "ZudavavozIze/Onboarding/ProbeSetupGrants.h"
+#include "ZudavavozIze/App/ProbeSetupGrants.h"
 
 #include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"

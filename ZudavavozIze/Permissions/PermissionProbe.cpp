@@ -1,4 +1,4 @@
-#include "ZudavavozIze/App/PermissionProbe.h"
+#include "ZudavavozIze/Permissions/PermissionProbe.h"
 
 #include "DictationCore/Concurrency/Cancellation.h"
 #include "DictationCore/Concurrency/Hop.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DictationCore/Concurrency/Observable.h"
-#include "ZudavavozIze/App/PermissionProbe.h"
+#include "ZudavavozIze/Permissions/PermissionProbe.h"
 #include "ZudavavozIze/Onboarding/SetupGrants.h"
 
 #include <memory>

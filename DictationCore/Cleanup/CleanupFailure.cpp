@@ -1,4 +1,4 @@
-#include "DictationCore/Session/CleanupFailure.h"
+#include "DictationCore/Cleanup/CleanupFailure.h"
 
 namespace quillotte {
 

@@ -1,7 +1,7 @@
-#include "DictationCore/Session/LastDictationRecord.h"
+#include "DictationCore/Insertion/LastDictationRecord.h"
 
 #include "DictationCore/Text/Normalization.h"
-#include "DictationCore/Support/CanonicalEquality.h"
+#include "DictationCore/Text/CanonicalEquality.h"
 
 namespace quillotte {
 

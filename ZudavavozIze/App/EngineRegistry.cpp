@@ -1,0 +1,154 @@
+#include "ZudavavozIze/App/EngineRegistry.h"
+
+#include "DictationCleanup/ModelCleanup/AppleOnDeviceCleanupEngine.h"
+#include "DictationCleanup/Tidy/RuleBasedCleanupEngine.h"
+#include "DictationCore/Settings/EngineDisplayNames.h"
+#include "DictationCore/Settings/EngineIdentifiers.h"
+#include "DictationCore/Settings/SettingKeys.h"
+#include "DictationSpeech/SystemTranscriber/DictationTranscriberEngine.h"
+#include "DictationSpeech/SystemTranscriber/SpeechTranscriberEngine.h"
+#include "DictationSpeech/Whisper/WhisperEngine.h"
+#include "Platform/LanguageModel/LanguageModelLocation.h"
+#include "Platform/Log/Logger.h"
+#include "ZudavavozIze/App/AbsentWhisperEngine.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+
+#include <array>
+
+namespace quillotte {
+
+namespace {
+
+// Every spoken command is on for the engines built here.
+constexpr SpokenCommandOptions commandOptions() {
+    return SpokenCommandOptions::standard().withStandaloneCommands(true);
+}
+
+const platform::Logger& environmentLog() {
+    static const platform::Logger log("Environment");
+    return log;
+}
+
+AppleTranscriberEngine::Environment transcriberEnvironment(const SpeechEngineServices& services) {
+    return AppleTranscriberEngine::Environment{services.makeActorExecutor(), *services.blocking,
+                                               services.recognition};
+}
+
+std::shared_ptr<SpeechEngine> makeDictationTranscriber(const SpeechEngineServices& services) {
+    return DictationTranscriberEngine::make(transcriberEnvironment(services));
+}
+
+std::shared_ptr<SpeechEngine> makeSpeechTranscriber(const SpeechEngineServices& services) {
+    return SpeechTranscriberEngine::make(transcriberEnvironment(services));
+}
+
+std::shared_ptr<SpeechEngine> makeWhisper(const SpeechEngineServices& services) {
+    if (!services.whisperFacility) return std::make_shared<AbsentWhisperEngine>();
+    // Without a model folder the engine still stands; it says the model is
+    // not downloaded until one is in place.
+    std::optional<std::filesystem::path> folder =
+        services.whisperModels ? services.whisperModels->modelFolder() : std::nullopt;
+    return WhisperEngine::make(WhisperEngine::Environment{services.makeActorExecutor(),
+                                                          services.makeActorExecutor(),
+                                                          services.makeActorExecutor(),
+                                                          *services.blocking,
+                                                          *services.clock,
+                                                          services.whisperFacility,
+                                                          services.defaults,
+                                                          {}},
+                               std::move(folder));
+}
+
+std::shared_ptr<CleanupEngine> makeRules(const AppSettings&, const std::vector<std::string>&,
+                                         const CleanupEngineServices&) {
+    return std::make_shared<RuleBasedCleanupEngine>(commandOptions());
+}
+
+// Private cloud is never offered on this desktop (the build carries no
+// entitlement for it), so every model choice is the on-device model: a GGUF
+// file in the language-model folder, named by a setting. The rules stand in
+// when the file is not in place (the reason is logged).
+std::shared_ptr<CleanupEngine> makeOnDeviceModel(const AppSettings& settings,
+                                                 const std::vector<std::string>& speakerProfileLines,
+                                                 const CleanupEngineServices& services) {
+    const std::string name = settings.store().value(platform::LanguageModelLocation::fileSetting);
+    std::optional<std::filesystem::path> file;
+    if (!services.dataFolder.empty()) file = platform::LanguageModelLocation::file(services.dataFolder, name);
+    std::string missing;
+    std::error_code error;
+    if (!services.languageModel)
+        missing = "this build runs no language model";
+    else if (!file)
+        missing = "the setting " + std::string(platform::LanguageModelLocation::fileSetting.name) +
+                  " names no file (\"" + name + "\")";
+    else if (!std::filesystem::is_regular_file(*file, error))
+        missing = "there is no model at " + file->string();
+    if (!missing.empty()) {
+        // The rules do all a model-less clean-up can, with every spoken
+        // command on, as the model's own fallback would.
+        environmentLog().notice("the on-device clean-up model is not in place: %{public}s; cleaning up by the rules",
+                                missing);
+        return std::make_shared<RuleBasedCleanupEngine>(commandOptions());
+    }
+    AppleOnDeviceCleanupEngine::Configuration configuration;
+    configuration.model = services.languageModel(*file);
+    configuration.executor = &services.makeActorExecutor();
+    configuration.clock = services.clock;
+    configuration.timeout = milliseconds(2500);
+    configuration.speakerProfile = CleanupSpeakerProfile{speakerProfileLines};
+    configuration.commandOptions = commandOptions();
+    configuration.scalesTimeoutWithLength = true;
+    configuration.recoversFromEcho = true;
+    return AppleOnDeviceCleanupEngine::make(std::move(configuration));
+}
+
+constexpr std::array<SpeechEngineRegistration, 3> speechRows{{
+    {appleDictationTranscriberIdentifier, EngineDisplayNames::appleWithDictionary, makeDictationTranscriber},
+    {appleSpeechTranscriberIdentifier, EngineDisplayNames::appleGeneral, makeSpeechTranscriber},
+    {whisperEngineIdentifier, EngineDisplayNames::largeModel, makeWhisper},
+}};
+
+constexpr std::array<CleanupEngineRegistration, 3> cleanupRows{{
+    {appleOnDeviceCleanupIdentifier, EngineDisplayNames::onDeviceModel, makeOnDeviceModel},
+    {applePrivateCloudCleanupIdentifier, EngineDisplayNames::privateCloud, makeOnDeviceModel},
+    {ruleBasedCleanupIdentifier, EngineDisplayNames::builtInRules, makeRules},
+}};
+
+template <typename Row, std::size_t N>
+const Row& rowFor(const std::array<Row, N>& rows, std::string_view identifier) {
+    for (const Row& row : rows)
+        if (row.identifier == identifier) return row;
+    return rows.front();
+}
+
+} // namespace
+
+std::span<const SpeechEngineRegistration> EngineRegistry::speechEngines() {
+    return speechRows;
+}
+
+std::span<const CleanupEngineRegistration> EngineRegistry::cleanupEngines() {
+    return cleanupRows;
+}
+
+std::shared_ptr<SpeechEngine> EngineRegistry::makeSpeechEngine(const AppSettings& settings,
+                                                               const SpeechEngineServices& services) {
+    const bool whisperModelFound = services.whisperModels && services.whisperModels->modelFolder().has_value();
+    const std::string identifier = settings.effectiveSpeechEngineIdentifier(whisperModelFound);
+    if (settings.store().value(SettingKeys::speechEngine) == coreAIEngineIdentifier) {
+        environmentLog().info("the stored speech engine \"coreai\" is phone only; this computer dictates on %{public}s",
+                              identifier);
+    }
+    return rowFor(speechRows, identifier).make(services);
+}
+
+std::shared_ptr<CleanupEngine> EngineRegistry::makeCleanupEngine(const std::vector<std::string>& speakerProfileLines,
+                                                                 const AppSettings& settings,
+                                                                 const CleanupEngineServices& services) {
+    const std::string identifier = settings.cleanupEngineIdentifier.get();
+    if (identifier == legacyOllamaCleanupIdentifier)
+        environmentLog().notice("stored engine 'ollama' no longer exists; using apple.on-device");
+    return rowFor(cleanupRows, identifier).make(settings, speakerProfileLines, services);
+}
+
+} // namespace quillotte

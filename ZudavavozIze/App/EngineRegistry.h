@@ -1,0 +1,48 @@
+#pragma once
+
+#include "DictationCore/Cleanup/CleanupEngine.h"
+#include "DictationCore/Speech/SpeechEngine.h"
+#include "ZudavavozIze/App/CleanupEngineServices.h"
+#include "ZudavavozIze/App/SpeechEngineServices.h"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillotte {
+
+class AppSettings;
+
+// One row for each engine this build can run: the identifier stored in
+// "engine.speech" or "engine.cleanup", the name people see, and how it is
+// built. A new engine is one row here.
+struct SpeechEngineRegistration {
+    std::string_view identifier;
+    std::string_view displayName;
+    std::shared_ptr<SpeechEngine> (*make)(const SpeechEngineServices& services);
+};
+
+struct CleanupEngineRegistration {
+    std::string_view identifier;
+    std::string_view displayName;
+    std::shared_ptr<CleanupEngine> (*make)(const AppSettings& settings,
+                                           const std::vector<std::string>& speakerProfileLines,
+                                           const CleanupEngineServices& services);
+};
+
+class EngineRegistry {
+public:
+    static std::span<const SpeechEngineRegistration> speechEngines();
+    static std::span<const CleanupEngineRegistration> cleanupEngines();
+
+    // Always give an engine: an identifier no row knows gets the first row's.
+    static std::shared_ptr<SpeechEngine> makeSpeechEngine(const AppSettings& settings,
+                                                          const SpeechEngineServices& services);
+    static std::shared_ptr<CleanupEngine> makeCleanupEngine(const std::vector<std::string>& speakerProfileLines,
+                                                            const AppSettings& settings,
+                                                            const CleanupEngineServices& services);
+};
+
+} // namespace quillotte

@@ -1,0 +1,64 @@
+#include "ZudavavozIze/App/EnvironmentPresentation.h"
+
+#include "ZudavavozIze/App/AppEnvironment.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+
+namespace quillotte {
+
+std::string EnvironmentPresentation::menuBarSymbolName() const { return environment_->menuBarSymbolName(); }
+
+std::string EnvironmentPresentation::menuBarAccessibilityTitle() const {
+    return environment_->menuBarAccessibilityTitle();
+}
+
+std::string EnvironmentPresentation::triggerHint() const { return environment_->triggerHint(); }
+
+std::optional<HotkeyMonitorAvailability> EnvironmentPresentation::hotkeyProblem() const {
+    return environment_->hotkeyProblem.get();
+}
+
+std::optional<std::string> EnvironmentPresentation::storeProblem() const { return environment_->storeProblem.get(); }
+
+std::optional<std::string> EnvironmentPresentation::settingsNotice() const {
+    return environment_->settingsNotice.get();
+}
+
+std::optional<std::string> EnvironmentPresentation::cleanupProblem() const {
+    return environment_->cleanupProblem.get();
+}
+
+bool EnvironmentPresentation::isPaused() const {
+    const auto& coordinator = environment_->coordinator();
+    return coordinator && coordinator->isPaused();
+}
+
+bool EnvironmentPresentation::hasLastTranscript() const {
+    const auto& coordinator = environment_->coordinator();
+    return coordinator && !coordinator->lastInsertedText().empty();
+}
+
+bool EnvironmentPresentation::openSetupWindow() {
+    if (!environment_->setupWindowOpener) return false;
+    environment_->setupWindowOpener();
+    return true;
+}
+
+bool EnvironmentPresentation::requestInputMonitoring() { return environment_->permissions().requestInputMonitoring(); }
+
+bool EnvironmentPresentation::requestAccessibility() { return environment_->permissions().requestAccessibility(); }
+
+void EnvironmentPresentation::restartToFinishSetup() {
+    environment_->settings().pendingSetupStepAfterRestart = 0;
+    environment_->relauncher().relaunch();
+}
+
+void EnvironmentPresentation::pasteLastTranscript() {
+    if (const auto& coordinator = environment_->coordinator(); coordinator && !coordinator->lastInsertedText().empty())
+        coordinator->pasteLastDictation();
+}
+
+void EnvironmentPresentation::togglePause() {
+    if (const auto& coordinator = environment_->coordinator()) coordinator->setPaused(!coordinator->isPaused());
+}
+
+} // namespace quillotte

@@ -1,0 +1,18 @@
+#include "ZudavavozIze/Presentation/TriggerHint.h"
+
+namespace quillotte {
+
+std::string TriggerHint::text(const std::string& triggerName, const HotkeyMonitorAvailability& availability) {
+    if (availability.is<HotkeyMonitorAvailability::NeedsRestartToTypeIntoOtherApps>())
+        return "Restart Quillotte to finish setting up";
+    if (availability.is<HotkeyMonitorAvailability::MissingInputMonitoringPermission>())
+        return "Turn on Input Monitoring first";
+    // A trigger that could not be started says why, rather than promising a
+    // key that nothing listens to.
+    if (const auto* unavailable = availability.getIf<HotkeyMonitorAvailability::Unavailable>();
+        unavailable && !unavailable->reason.empty())
+        return "The trigger is not running: " + unavailable->reason;
+    return "Hold " + triggerName + " to dictate";
+}
+
+} // namespace quillotte

@@ -1,0 +1,1 @@
+#include "ZudavavozIze/App/AppEnvironment.h"
