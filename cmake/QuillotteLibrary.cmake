@@ -11,6 +11,12 @@
 # errors, in the product and in the tests alike.
 include(GoogleTest)
 set(QUILLOTTE_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+# Under the sanitizers GCC's flow analysis reports uninitialized reads and
+# overflows that are not there (through the instrumentation); the plain build
+# holds the warnings, the sanitized one looks for faults at run time.
+if(QUILLOTTE_SANITIZE)
+  list(APPEND QUILLOTTE_WARNINGS -Wno-error)
+endif()
 if(NOT TARGET header-checks)
   add_custom_target(header-checks)
 endif()
