@@ -212,7 +212,9 @@ TEST_F(HomePageViewTest, TheGuideIsPleasedForAMomentAfterEachNewDictation) {
     show(state);
     EXPECT_FALSE(page->isNodding()) << "not on first appearance";
     state.todayDictationCount += 1;
-    show(state);
+    // Read before any event runs: the nod is short, and a slow build would
+    // see it over by the time the events are through.
+    page->setState(state);
     EXPECT_TRUE(page->isNodding());
     EXPECT_EQ(page->hero()->guide()->expression(), GuideExpression::pleased);
     page->finishNodForTesting();

@@ -28,7 +28,9 @@ const platform::Logger& voiceLog() {
 } // namespace
 
 Task<std::optional<TeachTakeEngine>> voiceTakeEngine(std::weak_ptr<AppEnvironment> weak, MainExecutor* main) {
-    std::shared_ptr<SpeechEngine> engine = co_await on(*main, [weak] {
+    // By reference: `weak` lives in this frame while the main thread reads it,
+    // and GCC 12 destroys a capturing temporary of a co_await expression twice.
+    std::shared_ptr<SpeechEngine> engine = co_await on(*main, [&weak] {
         const std::shared_ptr<AppEnvironment> environment = weak.lock();
         return environment ? environment->speechEngine.get() : std::shared_ptr<SpeechEngine>();
     });
