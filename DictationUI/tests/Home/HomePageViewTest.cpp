@@ -212,21 +212,22 @@ TEST_F(HomePageViewTest, TheGuideIsPleasedForAMomentAfterEachNewDictation) {
     show(state);
     EXPECT_FALSE(page->isNodding()) << "not on first appearance";
     state.todayDictationCount += 1;
-    // Read before any event runs: the nod is short, and a slow build would
-    // see it over by the time the events are through.
+    // Read before any event runs, here and below: the nod is short, and a
+    // slow build would see it over by the time the events are through.
     page->setState(state);
     EXPECT_TRUE(page->isNodding());
     EXPECT_EQ(page->hero()->guide()->expression(), GuideExpression::pleased);
+    QApplication::processEvents();
     page->finishNodForTesting();
     EXPECT_EQ(page->hero()->guide()->expression(), GuideExpression::rest);
 
     state.todayDictationCount += 1;
-    show(state);
+    page->setState(state);
     state.todayDictationCount += 1;
-    show(state);
+    page->setState(state);
     EXPECT_FALSE(page->isNodding()) << "a second rise within the moment ends it";
     state.todayDictationCount = 0; // a new day
-    show(state);
+    page->setState(state);
     EXPECT_FALSE(page->isNodding());
 
     state.todayDictationCount = 5;
@@ -234,7 +235,7 @@ TEST_F(HomePageViewTest, TheGuideIsPleasedForAMomentAfterEachNewDictation) {
     HomeStatus::Inputs listening;
     listening.state = SessionState::listening();
     state.status = HomeStatus::make(listening);
-    show(state);
+    page->setState(state);
     EXPECT_TRUE(page->isNodding());
     EXPECT_EQ(page->hero()->guide()->expression(), GuideExpression::listening) << "listening wins";
 }
