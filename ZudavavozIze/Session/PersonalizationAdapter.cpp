@@ -86,9 +86,22 @@ Task<PersonalizationSnapshot> PersonalizationAdapter::snapshot() {
 }
 
 Task<AppCategory> PersonalizationAdapter::appCategory(std::string bundleIdentifier) {
-    tl::expected<AppCategory, AnyError> category = co_await store_->toneProfileForApp(bundleIdentifier);
-    if (!category) co_return AppCatalog::category(bundleIdentifier);
-    co_return *category;
+    tl::expected<std::vector<AppStyleOverrideRecord>, AnyError> overrides = co_await store_->appStyleOverrides();
+    if (!overrides) co_return AppCatalog::category(bundleIdentifier);
+    // A tone set on a catalogue row (a macOS identifier) also holds for the
+    // Linux ids of the same application, unless that id has a row of its own.
+    std::vector<std::string> identifiers{bundleIdentifier};
+    if (auto entry = AppCatalog::entry(bundleIdentifier); entry && entry->bundleIdentifier != bundleIdentifier)
+        identifiers.push_back(entry->bundleIdentifier);
+    for (const std::string& identifier : identifiers) {
+        const auto row = std::find_if(overrides->begin(), overrides->end(), [&](const AppStyleOverrideRecord& r) {
+            return r.bundleIdentifier == identifier;
+        });
+        if (row == overrides->end()) continue;
+        if (row->isEnabled && row->toneProfile) co_return *row->toneProfile;
+        break;
+    }
+    co_return AppCatalog::category(bundleIdentifier);
 }
 
 Task<bool> PersonalizationAdapter::blocksInsertion(std::string bundleIdentifier) {

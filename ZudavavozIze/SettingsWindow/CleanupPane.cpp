@@ -4,8 +4,10 @@
 #include "DictationCore/Settings/EngineIdentifiers.h"
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Settings/AppToneSection.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
+#include "ZudavavozIze/SettingsWindow/AppStyleOverrideEditor.h"
 #include "ZudavavozIze/SettingsWindow/CleanupPaneModel.h"
 #include "ZudavavozIze/SettingsWindow/SettingsBinding.h"
 
@@ -21,6 +23,16 @@ Task<void> askAvailability(std::function<Task<CleanupEngineAvailability>()> ask,
                            CleanupPane* pane) {
     CleanupEngineAvailability answer = co_await ask();
     if (alive.lock()) pane->setAvailability(std::move(answer));
+}
+
+class SystemWallClock final : public WallClock {
+public:
+    TimePoint now() const override { return std::chrono::system_clock::now(); }
+};
+
+const WallClock& systemWallClock() {
+    static const SystemWallClock clock;
+    return clock;
 }
 
 } // namespace
@@ -66,6 +78,35 @@ CleanupPane::CleanupPane(Services services, QWidget* parent)
         p_->tone->valueText()->setText(qs(CleanupPaneModel::kindName(kind)));
         p_->toneSummary->text()->setText(qs(CleanupPaneModel::toneSummary(kind)));
     }));
+
+    overrides_ = std::make_shared<AppStyleOverrideEditor>(s_.clock ? *s_.clock : systemWallClock());
+    overrides_->store = s_.personalization;
+    AppToneSection::Actions actions;
+    // Each change runs to its end, also when the pane has gone meanwhile.
+    actions.changeTone = [this](std::size_t row, std::size_t tone) {
+        const auto& rows = overrides_->rows.get();
+        const auto kinds = CleanupPaneModel::kindsInOrder();
+        if (!s_.main || row >= rows.size() || tone >= kinds.size()) return;
+        spawnDetached(*s_.main, AppStyleOverrideEditor::setTone(overrides_, overrides_->store,
+                                                                rows[row].bundleIdentifier, kinds[tone]));
+    };
+    actions.remove = [this](std::size_t row) {
+        const auto& rows = overrides_->rows.get();
+        if (!s_.main || row >= rows.size()) return;
+        spawnDetached(*s_.main, AppStyleOverrideEditor::remove(overrides_, overrides_->store, rows[row]));
+    };
+    actions.add = [this](std::size_t at) {
+        const auto addable = overrides_->addableApps();
+        if (!s_.main || at >= addable.size()) return;
+        spawnDetached(*s_.main, AppStyleOverrideEditor::setTone(overrides_, overrides_->store,
+                                                                addable[at].bundleIdentifier, addable[at].category));
+    };
+    perApp_ = new AppToneSection(overrides_->content(), std::move(actions));
+    page->addContent(perApp_);
+    SettingsBinding::keep(this, overrides_->rows.subscribe([this](const std::vector<AppStyleOverrideRecord>&) {
+        perApp_->setContent(overrides_->content());
+    }));
+    if (s_.main) spawnDetached(*s_.main, AppStyleOverrideEditor::load(overrides_));
 
     SettingsBinding::keep(this, settings.cleanupEngineIdentifier.subscribe([this](const std::string&) { redraw(); }));
     if (s_.loadProblem)

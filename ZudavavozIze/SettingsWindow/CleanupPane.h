@@ -4,6 +4,7 @@
 #include "DictationCore/Concurrency/Executor.h"
 #include "DictationCore/Concurrency/Observable.h"
 #include "DictationCore/Concurrency/Task.h"
+#include "DictationCore/Concurrency/WallClock.h"
 
 #include <QWidget>
 
@@ -15,10 +16,14 @@
 namespace quillotte {
 
 class AppSettings;
+class AppStyleOverrideEditor;
+class AppToneSection;
+class PersonalizationStore;
 
 // The Clean-up pane: which engine tidies the words, whether the language
-// model really runs (and why not, when its file did not load), and the
-// writing tone. Writes settings only. Main thread.
+// model really runs (and why not, when its file did not load), the writing
+// tone, and the applications with a tone of their own. Writes settings, and
+// the per-app tones to the personalization store. Main thread.
 class CleanupPane final : public QWidget {
 public:
     struct Services {
@@ -29,6 +34,9 @@ public:
         // Why the chosen model file did not load; none when it did.
         Observable<std::optional<std::string>>* loadProblem = nullptr;
         std::function<void()> openHistory;
+        // Where the per-app tones are kept; none without a store.
+        std::shared_ptr<PersonalizationStore> personalization;
+        const WallClock* clock = nullptr;
     };
 
     explicit CleanupPane(Services services, QWidget* parent = nullptr);
@@ -36,12 +44,16 @@ public:
 
     // Set when the availability answer arrives.
     void setAvailability(CleanupEngineAvailability availability);
+    AppStyleOverrideEditor& overrides() const { return *overrides_; }
+    AppToneSection* perAppSection() const { return perApp_; }
 
 private:
     void redraw();
     Services s_;
     class Parts;
     std::unique_ptr<Parts> p_;
+    std::shared_ptr<AppStyleOverrideEditor> overrides_;
+    AppToneSection* perApp_ = nullptr;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -79,6 +79,8 @@ SettingsWindow::Builders settingsPaneBuilders(const SettingsWindowDependencies& 
         s.availability = d.cleanupAvailability;
         s.loadProblem = d.cleanupProblem;
         s.openHistory = d.openHistory;
+        s.personalization = d.personalization;
+        s.clock = d.clock;
         return new CleanupPane(std::move(s));
     };
     builders[SettingsPane::about] = [d, &settings] {

@@ -7,6 +7,7 @@
 #include "DictationData/Sync/SyncDecision.h"
 #include "DictationCore/Cleanup/CleanupEngineAvailability.h"
 #include "DictationCore/Concurrency/Task.h"
+#include "DictationCore/Concurrency/WallClock.h"
 #include "DictationCore/Hotkey/HotkeyMonitorAvailability.h"
 #include "Platform/Audio/AudioInputDevice.h"
 #include "ZudavavozIze/Presentation/SystemSettingsLink.h"
@@ -41,6 +42,7 @@ struct SettingsWindowDependencies {
     SettingsWindowModel::Hooks hooks;
     std::shared_ptr<HistoryStore> history;
     std::shared_ptr<PersonalizationStore> personalization;
+    const WallClock* clock = nullptr;
     std::function<void(SoundCue)> previewCue;
     const Observable<std::optional<SyncDecision>>* syncDecision = nullptr;
     std::function<std::vector<std::string>()> entitledContainers;

@@ -32,6 +32,7 @@ void installSettingsWindowFor(AppEnvironment& environment) {
     d.hooks.windowClosed = [] { ActivationPolicy::windowClosed(); };
     d.history = environment.historyStore();
     d.personalization = environment.personalizationStore();
+    d.clock = environment.services().wallClock;
     d.previewCue = [sounds = environment.sounds()](SoundCue cue) {
         if (sounds) sounds->play(cue);
     };

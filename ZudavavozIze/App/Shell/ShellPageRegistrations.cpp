@@ -5,7 +5,9 @@
 #include "ZudavavozIze/App/Shell/SettingsWindowWiring.h"
 #include "ZudavavozIze/App/Shell/ShellPageRegistry.h"
 #include "ZudavavozIze/App/Shell/VoicePageServices.h"
+#include "ZudavavozIze/Commands/CommandsPage.h"
 #include "ZudavavozIze/Home/HomeModel.h"
+#include "ZudavavozIze/Presentation/PresentationController.h"
 #include "ZudavavozIze/Rules/RulesPages.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
@@ -28,6 +30,12 @@ void registerShellPages(ShellPageRegistry& registry, AppEnvironment& environment
     registry.add(MainWindowItem::insights,
                  [services = insightsPageServices(environment)] { return InsightsPage::make(services); });
     registry.add(MainWindowItem::voice, [services = voicePageServices(environment)] { return new VoicePage(services); });
+    registry.add(MainWindowItem::commands, [&settings = environment.settings()] {
+        return CommandsPage::make(settings, [] {
+            if (auto presentation = PresentationController::shared())
+                presentation->open(PresentationController::Destination::settings);
+        });
+    });
     installSettingsWindowFor(environment);
 }
 

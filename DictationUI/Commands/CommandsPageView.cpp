@@ -1,0 +1,186 @@
+#include "DictationUI/Commands/CommandsPageView.h"
+
+#include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Design/EditorialType.h"
+#include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Editorial/EditorialCard.h"
+#include "DictationUI/Editorial/EditorialPage.h"
+#include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SymbolImage.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Settings/SettingsEditorial.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace quillotte {
+
+namespace {
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+EditorialPageLayout commandsPageLayout() {
+    EditorialPageLayout layout;
+    layout.spacing = 24;
+    layout.maximumWidth = 1080;
+    layout.topMargin = 20;
+    layout.alignment = EditorialPageLayout::Alignment::centre;
+    layout.centresWhenShort = false;
+    return layout;
+}
+
+TextBlock* explanation(const QString& text, const ViewEnvironment& environment) {
+    auto* block = new TextBlock(text, settingsExplanation(environment));
+    block->setObjectName(QStringLiteral("explanation"));
+    return block;
+}
+
+QWidget* padded(QWidget* inner, int horizontal) {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(horizontal, 0, horizontal, 0);
+    layout->addWidget(inner);
+    return box;
+}
+
+} // namespace
+
+CommandsPageView::CommandsPageView(Observable<CommandsPageContent>& content,
+                                   std::function<void()> openDictionary, QWidget* parent)
+    : QWidget(parent), openDictionary_(std::move(openDictionary)), page_(new EditorialPage(commandsPageLayout(), this)),
+      holder_(new QWidget), holderLayout_(new QVBoxLayout(holder_)) {
+    setObjectName(QStringLiteral("commandsPage"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(page_);
+
+    auto* card = EditorialCard::tinted(EditorialColors::color(ColorToken::brandFill));
+    card->setObjectName(QStringLiteral("commandsHeader"));
+    auto* header = new QWidget;
+    auto* h = new QHBoxLayout(header);
+    h->setSpacing(16);
+    auto* symbol = new QLabel;
+    symbol->setObjectName(QStringLiteral("commandsSymbol"));
+    symbol->setFixedSize(44, 44);
+    symbol->setAlignment(Qt::AlignCenter);
+    symbol->setPixmap(QPixmap::fromImage(SymbolImage::render(
+        "quote.bubble", SymbolImage::sizeFor(35), Painting::resolve(ColorToken::brandGraphic, environment_))));
+    h->addWidget(symbol, 0, Qt::AlignVCenter);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    titles->addWidget(new TextBlock(QString::fromUtf8(CommandsPageContent::eyebrow), EditorialStyles::label({})));
+    titles->addWidget(new TextBlock(QString::fromUtf8(CommandsPageContent::title), EditorialStyles::pageTitle({})));
+    titles->addWidget(explanation(QString::fromUtf8(CommandsPageContent::lede), environment_));
+    h->addLayout(titles, 1);
+    card->addContent(header);
+    page_->addContent(card);
+
+    holderLayout_->setContentsMargins(0, 0, 0, 0);
+    holderLayout_->setSpacing(24);
+    page_->addContent(holder_);
+    page_->addContent(padded(explanation(QString::fromUtf8(CommandsPageContent::closing), environment_), 16));
+
+    watch_ = content.subscribe([this](const CommandsPageContent& c) { rebuild(c); });
+    rebuild(content.get());
+}
+
+void CommandsPageView::setEmojiNamesOpen(bool open) {
+    emojiOpen_ = open;
+    if (emojiBody_) emojiBody_->setVisible(open);
+    if (emojiToggle_) emojiToggle_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+}
+
+QWidget* CommandsPageView::row(const CommandsPageContent::Row& r) {
+    auto* widget = new QWidget;
+    auto* h = new QHBoxLayout(widget);
+    h->setSpacing(16);
+    EditorialRowInsets::apply(*widget);
+    auto* phrases = new TextBlock(qs(r.phraseText()), EditorialStyles::rowTitle(environment_));
+    phrases->setObjectName(QStringLiteral("phrases"));
+    phrases->setFixedWidth(200);
+    h->addWidget(phrases, 0, Qt::AlignTop);
+    h->addWidget(explanation(qs(r.explanation), environment_), 1, Qt::AlignTop);
+    if (r.linkTitle) {
+        auto* link = new QuietButton(qs(*r.linkTitle));
+        link->setObjectName(QStringLiteral("link"));
+        connect(link, &QAbstractButton::clicked, this, [this] {
+            if (openDictionary_) openDictionary_();
+        });
+        h->addWidget(link, 0, Qt::AlignTop);
+    }
+    widget->setAccessibleName(qs(r.accessibilityLabel()));
+    return widget;
+}
+
+QWidget* CommandsPageView::emojiNames(const CommandsPageContent& content) {
+    auto* widget = new QWidget;
+    widget->setObjectName(QStringLiteral("emojiNames"));
+    auto* v = new QVBoxLayout(widget);
+    EditorialRowInsets::apply(*widget);
+    emojiToggle_ = new QToolButton;
+    emojiToggle_->setObjectName(QStringLiteral("emojiNamesToggle"));
+    emojiToggle_->setText(QString::fromUtf8(CommandsPageContent::emojiNamesLabel));
+    emojiToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    emojiToggle_->setAutoRaise(true);
+    emojiToggle_->setFont(Painting::font(EditorialStyles::system(13)));
+    connect(emojiToggle_, &QToolButton::clicked, this, [this] { setEmojiNamesOpen(!emojiOpen_); });
+    v->addWidget(emojiToggle_, 0, Qt::AlignLeft);
+    emojiBody_ = new QWidget;
+    auto* body = new QVBoxLayout(emojiBody_);
+    body->setContentsMargins(0, 8, 0, 0);
+    body->setSpacing(16);
+    for (const auto& group : content.emojiGroups) {
+        auto* block = new QVBoxLayout;
+        block->setSpacing(8);
+        auto* title = new TextBlock(qs(group.title), EditorialStyles::label(environment_));
+        title->setAccessibleDescription(QStringLiteral("heading"));
+        block->addWidget(title);
+        block->addWidget(explanation(qs(group.names), environment_));
+        body->addLayout(block);
+    }
+    v->addWidget(emojiBody_);
+    setEmojiNamesOpen(emojiOpen_);
+    return widget;
+}
+
+void CommandsPageView::rebuild(const CommandsPageContent& content) {
+    for (QWidget* section : sections_) {
+        section->hide();
+        section->deleteLater();
+    }
+    sections_.clear();
+    emojiToggle_ = nullptr;
+    emojiBody_ = nullptr;
+    for (const auto& s : content.sections) {
+        auto* section = new QWidget;
+        section->setObjectName(QStringLiteral("commandsSection"));
+        auto* v = new QVBoxLayout(section);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(8);
+        auto* heading = new TextBlock(qs(s.heading), EditorialStyles::label(environment_));
+        heading->setObjectName(QStringLiteral("heading"));
+        heading->setAccessibleDescription(QStringLiteral("heading"));
+        v->addWidget(padded(heading, 0));
+        heading->parentWidget()->layout()->setContentsMargins(16, 0, 0, 0);
+        auto* rows = new EditorialRows;
+        for (const auto& r : s.rows) {
+            rows->addRow(row(r));
+            if (r.emojiNamesFollow) rows->addRow(emojiNames(content));
+        }
+        v->addWidget(rows);
+        if (s.footnote) v->addWidget(padded(explanation(qs(*s.footnote), environment_), 16));
+        holderLayout_->addWidget(section);
+        sections_.push_back(section);
+    }
+    propagateEnvironment(holder_, environment_);
+}
+
+void CommandsPageView::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    propagateEnvironment(page_, environment);
+}
+
+} // namespace quillotte

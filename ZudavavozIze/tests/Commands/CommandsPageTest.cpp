@@ -1,0 +1,169 @@
+// The Commands page: what it lists, how it follows the edit-by-voice
+// settings, its one link, and the page drawn offscreen. With
+// QUILLOTTE_SCREENSHOT_DIR set, the render is kept as the screenshot in docs/.
+#include "DictationUI/Commands/CommandsPageView.h"
+#include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "ZudavavozIze/Commands/CommandsPage.h"
+#include "ZudavavozIze/Commands/CommandsPageModel.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace quillotte::testing {
+namespace {
+
+void ensureApplication() {
+    if (QCoreApplication::instance()) return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "quillotte-commands-page-test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    Fonts::load();
+}
+
+std::vector<std::string> headings(const CommandsPageContent& content) {
+    std::vector<std::string> all;
+    for (const auto& section : content.sections) all.push_back(section.heading);
+    return all;
+}
+
+bool shows(QWidget& root, const QString& text) {
+    for (auto* block : root.findChildren<TextBlock*>())
+        if (block->isVisibleTo(&root) && block->text() == text) return true;
+    return false;
+}
+
+TEST(CommandsPageModel, TheChordHeadingNamesTheParsedChordOrTheDefault) {
+    // clang-format off
+    const struct { const char* name; const char* stored; const char* shown; } rows[] = {
+        {"capitalsAndSpaces", "Fn + Shift",      "fn+shift"},
+        {"another",           "control+option",  "control+option"},
+        {"fnAlone",           "fn",              "fn+shift"},
+        {"empty",             "",                "fn+shift"},
+        {"notAModifier",      "control+q",       "fn+shift"},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(CommandsPageModel::chordName(row.stored), row.shown);
+        EXPECT_EQ(headings(CommandsPageModel::contentFor(true, row.stored))[1],
+                  std::string("With text selected (") + row.shown + ")");
+    }
+}
+
+TEST(CommandsPageModel, EveryRowOfEveryTableIsListedWithItsTexts) {
+    const CommandsPageContent off = CommandsPageModel::contentFor(false, "fn+shift");
+    ASSERT_EQ(headings(off), (std::vector<std::string>{"Punctuation and corrections", "Lists, emoji and spellings"}));
+    EXPECT_EQ(off.sections[0].rows.size(), 10u);
+    EXPECT_EQ(off.sections[0].footnote, "On their own, these work for two minutes after a dictation, in the same app.");
+    EXPECT_EQ(off.sections[1].rows.size(), 6u);
+    EXPECT_EQ(off.sections[1].footnote, "A list runs until you say end list.");
+    const CommandsPageContent on = CommandsPageModel::contentFor(true, "fn+shift");
+    ASSERT_EQ(on.sections.size(), 3u);
+    EXPECT_EQ(on.sections[1].rows.size(), 8u);
+    EXPECT_FALSE(on.sections[1].footnote);
+    EXPECT_EQ(on.sections[0], off.sections[0]);
+    EXPECT_EQ(on.sections[2], off.sections[1]);
+
+    // Only the last cue links, and the emoji names follow the emoji cue.
+    const auto& cues = off.sections[1].rows;
+    for (std::size_t i = 0; i < cues.size(); ++i) {
+        EXPECT_EQ(cues[i].linkTitle.has_value(), i == 5) << i;
+        EXPECT_EQ(cues[i].emojiNamesFollow, i == 4) << i;
+    }
+    EXPECT_EQ(cues[5].linkTitle, "Open Dictionary");
+    ASSERT_EQ(off.emojiGroups.size(), 6u);
+    EXPECT_EQ(off.emojiGroups.front().title, "Hands and people");
+    EXPECT_EQ(off.emojiGroups.back().title, "Time and the clock");
+}
+
+TEST(CommandsPageModel, ThreeCommandsAddWhatTheyDoOnTheirOwn) {
+    for (SpokenCommandName command : allCases<SpokenCommandName>()) {
+        SCOPED_TRACE(std::string(rawValue(command)));
+        const std::string text = CommandsPageModel::explanationText(command);
+        const std::string base(explanation(command));
+        if (command == SpokenCommandName::deleteThat)
+            EXPECT_EQ(text, base + " Said on its own, it removes your last dictation.");
+        else if (command == SpokenCommandName::capitaliseThat || command == SpokenCommandName::undo)
+            EXPECT_EQ(text.substr(0, base.size() + 20), base + " Said on its own, it");
+        else
+            EXPECT_EQ(text, base);
+    }
+}
+
+TEST(CommandsPageModel, PhrasesAreJoinedForTheEyeAndForTheReader) {
+    CommandsPageContent::Row one{{"comma"}, "Writes a comma.", std::nullopt, false};
+    EXPECT_EQ(one.phraseText(), "comma");
+    EXPECT_EQ(one.accessibilityLabel(), "comma. Writes a comma.");
+    CommandsPageContent::Row two{{"new line", "next line"}, "Starts a line.", std::nullopt, false};
+    EXPECT_EQ(two.phraseText(), "new line  \u00b7  next line");
+    EXPECT_EQ(two.accessibilityLabel(), "new line, or next line. Starts a line.");
+}
+
+TEST(CommandsPageModel, FollowsTheEditSettingsAndItsLinkOpensTheDictionary) {
+    AppSettings settings(SettingsStore::inMemory());
+    int opened = 0;
+    CommandsPageModel model(settings, [&] { ++opened; });
+    settings.editByVoiceEnabled = false;
+    EXPECT_EQ(model.content().get().sections.size(), 2u);
+    settings.editByVoiceEnabled = true;
+    settings.editByVoiceChord = std::string("Control + Option");
+    ASSERT_EQ(model.content().get().sections.size(), 3u);
+    EXPECT_EQ(model.content().get().sections[1].heading, "With text selected (control+option)");
+    EXPECT_EQ(settings.editByVoiceChord.get(), "Control + Option");
+    for (int i = 0; i < 2; ++i) {
+        model.openDictionarySettings();
+        EXPECT_EQ(settings.lastSettingsPane.get(), "dictionary");
+    }
+    EXPECT_EQ(opened, 2);
+}
+
+TEST(CommandsPageView, TheEmojiNamesStayAsTheUserLeftThemWhileSectionsComeAndGo) {
+    ensureApplication();
+    AppSettings settings(SettingsStore::inMemory());
+    settings.editByVoiceEnabled = false;
+    int opened = 0;
+    std::unique_ptr<QWidget> page(CommandsPage::make(settings, [&] { ++opened; }));
+    auto* view = dynamic_cast<CommandsPageView*>(page.get());
+    ASSERT_NE(view, nullptr);
+    page->resize(900, 1400);
+    page->show();
+    EXPECT_EQ(view->sectionCount(), 2);
+    EXPECT_FALSE(view->emojiNamesOpen());
+    EXPECT_FALSE(shows(*page, "Hands and people"));
+    view->emojiNamesToggle()->click();
+    EXPECT_TRUE(shows(*page, "Hands and people"));
+    settings.editByVoiceEnabled = true;
+    QApplication::processEvents();
+    EXPECT_EQ(view->sectionCount(), 3);
+    EXPECT_TRUE(view->emojiNamesOpen());
+    EXPECT_TRUE(shows(*page, "Hands and people"));
+    EXPECT_TRUE(shows(*page, "With text selected (control+shift)"));
+
+    const auto links = page->findChildren<EditorialButton*>("link");
+    int visible = 0;
+    for (auto* link : links)
+        if (link->isVisibleTo(page.get())) {
+            ++visible;
+            EXPECT_EQ(link->title(), "Open Dictionary");
+            link->click();
+        }
+    EXPECT_EQ(visible, 1);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(settings.lastSettingsPane.get(), "dictionary");
+    if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR"))
+        page->grab().save(QString::fromUtf8(dir) + "/commands-page.png");
+}
+
+} // namespace
+} // namespace quillotte::testing
