@@ -101,15 +101,15 @@ QWidget* CommandsPageView::row(const CommandsPageContent::Row& r) {
     auto* phrases = new TextBlock(qs(r.phraseText()), EditorialStyles::rowTitle(environment_));
     phrases->setObjectName(QStringLiteral("phrases"));
     phrases->setFixedWidth(200);
-    h->addWidget(phrases, 0, Qt::AlignTop);
-    h->addWidget(explanation(qs(r.explanation), environment_), 1, Qt::AlignTop);
+    h->addWidget(phrases);
+    h->addWidget(explanation(qs(r.explanation), environment_), 1);
     if (r.linkTitle) {
         auto* link = new QuietButton(qs(*r.linkTitle));
         link->setObjectName(QStringLiteral("link"));
         connect(link, &QAbstractButton::clicked, this, [this] {
             if (openDictionary_) openDictionary_();
         });
-        h->addWidget(link, 0, Qt::AlignTop);
+        h->addWidget(link);
     }
     widget->setAccessibleName(qs(r.accessibilityLabel()));
     return widget;

@@ -38,8 +38,9 @@ std::vector<std::string> headings(const CommandsPageContent& content) {
 }
 
 bool shows(QWidget& root, const QString& text) {
-    for (auto* block : root.findChildren<TextBlock*>())
-        if (block->isVisibleTo(&root) && block->text() == text) return true;
+    for (auto* widget : root.findChildren<QWidget*>())
+        if (auto* block = dynamic_cast<TextBlock*>(widget); block && block->isVisibleTo(&root) && block->text() == text)
+            return true;
     return false;
 }
 
@@ -150,10 +151,9 @@ TEST(CommandsPageView, TheEmojiNamesStayAsTheUserLeftThemWhileSectionsComeAndGo)
     EXPECT_TRUE(shows(*page, "Hands and people"));
     EXPECT_TRUE(shows(*page, "With text selected (control+shift)"));
 
-    const auto links = page->findChildren<EditorialButton*>("link");
     int visible = 0;
-    for (auto* link : links)
-        if (link->isVisibleTo(page.get())) {
+    for (auto* widget : page->findChildren<QWidget*>("link"))
+        if (auto* link = dynamic_cast<EditorialButton*>(widget); link && link->isVisibleTo(page.get())) {
             ++visible;
             EXPECT_EQ(link->title(), "Open Dictionary");
             link->click();
@@ -161,6 +161,8 @@ TEST(CommandsPageView, TheEmojiNamesStayAsTheUserLeftThemWhileSectionsComeAndGo)
     EXPECT_EQ(visible, 1);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(settings.lastSettingsPane.get(), "dictionary");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
     if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR"))
         page->grab().save(QString::fromUtf8(dir) + "/commands-page.png");
 }
