@@ -81,7 +81,7 @@ void PersonalizationCoordinator::registerService() {
     service_ = std::make_shared<PersonalizationServiceAdapter>(weak_from_this(), s_.main, s_.wallClock);
 }
 
-void PersonalizationCoordinator::registerSettingsPanes(SettingsPaneRegistry& registry) {
+void PersonalizationCoordinator::registerSettingsPanes(ViewRegistry& registry) {
     if (!service_) registerService();
     dictionaryPaneModel_ = DictionaryPaneModel::make(service_, s_.main);
     snippetsPaneModel_ = SnippetsPaneModel::make(service_, s_.main);

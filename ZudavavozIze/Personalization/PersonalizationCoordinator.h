@@ -46,7 +46,7 @@ class PersonalizationStore;
 // Store failures are absorbed (a failed read counts as empty, a failed write
 // is skipped) and the work goes on. Made by the composition root with make().
 class DictionaryPaneModel;
-class SettingsPaneRegistry;
+class ViewRegistry;
 class SnippetsPaneModel;
 class PersonalizationCoordinator final : public std::enable_shared_from_this<PersonalizationCoordinator> {
 public:
@@ -147,7 +147,7 @@ public:
     const std::shared_ptr<PersonalizationService>& service() const { return service_; }
     // The dictionary and snippets panes over that service, each built once
     // and shown by the settings under "dictionary" and "snippets".
-    void registerSettingsPanes(SettingsPaneRegistry& registry);
+    void registerSettingsPanes(ViewRegistry& registry);
     const std::shared_ptr<DictionaryPaneModel>& dictionaryPaneModel() const { return dictionaryPaneModel_; }
     const std::shared_ptr<SnippetsPaneModel>& snippetsPaneModel() const { return snippetsPaneModel_; }
     const std::shared_ptr<PersonalizationStore>& personalizationStore() const { return s_.personalizationStore; }

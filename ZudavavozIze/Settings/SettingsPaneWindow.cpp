@@ -22,7 +22,7 @@ QWidget* find(const std::string& key) {
     return found == windows().end() ? nullptr : found->second.data();
 }
 
-QWidget* show(SettingsPaneRegistry& registry, const std::string& key) {
+QWidget* show(ViewRegistry& registry, const std::string& key) {
     QWidget* window = find(key);
     if (!window) {
         QWidget* pane = registry.build(key);

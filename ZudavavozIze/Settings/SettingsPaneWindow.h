@@ -6,14 +6,14 @@ class QWidget;
 
 namespace quillotte {
 
-class SettingsPaneRegistry;
+class ViewRegistry;
 
 // A registered settings pane in a window of its own, until the settings
 // window hosts them: one window per key, raised again when asked twice.
 namespace SettingsPaneWindow {
 
 // The pane's window, shown and raised; nullptr when no pane has the key.
-QWidget* show(SettingsPaneRegistry& registry, const std::string& key);
+QWidget* show(ViewRegistry& registry, const std::string& key);
 // The window open for the key, if any.
 QWidget* find(const std::string& key);
 

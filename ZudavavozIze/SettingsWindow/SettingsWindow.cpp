@@ -10,7 +10,7 @@
 #include "DictationUI/Settings/SettingsEditorial.h"
 #include "DictationUI/Shell/SidebarRowLabel.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
-#include "ZudavavozIze/Settings/SettingsPaneRegistry.h"
+#include "ZudavavozIze/Views/ViewRegistry.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -45,6 +45,8 @@ public:
     std::function<void()> onDone;
     ViewEnvironment environment;
     std::map<SettingsPane, SidebarRowLabel*> rows;
+    // Rows of the registered panes beyond the built-in ones, by name.
+    std::map<std::string, SidebarRowLabel*> extraRows;
     QWidget* sidebar = nullptr;
     TextBlock* headerTitle = nullptr;
     QLabel* headerSymbol = nullptr;
@@ -59,7 +61,7 @@ SettingsWindow::SettingsWindow(AppSettings& settings, SettingsWindowModel::Prese
     : QWidget(parent),
       model_(std::make_unique<SettingsWindowModel>(settings, presentation, std::move(hooks))),
       d(std::make_unique<Private>(Private{settings, std::move(builders), std::move(onDone), {}, {}, {}, {}, {}, {},
-                                          {}, {}})) {
+                                          {}, {}, {}})) {
     setObjectName(QStringLiteral("settingsWindow"));
     setFixedSize(width, height);
     auto* outer = new QVBoxLayout(this);
@@ -89,6 +91,17 @@ SettingsWindow::SettingsWindow(AppSettings& settings, SettingsWindowModel::Prese
             row->setHoverHighlights(true);
             row->onChoose = [this, pane] { select(pane); };
             d->rows[pane] = row;
+            side->addWidget(row);
+        }
+        for (const std::string& key : extraPanes(group)) {
+            const ViewRegistry::Entry* entry = ViewRegistry::shared().entry(ViewSlot::pane(key));
+            auto* row = new SidebarRowLabel(entry->title, SidebarEntry::Icon::symbol(entry->sidebar->symbol), 28,
+                                            d->sidebar);
+            row->setObjectName(qs(key));
+            row->setAccessibleName(qs(entry->title));
+            row->setHoverHighlights(true);
+            row->onChoose = [this, key] { showExtraPane(key); };
+            d->extraRows[key] = row;
             side->addWidget(row);
         }
         side->addSpacing(8);
@@ -157,28 +170,58 @@ QWidget* SettingsWindow::notBuiltPage(SettingsPane pane) {
     return page;
 }
 
+std::vector<std::string> SettingsWindow::extraPanes(SettingsPaneGroup group) {
+    std::vector<std::string> keys;
+    const ViewRegistry& registry = ViewRegistry::shared();
+    for (const std::string& key : registry.keys(ViewSlot::Place::settings)) {
+        const ViewRegistry::Entry* entry = registry.entry(ViewSlot::pane(key));
+        if (!fromRawValue<SettingsPane>(key) && entry->sidebar && entry->sidebar->group == rawValue(group))
+            keys.push_back(key);
+    }
+    return keys;
+}
+
 void SettingsWindow::showPane(SettingsPane pane) {
-    setWindowTitle(qs(SettingsPanes::title(pane)));
-    for (auto& [p, row] : d->rows) row->setSelected(p == pane);
-    d->headerTitle->setText(qs(SettingsPanes::title(pane)));
+    QWidget* built = nullptr;
+    if (auto found = d->builders.find(pane); found != d->builders.end() && found->second)
+        built = found->second();
+    else
+        built = ViewRegistry::shared().build(std::string(rawValue(pane)));
+    present(std::string(rawValue(pane)), SettingsPanes::title(pane), SettingsPanes::symbolName(pane),
+            built ? built : notBuiltPage(pane));
+}
+
+void SettingsWindow::showExtraPane(const std::string& key) {
+    const ViewRegistry::Entry* entry = ViewRegistry::shared().entry(ViewSlot::pane(key));
+    if (!entry || !entry->sidebar) return;
+    d->settings.lastSettingsPane = key;
+    QWidget* built = ViewRegistry::shared().build(key);
+    if (!built) {
+        built = new EditorialPage(settingsPageLayout());
+        auto* section = new SettingsSection(qs(entry->title));
+        section->addRow(new SettingsNoteRow(QStringLiteral("Not built yet")));
+        section->setFooter(new SettingsFooterText(qs(entry->sidebar->subtitle)));
+        static_cast<EditorialPage*>(built)->addContent(section);
+    }
+    present(key, entry->title, entry->sidebar->symbol, built);
+}
+
+void SettingsWindow::present(const std::string& key, std::string_view title, std::string_view symbol, QWidget* built) {
+    setWindowTitle(qs(title));
+    for (auto& [p, row] : d->rows) row->setSelected(rawValue(p) == key);
+    for (auto& [k, row] : d->extraRows) row->setSelected(k == key);
+    d->headerTitle->setText(qs(title));
     const QColor graphic = Painting::resolve(ColorToken::brandGraphic, d->environment);
-    d->headerSymbol->setPixmap(QPixmap::fromImage(SymbolImage::render(SettingsPanes::symbolName(pane),
-                                                                      SymbolImage::sizeFor(28), graphic)));
+    d->headerSymbol->setPixmap(
+        QPixmap::fromImage(SymbolImage::render(symbol, SymbolImage::sizeFor(28), graphic)));
     if (pane_) {
         pane_->hide();
         pane_->deleteLater();
         pane_ = nullptr;
     }
-    QWidget* built = nullptr;
-    if (pane == SettingsPane::dictionary || pane == SettingsPane::snippets) {
-        built = SettingsPaneRegistry::shared().build(std::string(rawValue(pane)));
-    } else if (auto found = d->builders.find(pane); found != d->builders.end() && found->second) {
-        built = found->second();
-    }
-    pane_ = built ? built : notBuiltPage(pane);
+    pane_ = built;
     pane_->setParent(this);
-    pane_->setObjectName(pane_->objectName().isEmpty() ? qs(rawValue(pane)) + QStringLiteral("Pane")
-                                                        : pane_->objectName());
+    pane_->setObjectName(pane_->objectName().isEmpty() ? qs(key) + QStringLiteral("Pane") : pane_->objectName());
     d->detail->addWidget(pane_, 1);
     ViewEnvironment scaled = d->environment;
     scaled.readingScale = textSizeFactor(d->settings.textSize.get());
@@ -189,6 +232,7 @@ void SettingsWindow::showPane(SettingsPane pane) {
 void SettingsWindow::setEnvironment(const ViewEnvironment& environment) {
     d->environment = environment;
     for (auto& [pane, row] : d->rows) row->setEnvironment(environment);
+    for (auto& [key, row] : d->extraRows) row->setEnvironment(environment);
     propagateEnvironment(d->header, environment);
     if (pane_) {
         ViewEnvironment scaled = environment;
@@ -199,7 +243,9 @@ void SettingsWindow::setEnvironment(const ViewEnvironment& environment) {
 
 void SettingsWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    const std::string stored = d->settings.lastSettingsPane.get();
     model_->appear();
+    if (d->extraRows.contains(stored)) showExtraPane(stored);
     // The sidebar takes the keyboard focus on the next turn.
     QTimer::singleShot(0, d->sidebar, [sidebar = d->sidebar] { sidebar->setFocus(Qt::OtherFocusReason); });
 }

@@ -9,6 +9,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace quillotte {
 
@@ -30,8 +33,10 @@ public:
     static constexpr int height = 600;
     static constexpr int sidebarWidth = 200;
 
-    // Panes without a builder show the "Not built yet" page; the dictionary
-    // and snippets panes come from the process's pane registry.
+    // A pane without a builder comes from the process's view registry
+    // (the dictionary and snippets panes do), else shows the "Not built
+    // yet" page. Panes registered there beyond the nine get sidebar rows of
+    // their own in the group their entry names.
     SettingsWindow(AppSettings& settings, SettingsWindowModel::Presentation presentation,
                    SettingsWindowModel::Hooks hooks, Builders builders, std::function<void()> onDone = {},
                    QWidget* parent = nullptr);
@@ -53,6 +58,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The registered panes beyond the built-in ones that sit in a group.
+    static std::vector<std::string> extraPanes(SettingsPaneGroup group);
+    void showExtraPane(const std::string& key);
+    void present(const std::string& key, std::string_view title, std::string_view symbol, QWidget* built);
     class Private;
     std::unique_ptr<SettingsWindowModel> model_;
     std::unique_ptr<Private> d;

@@ -147,7 +147,8 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
     shell->statusItem_ = std::make_unique<StatusItemController>(*shell->menu_);
     // The one home model, shared by the main window's home page and the panel's.
     shell->home_ = std::make_shared<HomeModel>(homeHistory(environment.historyStore()), settings.dailyGoal.get());
-    auto pages = std::make_shared<ShellPageRegistry>();
+    // The pages go into the process's one view registry, beside the settings' panes.
+    std::shared_ptr<ShellPageRegistry> pages(&ViewRegistry::shared(), [](ShellPageRegistry*) {});
     registerShellPages(*pages, environment, in.formatting, shell->home_);
     shell->mainWindow_ = std::make_unique<MainWindowController>(settings, environment.services().defaults,
                                                                 ShellPages::factories(settings, pages));

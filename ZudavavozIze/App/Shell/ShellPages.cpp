@@ -157,7 +157,7 @@ const char* ShellPages::titleOf(MainWindowItem page) {
 }
 
 MainWindowView::Factories ShellPages::factories(AppSettings& settings,
-                                                std::shared_ptr<const ShellPageRegistry> pages) {
+                                                std::shared_ptr<const ViewRegistry> pages) {
     MainWindowView::Factories f;
     f.page = [pages](MainWindowItem page) {
         QWidget* made = pages ? pages->make(page) : nullptr;

@@ -7,7 +7,7 @@
 namespace quillotte {
 
 class AppSettings;
-class ShellPageRegistry;
+class ViewRegistry;
 
 // What the main content shows for each page and as its settings box. A page
 // comes from the registry where a feature gave one; the others show their
@@ -16,7 +16,7 @@ class ShellPageRegistry;
 namespace ShellPages {
 
 MainWindowView::Factories factories(AppSettings& settings,
-                                     std::shared_ptr<const ShellPageRegistry> pages = nullptr);
+                                     std::shared_ptr<const ViewRegistry> pages = nullptr);
 // The page's title as its page shows it.
 const char* titleOf(MainWindowItem page);
 
