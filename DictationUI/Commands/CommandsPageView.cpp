@@ -50,7 +50,7 @@ QWidget* padded(QWidget* inner, int horizontal) {
 
 CommandsPageView::CommandsPageView(Observable<CommandsPageContent>& content,
                                    std::function<void()> openDictionary, QWidget* parent)
-    : QWidget(parent), openDictionary_(std::move(openDictionary)), page_(new EditorialPage(commandsPageLayout(), this)),
+    : QWidget(parent), content_(content), openDictionary_(std::move(openDictionary)), page_(new EditorialPage(commandsPageLayout(), this)),
       holder_(new QWidget), holderLayout_(new QVBoxLayout(holder_)) {
     setObjectName(QStringLiteral("commandsPage"));
     auto* outer = new QVBoxLayout(this);
@@ -73,7 +73,8 @@ CommandsPageView::CommandsPageView(Observable<CommandsPageContent>& content,
     titles->setSpacing(4);
     titles->addWidget(new TextBlock(QString::fromUtf8(CommandsPageContent::eyebrow), EditorialStyles::label({})));
     titles->addWidget(new TextBlock(QString::fromUtf8(CommandsPageContent::title), EditorialStyles::pageTitle({})));
-    titles->addWidget(explanation(QString::fromUtf8(CommandsPageContent::lede), environment_));
+    lede_ = explanation(QString::fromUtf8(CommandsPageContent::lede), environment_);
+    titles->addWidget(lede_);
     h->addLayout(titles, 1);
     card->addContent(header);
     page_->addContent(card);
@@ -81,7 +82,8 @@ CommandsPageView::CommandsPageView(Observable<CommandsPageContent>& content,
     holderLayout_->setContentsMargins(0, 0, 0, 0);
     holderLayout_->setSpacing(24);
     page_->addContent(holder_);
-    page_->addContent(padded(explanation(QString::fromUtf8(CommandsPageContent::closing), environment_), 16));
+    closing_ = explanation(QString::fromUtf8(CommandsPageContent::closing), environment_);
+    page_->addContent(padded(closing_, 16));
 
     watch_ = content.subscribe([this](const CommandsPageContent& c) { rebuild(c); });
     rebuild(content.get());
@@ -135,9 +137,7 @@ QWidget* CommandsPageView::emojiNames(const CommandsPageContent& content) {
     for (const auto& group : content.emojiGroups) {
         auto* block = new QVBoxLayout;
         block->setSpacing(8);
-        auto* title = new TextBlock(qs(group.title), EditorialStyles::label(environment_));
-        title->setAccessibleDescription(QStringLiteral("heading"));
-        block->addWidget(title);
+        block->addWidget(new SettingsGroupLabel(qs(group.title), 0));
         block->addWidget(explanation(qs(group.names), environment_));
         body->addLayout(block);
     }
@@ -160,11 +160,9 @@ void CommandsPageView::rebuild(const CommandsPageContent& content) {
         auto* v = new QVBoxLayout(section);
         v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(8);
-        auto* heading = new TextBlock(qs(s.heading), EditorialStyles::label(environment_));
+        auto* heading = new SettingsGroupLabel(qs(s.heading), 16);
         heading->setObjectName(QStringLiteral("heading"));
-        heading->setAccessibleDescription(QStringLiteral("heading"));
-        v->addWidget(padded(heading, 0));
-        heading->parentWidget()->layout()->setContentsMargins(16, 0, 0, 0);
+        v->addWidget(heading);
         auto* rows = new EditorialRows;
         for (const auto& r : s.rows) {
             rows->addRow(row(r));
@@ -180,6 +178,10 @@ void CommandsPageView::rebuild(const CommandsPageContent& content) {
 
 void CommandsPageView::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;
+    // The rows' texts take their styles when made.
+    rebuild(content_.get());
+    lede_->setStyle(settingsExplanation(environment));
+    closing_->setStyle(settingsExplanation(environment));
     propagateEnvironment(page_, environment);
 }
 

@@ -15,6 +15,7 @@ class QVBoxLayout;
 namespace quillotte {
 
 class EditorialPage;
+class TextBlock;
 
 // The Commands page: a header card, the sections of what can be said, the
 // emoji names folded away under the emoji row, and a closing note. Draws the
@@ -40,12 +41,15 @@ private:
     QWidget* row(const CommandsPageContent::Row& row);
     QWidget* emojiNames(const CommandsPageContent& content);
 
+    Observable<CommandsPageContent>& content_;
     std::function<void()> openDictionary_;
     ViewEnvironment environment_;
     EditorialPage* page_;
     QWidget* holder_;
     QVBoxLayout* holderLayout_;
     std::vector<QWidget*> sections_;
+    TextBlock* lede_ = nullptr;
+    TextBlock* closing_ = nullptr;
     QToolButton* emojiToggle_ = nullptr;
     QWidget* emojiBody_ = nullptr;
     bool emojiOpen_ = false;

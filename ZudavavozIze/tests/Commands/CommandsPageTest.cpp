@@ -167,5 +167,25 @@ TEST(CommandsPageView, TheEmojiNamesStayAsTheUserLeftThemWhileSectionsComeAndGo)
         page->grab().save(QString::fromUtf8(dir) + "/commands-page.png");
 }
 
+TEST(CommandsPageView, TheExplanationsFollowTheReadingScale) {
+    ensureApplication();
+    AppSettings settings(SettingsStore::inMemory());
+    std::unique_ptr<QWidget> page(CommandsPage::make(settings, {}));
+    auto* view = dynamic_cast<CommandsPageView*>(page.get());
+    auto size = [&] {
+        double largest = 0;
+        for (auto* widget : page->findChildren<QWidget*>("explanation"))
+            if (auto* block = dynamic_cast<TextBlock*>(widget); block && block->isVisibleTo(page.get()))
+                largest = std::max(largest, block->style().size);
+        return largest;
+    };
+    page->show();
+    const double plain = size();
+    ViewEnvironment larger;
+    larger.readingScale = 1.5;
+    view->setEnvironment(larger);
+    EXPECT_GT(size(), plain * 1.3);
+}
+
 } // namespace
 } // namespace quillotte::testing
