@@ -114,8 +114,10 @@ void AppToneSection::rebuild() {
 }
 
 void AppToneSection::setEnvironment(const ViewEnvironment& environment) {
+    if (environment == environment_) return;
     environment_ = environment;
-    if (section_) propagateEnvironment(section_, environment);
+    // The quiet ink and the remove symbol's red are taken when the rows are made.
+    rebuild();
 }
 
 } // namespace quillotte
