@@ -20,7 +20,7 @@ class PersonalizationStore;
 // pane lists them. Every change goes to the personalization store first and
 // shows after the reload that ends it; the rows' never-type-into flag is kept
 // as stored. Without a store nothing is saved and the list stays empty.
-// Made with makeMainConfined; touch only on the main executor. The change
+// Owned by its Clean-up pane; touch only on the main executor. The change
 // tasks hold the editor weakly and run to their end when it has gone.
 class AppStyleOverrideEditor final {
 public:
