@@ -164,6 +164,7 @@ class NoWatch final : public platform::PanelWindowServices {
 public:
     void preparePanelWindow(platform::NativeWindowId) override {}
     std::vector<platform::DesktopScreen> screens() const override { return {{{0, 0, 1920, 1080}, {0, 0, 1920, 1080}}}; }
+    bool isCompositing() const override { return false; }
     void startWatching(Watch) override {}
     void stopWatching() override {}
     bool isWatching() const override { return false; }

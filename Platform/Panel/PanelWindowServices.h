@@ -53,6 +53,9 @@ public:
     virtual void preparePanelWindow(NativeWindowId window) = 0;
     // In the desktop's order, the primary screen first; empty without any.
     virtual std::vector<DesktopScreen> screens() const = 0;
+    // Whether a compositing manager runs now, which fades and scales need:
+    // without one a window's opacity is not drawn.
+    virtual bool isCompositing() const = 0;
     // Begins watching (replacing a watch that runs); events from before the
     // call are not reported.
     virtual void startWatching(Watch watch) = 0;

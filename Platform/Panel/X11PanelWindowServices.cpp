@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <string>
 #include <mutex>
 #include <thread>
 
@@ -209,6 +210,14 @@ void X11PanelWindowServices::preparePanelWindow(NativeWindowId window) {
                     reinterpret_cast<const unsigned char*>(states), 4);
     XFlush(display);
     (void)trap.failed();
+}
+
+bool X11PanelWindowServices::isCompositing() const {
+    if (!d->mainConnection) d->mainConnection = X11Connection::open();
+    if (!d->mainConnection || d->mainConnection->isLost()) return false;
+    Display* display = d->mainConnection->display();
+    const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
+    return XGetSelectionOwner(display, XInternAtom(display, name.c_str(), False)) != None;
 }
 
 std::vector<DesktopScreen> X11PanelWindowServices::screens() const {

@@ -34,6 +34,8 @@ public:
 
     void preparePanelWindow(NativeWindowId window) override;
     std::vector<DesktopScreen> screens() const override;
+    // A compositing manager owns the _NET_WM_CM_S<screen> selection.
+    bool isCompositing() const override;
     void startWatching(Watch watch) override;
     void stopWatching() override;
     bool isWatching() const override;

@@ -152,6 +152,8 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
     shell->mainWindow_ = std::make_unique<MainWindowController>(settings, environment.services().defaults,
                                                                 ShellPages::factories(settings, pages));
     shell->panel_ = makePanel(*shell, ShellPages::factories(settings, pages), *in.main);
+    // A shown panel follows its icon when the tray moves it.
+    shell->statusItem_->onGeometryChange = [self] { self->panel_->anchorMayHaveMoved(); };
     // The window made later takes the status line of the moment, and its menu bar.
     AppFormattingCenter* formatting = in.formatting;
     shell->mainWindow_->onMade = [self, formatting] {

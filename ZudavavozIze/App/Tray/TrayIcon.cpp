@@ -2,6 +2,8 @@
 
 #include "ZudavavozIze/App/Tray/TrayMenuImpl.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
@@ -55,10 +57,28 @@ QIcon drawSymbol(const std::string& name) {
     return icon;
 }
 
+// The toolkit draws an icon of an XEmbed tray in a window of its own, which
+// the tray moves among its other icons; that window is not reachable from
+// QSystemTrayIcon, so its moves are seen by its class name.
+class TrayWindowMoves final : public QObject {
+public:
+    std::function<void()> moved;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Move || type == QEvent::Resize) && moved && object->isWidgetType() &&
+            qstrcmp(object->metaObject()->className(), "QSystemTrayIconSys") == 0)
+            moved();
+        return false;
+    }
+};
+
 } // namespace
 
 struct TrayIcon::Impl {
     QSystemTrayIcon icon;
+    std::unique_ptr<TrayWindowMoves> moves;
 };
 
 TrayIcon::TrayIcon() : d(std::make_unique<Impl>()) { setSymbol("waveform"); }
@@ -97,6 +117,14 @@ void TrayIcon::setLeftClickHandler(std::function<void()> handler) {
 }
 
 bool TrayIcon::isVisible() const { return d->icon.isVisible(); }
+
+void TrayIcon::setGeometryChangeHandler(std::function<void()> handler) {
+    if (!d->moves) {
+        d->moves = std::make_unique<TrayWindowMoves>();
+        if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(d->moves.get());
+    }
+    d->moves->moved = std::move(handler);
+}
 
 std::optional<QRect> TrayIcon::geometry() const {
     const QRect rect = d->icon.geometry();

@@ -42,6 +42,9 @@ public:
     bool isVisible() const;
     // Where the icon is on screen; none when the tray does not say.
     std::optional<QRect> geometry() const;
+    // Runs when the tray moved or resized the icon (an XEmbed tray does as
+    // icons come and go); a status notifier host tells nothing of it.
+    void setGeometryChangeHandler(std::function<void()> handler);
 
 private:
     struct Impl;
