@@ -88,9 +88,10 @@ void HomePanelController::makeWindows() {
     layout->addWidget(view_);
     if (environment_) view_->setEnvironment(*environment_);
     if (status_) view_->setStatus(*status_);
-    if (QWidget* toolbar = view_->findChild<QWidget*>(QStringLiteral("toolbar"))) {
+    toolbar_ = view_->findChild<QWidget*>(QStringLiteral("toolbar"));
+    if (toolbar_) {
         chromeWatch_ = std::make_unique<ResizeWatch>([this] { chromeDidChange(); });
-        toolbar->installEventFilter(chromeWatch_.get());
+        toolbar_->installEventFilter(chromeWatch_.get());
     }
 
     const PanelBody body = bodyMetrics ? bodyMetrics() : PanelBody{1080, 680, 52};
@@ -171,10 +172,8 @@ void HomePanelController::place() {
 }
 
 std::optional<double> HomePanelController::measuredChromeHeight() const {
-    if (!view_) return std::nullopt;
-    const QWidget* toolbar = view_->findChild<QWidget*>(QStringLiteral("toolbar"));
-    if (!toolbar || toolbar->height() <= 0) return std::nullopt;
-    return double(toolbar->height());
+    if (!toolbar_ || toolbar_->height() <= 0) return std::nullopt;
+    return double(toolbar_->height());
 }
 
 void HomePanelController::chromeDidChange() {

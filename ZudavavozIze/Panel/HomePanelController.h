@@ -122,6 +122,7 @@ private:
     PanelPresentation presentation_;
     std::optional<PanelPlacement::Layout> layout_;
     mutable double usedChromeHeight_ = 52;
+    QWidget* toolbar_ = nullptr; // the content's, as long as the view
     std::unique_ptr<QObject> chromeWatch_;
     std::optional<ViewEnvironment> environment_;
     std::optional<StatusReadoutState> status_;
