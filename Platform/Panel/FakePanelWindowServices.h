@@ -24,6 +24,9 @@ public:
     void press(double x, double y);
     void activate(std::optional<NativeWindowId> window);
     void pressEscape();
+    void moveAnchor();
+    // The anchor window of the watch that runs; none without one.
+    std::optional<NativeWindowId> watchedAnchor() const { return watching_ ? watch_.anchorWindow : std::nullopt; }
 
 private:
     Watch watch_;

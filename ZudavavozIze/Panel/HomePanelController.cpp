@@ -322,6 +322,8 @@ void HomePanelController::startWatching() {
     watch.onPress = [this](double x, double y) { handlePress(x, y); };
     watch.onActiveWindow = [this](std::optional<platform::NativeWindowId> window) { handleActiveWindow(window); };
     watch.onEscape = [this] { hide(); };
+    if (anchorWindow) watch.anchorWindow = anchorWindow();
+    watch.onAnchorMoved = [this] { anchorMayHaveMoved(); };
     services_.windows->startWatching(std::move(watch));
 }
 

@@ -61,13 +61,16 @@ public:
 
     // Set by the owner: the tray icon's frame on the desktop (y down), or none.
     std::function<std::optional<QRect>()> anchorRect;
+    // Set by the owner: the window the tray icon is drawn in, when the tray
+    // says; its moves are watched while the panel is shown.
+    std::function<std::optional<platform::NativeWindowId>()> anchorWindow;
 
     void setEnvironment(const ViewEnvironment& environment);
     void setStatus(const StatusReadoutState& status);
     // The desktop's Reduce Transparency changed: the backdrop's fill follows.
     void applyTransparencyPreference();
-    // The tray icon may have moved or changed size: a shown panel that is
-    // not coming or going follows it.
+    // The tray icon may have moved or changed size (the window services saw
+    // its window move): a shown panel that is not coming or going follows it.
     void anchorMayHaveMoved();
 
     // Where the panel goes now, in desktop coordinates (y down): the

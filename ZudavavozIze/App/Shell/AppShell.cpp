@@ -91,6 +91,11 @@ std::unique_ptr<HomePanelController> AppShell::makePanel(AppShell& shell, MainWi
         TrayIcon* icon = self->statusItem_->icon();
         return icon ? icon->geometry() : std::nullopt;
     };
+    // Where a tray of XEmbed icons moves the icon, a shown panel follows.
+    panel->anchorWindow = [self]() -> std::optional<platform::NativeWindowId> {
+        TrayIcon* icon = self->statusItem_->icon();
+        return icon ? icon->nativeWindow() : std::nullopt;
+    };
     return panel;
 }
 
@@ -152,8 +157,6 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
     shell->mainWindow_ = std::make_unique<MainWindowController>(settings, environment.services().defaults,
                                                                 ShellPages::factories(settings, pages));
     shell->panel_ = makePanel(*shell, ShellPages::factories(settings, pages), *in.main);
-    // A shown panel follows its icon when the tray moves it.
-    shell->statusItem_->onGeometryChange = [self] { self->panel_->anchorMayHaveMoved(); };
     // The window made later takes the status line of the moment, and its menu bar.
     AppFormattingCenter* formatting = in.formatting;
     shell->mainWindow_->onMade = [self, formatting] {

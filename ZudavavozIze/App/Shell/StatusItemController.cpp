@@ -22,9 +22,6 @@ void StatusItemController::install() {
     icon_->setLeftClickHandler([this] {
         if (onLeftClick) onLeftClick();
     });
-    icon_->setGeometryChangeHandler([this] {
-        if (onGeometryChange) onGeometryChange();
-    });
     icon_->show();
     log_.notice("status item installed, tray available %{bool,public}d", TrayIcon::isTrayAvailable());
 }

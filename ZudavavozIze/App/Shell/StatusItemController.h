@@ -3,7 +3,6 @@
 #include "Platform/Log/Logger.h"
 #include "ZudavavozIze/Presentation/PresentationHosts.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,9 +28,6 @@ public:
     bool isInstalled() const override { return icon_ != nullptr; }
     void setSymbol(const std::string& name, const std::string& label, const std::string& hint) override;
     void setHighlighted(bool highlighted) override { highlighted_ = highlighted; }
-
-    // Runs when the tray moves or resizes the installed icon.
-    std::function<void()> onGeometryChange;
 
     // The installed icon; null while not installed.
     TrayIcon* icon() const { return icon_.get(); }

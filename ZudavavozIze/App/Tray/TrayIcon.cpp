@@ -2,8 +2,7 @@
 
 #include "ZudavavozIze/App/Tray/TrayMenuImpl.h"
 
-#include <QCoreApplication>
-#include <QEvent>
+#include <QApplication>
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
@@ -57,28 +56,10 @@ QIcon drawSymbol(const std::string& name) {
     return icon;
 }
 
-// The toolkit draws an icon of an XEmbed tray in a window of its own, which
-// the tray moves among its other icons; that window is not reachable from
-// QSystemTrayIcon, so its moves are seen by its class name.
-class TrayWindowMoves final : public QObject {
-public:
-    std::function<void()> moved;
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override {
-        const QEvent::Type type = event->type();
-        if ((type == QEvent::Move || type == QEvent::Resize) && moved && object->isWidgetType() &&
-            qstrcmp(object->metaObject()->className(), "QSystemTrayIconSys") == 0)
-            moved();
-        return false;
-    }
-};
-
 } // namespace
 
 struct TrayIcon::Impl {
     QSystemTrayIcon icon;
-    std::unique_ptr<TrayWindowMoves> moves;
 };
 
 TrayIcon::TrayIcon() : d(std::make_unique<Impl>()) { setSymbol("waveform"); }
@@ -118,12 +99,16 @@ void TrayIcon::setLeftClickHandler(std::function<void()> handler) {
 
 bool TrayIcon::isVisible() const { return d->icon.isVisible(); }
 
-void TrayIcon::setGeometryChangeHandler(std::function<void()> handler) {
-    if (!d->moves) {
-        d->moves = std::make_unique<TrayWindowMoves>();
-        if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(d->moves.get());
-    }
-    d->moves->moved = std::move(handler);
+std::optional<std::uint64_t> TrayIcon::nativeWindow() const {
+    const QRect shown = d->icon.geometry();
+    if (shown.isEmpty()) return std::nullopt;
+    // The toolkit keeps that window to itself; it is the top-level widget
+    // of its own class that stands where the icon is.
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qstrcmp(widget->metaObject()->className(), "QSystemTrayIconSys") == 0 &&
+            QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()) == shown)
+            return std::uint64_t(widget->winId());
+    return std::nullopt;
 }
 
 std::optional<QRect> TrayIcon::geometry() const {

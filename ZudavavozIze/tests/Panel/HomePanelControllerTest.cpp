@@ -227,12 +227,14 @@ TEST_F(HomePanelControllerTest, WithoutACompositorItShowsAndGoesAtOnce) {
 // comes in (its end places it again); a hidden one waits for its next show.
 TEST_F(HomePanelControllerTest, ItFollowsTheIconWhenTheTrayMovesIt) {
     icon = QRect(600, 0, 24, 24);
+    panel->anchorWindow = [] { return std::optional<platform::NativeWindowId>(0x600011); };
     panel->show(std::nullopt);
+    EXPECT_EQ(windows.watchedAnchor(), platform::NativeWindowId(0x600011)) << "the icon's window is watched";
     const QRect before = panel->contentWindow()->geometry();
-    panel->anchorMayHaveMoved();
+    windows.moveAnchor();
     EXPECT_EQ(panel->contentWindow()->geometry(), before) << "nothing moved";
     icon = QRect(700, 0, 24, 24);
-    panel->anchorMayHaveMoved();
+    windows.moveAnchor();
     EXPECT_EQ(panel->contentWindow()->geometry().left(), before.left() + 100);
     EXPECT_EQ(panel->backdropView()->arrowX(), panel->layout()->arrowX);
     panel->hide();
