@@ -35,7 +35,7 @@ CREATE TRIGGER IF NOT EXISTS "HistorySearchDeleted" AFTER DELETE ON "Dictation" 
 END;
 CREATE INDEX IF NOT EXISTS "HistoryDaySums" ON "Dictation" ("dayKey", "timeZoneIdentifier", "insertedWordCount",
   "speechDurationMilliseconds", "wasRawFallback", "finalTextUpdatedAt", "wordsCorrectedCount", "dictionaryFixCount");
-CREATE INDEX IF NOT EXISTS "HistoryStats" ON "Dictation" ("createdAt", "identifier", "dayKey", "timeZoneIdentifier",
+CREATE INDEX IF NOT EXISTS "HistoryStats" ON "Dictation" ("createdAt" DESC, "identifier", "dayKey", "timeZoneIdentifier",
   "targetBundleIdentifier", "insertedWordCount", "wordsPerMinute", "wordsCorrectedCount", "dictionaryFixCount",
   "finalTextUpdatedAt");
 CREATE INDEX IF NOT EXISTS "HistoryDayRows" ON "Dictation" ("dayKey", "createdAt", "insertedWordCount",
