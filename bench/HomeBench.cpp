@@ -46,7 +46,9 @@ struct Year {
     Year() {
         container = *DictationStore::makeContainer(StoreConfiguration::local(), folder);
         const Calendar calendar = Calendar::gregorian(berlin);
-        const Date start = Date::fromUnixSeconds(1'709'251'200); // 2024-03-01
+        // 2024-02-29 22:00 UTC: the year ends late on a full day of about
+        // 270 dictations, far more than the newest records the page reads.
+        const Date start = Date::fromUnixSeconds(1'709'244'000);
         auto context = *ModelContext::make(container);
         std::vector<std::string> keys;
         for (std::int64_t i = 0; i < dictationCount; ++i) {
@@ -69,6 +71,11 @@ struct Year {
         for (const std::string& key : keys) lastDayCount += key == keys.back() ? 1 : 0;
         store = std::make_shared<HistoryStore>(container, scheduler.makeStrand(), scheduler.wallClock(),
                                                [zone = berlin] { return zone; });
+        // As in the application, where the store was opened long before:
+        // the first read sets up the store's indexes (once per store).
+        auto opened = spawn(scheduler.main(), store->dayStatistics(DayKey{2024, 3, 1}));
+        scheduler.runUntilIdle();
+        if (!opened.isFinished() || !*opened.finishedValue()) std::abort();
     }
     ~Year() {
         store.reset();
@@ -82,9 +89,9 @@ Year& year() {
     return y;
 }
 
-// One load as the panel and the page start it: 60 records, 5,000 summaries,
-// today's totals and the insights facts. Checked: the whole of today is
-// counted, not only the newest records.
+// One load as the panel and the page start it: 60 records, today's count,
+// 5,000 summaries and the insights facts. Checked: the whole of today is
+// counted, not only the newest records, and the ring agrees with it.
 void HomeModelLoad(benchmark::State& state) {
     Year& y = year();
     auto model = std::make_shared<HomeModel>(homeHistory(y.store), DailyGoal::dictations(3),
@@ -94,8 +101,10 @@ void HomeModelLoad(benchmark::State& state) {
         y.scheduler.runUntilIdle();
         if (!handle.isFinished()) std::abort();
     }
-    if (model->todayDictationCount.get() != y.lastDayCount || !model->facts.get() ||
-        model->todayRecords.get().size() != 5) {
+    if (model->todayDictationCount.get() != y.lastDayCount || model->todayWordCount.get() != 11 * y.lastDayCount ||
+        !model->facts.get() || model->facts.get()->streak.todayTotals.dictations != y.lastDayCount ||
+        model->todayRecords.get().size() != 5 || !model->todayWordsPerMinute.get() ||
+        model->latestRecord.get()->createdAt != y.last) {
         state.SkipWithError("the load did not count the whole of today");
         return;
     }
@@ -114,6 +123,21 @@ void HomeReadSummaries(benchmark::State& state) {
 }
 BENCHMARK(HomeReadSummaries)->Unit(benchmark::kMillisecond);
 
+// Today's count, checked against the year's last day.
+void HomeReadToday(benchmark::State& state) {
+    Year& y = year();
+    const DayKey today = DayKey::make(y.last, y.berlin, Calendar::gregorian(y.berlin));
+    for (auto _ : state) {
+        auto handle = spawn(y.scheduler.main(), y.store->dayStatistics(today));
+        y.scheduler.runUntilIdle();
+        if (!handle.isFinished() || !*handle.finishedValue() ||
+            (**handle.finishedValue()).dictationCount != y.lastDayCount)
+            std::abort();
+    }
+}
+BENCHMARK(HomeReadToday)->Unit(benchmark::kMillisecond);
+
+// What the summaries cost when they were made from whole records.
 void HomeReadRecords5000(benchmark::State& state) {
     Year& y = year();
     for (auto _ : state) {
@@ -140,6 +164,7 @@ class NoWatch final : public platform::PanelWindowServices {
 public:
     void preparePanelWindow(platform::NativeWindowId) override {}
     std::vector<platform::DesktopScreen> screens() const override { return {{{0, 0, 1920, 1080}, {0, 0, 1920, 1080}}}; }
+    bool isCompositing() const override { return false; }
     void startWatching(Watch) override {}
     void stopWatching() override {}
     bool isWatching() const override { return false; }

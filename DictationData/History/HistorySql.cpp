@@ -35,6 +35,11 @@ CREATE TRIGGER IF NOT EXISTS "HistorySearchDeleted" AFTER DELETE ON "Dictation" 
 END;
 CREATE INDEX IF NOT EXISTS "HistoryDaySums" ON "Dictation" ("dayKey", "timeZoneIdentifier", "insertedWordCount",
   "speechDurationMilliseconds", "wasRawFallback", "finalTextUpdatedAt", "wordsCorrectedCount", "dictionaryFixCount");
+CREATE INDEX IF NOT EXISTS "HistoryStats" ON "Dictation" ("createdAt" DESC, "identifier", "dayKey", "timeZoneIdentifier",
+  "targetBundleIdentifier", "insertedWordCount", "wordsPerMinute", "wordsCorrectedCount", "dictionaryFixCount",
+  "finalTextUpdatedAt");
+CREATE INDEX IF NOT EXISTS "HistoryDayRows" ON "Dictation" ("dayKey", "createdAt", "insertedWordCount",
+  "wordsPerMinute");
 )sql";
 
 // The folded texts in time order (newest rows are read first, straight down
@@ -467,6 +472,91 @@ tl::expected<HistorySql::Sums, ModelError> HistorySql::daySums() {
     }
     (*undated)->reset();
     return sums;
+}
+
+} // namespace quillotte
+
+namespace quillotte {
+
+tl::expected<std::vector<DictationRecord>, ModelError> HistorySql::newestForStatistics(std::int64_t limit) {
+    auto fail = [](const SqliteError& e) {
+        return tl::unexpected(failure(ModelError::Kind::fetchFailed, e, "The history's statistics could not be read"));
+    };
+    std::vector<DictationRecord> records;
+    if (limit <= 0) return records;
+    if (auto begun = db_.execute("BEGIN"); !begun) return fail(begun.error());
+    struct End {
+        SqliteDatabase& db;
+        ~End() { (void)db.execute("COMMIT"); }
+    } end{db_};
+
+    auto newest = statement("SELECT \"_pk\", \"createdAt\", \"dayKey\", \"timeZoneIdentifier\", "
+                            "\"targetBundleIdentifier\", \"insertedWordCount\", \"wordsPerMinute\", "
+                            "\"wordsCorrectedCount\", \"dictionaryFixCount\", \"finalTextUpdatedAt\" "
+                            "FROM \"Dictation\" INDEXED BY \"HistoryStats\" "
+                            "ORDER BY \"createdAt\" DESC, \"identifier\" ASC LIMIT ?");
+    if (!newest) return fail(newest.error());
+    (*newest)->bind(0, limit);
+    std::vector<std::pair<std::size_t, std::int64_t>> corrected;
+    while (true) {
+        auto row = (*newest)->step();
+        if (!row) return fail(row.error());
+        if (!*row) break;
+        DictationRecord r;
+        r.createdAt = Date{(*newest)->columnReal(1)};
+        r.dayKey = (*newest)->columnText(2);
+        r.timeZoneIdentifier = (*newest)->columnText(3);
+        r.targetBundleIdentifier = (*newest)->columnText(4);
+        r.insertedWordCount = (*newest)->columnInteger(5);
+        r.wordsPerMinute = (*newest)->columnReal(6);
+        r.wordsCorrectedCount = (*newest)->columnInteger(7);
+        r.dictionaryFixCount = (*newest)->columnInteger(8);
+        if (!(*newest)->columnIsNull(9)) {
+            r.finalTextUpdatedAt = Date{(*newest)->columnReal(9)};
+            corrected.emplace_back(records.size(), (*newest)->columnInteger(0));
+        }
+        records.push_back(std::move(r));
+    }
+    (*newest)->reset();
+
+    // Only a corrected dictation's statistics look at its texts.
+    auto texts = statement("SELECT \"insertedText\", \"finalText\" FROM \"Dictation\" WHERE \"_pk\" = ?");
+    if (!texts) return fail(texts.error());
+    for (const auto& [index, key] : corrected) {
+        (*texts)->reset();
+        (*texts)->bind(0, key);
+        auto row = (*texts)->step();
+        if (!row) return fail(row.error());
+        if (!*row) continue;
+        records[index].insertedText = (*texts)->columnText(0);
+        records[index].finalText = (*texts)->columnText(1);
+    }
+    (*texts)->reset();
+    return records;
+}
+
+tl::expected<std::vector<HistorySql::DayRow>, ModelError> HistorySql::dayRows(const std::string& dayKey) {
+    auto fail = [](const SqliteError& e) {
+        return tl::unexpected(failure(ModelError::Kind::fetchFailed, e, "The day's dictations could not be read"));
+    };
+    std::vector<DayRow> rows;
+    auto select = statement("SELECT \"dayKey\", \"createdAt\", \"insertedWordCount\", \"wordsPerMinute\" "
+                            "FROM \"Dictation\" INDEXED BY \"HistoryDayRows\" WHERE \"dayKey\" IN (?, '')");
+    if (!select) return fail(select.error());
+    (*select)->bind(0, std::string_view(dayKey));
+    while (true) {
+        auto row = (*select)->step();
+        if (!row) return fail(row.error());
+        if (!*row) break;
+        DayRow day;
+        day.dayKey = (*select)->columnText(0);
+        day.createdAt = Date{(*select)->columnReal(1)};
+        day.insertedWordCount = (*select)->columnInteger(2);
+        day.wordsPerMinute = (*select)->columnReal(3);
+        rows.push_back(std::move(day));
+    }
+    (*select)->reset();
+    return rows;
 }
 
 } // namespace quillotte

@@ -88,6 +88,25 @@ public:
     // Errors: fetchFailed.
     [[nodiscard]] tl::expected<Sums, ModelError> daySums();
 
+    // The newest `limit` dictations, newest first (by createdAt, then by
+    // identifier), with only the fields their statistics read: the day key,
+    // time and zone, the application, the counts and the speed, and the
+    // inserted and final texts of corrected ones only. The HistoryStats
+    // index holds the rest, so the texts of other rows are never read.
+    // Errors: fetchFailed.
+    [[nodiscard]] tl::expected<std::vector<DictationRecord>, ModelError> newestForStatistics(std::int64_t limit);
+
+    // The dictations whose day key is `dayKey`, and those without a day key
+    // (for the caller to place), with their time, day key, words and speed.
+    struct DayRow {
+        std::string dayKey;
+        Date createdAt;
+        std::int64_t insertedWordCount = 0;
+        double wordsPerMinute = 0;
+    };
+    // Errors: fetchFailed.
+    [[nodiscard]] tl::expected<std::vector<DayRow>, ModelError> dayRows(const std::string& dayKey);
+
 private:
     HistorySql(SqliteDatabase db, std::shared_ptr<StoreWriteGate> gate) : db_(std::move(db)), gate_(std::move(gate)) {}
 

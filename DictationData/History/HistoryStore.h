@@ -3,6 +3,7 @@
 #include "DictationData/Model/ModelActor.h"
 #include "DictationData/Records/CorrectionEvent.h"
 #include "DictationData/Records/DailyRollupRecord.h"
+#include "DictationData/Records/DayDictationStats.h"
 #include "DictationData/Records/DictationDraft.h"
 #include "DictationData/Records/DictationRecord.h"
 #include "DictationData/Records/HistoryExportFormat.h"
@@ -14,6 +15,7 @@
 #include "DictationCore/Calendar/TimeZone.h"
 #include "DictationCore/Concurrency/Task.h"
 #include "DictationCore/Concurrency/WallClock.h"
+#include "DictationCore/Insights/Days/DayKey.h"
 #include "DictationCore/Insights/Summaries/SessionSummary.h"
 #include "DictationCore/Personalization/CorrectionSpan.h"
 #include "DictationCore/Settings/RetentionPreset.h"
@@ -99,8 +101,12 @@ public:
     // first, at most `limit`; every stored dictation is searched. A query
     // without letters or digits gives recentRecords(limit).
     [[nodiscard]] Result<std::vector<DictationRecord>> filteredRecords(std::string query, std::int64_t limit);
-    // The newest `limit` dictations as statistics, oldest first.
+    // The newest `limit` dictations as statistics, oldest first. Only the
+    // fields the statistics need are read (the texts of corrected ones only).
     [[nodiscard]] Result<std::vector<SessionSummary>> recentDictationStats(std::int64_t limit);
+    // The dictations of one day, however many: those whose day key is the
+    // day's, and those without a day key created on it in the current zone.
+    [[nodiscard]] Result<DayDictationStats> dayStatistics(DayKey day);
     // The classified edits of every dictation corrected at or after `since`
     // (every corrected one without), newest dictation first.
     [[nodiscard]] Result<std::vector<CorrectionSpan>> correctionsSince(std::optional<Date> since);

@@ -3,6 +3,7 @@
 #include "DictationData/History/HistoryStore.h"
 #include "DictationData/Models/Dictation.h"
 
+#include "DictationCore/Calendar/Calendar.h"
 #include "DictationCore/Concurrency/Hop.h"
 #include "DictationCore/Personalization/CorrectionClassifier.h"
 #include "DictationCore/Text/Words/WordTokenizer.h"
@@ -82,13 +83,36 @@ HistoryStore::Result<std::vector<SessionSummary>> HistoryStore::recentDictationS
     co_await hop(executor());
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
-    auto records = newest(**context, limit);
-    if (!records) co_return tl::unexpected(records.error());
+    auto connection = sql();
+    if (!connection) co_return tl::unexpected(connection.error());
+    auto records = (*connection)->newestForStatistics(limit);
+    if (!records) co_return tl::unexpected(AnyError(records.error()));
     DictationRecordMapping::SummaryMaker summary(currentTimeZone_());
     std::vector<SessionSummary> summaries;
     summaries.reserve(records->size());
     for (auto it = records->rbegin(); it != records->rend(); ++it) summaries.push_back(summary(*it));
     co_return summaries;
+}
+
+HistoryStore::Result<DayDictationStats> HistoryStore::dayStatistics(DayKey day) {
+    co_await hop(executor());
+    auto context = workingContext();
+    if (!context) co_return tl::unexpected(context.error());
+    auto connection = sql();
+    if (!connection) co_return tl::unexpected(connection.error());
+    const std::string key = day.isoString();
+    auto rows = (*connection)->dayRows(key);
+    if (!rows) co_return tl::unexpected(AnyError(rows.error()));
+    const TimeZone zone = currentTimeZone_();
+    const Calendar calendar = Calendar::gregorian(zone);
+    DayDictationStats stats;
+    for (const HistorySql::DayRow& row : *rows) {
+        if (row.dayKey.empty() && DayKey::make(row.createdAt, zone, calendar).isoString() != key) continue;
+        ++stats.dictationCount;
+        stats.insertedWordCount += row.insertedWordCount;
+        if (row.wordsPerMinute > 0) stats.wordsPerMinute.push_back(row.wordsPerMinute);
+    }
+    co_return stats;
 }
 
 HistoryStore::Result<std::vector<CorrectionSpan>> HistoryStore::correctionsSince(std::optional<Date> since) {

@@ -10,6 +10,7 @@
 #include "DictationUI/Kit/TextBlock.h"
 
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -96,6 +97,28 @@ HomeLeadCard::HomeLeadCard(const std::optional<HomePageRules::Latest>& latest, c
     copy_->setObjectName("homeCopy");
     copy_->setAccessibleName(QStringLiteral("Copy"));
     buttons->addWidget(copy_);
+    if (actions.shareByEmail || actions.saveAsText) {
+        share_ = new QuietButton(QStringLiteral("Share"), false, "square.and.arrow.up");
+        share_->setObjectName("homeShare");
+        share_->setAccessibleName(QStringLiteral("Share"));
+        buttons->addWidget(share_);
+        // The desktop has no share menu of its own: the card offers the two
+        // places a text can go without an account of ours.
+        connect(share_, &QAbstractButton::clicked, this,
+                [this, email = actions.shareByEmail, save = actions.saveAsText, text = latest->text] {
+                    if (!shareMenu_) {
+                        shareMenu_ = new QMenu(this);
+                        shareMenu_->setObjectName("homeShareMenu");
+                        if (email)
+                            shareMenu_->addAction(QStringLiteral("Email…"), this, [email, text] { email(text); });
+                        if (save)
+                            shareMenu_->addAction(QStringLiteral("Save as Text File…"), this,
+                                                  [save, text] { save(text); });
+                    }
+                    // Not exec(): the page's jobs never wait in a nested loop.
+                    shareMenu_->popup(share_->mapToGlobal(QPoint(0, share_->height())));
+                });
+    }
     buttons->addStretch(1);
     column->addLayout(buttons);
     column->addStretch(1);

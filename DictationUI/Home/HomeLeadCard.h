@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QMenu;
 class QVariantAnimation;
 
 namespace quillotte {
@@ -12,8 +13,9 @@ namespace quillotte {
 class QuietButton;
 class TextBlock;
 
-// The lead card of the home page: the last dictation with its facts and a
-// Copy button (which reads "Copied" for 1.2 s), or, before anything was
+// The lead card of the home page: the last dictation with its facts, a
+// Copy button (which reads "Copied" for 1.2 s) and a Share button whose
+// menu sends the text by e-mail or saves it, or, before anything was
 // dictated, how to dictate. Main thread.
 class HomeLeadCard final : public QWidget {
 public:
@@ -24,6 +26,10 @@ public:
 
     TextBlock* text() const { return text_; }
     QuietButton* copyButton() const { return copy_; }
+    // None when the page was given no way to share.
+    QuietButton* shareButton() const { return share_; }
+    // The share menu, made on the first press of Share.
+    QMenu* shareMenu() const { return shareMenu_; }
     QWidget* rowLine() const { return rowLine_; }
     bool showsCopied() const { return showsCopied_; }
     void finishCopiedForTesting();
@@ -33,6 +39,8 @@ private:
 
     TextBlock* text_ = nullptr;
     QuietButton* copy_ = nullptr;
+    QuietButton* share_ = nullptr;
+    QMenu* shareMenu_ = nullptr;
     QWidget* rowLine_ = nullptr;
     QVariantAnimation* copiedTimer_ = nullptr;
     bool showsCopied_ = false;

@@ -61,6 +61,10 @@ struct HomePageActions {
     std::function<void()> acceptInvitation;
     std::function<void()> declineInvitation;
     std::function<void(const std::string& text)> copy;
+    // The share menu of the last dictation: the text handed to the
+    // desktop's mail application, or saved as a text file.
+    std::function<void(const std::string& text)> shareByEmail;
+    std::function<void(const std::string& text)> saveAsText;
     std::function<void()> openHistory;
     // The control that picks the writing kind of the next dictation; none
     // until the application has one.

@@ -28,4 +28,9 @@ void FakePanelWindowServices::pressEscape() {
     if (watching_ && watch.onEscape) watch.onEscape();
 }
 
+void FakePanelWindowServices::moveAnchor() {
+    const Watch watch = watch_;
+    if (watching_ && watch.onAnchorMoved) watch.onAnchorMoved();
+}
+
 } // namespace quillotte::platform

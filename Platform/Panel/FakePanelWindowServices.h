@@ -10,11 +10,13 @@ class FakePanelWindowServices final : public PanelWindowServices {
 public:
     std::vector<DesktopScreen> screenList{{{0, 0, 1440, 900}, {0, 0, 1440, 900}}};
     int watchesStarted = 0;
+    bool compositing = true;
 
     std::vector<NativeWindowId> preparedWindows;
 
     void preparePanelWindow(NativeWindowId window) override { preparedWindows.push_back(window); }
     std::vector<DesktopScreen> screens() const override { return screenList; }
+    bool isCompositing() const override { return compositing; }
     void startWatching(Watch watch) override;
     void stopWatching() override;
     bool isWatching() const override { return watching_; }
@@ -22,6 +24,9 @@ public:
     void press(double x, double y);
     void activate(std::optional<NativeWindowId> window);
     void pressEscape();
+    void moveAnchor();
+    // The anchor window of the watch that runs; none without one.
+    std::optional<NativeWindowId> watchedAnchor() const { return watching_ ? watch_.anchorWindow : std::nullopt; }
 
 private:
     Watch watch_;

@@ -32,8 +32,9 @@ using NativeWindowId = std::uint64_t;
 // focus from the user's field: where the screens are, and, while a watch
 // runs, every pointer button press anywhere (in any application), every
 // change of the active window and every press of Escape, so the panel can
-// close itself. The panel's windows themselves are the toolkit's; this
-// only watches around them.
+// close itself, and every move of the icon it hangs from, so it can follow.
+// The panel's windows themselves are the toolkit's; this only watches
+// around them.
 //
 // Main thread: the calls, and the watch's callbacks, which arrive there one
 // turn after the event.
@@ -45,6 +46,11 @@ public:
         // The newly active window; none when no window is active.
         std::function<void(std::optional<NativeWindowId> window)> onActiveWindow;
         std::function<void()> onEscape;
+        // The window of the icon the panel hangs from, when known. A move
+        // or resize of it or of a window around it (a tray packing its
+        // icons) runs onAnchorMoved.
+        std::optional<NativeWindowId> anchorWindow;
+        std::function<void()> onAnchorMoved;
     };
 
     virtual ~PanelWindowServices() = default;
@@ -53,6 +59,9 @@ public:
     virtual void preparePanelWindow(NativeWindowId window) = 0;
     // In the desktop's order, the primary screen first; empty without any.
     virtual std::vector<DesktopScreen> screens() const = 0;
+    // Whether a compositing manager runs now, which fades and scales need:
+    // without one a window's opacity is not drawn.
+    virtual bool isCompositing() const = 0;
     // Begins watching (replacing a watch that runs); events from before the
     // call are not reported.
     virtual void startWatching(Watch watch) = 0;

@@ -16,8 +16,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <string>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace quillotte::platform {
 
@@ -39,6 +41,8 @@ struct X11PanelWindowServices::Impl {
     std::shared_ptr<Delivery> delivery = std::make_shared<Delivery>();
     std::uint64_t generation = 0;
     std::atomic<std::uint64_t> wanted{0}; // what the thread selects for; 0: nothing
+    std::atomic<NativeWindowId> anchor{0}; // the wanted watch's anchor window; 0: none
+    std::vector<Window> anchorChain;       // the thread's: the windows it selected on
     std::atomic<bool> stopping{false};
     std::thread thread;
 
@@ -60,6 +64,20 @@ struct X11PanelWindowServices::Impl {
         X11ErrorTrap trap(display);
         XISelectEvents(display, root, &mask, 1);
         XSelectInput(display, root, on ? PropertyChangeMask : NoEventMask);
+        for (Window w : anchorChain) XSelectInput(display, w, NoEventMask);
+        anchorChain.clear();
+        // The icon's window and those that hold it, up to the root: a tray
+        // moves the window it gave the icon, not the icon's own.
+        for (Window w = on ? Window(anchor.load()) : 0; w != 0 && w != root;) {
+            anchorChain.push_back(w);
+            Window treeRoot = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(display, w, &treeRoot, &parent, &children, &count)) break;
+            if (children) XFree(children);
+            w = parent;
+        }
+        for (Window w : anchorChain) XSelectInput(display, w, StructureNotifyMask);
         XFlush(display);
         (void)trap.failed();
     }
@@ -96,6 +114,12 @@ struct X11PanelWindowServices::Impl {
         while (!connection->isLost() && XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
+            if (event.type == ConfigureNotify) {
+                deliver(selected, [](const Watch& w) {
+                    if (w.onAnchorMoved) w.onAnchorMoved();
+                });
+                continue;
+            }
             if (event.type == PropertyNotify && event.xproperty.atom == activeAtom) {
                 const std::optional<NativeWindowId> window = activeWindow();
                 deliver(selected, [window](const Watch& w) {
@@ -130,7 +154,8 @@ struct X11PanelWindowServices::Impl {
         Display* display = connection->display();
         while (!stopping.load()) {
             const std::uint64_t want = wanted.load();
-            if ((want != 0) != (selected != 0)) select(want != 0);
+            // Each new watch selects afresh: its anchor may be another window.
+            if (want != selected) select(want != 0);
             selected = want;
             bool pending = false;
             {
@@ -211,6 +236,14 @@ void X11PanelWindowServices::preparePanelWindow(NativeWindowId window) {
     (void)trap.failed();
 }
 
+bool X11PanelWindowServices::isCompositing() const {
+    if (!d->mainConnection) d->mainConnection = X11Connection::open();
+    if (!d->mainConnection || d->mainConnection->isLost()) return false;
+    Display* display = d->mainConnection->display();
+    const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
+    return XGetSelectionOwner(display, XInternAtom(display, name.c_str(), False)) != None;
+}
+
 std::vector<DesktopScreen> X11PanelWindowServices::screens() const {
     std::vector<DesktopScreen> out;
     if (!qGuiApp) return out;
@@ -231,6 +264,7 @@ void X11PanelWindowServices::startWatching(Watch watch) {
     d->generation += 1;
     d->delivery->watch = std::move(watch);
     d->delivery->current = d->generation;
+    d->anchor.store(d->delivery->watch.anchorWindow.value_or(0));
     d->wanted.store(d->generation);
     d->wake();
 }

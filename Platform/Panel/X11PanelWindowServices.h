@@ -24,6 +24,8 @@ class X11Connection;
 // window frontmost where none runs). Screens come from the toolkit (Qt),
 // which reads the work area the desktop leaves free. Callbacks are posted
 // to `main`; a watch that was stopped or replaced drops what was on its way.
+// The anchor window and every window above it up to the root are watched
+// for ConfigureNotify while the watch runs.
 // A prepared window is sticky, above others and skips the task bar and the
 // pager (_NET_WM_STATE, _NET_WM_DESKTOP).
 class X11PanelWindowServices final : public PanelWindowServices {
@@ -34,6 +36,8 @@ public:
 
     void preparePanelWindow(NativeWindowId window) override;
     std::vector<DesktopScreen> screens() const override;
+    // A compositing manager owns the _NET_WM_CM_S<screen> selection.
+    bool isCompositing() const override;
     void startWatching(Watch watch) override;
     void stopWatching() override;
     bool isWatching() const override;

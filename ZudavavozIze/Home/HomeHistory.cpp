@@ -16,6 +16,7 @@ public:
     Result<std::vector<SessionSummary>> recentDictationStats(std::int64_t limit) override {
         return stats(store_, limit);
     }
+    Result<DayDictationStats> dayStatistics(DayKey day) override { return dayStats(store_, std::move(day)); }
 
 private:
     static Result<std::vector<DictationRecord>> records(std::shared_ptr<HistoryStore> store, std::int64_t limit) {
@@ -25,6 +26,12 @@ private:
     }
     static Result<std::vector<SessionSummary>> stats(std::shared_ptr<HistoryStore> store, std::int64_t limit) {
         tl::expected<std::vector<SessionSummary>, AnyError> read = co_await store->recentDictationStats(limit);
+        if (!read) co_return tl::unexpected(read.error().description());
+        co_return std::move(*read);
+    }
+
+    static Result<DayDictationStats> dayStats(std::shared_ptr<HistoryStore> store, DayKey day) {
+        tl::expected<DayDictationStats, AnyError> read = co_await store->dayStatistics(std::move(day));
         if (!read) co_return tl::unexpected(read.error().description());
         co_return std::move(*read);
     }

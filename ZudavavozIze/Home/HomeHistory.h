@@ -1,7 +1,9 @@
 #pragma once
 
 #include "DictationCore/Concurrency/Task.h"
+#include "DictationCore/Insights/Days/DayKey.h"
 #include "DictationCore/Insights/Summaries/SessionSummary.h"
+#include "DictationData/Records/DayDictationStats.h"
 #include "DictationData/Records/DictationRecord.h"
 
 #include <tl/expected.hpp>
@@ -28,6 +30,8 @@ public:
     [[nodiscard]] virtual Result<std::vector<DictationRecord>> recentRecords(std::int64_t limit) = 0;
     // One summary per dictation for the newest `limit`, oldest first.
     [[nodiscard]] virtual Result<std::vector<SessionSummary>> recentDictationStats(std::int64_t limit) = 0;
+    // The whole of one day's dictations as counts.
+    [[nodiscard]] virtual Result<DayDictationStats> dayStatistics(DayKey day) = 0;
 };
 
 // The history store as the home page reads it; none without a store.

@@ -50,18 +50,10 @@ void HomeModel::applyRecords(const std::vector<DictationRecord>& records, const 
     hasLoaded.set(true);
 }
 
-void HomeModel::applyTodayTotals(std::span<const SessionSummary> summaries, const DayKey& today) {
-    std::int64_t words = 0, count = 0;
-    std::vector<double> speeds;
-    for (const SessionSummary& s : summaries) {
-        if (s.dayKey.isoString() != today.isoString()) continue;
-        ++count;
-        words += s.insertedWordCount;
-        if (s.wordsPerMinute) speeds.push_back(*s.wordsPerMinute);
-    }
-    todayWordCount.set(words);
-    todayDictationCount.set(count);
-    todayWordsPerMinute.set(medianSpeed(std::move(speeds)));
+void HomeModel::applyTodayTotals(const DayDictationStats& day) {
+    todayWordCount.set(day.insertedWordCount);
+    todayDictationCount.set(day.dictationCount);
+    todayWordsPerMinute.set(medianSpeed(day.wordsPerMinute));
 }
 
 Task<void> HomeModel::load(std::weak_ptr<HomeModel> weak, Date now) {
@@ -82,6 +74,19 @@ Task<void> HomeModel::load(std::weak_ptr<HomeModel> weak, Date now) {
         self->log_.error("home read failed: %{public}s", records.error().c_str());
     self.reset();
 
+    // The newest dictations alone would cut a busy day short; once they were
+    // read, today's totals come from the count of the whole day.
+    if (recordsRead) {
+        tl::expected<DayDictationStats, std::string> day = co_await backend->dayStatistics(today);
+        self = weak.lock();
+        if (!self) co_return;
+        if (day)
+            self->applyTodayTotals(*day);
+        else
+            self->log_.error("home read failed: %{public}s", day.error().c_str());
+        self.reset();
+    }
+
     tl::expected<std::vector<SessionSummary>, std::string> summaries = co_await backend->recentDictationStats(summaryLimit);
     self = weak.lock();
     if (!self) co_return;
@@ -89,9 +94,6 @@ Task<void> HomeModel::load(std::weak_ptr<HomeModel> weak, Date now) {
         self->log_.error("home streak read failed: %{public}s", summaries.error().c_str());
         co_return;
     }
-    // The newest dictations alone would cut a busy day short; once the day's
-    // records were read, its totals come from all of its summaries.
-    if (recordsRead) self->applyTodayTotals(*summaries, today);
     self->facts.set(InsightsFacts::make(*summaries, {}, self->goal_, today, Calendar::gregorian(zone)));
 }
 

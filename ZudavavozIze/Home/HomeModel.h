@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <span>
 #include <vector>
 
 namespace quillotte {
@@ -36,9 +35,9 @@ public:
     HomeModel(std::shared_ptr<HomeHistory> backend, DailyGoal goal,
               std::function<TimeZone()> zone = &TimeZone::current);
 
-    // Reads the newest dictations and the summaries and applies them, each
-    // read on its own: a failed read keeps its fields and is logged. The
-    // task holds the model weakly.
+    // Reads the newest dictations, today's counts and the summaries and
+    // applies them, each read on its own: a failed read keeps its fields and
+    // is logged. The task holds the model weakly.
     static Task<void> load(std::weak_ptr<HomeModel> model, Date now);
 
     const std::shared_ptr<HomeHistory>& backend() const { return backend_; }
@@ -60,9 +59,9 @@ public:
 
 private:
     void applyRecords(const std::vector<DictationRecord>& records, const DayKey& today, const TimeZone& zone);
-    // Today's totals from every summary of the day, so that a busy day is
-    // counted whole and agrees with the goal ring.
-    void applyTodayTotals(std::span<const SessionSummary> summaries, const DayKey& today);
+    // Today's totals from the store's count of the whole day, so that a busy
+    // day is counted whole and agrees with the goal ring.
+    void applyTodayTotals(const DayDictationStats& day);
 
     std::shared_ptr<HomeHistory> backend_;
     DailyGoal goal_;

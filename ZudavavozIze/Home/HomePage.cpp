@@ -213,6 +213,8 @@ QWidget* make(Services services) {
         if (c->services.invitation) c->services.invitation->dismiss();
     };
     actions.copy = c->services.copy;
+    actions.shareByEmail = c->services.shareByEmail;
+    actions.saveAsText = c->services.saveAsText;
     actions.openHistory = c->services.openHistory;
     actions.makeKindControl = c->services.makeKindControl;
     actions.claimFlameBounce = c->services.claimFlameBounce;

@@ -46,6 +46,8 @@ struct Services {
     std::function<void()> openHistory;
     std::function<void()> openVoicePage;
     std::function<void(const std::string& text)> copy;
+    std::function<void(const std::string& text)> shareByEmail;
+    std::function<void(const std::string& text)> saveAsText;
     std::function<std::string(const std::string& bundleIdentifier)> appName;
     std::function<QWidget*()> makeKindControl;
     std::function<bool(const std::string& day)> claimFlameBounce;

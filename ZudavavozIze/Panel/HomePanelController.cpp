@@ -1,8 +1,10 @@
 #include "ZudavavozIze/Panel/HomePanelController.h"
 
 #include "ZudavavozIze/Panel/PanelBackdropView.h"
+#include "ZudavavozIze/Panel/PanelScaleEffect.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -35,6 +37,21 @@ std::unique_ptr<QWidget> makePanelWindow(const char* name, const QString& title)
     window->setFocusPolicy(Qt::NoFocus);
     return window;
 }
+
+// Tells of each resize of the widgets it watches.
+class ResizeWatch final : public QObject {
+public:
+    explicit ResizeWatch(std::function<void()> resized) : resized_(std::move(resized)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize && resized_) resized_();
+        return false;
+    }
+
+private:
+    std::function<void()> resized_;
+};
 
 } // namespace
 
@@ -71,6 +88,11 @@ void HomePanelController::makeWindows() {
     layout->addWidget(view_);
     if (environment_) view_->setEnvironment(*environment_);
     if (status_) view_->setStatus(*status_);
+    toolbar_ = view_->findChild<QWidget*>(QStringLiteral("toolbar"));
+    if (toolbar_) {
+        chromeWatch_ = std::make_unique<ResizeWatch>([this] { chromeDidChange(); });
+        toolbar_->installEventFilter(chromeWatch_.get());
+    }
 
     const PanelBody body = bodyMetrics ? bodyMetrics() : PanelBody{1080, 680, 52};
     backdrop_->resize(int(body.contentWidth), int(body.contentHeight + body.chromeHeight + PanelPlacement::arrowHeight));
@@ -124,7 +146,8 @@ HomePanelController::Placement HomePanelController::computePlacement() const {
 
     PanelPlacement::Inputs inputs;
     inputs.contentSize = {body.contentWidth, body.contentHeight};
-    inputs.chromeHeight = body.chromeHeight;
+    inputs.chromeHeight = measuredChromeHeight().value_or(body.chromeHeight);
+    usedChromeHeight_ = inputs.chromeHeight;
     inputs.anchor = anchor;
     if (screen) inputs.visibleFrame = screen->visibleFrame;
     const PanelPlacement::Layout layout = PanelPlacement::computeLayoutForAnyEdge(inputs);
@@ -146,6 +169,46 @@ void HomePanelController::place() {
     backdrop_->setGeometry(placement.backdrop);
     content_->setGeometry(placement.content);
     backdropView_->layoutChrome();
+}
+
+std::optional<double> HomePanelController::measuredChromeHeight() const {
+    if (!toolbar_ || toolbar_->height() <= 0) return std::nullopt;
+    return double(toolbar_->height());
+}
+
+void HomePanelController::chromeDidChange() {
+    if (!isShown_ || isAnimating_ || !content_) return;
+    const std::optional<double> measured = measuredChromeHeight();
+    if (measured && *measured != usedChromeHeight_) place();
+}
+
+void HomePanelController::anchorMayHaveMoved() {
+    if (!isShown_ || isAnimating_ || !backdrop_ || !content_) return;
+    if (computePlacement().layout != layout_) place();
+}
+
+bool HomePanelController::showsAtOnce() const {
+    if (services_.reducesMotion && services_.reducesMotion()) return true;
+    return services_.windows && !services_.windows->isCompositing();
+}
+
+PanelScaleEffect* HomePanelController::scaleEffect() const {
+    return view_ ? dynamic_cast<PanelScaleEffect*>(view_->graphicsEffect()) : nullptr;
+}
+
+void HomePanelController::startScale(double scale) {
+    if (!view_) return;
+    PanelScaleEffect* effect = scaleEffect();
+    if (!effect) {
+        effect = new PanelScaleEffect;
+        view_->setGraphicsEffect(effect); // the view owns it
+    }
+    effect->setAnchorUnitX(presentation_.arrowUnitX.get());
+    effect->setScale(scale);
+}
+
+void HomePanelController::endScale() {
+    if (view_ && scaleEffect()) view_->setGraphicsEffect(nullptr);
 }
 
 void HomePanelController::bringFront() {
@@ -179,6 +242,10 @@ void HomePanelController::animateAlphas(double from, double to, double seconds, 
         const double lead = easeOut ? std::min(p * seconds / backdropFadeSeconds, 1.0) : eased;
         content_->setWindowOpacity(from + (to - from) * eased);
         backdrop_->setWindowOpacity(from + (to - from) * lead);
+        // The content grows from the arrow's tip as it fades in, and shrinks
+        // back into it as it fades out.
+        if (PanelScaleEffect* effect = scaleEffect())
+            effect->setScale(smallGrowth + (1 - smallGrowth) * (from + (to - from) * eased));
     });
     fade_->start();
 }
@@ -193,9 +260,11 @@ void HomePanelController::show(std::optional<MainWindowItem> item) {
     if (onVisibilityChange) onVisibilityChange(true);
     startWatching();
     place();
-    if (services_.reducesMotion && services_.reducesMotion()) {
+    if (showsAtOnce()) {
         fade_->stop();
         fadeDone_ = {};
+        isAnimating_ = false;
+        endScale();
         content_->setWindowOpacity(1);
         backdrop_->setWindowOpacity(1);
         backdropView_->animateGrowth(1, 0, true);
@@ -208,13 +277,16 @@ void HomePanelController::show(std::optional<MainWindowItem> item) {
     backdropView_->animateGrowth(smallGrowth, 0, true);
     backdropView_->layoutChrome();
     presentation_.update(false, false);
+    startScale(smallGrowth);
     bringFront();
     isAnimating_ = true;
     presentation_.update(true, true);
     backdropView_->animateGrowth(1, fadeInSeconds, true);
     animateAlphas(0, 1, fadeInSeconds, true, [this] {
         isAnimating_ = false;
-        if (isShown_) place();
+        if (!isShown_) return;
+        endScale();
+        place();
     });
 }
 
@@ -223,20 +295,24 @@ void HomePanelController::hide() {
     isShown_ = false;
     if (onVisibilityChange) onVisibilityChange(false);
     if (services_.windows) services_.windows->stopWatching();
-    if (services_.reducesMotion && services_.reducesMotion()) {
+    if (showsAtOnce()) {
         fade_->stop();
         fadeDone_ = {};
         isAnimating_ = false;
+        endScale();
         presentation_.update(false, false);
         orderOut();
         return;
     }
     isAnimating_ = true;
     presentation_.update(false, true);
+    startScale(1);
     backdropView_->animateGrowth(smallGrowth, fadeOutSeconds, false);
     animateAlphas(1, 0, fadeOutSeconds, false, [this] {
         isAnimating_ = false;
-        if (!isShown_) orderOut();
+        if (isShown_) return;
+        endScale();
+        orderOut();
     });
 }
 
@@ -246,6 +322,8 @@ void HomePanelController::startWatching() {
     watch.onPress = [this](double x, double y) { handlePress(x, y); };
     watch.onActiveWindow = [this](std::optional<platform::NativeWindowId> window) { handleActiveWindow(window); };
     watch.onEscape = [this] { hide(); };
+    if (anchorWindow) watch.anchorWindow = anchorWindow();
+    watch.onAnchorMoved = [this] { anchorMayHaveMoved(); };
     services_.windows->startWatching(std::move(watch));
 }
 

@@ -18,6 +18,7 @@ class QWidget;
 namespace quillotte {
 
 class PanelBackdropView;
+class PanelScaleEffect;
 
 // The panel that drops from the tray icon: a backdrop window (the dark
 // outline with the arrow that points at the icon) and above it the content
@@ -27,9 +28,10 @@ class PanelBackdropView;
 // first show and kept. While shown, the panel closes itself on a press
 // anywhere outside it (in this application or another; not on the icon,
 // whose own click toggles it), on Escape, and when another window becomes
-// active; a modal window of this application holds it open. The fade and
-// the outline's growth need a compositor; without one, the panel shows and
-// goes at once. One per process; main thread.
+// active; a modal window of this application holds it open. The fade, the
+// outline's growth and the content's scale need a compositor; without one,
+// the panel shows and goes at once. While shown it follows the icon and the
+// height of its own toolbar. One per process; main thread.
 class HomePanelController final : public HomePanelHosting {
 public:
     struct Services {
@@ -59,11 +61,17 @@ public:
 
     // Set by the owner: the tray icon's frame on the desktop (y down), or none.
     std::function<std::optional<QRect>()> anchorRect;
+    // Set by the owner: the window the tray icon is drawn in, when the tray
+    // says; its moves are watched while the panel is shown.
+    std::function<std::optional<platform::NativeWindowId>()> anchorWindow;
 
     void setEnvironment(const ViewEnvironment& environment);
     void setStatus(const StatusReadoutState& status);
     // The desktop's Reduce Transparency changed: the backdrop's fill follows.
     void applyTransparencyPreference();
+    // The tray icon may have moved or changed size (the window services saw
+    // its window move): a shown panel that is not coming or going follows it.
+    void anchorMayHaveMoved();
 
     // Where the panel goes now, in desktop coordinates (y down): the
     // content window's frame, the backdrop's and the layout they came from.
@@ -81,6 +89,10 @@ public:
     const PanelPresentation& presentation() const { return presentation_; }
     bool isAnimating() const { return isAnimating_; }
     const std::optional<PanelPlacement::Layout>& layout() const { return layout_; }
+    // The toolbar height the last placement used.
+    double usedChromeHeight() const { return usedChromeHeight_; }
+    // Draws the content scaled while it comes and goes; none otherwise.
+    PanelScaleEffect* scaleEffect() const;
     void finishAnimationsForTesting();
 
 private:
@@ -93,6 +105,13 @@ private:
     void handleActiveWindow(std::optional<platform::NativeWindowId> window);
     bool isPanelWindow(platform::NativeWindowId window) const;
     void animateAlphas(double from, double to, double seconds, bool easeOut, std::function<void()> completion);
+    // Reduce Motion, or no compositor to draw a fade.
+    bool showsAtOnce() const;
+    void startScale(double scale);
+    void endScale();
+    // The height of the content's toolbar as laid out; none before it is.
+    std::optional<double> measuredChromeHeight() const;
+    void chromeDidChange();
 
     MainWindowSelection& selection_;
     MainWindowView::Factories factories_;
@@ -105,6 +124,9 @@ private:
     std::function<void()> fadeDone_;
     PanelPresentation presentation_;
     std::optional<PanelPlacement::Layout> layout_;
+    mutable double usedChromeHeight_ = 52;
+    QWidget* toolbar_ = nullptr; // the content's, as long as the view
+    std::unique_ptr<QObject> chromeWatch_;
     std::optional<ViewEnvironment> environment_;
     std::optional<StatusReadoutState> status_;
     bool isShown_ = false;

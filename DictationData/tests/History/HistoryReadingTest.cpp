@@ -1,9 +1,12 @@
+#include "DictationData/History/DictationRecordMapping.h"
 #include "DictationData/Model/ModelContext.h"
 #include "DictationData/Models/Dictation.h"
 #include "DictationData/Sqlite/SqliteDatabase.h"
 #include "DictationData/tests/support/HistoryFixture.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 namespace quillotte {
 namespace {
@@ -148,6 +151,81 @@ TEST_F(Reading, AStoredDayThatDoesNotParseAndAnUnknownZoneFallBackToTheCurrentZo
     ASSERT_EQ(stats.size(), 1u);
     EXPECT_EQ(stats[0].dayKey, (DayKey{2024, 3, 2}));
     EXPECT_EQ(stats[0].hourOfDay, 0);
+}
+
+// The statistics read only some columns; they must come out as the
+// statistics of the whole records would, same instants and corrections
+// included, for rows written by another connection too.
+TEST_F(Reading, StatisticsAgreeWithThoseOfTheWholeRecords) {
+    auto writer = testing::contextOf(container);
+    for (int i = 0; i < 40; ++i) {
+        const Date when = at("2024-03-01T20:00:00Z").advanced(double(i / 2) * 1800);
+        auto row = std::make_shared<Dictation>(Uuid::random(), when, i % 7 == 0 ? "" : "2024-03-0" + std::to_string(1 + i / 16),
+                                               i % 3 == 0 ? "America/New_York" : "Europe/Berlin");
+        row->set(Dictation::insertedText, "note number " + std::to_string(i));
+        row->set(Dictation::insertedWordCount, std::int64_t{3});
+        row->set(Dictation::wordsPerMinute, i % 4 == 0 ? 0.0 : 90.0 + i);
+        row->set(Dictation::targetBundleIdentifier, std::string(i % 2 ? "org.kde.kate" : "firefox"));
+        row->set(Dictation::wordsCorrectedCount, std::int64_t{i % 5});
+        row->set(Dictation::dictionaryFixCount, std::int64_t{i % 2});
+        if (i % 6 == 1) {
+            row->set(Dictation::finalText, "note figure " + std::to_string(i));
+            row->set(Dictation::finalTextUpdatedAt, std::optional<Date>(when.advanced(60)));
+        }
+        writer->insert(row);
+    }
+    ASSERT_TRUE(writer->save().has_value());
+
+    const std::vector<DictationRecord> records = valueOf(run(store->recentRecords(30)));
+    DictationRecordMapping::SummaryMaker summary(TimeZone::named("Europe/Berlin").value());
+    std::vector<SessionSummary> expected;
+    for (auto it = records.rbegin(); it != records.rend(); ++it) expected.push_back(summary(*it));
+    const std::vector<SessionSummary> stats = valueOf(run(store->recentDictationStats(30)));
+    EXPECT_EQ(stats, expected);
+    EXPECT_GT(std::count_if(stats.begin(), stats.end(), [](const SessionSummary& s) { return s.correctionErrors > 0; }), 0);
+    EXPECT_TRUE(valueOf(run(store->recentDictationStats(0))).empty());
+}
+
+// A day's counts take every dictation of it: its day key's, and those
+// without one created on it in the current zone (Berlin).
+TEST_F(Reading, ADaysStatisticsCountTheWholeDay) {
+    auto writer = testing::contextOf(container);
+    const auto add = [&](const char* time, const char* dayKey, std::int64_t words, double speed) {
+        auto row = std::make_shared<Dictation>(Uuid::random(), at(time), dayKey, "Europe/Berlin");
+        row->set(Dictation::insertedWordCount, words);
+        row->set(Dictation::wordsPerMinute, speed);
+        writer->insert(row);
+    };
+    for (int i = 0; i < 120; ++i) add("2024-03-02T10:00:00Z", "2024-03-02", 2, i % 2 ? 100.0 : 0.0);
+    add("2024-03-01T23:30:00Z", "", 5, 140);  // half past midnight on the 2nd in Berlin
+    add("2024-03-01T22:30:00Z", "", 7, 150);  // still the 1st in Berlin
+    add("2024-03-02T12:00:00Z", "2024-03-01", 11, 160); // its stored day holds
+    add("2024-03-03T10:00:00Z", "2024-03-03", 13, 170);
+    ASSERT_TRUE(writer->save().has_value());
+
+    const DayDictationStats day = valueOf(run(store->dayStatistics(DayKey{2024, 3, 2})));
+    EXPECT_EQ(day.dictationCount, 121);
+    EXPECT_EQ(day.insertedWordCount, 245);
+    EXPECT_EQ(day.wordsPerMinute.size(), 61u) << "only the speeds above zero";
+    EXPECT_EQ(valueOf(run(store->dayStatistics(DayKey{2024, 3, 1}))).dictationCount, 2);
+    EXPECT_EQ(valueOf(run(store->dayStatistics(DayKey{2024, 3, 4}))), DayDictationStats{});
+}
+
+// A store from before the statistics' indexes gets them when it opens.
+TEST_F(Reading, AStoreWithoutTheStatisticsIndexesGetsThemAtTheNextOpen) {
+    testing::TemporaryFolder folder;
+    {
+        auto first = makeStore(testing::openStore(folder.path()));
+        valueOf(run(first->recordDictation(draftOf("the quarterly budget"))));
+    }
+    {
+        auto db = SqliteDatabase::open((folder.path() / "Store" / "Synced.sqlite").string());
+        ASSERT_TRUE(db.has_value());
+        ASSERT_TRUE(db->execute("DROP INDEX \"HistoryStats\"; DROP INDEX \"HistoryDayRows\";").has_value());
+    }
+    auto reopened = makeStore(testing::openStore(folder.path()));
+    EXPECT_EQ(valueOf(run(reopened->recentDictationStats(10))).size(), 1u);
+    EXPECT_EQ(valueOf(run(reopened->dayStatistics(DayKey{2024, 3, 9}))).dictationCount, 1);
 }
 
 TEST_F(Reading, CorrectionsSinceADateComeFromTheCorrectedDictationsNewestFirst) {

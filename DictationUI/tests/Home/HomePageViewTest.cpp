@@ -19,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMenu>
 
 namespace quillotte {
 namespace {
@@ -73,6 +74,7 @@ HomePageState busyDay() {
 struct Clicks {
     std::vector<A> performed;
     std::vector<std::string> copied;
+    std::vector<std::string> mailed, saved;
     int historyOpens = 0;
     int starts = 0;
     std::vector<bool> pauses;
@@ -80,6 +82,8 @@ struct Clicks {
         HomePageActions a;
         a.perform = [this](A action) { performed.push_back(action); };
         a.copy = [this](const std::string& text) { copied.push_back(text); };
+        a.shareByEmail = [this](const std::string& text) { mailed.push_back(text); };
+        a.saveAsText = [this](const std::string& text) { saved.push_back(text); };
         a.openHistory = [this] { ++historyOpens; };
         a.startOrStop = [this] { ++starts; };
         a.setPaused = [this](bool on) { pauses.push_back(on); };
@@ -168,6 +172,43 @@ TEST_F(HomePageViewTest, CopyingAndOpeningHistory) {
     EXPECT_EQ(clicks.copied, (std::vector<std::string>{busyDay().todayRecords[0].insertedText,
                                                        busyDay().todayRecords[2].insertedText}));
     EXPECT_EQ(clicks.historyOpens, 2) << "the copy button opens nothing";
+}
+
+// Share offers what the desktop can do with a text: mail it or save it,
+// always the text the card shows (the user's fix, once recorded).
+TEST_F(HomePageViewTest, SharingTheLastDictation) {
+    HomePageState state = busyDay();
+    state.todayRecords.front().finalText = "Send the notes to Jon.";
+    state.todayRecords.front().finalTextUpdatedAt = state.todayRecords.front().createdAt.advanced(30);
+    state.latestRecord = state.todayRecords.front();
+    show(state);
+    QuietButton* share = page->leadCard()->shareButton();
+    ASSERT_TRUE(share);
+    EXPECT_EQ(share->accessibleName(), "Share");
+    EXPECT_EQ(share->symbol(), "square.and.arrow.up");
+    share->click();
+    QMenu* menu = page->leadCard()->shareMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), "Email…");
+    EXPECT_EQ(menu->actions()[1]->text(), "Save as Text File…");
+    menu->actions()[0]->trigger();
+    menu->actions()[1]->trigger();
+    menu->hide();
+    EXPECT_EQ(clicks.mailed, (std::vector<std::string>{"Send the notes to Jon."}));
+    EXPECT_EQ(clicks.saved, clicks.mailed);
+
+    HomePageActions noShare = clicks.actions();
+    noShare.shareByEmail = {};
+    noShare.saveAsText = {};
+    HomePageView plain(noShare);
+    plain.setEnvironment(environment);
+    plain.setState(state);
+    plain.resize(1100, 1000);
+    plain.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(plain.leadCard());
+    EXPECT_FALSE(plain.leadCard()->shareButton()) << "no way to share, no button";
 }
 
 TEST_F(HomePageViewTest, ABlockedTriggerNeedsAttentionAndItsButtonCarriesTheAction) {

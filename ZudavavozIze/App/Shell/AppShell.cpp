@@ -91,6 +91,11 @@ std::unique_ptr<HomePanelController> AppShell::makePanel(AppShell& shell, MainWi
         TrayIcon* icon = self->statusItem_->icon();
         return icon ? icon->geometry() : std::nullopt;
     };
+    // Where a tray of XEmbed icons moves the icon, a shown panel follows.
+    panel->anchorWindow = [self]() -> std::optional<platform::NativeWindowId> {
+        TrayIcon* icon = self->statusItem_->icon();
+        return icon ? icon->nativeWindow() : std::nullopt;
+    };
     return panel;
 }
 

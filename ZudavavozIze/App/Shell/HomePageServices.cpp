@@ -2,17 +2,50 @@
 
 #include "DictationCore/Teach/TeachStorage.h"
 #include "DictationUI/Kinds/KindMarkMenuLabel.h"
+#include "Platform/Log/Logger.h"
 #include "Platform/Pasteboard/Pasteboard.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/Formatting/NextDictationKindMenu.h"
 #include "ZudavavozIze/Formatting/ToneOverridePicker.h"
+#include "ZudavavozIze/Home/HomeShare.h"
 #include "ZudavavozIze/Insights/AppNameLookup.h"
 #include "ZudavavozIze/Insights/InsightsPage.h"
 #include "ZudavavozIze/Presentation/PresentationController.h"
 #include "ZudavavozIze/Presentation/SystemSettingsLink.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
 namespace quillotte {
+
+namespace {
+
+// A save dialog of its own (the panel closes as it opens); never a nested
+// event loop.
+void askWhereToSave(const std::string& text) {
+    if (auto presentation = PresentationController::shared()) presentation->panel().hide();
+    auto* dialog = new QFileDialog(nullptr, QStringLiteral("Save the Dictation"), QDir::homePath(),
+                                   QStringLiteral("Text files (*.txt)"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(QStringLiteral("txt"));
+    dialog->selectFile(QStringLiteral("Dictation.txt"));
+    QObject::connect(dialog, &QFileDialog::fileSelected, [text](const QString& path) {
+        const tl::expected<void, std::string> saved = HomeShare::saveText(path, text);
+        if (saved) return;
+        platform::Logger("Home").error("could not save the dictation: %{public}s", saved.error().c_str());
+        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Something went wrong"),
+                                    QString::fromStdString(saved.error()), QMessageBox::Ok);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    });
+    dialog->open();
+}
+
+} // namespace
 
 HomePage::Services homePageServices(AppEnvironment& environment, std::shared_ptr<HomeModel> model,
                                     AppFormattingCenter* formatting) {
@@ -63,6 +96,15 @@ HomePage::Services homePageServices(AppEnvironment& environment, std::shared_ptr
         platform::PasteboardItem item;
         item.set(std::string(platform::Pasteboard::plainTextType), text);
         (void)pasteboard->writeItems({item});
+    };
+    s.shareByEmail = [](const std::string& text) {
+        if (text.empty()) return;
+        if (auto presentation = PresentationController::shared()) presentation->panel().hide();
+        if (!QDesktopServices::openUrl(HomeShare::mailLink(text)))
+            platform::Logger("Home").error("no mail application took the dictation");
+    };
+    s.saveAsText = [](const std::string& text) {
+        if (!text.empty()) askWhereToSave(text);
     };
     s.appName = appNameLookup();
     if (formatting) {

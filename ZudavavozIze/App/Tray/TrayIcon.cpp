@@ -2,6 +2,7 @@
 
 #include "ZudavavozIze/App/Tray/TrayMenuImpl.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
@@ -97,6 +98,18 @@ void TrayIcon::setLeftClickHandler(std::function<void()> handler) {
 }
 
 bool TrayIcon::isVisible() const { return d->icon.isVisible(); }
+
+std::optional<std::uint64_t> TrayIcon::nativeWindow() const {
+    const QRect shown = d->icon.geometry();
+    if (shown.isEmpty()) return std::nullopt;
+    // The toolkit keeps that window to itself; it is the top-level widget
+    // of its own class that stands where the icon is.
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qstrcmp(widget->metaObject()->className(), "QSystemTrayIconSys") == 0 &&
+            QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()) == shown)
+            return std::uint64_t(widget->winId());
+    return std::nullopt;
+}
 
 std::optional<QRect> TrayIcon::geometry() const {
     const QRect rect = d->icon.geometry();

@@ -2,6 +2,7 @@
 
 #include <QRect>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <memory>
@@ -42,6 +43,9 @@ public:
     bool isVisible() const;
     // Where the icon is on screen; none when the tray does not say.
     std::optional<QRect> geometry() const;
+    // The window the icon is drawn in where an XEmbed tray holds it (the
+    // tray moves it among its other icons); none with a status notifier host.
+    std::optional<std::uint64_t> nativeWindow() const;
 
 private:
     struct Impl;

@@ -16,7 +16,7 @@ const Date noon = Date::fromUnixSeconds(1772625600);
 class FakeHomeHistory final : public HomeHistory {
 public:
     std::vector<DictationRecord> records; // newest first
-    std::optional<std::string> recordsFailure, statsFailure;
+    std::optional<std::string> recordsFailure, statsFailure, dayFailure;
     int reads = 0;
 
     Result<std::vector<DictationRecord>> recentRecords(std::int64_t limit) override {
@@ -26,6 +26,7 @@ public:
     Result<std::vector<SessionSummary>> recentDictationStats(std::int64_t limit) override {
         return readStats(this, limit);
     }
+    Result<DayDictationStats> dayStatistics(DayKey day) override { return readDay(this, std::move(day)); }
 
 private:
     static Result<std::vector<DictationRecord>> readRecords(FakeHomeHistory* self, std::int64_t limit) {
@@ -46,6 +47,17 @@ private:
                                                0, 0, false, 0, 0));
         }
         co_return out;
+    }
+    static Result<DayDictationStats> readDay(FakeHomeHistory* self, DayKey day) {
+        if (self->dayFailure) co_return tl::unexpected(*self->dayFailure);
+        DayDictationStats stats;
+        for (const DictationRecord& r : self->records) {
+            if (HomeModel::dayOf(r, TimeZone::utc()).isoString() != day.isoString()) continue;
+            ++stats.dictationCount;
+            stats.insertedWordCount += r.insertedWordCount;
+            if (r.wordsPerMinute > 0) stats.wordsPerMinute.push_back(r.wordsPerMinute);
+        }
+        co_return stats;
     }
 };
 
@@ -115,6 +127,21 @@ TEST_F(HomeModelTest, ABusyDayIsCountedWholeAndAgreesWithTheRing) {
     EXPECT_EQ(model->todayWordCount.get(), 150);
     EXPECT_EQ(model->todayWordsPerMinute.get(), 137.0);
     EXPECT_EQ(model->facts.get()->streak.todayTotals.dictations, model->todayDictationCount.get());
+}
+
+// Without the day's count, today's numbers come from the newest dictations
+// that were read.
+TEST_F(HomeModelTest, WhenTheDaysCountFailsTheNewestDictationsCount) {
+    platform::ScopedLogCapture log;
+    for (int i = 0; i < 75; ++i) history->records.push_back(record(-10.0 * i, 2, 100));
+    history->dayFailure = "busy";
+    auto model = makeModel(history);
+    load(model);
+    EXPECT_TRUE(model->hasLoaded.get());
+    EXPECT_EQ(model->todayDictationCount.get(), HomeModel::recordLimit);
+    EXPECT_EQ(model->todayWordCount.get(), 2 * HomeModel::recordLimit);
+    EXPECT_TRUE(model->facts.get());
+    EXPECT_EQ(log->messages("Home"), (std::vector<std::string>{"home read failed: busy"}));
 }
 
 TEST_F(HomeModelTest, TheNewestFromYesterdayIsTheLatestWhileTodayIsEmpty) {

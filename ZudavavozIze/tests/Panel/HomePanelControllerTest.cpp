@@ -2,6 +2,7 @@
 
 #include "Platform/Panel/FakePanelWindowServices.h"
 #include "ZudavavozIze/Panel/PanelBackdropView.h"
+#include "ZudavavozIze/Panel/PanelScaleEffect.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,85 @@ TEST_F(HomePanelControllerTest, UnderReduceMotionAndTransparency) {
     EXPECT_FALSE(panel->backdropView()->isOpaqueFill());
     panel->hide();
     EXPECT_FALSE(panel->contentWindow()->isVisible()) << "gone at once";
+}
+
+// The content grows out of the arrow's tip as it fades in and shrinks back
+// into it as it fades out; once settled it is drawn as it is.
+TEST_F(HomePanelControllerTest, TheContentScalesFromTheArrowWhileItComesAndGoes) {
+    reducesMotion = false;
+    panel->show(std::nullopt);
+    ASSERT_TRUE(panel->scaleEffect());
+    EXPECT_EQ(panel->scaleEffect()->scale(), HomePanelController::smallGrowth);
+    EXPECT_NEAR(panel->scaleEffect()->anchorUnitX(), 1057.0 / 1080, 1e-9) << "at the arrow's tip";
+    panel->finishAnimationsForTesting();
+    EXPECT_FALSE(panel->scaleEffect()) << "settled: no effect left on the content";
+
+    panel->hide();
+    ASSERT_TRUE(panel->scaleEffect());
+    EXPECT_EQ(panel->scaleEffect()->scale(), 1);
+    panel->finishAnimationsForTesting();
+    EXPECT_FALSE(panel->scaleEffect());
+    EXPECT_FALSE(panel->contentWindow()->isVisible());
+}
+
+// Without a compositing manager a window's opacity is not drawn: the panel
+// shows and goes at once, with nothing left fading on screen.
+TEST_F(HomePanelControllerTest, WithoutACompositorItShowsAndGoesAtOnce) {
+    reducesMotion = false;
+    windows.compositing = false;
+    panel->show(std::nullopt);
+    EXPECT_FALSE(panel->isAnimating());
+    EXPECT_FALSE(panel->presentation().isAnimated.get());
+    EXPECT_TRUE(panel->presentation().isShown.get());
+    EXPECT_EQ(panel->contentWindow()->windowOpacity(), 1);
+    EXPECT_EQ(panel->backdropView()->growth(), 1);
+    EXPECT_FALSE(panel->scaleEffect());
+    panel->hide();
+    EXPECT_FALSE(panel->contentWindow()->isVisible()) << "gone at once";
+    EXPECT_FALSE(panel->backdropWindow()->isVisible());
+}
+
+// A shown panel follows its icon when the tray moves it, except while it
+// comes in (its end places it again); a hidden one waits for its next show.
+TEST_F(HomePanelControllerTest, ItFollowsTheIconWhenTheTrayMovesIt) {
+    icon = QRect(600, 0, 24, 24);
+    panel->anchorWindow = [] { return std::optional<platform::NativeWindowId>(0x600011); };
+    panel->show(std::nullopt);
+    EXPECT_EQ(windows.watchedAnchor(), platform::NativeWindowId(0x600011)) << "the icon's window is watched";
+    const QRect before = panel->contentWindow()->geometry();
+    windows.moveAnchor();
+    EXPECT_EQ(panel->contentWindow()->geometry(), before) << "nothing moved";
+    icon = QRect(700, 0, 24, 24);
+    windows.moveAnchor();
+    EXPECT_EQ(panel->contentWindow()->geometry().left(), before.left() + 100);
+    EXPECT_EQ(panel->backdropView()->arrowX(), panel->layout()->arrowX);
+    panel->hide();
+
+    reducesMotion = false;
+    panel->show(std::nullopt);
+    const QRect coming = panel->contentWindow()->geometry();
+    icon = QRect(650, 0, 24, 24);
+    panel->anchorMayHaveMoved();
+    EXPECT_EQ(panel->contentWindow()->geometry(), coming) << "not while it comes in";
+    panel->finishAnimationsForTesting();
+    EXPECT_EQ(panel->contentWindow()->geometry().left(), coming.left() - 50) << "its end places it";
+    panel->hide();
+    panel->finishAnimationsForTesting();
+    icon = QRect(600, 0, 24, 24);
+    panel->anchorMayHaveMoved();
+    EXPECT_FALSE(panel->contentWindow()->isVisible());
+}
+
+// The body's height is the content's plus its toolbar's, as laid out.
+TEST_F(HomePanelControllerTest, ItFollowsTheHeightOfItsToolbar) {
+    panel->show(std::nullopt);
+    EXPECT_EQ(panel->contentWindow()->geometry().height(), 680 + 52);
+    QWidget* toolbar = panel->view()->findChild<QWidget*>(QStringLiteral("toolbar"));
+    ASSERT_TRUE(toolbar);
+    toolbar->setFixedHeight(60);
+    EXPECT_EQ(panel->usedChromeHeight(), 60);
+    EXPECT_EQ(panel->contentWindow()->geometry().height(), 680 + 60);
+    EXPECT_LE(panel->backdropWindow()->geometry().bottom() + 1, icon->top() - 2) << "still over the icon";
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace quillotte::platform {
 namespace {
@@ -112,6 +113,22 @@ TEST_F(X11PanelWindowServicesTest, PressesActivationsAndEscapeReachTheWatchAndNo
     EXPECT_EQ(escapes, 1);
     services->stopWatching();
     desktop->destroyWindow(other);
+}
+
+// The test desktop runs no compositing manager; one that takes the
+// screen's selection is seen at once, and its going too.
+TEST_F(X11PanelWindowServicesTest, ACompositorIsTheOwnerOfTheScreensSelection) {
+    EXPECT_FALSE(services->isCompositing());
+    Display* d = desktop->display();
+    const unsigned long manager = desktop->createWindow("compositor", "Compositor", 4343);
+    const Atom selection = XInternAtom(d, ("_NET_WM_CM_S" + std::to_string(DefaultScreen(d))).c_str(), False);
+    XSetSelectionOwner(d, selection, manager, CurrentTime);
+    XSync(d, False);
+    EXPECT_TRUE(services->isCompositing());
+    XSetSelectionOwner(d, selection, None, CurrentTime);
+    XSync(d, False);
+    EXPECT_FALSE(services->isCompositing());
+    desktop->destroyWindow(manager);
 }
 
 } // namespace

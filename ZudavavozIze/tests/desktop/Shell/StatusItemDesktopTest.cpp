@@ -1,6 +1,7 @@
 // The status item over a real QSystemTrayIcon in trayer's tray: the icon is
 // embedded with its symbol drawn, its tooltip says the state, and a right
 // click opens the menu built at that moment for the trigger's problem.
+#include "Platform/Panel/X11PanelWindowServices.h"
 #include "Platform/Qt/QtMainExecutor.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "ZudavavozIze/App/Shell/StatusItemController.h"
@@ -15,6 +16,8 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QPixmap>
+#include <QSystemTrayIcon>
 
 #include <chrono>
 #include <cstdlib>
@@ -161,6 +164,57 @@ TEST_F(StatusItemOnDesktop, ARightClickOpensTheMenuBuiltThenForTheTriggersProble
         testing::clickCentre(desktop->display(), outside, 1);
         ASSERT_TRUE(pumpUntil([] { return QApplication::activePopupWidget() == nullptr; }));
     }
+}
+
+// The tray packs its icons together: when another icon before ours goes,
+// ours moves, and the panel's window services, watching the icon's window,
+// tell of it (a shown panel follows).
+TEST_F(StatusItemOnDesktop, ThePanelsWatchSeesTheTrayMoveTheIcon) {
+    ASSERT_TRUE(pumpUntil([] { return TrayIcon::isTrayAvailable(); }));
+    QPixmap square(22, 22);
+    square.fill(Qt::darkGreen);
+    QSystemTrayIcon other{QIcon(square)};
+    other.show();
+    ASSERT_TRUE(pumpUntil([&] { return !other.geometry().isEmpty(); }));
+    item->install();
+    item->setSymbol("waveform", "Quillotte", "Hold Right Alt to dictate");
+    ASSERT_TRUE(pumpUntil([&] {
+        return item->icon()->geometry() && item->icon()->geometry()->left() != other.geometry().left() &&
+               item->icon()->nativeWindow();
+    }));
+    const QRect placed = *item->icon()->geometry();
+
+    auto services = platform::X11PanelWindowServices::create(main);
+    ASSERT_TRUE(services) << services.error();
+    int moves = 0;
+    platform::PanelWindowServices::Watch watch;
+    watch.anchorWindow = item->icon()->nativeWindow();
+    watch.onAnchorMoved = [&] { ++moves; };
+    (*services)->startWatching(watch);
+    // Until the watch's selection has reached the server: a move of the
+    // icon's own window inside the tray's is seen. Then one last move, seen
+    // after every earlier one (events come in order), puts it back.
+    const Window own = Window(*item->icon()->nativeWindow());
+    int x = 0;
+    ASSERT_TRUE(pumpUntil([&] {
+        XMoveWindow(desktop->display(), own, x = 1 - x, 0);
+        XFlush(desktop->display());
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return moves > 0;
+    }));
+    for (const int last : {2, 0}) {
+        const int seen = moves;
+        XMoveWindow(desktop->display(), own, last, 0);
+        XFlush(desktop->display());
+        ASSERT_TRUE(pumpUntil([&] { return moves > seen; }));
+    }
+    moves = 0;
+
+    other.hide();
+    EXPECT_TRUE(pumpUntil([&] { return item->icon()->geometry() && *item->icon()->geometry() != placed; }))
+        << "the tray packed its icons again";
+    EXPECT_TRUE(pumpUntil([&] { return moves > 0; }));
+    (*services)->stopWatching();
 }
 
 } // namespace
