@@ -1,9 +1,11 @@
 #include "ZudavavozIze/SettingsWindow/VoicePane.h"
 
 #include "DictationCore/Teach/TeachStorage.h"
+#include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
+#include "ZudavavozIze/Personalization/PersonalizationSettingKeys.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/SettingsWindow/SettingsBinding.h"
 #include "ZudavavozIze/SettingsWindow/VoicePaneModel.h"
@@ -31,6 +33,8 @@ public:
     TextBlock* engineSummary = nullptr;
     SettingsChooserRow* input = nullptr;
     SettingsNoteRow* missing = nullptr;
+    SettingsSwitchRow* learning = nullptr;
+    SettingsFooterText* learningNote = nullptr;
     SettingsSection* recordings = nullptr;
     SettingsNoteRow* recordingsValue = nullptr;
     SettingsSection* downloads = nullptr;
@@ -112,6 +116,44 @@ VoicePane::VoicePane(Services services, QWidget* parent)
     SettingsBinding::keep(this, settings.inputDeviceUID.subscribe(redrawInput));
     page->addContent(microphone);
 
+    // Personal model: the switch is stored at once; the coordinator then
+    // rebuilds what the engine is given, and its status shows as the detail.
+    auto* personal = new SettingsSection(QStringLiteral("Personal model"));
+    const bool learnsOn = settings.store().value(PersonalizationSettingKeys::customLanguageModel);
+    p_->learning = new SettingsSwitchRow(QStringLiteral("Learn from my dictations"), std::nullopt, std::nullopt, learnsOn,
+                                         [this, &settings](bool on) {
+                                             settings.store().setValue(on, PersonalizationSettingKeys::customLanguageModel);
+                                             redrawLearning();
+                                             if (s_.applyEngineConfiguration) s_.applyEngineConfiguration();
+                                         });
+    p_->learning->setObjectName(QStringLiteral("learnFromDictations"));
+    personal->addRow(p_->learning);
+    p_->learningNote = new SettingsFooterText({});
+    personal->setFooter(p_->learningNote);
+    page->addContent(personal);
+    redrawLearning();
+    if (s_.capability)
+        SettingsBinding::keep(this, s_.capability->subscribe([this](const PersonalizationCapability&) { redrawLearning(); }));
+    if (s_.customModelStatus)
+        SettingsBinding::keep(
+            this, s_.customModelStatus->subscribe([this](const CustomLanguageModelStatus&) { redrawLearning(); }));
+    SettingsBinding::keep(this, settings.speechEngineIdentifier.subscribe([this](const std::string&) { redrawLearning(); }));
+
+    // What the speech model listens for, as it was when the pane was built.
+    auto* listening = new SettingsSection(QStringLiteral("What the speech model is listening for"));
+    const std::vector<std::string> phrases = s_.listeningFor ? s_.listeningFor() : std::vector<std::string>{};
+    if (phrases.empty()) {
+        listening->addRow(new SettingsNoteRow(
+            QStringLiteral("Nothing yet. Add words in Dictionary, or fix a dictation in History.")));
+    } else {
+        auto* line = new TextBlock(qs(VoicePaneModel::listeningLine(phrases)), EditorialStyles::system(13));
+        line->setObjectName(QStringLiteral("listeningFor"));
+        line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        listening->addRow(insetPreviewBlock(line));
+        listening->addRow(new SettingsNoteRow(qs(VoicePaneModel::listeningNote(phrases.size()))));
+    }
+    page->addContent(listening);
+
     // Recordings: both destructive actions ask first.
     p_->recordings = new SettingsSection(QStringLiteral("Recordings"));
     p_->recordings->addRow(new SettingsButtonRow(QStringLiteral("Teach your voice"), std::nullopt,
@@ -182,6 +224,22 @@ VoicePane::VoicePane(Services services, QWidget* parent)
 }
 
 VoicePane::~VoicePane() = default;
+
+void VoicePane::redrawLearning() {
+    const PersonalizationCapability capability = s_.capability ? s_.capability->get() : PersonalizationCapability{};
+    const CustomLanguageModelStatus status =
+        s_.customModelStatus ? s_.customModelStatus->get() : CustomLanguageModelStatus::off();
+    const bool isOn = s_.settings->store().value(PersonalizationSettingKeys::customLanguageModel);
+    const auto text = status.displayText(isOn, capability.supportsCustomLanguageModel);
+    const QString note = qs(VoicePaneModel::learningNote(capability.learnsFromDictations,
+                                                         capability.supportsCustomLanguageModel,
+                                                         s_.settings->speechEngineIdentifier.get()));
+    const std::optional<QString> detail = text ? std::optional<QString>(qs(*text)) : std::nullopt;
+    p_->learning->setDetail(detail);
+    p_->learning->setHint(capability.learnsFromDictations ? detail : std::optional<QString>(note));
+    p_->learning->setEnabled(capability.learnsFromDictations);
+    p_->learningNote->text()->setText(note);
+}
 
 void VoicePane::redrawRecordings() {
     QString value = QStringLiteral("0");
