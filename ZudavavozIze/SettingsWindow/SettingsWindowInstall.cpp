@@ -63,6 +63,7 @@ SettingsWindow::Builders settingsPaneBuilders(const SettingsWindowDependencies& 
         s.whisperModel = d.whisperModel;
         s.recommendedVariant = d.recommendedVariant;
         s.downloadWhisperModel = d.downloadWhisperModel;
+        s.askRecommendedVariant = d.askRecommendedVariant;
         s.dataFolder = d.dataFolder;
         s.showVoicePage = d.showVoicePage;
         s.capability = d.capability;

@@ -58,6 +58,7 @@ struct SettingsWindowDependencies {
     Observable<WhisperModelState>* whisperModel = nullptr;
     Observable<std::optional<std::string>>* recommendedVariant = nullptr;
     std::function<void()> downloadWhisperModel;
+    std::function<std::function<void()>()> askRecommendedVariant;
     std::optional<std::filesystem::path> dataFolder;
     std::function<void()> showVoicePage;
     Observable<PersonalizationCapability>* capability = nullptr;

@@ -68,9 +68,9 @@ VoicePane::VoicePane(Services services, QWidget* parent)
     auto* model = new SettingsSection(QStringLiteral("Speech model"));
     std::vector<SettingsChooserRow::Choice> engines;
     for (const auto& option : VoicePaneModel::engineOptions())
-        engines.push_back({qs(option.name), option.id == settings.speechEngineIdentifier.get()});
+        engines.push_back({qs(option.name), option.id == shownEngine()});
     p_->engine = new SettingsChooserRow(QStringLiteral("Speech model"), std::nullopt,
-                                        qs(VoicePaneModel::engineName(settings.speechEngineIdentifier.get())), engines,
+                                        qs(VoicePaneModel::engineName(shownEngine())), engines,
                                         [&settings](std::size_t i) {
                                             settings.speechEngineIdentifier = VoicePaneModel::engineOptions()[i].id;
                                         });
@@ -80,7 +80,7 @@ VoicePane::VoicePane(Services services, QWidget* parent)
     auto* footerColumn = new QVBoxLayout(footer);
     footerColumn->setContentsMargins(0, 0, 0, 0);
     footerColumn->setSpacing(4);
-    auto* summary = new SettingsFooterText(qs(VoicePaneModel::engineSummary(settings.speechEngineIdentifier.get())));
+    auto* summary = new SettingsFooterText(qs(VoicePaneModel::engineSummary(shownEngine())));
     p_->engineSummary = summary->text();
     footerColumn->addWidget(summary);
     footerColumn->addWidget(new SettingsFooterText(QStringLiteral("Changing this takes effect with your next dictation.")));
@@ -221,9 +221,23 @@ VoicePane::VoicePane(Services services, QWidget* parent)
     redrawDownloads();
     if (s_.whisperModel)
         SettingsBinding::keep(this, s_.whisperModel->subscribe([this](const WhisperModelState&) { redrawDownloads(); }));
+    if (s_.recommendedVariant)
+        SettingsBinding::keep(this, s_.recommendedVariant->subscribe(
+                                        [this](const std::optional<std::string>&) { redrawDownloads(); }));
+    if (s_.askRecommendedVariant) cancelRecommendation_ = s_.askRecommendedVariant();
 }
 
-VoicePane::~VoicePane() = default;
+VoicePane::~VoicePane() {
+    // The question ends with the pane that asked it.
+    if (cancelRecommendation_) cancelRecommendation_();
+}
+
+std::string VoicePane::shownEngine() const {
+    // With nothing stored the application picks the engine itself; show that
+    // one, not the key's default.
+    const bool modelFound = s_.whisperModel && s_.whisperModel->get().is<WhisperModelState::Ready>();
+    return s_.settings->effectiveSpeechEngineIdentifier(modelFound);
+}
 
 void VoicePane::redrawLearning() {
     const PersonalizationCapability capability = s_.capability ? s_.capability->get() : PersonalizationCapability{};
@@ -233,7 +247,7 @@ void VoicePane::redrawLearning() {
     const auto text = status.displayText(isOn, capability.supportsCustomLanguageModel);
     const QString note = qs(VoicePaneModel::learningNote(capability.learnsFromDictations,
                                                          capability.supportsCustomLanguageModel,
-                                                         s_.settings->speechEngineIdentifier.get()));
+                                                         shownEngine()));
     const std::optional<QString> detail = text ? std::optional<QString>(qs(*text)) : std::nullopt;
     p_->learning->setDetail(detail);
     p_->learning->setHint(capability.learnsFromDictations ? detail : std::optional<QString>(note));

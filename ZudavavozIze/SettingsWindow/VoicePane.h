@@ -31,6 +31,9 @@ public:
         Observable<WhisperModelState>* whisperModel = nullptr;
         Observable<std::optional<std::string>>* recommendedVariant = nullptr;
         std::function<void()> downloadWhisperModel;
+        // Asks which model variant is recommended here and stores it in
+        // recommendedVariant; gives what cancels the question.
+        std::function<std::function<void()>()> askRecommendedVariant;
         // The application's data folder, where the voice recordings live.
         std::optional<std::filesystem::path> dataFolder;
         std::function<void()> showVoicePage;
@@ -55,7 +58,10 @@ private:
     void redrawDownloads();
     void redrawRecordings();
     void redrawLearning();
+    // The engine the application runs by the settings as they are.
+    std::string shownEngine() const;
     Services s_;
+    std::function<void()> cancelRecommendation_;
     class Parts;
     std::unique_ptr<Parts> p_;
 };

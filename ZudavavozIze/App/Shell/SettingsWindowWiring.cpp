@@ -1,11 +1,13 @@
 #include "ZudavavozIze/App/Shell/SettingsWindowWiring.h"
 
+#include "DictationCore/Concurrency/Cancellation.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationSpeech/Capture/AudioCaptureEngine.h"
 #include "Platform/Entitlements/RuntimeEntitlementReader.h"
 #include "Platform/Log/Logger.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/App/CommandLine.h"
+#include "ZudavavozIze/App/WhisperModelProviding.h"
 #include "ZudavavozIze/App/Shell/AcknowledgementsWindowController.h"
 #include "ZudavavozIze/EditByVoice/EditByVoiceService.h"
 #include "ZudavavozIze/Personalization/PersonalizationCoordinator.h"
@@ -19,6 +21,14 @@
 namespace quillotte {
 
 namespace {
+
+// Stores the hub's recommendation in the environment, on the main executor.
+Task<void> recommend(std::weak_ptr<AppEnvironment> weak, std::shared_ptr<WhisperModelProviding> models) {
+    std::optional<std::string> variant = co_await models->recommendedVariant();
+    auto env = weak.lock();
+    if (!env || isCancelled()) co_return;
+    env->whisperRecommendedVariant.set(std::move(variant));
+}
 
 // Runs on the main executor and answers there.
 Task<void> readChannels(std::shared_ptr<AudioCaptureEngine> engine, std::function<void(std::optional<int>)> answer) {
@@ -76,6 +86,12 @@ void installSettingsWindowFor(AppEnvironment& environment) {
     d.recommendedVariant = &environment.whisperRecommendedVariant;
     d.downloadWhisperModel = [weak] {
         if (auto env = weak.lock()) env->whisperModelDownloads().download();
+    };
+    d.askRecommendedVariant = [weak]() -> std::function<void()> {
+        auto env = weak.lock();
+        if (!env || !env->services().main || !env->services().whisperModels) return {};
+        auto handle = spawn(*env->services().main, recommend(weak, env->services().whisperModels));
+        return [handle]() mutable { handle.cancel(); };
     };
     d.dataFolder = platform::Paths::current().data();
     d.showVoicePage = [] {

@@ -587,6 +587,50 @@ TEST_F(SettingsWindowTest, TheLearningSwitchIsStoredThenTheEngineIsReconfiguredA
     EXPECT_FALSE(row->detail()->isVisibleTo(row));
 }
 
+TEST_F(SettingsWindowTest, TheSpeechPaneAsksForTheRecommendedModelAndOffersItWhenItDiffers) {
+    Observable<WhisperModelState> model{WhisperModelState::ready("base.en", 147'000'000)};
+    Observable<std::optional<std::string>> recommended{std::nullopt};
+    int asked = 0, cancelled = 0;
+    VoicePane::Services s;
+    s.settings = &settings;
+    s.whisperModel = &model;
+    s.recommendedVariant = &recommended;
+    s.askRecommendedVariant = [&]() -> std::function<void()> {
+        ++asked;
+        return [&] { ++cancelled; };
+    };
+    const QString upgrade = QStringLiteral("A stronger version of the large model is available for this computer.");
+    {
+        VoicePane pane(s);
+        EXPECT_EQ(asked, 1);
+        EXPECT_FALSE(shows(pane, upgrade));
+        recommended.set("base.en");
+        settle();
+        EXPECT_FALSE(shows(pane, upgrade)) << "the same variant is no upgrade";
+        recommended.set("large-v3_turbo");
+        settle();
+        EXPECT_TRUE(shows(pane, upgrade));
+        EXPECT_EQ(cancelled, 0);
+    }
+    EXPECT_EQ(cancelled, 1) << "the question ends with the pane";
+}
+
+TEST_F(SettingsWindowTest, WithNoEngineStoredTheChooserNamesTheOneTheApplicationRuns) {
+    Observable<WhisperModelState> model{WhisperModelState::notDownloaded()};
+    VoicePane::Services s;
+    s.settings = &settings;
+    s.whisperModel = &model;
+    const auto shown = [&] {
+        VoicePane pane(s);
+        return pane.findChild<SettingsChooserRow*>("speechModel")->valueText()->text().toStdString();
+    };
+    EXPECT_EQ(shown(), "Pocketsphinx, with your dictionary");
+    model.set(WhisperModelState::ready("base.en", 1));
+    EXPECT_EQ(shown(), "Large model");
+    settings.speechEngineIdentifier = "apple.speech-transcriber";
+    EXPECT_EQ(shown(), "Pocketsphinx, general");
+}
+
 TEST_F(SettingsWindowTest, ListeningForShowsEveryPhraseAndCountsThemBare) {
     struct Case {
         std::vector<std::string> phrases;
