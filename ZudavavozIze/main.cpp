@@ -25,6 +25,7 @@
 #include "ZudavavozIze/App/SessionDefaultSettingsStorage.h"
 #include "ZudavavozIze/App/Shell/AppShell.h"
 #include "ZudavavozIze/App/Shell/StatusItemController.h"
+#include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
 #include "ZudavavozIze/App/StandardOutputInserter.h"
 #include "ZudavavozIze/App/Tray/TrayIcon.h"
 #include "ZudavavozIze/Onboarding/OnboardingAttachment.h"
@@ -177,13 +178,16 @@ struct Application {
 };
 
 // Without a session bus a lock file keeps the one copy alone.
-std::shared_ptr<platform::SingleInstance> singleInstance() {
-    return std::make_shared<platform::DBusSingleInstance>(
+// A start that asks for the settings asks the running copy for them.
+std::shared_ptr<platform::SingleInstance> singleInstance(bool asksForSettings) {
+    auto instance = std::make_shared<platform::DBusSingleInstance>(
         platform::DBusSingleInstance::applicationName,
         std::make_unique<platform::LockFileSingleInstance>(platform::Paths::current().config() / "instance.lock"));
+    instance->setAsksForSettings(asksForSettings);
+    return instance;
 }
 
-int runApplication(QApplication& app) {
+int runApplication(QApplication& app, bool showsSettings) {
     auto* application = new Application();
     AppServices services = application->services.services();
     fillShellServices(services);
@@ -200,10 +204,12 @@ int runApplication(QApplication& app) {
             icon->showMessage("Quillotte", application->delegate->environment()->triggerHint());
     };
     shell.visibleWindowCount = [] { return visibleWindowCount(); };
+    shell.showSettings = [] { showSettingsWindow(); };
     application->delegate = std::make_unique<DictationAppDelegate>(
-        SettingsStore(sessionSettingsStorage()), std::move(services), singleInstance(), shell);
+        SettingsStore(sessionSettingsStorage()), std::move(services), singleInstance(showsSettings), shell);
     DictationAppDelegate& delegate = *application->delegate;
     if (!delegate.applicationDidFinishLaunching()) return 0;
+    if (showsSettings) showSettingsWindow();
     attachOnboarding(delegate.environment());
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&delegate, application] {
         if (application->shell) application->shell->willQuit();
@@ -272,5 +278,5 @@ int main(int argc, char** argv) {
     quitOnTerminationSignals(app);
 
     if (request) endProcess(dictateFile(app, *request));
-    endProcess(runApplication(app));
+    endProcess(runApplication(app, line.showsSettings));
 }

@@ -272,10 +272,13 @@ wait_for "$startup_timeout" "the test microphone FIFOs" test -p "$mic_fifo" -a -
 # Linux): its source test_mic48_ec filters test_mic48 against what test_out
 # plays. test_mic stays without one. A server that cannot load it leaves the
 # reason in QUILLOTTE_TEST_MIC_EC_MISSING and the tests that need it skip.
+# Its analog gain control is off: it would turn test_mic48's own volume down
+# (to a third within seconds of speech) for every other reader of it too.
 export QUILLOTTE_TEST_MIC_EC=""
 export QUILLOTTE_TEST_MIC_EC_MISSING=""
 if ec_out=$(pactl load-module module-echo-cancel source_master=test_mic48 sink_master=test_out \
-    source_name=test_mic48_ec sink_name=test_out_ec aec_method=webrtc 2>&1); then
+    source_name=test_mic48_ec sink_name=test_out_ec aec_method=webrtc \
+    aec_args="analog_gain_control=0" 2>&1); then
   QUILLOTTE_TEST_MIC_EC=test_mic48_ec
 else
   QUILLOTTE_TEST_MIC_EC_MISSING="module-echo-cancel did not load: ${ec_out:-no reason given}"

@@ -87,14 +87,11 @@ SettingsSwitchRow::SettingsSwitchRow(const QString& title, std::optional<QString
     : QWidget(parent), title_(new TextBlock(title, EditorialStyles::system(13))), switch_(new QCheckBox) {
     auto* row = new QHBoxLayout(this);
     row->setSpacing(16);
-    auto* column = new QVBoxLayout;
-    column->setSpacing(3);
-    column->addWidget(title_);
-    if (detail && !detail->isEmpty()) {
-        detail_ = new TextBlock(*detail, EditorialStyles::quietText(12, ViewEnvironment{}));
-        column->addWidget(detail_);
-    }
-    row->addLayout(column, 1);
+    column_ = new QVBoxLayout;
+    column_->setSpacing(3);
+    column_->addWidget(title_);
+    setDetail(detail);
+    row->addLayout(column_, 1);
     switch_->setChecked(isOn);
     switch_->setAccessibleName(title);
     switch_->setAccessibleDescription(hint.value_or(QString()));
@@ -111,7 +108,23 @@ void SettingsSwitchRow::setOn(bool on) {
     switch_->setChecked(on);
 }
 
+void SettingsSwitchRow::setDetail(const std::optional<QString>& detail) {
+    const bool shows = detail && !detail->isEmpty();
+    if (shows && !detail_) {
+        detail_ = new TextBlock(*detail, EditorialStyles::quietText(12, environment_));
+        column_->addWidget(detail_);
+    }
+    if (!detail_) return;
+    if (shows) detail_->setText(*detail);
+    detail_->setVisible(shows);
+}
+
+void SettingsSwitchRow::setHint(const std::optional<QString>& hint) {
+    switch_->setAccessibleDescription(hint.value_or(QString()));
+}
+
 void SettingsSwitchRow::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
     if (detail_) detail_->setStyle(EditorialStyles::quietText(12, environment));
 }
 
@@ -296,6 +309,16 @@ void SettingsStatusRow::setEnvironment(const ViewEnvironment& environment) {
     QPalette palette = mark_->palette();
     palette.setColor(QPalette::WindowText, isGood_ ? QColor(0x2E, 0x7D, 0x32) : QColor(0xC6, 0x28, 0x28));
     mark_->setPalette(palette);
+}
+
+QWidget* insetPreviewBlock(QWidget* content) {
+    auto* block = new QWidget;
+    auto* inset = new QVBoxLayout(block);
+    inset->setContentsMargins(16, 10, 16, 10);
+    inset->addWidget(content, 0, Qt::AlignLeading);
+    block->setMinimumHeight(40);
+    block->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return block;
 }
 
 } // namespace quillotte

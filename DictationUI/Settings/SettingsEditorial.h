@@ -80,11 +80,17 @@ public:
                       std::function<void(bool)> onChange, QWidget* parent = nullptr);
     QCheckBox* toggle() const { return switch_; }
     void setOn(bool on);
+    // A detail that follows a state; none or empty hides it.
+    void setDetail(const std::optional<QString>& detail);
+    void setHint(const std::optional<QString>& hint);
+    TextBlock* detail() const { return detail_; }
     void setEnvironment(const ViewEnvironment& environment) override;
 
 private:
     TextBlock* title_;
+    QVBoxLayout* column_;
     TextBlock* detail_ = nullptr;
+    ViewEnvironment environment_;
     QCheckBox* switch_;
 };
 
@@ -189,6 +195,10 @@ private:
     QPushButton* action_ = nullptr;
     ViewEnvironment environment_;
 };
+
+// `content` inside a settings row's insets (16 points left and right, 10 top
+// and bottom), full width, at least 40 points high, leading.
+QWidget* insetPreviewBlock(QWidget* content);
 
 // The settings explanation text style: max(12 × reading scale, 11) points,
 // quiet ink, wrapping.

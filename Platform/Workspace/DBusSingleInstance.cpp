@@ -26,9 +26,14 @@ struct DBusSingleInstance::Served {
 
 // The served methods, a friend of the instance.
 struct SingleInstanceMethods {
-    static int onReopen(sd_bus_message* message, void* user, sd_bus_error*) {
+    static int onReopen(sd_bus_message* message, void* user, sd_bus_error*) { return answer(message, user, false); }
+    static int onShowSettings(sd_bus_message* message, void* user, sd_bus_error*) {
+        return answer(message, user, true);
+    }
+    static int answer(sd_bus_message* message, void* user, bool showsSettings) {
         auto* served = static_cast<DBusSingleInstance::Served*>(user);
         SingleInstance::ReopenRequest request;
+        request.showsSettings = showsSettings;
         sd_bus_creds* creds = nullptr;
         if (sd_bus_query_sender_creds(message, SD_BUS_CREDS_PID, &creds) >= 0) {
             pid_t pid = 0;
@@ -45,6 +50,7 @@ namespace {
 const sd_bus_vtable applicationVtable[] = {
     SD_BUS_VTABLE_START(0),
     SD_BUS_METHOD("Reopen", "", "", SingleInstanceMethods::onReopen, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("ShowSettings", "", "", SingleInstanceMethods::onShowSettings, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_VTABLE_END,
 };
 
@@ -104,7 +110,8 @@ SingleInstance::Claim DBusSingleInstance::claim() {
         sd_bus_slot_unref(served->slot);
         sd_bus_error error = SD_BUS_ERROR_NULL;
         sd_bus_message* reply = nullptr;
-        r = sd_bus_call_method(bus, name_.c_str(), objectPath, interfaceName, "Reopen", &error, &reply, "");
+        const char* method = asksForSettings_ ? "ShowSettings" : "Reopen";
+        r = sd_bus_call_method(bus, name_.c_str(), objectPath, interfaceName, method, &error, &reply, "");
         if (r < 0)
             log().error("the running copy did not answer: %{public}s",
                         error.message ? error.message : std::strerror(-r));

@@ -14,9 +14,10 @@ struct SingleInstanceMethods;
 // The one copy per session over the session bus: claiming is owning the
 // well-known name (never queued for it, never taking it over), and the
 // running copy serves the method Reopen on /com/zop/quillotte, interface
-// com.zop.quillotte.Application, which a later start calls. The session bus
-// holds only the user's own processes, and Reopen does no more than show the
-// application, so any caller on it is accepted; the caller's process
+// com.zop.quillotte.Application, which a later start calls (ShowSettings
+// instead when that start asks for the settings). The session bus holds only
+// the user's own processes, and both methods do no more than show a window
+// of the application, so any caller on it is accepted; the caller's process
 // identifier comes from the bus itself, never from the message.
 class DBusSingleInstance final : public SingleInstance {
 public:
@@ -31,6 +32,9 @@ public:
     ~DBusSingleInstance() override;
 
     void setReopenHandler(ReopenHandler handler) override;
+    // When this start finds a running copy, it asks that one for its
+    // settings window instead of its main view. Set before claim().
+    void setAsksForSettings(bool asks) { asksForSettings_ = asks; }
     Claim claim() override;
 
 private:
@@ -44,6 +48,7 @@ private:
     std::unique_ptr<SdBusLoop> loop_;
     std::unique_ptr<Served> served_;
     std::unique_ptr<SingleInstance> withoutBus_;
+    bool asksForSettings_ = false;
 };
 
 } // namespace quillotte::platform

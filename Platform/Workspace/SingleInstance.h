@@ -15,6 +15,9 @@ public:
     struct ReopenRequest {
         // The process that asked, when the bus could say.
         std::optional<std::int32_t> senderProcess;
+        // The later start asked for the settings window rather than the
+        // application's main view.
+        bool showsSettings = false;
     };
     using ReopenHandler = std::function<void(const ReopenRequest&)>;
 

@@ -44,7 +44,8 @@ bool takesValue(std::string_view option) {
 }
 
 bool isFlag(std::string_view option) {
-    return option == "--print" || option == "--help" || option == "-h" || option == "--version";
+    return option == "--print" || option == "--help" || option == "-h" || option == "--version" ||
+           option == "--settings";
 }
 
 } // namespace
@@ -58,7 +59,7 @@ const std::vector<std::string_view>& CommandLine::speechEngines() {
 CommandLine CommandLine::parse(const std::vector<std::string_view>& arguments) {
     DictateFileRequest request;
     std::set<std::string> seen;
-    bool dictates = false, help = false, version = false, anyDictationOption = false;
+    bool dictates = false, help = false, version = false, settings = false, anyDictationOption = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view option = arguments[i];
         std::optional<std::string> value;
@@ -75,6 +76,8 @@ CommandLine CommandLine::parse(const std::vector<std::string_view>& arguments) {
                 help = true;
             else if (name == "--version")
                 version = true;
+            else if (name == "--settings")
+                settings = true;
             else
                 request.print = anyDictationOption = true;
             continue;
@@ -110,6 +113,8 @@ CommandLine CommandLine::parse(const std::vector<std::string_view>& arguments) {
         line.action = Action::showVersion;
         return line;
     }
+    if (settings && anyDictationOption) return failed("--settings opens the settings window; give it alone");
+    line.showsSettings = settings;
     if (!anyDictationOption) return line;
     if (!dictates) return failed("--dictate-file FILE.wav is missing");
     if (request.kind && request.ownKind) return failed("--kind and --own-kind choose the same thing; give one");
@@ -119,7 +124,7 @@ CommandLine CommandLine::parse(const std::vector<std::string_view>& arguments) {
 }
 
 std::string CommandLine::usageText() {
-    return "usage: quillotte [--help | --version]\n"
+    return "usage: quillotte [--help | --version | --settings]\n"
            "       quillotte --dictate-file FILE.wav [--engine ENGINE] [--kind KIND | --own-kind NAME] [--print]\n";
 }
 
@@ -135,6 +140,7 @@ std::string CommandLine::helpText() {
                        "  --kind KIND              the writing kind of this dictation\n"
                        "  --own-kind NAME          a writing kind of your own, by its name, for this dictation\n"
                        "  --print                  print the text on standard output instead of typing it\n"
+                       "  --settings               open the settings window (of the running copy, if any)\n"
                        "  -h, --help               this text\n"
                        "  --version                the version\n"
                        "Options take their value as the next argument or after \"=\" (--kind=email).\n\n"

@@ -17,6 +17,8 @@ struct CommandLine {
 
     Action action = Action::runApplication;
     std::optional<DictateFileRequest> request;
+    // Open the settings window (of the copy already running, or of this one).
+    bool showsSettings = false;
     // Why the arguments were refused, in words for standard error.
     std::string error;
 

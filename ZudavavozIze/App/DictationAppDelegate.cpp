@@ -35,7 +35,12 @@ bool DictationAppDelegate::applicationDidFinishLaunching() {
         MainExecutor* main = environment_->services().main;
         DictationAppDelegate* self = this;
         instance_->setReopenHandler([main, self](const platform::SingleInstance::ReopenRequest& request) {
-            main->post([self, sender = request.senderProcess] {
+            main->post([self, sender = request.senderProcess, settings = request.showsSettings] {
+                if (settings && self->shell_.showSettings) {
+                    self->log_.notice("reopen for the settings");
+                    self->shell_.showSettings();
+                    return;
+                }
                 const bool visible = self->shell_.visibleWindowCount && self->shell_.visibleWindowCount() > 0;
                 self->applicationShouldHandleReopen(visible, sender);
             });

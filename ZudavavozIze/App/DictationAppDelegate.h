@@ -28,6 +28,8 @@ public:
         std::function<void()> applyPresentation;
         // A second start found this one: the application shows itself.
         std::function<void()> showItself;
+        // A second start asked for the settings: the settings window shows.
+        std::function<void()> showSettings;
         // Whether a window of the application is on screen.
         std::function<std::int64_t()> visibleWindowCount;
     };

@@ -1,5 +1,6 @@
 #include "ZudavavozIze/App/InstalledWhisperModels.h"
 
+#include "DictationCore/Concurrency/RunBlocking.h"
 #include "DictationSpeech/Whisper/WhisperModels.h"
 #include "Platform/Whisper/CurlWhisperModelHub.h"
 
@@ -28,6 +29,17 @@ Task<tl::expected<std::filesystem::path, AnyError>> InstalledWhisperModels::down
     tl::expected<std::filesystem::path, AnyError> downloaded =
         co_await WhisperModels::download(blocking_, *hub, *defaults_, base_, std::move(progress));
     co_return downloaded;
+}
+
+Task<std::optional<std::string>> InstalledWhisperModels::recommendedVariant() {
+    tl::expected<std::shared_ptr<platform::WhisperModelHub>, AnyError> hub = makeHub_();
+    if (!hub) co_return std::nullopt;
+    // A named job: GCC 12 miscompiles a co_await beside a capturing lambda.
+    auto ask = [listing = *hub](std::stop_token stop) {
+        return WhisperModels::recommendedVariant(listing->modelSupport(stop));
+    };
+    std::string variant = co_await runBlocking(blocking_, std::move(ask));
+    co_return variant;
 }
 
 InstalledWhisperModels::HubMaker InstalledWhisperModels::standardHub() {

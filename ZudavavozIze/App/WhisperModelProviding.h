@@ -28,6 +28,9 @@ public:
     // share done (0 to 1) from any thread. Gives the model folder.
     [[nodiscard]] virtual Task<tl::expected<std::filesystem::path, AnyError>> download(
         std::function<void(double)> progress) = 0;
+    // The variant the model hub recommends for this machine, asked for
+    // without downloading anything; none when there is no hub to ask.
+    [[nodiscard]] virtual Task<std::optional<std::string>> recommendedVariant() { co_return std::nullopt; }
 };
 
 } // namespace quillotte

@@ -1,6 +1,9 @@
 #include "ZudavavozIze/SettingsWindow/GeneralPane.h"
 
 #include "DictationCore/Insertion/InsertionDenyList.h"
+#include "DictationUI/Design/EditorialType.h"
+#include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -10,6 +13,7 @@
 #include "ZudavavozIze/Presentation/PresentationSettingsSection.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/SettingsWindow/BackgroundWorkSection.h"
+#include "ZudavavozIze/SettingsWindow/MicrophoneModeText.h"
 #include "ZudavavozIze/SettingsWindow/NeverTypeInto.h"
 #include "ZudavavozIze/SettingsWindow/SettingsBinding.h"
 
@@ -17,6 +21,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -26,6 +31,17 @@ namespace quillotte {
 namespace {
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+QString teach(TeachStrings::Key key) { return qs(TeachStrings::text(key)); }
+
+double previewScale(TextSizePreference size) {
+    switch (size) {
+    case TextSizePreference::system: return 1.0;
+    case TextSizePreference::large: return 1.25;
+    case TextSizePreference::extraLarge: return 1.5;
+    }
+    return 1.0;
+}
 
 QString pillLabel(PillAppearance appearance) {
     return appearance == PillAppearance::liquidGlass ? QStringLiteral("Glass") : QStringLiteral("Plain material");
@@ -79,6 +95,41 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
     shown->setFooter(new SettingsFooterText(qs(PresentationSettingsSection::footer)));
     page->addContent(shown);
 
+    // The guide: the small one beside the switch follows it at once.
+    using Key = TeachStrings::Key;
+    auto* guideSection = new SettingsSection(teach(Key::settingsGuideSection));
+    auto* guideRow = new QWidget;
+    guideRow->setObjectName(QStringLiteral("guideRow"));
+    auto* guideLine = new QHBoxLayout(guideRow);
+    // The switch row's own inset keeps the title clear of the guide.
+    guideLine->setContentsMargins(16, 0, 0, 0);
+    guideLine->setSpacing(0);
+    auto* guide = new GuideView(24, GuideExpression::rest, GuideSoundSide::trailing, std::nullopt, GuideView::defaultSeed,
+                                false);
+    guide->setObjectName(QStringLiteral("guidePreview"));
+    QSizePolicy keepsPlace = guide->sizePolicy();
+    keepsPlace.setRetainSizeWhenHidden(true);
+    guide->setSizePolicy(keepsPlace);
+    guide->setVisible(settings.showsGuide.get());
+    guideLine->addWidget(guide, 0, Qt::AlignVCenter);
+    const QString guideName = teach(Key::settingsGuideSection);
+    auto* showGuide = SettingsBinding::switchRow(
+        settings.showsGuide, qs(TeachStrings::fill(Key::settingsGuideShow, {TeachStrings::Argument(guideName.toStdString())})));
+    showGuide->setObjectName(QStringLiteral("showsGuide"));
+    guideLine->addWidget(showGuide, 1);
+    SettingsBinding::keep(guide, settings.showsGuide.subscribe([guide](const bool& on) { guide->setVisible(on); }));
+    guideSection->addRow(guideRow);
+    guideSection->setFooter(new SettingsFooterText(teach(Key::settingsGuideLineMac)));
+    page->addContent(guideSection);
+
+    // Reading aloud in voice training.
+    auto* reading = new SettingsSection(teach(Key::settingsReadingSection));
+    auto* hearFirst = SettingsBinding::switchRow(settings.hearsEachSentenceFirst, teach(Key::hearFirstLabel));
+    hearFirst->setObjectName(QStringLiteral("hearsEachSentenceFirst"));
+    reading->addRow(hearFirst);
+    reading->setFooter(new SettingsFooterText(teach(Key::hearFirstSettingsLine)));
+    page->addContent(reading);
+
     // Starting up: the switch shows what the autostart entry really is.
     auto* startup = new SettingsSection(QStringLiteral("Starting up"));
     auto* refused = new SettingsNoteRow(
@@ -108,6 +159,21 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
     const QString duckDetail = QStringLiteral("Other audio drops while you hold the key.");
     dictating->addRow(
         SettingsBinding::switchRow(settings.duckOtherAudio, QStringLiteral("Turn other sound down"), duckDetail, duckDetail));
+    auto* mode = new SettingsButtonRow(QStringLiteral("Microphone mode"), std::nullopt, QStringLiteral("Sound settings\u2026"),
+                                       false, [this] {
+                                           if (s_.openSoundSettings) s_.openSoundSettings();
+                                       });
+    mode->setObjectName(QStringLiteral("microphoneMode"));
+    dictating->addRow(mode);
+    auto* modeText = new SettingsFooterText(qs(microphoneModeText(std::nullopt)));
+    modeText->setObjectName(QStringLiteral("microphoneModeText"));
+    dictating->setFooter(modeText);
+    if (s_.readInputChannels) {
+        QPointer<SettingsFooterText> footer = modeText;
+        s_.readInputChannels([footer](std::optional<int> channels) {
+            if (footer) footer->text()->setText(qs(microphoneModeText(channels)));
+        });
+    }
     page->addContent(dictating);
 
     // Reading size.
@@ -130,6 +196,18 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
     }
     sizes->setAccessibleName(QStringLiteral("Text size"));
     size->addRow(new EditorialRow(QStringLiteral("Text size"), std::nullopt, sizes));
+    const auto previewStyle = [](TextSizePreference preference) {
+        return EditorialStyles::system(14 * previewScale(preference));
+    };
+    auto* preview = new TextBlock(QStringLiteral("The quick brown fox jumps over the lazy dog."),
+                                  previewStyle(settings.textSize.get()));
+    preview->setObjectName(QStringLiteral("textSizePreview"));
+    preview->setAccessibleName(QStringLiteral("A sample of the reading size"));
+    preview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    SettingsBinding::keep(preview, settings.textSize.subscribe([preview, previewStyle](const TextSizePreference& chosen) {
+        preview->setStyle(previewStyle(chosen));
+    }));
+    size->addRow(insetPreviewBlock(preview));
     size->setFooter(new SettingsFooterText(QStringLiteral("Applies to History, Insights and the text you read back.")));
     page->addContent(size);
 

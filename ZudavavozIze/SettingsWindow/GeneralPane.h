@@ -32,6 +32,12 @@ public:
         std::function<void()> runSetupAgain;
         // The running store's sync decision, for the background work lines.
         std::function<std::optional<SyncDecision>()> syncDecision;
+        // Opens the input page of the desktop's sound settings.
+        std::function<void()> openSoundSettings;
+        // Asks the capture engine how many channels the microphone last
+        // opened with; the answer (none: not opened yet) comes back on the
+        // main thread, maybe after the pane is gone.
+        std::function<void(std::function<void(std::optional<int>)>)> readInputChannels;
     };
 
     explicit GeneralPane(Services services, QWidget* parent = nullptr);

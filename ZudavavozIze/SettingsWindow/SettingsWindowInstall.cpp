@@ -52,6 +52,8 @@ SettingsWindow::Builders settingsPaneBuilders(const SettingsWindowDependencies& 
         s.setInsertionDenied = d.setInsertionDenied;
         s.runSetupAgain = d.runSetupAgain;
         if (const auto* decision = d.syncDecision) s.syncDecision = [decision] { return decision->get(); };
+        if (d.openSettings) s.openSoundSettings = [open = d.openSettings] { open(SystemSettingsLink::soundInput); };
+        s.readInputChannels = d.readInputChannels;
         return new GeneralPane(std::move(s));
     };
     builders[SettingsPane::voice] = [d, &settings] {
@@ -61,8 +63,13 @@ SettingsWindow::Builders settingsPaneBuilders(const SettingsWindowDependencies& 
         s.whisperModel = d.whisperModel;
         s.recommendedVariant = d.recommendedVariant;
         s.downloadWhisperModel = d.downloadWhisperModel;
+        s.askRecommendedVariant = d.askRecommendedVariant;
         s.dataFolder = d.dataFolder;
         s.showVoicePage = d.showVoicePage;
+        s.capability = d.capability;
+        s.customModelStatus = d.customModelStatus;
+        s.listeningFor = d.listeningFor;
+        s.applyEngineConfiguration = d.applyEngineConfiguration;
         return new VoicePane(std::move(s));
     };
     builders[SettingsPane::trigger] = [d, &settings] {

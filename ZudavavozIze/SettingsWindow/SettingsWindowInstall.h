@@ -9,6 +9,8 @@
 #include "DictationCore/Concurrency/Task.h"
 #include "DictationCore/Concurrency/WallClock.h"
 #include "DictationCore/Hotkey/HotkeyMonitorAvailability.h"
+#include "DictationCore/Personalization/Service/PersonalizationValues.h"
+#include "DictationSpeech/CustomLanguageModel/CustomLanguageModelManager.h"
 #include "Platform/Audio/AudioInputDevice.h"
 #include "ZudavavozIze/Presentation/SystemSettingsLink.h"
 #include "ZudavavozIze/SpeechModel/WhisperModelState.h"
@@ -58,8 +60,14 @@ struct SettingsWindowDependencies {
     Observable<WhisperModelState>* whisperModel = nullptr;
     Observable<std::optional<std::string>>* recommendedVariant = nullptr;
     std::function<void()> downloadWhisperModel;
+    std::function<std::function<void()>()> askRecommendedVariant;
     std::optional<std::filesystem::path> dataFolder;
     std::function<void()> showVoicePage;
+    Observable<PersonalizationCapability>* capability = nullptr;
+    Observable<CustomLanguageModelStatus>* customModelStatus = nullptr;
+    std::function<std::vector<std::string>()> listeningFor;
+    std::function<void()> applyEngineConfiguration;
+    std::function<void(std::function<void(std::optional<int>)>)> readInputChannels;
     // The edit-by-voice service's problem, once the service exists.
     std::function<Observable<std::optional<HotkeyMonitorAvailability>>*()> editByVoiceProblem;
     std::function<void(SystemSettingsLink)> openSettings;

@@ -1,9 +1,11 @@
 #include "ZudavavozIze/SettingsWindow/VoicePane.h"
 
 #include "DictationCore/Teach/TeachStorage.h"
+#include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
+#include "ZudavavozIze/Personalization/PersonalizationSettingKeys.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/SettingsWindow/SettingsBinding.h"
 #include "ZudavavozIze/SettingsWindow/VoicePaneModel.h"
@@ -31,6 +33,8 @@ public:
     TextBlock* engineSummary = nullptr;
     SettingsChooserRow* input = nullptr;
     SettingsNoteRow* missing = nullptr;
+    SettingsSwitchRow* learning = nullptr;
+    SettingsFooterText* learningNote = nullptr;
     SettingsSection* recordings = nullptr;
     SettingsNoteRow* recordingsValue = nullptr;
     SettingsSection* downloads = nullptr;
@@ -64,9 +68,9 @@ VoicePane::VoicePane(Services services, QWidget* parent)
     auto* model = new SettingsSection(QStringLiteral("Speech model"));
     std::vector<SettingsChooserRow::Choice> engines;
     for (const auto& option : VoicePaneModel::engineOptions())
-        engines.push_back({qs(option.name), option.id == settings.speechEngineIdentifier.get()});
+        engines.push_back({qs(option.name), option.id == shownEngine()});
     p_->engine = new SettingsChooserRow(QStringLiteral("Speech model"), std::nullopt,
-                                        qs(VoicePaneModel::engineName(settings.speechEngineIdentifier.get())), engines,
+                                        qs(VoicePaneModel::engineName(shownEngine())), engines,
                                         [&settings](std::size_t i) {
                                             settings.speechEngineIdentifier = VoicePaneModel::engineOptions()[i].id;
                                         });
@@ -76,7 +80,7 @@ VoicePane::VoicePane(Services services, QWidget* parent)
     auto* footerColumn = new QVBoxLayout(footer);
     footerColumn->setContentsMargins(0, 0, 0, 0);
     footerColumn->setSpacing(4);
-    auto* summary = new SettingsFooterText(qs(VoicePaneModel::engineSummary(settings.speechEngineIdentifier.get())));
+    auto* summary = new SettingsFooterText(qs(VoicePaneModel::engineSummary(shownEngine())));
     p_->engineSummary = summary->text();
     footerColumn->addWidget(summary);
     footerColumn->addWidget(new SettingsFooterText(QStringLiteral("Changing this takes effect with your next dictation.")));
@@ -111,6 +115,44 @@ VoicePane::VoicePane(Services services, QWidget* parent)
     redrawInput(settings.inputDeviceUID.get());
     SettingsBinding::keep(this, settings.inputDeviceUID.subscribe(redrawInput));
     page->addContent(microphone);
+
+    // Personal model: the switch is stored at once; the coordinator then
+    // rebuilds what the engine is given, and its status shows as the detail.
+    auto* personal = new SettingsSection(QStringLiteral("Personal model"));
+    const bool learnsOn = settings.store().value(PersonalizationSettingKeys::customLanguageModel);
+    p_->learning = new SettingsSwitchRow(QStringLiteral("Learn from my dictations"), std::nullopt, std::nullopt, learnsOn,
+                                         [this, &settings](bool on) {
+                                             settings.store().setValue(on, PersonalizationSettingKeys::customLanguageModel);
+                                             redrawLearning();
+                                             if (s_.applyEngineConfiguration) s_.applyEngineConfiguration();
+                                         });
+    p_->learning->setObjectName(QStringLiteral("learnFromDictations"));
+    personal->addRow(p_->learning);
+    p_->learningNote = new SettingsFooterText({});
+    personal->setFooter(p_->learningNote);
+    page->addContent(personal);
+    redrawLearning();
+    if (s_.capability)
+        SettingsBinding::keep(this, s_.capability->subscribe([this](const PersonalizationCapability&) { redrawLearning(); }));
+    if (s_.customModelStatus)
+        SettingsBinding::keep(
+            this, s_.customModelStatus->subscribe([this](const CustomLanguageModelStatus&) { redrawLearning(); }));
+    SettingsBinding::keep(this, settings.speechEngineIdentifier.subscribe([this](const std::string&) { redrawLearning(); }));
+
+    // What the speech model listens for, as it was when the pane was built.
+    auto* listening = new SettingsSection(QStringLiteral("What the speech model is listening for"));
+    const std::vector<std::string> phrases = s_.listeningFor ? s_.listeningFor() : std::vector<std::string>{};
+    if (phrases.empty()) {
+        listening->addRow(new SettingsNoteRow(
+            QStringLiteral("Nothing yet. Add words in Dictionary, or fix a dictation in History.")));
+    } else {
+        auto* line = new TextBlock(qs(VoicePaneModel::listeningLine(phrases)), EditorialStyles::system(13));
+        line->setObjectName(QStringLiteral("listeningFor"));
+        line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        listening->addRow(insetPreviewBlock(line));
+        listening->addRow(new SettingsNoteRow(qs(VoicePaneModel::listeningNote(phrases.size()))));
+    }
+    page->addContent(listening);
 
     // Recordings: both destructive actions ask first.
     p_->recordings = new SettingsSection(QStringLiteral("Recordings"));
@@ -179,9 +221,39 @@ VoicePane::VoicePane(Services services, QWidget* parent)
     redrawDownloads();
     if (s_.whisperModel)
         SettingsBinding::keep(this, s_.whisperModel->subscribe([this](const WhisperModelState&) { redrawDownloads(); }));
+    if (s_.recommendedVariant)
+        SettingsBinding::keep(this, s_.recommendedVariant->subscribe(
+                                        [this](const std::optional<std::string>&) { redrawDownloads(); }));
+    if (s_.askRecommendedVariant) cancelRecommendation_ = s_.askRecommendedVariant();
 }
 
-VoicePane::~VoicePane() = default;
+VoicePane::~VoicePane() {
+    // The question ends with the pane that asked it.
+    if (cancelRecommendation_) cancelRecommendation_();
+}
+
+std::string VoicePane::shownEngine() const {
+    // With nothing stored the application picks the engine itself; show that
+    // one, not the key's default.
+    const bool modelFound = s_.whisperModel && s_.whisperModel->get().is<WhisperModelState::Ready>();
+    return s_.settings->effectiveSpeechEngineIdentifier(modelFound);
+}
+
+void VoicePane::redrawLearning() {
+    const PersonalizationCapability capability = s_.capability ? s_.capability->get() : PersonalizationCapability{};
+    const CustomLanguageModelStatus status =
+        s_.customModelStatus ? s_.customModelStatus->get() : CustomLanguageModelStatus::off();
+    const bool isOn = s_.settings->store().value(PersonalizationSettingKeys::customLanguageModel);
+    const auto text = status.displayText(isOn, capability.supportsCustomLanguageModel);
+    const QString note = qs(VoicePaneModel::learningNote(capability.learnsFromDictations,
+                                                         capability.supportsCustomLanguageModel,
+                                                         shownEngine()));
+    const std::optional<QString> detail = text ? std::optional<QString>(qs(*text)) : std::nullopt;
+    p_->learning->setDetail(detail);
+    p_->learning->setHint(capability.learnsFromDictations ? detail : std::optional<QString>(note));
+    p_->learning->setEnabled(capability.learnsFromDictations);
+    p_->learningNote->text()->setText(note);
+}
 
 void VoicePane::redrawRecordings() {
     QString value = QStringLiteral("0");

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "DictationCore/Concurrency/Observable.h"
+#include "DictationCore/Personalization/Service/PersonalizationValues.h"
+#include "DictationSpeech/CustomLanguageModel/CustomLanguageModelManager.h"
 #include "Platform/Audio/AudioInputDevice.h"
 #include "ZudavavozIze/SpeechModel/WhisperModelState.h"
 
@@ -29,9 +31,21 @@ public:
         Observable<WhisperModelState>* whisperModel = nullptr;
         Observable<std::optional<std::string>>* recommendedVariant = nullptr;
         std::function<void()> downloadWhisperModel;
+        // Asks which model variant is recommended here and stores it in
+        // recommendedVariant; gives what cancels the question.
+        std::function<std::function<void()>()> askRecommendedVariant;
         // The application's data folder, where the voice recordings live.
         std::optional<std::filesystem::path> dataFolder;
         std::function<void()> showVoicePage;
+        // What the engine in use can learn and how its custom model stands,
+        // as the personalization coordinator publishes them.
+        Observable<PersonalizationCapability>* capability = nullptr;
+        Observable<CustomLanguageModelStatus>* customModelStatus = nullptr;
+        // The phrases the speech model is told to listen for, read when the
+        // pane is built.
+        std::function<std::vector<std::string>()> listeningFor;
+        // Rebuilds the engine's configuration after the learning switch moved.
+        std::function<void()> applyEngineConfiguration;
     };
 
     explicit VoicePane(Services services, QWidget* parent = nullptr);
@@ -43,7 +57,11 @@ public:
 private:
     void redrawDownloads();
     void redrawRecordings();
+    void redrawLearning();
+    // The engine the application runs by the settings as they are.
+    std::string shownEngine() const;
     Services s_;
+    std::function<void()> cancelRecommendation_;
     class Parts;
     std::unique_ptr<Parts> p_;
 };

@@ -56,4 +56,28 @@ std::string downloadingValue(double progress) {
     return fmt::format("Downloading {} %", static_cast<std::int64_t>(std::floor(std::clamp(progress, 0.0, 1.0) * 100)));
 }
 
+std::string learningNote(bool learnsFromDictations, bool supportsCustomLanguageModel,
+                         std::string_view engineIdentifier) {
+    if (!learnsFromDictations)
+        return engineName(engineIdentifier) + " cannot learn from your dictations. Your dictionary still works.";
+    if (supportsCustomLanguageModel)
+        return "Your own words and phrasing count for more, in the speech model that uses your dictionary.";
+    return "The large model is told your starred words before it listens. Better on names, a little worse on "
+           "everyday sentences.";
+}
+
+std::string listeningLine(const std::vector<std::string>& phrases) {
+    std::string line;
+    for (const auto& phrase : phrases) {
+        if (!line.empty()) line += ", ";
+        line += phrase;
+    }
+    return line;
+}
+
+std::string listeningNote(std::size_t phraseCount) {
+    return fmt::format("{} phrases, most used first. The speech model with your dictionary takes up to 100 as hints.",
+                       phraseCount);
+}
+
 } // namespace quillotte::VoicePaneModel

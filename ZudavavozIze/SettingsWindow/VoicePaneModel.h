@@ -35,6 +35,15 @@ std::string recordingsValue(double recordedSeconds, std::string_view sizeText);
 // "Downloading 42 %" for 0.425.
 std::string downloadingValue(double progress);
 
+// What the personal model does with the engine in use: that it cannot learn,
+// that it learns through the custom model, or that it is only told words.
+std::string learningNote(bool learnsFromDictations, bool supportsCustomLanguageModel,
+                         std::string_view engineIdentifier);
+// The phrases the speech model is told to listen for, in one line, and the
+// note under them ("3 phrases, most used first. ...": always the plural).
+std::string listeningLine(const std::vector<std::string>& phrases);
+std::string listeningNote(std::size_t phraseCount);
+
 } // namespace VoicePaneModel
 
 } // namespace quillotte

@@ -1,11 +1,16 @@
 #include "ZudavavozIze/App/Shell/SettingsWindowWiring.h"
 
+#include "DictationCore/Concurrency/Cancellation.h"
+#include "DictationCore/Concurrency/Spawn.h"
+#include "DictationSpeech/Capture/AudioCaptureEngine.h"
 #include "Platform/Entitlements/RuntimeEntitlementReader.h"
 #include "Platform/Log/Logger.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/App/CommandLine.h"
+#include "ZudavavozIze/App/WhisperModelProviding.h"
 #include "ZudavavozIze/App/Shell/AcknowledgementsWindowController.h"
 #include "ZudavavozIze/EditByVoice/EditByVoiceService.h"
+#include "ZudavavozIze/Personalization/PersonalizationCoordinator.h"
 #include "Platform/Paths/Paths.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
 #include "ZudavavozIze/Presentation/PresentationController.h"
@@ -14,6 +19,28 @@
 #include <clocale>
 
 namespace quillotte {
+
+namespace {
+
+// Stores the hub's recommendation in the environment, on the main executor.
+Task<void> recommend(std::weak_ptr<AppEnvironment> weak, std::shared_ptr<WhisperModelProviding> models) {
+    std::optional<std::string> variant = co_await models->recommendedVariant();
+    auto env = weak.lock();
+    if (!env || isCancelled()) co_return;
+    env->whisperRecommendedVariant.set(std::move(variant));
+}
+
+// Runs on the main executor and answers there.
+Task<void> readChannels(std::shared_ptr<AudioCaptureEngine> engine, std::function<void(std::optional<int>)> answer) {
+    std::optional<int> channels;
+    if (engine) {
+        std::optional<platform::AudioInputSnapshot> snapshot = co_await engine->lastInputSnapshot();
+        if (snapshot) channels = static_cast<int>(snapshot->channelCount);
+    }
+    answer(channels);
+}
+
+} // namespace
 
 void installSettingsWindowFor(AppEnvironment& environment) {
     SettingsWindowDependencies d;
@@ -61,9 +88,32 @@ void installSettingsWindowFor(AppEnvironment& environment) {
     d.downloadWhisperModel = [weak] {
         if (auto env = weak.lock()) env->whisperModelDownloads().download();
     };
+    d.askRecommendedVariant = [weak]() -> std::function<void()> {
+        auto env = weak.lock();
+        if (!env || !env->services().main || !env->services().whisperModels) return {};
+        auto handle = spawn(*env->services().main, recommend(weak, env->services().whisperModels));
+        return [handle]() mutable { handle.cancel(); };
+    };
     d.dataFolder = platform::Paths::current().data();
     d.showVoicePage = [] {
         if (auto presentation = PresentationController::shared()) presentation->showVoicePage();
+    };
+    if (const auto& personalization = environment.personalization()) {
+        d.capability = &personalization->capability;
+        d.customModelStatus = &personalization->customModelStatus;
+        std::weak_ptr<PersonalizationCoordinator> coordinator = personalization;
+        d.listeningFor = [coordinator] {
+            auto c = coordinator.lock();
+            return c ? c->listeningFor.get() : std::vector<std::string>{};
+        };
+        d.applyEngineConfiguration = [coordinator, main = environment.services().main] {
+            if (auto c = coordinator.lock(); c && main) spawnDetached(*main, c->applyEngineConfiguration());
+        };
+    }
+    d.readInputChannels = [weak](std::function<void(std::optional<int>)> answer) {
+        auto env = weak.lock();
+        if (!env || !env->services().main) return;
+        spawnDetached(*env->services().main, readChannels(env->captureEngine(), std::move(answer)));
     };
     d.editByVoiceProblem = []() -> Observable<std::optional<HotkeyMonitorAvailability>>* {
         auto& service = EditByVoiceService::current();

@@ -15,6 +15,9 @@
 #include "Platform/tests/support/GeneratedWhisperModel.h"
 #include "Platform/tests/support/LanguageModel/GeneratedLanguageModel.h"
 #include "Platform/tests/support/LoopbackHttpServer.h"
+#include "Platform/Defaults/InMemoryUserDefaults.h"
+#include "DictationCore/Concurrency/ManualScheduler.h"
+#include "DictationCore/Concurrency/Spawn.h"
 #include "ZudavavozIze/App/InstalledWhisperModels.h"
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"
 
@@ -233,6 +236,40 @@ TEST(AppEnvironmentWhisperDownload, ADownloadedModelIsReadyAndBecomesTheEngineWh
     EXPECT_EQ(env.coordinator()->speechEngine(), env.speechEngine.get());
     EXPECT_TRUE(anyMessageContains(h.logs->messages("WhisperEngine"),
                                    "speech model phase=load stage=graphics variant=base.en"));
+}
+
+TEST(AppEnvironmentWhisperDownload, TheRecommendedVariantIsTheHubsMostPreferredListedOne) {
+    testing::TemporaryFolder folder;
+    quillotte::testing::LoopbackHttpServer server;
+    server.route("/api/models/ggerganov/whisper.cpp/tree/main",
+                 {R"([{"type":"file","path":"ggml-base.en.bin","size":1},)"
+                  R"({"type":"file","path":"ggml-large-v3_turbo.bin","size":1},)"
+                  R"({"type":"file","path":"ggml-medium.bin","size":1}])",
+                  "application/json"});
+    const std::string endpoint = server.endpoint();
+    ManualScheduler scheduler;
+    auto defaults = std::make_shared<platform::InMemoryUserDefaults>();
+    InstalledWhisperModels listed(defaults, folder.path(), scheduler.blocking(),
+                                  [endpoint]() -> tl::expected<std::shared_ptr<platform::WhisperModelHub>, AnyError> {
+                                      platform::CurlWhisperModelHub::Settings settings;
+                                      settings.endpoint = endpoint;
+                                      auto hub = platform::CurlWhisperModelHub::create(settings);
+                                      if (!hub) return tl::unexpected(AnyError(hub.error()));
+                                      return std::shared_ptr<platform::WhisperModelHub>(std::move(*hub));
+                                  });
+    auto asked = spawn(scheduler.main(), listed.recommendedVariant());
+    ASSERT_TRUE(scheduler.runUntil([&] { return asked.isFinished(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(*asked.finishedValue(), std::optional<std::string>("large-v3_turbo"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "asking downloads nothing";
+
+    InstalledWhisperModels offline(defaults, folder.path(), scheduler.blocking(),
+                                   []() -> tl::expected<std::shared_ptr<platform::WhisperModelHub>, AnyError> {
+                                       return tl::unexpected(AnyError(Cancelled{}));
+                                   });
+    auto none = spawn(scheduler.main(), offline.recommendedVariant());
+    scheduler.runUntilIdle();
+    ASSERT_TRUE(none.isFinished());
+    EXPECT_EQ(*none.finishedValue(), std::nullopt);
 }
 
 } // namespace

@@ -43,6 +43,10 @@ TEST(CommandLine, TakesValuesInEitherFormAndReadsEveryOption) {
     EXPECT_EQ(parse({"-h"}).action, Action::showHelp);
     EXPECT_EQ(parse({"--version"}).action, Action::showVersion);
     EXPECT_EQ(parse({"--dictate-file", "a.wav", "--help"}).action, Action::showHelp) << "help wins over a request";
+    EXPECT_FALSE(parse({}).showsSettings);
+    const CommandLine settings = parse({"--settings"});
+    EXPECT_EQ(settings.action, Action::runApplication);
+    EXPECT_TRUE(settings.showsSettings);
 }
 
 TEST(CommandLine, RefusesWhatItCannotDoWithTheReason) {
@@ -63,6 +67,8 @@ TEST(CommandLine, RefusesWhatItCannotDoWithTheReason) {
         {{"--bogus"}, "unknown option: --bogus"},
         {{"a.wav"}, "unknown option: a.wav"},
         {{"--kind", "email"}, "--dictate-file FILE.wav is missing"},
+        {{"--settings", "--dictate-file", "a.wav"}, "--settings opens the settings window; give it alone"},
+        {{"--settings=yes"}, "--settings takes no value"},
     };
     for (const auto& [arguments, error] : cases) {
         const CommandLine line = parse(arguments);

@@ -17,6 +17,9 @@
 #include "DictationCore/Hotkey/TriggerDescriptor.h"
 #include "ZudavavozIze/SettingsWindow/VoicePane.h"
 #include "ZudavavozIze/SettingsWindow/VoicePaneModel.h"
+#include "ZudavavozIze/SettingsWindow/MicrophoneModeText.h"
+#include "ZudavavozIze/Personalization/PersonalizationSettingKeys.h"
+#include "DictationUI/Guide/GuideView.h"
 #include "DictationCore/Teach/TeachStorage.h"
 
 #include "DictationCore/Insertion/InsertionDenyList.h"
@@ -60,6 +63,16 @@ void keep(QWidget& widget, SettingsPane pane) {
                            ".png");
 }
 
+// A whole pane, scrolled nowhere, as docs/<name>.png.
+void keepWhole(QWidget& pane, const char* name, int height) {
+    const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR");
+    if (!dir) return;
+    pane.resize(640, height);
+    pane.show();
+    QApplication::processEvents();
+    pane.grab().save(QString::fromUtf8(dir) + "/" + QString::fromLatin1(name) + ".png");
+}
+
 bool shows(QWidget& root, const QString& text) {
     for (auto* widget : root.findChildren<QWidget*>())
         if (auto* block = dynamic_cast<TextBlock*>(widget); block && block->isVisibleTo(&root) && block->text() == text)
@@ -88,6 +101,15 @@ protected:
     AppSettings settings{SettingsStore::inMemory()};
     int captureCalls = 0, reapplied = 0, opened = 0, closed = 0;
     std::vector<SoundCue> previews;
+    Observable<PersonalizationCapability> capability{learningCapability(true, true)};
+    Observable<CustomLanguageModelStatus> modelStatus{CustomLanguageModelStatus::off()};
+
+    static PersonalizationCapability learningCapability(bool learns, bool supported) {
+        PersonalizationCapability c;
+        c.learnsFromDictations = learns;
+        c.supportsCustomLanguageModel = supported;
+        return c;
+    }
 
     void SetUp() override { ensureApplication(); }
     void TearDown() override {
@@ -117,6 +139,10 @@ protected:
         d.history = std::shared_ptr<HistoryStore>(store.get(), [](HistoryStore*) {});
         d.previewCue = [this](SoundCue cue) { previews.push_back(cue); };
         d.locale = "en_US";
+        d.capability = &capability;
+        d.customModelStatus = &modelStatus;
+        d.listeningFor = [] { return std::vector<std::string>{"Quillotte", "Zurich office", "pocketsphinx"}; };
+        d.readInputChannels = [](std::function<void(std::optional<int>)> answer) { answer(1); };
         return d;
     }
     std::unique_ptr<SettingsWindow> window(SettingsWindowModel::Presentation presentation,
@@ -489,6 +515,209 @@ TEST_F(SettingsWindowTest, BackgroundWorkIsReadFromTheSettingsAsTheyAre) {
     EXPECT_TRUE(shows(section, "What runs, and why"));
 }
 
+TEST_F(SettingsWindowTest, LearningFromDictationsSaysWhatTheEngineInUseCanLearn) {
+    struct Case {
+        bool learns, supported, isOn;
+        CustomLanguageModelStatus status;
+        bool enabled;
+        std::optional<std::string> detail;
+        std::string note;
+    };
+    const std::string cannot = "Pocketsphinx, general cannot learn from your dictations. Your dictionary still works.";
+    const std::string counts =
+        "Your own words and phrasing count for more, in the speech model that uses your dictionary.";
+    const std::string told = "The large model is told your starred words before it listens. Better on names, a little "
+                             "worse on everyday sentences.";
+    const Case cases[] = {
+        {false, false, true, CustomLanguageModelStatus::building(), false, std::nullopt, cannot},
+        {true, true, false, CustomLanguageModelStatus::building(), true, std::nullopt, counts},
+        {true, true, true, CustomLanguageModelStatus::building(), true, "Building\u2026", counts},
+        {true, true, true, CustomLanguageModelStatus::failed("no room"), true,
+         "Could not be built (no room). Quillotte is unaffected.", counts},
+        {true, true, true, CustomLanguageModelStatus::off(), true, std::nullopt, counts},
+        {true, false, true, CustomLanguageModelStatus::ready(), true, std::nullopt, told},
+    };
+    settings.speechEngineIdentifier = "apple.speech-transcriber";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note + (c.detail ? " / " + *c.detail : ""));
+        settings.store().setValue(c.isOn, PersonalizationSettingKeys::customLanguageModel);
+        capability.set(learningCapability(c.learns, c.supported));
+        modelStatus.set(c.status);
+        VoicePane::Services s;
+        s.settings = &settings;
+        s.capability = &capability;
+        s.customModelStatus = &modelStatus;
+        VoicePane pane(s);
+        auto* row = pane.findChild<SettingsSwitchRow*>("learnFromDictations");
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->isEnabled(), c.enabled);
+        EXPECT_EQ(row->toggle()->isChecked(), c.isOn);
+        const bool showsDetail = row->detail() && row->detail()->isVisibleTo(row);
+        EXPECT_EQ(showsDetail ? std::optional(row->detail()->text().toStdString()) : std::nullopt, c.detail);
+        EXPECT_EQ(row->toggle()->accessibleDescription().toStdString(), c.learns ? c.detail.value_or("") : c.note);
+        EXPECT_TRUE(shows(pane, QString::fromStdString(c.note)));
+    }
+}
+
+TEST_F(SettingsWindowTest, TheLearningSwitchIsStoredThenTheEngineIsReconfiguredAndTheStatusFollows) {
+    int reconfigured = 0;
+    bool storedWhenAsked = false;
+    VoicePane::Services s;
+    s.settings = &settings;
+    s.capability = &capability;
+    s.customModelStatus = &modelStatus;
+    s.applyEngineConfiguration = [&] {
+        ++reconfigured;
+        storedWhenAsked = settings.store().value(PersonalizationSettingKeys::customLanguageModel);
+    };
+    VoicePane pane(s);
+    auto* row = pane.findChild<SettingsSwitchRow*>("learnFromDictations");
+    ASSERT_NE(row, nullptr);
+    row->toggle()->click();
+    EXPECT_EQ(reconfigured, 1);
+    EXPECT_TRUE(storedWhenAsked);
+    modelStatus.set(CustomLanguageModelStatus::building());
+    ASSERT_NE(row->detail(), nullptr);
+    EXPECT_EQ(row->detail()->text(), QStringLiteral("Building\u2026"));
+    modelStatus.set(CustomLanguageModelStatus::ready());
+    EXPECT_EQ(row->detail()->text(), QStringLiteral("In use."));
+    row->toggle()->click();
+    EXPECT_EQ(reconfigured, 2);
+    EXPECT_FALSE(settings.store().value(PersonalizationSettingKeys::customLanguageModel));
+    EXPECT_FALSE(row->detail()->isVisibleTo(row));
+}
+
+TEST_F(SettingsWindowTest, TheSpeechPaneAsksForTheRecommendedModelAndOffersItWhenItDiffers) {
+    Observable<WhisperModelState> model{WhisperModelState::ready("base.en", 147'000'000)};
+    Observable<std::optional<std::string>> recommended{std::nullopt};
+    int asked = 0, cancelled = 0;
+    VoicePane::Services s;
+    s.settings = &settings;
+    s.whisperModel = &model;
+    s.recommendedVariant = &recommended;
+    s.askRecommendedVariant = [&]() -> std::function<void()> {
+        ++asked;
+        return [&] { ++cancelled; };
+    };
+    const QString upgrade = QStringLiteral("A stronger version of the large model is available for this computer.");
+    {
+        VoicePane pane(s);
+        EXPECT_EQ(asked, 1);
+        EXPECT_FALSE(shows(pane, upgrade));
+        recommended.set("base.en");
+        settle();
+        EXPECT_FALSE(shows(pane, upgrade)) << "the same variant is no upgrade";
+        recommended.set("large-v3_turbo");
+        settle();
+        EXPECT_TRUE(shows(pane, upgrade));
+        EXPECT_EQ(cancelled, 0);
+    }
+    EXPECT_EQ(cancelled, 1) << "the question ends with the pane";
+}
+
+TEST_F(SettingsWindowTest, WithNoEngineStoredTheChooserNamesTheOneTheApplicationRuns) {
+    Observable<WhisperModelState> model{WhisperModelState::notDownloaded()};
+    VoicePane::Services s;
+    s.settings = &settings;
+    s.whisperModel = &model;
+    const auto shown = [&] {
+        VoicePane pane(s);
+        return pane.findChild<SettingsChooserRow*>("speechModel")->valueText()->text().toStdString();
+    };
+    EXPECT_EQ(shown(), "Pocketsphinx, with your dictionary");
+    model.set(WhisperModelState::ready("base.en", 1));
+    EXPECT_EQ(shown(), "Large model");
+    settings.speechEngineIdentifier = "apple.speech-transcriber";
+    EXPECT_EQ(shown(), "Pocketsphinx, general");
+}
+
+TEST_F(SettingsWindowTest, ListeningForShowsEveryPhraseAndCountsThemBare) {
+    struct Case {
+        std::vector<std::string> phrases;
+        std::vector<QString> expected;
+    };
+    std::vector<std::string> many;
+    for (int i = 0; i < 120; ++i) many.push_back("term " + std::to_string(i));
+    const Case cases[] = {
+        {{}, {QStringLiteral("Nothing yet. Add words in Dictionary, or fix a dictation in History.")}},
+        {{"Quillotte"},
+         {QStringLiteral("Quillotte"),
+          QStringLiteral("1 phrases, most used first. The speech model with your dictionary takes up to 100 as hints.")}},
+        {{"Quillotte", "Zurich office", "caf\u00e9 cr\u00e8me"},
+         {QStringLiteral("Quillotte, Zurich office, caf\u00e9 cr\u00e8me"),
+          QStringLiteral("3 phrases, most used first. The speech model with your dictionary takes up to 100 as hints.")}},
+        {many, {QString::fromStdString(VoicePaneModel::listeningLine(many)), QStringLiteral("120 phrases, most used first. The speech model with your dictionary takes up to 100 as hints.")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phrases.size());
+        VoicePane::Services s;
+        s.settings = &settings;
+        s.listeningFor = [&c] { return c.phrases; };
+        VoicePane pane(s);
+        for (const QString& text : c.expected) EXPECT_TRUE(shows(pane, text)) << text.toStdString();
+    }
+    EXPECT_NE(VoicePaneModel::listeningLine(many).find("term 119"), std::string::npos);
+}
+
+TEST_F(SettingsWindowTest, MicrophoneModeSaysHowManyChannelsTheMicrophoneLastOpenedWith) {
+    const std::string lead = "Noise suppression and the microphone's own modes are chosen in the desktop's sound settings. ";
+    const std::pair<std::optional<int>, std::string> cases[] = {
+        {std::nullopt, "Quillotte has not opened the microphone yet this run."},
+        {0, "Quillotte last opened this microphone with one channel."},
+        {1, "Quillotte last opened this microphone with one channel."},
+        {2, "Quillotte last opened this microphone with 2 channels."},
+        {6, "Quillotte last opened this microphone with 6 channels."},
+    };
+    for (const auto& [channels, end] : cases) EXPECT_EQ(microphoneModeText(channels), lead + end);
+
+    std::function<void(std::optional<int>)> answer;
+    int opened = 0;
+    GeneralPane::Services s;
+    s.settings = &settings;
+    s.readInputChannels = [&](std::function<void(std::optional<int>)> a) { answer = std::move(a); };
+    s.openSoundSettings = [&] { ++opened; };
+    {
+        GeneralPane pane(s);
+        auto* footer = pane.findChild<SettingsFooterText*>("microphoneModeText");
+        ASSERT_NE(footer, nullptr);
+        EXPECT_EQ(footer->text()->text().toStdString(), microphoneModeText(std::nullopt));
+        ASSERT_TRUE(answer);
+        answer(2);
+        EXPECT_EQ(footer->text()->text().toStdString(), microphoneModeText(2));
+        pane.findChild<SettingsButtonRow*>("microphoneMode")->button()->click();
+        EXPECT_EQ(opened, 1);
+    }
+    answer(1); // the pane went before the engine answered
+}
+
+TEST_F(SettingsWindowTest, TheGuideReadingAndSizeRowsFollowTheirSettings) {
+    GeneralPane::Services s;
+    s.settings = &settings;
+    GeneralPane pane(s);
+    pane.resize(720, 1600);
+    pane.show();
+    EXPECT_TRUE(shows(pane, QStringLiteral("Show Quib")));
+    EXPECT_TRUE(shows(pane, QStringLiteral("Hear each sentence first")));
+    auto* guide = pane.findChild<GuideView*>("guidePreview");
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(guide->isVisible());
+    pane.findChild<SettingsSwitchRow*>("showsGuide")->toggle()->click();
+    EXPECT_FALSE(settings.showsGuide.get());
+    EXPECT_FALSE(guide->isVisible());
+    settings.showsGuide = true;
+    EXPECT_TRUE(guide->isVisible());
+
+    pane.findChild<SettingsSwitchRow*>("hearsEachSentenceFirst")->toggle()->click();
+    EXPECT_FALSE(settings.hearsEachSentenceFirst.get());
+
+    auto* preview = pane.findChild<TextBlock*>("textSizePreview");
+    ASSERT_NE(preview, nullptr);
+    const double base = preview->style().size;
+    pane.findChild<QPushButton*>("textSize.extraLarge")->click();
+    EXPECT_EQ(settings.textSize.get(), TextSizePreference::extraLarge);
+    EXPECT_DOUBLE_EQ(preview->style().size, base * 1.5);
+}
+
 TEST_F(SettingsWindowTest, EveryPaneRendersInTheWindow) {
     for (int i = 0; i < 2; ++i) record(draftOf("caf\u00e9 " + std::to_string(i)));
     auto w = window(SettingsWindowModel::Presentation::window);
@@ -501,6 +730,11 @@ TEST_F(SettingsWindowTest, EveryPaneRendersInTheWindow) {
         EXPECT_TRUE(shows(*w, QString::fromLatin1(SettingsPanes::title(pane).data())));
         keep(*w, pane);
     }
+    const auto d = dependencies();
+    std::unique_ptr<QWidget> voice(settingsPaneBuilders(d).at(SettingsPane::voice)());
+    keepWhole(*voice, "settings-voice-whole", 960);
+    std::unique_ptr<QWidget> general(settingsPaneBuilders(d).at(SettingsPane::general)());
+    keepWhole(*general, "settings-general-whole", 2300);
 }
 
 } // namespace

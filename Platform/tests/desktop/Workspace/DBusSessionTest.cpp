@@ -50,8 +50,10 @@ TEST_F(DBusSessionTest, ALaterStartFindsTheRunningCopyAndAsksItToShowItself) {
     DBusSingleInstance first(name);
     std::atomic<int> reopened{0};
     std::atomic<std::int32_t> sender{0};
+    std::atomic<int> settings{0};
     first.setReopenHandler([&](const SingleInstance::ReopenRequest& request) {
         sender = request.senderProcess.value_or(-1);
+        if (request.showsSettings) ++settings;
         ++reopened;
     });
     EXPECT_EQ(first.claim(), SingleInstance::Claim::claimed);
@@ -60,6 +62,14 @@ TEST_F(DBusSessionTest, ALaterStartFindsTheRunningCopyAndAsksItToShowItself) {
     EXPECT_EQ(second.claim(), SingleInstance::Claim::otherInstance);
     ASSERT_TRUE(eventually([&] { return reopened.load() == 1; }));
     EXPECT_EQ(sender.load(), getpid());
+    EXPECT_EQ(settings.load(), 0);
+
+    // A start that asks for the settings says so.
+    DBusSingleInstance third(name);
+    third.setAsksForSettings(true);
+    EXPECT_EQ(third.claim(), SingleInstance::Claim::otherInstance);
+    ASSERT_TRUE(eventually([&] { return reopened.load() == 2; }));
+    EXPECT_EQ(settings.load(), 1);
 }
 
 TEST_F(DBusSessionTest, OnlyLogindsOwnWakeSignalCounts) {

@@ -151,8 +151,10 @@ std::optional<fs::path> paddedRecording(const fs::path& wav, const fs::path& fol
     return out;
 }
 
-DesktopMicrophone::DesktopMicrophone() {
-    const char* dir = std::getenv("QUILLOTTE_TEST_MIC_DIR");
+DesktopMicrophone::DesktopMicrophone() : DesktopMicrophone("QUILLOTTE_TEST_MIC_DIR") {}
+
+DesktopMicrophone::DesktopMicrophone(const char* variable) {
+    const char* dir = std::getenv(variable);
     dir_ = dir ? fs::path(dir) : fs::path();
 }
 

@@ -67,6 +67,8 @@ class DesktopMicrophone {
 public:
     // QUILLOTTE_TEST_MIC_DIR, the default source's feeder.
     DesktopMicrophone();
+    // The feeder named by another variable (QUILLOTTE_TEST_MIC48_DIR).
+    explicit DesktopMicrophone(const char* variable);
     void queue(const std::filesystem::path& wav) const;
     bool waitUntilPlayed(const std::filesystem::path& wav, std::chrono::seconds limit = std::chrono::seconds(60)) const;
 
