@@ -200,6 +200,9 @@ TEST(VoicePage, TheShortSetIsReadWithTheKeysAndEndsOnItsMap) {
     ASSERT_TRUE(terms);
     ASSERT_FALSE(terms->empty());
     EXPECT_TRUE(map->map()->model().isAdded(MissedWord{terms->front().term, 0, 0, std::nullopt}));
+    // The score counts the word at once, not only after the page is shown again.
+    EXPECT_EQ(f.page->wordCount(), 1);
+    EXPECT_EQ(f.page->currentScore().words, 1);
 
     // Escape closes the map; the front now offers the map.
     map->closeButton()->click();
