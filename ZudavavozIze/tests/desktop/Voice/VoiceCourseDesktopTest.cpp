@@ -227,25 +227,21 @@ TEST_F(VoiceCourse, TheShortSetReadIntoTheMicrophoneMakesTheSoundMapAndIsThereAf
     const auto decoded = VoiceCode::decode(*code);
     ASSERT_TRUE(decoded) << *code;
     EXPECT_EQ(*decoded, expected);
-    // The square on the card preview, as the screen shows it: the sheet is
-    // scrolled down a step at a time until the square is in view.
-    auto sheet = windowNamed("Your score");
-    ASSERT_TRUE(sheet);
-    const std::string shot = (home / "score.png").string();
+    // The square of the picture that Share copies, read by a QR reader.
+    ASSERT_TRUE(eventually([&] { return testing::pressButton(app->pid(), "Share", "Your score"); }));
+    ASSERT_TRUE(eventually([&] { return testing::pressButton(app->pid(), "Copy image"); }));
+    const fs::path picture = home / "shared.png";
     std::optional<std::string> read;
-    for (int step = 0; step < 12 && !read; ++step) {
-        if (step > 0) testing::clickCentre(desktop->display(), *sheet, 5); // the wheel, down
-        eventually([&] {
-            if (!testing::saveScreenArea(desktop->display(), sheet->x, sheet->y, sheet->width, sheet->height, shot))
-                return false;
-            read = testing::readQr(QImage(QString::fromStdString(shot)));
-            return read.has_value();
-        }, std::chrono::seconds(2));
-    }
-    ASSERT_TRUE(read) << "no QR square found on the score sheet";
+    eventually([&] {
+        const std::string paste = "xclip -o -selection clipboard -t image/png > '" + picture.string() + "' 2> /dev/null";
+        if (std::system(paste.c_str()) != 0) return false;
+        read = testing::readQr(QImage(QString::fromStdString(picture.string())));
+        return read.has_value();
+    });
+    ASSERT_TRUE(read) << "no QR square in the shared picture";
     EXPECT_EQ(*read, *code);
-    desktop->makeFrontmost(sheet->id);
-    desktop->tap(keyEscape); // the sheet closes
+    ASSERT_TRUE(eventually([&] { return testing::pressButton(app->pid(), "Done"); }));
+    ASSERT_TRUE(eventually([&] { return testing::pressButton(app->pid(), "Close", "Your score"); }));
     ASSERT_TRUE(eventually([&] { return !testing::buttonShows(app->pid(), "Copy the code"); }));
     desktop->makeFrontmost(window->id);
 
