@@ -115,6 +115,10 @@ VoicePage::VoicePage(Services services, QWidget* parent) : QWidget(parent), serv
 VoicePage::~VoicePage() {
     *alive_ = false;
     if (sheet_) delete sheet_.data();
+    // Nothing the model or a take does from here on reaches this page.
+    recordingWatch_.clear();
+    mapWatch_.clear();
+    modelWatch_.clear();
     // A take still recording is stopped and stored; nothing waits for it.
     if (auto controller = model_->recording.get()) spawnDetached(*services_.main, controller->end());
 }

@@ -114,6 +114,7 @@ struct PageFixture {
         settle();
     }
     ~PageFixture() {
+        if (!page) return;
         if (auto rec = page->model()->recording.get(); rec && rec->isRecording()) rec->stopSignal.get()->stop();
         settle();
         window.reset();
@@ -329,6 +330,30 @@ TEST(VoicePage, ThePreflightSheetHoldsTheFirstStartAndItsSwitchTurnsTheSettingOf
     f.settle();
     EXPECT_FALSE(f.page->sheet());
     EXPECT_TRUE(f.shown().is<TeachPage::Session>());
+}
+
+// The page goes (the user moved to another page of the window) while a take
+// records: the take is still stopped and stored, and a level reading that
+// arrives afterwards reaches nothing.
+TEST(VoicePage, ATakeRecordingWhenThePageGoesIsStoppedAndKept) {
+    PageFixture f;
+    f.pressReturn(); // start the short set
+    ASSERT_TRUE(f.shown().is<TeachPage::Session>());
+    f.pressReturn(); // record
+    ASSERT_TRUE(f.taker->isRecording);
+    TeachTaking::LevelCallback level = f.taker->onLevel;
+    ASSERT_TRUE(level);
+    level(0.4);
+    f.settle();
+    f.window.reset();
+    f.page = nullptr;
+    f.scheduler.runUntilIdle();
+    EXPECT_FALSE(f.taker->isRecording);
+    ASSERT_EQ(f.store->takes["short"].size(), 1u);
+    EXPECT_EQ(f.store->takes["short"][0].outcome, TeachOutcome::kept);
+    level(0.6);
+    f.scheduler.runUntilIdle();
+    QCoreApplication::processEvents();
 }
 
 } // namespace
