@@ -4,8 +4,9 @@
 // reading of each sentence, played at real time) with the page's keys, the
 // sound map shown from the takes the recogniser heard, and after a restart
 // the takes read back with the short set done and level 1 open. On the map
-// a missed word is added to the dictionary, and the score's code is read
-// back as text and from its QR square on the screen.
+// a missed word is added to the dictionary (the store holds it), and the
+// score's code is read back as text and from the QR square of the picture
+// Share copies.
 #include "DictationCore/Teach/ShortSetMap.h"
 #include "DictationCore/Teach/SoundCoverage.h"
 #include "DictationCore/Teach/TeachPathState.h"
