@@ -3,6 +3,7 @@
 #include "DictationCore/Calendar/DateFormat.h"
 #include "DictationCore/Text/Folding.h"
 #include "DictationUI/Teach/SoundMapCopy.h"
+#include "DictationUI/Teach/TeachScreenCopy.h"
 #include "DictationUI/Teach/TeachStrings.h"
 
 namespace quillotte {
@@ -153,8 +154,7 @@ std::optional<std::string> SoundMapModel::unreadLine() const {
 
 std::optional<std::string> SoundMapModel::coverageLine() const {
     if (!inputs_.coveredSounds) return std::nullopt;
-    if (*inputs_.coveredSounds >= 39) return TeachStrings::text(Key::deepCoverageMet);
-    return TeachStrings::fill(Key::deepCoverage, {*inputs_.coveredSounds});
+    return TeachScreenCopy::coverage(*inputs_.coveredSounds);
 }
 
 std::optional<std::string> SoundMapModel::addAllTitle() const {

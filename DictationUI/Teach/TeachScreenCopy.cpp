@@ -29,6 +29,19 @@ TeachScreenCopy TeachScreenCopy::allDone(const std::string& date, std::int64_t m
     return copy;
 }
 
+TeachScreenCopy TeachScreenCopy::deepSetHero(std::int64_t level, std::int64_t chapter, const std::string& chapterName,
+                                             std::int64_t sentencesDone) {
+    TeachScreenCopy copy;
+    copy.eyebrow = TeachStrings::format(Key::deepHeroEyebrow, {level, chapter});
+    copy.title = chapterName + ".";
+    copy.line = TeachStrings::format(Key::deepHeroLine, {sentencesDone});
+    return copy;
+}
+
+std::string TeachScreenCopy::coverage(std::int64_t coveredSounds) {
+    return coveredSounds >= 39 ? t(Key::deepCoverageMet) : TeachStrings::format(Key::deepCoverage, {coveredSounds});
+}
+
 namespace TeachCarousels {
 
 std::vector<Page> intro(bool isPhone) {

@@ -18,6 +18,12 @@ struct TeachScreenCopy {
                                          std::int64_t sentencesDone);
     static TeachScreenCopy allDone(const std::string& date, std::int64_t minutes, std::int64_t coveredSounds,
                                    bool isPhone);
+    // Where the user stands in the deep set: level and chapter, the
+    // chapter's name, and the sentences done of 300.
+    static TeachScreenCopy deepSetHero(std::int64_t level, std::int64_t chapter, const std::string& chapterName,
+                                       std::int64_t sentencesDone);
+    // The sounds heard five times or more, of 39.
+    static std::string coverage(std::int64_t coveredSounds);
 };
 
 // The four pages of the deep set's introduction and of the explanation

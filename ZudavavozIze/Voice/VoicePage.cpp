@@ -115,6 +115,10 @@ VoicePage::VoicePage(Services services, QWidget* parent) : QWidget(parent), serv
 VoicePage::~VoicePage() {
     *alive_ = false;
     if (sheet_) delete sheet_.data();
+    // Nothing the model or a take does from here on reaches this page.
+    recordingWatch_.clear();
+    mapWatch_.clear();
+    modelWatch_.clear();
     // A take still recording is stopped and stored; nothing waits for it.
     if (auto controller = model_->recording.get()) spawnDetached(*services_.main, controller->end());
 }
@@ -182,6 +186,9 @@ void VoicePage::loadKnownEntries() {
                       if (!living || !*living) co_return;
                       page->wordCount_ = known.wordCount;
                       page->pairCount_ = known.pairCount;
+                      if (page->services_.note)
+                          page->services_.note("voice dictionary read: " + std::to_string(known.wordCount) +
+                                               " words, " + std::to_string(known.pairCount) + " pairs");
                       MacTeachModel& teach = *page->model_;
                       teach.knownWords.set(known.words);
                       teach.knownPairs.set(known.pairs);
@@ -197,11 +204,24 @@ void VoicePage::watchModel() {
         watchRecording();
         scheduleRebuild();
     }));
-    modelWatch_.push_back(teach.mapModel.subscribe(rebuild));
+    modelWatch_.push_back(teach.mapModel.subscribe([this](const auto&) {
+        watchMap();
+        scheduleRebuild();
+    }));
     modelWatch_.push_back(teach.path.subscribe(rebuild));
     modelWatch_.push_back(teach.moment.subscribe(rebuild));
     modelWatch_.push_back(teach.problem.subscribe(rebuild));
     modelWatch_.push_back(teach.heldStart.subscribe([this](const auto&) { updateSheet(); }));
+}
+
+void VoicePage::watchMap() {
+    mapWatch_.clear();
+    const std::shared_ptr<SoundMapModel> map = model_->mapModel.get();
+    if (!map) return;
+    // A word added or a pair accepted on the map changes the score's counts.
+    const auto reload = [this](const auto&) { loadKnownEntries(); };
+    mapWatch_.push_back(map->addedWords.subscribe(reload));
+    mapWatch_.push_back(map->acceptedPairs.subscribe(reload));
 }
 
 void VoicePage::watchRecording() {

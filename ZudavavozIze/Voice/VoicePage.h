@@ -111,6 +111,7 @@ private:
     void refreshControls();
     void watchModel();
     void watchRecording();
+    void watchMap();
     QWidget* frontPage();
     QWidget* sessionPage();
     QWidget* mapPage();
@@ -158,6 +159,7 @@ private:
 
     std::vector<Subscription> modelWatch_;
     std::vector<Subscription> recordingWatch_;
+    std::vector<Subscription> mapWatch_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

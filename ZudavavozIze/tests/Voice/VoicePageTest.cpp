@@ -114,6 +114,7 @@ struct PageFixture {
         settle();
     }
     ~PageFixture() {
+        if (!page) return;
         if (auto rec = page->model()->recording.get(); rec && rec->isRecording()) rec->stopSignal.get()->stop();
         settle();
         window.reset();
@@ -200,6 +201,9 @@ TEST(VoicePage, TheShortSetIsReadWithTheKeysAndEndsOnItsMap) {
     ASSERT_TRUE(terms);
     ASSERT_FALSE(terms->empty());
     EXPECT_TRUE(map->map()->model().isAdded(MissedWord{terms->front().term, 0, 0, std::nullopt}));
+    // The score counts the word at once, not only after the page is shown again.
+    EXPECT_EQ(f.page->wordCount(), 1);
+    EXPECT_EQ(f.page->currentScore().words, 1);
 
     // Escape closes the map; the front now offers the map.
     map->closeButton()->click();
@@ -326,6 +330,30 @@ TEST(VoicePage, ThePreflightSheetHoldsTheFirstStartAndItsSwitchTurnsTheSettingOf
     f.settle();
     EXPECT_FALSE(f.page->sheet());
     EXPECT_TRUE(f.shown().is<TeachPage::Session>());
+}
+
+// The page goes (the user moved to another page of the window) while a take
+// records: the take is still stopped and stored, and a level reading that
+// arrives afterwards reaches nothing.
+TEST(VoicePage, ATakeRecordingWhenThePageGoesIsStoppedAndKept) {
+    PageFixture f;
+    f.pressReturn(); // start the short set
+    ASSERT_TRUE(f.shown().is<TeachPage::Session>());
+    f.pressReturn(); // record
+    ASSERT_TRUE(f.taker->isRecording);
+    TeachTaking::LevelCallback level = f.taker->onLevel;
+    ASSERT_TRUE(level);
+    level(0.4);
+    f.settle();
+    f.window.reset();
+    f.page = nullptr;
+    f.scheduler.runUntilIdle();
+    EXPECT_FALSE(f.taker->isRecording);
+    ASSERT_EQ(f.store->takes["short"].size(), 1u);
+    EXPECT_EQ(f.store->takes["short"][0].outcome, TeachOutcome::kept);
+    level(0.6);
+    f.scheduler.runUntilIdle();
+    QCoreApplication::processEvents();
 }
 
 } // namespace

@@ -3,14 +3,27 @@
 // passed, the short set read aloud into the test microphone (espeak-ng's
 // reading of each sentence, played at real time) with the page's keys, the
 // sound map shown from the takes the recogniser heard, and after a restart
-// the takes read back with the short set done and level 1 open.
+// the takes read back with the short set done and level 1 open. On the map
+// a missed word is added to the dictionary (the store holds it), and the
+// score's code is read back as text and from the QR square of the picture
+// Share copies.
+#include "DictationCore/Teach/ShortSetMap.h"
+#include "DictationCore/Teach/SoundCoverage.h"
+#include "DictationCore/Teach/TeachPathState.h"
 #include "DictationCore/Teach/TeachSet.h"
 #include "DictationCore/Teach/TeachStorage.h"
+#include "DictationCore/Teach/VoiceCode.h"
+#include "DictationCore/Teach/VoiceScore.h"
 #include "DictationCore/Teach/VoiceSets.h"
+#include "DictationData/Sqlite/SqliteDatabase.h"
+#include "DictationUI/tests/support/QrReader.h"
 #include "Platform/Defaults/JsonFileUserDefaults.h"
+#include "Platform/tests/desktop/helpers/support/AccessibleControls.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
 #include "ZudavavozIze/tests/desktop/support/AppProcess.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +204,48 @@ TEST_F(VoiceCourse, TheShortSetReadIntoTheMicrophoneMakesTheSoundMapAndIsThereAf
         EXPECT_TRUE(fs::exists(storage.folder(TeachSet::shortSet()) / *take.audioFileName)) << *take.audioFileName;
     }
 
+    // "Add" on the first word the map offers (worked out here from the
+    // stored takes) puts it in the dictionary.
+    const std::optional<ShortSetMap> built = ShortSetMap::build(stored, sentences);
+    ASSERT_TRUE(built);
+    std::optional<std::string> word;
+    for (const MissedWord& missed : built->map.missedWords)
+        if (missed.heard && !missed.heard->empty()) {
+            word = missed.word;
+            break;
+        }
+    ASSERT_TRUE(word) << "a missed word the recogniser heard as another word";
+    ASSERT_TRUE(eventually([&] { return testing::pressButton(app->pid(), "Add, " + *word); })) << *word;
+    ASSERT_TRUE(app->waitForLog("voice dictionary read: 1 words, 0 pairs")) << app->log();
+
+    // The score's code: one word added, the short set's sounds, no level yet.
+    const VoiceScore expected = VoiceScore::current(TeachPathState{stored}, SoundCoverage(stored, sets->sentencesByID()), 1, 0, "");
+    ASSERT_TRUE(eventually([&] { return testing::pressButton(app->pid(), "Your score"); }));
+    ASSERT_TRUE(app->waitForLog("voice sheet score"));
+    std::optional<std::string> code;
+    ASSERT_TRUE(eventually([&] { return (code = testing::nameStartingWith(app->pid(), "KT", "Your score")).has_value(); }));
+    EXPECT_EQ(*code, VoiceCode::encode(expected));
+    const auto decoded = VoiceCode::decode(*code);
+    ASSERT_TRUE(decoded) << *code;
+    EXPECT_EQ(*decoded, expected);
+    // The square of the picture that Share copies, read by a QR reader.
+    ASSERT_TRUE(eventually([&] { return testing::pressButton(app->pid(), "Share", "Your score"); }));
+    ASSERT_TRUE(eventually([&] { return testing::pressButton(app->pid(), "Copy image"); }));
+    const fs::path picture = home / "shared.png";
+    std::optional<std::string> read;
+    eventually([&] {
+        const std::string paste = "xclip -o -selection clipboard -t image/png > '" + picture.string() + "' 2> /dev/null";
+        if (std::system(paste.c_str()) != 0) return false;
+        read = testing::readQr(QImage(QString::fromStdString(picture.string())));
+        return read.has_value();
+    });
+    ASSERT_TRUE(read) << "no QR square in the shared picture";
+    EXPECT_EQ(*read, *code);
+    ASSERT_TRUE(eventually([&] { return testing::pressButton(app->pid(), "Done"); }));
+    ASSERT_TRUE(eventually([&] { return testing::pressButton(app->pid(), "Close", "Your score"); }));
+    ASSERT_TRUE(eventually([&] { return !testing::buttonShows(app->pid(), "Copy the code"); }));
+    desktop->makeFrontmost(window->id);
+
     desktop->tap(keyEscape); // the map closes onto the front page
     ASSERT_TRUE(waitForCount("voice page front", 2));
 
@@ -198,6 +253,15 @@ TEST_F(VoiceCourse, TheShortSetReadIntoTheMicrophoneMakesTheSoundMapAndIsThereAf
     // level 1 is open on the path.
     ASSERT_TRUE(app->terminate());
     app.reset();
+    // The word is in the store the application keeps.
+    auto store = SqliteDatabase::open((home / "data" / "Store" / "Synced.sqlite").string(), SqliteDatabase::Mode::readOnly);
+    ASSERT_TRUE(store);
+    auto terms = store->prepare(R"(SELECT count(*) FROM "DictionaryTerm" WHERE "term" = ?)");
+    ASSERT_TRUE(terms);
+    terms->bind(0, std::string_view(*word));
+    const auto row = terms->step();
+    ASSERT_TRUE(row && *row);
+    EXPECT_EQ(terms->columnInteger(0), 1) << *word;
     start();
     openVoice();
     EXPECT_TRUE(app->waitForLog("voice takes read: 20 of the short set, level 1 current")) << app->log();

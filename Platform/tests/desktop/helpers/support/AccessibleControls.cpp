@@ -5,6 +5,7 @@
 #include <atspi/atspi.h>
 
 #include <functional>
+#include <string_view>
 
 namespace quillotte::testing {
 
@@ -91,6 +92,18 @@ bool focusElement(pid_t pid, const std::string& name) {
         return done == TRUE;
     };
     return inProcess(pid, named, focus);
+}
+
+std::optional<std::string> nameStartingWith(pid_t pid, const std::string& prefix, const std::string& window) {
+    std::optional<std::string> found;
+    auto wanted = [&](AtspiAccessible* element) {
+        gchar* own = atspi_accessible_get_name(element, nullptr);
+        if (own && std::string_view(own).starts_with(prefix) && isShowing(element)) found = std::string(own);
+        g_free(own);
+        return found.has_value();
+    };
+    inProcess(pid, wanted, [](AtspiAccessible*) { return true; }, window);
+    return found;
 }
 
 std::optional<std::string> textOf(pid_t pid, const std::string& name) {

@@ -19,6 +19,8 @@ bool pressButton(pid_t pid, const std::string& name, const std::string& window =
 bool buttonShows(pid_t pid, const std::string& name, const std::string& window = {});
 // Gives the keyboard focus to the showing element named `name` (a field).
 bool focusElement(pid_t pid, const std::string& name);
+// The name of the first showing element whose name starts with `prefix`.
+std::optional<std::string> nameStartingWith(pid_t pid, const std::string& prefix, const std::string& window = {});
 // The text of the showing element named `name` (a field or a label).
 std::optional<std::string> textOf(pid_t pid, const std::string& name);
 
