@@ -77,9 +77,10 @@ int runWhisper(const std::filesystem::path& file, const std::filesystem::path& m
     Strand slotActor(pool);
     Strand previewActor(pool);
     SystemContinuousClock clock;
+    // One file, decoded right after the load: the warm-up would only add its own decode.
     auto engine = WhisperEngine::make({engineActor, slotActor, previewActor, blocking, clock,
                                        platform::WhisperCppFacility::create({threads, true}),
-                                       std::make_shared<platform::InMemoryUserDefaults>(), {}},
+                                       std::make_shared<platform::InMemoryUserDefaults>(), {}, false},
                                       model);
     auto outcome = blockingWait(pool, transcribeWithWhisper(engine, live, file));
     if (!outcome) {
