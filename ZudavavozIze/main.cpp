@@ -12,6 +12,7 @@
 #include "DictationCore/Settings/SettingKeys.h"
 #include "DictationSpeech/Whisper/WhisperModels.h"
 #include "Platform/Defaults/JsonFileUserDefaults.h"
+#include "Platform/Accelerate/MatrixProduct.h"
 #include "Platform/Audio/WavFileInputEngine.h"
 #include "Platform/Defaults/UserDefaultsSettingsStorage.h"
 #include "Platform/Paths/Paths.h"
@@ -245,6 +246,7 @@ int runApplication(QApplication& app, std::shared_ptr<SettingsStorage> settings)
 int main(int argc, char** argv) {
     // Before anything else touches Xlib: several threads of ours use it.
     platform::initialiseXlibThreads();
+    platform::stopBlasThreads();
 
     std::vector<std::string_view> arguments;
     for (int i = 1; i < argc; ++i) {

@@ -21,6 +21,7 @@
 #include "DictationSpeech/Transcription/FileTranscription.h"
 #include "DictationCore/Settings/EngineIdentifiers.h"
 #include "DictationSpeech/Whisper/WhisperEngine.h"
+#include "Platform/Accelerate/MatrixProduct.h"
 #include "Platform/Defaults/InMemoryUserDefaults.h"
 #include "Platform/Speech/PocketsphinxRecognitionSystem.h"
 #include "Platform/Whisper/WhisperCppFacility.h"
@@ -133,6 +134,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::stopBlasThreads();
     std::filesystem::path file;
     std::string engineId = SpeechTranscriberEngine::engineIdentifier;
     std::filesystem::path customWords;
