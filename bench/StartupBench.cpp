@@ -1,7 +1,10 @@
 // Start-up of the application as a user starts it: the time from starting
 // the quillotte program until it is ready to dictate (the trigger watched
 // and the speech engine warm, as its log says), then the processor time it
-// takes over 5 s of idling and its resident size. Each round starts a new
+// takes over 5 s of idling and its resident size (and of it the anonymous
+// memory: the recogniser's models and search, the heaps). The times when
+// the log's first line and the trigger being watched were seen are given
+// too. Medians of the starts. Each round starts a new
 // process with a home of its own, as a user who has finished setting up
 // (a fresh home would open the set-up window and never say it is ready).
 // Needs the test desktop:
@@ -14,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +25,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -56,12 +61,20 @@ long long cpuTicks(pid_t pid) {
     return utime + stime;
 }
 
-long long residentKilobytes(pid_t pid) {
+// A "Name:   123 kB" line of the process's status.
+long long statusKilobytes(pid_t pid, std::string_view name) {
     std::istringstream status(readFile("/proc/" + std::to_string(pid) + "/status"));
     for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stoll(line.substr(6));
+        if (line.rfind(name, 0) == 0 && line.size() > name.size() && line[name.size()] == ':')
+            return std::stoll(line.substr(name.size() + 1));
     }
     return -1;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 void Startup(benchmark::State& state) {
@@ -69,8 +82,7 @@ void Startup(benchmark::State& state) {
         state.SkipWithError("no test desktop: run it inside scripts/with-desktop.sh");
         return;
     }
-    double readySum = 0, cpuSum = 0, rssSum = 0;
-    int rounds = 0;
+    std::vector<double> readyMs, firstLineMs, triggerMs, cpuPercent, rssMib, anonMib;
     for (auto _ : state) {
         char pattern[] = "/tmp/quillotte-startup-XXXXXX";
         const fs::path home = mkdtemp(pattern);
@@ -97,10 +109,12 @@ void Startup(benchmark::State& state) {
             return;
         }
         posix_spawn_file_actions_destroy(&actions);
-        std::optional<Clock::time_point> ready;
+        std::optional<Clock::time_point> ready, firstLine, trigger;
         bool ended = false;
         while (!ended && Clock::now() - started < std::chrono::seconds(30)) {
             const std::string text = readFile(log);
+            if (!firstLine && !text.empty()) firstLine = Clock::now();
+            if (!trigger && text.find("tap running") != std::string::npos) trigger = Clock::now();
             if (text.find("tap running") != std::string::npos &&
                 text.find("pill notice: Ready.") != std::string::npos) {
                 ready = Clock::now();
@@ -127,18 +141,27 @@ void Startup(benchmark::State& state) {
         std::this_thread::sleep_for(std::chrono::seconds(5));
         const long long after = cpuTicks(pid);
         const double idlePercent = double(after - before) / double(sysconf(_SC_CLK_TCK)) / 5.0 * 100.0;
-        rssSum += double(residentKilobytes(pid)) / 1024.0;
-        readySum += std::chrono::duration<double, std::milli>(*ready - started).count();
-        cpuSum += idlePercent;
-        ++rounds;
+        const auto since = [&](Clock::time_point at) {
+            return std::chrono::duration<double, std::milli>(at - started).count();
+        };
+        rssMib.push_back(double(statusKilobytes(pid, "VmRSS")) / 1024.0);
+        anonMib.push_back(double(statusKilobytes(pid, "RssAnon")) / 1024.0);
+        readyMs.push_back(since(*ready));
+        firstLineMs.push_back(since(firstLine.value_or(*ready)));
+        triggerMs.push_back(since(trigger.value_or(*ready)));
+        cpuPercent.push_back(idlePercent);
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
         fs::remove_all(home);
     }
-    state.counters["ready_ms"] = readySum / rounds;
-    state.counters["idle_cpu_percent"] = cpuSum / rounds;
-    state.counters["rss_mib"] = rssSum / rounds;
+    state.counters["ready_ms"] = median(readyMs);
+    state.counters["ready_max_ms"] = readyMs.empty() ? 0 : *std::max_element(readyMs.begin(), readyMs.end());
+    state.counters["first_log_ms"] = median(firstLineMs);
+    state.counters["trigger_ms"] = median(triggerMs);
+    state.counters["idle_cpu_percent"] = median(cpuPercent);
+    state.counters["rss_mib"] = median(rssMib);
+    state.counters["anon_mib"] = median(anonMib);
 }
-BENCHMARK(Startup)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(Startup)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 } // namespace
