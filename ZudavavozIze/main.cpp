@@ -8,11 +8,16 @@
 //                                  same objects: into the focused field, or
 //                                  with --print to standard output
 #include "DictationCore/Concurrency/Spawn.h"
+#include "DictationCore/Settings/EngineIdentifiers.h"
 #include "DictationCore/Settings/SettingKeys.h"
+#include "DictationSpeech/Whisper/WhisperModels.h"
+#include "Platform/Defaults/JsonFileUserDefaults.h"
+#include "Platform/Accelerate/MatrixProduct.h"
 #include "Platform/Audio/WavFileInputEngine.h"
 #include "Platform/Defaults/UserDefaultsSettingsStorage.h"
 #include "Platform/Paths/Paths.h"
 #include "Platform/Session/DesktopSession.h"
+#include "Platform/Speech/PocketsphinxRecognitionSystem.h"
 #include "Platform/Workspace/DBusSingleInstance.h"
 #include "Platform/Workspace/LockFileSingleInstance.h"
 #include "Platform/X11/X11Connection.h"
@@ -124,7 +129,23 @@ std::shared_ptr<SettingsStorage> sessionSettingsStorage() {
                                                            SessionDefaultSettingsStorage::waylandDefaults());
 }
 
-int dictateFile(QApplication& app, const DictateFileRequest& request) {
+// Loading the recogniser's model is most of a start, so when the speech
+// engine that will run is one of the recogniser's (as the engine registry
+// chooses it: the stored choice, else Whisper once its model is on disk),
+// the load begins before Qt and the application start, beside them; the
+// engine's warm-up then takes that decoder.
+void loadRecogniserAhead(std::shared_ptr<SettingsStorage> storage) {
+    const SettingsStore settings(std::move(storage));
+    std::string engine;
+    if (settings.storage()->value(SettingKeys::speechEngine.name))
+        engine = SettingKeys::migratedSpeechEngine(settings.value(SettingKeys::speechEngine));
+    else if (WhisperModels::findsModelFolder(*platform::JsonFileUserDefaults::standard(),
+                                               WhisperModels::baseFolder(platform::Paths::current().data())))
+        engine = whisperEngineIdentifier;
+    if (engine != whisperEngineIdentifier) platform::PocketsphinxRecognitionSystem::loadStockModelAhead();
+}
+
+int dictateFile(QApplication& app, const DictateFileRequest& request, std::shared_ptr<SettingsStorage> settings) {
     auto opened = platform::WavFileInputEngine::open(request.file);
     if (!opened) {
         std::fprintf(stderr, "quillotte: %s\n", opened.error().description.c_str());
@@ -145,10 +166,7 @@ int dictateFile(QApplication& app, const DictateFileRequest& request) {
         // Nothing is typed into another window, so nothing is drawn either.
         services.panels.reset();
     }
-    // The user's settings, read but never written.
-    auto storage = std::make_shared<OverlaySettingsStorage>(sessionSettingsStorage());
-    if (request.engine) storage->setValue(SettingValue::ofString(*request.engine), SettingKeys::speechEngine.name);
-    auto& delegate = *new DictationAppDelegate(SettingsStore(storage), std::move(services), nullptr,
+    auto& delegate = *new DictationAppDelegate(SettingsStore(std::move(settings)), std::move(services), nullptr,
                                                DictationAppDelegate::Shell{}, AppEnvironment::Options{true, false, false});
     delegate.applicationDidFinishLaunching();
 
@@ -187,7 +205,7 @@ std::shared_ptr<platform::SingleInstance> singleInstance(bool asksForSettings) {
     return instance;
 }
 
-int runApplication(QApplication& app, bool showsSettings) {
+int runApplication(QApplication& app, std::shared_ptr<SettingsStorage> settings, bool showsSettings) {
     auto* application = new Application();
     AppServices services = application->services.services();
     fillShellServices(services);
@@ -206,7 +224,7 @@ int runApplication(QApplication& app, bool showsSettings) {
     shell.visibleWindowCount = [] { return visibleWindowCount(); };
     shell.showSettings = [] { showSettingsWindow(); };
     application->delegate = std::make_unique<DictationAppDelegate>(
-        SettingsStore(sessionSettingsStorage()), std::move(services), singleInstance(showsSettings), shell);
+        SettingsStore(std::move(settings)), std::move(services), singleInstance(showsSettings), shell);
     DictationAppDelegate& delegate = *application->delegate;
     if (!delegate.applicationDidFinishLaunching()) return 0;
     if (showsSettings) showSettingsWindow();
@@ -234,6 +252,7 @@ int runApplication(QApplication& app, bool showsSettings) {
 int main(int argc, char** argv) {
     // Before anything else touches Xlib: several threads of ours use it.
     platform::initialiseXlibThreads();
+    platform::stopBlasThreads();
 
     std::vector<std::string_view> arguments;
     for (int i = 1; i < argc; ++i) {
@@ -258,6 +277,15 @@ int main(int argc, char** argv) {
         break;
     }
     const std::optional<DictateFileRequest> request = line.request;
+    std::shared_ptr<SettingsStorage> settings = sessionSettingsStorage();
+    if (request) {
+        // The user's settings, read but never written.
+        auto overlay = std::make_shared<OverlaySettingsStorage>(settings);
+        if (request->engine)
+            overlay->setValue(SettingValue::ofString(*request->engine), SettingKeys::speechEngine.name);
+        settings = std::move(overlay);
+    }
+    loadRecogniserAhead(settings);
 
     // Without a display the application still starts (it has nothing to
     // show, and says what is missing in the log). On a Wayland session Qt's
@@ -277,6 +305,6 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     quitOnTerminationSignals(app);
 
-    if (request) endProcess(dictateFile(app, *request));
-    endProcess(runApplication(app, line.showsSettings));
+    if (request) endProcess(dictateFile(app, *request, std::move(settings)));
+    endProcess(runApplication(app, std::move(settings), line.showsSettings));
 }

@@ -4,6 +4,11 @@
 // file through the capture's conversion and the engine as fast as it takes
 // it. The reported time is the engine's processing time; "rtf" is that time
 // over the audio's length.
+//   WholeProcess: quillotte-transcribe and the recogniser's own tool
+//     (pocketsphinx_continuous, Debian's package pocketsphinx) as whole
+//     processes on the ten recordings, with the same model files, order
+//     alternating each round; the median of the rounds' totals of each and
+//     their ratio, and on how many files the two wrote the same words.
 #include "DictationCore/Concurrency/BlockingPool.h"
 #include "DictationCore/Concurrency/DefaultPool.h"
 #include "DictationCore/Concurrency/SharedPool.h"
@@ -15,8 +20,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
+
+extern char** environ;
 
 using namespace quillotte;
 
@@ -67,8 +83,110 @@ void transcribeRecording(benchmark::State& state, const char* relative) {
     }
 }
 
+const char* const kRecordings[] = {"cards/001.wav",
+                                   "cards/002.wav",
+                                   "cards/003.wav",
+                                   "cards/004.wav",
+                                   "cards/005.wav",
+                                   "librivox/sense_and_sensibility_01_austen_64kb-0870.wav",
+                                   "librivox/sense_and_sensibility_01_austen_64kb-0880.wav",
+                                   "librivox/sense_and_sensibility_01_austen_64kb-0890.wav",
+                                   "librivox/sense_and_sensibility_01_austen_64kb-0920.wav",
+                                   "librivox/sense_and_sensibility_01_austen_64kb-0930.wav"};
+
+const std::filesystem::path kReferenceTool = "/usr/bin/pocketsphinx_continuous";
+
+// Runs the program to its end with standard output into a file; its exit
+// status, or -1.
+int runToEnd(const std::vector<std::string>& arguments, const std::filesystem::path& output) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The words written, one space apart, whatever the lines.
+std::string wordsOf(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string word, words;
+    while (in >> word) words += (words.empty() ? "" : " ") + word;
+    return words;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void WholeProcess(benchmark::State& state) {
+    if (!std::filesystem::exists(kData / kRecordings[0])) {
+        state.SkipWithError("needs pocketsphinx-testdata");
+        return;
+    }
+    if (!std::filesystem::exists(kReferenceTool)) {
+        state.SkipWithError("needs pocketsphinx_continuous (apt-get install pocketsphinx)");
+        return;
+    }
+    const std::filesystem::path model = platform::PocketsphinxRecognitionSystem::defaultModelFolder();
+    const std::filesystem::path out = std::filesystem::temp_directory_path() / "quillotte-bench-speech.out";
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> oursTotals, toolTotals;
+    int sameWords = 0;
+    int round = 0;
+    for (auto _ : state) {
+        double ours = 0, tool = 0;
+        sameWords = 0;
+        for (const char* recording : kRecordings) {
+            const std::string file = (kData / recording).string();
+            const std::vector<std::string> oursCommand = {QUILLOTTE_TRANSCRIBE, file};
+            const std::vector<std::string> toolCommand = {
+                kReferenceTool.string(), "-infile", file, "-hmm", (model / "en-us").string(), "-lm",
+                (model / "en-us.lm.bin").string(), "-dict", (model / "cmudict-en-us.dict").string(), "-logfn",
+                "/dev/null"};
+            std::string oursWords, toolWords;
+            const auto timed = [&](const std::vector<std::string>& command, double& total, std::string& words) {
+                const auto start = Clock::now();
+                const int code = runToEnd(command, out);
+                total += std::chrono::duration<double>(Clock::now() - start).count();
+                words = wordsOf(out);
+                return code == 0;
+            };
+            bool fine = true;
+            if (round % 2 == 0) fine = timed(oursCommand, ours, oursWords);
+            fine = timed(toolCommand, tool, toolWords) && fine;
+            if (round % 2 != 0) fine = timed(oursCommand, ours, oursWords) && fine;
+            if (!fine || oursWords.empty()) {
+                state.SkipWithError((std::string("a program failed or heard nothing on ") + recording).c_str());
+                return;
+            }
+            sameWords += oursWords == toolWords ? 1 : 0;
+        }
+        ++round;
+        oursTotals.push_back(ours);
+        toolTotals.push_back(tool);
+        state.SetIterationTime(ours);
+    }
+    std::filesystem::remove(out);
+    state.counters["ours_ms"] = median(oursTotals) * 1e3;
+    state.counters["tool_ms"] = median(toolTotals) * 1e3;
+    state.counters["ratio"] = median(oursTotals) / median(toolTotals);
+    state.counters["same_words_of_10"] = sameWords;
+}
+
 } // namespace
 
+BENCHMARK(WholeProcess)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(transcribeRecording, cards001, "cards/001.wav")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(transcribeRecording, librivox0870, "librivox/sense_and_sensibility_01_austen_64kb-0870.wav")
     ->UseManualTime()

@@ -208,7 +208,7 @@ Task<tl::expected<void, AnyError>> WhisperEngine::loadModel(SpeechModelStage sta
                 std::string(caseName(stage)), variantName_, secondsText(env_.clock.now().duration(start)),
                 WhisperModels::folderFingerprint(*modelFolder_));
     auto box = std::dynamic_pointer_cast<WhisperBox>(*loaded);
-    if (stage == SpeechModelStage::graphics && box) {
+    if (stage == SpeechModelStage::graphics && box && env_.warmsUp) {
         const Instant warmStart = env_.clock.now();
         co_await warmUp(box);
         co_await hop(env_.executor);

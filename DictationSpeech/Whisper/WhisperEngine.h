@@ -60,6 +60,10 @@ public:
         std::shared_ptr<platform::UserDefaults> defaults;
         // The preview loop's clock; none: the uptime.
         LiveTextPreviewLoop::Reading previewReading;
+        // Whether a load is followed by a short decode of a tone, so that the
+        // first real decode finds its buffers made and the weights read; a
+        // run that decodes once, right after the load, gains nothing by it.
+        bool warmsUp = true;
     };
 
     static constexpr int maximumPromptStrings = WhisperBox::maximumPromptStrings;

@@ -133,6 +133,12 @@ std::optional<fs::path> WhisperModels::modelFolder(platform::UserDefaults& defau
     return std::nullopt;
 }
 
+bool WhisperModels::findsModelFolder(const platform::UserDefaults& defaults, const fs::path& base,
+                                     std::string_view repository) {
+    const std::vector<fs::path> candidates = candidateFolders(defaults, base, repository);
+    return std::any_of(candidates.begin(), candidates.end(), [](const fs::path& folder) { return holdsModels(folder); });
+}
+
 std::string WhisperModels::recommendedVariant(const platform::WhisperModelSupport& support) {
     for (const std::string& preferred : preferredVariants) {
         for (const std::string& name : support.supported) {

@@ -48,6 +48,10 @@ struct WhisperModels {
                                                            const std::filesystem::path& base,
                                                            std::string_view repository = defaultRepository);
     static std::optional<std::string> variant(const platform::UserDefaults& defaults);
+    // Whether modelFolder would find a folder, without copying or
+    // remembering anything.
+    static bool findsModelFolder(const platform::UserDefaults& defaults, const std::filesystem::path& base,
+                                 std::string_view repository = defaultRepository);
 
     // The variant to offer: the first supported, not disabled name that holds
     // the most preferred name; the support's default when none does.

@@ -21,6 +21,7 @@
 #include "DictationSpeech/Transcription/FileTranscription.h"
 #include "DictationCore/Settings/EngineIdentifiers.h"
 #include "DictationSpeech/Whisper/WhisperEngine.h"
+#include "Platform/Accelerate/MatrixProduct.h"
 #include "Platform/Defaults/InMemoryUserDefaults.h"
 #include "Platform/Speech/PocketsphinxRecognitionSystem.h"
 #include "Platform/Whisper/WhisperCppFacility.h"
@@ -77,9 +78,10 @@ int runWhisper(const std::filesystem::path& file, const std::filesystem::path& m
     Strand slotActor(pool);
     Strand previewActor(pool);
     SystemContinuousClock clock;
+    // One file, decoded right after the load: the warm-up would only add its own decode.
     auto engine = WhisperEngine::make({engineActor, slotActor, previewActor, blocking, clock,
                                        platform::WhisperCppFacility::create({threads, true}),
-                                       std::make_shared<platform::InMemoryUserDefaults>(), {}},
+                                       std::make_shared<platform::InMemoryUserDefaults>(), {}, false},
                                       model);
     auto outcome = blockingWait(pool, transcribeWithWhisper(engine, live, file));
     if (!outcome) {
@@ -132,6 +134,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::stopBlasThreads();
     std::filesystem::path file;
     std::string engineId = SpeechTranscriberEngine::engineIdentifier;
     std::filesystem::path customWords;

@@ -5,7 +5,17 @@
 #include <cassert>
 #include <mutex>
 
+// Exported by OpenBLAS (its fork handling uses it), not declared in cblas.h:
+// ends and joins the library's threads; a later call that wants threads
+// starts them again.
+extern "C" int blas_thread_shutdown_(void);
+
 namespace quillotte::platform {
+
+void stopBlasThreads() {
+    openblas_set_num_threads(1);
+    blas_thread_shutdown_();
+}
 
 void multiplyByTransposed(std::span<const float> a, std::span<const float> b, std::span<float> c, int m, int n, int k) {
     assert(a.size() >= std::size_t(m) * std::size_t(k));

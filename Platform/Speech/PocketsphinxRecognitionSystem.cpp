@@ -11,6 +11,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace quillotte::platform {
 
@@ -40,7 +42,101 @@ bool fileStartsWith(const fs::path& path, std::string_view prefix) {
     return in.gcount() == std::streamsize(prefix.size()) && head == prefix;
 }
 
+fs::path acousticOf(const fs::path& folder) { return folder / "en-us"; }
+fs::path lmOf(const fs::path& folder) { return folder / "en-us.lm.bin"; }
+fs::path dictOf(const fs::path& folder) { return folder / "cmudict-en-us.dict"; }
+
+// What keeps the folder's model from loading: a file missing or damaged.
+std::optional<std::string> modelProblem(const fs::path& folder) {
+    std::error_code ec;
+    const fs::path required[] = {acousticOf(folder) / "mdef",
+                                 acousticOf(folder) / "means",
+                                 acousticOf(folder) / "variances",
+                                 acousticOf(folder) / "transition_matrices",
+                                 acousticOf(folder) / "feat.params",
+                                 lmOf(folder),
+                                 dictOf(folder)};
+    for (const fs::path& file : required) {
+        if (!fs::is_regular_file(file, ec))
+            return "the speech model file " + file.string() + " is missing (install the package pocketsphinx-en-us)";
+        if (fs::file_size(file, ec) == 0 || ec) return "the speech model file " + file.string() + " is damaged (empty)";
+    }
+    if (!fileStartsWith(acousticOf(folder) / "mdef", "BMDF") && !fileStartsWith(acousticOf(folder) / "mdef", "0.3"))
+        return "the speech model file " + (acousticOf(folder) / "mdef").string() + " is damaged";
+    if (!fileStartsWith(lmOf(folder), "Trie Language Model") && !fileStartsWith(lmOf(folder), "\\data\\"))
+        return "the speech model file " + lmOf(folder).string() + " is damaged";
+    return std::nullopt;
+}
+
+// A decoder of the folder's stock model, or none with the reason.
+ps_decoder_t* loadStock(const fs::path& folder, std::string& failure) {
+    cmd_ln_t* config =
+        cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acousticOf(folder).c_str(), "-lm", lmOf(folder).c_str(), "-dict",
+                    dictOf(folder).c_str(), "-logfn", "/dev/null", nullptr);
+    if (!config) {
+        failure = "the recogniser's settings were refused";
+        return nullptr;
+    }
+    ps_decoder_t* ps = ps_init(config);
+    cmd_ln_free_r(config);
+    if (!ps) failure = "the speech model in " + folder.string() + " would not load";
+    return ps;
+}
+
+// The stock decoder loaded ahead of the first system that needs one. It is
+// never destroyed: its thread may still be loading when the program ends.
+struct LoadedAhead {
+    std::mutex mutex;
+    std::condition_variable loaded;
+    std::optional<fs::path> folder;
+    bool finished = false;
+    ps_decoder_t* decoder = nullptr;
+
+    static LoadedAhead& shared() {
+        static LoadedAhead* const ahead = new LoadedAhead;
+        return *ahead;
+    }
+
+    // The decoder loaded ahead for the folder, once; none when nothing was
+    // loaded ahead for it or the load failed.
+    ps_decoder_t* take(const fs::path& of) {
+        std::unique_lock lock(mutex);
+        if (folder != of) return nullptr;
+        loaded.wait(lock, [this] { return finished; });
+        return std::exchange(decoder, nullptr);
+    }
+};
+
 } // namespace
+
+void PocketsphinxRecognitionSystem::loadStockModelAhead(fs::path modelFolder) {
+    if (modelFolder.empty()) modelFolder = defaultModelFolder();
+    LoadedAhead& ahead = LoadedAhead::shared();
+    {
+        std::lock_guard lock(ahead.mutex);
+        if (ahead.folder) return;
+        ahead.folder = modelFolder;
+    }
+    // A model that would not load is left to the first recogniser, which says why.
+    if (modelProblem(modelFolder)) {
+        {
+            std::lock_guard lock(ahead.mutex);
+            ahead.finished = true;
+        }
+        ahead.loaded.notify_all();
+        return;
+    }
+    std::thread([&ahead, modelFolder] {
+        std::string failure;
+        ps_decoder_t* ps = loadStock(modelFolder, failure);
+        {
+            std::lock_guard lock(ahead.mutex);
+            ahead.decoder = ps;
+            ahead.finished = true;
+        }
+        ahead.loaded.notify_all();
+    }).detach();
+}
 
 struct PocketsphinxRecognitionSystem::Impl {
     // Which model files a decoder was made for: the model (its files) and
@@ -80,9 +176,9 @@ struct PocketsphinxRecognitionSystem::Impl {
         for (auto& [model, entry] : idle) ps_free(entry.second);
     }
 
-    fs::path acoustic() const { return folder / "en-us"; }
-    fs::path lm() const { return folder / "en-us.lm.bin"; }
-    fs::path dict() const { return folder / "cmudict-en-us.dict"; }
+    fs::path acoustic() const { return acousticOf(folder); }
+    fs::path lm() const { return lmOf(folder); }
+    fs::path dict() const { return dictOf(folder); }
 
     static Key key(const RecognizerSetup& setup) {
         if (!setup.customLanguage) return {"stock", ""};
@@ -161,18 +257,9 @@ struct PocketsphinxRecognitionSystem::Impl {
     }
 
     ps_decoder_t* load(const RecognizerSetup& setup, std::string& failure) {
-        cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic().c_str(), "-lm", lm().c_str(),
-                                       "-dict", dict().c_str(), "-logfn", "/dev/null", nullptr);
-        if (!config) {
-            failure = "the recogniser's settings were refused";
-            return nullptr;
-        }
-        ps_decoder_t* ps = ps_init(config);
-        cmd_ln_free_r(config);
-        if (!ps) {
-            failure = "the speech model in " + folder.string() + " would not load";
-            return nullptr;
-        }
+        ps_decoder_t* ps = LoadedAhead::shared().take(folder);
+        if (!ps) ps = loadStock(folder, failure);
+        if (!ps) return nullptr;
         if (setup.customLanguage && !applyCustom(ps, *setup.customLanguage, failure)) {
             ps_free(ps);
             return nullptr;
@@ -450,24 +537,7 @@ PocketsphinxRecognitionSystem::PocketsphinxRecognitionSystem(fs::path folder) : 
 PocketsphinxRecognitionSystem::~PocketsphinxRecognitionSystem() = default;
 
 std::optional<std::string> PocketsphinxRecognitionSystem::unavailabilityReason() const {
-    std::error_code ec;
-    const fs::path required[] = {d->acoustic() / "mdef",
-                                 d->acoustic() / "means",
-                                 d->acoustic() / "variances",
-                                 d->acoustic() / "transition_matrices",
-                                 d->acoustic() / "feat.params",
-                                 d->lm(),
-                                 d->dict()};
-    for (const fs::path& file : required) {
-        if (!fs::is_regular_file(file, ec))
-            return "the speech model file " + file.string() + " is missing (install the package pocketsphinx-en-us)";
-        if (fs::file_size(file, ec) == 0 || ec) return "the speech model file " + file.string() + " is damaged (empty)";
-    }
-    if (!fileStartsWith(d->acoustic() / "mdef", "BMDF") && !fileStartsWith(d->acoustic() / "mdef", "0.3"))
-        return "the speech model file " + (d->acoustic() / "mdef").string() + " is damaged";
-    if (!fileStartsWith(d->lm(), "Trie Language Model") && !fileStartsWith(d->lm(), "\\data\\"))
-        return "the speech model file " + d->lm().string() + " is damaged";
-    return std::nullopt;
+    return modelProblem(d->folder);
 }
 
 std::optional<std::string> PocketsphinxRecognitionSystem::supportedLocale(const std::string& identifier) const {

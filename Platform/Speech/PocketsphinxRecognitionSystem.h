@@ -26,6 +26,13 @@ public:
     // The folder holding "en-us/" (acoustic model), "en-us.lm.bin" and
     // "cmudict-en-us.dict"; QUILLOTTE_POCKETSPHINX_MODEL overrides the default.
     static std::shared_ptr<PocketsphinxRecognitionSystem> make(std::filesystem::path modelFolder = {});
+    // Starts loading the stock model of the folder (default as for make) on
+    // a thread of its own, so that the load, which takes most of a start,
+    // runs while the rest of the program starts. The first decoder a system
+    // over the same folder needs (stock, or the base of a custom model) is
+    // that one, waited for if it is still loading. The first call counts;
+    // later ones do nothing.
+    static void loadStockModelAhead(std::filesystem::path modelFolder = {});
 
     std::optional<std::string> unavailabilityReason() const override;
     std::optional<std::string> supportedLocale(const std::string& identifier) const override;

@@ -51,11 +51,25 @@ std::optional<std::string> structureProblem(const std::string& file) {
     std::fseek(f.get(), 0, SEEK_END);
     const long long size = std::ftell(f.get());
     std::fseek(f.get(), 0, SEEK_SET);
-    const auto read32 = [&](std::int32_t& v) { return std::fread(&v, sizeof v, 1, f.get()) == 1; };
+    // The position is counted here: asking the stream for it, or seeking
+    // past each of the vocabulary's tens of thousands of short words, costs
+    // a system call and a new buffer read every time.
+    long long at = 0;
+    const auto read32 = [&](std::int32_t& v) {
+        if (std::fread(&v, sizeof v, 1, f.get()) != 1) return false;
+        at += static_cast<long long>(sizeof v);
+        return true;
+    };
+    char scratch[4096];
     const auto skip = [&](long long bytes) {
-        const long long at = std::ftell(f.get());
         if (bytes < 0 || at + bytes > size) return false;
-        return std::fseek(f.get(), long(bytes), SEEK_CUR) == 0;
+        if (bytes <= static_cast<long long>(sizeof scratch)) {
+            if (std::fread(scratch, 1, std::size_t(bytes), f.get()) != std::size_t(bytes)) return false;
+        } else if (std::fseek(f.get(), long(bytes), SEEK_CUR) != 0) {
+            return false;
+        }
+        at += bytes;
+        return true;
     };
     const std::string shortFile = fmt::format("{} is cut short: it is not a whole Whisper model", file);
     std::int32_t magic = 0;
@@ -79,7 +93,7 @@ std::optional<std::string> structureProblem(const std::string& file) {
     }
     const long long expected = 7LL + 15LL * h[4] + 4LL + 24LL * h[8];
     long long tensors = 0;
-    while (std::ftell(f.get()) < size) {
+    while (at < size) {
         std::int32_t dims = 0, nameLength = 0, type = 0;
         if (!read32(dims) || !read32(nameLength) || !read32(type)) return shortFile;
         if (!within(dims, 1, 4) || !within(nameLength, 1, 256) || !within(type, 0, GGML_TYPE_COUNT - 1) ||

@@ -37,9 +37,9 @@ struct Fixture {
     }
     ~Fixture() { fs::remove_all(folder.parent_path()); }
 
-    std::shared_ptr<WhisperEngine> engine(std::optional<fs::path> modelFolder) {
+    std::shared_ptr<WhisperEngine> engine(std::optional<fs::path> modelFolder, bool warmsUp = true) {
         return WhisperEngine::make({engineExecutor, slotExecutor, previewExecutor, scheduler.blocking(),
-                                    scheduler.continuousClock(), facility, defaults, {}},
+                                    scheduler.continuousClock(), facility, defaults, {}, warmsUp},
                                    std::move(modelFolder));
     }
     std::shared_ptr<WhisperEngine> engine() { return engine(folder); }
@@ -146,6 +146,26 @@ TEST(WhisperEngine, AFailedLoadIsReportedWithItsCodeAndLeavesNothingServed) {
     auto parts = AsyncStream<AudioChunk>::make();
     EXPECT_EQ(f.run(engine->start(std::move(parts.stream))).error(), SpeechEngineError::notPrepared());
     EXPECT_TRUE(f.logged("transcribe called before the model was loaded"));
+}
+
+// A run that decodes once after the load (the transcribe tool) skips the
+// warm-up: the session's decode is the only one, and it is whole.
+TEST(WhisperEngine, WithoutTheWarmUpTheSessionIsTheOnlyDecode) {
+    Fixture f;
+    auto engine = f.engine(f.folder, false);
+    ASSERT_TRUE(f.run(engine->prepare("en_US")));
+    EXPECT_TRUE(f.facility->transcriptions().empty());
+    EXPECT_FALSE(f.logged("speech model phase=warm-up"));
+    Session s = startSession(f, *engine);
+    s.audio.yield(chunk(16000, 16000));
+    s.audio.finish();
+    auto result = f.run(engine->finish());
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->text, "hello world");
+    const auto transcriptions = f.facility->transcriptions();
+    ASSERT_EQ(transcriptions.size(), 1u);
+    EXPECT_EQ(transcriptions[0].sampleCount, 16000u);
+    EXPECT_EQ(transcriptions[0].options.audioContext, 0);
 }
 
 TEST(WhisperEngine, ASessionCollectsClampedAudioAt16kHzAndDecodesItOnce) {

@@ -103,6 +103,19 @@ std::vector<std::int16_t> wavSamples(const fs::path& file) {
     return samples;
 }
 
+std::string heard(SpeechRecognizer& recognizer, const std::vector<std::int16_t>& samples) {
+    EXPECT_TRUE(recognizer.begin());
+    std::vector<RecognizerResult> results;
+    for (std::size_t at = 0; at < samples.size(); at += 4800)
+        EXPECT_TRUE(
+            recognizer.process(std::span(samples).subspan(at, std::min<std::size_t>(4800, samples.size() - at)), results));
+    EXPECT_TRUE(recognizer.end(results));
+    std::string text;
+    for (const auto& r : results)
+        if (r.isFinal) text += r.text;
+    return text;
+}
+
 std::string recognised(SpeechRecognitionSystem& system, const std::vector<std::int16_t>& samples,
                        const std::vector<std::string>& phrases,
                        std::optional<CustomLanguageModelFiles> custom = std::nullopt) {
@@ -110,17 +123,7 @@ std::string recognised(SpeechRecognitionSystem& system, const std::vector<std::i
     EXPECT_TRUE(recognizer) << recognizer.error().description();
     if (!recognizer) return "";
     EXPECT_TRUE((*recognizer)->setContextualStrings(phrases));
-    EXPECT_TRUE((*recognizer)->begin());
-    std::vector<RecognizerResult> results;
-    for (std::size_t at = 0; at < samples.size(); at += 4800)
-        EXPECT_TRUE(
-            (*recognizer)
-                ->process(std::span(samples).subspan(at, std::min<std::size_t>(4800, samples.size() - at)), results));
-    EXPECT_TRUE((*recognizer)->end(results));
-    std::string text;
-    for (const auto& r : results)
-        if (r.isFinal) text += r.text;
-    return text;
+    return heard(**recognizer, samples);
 }
 
 // A real recording with a rare name ("and mister john dashwood had then
@@ -160,6 +163,39 @@ TEST(PocketsphinxRecognitionSystem, ContextualStringsCountOverACustomModel) {
     const std::string biased =
         recognised(*system, wavSamples(wav), {"John Dashwood"}, CustomLanguageModelFiles{lm, std::nullopt, 0.2});
     EXPECT_NE(biased.find("dashwood"), std::string::npos) << biased;
+}
+
+// The stock decoder loaded ahead serves the first recogniser of a system
+// over its folder (no second decoder is loaded) and hears what a decoder
+// loaded on its own hears; a system over another folder neither takes it
+// nor loses its own reason for failing.
+TEST(PocketsphinxRecognitionSystem, TheFirstRecogniserTakesTheDecoderLoadedAhead) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps freed memory in quarantine";
+#endif
+    const fs::path wav = "/usr/share/pocketsphinx/test/data/librivox/sense_and_sensibility_01_austen_64kb-0870.wav";
+    if (!fs::exists(wav)) GTEST_SKIP() << "needs pocketsphinx-testdata";
+    auto system = PocketsphinxRecognitionSystem::make();
+    if (system->unavailabilityReason()) GTEST_SKIP() << *system->unavailabilityReason();
+    const auto samples = wavSamples(wav);
+    const double before = residentMegabytes();
+    PocketsphinxRecognitionSystem::loadStockModelAhead();
+
+    TemporaryFolder empty;
+    auto elsewhere = PocketsphinxRecognitionSystem::make(empty.path());
+    auto refused = elsewhere->makeRecognizer(RecognizerSetup{"en_US", false, std::nullopt});
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().description().find("is missing"), std::string::npos) << refused.error().description();
+
+    auto ahead = system->makeRecognizer(RecognizerSetup{"en_US", false, std::nullopt});
+    ASSERT_TRUE(ahead) << ahead.error().description();
+    // One decoder holds about 90 MB; two would be twice that.
+    EXPECT_LT(residentMegabytes() - before, 135.0) << "before " << before << " MB";
+    const std::string fromAhead = heard(**ahead, samples);
+    // While the first is held, the next recogniser loads a decoder of its own.
+    const std::string own = recognised(*system, samples, {});
+    EXPECT_FALSE(own.empty());
+    EXPECT_EQ(fromAhead, own);
 }
 
 } // namespace

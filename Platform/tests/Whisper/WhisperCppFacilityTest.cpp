@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cmath>
 #include <fstream>
 
@@ -150,6 +152,16 @@ TEST(WhisperCppFacility, DamagedFoldersAreRefusedWithWhatIsWrong) {
          },
          WhisperError::notAWhisperModel, "damaged header"},
         {"cutShortWithoutManifest", [&](const fs::path& f) { writeFile(f / "ggml-model.bin", model.substr(0, model.size() / 2)); },
+         WhisperError::notAWhisperModel, "cut short"},
+        {"cutShortInTheVocabulary",
+         [&](const fs::path& f) {
+             // Magic and eleven header numbers, then the mel filters' sizes and values, then the word count.
+             std::int32_t mels = 0, fft = 0;
+             std::memcpy(&mels, model.data() + 48, 4);
+             std::memcpy(&fft, model.data() + 52, 4);
+             const std::size_t words = 56 + 4 * std::size_t(mels) * std::size_t(fft);
+             writeFile(f / "ggml-model.bin", model.substr(0, words + 4 + 6));
+         },
          WhisperError::notAWhisperModel, "cut short"},
     };
     auto facility = WhisperCppFacility::create({2, true});
