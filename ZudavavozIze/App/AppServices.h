@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Session/DesktopSession.h"
+
 #include "DictationCore/Concurrency/BlockingPool.h"
 #include "DictationCore/Concurrency/ContinuousClock.h"
 #include "DictationCore/Concurrency/Executor.h"
@@ -89,6 +91,11 @@ struct AppServices {
     std::shared_ptr<platform::Accessibility> accessibility;
     std::shared_ptr<platform::Workspace> workspace;
     std::shared_ptr<platform::Pasteboard> pasteboard;
+    // The desktop session the backends were chosen for, and whether a paste
+    // into another application can be prepared in it (the X11 clipboard, or
+    // the compositor's clipboard control on Wayland).
+    platform::DesktopSessionType session = platform::DesktopSessionType::x11;
+    bool pastesIntoOtherApplications = true;
     std::shared_ptr<platform::SpeechRecognitionSystem> recognition;
     std::shared_ptr<platform::AudioInputEngine> audioInput;
     // None: no device list (the default input is used).

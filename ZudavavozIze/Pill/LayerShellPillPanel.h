@@ -41,8 +41,9 @@ public:
     void setIgnoresMouseEvents(bool) override {}
 
     // Builds the panel on the controller's first use, over a layer surface
-    // of `connection`; a QtPillPanel where the compositor offers no layer
-    // shell.
+    // of `connection`; a QtPillPanel (a tool window above the others that
+    // takes no focus, placed by the compositor) where there is no
+    // connection or the compositor offers no layer shell.
     static std::function<std::unique_ptr<PillPanel>(PillPanelController&)>
     factory(std::function<ViewEnvironment()> environment, std::shared_ptr<QtPillAnnouncer> announcer,
             std::shared_ptr<platform::WaylandConnection> connection);
