@@ -8,7 +8,7 @@
 #include "ZudavavozIze/SpeechModel/WhisperModelState.h"
 #include "ZudavavozIze/Onboarding/SetupFlow.h"
 #include "ZudavavozIze/Onboarding/SetupGrants.h"
-#include "ZudavavozIze/Permissions/SessionAbilityTexts.h"
+#include "ZudavavozIze/Onboarding/SessionAbilityTexts.h"
 #include "ZudavavozIze/Presentation/SystemSettingsLink.h"
 
 #include <cstdint>

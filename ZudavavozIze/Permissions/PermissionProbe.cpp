@@ -4,7 +4,7 @@
 #include "DictationCore/Concurrency/Hop.h"
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
-#include "ZudavavozIze/Permissions/SessionAbilityTexts.h"
+#include "ZudavavozIze/Onboarding/SessionAbilityTexts.h"
 
 namespace quillotte {
 

@@ -1,4 +1,4 @@
-#include "ZudavavozIze/Permissions/SessionAbilityTexts.h"
+#include "ZudavavozIze/Onboarding/SessionAbilityTexts.h"
 
 #include <optional>
 
