@@ -248,11 +248,6 @@ PortalShortcut PortalShortcutSession::shortcut() {
     return shortcut_;
 }
 
-std::string PortalShortcutSession::boundTrigger() {
-    std::lock_guard lock(mutex_);
-    return boundTrigger_;
-}
-
 void PortalShortcutSession::run() {
     while (true) {
         bool tryAgain = false;
@@ -312,10 +307,6 @@ std::string PortalShortcutSession::connect() {
     }
     session_.clear();
     held_ = false;
-    {
-        std::lock_guard lock(mutex_);
-        boundTrigger_.clear();
-    }
     if (!subscribe() || !requestSession()) return "the global shortcuts portal could not be asked for a session";
     return {};
 }
@@ -471,10 +462,6 @@ void PortalShortcutSession::onResponse(sd_bus_message* message) {
     } else if (stage_ == Stage::binding) {
         stage_ = Stage::bound;
         const std::string bound = readBoundTrigger(message);
-        {
-            std::lock_guard lock(mutex_);
-            boundTrigger_ = bound;
-        }
         log().notice("the desktop's global shortcut \"%{public}s\" is bound%{public}s: holding it holds the trigger",
                      std::string(shortcutId), bound.empty() ? std::string() : " to " + bound);
     }

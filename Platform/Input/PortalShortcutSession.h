@@ -66,9 +66,6 @@ public:
     // bound.
     void rebind(const PortalShortcut& shortcut);
     PortalShortcut shortcut();
-    // The keys the desktop says it bound, as it words them; empty until it
-    // answers (or where it does not say).
-    std::string boundTrigger();
 
 private:
     enum class Stage { creatingSession, binding, bound, refused };
@@ -107,7 +104,6 @@ private:
     bool reconnectAsked_ = false;
     bool rebindAsked_ = false;
     PortalShortcut shortcut_;
-    std::string boundTrigger_;
     // The key code and flags the hold that is on was reported with.
     std::pair<std::int64_t, std::uint64_t> heldKey_{0, 0};
     unsigned connections_ = 0;

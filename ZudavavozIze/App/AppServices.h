@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Platform/Session/DesktopSession.h"
-
 #include "DictationCore/Concurrency/BlockingPool.h"
 #include "DictationCore/Concurrency/ContinuousClock.h"
 #include "DictationCore/Concurrency/Executor.h"
@@ -23,6 +21,7 @@
 #include "Platform/LanguageModel/LanguageModel.h"
 #include "Platform/Pasteboard/Pasteboard.h"
 #include "Platform/Permissions/PermissionGrants.h"
+#include "Platform/Session/DesktopSession.h"
 #include "Platform/Speech/SpeechRecognitionSystem.h"
 #include "Platform/Workspace/LoginItem.h"
 #include "Platform/Workspace/ProcessLauncher.h"
