@@ -65,10 +65,21 @@ ListenAccess FakeKeyboard::listenAccess() {
     return state_->access;
 }
 
+void FakeKeyboard::setTrigger(const TriggerDescriptor& trigger) {
+    std::lock_guard lock(state_->mutex);
+    state_->trigger = trigger.name;
+}
+
+std::vector<std::string> FakeKeyboard::triggersAtWatches() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->triggersAtWatches;
+}
+
 tl::expected<std::unique_ptr<KeyWatcher>, std::string> FakeKeyboard::makeWatcher() {
     std::lock_guard lock(state_->mutex);
     if (state_->creationFails) return tl::unexpected(std::string("the fake refuses"));
     ++state_->watchersMade;
+    state_->triggersAtWatches.push_back(state_->trigger);
     ++state_->liveWatchers;
     ++state_->generation;
     state_->newestEnabled = true;

@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace quillotte::platform {
@@ -18,6 +19,7 @@ class FakeKeyboard final : public KeyboardAccess {
 public:
     ListenAccess listenAccess() override;
     [[nodiscard]] tl::expected<std::unique_ptr<KeyWatcher>, std::string> makeWatcher() override;
+    void setTrigger(const TriggerDescriptor& trigger) override;
 
     void setListenAccess(ListenAccess access);
     void setWatcherCreationFails(bool fails);
@@ -41,6 +43,9 @@ public:
     // The events a handler held back, in order.
     std::vector<KeyEvent> heldBack() const;
     std::vector<KeyEvent> passedOn() const;
+    // The name of the trigger last told when each watcher was made ("" when
+    // none was).
+    std::vector<std::string> triggersAtWatches() const;
 
 private:
     class Watcher;
@@ -58,6 +63,8 @@ private:
         std::size_t liveWatchers = 0;
         std::size_t watchersMade = 0, enableCalls = 0, slicesRun = 0, wakeCalls = 0;
         std::vector<KeyEvent> heldBack, passedOn;
+        std::string trigger;
+        std::vector<std::string> triggersAtWatches;
     };
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DictationCore/Hotkey/TriggerDescriptor.h"
 #include "Platform/Input/KeyWatcher.h"
 
 #include <tl/expected.hpp>
@@ -8,6 +9,25 @@
 #include <string>
 
 namespace quillotte::platform {
+
+// How the trigger's keys reach this process.
+enum class TriggerSource {
+    // The X server's raw key events (XInput2).
+    xInput2,
+    // A shortcut the desktop binds for us (the global shortcuts portal).
+    shortcutsPortal,
+    // The keyboard devices themselves (evdev).
+    inputDevices,
+    none,
+};
+
+// Where the trigger's keys come from, and what that road cannot do of the
+// trigger, in words for the user (empty: nothing).
+struct TriggerRoute {
+    TriggerSource source = TriggerSource::none;
+    std::string limitation;
+    friend bool operator==(const TriggerRoute&, const TriggerRoute&) = default;
+};
 
 // Whether this process may watch the keyboard.
 struct ListenAccess {
@@ -35,6 +55,12 @@ public:
     // A new watch of the keyboard; its owner drives it from one thread. The
     // error is a short reason for the log.
     [[nodiscard]] virtual tl::expected<std::unique_ptr<KeyWatcher>, std::string> makeWatcher() = 0;
+    // The trigger the user chose, for a session where the desktop binds
+    // keys for it (its global shortcut); the trigger monitor tells it before
+    // each watch it makes. Elsewhere every key is seen and this does nothing.
+    virtual void setTrigger(const TriggerDescriptor&) {}
+    // How the trigger reaches this process now; asks as listenAccess does.
+    virtual TriggerRoute triggerRoute() { return {}; }
 };
 
 } // namespace quillotte::platform

@@ -16,13 +16,7 @@ ListenAccess LinuxKeyboardAccess::listenAccess() {
         return {ListenAccess::Status::granted, ""};
     if (session_ == DesktopSessionType::wayland) {
         // A live session answers without asking the bus again.
-        std::shared_ptr<PortalShortcutSession> live;
-        {
-            std::lock_guard lock(portalMutex_);
-            live = portal_.lock();
-        }
-        if ((live && live->isConnected()) || PortalShortcutSession::isOffered())
-            return {ListenAccess::Status::granted, ""};
+        if (portalAnswers()) return {ListenAccess::Status::granted, ""};
     }
     ListenAccess evdev = EvdevKeyWatcher::access(evdevFolder_);
     if (evdev.status != ListenAccess::Status::unavailable) return evdev;
@@ -32,6 +26,36 @@ ListenAccess LinuxKeyboardAccess::listenAccess() {
     case DesktopSessionType::none: evdev.reason = "no X display with XInput 2.2 and " + evdev.reason; break;
     }
     return evdev;
+}
+
+bool LinuxKeyboardAccess::portalAnswers() {
+    std::shared_ptr<PortalShortcutSession> live;
+    {
+        std::lock_guard lock(portalMutex_);
+        live = portal_.lock();
+    }
+    return (live && live->isConnected()) || PortalShortcutSession::isOffered();
+}
+
+TriggerRoute LinuxKeyboardAccess::triggerRoute() {
+    if (session_ == DesktopSessionType::x11 && XInput2KeyWatcher::isAvailable()) return {TriggerSource::xInput2, ""};
+    if (session_ == DesktopSessionType::wayland && portalAnswers()) {
+        std::lock_guard lock(portalMutex_);
+        return {TriggerSource::shortcutsPortal, portalShortcut_.limitation};
+    }
+    if (EvdevKeyWatcher::access(evdevFolder_).isGranted()) return {TriggerSource::inputDevices, ""};
+    return {};
+}
+
+void LinuxKeyboardAccess::setTrigger(const TriggerDescriptor& trigger) {
+    std::shared_ptr<PortalShortcutSession> live;
+    PortalShortcut shortcut = PortalShortcut::of(trigger);
+    {
+        std::lock_guard lock(portalMutex_);
+        portalShortcut_ = shortcut;
+        live = portal_.lock();
+    }
+    if (live) live->rebind(shortcut);
 }
 
 tl::expected<std::unique_ptr<KeyWatcher>, std::string> LinuxKeyboardAccess::makeWatcher() {
@@ -45,7 +69,7 @@ tl::expected<std::unique_ptr<KeyWatcher>, std::string> LinuxKeyboardAccess::make
         std::unique_lock lock(portalMutex_);
         std::shared_ptr<PortalShortcutSession> portal = portal_.lock();
         if (!portal && PortalShortcutSession::isOffered()) {
-            auto opened = PortalShortcutSession::open(portalKey_);
+            auto opened = PortalShortcutSession::open(portalShortcut_);
             if (opened) portal_ = portal = *opened;
             else failures = opened.error() + "; ";
         } else if (!portal) {

@@ -15,32 +15,36 @@ namespace quillotte::platform {
 // The keyboard of a Linux session. On X11: XInput2 raw events, else the
 // evdev devices. On Wayland, where an X server (XWayland) sees only the keys
 // typed into X11 windows, never XInput2: the desktop's global shortcuts
-// portal, whose shortcut's hold is reported as a hold of `portalKey` (right
-// Alt, the trigger's default on Linux) to every watch made here through one
-// portal session, else the evdev devices, else
-// nothing, with the reason and its fix. Without a session: the evdev
+// portal, asked for the trigger the monitor sets (right Alt, the default on
+// Linux, until then), whose shortcut's hold is reported as a hold of that
+// trigger to every watch made here through one portal session (a new
+// trigger is bound again in that session's place), else the evdev devices,
+// else nothing, with the reason and its fix. Without a session: the evdev
 // devices.
 class LinuxKeyboardAccess final : public KeyboardAccess {
 public:
-    static constexpr PortalShortcutSession::StandsFor rightAlt{VirtualKeyCodes::rightOption, KeyEventFlags::option};
-
     explicit LinuxKeyboardAccess(DesktopSessionType session = DesktopSession::current(),
-                                 std::filesystem::path evdevFolder = "/dev/input",
-                                 PortalShortcutSession::StandsFor portalKey = rightAlt)
-        : session_(session), evdevFolder_(std::move(evdevFolder)), portalKey_(portalKey) {}
+                                 std::filesystem::path evdevFolder = "/dev/input")
+        : session_(session), evdevFolder_(std::move(evdevFolder)) {}
 
     ListenAccess listenAccess() override;
     [[nodiscard]] tl::expected<std::unique_ptr<KeyWatcher>, std::string> makeWatcher() override;
+    void setTrigger(const TriggerDescriptor& trigger) override;
+    TriggerRoute triggerRoute() override;
 
     // What a Wayland session lacks when nothing can watch the trigger.
     static std::string waylandUnavailableReason(const std::string& evdevReason);
 
 private:
+    // A live portal session, or a portal on the bus.
+    bool portalAnswers();
+
     DesktopSessionType session_;
     std::filesystem::path evdevFolder_;
-    PortalShortcutSession::StandsFor portalKey_;
-    // The portal session every watch made here shares, while one lives.
+    // The portal session every watch made here shares, while one lives,
+    // and the shortcut it is asked for.
     std::mutex portalMutex_;
+    PortalShortcut portalShortcut_ = PortalShortcut::of(TriggerDescriptor::rightOptionHold());
     std::weak_ptr<PortalShortcutSession> portal_;
 };
 

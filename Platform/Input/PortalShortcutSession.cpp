@@ -72,6 +72,36 @@ std::string readResult(sd_bus_message* message, const char* key) {
     return found;
 }
 
+// The trigger_description of our shortcut in a BindShortcuts response's
+// "shortcuts" (a(sa{sv})); empty where the desktop gives none.
+std::string readBoundTrigger(sd_bus_message* message) {
+    std::string found;
+    if (sd_bus_message_enter_container(message, 'a', "{sv}") < 0) return found;
+    while (sd_bus_message_enter_container(message, 'e', "sv") > 0) {
+        const char* name = nullptr;
+        if (sd_bus_message_read(message, "s", &name) < 0) break;
+        if (name && std::strcmp(name, "shortcuts") == 0 &&
+            sd_bus_message_enter_container(message, 'v', "a(sa{sv})") > 0) {
+            if (sd_bus_message_enter_container(message, 'a', "(sa{sv})") > 0) {
+                while (sd_bus_message_enter_container(message, 'r', "sa{sv}") > 0) {
+                    const char* id = nullptr;
+                    sd_bus_message_read(message, "s", &id);
+                    std::string description = readResult(message, "trigger_description");
+                    if (id && std::strcmp(id, PortalShortcutSession::shortcutId) == 0) found = description;
+                    sd_bus_message_exit_container(message);
+                }
+                sd_bus_message_exit_container(message);
+            }
+            sd_bus_message_exit_container(message);
+        } else {
+            sd_bus_message_skip(message, "v");
+        }
+        sd_bus_message_exit_container(message);
+    }
+    sd_bus_message_exit_container(message);
+    return found;
+}
+
 std::string nextToken() {
     static std::atomic<unsigned> counter{0};
     return "quillotte" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
@@ -148,10 +178,10 @@ void PortalShortcutSession::Inbox::wake() {
     [[maybe_unused]] const auto written = ::write(wakeFd, &one, sizeof one);
 }
 
-tl::expected<std::shared_ptr<PortalShortcutSession>, std::string> PortalShortcutSession::open(StandsFor key) {
+tl::expected<std::shared_ptr<PortalShortcutSession>, std::string> PortalShortcutSession::open(PortalShortcut shortcut) {
     const int stop = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (stop < 0) return tl::unexpected(std::string("no eventfd"));
-    std::shared_ptr<PortalShortcutSession> session(new PortalShortcutSession(stop, key));
+    std::shared_ptr<PortalShortcutSession> session(new PortalShortcutSession(stop, std::move(shortcut)));
     if (std::string failure = session->connect(); !failure.empty()) {
         session->disconnect();
         return tl::unexpected(failure);
@@ -202,20 +232,41 @@ bool PortalShortcutSession::reconnect() {
     return connected_;
 }
 
+void PortalShortcutSession::rebind(const PortalShortcut& shortcut) {
+    {
+        std::lock_guard lock(mutex_);
+        if (shortcut_ == shortcut) return;
+        shortcut_ = shortcut;
+        rebindAsked_ = true;
+    }
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(stopFd_, &one, sizeof one);
+}
+
+PortalShortcut PortalShortcutSession::shortcut() {
+    std::lock_guard lock(mutex_);
+    return shortcut_;
+}
+
 void PortalShortcutSession::run() {
     while (true) {
         bool tryAgain = false;
+        bool rebinding = false;
         {
             std::lock_guard lock(mutex_);
             if (stopping_) break;
-            tryAgain = reconnectAsked_ && !connected_;
+            rebinding = rebindAsked_ && connected_;
+            tryAgain = (reconnectAsked_ && !connected_) || rebinding;
             reconnectAsked_ = false;
+            rebindAsked_ = false;
         }
         if (tryAgain) {
+            // The old key's hold ends before the new one's session begins.
+            if (held_) deliver(false);
             disconnect();
             std::string failure = isOffered() ? connect() : std::string("no global shortcuts portal");
             if (!failure.empty()) disconnect();
-            else log().notice("the global shortcuts portal is back: the trigger's shortcut is bound again");
+            else if (!rebinding) log().notice("the global shortcuts portal is back: the trigger's shortcut is bound again");
             {
                 std::lock_guard lock(mutex_);
                 connected_ = failure.empty();
@@ -296,10 +347,14 @@ void PortalShortcutSession::onPortalGone() {
 
 void PortalShortcutSession::deliver(bool pressed) {
     held_ = pressed;
-    const KeyEvent event{KeyEventType::flagsChanged, key_.keyCode, pressed ? key_.flags : 0, now()};
     std::vector<std::shared_ptr<Inbox>> inboxes;
+    KeyEvent event{KeyEventType::flagsChanged, 0, 0, now()};
     {
         std::lock_guard lock(mutex_);
+        // A release stands for the key that was pressed, even after a rebind.
+        if (pressed) heldKey_ = {shortcut_.keyCode, shortcut_.flags};
+        event.keyCode = heldKey_.first;
+        event.flags = pressed ? heldKey_.second : 0;
         for (const auto& weak : inboxes_)
             if (auto inbox = weak.lock()) inboxes.push_back(std::move(inbox));
     }
@@ -355,11 +410,26 @@ void PortalShortcutSession::bind() {
     const std::string token = nextToken();
     awaitedRequest_ = requestPath(token);
     stage_ = Stage::binding;
+    const PortalShortcut wanted = shortcut();
     sd_bus_slot* slot = nullptr;
-    if (sd_bus_call_method_async(bus_, &slot, portalName, portalPath, shortcutsInterface, "BindShortcuts",
-                                 Callbacks::reply, this, "oa(sa{sv})sa{sv}", session_.c_str(), 1, shortcutId, 1,
-                                 "description", "s", "Hold to dictate", "", 1, "handle_token", "s",
-                                 token.c_str()) < 0) {
+    const int r = wanted.preferredTrigger.empty()
+                      ? sd_bus_call_method_async(bus_, &slot, portalName, portalPath, shortcutsInterface,
+                                                 "BindShortcuts", Callbacks::reply, this, "oa(sa{sv})sa{sv}",
+                                                 session_.c_str(), 1, shortcutId, 1, "description", "s",
+                                                 wanted.description.c_str(), "", 1, "handle_token", "s",
+                                                 token.c_str())
+                      : sd_bus_call_method_async(bus_, &slot, portalName, portalPath, shortcutsInterface,
+                                                 "BindShortcuts", Callbacks::reply, this, "oa(sa{sv})sa{sv}",
+                                                 session_.c_str(), 1, shortcutId, 2, "description", "s",
+                                                 wanted.description.c_str(), "preferred_trigger", "s",
+                                                 wanted.preferredTrigger.c_str(), "", 1, "handle_token", "s",
+                                                 token.c_str());
+    if (wanted.limitation.empty())
+        log().info("asking the desktop to bind \"%{public}s\" to %{public}s", wanted.description,
+                   wanted.preferredTrigger);
+    else
+        log().notice("asking the desktop for \"%{public}s\": %{public}s", wanted.description, wanted.limitation);
+    if (r < 0) {
         log().error("the trigger's shortcut could not be asked of the global shortcuts portal");
         stage_ = Stage::refused;
         return;
@@ -391,8 +461,9 @@ void PortalShortcutSession::onResponse(sd_bus_message* message) {
         bind();
     } else if (stage_ == Stage::binding) {
         stage_ = Stage::bound;
-        log().notice("the desktop's global shortcut \"%{public}s\" is bound: holding it holds the trigger",
-                     std::string(shortcutId));
+        const std::string bound = readBoundTrigger(message);
+        log().notice("the desktop's global shortcut \"%{public}s\" is bound%{public}s: holding it holds the trigger",
+                     std::string(shortcutId), bound.empty() ? std::string() : " to " + bound);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Input/KeyEvent.h"
+#include "Platform/Input/PortalShortcut.h"
 
 #include <tl/expected.hpp>
 
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 struct sd_bus;
@@ -28,17 +30,11 @@ namespace quillotte::platform {
 // stands for. The session and the binding are made on the thread (a desktop
 // may ask the user first), so opening never waits for the desktop. A portal
 // that goes away (or a lost bus) ends a hold that is on; reconnect() binds
-// again once a portal answers.
+// again once a portal answers. A new trigger is bound in a new portal
+// session (rebind), since a session binds its shortcuts once.
 class PortalShortcutSession : public std::enable_shared_from_this<PortalShortcutSession> {
 public:
     static constexpr const char* shortcutId = "dictate";
-
-    // The key a shortcut's hold is reported as: pressed, a flagsChanged event
-    // with `flags` held; released, the same with none.
-    struct StandsFor {
-        std::int64_t keyCode = 0;
-        std::uint64_t flags = 0;
-    };
 
     // Where one watch gets the session's events; `wakeFd` becomes readable
     // when something is queued.
@@ -53,7 +49,7 @@ public:
     // Whether a portal on the session bus offers global shortcuts (it is
     // started if the bus can start it); waits at most about two seconds.
     static bool isOffered();
-    [[nodiscard]] static tl::expected<std::shared_ptr<PortalShortcutSession>, std::string> open(StandsFor key);
+    [[nodiscard]] static tl::expected<std::shared_ptr<PortalShortcutSession>, std::string> open(PortalShortcut shortcut);
     ~PortalShortcutSession();
     PortalShortcutSession(const PortalShortcutSession&) = delete;
     PortalShortcutSession& operator=(const PortalShortcutSession&) = delete;
@@ -65,12 +61,17 @@ public:
     // Asks the portal for a new session if the last one was lost; waits up
     // to about two seconds for the answer. True when connected again.
     bool reconnect();
+    // Binds this shortcut instead, in a new portal session; a hold that is
+    // on ends first. Returns at once; nothing happens when it is the one
+    // bound.
+    void rebind(const PortalShortcut& shortcut);
+    PortalShortcut shortcut();
 
 private:
     enum class Stage { creatingSession, binding, bound, refused };
     struct Callbacks;
 
-    PortalShortcutSession(int stopFd, StandsFor key) : stopFd_(stopFd), key_(key) {}
+    PortalShortcutSession(int stopFd, PortalShortcut shortcut) : stopFd_(stopFd), shortcut_(std::move(shortcut)) {}
     void run();
     // On the thread: a new connection, its matches and the session request.
     std::string connect();
@@ -86,7 +87,6 @@ private:
     std::string requestPath(const std::string& token) const;
 
     int stopFd_;
-    StandsFor key_;
     std::thread thread_;
 
     // The thread's own.
@@ -102,6 +102,10 @@ private:
     bool stopping_ = false;
     bool connected_ = false;
     bool reconnectAsked_ = false;
+    bool rebindAsked_ = false;
+    PortalShortcut shortcut_;
+    // The key code and flags the hold that is on was reported with.
+    std::pair<std::int64_t, std::uint64_t> heldKey_{0, 0};
     unsigned connections_ = 0;
     std::vector<std::weak_ptr<Inbox>> inboxes_;
 };

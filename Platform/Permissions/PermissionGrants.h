@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Permissions/SessionAbilities.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -31,6 +33,9 @@ public:
     // What the desktop's fn/Globe key is set to do, as the integer the
     // preference stores; none where the desktop has no such setting.
     virtual std::optional<std::int64_t> globeKeyUsage() = 0;
+    // What the session offers a dictation; none where that is not known.
+    // Asks as the reads above do (the bus, the compositor's globals).
+    virtual std::optional<SessionAbilities> sessionAbilities() { return std::nullopt; }
 };
 
 } // namespace quillotte::platform

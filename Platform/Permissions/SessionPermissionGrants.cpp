@@ -85,4 +85,14 @@ bool SessionPermissionGrants::postEventAccessNeedsNewLogin() {
     return groupGrantedButNotHeld(unsigned(info.st_gid), me->pw_name, held);
 }
 
+std::optional<SessionAbilities> SessionPermissionGrants::sessionAbilities() {
+    SessionAbilities abilities;
+    abilities.session = parts_.session;
+    if (parts_.keyboard) abilities.trigger = parts_.keyboard->triggerRoute();
+    abilities.accessibility = parts_.textFields && parts_.textFields->isTrusted();
+    abilities.typing = parts_.keys && parts_.keys->canPost();
+    abilities.paste = parts_.pastes && abilities.typing;
+    return abilities;
+}
+
 } // namespace quillotte::platform

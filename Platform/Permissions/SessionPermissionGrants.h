@@ -33,6 +33,11 @@ public:
         std::function<MicrophoneAuthorization()> microphone;
         std::function<bool()> microphoneRefused;
         std::filesystem::path uinput = "/dev/uinput";
+        // The session, and whether a paste into another application can be
+        // prepared there (the X11 clipboard, the compositor's clipboard
+        // control).
+        DesktopSessionType session = DesktopSessionType::x11;
+        bool pastes = false;
     };
 
     explicit SessionPermissionGrants(Parts parts) : parts_(std::move(parts)) {}
@@ -52,6 +57,7 @@ public:
     bool requestPostEventAccess() override { return preflightPostEventAccess(); }
     bool postEventAccessNeedsNewLogin() override;
     std::optional<std::int64_t> globeKeyUsage() override { return std::nullopt; }
+    std::optional<SessionAbilities> sessionAbilities() override;
 
 private:
     Parts parts_;

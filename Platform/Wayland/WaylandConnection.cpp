@@ -18,6 +18,72 @@
 
 namespace quillotte::platform {
 
+struct WaylandConnection::Seat {
+    static void capabilities(void* data, wl_seat* seat, std::uint32_t capabilities) {
+        auto* self = static_cast<WaylandConnection*>(data);
+        const bool hasPointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
+        if (hasPointer && !self->pointer_) {
+            self->pointer_ = wl_seat_get_pointer(seat);
+            wl_pointer_add_listener(self->pointer_, &pointerListener, self);
+        } else if (!hasPointer && self->pointer_) {
+            wl_pointer_destroy(self->pointer_);
+            self->pointer_ = nullptr;
+            self->pointerFocus_ = nullptr;
+        }
+    }
+    static void name(void*, wl_seat*, const char*) {}
+    static void enter(void* data, wl_pointer*, std::uint32_t, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
+        auto* self = static_cast<WaylandConnection*>(data);
+        self->pointerFocus_ = surface;
+        self->pointerEvent({WaylandPointerEvent::Kind::enter, wl_fixed_to_double(x), wl_fixed_to_double(y), 0, false},
+                           surface);
+    }
+    static void leave(void* data, wl_pointer*, std::uint32_t, wl_surface* surface) {
+        auto* self = static_cast<WaylandConnection*>(data);
+        self->pointerEvent({WaylandPointerEvent::Kind::leave, 0, 0, 0, false}, surface);
+        self->pointerFocus_ = nullptr;
+    }
+    static void motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
+        auto* self = static_cast<WaylandConnection*>(data);
+        self->pointerEvent({WaylandPointerEvent::Kind::motion, wl_fixed_to_double(x), wl_fixed_to_double(y), 0, false},
+                           self->pointerFocus_);
+    }
+    static void button(void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button,
+                       std::uint32_t state) {
+        auto* self = static_cast<WaylandConnection*>(data);
+        self->pointerEvent({WaylandPointerEvent::Kind::button, 0, 0, button, state == WL_POINTER_BUTTON_STATE_PRESSED},
+                           self->pointerFocus_);
+    }
+    static void axis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}
+
+    static const wl_seat_listener seatListener;
+    static const wl_pointer_listener pointerListener;
+};
+
+// Bound at version 1: neither the seat's name nor the pointer's frame and
+// axis details are sent.
+const wl_seat_listener WaylandConnection::Seat::seatListener{Seat::capabilities, Seat::name};
+const wl_pointer_listener WaylandConnection::Seat::pointerListener{
+    Seat::enter, Seat::leave, Seat::motion, Seat::button, Seat::axis, nullptr, nullptr, nullptr, nullptr, nullptr};
+
+void WaylandConnection::setPointerHandler(wl_surface* surface, PointerHandler handler) {
+    std::lock_guard lock(pointerMutex_);
+    if (handler) pointerHandlers_[surface] = std::move(handler);
+    else pointerHandlers_.erase(surface);
+}
+
+void WaylandConnection::pointerEvent(const WaylandPointerEvent& event, wl_surface* surface) {
+    if (!surface) return;
+    PointerHandler handler;
+    {
+        std::lock_guard lock(pointerMutex_);
+        const auto found = pointerHandlers_.find(surface);
+        if (found == pointerHandlers_.end()) return;
+        handler = found->second;
+    }
+    handler(event);
+}
+
 struct WaylandConnection::Registry {
     static void global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
                        std::uint32_t version) {
@@ -25,6 +91,7 @@ struct WaylandConnection::Registry {
         self->interfaces_.insert(interface);
         if (std::strcmp(interface, wl_seat_interface.name) == 0 && !self->seat_) {
             self->seat_ = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+            wl_seat_add_listener(self->seat_, &Seat::seatListener, self);
         } else if (std::strcmp(interface, zwp_virtual_keyboard_manager_v1_interface.name) == 0) {
             self->virtualKeyboards_ = static_cast<zwp_virtual_keyboard_manager_v1*>(
                 wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1));
@@ -75,6 +142,7 @@ WaylandConnection::~WaylandConnection() {
     if (shm_) wl_shm_destroy(shm_);
     if (compositor_) wl_compositor_destroy(compositor_);
     if (virtualKeyboards_) zwp_virtual_keyboard_manager_v1_destroy(virtualKeyboards_);
+    if (pointer_) wl_pointer_destroy(pointer_);
     if (seat_) wl_seat_destroy(seat_);
     if (registry_) wl_registry_destroy(registry_);
     wl_display_disconnect(display_);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "Platform/Wayland/WaylandPointerEvent.h"
+
 #include <atomic>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -11,6 +15,8 @@
 struct wl_display;
 struct wl_registry;
 struct wl_seat;
+struct wl_pointer;
+struct wl_surface;
 struct wl_compositor;
 struct wl_shm;
 struct zwlr_layer_shell_v1;
@@ -25,7 +31,8 @@ namespace quillotte::platform {
 // layer shell of surfaces of our own, each bound where the compositor
 // offers it. A thread of its own dispatches the connection's events (the
 // clipboard's requests for our content come as events); requests may be
-// sent from any thread (libwayland-client locks its marshalling).
+// sent from any thread (libwayland-client locks its marshalling). The seat's
+// pointer, once it has one, is followed for the surfaces that ask.
 class WaylandConnection {
 public:
     // None when no compositor answers.
@@ -44,12 +51,19 @@ public:
     // Whether the compositor offers a global of that interface.
     bool offers(std::string_view interface) const { return interfaces_.contains(std::string(interface)); }
 
+    using PointerHandler = std::function<void(const WaylandPointerEvent&)>;
+    // Hands the pointer's events over `surface` to `handler`, on the
+    // connection's thread; an empty handler stops that. Any thread.
+    void setPointerHandler(wl_surface* surface, PointerHandler handler);
+
     // Sends what is queued; false once the connection broke.
     bool flush();
     bool isLost() const { return lost_.load(); }
 
 private:
     struct Registry;
+    struct Seat;
+    void pointerEvent(const WaylandPointerEvent& event, wl_surface* surface);
     explicit WaylandConnection(wl_display* display);
     void run();
 
@@ -62,6 +76,11 @@ private:
     wl_shm* shm_ = nullptr;
     zwlr_layer_shell_v1* layerShell_ = nullptr;
     std::set<std::string> interfaces_;
+    // The thread's own, after open.
+    wl_pointer* pointer_ = nullptr;
+    wl_surface* pointerFocus_ = nullptr;
+    std::mutex pointerMutex_;
+    std::map<wl_surface*, PointerHandler> pointerHandlers_;
     int stopFd_ = -1;
     std::atomic<bool> lost_{false};
     std::thread thread_;

@@ -95,10 +95,31 @@ void WaylandLayerSurface::setOnFrame(std::function<void()> onFrame) {
 
 bool WaylandLayerSurface::makeRole() {
     surface_ = wl_compositor_create_surface(connection_->compositor());
-    // Clicks go to what is below.
-    wl_region* none = wl_compositor_create_region(connection_->compositor());
-    wl_surface_set_input_region(surface_, none);
-    wl_region_destroy(none);
+    applyInputRegion();
+    // The handler holds the shared part, never the surface: an event late
+    // for a surface that went finds it gone.
+    std::weak_ptr<Shared> weak = shared_;
+    connection_->setPointerHandler(surface_, [weak](const WaylandPointerEvent& event) {
+        auto shared = weak.lock();
+        if (!shared) return;
+        Post post;
+        {
+            std::lock_guard lock(shared->mutex);
+            if (!shared->alive || !shared->onPointer) return;
+            post = shared->post;
+        }
+        post([weak, event] {
+            auto held = weak.lock();
+            if (!held) return;
+            std::function<void(const WaylandPointerEvent&)> onPointer;
+            {
+                std::lock_guard lock(held->mutex);
+                if (!held->alive) return;
+                onPointer = held->onPointer;
+            }
+            if (onPointer) onPointer(event);
+        });
+    });
     std::unique_lock lock(shared_->mutex);
     shared_->configured = false;
     layer_ = zwlr_layer_shell_v1_get_layer_surface(connection_->layerShell(), surface_, nullptr,
@@ -115,7 +136,33 @@ bool WaylandLayerSurface::makeRole() {
     return shared_->changed.wait_for(lock, configureWait, [&] { return shared_->configured; });
 }
 
+void WaylandLayerSurface::setInputRegion(std::vector<Rect> rects) {
+    if (rects == inputRegion_) return;
+    inputRegion_ = std::move(rects);
+    if (!surface_) return;
+    applyInputRegion();
+    // Input regions take effect with the surface's next commit.
+    if (shown_) {
+        wl_surface_commit(surface_);
+        connection_->flush();
+    }
+}
+
+void WaylandLayerSurface::applyInputRegion() {
+    // Empty: clicks go to what is below.
+    wl_region* region = wl_compositor_create_region(connection_->compositor());
+    for (const Rect& rect : inputRegion_) wl_region_add(region, rect.x, rect.y, rect.width, rect.height);
+    wl_surface_set_input_region(surface_, region);
+    wl_region_destroy(region);
+}
+
+void WaylandLayerSurface::setOnPointer(std::function<void(const WaylandPointerEvent&)> onPointer) {
+    std::lock_guard lock(shared_->mutex);
+    shared_->onPointer = std::move(onPointer);
+}
+
 void WaylandLayerSurface::dropRole() {
+    if (surface_) connection_->setPointerHandler(surface_, {});
     std::lock_guard lock(shared_->mutex);
     shared_->layer = nullptr;
     if (layer_) zwlr_layer_surface_v1_destroy(layer_);

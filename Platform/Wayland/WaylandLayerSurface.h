@@ -8,6 +8,8 @@
 #include <mutex>
 #include <vector>
 
+#include "Platform/Wayland/WaylandPointerEvent.h"
+
 struct wl_buffer;
 struct wl_callback;
 struct wl_surface;
@@ -20,8 +22,9 @@ class WaylandConnection;
 // A surface of our own on the compositor's overlay layer
 // (zwlr_layer_shell_v1), anchored to the bottom edge of the output and
 // centred on it, that never takes the keyboard focus and lets clicks
-// through: what a floating panel needs on Wayland, where ordinary windows
-// may neither place themselves nor stay unfocused. Its pixels are the
+// through except where the caller asks for them: what a floating panel
+// needs on Wayland, where ordinary windows may neither place themselves nor
+// stay unfocused. Its pixels are the
 // caller's (premultiplied ARGB, as a QImage's Format_ARGB32_Premultiplied),
 // copied into shared memory. Main thread only; `onFrame` runs on the main
 // thread through the caller's `post`, once per frame the compositor draws
@@ -45,6 +48,17 @@ public:
     bool isShown() const { return shown_; }
     void setOnFrame(std::function<void()> onFrame);
 
+    struct Rect {
+        int x = 0, y = 0, width = 0, height = 0;
+        friend bool operator==(const Rect&, const Rect&) = default;
+    };
+    // Where the pointer's clicks land on the surface instead of what is
+    // below; none (the start): nowhere.
+    void setInputRegion(std::vector<Rect> rects);
+    // The pointer's events over the surface, on the main thread through
+    // the caller's `post`; the keyboard's focus stays where it is.
+    void setOnPointer(std::function<void(const WaylandPointerEvent&)> onPointer);
+
     struct Listeners;
 
 private:
@@ -64,6 +78,7 @@ private:
         bool alive = true;
         Post post;
         std::function<void()> onFrame;
+        std::function<void(const WaylandPointerEvent&)> onPointer;
         zwlr_layer_surface_v1* layer = nullptr;
     };
 
@@ -72,6 +87,7 @@ private:
     void dropRole();
     Buffer* freeBuffer(int width, int height);
     void destroyBuffer(Buffer& buffer);
+    void applyInputRegion();
 
     std::shared_ptr<WaylandConnection> connection_;
     wl_surface* surface_ = nullptr;
@@ -80,6 +96,7 @@ private:
     std::vector<std::unique_ptr<Buffer>> buffers_;
     int width_ = 1, height_ = 1, bottomMargin_ = 0;
     bool shown_ = false;
+    std::vector<Rect> inputRegion_;
     std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
 };
 

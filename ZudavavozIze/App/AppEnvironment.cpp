@@ -94,10 +94,12 @@ void AppEnvironment::build() {
 
     buildCaretUnderline();
 
-    permissions_ = PermissionProbe::make(
-        std::make_shared<platform::SessionPermissionGrants>(platform::SessionPermissionGrants::Parts{
-            s.keyboard, s.textFields, s.keys, s.microphoneAuthorization, s.microphoneAccessDenied}),
-        *s.continuousClock, *s.main, s.threadExecutor("quillotte-grants"));
+    platform::SessionPermissionGrants::Parts grantParts{s.keyboard, s.textFields, s.keys, s.microphoneAuthorization,
+                                                        s.microphoneAccessDenied};
+    grantParts.session = s.session;
+    grantParts.pastes = s.pastesIntoOtherApplications;
+    permissions_ = PermissionProbe::make(std::make_shared<platform::SessionPermissionGrants>(std::move(grantParts)),
+                                         *s.continuousClock, *s.main, s.threadExecutor("quillotte-grants"));
 
     if (options_.opensStore) openStore();
     if (historyStore_)

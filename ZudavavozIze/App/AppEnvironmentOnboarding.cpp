@@ -76,6 +76,10 @@ void OnboardingShell::openWindow() {
         auto e = weak.lock();
         return e ? TriggerKeyName::of(e->settings().triggerDescriptor()) : std::string("right Alt");
     };
+    s.sessionAbilities = [weak]() -> std::optional<platform::SessionAbilities> {
+        auto e = weak.lock();
+        return e ? e->permissions().sessionAbilities.get() : std::nullopt;
+    };
     s.switchSpeechEngine = [weak] {
         if (auto e = weak.lock()) e->switchSpeechEngine();
     };

@@ -21,6 +21,7 @@
 #include "Platform/LanguageModel/LanguageModel.h"
 #include "Platform/Pasteboard/Pasteboard.h"
 #include "Platform/Permissions/PermissionGrants.h"
+#include "Platform/Session/DesktopSession.h"
 #include "Platform/Speech/SpeechRecognitionSystem.h"
 #include "Platform/Workspace/LoginItem.h"
 #include "Platform/Workspace/ProcessLauncher.h"
@@ -89,6 +90,11 @@ struct AppServices {
     std::shared_ptr<platform::Accessibility> accessibility;
     std::shared_ptr<platform::Workspace> workspace;
     std::shared_ptr<platform::Pasteboard> pasteboard;
+    // The desktop session the backends were chosen for, and whether a paste
+    // into another application can be prepared in it (the X11 clipboard, or
+    // the compositor's clipboard control on Wayland).
+    platform::DesktopSessionType session = platform::DesktopSessionType::x11;
+    bool pastesIntoOtherApplications = true;
     std::shared_ptr<platform::SpeechRecognitionSystem> recognition;
     std::shared_ptr<platform::AudioInputEngine> audioInput;
     // None: no device list (the default input is used).

@@ -25,6 +25,8 @@ public:
     tl::expected<std::unique_ptr<platform::KeyWatcher>, std::string> makeWatcher() override {
         return inner_->makeWatcher();
     }
+    void setTrigger(const TriggerDescriptor& trigger) override { inner_->setTrigger(trigger); }
+    platform::TriggerRoute triggerRoute() override { return inner_->triggerRoute(); }
 
 private:
     std::shared_ptr<platform::KeyboardAccess> inner_;

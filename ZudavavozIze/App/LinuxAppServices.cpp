@@ -91,6 +91,7 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
     const platform::DesktopSessionType session = platform::DesktopSession::current();
     const bool wayland = session == platform::DesktopSessionType::wayland;
     log_.notice("desktop session: %{public}s", std::string(caseName(session)));
+    s.session = session;
     s.keyboard = std::make_shared<platform::LinuxKeyboardAccess>(session);
     if (wayland) {
         s.keys = makeWaylandKeys();
@@ -114,7 +115,10 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
     } else {
         log_.error("no X display: the application in front is not known");
     }
-    if (wayland) s.pasteboard = makeWaylandPasteboard();
+    if (wayland) {
+        s.pasteboard = makeWaylandPasteboard();
+        s.pastesIntoOtherApplications = wayland_ && wayland_->dataControlManager();
+    }
     else s.pasteboard = std::make_shared<platform::QtPasteboard>();
     s.recognition = platform::PocketsphinxRecognitionSystem::make();
     if (auto reason = s.recognition->unavailabilityReason())
@@ -176,10 +180,11 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
         }
     }
     s.panels = qtAppPanels(wayland_);
-    if (s.panels && wayland) log_.notice("the pill is a layer-shell surface of the compositor; the underline is not drawn");
-    else if (!s.panels && wayland)
-        log_.notice("the compositor offers no layer shell (zwlr_layer_shell_v1): the pill and the underline are not "
-                    "drawn; the log says what the pill shows");
+    if (s.panels && wayland && wayland_ && wayland_->layerShell())
+        log_.notice("the pill is a layer-shell surface of the compositor; the underline is not drawn");
+    else if (s.panels && wayland)
+        log_.notice("the compositor offers no layer shell (zwlr_layer_shell_v1): the pill is an always-on-top tool "
+                    "window that the compositor places; the underline is not drawn");
     else if (!s.panels) log_.notice("no X display: the pill and the underline are not drawn");
     s.runsUnderTestHost = std::getenv("XCTestConfigurationFilePath") != nullptr;
 }

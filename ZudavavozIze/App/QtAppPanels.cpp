@@ -48,7 +48,7 @@ public:
 
 std::optional<AppPanels> qtAppPanels(const std::shared_ptr<platform::WaylandConnection>& wayland) {
     if (QGuiApplication::platformName() == QStringLiteral("wayland")) {
-        if (!wayland || !wayland->layerShell()) return std::nullopt;
+        // Without a layer shell the factory makes the tool window instead.
         auto announcer = std::make_shared<QtPillAnnouncer>();
         AppPanels panels;
         panels.makePillPanel = LayerShellPillPanel::factory([] { return ViewEnvironment{}; }, announcer, wayland);

@@ -364,4 +364,20 @@ void OnboardingWindowModel::finish() {
     if (services_.dismiss) services_.dismiss();
 }
 
+std::string OnboardingWindowModel::stepTitle(OnboardingStep step) const {
+    const std::string key = triggerName();
+    if (step == OnboardingStep::inputMonitoring && services_.sessionAbilities)
+        if (auto session = services_.sessionAbilities())
+            if (auto worded = SessionAbilityTexts::triggerStepTitle(*session, key)) return *worded;
+    return quillotte::stepTitle(step, key);
+}
+
+std::string OnboardingWindowModel::stepDetail(OnboardingStep step) const {
+    const std::string key = triggerName();
+    if (step == OnboardingStep::inputMonitoring && services_.sessionAbilities)
+        if (auto session = services_.sessionAbilities())
+            if (auto worded = SessionAbilityTexts::triggerStepDetail(*session, key)) return *worded;
+    return quillotte::stepDetail(step, key);
+}
+
 } // namespace quillotte

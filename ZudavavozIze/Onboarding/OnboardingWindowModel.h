@@ -8,6 +8,7 @@
 #include "ZudavavozIze/SpeechModel/WhisperModelState.h"
 #include "ZudavavozIze/Onboarding/SetupFlow.h"
 #include "ZudavavozIze/Onboarding/SetupGrants.h"
+#include "ZudavavozIze/Onboarding/SessionAbilityTexts.h"
 #include "ZudavavozIze/Presentation/SystemSettingsLink.h"
 
 #include <cstdint>
@@ -53,6 +54,8 @@ public:
         std::function<void(const std::string&)> setSpeechEngineIdentifier;
         // The trigger as the texts name it ("right Alt"); absent: "right Alt".
         std::function<std::string()> triggerName;
+        // What this desktop session offers; absent: the step texts as on X11.
+        std::function<std::optional<platform::SessionAbilities>()> sessionAbilities;
         std::function<void()> markOnboardingCompleted;
         std::function<void(std::int64_t)> storePendingStepAfterRestart;
         // The guide card beside the settings window.
@@ -90,6 +93,9 @@ public:
     std::optional<OnboardingStep> forcedStep() const { return forcedStep_; }
     std::optional<bool> forcedGrant() const { return forcedGrant_; }
     std::string triggerName() const { return services_.triggerName ? services_.triggerName() : "right Alt"; }
+    // The step's texts, worded for the session where it differs.
+    std::string stepTitle(OnboardingStep step) const;
+    std::string stepDetail(OnboardingStep step) const;
     const SetupGrantsState& grants() const { return services_.grants->state.get(); }
 
     // --- Derived on every read ---

@@ -194,7 +194,8 @@ void OnboardingWindowView::rebuildStep() {
     modelStatus_ = nullptr;
     practice_ = nullptr;
     stepView_ =
-        new StepLayoutView(step, model_->triggerName(), model_->isSatisfied(step) || step == OnboardingStep::done,
+        new StepLayoutView(step, model_->stepTitle(step), model_->stepDetail(step),
+                           model_->isSatisfied(step) || step == OnboardingStep::done,
                            makeExtra(step), card_, stepHost_->parentWidget());
     propagateEnvironment(stepView_, environment_);
     stepHost_->addWidget(stepView_);

@@ -13,8 +13,8 @@
 
 namespace quillotte {
 
-StepLayoutView::StepLayoutView(OnboardingStep step, const std::string& triggerName, bool isSatisfied, QWidget* extra,
-                               QWidget* overlayHost, QWidget* parent)
+StepLayoutView::StepLayoutView(OnboardingStep step, const std::string& title, const std::string& detail,
+                               bool isSatisfied, QWidget* extra, QWidget* overlayHost, QWidget* parent)
     : QWidget(parent), step_(step), satisfied_(isSatisfied), extra_(extra) {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -29,8 +29,8 @@ StepLayoutView::StepLayoutView(OnboardingStep step, const std::string& triggerNa
 
     auto* texts = new QVBoxLayout();
     texts->setSpacing(10);
-    title_ = new TextBlock(QString::fromStdString(stepTitle(step, triggerName)), {}, this);
-    detail_ = new TextBlock(QString::fromStdString(stepDetail(step, triggerName)), {}, this);
+    title_ = new TextBlock(QString::fromStdString(title), {}, this);
+    detail_ = new TextBlock(QString::fromStdString(detail), {}, this);
     texts->addWidget(title_);
     texts->addWidget(detail_, 0, Qt::AlignLeft);
     stack->addLayout(texts);

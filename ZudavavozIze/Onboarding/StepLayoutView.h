@@ -26,7 +26,8 @@ public:
     static constexpr double guideOffsetX = -22.8;
     static constexpr double guideOffsetY = -20;
 
-    StepLayoutView(OnboardingStep step, const std::string& triggerName, bool isSatisfied, QWidget* extra,
+    StepLayoutView(OnboardingStep step, const std::string& title, const std::string& detail, bool isSatisfied,
+                   QWidget* extra,
                    QWidget* overlayHost, QWidget* parent = nullptr);
     ~StepLayoutView() override;
 

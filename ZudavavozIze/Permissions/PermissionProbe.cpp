@@ -4,6 +4,7 @@
 #include "DictationCore/Concurrency/Hop.h"
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
+#include "ZudavavozIze/Onboarding/SessionAbilityTexts.h"
 
 namespace quillotte {
 
@@ -55,6 +56,7 @@ PermissionProbe::Reading PermissionProbe::read(platform::PermissionGrants& grant
     reading.post = grants.preflightPostEventAccess();
     reading.postNeedsNewLogin = reading.trusted && !reading.post && grants.postEventAccessNeedsNewLogin();
     reading.globeKeyUsage = grants.globeKeyUsage();
+    reading.session = grants.sessionAbilities();
     return reading;
 }
 
@@ -68,7 +70,9 @@ void PermissionProbe::apply(const Reading& reading) {
     // the process cannot help where nothing grants posting at all.
     needsRestartToType.set(reading.trusted && !reading.post && reading.postNeedsNewLogin);
     globeKeyAction.set(globeKeyActionOf(reading.globeKeyUsage));
+    sessionAbilities.set(reading.session);
     logGrantsIfChanged();
+    logSessionIfChanged();
     updateStuckStep();
 }
 
@@ -206,6 +210,18 @@ void PermissionProbe::logGrantsIfChanged() {
               "needsRestartToType=%{bool,public}d",
               now[0] == PermissionState::granted, now[1] == PermissionState::granted,
               now[2] == PermissionState::granted, needsRestartToType.get());
+}
+
+void PermissionProbe::logSessionIfChanged() {
+    const std::optional<platform::SessionAbilities>& session = sessionAbilities.get();
+    if (!session || session == loggedSession_) return;
+    loggedSession_ = session;
+    // In the words the user reads, with "the trigger" for its name: the
+    // probe does not know which key it is.
+    std::string words;
+    for (const std::string& line : SessionAbilityTexts::lines(*session, "the trigger key"))
+        words += (words.empty() ? "" : " ") + line;
+    log_.notice("on this %{public}s session: %{public}s", std::string(caseName(session->session)), words);
 }
 
 void PermissionProbe::updateStuckStep() {

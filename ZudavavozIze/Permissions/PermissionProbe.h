@@ -59,6 +59,9 @@ public:
     Observable<bool> needsRestartToType{false};
     Observable<GlobeKeyAction> globeKeyAction{GlobeKeyAction::unknown};
     Observable<std::optional<OnboardingStep>> stuckStep;
+    // What the session offers (the trigger's road, writing, typing,
+    // pasting), read with the rights; none where the grants do not say.
+    Observable<std::optional<platform::SessionAbilities>> sessionAbilities;
     // Written by the set-up window when a permission step comes on screen
     // or leaves it; it calls updatePolling after each write.
     bool isStepOnScreen = false;
@@ -99,6 +102,7 @@ private:
         bool post = false;
         bool postNeedsNewLogin = false;
         std::optional<std::int64_t> globeKeyUsage;
+        std::optional<platform::SessionAbilities> session;
     };
     static Reading read(platform::PermissionGrants& grants);
     void apply(const Reading& reading);
@@ -107,6 +111,7 @@ private:
                     Executor& reader)
         : grants_(std::move(grants)), clock_(clock), main_(main), reader_(reader) {}
     void logGrantsIfChanged();
+    void logSessionIfChanged();
     void updateStuckStep();
     static Task<void> refreshOffMain(std::weak_ptr<PermissionProbe> weak, Executor* reader,
                                      std::shared_ptr<platform::PermissionGrants> grants);
@@ -125,6 +130,7 @@ private:
     std::optional<Instant> becameActiveAt_;
     std::optional<std::array<PermissionState, 3>> loggedStates_;
     std::optional<bool> loggedRestartNeed_;
+    std::optional<platform::SessionAbilities> loggedSession_;
 };
 
 } // namespace quillotte

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -47,11 +48,13 @@ LayerShellPillPanel::LayerShellPillPanel(PillPanelController& controller, std::f
     surface_->setOnFrame([this] {
         if (shown_) draw();
     });
+    surface_->setOnPointer([this](const platform::WaylandPointerEvent& event) { handlePointer(event); });
 }
 
 LayerShellPillPanel::~LayerShellPillPanel() {
     host_->setCallbacks({});
     surface_->setOnFrame({});
+    surface_->setOnPointer({});
 }
 
 std::function<std::unique_ptr<PillPanel>(PillPanelController&)>
@@ -99,6 +102,57 @@ void LayerShellPillPanel::orderOut() {
     widget_->hide();
 }
 
+void LayerShellPillPanel::setIgnoresMouseEvents(bool ignores) {
+    ignoresMouse_ = ignores;
+    if (ignores) grab_.clear();
+    updateInputRegion();
+}
+
+void LayerShellPillPanel::updateInputRegion() {
+    std::vector<platform::WaylandLayerSurface::Rect> rects;
+    if (!ignoresMouse_) {
+        const QRegion drawn = host_->drawnRegion().translated(host_->pos());
+        for (const QRect& r : drawn) rects.push_back({r.x(), r.y(), r.width(), r.height()});
+    }
+    surface_->setInputRegion(std::move(rects));
+}
+
+void LayerShellPillPanel::handlePointer(const platform::WaylandPointerEvent& event) {
+    using Kind = platform::WaylandPointerEvent::Kind;
+    if (event.kind == Kind::leave) {
+        grab_.clear();
+        return;
+    }
+    if (event.kind != Kind::button) pointer_ = QPointF(event.x, event.y);
+    if (ignoresMouse_ || !shown_) return;
+    // 0x110 to 0x112: BTN_LEFT, BTN_RIGHT, BTN_MIDDLE.
+    Qt::MouseButton button = Qt::NoButton;
+    if (event.kind == Kind::button) {
+        if (event.button == 0x110) button = Qt::LeftButton;
+        else if (event.button == 0x111) button = Qt::RightButton;
+        else if (event.button == 0x112) button = Qt::MiddleButton;
+        else return;
+    }
+    QWidget* target = grab_;
+    if (!target) {
+        target = widget_->childAt(pointer_.toPoint());
+        if (!target) target = widget_.get();
+    }
+    QEvent::Type type = QEvent::MouseMove;
+    Qt::MouseButtons held = grab_ ? Qt::MouseButtons(Qt::LeftButton) : Qt::NoButton;
+    if (event.kind == Kind::button) {
+        type = event.pressed ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease;
+        held = event.pressed ? Qt::MouseButtons(button) : Qt::NoButton;
+    } else if (event.kind == Kind::enter) {
+        return;
+    }
+    const QPointF local = target->mapFrom(widget_.get(), pointer_);
+    QMouseEvent mouse(type, local, pointer_, event.kind == Kind::button ? button : Qt::NoButton, held, Qt::NoModifier);
+    if (type == QEvent::MouseButtonPress) grab_ = target;
+    QCoreApplication::sendEvent(target, &mouse);
+    if (type == QEvent::MouseButtonRelease) grab_.clear();
+}
+
 void LayerShellPillPanel::draw() {
     const QSize size = widget_->size();
     if (size.isEmpty()) return;
@@ -106,6 +160,7 @@ void LayerShellPillPanel::draw() {
     image.fill(Qt::transparent);
     widget_->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     surface_->present(image.constBits(), image.width(), image.height(), int(image.bytesPerLine()));
+    if (!ignoresMouse_) updateInputRegion();
 }
 
 } // namespace quillotte

@@ -3,6 +3,7 @@
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/ViewEnvironment.h"
 #include "DictationUI/Pill/PillHostView.h"
+#include "Platform/Log/Logger.h"
 #include "ZudavavozIze/Pill/PillPanelController.h"
 
 #include <QAccessible>
@@ -87,7 +88,11 @@ QtPillPanel::QtPillPanel(PillPanelController& controller, std::function<ViewEnvi
         [this] { updateShape(); },
     });
     window.winId();
-    if (QWindow* handle = window.windowHandle()) handle->setFlag(Qt::WindowTransparentForInput, true);
+    if (QWindow* handle = window.windowHandle()) {
+        handle->setFlag(Qt::WindowTransparentForInput, true);
+        if (QGuiApplication::platformName() == QStringLiteral("wayland"))
+            QObject::connect(handle, &QWindow::activeChanged, &window, [this] { withdrawIfFocused(); });
+    }
     if (Display* display = x11Display()) makeSticky(display, window.winId());
 }
 
@@ -117,7 +122,18 @@ ScreenRect QtPillPanel::frame() const {
             static_cast<double>(g.height())};
 }
 
+void QtPillPanel::withdrawIfFocused() {
+    QWindow* handle = w_->window.windowHandle();
+    if (withdrawn_ || !handle || !handle->isActive()) return;
+    withdrawn_ = true;
+    w_->window.hide();
+    static const platform::Logger log("Pill");
+    log.error("the compositor gave the pill's window the keyboard focus: the window is withdrawn so the text goes "
+              "where it belongs, and the pill is not shown again until Quillotte starts anew");
+}
+
 void QtPillPanel::orderFront() {
+    if (withdrawn_) return;
     shaped_ = !compositorRuns(x11Display());
     if (!w_->window.isVisible()) w_->window.show();
     w_->window.raise();

@@ -27,7 +27,14 @@ struct ViewEnvironment;
 // translucent window would show black around its shapes, so it is then
 // shaped to what it draws (XShape through QWidget::setMask).
 //
-// Main thread; needs a QApplication on the xcb or offscreen platform.
+// On Wayland (where the compositor has no layer shell) it is an ordinary
+// window, which the compositor places and may give the keyboard focus as it
+// maps it, whatever the window asks: then the window is withdrawn at once,
+// so the focus goes back and the text lands where it belongs, and it is not
+// shown again in this run (the log says so).
+//
+// Main thread; needs a QApplication on the xcb, wayland or offscreen
+// platform.
 class QtPillPanel final : public PillPanel {
 public:
     QtPillPanel(PillPanelController& controller, std::function<ViewEnvironment()> environment);
@@ -50,14 +57,18 @@ public:
     bool ignoresMouseEvents() const { return ignoresMouse_; }
     // Whether the window is shaped because no compositor draws its alpha.
     bool isShaped() const { return shaped_; }
+    // Whether the compositor gave the window the focus and it was withdrawn.
+    bool isWithdrawn() const { return withdrawn_; }
 
 private:
     void updateShape();
+    void withdrawIfFocused();
 
     struct Window;
     std::unique_ptr<Window> w_;
     bool ignoresMouse_ = true;
     bool shaped_ = false;
+    bool withdrawn_ = false;
 };
 
 // The screens through Qt: the primary screen's available geometry.

@@ -97,9 +97,11 @@ std::string DesktopSystemSettings::helpText(SystemSettingsLink link) {
                "running, connect a microphone, and choose it as the input in your desktop's sound settings "
                "(or run: pactl set-default-source NAME).";
     case SystemSettingsLink::inputMonitoring:
-        return "On X11 Quillotte sees the trigger key through the X server and needs nothing more. On Wayland it "
-               "reads the keyboard devices: add yourself to the input group (sudo usermod -aG input $USER), then "
-               "log out and in again.";
+        return "On X11 Quillotte sees the trigger key through the X server and needs nothing more. On Wayland the "
+               "trigger is your desktop's global shortcut \"Hold to dictate\": choose its keys when the desktop "
+               "asks, or later in its keyboard shortcuts settings. Where the desktop offers no global shortcuts, "
+               "Quillotte reads the keyboard devices: add yourself to the input group (sudo usermod -aG input "
+               "$USER), then log out and in again.";
     case SystemSettingsLink::accessibility:
         return "Quillotte types into other apps through the desktop's accessibility bus. Switch on the assistive "
                "technologies in your desktop's accessibility settings (on GNOME: gsettings set "

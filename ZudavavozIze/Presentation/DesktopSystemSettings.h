@@ -15,7 +15,8 @@ namespace quillotte {
 // The desktop's own settings pages: GNOME Settings or KDE System Settings,
 // whichever the session runs (else whichever is on the PATH), started from
 // an argument vector. A page the desktop has no settings for (Input
-// Monitoring: X11 needs nothing, Wayland the "input" group), or a desktop
+// Monitoring: X11 needs nothing, Wayland the desktop's global shortcut or
+// the "input" group), or a desktop
 // without either program, gets a short help page of ours that says what to
 // do. Main executor.
 class DesktopSystemSettings final : public SystemSettingsOpening {

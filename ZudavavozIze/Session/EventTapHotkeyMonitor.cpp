@@ -41,6 +41,9 @@ Task<tl::expected<void, HotkeyMonitorError>> EventTapHotkeyMonitor::start() {
 
 tl::expected<void, HotkeyMonitorError> EventTapHotkeyMonitor::startHere() {
     if (runner_) return {};
+    // Where the desktop binds the keys (its shortcuts portal), it is asked
+    // for this trigger.
+    dependencies_.keyboard->setTrigger(descriptor_);
     if (dependencies_.keyboard->listenAccess().status == platform::ListenAccess::Status::denied) {
         log_.error("cannot start: Input Monitoring is not granted");
         return tl::unexpected(HotkeyMonitorError::permissionDenied());

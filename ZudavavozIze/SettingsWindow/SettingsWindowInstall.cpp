@@ -77,6 +77,7 @@ SettingsWindow::Builders settingsPaneBuilders(const SettingsWindowDependencies& 
         s.settings = &settings;
         s.editByVoiceProblem = d.editByVoiceProblem ? d.editByVoiceProblem() : nullptr;
         s.openSettings = d.openSettings;
+        s.triggerIsDesktopShortcut = d.triggerIsDesktopShortcut;
         return new TriggerPane(std::move(s));
     };
     builders[SettingsPane::cleanup] = [d, &settings] {

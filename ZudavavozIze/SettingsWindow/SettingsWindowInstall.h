@@ -71,6 +71,9 @@ struct SettingsWindowDependencies {
     // The edit-by-voice service's problem, once the service exists.
     std::function<Observable<std::optional<HotkeyMonitorAvailability>>*()> editByVoiceProblem;
     std::function<void(SystemSettingsLink)> openSettings;
+    // Whether the trigger is a shortcut the desktop binds (the global
+    // shortcuts portal of a Wayland session).
+    std::function<bool()> triggerIsDesktopShortcut;
     std::function<Task<CleanupEngineAvailability>()> cleanupAvailability;
     Observable<std::optional<std::string>>* cleanupProblem = nullptr;
     std::function<void()> openHistory;

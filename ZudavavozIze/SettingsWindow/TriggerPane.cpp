@@ -26,6 +26,7 @@ public:
     SettingsChooserRow* kind = nullptr;
     ChordRecorderRow* recorder = nullptr;
     TextBlock* rightNow = nullptr;
+    TextBlock* desktopShortcut = nullptr;
     SettingsSection* edit = nullptr;
     SettingsChooserRow* editChord = nullptr;
     QWidget* problemRow = nullptr;
@@ -90,6 +91,8 @@ TriggerPane::TriggerPane(Services services, QWidget* parent)
     SettingsBinding::keep(this, settings.triggerKind.subscribe([later](const TriggerKind&) { later(); }));
     SettingsBinding::keep(this, settings.triggerChord.subscribe([this](const std::string&) {
         if (p_->rightNow) p_->rightNow->setText(qs(TriggerPaneModel::rightNow(*s_.settings)));
+        if (p_->desktopShortcut)
+            p_->desktopShortcut->setText(qs(TriggerPaneModel::desktopShortcutNote(*s_.settings, true).value_or("")));
         if (p_->recorder) p_->recorder->display()->setText(qs(p_->recorder->model().displayText()));
     }));
     SettingsBinding::keep(this, settings.editByVoiceEnabled.subscribe([later](const bool&) { later(); }));
@@ -140,6 +143,13 @@ void TriggerPane::redraw() {
     p_->rightNow->setObjectName(QStringLiteral("rightNow"));
     nowLayout->addWidget(p_->rightNow);
     p_->start->addRow(new EditorialRow(QStringLiteral("Right now"), std::nullopt, now));
+    p_->desktopShortcut = nullptr;
+    const bool desktopShortcut = s_.triggerIsDesktopShortcut && s_.triggerIsDesktopShortcut();
+    if (const auto note = TriggerPaneModel::desktopShortcutNote(settings, desktopShortcut)) {
+        p_->desktopShortcut = new TextBlock(qs(*note), EditorialStyles::quietText(13, {}));
+        p_->desktopShortcut->setObjectName(QStringLiteral("desktopShortcut"));
+        p_->start->addRow(new EditorialRow(QStringLiteral("On this desktop"), std::nullopt, p_->desktopShortcut));
+    }
     p_->startLayout->addWidget(p_->start);
 
     p_->editChord->setEnabled(settings.editByVoiceEnabled.get());

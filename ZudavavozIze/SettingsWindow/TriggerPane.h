@@ -26,6 +26,8 @@ public:
         // The edit-by-voice service's problem; none before the service exists.
         Observable<std::optional<HotkeyMonitorAvailability>>* editByVoiceProblem = nullptr;
         std::function<void(SystemSettingsLink)> openSettings;
+        // Whether the desktop binds the trigger as its shortcut; absent: no.
+        std::function<bool()> triggerIsDesktopShortcut;
     };
 
     explicit TriggerPane(Services services, QWidget* parent = nullptr);

@@ -1,5 +1,7 @@
 #include "ZudavavozIze/SettingsWindow/TriggerPaneModel.h"
 
+#include "DictationCore/Hotkey/TriggerKeyName.h"
+#include "Platform/Input/PortalShortcut.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 #include <algorithm>
@@ -34,6 +36,19 @@ std::string rightNow(const AppSettings& settings) {
     const TriggerDescriptor descriptor = settings.triggerDescriptor();
     if (settings.triggerKind.get() == TriggerKind::rightOptionHold) return "right alt";
     return descriptor.name;
+}
+
+std::optional<std::string> desktopShortcutNote(const AppSettings& settings, bool isDesktopShortcut) {
+    if (!isDesktopShortcut) return std::nullopt;
+    const TriggerDescriptor trigger = settings.triggerDescriptor();
+    std::string note = "Your desktop holds the trigger as its shortcut \"Hold to dictate\". Quillotte asks it for " +
+                       TriggerKeyName::of(trigger) + "; its keyboard shortcuts settings change the keys.";
+    std::string limitation = platform::PortalShortcut::of(trigger).limitation;
+    if (!limitation.empty()) {
+        if (limitation[0] >= 'a' && limitation[0] <= 'z') limitation[0] = char(limitation[0] - 'a' + 'A');
+        note += " " + limitation + ".";
+    }
+    return note;
 }
 
 std::string holdText(std::int64_t milliseconds) { return std::to_string(milliseconds) + " ms"; }

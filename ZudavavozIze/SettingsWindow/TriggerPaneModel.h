@@ -24,6 +24,10 @@ std::string kindDetail(TriggerKind kind);
 // What the trigger listens for now: "fn", "right alt", or the chord's
 // parts ("control+option" for a chord that does not parse).
 std::string rightNow(const AppSettings& settings);
+// Where the desktop binds the trigger as its shortcut "Hold to dictate" (a
+// Wayland session's global shortcuts portal): what it is asked for, and
+// what it cannot bind of the chosen trigger. None elsewhere.
+std::optional<std::string> desktopShortcutNote(const AppSettings& settings, bool isDesktopShortcut);
 // "ms" and "milliseconds" texts of the hold threshold.
 std::string holdText(std::int64_t milliseconds);
 std::string holdAccessibilityValue(std::int64_t milliseconds);

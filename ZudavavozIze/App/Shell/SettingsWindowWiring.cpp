@@ -120,6 +120,12 @@ void installSettingsWindowFor(AppEnvironment& environment) {
         return service ? &service->problem : nullptr;
     };
     d.openSettings = [](SystemSettingsLink link) { openSystemSettings(link); };
+    d.triggerIsDesktopShortcut = [weak] {
+        auto env = weak.lock();
+        if (!env) return false;
+        const auto& session = env->permissions().sessionAbilities.get();
+        return session && session->trigger.source == platform::TriggerSource::shortcutsPortal;
+    };
     // The engine that cleans dictations answers for the model it loaded.
     d.cleanupAvailability = [weak]() -> Task<CleanupEngineAvailability> {
         return [](std::weak_ptr<AppEnvironment> w) -> Task<CleanupEngineAvailability> {

@@ -40,6 +40,7 @@ protected:
         s.closeHelpPage = [this] { calls.push_back("closeHelpPage"); };
         s.dismiss = [this] { calls.push_back("dismiss"); };
         s.openWindowCountChanged = [this](int delta) { openWindows += delta; };
+        s.sessionAbilities = [this] { return session; };
         return OnboardingWindowModel::make(std::move(s), forcedStep, forcedGrant);
     }
     bool called(const std::string& what) const {
@@ -58,6 +59,7 @@ protected:
     std::optional<std::int64_t> storedStep;
     int cardShows = 0;
     int openWindows = 0;
+    std::optional<platform::SessionAbilities> session;
 };
 
 TEST_F(OnboardingWindow, WithEverythingHeldItPassesTheGrantsByItselfAndStopsAtDone) {
@@ -276,6 +278,24 @@ TEST_F(OnboardingWindow, LeavingTheScreenNeverTakesTheWindowCountBelowZero) {
     w->disappear();
     w->disappear();
     EXPECT_EQ(openWindows, 0);
+}
+
+// The step that lets the trigger be seen speaks of the desktop's shortcut on
+// a Wayland desktop that binds it, and keeps its own words elsewhere.
+TEST_F(OnboardingWindow, TheTriggerStepIsWordedForTheSession) {
+    auto w = make();
+    const std::string own = stepTitle(S::inputMonitoring, "right Alt");
+    EXPECT_EQ(w->stepTitle(S::inputMonitoring), own);
+    session = platform::SessionAbilities{platform::DesktopSessionType::x11, {platform::TriggerSource::xInput2, ""},
+                                         true, true, true};
+    EXPECT_EQ(w->stepTitle(S::inputMonitoring), own);
+    session = platform::SessionAbilities{platform::DesktopSessionType::wayland,
+                                         {platform::TriggerSource::shortcutsPortal, ""}, true, true, true};
+    EXPECT_EQ(w->stepTitle(S::inputMonitoring), "Give the trigger its keys.");
+    EXPECT_NE(w->stepDetail(S::inputMonitoring).find("choose right Alt"), std::string::npos)
+        << w->stepDetail(S::inputMonitoring);
+    // The other steps keep their words.
+    EXPECT_EQ(w->stepTitle(S::microphone), stepTitle(S::microphone, "right Alt"));
 }
 
 } // namespace

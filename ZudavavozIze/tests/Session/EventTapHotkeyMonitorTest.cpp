@@ -174,6 +174,17 @@ TEST_F(EventTapHotkeyMonitorTest, StartStopRebuildAndUpdate) {
     EXPECT_EQ(keyboard_->watchersMade(), 2u);
 }
 
+// Where the desktop binds the keys (a Wayland session's shortcut), the
+// keyboard must know the trigger before the watch is made, or the desktop
+// is asked for the wrong keys.
+TEST_F(EventTapHotkeyMonitorTest, EveryWatchIsMadeAfterTheKeyboardIsToldTheTrigger) {
+    make(TriggerDescriptor::controlOptionChord());
+    start();
+    run(monitor_->update(TriggerDescriptor::fnHold(), false));
+    run(monitor_->rebuild());
+    EXPECT_EQ(keyboard_->triggersAtWatches(), (std::vector<std::string>{"control+option", "fn", "fn"}));
+}
+
 // The old watch saw the trigger go down; the new one cannot see its
 // release. Without the release the session would keep listening.
 TEST_F(EventTapHotkeyMonitorTest, ARebuildWhileTheTriggerIsHeldReportsTheRelease) {

@@ -423,6 +423,36 @@ TEST_F(SettingsWindowTest, TheChordRecorderStoresTheLastAcceptedSet) {
     EXPECT_EQ(model.displayText(), "control+option");
 }
 
+// Where the desktop binds the trigger (a Wayland shortcut), the pane says
+// what it is asked for and what it cannot bind, and follows the chord.
+TEST_F(SettingsWindowTest, TheTriggerPaneSaysWhatTheDesktopsShortcutCannotBind) {
+    settings.triggerKind = TriggerKind::rightOptionHold;
+    EXPECT_EQ(TriggerPaneModel::desktopShortcutNote(settings, false), std::nullopt);
+    const std::string plain = TriggerPaneModel::desktopShortcutNote(settings, true).value_or("");
+    EXPECT_NE(plain.find("asks it for right Alt"), std::string::npos) << plain;
+    settings.triggerKind = TriggerKind::fnHold;
+    EXPECT_NE(TriggerPaneModel::desktopShortcutNote(settings, true).value_or("").find("cannot name the fn key"),
+              std::string::npos);
+
+    settings.triggerKind = TriggerKind::chord;
+    settings.triggerChord = "control+option";
+    TriggerPane::Services s;
+    s.settings = &settings;
+    s.triggerIsDesktopShortcut = [] { return true; };
+    TriggerPane pane(s);
+    pane.show();
+    auto* note = pane.findChild<TextBlock*>(QStringLiteral("desktopShortcut"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->text().contains(QStringLiteral("only when Alt goes down last"))) << note->text().toStdString();
+    settings.triggerChord = "command+shift";
+    EXPECT_TRUE(note->text().contains(QStringLiteral("only when Super goes down last"))) << note->text().toStdString();
+
+    TriggerPane::Services x11;
+    x11.settings = &settings;
+    TriggerPane plainPane(x11);
+    EXPECT_EQ(plainPane.findChild<TextBlock*>(QStringLiteral("desktopShortcut")), nullptr);
+}
+
 TEST_F(SettingsWindowTest, EachEditChordProblemHasItsOwnTextAndFix) {
     using A = HotkeyMonitorAvailability;
     EXPECT_EQ(TriggerPaneModel::problem(std::nullopt), std::nullopt);

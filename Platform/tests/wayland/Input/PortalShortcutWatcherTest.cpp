@@ -157,5 +157,59 @@ TEST(PortalShortcutWatcher, APortalThatGoesAwayMidHoldEndsTheHoldAndABackPortalB
     EXPECT_EQ(events[2].flags, KeyEventFlags::option);
 }
 
+// The desktop is asked for the trigger the user chose, and the shortcut's
+// hold is reported as that trigger, so the trigger monitor sees it; a new
+// trigger is bound in a new session, and a hold that is on ends first.
+TEST(PortalShortcutWatcher, TheChosenTriggerIsAskedForAndHeldAndANewOneIsBoundAgain) {
+    QUILLOTTE_REQUIRE_WAYLAND_DESKTOP();
+    auto portal = testing::ShortcutsPortalProcess::start();
+    ASSERT_TRUE(portal);
+    LinuxKeyboardAccess keyboard(DesktopSessionType::wayland, noDevices);
+    const TriggerDescriptor chord = TriggerDescriptor::controlOptionChord();
+    keyboard.setTrigger(chord);
+    auto made = keyboard.makeWatcher();
+    ASSERT_TRUE(made) << made.error();
+    KeyWatcher& watcher = **made;
+    std::vector<KeyEvent> events;
+    ASSERT_TRUE(sliceUntil(watcher, events, [&] { return portal->waitUntilBound(0); }));
+    EXPECT_EQ(portal->lastBinding(), "bound dictate=CTRL+Alt_L");
+    const TriggerRoute route = keyboard.triggerRoute();
+    EXPECT_EQ(route.source, TriggerSource::shortcutsPortal);
+    EXPECT_NE(route.limitation.find("hold Ctrl first"), std::string::npos) << route.limitation;
+    ASSERT_TRUE(portal->press());
+    ASSERT_TRUE(sliceUntil(watcher, events, [&] { return events.size() == 1; }));
+    EXPECT_TRUE(chord.claims(events[0].keyCode));
+    EXPECT_TRUE(chord.matches(events[0].flags));
+
+    keyboard.setTrigger(TriggerDescriptor::rightOptionHold());
+    // The chord's hold ends with the key it began with.
+    ASSERT_TRUE(sliceUntil(watcher, events, [&] { return events.size() == 2; }));
+    EXPECT_EQ(events[1].keyCode, events[0].keyCode);
+    EXPECT_EQ(events[1].flags, 0u);
+    ASSERT_TRUE(sliceUntil(watcher, events, [&] { return portal->waitUntilBound(0); }));
+    EXPECT_EQ(portal->lastBinding(), "bound dictate=Alt_R");
+    EXPECT_EQ(keyboard.triggerRoute().limitation, "");
+    ASSERT_TRUE(portal->press());
+    ASSERT_TRUE(sliceUntil(watcher, events, [&] { return events.size() == 3; }));
+    EXPECT_EQ(events[2].keyCode, VirtualKeyCodes::rightOption);
+    EXPECT_EQ(events[2].flags, KeyEventFlags::option);
+}
+
+// The fn key has no name a shortcut could use: the desktop is asked for a
+// shortcut without keys, and the user is told to choose them.
+TEST(PortalShortcutWatcher, AnFnTriggerAsksForAShortcutWithoutKeysAndSaysSo) {
+    QUILLOTTE_REQUIRE_WAYLAND_DESKTOP();
+    auto portal = testing::ShortcutsPortalProcess::start();
+    ASSERT_TRUE(portal);
+    LinuxKeyboardAccess keyboard(DesktopSessionType::wayland, noDevices);
+    keyboard.setTrigger(TriggerDescriptor::fnHold());
+    auto made = keyboard.makeWatcher();
+    ASSERT_TRUE(made) << made.error();
+    std::vector<KeyEvent> events;
+    ASSERT_TRUE(sliceUntil(**made, events, [&] { return portal->waitUntilBound(0); }));
+    EXPECT_EQ(portal->lastBinding(), "bound dictate=");
+    EXPECT_NE(keyboard.triggerRoute().limitation.find("keyboard shortcuts settings"), std::string::npos);
+}
+
 } // namespace
 } // namespace quillotte::platform

@@ -4,11 +4,16 @@
 // DISPLAY (XWayland), and where the trigger cannot be read (no portal, no
 // readable keyboard device) it still starts and says what is missing and how
 // to fix it, in the log and in the status item's tooltip and menu line.
+#include "Platform/tests/desktop/helpers/support/ShortcutsPortalProcess.h"
 #include "ZudavavozIze/tests/desktop/support/AppProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string_view>
 
 namespace quillotte {
@@ -43,6 +48,36 @@ TEST_F(WaylandSession, WithoutPortalOrKeyboardDeviceTheAppStartsAndSaysWhatIsMis
     EXPECT_EQ(app->log().find("no X display"), std::string::npos) << app->log();
     EXPECT_EQ(app->log().find("XTest"), std::string::npos) << app->log();
     EXPECT_EQ(app->terminate(), 0);
+}
+
+// What works here, in the words of a Wayland desktop: the desktop's
+// shortcut asked for the chosen trigger (a chord, with what the desktop
+// cannot bind of it), the compositor's virtual keyboard and clipboard
+// control.
+TEST_F(WaylandSession, TheProbeSaysWhatWorksOnThisSessionAndTheDesktopIsAskedForTheChosenTrigger) {
+    auto portal = testing::ShortcutsPortalProcess::start();
+    ASSERT_TRUE(portal);
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("quillotte-wayland-session-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(home / "config");
+    std::ofstream(home / "config" / "defaults.json")
+        << R"({"version": 1, "values": {"dictation.onboarding.completed": {"bool": true}, )"
+        << R"("dictation.trigger.kind": {"string": "chord"}, "dictation.trigger.chord": {"string": "control+option"}}})";
+    AppProcess::Options options;
+    options.home = home;
+    options.environment = {{"DISPLAY", ":93"}};
+    auto app = AppProcess::start(options);
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(portal->waitUntilBound());
+    EXPECT_EQ(portal->lastBinding(), "bound dictate=CTRL+Alt_L");
+    EXPECT_TRUE(app->waitForLog("on this wayland session: The trigger: your desktop's shortcut \"Hold to dictate\""));
+    EXPECT_TRUE(app->waitForLog("Note: the desktop sees Ctrl+Alt only when Alt goes down last"));
+    EXPECT_TRUE(app->waitForLog("Typing: through the compositor's virtual keyboard."));
+    EXPECT_TRUE(app->waitForLog("Pasting: through the compositor's clipboard control."));
+    EXPECT_EQ(app->log().find("X server"), std::string::npos) << app->log();
+    EXPECT_EQ(app->terminate(), 0);
+    std::error_code error;
+    std::filesystem::remove_all(home, error);
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 // the shortcut "dictate" of the last session that bound it.
 //
 // Prints "ready" on standard output once the name is owned, and a line for
-// each session and binding; runs until it is ended.
+// each session and binding ("bound dictate=CTRL+Alt_L": each id with the
+// keys it was asked for); the Response names those keys as the bound
+// trigger. Runs until it is ended.
 #include <systemd/sd-bus.h>
 
 #include <chrono>
@@ -81,12 +83,17 @@ int bindShortcuts(sd_bus_message* message, void*, sd_bus_error*) {
     const char* session = nullptr;
     if (int r = sd_bus_message_read(message, "o", &session); r < 0) return r;
     std::vector<std::string> ids;
+    std::vector<std::string> preferred;
     if (int r = sd_bus_message_enter_container(message, 'a', "(sa{sv})"); r < 0) return r;
     while (sd_bus_message_enter_container(message, 'r', "sa{sv}") > 0) {
         const char* id = nullptr;
         sd_bus_message_read(message, "s", &id);
-        if (id) ids.emplace_back(id);
-        sd_bus_message_skip(message, "a{sv}");
+        if (id) {
+            ids.emplace_back(id);
+            preferred.push_back(readOption(message, "preferred_trigger"));
+        } else {
+            sd_bus_message_skip(message, "a{sv}");
+        }
         sd_bus_message_exit_container(message);
     }
     sd_bus_message_exit_container(message);
@@ -100,7 +107,7 @@ int bindShortcuts(sd_bus_message* message, void*, sd_bus_error*) {
     int r = sd_bus_reply_method_return(message, "o", request.c_str());
     if (r < 0) return r;
     std::string list;
-    for (const auto& id : ids) list += " " + id;
+    for (std::size_t i = 0; i < ids.size(); ++i) list += " " + ids[i] + "=" + preferred[i];
     std::printf("bound%s\n", list.c_str());
     std::fflush(stdout);
     sd_bus_message* signal = nullptr;
@@ -112,8 +119,9 @@ int bindShortcuts(sd_bus_message* message, void*, sd_bus_error*) {
     sd_bus_message_append(signal, "s", "shortcuts");
     sd_bus_message_open_container(signal, 'v', "a(sa{sv})");
     sd_bus_message_open_container(signal, 'a', "(sa{sv})");
-    for (const auto& id : ids)
-        sd_bus_message_append(signal, "(sa{sv})", id.c_str(), 1, "trigger_description", "s", "Right Alt");
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        sd_bus_message_append(signal, "(sa{sv})", ids[i].c_str(), 1, "trigger_description", "s",
+                              preferred[i].empty() ? "unassigned" : preferred[i].c_str());
     sd_bus_message_close_container(signal);
     sd_bus_message_close_container(signal);
     sd_bus_message_close_container(signal);

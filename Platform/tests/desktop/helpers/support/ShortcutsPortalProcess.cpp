@@ -69,7 +69,10 @@ bool ShortcutsPortalProcess::waitForLine(const std::string& prefix, int timeoutM
         for (std::size_t newline; (newline = pending_.find('\n')) != std::string::npos;) {
             const std::string line = pending_.substr(0, newline);
             pending_.erase(0, newline + 1);
-            if (line.rfind(prefix, 0) == 0) return true;
+            if (line.rfind(prefix, 0) == 0) {
+                lastLine_ = line;
+                return true;
+            }
         }
         // Polled at least once, so a time-out of 0 asks without waiting.
         const auto left =

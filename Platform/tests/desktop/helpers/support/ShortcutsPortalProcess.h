@@ -19,6 +19,9 @@ public:
     // Waits until a session has bound the shortcut; false after `timeoutMs`
     // (0: only looks).
     bool waitUntilBound(int timeoutMs = 30'000);
+    // The line of the last binding waitUntilBound saw: "bound dictate=Alt_R",
+    // each id with the keys it was asked for.
+    const std::string& lastBinding() const { return lastLine_; }
     bool press() { return call("Press"); }
     bool release() { return call("Release"); }
 
@@ -30,6 +33,7 @@ private:
     pid_t pid_;
     int output_;
     std::string pending_;
+    std::string lastLine_;
 };
 
 } // namespace quillotte::testing

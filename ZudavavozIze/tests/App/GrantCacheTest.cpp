@@ -1,0 +1,26 @@
+#include "ZudavavozIze/App/GrantCache.h"
+
+#include "DictationCore/Concurrency/ManualScheduler.h"
+#include "Platform/Input/FakeKeyboard.h"
+
+#include <gtest/gtest.h>
+
+namespace quillotte {
+namespace {
+
+// The cache stands between the trigger monitor and the session's keyboard:
+// a trigger told to it must reach the keyboard, or a desktop that binds the
+// keys (a Wayland shortcut) is asked for the wrong ones.
+TEST(CachedKeyboardAccess, PassesTheTriggerAndItsRoadThrough) {
+    ManualScheduler scheduler;
+    auto inner = std::make_shared<platform::FakeKeyboard>();
+    CachedKeyboardAccess cached(inner, scheduler.uptimeClock(), seconds(1));
+    cached.setTrigger(TriggerDescriptor::controlOptionChord());
+    auto watcher = cached.makeWatcher();
+    ASSERT_TRUE(watcher);
+    EXPECT_EQ(inner->triggersAtWatches(), (std::vector<std::string>{"control+option"}));
+    EXPECT_EQ(cached.triggerRoute(), inner->triggerRoute());
+}
+
+} // namespace
+} // namespace quillotte

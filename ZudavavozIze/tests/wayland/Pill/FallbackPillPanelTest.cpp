@@ -1,0 +1,113 @@
+// The pill where the compositor offers no layer shell: the panel factory
+// makes an ordinary tool window instead (forced here by giving it no
+// connection), drawn by the same view, above the others and asking for no
+// focus, shown as a native Wayland window of the test desktop. Giving it
+// the keyboard anyway is the compositor's choice on Wayland (sway gives
+// every new window the focus): the window then goes at once, the focus goes
+// back to the field, and the pill stays away for the rest of the run.
+#include "DictationCore/Concurrency/SystemClocks.h"
+#include "DictationUI/Kit/ViewEnvironment.h"
+#include "DictationUI/Pill/PillHostView.h"
+#include "Platform/Input/VirtualKeyboardKeyPoster.h"
+#include "Platform/Qt/QtMainExecutor.h"
+#include "Platform/Wayland/WaylandConnection.h"
+#include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
+#include "ZudavavozIze/Pill/LayerShellPillPanel.h"
+#include "ZudavavozIze/Pill/PillPanelController.h"
+#include "ZudavavozIze/Pill/QtPillPanel.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string_view>
+
+namespace quillotte {
+namespace {
+
+bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+}
+
+TEST(FallbackPillPanel, WithoutALayerShellThePillIsAToolWindowThatGoesWhenTheCompositorGivesItTheFocus) {
+    const char* session = std::getenv("QUILLOTTE_DESKTOP_SESSION");
+    if (!session || std::string_view(session) != "wayland") GTEST_SKIP() << "needs scripts/with-desktop.sh --wayland";
+    static int argc = 1;
+    static char name[] = "quillotte-fallback-pill-test";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "wayland");
+    // The user's keyboard: with none on the seat, nothing has the focus.
+    auto wayland = platform::WaylandConnection::open();
+    ASSERT_TRUE(wayland);
+    auto keyboard = platform::VirtualKeyboardKeyPoster::create(wayland);
+    ASSERT_TRUE(keyboard);
+    auto field = testing::FieldWindowProcess::start({"--text", ""}, testing::FieldToolkit::qt);
+    ASSERT_TRUE(field);
+    QApplication app(argc, argv);
+    ASSERT_TRUE(keyboard->typeText("a"));
+    std::optional<testing::FieldState> state;
+    ASSERT_TRUE(pumpUntil([&] {
+        state = field->state();
+        return state && state->text == "a";
+    }, std::chrono::seconds(10))) << "the field never had the focus";
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("wayland"));
+    platform::QtMainExecutor main;
+    SystemContinuousClock clock;
+    auto model = std::make_shared<PillModel>();
+    auto announcer = std::make_shared<QtPillAnnouncer>();
+    auto controller = PillPanelController::make({
+        main,
+        clock,
+        model,
+        LayerShellPillPanel::factory([] { return ViewEnvironment{}; }, announcer, nullptr),
+        std::make_shared<QtPillScreens>(),
+        announcer,
+    });
+    controller->currentState = [] { return std::make_pair(SessionState::listening(), PillProgressHint::onTime); };
+
+    controller->present();
+    ASSERT_TRUE(controller->panel());
+    auto* panel = dynamic_cast<QtPillPanel*>(controller->panel());
+    ASSERT_NE(panel, nullptr) << "no tool window was made in the layer surface's place";
+    QWidget* window = panel->window();
+    ASSERT_TRUE(pumpUntil([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }))
+        << "the compositor never showed the pill's window";
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::Tool));
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
+    // Drawn: the view has laid out the capsule it paints.
+    EXPECT_TRUE(pumpUntil([&] { return !panel->host()->drawnRegion().isEmpty(); }));
+    EXPECT_GT(window->width(), 0);
+
+    ASSERT_TRUE(pumpUntil([&] { return panel->isWithdrawn(); }, std::chrono::seconds(10)))
+        << "sway gives a new window the focus: the pill should have gone";
+    EXPECT_FALSE(panel->isOrderedIn());
+    // A key typed after it lands in the field again.
+    ASSERT_TRUE(keyboard->typeText("b"));
+    EXPECT_TRUE(pumpUntil([&] {
+        state = field->state();
+        return state && state->text == "ab";
+    }, std::chrono::seconds(10))) << "the field holds \"" << (state ? state->text : "<nothing>") << "\"";
+    // Not shown again: the next dictation would lose the focus once more.
+    controller->dismiss();
+    controller->present();
+    pumpUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_FALSE(panel->isOrderedIn());
+    controller.reset();
+    pumpUntil([] { return false; }, std::chrono::milliseconds(50));
+}
+
+} // namespace
+} // namespace quillotte
