@@ -8,7 +8,8 @@
 # below). Every header is also compiled on its own once, so none depends on
 # what its includer included first: the target header-checks, which the
 # default build leaves out and CI builds (scripts/test.sh). Warnings are
-# errors, in the product and in the tests alike.
+# errors, in the product and in the tests alike. Every test executable links
+# TestSupport (the manual scheduler, the matchers); no product target does.
 include(GoogleTest)
 set(QUILLOTTE_WARNINGS -Wall -Wextra -Wpedantic -Werror)
 # Under the sanitizers GCC's flow analysis reports uninitialized reads and
@@ -75,7 +76,7 @@ function(quillotte_library name)
   if(tests AND BUILD_TESTING)
     add_executable(${name}Tests ${tests})
     target_compile_options(${name}Tests PRIVATE ${QUILLOTTE_WARNINGS})
-    target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_TEST_DEPS} TestSupport GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${name}Tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES NO_PRETTY_TYPES)
   endif()
 
@@ -89,7 +90,7 @@ function(quillotte_library name)
   if(desktop_tests AND BUILD_TESTING)
     add_executable(${name}DesktopTests ${desktop_tests})
     target_compile_options(${name}DesktopTests PRIVATE ${QUILLOTTE_WARNINGS})
-    target_link_libraries(${name}DesktopTests PRIVATE ${name} ${ARG_TEST_DEPS} ${ARG_DESKTOP_TEST_DEPS}
+    target_link_libraries(${name}DesktopTests PRIVATE ${name} ${ARG_TEST_DEPS} ${ARG_DESKTOP_TEST_DEPS} TestSupport
                           GTest::gtest GTest::gmock)
     # Our own main: Xlib made safe for threads first, and no key left down
     # from one test to the next.
@@ -107,7 +108,7 @@ function(quillotte_library name)
     file(GLOB_RECURSE desktop_support CONFIGURE_DEPENDS ${ARG_SOURCE_DIR}/tests/desktop/support/*.cpp)
     add_executable(${name}WaylandTests ${wayland_tests} ${desktop_support})
     target_compile_options(${name}WaylandTests PRIVATE ${QUILLOTTE_WARNINGS})
-    target_link_libraries(${name}WaylandTests PRIVATE ${name} ${ARG_TEST_DEPS} ${ARG_DESKTOP_TEST_DEPS}
+    target_link_libraries(${name}WaylandTests PRIVATE ${name} ${ARG_TEST_DEPS} ${ARG_DESKTOP_TEST_DEPS} TestSupport
                           PlatformDesktopTestSupport PlatformDesktopTestMain GTest::gtest GTest::gmock)
     gtest_discover_tests(${name}WaylandTests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES LABELS wayland TIMEOUT 300)

@@ -1,4 +1,4 @@
-#include "DictationCore/Concurrency/ManualScheduler.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Pill/PillPanelController.h"
 #include "ZudavavozIze/Underline/CaretUnderlineCoordinator.h"
 #include "ZudavavozIze/Underline/UnderlinePanelController.h"
