@@ -10,7 +10,7 @@
 #include "DictationData/Personalization/PersonalizationStore.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
-#include "Platform/tests/desktop/helpers/support/AtspiTree.h"
+#include "Platform/tests/desktop/helpers/support/AccessibleTree.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
@@ -140,7 +140,7 @@ TEST(HistoryWindowInTheApplication, ADictationFoundBySearchAndFixedThereIsStored
         }));
         desktop->makeFrontmost(window->id);
 
-        const testing::AtspiTree tree(app->pid());
+        const testing::AccessibleTree tree(app->pid());
         ASSERT_TRUE(eventually([&] { return tree.setText("Search your dictations", word); }));
         // The search selects the one dictation that has the word; its fix
         // editor opens with its text.
