@@ -7,6 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+# The source lists the build reads must name the files on disk.
+scripts/update-sources.sh --check
 
 if [ "${1:-}" = "--sanitize" ]; then
   export BUILD_DIR=build-sanitize
