@@ -7,7 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-# The source lists the build reads must name the files on disk.
+# Changed lines follow .clang-format; the source lists the build reads must
+# name the files on disk.
+scripts/check-format.sh
 scripts/update-sources.sh --check
 
 if [ "${1:-}" = "--sanitize" ]; then

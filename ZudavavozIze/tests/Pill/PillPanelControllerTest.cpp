@@ -1,5 +1,5 @@
-#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Pill/PillPanelController.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Underline/CaretUnderlineCoordinator.h"
 #include "ZudavavozIze/Underline/UnderlinePanelController.h"
 
