@@ -31,8 +31,8 @@ function(quillotte_library name)
     set(ARG_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   if(NOT EXISTS ${ARG_SOURCE_DIR}/sources.cmake)
-    message(FATAL_ERROR "${ARG_SOURCE_DIR}/sources.cmake is missing: run scripts/update-sources.sh to write it, "
-                        "and include(sources.cmake) before quillotte_library(${name})")
+    message(FATAL_ERROR "${ARG_SOURCE_DIR}/sources.cmake is missing: name the library in LIBRARIES of "
+                        "scripts/update-sources.sh, run it, and include(sources.cmake) before quillotte_library(${name})")
   endif()
   set(sources ${${name}_SOURCES})
   list(TRANSFORM sources PREPEND ${ARG_SOURCE_DIR}/)
