@@ -7,9 +7,9 @@
 #include "DictationData/Store/DictationStore.h"
 
 #include "DictationCore/Calendar/Calendar.h"
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Insights/Days/DayKey.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <benchmark/benchmark.h>
 

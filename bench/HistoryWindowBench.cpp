@@ -14,8 +14,8 @@
 #include "ZudavavozIze/History/HistoryPage.h"
 #include "ZudavavozIze/History/HistoryStoreBackend.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Insights/Days/DayKey.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <QApplication>
 #include <QLineEdit>

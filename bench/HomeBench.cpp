@@ -6,10 +6,10 @@
 #include "DictationData/Store/DictationStore.h"
 
 #include "DictationCore/Calendar/Calendar.h"
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Insights/Days/DayKey.h"
 #include "Platform/Panel/PanelWindowServices.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Home/HomeModel.h"
 #include "ZudavavozIze/Panel/HomePanelController.h"
 

@@ -9,10 +9,10 @@
 #include "DictationCleanup/ModelCleanup/SystemModelTokenCounter.h"
 #include "DictationCleanup/Passes/CleanupPrePass.h"
 #include "DictationCleanup/Rules/DictionaryRules.h"
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "Platform/LanguageModel/LlamaLanguageModel.h"
 #include "Platform/tests/support/LanguageModel/GeneratedLanguageModel.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

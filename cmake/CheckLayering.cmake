@@ -3,7 +3,8 @@ cmake_minimum_required(VERSION 3.25)
 # of a system library that only Platform/ may use, or, outside tests, a
 # Platform fake; when a folder inside a library includes one that includes
 # it back (directly or through others), so the folders of a library stay in
-# layers; and when anything but the application's composition root, its
+# layers; when anything but tests and benchmarks includes the tests' own
+# support (TestSupport/); and when anything but the application's composition root, its
 # tests and main.cpp includes the composition root's header.
 # Run as: cmake -DROOT=<tree> -P CheckLayering.cmake
 if(NOT ROOT)
@@ -18,7 +19,9 @@ set(allowed_DictationData DictationData DictationCore Platform)
 set(allowed_DictationUI DictationUI DictationCore DictationData)
 set(allowed_ZudavavozIze ZudavavozIze DictationCore DictationSpeech DictationCleanup DictationData DictationUI Platform)
 set(allowed_bench ZudavavozIze DictationCore DictationSpeech DictationCleanup DictationData DictationUI Platform bench)
-set(libraries DictationCore Platform DictationSpeech DictationCleanup DictationData DictationUI ZudavavozIze bench)
+set(allowed_TestSupport TestSupport DictationCore)
+set(libraries DictationCore Platform DictationSpeech DictationCleanup DictationData DictationUI ZudavavozIze bench
+              TestSupport)
 
 # The headers of the system libraries that Platform/ wraps. Only Platform/
 # includes them, apart from the few a library is built on: the store on
@@ -96,7 +99,13 @@ foreach(lib IN LISTS libraries)
         endif()
         if(target MATCHES "^([^/]+)/")
           set(folder ${CMAKE_MATCH_1})
-          if(folder IN_LIST libraries AND NOT folder IN_LIST allowed_${lib})
+          if(folder STREQUAL "TestSupport")
+            # The tests' scheduler and matchers: for tests and benchmarks only.
+            if(NOT file_in_tree MATCHES "/tests/" AND NOT lib MATCHES "^(bench|TestSupport)$")
+              message(SEND_ERROR "${file_in_tree}: only tests and benchmarks may include \"${target}\"")
+              math(EXPR violations "${violations} + 1")
+            endif()
+          elseif(folder IN_LIST libraries AND NOT folder IN_LIST allowed_${lib})
             file(RELATIVE_PATH rel ${ROOT} ${file})
             message(SEND_ERROR "${rel}: ${lib} may not include \"${target}\"")
             math(EXPR violations "${violations} + 1")

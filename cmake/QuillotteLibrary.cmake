@@ -1,14 +1,18 @@
 # quillotte_library(NAME [SOURCE_DIR dir] [DEPS targets...] [TEST_DEPS targets...]
 #                   [EXCLUDE_SOURCES files...])
-# Builds every .cpp below the library's folder (tests/ and tools/ excepted,
-# a main.cpp, which its CMakeLists.txt builds into a program, and the
-# EXCLUDE_SOURCES, which it builds into targets of their own) into one
-# static library, and every .cpp below tests/ into one gtest
-# executable whose cases are each a ctest entry (tests/desktop/ apart, see
-# below). Every header is also compiled on its own once, so none depends on
+# The files come from the lists of the library's sources.cmake, which its
+# CMakeLists.txt includes first and scripts/update-sources.sh writes from the
+# disk (paths relative to the folder): NAME_SOURCES, the .cpp files below the
+# folder but tests/ and tools/ and a main.cpp (which its CMakeLists.txt
+# builds into a program), less the EXCLUDE_SOURCES, which it builds into
+# targets of their own; NAME_HEADERS; NAME_TESTS, NAME_DESKTOP_TESTS,
+# NAME_WAYLAND_TESTS and NAME_DESKTOP_SUPPORT below tests/. It builds the
+# sources into one static library, and the tests into one gtest executable
+# whose cases are each a ctest entry (tests/desktop/ apart, see below). Every header is also compiled on its own once, so none depends on
 # what its includer included first: the target header-checks, which the
 # default build leaves out and CI builds (scripts/test.sh). Warnings are
-# errors, in the product and in the tests alike.
+# errors, in the product and in the tests alike. Every test executable links
+# TestSupport (the manual scheduler, the matchers); no product target does.
 include(GoogleTest)
 set(QUILLOTTE_WARNINGS -Wall -Wextra -Wpedantic -Werror)
 # Under the sanitizers GCC's flow analysis reports uninitialized reads and
@@ -26,8 +30,12 @@ function(quillotte_library name)
   if(NOT ARG_SOURCE_DIR)
     set(ARG_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_SOURCE_DIR}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "/(tests|tools)/|/main\\.cpp$")
+  if(NOT EXISTS ${ARG_SOURCE_DIR}/sources.cmake)
+    message(FATAL_ERROR "${ARG_SOURCE_DIR}/sources.cmake is missing: name the library in LIBRARIES of "
+                        "scripts/update-sources.sh, run it, and include(sources.cmake) before quillotte_library(${name})")
+  endif()
+  set(sources ${${name}_SOURCES})
+  list(TRANSFORM sources PREPEND ${ARG_SOURCE_DIR}/)
   if(ARG_EXCLUDE_SOURCES)
     list(REMOVE_ITEM sources ${ARG_EXCLUDE_SOURCES})
   endif()
@@ -42,8 +50,8 @@ function(quillotte_library name)
   target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} ${scope} ${ARG_DEPS})
 
-  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${ARG_SOURCE_DIR}/*.h)
-  list(FILTER headers EXCLUDE REGEX "/(tests|tools)/")
+  set(headers ${${name}_HEADERS})
+  list(TRANSFORM headers PREPEND ${ARG_SOURCE_DIR}/)
   if(headers)
     set(checks)
     foreach(header IN LISTS headers)
@@ -65,8 +73,8 @@ function(quillotte_library name)
     target_link_libraries(${name}HeaderCheck PRIVATE ${name})
   endif()
 
-  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${ARG_SOURCE_DIR}/tests/*.cpp)
-  list(FILTER tests EXCLUDE REGEX "/tests/(desktop|wayland)/")
+  set(tests ${${name}_TESTS})
+  list(TRANSFORM tests PREPEND ${ARG_SOURCE_DIR}/)
   # A library whose CMakeLists.txt builds its tests/support/ as a test-only
   # library of its own (<name>TestSupport) keeps those sources out of here.
   if(TARGET ${name}TestSupport)
@@ -75,7 +83,7 @@ function(quillotte_library name)
   if(tests AND BUILD_TESTING)
     add_executable(${name}Tests ${tests})
     target_compile_options(${name}Tests PRIVATE ${QUILLOTTE_WARNINGS})
-    target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_TEST_DEPS} TestSupport GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${name}Tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES NO_PRETTY_TYPES)
   endif()
 
@@ -84,12 +92,12 @@ function(quillotte_library name)
   # runs them inside scripts/with-desktop.sh. tests/desktop/helpers/ holds
   # helpers that a CMakeLists.txt builds itself; Platform's test-support
   # library (test windows, XTest keys) is linked into every such executable.
-  file(GLOB_RECURSE desktop_tests CONFIGURE_DEPENDS ${ARG_SOURCE_DIR}/tests/desktop/*.cpp)
-  list(FILTER desktop_tests EXCLUDE REGEX "/tests/desktop/helpers/")
+  set(desktop_tests ${${name}_DESKTOP_TESTS})
+  list(TRANSFORM desktop_tests PREPEND ${ARG_SOURCE_DIR}/)
   if(desktop_tests AND BUILD_TESTING)
     add_executable(${name}DesktopTests ${desktop_tests})
     target_compile_options(${name}DesktopTests PRIVATE ${QUILLOTTE_WARNINGS})
-    target_link_libraries(${name}DesktopTests PRIVATE ${name} ${ARG_TEST_DEPS} ${ARG_DESKTOP_TEST_DEPS}
+    target_link_libraries(${name}DesktopTests PRIVATE ${name} ${ARG_TEST_DEPS} ${ARG_DESKTOP_TEST_DEPS} TestSupport
                           GTest::gtest GTest::gmock)
     # Our own main: Xlib made safe for threads first, and no key left down
     # from one test to the next.
@@ -102,12 +110,14 @@ function(quillotte_library name)
   # tests/wayland/, with the desktop tests' own support sources
   # (tests/desktop/support/), labelled "wayland"; scripts/test.sh runs them
   # after the X11 ones.
-  file(GLOB_RECURSE wayland_tests CONFIGURE_DEPENDS ${ARG_SOURCE_DIR}/tests/wayland/*.cpp)
+  set(wayland_tests ${${name}_WAYLAND_TESTS})
+  list(TRANSFORM wayland_tests PREPEND ${ARG_SOURCE_DIR}/)
   if(wayland_tests AND BUILD_TESTING)
-    file(GLOB_RECURSE desktop_support CONFIGURE_DEPENDS ${ARG_SOURCE_DIR}/tests/desktop/support/*.cpp)
+    set(desktop_support ${${name}_DESKTOP_SUPPORT})
+    list(TRANSFORM desktop_support PREPEND ${ARG_SOURCE_DIR}/)
     add_executable(${name}WaylandTests ${wayland_tests} ${desktop_support})
     target_compile_options(${name}WaylandTests PRIVATE ${QUILLOTTE_WARNINGS})
-    target_link_libraries(${name}WaylandTests PRIVATE ${name} ${ARG_TEST_DEPS} ${ARG_DESKTOP_TEST_DEPS}
+    target_link_libraries(${name}WaylandTests PRIVATE ${name} ${ARG_TEST_DEPS} ${ARG_DESKTOP_TEST_DEPS} TestSupport
                           PlatformDesktopTestSupport PlatformDesktopTestMain GTest::gtest GTest::gmock)
     gtest_discover_tests(${name}WaylandTests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES LABELS wayland TIMEOUT 300)

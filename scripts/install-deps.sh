@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 # Build tools and the libraries of the code so far.
 packages=(
   cmake ninja-build g++ pkg-config git
+  python3  # scripts/update-sources.sh writes and checks the source lists
+  clang-format-14  # scripts/check-format.sh holds changed lines to .clang-format
   ccache  # shares compiled objects between checkouts and the plain and sanitizer builds
   libicu-dev libfmt-dev nlohmann-json3-dev libexpected-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -7,6 +7,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+# Changed lines follow .clang-format; the source lists the build reads must
+# name the files on disk.
+scripts/check-format.sh
+scripts/update-sources.sh --check
 
 if [ "${1:-}" = "--sanitize" ]; then
   export BUILD_DIR=build-sanitize

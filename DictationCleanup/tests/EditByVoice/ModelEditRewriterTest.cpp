@@ -1,8 +1,8 @@
 #include "DictationCleanup/EditByVoice/ModelEditRewriter.h"
 
 #include "DictationCleanup/tests/support/RunTask.h"
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "Platform/LanguageModel/FakeLanguageModel.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

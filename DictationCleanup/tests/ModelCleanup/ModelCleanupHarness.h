@@ -2,9 +2,9 @@
 
 #include "DictationCleanup/ModelCleanup/AppleOnDeviceCleanupEngine.h"
 #include "DictationCleanup/tests/support/RunTask.h"
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "Platform/LanguageModel/FakeLanguageModel.h"
 #include "Platform/Log/ScopedLogCapture.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <memory>
 #include <string>

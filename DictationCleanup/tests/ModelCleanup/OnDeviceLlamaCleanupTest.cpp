@@ -3,12 +3,12 @@
 #include "DictationCleanup/tests/support/RunTask.h"
 #include "DictationCore/Concurrency/BlockingPool.h"
 #include "DictationCore/Concurrency/DefaultPool.h"
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/SharedPool.h"
 #include "DictationCore/Concurrency/Strand.h"
 #include "DictationCore/Concurrency/SystemClocks.h"
 #include "Platform/LanguageModel/LlamaLanguageModel.h"
 #include "Platform/tests/support/LanguageModel/GeneratedLanguageModel.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

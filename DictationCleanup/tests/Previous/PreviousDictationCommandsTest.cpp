@@ -1,8 +1,8 @@
 #include "DictationCleanup/Previous/PreviousDictationCommands.h"
 #include "DictationCleanup/tests/Previous/FakePreviousDictationField.h"
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Personalization/EditWatchPolicy.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

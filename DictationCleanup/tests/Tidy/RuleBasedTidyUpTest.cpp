@@ -1,9 +1,9 @@
+#include "DictationCleanup/Tidy/RuleBasedTidyUp.h"
 #include "DictationCleanup/Passes/CleanupPostChecks.h"
 #include "DictationCleanup/Tidy/RuleBasedCleanupEngine.h"
-#include "DictationCleanup/Tidy/RuleBasedTidyUp.h"
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Text/Utf8.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "DictationCore/Cleanup/CleanupEngine.h"
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "DictationCore/Concurrency/AsyncStream.h"
 #include "DictationCore/Concurrency/Cancellation.h"
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

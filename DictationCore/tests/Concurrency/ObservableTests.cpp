@@ -1,10 +1,10 @@
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/MainConfined.h"
 #include "DictationCore/Concurrency/Observable.h"
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Concurrency/TaskHandle.h"
 #include "DictationCore/Concurrency/WeakHold.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

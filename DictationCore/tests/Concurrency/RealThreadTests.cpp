@@ -3,7 +3,6 @@
 #include "DictationCore/Concurrency/AsyncStream.h"
 #include "DictationCore/Concurrency/BlockingPool.h"
 #include "DictationCore/Concurrency/Hop.h"
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/RunBlocking.h"
 #include "DictationCore/Concurrency/RunWithDeadline.h"
 #include "DictationCore/Concurrency/SharedPool.h"
@@ -12,6 +11,7 @@
 #include "DictationCore/Concurrency/Strand.h"
 #include "DictationCore/Concurrency/SystemClocks.h"
 #include "DictationCore/Concurrency/ThreadExecutor.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "DictationCore/Concurrency/Cancellation.h"
 #include "DictationCore/Concurrency/Hop.h"
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Concurrency/TaskField.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

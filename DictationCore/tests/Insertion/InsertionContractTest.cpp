@@ -1,7 +1,7 @@
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Insertion/InsertionTarget.h"
 #include "DictationCore/Insertion/TextInserter.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

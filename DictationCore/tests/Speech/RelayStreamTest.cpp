@@ -1,7 +1,7 @@
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Speech/ConfigurableSpeechEngine.h"
 #include "DictationCore/Speech/PreviewingSpeechEngine.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

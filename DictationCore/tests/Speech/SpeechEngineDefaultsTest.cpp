@@ -1,6 +1,6 @@
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Speech/SpeechEngine.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "DictationData/History/CorrectionEventBus.h"
 #include "DictationData/tests/support/StoreRun.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "DictationData/Models/DailyRollup.h"
 #include "DictationData/Sqlite/SqliteDatabase.h"
-#include "DictationData/tests/support/ExpectedMatchers.h"
 #include "DictationData/tests/support/HistoryFixture.h"
+#include "TestSupport/Matchers/ExpectedMatchers.h"
 
 #include <gmock/gmock.h>
 

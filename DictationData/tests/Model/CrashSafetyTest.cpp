@@ -1,8 +1,8 @@
 #include "DictationData/Model/ModelContext.h"
 #include "DictationData/Models/Dictation.h"
-#include "DictationData/tests/support/ExpectedMatchers.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tools/StoreWriter.h"
+#include "TestSupport/Matchers/ExpectedMatchers.h"
 
 #include <gtest/gtest.h>
 

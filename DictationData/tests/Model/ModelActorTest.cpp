@@ -1,13 +1,13 @@
 #include "DictationData/Model/ModelActor.h"
 #include "DictationData/Models/Dictation.h"
 #include "DictationData/Models/DictionaryTerm.h"
-#include "DictationData/tests/support/ExpectedMatchers.h"
 #include "DictationData/tests/support/StoreFixtures.h"
+#include "TestSupport/Matchers/ExpectedMatchers.h"
 
 #include "DictationCore/Concurrency/Hop.h"
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Concurrency/ThreadExecutor.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "DictationData/Models/DictionaryTerm.h"
 #include "DictationData/Models/LearnedRule.h"
 #include "DictationData/Sqlite/SqliteDatabase.h"
-#include "DictationData/tests/support/ExpectedMatchers.h"
 #include "DictationData/tests/support/StoreFixtures.h"
+#include "TestSupport/Matchers/ExpectedMatchers.h"
 
 #include "DictationCore/Concurrency/Observable.h"
 

@@ -2,8 +2,8 @@
 #include "DictationData/Model/ModelContext.h"
 #include "DictationData/Models/Dictation.h"
 #include "DictationData/Sqlite/SqliteDatabase.h"
-#include "DictationData/tests/support/ExpectedMatchers.h"
 #include "DictationData/tests/support/StoreFixtures.h"
+#include "TestSupport/Matchers/ExpectedMatchers.h"
 
 #include "Platform/Log/ScopedLogCapture.h"
 

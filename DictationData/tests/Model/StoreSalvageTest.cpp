@@ -2,8 +2,8 @@
 #include "DictationData/Model/ModelContainer.h"
 #include "DictationData/Model/ModelContext.h"
 #include "DictationData/Models/Dictation.h"
-#include "DictationData/tests/support/ExpectedMatchers.h"
 #include "DictationData/tests/support/StoreFixtures.h"
+#include "TestSupport/Matchers/ExpectedMatchers.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

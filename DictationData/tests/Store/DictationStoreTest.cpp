@@ -1,8 +1,8 @@
 #include "DictationData/Store/DictationStore.h"
 #include "DictationData/Store/SchemaRules.h"
 #include "DictationData/Store/StoreConfiguration.h"
-#include "DictationData/tests/support/ExpectedMatchers.h"
 #include "DictationData/tests/support/StoreFixtures.h"
+#include "TestSupport/Matchers/ExpectedMatchers.h"
 
 #include "Platform/Log/ScopedLogCapture.h"
 

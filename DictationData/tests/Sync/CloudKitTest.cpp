@@ -3,10 +3,10 @@
 #include "DictationData/Sync/CloudKitSchemaInitialization.h"
 #include "DictationData/Sync/StaticCloudAccountReader.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "Platform/Cloud/CloudAccountService.h"
 #include "Platform/Log/ScopedLogCapture.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 #include "DictationData/Sync/SyncStatusLine.h"
 #include "DictationData/Sync/SyncedRecordCounts.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "Platform/Cloud/MirroringEventCenter.h"
 #include "Platform/Log/ScopedLogCapture.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

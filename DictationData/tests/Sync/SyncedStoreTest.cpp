@@ -1,7 +1,7 @@
-#include "DictationData/Sync/StaticEntitlementReader.h"
 #include "DictationData/Sync/SyncedStore.h"
-#include "DictationData/tests/support/ExpectedMatchers.h"
+#include "DictationData/Sync/StaticEntitlementReader.h"
 #include "DictationData/tests/support/StoreFixtures.h"
+#include "TestSupport/Matchers/ExpectedMatchers.h"
 
 #include "Platform/Cloud/FakeCloudMirroring.h"
 #include "Platform/Cloud/UnavailableCloudMirroring.h"

@@ -6,7 +6,7 @@
 #include "DictationData/tests/support/StoreRun.h"
 
 #include "DictationCore/Calendar/InternetDateTime.h"
-#include "DictationCore/Concurrency/ManualScheduler.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include "Platform/Log/ScopedLogCapture.h"
 

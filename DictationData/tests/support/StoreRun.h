@@ -2,10 +2,10 @@
 
 #include "DictationData/Records/StoreError.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Concurrency/Task.h"
 #include "DictationCore/Support/AnyError.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 #include <tl/expected.hpp>

@@ -1,11 +1,11 @@
 #include "DictationSpeech/Assets/SpeechAssetManager.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "Platform/Log/ScopedLogCapture.h"
 #include "Platform/Speech/FakeRecognitionSystem.h"
 #include "Platform/Speech/FakeSpeechAssetInventory.h"
 #include "Platform/Speech/PackageSpeechAssetInventory.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationSpeech/Capture/AudioCaptureEngine.h"
 #include "DictationSpeech/Capture/AudioFormatBridge.h"
 #include "DictationSpeech/Capture/AudioResampler.h"
 #include "DictationSpeech/Capture/CaptureSink.h"
 #include "DictationSpeech/Capture/LevelSmoother.h"
+#include "DictationSpeech/tests/support/StreamCollection.h"
 #include "Platform/Audio/FakeAudioDeviceCatalog.h"
 #include "Platform/Audio/FakeAudioInputEngine.h"
 #include "Platform/Log/ScopedLogCapture.h"
-#include "DictationSpeech/tests/support/StreamCollection.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The voice-processing hand-over of the capture engine, on the manual
 // scheduler: a second fake input plays the voice-processing graph.
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationSpeech/Capture/AudioCaptureEngine.h"
+#include "DictationSpeech/tests/support/StreamCollection.h"
 #include "Platform/Audio/FakeAudioDeviceCatalog.h"
 #include "Platform/Audio/FakeAudioInputEngine.h"
 #include "Platform/Log/ScopedLogCapture.h"
-#include "DictationSpeech/tests/support/StreamCollection.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "DictationSpeech/CoreAI/CoreAIWhisperPipeline.h"
 #include "DictationSpeech/tests/CoreAI/CoreAITestSupport.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "Platform/CoreAI/FakeCoreAIRuntime.h"
 #include "Platform/tests/support/GeneratedCoreAIModel.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,9 +1,9 @@
 #include "DictationCore/Concurrency/AsyncStream.h"
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationSpeech/CustomLanguageModel/CustomLanguageModelManager.h"
 #include "Platform/Log/ScopedLogCapture.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
-#include "DictationCore/Concurrency/ManualScheduler.h"
+#include "DictationCore/Concurrency/DefaultPool.h"
+#include "DictationCore/Concurrency/SharedPool.h"
 #include "DictationCore/Concurrency/Spawn.h"
+#include "DictationCore/Concurrency/Strand.h"
 #include "DictationSpeech/CustomLanguageModel/CustomLanguageModelManager.h"
 #include "DictationSpeech/Support/BlockingWait.h"
 #include "DictationSpeech/SystemTranscriber/DictationTranscriberEngine.h"
 #include "DictationSpeech/Transcription/FileTranscription.h"
-#include "DictationCore/Concurrency/DefaultPool.h"
-#include "DictationCore/Concurrency/SharedPool.h"
-#include "DictationCore/Concurrency/Strand.h"
 #include "Platform/Log/ScopedLogCapture.h"
 #include "Platform/Speech/PocketsphinxRecognitionSystem.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 #include "DictationSpeech/SystemTranscriber/SpeechTranscriberEngine.h"
 
 #include "DictationCore/Concurrency/BlockingPool.h"
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Speech/SpeechEngineError.h"
 #include "Platform/Log/ScopedLogCapture.h"
 #include "Platform/Speech/FakeRecognitionSystem.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

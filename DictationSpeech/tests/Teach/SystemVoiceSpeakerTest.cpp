@@ -1,8 +1,8 @@
-#include "DictationCore/Concurrency/ManualScheduler.h"
+#include "DictationSpeech/Teach/SystemVoiceSpeaker.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationSpeech/Teach/SynthesizerVoice.h"
-#include "DictationSpeech/Teach/SystemVoiceSpeaker.h"
 #include "Platform/SpeechSynthesis/FakeSpeechSynthesizer.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,3 @@
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Teach/TeachStorage.h"
 #include "DictationSpeech/Teach/TeachAudioFileSink.h"
@@ -11,6 +10,7 @@
 #include "Platform/Audio/FakeAudioDeviceCatalog.h"
 #include "Platform/Audio/FakeAudioInputEngine.h"
 #include "Platform/Log/ScopedLogCapture.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

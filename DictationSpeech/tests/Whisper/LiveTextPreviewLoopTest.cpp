@@ -1,8 +1,8 @@
 #include "DictationSpeech/Whisper/LiveTextPreviewLoop.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "DictationSpeech/Whisper/SpeechModelStaging.h"
 
 #include "DictationCore/Concurrency/Hop.h"
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "DictationSpeech/Whisper/WhisperEngine.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationSpeech/Whisper/SpeechModelLedger.h"
 #include "DictationSpeech/tests/support/StreamCollection.h"
 #include "Platform/Defaults/InMemoryUserDefaults.h"
 #include "Platform/Log/ScopedLogCapture.h"
 #include "Platform/Whisper/FakeWhisperFacility.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "DictationSpeech/Whisper/WhisperModels.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationSpeech/Whisper/SpeechModelLedger.h"
 #include "Platform/Crypto/Sha256.h"
 #include "Platform/Defaults/InMemoryUserDefaults.h"
 #include "Platform/Whisper/CurlWhisperModelHub.h"
 #include "Platform/tests/support/LoopbackHttpServer.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

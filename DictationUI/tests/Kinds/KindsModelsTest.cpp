@@ -1,8 +1,8 @@
 #include "DictationUI/Kinds/CustomKindEditorModel.h"
 #include "DictationUI/Kinds/KindsPageModel.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

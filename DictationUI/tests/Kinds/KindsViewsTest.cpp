@@ -20,7 +20,7 @@
 #include "DictationUI/Settings/SettingsEditorial.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 #include "DictationUI/Rules/FixtureCleanupRulesService.h"
 #include "DictationUI/Rules/RulesStrings.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,3 @@
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Guide/GuideView.h"
@@ -10,6 +9,7 @@
 #include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/tests/Teach/TeachScreenshots.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "DictationUI/Teach/SoundMapModel.h"
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Teach/TeachRecorderError.h"
 #include "DictationUI/Teach/SoundMapCopy.h"
 #include "DictationUI/Teach/TeachStrings.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

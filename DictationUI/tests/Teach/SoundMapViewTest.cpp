@@ -1,10 +1,10 @@
 #include "DictationUI/Teach/SoundMapView.h"
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Teach/TeachRecorderError.h"
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Teach/TakeStripView.h"
 #include "DictationUI/tests/Teach/TeachScreenshots.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <QAbstractButton>
 

@@ -1,8 +1,8 @@
 #include "DictationUI/Teach/TeachRecordingController.h"
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/tests/Teach/TeachFakes.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "DictationUI/Teach/TeachSentenceView.h"
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Teach/TakeStripView.h"
 #include "DictationUI/Teach/TeachRecordingController.h"
 #include "DictationUI/tests/Teach/TeachFakes.h"
 #include "DictationUI/tests/Teach/TeachScreenshots.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <QLayout>
 #include <QPainter>

@@ -16,7 +16,7 @@
 #include "Platform/tests/support/LanguageModel/GeneratedLanguageModel.h"
 #include "Platform/tests/support/LoopbackHttpServer.h"
 #include "Platform/Defaults/InMemoryUserDefaults.h"
-#include "DictationCore/Concurrency/ManualScheduler.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "ZudavavozIze/App/InstalledWhisperModels.h"
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Sleep.h"
+#include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Settings/SettingsStore.h"
 #include "Platform/Accessibility/FakeAccessibility.h"
 #include "Platform/Accessibility/FakeTextFieldAccess.h"
@@ -18,11 +18,11 @@
 #include "Platform/Workspace/FakeWorkspace.h"
 #include "Platform/Workspace/LoginItem.h"
 #include "Platform/Workspace/WakeNotifier.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/App/LoggingPill.h"
 #include "ZudavavozIze/Session/EventTapRunner.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
-#include "DictationCore/Concurrency/Spawn.h"
 
 #include <memory>
 #include <mutex>

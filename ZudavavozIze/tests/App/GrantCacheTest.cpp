@@ -1,6 +1,6 @@
 #include "ZudavavozIze/App/GrantCache.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "Platform/Input/FakeKeyboard.h"
 
 #include <gtest/gtest.h>

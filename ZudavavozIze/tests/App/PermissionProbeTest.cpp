@@ -1,10 +1,10 @@
 #include "ZudavavozIze/Permissions/PermissionProbe.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Concurrency/ThreadExecutor.h"
 #include "Platform/Log/ScopedLogCapture.h"
 #include "Platform/Permissions/FakePermissionGrants.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "ZudavavozIze/App/ProbeSetupGrants.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "Platform/Log/ScopedLogCapture.h"
 #include "Platform/Permissions/FakePermissionGrants.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ZudavavozIze/App/Tray/TrayMenu.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 #include "ZudavavozIze/Audio/AudioDucker.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "Platform/Audio/FakeOutputVolumeControl.h"
 #include "Platform/Log/ScopedLogCapture.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Session/AudioDuckerSessionAdapter.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "ZudavavozIze/EditByVoice/EditByVoiceMonitor.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Hotkey/EditChordText.h"
 #include "DictationCore/Hotkey/KeyEventFlags.h"
 #include "Platform/Input/FakeKeyboard.h"
 #include "Platform/Log/ScopedLogCapture.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

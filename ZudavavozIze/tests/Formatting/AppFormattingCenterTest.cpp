@@ -1,8 +1,8 @@
 #include "ZudavavozIze/Formatting/AppFormattingCenter.h"
 #include "ZudavavozIze/Formatting/ToneOverridePicker.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Formatting/FormattingCleanupEngine.h"
 #include "ZudavavozIze/tests/Session/Fakes/SessionFakes.h"
 

@@ -1,6 +1,6 @@
 #include "ZudavavozIze/Formatting/FormattingCleanupWiring.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Formatting/FormattingCleanupEngine.h"
 #include "ZudavavozIze/tests/Session/Fakes/SessionFakes.h"
 

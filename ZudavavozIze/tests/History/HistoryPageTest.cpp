@@ -14,8 +14,8 @@
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "ZudavavozIze/tests/History/FakeHistoryBackend.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -4,8 +4,8 @@
 #include "ZudavavozIze/tests/History/FakeHistoryBackend.h"
 #include "ZudavavozIze/tests/support/RunTask.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

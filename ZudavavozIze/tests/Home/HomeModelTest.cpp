@@ -1,8 +1,8 @@
 #include "ZudavavozIze/Home/HomeModel.h"
 
 #include "DictationCore/Calendar/Calendar.h"
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "Platform/Log/ScopedLogCapture.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/tests/support/RunTask.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "ZudavavozIze/Home/HomePage.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationUI/Home/HomeHeroView.h"
 #include "DictationUI/Home/HomePageView.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Home/HomeModel.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 

@@ -4,11 +4,11 @@
 // as the generator checks it.
 #include "ZudavavozIze/Insights/InsightsModel.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "Platform/LanguageModel/LlamaLanguageModel.h"
 #include "Platform/Log/ScopedLogCapture.h"
 #include "Platform/tests/support/LanguageModel/GeneratedLanguageModel.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Voice/LanguageModelVoiceSummary.h"
 #include "ZudavavozIze/Voice/YourVoiceGenerator.h"
 

@@ -9,10 +9,10 @@
 // oldest rows.
 
 #include "DictationCore/Calendar/Calendar.h"
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationData/History/HistoryStore.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <array>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Onboarding/DonePracticeView.h"
 #include "ZudavavozIze/Onboarding/OnboardingWindowView.h"
 #include "ZudavavozIze/Onboarding/SetupGuideCardView.h"

@@ -1,6 +1,6 @@
 #include "ZudavavozIze/Onboarding/OnboardingWindowModel.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/tests/Onboarding/FakeSetupGrants.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "ZudavavozIze/Onboarding/SetupGuideCardView.h"
 #include "ZudavavozIze/Onboarding/SetupGuidePlacement.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <QApplication>
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Personalization/WordListKnownWords.h"
 #include "DictationCore/Settings/SettingsStore.h"
@@ -13,6 +12,7 @@
 #include "Platform/Input/FakeKeyboard.h"
 #include "Platform/Log/ScopedLogCapture.h"
 #include "Platform/Workspace/FakeWorkspace.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Personalization/PersonalizationCoordinator.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/tests/Personalization/RecordingSpeechEngine.h"

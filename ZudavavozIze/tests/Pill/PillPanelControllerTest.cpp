@@ -1,5 +1,5 @@
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Pill/PillPanelController.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Underline/CaretUnderlineCoordinator.h"
 #include "ZudavavozIze/Underline/UnderlinePanelController.h"
 
@@ -218,7 +218,8 @@ TEST_F(PillPanelControllerTest, TasksEndQuietlyOnceTheControllerIsGone) {
     const auto announced = announcer->posted;
     scheduler.advance(seconds(10));
     // A change of screens told after the controller has gone reaches nothing.
-    if (screens->changed) screens->changed();
+    ASSERT_TRUE(screens->changed) << "the controller watches the screens from the start";
+    screens->changed();
     scheduler.advance(seconds(10));
     EXPECT_EQ(calls, before) << "nothing reaches the panel once the controller is gone";
     EXPECT_EQ(announcer->posted, announced);

@@ -2,10 +2,10 @@
 
 #include "DictationCore/Calendar/Calendar.h"
 #include "DictationCore/Calendar/TimeZone.h"
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Settings/InMemorySettingsStorage.h"
 #include "DictationCore/Settings/SettingsStore.h"
 #include "Platform/Log/ScopedLogCapture.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 #include <gtest/gtest.h>

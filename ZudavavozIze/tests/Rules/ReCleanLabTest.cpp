@@ -2,11 +2,11 @@
 // by the lab view (kept as docs/re-clean-lab.png with QUILLOTTE_SCREENSHOT_DIR).
 #include "ZudavavozIze/Rules/ReCleanLab.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Rules/ReCleanLabView.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <QApplication>
 

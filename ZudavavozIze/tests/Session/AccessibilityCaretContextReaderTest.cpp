@@ -1,11 +1,11 @@
 #include "ZudavavozIze/Session/AccessibilityCaretContextReader.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Text/Utf16.h"
 #include "Platform/Accessibility/FakeAccessibility.h"
 #include "Platform/Input/FakeKeyboard.h"
 #include "Platform/Workspace/FakeWorkspace.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Session/NoCaretContext.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "ZudavavozIze/Session/EventTapHotkeyMonitor.h"
 #include "ZudavavozIze/Session/EventTapRunner.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "Platform/Input/FakeKeyboard.h"
 #include "Platform/Log/ScopedLogCapture.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

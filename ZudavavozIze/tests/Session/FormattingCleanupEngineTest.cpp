@@ -1,7 +1,7 @@
 #include "ZudavavozIze/Formatting/FormattingCleanupEngine.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/tests/Session/Fakes/SessionFakes.h"
 
 #include <gtest/gtest.h>

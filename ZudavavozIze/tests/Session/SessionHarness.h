@@ -1,9 +1,9 @@
 #pragma once
 
 #include "DictationCleanup/Tidy/RuleBasedCleanupEngine.h"
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Settings/SettingsStore.h"
 #include "Platform/Log/ScopedLogCapture.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Session/DictationSessionCoordinator.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/tests/Session/Fakes/SessionFakes.h"

@@ -4,8 +4,8 @@
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "Platform/Log/ScopedLogCapture.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Session/HistoryStoreAdapter.h"
 #include "ZudavavozIze/Session/PersonalizationAdapter.h"
 

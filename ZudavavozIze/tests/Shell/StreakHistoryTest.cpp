@@ -2,13 +2,13 @@
 // written to the store, is what the line counts.
 #include "ZudavavozIze/App/Shell/StreakHistory.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Settings/InMemorySettingsStorage.h"
 #include "DictationCore/Settings/SettingsStore.h"
 #include "DictationData/History/HistoryStore.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
 #include "Platform/Log/ScopedLogCapture.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 #include <gtest/gtest.h>

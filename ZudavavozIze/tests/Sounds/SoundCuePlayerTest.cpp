@@ -1,8 +1,8 @@
 #include "ZudavavozIze/Sounds/SoundCuePlayer.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "Platform/Audio/FakeCueSoundOutput.h"
 #include "Platform/Log/ScopedLogCapture.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

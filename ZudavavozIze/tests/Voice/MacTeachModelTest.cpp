@@ -3,10 +3,10 @@
 // level path's tiles and the numbers the pages show.
 #include "ZudavavozIze/Voice/MacTeachModel.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationData/tests/support/StoreRun.h"
 #include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/tests/Teach/TeachFakes.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Voice/UnavailableMapWriter.h"
 
 #include <gtest/gtest.h>

@@ -4,13 +4,13 @@
 // have nowhere to go. Screenshots for docs/ come from here.
 #include "ZudavavozIze/Voice/VoicePage.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationData/Personalization/PersonalizationStore.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Teach/SoundMapView.h"
 #include "DictationUI/Teach/TeachCards.h"
 #include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/Teach/VoiceCodeImportView.h"
@@ -19,7 +19,6 @@
 #include "DictationUI/Teach/VoiceReturnKey.h"
 #include "DictationUI/Teach/VoiceScoreScreen.h"
 #include "DictationUI/Teach/VoiceScoreView.h"
-#include "DictationUI/Teach/SoundMapView.h"
 #include "DictationUI/Voice/MacSoundMapPage.h"
 #include "DictationUI/Voice/VoiceFrontView.h"
 #include "DictationUI/Voice/VoiceSessionButtons.h"
@@ -27,6 +26,7 @@
 #include "DictationUI/tests/Teach/TeachFakes.h"
 #include "DictationUI/tests/Teach/TeachScreenshots.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <QAbstractButton>
 #include <QApplication>

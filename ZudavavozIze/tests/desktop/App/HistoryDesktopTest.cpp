@@ -1,10 +1,10 @@
 // The history in the running program: a dictation of a real recording
 // leaves its row in the store files of the user's data folder, and the next
 // start of quillotte reads it back.
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationData/History/HistoryStore.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/tests/desktop/support/AppProcess.h"
 
 #include <gtest/gtest.h>

@@ -4,17 +4,17 @@
 // the fixed text is in the store and learned by personalization; after a
 // restart the fix is still there. The window is worked over the
 // accessibility bus, as assistive technology works it.
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Personalization/CorrectionLearning.h"
 #include "DictationCore/Text/Words/WordTokenizer.h"
 #include "DictationData/History/HistoryStore.h"
 #include "DictationData/Personalization/PersonalizationStore.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
+#include "Platform/tests/desktop/helpers/support/AccessibleTree.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
 #include "ZudavavozIze/tests/desktop/support/AppProcess.h"
-#include "Platform/tests/desktop/helpers/support/AtspiTree.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +140,7 @@ TEST(HistoryWindowInTheApplication, ADictationFoundBySearchAndFixedThereIsStored
         }));
         desktop->makeFrontmost(window->id);
 
-        const testing::AtspiTree tree(app->pid());
+        const testing::AccessibleTree tree(app->pid());
         ASSERT_TRUE(eventually([&] { return tree.setText("Search your dictations", word); }));
         // The search selects the one dictation that has the word; its fix
         // editor opens with its text.

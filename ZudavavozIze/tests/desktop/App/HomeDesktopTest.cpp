@@ -4,7 +4,7 @@
 // that fix leads to "Hold right Alt to dictate."; a real dictation then
 // shows as the last dictation with today's count, and Copy puts it on the
 // clipboard.
-#include "Platform/tests/desktop/helpers/support/AccessibleNames.h"
+#include "Platform/tests/desktop/helpers/support/AccessibleTree.h"
 #include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
@@ -66,22 +66,26 @@ TEST(HomeOnDesktop, TheHeadlineFollowsTheSoundServerAndTheLastDictationIsShownAn
     ASSERT_TRUE(app->waitForLog("panel shown"));
 
     // No answer from the sound server: the microphone is not there yet.
-    const pid_t pid = app->pid();
+    const testing::AccessibleTree tree(app->pid());
     ASSERT_TRUE(eventually(
         [&] {
-            return testing::hasAccessibleName(pid, "Quillotte needs the microphone. It records only while you hold the key.");
+            return tree.has(
+                testing::AccessibleElement("Quillotte needs the microphone. It records only while you hold the key.")
+                    .hiddenToo());
         },
         std::chrono::seconds(30)));
     // Its button is the shell's fix: ask for the microphone again, which
     // waits for the server.
-    ASSERT_TRUE(eventually([&] { return testing::pressAccessible(pid, "Allow microphone access"); }));
+    ASSERT_TRUE(
+        eventually([&] { return tree.press(testing::AccessibleElement("Allow microphone access").hiddenToo()); }));
 
     // The server answers again: the headline turns to the trigger.
     ASSERT_EQ(::kill(restorer.pulse, SIGCONT), 0);
     restorer.pulse = 0;
-    ASSERT_TRUE(eventually([&] { return testing::hasAccessibleName(pid, "Ready Hold right Alt to dictate."); },
-                           std::chrono::seconds(30)));
-    EXPECT_TRUE(testing::hasAccessibleName(pid, "Your first dictation"));
+    ASSERT_TRUE(
+        eventually([&] { return tree.has(testing::AccessibleElement("Ready Hold right Alt to dictate.").hiddenToo()); },
+                   std::chrono::seconds(30)));
+    EXPECT_TRUE(tree.has(testing::AccessibleElement("Your first dictation").hiddenToo()));
 
     // A real dictation into the field, the panel still open.
     ASSERT_TRUE(app->waitForLog("prepared, format", std::chrono::seconds(60)));
@@ -104,20 +108,20 @@ TEST(HomeOnDesktop, TheHeadlineFollowsTheSoundServerAndTheLastDictationIsShownAn
     // with its facts, and today's count.
     // (With the goal met the sentence opens with "Goal met. ".)
     const auto todaySays = [&](const std::string& sentence) {
-        for (const std::string& name : testing::accessibleNamesOf(pid))
+        for (const std::string& name : tree.names())
             if (name.size() >= sentence.size() && name.compare(name.size() - sentence.size(), sentence.size(), sentence) == 0)
                 return true;
         return false;
     };
     EXPECT_TRUE(eventually([&] { return todaySays("1 dictation, 4 words."); }, std::chrono::seconds(3))) << [&] {
         std::string names;
-        for (const std::string& n : testing::accessibleNamesOf(pid)) names += n + " | ";
+        for (const std::string& n : tree.names()) names += n + " | ";
         return names;
     }();
     // The day's figures and the newest rows are read apart; either may come first.
-    EXPECT_TRUE(eventually([&] { return testing::hasAccessibleName(pid, "Last dictation"); }));
+    EXPECT_TRUE(eventually([&] { return tree.has(testing::AccessibleElement("Last dictation").hiddenToo()); }));
 
-    ASSERT_TRUE(eventually([&] { return testing::pressAccessible(pid, "Copy"); }));
+    ASSERT_TRUE(eventually([&] { return tree.press(testing::AccessibleElement("Copy").hiddenToo()); }));
     EXPECT_TRUE(eventually([&] { return clipboardText() == "Go forward ten meters."; }));
     EXPECT_EQ(app->terminate(), 0);
 }

@@ -3,9 +3,9 @@
 // sink's monitor telling how loud it comes out.
 #include "ZudavavozIze/Audio/AudioDucker.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "Platform/Audio/PulseVolumeControl.h"
 #include "Platform/Log/ScopedLogCapture.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/tests/desktop/support/SinkMonitor.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 // recogniser hears espeak-ng's voice too unreliably ("delete it" comes out
 // as "really dude" or "delete it" depending on the silence around it).
 #include "Platform/Defaults/JsonFileUserDefaults.h"
-#include "Platform/tests/desktop/helpers/support/AccessibleControls.h"
+#include "Platform/tests/desktop/helpers/support/AccessibleTree.h"
 #include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "Platform/tests/support/LanguageModel/GeneratedLanguageModel.h"
@@ -172,8 +172,9 @@ TEST_F(EditByVoiceEndToEnd, ASpokenSentenceReplacesTheSelectedWordAndRevertTakes
     EXPECT_EQ(focusWithCard, focusBefore) << "the card took the keyboard focus";
     // Pressed through its accessible action: the card may still be placed
     // and laid out once it maps, so where the button is then is not final.
-    EXPECT_TRUE(testing::eventually([&] { return testing::pressButton(app->pid(), "Revert"); }))
-        << "no Revert button showed\n"
+    EXPECT_TRUE(testing::eventually([&] {
+        return testing::AccessibleTree(app->pid()).press(testing::AccessibleElement::button("Revert"));
+    })) << "no Revert button showed\n"
         << app->log();
     EXPECT_TRUE(testing::eventually([&] {
         state = window->state();

@@ -5,7 +5,7 @@
 // the accessibility bus; the text is typed through XTest.
 #include "Platform/Defaults/JsonFileUserDefaults.h"
 #include "Platform/Input/XTestKeyPoster.h"
-#include "Platform/tests/desktop/helpers/support/AccessibleControls.h"
+#include "Platform/tests/desktop/helpers/support/AccessibleTree.h"
 #include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
@@ -68,6 +68,9 @@ protected:
         fs::remove_all(work, error);
     }
 
+    // The program's widgets on the accessibility bus.
+    testing::AccessibleTree tree() const { return testing::AccessibleTree(app->pid()); }
+
     // Opens a personalization pane (its title: "Dictionary", "Snippets") as a
     // user does today: Settings… in the main window's sidebar, then the
     // pane's row in the sidebar of the settings, which the main window shows
@@ -79,18 +82,18 @@ protected:
             XTestFakeButtonEvent(desktop->display(), 1, False, CurrentTime);
             XFlush(desktop->display());
         };
-        if (!testing::screenBoxOf(app->pid(), "Settings panes")) {
+        if (!tree().screenBox("Settings panes")) {
             std::optional<testing::ScreenBox> settings;
-            if (!eventually([&] { return (settings = testing::screenBoxOf(app->pid(), "Settings\u2026")).has_value(); }))
+            if (!eventually([&] { return (settings = tree().screenBox("Settings\u2026")).has_value(); }))
                 return ::testing::AssertionFailure() << "no Settings\u2026 in the main window";
             click(*settings);
         }
         std::optional<testing::ScreenBox> row;
-        if (!eventually([&] { return (row = testing::screenBoxOf(app->pid(), title)).has_value(); }))
+        if (!eventually([&] { return (row = tree().screenBox(title)).has_value(); }))
             return ::testing::AssertionFailure() << "no " << title << " row in the settings";
         click(*row);
         // Both panes open with their Add button.
-        if (!eventually([&] { return testing::buttonShows(app->pid(), "Add"); }))
+        if (!eventually([&] { return tree().has(testing::AccessibleElement::button("Add")); }))
             return ::testing::AssertionFailure() << "the settings did not show " << title;
         return ::testing::AssertionSuccess();
     }
@@ -124,13 +127,16 @@ protected:
         });
     }
 
-    // Types `text` into the field named `name` of the focused window.
-    ::testing::AssertionResult fill(const std::string& name, const std::string& text) {
-        if (!eventually([&] { return testing::focusElement(app->pid(), name); }))
-            return ::testing::AssertionFailure() << "no field " << name;
+    // Types `text` into the field named `name` of the focused window, titled
+    // `window` (the settings' sidebar has a "Trigger" of its own, and a
+    // field's label may carry its name too).
+    ::testing::AssertionResult fill(const std::string& window, const std::string& name, const std::string& text) {
+        const auto field = [&] { return testing::AccessibleElement::field(name, window); };
+        if (!eventually([&] { return tree().focus(field()); }))
+            return ::testing::AssertionFailure() << "no field " << name << " in " << window;
         if (!keys->typeText(text)) return ::testing::AssertionFailure() << "could not type " << text;
         std::optional<std::string> now;
-        if (!eventually([&] { return (now = testing::textOf(app->pid(), name)) == text; }))
+        if (!eventually([&] { return (now = tree().text(field())) == text; }))
             return ::testing::AssertionFailure() << name << " holds \"" << now.value_or("<nothing>") << "\"";
         return ::testing::AssertionSuccess();
     }
@@ -199,34 +205,34 @@ TEST_F(PersonalizationPanes, ATermASnippetAndAnAcceptedCorrectionReachTheNextDic
     if (HasFailure()) return;
 
     ASSERT_TRUE(openPane("Dictionary"));
-    ASSERT_TRUE(eventually([&] { return testing::pressButton(app->pid(), "Add"); }));
+    ASSERT_TRUE(eventually([&] { return tree().press(testing::AccessibleElement::button("Add")); }));
     ASSERT_TRUE(focusWindow("Add a term"));
-    ASSERT_TRUE(fill("Term", "forward"));
-    ASSERT_TRUE(fill("Replace with (optional)", "onward"));
-    ASSERT_TRUE(testing::pressButton(app->pid(), "Save", "Add a term"));
+    ASSERT_TRUE(fill("Add a term", "Term", "forward"));
+    ASSERT_TRUE(fill("Add a term", "Replace with (optional)", "onward"));
+    ASSERT_TRUE(tree().press(testing::AccessibleElement::button("Save", "Add a term")));
     ASSERT_TRUE(closed("Add a term")) << "the term was not saved";
     // Done puts the settings away; opened again, the pane reads what was learned since.
-    ASSERT_TRUE(testing::pressButton(app->pid(), "Done"));
-    ASSERT_TRUE(eventually([&] { return !testing::screenBoxOf(app->pid(), "Settings panes"); }));
+    ASSERT_TRUE(tree().press(testing::AccessibleElement::button("Done")));
+    ASSERT_TRUE(eventually([&] { return !tree().screenBox("Settings panes"); }));
     dictateAndFix("Go onward ten");
     if (HasFailure()) return;
 
     ASSERT_TRUE(openPane("Dictionary"));
-    ASSERT_TRUE(eventually([&] { return testing::pressButton(app->pid(), "Activate"); }))
+    ASSERT_TRUE(eventually([&] { return tree().press(testing::AccessibleElement::button("Activate")); }))
         << "no correction to activate";
     // Active, the correction leaves the suggestions.
-    ASSERT_TRUE(eventually([&] { return !testing::buttonShows(app->pid(), "Activate"); }))
+    ASSERT_TRUE(eventually([&] { return !tree().has(testing::AccessibleElement::button("Activate")); }))
         << "the correction did not become active";
     dictate("Go onward ten metres.");
     if (HasFailure()) return;
 
     // A snippet, whose trigger is said.
     ASSERT_TRUE(openPane("Snippets"));
-    ASSERT_TRUE(eventually([&] { return testing::pressButton(app->pid(), "Add"); }));
+    ASSERT_TRUE(eventually([&] { return tree().press(testing::AccessibleElement::button("Add")); }));
     ASSERT_TRUE(focusWindow("Add a snippet"));
-    ASSERT_TRUE(fill("Trigger", "ten metres"));
-    ASSERT_TRUE(fill("Expansion", "a short walk"));
-    ASSERT_TRUE(testing::pressButton(app->pid(), "Save", "Add a snippet"));
+    ASSERT_TRUE(fill("Add a snippet", "Trigger", "ten metres"));
+    ASSERT_TRUE(fill("Add a snippet", "Expansion", "a short walk"));
+    ASSERT_TRUE(tree().press(testing::AccessibleElement::button("Save", "Add a snippet")));
     ASSERT_TRUE(closed("Add a snippet")) << "the snippet was not saved";
     dictate("Go onward a short walk.");
 }

@@ -13,7 +13,7 @@
 #include "ZudavavozIze/Rules/StoreKinds.h"
 #include "ZudavavozIze/tests/desktop/support/AppProcess.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,6 @@
 // points; the reader must see UTF-16 units either way.
 #include "ZudavavozIze/Session/AccessibilityCaretContextReader.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Concurrency/SystemClocks.h"
 #include "DictationCore/Insertion/CaretContextPolicy.h"
@@ -12,6 +11,7 @@
 #include "Platform/Workspace/X11Workspace.h"
 #include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 #include "ZudavavozIze/Session/EventTapHotkeyMonitor.h"
 #include "ZudavavozIze/Session/EventTapRunner.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Concurrency/SystemClocks.h"
 #include "Platform/Input/LinuxKeyboardAccess.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -8,12 +8,12 @@
 #include "ZudavavozIze/SettingsWindow/ChordRecorderRow.h"
 #include "ZudavavozIze/SettingsWindow/TriggerPane.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Concurrency/SystemClocks.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "Platform/Input/LinuxKeyboardAccess.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,13 +1,13 @@
 // The settings panes against the test desktop's sound server: the Sounds
 // pane's switch reaches the cue player that plays through PulseAudio, and
 // the Speech pane lists the server's own microphones.
-#include "Platform/Audio/PulseAudioCaptureConnection.h"
-#include "Platform/Audio/PulseAudioCueSoundOutput.h"
-#include "Platform/Audio/PulseAudioDeviceCatalog.h"
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
+#include "Platform/Audio/PulseAudioCaptureConnection.h"
+#include "Platform/Audio/PulseAudioCueSoundOutput.h"
+#include "Platform/Audio/PulseAudioDeviceCatalog.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/SettingsWindow/SoundsPane.h"
 #include "ZudavavozIze/SettingsWindow/VoicePane.h"

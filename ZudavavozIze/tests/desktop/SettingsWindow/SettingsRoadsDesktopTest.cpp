@@ -6,14 +6,14 @@
 // desktop entry's Settings action opens it (a second start with
 // --settings); its controls are clicked through XTest where the
 // accessibility bus says they are, and the chord is pressed through XTest.
-#include "DictationCore/Concurrency/ManualScheduler.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "DictationData/History/HistoryStore.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
 #include "Platform/Audio/PulseAudioCaptureConnection.h"
 #include "Platform/Audio/PulseAudioDeviceCatalog.h"
 #include "Platform/Defaults/JsonFileUserDefaults.h"
-#include "Platform/tests/desktop/helpers/support/AccessibleControls.h"
+#include "Platform/tests/desktop/helpers/support/AccessibleTree.h"
 #include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
@@ -96,7 +96,7 @@ protected:
         });
         EXPECT_TRUE(shown) << "no settings window titled " << title;
         // Its controls can be reached before anything is clicked.
-        EXPECT_TRUE(eventually([&] { return testing::screenBoxOf(app->pid(), "Settings panes").has_value(); }));
+        EXPECT_TRUE(eventually([&] { return testing::AccessibleTree(app->pid()).screenBox("Settings panes").has_value(); }));
         return found;
     }
 
@@ -111,7 +111,7 @@ protected:
     // option at `index` with the arrow keys, as the menu lists them.
     ::testing::AssertionResult choose(const std::string& menu, std::size_t index) {
         std::optional<testing::ScreenBox> button;
-        if (!eventually([&] { return (button = testing::screenBoxOf(app->pid(), menu)).has_value(); }))
+        if (!eventually([&] { return (button = testing::AccessibleTree(app->pid()).screenBox(menu)).has_value(); }))
             return ::testing::AssertionFailure() << "no " << menu;
         click(*button);
         if (!eventually([&] { return testing::popupOf(desktop->display(), app->pid()).has_value(); }))
@@ -244,15 +244,15 @@ TEST_F(SettingsRoads, AChordRecordedInTheTriggerPaneStartsAndFinishesADictation)
     ASSERT_TRUE(app->log().find("tap running, trigger control+option") != std::string::npos) << app->log();
     const auto window = openSettings("Trigger");
     ASSERT_TRUE(window);
-    ASSERT_TRUE(eventually([&] { return testing::pressButton(app->pid(), "Record a new chord"); }));
-    ASSERT_TRUE(eventually([&] { return testing::buttonShows(app->pid(), "Stop recording the chord"); }));
+    ASSERT_TRUE(eventually([&] { return testing::AccessibleTree(app->pid()).press(testing::AccessibleElement::button("Record a new chord")); }));
+    ASSERT_TRUE(eventually([&] { return testing::AccessibleTree(app->pid()).has(testing::AccessibleElement::button("Stop recording the chord")); }));
     // The recorder reads the modifiers pressed inside the settings window.
     desktop->focusWithoutActiveWindowProperty(window->id);
     desktop->press(XKeys::leftAlt);
     desktop->press(XKeys::leftShift);
     desktop->release(XKeys::leftShift);
     desktop->release(XKeys::leftAlt);
-    ASSERT_TRUE(eventually([&] { return testing::pressButton(app->pid(), "Stop recording the chord"); }));
+    ASSERT_TRUE(eventually([&] { return testing::AccessibleTree(app->pid()).press(testing::AccessibleElement::button("Stop recording the chord")); }));
     ASSERT_TRUE(closeSettings(*window));
     ASSERT_TRUE(app->waitForLog("tap running, trigger option+shift")) << app->log();
     EXPECT_EQ(dictate(testing::DesktopMicrophone(), {XKeys::leftAlt, XKeys::leftShift}), spoken) << app->log();

@@ -2,7 +2,7 @@
 // the icon in trayer's tray drops the panel beside the icon, a click
 // elsewhere or Escape takes it away, and the field the user was typing in
 // keeps the input focus throughout.
-#include "Platform/tests/desktop/helpers/support/AccessibleNames.h"
+#include "Platform/tests/desktop/helpers/support/AccessibleTree.h"
 #include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
@@ -75,8 +75,11 @@ TEST_F(HomePanelOnDesktop, TheIconDropsThePanelAClickElsewhereOrEscapeTakesItAnd
     EXPECT_GE(shown->x + shown->width, icon->x);
     EXPECT_EQ(focused(), field->window()) << "the panel takes no focus";
     // Its home page, once the model has read the empty history: a first run.
-    EXPECT_TRUE(eventually([&] { return testing::hasAccessibleName(app->pid(), "Your first dictation"); }));
-    EXPECT_TRUE(testing::hasAccessibleName(app->pid(), "Ready Hold right Alt to dictate."));
+    EXPECT_TRUE(eventually([&] {
+        return testing::AccessibleTree(app->pid()).has(testing::AccessibleElement("Your first dictation").hiddenToo());
+    }));
+    EXPECT_TRUE(testing::AccessibleTree(app->pid())
+                    .has(testing::AccessibleElement("Ready Hold right Alt to dictate.").hiddenToo()));
     if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR")) {
         // Once the page is drawn (the window is black until then).
         EXPECT_TRUE(eventually([&] { return centrePixel(*shown) != 0; }));

@@ -1,7 +1,7 @@
 #include "ZudavavozIze/Sounds/SoundCuePlayer.h"
 
-#include "DictationCore/Concurrency/ManualScheduler.h"
 #include "Platform/Audio/PulseAudioCueSoundOutput.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/tests/desktop/support/SinkMonitor.h"
 
 #include <gtest/gtest.h>

@@ -18,7 +18,7 @@
 #include "DictationData/Sqlite/SqliteDatabase.h"
 #include "DictationUI/tests/support/QrReader.h"
 #include "Platform/Defaults/JsonFileUserDefaults.h"
-#include "Platform/tests/desktop/helpers/support/AccessibleControls.h"
+#include "Platform/tests/desktop/helpers/support/AccessibleTree.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
 #include "ZudavavozIze/tests/desktop/support/AppProcess.h"
@@ -215,22 +215,25 @@ TEST_F(VoiceCourse, TheShortSetReadIntoTheMicrophoneMakesTheSoundMapAndIsThereAf
             break;
         }
     ASSERT_TRUE(word) << "a missed word the recogniser heard as another word";
-    ASSERT_TRUE(eventually([&] { return testing::pressButton(app->pid(), "Add, " + *word); })) << *word;
+    ASSERT_TRUE(eventually([&] { return testing::AccessibleTree(app->pid()).press(testing::AccessibleElement::button("Add, " + *word)); })) << *word;
     ASSERT_TRUE(app->waitForLog("voice dictionary read: 1 words, 0 pairs")) << app->log();
 
     // The score's code: one word added, the short set's sounds, no level yet.
     const VoiceScore expected = VoiceScore::current(TeachPathState{stored}, SoundCoverage(stored, sets->sentencesByID()), 1, 0, "");
-    ASSERT_TRUE(eventually([&] { return testing::pressButton(app->pid(), "Your score"); }));
+    ASSERT_TRUE(eventually([&] { return testing::AccessibleTree(app->pid()).press(testing::AccessibleElement::button("Your score")); }));
     ASSERT_TRUE(app->waitForLog("voice sheet score"));
     std::optional<std::string> code;
-    ASSERT_TRUE(eventually([&] { return (code = testing::nameStartingWith(app->pid(), "KT", "Your score")).has_value(); }));
+    testing::AccessibleElement scoreCode("KT");
+    scoreCode.window = "Your score";
+    scoreCode.startingWith();
+    ASSERT_TRUE(eventually([&] { return (code = testing::AccessibleTree(app->pid()).name(scoreCode)).has_value(); }));
     EXPECT_EQ(*code, VoiceCode::encode(expected));
     const auto decoded = VoiceCode::decode(*code);
     ASSERT_TRUE(decoded) << *code;
     EXPECT_EQ(*decoded, expected);
     // The square of the picture that Share copies, read by a QR reader.
-    ASSERT_TRUE(eventually([&] { return testing::pressButton(app->pid(), "Share", "Your score"); }));
-    ASSERT_TRUE(eventually([&] { return testing::pressButton(app->pid(), "Copy image"); }));
+    ASSERT_TRUE(eventually([&] { return testing::AccessibleTree(app->pid()).press(testing::AccessibleElement::button("Share", "Your score")); }));
+    ASSERT_TRUE(eventually([&] { return testing::AccessibleTree(app->pid()).press(testing::AccessibleElement::button("Copy image")); }));
     const fs::path picture = home / "shared.png";
     std::optional<std::string> read;
     eventually([&] {
@@ -241,9 +244,9 @@ TEST_F(VoiceCourse, TheShortSetReadIntoTheMicrophoneMakesTheSoundMapAndIsThereAf
     });
     ASSERT_TRUE(read) << "no QR square in the shared picture";
     EXPECT_EQ(*read, *code);
-    ASSERT_TRUE(eventually([&] { return testing::pressButton(app->pid(), "Done"); }));
-    ASSERT_TRUE(eventually([&] { return testing::pressButton(app->pid(), "Close", "Your score"); }));
-    ASSERT_TRUE(eventually([&] { return !testing::buttonShows(app->pid(), "Copy the code"); }));
+    ASSERT_TRUE(eventually([&] { return testing::AccessibleTree(app->pid()).press(testing::AccessibleElement::button("Done")); }));
+    ASSERT_TRUE(eventually([&] { return testing::AccessibleTree(app->pid()).press(testing::AccessibleElement::button("Close", "Your score")); }));
+    ASSERT_TRUE(eventually([&] { return !testing::AccessibleTree(app->pid()).has(testing::AccessibleElement::button("Copy the code")); }));
     desktop->makeFrontmost(window->id);
 
     desktop->tap(keyEscape); // the map closes onto the front page

@@ -1,1 +1,2 @@
 #include "Platform/Language/FakeNameTagger.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"

@@ -1,4 +1,4 @@
-#include "DictationCore/Concurrency/ManualScheduler.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <algorithm>
 
@@ -76,8 +76,8 @@ void ManualScheduler::moveTo(Instant target, bool uptimeToo) {
     const Duration delta = target - clocks_.continuous.now();
     clocks_.continuous.set(target);
     if (uptimeToo) clocks_.uptime.set(clocks_.uptime.now().advanced(delta));
-    const auto wallDelta = std::chrono::duration_cast<WallClock::TimePoint::duration>(
-        std::chrono::nanoseconds(wholeNanoseconds(delta)));
+    const auto wallDelta =
+        std::chrono::duration_cast<WallClock::TimePoint::duration>(std::chrono::nanoseconds(wholeNanoseconds(delta)));
     clocks_.wall.set(clocks_.wall.now() + wallDelta);
 }
 

@@ -1,0 +1,156 @@
+# The files the build compiles, written by scripts/update-sources.sh from
+# the files on disk: run it again after adding, moving or removing one.
+
+set(DictationCleanup_DESKTOP_SUPPORT
+)
+
+set(DictationCleanup_DESKTOP_TESTS
+)
+
+set(DictationCleanup_HEADERS
+  Capitalisation/ReplacementCapital.h
+  Commands/SelectionCommand.h
+  Commands/SpokenCommandName.h
+  Commands/SpokenCommandOptions.h
+  Commands/SpokenCommandResult.h
+  Commands/SpokenCommands.h
+  Commands/StandaloneCommand.h
+  Continuation/SentenceContinuation.h
+  Continuation/SentenceContinuationResult.h
+  Continuation/SentenceJoin.h
+  Continuation/SentenceJoinPlan.h
+  Delivery/DictationTextPreparation.h
+  EditByVoice/EditByVoiceTemplate.h
+  EditByVoice/EditRewriteError.h
+  EditByVoice/EditRewriting.h
+  EditByVoice/ModelEditRewriter.h
+  EditByVoice/RewriteFacts.h
+  ModelCleanup/AppleCleanupModel.h
+  ModelCleanup/AppleCleanupRunner.h
+  ModelCleanup/AppleOnDeviceCleanupEngine.h
+  ModelCleanup/ApplePrivateCloudCleanupEngine.h
+  ModelCleanup/CleanupAnswerChecks.h
+  ModelCleanup/CleanupBenchmark.h
+  ModelCleanup/CleanupExample.h
+  ModelCleanup/CleanupExamples.h
+  ModelCleanup/CleanupFailureCode.h
+  ModelCleanup/CleanupFeature.h
+  ModelCleanup/CleanupFixture.h
+  ModelCleanup/CleanupFixtures.h
+  ModelCleanup/CleanupLog.h
+  ModelCleanup/CleanupPrompt.h
+  ModelCleanup/CleanupPromptBuilder.h
+  ModelCleanup/CleanupSpeakerProfile.h
+  ModelCleanup/CleanupTimeLimit.h
+  ModelCleanup/CleanupTokenCounting.h
+  ModelCleanup/EstimatingTokenCounter.h
+  ModelCleanup/PostCheckReport.h
+  ModelCleanup/PreambleStripper.h
+  ModelCleanup/PrivateCloudEntitlement.h
+  ModelCleanup/PrivateCloudTokenCounter.h
+  ModelCleanup/RelevantMishearings.h
+  ModelCleanup/SystemModelTokenCounter.h
+  Passes/CleanupPostChecks.h
+  Passes/CleanupPrePass.h
+  Passes/RepeatCollapse.h
+  Passes/RestartDetection.h
+  Passes/RestartSpan.h
+  Passes/TranscriptAnalysis.h
+  Previous/FieldRange.h
+  Previous/PreviousDictationCommands.h
+  Previous/PreviousDictationField.h
+  Previous/PreviousDictationMemory.h
+  Previous/PreviousDictationOutcome.h
+  Previous/SelectionChange.h
+  Rules/DictionaryRule.h
+  Rules/DictionaryRules.h
+  Text/CleanupLines.h
+  Text/CleanupText.h
+  Text/CleanupWord.h
+  Tidy/RuleBasedCleanupEngine.h
+  Tidy/RuleBasedTidyUp.h
+)
+
+set(DictationCleanup_SOURCES
+  Capitalisation/ReplacementCapital.cpp
+  Commands/SelectionCommand.cpp
+  Commands/SpokenCommandName.cpp
+  Commands/SpokenCommands.cpp
+  Commands/StandaloneCommand.cpp
+  Continuation/SentenceContinuation.cpp
+  Continuation/SentenceJoin.cpp
+  Delivery/DictationTextPreparation.cpp
+  EditByVoice/EditByVoiceTemplate.cpp
+  EditByVoice/ModelEditRewriter.cpp
+  EditByVoice/RewriteFacts.cpp
+  ModelCleanup/AppleCleanupModel.cpp
+  ModelCleanup/AppleCleanupRunner.cpp
+  ModelCleanup/AppleCleanupRunnerErrors.cpp
+  ModelCleanup/AppleOnDeviceCleanupEngine.cpp
+  ModelCleanup/ApplePrivateCloudCleanupEngine.cpp
+  ModelCleanup/CleanupAnswerChecks.cpp
+  ModelCleanup/CleanupAnswerChecksContent.cpp
+  ModelCleanup/CleanupAnswerChecksCuts.cpp
+  ModelCleanup/CleanupBenchmark.cpp
+  ModelCleanup/CleanupExamples.cpp
+  ModelCleanup/CleanupFixture.cpp
+  ModelCleanup/CleanupFixtures.cpp
+  ModelCleanup/CleanupPromptBuilder.cpp
+  ModelCleanup/CleanupSpeakerProfile.cpp
+  ModelCleanup/CleanupTimeLimit.cpp
+  ModelCleanup/EstimatingTokenCounter.cpp
+  ModelCleanup/PreambleStripper.cpp
+  ModelCleanup/PrivateCloudEntitlement.cpp
+  ModelCleanup/PrivateCloudTokenCounter.cpp
+  ModelCleanup/RelevantMishearings.cpp
+  ModelCleanup/SystemModelTokenCounter.cpp
+  Passes/CleanupPostChecks.cpp
+  Passes/CleanupPrePass.cpp
+  Passes/RepeatCollapse.cpp
+  Passes/RestartDetection.cpp
+  Previous/PreviousDictationCommands.cpp
+  Previous/PreviousDictationMemory.cpp
+  Rules/DictionaryRules.cpp
+  Text/CleanupLines.cpp
+  Text/CleanupText.cpp
+  Text/CleanupWord.cpp
+  Tidy/RuleBasedCleanupEngine.cpp
+  Tidy/RuleBasedTidyUp.cpp
+)
+
+set(DictationCleanup_TESTS
+  tests/Capitalisation/ReplacementCapitalTest.cpp
+  tests/Commands/SpokenCommandsTest.cpp
+  tests/Commands/StandaloneAndSelectionCommandsTest.cpp
+  tests/Continuation/SentenceContinuationTest.cpp
+  tests/Continuation/SentenceJoinTest.cpp
+  tests/Delivery/DictationTextPreparationTest.cpp
+  tests/EditByVoice/EditByVoiceTemplateTest.cpp
+  tests/EditByVoice/ModelEditRewriterTest.cpp
+  tests/EditByVoice/RewriteEvaluationTest.cpp
+  tests/ModelCleanup/AppleCleanupModelTest.cpp
+  tests/ModelCleanup/AppleCleanupRunnerTest.cpp
+  tests/ModelCleanup/AppleOnDeviceCleanupEngineTest.cpp
+  tests/ModelCleanup/ApplePrivateCloudCleanupEngineTest.cpp
+  tests/ModelCleanup/CleanupAnswerChecksTest.cpp
+  tests/ModelCleanup/CleanupEvaluationSetTest.cpp
+  tests/ModelCleanup/CleanupExamplesTest.cpp
+  tests/ModelCleanup/CleanupPromptBuilderTest.cpp
+  tests/ModelCleanup/CleanupTimeLimitTest.cpp
+  tests/ModelCleanup/OnDeviceLlamaCleanupTest.cpp
+  tests/ModelCleanup/PrePassForModelTest.cpp
+  tests/ModelCleanup/PreambleStripperTest.cpp
+  tests/Passes/RepeatCollapseTest.cpp
+  tests/Passes/RestartDetectionTest.cpp
+  tests/Previous/PreviousDictationCommandsTest.cpp
+  tests/Previous/PreviousDictationMemoryTest.cpp
+  tests/Rules/DictionaryRulesTest.cpp
+  tests/Text/CleanupTextTest.cpp
+  tests/Tidy/CleanupKeepsWordsTest.cpp
+  tests/Tidy/RuleBasedTidyUpTest.cpp
+  tests/Tidy/TidyEvaluationTest.cpp
+  tests/support/DictationCorpus.cpp
+)
+
+set(DictationCleanup_WAYLAND_TESTS
+)

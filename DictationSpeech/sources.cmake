@@ -1,0 +1,167 @@
+# The files the build compiles, written by scripts/update-sources.sh from
+# the files on disk: run it again after adding, moving or removing one.
+
+set(DictationSpeech_DESKTOP_SUPPORT
+  tests/desktop/support/DesktopSpeech.cpp
+)
+
+set(DictationSpeech_DESKTOP_TESTS
+  tests/desktop/CaptureDeviceLossTest.cpp
+  tests/desktop/FocusHandoverDesktopTest.cpp
+  tests/desktop/SpeechCaptureRecordingsTest.cpp
+  tests/desktop/SpeechRecordingsTest.cpp
+  tests/desktop/TeachDesktopTest.cpp
+  tests/desktop/support/DesktopSpeech.cpp
+)
+
+set(DictationSpeech_HEADERS
+  Assets/SpeechAssetError.h
+  Assets/SpeechAssetManager.h
+  Assets/SpeechAssetModule.h
+  Assets/SpeechAssetStatus.h
+  Capture/AudioCaptureEngine.h
+  Capture/AudioCaptureError.h
+  Capture/AudioFormatBridge.h
+  Capture/AudioResampler.h
+  Capture/AudioRingBuffer.h
+  Capture/CaptureSink.h
+  Capture/CaptureTap.h
+  Capture/ConverterBox.h
+  Capture/FocusGraph.h
+  Capture/LevelSmoother.h
+  Capture/SpeechLog.h
+  CoreAI/CoreAIAssetLocation.h
+  CoreAI/CoreAIAssetManifest.h
+  CoreAI/CoreAIAttempt.h
+  CoreAI/CoreAIComputePreference.h
+  CoreAI/CoreAIDecodeOptions.h
+  CoreAI/CoreAIDecoding.h
+  CoreAI/CoreAIEngine.h
+  CoreAI/CoreAIEngineFault.h
+  CoreAI/CoreAIMelBasis.h
+  CoreAI/CoreAIModelStaging.h
+  CoreAI/CoreAIStagingReceipt.h
+  CoreAI/CoreAITranscriptionMetrics.h
+  CoreAI/CoreAIVocabulary.h
+  CoreAI/CoreAIWhisperPipeline.h
+  CoreAI/CoreAIWhisperTokens.h
+  CustomLanguageModel/CustomLanguageModelError.h
+  CustomLanguageModel/CustomLanguageModelManager.h
+  CustomLanguageModel/CustomLanguageModelPlanner.h
+  Support/BlockingWait.h
+  SystemTranscriber/AppleTranscriberEngine.h
+  SystemTranscriber/AppleTranscriptionRunner.h
+  SystemTranscriber/DictationTranscriberEngine.h
+  SystemTranscriber/SpeechTranscriberEngine.h
+  Teach/SynthesizerVoice.h
+  Teach/SystemVoice.h
+  Teach/SystemVoiceSpeaker.h
+  Teach/TeachAudioFileSink.h
+  Teach/TeachAudioSink.h
+  Teach/TeachSpeaker.h
+  Teach/TeachStorageLog.h
+  Teach/TeachTakeAudio.h
+  Teach/TeachTakeRecorder.h
+  Teach/TeachTakeService.h
+  Teach/VoiceEnd.h
+  Transcription/FileTranscription.h
+  Transcription/TranscriptFinishing.h
+  Whisper/CompiledModelCache.h
+  Whisper/LiveTextPreviewLoop.h
+  Whisper/SpeechModelLedger.h
+  Whisper/SpeechModelPayload.h
+  Whisper/SpeechModelSlot.h
+  Whisper/SpeechModelStage.h
+  Whisper/SpeechModelStaging.h
+  Whisper/WhisperBox.h
+  Whisper/WhisperDecode.h
+  Whisper/WhisperDecodingSettings.h
+  Whisper/WhisperEngine.h
+  Whisper/WhisperModels.h
+  Whisper/WhisperWindowRepair.h
+)
+
+set(DictationSpeech_SOURCES
+  Assets/SpeechAssetManager.cpp
+  Capture/AudioCaptureEngine.cpp
+  Capture/AudioCaptureFocus.cpp
+  Capture/AudioCaptureGraph.cpp
+  Capture/AudioFormatBridge.cpp
+  Capture/AudioResampler.cpp
+  Capture/AudioRingBuffer.cpp
+  Capture/CaptureSink.cpp
+  Capture/CaptureTap.cpp
+  Capture/ConverterBox.cpp
+  Capture/FocusGraph.cpp
+  Capture/LevelSmoother.cpp
+  Capture/SpeechLog.cpp
+  CoreAI/CoreAIAssetManifest.cpp
+  CoreAI/CoreAIDecodeOptions.cpp
+  CoreAI/CoreAIDecoding.cpp
+  CoreAI/CoreAIEngine.cpp
+  CoreAI/CoreAIEngineFault.cpp
+  CoreAI/CoreAIMelBasis.cpp
+  CoreAI/CoreAIModelStaging.cpp
+  CoreAI/CoreAIModelStagingPairs.cpp
+  CoreAI/CoreAIStagingReceipt.cpp
+  CoreAI/CoreAIVocabulary.cpp
+  CoreAI/CoreAIWhisperPipeline.cpp
+  CoreAI/CoreAIWhisperPipelineTranscribe.cpp
+  CoreAI/CoreAIWhisperTokens.cpp
+  CustomLanguageModel/CustomLanguageModelError.cpp
+  CustomLanguageModel/CustomLanguageModelManager.cpp
+  CustomLanguageModel/CustomLanguageModelPlanner.cpp
+  SystemTranscriber/AppleTranscriberEngine.cpp
+  SystemTranscriber/AppleTranscriptionRunner.cpp
+  Teach/SynthesizerVoice.cpp
+  Teach/SystemVoiceSpeaker.cpp
+  Teach/TeachAudioFileSink.cpp
+  Teach/TeachStorageLog.cpp
+  Teach/TeachTakeAudio.cpp
+  Teach/TeachTakeRecorder.cpp
+  Teach/TeachTakeService.cpp
+  Teach/VoiceEnd.cpp
+  Transcription/FileTranscription.cpp
+  Transcription/TranscriptFinishing.cpp
+  Whisper/CompiledModelCache.cpp
+  Whisper/LiveTextPreviewLoop.cpp
+  Whisper/SpeechModelLedger.cpp
+  Whisper/SpeechModelSlot.cpp
+  Whisper/SpeechModelStaging.cpp
+  Whisper/WhisperBox.cpp
+  Whisper/WhisperDecode.cpp
+  Whisper/WhisperDecodingSettings.cpp
+  Whisper/WhisperEngine.cpp
+  Whisper/WhisperModels.cpp
+  Whisper/WhisperWindowRepair.cpp
+)
+
+set(DictationSpeech_TESTS
+  tests/Assets/SpeechAssetManagerTest.cpp
+  tests/Capture/CaptureTest.cpp
+  tests/Capture/FocusHandoverTest.cpp
+  tests/CoreAI/CoreAIDecodingTest.cpp
+  tests/CoreAI/CoreAIEngineTest.cpp
+  tests/CoreAI/CoreAIMelBasisTest.cpp
+  tests/CoreAI/CoreAIModelStagingTest.cpp
+  tests/CoreAI/CoreAIVocabularyTest.cpp
+  tests/CoreAI/CoreAIWhisperCppTest.cpp
+  tests/CoreAI/CoreAIWhisperPipelineTest.cpp
+  tests/CustomLanguageModel/CustomLanguageModelCompilationTest.cpp
+  tests/CustomLanguageModel/CustomLanguageModelTest.cpp
+  tests/SystemTranscriber/AppleTranscriberTest.cpp
+  tests/Teach/SystemVoiceSpeakerTest.cpp
+  tests/Teach/TeachTakeTest.cpp
+  tests/Tools/TranscribeToolTest.cpp
+  tests/Transcription/PausedSpeechTest.cpp
+  tests/Whisper/CompiledModelCacheTest.cpp
+  tests/Whisper/LiveTextPreviewLoopTest.cpp
+  tests/Whisper/SpeechModelSlotTest.cpp
+  tests/Whisper/WhisperCppEngineTest.cpp
+  tests/Whisper/WhisperDecodeTest.cpp
+  tests/Whisper/WhisperEngineTest.cpp
+  tests/Whisper/WhisperModelsTest.cpp
+)
+
+set(DictationSpeech_WAYLAND_TESTS
+)

@@ -1,0 +1,440 @@
+# The files the build compiles, written by scripts/update-sources.sh from
+# the files on disk: run it again after adding, moving or removing one.
+
+set(PlatformAccelerate_SOURCES
+  Accelerate/MatrixProduct.cpp
+)
+
+set(PlatformAccessibilityLinux_SOURCES
+  Accessibility/AtspiAccessibility.cpp
+  Accessibility/AtspiSupport.cpp
+  Accessibility/AtspiTextFieldAccess.cpp
+  Accessibility/AtspiThread.cpp
+  Accessibility/GSettingsDisplayAccessibility.cpp
+)
+
+set(PlatformAudioConversion_SOURCES
+  Audio/SampleRateConverter.cpp
+)
+
+set(PlatformAudioFiles_SOURCES
+  Audio/SndfileAudioFileReader.cpp
+  Audio/SndfileAudioFileWriter.cpp
+  Audio/WavFileInputEngine.cpp
+)
+
+set(PlatformAudioLinux_SOURCES
+  Audio/PulseAudioCapture.cpp
+  Audio/PulseAudioCaptureConnection.cpp
+  Audio/PulseAudioCueSoundOutput.cpp
+  Audio/PulseAudioDeviceCatalog.cpp
+  Audio/PulseAudioPcmPlayer.cpp
+  Audio/PulseBoundedWait.cpp
+  Audio/PulseContextConnection.cpp
+  Audio/PulseVolumeControl.cpp
+)
+
+set(PlatformCompression_SOURCES
+  Compression/RawDeflate.cpp
+)
+
+set(PlatformCoreAILinux_SOURCES
+  CoreAI/WhisperCppCoreAIRuntime.cpp
+  CoreAI/WhisperCppModelCache.cpp
+)
+
+set(PlatformCrypto_SOURCES
+  Crypto/Sha256.cpp
+)
+
+set(PlatformDefaultsLinux_SOURCES
+  Defaults/JsonFileUserDefaults.cpp
+  Defaults/UserDefaultsSettingsStorage.cpp
+)
+
+set(PlatformDesktopLinux_SOURCES
+  Desktop/GSettingsMotionPreference.cpp
+)
+
+set(PlatformFakes_SOURCES
+  Accessibility/FakeAccessibility.cpp
+  Accessibility/FakeDisplayAccessibility.cpp
+  Accessibility/FakeTextFieldAccess.cpp
+  Audio/FakeAudioDeviceCatalog.cpp
+  Audio/FakeAudioInputEngine.cpp
+  Cloud/FakeCloudMirroring.cpp
+  CoreAI/FakeCoreAIRuntime.cpp
+  Input/FakeKeyPoster.cpp
+  Input/FakeKeyboard.cpp
+  Language/FakeNameTagger.cpp
+  LanguageModel/FakeLanguageModel.cpp
+  Panel/FakePanelWindowServices.cpp
+  Pasteboard/FakePasteboard.cpp
+  Speech/FakeRecognitionSystem.cpp
+  SpeechSynthesis/FakeSpeechSynthesizer.cpp
+  Whisper/FakeWhisperFacility.cpp
+)
+
+set(PlatformInputLinux_SOURCES
+  Input/EvdevKeyDecoder.cpp
+  Input/EvdevKeyWatcher.cpp
+  Input/KeyStateTracker.cpp
+  Input/LinuxKeyCodes.cpp
+  Input/LinuxKeyboardAccess.cpp
+  Input/PortalShortcut.cpp
+  Input/PortalShortcutSession.cpp
+  Input/PortalShortcutWatcher.cpp
+  Input/VirtualKeyboardKeyPoster.cpp
+  Input/XInput2KeyWatcher.cpp
+  Input/XTestKeyPoster.cpp
+)
+
+set(PlatformLanguageLinux_SOURCES
+  Language/RuleNameTagger.cpp
+)
+
+set(PlatformLanguageModelLinux_SOURCES
+  LanguageModel/LlamaEvaluationContext.cpp
+  LanguageModel/LlamaLanguageModel.cpp
+  LanguageModel/LlamaLanguageModelSession.cpp
+  LanguageModel/LlamaModelState.cpp
+)
+
+set(PlatformLog_SOURCES
+  Log/CapturingLogSink.cpp
+  Log/JournaldLogSink.cpp
+  Log/LogEntry.cpp
+  Log/LogFormat.cpp
+  Log/LogRouter.cpp
+  Log/Logger.cpp
+  Log/ScopedLogCapture.cpp
+  Log/Signposter.cpp
+  Log/StandardErrorLogSink.cpp
+)
+
+set(PlatformPanelLinux_SOURCES
+  Panel/X11PanelWindowServices.cpp
+)
+
+set(PlatformPasteboardLinux_SOURCES
+  Pasteboard/DataControlPasteboard.cpp
+  Pasteboard/QtPasteboard.cpp
+)
+
+set(PlatformPermissionsLinux_SOURCES
+  Permissions/SessionPermissionGrants.cpp
+)
+
+set(PlatformQt_SOURCES
+  Qt/QtMainExecutor.cpp
+)
+
+set(PlatformSpeechLinux_SOURCES
+  Speech/PackageSpeechAssetInventory.cpp
+  Speech/PocketsphinxRecognitionSystem.cpp
+)
+
+set(PlatformSpeechSynthesisLinux_SOURCES
+  SpeechSynthesis/EspeakSpeechSynthesizer.cpp
+)
+
+set(PlatformSpellingLinux_SOURCES
+  Spelling/HunspellKnownWords.cpp
+)
+
+set(PlatformTestSupport_SOURCES
+  tests/support/GeneratedCoreAIModel.cpp
+  tests/support/GeneratedWhisperModel.cpp
+  tests/support/LoopbackHttpServer.cpp
+)
+
+set(PlatformWaylandLinux_SOURCES
+  Wayland/WaylandConnection.cpp
+  Wayland/WaylandLayerSurface.cpp
+)
+
+set(PlatformWhisperLinux_SOURCES
+  Whisper/CurlWhisperModelHub.cpp
+  Whisper/WhisperCppFacility.cpp
+)
+
+set(PlatformWorkspaceLinux_SOURCES
+  Workspace/DBusSingleInstance.cpp
+  Workspace/DesktopEntryIndex.cpp
+  Workspace/LockFileSingleInstance.cpp
+  Workspace/LogindWakeNotifier.cpp
+  Workspace/PosixSpawnProcessLauncher.cpp
+  Workspace/SdBusLoop.cpp
+  Workspace/X11Workspace.cpp
+  Workspace/XdgAutostartLoginItem.cpp
+)
+
+set(PlatformX11_SOURCES
+  X11/X11Connection.cpp
+  X11/XlibThreads.cpp
+)
+
+set(Platform_DESKTOP_SUPPORT
+)
+
+set(Platform_DESKTOP_TESTS
+  tests/desktop/Accessibility/GSettingsDisplayAccessibilityDesktopTest.cpp
+  tests/desktop/Audio/PulseHungServerDesktopTest.cpp
+  tests/desktop/Input/XInput2KeyWatcherDesktopTest.cpp
+  tests/desktop/Input/XTestKeyPosterDesktopTest.cpp
+  tests/desktop/Panel/X11PanelWindowServicesDesktopTest.cpp
+  tests/desktop/Pasteboard/QtPasteboardTest.cpp
+  tests/desktop/Workspace/DBusSessionTest.cpp
+  tests/desktop/Workspace/X11WorkspaceTest.cpp
+)
+
+set(Platform_HEADERS
+  Accelerate/MatrixProduct.h
+  Accessibility/AccessibilityElement.h
+  Accessibility/AccessibilityObserver.h
+  Accessibility/AtspiAccessibility.h
+  Accessibility/AtspiSupport.h
+  Accessibility/AtspiTextFieldAccess.h
+  Accessibility/AtspiThread.h
+  Accessibility/DisplayAccessibility.h
+  Accessibility/FakeAccessibility.h
+  Accessibility/FakeDisplayAccessibility.h
+  Accessibility/FakeTextFieldAccess.h
+  Accessibility/FocusedTextField.h
+  Accessibility/GSettingsDisplayAccessibility.h
+  Accessibility/TextFieldAccess.h
+  Audio/AudioDeviceCatalog.h
+  Audio/AudioFileError.h
+  Audio/AudioFormat.h
+  Audio/AudioInputDevice.h
+  Audio/AudioInputEngine.h
+  Audio/AudioPcmBuffer.h
+  Audio/CueSoundOutput.h
+  Audio/FakeAudioDeviceCatalog.h
+  Audio/FakeAudioInputEngine.h
+  Audio/FakeCueSoundOutput.h
+  Audio/FakeOutputVolumeControl.h
+  Audio/LazyAudioInputEngine.h
+  Audio/OutputVolumeControl.h
+  Audio/PulseAudioCapture.h
+  Audio/PulseAudioCaptureConnection.h
+  Audio/PulseAudioCueSoundOutput.h
+  Audio/PulseAudioDeviceCatalog.h
+  Audio/PulseAudioPcmPlayer.h
+  Audio/PulseBoundedWait.h
+  Audio/PulseContextConnection.h
+  Audio/PulseVolumeControl.h
+  Audio/SampleRateConverter.h
+  Audio/SndfileAudioFileReader.h
+  Audio/SndfileAudioFileWriter.h
+  Audio/WavFileInputEngine.h
+  Bundle/Bundle.h
+  Cloud/CloudAccountService.h
+  Cloud/CloudError.h
+  Cloud/CloudMirroring.h
+  Cloud/CloudMirroringEvent.h
+  Cloud/FakeCloudMirroring.h
+  Cloud/MirroringEventCenter.h
+  Cloud/UnavailableCloudMirroring.h
+  Compression/RawDeflate.h
+  CoreAI/AIModel.h
+  CoreAI/AIModelCache.h
+  CoreAI/CoreAIRuntime.h
+  CoreAI/CoreAIRuntimeError.h
+  CoreAI/FakeCoreAIRuntime.h
+  CoreAI/InferenceFunction.h
+  CoreAI/NDArray.h
+  CoreAI/ProcessFootprint.h
+  CoreAI/SpecializationOptions.h
+  CoreAI/WhisperCppCoreAIRuntime.h
+  CoreAI/WhisperCppModelCache.h
+  Crypto/Sha256.h
+  Defaults/DefaultsFileFormat.h
+  Defaults/DefaultsValue.h
+  Defaults/InMemoryUserDefaults.h
+  Defaults/JsonFileUserDefaults.h
+  Defaults/UserDefaults.h
+  Defaults/UserDefaultsSettingsStorage.h
+  Desktop/FakeMotionPreference.h
+  Desktop/GSettingsMotionPreference.h
+  Desktop/MotionPreference.h
+  Entitlements/ApplicationGroupContainers.h
+  Entitlements/CompiledEntitlements.h
+  Entitlements/EntitlementReading.h
+  Entitlements/Entitlements.h
+  Entitlements/FakeEntitlements.h
+  Entitlements/ProcessEntitlements.h
+  Entitlements/RuntimeEntitlementReader.h
+  Input/EvdevKeyDecoder.h
+  Input/EvdevKeyWatcher.h
+  Input/FakeKeyPoster.h
+  Input/FakeKeyboard.h
+  Input/KeyEvent.h
+  Input/KeyPoster.h
+  Input/KeyStateTracker.h
+  Input/KeyWatcher.h
+  Input/KeyboardAccess.h
+  Input/LinuxKeyCodes.h
+  Input/LinuxKeyboardAccess.h
+  Input/PortalShortcut.h
+  Input/PortalShortcutSession.h
+  Input/PortalShortcutWatcher.h
+  Input/VirtualKeyboardKeyPoster.h
+  Input/XInput2KeyWatcher.h
+  Input/XTestKeyPoster.h
+  Language/FakeNameTagger.h
+  Language/NameTag.h
+  Language/NameTagger.h
+  Language/RuleNameTagger.h
+  LanguageModel/FakeLanguageModel.h
+  LanguageModel/GenerationOptions.h
+  LanguageModel/GreedyPick.h
+  LanguageModel/LanguageModel.h
+  LanguageModel/LanguageModelAvailability.h
+  LanguageModel/LanguageModelLocation.h
+  LanguageModel/LanguageModelSession.h
+  LanguageModel/LanguageModelSessionError.h
+  LanguageModel/LlamaEvaluationContext.h
+  LanguageModel/LlamaLanguageModel.h
+  LanguageModel/LlamaLanguageModelSession.h
+  LanguageModel/LlamaModelState.h
+  LanguageModel/PrivateCloudLanguageModel.h
+  LanguageModel/UnofferedPrivateCloudLanguageModel.h
+  Log/CapturingLogSink.h
+  Log/JournaldLogSink.h
+  Log/LogEntry.h
+  Log/LogFormat.h
+  Log/LogLevel.h
+  Log/LogRouter.h
+  Log/LogSink.h
+  Log/Logger.h
+  Log/ScopedLogCapture.h
+  Log/ScopedSignpostInterval.h
+  Log/SignpostInterval.h
+  Log/Signposter.h
+  Log/StandardErrorLogSink.h
+  Panel/FakePanelWindowServices.h
+  Panel/PanelWindowServices.h
+  Panel/X11PanelWindowServices.h
+  Pasteboard/DataControlPasteboard.h
+  Pasteboard/FakePasteboard.h
+  Pasteboard/Pasteboard.h
+  Pasteboard/PasteboardItem.h
+  Pasteboard/QtPasteboard.h
+  Paths/Paths.h
+  Permissions/FakePermissionGrants.h
+  Permissions/PermissionGrants.h
+  Permissions/SessionAbilities.h
+  Permissions/SessionPermissionGrants.h
+  Qt/QtMainExecutor.h
+  Session/DesktopSession.h
+  Speech/FakeRecognitionSystem.h
+  Speech/FakeSpeechAssetInventory.h
+  Speech/PackageSpeechAssetInventory.h
+  Speech/PocketsphinxRecognitionSystem.h
+  Speech/SpeechAssetInventory.h
+  Speech/SpeechRecognitionSystem.h
+  SpeechSynthesis/EspeakSpeechSynthesizer.h
+  SpeechSynthesis/FakeSpeechSynthesizer.h
+  SpeechSynthesis/SpeechSynthesizer.h
+  Spelling/HunspellKnownWords.h
+  Spelling/SpellingError.h
+  Wayland/WaylandConnection.h
+  Wayland/WaylandLayerSurface.h
+  Wayland/WaylandPointerEvent.h
+  Whisper/CurlWhisperModelHub.h
+  Whisper/FakeWhisperFacility.h
+  Whisper/WhisperCppFacility.h
+  Whisper/WhisperError.h
+  Whisper/WhisperFacility.h
+  Whisper/WhisperModelFolder.h
+  Whisper/WhisperModelHub.h
+  Whisper/WhisperTypes.h
+  Workspace/DBusSingleInstance.h
+  Workspace/DesktopEntryIndex.h
+  Workspace/FakeProcessLauncher.h
+  Workspace/FakeWorkspace.h
+  Workspace/LockFileSingleInstance.h
+  Workspace/LoginItem.h
+  Workspace/LogindWakeNotifier.h
+  Workspace/PosixSpawnProcessLauncher.h
+  Workspace/ProcessLauncher.h
+  Workspace/RunningApplication.h
+  Workspace/SdBusLoop.h
+  Workspace/SingleInstance.h
+  Workspace/WakeNotifier.h
+  Workspace/Workspace.h
+  Workspace/X11Workspace.h
+  Workspace/XdgAutostartLoginItem.h
+  X11/X11Connection.h
+  X11/XlibThreads.h
+)
+
+set(Platform_SOURCES
+  Audio/AudioPcmBuffer.cpp
+  Audio/LazyAudioInputEngine.cpp
+  Bundle/Bundle.cpp
+  Cloud/CloudAccountService.cpp
+  Cloud/CloudError.cpp
+  Cloud/MirroringEventCenter.cpp
+  Cloud/UnavailableCloudMirroring.cpp
+  CoreAI/InferenceFunction.cpp
+  CoreAI/NDArray.cpp
+  CoreAI/ProcessFootprint.cpp
+  Defaults/DefaultsFileFormat.cpp
+  Defaults/DefaultsValue.cpp
+  Defaults/InMemoryUserDefaults.cpp
+  Entitlements/ApplicationGroupContainers.cpp
+  Entitlements/CompiledEntitlements.cpp
+  Entitlements/Entitlements.cpp
+  Entitlements/RuntimeEntitlementReader.cpp
+  LanguageModel/LanguageModelLocation.cpp
+  LanguageModel/UnofferedPrivateCloudLanguageModel.cpp
+  Paths/Paths.cpp
+  Session/DesktopSession.cpp
+  Whisper/WhisperModelFolder.cpp
+)
+
+set(Platform_TESTS
+  tests/Accessibility/DisplayAccessibilityTest.cpp
+  tests/Audio/LazyAudioInputEngineTest.cpp
+  tests/Audio/SndfileAudioFileReaderTest.cpp
+  tests/Audio/WavFileInputEngineTest.cpp
+  tests/Cloud/CloudTest.cpp
+  tests/CoreAI/WhisperCppModelCacheTest.cpp
+  tests/Defaults/JsonFileUserDefaultsTest.cpp
+  tests/Defaults/UserDefaultsContract.cpp
+  tests/Defaults/UserDefaultsSettingsStorageTest.cpp
+  tests/Desktop/GSettingsMotionPreferenceTest.cpp
+  tests/Entitlements/EntitlementsTest.cpp
+  tests/Input/KeyDecodingTest.cpp
+  tests/Input/PortalShortcutTest.cpp
+  tests/Language/RuleNameTaggerTest.cpp
+  tests/LanguageModel/GreedyPickTest.cpp
+  tests/LanguageModel/LanguageModelContractTest.cpp
+  tests/LanguageModel/LlamaLanguageModelTest.cpp
+  tests/Log/LogFormatTest.cpp
+  tests/Log/LoggerTest.cpp
+  tests/Log/SignposterTest.cpp
+  tests/Pasteboard/FakePasteboardTest.cpp
+  tests/Paths/PathsTest.cpp
+  tests/Session/DesktopSessionTest.cpp
+  tests/Speech/PocketsphinxRecognitionSystemTest.cpp
+  tests/Spelling/KnownWordContractTest.cpp
+  tests/Whisper/CurlWhisperModelHubTest.cpp
+  tests/Whisper/WhisperCppFacilityTest.cpp
+  tests/Whisper/WhisperModelFolderTest.cpp
+  tests/Workspace/DesktopEntryIndexTest.cpp
+  tests/Workspace/LockFileSingleInstanceTest.cpp
+  tests/Workspace/XdgAutostartLoginItemTest.cpp
+  tests/support/GeneratedCoreAIModel.cpp
+  tests/support/GeneratedWhisperModel.cpp
+  tests/support/LanguageModel/GeneratedLanguageModel.cpp
+  tests/support/LoopbackHttpServer.cpp
+)
+
+set(Platform_WAYLAND_TESTS
+  tests/wayland/Input/PortalShortcutWatcherTest.cpp
+  tests/wayland/Input/VirtualKeyboardKeyPosterTest.cpp
+  tests/wayland/Pasteboard/DataControlPasteboardTest.cpp
+)
