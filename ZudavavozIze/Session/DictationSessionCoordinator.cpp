@@ -39,11 +39,17 @@ DictationSessionCoordinator::DictationSessionCoordinator(Dependencies d)
       frontmost_(std::move(d.frontmost)), hotkeyMonitor_(std::move(d.hotkeyMonitor)), ducker_(std::move(d.ducker)),
       caretContext_(d.caretContext ? std::move(d.caretContext) : std::make_shared<NoCaretContext>()),
       nameTagger_(d.nameTagger ? std::move(d.nameTagger) : std::make_shared<platform::RuleNameTagger>()),
-      knownWords_(std::move(d.knownWords)),
-      pasteboardText_(std::move(d.pasteboardText)), secureFieldState_(std::move(d.secureFieldState)),
-      pillAnnouncement_(std::move(d.pillAnnouncement)), openSettingsPage_(std::move(d.openSettingsPage)),
-      restartApplication_(std::move(d.restartApplication)), preferredFormat_(std::move(d.preferredFormat)),
-      moveCaretBack_(std::move(d.moveCaretBack)) {}
+      knownWords_(std::move(d.knownWords)), desktop_(std::move(d.desktop)), host_(std::move(d.host)) {}
+
+void DictationSessionCoordinator::addObserver(std::shared_ptr<SessionObserver> observer) {
+    if (observer) observers_.push_back(std::move(observer));
+}
+
+void DictationSessionCoordinator::notifyObservers(const std::function<void(SessionObserver&)>& tell) const {
+    // A copy: an observer may add another while it is told.
+    const std::vector<std::shared_ptr<SessionObserver>> observers = observers_;
+    for (const auto& observer : observers) tell(*observer);
+}
 
 // --- Small helpers ---
 
@@ -56,8 +62,8 @@ std::optional<std::string> DictationSessionCoordinator::frontmostBundleIdentifie
     return frontmost_->frontmostBundleIdentifier();
 }
 
-DictationSessionCoordinator::SecureFieldState DictationSessionCoordinator::readSecureFieldState() const {
-    return secureFieldState_ ? secureFieldState_() : SecureFieldState{};
+SecureFieldState DictationSessionCoordinator::readSecureFieldState() const {
+    return desktop_ ? desktop_->secureFieldState() : SecureFieldState{};
 }
 
 void DictationSessionCoordinator::updateActive(const std::function<void(ActiveSession&)>& change) {
@@ -84,11 +90,8 @@ std::vector<SessionEffect> DictationSessionCoordinator::applyTransition(const Se
     SessionTransition transition = SessionReducer::reduce(oldState, event);
     sessionState_.set(transition.state);
     if (!(transition.state == oldState)) {
-        if (pillAnnouncement_) {
-            if (auto announcement = pillAnnouncement_(transition.state, progressHint_.get())) {
-                pill_->announce(announcement->label, announcement->priority);
-            }
-        }
+        if (auto announcement = pill_->announcementFor(transition.state, progressHint_.get()))
+            pill_->announce(announcement->label, announcement->priority);
         markSessionStage(transition.state);
     }
     for (const SessionEffect& effect : transition.effects) runEffect(effect);
@@ -203,7 +206,7 @@ void DictationSessionCoordinator::performPillAction() {
         applyTransition(SessionEvent::cleanupFailed(CleanupFailure::timedOut()));
     } else if (const auto* blocked = state.getIf<SessionState::BlockedInsertion>()) {
         if (blocked->reason.is<BlockedInsertionReason::PostEventNotGranted>()) {
-            if (restartApplication_) restartApplication_();
+            if (host_) host_->restartApplication();
             return;
         }
         const std::string text = blocked->text;
@@ -211,9 +214,9 @@ void DictationSessionCoordinator::performPillAction() {
         cleanUpAndInsert(text, false, true);
     } else if (const auto* error = state.getIf<SessionState::Error>()) {
         if (error->error.is<SessionError::MicrophonePermissionDenied>()) {
-            if (openSettingsPage_) openSettingsPage_(SettingsPage::microphonePrivacy);
+            if (host_) host_->openSettingsPage(SessionSettingsPage::microphonePrivacy);
         } else if (error->error.is<SessionError::InputMonitoringPermissionDenied>()) {
-            if (openSettingsPage_) openSettingsPage_(SettingsPage::inputMonitoringPrivacy);
+            if (host_) host_->openSettingsPage(SessionSettingsPage::inputMonitoringPrivacy);
         } else {
             applyTransition(SessionEvent::dismissRequested());
         }

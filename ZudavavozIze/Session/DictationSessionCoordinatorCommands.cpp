@@ -29,7 +29,7 @@ Task<bool> DictationSessionCoordinator::handleStandaloneCommand(Weak weak, Stage
     auto self = weak.lock();
     if (!self) co_return false;
     const std::optional<StandaloneCommand> command = StandaloneCommands::match(text);
-    if (!command || !self->previousDictationField) co_return false;
+    if (!command || !self->previousDictationField_) co_return false;
     const std::optional<std::string> bundleIdentifier = self->frontmostBundleIdentifier();
     bool insertionBlocked = false;
     if (self->active_.get() && self->active_.get()->personalization.blocksInsertion) {
@@ -42,13 +42,11 @@ Task<bool> DictationSessionCoordinator::handleStandaloneCommand(Weak weak, Stage
                                                                         bundleIdentifier, insertionBlocked);
     const Date now = self->dateNow();
     const PreviousDictationMemory memory = self->previousDictation_.get();
-    if (self->isStandaloneCommandFresh(*command, memory, now, bundleIdentifier) && !blockedField &&
-        self->beforeStandaloneCommand) {
-        self->beforeStandaloneCommand();
-    }
+    if (self->isStandaloneCommandFresh(*command, memory, now, bundleIdentifier) && !blockedField)
+        self->notifyObservers([](SessionObserver& o) { o.willRunStandaloneCommand(); });
     std::optional<std::pair<std::string, std::string>> pending;
     if (*command == StandaloneCommand::undo) pending = memory.pendingSelectionChange(now, bundleIdentifier);
-    PreviousDictationField* field = self->previousDictationField;
+    PreviousDictationField* field = self->previousDictationField_;
     self.reset();
     PreviousDictationOutcome outcome =
         co_await PreviousDictationCommands::perform(*command, memory, now, bundleIdentifier, blockedField, *field);
@@ -60,7 +58,8 @@ Task<bool> DictationSessionCoordinator::handleStandaloneCommand(Weak weak, Stage
     if (const auto* done = outcome.getIf<PreviousDictationOutcome::Done>()) {
         message = done->message;
         self->previousDictation_.set(done->memory);
-        if (pending && self->onReplacementUndone) self->onReplacementUndone(pending->first, pending->second);
+        if (pending)
+            self->notifyObservers([&](SessionObserver& o) { o.replacementUndone(pending->first, pending->second); });
         self->sounds_->play(SoundCue::done);
         self->log_.info("standalone command %{public}s: done", name);
     } else if (const auto* refused = outcome.getIf<PreviousDictationOutcome::Refused>()) {
@@ -169,7 +168,7 @@ bool DictationSessionCoordinator::canUndoLastChange() {
 Task<PreviousDictationOutcome> DictationSessionCoordinator::undoLastChange() {
     return [](Weak weak) -> Task<PreviousDictationOutcome> {
         auto self = weak.lock();
-        if (!self || !self->previousDictationField) {
+        if (!self || !self->previousDictationField_) {
             co_return PreviousDictationOutcome::refused(std::string(PreviousDictationCommands::Message::nothingToUndo));
         }
         const Date now = self->dateNow();
@@ -179,18 +178,16 @@ Task<PreviousDictationOutcome> DictationSessionCoordinator::undoLastChange() {
         self.reset();
         bool insertionBlocked = co_await std::move(blocking);
         self = weak.lock();
-        if (!self || !self->previousDictationField) {
+        if (!self || !self->previousDictationField_) {
             co_return PreviousDictationOutcome::refused(std::string(PreviousDictationCommands::Message::nothingToUndo));
         }
         const bool blockedField = PreviousDictationCommands::isBlockedField(
             secure.secureInputOn, secure.focusedFieldIsSecure, bundleIdentifier, insertionBlocked);
         const PreviousDictationMemory memory = self->previousDictation_.get();
         const auto pending = memory.pendingSelectionChange(now, bundleIdentifier);
-        if (!blockedField && self->isStandaloneCommandFresh(StandaloneCommand::undo, memory, now, bundleIdentifier) &&
-            self->beforeStandaloneCommand) {
-            self->beforeStandaloneCommand();
-        }
-        PreviousDictationField* field = self->previousDictationField;
+        if (!blockedField && self->isStandaloneCommandFresh(StandaloneCommand::undo, memory, now, bundleIdentifier))
+            self->notifyObservers([](SessionObserver& o) { o.willRunStandaloneCommand(); });
+        PreviousDictationField* field = self->previousDictationField_;
         self.reset();
         PreviousDictationOutcome outcome =
             co_await PreviousDictationCommands::undo(memory, now, bundleIdentifier, blockedField, *field, std::nullopt);
@@ -198,7 +195,8 @@ Task<PreviousDictationOutcome> DictationSessionCoordinator::undoLastChange() {
         if (!self) co_return outcome;
         if (const auto* done = outcome.getIf<PreviousDictationOutcome::Done>()) {
             self->previousDictation_.set(done->memory);
-            if (pending && self->onReplacementUndone) self->onReplacementUndone(pending->first, pending->second);
+            if (pending)
+            self->notifyObservers([&](SessionObserver& o) { o.replacementUndone(pending->first, pending->second); });
             self->log_.info("edit chord undo: done");
         } else {
             self->log_.info("edit chord undo: refused");
