@@ -37,14 +37,6 @@ set(allowed_system_bench ".*")
 # Includes inside a library that still run back up, as "Library/From>To".
 # Each is a debt to pay off: this list may only shrink.
 set(known_upward_includes
-  # The deny list names apps of the insights' catalog, the insights read the
-  # personal dictionary's replacements, and the edit watch skips the apps the
-  # deny list names: the app catalog and the private-app list want a folder
-  # of their own below all three.
-  DictationCore/Insertion>Insights
-  DictationCore/Insertion>Personalization
-  DictationCore/Insights>Personalization
-  DictationCore/Personalization>Insertion
   # The design tokens draw with the kit's text helpers and the kit paints in
   # the tokens' colours; the share card shows the voice score and the voice
   # score offers the share card.

@@ -1,6 +1,6 @@
 #include "ZudavavozIze/SettingsWindow/GeneralPane.h"
 
-#include "DictationCore/Insertion/InsertionDenyList.h"
+#include "DictationCore/Apps/InsertionDenyList.h"
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/TextBlock.h"

@@ -19,7 +19,7 @@
 #include "ZudavavozIze/SettingsWindow/VoicePaneModel.h"
 #include "DictationCore/Teach/TeachStorage.h"
 
-#include "DictationCore/Insertion/InsertionDenyList.h"
+#include "DictationCore/Apps/InsertionDenyList.h"
 #include "DictationData/tests/support/HistoryFixture.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/TextBlock.h"
