@@ -34,7 +34,7 @@ DictationSessionCoordinator::DictationSessionCoordinator(Dependencies d)
     : main_(*d.main), background_(d.background ? *d.background : static_cast<Executor&>(*d.main)),
       continuousClock_(d.continuousClock), uptimeClock_(d.uptimeClock), wallClock_(d.wallClock),
       settings_(*d.settings), speechEngine_(std::move(d.speechEngine)), cleanupEngine_(std::move(d.cleanupEngine)),
-      capture_(std::move(d.capture)), inserters_(std::move(d.inserters)), history_(std::move(d.history)),
+      capture_(std::move(d.capture)), inserters_(std::move(d.inserters)), history_(std::move(d.history), background_),
       personalization_(std::move(d.personalization)), pill_(std::move(d.pill)), sounds_(std::move(d.sounds)),
       frontmost_(std::move(d.frontmost)), hotkeyMonitor_(std::move(d.hotkeyMonitor)), ducker_(std::move(d.ducker)),
       caretContext_(d.caretContext ? std::move(d.caretContext) : std::make_shared<NoCaretContext>()),
@@ -315,6 +315,35 @@ void DictationSessionCoordinator::setListIsOpen(bool open) {
     if (open == listIsOpen_.get()) return;
     listIsOpen_.set(open);
     pill_->setListIsOpen(open);
+}
+
+// --- The history row ---
+
+std::optional<DictationDraft> DictationSessionCoordinator::historyDraft() const {
+    const std::optional<ActiveSession>& session = active_.get();
+    if (!session) return std::nullopt;
+    return history_.draft(*session, settings_.retentionPreset.get(),
+                          {dateNow(), continuousClock_->now() - session->startedAt, speechEngine_->identifier(),
+                           cleanupEngine_->identifier()});
+}
+
+void DictationSessionCoordinator::holdHistoryEntry() {
+    if (!active_.get() || !history_.isRecording()) return;
+    const Uuid identifier = Uuid::random();
+    updateActive([identifier](ActiveSession& s) { s.historyRow = identifier; });
+    // What is known before delivery; the row written after it completes this.
+    if (std::optional<DictationDraft> draft = historyDraft()) history_.hold(*draft);
+}
+
+void DictationSessionCoordinator::writeHistoryEntry() {
+    std::optional<DictationDraft> draft = historyDraft();
+    if (!draft) return;
+    history_.write(std::move(*draft), settings_.retentionPreset.get() != RetentionPreset::statsOnly,
+                   active_.get()->insertedText);
+}
+
+std::optional<Uuid> DictationSessionCoordinator::historyRowOfLastDictation() const {
+    return history_.rowOf(previousDictation_.get().record);
 }
 
 } // namespace quillotte

@@ -42,6 +42,7 @@
 #include "ZudavavozIze/Session/PillPresenting.h"
 #include "ZudavavozIze/Session/SecureFieldState.h"
 #include "ZudavavozIze/Session/SessionDesktop.h"
+#include "ZudavavozIze/Session/SessionHistoryRecorder.h"
 #include "ZudavavozIze/Session/SessionHost.h"
 #include "ZudavavozIze/Session/SessionObserver.h"
 #include "ZudavavozIze/Session/SoundCuePlaying.h"
@@ -283,8 +284,6 @@ private:
                                         InsertionTarget target, std::optional<std::string> replaced,
                                         std::vector<Uuid> snippetIdentifiers, std::int64_t charactersAfterCaret);
     static Task<void> dismissAfterDelay(Weak weak, ContinuousClock* clock, StageTicket stage);
-    static Task<void> writeHistoryRow(std::shared_ptr<HistoryWriting> history, DictationDraft draft,
-                                      platform::Logger log, platform::Signposter signposts);
 
     MainExecutor& main_;
     Executor& background_;
@@ -296,7 +295,7 @@ private:
     std::shared_ptr<CleanupEngine> cleanupEngine_;
     const std::shared_ptr<AudioCapturing> capture_;
     const std::vector<std::shared_ptr<TextInserter>> inserters_;
-    const std::shared_ptr<HistoryWriting> history_;
+    SessionHistoryRecorder history_;
     const std::shared_ptr<PersonalizationReading> personalization_;
     const std::shared_ptr<PillPresenting> pill_;
     const std::shared_ptr<SoundCuePlaying> sounds_;
@@ -329,8 +328,6 @@ private:
     Observable<bool> isLocked_{false};
     Observable<std::string> lastInsertedText_;
     Observable<PreviousDictationMemory> previousDictation_;
-    // The last history row written with its texts, and the text it inserted.
-    std::optional<std::pair<Uuid, std::string>> lastHistoryRow_;
     Observable<bool> listIsOpen_{false};
     Observable<std::string> previewText_;
     Observable<bool> previewIsVolatile_{true};
