@@ -46,6 +46,7 @@
 #include "ZudavavozIze/Session/SessionHost.h"
 #include "ZudavavozIze/Session/SessionObserver.h"
 #include "ZudavavozIze/Session/SoundCuePlaying.h"
+#include "ZudavavozIze/Session/SpokenDictionaryWords.h"
 
 #include <cstdint>
 #include <functional>
@@ -182,7 +183,6 @@ private:
     void setPreview(const std::string& text, bool isVolatile);
     void setListIsOpen(bool open);
     void endSessionPresentation();
-    void undoSpokenDictionaryWord(Uuid identifier);
     static std::string sessionErrorDescription(const SessionError& error);
     void setProgressHint(PillProgressHint hint) { progressHint_.set(hint); }
     void setPreviousDictation(PreviousDictationMemory memory) { previousDictation_.set(std::move(memory)); }
@@ -233,9 +233,6 @@ private:
     void endStageSignpost();
     void markSessionStage(const SessionState& newState);
     std::string prepareFinalTranscript(const std::string& text);
-    void saveSpokenWords(std::vector<std::string> words);
-    void showSpokenWordResults(const std::vector<std::string>& words,
-                               const std::vector<PersonalizationSaveResult>& results);
     void noteUnknownEmojiNames(std::int64_t count);
     void rememberDelivery(const std::string& text, InsertionStrategy method, std::optional<std::string> replaced);
     SentenceJoin::Continued joinWithTextBeforeCaret(const std::string& text);
@@ -298,6 +295,7 @@ private:
     SessionHistoryRecorder history_;
     const std::shared_ptr<PersonalizationReading> personalization_;
     const std::shared_ptr<PillPresenting> pill_;
+    const std::shared_ptr<SpokenDictionaryWords> spokenWords_;
     const std::shared_ptr<SoundCuePlaying> sounds_;
     const std::shared_ptr<FrontmostApplicationProviding> frontmost_;
     const std::shared_ptr<HotkeyMonitor> hotkeyMonitor_;

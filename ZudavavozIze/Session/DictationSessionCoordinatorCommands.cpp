@@ -83,7 +83,7 @@ std::string DictationSessionCoordinator::prepareFinalTranscript(const std::strin
     const DictationCueResult cues = DictationCues::apply(text);
     const bool addsWords = std::find(cues.appliedCues.begin(), cues.appliedCues.end(),
                                      DictationCueName::addToDictionary) != cues.appliedCues.end();
-    if (addsWords && !cues.dictionaryWords.empty()) saveSpokenWords(cues.dictionaryWords);
+    if (addsWords && !cues.dictionaryWords.empty()) spokenWords_->save(cues.dictionaryWords);
     if (cues.unknownEmojiNameCount > 0) noteUnknownEmojiNames(static_cast<std::int64_t>(cues.unknownEmojiNameCount));
     ActiveSession session = *active_.get();
     const ReplacementResult replaced =
@@ -94,50 +94,6 @@ std::string DictationSessionCoordinator::prepareFinalTranscript(const std::strin
     session.placeholders = marked.placeholders;
     active_.set(std::move(session));
     return marked.text;
-}
-
-void DictationSessionCoordinator::saveSpokenWords(std::vector<std::string> words) {
-    if (!personalization_) return;
-    spawnDetached(main_, [](Weak weak, std::shared_ptr<PersonalizationReading> reader,
-                            std::vector<std::string> saved) -> Task<void> {
-        std::vector<PersonalizationSaveResult> results = co_await reader->saveSpokenWord(saved);
-        auto self = weak.lock();
-        if (!self) co_return;
-        self->showSpokenWordResults(saved, results);
-    }(weak_from_this(), personalization_, std::move(words)));
-}
-
-void DictationSessionCoordinator::showSpokenWordResults(const std::vector<std::string>& words,
-                                                        const std::vector<PersonalizationSaveResult>& results) {
-    const std::size_t count = std::min(words.size(), results.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        PillNotice notice;
-        notice.id = Uuid::random();
-        if (const auto* rejected = results[i].getIf<PersonalizationSaveResult::Rejected>()) {
-            notice.text = rejected->reason;
-            pill_->showNotice(std::move(notice));
-            pill_->announce(rejected->reason, PillAnnouncementPriority::medium);
-        } else if (const auto* saved = results[i].getIf<PersonalizationSaveResult::Saved>()) {
-            const Uuid identifier = saved->identifier;
-            Weak weak = weak_from_this();
-            notice.text = words[i];
-            notice.wasSaved = true;
-            notice.undoTitle = "Undo";
-            notice.undo = [weak, identifier] {
-                if (auto self = weak.lock()) self->undoSpokenDictionaryWord(identifier);
-            };
-            pill_->showNotice(std::move(notice));
-            pill_->announce("Added " + words[i] + " to your dictionary.", PillAnnouncementPriority::medium);
-        }
-    }
-}
-
-void DictationSessionCoordinator::undoSpokenDictionaryWord(Uuid identifier) {
-    if (!personalization_) return;
-    log_.info("a spoken dictionary word was undone from the pill");
-    spawnDetached(main_, [](std::shared_ptr<PersonalizationReading> reader, Uuid id) -> Task<void> {
-        co_await reader->removeSpokenWord(id);
-    }(personalization_, identifier));
 }
 
 void DictationSessionCoordinator::noteUnknownEmojiNames(std::int64_t count) {
