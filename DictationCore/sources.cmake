@@ -8,6 +8,8 @@ set(DictationCore_DESKTOP_TESTS
 )
 
 set(DictationCore_HEADERS
+  Apps/AppCatalog.h
+  Apps/InsertionDenyList.h
   Audio/AudioChunk.h
   Audio/AudioFormat.h
   Audio/AudioLevel.h
@@ -78,13 +80,11 @@ set(DictationCore_HEADERS
   Insertion/BlockedInsertionReason.h
   Insertion/CaretContextPolicy.h
   Insertion/InsertionAvailability.h
-  Insertion/InsertionDenyList.h
   Insertion/InsertionError.h
   Insertion/InsertionStrategy.h
   Insertion/InsertionTarget.h
   Insertion/LastDictationRecord.h
   Insertion/TextInserter.h
-  Insights/Apps/AppCatalog.h
   Insights/Apps/AppCategoryCoding.h
   Insights/Apps/AppGroup.h
   Insights/Apps/AppGroupShare.h
@@ -283,6 +283,8 @@ set(DictationCore_HEADERS
 )
 
 set(DictationCore_SOURCES
+  Apps/AppCatalog.cpp
+  Apps/InsertionDenyList.cpp
   Audio/AudioTimeRange.cpp
   Calendar/Calendar.cpp
   Calendar/DateFormat.cpp
@@ -314,10 +316,9 @@ set(DictationCore_SOURCES
   Hotkey/TriggerDescriptor.cpp
   Hotkey/TriggerKeyName.cpp
   Insertion/CaretContextPolicy.cpp
-  Insertion/InsertionDenyList.cpp
   Insertion/LastDictationRecord.cpp
-  Insights/Apps/AppCatalog.cpp
   Insights/Apps/AppCategoryCoding.cpp
+  Insights/Apps/AppGroupShare.cpp
   Insights/Apps/AppUsageRow.cpp
   Insights/Days/DayKey.cpp
   Insights/Facts/InsightsFacts.cpp
@@ -427,6 +428,7 @@ set(DictationCore_SOURCES
 )
 
 set(DictationCore_TESTS
+  tests/Apps/InsertionDenyListTest.cpp
   tests/Audio/AudioTimeRangeTest.cpp
   tests/Calendar/CalendarTest.cpp
   tests/Calendar/DateFormatTest.cpp
@@ -444,7 +446,6 @@ set(DictationCore_TESTS
   tests/Hotkey/TriggerKeyNameTest.cpp
   tests/Insertion/CaretContextPolicyTest.cpp
   tests/Insertion/InsertionContractTest.cpp
-  tests/Insertion/InsertionDenyListTest.cpp
   tests/Insights/AppsTest.cpp
   tests/Insights/CodingAndAccuracyTest.cpp
   tests/Insights/DayKeyTest.cpp

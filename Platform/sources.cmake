@@ -113,6 +113,8 @@ set(PlatformLog_SOURCES
 )
 
 set(PlatformPanelLinux_SOURCES
+  Panel/X11DesktopWindowList.cpp
+  Panel/X11OverlayWindowSystem.cpp
   Panel/X11PanelWindowServices.cpp
 )
 
@@ -272,6 +274,7 @@ set(Platform_HEADERS
   Input/KeyEvent.h
   Input/KeyPoster.h
   Input/KeyStateTracker.h
+  Input/KeyWatchThread.h
   Input/KeyWatcher.h
   Input/KeyboardAccess.h
   Input/LinuxKeyCodes.h
@@ -313,8 +316,14 @@ set(Platform_HEADERS
   Log/SignpostInterval.h
   Log/Signposter.h
   Log/StandardErrorLogSink.h
+  Panel/DesktopWindowList.h
+  Panel/FakeDesktopWindowList.h
+  Panel/FakeOverlayWindowSystem.h
   Panel/FakePanelWindowServices.h
+  Panel/OverlayWindowSystem.h
   Panel/PanelWindowServices.h
+  Panel/X11DesktopWindowList.h
+  Panel/X11OverlayWindowSystem.h
   Panel/X11PanelWindowServices.h
   Pasteboard/DataControlPasteboard.h
   Pasteboard/FakePasteboard.h
@@ -388,6 +397,7 @@ set(Platform_SOURCES
   Entitlements/CompiledEntitlements.cpp
   Entitlements/Entitlements.cpp
   Entitlements/RuntimeEntitlementReader.cpp
+  Input/KeyWatchThread.cpp
   LanguageModel/LanguageModelLocation.cpp
   LanguageModel/UnofferedPrivateCloudLanguageModel.cpp
   Paths/Paths.cpp
@@ -408,6 +418,7 @@ set(Platform_TESTS
   tests/Desktop/GSettingsMotionPreferenceTest.cpp
   tests/Entitlements/EntitlementsTest.cpp
   tests/Input/KeyDecodingTest.cpp
+  tests/Input/KeyWatchThreadTest.cpp
   tests/Input/PortalShortcutTest.cpp
   tests/Language/RuleNameTaggerTest.cpp
   tests/LanguageModel/GreedyPickTest.cpp

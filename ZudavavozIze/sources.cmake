@@ -61,8 +61,10 @@ set(ZudavavozIze_HEADERS
   App/DictateFileRoad.h
   App/DictationAppDelegate.h
   App/EditByVoiceSetup.h
+  App/EditWatchSessionObserver.h
   App/EngineRegistry.h
   App/EnvironmentPresentation.h
+  App/EnvironmentSessionServices.h
   App/GrantCache.h
   App/HistoryRetentionService.h
   App/InstalledWhisperModels.h
@@ -92,6 +94,7 @@ set(ZudavavozIze_HEADERS
   App/Tray/TrayIcon.h
   App/Tray/TrayMenu.h
   App/Tray/TrayMenuImpl.h
+  App/UnderlineSessionObserver.h
   App/WhisperModelDownloads.h
   App/WhisperModelProviding.h
   Audio/AudioDucker.h
@@ -101,6 +104,7 @@ set(ZudavavozIze_HEADERS
   Commands/CommandsPageModel.h
   EditByVoice/CaptureInstructionListener.h
   EditByVoice/ChordTapRunner.h
+  EditByVoice/CorrectionTakeBackObserver.h
   EditByVoice/DictatedSelection.h
   EditByVoice/EditApplying.h
   EditByVoice/EditByVoiceController.h
@@ -229,11 +233,20 @@ set(ZudavavozIze_HEADERS
   Session/PersonalizationReading.h
   Session/PersonalizationSaveResult.h
   Session/PersonalizationSnapshot.h
+  Session/PillAnnouncement.h
   Session/PillNotice.h
   Session/PillPresenting.h
   Session/PreferredAudioFormatProviding.h
+  Session/SecureFieldState.h
+  Session/SessionDesktop.h
+  Session/SessionHistoryRecorder.h
+  Session/SessionHost.h
+  Session/SessionMachineSeam.h
+  Session/SessionObserver.h
+  Session/SessionSettingsPage.h
   Session/SoundCue.h
   Session/SoundCuePlaying.h
+  Session/SpokenDictionaryWords.h
   Session/WorkspaceFrontmostApplication.h
   Settings/AppPresentationMode.h
   Settings/AppSettingKeys.h
@@ -305,8 +318,10 @@ set(ZudavavozIze_SOURCES
   App/CommandLine.cpp
   App/DictateFileRoad.cpp
   App/DictationAppDelegate.cpp
+  App/EditWatchSessionObserver.cpp
   App/EngineRegistry.cpp
   App/EnvironmentPresentation.cpp
+  App/EnvironmentSessionServices.cpp
   App/GrantCache.cpp
   App/HistoryRetentionService.cpp
   App/InstalledWhisperModels.cpp
@@ -333,6 +348,7 @@ set(ZudavavozIze_SOURCES
   App/Shell/VoicePageServices.cpp
   App/Tray/TrayIcon.cpp
   App/Tray/TrayMenu.cpp
+  App/UnderlineSessionObserver.cpp
   App/WhisperModelDownloads.cpp
   Audio/AudioDucker.cpp
   Audio/SystemAudioOutputVolume.cpp
@@ -340,6 +356,7 @@ set(ZudavavozIze_SOURCES
   Commands/CommandsPageModel.cpp
   EditByVoice/CaptureInstructionListener.cpp
   EditByVoice/ChordTapRunner.cpp
+  EditByVoice/CorrectionTakeBackObserver.cpp
   EditByVoice/DictatedSelection.cpp
   EditByVoice/EditByVoiceController.cpp
   EditByVoice/EditByVoiceControllerRoads.cpp
@@ -431,7 +448,6 @@ set(ZudavavozIze_SOURCES
   Session/DictationSessionCoordinator.cpp
   Session/DictationSessionCoordinatorCapture.cpp
   Session/DictationSessionCoordinatorCommands.cpp
-  Session/DictationSessionCoordinatorHistory.cpp
   Session/DictationSessionCoordinatorInsertion.cpp
   Session/DictationSessionCoordinatorTranscription.cpp
   Session/DictationSessionCoordinatorTrigger.cpp
@@ -440,6 +456,9 @@ set(ZudavavozIze_SOURCES
   Session/HistoryStoreAdapter.cpp
   Session/PersonalizationAdapter.cpp
   Session/PersonalizationSnapshot.cpp
+  Session/SessionHistoryRecorder.cpp
+  Session/SessionMachineSeam.cpp
+  Session/SpokenDictionaryWords.cpp
   Settings/AppSettingKeys.cpp
   Settings/AppSettings.cpp
   Settings/InputDevicePreference.cpp
@@ -530,6 +549,7 @@ set(ZudavavozIze_TESTS
   tests/Personalization/PanePortabilityTest.cpp
   tests/Personalization/PersonalizationCoordinatorTest.cpp
   tests/Pill/PillPanelControllerTest.cpp
+  tests/Pill/QtPillPanelTest.cpp
   tests/Presentation/DesktopSystemSettingsTest.cpp
   tests/Presentation/MenuBarMenuTest.cpp
   tests/Presentation/PresentationControllerTest.cpp
@@ -546,8 +566,10 @@ set(ZudavavozIze_TESTS
   tests/Session/EventTapHotkeyMonitorTest.cpp
   tests/Session/FormattingCleanupEngineTest.cpp
   tests/Session/PersonalDictionaryInSessionTest.cpp
+  tests/Session/SessionHistoryRecorderTest.cpp
   tests/Session/SessionModelCleanupFallbackTest.cpp
   tests/Session/SessionRuleBasedCleanupTest.cpp
+  tests/Session/SpokenDictionaryWordsTest.cpp
   tests/Session/StoreAdaptersTest.cpp
   tests/Settings/AppSettingsTest.cpp
   tests/SettingsWindow/AppStyleOverrideEditorTest.cpp

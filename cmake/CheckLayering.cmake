@@ -26,27 +26,20 @@ set(libraries DictationCore Platform DictationSpeech DictationCleanup DictationD
 # The headers of the system libraries that Platform/ wraps. Only Platform/
 # includes them, apart from the few a library is built on: the store on
 # SQLite, the views on Qt (and the share card's QR codes), the application on
-# Qt and Xlib, Core's checksum on zlib's; the benchmarks compare against the
-# libraries themselves.
+# Qt, Core's checksum on zlib's; the benchmarks compare against the libraries
+# themselves. The desktop tests look at the X server the way a user's
+# desktop would, so they may use Xlib.
 set(facility_headers "^(Q[A-Za-z]*|Qt[A-Za-z]*/.*|sqlite3\\.h|X11/.*|pulse/.*|atspi/.*|glib[a-z-]*\\.h|glib/.*|gio/.*|gtk/.*|gdk/.*|dbus/.*|libevdev/.*|linux/input[a-z-]*\\.h|systemd/.*|xkbcommon/.*|sndfile\\.h|samplerate\\.h|pocketsphinx.*|sphinxbase/.*|espeak-ng/.*|hunspell.*|whisper\\.h|llama\\.h|ggml.*|gguf\\.h|curl/.*|openssl/.*|zlib\\.h|cblas\\.h|qrencode\\.h)$")
 set(allowed_system_DictationCore "^zlib\\.h$")
 set(allowed_system_DictationData "^sqlite3\\.h$")
 set(allowed_system_DictationUI "^(Q[A-Za-z]*|Qt[A-Za-z]*/.*|qrencode\\.h)$")
-set(allowed_system_ZudavavozIze "^(Q[A-Za-z]*|Qt[A-Za-z]*/.*|X11/.*)$")
+set(allowed_system_ZudavavozIze "^(Q[A-Za-z]*|Qt[A-Za-z]*/.*)$")
 set(allowed_system_Platform ".*")
 set(allowed_system_bench ".*")
 
 # Includes inside a library that still run back up, as "Library/From>To".
 # Each is a debt to pay off: this list may only shrink.
 set(known_upward_includes
-  # The deny list names apps of the insights' catalog, the insights read the
-  # personal dictionary's replacements, and the edit watch skips the apps the
-  # deny list names: the app catalog and the private-app list want a folder
-  # of their own below all three.
-  DictationCore/Insertion>Insights
-  DictationCore/Insertion>Personalization
-  DictationCore/Insights>Personalization
-  DictationCore/Personalization>Insertion
   # The design tokens draw with the kit's text helpers and the kit paints in
   # the tokens' colours; the share card shows the voice score and the voice
   # score offers the share card.
@@ -125,7 +118,8 @@ foreach(lib IN LISTS libraries)
       elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
         set(header ${CMAKE_MATCH_1})
         if(header MATCHES "${facility_headers}" AND
-           NOT (DEFINED allowed_system_${lib} AND header MATCHES "${allowed_system_${lib}}"))
+           NOT (DEFINED allowed_system_${lib} AND header MATCHES "${allowed_system_${lib}}") AND
+           NOT (header MATCHES "^X11/" AND file_in_tree MATCHES "/tests/desktop/"))
           file(RELATIVE_PATH rel ${ROOT} ${file})
           if(lib STREQUAL "DictationCore")
             message(SEND_ERROR "${rel}: pure logic may not include <${header}>")

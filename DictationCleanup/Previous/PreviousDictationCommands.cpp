@@ -1,7 +1,7 @@
 #include "DictationCleanup/Previous/PreviousDictationCommands.h"
 
 #include "DictationCleanup/Text/CleanupText.h"
-#include "DictationCore/Insertion/InsertionDenyList.h"
+#include "DictationCore/Apps/InsertionDenyList.h"
 #include "DictationCore/Personalization/EditWatchPolicy.h"
 #include "DictationCore/Text/CharacterProperties.h"
 #include "DictationCore/Text/Graphemes.h"

@@ -1,6 +1,6 @@
 #include "DictationCore/Insertion/CaretContextPolicy.h"
 
-#include "DictationCore/Insertion/InsertionDenyList.h"
+#include "DictationCore/Apps/InsertionDenyList.h"
 #include "DictationCore/Personalization/EditWatchPolicy.h"
 #include "DictationCore/Text/CanonicalEquality.h"
 #include "DictationCore/Text/Graphemes.h"

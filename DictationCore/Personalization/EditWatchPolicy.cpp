@@ -1,6 +1,6 @@
 #include "DictationCore/Personalization/EditWatchPolicy.h"
 
-#include "DictationCore/Insertion/InsertionDenyList.h"
+#include "DictationCore/Apps/InsertionDenyList.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "DictationData/Store/SchemaLimits.h"
 
 #include "DictationCore/Concurrency/Hop.h"
-#include "DictationCore/Insights/Apps/AppCatalog.h"
+#include "DictationCore/Apps/AppCatalog.h"
 #include "DictationCore/Text/Collation.h"
 #include "DictationCore/Text/Graphemes.h"
 

@@ -1,6 +1,6 @@
 #include "DictationUI/Kit/AppDisplayName.h"
 
-#include "DictationCore/Insights/Apps/AppCatalog.h"
+#include "DictationCore/Apps/AppCatalog.h"
 #include "DictationUI/Kit/DesktopEntry.h"
 
 #include <QString>

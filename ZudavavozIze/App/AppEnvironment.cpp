@@ -1,17 +1,16 @@
 #include "ZudavavozIze/App/AppEnvironment.h"
 
-#include "DictationCore/Concurrency/RunBlocking.h"
 #include "DictationCore/Concurrency/Spawn.h"
-#include "DictationSpeech/SystemTranscriber/AppleTranscriberEngine.h"
-#include "DictationSpeech/Whisper/WhisperEngine.h"
 #include "Platform/Permissions/SessionPermissionGrants.h"
 #include "ZudavavozIze/App/AppRelauncher.h"
 #include "ZudavavozIze/App/EngineRegistry.h"
+#include "ZudavavozIze/App/EnvironmentSessionServices.h"
 #include "ZudavavozIze/App/HistoryRetentionService.h"
 #include "ZudavavozIze/App/WhisperModelDownloads.h"
 #include "ZudavavozIze/App/GrantCache.h"
 #include "ZudavavozIze/App/LoggingPill.h"
 #include "ZudavavozIze/App/PanelPill.h"
+#include "ZudavavozIze/App/UnderlineSessionObserver.h"
 #include "ZudavavozIze/Insertion/AccessibilityGate.h"
 #include "ZudavavozIze/Session/AccessibilityCaretContextReader.h"
 #include "ZudavavozIze/Session/AudioCaptureAdapter.h"
@@ -36,18 +35,6 @@ class NoWorkspace final : public platform::Workspace {
 public:
     std::optional<platform::RunningApplication> frontmostApplication() override { return std::nullopt; }
 };
-
-// Presses Left as often as asked, on the blocking pool (each press waits
-// for the X server).
-Task<void> pressLeft(std::shared_ptr<platform::KeyPoster> keys, BlockingPool* blocking, std::int64_t count) {
-    co_await runBlocking(*blocking, [keys, count](std::stop_token) {
-        const auto left = keys->keyCode(platform::NamedKey::leftArrow);
-        if (!left) return;
-        for (std::int64_t i = 0; i < count; ++i) {
-            if (!keys->post(*left, true) || !keys->post(*left, false)) return;
-        }
-    });
-}
 
 } // namespace
 
@@ -166,38 +153,10 @@ void AppEnvironment::build() {
         s.workspace, s.accessibility, s.keyboard, *s.continuousClock, *s.blocking});
     d.nameTagger = s.nameTagger;
     d.knownWords = s.knownWords;
-    std::shared_ptr<platform::Pasteboard> pasteboard = s.pasteboard;
-    d.pasteboardText = [pasteboard] { return pasteboard->string(); };
-    d.secureFieldState = [gate] {
-        return DictationSessionCoordinator::SecureFieldState{false, gate.focusedFieldIsPassword()};
-    };
-    const platform::Logger log = log_;
-    d.openSettingsPage = [log](DictationSessionCoordinator::SettingsPage page) {
-        if (page == DictationSessionCoordinator::SettingsPage::microphonePrivacy)
-            log.notice("the microphone is refused: allow this user to record in the sound settings");
-        else
-            log.notice("keys cannot be watched: on Wayland add the user to the \"input\" group and log in again");
-    };
-    Weak weak = weak_from_this();
-    d.restartApplication = [weak] {
-        if (auto self = weak.lock()) self->relauncher_->relaunch();
-    };
-    // The capture format follows the engine in use (asked anew at every
-    // preparation), so a replaced engine gets its own format.
-    d.preferredFormat = [](std::shared_ptr<SpeechEngine> engine) -> Task<std::optional<AudioFormat>> {
-        if (std::dynamic_pointer_cast<WhisperEngine>(engine)) {
-            const platform::AudioFormat& whisper = WhisperEngine::preferredFormat();
-            co_return AudioFormat{whisper.sampleRate, int(whisper.channelCount)};
-        }
-        auto apple = std::dynamic_pointer_cast<AppleTranscriberEngine>(engine);
-        if (!apple) co_return std::nullopt;
-        std::optional<platform::AudioFormat> format = co_await apple->preferredFormat();
-        if (!format || !format->isUsable()) co_return std::nullopt;
-        co_return AudioFormat{format->sampleRate, int(format->channelCount)};
-    };
-    std::shared_ptr<platform::KeyPoster> keys = s.keys;
-    BlockingPool* blocking = s.blocking;
-    d.moveCaretBack = [keys, blocking](std::int64_t count) { return pressLeft(keys, blocking, count); };
+    auto sessionServices = std::make_shared<EnvironmentSessionServices>(
+        EnvironmentSessionServices::Dependencies{s.pasteboard, gate, s.keys, s.blocking, relauncher_, log_});
+    d.desktop = sessionServices;
+    d.host = sessionServices;
     coordinator_ = DictationSessionCoordinator::make(std::move(d));
     buildPersonalization();
 
@@ -232,11 +191,8 @@ void AppEnvironment::installCallbacks() {
             if (!c) return []() -> Task<bool> { co_return false; }();
             return c->insertThroughChain(std::move(text));
         });
-    coordinator_->previousDictationField = previousDictationField_.get();
-    coordinator_->onWordsLanded = [weak](const std::string& text, InsertionStrategy strategy,
-                                         const std::optional<std::string>& bundleIdentifier) {
-        if (auto self = weak.lock()) self->caretUnderline_->flash(text, strategy, bundleIdentifier);
-    };
+    coordinator_->setPreviousDictationField(previousDictationField_.get());
+    coordinator_->addObserver(std::make_shared<UnderlineSessionObserver>(caretUnderline_));
 }
 
 void AppEnvironment::buildCaretUnderline() {

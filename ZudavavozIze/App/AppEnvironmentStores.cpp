@@ -4,7 +4,7 @@
 #include "DictationCore/Concurrency/RunBlocking.h"
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
-#include "DictationCore/Insertion/InsertionDenyList.h"
+#include "DictationCore/Apps/InsertionDenyList.h"
 #include "DictationData/History/CorrectionEventBus.h"
 #include "DictationData/History/HistoryStore.h"
 #include "DictationData/Model/StoreFailureText.h"

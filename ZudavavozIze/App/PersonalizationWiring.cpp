@@ -2,6 +2,7 @@
 
 #include "Platform/Log/Logger.h"
 #include "Platform/Spelling/HunspellKnownWords.h"
+#include "ZudavavozIze/App/EditWatchSessionObserver.h"
 #include "ZudavavozIze/Session/DictationSessionCoordinator.h"
 
 namespace quillotte {
@@ -57,12 +58,7 @@ void PersonalizationWiring::start(PersonalizationCoordinator& personalization, D
     };
     personalization.lastSeenInsertion.set(personalization.readLastInsertedText());
     personalization.armInsertionWatch(personalization.readLastInsertedText);
-    std::weak_ptr<PersonalizationCoordinator> weak = personalization.weak_from_this();
-    auto before = std::move(session.beforeStandaloneCommand);
-    session.beforeStandaloneCommand = [weak, before = std::move(before)] {
-        if (auto p = weak.lock()) p->editObserver().stop();
-        if (before) before();
-    };
+    session.addObserver(std::make_shared<EditWatchSessionObserver>(personalization.weak_from_this()));
     personalization.start();
 }
 

@@ -1,10 +1,8 @@
 #include "ZudavavozIze/EditByVoice/ChordTapRunner.h"
 
-#include <pthread.h>
+#include "Platform/Input/KeyWatchThread.h"
 
 #include <atomic>
-#include <system_error>
-#include <thread>
 
 namespace quillotte {
 
@@ -30,22 +28,11 @@ bool ChordTapRunner::start() {
         std::lock_guard lock(mutex_);
         threadRunning_ = true;
     }
-    try {
-        ++liveThreads;
-        std::thread thread([self = shared_from_this()]() mutable {
-            self->threadBody();
-            self.reset();
-            --liveThreads;
-        });
-        pthread_setname_np(thread.native_handle(), shortThreadName);
-        thread.detach();
+    if (platform::KeyWatchThread::start(shortThreadName, liveThreads, [self = shared_from_this()] { self->threadBody(); }))
         return true;
-    } catch (const std::system_error&) {
-        --liveThreads;
-        std::lock_guard lock(mutex_);
-        threadRunning_ = false;
-        return false;
-    }
+    std::lock_guard lock(mutex_);
+    threadRunning_ = false;
+    return false;
 }
 
 void ChordTapRunner::releaseIfDown() {

@@ -31,12 +31,12 @@ std::optional<Uuid> DictatedSelection::historyRow(DictationSessionCoordinator& c
                                                   std::string_view replacement) {
     const std::optional<Uuid> row = coordinator.historyRowOfLastDictation();
     const PreviousDictationMemory& memory = coordinator.previousDictation();
-    if (!row || !memory.record || !coordinator.previousDictationField) return std::nullopt;
+    if (!row || !memory.record || !coordinator.previousDictationField()) return std::nullopt;
     // The change just remembered was made where the dictation went.
     const auto* change =
         memory.reversal ? memory.reversal->getIf<PreviousDictationMemory::Reversal::SelectionChanged>() : nullptr;
     if (!change || !memory.record->bundleID || change->change.bundleID != memory.record->bundleID) return std::nullopt;
-    if (!liesInDictation(*coordinator.previousDictationField, memory.record->text, original, replacement))
+    if (!liesInDictation(*coordinator.previousDictationField(), memory.record->text, original, replacement))
         return std::nullopt;
     return row;
 }

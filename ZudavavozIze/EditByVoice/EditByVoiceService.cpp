@@ -5,6 +5,7 @@
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Hotkey/EditChordText.h"
+#include "ZudavavozIze/EditByVoice/CorrectionTakeBackObserver.h"
 #include "ZudavavozIze/EditByVoice/DictatedSelection.h"
 #include "ZudavavozIze/Session/DictationSessionCoordinator.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
@@ -78,12 +79,8 @@ void EditByVoiceService::installHooks() {
         if (auto co = coordinator.lock()) row = DictatedSelection::historyRow(*co, heard, meant);
         learn(std::move(heard), std::move(meant), row);
     };
-    if (auto co = coordinator.lock(); co && d_.takeBackCorrection) {
-        co->onReplacementUndone = [take = d_.takeBackCorrection](const std::string& original,
-                                                                 const std::string& changed) {
-            take(original, changed);
-        };
-    }
+    if (auto co = coordinator.lock(); co && d_.takeBackCorrection)
+        co->addObserver(std::make_shared<CorrectionTakeBackObserver>(d_.takeBackCorrection));
     c.onSelectionChanged = [coordinator](SelectionChange change) {
         if (auto co = coordinator.lock()) co->rememberSelectionChange(std::move(change));
     };

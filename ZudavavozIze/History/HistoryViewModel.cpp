@@ -3,7 +3,7 @@
 #include "DictationData/History/CorrectionEventBus.h"
 
 #include "DictationCore/Cleanup/AppCategory.h"
-#include "DictationCore/Insights/Apps/AppCatalog.h"
+#include "DictationCore/Apps/AppCatalog.h"
 #include "DictationCore/Text/Graphemes.h"
 #include "DictationCore/Text/Words/WordTokenizer.h"
 

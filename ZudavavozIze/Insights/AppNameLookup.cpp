@@ -1,6 +1,6 @@
 #include "ZudavavozIze/Insights/AppNameLookup.h"
 
-#include "DictationCore/Insights/Apps/AppCatalog.h"
+#include "DictationCore/Apps/AppCatalog.h"
 #include "Platform/Workspace/DesktopEntryIndex.h"
 
 #include <map>

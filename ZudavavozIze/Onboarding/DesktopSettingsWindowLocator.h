@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Panel/DesktopWindowList.h"
 #include "ZudavavozIze/Onboarding/SetupGuideCardController.h"
 
 #include <QPointer>
@@ -11,20 +12,15 @@
 
 namespace quillotte {
 
-namespace platform {
-class X11Connection;
-}
-
 // Finds the desktop's settings window for the guide card: our own help
 // page while it is on screen, else the largest mapped client window whose
-// WM_CLASS names a settings program. Clients come from the window manager's
-// _NET_CLIENT_LIST (its frames have no class), or from the root's children
-// when no window manager runs. The screens are Qt's
-// (their available geometry is the visible frame). Main thread; the X
-// connection is its own.
+// class names a settings program, among the desktop's windows (the X
+// server's when none are given). The screens are Qt's (their available
+// geometry is the visible frame). Main thread.
 class DesktopSettingsWindowLocator final : public SettingsWindowLocating {
 public:
-    explicit DesktopSettingsWindowLocator(std::vector<std::string> ownerNames);
+    explicit DesktopSettingsWindowLocator(std::vector<std::string> ownerNames,
+                                          std::unique_ptr<platform::DesktopWindowList> windows = nullptr);
     ~DesktopSettingsWindowLocator() override;
     void setHelpPage(QWidget* page) { helpPage_ = page; }
     std::optional<Located> locate() override;
@@ -33,7 +29,7 @@ private:
     std::vector<SetupGuidePlacement::ListedWindow> listWindows();
     std::vector<std::string> ownerNames_;
     QPointer<QWidget> helpPage_;
-    std::unique_ptr<platform::X11Connection> x11_;
+    std::unique_ptr<platform::DesktopWindowList> windows_;
 };
 
 } // namespace quillotte

@@ -2,6 +2,7 @@
 
 #include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Fonts.h"
+#include "Platform/Panel/X11OverlayWindowSystem.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -9,9 +10,6 @@
 #include <QScreen>
 #include <QTextLayout>
 #include <QVariantAnimation>
-#include <QtGui/qguiapplication_platform.h>
-
-#include <X11/Xlib.h>
 
 #include <string>
 
@@ -37,14 +35,6 @@ QPainterPath arrowPath(SetupGuidePlacement::Side side, double x, double y, doubl
 } // namespace SetupGuideCardLook
 
 namespace {
-
-bool compositorRuns() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    Display* display = x11 ? x11->display() : nullptr;
-    if (!display) return true;
-    const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
-    return XGetSelectionOwner(display, XInternAtom(display, name.c_str(), False)) != 0;
-}
 
 namespace Look = SetupGuideCardLook;
 namespace P = SetupGuidePlacement;
@@ -171,6 +161,7 @@ void SetupGuideCardView::paintEvent(QPaintEvent*) {
 
 struct QtSetupGuideCardPanel::Impl {
     ViewEnvironment environment;
+    std::shared_ptr<platform::OverlayWindowSystem> windowSystem;
     std::unique_ptr<SetupGuideCardView> view;
     QVariantAnimation* move = nullptr;
     QVariantAnimation* fade = nullptr;
@@ -194,8 +185,11 @@ struct QtSetupGuideCardPanel::Impl {
     }
 };
 
-QtSetupGuideCardPanel::QtSetupGuideCardPanel(ViewEnvironment environment) : d(std::make_unique<Impl>()) {
+QtSetupGuideCardPanel::QtSetupGuideCardPanel(ViewEnvironment environment,
+                                             std::shared_ptr<platform::OverlayWindowSystem> windowSystem)
+    : d(std::make_unique<Impl>()) {
     d->environment = environment;
+    d->windowSystem = windowSystem ? std::move(windowSystem) : std::make_shared<platform::X11OverlayWindowSystem>();
     d->view = std::make_unique<SetupGuideCardView>(P::Side::right);
     QWidget* w = d->view.get();
     w->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
@@ -247,7 +241,7 @@ void QtSetupGuideCardPanel::setFrame(const RectF& frame, double seconds) {
 }
 
 void QtSetupGuideCardPanel::orderFront(double alpha) {
-    d->shaped = !compositorRuns();
+    d->shaped = !d->windowSystem->compositorRuns();
     d->applyShape();
     d->view->setWindowOpacity(alpha);
     d->view->show();

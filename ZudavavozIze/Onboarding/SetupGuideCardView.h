@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DictationUI/Kit/EnvironmentAware.h"
+#include "Platform/Panel/OverlayWindowSystem.h"
 #include "ZudavavozIze/Onboarding/SetupGuideCardController.h"
 
 #include <QRegion>
@@ -65,8 +66,10 @@ private:
 // every click through to the settings window under it.
 class QtSetupGuideCardPanel final : public SetupGuideCardPanel {
 public:
-    // Frames are turned over against the primary screen's height.
-    explicit QtSetupGuideCardPanel(ViewEnvironment environment);
+    // Frames are turned over against the primary screen's height. The
+    // window system is X11's (through Qt's connection) when none is given.
+    explicit QtSetupGuideCardPanel(ViewEnvironment environment,
+                                   std::shared_ptr<platform::OverlayWindowSystem> windowSystem = nullptr);
     ~QtSetupGuideCardPanel() override;
 
     bool isVisible() const override;

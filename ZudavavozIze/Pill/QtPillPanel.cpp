@@ -4,6 +4,7 @@
 #include "DictationUI/Kit/ViewEnvironment.h"
 #include "DictationUI/Pill/PillHostView.h"
 #include "Platform/Log/Logger.h"
+#include "Platform/Panel/X11OverlayWindowSystem.h"
 #include "ZudavavozIze/Pill/PillPanelController.h"
 
 #include <QAccessible>
@@ -13,55 +14,20 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
 #include <cmath>
 #include <vector>
 
 namespace quillotte {
-
-namespace {
-
-Display* x11Display() {
-    if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
-        return x11->display();
-    return nullptr;
-}
-
-bool compositorRuns(Display* display) {
-    if (!display) return true;
-    const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
-    const Atom selection = XInternAtom(display, name.c_str(), False);
-    return XGetSelectionOwner(display, selection) != 0;
-}
-
-// On every workspace: sticky, and on "all desktops" for window managers
-// that read _NET_WM_DESKTOP.
-void makeSticky(Display* display, unsigned long window) {
-    const Atom desktop = XInternAtom(display, "_NET_WM_DESKTOP", False);
-    const long all = 0xFFFFFFFF;
-    XChangeProperty(display, window, desktop, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&all), 1);
-    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
-    std::vector<Atom> states{XInternAtom(display, "_NET_WM_STATE_STICKY", False),
-                             XInternAtom(display, "_NET_WM_STATE_ABOVE", False),
-                             XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False),
-                             XInternAtom(display, "_NET_WM_STATE_SKIP_PAGER", False)};
-    XChangeProperty(display, window, state, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(states.data()), static_cast<int>(states.size()));
-    XFlush(display);
-}
-
-} // namespace
 
 struct QtPillPanel::Window {
     QWidget window;
     PillHostView* host = nullptr;
 };
 
-QtPillPanel::QtPillPanel(PillPanelController& controller, std::function<ViewEnvironment()> environment)
-    : w_(std::make_unique<Window>()) {
+QtPillPanel::QtPillPanel(PillPanelController& controller, std::function<ViewEnvironment()> environment,
+                         std::shared_ptr<platform::OverlayWindowSystem> windowSystem)
+    : w_(std::make_unique<Window>()),
+      windowSystem_(windowSystem ? std::move(windowSystem) : std::make_shared<platform::X11OverlayWindowSystem>()) {
     Fonts::load();
     QWidget& window = w_->window;
     window.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
@@ -93,7 +59,7 @@ QtPillPanel::QtPillPanel(PillPanelController& controller, std::function<ViewEnvi
         if (QGuiApplication::platformName() == QStringLiteral("wayland"))
             QObject::connect(handle, &QWindow::activeChanged, &window, [this] { withdrawIfFocused(); });
     }
-    if (Display* display = x11Display()) makeSticky(display, window.winId());
+    windowSystem_->keepOnEveryWorkspace(window.winId());
 }
 
 QtPillPanel::~QtPillPanel() { w_->host->setCallbacks({}); }
@@ -134,7 +100,7 @@ void QtPillPanel::withdrawIfFocused() {
 
 void QtPillPanel::orderFront() {
     if (withdrawn_) return;
-    shaped_ = !compositorRuns(x11Display());
+    shaped_ = !windowSystem_->compositorRuns();
     if (!w_->window.isVisible()) w_->window.show();
     w_->window.raise();
     updateShape();

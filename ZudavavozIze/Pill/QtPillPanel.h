@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Panel/OverlayWindowSystem.h"
 #include "ZudavavozIze/Pill/PillPanel.h"
 
 #include <QPointer>
@@ -37,7 +38,9 @@ struct ViewEnvironment;
 // platform.
 class QtPillPanel final : public PillPanel {
 public:
-    QtPillPanel(PillPanelController& controller, std::function<ViewEnvironment()> environment);
+    // The window system is X11's (through Qt's connection) when none is given.
+    QtPillPanel(PillPanelController& controller, std::function<ViewEnvironment()> environment,
+                std::shared_ptr<platform::OverlayWindowSystem> windowSystem = nullptr);
     ~QtPillPanel() override;
 
     void setFrame(const ScreenRect& frame) override;
@@ -66,6 +69,7 @@ private:
 
     struct Window;
     std::unique_ptr<Window> w_;
+    std::shared_ptr<platform::OverlayWindowSystem> windowSystem_;
     bool ignoresMouse_ = true;
     bool shaped_ = false;
     bool withdrawn_ = false;

@@ -34,16 +34,23 @@ DictationSessionCoordinator::DictationSessionCoordinator(Dependencies d)
     : main_(*d.main), background_(d.background ? *d.background : static_cast<Executor&>(*d.main)),
       continuousClock_(d.continuousClock), uptimeClock_(d.uptimeClock), wallClock_(d.wallClock),
       settings_(*d.settings), speechEngine_(std::move(d.speechEngine)), cleanupEngine_(std::move(d.cleanupEngine)),
-      capture_(std::move(d.capture)), inserters_(std::move(d.inserters)), history_(std::move(d.history)),
-      personalization_(std::move(d.personalization)), pill_(std::move(d.pill)), sounds_(std::move(d.sounds)),
+      capture_(std::move(d.capture)), inserters_(std::move(d.inserters)), history_(std::move(d.history), background_),
+      personalization_(std::move(d.personalization)), pill_(std::move(d.pill)),
+      spokenWords_(SpokenDictionaryWords::make(main_, personalization_, pill_)), sounds_(std::move(d.sounds)),
       frontmost_(std::move(d.frontmost)), hotkeyMonitor_(std::move(d.hotkeyMonitor)), ducker_(std::move(d.ducker)),
       caretContext_(d.caretContext ? std::move(d.caretContext) : std::make_shared<NoCaretContext>()),
       nameTagger_(d.nameTagger ? std::move(d.nameTagger) : std::make_shared<platform::RuleNameTagger>()),
-      knownWords_(std::move(d.knownWords)),
-      pasteboardText_(std::move(d.pasteboardText)), secureFieldState_(std::move(d.secureFieldState)),
-      pillAnnouncement_(std::move(d.pillAnnouncement)), openSettingsPage_(std::move(d.openSettingsPage)),
-      restartApplication_(std::move(d.restartApplication)), preferredFormat_(std::move(d.preferredFormat)),
-      moveCaretBack_(std::move(d.moveCaretBack)) {}
+      knownWords_(std::move(d.knownWords)), desktop_(std::move(d.desktop)), host_(std::move(d.host)) {}
+
+void DictationSessionCoordinator::addObserver(std::shared_ptr<SessionObserver> observer) {
+    if (observer) observers_.push_back(std::move(observer));
+}
+
+void DictationSessionCoordinator::notifyObservers(const std::function<void(SessionObserver&)>& tell) const {
+    // A copy: an observer may add another while it is told.
+    const std::vector<std::shared_ptr<SessionObserver>> observers = observers_;
+    for (const auto& observer : observers) tell(*observer);
+}
 
 // --- Small helpers ---
 
@@ -56,8 +63,8 @@ std::optional<std::string> DictationSessionCoordinator::frontmostBundleIdentifie
     return frontmost_->frontmostBundleIdentifier();
 }
 
-DictationSessionCoordinator::SecureFieldState DictationSessionCoordinator::readSecureFieldState() const {
-    return secureFieldState_ ? secureFieldState_() : SecureFieldState{};
+SecureFieldState DictationSessionCoordinator::readSecureFieldState() const {
+    return desktop_ ? desktop_->secureFieldState() : SecureFieldState{};
 }
 
 void DictationSessionCoordinator::updateActive(const std::function<void(ActiveSession&)>& change) {
@@ -84,11 +91,8 @@ std::vector<SessionEffect> DictationSessionCoordinator::applyTransition(const Se
     SessionTransition transition = SessionReducer::reduce(oldState, event);
     sessionState_.set(transition.state);
     if (!(transition.state == oldState)) {
-        if (pillAnnouncement_) {
-            if (auto announcement = pillAnnouncement_(transition.state, progressHint_.get())) {
-                pill_->announce(announcement->label, announcement->priority);
-            }
-        }
+        if (auto announcement = pill_->announcementFor(transition.state, progressHint_.get()))
+            pill_->announce(announcement->label, announcement->priority);
         markSessionStage(transition.state);
     }
     for (const SessionEffect& effect : transition.effects) runEffect(effect);
@@ -203,7 +207,7 @@ void DictationSessionCoordinator::performPillAction() {
         applyTransition(SessionEvent::cleanupFailed(CleanupFailure::timedOut()));
     } else if (const auto* blocked = state.getIf<SessionState::BlockedInsertion>()) {
         if (blocked->reason.is<BlockedInsertionReason::PostEventNotGranted>()) {
-            if (restartApplication_) restartApplication_();
+            if (host_) host_->restartApplication();
             return;
         }
         const std::string text = blocked->text;
@@ -211,9 +215,9 @@ void DictationSessionCoordinator::performPillAction() {
         cleanUpAndInsert(text, false, true);
     } else if (const auto* error = state.getIf<SessionState::Error>()) {
         if (error->error.is<SessionError::MicrophonePermissionDenied>()) {
-            if (openSettingsPage_) openSettingsPage_(SettingsPage::microphonePrivacy);
+            if (host_) host_->openSettingsPage(SessionSettingsPage::microphonePrivacy);
         } else if (error->error.is<SessionError::InputMonitoringPermissionDenied>()) {
-            if (openSettingsPage_) openSettingsPage_(SettingsPage::inputMonitoringPrivacy);
+            if (host_) host_->openSettingsPage(SessionSettingsPage::inputMonitoringPrivacy);
         } else {
             applyTransition(SessionEvent::dismissRequested());
         }
@@ -312,6 +316,35 @@ void DictationSessionCoordinator::setListIsOpen(bool open) {
     if (open == listIsOpen_.get()) return;
     listIsOpen_.set(open);
     pill_->setListIsOpen(open);
+}
+
+// --- The history row ---
+
+std::optional<DictationDraft> DictationSessionCoordinator::historyDraft() const {
+    const std::optional<ActiveSession>& session = active_.get();
+    if (!session) return std::nullopt;
+    return history_.draft(*session, settings_.retentionPreset.get(),
+                          {dateNow(), continuousClock_->now() - session->startedAt, speechEngine_->identifier(),
+                           cleanupEngine_->identifier()});
+}
+
+void DictationSessionCoordinator::holdHistoryEntry() {
+    if (!active_.get() || !history_.isRecording()) return;
+    const Uuid identifier = Uuid::random();
+    updateActive([identifier](ActiveSession& s) { s.historyRow = identifier; });
+    // What is known before delivery; the row written after it completes this.
+    if (std::optional<DictationDraft> draft = historyDraft()) history_.hold(*draft);
+}
+
+void DictationSessionCoordinator::writeHistoryEntry() {
+    std::optional<DictationDraft> draft = historyDraft();
+    if (!draft) return;
+    history_.write(std::move(*draft), settings_.retentionPreset.get() != RetentionPreset::statsOnly,
+                   active_.get()->insertedText);
+}
+
+std::optional<Uuid> DictationSessionCoordinator::historyRowOfLastDictation() const {
+    return history_.rowOf(previousDictation_.get().record);
 }
 
 } // namespace quillotte

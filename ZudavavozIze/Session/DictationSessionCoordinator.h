@@ -40,7 +40,13 @@
 #include "ZudavavozIze/Session/HistoryWriting.h"
 #include "ZudavavozIze/Session/PersonalizationReading.h"
 #include "ZudavavozIze/Session/PillPresenting.h"
+#include "ZudavavozIze/Session/SecureFieldState.h"
+#include "ZudavavozIze/Session/SessionDesktop.h"
+#include "ZudavavozIze/Session/SessionHistoryRecorder.h"
+#include "ZudavavozIze/Session/SessionHost.h"
+#include "ZudavavozIze/Session/SessionObserver.h"
 #include "ZudavavozIze/Session/SoundCuePlaying.h"
+#include "ZudavavozIze/Session/SpokenDictionaryWords.h"
 
 #include <cstdint>
 #include <functional>
@@ -54,6 +60,7 @@
 namespace quillotte {
 
 class AppSettings;
+class SessionMachineSeam;
 
 // Runs one dictation at a time, from the trigger key to inserted text. It is
 // the only owner of the session state: every change goes through
@@ -70,18 +77,6 @@ class AppSettings;
 // executor.
 class DictationSessionCoordinator final : public std::enable_shared_from_this<DictationSessionCoordinator> {
 public:
-    struct SecureFieldState {
-        bool secureInputOn = false;
-        bool focusedFieldIsSecure = false;
-    };
-    // What the pill announces for a state (its presentation's accessibility
-    // label and urgency); none for states it shows nothing for.
-    struct PillAnnouncement {
-        std::string label;
-        PillAnnouncementPriority priority = PillAnnouncementPriority::medium;
-    };
-    enum class SettingsPage { microphonePrivacy, inputMonitoringPrivacy };
-
     struct Dependencies {
         MainExecutor* main = nullptr;
         // Where the history row is written, off the main executor.
@@ -105,24 +100,12 @@ public:
         std::shared_ptr<platform::NameTagger> nameTagger;   // the rule tagger when none
         // Words the dictionary's near matches leave alone; none: no word is known.
         std::shared_ptr<const KnownWordTest> knownWords;
-        // The pasteboard's plain text, read only for a "{clipboard}" snippet.
-        std::function<std::optional<std::string>()> pasteboardText;
-        std::function<SecureFieldState()> secureFieldState;
-        std::function<std::optional<PillAnnouncement>(const SessionState&, PillProgressHint)> pillAnnouncement;
-        std::function<void(SettingsPage)> openSettingsPage;
-        std::function<void()> restartApplication;
-        // The capture format the current speech engine wants, for an engine
-        // that is not itself a PreferredAudioFormatProviding; none when it
-        // has none yet. Asked anew whenever capture is prepared.
-        std::function<Task<std::optional<AudioFormat>>(std::shared_ptr<SpeechEngine>)> preferredFormat;
-        // Moves the focused field's caret back over that many characters
-        // (a snippet's "{cursor}" after its text went in); none: the caret
-        // stays at the end.
-        std::function<Task<void>(std::int64_t characters)> moveCaretBack;
+        // None: no pasteboard text, no secure field, the caret stays at the
+        // end of inserted text.
+        std::shared_ptr<SessionDesktop> desktop;
+        // None: engines name no format, nothing opens or restarts.
+        std::shared_ptr<SessionHost> host;
     };
-
-    // What capture is prepared for while the engine names no format.
-    static constexpr AudioFormat defaultCaptureFormat{16000, 1};
 
     static std::shared_ptr<DictationSessionCoordinator> make(Dependencies dependencies);
     DictationSessionCoordinator(const DictationSessionCoordinator&) = delete;
@@ -142,17 +125,53 @@ public:
     void setCleanupEngine(std::shared_ptr<CleanupEngine> engine) { cleanupEngine_ = std::move(engine); }
     const std::shared_ptr<SpeechEngine>& speechEngine() const { return speechEngine_; }
     const std::shared_ptr<CleanupEngine>& cleanupEngine() const { return cleanupEngine_; }
+    // Told of what each dictation did, for as long as the coordinator lives.
+    void addObserver(std::shared_ptr<SessionObserver> observer);
+    // The field the previous dictation went into, for the spoken commands
+    // that change it; none: those commands are not run. Not owned.
+    void setPreviousDictationField(PreviousDictationField* field) { previousDictationField_ = field; }
+    PreviousDictationField* previousDictationField() const { return previousDictationField_; }
 
     // Edit by voice and the previous dictation.
     void rememberSelectionChange(SelectionChange change);
     void notePreviousDictationChange();
     bool canUndoLastChange();
     Task<PreviousDictationOutcome> undoLastChange();
-    Task<bool> isInsertionBlocked(std::optional<std::string> bundleIdentifier);
     static std::set<std::string> wordsOfEntries(const std::vector<std::pair<std::string, std::string>>& entries);
-    bool isCopyOnlyApplication(const std::string& bundleIdentifier) const;
 
-    // --- The session machine ---
+    // --- Observable state ---
+    const SessionState& sessionState() const { return sessionState_.get(); }
+    Observable<SessionState>& sessionStateObservable() { return sessionState_; }
+    PillProgressHint progressHint() const { return progressHint_.get(); }
+    const WaveformSampleBuffer& waveform() const { return waveform_.get(); }
+    bool isLocked() const { return isLocked_.get(); }
+    const std::string& lastInsertedText() const { return lastInsertedText_.get(); }
+    // Words were heard in the running session: giving up on a slow finish
+    // (performPillAction while transcribing) then inserts them.
+    bool hasHeardWords() const { return heardSoFar_.find_first_not_of(" \t\r\n") != std::string::npos; }
+    const PreviousDictationMemory& previousDictation() const { return previousDictation_.get(); }
+    // The history row of the last dictation, while it is the one remembered
+    // and its texts are kept.
+    std::optional<Uuid> historyRowOfLastDictation() const;
+    bool listIsOpen() const { return listIsOpen_.get(); }
+    const std::string& previewText() const { return previewText_.get(); }
+    bool previewIsVolatile() const { return previewIsVolatile_.get(); }
+    bool isPaused() const { return isPaused_.get(); }
+    void setPaused(bool paused) { isPaused_.set(paused); }
+    const HotkeyState& hotkeyState() const { return hotkeyState_.get(); }
+    const std::optional<ActiveSession>& active() const { return active_.get(); }
+    std::optional<MonotonicTime> lastTapAt() const { return lastTapAt_.get(); }
+    bool isCapturePrepared() const { return isCapturePrepared_.get(); }
+
+private:
+    friend class SessionMachineSeam;
+    explicit DictationSessionCoordinator(Dependencies dependencies);
+    using Weak = std::weak_ptr<DictationSessionCoordinator>;
+
+    // What capture is prepared for while the engine names no format.
+    static constexpr AudioFormat defaultCaptureFormat{16000, 1};
+
+    // The session machine.
     std::vector<SessionEffect> applyTransition(const SessionEvent& event);
     void runEffect(const SessionEffect& effect);
     bool isPastCapture() const;
@@ -164,52 +183,14 @@ public:
     void setPreview(const std::string& text, bool isVolatile);
     void setListIsOpen(bool open);
     void endSessionPresentation();
-    void undoSpokenDictionaryWord(Uuid identifier);
     static std::string sessionErrorDescription(const SessionError& error);
-
-    // --- Observable state ---
-    const SessionState& sessionState() const { return sessionState_.get(); }
-    Observable<SessionState>& sessionStateObservable() { return sessionState_; }
-    PillProgressHint progressHint() const { return progressHint_.get(); }
     void setProgressHint(PillProgressHint hint) { progressHint_.set(hint); }
-    const WaveformSampleBuffer& waveform() const { return waveform_.get(); }
-    bool isLocked() const { return isLocked_.get(); }
-    const std::string& lastInsertedText() const { return lastInsertedText_.get(); }
-    // Words were heard in the running session: giving up on a slow finish
-    // (performPillAction while transcribing) then inserts them.
-    bool hasHeardWords() const { return heardSoFar_.find_first_not_of(" \t\r\n") != std::string::npos; }
-    const PreviousDictationMemory& previousDictation() const { return previousDictation_.get(); }
-    // The history row of the last dictation, while it is the one remembered
-    // and its texts are kept.
-    std::optional<Uuid> historyRowOfLastDictation() const;
     void setPreviousDictation(PreviousDictationMemory memory) { previousDictation_.set(std::move(memory)); }
-    bool listIsOpen() const { return listIsOpen_.get(); }
-    const std::string& previewText() const { return previewText_.get(); }
-    Observable<std::string>& previewTextObservable() { return previewText_; }
-    bool previewIsVolatile() const { return previewIsVolatile_.get(); }
-    std::int64_t unknownEmojiNameCount() const { return unknownEmojiNameCount_.get(); }
-    bool isPaused() const { return isPaused_.get(); }
-    void setPaused(bool paused) { isPaused_.set(paused); }
-    const HotkeyState& hotkeyState() const { return hotkeyState_.get(); }
-    const std::optional<ActiveSession>& active() const { return active_.get(); }
-    std::optional<MonotonicTime> lastTapAt() const { return lastTapAt_.get(); }
-    bool isCapturePrepared() const { return isCapturePrepared_.get(); }
+    Task<bool> isInsertionBlocked(std::optional<std::string> bundleIdentifier);
+    bool isCopyOnlyApplication(const std::string& bundleIdentifier) const;
     // The name of the open stage interval, if any.
     std::optional<std::string> openStageName() const;
-
-    // --- Callbacks wired by the composition root ---
-    std::function<void(const std::string& text, InsertionStrategy strategy,
-                       const std::optional<std::string>& bundleIdentifier)>
-        onWordsLanded;
-    PreviousDictationField* previousDictationField = nullptr;
-    std::function<void()> beforeStandaloneCommand;
-    std::function<void(const std::string& original, const std::string& changed)> onReplacementUndone;
-
-    const TaskField<void>& stageTaskForTesting() const { return stageTask_; }
-
-private:
-    explicit DictationSessionCoordinator(Dependencies dependencies);
-    using Weak = std::weak_ptr<DictationSessionCoordinator>;
+    void notifyObservers(const std::function<void(SessionObserver&)>& tell) const;
 
     // What a stage task was started for: the session and the phase (the
     // state's case) it serves; no phase for work the session has already let
@@ -252,9 +233,6 @@ private:
     void endStageSignpost();
     void markSessionStage(const SessionState& newState);
     std::string prepareFinalTranscript(const std::string& text);
-    void saveSpokenWords(std::vector<std::string> words);
-    void showSpokenWordResults(const std::vector<std::string>& words,
-                               const std::vector<PersonalizationSaveResult>& results);
     void noteUnknownEmojiNames(std::int64_t count);
     void rememberDelivery(const std::string& text, InsertionStrategy method, std::optional<std::string> replaced);
     SentenceJoin::Continued joinWithTextBeforeCaret(const std::string& text);
@@ -284,9 +262,8 @@ private:
     static Task<void> windDownJob(std::shared_ptr<AudioCapturing> capture);
     static Task<tl::expected<void, AudioCaptureFailure>> runPreparation(Weak weak,
                                                                        std::shared_ptr<AudioCapturing> capture);
-    static Task<std::optional<AudioFormat>> askPreferredFormat(
-        std::shared_ptr<SpeechEngine> engine,
-        std::function<Task<std::optional<AudioFormat>>(std::shared_ptr<SpeechEngine>)> ask);
+    static Task<std::optional<AudioFormat>> askPreferredFormat(std::shared_ptr<SpeechEngine> engine,
+                                                               std::shared_ptr<SessionHost> host);
     static Task<void> runCapture(Weak weak, std::string bundleIdentifier, std::uint64_t session);
     static Task<void> levelLoop(Weak weak, AsyncStream<AudioLevel> levels);
     static Task<void> runFinaliseStage(Weak weak, StageTicket stage);
@@ -304,8 +281,6 @@ private:
                                         InsertionTarget target, std::optional<std::string> replaced,
                                         std::vector<Uuid> snippetIdentifiers, std::int64_t charactersAfterCaret);
     static Task<void> dismissAfterDelay(Weak weak, ContinuousClock* clock, StageTicket stage);
-    static Task<void> writeHistoryRow(std::shared_ptr<HistoryWriting> history, DictationDraft draft,
-                                      platform::Logger log, platform::Signposter signposts);
 
     MainExecutor& main_;
     Executor& background_;
@@ -317,9 +292,10 @@ private:
     std::shared_ptr<CleanupEngine> cleanupEngine_;
     const std::shared_ptr<AudioCapturing> capture_;
     const std::vector<std::shared_ptr<TextInserter>> inserters_;
-    const std::shared_ptr<HistoryWriting> history_;
+    SessionHistoryRecorder history_;
     const std::shared_ptr<PersonalizationReading> personalization_;
     const std::shared_ptr<PillPresenting> pill_;
+    const std::shared_ptr<SpokenDictionaryWords> spokenWords_;
     const std::shared_ptr<SoundCuePlaying> sounds_;
     const std::shared_ptr<FrontmostApplicationProviding> frontmost_;
     const std::shared_ptr<HotkeyMonitor> hotkeyMonitor_;
@@ -337,13 +313,10 @@ private:
     std::optional<CaretContextAhead> caretContextAhead_;
     std::shared_ptr<platform::NameTagger> nameTagger_;
     std::shared_ptr<const KnownWordTest> knownWords_;
-    std::function<std::optional<std::string>()> pasteboardText_;
-    std::function<SecureFieldState()> secureFieldState_;
-    std::function<std::optional<PillAnnouncement>(const SessionState&, PillProgressHint)> pillAnnouncement_;
-    std::function<void(SettingsPage)> openSettingsPage_;
-    std::function<void()> restartApplication_;
-    std::function<Task<std::optional<AudioFormat>>(std::shared_ptr<SpeechEngine>)> preferredFormat_;
-    std::function<Task<void>(std::int64_t)> moveCaretBack_;
+    const std::shared_ptr<SessionDesktop> desktop_;
+    const std::shared_ptr<SessionHost> host_;
+    std::vector<std::shared_ptr<SessionObserver>> observers_;
+    PreviousDictationField* previousDictationField_ = nullptr;
     const platform::Logger log_{"Coordinator"};
     const platform::Signposter signposts_{"Session"};
 
@@ -353,8 +326,6 @@ private:
     Observable<bool> isLocked_{false};
     Observable<std::string> lastInsertedText_;
     Observable<PreviousDictationMemory> previousDictation_;
-    // The last history row written with its texts, and the text it inserted.
-    std::optional<std::pair<Uuid, std::string>> lastHistoryRow_;
     Observable<bool> listIsOpen_{false};
     Observable<std::string> previewText_;
     Observable<bool> previewIsVolatile_{true};

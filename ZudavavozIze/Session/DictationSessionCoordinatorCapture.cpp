@@ -2,7 +2,7 @@
 
 #include "DictationCore/Concurrency/Cancellation.h"
 #include "DictationCore/Concurrency/Spawn.h"
-#include "DictationCore/Insights/Apps/AppCatalog.h"
+#include "DictationCore/Apps/AppCatalog.h"
 #include "DictationCore/Speech/PreviewingSpeechEngine.h"
 #include "DictationCore/Text/Cues/DictationCues.h"
 #include "ZudavavozIze/Settings/AppSettings.h"

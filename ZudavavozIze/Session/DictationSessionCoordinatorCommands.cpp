@@ -29,7 +29,7 @@ Task<bool> DictationSessionCoordinator::handleStandaloneCommand(Weak weak, Stage
     auto self = weak.lock();
     if (!self) co_return false;
     const std::optional<StandaloneCommand> command = StandaloneCommands::match(text);
-    if (!command || !self->previousDictationField) co_return false;
+    if (!command || !self->previousDictationField_) co_return false;
     const std::optional<std::string> bundleIdentifier = self->frontmostBundleIdentifier();
     bool insertionBlocked = false;
     if (self->active_.get() && self->active_.get()->personalization.blocksInsertion) {
@@ -42,13 +42,11 @@ Task<bool> DictationSessionCoordinator::handleStandaloneCommand(Weak weak, Stage
                                                                         bundleIdentifier, insertionBlocked);
     const Date now = self->dateNow();
     const PreviousDictationMemory memory = self->previousDictation_.get();
-    if (self->isStandaloneCommandFresh(*command, memory, now, bundleIdentifier) && !blockedField &&
-        self->beforeStandaloneCommand) {
-        self->beforeStandaloneCommand();
-    }
+    if (self->isStandaloneCommandFresh(*command, memory, now, bundleIdentifier) && !blockedField)
+        self->notifyObservers([](SessionObserver& o) { o.willRunStandaloneCommand(); });
     std::optional<std::pair<std::string, std::string>> pending;
     if (*command == StandaloneCommand::undo) pending = memory.pendingSelectionChange(now, bundleIdentifier);
-    PreviousDictationField* field = self->previousDictationField;
+    PreviousDictationField* field = self->previousDictationField_;
     self.reset();
     PreviousDictationOutcome outcome =
         co_await PreviousDictationCommands::perform(*command, memory, now, bundleIdentifier, blockedField, *field);
@@ -60,7 +58,8 @@ Task<bool> DictationSessionCoordinator::handleStandaloneCommand(Weak weak, Stage
     if (const auto* done = outcome.getIf<PreviousDictationOutcome::Done>()) {
         message = done->message;
         self->previousDictation_.set(done->memory);
-        if (pending && self->onReplacementUndone) self->onReplacementUndone(pending->first, pending->second);
+        if (pending)
+            self->notifyObservers([&](SessionObserver& o) { o.replacementUndone(pending->first, pending->second); });
         self->sounds_->play(SoundCue::done);
         self->log_.info("standalone command %{public}s: done", name);
     } else if (const auto* refused = outcome.getIf<PreviousDictationOutcome::Refused>()) {
@@ -84,7 +83,7 @@ std::string DictationSessionCoordinator::prepareFinalTranscript(const std::strin
     const DictationCueResult cues = DictationCues::apply(text);
     const bool addsWords = std::find(cues.appliedCues.begin(), cues.appliedCues.end(),
                                      DictationCueName::addToDictionary) != cues.appliedCues.end();
-    if (addsWords && !cues.dictionaryWords.empty()) saveSpokenWords(cues.dictionaryWords);
+    if (addsWords && !cues.dictionaryWords.empty()) spokenWords_->save(cues.dictionaryWords);
     if (cues.unknownEmojiNameCount > 0) noteUnknownEmojiNames(static_cast<std::int64_t>(cues.unknownEmojiNameCount));
     ActiveSession session = *active_.get();
     const ReplacementResult replaced =
@@ -95,50 +94,6 @@ std::string DictationSessionCoordinator::prepareFinalTranscript(const std::strin
     session.placeholders = marked.placeholders;
     active_.set(std::move(session));
     return marked.text;
-}
-
-void DictationSessionCoordinator::saveSpokenWords(std::vector<std::string> words) {
-    if (!personalization_) return;
-    spawnDetached(main_, [](Weak weak, std::shared_ptr<PersonalizationReading> reader,
-                            std::vector<std::string> saved) -> Task<void> {
-        std::vector<PersonalizationSaveResult> results = co_await reader->saveSpokenWord(saved);
-        auto self = weak.lock();
-        if (!self) co_return;
-        self->showSpokenWordResults(saved, results);
-    }(weak_from_this(), personalization_, std::move(words)));
-}
-
-void DictationSessionCoordinator::showSpokenWordResults(const std::vector<std::string>& words,
-                                                        const std::vector<PersonalizationSaveResult>& results) {
-    const std::size_t count = std::min(words.size(), results.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        PillNotice notice;
-        notice.id = Uuid::random();
-        if (const auto* rejected = results[i].getIf<PersonalizationSaveResult::Rejected>()) {
-            notice.text = rejected->reason;
-            pill_->showNotice(std::move(notice));
-            pill_->announce(rejected->reason, PillAnnouncementPriority::medium);
-        } else if (const auto* saved = results[i].getIf<PersonalizationSaveResult::Saved>()) {
-            const Uuid identifier = saved->identifier;
-            Weak weak = weak_from_this();
-            notice.text = words[i];
-            notice.wasSaved = true;
-            notice.undoTitle = "Undo";
-            notice.undo = [weak, identifier] {
-                if (auto self = weak.lock()) self->undoSpokenDictionaryWord(identifier);
-            };
-            pill_->showNotice(std::move(notice));
-            pill_->announce("Added " + words[i] + " to your dictionary.", PillAnnouncementPriority::medium);
-        }
-    }
-}
-
-void DictationSessionCoordinator::undoSpokenDictionaryWord(Uuid identifier) {
-    if (!personalization_) return;
-    log_.info("a spoken dictionary word was undone from the pill");
-    spawnDetached(main_, [](std::shared_ptr<PersonalizationReading> reader, Uuid id) -> Task<void> {
-        co_await reader->removeSpokenWord(id);
-    }(personalization_, identifier));
 }
 
 void DictationSessionCoordinator::noteUnknownEmojiNames(std::int64_t count) {
@@ -169,7 +124,7 @@ bool DictationSessionCoordinator::canUndoLastChange() {
 Task<PreviousDictationOutcome> DictationSessionCoordinator::undoLastChange() {
     return [](Weak weak) -> Task<PreviousDictationOutcome> {
         auto self = weak.lock();
-        if (!self || !self->previousDictationField) {
+        if (!self || !self->previousDictationField_) {
             co_return PreviousDictationOutcome::refused(std::string(PreviousDictationCommands::Message::nothingToUndo));
         }
         const Date now = self->dateNow();
@@ -179,18 +134,16 @@ Task<PreviousDictationOutcome> DictationSessionCoordinator::undoLastChange() {
         self.reset();
         bool insertionBlocked = co_await std::move(blocking);
         self = weak.lock();
-        if (!self || !self->previousDictationField) {
+        if (!self || !self->previousDictationField_) {
             co_return PreviousDictationOutcome::refused(std::string(PreviousDictationCommands::Message::nothingToUndo));
         }
         const bool blockedField = PreviousDictationCommands::isBlockedField(
             secure.secureInputOn, secure.focusedFieldIsSecure, bundleIdentifier, insertionBlocked);
         const PreviousDictationMemory memory = self->previousDictation_.get();
         const auto pending = memory.pendingSelectionChange(now, bundleIdentifier);
-        if (!blockedField && self->isStandaloneCommandFresh(StandaloneCommand::undo, memory, now, bundleIdentifier) &&
-            self->beforeStandaloneCommand) {
-            self->beforeStandaloneCommand();
-        }
-        PreviousDictationField* field = self->previousDictationField;
+        if (!blockedField && self->isStandaloneCommandFresh(StandaloneCommand::undo, memory, now, bundleIdentifier))
+            self->notifyObservers([](SessionObserver& o) { o.willRunStandaloneCommand(); });
+        PreviousDictationField* field = self->previousDictationField_;
         self.reset();
         PreviousDictationOutcome outcome =
             co_await PreviousDictationCommands::undo(memory, now, bundleIdentifier, blockedField, *field, std::nullopt);
@@ -198,7 +151,8 @@ Task<PreviousDictationOutcome> DictationSessionCoordinator::undoLastChange() {
         if (!self) co_return outcome;
         if (const auto* done = outcome.getIf<PreviousDictationOutcome::Done>()) {
             self->previousDictation_.set(done->memory);
-            if (pending && self->onReplacementUndone) self->onReplacementUndone(pending->first, pending->second);
+            if (pending)
+            self->notifyObservers([&](SessionObserver& o) { o.replacementUndone(pending->first, pending->second); });
             self->log_.info("edit chord undo: done");
         } else {
             self->log_.info("edit chord undo: refused");

@@ -221,8 +221,8 @@ void DictationSessionCoordinator::readCaretContextAhead(std::uint64_t session) {
 
 std::optional<std::string> DictationSessionCoordinator::clipboardForSnippets(
     const std::vector<SnippetPlaceholder>& placeholders) const {
-    if (!DictationTextPreparation::readsClipboard(placeholders) || !pasteboardText_) return std::nullopt;
-    return pasteboardText_();
+    if (!DictationTextPreparation::readsClipboard(placeholders) || !desktop_) return std::nullopt;
+    return desktop_->pasteboardText();
 }
 
 SentenceJoin::Continued DictationSessionCoordinator::joinWithTextBeforeCaret(const std::string& text) {
@@ -247,10 +247,10 @@ SentenceJoin::Continued DictationSessionCoordinator::joinWithTextBeforeCaret(con
                                                         blocks || copyOnly || copyOnlyApp);
     };
     std::function<void()> willJoin = [this] {
-        if (beforeStandaloneCommand) beforeStandaloneCommand();
+        notifyObservers([](SessionObserver& o) { o.willRunStandaloneCommand(); });
     };
     return SentenceJoin::join(text, before, known, SentenceContinuation::nameTest(*nameTagger_),
-                              previousDictation_.get().record, dateNow(), target, isBlocked, previousDictationField,
+                              previousDictation_.get().record, dateNow(), target, isBlocked, previousDictationField_,
                               willJoin);
 }
 
@@ -333,12 +333,12 @@ Task<void> DictationSessionCoordinator::runInsertionStage(Weak weak, StageTicket
     const InsertionOutcome::Inserted* inserted = outcome ? outcome->getIf<InsertionOutcome::Inserted>() : nullptr;
     if (inserted) {
         const InsertionStrategy strategy = inserted->strategy;
-        if (charactersAfterCaret > 0 && strategy != InsertionStrategy::copyOnly && self->moveCaretBack_) {
+        if (charactersAfterCaret > 0 && strategy != InsertionStrategy::copyOnly && self->desktop_) {
             // A snippet asked for the caret inside its text: the inserters
             // leave it after the text, so it goes back that far.
-            std::function<Task<void>(std::int64_t)> moveBack = self->moveCaretBack_;
+            std::shared_ptr<SessionDesktop> desktop = self->desktop_;
             self.reset();
-            co_await moveBack(charactersAfterCaret);
+            co_await desktop->moveCaretBack(charactersAfterCaret);
             self = weak.lock();
             if (!self || !self->isCurrentStage(stage)) co_return;
         }
@@ -354,11 +354,9 @@ Task<void> DictationSessionCoordinator::runInsertionStage(Weak weak, StageTicket
         self->sounds_->play(SoundCue::done);
         const auto wordCount = static_cast<std::int64_t>(WordTokenizer::tokenize(text).words.size());
         self->applyTransition(SessionEvent::insertionSucceeded(wordCount));
-        if (self->onWordsLanded) {
-            std::optional<std::string> bundleIdentifier;
-            if (self->active_.get()) bundleIdentifier = self->active_.get()->bundleIdentifier;
-            self->onWordsLanded(text, strategy, bundleIdentifier);
-        }
+        std::optional<std::string> bundleIdentifier;
+        if (self->active_.get()) bundleIdentifier = self->active_.get()->bundleIdentifier;
+        self->notifyObservers([&](SessionObserver& o) { o.wordsLanded(text, strategy, bundleIdentifier); });
         co_return;
     }
     // Blocked, failed or out of time: the text goes to the pasteboard, so

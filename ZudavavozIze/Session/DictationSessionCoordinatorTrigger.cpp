@@ -189,27 +189,26 @@ Task<tl::expected<void, AudioCaptureFailure>> DictationSessionCoordinator::runPr
     // The engine in use now, not the one of start-up: a replaced engine may
     // want another format, and capture is prepared again for it.
     std::shared_ptr<SpeechEngine> engine;
-    std::function<Task<std::optional<AudioFormat>>(std::shared_ptr<SpeechEngine>)> ask;
+    std::shared_ptr<SessionHost> host;
     if (auto self = weak.lock()) {
         engine = self->speechEngine_;
-        ask = self->preferredFormat_;
+        host = self->host_;
     }
-    std::optional<AudioFormat> wanted = co_await askPreferredFormat(std::move(engine), std::move(ask));
+    std::optional<AudioFormat> wanted = co_await askPreferredFormat(std::move(engine), std::move(host));
     const AudioFormat format = wanted.value_or(defaultCaptureFormat);
     tl::expected<void, AudioCaptureFailure> prepared = co_await capture->prepare(format);
     co_return prepared;
 }
 
-Task<std::optional<AudioFormat>> DictationSessionCoordinator::askPreferredFormat(
-    std::shared_ptr<SpeechEngine> engine,
-    std::function<Task<std::optional<AudioFormat>>(std::shared_ptr<SpeechEngine>)> ask) {
+Task<std::optional<AudioFormat>> DictationSessionCoordinator::askPreferredFormat(std::shared_ptr<SpeechEngine> engine,
+                                                                               std::shared_ptr<SessionHost> host) {
     if (!engine) co_return std::nullopt;
     if (auto provider = std::dynamic_pointer_cast<PreferredAudioFormatProviding>(engine)) {
         std::optional<AudioFormat> format = co_await provider->preferredFormat();
         co_return format;
     }
-    if (!ask) co_return std::nullopt;
-    std::optional<AudioFormat> format = co_await ask(std::move(engine));
+    if (!host) co_return std::nullopt;
+    std::optional<AudioFormat> format = co_await host->captureFormatFor(std::move(engine));
     co_return format;
 }
 

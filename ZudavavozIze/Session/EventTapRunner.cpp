@@ -1,11 +1,7 @@
 #include "ZudavavozIze/Session/EventTapRunner.h"
 
 #include "DictationCore/Hotkey/VirtualKeyCodes.h"
-
-#include <pthread.h>
-
-#include <system_error>
-#include <thread>
+#include "Platform/Input/KeyWatchThread.h"
 
 namespace quillotte {
 
@@ -37,23 +33,12 @@ bool EventTapRunner::start() {
         std::lock_guard lock(mutex_);
         control_.threadRunning = true;
     }
-    try {
-        ++liveThreads;
-        std::thread thread([self = shared_from_this()]() mutable {
-            self->threadBody();
-            self.reset();
-            --liveThreads;
-        });
-        pthread_setname_np(thread.native_handle(), shortThreadName);
-        thread.detach();
+    if (platform::KeyWatchThread::start(shortThreadName, liveThreads, [self = shared_from_this()] { self->threadBody(); }))
         return true;
-    } catch (const std::system_error&) {
-        --liveThreads;
-        std::lock_guard lock(mutex_);
-        control_.threadRunning = false;
-        control_.isEnabled = false;
-        return false;
-    }
+    std::lock_guard lock(mutex_);
+    control_.threadRunning = false;
+    control_.isEnabled = false;
+    return false;
 }
 
 void EventTapRunner::threadBody() {

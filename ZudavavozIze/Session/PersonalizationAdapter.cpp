@@ -2,7 +2,7 @@
 
 #include "DictationData/Records/StoreError.h"
 
-#include "DictationCore/Insights/Apps/AppCatalog.h"
+#include "DictationCore/Apps/AppCatalog.h"
 #include "DictationCore/Text/Trimming.h"
 
 #include <algorithm>

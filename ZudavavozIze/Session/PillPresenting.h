@@ -1,8 +1,11 @@
 #pragma once
 
 #include "DictationCore/Pill/PillProgressHint.h"
+#include "DictationCore/Session/SessionState.h"
+#include "ZudavavozIze/Session/PillAnnouncement.h"
 #include "ZudavavozIze/Session/PillNotice.h"
 
+#include <optional>
 #include <string>
 
 namespace quillotte {
@@ -21,6 +24,12 @@ public:
     virtual void setPreparing(bool preparing) = 0;
     // An accessibility announcement; an empty text announces nothing.
     virtual void announce(std::string text, PillAnnouncementPriority priority) = 0;
+    // What the pill announces when the session enters a state; none: the
+    // state is not announced.
+    virtual std::optional<PillAnnouncement> announcementFor(const SessionState& /*state*/,
+                                                            PillProgressHint /*hint*/) const {
+        return std::nullopt;
+    }
 };
 
 } // namespace quillotte

@@ -1,6 +1,6 @@
 #include "ZudavavozIze/Settings/AppSettings.h"
 
-#include "DictationCore/Insertion/InsertionDenyList.h"
+#include "DictationCore/Apps/InsertionDenyList.h"
 #include "DictationCore/Settings/EngineIdentifiers.h"
 #include "DictationCore/Settings/SettingKeys.h"
 #include "ZudavavozIze/Settings/AppSettingKeys.h"

@@ -4,7 +4,7 @@
 #include "DictationCore/Concurrency/Observable.h"
 #include "DictationCore/Concurrency/Task.h"
 #include "DictationCore/Concurrency/WallClock.h"
-#include "DictationCore/Insights/Apps/AppCatalog.h"
+#include "DictationCore/Apps/AppCatalog.h"
 #include "DictationData/Records/AppStyleOverrideRecord.h"
 #include "DictationUI/Settings/AppToneListContent.h"
 

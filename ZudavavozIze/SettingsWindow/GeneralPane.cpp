@@ -1,6 +1,6 @@
 #include "ZudavavozIze/SettingsWindow/GeneralPane.h"
 
-#include "DictationCore/Insertion/InsertionDenyList.h"
+#include "DictationCore/Apps/InsertionDenyList.h"
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Teach/TeachStrings.h"

@@ -1,4 +1,4 @@
-#include "DictationCore/Insights/Apps/AppCatalog.h"
+#include "DictationCore/Apps/AppCatalog.h"
 #include "DictationCore/Insights/Apps/AppCategoryCoding.h"
 #include "DictationCore/Insights/Apps/AppGroupShare.h"
 #include "InsightsFixtures.h"

@@ -1,4 +1,4 @@
-#include "DictationCore/Insertion/InsertionDenyList.h"
+#include "DictationCore/Apps/InsertionDenyList.h"
 #include "DictationData/History/CorrectionEventBus.h"
 #include "DictationData/History/HistoryStore.h"
 #include "DictationData/Models/Dictation.h"

@@ -6,6 +6,7 @@
 #include "ZudavavozIze/App/AbsentWhisperEngine.h"
 #include "ZudavavozIze/Insertion/PasteboardInserter.h"
 #include "ZudavavozIze/Presentation/TriggerHint.h"
+#include "ZudavavozIze/Session/SessionMachineSeam.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -371,12 +372,12 @@ TEST(AppEnvironmentBindings, OtherAudioIsTurnedDownOnlyWhileListening) {
         h.volumes->setDevice(3, {std::string("speakers"), std::nullopt, 0.8f});
         h.volumes->setDefaultDevice(3);
         AppEnvironment& env = h.started();
-        env.coordinator()->applyTransition(SessionEvent::triggerPressed());
-        env.coordinator()->applyTransition(SessionEvent::holdThresholdReached());
+        SessionMachineSeam::apply(*env.coordinator(), SessionEvent::triggerPressed());
+        SessionMachineSeam::apply(*env.coordinator(), SessionEvent::holdThresholdReached());
         h.scheduler.runUntilIdle();
         EXPECT_EQ(env.audioDucker()->hasTurnedDown(), ducks);
         const auto writes = h.volumes->writes().size();
-        env.coordinator()->applyTransition(SessionEvent::triggerReleased());
+        SessionMachineSeam::apply(*env.coordinator(), SessionEvent::triggerReleased());
         h.scheduler.runUntilIdle();
         EXPECT_FALSE(env.audioDucker()->hasTurnedDown());
         EXPECT_EQ(h.volumes->writes().size(), ducks ? writes + 1 : 0u);
@@ -391,11 +392,11 @@ TEST(AppEnvironmentBindings, TheSymbolAndTitleFollowTheSession) {
     const auto& c = env.coordinator();
     EXPECT_EQ(env.menuBarSymbolName(), "waveform");
     EXPECT_EQ(env.menuBarAccessibilityTitle(), "Quillotte");
-    c->applyTransition(SessionEvent::triggerPressed());
-    c->applyTransition(SessionEvent::holdThresholdReached());
+    SessionMachineSeam::apply(*c, SessionEvent::triggerPressed());
+    SessionMachineSeam::apply(*c, SessionEvent::holdThresholdReached());
     EXPECT_EQ(env.menuBarSymbolName(), "waveform.badge.mic");
     EXPECT_EQ(env.menuBarAccessibilityTitle(), "Quillotte, running");
-    c->failSession(SessionError::microphoneUnavailable());
+    SessionMachineSeam::fail(*c, SessionError::microphoneUnavailable());
     EXPECT_EQ(env.menuBarSymbolName(), "waveform.badge.exclamationmark");
     EXPECT_EQ(env.menuBarAccessibilityTitle(), "Quillotte, something went wrong");
     c->setPaused(true);
@@ -556,8 +557,8 @@ TEST(AppEnvironmentPill, ThePillOnScreenFollowsTheSessionAndItsButtonsReachTheCo
     EXPECT_DOUBLE_EQ(h.pillPanel->shownAt.x + h.pillPanel->shownAt.width / 2, 640);
 
     const auto& c = env.coordinator();
-    c->applyTransition(SessionEvent::triggerPressed());
-    c->applyTransition(SessionEvent::holdThresholdReached());
+    SessionMachineSeam::apply(*c, SessionEvent::triggerPressed());
+    SessionMachineSeam::apply(*c, SessionEvent::holdThresholdReached());
     h.scheduler.runUntilIdle();
     EXPECT_EQ(model.state.get(), c->sessionState());
     EXPECT_EQ(env.pillController()->currentState().first, c->sessionState());
@@ -594,12 +595,12 @@ TEST(AppEnvironmentPill, WordsWrittenThroughAccessibilityAreUnderlinedOnlyThen) 
     h.accessibility->setApplication(4242, field);
 
     // Typed or pasted text gets no line.
-    env.coordinator()->onWordsLanded("there", InsertionStrategy::paste, "org.example.Editor");
+    SessionMachineSeam::landWords(*env.coordinator(), "there", InsertionStrategy::paste, "org.example.Editor");
     h.scheduler.runUntilIdle();
     h.scheduler.runUntil([&] { return !h.flashes.empty(); }, std::chrono::milliseconds(200));
     EXPECT_TRUE(h.flashes.empty());
 
-    env.coordinator()->onWordsLanded("there", InsertionStrategy::accessibilityWrite, "org.example.Editor");
+    SessionMachineSeam::landWords(*env.coordinator(), "there", InsertionStrategy::accessibilityWrite, "org.example.Editor");
     ASSERT_TRUE(h.scheduler.runUntil([&] { return !h.flashes.empty(); }, std::chrono::seconds(5)));
     // Just under the text: the field's rectangle is in top-left coordinates.
     const UnderlineRect line = h.flashes.front();
@@ -615,7 +616,7 @@ TEST(AppEnvironmentPill, WithoutADisplayThePillOnlyLogsAndNothingIsUnderlined) {
     EXPECT_FALSE(env.pillController());
     ASSERT_TRUE(env.caretUnderline());
     h.workspace->setFrontmostApplication(platform::RunningApplication{"org.example.Editor", 4242, "Editor"});
-    env.coordinator()->onWordsLanded("there", InsertionStrategy::accessibilityWrite, "org.example.Editor");
+    SessionMachineSeam::landWords(*env.coordinator(), "there", InsertionStrategy::accessibilityWrite, "org.example.Editor");
     h.scheduler.runUntilIdle();
     EXPECT_TRUE(h.accessibility->messages().empty());
 }

@@ -196,7 +196,7 @@ struct DictatedFieldHarness : ServiceHarness {
         release();
         wait(seconds(2));
         inserted = paste->texts.at(0);
-        coordinator->previousDictationField = &field;
+        coordinator->setPreviousDictationField(&field);
         applier->onPaste = [this](const std::string& text) {
             field.content.replace(field.selection.location, field.selection.length, toUtf16(text));
             field.selection = FieldRange{field.selection.location + utf16Length(text), 0};

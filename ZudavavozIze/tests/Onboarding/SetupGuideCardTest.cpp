@@ -1,10 +1,14 @@
+#include "ZudavavozIze/Onboarding/DesktopSettingsWindowLocator.h"
 #include "ZudavavozIze/Onboarding/SetupGuideCardController.h"
 #include "ZudavavozIze/Onboarding/SetupGuideCardView.h"
 #include "ZudavavozIze/Onboarding/SetupGuidePlacement.h"
 
+#include "Platform/Panel/FakeDesktopWindowList.h"
+#include "Platform/Panel/FakeOverlayWindowSystem.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <QApplication>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -224,6 +228,41 @@ TEST_F(GuideCard, AShowDuringTheFadeOutKeepsTheCardAndReduceMotionSkipsFades) {
     reduceMotion = true;
     card->hide();
     EXPECT_FALSE(panel.visible) << "out at once";
+}
+
+TEST(DesktopSettingsWindowLocator, FindsTheLargestSettingsWindowAmongTheDesktopsAndTurnsItOver) {
+    ensureApplication();
+    auto list = std::make_unique<platform::FakeDesktopWindowList>();
+    platform::FakeDesktopWindowList& windows = *list;
+    DesktopSettingsWindowLocator locator({"gnome-control-center"}, std::move(list));
+    EXPECT_EQ(locator.locate(), std::nullopt) << "no window listed";
+    windows.windows = {
+        {"gnome-control-center", true, {0, 0, 700, 500}}, // a menu of it
+        {"xterm", false, {0, 0, 760, 580}},
+        {"gnome-control-center", false, {100, 150, 600, 400}},
+        {std::nullopt, false, {0, 0, 760, 580}},
+    };
+    const auto found = locator.locate();
+    ASSERT_TRUE(found);
+    const double screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+    EXPECT_EQ(found->window, (RectF{100, screenHeight - 550, 600, 400}));
+    EXPECT_FALSE(found->isHelpPage);
+    windows.windows.clear();
+    EXPECT_EQ(locator.locate(), std::nullopt) << "the window went away";
+}
+
+TEST(QtSetupGuideCardPanel, IsCutToTheCardOnlyWhereNoCompositorDrawsItsMargin) {
+    ensureApplication();
+    for (const bool composited : {true, false}) {
+        SCOPED_TRACE(composited ? "composited" : "no compositor");
+        auto windowSystem = std::make_shared<platform::FakeOverlayWindowSystem>();
+        windowSystem->composited = composited;
+        QtSetupGuideCardPanel panel({}, windowSystem);
+        panel.setFrame({300, 200, 312, 118}, 0);
+        panel.orderFront(1);
+        EXPECT_EQ(panel.window()->mask().isEmpty(), composited);
+        panel.orderOut();
+    }
 }
 
 } // namespace

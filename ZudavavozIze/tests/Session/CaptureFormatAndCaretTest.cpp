@@ -21,7 +21,7 @@ TEST(SessionCaptureFormat, AReplacedEngineGetsCaptureInItsOwnFormat) {
     h.release();
     h.wait(seconds(2));
     auto next = std::make_shared<FakeSpeechEngine>(h.scheduler.main(), h.scheduler.continuousClock());
-    h.formatOf = [next](const std::shared_ptr<SpeechEngine>& engine) {
+    h.host->formatOf = [next](const std::shared_ptr<SpeechEngine>& engine) {
         return engine == next ? std::optional<AudioFormat>(AudioFormat{48000, 1}) : std::nullopt;
     };
     h.coordinator->setSpeechEngine(next);
@@ -53,7 +53,7 @@ TEST(SessionSnippets, TheCursorMarkerPutsTheCaretInsideTheInsertedText) {
         h.release();
         h.wait(seconds(2));
         ASSERT_EQ(h.paste->texts.size(), 1u) << "nothing was inserted";
-        EXPECT_EQ(h.caretMoves, row.moves);
+        EXPECT_EQ(h.desktop->caretMoves, row.moves);
     }
 }
 

@@ -208,7 +208,42 @@ TEST(SessionPillAction, OnABlockedInsertionTheTextIsInsertedUnchanged) {
     EXPECT_EQ(h.cleanup->transcripts.size(), 1u);
     EXPECT_EQ(h.coordinator->lastInsertedText(), blocked);
     EXPECT_EQ(h.coordinator->previousDictation().record->method, InsertionStrategy::paste);
-    EXPECT_EQ(h.restarts, 0);
+    EXPECT_EQ(h.host->restarts, 0);
+}
+
+TEST(SessionPillAction, ARefusedGrantOpensItsOwnSettingsPageAndNothingElse) {
+    const struct {
+        const char* name;
+        AudioCaptureFailure failure;
+        std::vector<SessionSettingsPage> pages;
+    } rows[] = {
+        {"microphoneRefused", AudioCaptureFailure::permissionDenied(), {SessionSettingsPage::microphonePrivacy}},
+        {"otherFailure", AudioCaptureFailure::unavailable("noDevice"), {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SessionHarness h;
+        h.capture->prepareFailure = row.failure;
+        h.hold();
+        ASSERT_TRUE(h.state().is<SessionState::Error>()) << caseName(h.state());
+        h.coordinator->performPillAction();
+        h.scheduler.runUntilIdle();
+        EXPECT_EQ(h.host->openedPages, row.pages);
+        EXPECT_EQ(h.host->restarts, 0);
+    }
+}
+
+TEST(SessionPill, EachNewStateIsAnnouncedAsThePillPresentsIt) {
+    SessionHarness h;
+    h.pill->announcing = [](const SessionState& state) -> std::optional<PillAnnouncement> {
+        if (state.is<SessionState::Listening>()) return PillAnnouncement{"Listening", PillAnnouncementPriority::medium};
+        return std::nullopt;
+    };
+    h.hold();
+    EXPECT_EQ(h.pill->announcements, std::vector<std::string>{"Listening"});
+    h.release();
+    h.wait(seconds(2));
+    EXPECT_EQ(h.pill->announcements, std::vector<std::string>{"Listening"}) << "only states it announces";
 }
 
 TEST(SessionPillAction, WithoutThePostEventRightItRestartsAndKeepsTheNotice) {
@@ -222,7 +257,7 @@ TEST(SessionPillAction, WithoutThePostEventRightItRestartsAndKeepsTheNotice) {
     EXPECT_EQ(h.state().getIf<SessionState::BlockedInsertion>()->reason, BlockedInsertionReason::postEventNotGranted());
     h.coordinator->performPillAction();
     h.scheduler.runUntilIdle();
-    EXPECT_EQ(h.restarts, 1);
+    EXPECT_EQ(h.host->restarts, 1);
     EXPECT_TRUE(h.state().is<SessionState::BlockedInsertion>());
     EXPECT_THAT(h.paste->texts, IsEmpty());
 }

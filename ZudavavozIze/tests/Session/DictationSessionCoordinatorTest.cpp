@@ -438,9 +438,9 @@ TEST(SessionCommands, DeleteThatRemovesThePreviousDictation) {
             co_return true;
         }
     } field;
-    h.coordinator->previousDictationField = &field;
-    int before = 0;
-    h.coordinator->beforeStandaloneCommand = [&before] { ++before; };
+    h.coordinator->setPreviousDictationField(&field);
+    auto observer = std::make_shared<FakeSessionObserver>();
+    h.coordinator->addObserver(observer);
     h.hold();
     h.release();
     h.wait(seconds(2));
@@ -452,7 +452,7 @@ TEST(SessionCommands, DeleteThatRemovesThePreviousDictation) {
     h.hold();
     h.release();
     EXPECT_EQ(field.content, "Earlier text. ");
-    EXPECT_EQ(before, 1);
+    EXPECT_EQ(observer->standaloneCommands, 1);
     EXPECT_EQ(h.paste->texts.size(), 1u);
     EXPECT_TRUE(h.state().is<SessionState::Idle>()) << caseName(h.state());
     ASSERT_FALSE(h.pill->notices.empty());

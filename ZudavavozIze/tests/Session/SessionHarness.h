@@ -33,13 +33,9 @@ struct SessionHarness {
     std::shared_ptr<FakeSounds> sounds = std::make_shared<FakeSounds>();
     std::shared_ptr<FakeFrontmost> frontmost = std::make_shared<FakeFrontmost>();
     std::shared_ptr<FakeHotkeyMonitor> monitor = std::make_shared<FakeHotkeyMonitor>();
+    std::shared_ptr<FakeSessionDesktop> desktop = std::make_shared<FakeSessionDesktop>();
+    std::shared_ptr<FakeSessionHost> host = std::make_shared<FakeSessionHost>();
     std::shared_ptr<DictationSessionCoordinator> coordinator;
-    // The capture format the composition root would answer for an engine.
-    std::function<std::optional<AudioFormat>(const std::shared_ptr<SpeechEngine>&)> formatOf =
-        [](const std::shared_ptr<SpeechEngine>&) { return std::optional<AudioFormat>(); };
-    // How far the caret was moved back after each insertion that asked.
-    std::vector<std::int64_t> caretMoves;
-    int restarts = 0;
 
     explicit SessionHarness(bool ruleBasedCleanup = false, std::shared_ptr<CaretContextReading> caretContext = nullptr,
                             std::shared_ptr<const KnownWordTest> knownWords = nullptr,
@@ -66,9 +62,8 @@ struct SessionHarness {
         d.sounds = sounds;
         d.frontmost = frontmost;
         d.hotkeyMonitor = monitor;
-        d.preferredFormat = [this](std::shared_ptr<SpeechEngine> engine) { return answerFormat(formatOf(engine)); };
-        d.moveCaretBack = [this](std::int64_t characters) { return recordCaretMove(&caretMoves, characters); };
-        d.restartApplication = [this] { ++restarts; };
+        d.desktop = desktop;
+        d.host = host;
         if (caretContext) d.caretContext = std::move(caretContext);
         d.knownWords = std::move(knownWords);
         coordinator = DictationSessionCoordinator::make(std::move(d));
@@ -80,12 +75,6 @@ struct SessionHarness {
         capture->endStreams();
         scheduler.advance(seconds(7200));
         scheduler.runUntilIdle();
-    }
-
-    static Task<std::optional<AudioFormat>> answerFormat(std::optional<AudioFormat> format) { co_return format; }
-    static Task<void> recordCaretMove(std::vector<std::int64_t>* moves, std::int64_t characters) {
-        moves->push_back(characters);
-        co_return;
     }
 
     MonotonicTime now() { return scheduler.uptimeClock().now(); }

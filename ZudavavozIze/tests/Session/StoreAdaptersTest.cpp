@@ -9,7 +9,7 @@
 #include "ZudavavozIze/Session/HistoryStoreAdapter.h"
 #include "ZudavavozIze/Session/PersonalizationAdapter.h"
 
-#include "DictationCore/Insights/Apps/AppCatalog.h"
+#include "DictationCore/Apps/AppCatalog.h"
 
 #include <gmock/gmock.h>
 

@@ -22,7 +22,7 @@
 #include "DictationUI/Guide/GuideView.h"
 #include "DictationCore/Teach/TeachStorage.h"
 
-#include "DictationCore/Insertion/InsertionDenyList.h"
+#include "DictationCore/Apps/InsertionDenyList.h"
 #include "DictationData/tests/support/HistoryFixture.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/TextBlock.h"

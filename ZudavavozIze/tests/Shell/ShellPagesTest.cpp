@@ -15,6 +15,7 @@
 #include "ZudavavozIze/App/Shell/ShellPageRegistry.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
 #include "ZudavavozIze/Presentation/PresentationController.h"
+#include "ZudavavozIze/Session/SessionMachineSeam.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"
 
@@ -117,11 +118,11 @@ TEST(ShellPages, TheStatusReadoutNamesTheTriggerAndShowsASymbolInEveryState) {
         {"ready", [] {}, "waveform", "Hold right Alt to dictate"},
         {"listening",
          [&] {
-             c->applyTransition(SessionEvent::triggerPressed());
-             c->applyTransition(SessionEvent::holdThresholdReached());
+             SessionMachineSeam::apply(*c, SessionEvent::triggerPressed());
+             SessionMachineSeam::apply(*c, SessionEvent::holdThresholdReached());
          },
          "waveform.badge.mic", "Hold right Alt to dictate"},
-        {"error", [&] { c->failSession(SessionError::microphoneUnavailable()); }, "waveform.badge.exclamationmark",
+        {"error", [&] { SessionMachineSeam::fail(*c, SessionError::microphoneUnavailable()); }, "waveform.badge.exclamationmark",
          "Hold right Alt to dictate"},
         {"paused", [&] { c->setPaused(true); }, "waveform.slash", "Paused"},
     };

@@ -12,8 +12,12 @@
 #include "ZudavavozIze/Session/HistoryWriting.h"
 #include "ZudavavozIze/Session/PersonalizationReading.h"
 #include "ZudavavozIze/Session/PillPresenting.h"
+#include "ZudavavozIze/Session/SessionDesktop.h"
+#include "ZudavavozIze/Session/SessionHost.h"
+#include "ZudavavozIze/Session/SessionObserver.h"
 #include "ZudavavozIze/Session/SoundCuePlaying.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -279,6 +283,11 @@ public:
     void setListIsOpen(bool) override { calls.push_back("setListIsOpen"); }
     void setPreparing(bool p) override { preparing.push_back(p); }
     void announce(std::string text, PillAnnouncementPriority) override { announcements.push_back(std::move(text)); }
+    // What the pill's presentation would announce for a state; none: nothing.
+    std::function<std::optional<PillAnnouncement>(const SessionState&)> announcing;
+    std::optional<PillAnnouncement> announcementFor(const SessionState& state, PillProgressHint) const override {
+        return announcing ? announcing(state) : std::nullopt;
+    }
 };
 
 class FakeSounds final : public SoundCuePlaying {
@@ -293,6 +302,48 @@ class FakeFrontmost final : public FrontmostApplicationProviding {
 public:
     std::optional<std::string> identifier = std::string("org.example.Editor");
     std::optional<std::string> frontmostBundleIdentifier() override { return identifier; }
+};
+
+class FakeSessionDesktop final : public SessionDesktop {
+public:
+    std::optional<std::string> pasteboard;
+    SecureFieldState secure;
+    // How far the caret was moved back after each insertion that asked.
+    std::vector<std::int64_t> caretMoves;
+    std::optional<std::string> pasteboardText() override { return pasteboard; }
+    SecureFieldState secureFieldState() override { return secure; }
+    Task<void> moveCaretBack(std::int64_t characters) override {
+        caretMoves.push_back(characters);
+        co_return;
+    }
+};
+
+class FakeSessionHost final : public SessionHost {
+public:
+    // The capture format the composition root would answer for an engine.
+    std::function<std::optional<AudioFormat>(const std::shared_ptr<SpeechEngine>&)> formatOf =
+        [](const std::shared_ptr<SpeechEngine>&) { return std::optional<AudioFormat>(); };
+    std::vector<SessionSettingsPage> openedPages;
+    int restarts = 0;
+    Task<std::optional<AudioFormat>> captureFormatFor(std::shared_ptr<SpeechEngine> engine) override {
+        co_return formatOf(engine);
+    }
+    void openSettingsPage(SessionSettingsPage page) override { openedPages.push_back(page); }
+    void restartApplication() override { ++restarts; }
+};
+
+class FakeSessionObserver final : public SessionObserver {
+public:
+    std::vector<std::string> landed;
+    int standaloneCommands = 0;
+    std::vector<std::pair<std::string, std::string>> undoneReplacements;
+    void wordsLanded(const std::string& text, InsertionStrategy, const std::optional<std::string>&) override {
+        landed.push_back(text);
+    }
+    void willRunStandaloneCommand() override { ++standaloneCommands; }
+    void replacementUndone(const std::string& original, const std::string& changed) override {
+        undoneReplacements.emplace_back(original, changed);
+    }
 };
 
 class FakeHotkeyMonitor final : public HotkeyMonitor {

@@ -109,11 +109,6 @@ protected:
         d.sounds = std::make_shared<FakeSounds>();
         d.frontmost = std::make_shared<FakeFrontmost>();
         d.hotkeyMonitor = std::make_shared<FakeHotkeyMonitor>();
-        d.preferredFormat = [](std::shared_ptr<SpeechEngine>) -> Task<std::optional<AudioFormat>> {
-            co_return std::nullopt;
-        };
-        d.moveCaretBack = [](std::int64_t) -> Task<void> { co_return; };
-        d.restartApplication = [] {};
         session = DictationSessionCoordinator::make(std::move(d));
         fieldReader = std::make_shared<SystemSelectionReader>(
             SystemSelectionReader::Services{*workspace, gate(), *pasteboard, *keys, main, clock}, 400ms);
@@ -127,7 +122,7 @@ protected:
                 const InsertionOutcome outcome = co_await chain.insert(std::move(text), InsertionTarget{});
                 co_return outcome == InsertionOutcome::inserted(InsertionStrategy::accessibilityWrite);
             });
-        session->previousDictationField = previousField.get();
+        session->setPreviousDictationField(previousField.get());
     }
 
     // Edit by voice as the application wires it, with the selection, the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DictationCore/Insights/Apps/AppCatalog.h"
+#include "DictationCore/Apps/AppCatalog.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "DictationCore/Insertion/InsertionDenyList.h"
+#include "DictationCore/Apps/InsertionDenyList.h"
 
 #include "DictationCore/Support/Hasher.h"
 #include "DictationCore/Text/Normalization.h"
