@@ -11,9 +11,9 @@
 #include "DictationCore/Settings/EngineIdentifiers.h"
 #include "DictationCore/Settings/SettingKeys.h"
 #include "DictationSpeech/Whisper/WhisperModels.h"
-#include "Platform/Defaults/JsonFileUserDefaults.h"
 #include "Platform/Accelerate/MatrixProduct.h"
 #include "Platform/Audio/WavFileInputEngine.h"
+#include "Platform/Defaults/JsonFileUserDefaults.h"
 #include "Platform/Defaults/UserDefaultsSettingsStorage.h"
 #include "Platform/Paths/Paths.h"
 #include "Platform/Session/DesktopSession.h"
@@ -30,11 +30,11 @@
 #include "ZudavavozIze/App/SessionDefaultSettingsStorage.h"
 #include "ZudavavozIze/App/Shell/AppShell.h"
 #include "ZudavavozIze/App/Shell/StatusItemController.h"
-#include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
 #include "ZudavavozIze/App/StandardOutputInserter.h"
 #include "ZudavavozIze/App/Tray/TrayIcon.h"
 #include "ZudavavozIze/Onboarding/OnboardingAttachment.h"
 #include "ZudavavozIze/Presentation/PresentationController.h"
+#include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -140,7 +140,7 @@ void loadRecogniserAhead(std::shared_ptr<SettingsStorage> storage) {
     if (settings.storage()->value(SettingKeys::speechEngine.name))
         engine = SettingKeys::migratedSpeechEngine(settings.value(SettingKeys::speechEngine));
     else if (WhisperModels::findsModelFolder(*platform::JsonFileUserDefaults::standard(),
-                                               WhisperModels::baseFolder(platform::Paths::current().data())))
+                                             WhisperModels::baseFolder(platform::Paths::current().data())))
         engine = whisperEngineIdentifier;
     if (engine != whisperEngineIdentifier) platform::PocketsphinxRecognitionSystem::loadStockModelAhead();
 }
@@ -166,8 +166,9 @@ int dictateFile(QApplication& app, const DictateFileRequest& request, std::share
         // Nothing is typed into another window, so nothing is drawn either.
         services.panels.reset();
     }
-    auto& delegate = *new DictationAppDelegate(SettingsStore(std::move(settings)), std::move(services), nullptr,
-                                               DictationAppDelegate::Shell{}, AppEnvironment::Options{true, false, false});
+    auto& delegate =
+        *new DictationAppDelegate(SettingsStore(std::move(settings)), std::move(services), nullptr,
+                                  DictationAppDelegate::Shell{}, AppEnvironment::Options{true, false, false});
     delegate.applicationDidFinishLaunching();
 
     int status = 1;

@@ -150,10 +150,17 @@ void WholeProcess(benchmark::State& state) {
         for (const char* recording : kRecordings) {
             const std::string file = (kData / recording).string();
             const std::vector<std::string> oursCommand = {QUILLOTTE_TRANSCRIBE, file};
-            const std::vector<std::string> toolCommand = {
-                kReferenceTool.string(), "-infile", file, "-hmm", (model / "en-us").string(), "-lm",
-                (model / "en-us.lm.bin").string(), "-dict", (model / "cmudict-en-us.dict").string(), "-logfn",
-                "/dev/null"};
+            const std::vector<std::string> toolCommand = {kReferenceTool.string(),
+                                                          "-infile",
+                                                          file,
+                                                          "-hmm",
+                                                          (model / "en-us").string(),
+                                                          "-lm",
+                                                          (model / "en-us.lm.bin").string(),
+                                                          "-dict",
+                                                          (model / "cmudict-en-us.dict").string(),
+                                                          "-logfn",
+                                                          "/dev/null"};
             std::string oursWords, toolWords;
             const auto timed = [&](const std::vector<std::string>& command, double& total, std::string& words) {
                 const auto start = Clock::now();

@@ -28,8 +28,8 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -97,7 +97,8 @@ struct Figures {
     }
     void report(benchmark::State& state, const std::string& prefix) const {
         state.counters[prefix + "ready_ms"] = median(readyMs);
-        state.counters[prefix + "ready_max_ms"] = readyMs.empty() ? 0 : *std::max_element(readyMs.begin(), readyMs.end());
+        state.counters[prefix + "ready_max_ms"] =
+            readyMs.empty() ? 0 : *std::max_element(readyMs.begin(), readyMs.end());
         state.counters[prefix + "first_log_ms"] = median(firstLineMs);
         state.counters[prefix + "trigger_ms"] = median(triggerMs);
         state.counters[prefix + "idle_cpu_percent"] = median(cpuPercent);
@@ -165,7 +166,9 @@ tl::expected<Start, std::string> startOnce(const std::string& program) {
     const long long before = cpuTicks(pid);
     std::this_thread::sleep_for(std::chrono::seconds(5));
     const long long after = cpuTicks(pid);
-    const auto since = [&](Clock::time_point at) { return std::chrono::duration<double, std::milli>(at - started).count(); };
+    const auto since = [&](Clock::time_point at) {
+        return std::chrono::duration<double, std::milli>(at - started).count();
+    };
     Start s;
     s.idleCpuPercent = double(after - before) / double(sysconf(_SC_CLK_TCK)) / 5.0 * 100.0;
     s.rssMib = double(statusKilobytes(pid, "VmRSS")) / 1024.0;

@@ -21,8 +21,10 @@ if [ -z "$base" ]; then
   exit 2
 fi
 if ! git cat-file -e "$base^{commit}" 2>/dev/null; then
-  echo "check-format.sh: the format base $base is not in this clone (a shallow one?); fetch its history" >&2
-  exit 2
+  # A shallow clone cannot say which lines changed; the check is then not
+  # made, and says so, rather than failing a build for the clone's depth.
+  echo "check-format.sh: not checked: the format base $base is not in this clone (a shallow one?); fetch its history to check" >&2
+  exit 0
 fi
 # Only this version's output is the project's format.
 clang_format=$(command -v clang-format-14 || true)

@@ -6,8 +6,8 @@
 #include "DictationData/Records/StoreError.h"
 #include "DictationData/Store/SchemaLimits.h"
 
-#include "DictationCore/Concurrency/Hop.h"
 #include "DictationCore/Apps/AppCatalog.h"
+#include "DictationCore/Concurrency/Hop.h"
 #include "DictationCore/Text/Collation.h"
 #include "DictationCore/Text/Graphemes.h"
 

@@ -136,7 +136,8 @@ std::optional<fs::path> WhisperModels::modelFolder(platform::UserDefaults& defau
 bool WhisperModels::findsModelFolder(const platform::UserDefaults& defaults, const fs::path& base,
                                      std::string_view repository) {
     const std::vector<fs::path> candidates = candidateFolders(defaults, base, repository);
-    return std::any_of(candidates.begin(), candidates.end(), [](const fs::path& folder) { return holdsModels(folder); });
+    return std::any_of(candidates.begin(), candidates.end(),
+                       [](const fs::path& folder) { return holdsModels(folder); });
 }
 
 std::string WhisperModels::recommendedVariant(const platform::WhisperModelSupport& support) {

@@ -14,12 +14,12 @@
 #include "DictationCore/Concurrency/SharedPool.h"
 #include "DictationCore/Concurrency/Strand.h"
 #include "DictationCore/Concurrency/SystemClocks.h"
+#include "DictationCore/Settings/EngineIdentifiers.h"
 #include "DictationSpeech/CustomLanguageModel/CustomLanguageModelManager.h"
 #include "DictationSpeech/Support/BlockingWait.h"
 #include "DictationSpeech/SystemTranscriber/DictationTranscriberEngine.h"
 #include "DictationSpeech/SystemTranscriber/SpeechTranscriberEngine.h"
 #include "DictationSpeech/Transcription/FileTranscription.h"
-#include "DictationCore/Settings/EngineIdentifiers.h"
 #include "DictationSpeech/Whisper/WhisperEngine.h"
 #include "Platform/Accelerate/MatrixProduct.h"
 #include "Platform/Defaults/InMemoryUserDefaults.h"
@@ -79,9 +79,15 @@ int runWhisper(const std::filesystem::path& file, const std::filesystem::path& m
     Strand previewActor(pool);
     SystemContinuousClock clock;
     // One file, decoded right after the load: the warm-up would only add its own decode.
-    auto engine = WhisperEngine::make({engineActor, slotActor, previewActor, blocking, clock,
+    auto engine = WhisperEngine::make({engineActor,
+                                       slotActor,
+                                       previewActor,
+                                       blocking,
+                                       clock,
                                        platform::WhisperCppFacility::create({threads, true}),
-                                       std::make_shared<platform::InMemoryUserDefaults>(), {}, false},
+                                       std::make_shared<platform::InMemoryUserDefaults>(),
+                                       {},
+                                       false},
                                       model);
     auto outcome = blockingWait(pool, transcribeWithWhisper(engine, live, file));
     if (!outcome) {

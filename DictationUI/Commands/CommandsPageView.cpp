@@ -48,10 +48,11 @@ QWidget* padded(QWidget* inner, int horizontal) {
 
 } // namespace
 
-CommandsPageView::CommandsPageView(Observable<CommandsPageContent>& content,
-                                   std::function<void()> openDictionary, QWidget* parent)
-    : QWidget(parent), content_(content), openDictionary_(std::move(openDictionary)), page_(new EditorialPage(commandsPageLayout(), this)),
-      holder_(new QWidget), holderLayout_(new QVBoxLayout(holder_)) {
+CommandsPageView::CommandsPageView(Observable<CommandsPageContent>& content, std::function<void()> openDictionary,
+                                   QWidget* parent)
+    : QWidget(parent), content_(content), openDictionary_(std::move(openDictionary)),
+      page_(new EditorialPage(commandsPageLayout(), this)), holder_(new QWidget),
+      holderLayout_(new QVBoxLayout(holder_)) {
     setObjectName(QStringLiteral("commandsPage"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -62,13 +62,15 @@ PortalShortcut PortalShortcut::of(const TriggerDescriptor& trigger) {
         shortcut.limitation = "no shortcut names the trigger " + name + ": " + chooseInSettings;
         return shortcut;
     }
-    for (std::size_t i = 0; i + 1 < held.size(); ++i) shortcut.preferredTrigger += std::string(held[i]->portalName) + "+";
+    for (std::size_t i = 0; i + 1 < held.size(); ++i)
+        shortcut.preferredTrigger += std::string(held[i]->portalName) + "+";
     shortcut.preferredTrigger += held.back()->keyName;
     shortcut.keyCode = held.back()->keyCode;
     shortcut.flags = trigger.requiredFlags;
     if (held.size() > 1) {
         std::string first;
-        for (std::size_t i = 0; i + 1 < held.size(); ++i) first += (first.empty() ? "" : "+") + std::string(held[i]->printed);
+        for (std::size_t i = 0; i + 1 < held.size(); ++i)
+            first += (first.empty() ? "" : "+") + std::string(held[i]->printed);
         shortcut.limitation = "the desktop sees " + name + " only when " + held.back()->printed +
                               " goes down last: hold " + first + " first";
     }

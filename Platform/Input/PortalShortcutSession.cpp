@@ -266,7 +266,8 @@ void PortalShortcutSession::run() {
             disconnect();
             std::string failure = isOffered() ? connect() : std::string("no global shortcuts portal");
             if (!failure.empty()) disconnect();
-            else if (!rebinding) log().notice("the global shortcuts portal is back: the trigger's shortcut is bound again");
+            else if (!rebinding)
+                log().notice("the global shortcuts portal is back: the trigger's shortcut is bound again");
             {
                 std::lock_guard lock(mutex_);
                 connected_ = failure.empty();
@@ -412,18 +413,16 @@ void PortalShortcutSession::bind() {
     stage_ = Stage::binding;
     const PortalShortcut wanted = shortcut();
     sd_bus_slot* slot = nullptr;
-    const int r = wanted.preferredTrigger.empty()
-                      ? sd_bus_call_method_async(bus_, &slot, portalName, portalPath, shortcutsInterface,
-                                                 "BindShortcuts", Callbacks::reply, this, "oa(sa{sv})sa{sv}",
-                                                 session_.c_str(), 1, shortcutId, 1, "description", "s",
-                                                 wanted.description.c_str(), "", 1, "handle_token", "s",
-                                                 token.c_str())
-                      : sd_bus_call_method_async(bus_, &slot, portalName, portalPath, shortcutsInterface,
-                                                 "BindShortcuts", Callbacks::reply, this, "oa(sa{sv})sa{sv}",
-                                                 session_.c_str(), 1, shortcutId, 2, "description", "s",
-                                                 wanted.description.c_str(), "preferred_trigger", "s",
-                                                 wanted.preferredTrigger.c_str(), "", 1, "handle_token", "s",
-                                                 token.c_str());
+    const int r =
+        wanted.preferredTrigger.empty()
+            ? sd_bus_call_method_async(bus_, &slot, portalName, portalPath, shortcutsInterface, "BindShortcuts",
+                                       Callbacks::reply, this, "oa(sa{sv})sa{sv}", session_.c_str(), 1, shortcutId, 1,
+                                       "description", "s", wanted.description.c_str(), "", 1, "handle_token", "s",
+                                       token.c_str())
+            : sd_bus_call_method_async(bus_, &slot, portalName, portalPath, shortcutsInterface, "BindShortcuts",
+                                       Callbacks::reply, this, "oa(sa{sv})sa{sv}", session_.c_str(), 1, shortcutId, 2,
+                                       "description", "s", wanted.description.c_str(), "preferred_trigger", "s",
+                                       wanted.preferredTrigger.c_str(), "", 1, "handle_token", "s", token.c_str());
     if (wanted.limitation.empty())
         log().info("asking the desktop to bind \"%{public}s\" to %{public}s", wanted.description,
                    wanted.preferredTrigger);

@@ -49,7 +49,8 @@ public:
     // Whether a portal on the session bus offers global shortcuts (it is
     // started if the bus can start it); waits at most about two seconds.
     static bool isOffered();
-    [[nodiscard]] static tl::expected<std::shared_ptr<PortalShortcutSession>, std::string> open(PortalShortcut shortcut);
+    [[nodiscard]] static tl::expected<std::shared_ptr<PortalShortcutSession>, std::string>
+    open(PortalShortcut shortcut);
     ~PortalShortcutSession();
     PortalShortcutSession(const PortalShortcutSession&) = delete;
     PortalShortcutSession& operator=(const PortalShortcutSession&) = delete;

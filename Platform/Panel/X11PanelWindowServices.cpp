@@ -16,8 +16,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <string>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 

@@ -68,8 +68,10 @@ const wl_pointer_listener WaylandConnection::Seat::pointerListener{
 
 void WaylandConnection::setPointerHandler(wl_surface* surface, PointerHandler handler) {
     std::lock_guard lock(pointerMutex_);
-    if (handler) pointerHandlers_[surface] = std::move(handler);
-    else pointerHandlers_.erase(surface);
+    if (handler)
+        pointerHandlers_[surface] = std::move(handler);
+    else
+        pointerHandlers_.erase(surface);
 }
 
 void WaylandConnection::pointerEvent(const WaylandPointerEvent& event, wl_surface* surface) {

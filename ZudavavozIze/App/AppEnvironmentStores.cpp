@@ -1,10 +1,10 @@
 #include "ZudavavozIze/App/AppEnvironment.h"
 
+#include "DictationCore/Apps/InsertionDenyList.h"
 #include "DictationCore/Concurrency/Hop.h"
 #include "DictationCore/Concurrency/RunBlocking.h"
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
-#include "DictationCore/Apps/InsertionDenyList.h"
 #include "DictationData/History/CorrectionEventBus.h"
 #include "DictationData/History/HistoryStore.h"
 #include "DictationData/Model/StoreFailureText.h"

@@ -6,9 +6,7 @@
 
 namespace quillotte {
 
-std::optional<std::string> EnvironmentSessionServices::pasteboardText() {
-    return d_.pasteboard->string();
-}
+std::optional<std::string> EnvironmentSessionServices::pasteboardText() { return d_.pasteboard->string(); }
 
 SecureFieldState EnvironmentSessionServices::secureFieldState() {
     return SecureFieldState{false, d_.gate.focusedFieldIsPassword()};

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "DictationCore/Concurrency/BlockingPool.h"
-#include "Platform/Pasteboard/Pasteboard.h"
 #include "Platform/Input/KeyPoster.h"
 #include "Platform/Log/Logger.h"
+#include "Platform/Pasteboard/Pasteboard.h"
 #include "ZudavavozIze/App/AppRelaunching.h"
 #include "ZudavavozIze/Insertion/AccessibilityGate.h"
 #include "ZudavavozIze/Session/SessionDesktop.h"

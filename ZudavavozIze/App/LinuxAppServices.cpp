@@ -118,8 +118,8 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
     if (wayland) {
         s.pasteboard = makeWaylandPasteboard();
         s.pastesIntoOtherApplications = wayland_ && wayland_->dataControlManager();
-    }
-    else s.pasteboard = std::make_shared<platform::QtPasteboard>();
+    } else
+        s.pasteboard = std::make_shared<platform::QtPasteboard>();
     s.recognition = platform::PocketsphinxRecognitionSystem::make();
     if (auto reason = s.recognition->unavailabilityReason())
         log_.error("the speech recogniser cannot run: %{public}s", *reason);

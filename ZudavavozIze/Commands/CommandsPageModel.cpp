@@ -51,7 +51,8 @@ CommandsPageContent CommandsPageModel::contentFor(bool editByVoiceEnabled, std::
             selected.rows.push_back({pageRow.phrases, pageRow.explanation, std::nullopt, false});
         content.sections.push_back(std::move(selected));
     }
-    CommandsPageContent::Section cues{"Lists, emoji and spellings", {}, std::string("A list runs until you say end list.")};
+    CommandsPageContent::Section cues{
+        "Lists, emoji and spellings", {}, std::string("A list runs until you say end list.")};
     for (DictationCueName cue : allCases<DictationCueName>()) {
         CommandsPageContent::Row row;
         row.phrases = DictationCues::spokenPhrases(cue);

@@ -28,7 +28,8 @@ bool ChordTapRunner::start() {
         std::lock_guard lock(mutex_);
         threadRunning_ = true;
     }
-    if (platform::KeyWatchThread::start(shortThreadName, liveThreads, [self = shared_from_this()] { self->threadBody(); }))
+    if (platform::KeyWatchThread::start(shortThreadName, liveThreads,
+                                        [self = shared_from_this()] { self->threadBody(); }))
         return true;
     std::lock_guard lock(mutex_);
     threadRunning_ = false;

@@ -2,8 +2,8 @@
 
 #include "DictationData/History/CorrectionEventBus.h"
 
-#include "DictationCore/Cleanup/AppCategory.h"
 #include "DictationCore/Apps/AppCatalog.h"
+#include "DictationCore/Cleanup/AppCategory.h"
 #include "DictationCore/Text/Graphemes.h"
 #include "DictationCore/Text/Words/WordTokenizer.h"
 

@@ -1,7 +1,7 @@
 #include "ZudavavozIze/Insertion/InsertionChain.h"
 
-#include "DictationCore/Concurrency/Cancellation.h"
 #include "DictationCore/Apps/InsertionDenyList.h"
+#include "DictationCore/Concurrency/Cancellation.h"
 #include "ZudavavozIze/Insertion/InsertionErrorDescription.h"
 
 #include <algorithm>

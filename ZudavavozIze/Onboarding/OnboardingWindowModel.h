@@ -5,11 +5,11 @@
 #include "DictationCore/Concurrency/Observable.h"
 #include "DictationCore/Concurrency/Subscription.h"
 #include "ZudavavozIze/Onboarding/OnboardingStep.h"
-#include "ZudavavozIze/SpeechModel/WhisperModelState.h"
+#include "ZudavavozIze/Onboarding/SessionAbilityTexts.h"
 #include "ZudavavozIze/Onboarding/SetupFlow.h"
 #include "ZudavavozIze/Onboarding/SetupGrants.h"
-#include "ZudavavozIze/Onboarding/SessionAbilityTexts.h"
 #include "ZudavavozIze/Presentation/SystemSettingsLink.h"
+#include "ZudavavozIze/SpeechModel/WhisperModelState.h"
 
 #include <cstdint>
 #include <functional>

@@ -193,10 +193,9 @@ void OnboardingWindowView::rebuildStep() {
     stuckNote_ = nullptr;
     modelStatus_ = nullptr;
     practice_ = nullptr;
-    stepView_ =
-        new StepLayoutView(step, model_->stepTitle(step), model_->stepDetail(step),
-                           model_->isSatisfied(step) || step == OnboardingStep::done,
-                           makeExtra(step), card_, stepHost_->parentWidget());
+    stepView_ = new StepLayoutView(step, model_->stepTitle(step), model_->stepDetail(step),
+                                   model_->isSatisfied(step) || step == OnboardingStep::done, makeExtra(step), card_,
+                                   stepHost_->parentWidget());
     propagateEnvironment(stepView_, environment_);
     stepHost_->addWidget(stepView_);
     stepView_->show();

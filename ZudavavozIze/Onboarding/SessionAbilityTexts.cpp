@@ -88,7 +88,8 @@ std::optional<std::string> triggerStepDetail(const SessionAbilities& a, std::str
         break;
     }
     return "On Wayland only a desktop's global shortcuts or the input group can see the keyboard. Your desktop "
-           "offers no global shortcuts: " + std::string(inputGroupFix) + ".";
+           "offers no global shortcuts: " +
+           std::string(inputGroupFix) + ".";
 }
 
 } // namespace quillotte::SessionAbilityTexts

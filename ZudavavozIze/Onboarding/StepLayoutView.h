@@ -27,8 +27,7 @@ public:
     static constexpr double guideOffsetY = -20;
 
     StepLayoutView(OnboardingStep step, const std::string& title, const std::string& detail, bool isSatisfied,
-                   QWidget* extra,
-                   QWidget* overlayHost, QWidget* parent = nullptr);
+                   QWidget* extra, QWidget* overlayHost, QWidget* parent = nullptr);
     ~StepLayoutView() override;
 
     void setSatisfied(bool satisfied);

@@ -128,10 +128,14 @@ void LayerShellPillPanel::handlePointer(const platform::WaylandPointerEvent& eve
     // 0x110 to 0x112: BTN_LEFT, BTN_RIGHT, BTN_MIDDLE.
     Qt::MouseButton button = Qt::NoButton;
     if (event.kind == Kind::button) {
-        if (event.button == 0x110) button = Qt::LeftButton;
-        else if (event.button == 0x111) button = Qt::RightButton;
-        else if (event.button == 0x112) button = Qt::MiddleButton;
-        else return;
+        if (event.button == 0x110)
+            button = Qt::LeftButton;
+        else if (event.button == 0x111)
+            button = Qt::RightButton;
+        else if (event.button == 0x112)
+            button = Qt::MiddleButton;
+        else
+            return;
     }
     QWidget* target = grab_;
     if (!target) {

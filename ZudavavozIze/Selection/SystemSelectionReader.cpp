@@ -1,7 +1,7 @@
 #include "ZudavavozIze/Selection/SystemSelectionReader.h"
 
-#include "DictationCore/Concurrency/Hop.h"
 #include "DictationCore/Apps/InsertionDenyList.h"
+#include "DictationCore/Concurrency/Hop.h"
 #include "DictationCore/Text/Graphemes.h"
 #include "ZudavavozIze/Insertion/KeyboardLayout.h"
 #include "ZudavavozIze/Insertion/PasteboardSnapshot.h"

@@ -32,8 +32,8 @@ std::shared_ptr<DictationSessionCoordinator> DictationSessionCoordinator::make(D
 
 DictationSessionCoordinator::DictationSessionCoordinator(Dependencies d)
     : main_(*d.main), background_(d.background ? *d.background : static_cast<Executor&>(*d.main)),
-      continuousClock_(d.continuousClock), uptimeClock_(d.uptimeClock), wallClock_(d.wallClock),
-      settings_(*d.settings), speechEngine_(std::move(d.speechEngine)), cleanupEngine_(std::move(d.cleanupEngine)),
+      continuousClock_(d.continuousClock), uptimeClock_(d.uptimeClock), wallClock_(d.wallClock), settings_(*d.settings),
+      speechEngine_(std::move(d.speechEngine)), cleanupEngine_(std::move(d.cleanupEngine)),
       capture_(std::move(d.capture)), inserters_(std::move(d.inserters)), history_(std::move(d.history), background_),
       personalization_(std::move(d.personalization)), pill_(std::move(d.pill)),
       spokenWords_(SpokenDictionaryWords::make(main_, personalization_, pill_)), sounds_(std::move(d.sounds)),

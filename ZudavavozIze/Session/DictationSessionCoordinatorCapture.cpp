@@ -1,8 +1,8 @@
 #include "ZudavavozIze/Session/DictationSessionCoordinator.h"
 
+#include "DictationCore/Apps/AppCatalog.h"
 #include "DictationCore/Concurrency/Cancellation.h"
 #include "DictationCore/Concurrency/Spawn.h"
-#include "DictationCore/Apps/AppCatalog.h"
 #include "DictationCore/Speech/PreviewingSpeechEngine.h"
 #include "DictationCore/Text/Cues/DictationCues.h"
 #include "ZudavavozIze/Settings/AppSettings.h"

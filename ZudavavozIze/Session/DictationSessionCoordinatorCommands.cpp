@@ -152,7 +152,8 @@ Task<PreviousDictationOutcome> DictationSessionCoordinator::undoLastChange() {
         if (const auto* done = outcome.getIf<PreviousDictationOutcome::Done>()) {
             self->previousDictation_.set(done->memory);
             if (pending)
-            self->notifyObservers([&](SessionObserver& o) { o.replacementUndone(pending->first, pending->second); });
+                self->notifyObservers(
+                    [&](SessionObserver& o) { o.replacementUndone(pending->first, pending->second); });
             self->log_.info("edit chord undo: done");
         } else {
             self->log_.info("edit chord undo: refused");

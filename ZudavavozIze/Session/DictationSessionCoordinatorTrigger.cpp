@@ -201,7 +201,7 @@ Task<tl::expected<void, AudioCaptureFailure>> DictationSessionCoordinator::runPr
 }
 
 Task<std::optional<AudioFormat>> DictationSessionCoordinator::askPreferredFormat(std::shared_ptr<SpeechEngine> engine,
-                                                                               std::shared_ptr<SessionHost> host) {
+                                                                                 std::shared_ptr<SessionHost> host) {
     if (!engine) co_return std::nullopt;
     if (auto provider = std::dynamic_pointer_cast<PreferredAudioFormatProviding>(engine)) {
         std::optional<AudioFormat> format = co_await provider->preferredFormat();

@@ -33,7 +33,8 @@ bool EventTapRunner::start() {
         std::lock_guard lock(mutex_);
         control_.threadRunning = true;
     }
-    if (platform::KeyWatchThread::start(shortThreadName, liveThreads, [self = shared_from_this()] { self->threadBody(); }))
+    if (platform::KeyWatchThread::start(shortThreadName, liveThreads,
+                                        [self = shared_from_this()] { self->threadBody(); }))
         return true;
     std::lock_guard lock(mutex_);
     control_.threadRunning = false;

@@ -6,8 +6,9 @@
 
 namespace quillotte {
 
-std::shared_ptr<SpokenDictionaryWords> SpokenDictionaryWords::make(
-    MainExecutor& main, std::shared_ptr<PersonalizationReading> personalization, std::shared_ptr<PillPresenting> pill) {
+std::shared_ptr<SpokenDictionaryWords>
+SpokenDictionaryWords::make(MainExecutor& main, std::shared_ptr<PersonalizationReading> personalization,
+                            std::shared_ptr<PillPresenting> pill) {
     return std::shared_ptr<SpokenDictionaryWords>(
         new SpokenDictionaryWords(main, std::move(personalization), std::move(pill)));
 }
@@ -19,13 +20,14 @@ SpokenDictionaryWords::SpokenDictionaryWords(MainExecutor& main,
 
 void SpokenDictionaryWords::save(std::vector<std::string> words) {
     if (!personalization_) return;
-    spawnDetached(main_, [](std::weak_ptr<SpokenDictionaryWords> weak, std::shared_ptr<PersonalizationReading> reader,
-                            std::vector<std::string> saved) -> Task<void> {
-        std::vector<PersonalizationSaveResult> results = co_await reader->saveSpokenWord(saved);
-        auto self = weak.lock();
-        if (!self) co_return;
-        self->showResults(saved, results);
-    }(weak_from_this(), personalization_, std::move(words)));
+    spawnDetached(main_,
+                  [](std::weak_ptr<SpokenDictionaryWords> weak, std::shared_ptr<PersonalizationReading> reader,
+                     std::vector<std::string> saved) -> Task<void> {
+                      std::vector<PersonalizationSaveResult> results = co_await reader->saveSpokenWord(saved);
+                      auto self = weak.lock();
+                      if (!self) co_return;
+                      self->showResults(saved, results);
+                  }(weak_from_this(), personalization_, std::move(words)));
 }
 
 void SpokenDictionaryWords::showResults(const std::vector<std::string>& words,

@@ -21,8 +21,8 @@ std::vector<AppStyleOverrideRecord> tonedRows(std::vector<AppStyleOverrideRecord
     // Code-point order of the UTF-8 bytes: unsigned comparison.
     std::sort(all.begin(), all.end(), [](const AppStyleOverrideRecord& a, const AppStyleOverrideRecord& b) {
         return std::lexicographical_compare(
-            a.bundleIdentifier.begin(), a.bundleIdentifier.end(), b.bundleIdentifier.begin(),
-            b.bundleIdentifier.end(), [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+            a.bundleIdentifier.begin(), a.bundleIdentifier.end(), b.bundleIdentifier.begin(), b.bundleIdentifier.end(),
+            [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
     });
     return all;
 }
@@ -57,7 +57,8 @@ Task<void> AppStyleOverrideEditor::setTone(Weak weak, std::shared_ptr<Personaliz
                 }
             }
             const Date now = nowFor(weak);
-            tl::expected<Uuid, AnyError> saved = co_await store->saveAppStyleOverride(bundleIdentifier, tone, true, blocks, now);
+            tl::expected<Uuid, AnyError> saved =
+                co_await store->saveAppStyleOverride(bundleIdentifier, tone, true, blocks, now);
             (void)saved; // the reload shows what the store holds
         }
     }
@@ -85,8 +86,9 @@ std::vector<AppCatalog::Entry> AppStyleOverrideEditor::addableApps() const {
         });
         if (!taken) addable.push_back(entry);
     }
-    std::stable_sort(addable.begin(), addable.end(),
-                     [](const AppCatalog::Entry& a, const AppCatalog::Entry& b) { return a.displayName < b.displayName; });
+    std::stable_sort(addable.begin(), addable.end(), [](const AppCatalog::Entry& a, const AppCatalog::Entry& b) {
+        return a.displayName < b.displayName;
+    });
     return addable;
 }
 
@@ -97,10 +99,11 @@ AppToneListContent AppStyleOverrideEditor::content() const {
     for (const AppStyleOverrideRecord& row : rows.get()) {
         const AppCategory tone = row.toneProfile.value_or(AppCategory::prose);
         const auto at = std::size_t(std::find(kinds.begin(), kinds.end(), tone) - kinds.begin());
-        content.rows.push_back({row.bundleIdentifier, AppDisplayName::of(row.bundleIdentifier),
-                                CleanupPaneModel::kindName(tone), at});
+        content.rows.push_back(
+            {row.bundleIdentifier, AppDisplayName::of(row.bundleIdentifier), CleanupPaneModel::kindName(tone), at});
     }
-    for (const AppCatalog::Entry& entry : addableApps()) content.addable.push_back({entry.bundleIdentifier, entry.displayName});
+    for (const AppCatalog::Entry& entry : addableApps())
+        content.addable.push_back({entry.bundleIdentifier, entry.displayName});
     return content;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "DictationCore/Apps/AppCatalog.h"
 #include "DictationCore/Calendar/Date.h"
 #include "DictationCore/Concurrency/Observable.h"
 #include "DictationCore/Concurrency/Task.h"
 #include "DictationCore/Concurrency/WallClock.h"
-#include "DictationCore/Apps/AppCatalog.h"
 #include "DictationData/Records/AppStyleOverrideRecord.h"
 #include "DictationUI/Settings/AppToneListContent.h"
 

@@ -2,12 +2,12 @@
 
 #include "DictationCore/Apps/InsertionDenyList.h"
 #include "DictationUI/Design/EditorialType.h"
-#include "DictationUI/Guide/GuideView.h"
-#include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
+#include "DictationUI/Teach/TeachStrings.h"
 #include "Platform/Workspace/LoginItem.h"
 #include "ZudavavozIze/Presentation/LaunchAtLogin.h"
 #include "ZudavavozIze/Presentation/PresentationSettingsSection.h"
@@ -36,9 +36,12 @@ QString teach(TeachStrings::Key key) { return qs(TeachStrings::text(key)); }
 
 double previewScale(TextSizePreference size) {
     switch (size) {
-    case TextSizePreference::system: return 1.0;
-    case TextSizePreference::large: return 1.25;
-    case TextSizePreference::extraLarge: return 1.5;
+    case TextSizePreference::system:
+        return 1.0;
+    case TextSizePreference::large:
+        return 1.25;
+    case TextSizePreference::extraLarge:
+        return 1.5;
     }
     return 1.0;
 }
@@ -104,8 +107,8 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
     // The switch row's own inset keeps the title clear of the guide.
     guideLine->setContentsMargins(16, 0, 0, 0);
     guideLine->setSpacing(0);
-    auto* guide = new GuideView(24, GuideExpression::rest, GuideSoundSide::trailing, std::nullopt, GuideView::defaultSeed,
-                                false);
+    auto* guide =
+        new GuideView(24, GuideExpression::rest, GuideSoundSide::trailing, std::nullopt, GuideView::defaultSeed, false);
     guide->setObjectName(QStringLiteral("guidePreview"));
     QSizePolicy keepsPlace = guide->sizePolicy();
     keepsPlace.setRetainSizeWhenHidden(true);
@@ -114,7 +117,8 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
     guideLine->addWidget(guide, 0, Qt::AlignVCenter);
     const QString guideName = teach(Key::settingsGuideSection);
     auto* showGuide = SettingsBinding::switchRow(
-        settings.showsGuide, qs(TeachStrings::fill(Key::settingsGuideShow, {TeachStrings::Argument(guideName.toStdString())})));
+        settings.showsGuide,
+        qs(TeachStrings::fill(Key::settingsGuideShow, {TeachStrings::Argument(guideName.toStdString())})));
     showGuide->setObjectName(QStringLiteral("showsGuide"));
     guideLine->addWidget(showGuide, 1);
     SettingsBinding::keep(guide, settings.showsGuide.subscribe([guide](const bool& on) { guide->setVisible(on); }));
@@ -159,8 +163,8 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
     const QString duckDetail = QStringLiteral("Other audio drops while you hold the key.");
     dictating->addRow(
         SettingsBinding::switchRow(settings.duckOtherAudio, QStringLiteral("Turn other sound down"), duckDetail, duckDetail));
-    auto* mode = new SettingsButtonRow(QStringLiteral("Microphone mode"), std::nullopt, QStringLiteral("Sound settings\u2026"),
-                                       false, [this] {
+    auto* mode = new SettingsButtonRow(QStringLiteral("Microphone mode"), std::nullopt,
+                                       QStringLiteral("Sound settings\u2026"), false, [this] {
                                            if (s_.openSoundSettings) s_.openSoundSettings();
                                        });
     mode->setObjectName(QStringLiteral("microphoneMode"));
@@ -204,9 +208,10 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
     preview->setObjectName(QStringLiteral("textSizePreview"));
     preview->setAccessibleName(QStringLiteral("A sample of the reading size"));
     preview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    SettingsBinding::keep(preview, settings.textSize.subscribe([preview, previewStyle](const TextSizePreference& chosen) {
-        preview->setStyle(previewStyle(chosen));
-    }));
+    SettingsBinding::keep(preview,
+                          settings.textSize.subscribe([preview, previewStyle](const TextSizePreference& chosen) {
+                              preview->setStyle(previewStyle(chosen));
+                          }));
     size->addRow(insetPreviewBlock(preview));
     size->setFooter(new SettingsFooterText(QStringLiteral("Applies to History, Insights and the text you read back.")));
     page->addContent(size);

@@ -58,10 +58,9 @@ public:
 SettingsWindow::SettingsWindow(AppSettings& settings, SettingsWindowModel::Presentation presentation,
                                SettingsWindowModel::Hooks hooks, Builders builders, std::function<void()> onDone,
                                QWidget* parent)
-    : QWidget(parent),
-      model_(std::make_unique<SettingsWindowModel>(settings, presentation, std::move(hooks))),
-      d(std::make_unique<Private>(Private{settings, std::move(builders), std::move(onDone), {}, {}, {}, {}, {}, {},
-                                          {}, {}, {}})) {
+    : QWidget(parent), model_(std::make_unique<SettingsWindowModel>(settings, presentation, std::move(hooks))),
+      d(std::make_unique<Private>(
+          Private{settings, std::move(builders), std::move(onDone), {}, {}, {}, {}, {}, {}, {}, {}, {}})) {
     setObjectName(QStringLiteral("settingsWindow"));
     setFixedSize(width, height);
     auto* outer = new QVBoxLayout(this);
@@ -95,8 +94,8 @@ SettingsWindow::SettingsWindow(AppSettings& settings, SettingsWindowModel::Prese
         }
         for (const std::string& key : extraPanes(group)) {
             const ViewRegistry::Entry* entry = ViewRegistry::shared().entry(ViewSlot::pane(key));
-            auto* row = new SidebarRowLabel(entry->title, SidebarEntry::Icon::symbol(entry->sidebar->symbol), 28,
-                                            d->sidebar);
+            auto* row =
+                new SidebarRowLabel(entry->title, SidebarEntry::Icon::symbol(entry->sidebar->symbol), 28, d->sidebar);
             row->setObjectName(qs(key));
             row->setAccessibleName(qs(entry->title));
             row->setHoverHighlights(true);
@@ -212,8 +211,7 @@ void SettingsWindow::present(const std::string& key, std::string_view title, std
     for (auto& [k, row] : d->extraRows) row->setSelected(k == key);
     d->headerTitle->setText(qs(title));
     const QColor graphic = Painting::resolve(ColorToken::brandGraphic, d->environment);
-    d->headerSymbol->setPixmap(
-        QPixmap::fromImage(SymbolImage::render(symbol, SymbolImage::sizeFor(28), graphic)));
+    d->headerSymbol->setPixmap(QPixmap::fromImage(SymbolImage::render(symbol, SymbolImage::sizeFor(28), graphic)));
     if (pane_) {
         pane_->hide();
         pane_->deleteLater();

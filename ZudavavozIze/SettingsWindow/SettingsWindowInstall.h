@@ -1,21 +1,21 @@
 #pragma once
 
+#include "DictationCore/Cleanup/CleanupEngineAvailability.h"
 #include "DictationCore/Concurrency/Executor.h"
 #include "DictationCore/Concurrency/Observable.h"
-#include "DictationData/Sync/CloudAccountStatus.h"
-#include "DictationData/Sync/SyncActivitySummary.h"
-#include "DictationData/Sync/SyncDecision.h"
-#include "DictationCore/Cleanup/CleanupEngineAvailability.h"
 #include "DictationCore/Concurrency/Task.h"
 #include "DictationCore/Concurrency/WallClock.h"
 #include "DictationCore/Hotkey/HotkeyMonitorAvailability.h"
 #include "DictationCore/Personalization/Service/PersonalizationValues.h"
+#include "DictationData/Sync/CloudAccountStatus.h"
+#include "DictationData/Sync/SyncActivitySummary.h"
+#include "DictationData/Sync/SyncDecision.h"
 #include "DictationSpeech/CustomLanguageModel/CustomLanguageModelManager.h"
 #include "Platform/Audio/AudioInputDevice.h"
 #include "ZudavavozIze/Presentation/SystemSettingsLink.h"
-#include "ZudavavozIze/SpeechModel/WhisperModelState.h"
 #include "ZudavavozIze/Session/SoundCue.h"
 #include "ZudavavozIze/SettingsWindow/SettingsWindow.h"
+#include "ZudavavozIze/SpeechModel/WhisperModelState.h"
 
 #include <filesystem>
 #include <functional>

@@ -69,11 +69,9 @@ VoicePane::VoicePane(Services services, QWidget* parent)
     std::vector<SettingsChooserRow::Choice> engines;
     for (const auto& option : VoicePaneModel::engineOptions())
         engines.push_back({qs(option.name), option.id == shownEngine()});
-    p_->engine = new SettingsChooserRow(QStringLiteral("Speech model"), std::nullopt,
-                                        qs(VoicePaneModel::engineName(shownEngine())), engines,
-                                        [&settings](std::size_t i) {
-                                            settings.speechEngineIdentifier = VoicePaneModel::engineOptions()[i].id;
-                                        });
+    p_->engine = new SettingsChooserRow(
+        QStringLiteral("Speech model"), std::nullopt, qs(VoicePaneModel::engineName(shownEngine())), engines,
+        [&settings](std::size_t i) { settings.speechEngineIdentifier = VoicePaneModel::engineOptions()[i].id; });
     p_->engine->setObjectName(QStringLiteral("speechModel"));
     model->addRow(p_->engine);
     auto* footer = new QWidget;
@@ -120,12 +118,12 @@ VoicePane::VoicePane(Services services, QWidget* parent)
     // rebuilds what the engine is given, and its status shows as the detail.
     auto* personal = new SettingsSection(QStringLiteral("Personal model"));
     const bool learnsOn = settings.store().value(PersonalizationSettingKeys::customLanguageModel);
-    p_->learning = new SettingsSwitchRow(QStringLiteral("Learn from my dictations"), std::nullopt, std::nullopt, learnsOn,
-                                         [this, &settings](bool on) {
-                                             settings.store().setValue(on, PersonalizationSettingKeys::customLanguageModel);
-                                             redrawLearning();
-                                             if (s_.applyEngineConfiguration) s_.applyEngineConfiguration();
-                                         });
+    p_->learning = new SettingsSwitchRow(
+        QStringLiteral("Learn from my dictations"), std::nullopt, std::nullopt, learnsOn, [this, &settings](bool on) {
+            settings.store().setValue(on, PersonalizationSettingKeys::customLanguageModel);
+            redrawLearning();
+            if (s_.applyEngineConfiguration) s_.applyEngineConfiguration();
+        });
     p_->learning->setObjectName(QStringLiteral("learnFromDictations"));
     personal->addRow(p_->learning);
     p_->learningNote = new SettingsFooterText({});
@@ -133,11 +131,13 @@ VoicePane::VoicePane(Services services, QWidget* parent)
     page->addContent(personal);
     redrawLearning();
     if (s_.capability)
-        SettingsBinding::keep(this, s_.capability->subscribe([this](const PersonalizationCapability&) { redrawLearning(); }));
+        SettingsBinding::keep(this,
+                              s_.capability->subscribe([this](const PersonalizationCapability&) { redrawLearning(); }));
     if (s_.customModelStatus)
         SettingsBinding::keep(
             this, s_.customModelStatus->subscribe([this](const CustomLanguageModelStatus&) { redrawLearning(); }));
-    SettingsBinding::keep(this, settings.speechEngineIdentifier.subscribe([this](const std::string&) { redrawLearning(); }));
+    SettingsBinding::keep(this,
+                          settings.speechEngineIdentifier.subscribe([this](const std::string&) { redrawLearning(); }));
 
     // What the speech model listens for, as it was when the pane was built.
     auto* listening = new SettingsSection(QStringLiteral("What the speech model is listening for"));
@@ -222,8 +222,8 @@ VoicePane::VoicePane(Services services, QWidget* parent)
     if (s_.whisperModel)
         SettingsBinding::keep(this, s_.whisperModel->subscribe([this](const WhisperModelState&) { redrawDownloads(); }));
     if (s_.recommendedVariant)
-        SettingsBinding::keep(this, s_.recommendedVariant->subscribe(
-                                        [this](const std::optional<std::string>&) { redrawDownloads(); }));
+        SettingsBinding::keep(
+            this, s_.recommendedVariant->subscribe([this](const std::optional<std::string>&) { redrawDownloads(); }));
     if (s_.askRecommendedVariant) cancelRecommendation_ = s_.askRecommendedVariant();
 }
 
@@ -246,8 +246,7 @@ void VoicePane::redrawLearning() {
     const bool isOn = s_.settings->store().value(PersonalizationSettingKeys::customLanguageModel);
     const auto text = status.displayText(isOn, capability.supportsCustomLanguageModel);
     const QString note = qs(VoicePaneModel::learningNote(capability.learnsFromDictations,
-                                                         capability.supportsCustomLanguageModel,
-                                                         shownEngine()));
+                                                         capability.supportsCustomLanguageModel, shownEngine()));
     const std::optional<QString> detail = text ? std::optional<QString>(qs(*text)) : std::nullopt;
     p_->learning->setDetail(detail);
     p_->learning->setHint(capability.learnsFromDictations ? detail : std::optional<QString>(note));

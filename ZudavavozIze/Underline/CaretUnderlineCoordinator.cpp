@@ -1,9 +1,9 @@
 #include "ZudavavozIze/Underline/CaretUnderlineCoordinator.h"
 
+#include "DictationCore/Apps/InsertionDenyList.h"
 #include "DictationCore/Concurrency/Hop.h"
 #include "DictationCore/Concurrency/RunBlocking.h"
 #include "DictationCore/Concurrency/Spawn.h"
-#include "DictationCore/Apps/InsertionDenyList.h"
 #include "DictationCore/Text/Utf16.h"
 #include "DictationUI/Motion/PillMotion.h"
 

@@ -160,7 +160,8 @@ TEST_F(Reading, StatisticsAgreeWithThoseOfTheWholeRecords) {
     auto writer = testing::contextOf(container);
     for (int i = 0; i < 40; ++i) {
         const Date when = at("2024-03-01T20:00:00Z").advanced(double(i / 2) * 1800);
-        auto row = std::make_shared<Dictation>(Uuid::random(), when, i % 7 == 0 ? "" : "2024-03-0" + std::to_string(1 + i / 16),
+        auto row = std::make_shared<Dictation>(Uuid::random(), when,
+                                               i % 7 == 0 ? "" : "2024-03-0" + std::to_string(1 + i / 16),
                                                i % 3 == 0 ? "America/New_York" : "Europe/Berlin");
         row->set(Dictation::insertedText, "note number " + std::to_string(i));
         row->set(Dictation::insertedWordCount, std::int64_t{3});
@@ -182,7 +183,8 @@ TEST_F(Reading, StatisticsAgreeWithThoseOfTheWholeRecords) {
     for (auto it = records.rbegin(); it != records.rend(); ++it) expected.push_back(summary(*it));
     const std::vector<SessionSummary> stats = valueOf(run(store->recentDictationStats(30)));
     EXPECT_EQ(stats, expected);
-    EXPECT_GT(std::count_if(stats.begin(), stats.end(), [](const SessionSummary& s) { return s.correctionErrors > 0; }), 0);
+    EXPECT_GT(std::count_if(stats.begin(), stats.end(), [](const SessionSummary& s) { return s.correctionErrors > 0; }),
+              0);
     EXPECT_TRUE(valueOf(run(store->recentDictationStats(0))).empty());
 }
 
@@ -197,8 +199,8 @@ TEST_F(Reading, ADaysStatisticsCountTheWholeDay) {
         writer->insert(row);
     };
     for (int i = 0; i < 120; ++i) add("2024-03-02T10:00:00Z", "2024-03-02", 2, i % 2 ? 100.0 : 0.0);
-    add("2024-03-01T23:30:00Z", "", 5, 140);  // half past midnight on the 2nd in Berlin
-    add("2024-03-01T22:30:00Z", "", 7, 150);  // still the 1st in Berlin
+    add("2024-03-01T23:30:00Z", "", 5, 140);            // half past midnight on the 2nd in Berlin
+    add("2024-03-01T22:30:00Z", "", 7, 150);            // still the 1st in Berlin
     add("2024-03-02T12:00:00Z", "2024-03-01", 11, 160); // its stored day holds
     add("2024-03-03T10:00:00Z", "2024-03-03", 13, 170);
     ASSERT_TRUE(writer->save().has_value());

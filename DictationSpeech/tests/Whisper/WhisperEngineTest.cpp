@@ -38,8 +38,15 @@ struct Fixture {
     ~Fixture() { fs::remove_all(folder.parent_path()); }
 
     std::shared_ptr<WhisperEngine> engine(std::optional<fs::path> modelFolder, bool warmsUp = true) {
-        return WhisperEngine::make({engineExecutor, slotExecutor, previewExecutor, scheduler.blocking(),
-                                    scheduler.continuousClock(), facility, defaults, {}, warmsUp},
+        return WhisperEngine::make({engineExecutor,
+                                    slotExecutor,
+                                    previewExecutor,
+                                    scheduler.blocking(),
+                                    scheduler.continuousClock(),
+                                    facility,
+                                    defaults,
+                                    {},
+                                    warmsUp},
                                    std::move(modelFolder));
     }
     std::shared_ptr<WhisperEngine> engine() { return engine(folder); }

@@ -1,7 +1,7 @@
 // The deep-set hero: its words for where the user stands, and the host's
 // action drawn at the end of the eyebrow's row.
-#include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/DeepSetHero.h"
+#include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/Teach/VoiceButtonRank.h"
 #include "DictationUI/tests/Teach/TeachScreenshots.h"
@@ -52,8 +52,8 @@ TEST(DeepSetHero, DrawsItsWordsWithTheActionAtTheTrailingEdge) {
 
     EXPECT_EQ(action->parentWidget()->parentWidget(), &hero);
     const QStringList texts = textsOf(hero);
-    for (const std::string& expected : {hero.copy().eyebrow, hero.copy().title, hero.copy().line,
-                                        TeachStrings::format(Key::deepCoverage, {38})})
+    for (const std::string& expected :
+         {hero.copy().eyebrow, hero.copy().title, hero.copy().line, TeachStrings::format(Key::deepCoverage, {38})})
         EXPECT_TRUE(texts.contains(QString::fromStdString(expected))) << expected;
     const QRect button(action->mapTo(&hero, QPoint(0, 0)), action->size());
     EXPECT_EQ(button.right(), hero.width() - 1) << "the action keeps to the trailing edge";

@@ -107,8 +107,8 @@ std::string heard(SpeechRecognizer& recognizer, const std::vector<std::int16_t>&
     EXPECT_TRUE(recognizer.begin());
     std::vector<RecognizerResult> results;
     for (std::size_t at = 0; at < samples.size(); at += 4800)
-        EXPECT_TRUE(
-            recognizer.process(std::span(samples).subspan(at, std::min<std::size_t>(4800, samples.size() - at)), results));
+        EXPECT_TRUE(recognizer.process(std::span(samples).subspan(at, std::min<std::size_t>(4800, samples.size() - at)),
+                                       results));
     EXPECT_TRUE(recognizer.end(results));
     std::string text;
     for (const auto& r : results)

@@ -151,7 +151,8 @@ TEST(WhisperCppFacility, DamagedFoldersAreRefusedWithWhatIsWrong) {
              writeFile(f / "ggml-model.bin", damaged);
          },
          WhisperError::notAWhisperModel, "damaged header"},
-        {"cutShortWithoutManifest", [&](const fs::path& f) { writeFile(f / "ggml-model.bin", model.substr(0, model.size() / 2)); },
+        {"cutShortWithoutManifest",
+         [&](const fs::path& f) { writeFile(f / "ggml-model.bin", model.substr(0, model.size() / 2)); },
          WhisperError::notAWhisperModel, "cut short"},
         {"cutShortInTheVocabulary",
          [&](const fs::path& f) {

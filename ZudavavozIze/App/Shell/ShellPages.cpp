@@ -156,8 +156,7 @@ const char* ShellPages::titleOf(MainWindowItem page) {
     return "";
 }
 
-MainWindowView::Factories ShellPages::factories(AppSettings& settings,
-                                                std::shared_ptr<const ViewRegistry> pages) {
+MainWindowView::Factories ShellPages::factories(AppSettings& settings, std::shared_ptr<const ViewRegistry> pages) {
     MainWindowView::Factories f;
     f.page = [pages](MainWindowItem page) {
         QWidget* made = pages ? pages->make(page) : nullptr;

@@ -15,8 +15,7 @@ class ViewRegistry;
 // presentation section.
 namespace ShellPages {
 
-MainWindowView::Factories factories(AppSettings& settings,
-                                     std::shared_ptr<const ViewRegistry> pages = nullptr);
+MainWindowView::Factories factories(AppSettings& settings, std::shared_ptr<const ViewRegistry> pages = nullptr);
 // The page's title as its page shows it.
 const char* titleOf(MainWindowItem page);
 

@@ -7,9 +7,9 @@
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
 #include "Platform/Defaults/JsonFileUserDefaults.h"
+#include "ZudavavozIze/App/EnvironmentPresentation.h"
 #include "ZudavavozIze/Presentation/MenuBarCommands.h"
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"
-#include "ZudavavozIze/App/EnvironmentPresentation.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

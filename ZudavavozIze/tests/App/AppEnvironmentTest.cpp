@@ -600,7 +600,8 @@ TEST(AppEnvironmentPill, WordsWrittenThroughAccessibilityAreUnderlinedOnlyThen) 
     h.scheduler.runUntil([&] { return !h.flashes.empty(); }, std::chrono::milliseconds(200));
     EXPECT_TRUE(h.flashes.empty());
 
-    SessionMachineSeam::landWords(*env.coordinator(), "there", InsertionStrategy::accessibilityWrite, "org.example.Editor");
+    SessionMachineSeam::landWords(*env.coordinator(), "there", InsertionStrategy::accessibilityWrite,
+                                  "org.example.Editor");
     ASSERT_TRUE(h.scheduler.runUntil([&] { return !h.flashes.empty(); }, std::chrono::seconds(5)));
     // Just under the text: the field's rectangle is in top-left coordinates.
     const UnderlineRect line = h.flashes.front();
@@ -616,7 +617,8 @@ TEST(AppEnvironmentPill, WithoutADisplayThePillOnlyLogsAndNothingIsUnderlined) {
     EXPECT_FALSE(env.pillController());
     ASSERT_TRUE(env.caretUnderline());
     h.workspace->setFrontmostApplication(platform::RunningApplication{"org.example.Editor", 4242, "Editor"});
-    SessionMachineSeam::landWords(*env.coordinator(), "there", InsertionStrategy::accessibilityWrite, "org.example.Editor");
+    SessionMachineSeam::landWords(*env.coordinator(), "there", InsertionStrategy::accessibilityWrite,
+                                  "org.example.Editor");
     h.scheduler.runUntilIdle();
     EXPECT_TRUE(h.accessibility->messages().empty());
 }

@@ -1,7 +1,7 @@
 #include "ZudavavozIze/App/GrantCache.h"
 
-#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "Platform/Input/FakeKeyboard.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The Commands page: what it lists, how it follows the edit-by-voice
 // settings, its one link, and the page drawn offscreen. With
 // QUILLOTTE_SCREENSHOT_DIR set, the render is kept as the screenshot in docs/.
+#include "ZudavavozIze/Commands/CommandsPage.h"
 #include "DictationUI/Commands/CommandsPageView.h"
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/TextBlock.h"
-#include "ZudavavozIze/Commands/CommandsPage.h"
 #include "ZudavavozIze/Commands/CommandsPageModel.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 

@@ -286,11 +286,11 @@ TEST_F(OnboardingWindow, TheTriggerStepIsWordedForTheSession) {
     auto w = make();
     const std::string own = stepTitle(S::inputMonitoring, "right Alt");
     EXPECT_EQ(w->stepTitle(S::inputMonitoring), own);
-    session = platform::SessionAbilities{platform::DesktopSessionType::x11, {platform::TriggerSource::xInput2, ""},
-                                         true, true, true};
+    session = platform::SessionAbilities{
+        platform::DesktopSessionType::x11, {platform::TriggerSource::xInput2, ""}, true, true, true};
     EXPECT_EQ(w->stepTitle(S::inputMonitoring), own);
-    session = platform::SessionAbilities{platform::DesktopSessionType::wayland,
-                                         {platform::TriggerSource::shortcutsPortal, ""}, true, true, true};
+    session = platform::SessionAbilities{
+        platform::DesktopSessionType::wayland, {platform::TriggerSource::shortcutsPortal, ""}, true, true, true};
     EXPECT_EQ(w->stepTitle(S::inputMonitoring), "Give the trigger its keys.");
     EXPECT_NE(w->stepDetail(S::inputMonitoring).find("choose right Alt"), std::string::npos)
         << w->stepDetail(S::inputMonitoring);

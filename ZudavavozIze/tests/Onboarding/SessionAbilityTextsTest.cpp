@@ -57,7 +57,11 @@ TEST(SessionAbilityTexts, TheTriggerStepIsWordedForWaylandOnly) {
     EXPECT_FALSE(SessionAbilityTexts::triggerStepTitle(x11, "right Alt"));
     EXPECT_FALSE(SessionAbilityTexts::triggerStepDetail(x11, "right Alt"));
 
-    const SessionAbilities portal{DesktopSessionType::wayland, {TriggerSource::shortcutsPortal, "the desktop's shortcuts cannot name the fn key"}, true, true, true};
+    const SessionAbilities portal{DesktopSessionType::wayland,
+                                  {TriggerSource::shortcutsPortal, "the desktop's shortcuts cannot name the fn key"},
+                                  true,
+                                  true,
+                                  true};
     EXPECT_EQ(SessionAbilityTexts::triggerStepTitle(portal, "fn"), "Give the trigger its keys.");
     const std::string detail = SessionAbilityTexts::triggerStepDetail(portal, "fn").value_or("");
     EXPECT_NE(detail.find("choose fn"), std::string::npos) << detail;

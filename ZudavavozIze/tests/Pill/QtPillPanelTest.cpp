@@ -1,8 +1,8 @@
 #include "ZudavavozIze/Pill/QtPillPanel.h"
 
-#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "DictationUI/Kit/ViewEnvironment.h"
 #include "Platform/Panel/FakeOverlayWindowSystem.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Pill/PillPanelController.h"
 
 #include <QApplication>
@@ -49,7 +49,8 @@ TEST(QtPillPanel, StaysOnEveryWorkspaceAndIsShapedOnlyWithoutACompositor) {
         SCOPED_TRACE(composited ? "composited" : "no compositor");
         auto windowSystem = std::make_shared<platform::FakeOverlayWindowSystem>();
         windowSystem->composited = composited;
-        QtPillPanel panel(*controller, [] { return ViewEnvironment{}; }, windowSystem);
+        QtPillPanel panel(
+            *controller, [] { return ViewEnvironment{}; }, windowSystem);
         ASSERT_EQ(windowSystem->keptOnEveryWorkspace.size(), 1u);
         EXPECT_EQ(windowSystem->keptOnEveryWorkspace.front(), platform::NativeWindowId(panel.window()->winId()));
         panel.setFrame({100, 100, 120, 66});

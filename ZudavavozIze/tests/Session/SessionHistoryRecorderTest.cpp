@@ -45,7 +45,8 @@ TEST(SessionHistoryRecorder, TheRetentionDecidesWhetherARowIsMadeAndWhetherItKee
         EXPECT_EQ(draft->rawTranscript, row.texts ? "meet jon at noon" : "");
         EXPECT_EQ(draft->insertedText, row.texts ? "Meet Jon at noon." : "");
     }
-    EXPECT_FALSE(SessionHistoryRecorder(nullptr, scheduler.pool()).draft(spokenSession(), RetentionPreset::forever, moment))
+    EXPECT_FALSE(
+        SessionHistoryRecorder(nullptr, scheduler.pool()).draft(spokenSession(), RetentionPreset::forever, moment))
         << "no store, no row";
 }
 

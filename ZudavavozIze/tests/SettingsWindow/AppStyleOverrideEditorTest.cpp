@@ -1,8 +1,8 @@
 // The per-app tones over a real personalization store: what the list shows,
 // what each change writes, and what the next dictation reads back.
+#include "ZudavavozIze/SettingsWindow/AppStyleOverrideEditor.h"
 #include "DictationData/tests/support/PersonalizationFixture.h"
 #include "ZudavavozIze/Session/PersonalizationAdapter.h"
-#include "ZudavavozIze/SettingsWindow/AppStyleOverrideEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,9 @@ protected:
     void setTone(const std::string& id, AppCategory tone) {
         run(AppStyleOverrideEditor::setTone(editor, editor->store, id, tone));
     }
-    void removeRow(std::size_t at) { run(AppStyleOverrideEditor::remove(editor, editor->store, editor->rows.get().at(at))); }
+    void removeRow(std::size_t at) {
+        run(AppStyleOverrideEditor::remove(editor, editor->store, editor->rows.get().at(at)));
+    }
     AppCategory nextDictationKind(const std::string& id) { return run(session.appCategory(id)); }
     bool nextDictationBlocked(const std::string& id) { return run(session.blocksInsertion(id)); }
     std::optional<AppStyleOverrideRecord> stored(const std::string& id) {

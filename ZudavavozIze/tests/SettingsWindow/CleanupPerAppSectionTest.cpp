@@ -70,7 +70,8 @@ protected:
 };
 
 TEST_F(CleanupPerAppSectionTest, TheMenusChangeTheStoreAndTheNextDictation) {
-    ASSERT_TRUE(run(store->saveAppStyleOverride("com.tinyspeck.slackmacgap", AppCategory::personalChat, true, false, Date{1})));
+    ASSERT_TRUE(
+        run(store->saveAppStyleOverride("com.tinyspeck.slackmacgap", AppCategory::personalChat, true, false, Date{1})));
     ASSERT_TRUE(run(store->saveAppStyleOverride("com.apple.mail", AppCategory::prose, true, false, Date{1})));
     ASSERT_TRUE(run(store->saveAppStyleOverride("org.keepassxc.KeePassXC", std::nullopt, true, true, Date{1})));
     auto p = pane(store);

@@ -1,26 +1,26 @@
 // The settings window and its panes offscreen, over settings in memory and
 // a history store in memory. With QUILLOTTE_SCREENSHOT_DIR set, each pane
 // is kept as docs/settings-<pane>.png.
-#include "ZudavavozIze/SettingsWindow/GeneralPane.h"
-#include "ZudavavozIze/SettingsWindow/HistoryPane.h"
-#include "ZudavavozIze/SettingsWindow/NeverTypeInto.h"
 #include "ZudavavozIze/SettingsWindow/SettingsWindow.h"
-#include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
-#include "ZudavavozIze/SettingsWindow/SoundsPane.h"
-#include "ZudavavozIze/SettingsWindow/BackgroundWorkSection.h"
+#include "DictationCore/Hotkey/TriggerDescriptor.h"
+#include "DictationCore/Teach/TeachStorage.h"
+#include "DictationUI/Guide/GuideView.h"
+#include "ZudavavozIze/Personalization/PersonalizationSettingKeys.h"
 #include "ZudavavozIze/SettingsWindow/AboutPane.h"
+#include "ZudavavozIze/SettingsWindow/BackgroundWorkSection.h"
+#include "ZudavavozIze/SettingsWindow/ChordRecorderRow.h"
 #include "ZudavavozIze/SettingsWindow/CleanupPane.h"
 #include "ZudavavozIze/SettingsWindow/CleanupPaneModel.h"
-#include "ZudavavozIze/SettingsWindow/ChordRecorderRow.h"
+#include "ZudavavozIze/SettingsWindow/GeneralPane.h"
+#include "ZudavavozIze/SettingsWindow/HistoryPane.h"
+#include "ZudavavozIze/SettingsWindow/MicrophoneModeText.h"
+#include "ZudavavozIze/SettingsWindow/NeverTypeInto.h"
+#include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
+#include "ZudavavozIze/SettingsWindow/SoundsPane.h"
 #include "ZudavavozIze/SettingsWindow/TriggerPane.h"
 #include "ZudavavozIze/SettingsWindow/TriggerPaneModel.h"
-#include "DictationCore/Hotkey/TriggerDescriptor.h"
 #include "ZudavavozIze/SettingsWindow/VoicePane.h"
 #include "ZudavavozIze/SettingsWindow/VoicePaneModel.h"
-#include "ZudavavozIze/SettingsWindow/MicrophoneModeText.h"
-#include "ZudavavozIze/Personalization/PersonalizationSettingKeys.h"
-#include "DictationUI/Guide/GuideView.h"
-#include "DictationCore/Teach/TeachStorage.h"
 
 #include "DictationCore/Apps/InsertionDenyList.h"
 #include "DictationData/tests/support/HistoryFixture.h"
@@ -672,11 +672,16 @@ TEST_F(SettingsWindowTest, ListeningForShowsEveryPhraseAndCountsThemBare) {
         {{}, {QStringLiteral("Nothing yet. Add words in Dictionary, or fix a dictation in History.")}},
         {{"Quillotte"},
          {QStringLiteral("Quillotte"),
-          QStringLiteral("1 phrases, most used first. The speech model with your dictionary takes up to 100 as hints.")}},
+          QStringLiteral(
+              "1 phrases, most used first. The speech model with your dictionary takes up to 100 as hints.")}},
         {{"Quillotte", "Zurich office", "caf\u00e9 cr\u00e8me"},
          {QStringLiteral("Quillotte, Zurich office, caf\u00e9 cr\u00e8me"),
-          QStringLiteral("3 phrases, most used first. The speech model with your dictionary takes up to 100 as hints.")}},
-        {many, {QString::fromStdString(VoicePaneModel::listeningLine(many)), QStringLiteral("120 phrases, most used first. The speech model with your dictionary takes up to 100 as hints.")}},
+          QStringLiteral(
+              "3 phrases, most used first. The speech model with your dictionary takes up to 100 as hints.")}},
+        {many,
+         {QString::fromStdString(VoicePaneModel::listeningLine(many)),
+          QStringLiteral(
+              "120 phrases, most used first. The speech model with your dictionary takes up to 100 as hints.")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.phrases.size());
@@ -690,7 +695,8 @@ TEST_F(SettingsWindowTest, ListeningForShowsEveryPhraseAndCountsThemBare) {
 }
 
 TEST_F(SettingsWindowTest, MicrophoneModeSaysHowManyChannelsTheMicrophoneLastOpenedWith) {
-    const std::string lead = "Noise suppression and the microphone's own modes are chosen in the desktop's sound settings. ";
+    const std::string lead =
+        "Noise suppression and the microphone's own modes are chosen in the desktop's sound settings. ";
     const std::pair<std::optional<int>, std::string> cases[] = {
         {std::nullopt, "Quillotte has not opened the microphone yet this run."},
         {0, "Quillotte last opened this microphone with one channel."},

@@ -3,7 +3,6 @@
 // QUILLOTTE_SCREENSHOT_DIR set, the renders are kept as the screenshots in
 // docs/.
 #include "ZudavavozIze/App/Shell/ShellPages.h"
-#include "ZudavavozIze/App/EnvironmentPresentation.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/SymbolImage.h"
@@ -11,6 +10,7 @@
 #include "DictationUI/Shell/MainWindowFrame.h"
 #include "DictationUI/Shell/MainWindowView.h"
 #include "Platform/Defaults/InMemoryUserDefaults.h"
+#include "ZudavavozIze/App/EnvironmentPresentation.h"
 #include "ZudavavozIze/App/Shell/MainWindowController.h"
 #include "ZudavavozIze/App/Shell/ShellPageRegistry.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
@@ -122,8 +122,8 @@ TEST(ShellPages, TheStatusReadoutNamesTheTriggerAndShowsASymbolInEveryState) {
              SessionMachineSeam::apply(*c, SessionEvent::holdThresholdReached());
          },
          "waveform.badge.mic", "Hold right Alt to dictate"},
-        {"error", [&] { SessionMachineSeam::fail(*c, SessionError::microphoneUnavailable()); }, "waveform.badge.exclamationmark",
-         "Hold right Alt to dictate"},
+        {"error", [&] { SessionMachineSeam::fail(*c, SessionError::microphoneUnavailable()); },
+         "waveform.badge.exclamationmark", "Hold right Alt to dictate"},
         {"paused", [&] { c->setPaused(true); }, "waveform.slash", "Paused"},
     };
     for (const Row& row : rows) {

@@ -1,12 +1,12 @@
 // The one registry of main-window pages and settings panes: both places
 // side by side, and a pane beyond the built-in ones reaching the settings
 // sidebar from its entry alone.
+#include "ZudavavozIze/Views/ViewRegistry.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Shell/SidebarRowLabel.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/SettingsWindow/SettingsWindow.h"
-#include "ZudavavozIze/Views/ViewRegistry.h"
 
 #include <QApplication>
 #include <QLabel>

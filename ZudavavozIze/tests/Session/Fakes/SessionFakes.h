@@ -1,12 +1,12 @@
 #pragma once
 
+#include "DictationCore/Cleanup/CleanupEngine.h"
 #include "DictationCore/Concurrency/Cancellation.h"
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Hotkey/HotkeyMonitor.h"
 #include "DictationCore/Insertion/TextInserter.h"
 #include "DictationCore/Speech/PreviewingSpeechEngine.h"
-#include "DictationCore/Cleanup/CleanupEngine.h"
 #include "ZudavavozIze/Session/AudioCapturing.h"
 #include "ZudavavozIze/Session/FrontmostApplicationProviding.h"
 #include "ZudavavozIze/Session/HistoryWriting.h"

@@ -6,7 +6,6 @@
 // desktop entry's Settings action opens it (a second start with
 // --settings); its controls are clicked through XTest where the
 // accessibility bus says they are, and the chord is pressed through XTest.
-#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "DictationData/History/HistoryStore.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
@@ -16,14 +15,15 @@
 #include "Platform/tests/desktop/helpers/support/AccessibleTree.h"
 #include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
 #include "ZudavavozIze/tests/desktop/support/AppProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
-#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -96,7 +96,8 @@ protected:
         });
         EXPECT_TRUE(shown) << "no settings window titled " << title;
         // Its controls can be reached before anything is clicked.
-        EXPECT_TRUE(eventually([&] { return testing::AccessibleTree(app->pid()).screenBox("Settings panes").has_value(); }));
+        EXPECT_TRUE(
+            eventually([&] { return testing::AccessibleTree(app->pid()).screenBox("Settings panes").has_value(); }));
         return found;
     }
 
@@ -216,8 +217,7 @@ TEST_F(SettingsRoads, TheMicrophonePickedWhileTheAppRunsIsTheOneTheNextDictation
     ASSERT_TRUE(window);
     ASSERT_TRUE(choose("Change input", *second));
     // The window stays open: the capture takes the pick while it is shown.
-    EXPECT_EQ(dictate(testing::DesktopMicrophone("QUILLOTTE_TEST_MIC48_DIR"), {XKeys::rightAlt}), spoken)
-        << app->log();
+    EXPECT_EQ(dictate(testing::DesktopMicrophone("QUILLOTTE_TEST_MIC48_DIR"), {XKeys::rightAlt}), spoken) << app->log();
 }
 
 TEST_F(SettingsRoads, TheSpeechModelPickedIsTheOneThatHearsTheNextDictation) {
@@ -244,15 +244,22 @@ TEST_F(SettingsRoads, AChordRecordedInTheTriggerPaneStartsAndFinishesADictation)
     ASSERT_TRUE(app->log().find("tap running, trigger control+option") != std::string::npos) << app->log();
     const auto window = openSettings("Trigger");
     ASSERT_TRUE(window);
-    ASSERT_TRUE(eventually([&] { return testing::AccessibleTree(app->pid()).press(testing::AccessibleElement::button("Record a new chord")); }));
-    ASSERT_TRUE(eventually([&] { return testing::AccessibleTree(app->pid()).has(testing::AccessibleElement::button("Stop recording the chord")); }));
+    ASSERT_TRUE(eventually([&] {
+        return testing::AccessibleTree(app->pid()).press(testing::AccessibleElement::button("Record a new chord"));
+    }));
+    ASSERT_TRUE(eventually([&] {
+        return testing::AccessibleTree(app->pid()).has(testing::AccessibleElement::button("Stop recording the chord"));
+    }));
     // The recorder reads the modifiers pressed inside the settings window.
     desktop->focusWithoutActiveWindowProperty(window->id);
     desktop->press(XKeys::leftAlt);
     desktop->press(XKeys::leftShift);
     desktop->release(XKeys::leftShift);
     desktop->release(XKeys::leftAlt);
-    ASSERT_TRUE(eventually([&] { return testing::AccessibleTree(app->pid()).press(testing::AccessibleElement::button("Stop recording the chord")); }));
+    ASSERT_TRUE(eventually([&] {
+        return testing::AccessibleTree(app->pid())
+            .press(testing::AccessibleElement::button("Stop recording the chord"));
+    }));
     ASSERT_TRUE(closeSettings(*window));
     ASSERT_TRUE(app->waitForLog("tap running, trigger option+shift")) << app->log();
     EXPECT_EQ(dictate(testing::DesktopMicrophone(), {XKeys::leftAlt, XKeys::leftShift}), spoken) << app->log();

@@ -215,12 +215,16 @@ TEST_F(VoiceCourse, TheShortSetReadIntoTheMicrophoneMakesTheSoundMapAndIsThereAf
             break;
         }
     ASSERT_TRUE(word) << "a missed word the recogniser heard as another word";
-    ASSERT_TRUE(eventually([&] { return testing::AccessibleTree(app->pid()).press(testing::AccessibleElement::button("Add, " + *word)); })) << *word;
+    ASSERT_TRUE(eventually([&] {
+        return testing::AccessibleTree(app->pid()).press(testing::AccessibleElement::button("Add, " + *word));
+    })) << *word;
     ASSERT_TRUE(app->waitForLog("voice dictionary read: 1 words, 0 pairs")) << app->log();
 
     // The score's code: one word added, the short set's sounds, no level yet.
-    const VoiceScore expected = VoiceScore::current(TeachPathState{stored}, SoundCoverage(stored, sets->sentencesByID()), 1, 0, "");
-    ASSERT_TRUE(eventually([&] { return testing::AccessibleTree(app->pid()).press(testing::AccessibleElement::button("Your score")); }));
+    const VoiceScore expected =
+        VoiceScore::current(TeachPathState{stored}, SoundCoverage(stored, sets->sentencesByID()), 1, 0, "");
+    ASSERT_TRUE(eventually(
+        [&] { return testing::AccessibleTree(app->pid()).press(testing::AccessibleElement::button("Your score")); }));
     ASSERT_TRUE(app->waitForLog("voice sheet score"));
     std::optional<std::string> code;
     testing::AccessibleElement scoreCode("KT");
@@ -232,21 +236,29 @@ TEST_F(VoiceCourse, TheShortSetReadIntoTheMicrophoneMakesTheSoundMapAndIsThereAf
     ASSERT_TRUE(decoded) << *code;
     EXPECT_EQ(*decoded, expected);
     // The square of the picture that Share copies, read by a QR reader.
-    ASSERT_TRUE(eventually([&] { return testing::AccessibleTree(app->pid()).press(testing::AccessibleElement::button("Share", "Your score")); }));
-    ASSERT_TRUE(eventually([&] { return testing::AccessibleTree(app->pid()).press(testing::AccessibleElement::button("Copy image")); }));
+    ASSERT_TRUE(eventually([&] {
+        return testing::AccessibleTree(app->pid()).press(testing::AccessibleElement::button("Share", "Your score"));
+    }));
+    ASSERT_TRUE(eventually(
+        [&] { return testing::AccessibleTree(app->pid()).press(testing::AccessibleElement::button("Copy image")); }));
     const fs::path picture = home / "shared.png";
     std::optional<std::string> read;
     eventually([&] {
-        const std::string paste = "xclip -o -selection clipboard -t image/png > '" + picture.string() + "' 2> /dev/null";
+        const std::string paste =
+            "xclip -o -selection clipboard -t image/png > '" + picture.string() + "' 2> /dev/null";
         if (std::system(paste.c_str()) != 0) return false;
         read = testing::readQr(QImage(QString::fromStdString(picture.string())));
         return read.has_value();
     });
     ASSERT_TRUE(read) << "no QR square in the shared picture";
     EXPECT_EQ(*read, *code);
-    ASSERT_TRUE(eventually([&] { return testing::AccessibleTree(app->pid()).press(testing::AccessibleElement::button("Done")); }));
-    ASSERT_TRUE(eventually([&] { return testing::AccessibleTree(app->pid()).press(testing::AccessibleElement::button("Close", "Your score")); }));
-    ASSERT_TRUE(eventually([&] { return !testing::AccessibleTree(app->pid()).has(testing::AccessibleElement::button("Copy the code")); }));
+    ASSERT_TRUE(eventually(
+        [&] { return testing::AccessibleTree(app->pid()).press(testing::AccessibleElement::button("Done")); }));
+    ASSERT_TRUE(eventually([&] {
+        return testing::AccessibleTree(app->pid()).press(testing::AccessibleElement::button("Close", "Your score"));
+    }));
+    ASSERT_TRUE(eventually(
+        [&] { return !testing::AccessibleTree(app->pid()).has(testing::AccessibleElement::button("Copy the code")); }));
     desktop->makeFrontmost(window->id);
 
     desktop->tap(keyEscape); // the map closes onto the front page
@@ -257,7 +269,8 @@ TEST_F(VoiceCourse, TheShortSetReadIntoTheMicrophoneMakesTheSoundMapAndIsThereAf
     ASSERT_TRUE(app->terminate());
     app.reset();
     // The word is in the store the application keeps.
-    auto store = SqliteDatabase::open((home / "data" / "Store" / "Synced.sqlite").string(), SqliteDatabase::Mode::readOnly);
+    auto store =
+        SqliteDatabase::open((home / "data" / "Store" / "Synced.sqlite").string(), SqliteDatabase::Mode::readOnly);
     ASSERT_TRUE(store);
     auto terms = store->prepare(R"(SELECT count(*) FROM "DictionaryTerm" WHERE "term" = ?)");
     ASSERT_TRUE(terms);

@@ -57,10 +57,13 @@ TEST(FallbackPillPanel, WithoutALayerShellThePillIsAToolWindowThatGoesWhenTheCom
     QApplication app(argc, argv);
     ASSERT_TRUE(keyboard->typeText("a"));
     std::optional<testing::FieldState> state;
-    ASSERT_TRUE(pumpUntil([&] {
-        state = field->state();
-        return state && state->text == "a";
-    }, std::chrono::seconds(10))) << "the field never had the focus";
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            state = field->state();
+            return state && state->text == "a";
+        },
+        std::chrono::seconds(10)))
+        << "the field never had the focus";
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("wayland"));
     platform::QtMainExecutor main;
     SystemContinuousClock clock;
@@ -96,10 +99,13 @@ TEST(FallbackPillPanel, WithoutALayerShellThePillIsAToolWindowThatGoesWhenTheCom
     EXPECT_FALSE(panel->isOrderedIn());
     // A key typed after it lands in the field again.
     ASSERT_TRUE(keyboard->typeText("b"));
-    EXPECT_TRUE(pumpUntil([&] {
-        state = field->state();
-        return state && state->text == "ab";
-    }, std::chrono::seconds(10))) << "the field holds \"" << (state ? state->text : "<nothing>") << "\"";
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            state = field->state();
+            return state && state->text == "ab";
+        },
+        std::chrono::seconds(10)))
+        << "the field holds \"" << (state ? state->text : "<nothing>") << "\"";
     // Not shown again: the next dictation would lose the focus once more.
     controller->dismiss();
     controller->present();

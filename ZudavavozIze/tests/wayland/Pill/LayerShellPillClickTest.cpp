@@ -88,16 +88,20 @@ TEST(LayerShellPillClick, TheUndoOfANoticeAnswersAClickAndTheFieldKeepsTheKeyboa
     const QPoint inPanel = undo->mapTo(undo->window(), undo->rect().center());
     const ScreenRect frame = panel->frame();
     const QRect output = QGuiApplication::primaryScreen()->geometry();
-    ASSERT_TRUE(pointer->click(int(frame.x) + inPanel.x(), int(frame.y) + inPanel.y(), output.width(), output.height()));
+    ASSERT_TRUE(
+        pointer->click(int(frame.x) + inPanel.x(), int(frame.y) + inPanel.y(), output.width(), output.height()));
     EXPECT_TRUE(pumpUntil([&] { return undone == 1; }, std::chrono::seconds(10))) << "the undo never heard the click";
 
     // The keyboard stayed with the field.
     ASSERT_TRUE(keyboard->typeText("a"));
     std::optional<testing::FieldState> state;
-    EXPECT_TRUE(pumpUntil([&] {
-        state = field->state();
-        return state && state->text == "a";
-    }, std::chrono::seconds(10))) << "the field holds \"" << (state ? state->text : "<nothing>") << "\"";
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            state = field->state();
+            return state && state->text == "a";
+        },
+        std::chrono::seconds(10)))
+        << "the field holds \"" << (state ? state->text : "<nothing>") << "\"";
     controller.reset();
     pumpUntil([] { return false; }, std::chrono::milliseconds(50));
 }
