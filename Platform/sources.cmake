@@ -82,6 +82,7 @@ set(PlatformInputLinux_SOURCES
   Input/LinuxKeyCodes.cpp
   Input/LinuxKeyboardAccess.cpp
   Input/PortalShortcut.cpp
+  Input/PortalShortcutHolds.cpp
   Input/PortalShortcutSession.cpp
   Input/PortalShortcutWatcher.cpp
   Input/VirtualKeyboardKeyPoster.cpp
@@ -280,6 +281,7 @@ set(Platform_HEADERS
   Input/LinuxKeyCodes.h
   Input/LinuxKeyboardAccess.h
   Input/PortalShortcut.h
+  Input/PortalShortcutHolds.h
   Input/PortalShortcutSession.h
   Input/PortalShortcutWatcher.h
   Input/VirtualKeyboardKeyPoster.h
@@ -419,6 +421,7 @@ set(Platform_TESTS
   tests/Entitlements/EntitlementsTest.cpp
   tests/Input/KeyDecodingTest.cpp
   tests/Input/KeyWatchThreadTest.cpp
+  tests/Input/PortalShortcutHoldsTest.cpp
   tests/Input/PortalShortcutTest.cpp
   tests/Language/RuleNameTaggerTest.cpp
   tests/LanguageModel/GreedyPickTest.cpp

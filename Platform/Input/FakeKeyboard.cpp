@@ -75,15 +75,41 @@ std::vector<std::string> FakeKeyboard::triggersAtWatches() const {
     return state_->triggersAtWatches;
 }
 
-tl::expected<std::unique_ptr<KeyWatcher>, std::string> FakeKeyboard::makeWatcher() {
+void FakeKeyboard::setEditChord(const std::optional<TriggerDescriptor>& chord) {
     std::lock_guard lock(state_->mutex);
-    if (state_->creationFails) return tl::unexpected(std::string("the fake refuses"));
+    state_->editChord = chord ? std::optional<std::string>(chord->name) : std::nullopt;
+}
+
+std::vector<std::string> FakeKeyboard::editChordsAtWatches() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->editChordsAtWatches;
+}
+
+std::optional<std::string> FakeKeyboard::editChord() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->editChord;
+}
+
+std::unique_ptr<KeyWatcher> FakeKeyboard::newWatcher() {
     ++state_->watchersMade;
-    state_->triggersAtWatches.push_back(state_->trigger);
     ++state_->liveWatchers;
     ++state_->generation;
     state_->newestEnabled = true;
     return std::unique_ptr<KeyWatcher>(new Watcher(state_, state_->generation));
+}
+
+tl::expected<std::unique_ptr<KeyWatcher>, std::string> FakeKeyboard::makeWatcher() {
+    std::lock_guard lock(state_->mutex);
+    if (state_->creationFails) return tl::unexpected(std::string("the fake refuses"));
+    state_->triggersAtWatches.push_back(state_->trigger);
+    return newWatcher();
+}
+
+tl::expected<std::unique_ptr<KeyWatcher>, std::string> FakeKeyboard::makeEditChordWatcher() {
+    std::lock_guard lock(state_->mutex);
+    if (state_->creationFails) return tl::unexpected(std::string("the fake refuses"));
+    state_->editChordsAtWatches.push_back(state_->editChord.value_or(""));
+    return newWatcher();
 }
 
 void FakeKeyboard::setListenAccess(ListenAccess access) {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ public:
     ListenAccess listenAccess() override;
     [[nodiscard]] tl::expected<std::unique_ptr<KeyWatcher>, std::string> makeWatcher() override;
     void setTrigger(const TriggerDescriptor& trigger) override;
+    void setEditChord(const std::optional<TriggerDescriptor>& chord) override;
+    // A watcher like makeWatcher's, counted apart.
+    [[nodiscard]] tl::expected<std::unique_ptr<KeyWatcher>, std::string> makeEditChordWatcher() override;
 
     void setListenAccess(ListenAccess access);
     void setWatcherCreationFails(bool fails);
@@ -46,6 +50,11 @@ public:
     // The name of the trigger last told when each watcher was made ("" when
     // none was).
     std::vector<std::string> triggersAtWatches() const;
+    // The name of the edit chord last told when each edit chord watcher was
+    // made ("" when none was, or none was told since).
+    std::vector<std::string> editChordsAtWatches() const;
+    // The edit chord told last (none: none, or none told).
+    std::optional<std::string> editChord() const;
 
 private:
     class Watcher;
@@ -65,7 +74,12 @@ private:
         std::vector<KeyEvent> heldBack, passedOn;
         std::string trigger;
         std::vector<std::string> triggersAtWatches;
+        std::optional<std::string> editChord;
+        std::vector<std::string> editChordsAtWatches;
     };
+    // Under the state's mutex.
+    std::unique_ptr<KeyWatcher> newWatcher();
+
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 

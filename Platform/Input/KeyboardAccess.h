@@ -6,7 +6,9 @@
 #include <tl/expected.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace quillotte::platform {
 
@@ -22,10 +24,18 @@ enum class TriggerSource {
 };
 
 // Where the trigger's keys come from, and what that road cannot do of the
-// trigger, in words for the user (empty: nothing).
+// trigger and of the edit chord, in words for the user (empty: nothing).
 struct TriggerRoute {
+    TriggerRoute() = default;
+    TriggerRoute(TriggerSource source, std::string limitation,
+                 std::optional<std::string> editChordLimitation = std::nullopt)
+        : source(source), limitation(std::move(limitation)), editChordLimitation(std::move(editChordLimitation)) {}
+
     TriggerSource source = TriggerSource::none;
     std::string limitation;
+    // Where the desktop binds the edit chord too, while it is watched: what
+    // that road cannot do of the chord (empty: nothing).
+    std::optional<std::string> editChordLimitation;
     friend bool operator==(const TriggerRoute&, const TriggerRoute&) = default;
 };
 
@@ -59,6 +69,16 @@ public:
     // keys for it (its global shortcut); the trigger monitor tells it before
     // each watch it makes. Elsewhere every key is seen and this does nothing.
     virtual void setTrigger(const TriggerDescriptor&) {}
+    // The edit chord, for such a session (a shortcut of its own beside the
+    // trigger's); none while the chord is not watched. Edit by voice tells
+    // it before each watch of the chord it makes.
+    virtual void setEditChord(const std::optional<TriggerDescriptor>&) {}
+    // A new watch of the edit chord: where the desktop binds the keys, the
+    // hold of the chord's own shortcut; elsewhere the keyboard, as
+    // makeWatcher gives it.
+    [[nodiscard]] virtual tl::expected<std::unique_ptr<KeyWatcher>, std::string> makeEditChordWatcher() {
+        return makeWatcher();
+    }
     // How the trigger reaches this process now; asks as listenAccess does.
     virtual TriggerRoute triggerRoute() { return {}; }
 };

@@ -41,24 +41,56 @@ TriggerRoute LinuxKeyboardAccess::triggerRoute() {
     if (session_ == DesktopSessionType::x11 && XInput2KeyWatcher::isAvailable()) return {TriggerSource::xInput2, ""};
     if (session_ == DesktopSessionType::wayland && portalAnswers()) {
         std::lock_guard lock(portalMutex_);
-        return {TriggerSource::shortcutsPortal, portalShortcut_.limitation};
+        TriggerRoute route{TriggerSource::shortcutsPortal, portalShortcut_.limitation};
+        if (editChordShortcut_) route.editChordLimitation = editChordShortcut_->limitation;
+        return route;
     }
     if (EvdevKeyWatcher::access(evdevFolder_).isGranted()) return {TriggerSource::inputDevices, ""};
     return {};
 }
 
-void LinuxKeyboardAccess::setTrigger(const TriggerDescriptor& trigger) {
+std::vector<PortalShortcut> LinuxKeyboardAccess::portalShortcuts() const {
+    std::vector<PortalShortcut> shortcuts{portalShortcut_};
+    if (editChordShortcut_) shortcuts.push_back(*editChordShortcut_);
+    return shortcuts;
+}
+
+void LinuxKeyboardAccess::rebindPortal() {
     std::shared_ptr<PortalShortcutSession> live;
-    PortalShortcut shortcut = PortalShortcut::of(trigger);
+    std::vector<PortalShortcut> shortcuts;
     {
         std::lock_guard lock(portalMutex_);
-        portalShortcut_ = shortcut;
+        shortcuts = portalShortcuts();
         live = portal_.lock();
     }
-    if (live) live->rebind(shortcut);
+    if (live) live->rebind(std::move(shortcuts));
+}
+
+void LinuxKeyboardAccess::setTrigger(const TriggerDescriptor& trigger) {
+    {
+        std::lock_guard lock(portalMutex_);
+        portalShortcut_ = PortalShortcut::of(trigger);
+    }
+    rebindPortal();
+}
+
+void LinuxKeyboardAccess::setEditChord(const std::optional<TriggerDescriptor>& chord) {
+    {
+        std::lock_guard lock(portalMutex_);
+        editChordShortcut_ = chord ? std::optional(PortalShortcut::editChord(*chord)) : std::nullopt;
+    }
+    rebindPortal();
 }
 
 tl::expected<std::unique_ptr<KeyWatcher>, std::string> LinuxKeyboardAccess::makeWatcher() {
+    return makeWatcherOf(PortalShortcut::triggerId);
+}
+
+tl::expected<std::unique_ptr<KeyWatcher>, std::string> LinuxKeyboardAccess::makeEditChordWatcher() {
+    return makeWatcherOf(PortalShortcut::editChordId);
+}
+
+tl::expected<std::unique_ptr<KeyWatcher>, std::string> LinuxKeyboardAccess::makeWatcherOf(const char* shortcutId) {
     std::string failures;
     if (session_ == DesktopSessionType::x11) {
         auto x = XInput2KeyWatcher::create();
@@ -69,7 +101,7 @@ tl::expected<std::unique_ptr<KeyWatcher>, std::string> LinuxKeyboardAccess::make
         std::unique_lock lock(portalMutex_);
         std::shared_ptr<PortalShortcutSession> portal = portal_.lock();
         if (!portal && PortalShortcutSession::isOffered()) {
-            auto opened = PortalShortcutSession::open(portalShortcut_);
+            auto opened = PortalShortcutSession::open(portalShortcuts());
             if (opened) portal_ = portal = *opened;
             else failures = opened.error() + "; ";
         } else if (!portal) {
@@ -77,7 +109,7 @@ tl::expected<std::unique_ptr<KeyWatcher>, std::string> LinuxKeyboardAccess::make
         }
         lock.unlock();
         if (portal) {
-            auto watcher = PortalShortcutWatcher::create(std::move(portal));
+            auto watcher = PortalShortcutWatcher::create(std::move(portal), shortcutId);
             if (watcher) return std::unique_ptr<KeyWatcher>(std::move(*watcher));
             failures = watcher.error() + "; ";
         }

@@ -11,9 +11,12 @@ namespace quillotte::platform {
 
 namespace {
 
-constexpr const char* shortcutDescription = "Hold to dictate";
-constexpr const char* chooseInSettings =
-    "choose the keys for \"Hold to dictate\" in the desktop's keyboard shortcuts settings";
+constexpr const char* triggerDescription = "Hold to dictate";
+constexpr const char* editChordDescription = "Hold to edit by voice";
+
+std::string chooseInSettings(const std::string& description) {
+    return "choose the keys for \"" + description + "\" in the desktop's keyboard shortcuts settings";
+}
 
 // A chord's modifiers in the order a shortcut text lists them, each with
 // its portal modifier, the xkb name of its left key, that key's code and
@@ -32,16 +35,16 @@ constexpr std::array<Modifier, 4> modifiers{{
     {KeyEventFlags::command, "LOGO", "Super_L", VirtualKeyCodes::command, "Super"},
 }};
 
-} // namespace
-
-PortalShortcut PortalShortcut::of(const TriggerDescriptor& trigger) {
+PortalShortcut shortcutFor(const char* id, const char* description, const TriggerDescriptor& trigger) {
     PortalShortcut shortcut;
-    shortcut.description = shortcutDescription;
+    shortcut.id = id;
+    shortcut.description = description;
     const std::string name = TriggerKeyName::of(trigger);
     if (trigger.keyCodes.contains(VirtualKeyCodes::function)) {
         shortcut.keyCode = VirtualKeyCodes::function;
-        shortcut.flags = KeyEventFlags::secondaryFn;
-        shortcut.limitation = "the desktop's shortcuts cannot name the fn key: " + std::string(chooseInSettings);
+        // A chord with fn (fn+Shift) is held with all of its modifiers.
+        shortcut.flags = trigger.requiredFlags | KeyEventFlags::secondaryFn;
+        shortcut.limitation = "the desktop's shortcuts cannot name the fn key: " + chooseInSettings(description);
         return shortcut;
     }
     if (trigger.keyCodes.size() == 1 && trigger.keyCodes.contains(VirtualKeyCodes::rightOption)) {
@@ -59,7 +62,7 @@ PortalShortcut PortalShortcut::of(const TriggerDescriptor& trigger) {
     if (held.empty()) {
         shortcut.keyCode = VirtualKeyCodes::rightOption;
         shortcut.flags = trigger.requiredFlags;
-        shortcut.limitation = "no shortcut names the trigger " + name + ": " + chooseInSettings;
+        shortcut.limitation = "no shortcut names the trigger " + name + ": " + chooseInSettings(description);
         return shortcut;
     }
     for (std::size_t i = 0; i + 1 < held.size(); ++i)
@@ -75,6 +78,16 @@ PortalShortcut PortalShortcut::of(const TriggerDescriptor& trigger) {
                               " goes down last: hold " + first + " first";
     }
     return shortcut;
+}
+
+} // namespace
+
+PortalShortcut PortalShortcut::of(const TriggerDescriptor& trigger) {
+    return shortcutFor(triggerId, triggerDescription, trigger);
+}
+
+PortalShortcut PortalShortcut::editChord(const TriggerDescriptor& chord) {
+    return shortcutFor(editChordId, editChordDescription, chord);
 }
 
 } // namespace quillotte::platform

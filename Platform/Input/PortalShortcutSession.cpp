@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
 
 namespace quillotte::platform {
 
@@ -72,10 +73,11 @@ std::string readResult(sd_bus_message* message, const char* key) {
     return found;
 }
 
-// The trigger_description of our shortcut in a BindShortcuts response's
-// "shortcuts" (a(sa{sv})); empty where the desktop gives none.
-std::string readBoundTrigger(sd_bus_message* message) {
-    std::string found;
+// Each bound shortcut's id and trigger_description in a BindShortcuts
+// response's "shortcuts" (a(sa{sv})); the description is empty where the
+// desktop gives none.
+std::vector<std::pair<std::string, std::string>> readBoundTriggers(sd_bus_message* message) {
+    std::vector<std::pair<std::string, std::string>> found;
     if (sd_bus_message_enter_container(message, 'a', "{sv}") < 0) return found;
     while (sd_bus_message_enter_container(message, 'e', "sv") > 0) {
         const char* name = nullptr;
@@ -87,7 +89,7 @@ std::string readBoundTrigger(sd_bus_message* message) {
                     const char* id = nullptr;
                     sd_bus_message_read(message, "s", &id);
                     std::string description = readResult(message, "trigger_description");
-                    if (id && std::strcmp(id, PortalShortcutSession::shortcutId) == 0) found = description;
+                    if (id) found.emplace_back(id, std::move(description));
                     sd_bus_message_exit_container(message);
                 }
                 sd_bus_message_exit_container(message);
@@ -178,10 +180,11 @@ void PortalShortcutSession::Inbox::wake() {
     [[maybe_unused]] const auto written = ::write(wakeFd, &one, sizeof one);
 }
 
-tl::expected<std::shared_ptr<PortalShortcutSession>, std::string> PortalShortcutSession::open(PortalShortcut shortcut) {
+tl::expected<std::shared_ptr<PortalShortcutSession>, std::string> PortalShortcutSession::open(
+    std::vector<PortalShortcut> shortcuts) {
     const int stop = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (stop < 0) return tl::unexpected(std::string("no eventfd"));
-    std::shared_ptr<PortalShortcutSession> session(new PortalShortcutSession(stop, std::move(shortcut)));
+    std::shared_ptr<PortalShortcutSession> session(new PortalShortcutSession(stop, std::move(shortcuts)));
     if (std::string failure = session->connect(); !failure.empty()) {
         session->disconnect();
         return tl::unexpected(failure);
@@ -232,20 +235,20 @@ bool PortalShortcutSession::reconnect() {
     return connected_;
 }
 
-void PortalShortcutSession::rebind(const PortalShortcut& shortcut) {
+void PortalShortcutSession::rebind(std::vector<PortalShortcut> shortcuts) {
     {
         std::lock_guard lock(mutex_);
-        if (shortcut_ == shortcut) return;
-        shortcut_ = shortcut;
+        if (holds_.shortcuts() == shortcuts) return;
+        holds_.setShortcuts(std::move(shortcuts));
         rebindAsked_ = true;
     }
     const std::uint64_t one = 1;
     [[maybe_unused]] const auto written = ::write(stopFd_, &one, sizeof one);
 }
 
-PortalShortcut PortalShortcutSession::shortcut() {
+std::vector<PortalShortcut> PortalShortcutSession::shortcuts() {
     std::lock_guard lock(mutex_);
-    return shortcut_;
+    return holds_.shortcuts();
 }
 
 void PortalShortcutSession::run() {
@@ -255,14 +258,15 @@ void PortalShortcutSession::run() {
         {
             std::lock_guard lock(mutex_);
             if (stopping_) break;
-            rebinding = rebindAsked_ && connected_;
+            // Shortcuts asked for before the session came are bound with it.
+            rebinding = rebindAsked_ && connected_ && stage_ != Stage::creatingSession;
             tryAgain = (reconnectAsked_ && !connected_) || rebinding;
             reconnectAsked_ = false;
             rebindAsked_ = false;
         }
         if (tryAgain) {
-            // The old key's hold ends before the new one's session begins.
-            if (held_) deliver(false);
+            // The old keys' holds end before the new session begins.
+            releaseAll();
             disconnect();
             std::string failure = isOffered() ? connect() : std::string("no global shortcuts portal");
             if (!failure.empty()) disconnect();
@@ -307,7 +311,6 @@ std::string PortalShortcutSession::connect() {
         return std::string("no session bus: ") + std::strerror(-r);
     }
     session_.clear();
-    held_ = false;
     if (!subscribe() || !requestSession()) return "the global shortcuts portal could not be asked for a session";
     return {};
 }
@@ -330,7 +333,7 @@ void PortalShortcutSession::processBus() {
                 std::lock_guard lock(mutex_);
                 connected_ = false;
             }
-            if (held_) deliver(false);
+            releaseAll();
             return;
         }
     }
@@ -343,21 +346,24 @@ void PortalShortcutSession::onPortalGone() {
         connected_ = false;
     }
     // Otherwise a dictation held when it went would go on until the end.
-    if (held_) deliver(false);
+    releaseAll();
 }
 
-void PortalShortcutSession::deliver(bool pressed) {
-    held_ = pressed;
-    std::vector<std::shared_ptr<Inbox>> inboxes;
-    KeyEvent event{KeyEventType::flagsChanged, 0, 0, now()};
+void PortalShortcutSession::releaseAll() {
+    std::vector<PortalShortcutHolds::Release> releases;
     {
         std::lock_guard lock(mutex_);
-        // A release stands for the key that was pressed, even after a rebind.
-        if (pressed) heldKey_ = {shortcut_.keyCode, shortcut_.flags};
-        event.keyCode = heldKey_.first;
-        event.flags = pressed ? heldKey_.second : 0;
+        releases = holds_.releaseAll(now());
+    }
+    for (const auto& release : releases) deliver(release.id, release.event);
+}
+
+void PortalShortcutSession::deliver(const std::string& id, const KeyEvent& event) {
+    std::vector<std::shared_ptr<Inbox>> inboxes;
+    {
+        std::lock_guard lock(mutex_);
         for (const auto& weak : inboxes_)
-            if (auto inbox = weak.lock()) inboxes.push_back(std::move(inbox));
+            if (auto inbox = weak.lock(); inbox && inbox->shortcutId == id) inboxes.push_back(std::move(inbox));
     }
     for (const auto& inbox : inboxes) inbox->push(event);
 }
@@ -407,27 +413,44 @@ bool PortalShortcutSession::requestSession() {
     return true;
 }
 
+// Appends the shortcuts as BindShortcuts takes them (a(sa{sv})).
+static int appendShortcuts(sd_bus_message* call, const std::vector<PortalShortcut>& shortcuts) {
+    int r = sd_bus_message_open_container(call, 'a', "(sa{sv})");
+    for (const PortalShortcut& shortcut : shortcuts) {
+        if (r >= 0) r = sd_bus_message_open_container(call, 'r', "sa{sv}");
+        if (r >= 0) r = sd_bus_message_append(call, "s", shortcut.id.c_str());
+        if (r >= 0) r = sd_bus_message_open_container(call, 'a', "{sv}");
+        if (r >= 0) r = sd_bus_message_append(call, "{sv}", "description", "s", shortcut.description.c_str());
+        if (r >= 0 && !shortcut.preferredTrigger.empty())
+            r = sd_bus_message_append(call, "{sv}", "preferred_trigger", "s", shortcut.preferredTrigger.c_str());
+        if (r >= 0) r = sd_bus_message_close_container(call);
+        if (r >= 0) r = sd_bus_message_close_container(call);
+    }
+    if (r >= 0) r = sd_bus_message_close_container(call);
+    return r;
+}
+
 void PortalShortcutSession::bind() {
     const std::string token = nextToken();
     awaitedRequest_ = requestPath(token);
     stage_ = Stage::binding;
-    const PortalShortcut wanted = shortcut();
+    const std::vector<PortalShortcut> wanted = shortcuts();
+    sd_bus_message* call = nullptr;
     sd_bus_slot* slot = nullptr;
-    const int r =
-        wanted.preferredTrigger.empty()
-            ? sd_bus_call_method_async(bus_, &slot, portalName, portalPath, shortcutsInterface, "BindShortcuts",
-                                       Callbacks::reply, this, "oa(sa{sv})sa{sv}", session_.c_str(), 1, shortcutId, 1,
-                                       "description", "s", wanted.description.c_str(), "", 1, "handle_token", "s",
-                                       token.c_str())
-            : sd_bus_call_method_async(bus_, &slot, portalName, portalPath, shortcutsInterface, "BindShortcuts",
-                                       Callbacks::reply, this, "oa(sa{sv})sa{sv}", session_.c_str(), 1, shortcutId, 2,
-                                       "description", "s", wanted.description.c_str(), "preferred_trigger", "s",
-                                       wanted.preferredTrigger.c_str(), "", 1, "handle_token", "s", token.c_str());
-    if (wanted.limitation.empty())
-        log().info("asking the desktop to bind \"%{public}s\" to %{public}s", wanted.description,
-                   wanted.preferredTrigger);
-    else
-        log().notice("asking the desktop for \"%{public}s\": %{public}s", wanted.description, wanted.limitation);
+    int r = sd_bus_message_new_method_call(bus_, &call, portalName, portalPath, shortcutsInterface, "BindShortcuts");
+    if (r >= 0) r = sd_bus_message_append(call, "o", session_.c_str());
+    if (r >= 0) r = appendShortcuts(call, wanted);
+    if (r >= 0) r = sd_bus_message_append(call, "sa{sv}", "", 1, "handle_token", "s", token.c_str());
+    if (r >= 0) r = sd_bus_call_async(bus_, &slot, call, Callbacks::reply, this, 0);
+    sd_bus_message_unref(call);
+    for (const PortalShortcut& shortcut : wanted) {
+        if (shortcut.limitation.empty())
+            log().info("asking the desktop to bind \"%{public}s\" to %{public}s", shortcut.description,
+                       shortcut.preferredTrigger);
+        else
+            log().notice("asking the desktop for \"%{public}s\": %{public}s", shortcut.description,
+                         shortcut.limitation);
+    }
     if (r < 0) {
         log().error("the trigger's shortcut could not be asked of the global shortcuts portal");
         stage_ = Stage::refused;
@@ -460,9 +483,18 @@ void PortalShortcutSession::onResponse(sd_bus_message* message) {
         bind();
     } else if (stage_ == Stage::binding) {
         stage_ = Stage::bound;
-        const std::string bound = readBoundTrigger(message);
-        log().notice("the desktop's global shortcut \"%{public}s\" is bound%{public}s: holding it holds the trigger",
-                     std::string(shortcutId), bound.empty() ? std::string() : " to " + bound);
+        const auto boundTriggers = readBoundTriggers(message);
+        for (const PortalShortcut& shortcut : shortcuts()) {
+            const std::string& id = shortcut.id;
+            std::string bound;
+            for (const auto& [boundId, keys] : boundTriggers)
+                if (boundId == id) bound = keys;
+            const bool isTrigger = id == PortalShortcut::triggerId;
+            log().notice("the desktop's global shortcut \"%{public}s\" is bound%{public}s: holding it holds the "
+                         "%{public}s",
+                         id, bound.empty() ? std::string() : " to " + bound,
+                         std::string(isTrigger ? "trigger" : "edit chord"));
+        }
     }
 }
 
@@ -470,10 +502,13 @@ void PortalShortcutSession::onShortcut(sd_bus_message* message, bool activated) 
     const char* session = nullptr;
     const char* id = nullptr;
     if (sd_bus_message_read(message, "os", &session, &id) < 0 || !session || !id) return;
-    if (session_ != session || std::strcmp(id, shortcutId) != 0) return;
-    // A repeated Activated (some desktops repeat while held) is no new press.
-    if (activated == held_) return;
-    deliver(activated);
+    if (session_ != session) return;
+    std::optional<KeyEvent> event;
+    {
+        std::lock_guard lock(mutex_);
+        event = activated ? holds_.activated(id, now()) : holds_.deactivated(id, now());
+    }
+    if (event) deliver(id, *event);
 }
 
 } // namespace quillotte::platform

@@ -2,6 +2,7 @@
 
 #include "Platform/Input/KeyEvent.h"
 #include "Platform/Input/PortalShortcut.h"
+#include "Platform/Input/PortalShortcutHolds.h"
 
 #include <tl/expected.hpp>
 
@@ -22,23 +23,22 @@ struct sd_bus_slot;
 namespace quillotte::platform {
 
 // One session of the desktop's global shortcuts portal
-// (org.freedesktop.portal.GlobalShortcuts on the session bus) with one bound
-// shortcut, "dictate", served by a thread of its own. Every watch of the
-// keyboard made for the process shares it (the desktop would otherwise ask
-// the user once for each), and each gets the shortcut's Activated and
-// Deactivated signals as the press and release of the key the shortcut
-// stands for. The session and the binding are made on the thread (a desktop
+// (org.freedesktop.portal.GlobalShortcuts on the session bus) with its bound
+// shortcuts ("dictate", and "edit-by-voice" while the edit chord is
+// watched), served by a thread of its own. Every watch of the keyboard made
+// for the process shares it (the desktop would otherwise ask the user once
+// for each), and each gets its shortcut's Activated and Deactivated signals
+// as the press and release of the key the shortcut stands for. The session and the binding are made on the thread (a desktop
 // may ask the user first), so opening never waits for the desktop. A portal
 // that goes away (or a lost bus) ends a hold that is on; reconnect() binds
-// again once a portal answers. A new trigger is bound in a new portal
+// again once a portal answers. New shortcuts are bound in a new portal
 // session (rebind), since a session binds its shortcuts once.
 class PortalShortcutSession : public std::enable_shared_from_this<PortalShortcutSession> {
 public:
-    static constexpr const char* shortcutId = "dictate";
-
-    // Where one watch gets the session's events; `wakeFd` becomes readable
-    // when something is queued.
+    // Where one watch gets the events of the shortcut `shortcutId`;
+    // `wakeFd` becomes readable when something is queued.
     struct Inbox {
+        std::string shortcutId = PortalShortcut::triggerId;
         std::mutex mutex;
         std::deque<KeyEvent> events;
         int wakeFd = -1;
@@ -50,7 +50,7 @@ public:
     // started if the bus can start it); waits at most about two seconds.
     static bool isOffered();
     [[nodiscard]] static tl::expected<std::shared_ptr<PortalShortcutSession>, std::string>
-    open(PortalShortcut shortcut);
+    open(std::vector<PortalShortcut> shortcuts);
     ~PortalShortcutSession();
     PortalShortcutSession(const PortalShortcutSession&) = delete;
     PortalShortcutSession& operator=(const PortalShortcutSession&) = delete;
@@ -62,17 +62,18 @@ public:
     // Asks the portal for a new session if the last one was lost; waits up
     // to about two seconds for the answer. True when connected again.
     bool reconnect();
-    // Binds this shortcut instead, in a new portal session; a hold that is
-    // on ends first. Returns at once; nothing happens when it is the one
-    // bound.
-    void rebind(const PortalShortcut& shortcut);
-    PortalShortcut shortcut();
+    // Binds these shortcuts instead, in a new portal session; the holds
+    // that are on end first. Returns at once; nothing happens when they are
+    // the ones bound.
+    void rebind(std::vector<PortalShortcut> shortcuts);
+    std::vector<PortalShortcut> shortcuts();
 
 private:
     enum class Stage { creatingSession, binding, bound, refused };
     struct Callbacks;
 
-    PortalShortcutSession(int stopFd, PortalShortcut shortcut) : stopFd_(stopFd), shortcut_(std::move(shortcut)) {}
+    PortalShortcutSession(int stopFd, std::vector<PortalShortcut> shortcuts)
+        : stopFd_(stopFd), holds_(std::move(shortcuts)) {}
     void run();
     // On the thread: a new connection, its matches and the session request.
     std::string connect();
@@ -84,7 +85,9 @@ private:
     void onResponse(sd_bus_message* message);
     void onShortcut(sd_bus_message* message, bool activated);
     void onPortalGone();
-    void deliver(bool pressed);
+    void deliver(const std::string& id, const KeyEvent& event);
+    // Ends every hold that is on.
+    void releaseAll();
     std::string requestPath(const std::string& token) const;
 
     int stopFd_;
@@ -96,7 +99,6 @@ private:
     Stage stage_ = Stage::creatingSession;
     std::string awaitedRequest_;
     std::string session_;
-    bool held_ = false;
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -104,9 +106,7 @@ private:
     bool connected_ = false;
     bool reconnectAsked_ = false;
     bool rebindAsked_ = false;
-    PortalShortcut shortcut_;
-    // The key code and flags the hold that is on was reported with.
-    std::pair<std::int64_t, std::uint64_t> heldKey_{0, 0};
+    PortalShortcutHolds holds_;
     unsigned connections_ = 0;
     std::vector<std::weak_ptr<Inbox>> inboxes_;
 };

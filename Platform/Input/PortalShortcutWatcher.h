@@ -11,14 +11,14 @@
 namespace quillotte::platform {
 
 // A watch of the trigger through the desktop's global shortcuts portal, for
-// Wayland sessions, where no application may watch the whole keyboard: the
-// shared portal session's shortcut, held, is reported as the trigger key
-// held (PortalShortcutSession). Listen-only. Disabled while the portal or
+// Wayland sessions, where no application may watch the whole keyboard: one
+// of the shared portal session's shortcuts (the trigger's or the edit
+// chord's), held, is reported as its keys held (PortalShortcutSession). Listen-only. Disabled while the portal or
 // the bus is away; enable() asks the portal again.
 class PortalShortcutWatcher final : public KeyWatcher {
 public:
     [[nodiscard]] static tl::expected<std::unique_ptr<PortalShortcutWatcher>, std::string> create(
-        std::shared_ptr<PortalShortcutSession> session);
+        std::shared_ptr<PortalShortcutSession> session, std::string shortcutId = PortalShortcut::triggerId);
     ~PortalShortcutWatcher() override;
     PortalShortcutWatcher(const PortalShortcutWatcher&) = delete;
     PortalShortcutWatcher& operator=(const PortalShortcutWatcher&) = delete;

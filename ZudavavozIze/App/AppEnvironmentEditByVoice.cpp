@@ -106,6 +106,12 @@ std::shared_ptr<EditByVoiceService> makeEditByVoiceService(AppEnvironment& envir
                              monitor, meter, panel, std::move(learn), std::move(takeBack), std::move(dictionaryWords)});
 }
 
+void announceEditChord(AppEnvironment& environment) {
+    const AppServices& s = environment.services();
+    if (!s.makeEditByVoiceMicrophone || !s.keyboard || !environment.settings().editByVoiceEnabled.get()) return;
+    s.keyboard->setEditChord(EditByVoiceService::chordOf(environment.settings()));
+}
+
 void startEditByVoice(AppEnvironment& environment) {
     auto service = makeEditByVoiceService(environment);
     if (!service) return;

@@ -52,6 +52,7 @@ bool DictationAppDelegate::applicationDidFinishLaunching() {
     }
     launchHandled_ = true;
     environment_->setLaunchFinished();
+    announceEditChord(*environment_);
     environment_->start();
     wireServices();
     startEditByVoice(*environment_);

@@ -26,6 +26,10 @@ public:
         return inner_->makeWatcher();
     }
     void setTrigger(const TriggerDescriptor& trigger) override { inner_->setTrigger(trigger); }
+    void setEditChord(const std::optional<TriggerDescriptor>& chord) override { inner_->setEditChord(chord); }
+    tl::expected<std::unique_ptr<platform::KeyWatcher>, std::string> makeEditChordWatcher() override {
+        return inner_->makeEditChordWatcher();
+    }
     platform::TriggerRoute triggerRoute() override { return inner_->triggerRoute(); }
 
 private:

@@ -30,7 +30,10 @@ tl::expected<void, HotkeyMonitorError> EditByVoiceMonitor::startHere() {
         log_.error("chord tap not started: Input Monitoring is not granted");
         return tl::unexpected(HotkeyMonitorError::permissionDenied());
     }
-    auto watcher = keyboard_->makeWatcher();
+    // Where the desktop binds the keys (its shortcuts portal), it is asked
+    // for this chord.
+    keyboard_->setEditChord(descriptor_);
+    auto watcher = keyboard_->makeEditChordWatcher();
     if (!watcher) {
         failureReason_ = watcher.error();
         return tl::unexpected(HotkeyMonitorError::tapCreationFailed());
@@ -49,6 +52,9 @@ tl::expected<void, HotkeyMonitorError> EditByVoiceMonitor::startHere() {
 Task<void> EditByVoiceMonitor::stop() {
     co_await hop(executor_);
     stopHere();
+    // The desktop's shortcut for the chord goes with the watch, so the keys
+    // are the other applications' again.
+    keyboard_->setEditChord(std::nullopt);
 }
 
 void EditByVoiceMonitor::stopHere() {

@@ -41,6 +41,12 @@ std::string triggerLine(const SessionAbilities& a, std::string_view key) {
 std::vector<std::string> lines(const SessionAbilities& a, std::string_view triggerName) {
     const bool wayland = a.session == DesktopSessionType::wayland;
     std::vector<std::string> out{triggerLine(a, triggerName)};
+    if (a.trigger.source == TriggerSource::shortcutsPortal && a.trigger.editChordLimitation) {
+        std::string line = "Edit by voice: your desktop's shortcut \"Hold to edit by voice\", asked for the edit "
+                           "chord; change its keys in the same settings.";
+        if (!a.trigger.editChordLimitation->empty()) line += " Note: " + *a.trigger.editChordLimitation + ".";
+        out.push_back(std::move(line));
+    }
     out.push_back(a.accessibility
                       ? "Writing into fields: through the accessibility bus."
                       : "Writing into fields: the accessibility bus is off; switch on the assistive technologies in "

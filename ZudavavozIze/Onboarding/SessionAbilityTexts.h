@@ -17,7 +17,8 @@ namespace SessionAbilityTexts {
 
 using platform::SessionAbilities;
 
-// One sentence each for the trigger, writing, typing and pasting.
+// One sentence each for the trigger, writing, typing and pasting, and one
+// for the edit chord after the trigger's where the desktop binds it too.
 std::vector<std::string> lines(const SessionAbilities& abilities, std::string_view triggerName);
 // The set-up step that lets the trigger be seen; none where the step's own
 // texts hold (X11).

@@ -1,5 +1,6 @@
 #include "Platform/Input/PortalShortcut.h"
 
+#include "DictationCore/Hotkey/EditChordText.h"
 #include "DictationCore/Hotkey/KeyEventFlags.h"
 #include "DictationCore/Hotkey/VirtualKeyCodes.h"
 
@@ -49,6 +50,43 @@ TEST(PortalShortcut, AsksForTheChosenTriggerAndSaysWhatTheDesktopCannotBind) {
         else
             EXPECT_EQ(shortcut.limitation, "");
     }
+}
+
+// The edit chord's own shortcut: asked for with the chord's keys, and held
+// as all of the chord's modifiers at once, which is what the chord's watch
+// takes for the chord held; its release is no modifier held.
+struct EditRow {
+    const char* chord;
+    const char* preferred;
+    std::int64_t keyCode;
+    const char* limitationMentions; // null: no limitation
+};
+
+// clang-format off
+const EditRow kEditRows[] = {
+    {"ctrl+shift",     "CTRL+Shift_L",     K::shift,    "hold Ctrl first"},
+    {"control+option", "CTRL+Alt_L",       K::option,   "hold Ctrl first"},
+    {"shift+cmd",      "SHIFT+Super_L",    K::command,  "hold Shift first"},
+    {"fn+shift",       "",                 K::function, "\"Hold to edit by voice\" in the desktop's keyboard shortcuts"},
+};
+// clang-format on
+
+TEST(PortalShortcut, TheEditChordHasAShortcutOfItsOwnHeldAsTheWholeChord) {
+    for (const EditRow& row : kEditRows) {
+        SCOPED_TRACE(row.chord);
+        const auto chord = EditChordText::parseModifierChord(row.chord);
+        ASSERT_TRUE(chord);
+        const PortalShortcut shortcut = PortalShortcut::editChord(*chord);
+        EXPECT_EQ(shortcut.id, "edit-by-voice");
+        EXPECT_EQ(shortcut.description, "Hold to edit by voice");
+        EXPECT_EQ(shortcut.preferredTrigger, row.preferred);
+        EXPECT_EQ(shortcut.keyCode, row.keyCode);
+        EXPECT_EQ(shortcut.flags, chord->requiredFlags);
+        EXPECT_TRUE(chord->matches(shortcut.flags));
+        EXPECT_FALSE(chord->matches(0));
+        EXPECT_NE(shortcut.limitation.find(row.limitationMentions), std::string::npos) << shortcut.limitation;
+    }
+    EXPECT_EQ(PortalShortcut::of(TriggerDescriptor::rightOptionHold()).id, "dictate");
 }
 
 } // namespace

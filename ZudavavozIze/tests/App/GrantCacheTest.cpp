@@ -20,6 +20,14 @@ TEST(CachedKeyboardAccess, PassesTheTriggerAndItsRoadThrough) {
     ASSERT_TRUE(watcher);
     EXPECT_EQ(inner->triggersAtWatches(), (std::vector<std::string>{"control+option"}));
     EXPECT_EQ(cached.triggerRoute(), inner->triggerRoute());
+
+    // And so must the edit chord, and its watch be the chord's own.
+    cached.setEditChord(TriggerDescriptor::controlOptionChord());
+    auto chordWatcher = cached.makeEditChordWatcher();
+    ASSERT_TRUE(chordWatcher);
+    EXPECT_EQ(inner->editChordsAtWatches(), (std::vector<std::string>{"control+option"}));
+    cached.setEditChord(std::nullopt);
+    EXPECT_EQ(inner->editChord(), std::nullopt);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "DictationCore/Hotkey/EditChordText.h"
 #include "DictationCore/Hotkey/KeyEventFlags.h"
 #include "Platform/Input/FakeKeyboard.h"
+#include "Platform/Input/PortalShortcut.h"
 #include "Platform/Log/ScopedLogCapture.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 
@@ -116,6 +117,25 @@ TEST_F(EditByVoiceMonitorTest, StartFailuresSayWhy) {
     EXPECT_EQ(run(monitor_->start()), tl::unexpected(HotkeyMonitorError::tapCreationFailed()));
     EXPECT_TRUE(run(monitor_->failureReason()).has_value());
     EXPECT_FALSE(monitor_->isRunningForTesting());
+}
+
+// Where the desktop binds the keys (a Wayland session's shortcuts portal),
+// the keyboard is told the chord before each watch of it and the watch is
+// the chord's own, never the trigger's; the hold the portal reports for the
+// chord's shortcut is the chord held. A stopped watch lets the keys go.
+TEST_F(EditByVoiceMonitorTest, TheKeyboardIsToldTheChordBeforeEachWatchAndThePortalsHoldIsTheChord) {
+    ASSERT_TRUE(run(monitor_->start()));
+    EXPECT_EQ(keyboard_->editChord(), "fn+shift");
+    const TriggerDescriptor chord = *EditChordText::parseModifierChord("ctrl+shift");
+    run(monitor_->update(chord));
+    EXPECT_EQ(keyboard_->editChordsAtWatches(), (std::vector<std::string>{"fn+shift", "ctrl+shift"}));
+    EXPECT_TRUE(keyboard_->triggersAtWatches().empty());
+
+    const platform::PortalShortcut shortcut = platform::PortalShortcut::editChord(chord);
+    EXPECT_EQ(feed({flags(shortcut.keyCode, shortcut.flags)}), std::vector<Edge>{Edge::down});
+    EXPECT_EQ(feed({flags(shortcut.keyCode, 0)}), std::vector<Edge>{Edge::up});
+    run(monitor_->stop());
+    EXPECT_EQ(keyboard_->editChord(), std::nullopt);
 }
 
 } // namespace

@@ -33,6 +33,10 @@ const Row kRows[] = {
      {"shortcut \"Hold to dictate\", asked for right Alt", "keyboard shortcuts settings", "Note: hold Ctrl first.",
       "compositor's virtual keyboard", "compositor's clipboard control"},
      {"X server"}},
+    {"waylandPortalAndEditChord", {DesktopSessionType::wayland, {TriggerSource::shortcutsPortal, "", "hold Ctrl first"}, true, true, true},
+     {"shortcut \"Hold to dictate\"", "Edit by voice: your desktop's shortcut \"Hold to edit by voice\"",
+      "Note: hold Ctrl first."},
+     {"X server"}},
     {"waylandDevices", {DesktopSessionType::wayland, {TriggerSource::inputDevices, ""}, true, false, false},
      {"read from the keyboard devices", "offers no virtual keyboard", "only copied for you to paste"},
      {"X server"}},
@@ -46,7 +50,9 @@ TEST(SessionAbilityTexts, SayWhatWorksOnEachSessionInItsOwnTerms) {
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.name);
         const std::string all = joined(row.abilities);
-        EXPECT_EQ(SessionAbilityTexts::lines(row.abilities, "right Alt").size(), 4u);
+        // A line for the edit chord only where the desktop binds it.
+        EXPECT_EQ(SessionAbilityTexts::lines(row.abilities, "right Alt").size(),
+                  row.abilities.trigger.editChordLimitation ? 5u : 4u);
         for (const char* text : row.says) EXPECT_NE(all.find(text), std::string::npos) << text << "\n" << all;
         for (const char* text : row.neverSays) EXPECT_EQ(all.find(text), std::string::npos) << text << "\n" << all;
     }

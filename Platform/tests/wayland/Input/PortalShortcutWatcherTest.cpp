@@ -3,6 +3,7 @@
 // keyboard access takes the portal where one answers, the bound shortcut's
 // hold is the trigger key's hold, and without portal or keyboard device it
 // says what is missing and how to fix it.
+#include "DictationCore/Hotkey/EditChordText.h"
 #include "DictationCore/Hotkey/KeyEventFlags.h"
 #include "DictationCore/Hotkey/VirtualKeyCodes.h"
 #include "Platform/Input/LinuxKeyboardAccess.h"
@@ -209,6 +210,53 @@ TEST(PortalShortcutWatcher, AnFnTriggerAsksForAShortcutWithoutKeysAndSaysSo) {
     ASSERT_TRUE(sliceUntil(**made, events, [&] { return portal->waitUntilBound(0); }));
     EXPECT_EQ(portal->lastBinding(), "bound dictate=");
     EXPECT_NE(keyboard.triggerRoute().limitation.find("keyboard shortcuts settings"), std::string::npos);
+}
+
+// Edit by voice's chord is a second shortcut of the same session: its hold
+// reaches the chord's watch as the whole chord held, and never the
+// trigger's watch; a new chord is bound again with the trigger, and a chord
+// no longer watched is no longer bound.
+TEST(PortalShortcutWatcher, TheEditChordsShortcutIsBoundBesideTheTriggersAndHeldOnlyForTheChordsWatch) {
+    QUILLOTTE_REQUIRE_WAYLAND_DESKTOP();
+    auto portal = testing::ShortcutsPortalProcess::start();
+    ASSERT_TRUE(portal);
+    LinuxKeyboardAccess keyboard(DesktopSessionType::wayland, noDevices);
+    const TriggerDescriptor chord = *EditChordText::parseModifierChord("ctrl+shift");
+    keyboard.setEditChord(chord);
+    auto trigger = keyboard.makeWatcher();
+    ASSERT_TRUE(trigger) << trigger.error();
+    auto made = keyboard.makeEditChordWatcher();
+    ASSERT_TRUE(made) << made.error();
+    WatcherThread watchingTrigger(std::move(*trigger));
+    KeyWatcher& watcher = **made;
+    std::vector<KeyEvent> events;
+    ASSERT_TRUE(sliceUntil(watcher, events, [&] { return portal->waitUntilBound(0); }));
+    EXPECT_EQ(portal->lastBinding(), "bound dictate=Alt_R edit-by-voice=CTRL+Shift_L");
+    const TriggerRoute route = keyboard.triggerRoute();
+    ASSERT_TRUE(route.editChordLimitation);
+    EXPECT_NE(route.editChordLimitation->find("hold Ctrl first"), std::string::npos) << *route.editChordLimitation;
+
+    ASSERT_TRUE(portal->press("edit-by-voice"));
+    ASSERT_TRUE(portal->release("edit-by-voice"));
+    ASSERT_TRUE(sliceUntil(watcher, events, [&] { return events.size() == 2; }));
+    EXPECT_TRUE(chord.matches(events[0].flags));
+    EXPECT_EQ(events[1].flags, 0u);
+    // The trigger's press comes after the chord's: the trigger's watch has
+    // seen nothing of the chord once it sees its own.
+    ASSERT_TRUE(portal->press());
+    const std::vector<KeyEvent> triggerEvents = watchingTrigger.waitForEvents(1);
+    ASSERT_EQ(triggerEvents.size(), 1u);
+    EXPECT_EQ(triggerEvents[0].keyCode, VirtualKeyCodes::rightOption);
+    EXPECT_EQ(triggerEvents[0].flags, KeyEventFlags::option);
+
+    keyboard.setEditChord(*EditChordText::parseModifierChord("alt+shift"));
+    ASSERT_TRUE(sliceUntil(watcher, events, [&] { return portal->waitUntilBound(0); }));
+    EXPECT_EQ(portal->lastBinding(), "bound dictate=Alt_R edit-by-voice=ALT+Shift_L");
+    keyboard.setEditChord(std::nullopt);
+    ASSERT_TRUE(sliceUntil(watcher, events, [&] { return portal->waitUntilBound(0); }));
+    EXPECT_EQ(portal->lastBinding(), "bound dictate=Alt_R");
+    EXPECT_FALSE(keyboard.triggerRoute().editChordLimitation);
+    EXPECT_EQ(events.size(), 2u);
 }
 
 } // namespace

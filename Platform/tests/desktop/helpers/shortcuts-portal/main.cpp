@@ -5,7 +5,8 @@
 // request with its Response signal and binding every shortcut asked for.
 // The test plays the user: the Press and Release methods of
 // com.zop.quillotte.TestShortcutsPortal send Activated and Deactivated for
-// the shortcut "dictate" of the last session that bound it.
+// the shortcut "dictate" of the last session that bound it, PressShortcut
+// and ReleaseShortcut for the shortcut they name.
 //
 // Prints "ready" on standard output once the name is owned, and a line for
 // each session and binding ("bound dictate=CTRL+Alt_L": each id with the
@@ -131,19 +132,36 @@ int bindShortcuts(sd_bus_message* message, void*, sd_bus_error*) {
     return r;
 }
 
-int sendShortcut(sd_bus_message* message, const char* member) {
+int sendShortcut(sd_bus_message* message, const char* member, const std::string& id) {
     sd_bus* bus = sd_bus_message_get_bus(message);
     if (portal.boundSession.empty())
         return sd_bus_reply_method_errorf(message, "com.zop.quillotte.TestShortcutsPortal.NotBound",
                                           "no session has bound a shortcut");
+    bool bound = false;
+    for (const std::string& boundId : portal.boundIds) bound = bound || boundId == id;
+    if (!bound)
+        return sd_bus_reply_method_errorf(message, "com.zop.quillotte.TestShortcutsPortal.NotBound",
+                                          "the last session did not bind %s", id.c_str());
     int r = sd_bus_emit_signal(bus, portalPath, "org.freedesktop.portal.GlobalShortcuts", member, "osta{sv}",
-                               portal.boundSession.c_str(), "dictate", milliseconds(), 0);
+                               portal.boundSession.c_str(), id.c_str(), milliseconds(), 0);
     if (r < 0) return r;
     return sd_bus_reply_method_return(message, "");
 }
 
-int press(sd_bus_message* message, void*, sd_bus_error*) { return sendShortcut(message, "Activated"); }
-int release(sd_bus_message* message, void*, sd_bus_error*) { return sendShortcut(message, "Deactivated"); }
+int sendNamedShortcut(sd_bus_message* message, const char* member) {
+    const char* id = nullptr;
+    if (int r = sd_bus_message_read(message, "s", &id); r < 0) return r;
+    return sendShortcut(message, member, id ? id : "");
+}
+
+int press(sd_bus_message* message, void*, sd_bus_error*) { return sendShortcut(message, "Activated", "dictate"); }
+int release(sd_bus_message* message, void*, sd_bus_error*) {
+    return sendShortcut(message, "Deactivated", "dictate");
+}
+int pressShortcut(sd_bus_message* message, void*, sd_bus_error*) { return sendNamedShortcut(message, "Activated"); }
+int releaseShortcut(sd_bus_message* message, void*, sd_bus_error*) {
+    return sendNamedShortcut(message, "Deactivated");
+}
 
 int version(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*) {
     return sd_bus_message_append(reply, "u", 1u);
@@ -163,6 +181,8 @@ const sd_bus_vtable testVtable[] = {
     SD_BUS_VTABLE_START(0),
     SD_BUS_METHOD("Press", "", "", press, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Release", "", "", release, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("PressShortcut", "s", "", pressShortcut, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("ReleaseShortcut", "s", "", releaseShortcut, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_VTABLE_END,
 };
 

@@ -86,12 +86,15 @@ bool ShortcutsPortalProcess::waitForLine(const std::string& prefix, int timeoutM
     }
 }
 
-bool ShortcutsPortalProcess::call(const char* method) {
+bool ShortcutsPortalProcess::call(const char* method, const char* id) {
     sd_bus* bus = nullptr;
     if (sd_bus_open_user(&bus) < 0) return false;
     sd_bus_error error = SD_BUS_ERROR_NULL;
-    const int r = sd_bus_call_method(bus, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
-                                     "com.zop.quillotte.TestShortcutsPortal", method, &error, nullptr, "");
+    constexpr const char* destination = "org.freedesktop.portal.Desktop";
+    constexpr const char* path = "/org/freedesktop/portal/desktop";
+    constexpr const char* interface = "com.zop.quillotte.TestShortcutsPortal";
+    const int r = id ? sd_bus_call_method(bus, destination, path, interface, method, &error, nullptr, "s", id)
+                     : sd_bus_call_method(bus, destination, path, interface, method, &error, nullptr, "");
     if (r < 0) ADD_FAILURE() << "the stand-in portal's " << method << ": " << (error.message ? error.message : "");
     sd_bus_error_free(&error);
     sd_bus_flush_close_unref(bus);
