@@ -109,8 +109,9 @@ protected:
     // Starts the field window and waits until its field has the keyboard
     // focus as the accessibility bus tells it (the compositor gives a new
     // window the focus).
-    std::unique_ptr<FieldWindowProcess> focusedField(FieldToolkit toolkit) {
-        auto field = FieldWindowProcess::start({"--text", ""}, toolkit);
+    std::unique_ptr<FieldWindowProcess> focusedField(FieldToolkit toolkit,
+                                                     const std::vector<std::string>& arguments = {"--text", ""}) {
+        auto field = FieldWindowProcess::start(arguments, toolkit);
         if (!field) return nullptr;
         auto access = platform::AtspiTextFieldAccess::create();
         if (!access) {
@@ -295,6 +296,57 @@ TEST_P(WaylandDictation, ThePillShowsAtTheBottomCentreOnALayerSurfaceWithoutTaki
 }
 
 INSTANTIATE_TEST_SUITE_P(Toolkits, WaylandDictation, ::testing::Values(FieldToolkit::qt, FieldToolkit::gtk),
+                         [](const auto& info) { return std::string(testing::toolkitName(info.param)); });
+
+// Edit by voice's chord on the same desktop: the desktop binds it as a
+// second shortcut beside the trigger's, and holding that shortcut while
+// speaking starts edit by voice on the focused field's selection and hears
+// the instruction, as the chord does on X11.
+using WaylandEditByVoice = WaylandDictation;
+
+TEST_P(WaylandEditByVoice, HoldingTheEditChordsShortcutWhileSpeakingEditsTheSelection) {
+    const auto recording = goForward();
+    ASSERT_TRUE(recording);
+    auto portal = testing::ShortcutsPortalProcess::start();
+    ASSERT_TRUE(portal);
+    auto field = focusedField(GetParam(), {"--text", "go backward ten meters", "--select", "3", "8"});
+    ASSERT_TRUE(field);
+    const fs::path home = work / "home";
+    fs::create_directories(home / "config");
+    std::ofstream(home / "config" / "defaults.json")
+        << R"({"version": 1, "values": {"dictation.onboarding.completed": {"bool": true}, )"
+        << R"("dictation.editByVoice.chord": {"string": "ctrl+shift"}}})";
+    AppProcess::Options options;
+    options.home = home;
+    auto app = AppProcess::start(options);
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(app->waitForLog("chord tap running, ctrl+shift"));
+    ASSERT_TRUE(portal->waitUntilBound());
+    EXPECT_EQ(portal->lastBinding(), "bound dictate=Alt_R edit-by-voice=CTRL+Shift_L");
+    ASSERT_TRUE(app->waitForLog("the desktop's global shortcut \"edit-by-voice\" is bound to CTRL+Shift_L"));
+    EXPECT_TRUE(app->waitForLog("Edit by voice: your desktop's shortcut \"Hold to edit by voice\""));
+    EXPECT_TRUE(app->waitForLog("Note: the desktop sees "));
+    ASSERT_TRUE(app->waitForLog("pill notice: Ready. Hold "));
+
+    const testing::DesktopMicrophone microphone;
+    ASSERT_TRUE(portal->press("edit-by-voice"));
+    ASSERT_TRUE(app->waitForLog("chord down, ctrl+shift"));
+    ASSERT_TRUE(app->waitForLog("listening for an instruction"));
+    microphone.queue(*recording);
+    ASSERT_TRUE(microphone.waitUntilPlayed(*recording));
+    ASSERT_TRUE(portal->release("edit-by-voice"));
+    EXPECT_TRUE(app->waitForLog("chord up, ctrl+shift"));
+    // The selected word and the instruction heard while the chord was held
+    // ("go forward ten meters").
+    EXPECT_TRUE(app->waitForLog("correction · intent correction · selection 8 chars · raw 21 chars",
+                                std::chrono::seconds(30)))
+        << app->log();
+    // The dictation trigger stayed out of it.
+    EXPECT_EQ(app->log().find("capture begins"), std::string::npos);
+    EXPECT_EQ(app->terminate(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolkits, WaylandEditByVoice, ::testing::Values(FieldToolkit::qt),
                          [](const auto& info) { return std::string(testing::toolkitName(info.param)); });
 
 } // namespace

@@ -69,7 +69,8 @@ TEST_F(WaylandSession, TheProbeSaysWhatWorksOnThisSessionAndTheDesktopIsAskedFor
     auto app = AppProcess::start(options);
     ASSERT_TRUE(app);
     ASSERT_TRUE(portal->waitUntilBound());
-    EXPECT_EQ(portal->lastBinding(), "bound dictate=CTRL+Alt_L");
+    // Edit by voice is on by default: its chord is bound beside the trigger.
+    EXPECT_EQ(portal->lastBinding(), "bound dictate=CTRL+Alt_L edit-by-voice=CTRL+Shift_L");
     EXPECT_TRUE(app->waitForLog("on this wayland session: The trigger: your desktop's shortcut \"Hold to dictate\""));
     EXPECT_TRUE(app->waitForLog("Note: the desktop sees Ctrl+Alt only when Alt goes down last"));
     EXPECT_TRUE(app->waitForLog("Typing: through the compositor's virtual keyboard."));
