@@ -180,8 +180,8 @@ void PortalShortcutSession::Inbox::wake() {
     [[maybe_unused]] const auto written = ::write(wakeFd, &one, sizeof one);
 }
 
-tl::expected<std::shared_ptr<PortalShortcutSession>, std::string> PortalShortcutSession::open(
-    std::vector<PortalShortcut> shortcuts) {
+tl::expected<std::shared_ptr<PortalShortcutSession>, std::string>
+PortalShortcutSession::open(std::vector<PortalShortcut> shortcuts) {
     const int stop = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (stop < 0) return tl::unexpected(std::string("no eventfd"));
     std::shared_ptr<PortalShortcutSession> session(new PortalShortcutSession(stop, std::move(shortcuts)));

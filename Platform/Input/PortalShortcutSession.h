@@ -28,11 +28,10 @@ namespace quillotte::platform {
 // watched), served by a thread of its own. Every watch of the keyboard made
 // for the process shares it (the desktop would otherwise ask the user once
 // for each), and each gets its shortcut's Activated and Deactivated signals
-// as the press and release of the key the shortcut stands for. The session and the binding are made on the thread (a desktop
-// may ask the user first), so opening never waits for the desktop. A portal
-// that goes away (or a lost bus) ends a hold that is on; reconnect() binds
-// again once a portal answers. New shortcuts are bound in a new portal
-// session (rebind), since a session binds its shortcuts once.
+// as the press and release of the key the shortcut stands for. The session and the binding are made on the thread (a
+// desktop may ask the user first), so opening never waits for the desktop. A portal that goes away (or a lost bus) ends
+// a hold that is on; reconnect() binds again once a portal answers. New shortcuts are bound in a new portal session
+// (rebind), since a session binds its shortcuts once.
 class PortalShortcutSession : public std::enable_shared_from_this<PortalShortcutSession> {
 public:
     // Where one watch gets the events of the shortcut `shortcutId`;

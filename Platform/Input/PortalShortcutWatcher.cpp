@@ -15,8 +15,8 @@ int sliceMilliseconds(Duration slice) {
 }
 } // namespace
 
-tl::expected<std::unique_ptr<PortalShortcutWatcher>, std::string> PortalShortcutWatcher::create(
-    std::shared_ptr<PortalShortcutSession> session, std::string shortcutId) {
+tl::expected<std::unique_ptr<PortalShortcutWatcher>, std::string>
+PortalShortcutWatcher::create(std::shared_ptr<PortalShortcutSession> session, std::string shortcutId) {
     auto inbox = std::make_shared<PortalShortcutSession::Inbox>();
     inbox->shortcutId = std::move(shortcutId);
     inbox->wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);

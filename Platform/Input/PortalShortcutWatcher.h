@@ -17,8 +17,8 @@ namespace quillotte::platform {
 // the bus is away; enable() asks the portal again.
 class PortalShortcutWatcher final : public KeyWatcher {
 public:
-    [[nodiscard]] static tl::expected<std::unique_ptr<PortalShortcutWatcher>, std::string> create(
-        std::shared_ptr<PortalShortcutSession> session, std::string shortcutId = PortalShortcut::triggerId);
+    [[nodiscard]] static tl::expected<std::unique_ptr<PortalShortcutWatcher>, std::string>
+    create(std::shared_ptr<PortalShortcutSession> session, std::string shortcutId = PortalShortcut::triggerId);
     ~PortalShortcutWatcher() override;
     PortalShortcutWatcher(const PortalShortcutWatcher&) = delete;
     PortalShortcutWatcher& operator=(const PortalShortcutWatcher&) = delete;

@@ -14,7 +14,9 @@ namespace K = VirtualKeyCodes;
 
 const MonotonicTime at{42};
 
-PortalShortcut editChord(const char* text) { return PortalShortcut::editChord(*EditChordText::parseModifierChord(text)); }
+PortalShortcut editChord(const char* text) {
+    return PortalShortcut::editChord(*EditChordText::parseModifierChord(text));
+}
 
 KeyEvent flags(std::int64_t keyCode, std::uint64_t held) { return {KeyEventType::flagsChanged, keyCode, held, at}; }
 

@@ -338,8 +338,8 @@ TEST_P(WaylandEditByVoice, HoldingTheEditChordsShortcutWhileSpeakingEditsTheSele
     EXPECT_TRUE(app->waitForLog("chord up, ctrl+shift"));
     // The selected word and the instruction heard while the chord was held
     // ("go forward ten meters").
-    EXPECT_TRUE(app->waitForLog("correction · intent correction · selection 8 chars · raw 21 chars",
-                                std::chrono::seconds(30)))
+    EXPECT_TRUE(
+        app->waitForLog("correction · intent correction · selection 8 chars · raw 21 chars", std::chrono::seconds(30)))
         << app->log();
     // The dictation trigger stayed out of it.
     EXPECT_EQ(app->log().find("capture begins"), std::string::npos);

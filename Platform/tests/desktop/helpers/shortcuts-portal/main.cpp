@@ -155,13 +155,9 @@ int sendNamedShortcut(sd_bus_message* message, const char* member) {
 }
 
 int press(sd_bus_message* message, void*, sd_bus_error*) { return sendShortcut(message, "Activated", "dictate"); }
-int release(sd_bus_message* message, void*, sd_bus_error*) {
-    return sendShortcut(message, "Deactivated", "dictate");
-}
+int release(sd_bus_message* message, void*, sd_bus_error*) { return sendShortcut(message, "Deactivated", "dictate"); }
 int pressShortcut(sd_bus_message* message, void*, sd_bus_error*) { return sendNamedShortcut(message, "Activated"); }
-int releaseShortcut(sd_bus_message* message, void*, sd_bus_error*) {
-    return sendNamedShortcut(message, "Deactivated");
-}
+int releaseShortcut(sd_bus_message* message, void*, sd_bus_error*) { return sendNamedShortcut(message, "Deactivated"); }
 
 int version(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*) {
     return sd_bus_message_append(reply, "u", 1u);
