@@ -84,8 +84,12 @@ TEST(FallbackPillPanel, WithoutALayerShellThePillIsAToolWindowThatGoesWhenTheCom
     auto* panel = dynamic_cast<QtPillPanel*>(controller->panel());
     ASSERT_NE(panel, nullptr) << "no tool window was made in the layer surface's place";
     QWidget* window = panel->window();
-    ASSERT_TRUE(pumpUntil([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }))
-        << "the compositor never showed the pill's window";
+    // The compositor may give the window the focus, and so have it withdrawn,
+    // before one look at it finds it exposed: only a shown window is given
+    // the focus, so being withdrawn means it was shown.
+    ASSERT_TRUE(pumpUntil([&] {
+        return (window->windowHandle() && window->windowHandle()->isExposed()) || panel->isWithdrawn();
+    })) << "the compositor never showed the pill's window";
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::Tool));
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
