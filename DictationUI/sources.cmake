@@ -28,6 +28,7 @@ set(DictationUI_HEADERS
   Design/DynamicColor.h
   Design/EditorialColors.h
   Design/EditorialType.h
+  Design/ViewEnvironment.h
   EditByVoice/EditByVoiceMeter.h
   EditByVoice/EditByVoicePanelContent.h
   EditByVoice/EditByVoicePanelView.h
@@ -109,7 +110,6 @@ set(DictationUI_HEADERS
   Kit/StyledText.h
   Kit/SymbolImage.h
   Kit/TextBlock.h
-  Kit/ViewEnvironment.h
   Motion/Animation.h
   Motion/MotionDebug.h
   Motion/MotionOnce.h
@@ -160,7 +160,9 @@ set(DictationUI_HEADERS
   Settings/AppToneSection.h
   Settings/SettingsEditorial.h
   Share/ShareCardContent.h
+  Share/ShareStrings.h
   Share/StreakShareCard.h
+  Share/VoiceCodeSquare.h
   Shell/MainWindowFrame.h
   Shell/MainWindowItem.h
   Shell/MainWindowSelection.h
@@ -191,7 +193,6 @@ set(DictationUI_HEADERS
   Teach/TeachStrings.h
   Teach/VoiceButtonRank.h
   Teach/VoiceCodeImportView.h
-  Teach/VoiceCodeSquare.h
   Teach/VoiceCompareView.h
   Teach/VoiceHairline.h
   Teach/VoicePreflightView.h
@@ -343,7 +344,9 @@ set(DictationUI_SOURCES
   Settings/AppToneSection.cpp
   Settings/SettingsEditorial.cpp
   Share/ShareCardContent.cpp
+  Share/ShareStrings.cpp
   Share/StreakShareCard.cpp
+  Share/VoiceCodeSquare.cpp
   Shell/MainWindowFrame.cpp
   Shell/MainWindowView.cpp
   Shell/SidebarEntry.cpp
@@ -369,7 +372,6 @@ set(DictationUI_SOURCES
   Teach/TeachStrings.cpp
   Teach/VoiceButtonRank.cpp
   Teach/VoiceCodeImportView.cpp
-  Teach/VoiceCodeSquare.cpp
   Teach/VoiceCompareView.cpp
   Teach/VoiceHairline.cpp
   Teach/VoicePreflightView.cpp
@@ -419,6 +421,7 @@ set(DictationUI_TESTS
   tests/Rules/RulesModelTest.cpp
   tests/Settings/SettingsEditorialTest.cpp
   tests/Share/ShareCardTest.cpp
+  tests/Share/VoiceCodeSquareTest.cpp
   tests/Shell/MainWindowViewTest.cpp
   tests/Teach/DeepSetHeroTest.cpp
   tests/Teach/LevelPathTest.cpp
@@ -428,7 +431,6 @@ set(DictationUI_TESTS
   tests/Teach/TeachRecordingControllerTest.cpp
   tests/Teach/TeachSentenceViewTest.cpp
   tests/Teach/TeachSessionTest.cpp
-  tests/Teach/VoiceCodeSquareTest.cpp
   tests/Teach/VoiceScoreViewTest.cpp
   tests/Voice/VoiceViewsTest.cpp
   tests/WhatChanged/WhatChangedViewTest.cpp

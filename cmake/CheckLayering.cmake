@@ -37,18 +37,6 @@ set(allowed_system_ZudavavozIze "^(Q[A-Za-z]*|Qt[A-Za-z]*/.*)$")
 set(allowed_system_Platform ".*")
 set(allowed_system_bench ".*")
 
-# Includes inside a library that still run back up, as "Library/From>To".
-# Each is a debt to pay off: this list may only shrink.
-set(known_upward_includes
-  # The design tokens draw with the kit's text helpers and the kit paints in
-  # the tokens' colours; the share card shows the voice score and the voice
-  # score offers the share card.
-  DictationUI/Design>Kit
-  DictationUI/Kit>Design
-  DictationUI/Share>Teach
-  DictationUI/Teach>Share
-)
-
 # Only the composition root builds on the environment; features take the
 # narrow interfaces they use.
 set(environment_header "ZudavavozIze/App/AppEnvironment.h")
@@ -157,7 +145,7 @@ foreach(lib IN LISTS libraries)
           break()
         endif()
       endwhile()
-      if(cycle AND NOT "${lib}/${from}>${to}" IN_LIST known_upward_includes)
+      if(cycle)
         message(SEND_ERROR "${example_${lib}_${from}_${to}}: ${lib}/${from} includes ${lib}/${to}, which includes "
                            "${lib}/${from} again; move the shared type down or turn the include around")
         math(EXPR violations "${violations} + 1")

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DictationUI/Design/DynamicColor.h"
-#include "DictationUI/Kit/ViewEnvironment.h"
+#include "DictationUI/Design/ViewEnvironment.h"
 
 #include <optional>
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "DictationUI/Design/ViewEnvironment.h"
 #include "DictationUI/Guide/GuideExpression.h"
 #include "DictationUI/Guide/GuideRigPose.h"
 #include "DictationUI/Guide/QuibRig.h"
-#include "DictationUI/Kit/ViewEnvironment.h"
 
 #include <QImage>
 #include <QString>

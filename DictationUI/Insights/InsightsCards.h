@@ -2,7 +2,7 @@
 
 #include "DictationCore/Insights/Apps/AppUsageRow.h"
 #include "DictationCore/Insights/Snapshot/InsightsSnapshot.h"
-#include "DictationUI/Kit/ViewEnvironment.h"
+#include "DictationUI/Design/ViewEnvironment.h"
 
 #include <QString>
 #include <QWidget>

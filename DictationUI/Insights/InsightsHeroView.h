@@ -2,8 +2,8 @@
 
 #include "DictationCore/Insights/Facts/InsightsFacts.h"
 #include "DictationCore/Insights/Snapshot/InsightsSnapshot.h"
+#include "DictationUI/Design/ViewEnvironment.h"
 #include "DictationUI/Heatmap/HeatmapDay.h"
-#include "DictationUI/Kit/ViewEnvironment.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DictationCore/Insights/Records/Milestone.h"
-#include "DictationUI/Kit/ViewEnvironment.h"
+#include "DictationUI/Design/ViewEnvironment.h"
 
 #include <QWidget>
 

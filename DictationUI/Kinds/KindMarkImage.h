@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DictationUI/Design/DynamicColor.h"
+#include "DictationUI/Design/ViewEnvironment.h"
 #include "DictationUI/Kinds/KindMarkKind.h"
-#include "DictationUI/Kit/ViewEnvironment.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DictationUI/Kit/ViewEnvironment.h"
+#include "DictationUI/Design/ViewEnvironment.h"
 
 class QWidget;
 

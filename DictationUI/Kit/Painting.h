@@ -3,8 +3,8 @@
 #include "DictationUI/Design/DynamicColor.h"
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Design/EditorialType.h"
+#include "DictationUI/Design/ViewEnvironment.h"
 #include "DictationUI/Kit/Geometry.h"
-#include "DictationUI/Kit/ViewEnvironment.h"
 
 #include <QColor>
 #include <QFont>

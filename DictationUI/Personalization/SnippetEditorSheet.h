@@ -2,7 +2,7 @@
 
 #include "DictationCore/Concurrency/Subscription.h"
 #include "DictationCore/Personalization/Service/PersonalizationValues.h"
-#include "DictationUI/Kit/ViewEnvironment.h"
+#include "DictationUI/Design/ViewEnvironment.h"
 #include "DictationUI/Personalization/SnippetsPaneModel.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DictationCore/Concurrency/Subscription.h"
-#include "DictationUI/Kit/ViewEnvironment.h"
+#include "DictationUI/Design/ViewEnvironment.h"
 #include "DictationUI/Pill/PillModel.h"
 
 #include <QSizeF>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DictationCore/Pill/PillNotice.h"
-#include "DictationUI/Kit/ViewEnvironment.h"
+#include "DictationUI/Design/ViewEnvironment.h"
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 
 #include "DictationCore/Insights/Support/NumberFormat.h"
 #include "DictationCore/Teach/VoiceCode.h"
-#include "DictationUI/Teach/TeachStrings.h"
+#include "DictationUI/Share/ShareStrings.h"
 
 #include <algorithm>
 
@@ -22,7 +22,7 @@ std::string ShareCardContent::caption() const {
     if (const auto* s = getIf<Streak>()) return daysCaption(s->days);
     if (const auto* m = getIf<MilestoneReached>())
         return m->milestone.kind == Milestone::Kind::words ? "words dictated" : daysCaption(m->milestone.value);
-    return TeachStrings::format(TeachStrings::Key::scoreCardCaption, {soundCount});
+    return ShareStrings::voiceCaption(soundCount);
 }
 
 std::string ShareCardContent::symbolName() const {
@@ -41,7 +41,7 @@ double ShareCardContent::fraction() const {
 std::optional<std::string> ShareCardContent::facts() const {
     const auto* v = getIf<Voice>();
     if (!v) return std::nullopt;
-    return TeachStrings::format(TeachStrings::Key::scoreCardFacts, {v->score.levels, levelCount, v->score.words, v->score.pairs});
+    return ShareStrings::voiceFacts(v->score.levels, levelCount, v->score.words, v->score.pairs);
 }
 
 std::string ShareCardContent::firstName() const {
@@ -57,8 +57,8 @@ std::optional<std::string> ShareCardContent::voiceCode() const {
 
 std::string ShareCardContent::accessibilityText(std::string_view locale) const {
     if (const auto* v = getIf<Voice>())
-        return TeachStrings::format(TeachStrings::Key::scoreAccessibilityCard,
-                                    {v->score.sounds, soundCount, v->score.levels, levelCount, v->score.words, v->score.pairs});
+        return ShareStrings::voiceAccessibilityText(v->score.sounds, soundCount, v->score.levels, levelCount,
+                                                    v->score.words, v->score.pairs);
     return NumberFormat::grouped(number(), locale) + " " + caption();
 }
 

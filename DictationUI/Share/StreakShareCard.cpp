@@ -6,7 +6,7 @@
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RingPainter.h"
 #include "DictationUI/Kit/SymbolImage.h"
-#include "DictationUI/Teach/VoiceCodeSquare.h"
+#include "DictationUI/Share/VoiceCodeSquare.h"
 
 #include <QConicalGradient>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DictationCore/Teach/TeachTake.h"
+#include "DictationUI/Design/ViewEnvironment.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
-#include "DictationUI/Kit/ViewEnvironment.h"
 
 #include <QSizeF>
 #include <QWidget>

@@ -2,8 +2,8 @@
 
 #include "DictationCore/Concurrency/MainExecutor.h"
 #include "DictationCore/Concurrency/Subscription.h"
+#include "DictationUI/Design/ViewEnvironment.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
-#include "DictationUI/Kit/ViewEnvironment.h"
 #include "DictationUI/Teach/SoundMapModel.h"
 
 #include <QWidget>

@@ -2,8 +2,8 @@
 
 #include "DictationCore/Teach/TeachTake.h"
 #include "DictationUI/Design/DynamicColor.h"
+#include "DictationUI/Design/ViewEnvironment.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
-#include "DictationUI/Kit/ViewEnvironment.h"
 #include "DictationUI/Teach/LevelTileView.h"
 
 #include <QWidget>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DictationCore/Concurrency/Subscription.h"
+#include "DictationUI/Design/ViewEnvironment.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
-#include "DictationUI/Kit/ViewEnvironment.h"
 #include "DictationUI/Teach/TeachSession.h"
 
 #include <QWidget>

@@ -13,10 +13,11 @@
 namespace quillotte {
 
 // The built-in English texts of the voice-training course, by key: the only
-// source of the words its screens show. A key the table lacks stands for its
-// own raw key. Formats ("%d" an integer, "%@" a text) are filled by our own
-// formatter, never by printf, so a value is never read as a format. Safe to
-// call from any thread.
+// source of the words its screens show, but for the share card's, which are
+// Share's own (ShareStrings; the score screen's facts line is one of them).
+// A key the table lacks stands for its own raw key. Formats ("%d" an
+// integer, "%@" a text) are filled by our own formatter, never by printf, so
+// a value is never read as a format. Safe to call from any thread.
 struct TeachStrings {
     // In the order of the table; the raw value is the dotted key.
     enum class Key {
@@ -236,8 +237,6 @@ struct TeachStrings {
         scoreEyebrow,
         scoreTitle,
         scoreLine,
-        scoreCardCaption,
-        scoreCardFacts,
         scoreShare,
         scoreSave,
         scoreCopyCode,
@@ -248,7 +247,6 @@ struct TeachStrings {
         scoreCodeFooter,
         scoreWhatItHolds,
         scorePrivacy,
-        scoreAccessibilityCard,
         scoreAccessibilityQR,
         compareEyebrow,
         compareTitle,
@@ -273,7 +271,7 @@ struct TeachStrings {
         codeErrorMangled,
         codeErrorUnreadable
     };
-    static constexpr std::size_t keyCount = 252;
+    static constexpr std::size_t keyCount = 249;
 
     // One value for a placeholder: an integer for "%d", a text for "%@".
     using Argument = std::variant<std::int64_t, std::string>;

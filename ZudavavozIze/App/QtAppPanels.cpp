@@ -1,6 +1,6 @@
 #include "ZudavavozIze/App/QtAppPanels.h"
 
-#include "DictationUI/Kit/ViewEnvironment.h"
+#include "DictationUI/Design/ViewEnvironment.h"
 #include "Platform/Wayland/WaylandConnection.h"
 #include "ZudavavozIze/Pill/LayerShellPillPanel.h"
 #include "ZudavavozIze/Pill/QtPillPanel.h"

@@ -1,7 +1,7 @@
 #include "ZudavavozIze/Pill/LayerShellPillPanel.h"
 
+#include "DictationUI/Design/ViewEnvironment.h"
 #include "DictationUI/Kit/Fonts.h"
-#include "DictationUI/Kit/ViewEnvironment.h"
 #include "DictationUI/Pill/PillHostView.h"
 #include "Platform/Wayland/WaylandLayerSurface.h"
 #include "ZudavavozIze/Pill/PillPanelController.h"

@@ -6,7 +6,7 @@
 #include "DictationCore/Concurrency/TaskField.h"
 #include "DictationCore/Pill/PillProgressHint.h"
 #include "DictationCore/Session/SessionState.h"
-#include "DictationUI/Kit/ViewEnvironment.h"
+#include "DictationUI/Design/ViewEnvironment.h"
 #include "DictationUI/Pill/PillModel.h"
 #include "Platform/Log/Logger.h"
 #include "ZudavavozIze/Pill/PillPanel.h"

@@ -1,7 +1,7 @@
 #include "ZudavavozIze/Pill/QtPillPanel.h"
 
+#include "DictationUI/Design/ViewEnvironment.h"
 #include "DictationUI/Kit/Fonts.h"
-#include "DictationUI/Kit/ViewEnvironment.h"
 #include "DictationUI/Pill/PillHostView.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Panel/X11OverlayWindowSystem.h"

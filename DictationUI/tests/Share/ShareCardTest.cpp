@@ -1,7 +1,8 @@
 #include "DictationUI/Share/ShareCardContent.h"
+#include "DictationUI/Share/ShareStrings.h"
 #include "DictationUI/Share/StreakShareCard.h"
+#include "DictationUI/Share/VoiceCodeSquare.h"
 #include "DictationUI/Teach/TeachStrings.h"
-#include "DictationUI/Teach/VoiceCodeSquare.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include "DictationCore/Teach/VoiceCode.h"
@@ -61,10 +62,13 @@ TEST(ShareCardContent, EachKindDerivesItsFigureCaptionAndSymbol) {
     EXPECT_NE(ShareCardContent::streak(1), ShareCardContent::milestone({Milestone::Kind::streak, 1}));
 }
 
-TEST(ShareCardContent, TeachTextsAreFilledNeverFormattedAndUnknownKeysStandForThemselves) {
-    EXPECT_EQ(TeachStrings::text(TeachStrings::Key::scoreCardCaption), "of %d sounds");
+TEST(ShareCardContent, ShareTextsAreFilledNeverFormattedAndUnknownTeachKeysStandForThemselves) {
+    EXPECT_EQ(ShareStrings::voiceCaption(39), "of 39 sounds");
+    EXPECT_EQ(ShareStrings::voiceFacts(60, 60, 1200, -1),
+              "60 of 60 levels \u00B7 1200 words added \u00B7 -1 pairs fixed");
+    EXPECT_EQ(ShareStrings::voiceAccessibilityText(0, 39, 0, 60, 0, 0),
+              "Voice score card. 0 of 39 sounds heard, 0 of 60 levels done, 0 words, 0 pairs.");
     EXPECT_EQ(TeachStrings::text("score.card.unknown"), "score.card.unknown");
-    EXPECT_EQ(TeachStrings::format(TeachStrings::Key::scoreCardCaption, {39}), "of 39 sounds");
     // A first name that looks like a format is shown as it is.
     EXPECT_EQ(ShareCardContent::voice({1, 1, 1, 1, "%s%n"}).firstName(), "%s%n");
 }

@@ -1,7 +1,7 @@
 #include "DictationUI/Teach/VoiceScoreView.h"
 #include "DictationCore/Teach/VoiceCode.h"
+#include "DictationUI/Share/VoiceCodeSquare.h"
 #include "DictationUI/Teach/TeachStrings.h"
-#include "DictationUI/Teach/VoiceCodeSquare.h"
 #include "DictationUI/Teach/VoiceScoreScreen.h"
 #include "DictationUI/tests/Teach/TeachScreenshots.h"
 #include "DictationUI/tests/support/QtTestApplication.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DictationUI/Kit/ViewEnvironment.h"
+#include "DictationUI/Design/ViewEnvironment.h"
 #include "DictationUI/Shell/MainWindowView.h"
 #include "Platform/Defaults/UserDefaults.h"
 #include "Platform/Log/Logger.h"

@@ -1,6 +1,6 @@
 #include "ZudavavozIze/Pill/QtPillPanel.h"
 
-#include "DictationUI/Kit/ViewEnvironment.h"
+#include "DictationUI/Design/ViewEnvironment.h"
 #include "Platform/Panel/FakeOverlayWindowSystem.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Pill/PillPanelController.h"

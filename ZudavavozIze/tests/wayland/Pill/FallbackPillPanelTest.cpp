@@ -6,7 +6,7 @@
 // every new window the focus): the window then goes at once, the focus goes
 // back to the field, and the pill stays away for the rest of the run.
 #include "DictationCore/Concurrency/SystemClocks.h"
-#include "DictationUI/Kit/ViewEnvironment.h"
+#include "DictationUI/Design/ViewEnvironment.h"
 #include "DictationUI/Pill/PillHostView.h"
 #include "Platform/Input/VirtualKeyboardKeyPoster.h"
 #include "Platform/Qt/QtMainExecutor.h"

@@ -3,7 +3,7 @@
 // click to the view, and the keyboard's focus never moves to the pill.
 #include "DictationCore/Concurrency/SystemClocks.h"
 #include "DictationCore/Support/Uuid.h"
-#include "DictationUI/Kit/ViewEnvironment.h"
+#include "DictationUI/Design/ViewEnvironment.h"
 #include "DictationUI/Pill/PillHostView.h"
 #include "DictationUI/Pill/PillNoticeView.h"
 #include "Platform/Input/VirtualKeyboardKeyPoster.h"

@@ -1,6 +1,5 @@
-#include "DictationUI/Teach/VoiceCodeSquare.h"
+#include "DictationUI/Share/VoiceCodeSquare.h"
 #include "DictationCore/Teach/VoiceCode.h"
-#include "DictationUI/tests/Teach/TeachScreenshots.h"
 #include "DictationUI/tests/support/QrReader.h"
 
 #include <QPainter>

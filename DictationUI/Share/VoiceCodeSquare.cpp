@@ -1,4 +1,4 @@
-#include "DictationUI/Teach/VoiceCodeSquare.h"
+#include "DictationUI/Share/VoiceCodeSquare.h"
 
 #include <qrencode.h>
 

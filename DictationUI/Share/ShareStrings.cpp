@@ -1,0 +1,20 @@
+#include "DictationUI/Share/ShareStrings.h"
+
+#include <fmt/format.h>
+
+namespace quillotte {
+
+std::string ShareStrings::voiceCaption(std::int64_t soundCount) { return fmt::format("of {} sounds", soundCount); }
+
+std::string ShareStrings::voiceFacts(std::int64_t levels, std::int64_t levelCount, std::int64_t words,
+                                     std::int64_t pairs) {
+    return fmt::format("{} of {} levels \u00B7 {} words added \u00B7 {} pairs fixed", levels, levelCount, words, pairs);
+}
+
+std::string ShareStrings::voiceAccessibilityText(std::int64_t sounds, std::int64_t soundCount, std::int64_t levels,
+                                                 std::int64_t levelCount, std::int64_t words, std::int64_t pairs) {
+    return fmt::format("Voice score card. {} of {} sounds heard, {} of {} levels done, {} words, {} pairs.", sounds,
+                       soundCount, levels, levelCount, words, pairs);
+}
+
+} // namespace quillotte
