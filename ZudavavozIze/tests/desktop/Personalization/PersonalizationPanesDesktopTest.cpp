@@ -152,8 +152,13 @@ protected:
         }));
         desktop->makeFrontmost(field->window());
         const std::size_t idleBefore = count("pill state idle");
+        const std::size_t startedBefore = count("session started, head covered");
         const testing::DesktopMicrophone microphone;
         desktop->press(testing::XKeys::rightAlt);
+        // The microphone is closed between dictations: the user speaks once
+        // the capture runs, and a slow opening (under the sanitizers) must
+        // not cut the first word off.
+        EXPECT_TRUE(eventually([&] { return count("session started, head covered") > startedBefore; })) << app->log();
         microphone.queue(recording);
         EXPECT_TRUE(microphone.waitUntilPlayed(recording));
         desktop->release(testing::XKeys::rightAlt);

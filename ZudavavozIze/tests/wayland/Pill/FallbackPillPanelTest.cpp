@@ -43,6 +43,12 @@ bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 TEST(FallbackPillPanel, WithoutALayerShellThePillIsAToolWindowThatGoesWhenTheCompositorGivesItTheFocus) {
     const char* session = std::getenv("QUILLOTTE_DESKTOP_SESSION");
     if (!session || std::string_view(session) != "wayland") GTEST_SKIP() << "needs scripts/with-desktop.sh --wayland";
+#if defined(__SANITIZE_ADDRESS__)
+    // Qt's Wayland platform, made in this process, leaves objects at exit
+    // that the leak check reports, some in a library already unloaded, which
+    // no suppression can name. The plain run covers this test.
+    GTEST_SKIP() << "Qt's Wayland platform in this process leaks at exit under the sanitizer";
+#endif
     static int argc = 1;
     static char name[] = "quillotte-fallback-pill-test";
     static char* argv[] = {name, nullptr};

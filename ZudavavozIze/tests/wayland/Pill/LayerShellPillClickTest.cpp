@@ -42,6 +42,12 @@ bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 TEST(LayerShellPillClick, TheUndoOfANoticeAnswersAClickAndTheFieldKeepsTheKeyboard) {
     const char* session = std::getenv("QUILLOTTE_DESKTOP_SESSION");
     if (!session || std::string_view(session) != "wayland") GTEST_SKIP() << "needs scripts/with-desktop.sh --wayland";
+#if defined(__SANITIZE_ADDRESS__)
+    // Qt's Wayland platform, made in this process, leaves objects at exit
+    // that the leak check reports, some in a library already unloaded, which
+    // no suppression can name. The plain run covers this test.
+    GTEST_SKIP() << "Qt's Wayland platform in this process leaks at exit under the sanitizer";
+#endif
     auto wayland = platform::WaylandConnection::open();
     ASSERT_TRUE(wayland);
     auto keyboard = platform::VirtualKeyboardKeyPoster::create(wayland);
