@@ -95,7 +95,11 @@ HomePage::Services homePageServices(AppEnvironment& environment, std::shared_ptr
         pasteboard->clearContents();
         platform::PasteboardItem item;
         item.set(std::string(platform::Pasteboard::plainTextType), text);
-        (void)pasteboard->writeItems({item});
+        if (pasteboard->writeItems({item}))
+            platform::Logger("Home").info("copied a dictation of %{public}ld characters",
+                                          static_cast<long>(text.size()));
+        else
+            platform::Logger("Home").error("the dictation could not be put on the clipboard");
     };
     s.shareByEmail = [](const std::string& text) {
         if (text.empty()) return;

@@ -122,7 +122,7 @@ TEST(HomeOnDesktop, TheHeadlineFollowsTheSoundServerAndTheLastDictationIsShownAn
     EXPECT_TRUE(eventually([&] { return tree.has(testing::AccessibleElement("Last dictation").hiddenToo()); }));
 
     ASSERT_TRUE(eventually([&] { return tree.press(testing::AccessibleElement("Copy").hiddenToo()); }));
-    EXPECT_TRUE(eventually([&] { return clipboardText() == "Go forward ten meters."; }));
+    EXPECT_TRUE(eventually([&] { return clipboardText() == "Go forward ten meters."; })) << app->log();
     EXPECT_EQ(app->terminate(), 0);
 }
 
