@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DictationCore/Settings/TextSizePreference.h"
 #include "DictationCore/Text/Normalization.h"
 
 #include <string>
@@ -45,5 +46,18 @@ struct ViewEnvironment {
                canonicallyEqual(a.locale, b.locale);
     }
 };
+
+// The reading scale of the application's own text at the size the user chose.
+constexpr double readingScaleOf(TextSizePreference size) {
+    switch (size) {
+    case TextSizePreference::system:
+        return 1.0;
+    case TextSizePreference::large:
+        return 1.25;
+    case TextSizePreference::extraLarge:
+        return 1.5;
+    }
+    return 1.0;
+}
 
 } // namespace quillotte

@@ -2,6 +2,7 @@
 
 #include "DictationCore/Apps/InsertionDenyList.h"
 #include "DictationUI/Design/EditorialType.h"
+#include "DictationUI/Design/ViewEnvironment.h"
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Guide/GuideView.h"
@@ -33,18 +34,6 @@ namespace {
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 QString teach(TeachStrings::Key key) { return qs(TeachStrings::text(key)); }
-
-double previewScale(TextSizePreference size) {
-    switch (size) {
-    case TextSizePreference::system:
-        return 1.0;
-    case TextSizePreference::large:
-        return 1.25;
-    case TextSizePreference::extraLarge:
-        return 1.5;
-    }
-    return 1.0;
-}
 
 QString pillLabel(PillAppearance appearance) {
     return appearance == PillAppearance::liquidGlass ? QStringLiteral("Glass") : QStringLiteral("Plain material");
@@ -201,7 +190,7 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
     sizes->setAccessibleName(QStringLiteral("Text size"));
     size->addRow(new EditorialRow(QStringLiteral("Text size"), std::nullopt, sizes));
     const auto previewStyle = [](TextSizePreference preference) {
-        return EditorialStyles::system(14 * previewScale(preference));
+        return EditorialStyles::system(14 * readingScaleOf(preference));
     };
     auto* preview = new TextBlock(QStringLiteral("The quick brown fox jumps over the lazy dog."),
                                   previewStyle(settings.textSize.get()));

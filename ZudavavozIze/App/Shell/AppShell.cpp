@@ -2,18 +2,19 @@
 
 #include "DictationCore/Concurrency/Observable.h"
 #include "DictationCore/Concurrency/Spawn.h"
+#include "DictationUI/Design/ViewEnvironment.h"
 #include "Platform/Accessibility/GSettingsDisplayAccessibility.h"
 #include "Platform/Panel/X11PanelWindowServices.h"
 #include "Platform/Session/DesktopSession.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/App/EnvironmentPresentation.h"
 #include "ZudavavozIze/App/Shell/AcknowledgementsWindowController.h"
+#include "ZudavavozIze/App/Shell/HistoryPageServices.h"
 #include "ZudavavozIze/App/Shell/MainWindowController.h"
 #include "ZudavavozIze/App/Shell/ShellMenuBar.h"
 #include "ZudavavozIze/App/Shell/ShellPageRegistry.h"
 #include "ZudavavozIze/App/Shell/ShellPages.h"
 #include "ZudavavozIze/App/Shell/StatusItemController.h"
-#include "ZudavavozIze/App/Shell/HistoryPageServices.h"
 #include "ZudavavozIze/App/Shell/StreakHistory.h"
 #include "ZudavavozIze/App/Tray/TrayIcon.h"
 #include "ZudavavozIze/App/Tray/TrayMenu.h"
@@ -32,22 +33,6 @@
 #include <QWidget>
 
 namespace quillotte {
-
-namespace {
-
-double readingScaleOf(TextSizePreference size) {
-    switch (size) {
-    case TextSizePreference::system:
-        return 1.0;
-    case TextSizePreference::large:
-        return 1.25;
-    case TextSizePreference::extraLarge:
-        return 1.5;
-    }
-    return 1.0;
-}
-
-} // namespace
 
 AppShell::~AppShell() = default;
 
