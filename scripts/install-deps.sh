@@ -39,6 +39,7 @@ packages=(
   # The speech recogniser and its US English model; real recordings for the
   # accuracy tests and the benchmark; SHA-256 of the custom model's inputs.
   libpocketsphinx-dev pocketsphinx-en-us pocketsphinx-testdata libssl-dev
+  pocketsphinx  # its own tool, the reference of the speech benchmark's whole-process rounds
   libhunspell-dev hunspell-en-us  # the known-word test of fuzzy replacement and mishearing mining, spelling knowledge
   libcurl4-openssl-dev  # downloads of the Whisper models over HTTPS, resumable
   # The views: Qt SVG draws the project's symbol icons and, at build time,
