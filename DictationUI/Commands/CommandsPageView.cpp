@@ -22,16 +22,6 @@ namespace {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
-EditorialPageLayout commandsPageLayout() {
-    EditorialPageLayout layout;
-    layout.spacing = 24;
-    layout.maximumWidth = 1080;
-    layout.topMargin = 20;
-    layout.alignment = EditorialPageLayout::Alignment::centre;
-    layout.centresWhenShort = false;
-    return layout;
-}
-
 TextBlock* explanation(const QString& text, const ViewEnvironment& environment) {
     auto* block = new TextBlock(text, settingsExplanation(environment));
     block->setObjectName(QStringLiteral("explanation"));
@@ -51,7 +41,7 @@ QWidget* padded(QWidget* inner, int horizontal) {
 CommandsPageView::CommandsPageView(Observable<CommandsPageContent>& content, std::function<void()> openDictionary,
                                    QWidget* parent)
     : QWidget(parent), content_(content), openDictionary_(std::move(openDictionary)),
-      page_(new EditorialPage(commandsPageLayout(), this)), holder_(new QWidget),
+      page_(new EditorialPage(EditorialPageLayout::mainWindowPage(), this)), holder_(new QWidget),
       holderLayout_(new QVBoxLayout(holder_)) {
     setObjectName(QStringLiteral("commandsPage"));
     auto* outer = new QVBoxLayout(this);

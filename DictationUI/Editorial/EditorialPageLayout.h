@@ -32,6 +32,14 @@ struct EditorialPageLayout {
         friend bool operator==(const Placement&, const Placement&) = default;
     };
 
+    // A page of the main window: a centred column 20 points below the top.
+    static EditorialPageLayout mainWindowPage() {
+        EditorialPageLayout layout;
+        layout.topMargin = 20;
+        layout.alignment = Alignment::centre;
+        return layout;
+    }
+
     // `contentHeight`: what the content needs at the column's inner width.
     Placement place(double visibleWidth, double visibleHeight, double contentHeight) const;
     // The content's width at a visible width.

@@ -39,16 +39,6 @@ constexpr int gutter = 16;
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
-EditorialPageLayout pageLayout() {
-    EditorialPageLayout layout;
-    layout.spacing = 24;
-    layout.maximumWidth = 1080;
-    layout.topMargin = 20;
-    layout.alignment = EditorialPageLayout::Alignment::centre;
-    layout.centresWhenShort = false;
-    return layout;
-}
-
 QWidget* grid(double minimumWidth, std::initializer_list<QWidget*> items) {
     auto* box = new QWidget;
     auto* layout = new AdaptiveGridLayout(minimumWidth, gutter, box);
@@ -77,7 +67,7 @@ InsightsPageView::InsightsPageView(Actions actions, QWidget* parent) : QWidget(p
     setObjectName("insightsPage");
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
-    page_ = new EditorialPage(pageLayout());
+    page_ = new EditorialPage(EditorialPageLayout::mainWindowPage());
     v->addWidget(page_);
     auto* spinner = new QProgressBar(this);
     spinner->setObjectName("insightsSpinner");

@@ -23,15 +23,6 @@ namespace {
 
 QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-EditorialPageLayout kindsLayout() {
-    EditorialPageLayout layout;
-    layout.spacing = 24;
-    layout.maximumWidth = 1080;
-    layout.topMargin = 20;
-    layout.alignment = EditorialPageLayout::Alignment::centre;
-    return layout;
-}
-
 KindMarkView* mark(const KindMarkKind& kind) {
     return new KindMarkView(kind, 20, EditorialColors::color(ColorToken::brandGraphic));
 }
@@ -39,7 +30,8 @@ KindMarkView* mark(const KindMarkKind& kind) {
 } // namespace
 
 KindsPageView::KindsPageView(std::shared_ptr<KindsPageModel> model, Executor& main, QWidget* parent)
-    : QWidget(parent), model_(std::move(model)), main_(main), page_(new EditorialPage(kindsLayout())) {
+    : QWidget(parent), model_(std::move(model)), main_(main),
+      page_(new EditorialPage(EditorialPageLayout::mainWindowPage())) {
     setWindowTitle(q(KindsPageModel::title));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

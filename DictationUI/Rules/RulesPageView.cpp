@@ -25,15 +25,6 @@ namespace {
 
 QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-EditorialPageLayout rulesLayout() {
-    EditorialPageLayout layout;
-    layout.spacing = 24;
-    layout.maximumWidth = 1080;
-    layout.topMargin = 20;
-    layout.alignment = EditorialPageLayout::Alignment::centre;
-    return layout;
-}
-
 Task<void> loadingPage(std::shared_ptr<RulesModel> model, QPointer<RulesPageView> page,
                        std::function<void(std::shared_ptr<RulesModel>)> adopt) {
     co_await model->load();
@@ -73,7 +64,7 @@ void RulesPageView::adopt(std::shared_ptr<RulesModel> model) {
     model_ = std::move(model);
     loading_ = false;
     progress_->hide();
-    page_ = new EditorialPage(rulesLayout());
+    page_ = new EditorialPage(EditorialPageLayout::mainWindowPage());
     layout_->addWidget(page_, 1);
 
     auto* headerCard = new EditorialCard(EditorialCardVariant::warm, EditorialColors::color(ColorToken::brandFill));
