@@ -123,7 +123,7 @@ TEST(HistoryWindowInTheApplication, ADictationFoundBySearchAndFixedThereIsStored
         ASSERT_TRUE(app);
         ASSERT_TRUE(app->waitForLog("status item installed"));
         std::optional<testing::ShellWindow> icon;
-        ASSERT_TRUE(eventually([&] { return (icon = testing::trayIconOf(desktop->display(), app->pid())).has_value(); }));
+        ASSERT_TRUE(icon = testing::waitForTrayIcon(desktop->display(), app->pid()));
         testing::clickCentre(desktop->display(), *icon, 3);
         ASSERT_TRUE(eventually([&] { return testing::popupOf(desktop->display(), app->pid()).has_value(); }));
         // From the bottom: "Quit Quillotte", the next dictation's kind,

@@ -61,9 +61,11 @@ TEST(HomeOnDesktop, TheHeadlineFollowsTheSoundServerAndTheLastDictationIsShownAn
     auto app = testing::AppProcess::start({});
     ASSERT_TRUE(app);
     std::optional<testing::ShellWindow> icon;
-    ASSERT_TRUE(eventually([&] { return (icon = testing::trayIconOf(desktop->display(), app->pid())).has_value(); }));
+    // With the server stopped, the start waits out the sound server's
+    // timeouts before the icon shows.
+    ASSERT_TRUE(icon = testing::waitForTrayIcon(desktop->display(), app->pid(), std::chrono::seconds(60)));
     testing::clickCentre(desktop->display(), *icon, 1);
-    ASSERT_TRUE(app->waitForLog("panel shown"));
+    ASSERT_TRUE(app->waitForLog("panel shown")) << testing::describeWindows(desktop->display(), app->pid());
 
     // No answer from the sound server: the microphone is not there yet.
     const testing::AccessibleTree tree(app->pid());

@@ -60,7 +60,7 @@ TEST_F(HomePanelOnDesktop, TheIconDropsThePanelAClickElsewhereOrEscapeTakesItAnd
     app = testing::AppProcess::start({});
     ASSERT_TRUE(app);
     std::optional<testing::ShellWindow> icon;
-    ASSERT_TRUE(eventually([&] { return (icon = testing::trayIconOf(desktop->display(), app->pid())).has_value(); }));
+    ASSERT_TRUE(icon = testing::waitForTrayIcon(desktop->display(), app->pid()));
     ASSERT_EQ(focused(), field->window());
 
     testing::clickCentre(desktop->display(), *icon, 1);

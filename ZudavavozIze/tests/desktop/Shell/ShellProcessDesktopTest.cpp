@@ -60,9 +60,7 @@ protected:
         ASSERT_TRUE(app->waitForLog("presentation "));
     }
     std::optional<testing::ShellWindow> waitForTrayIcon() {
-        std::optional<testing::ShellWindow> icon;
-        eventually([&] { return (icon = testing::trayIconOf(desktop->display(), app->pid())).has_value(); });
-        return icon;
+        return testing::waitForTrayIcon(desktop->display(), app->pid());
     }
     // Right-clicks the icon and waits until the menu is on screen.
     bool openMenu() {
@@ -248,7 +246,9 @@ TEST_F(ShellProcess, ClosingTheLastWindowInTheTrayPresentationLeavesOnlyTheTrayI
     ASSERT_TRUE(window);
     EXPECT_TRUE(app->waitForLog("activation policy regular, open windows 1"));
 
-    // Each page of the sidebar, chosen with the keyboard.
+    // Each page of the sidebar, chosen with the keyboard once the window
+    // has the keys.
+    ASSERT_TRUE(eventually([&] { return testing::hasInputFocus(desktop->display(), window->id); }));
     for (const char* page : {"history", "insights", "voice", "rules", "kinds", "commands"}) {
         desktop->tap(keyDown);
         EXPECT_TRUE(app->waitForLog(std::string("main window page ") + page)) << page;

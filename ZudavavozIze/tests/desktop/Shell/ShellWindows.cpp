@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <thread>
 
 namespace quillotte::testing {
 
@@ -109,6 +110,103 @@ std::optional<ShellWindow> trayIconOf(Display* display, pid_t pid) {
     for (const ShellWindow& w : windowsOf(display, pid))
         if (w.isInTray && w.isViewable) return w;
     return std::nullopt;
+}
+
+namespace {
+
+struct Area {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool holds(const ShellWindow& w) const {
+        return w.width > 0 && w.height > 0 && w.x >= x && w.y >= y && w.x + w.width <= x + width &&
+               w.y + w.height <= y + height;
+    }
+};
+
+std::optional<Area> trayPanelArea(Display* display) {
+    std::optional<Area> area;
+    const auto previous = XSetErrorHandler(ignoreXErrors);
+    walk(display, DefaultRootWindow(display), false, [&](Window w, bool) {
+        if (area || !isTrayPanel(display, w)) return;
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, w, &attributes) || attributes.map_state != IsViewable) return;
+        Area found{0, 0, attributes.width, attributes.height};
+        Window child = 0;
+        XTranslateCoordinates(display, w, DefaultRootWindow(display), 0, 0, &found.x, &found.y, &child);
+        area = found;
+    });
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return area;
+}
+
+} // namespace
+
+std::optional<ShellWindow> waitForTrayIcon(Display* display, pid_t pid, std::chrono::milliseconds timeout) {
+    const Area screen{0, 0, DisplayWidth(display, DefaultScreen(display)),
+                      DisplayHeight(display, DefaultScreen(display))};
+    std::optional<ShellWindow> last;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::optional<ShellWindow> icon = trayIconOf(display, pid);
+        const std::optional<Area> panel = trayPanelArea(display);
+        if (icon && panel && screen.holds(*icon) && panel->holds(*icon)) {
+            if (last && last->x == icon->x && last->y == icon->y && last->width == icon->width &&
+                last->height == icon->height)
+                return icon;
+            last = icon;
+        } else {
+            last.reset();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
+}
+
+std::string describeWindows(Display* display, pid_t pid) {
+    std::string text;
+    for (const ShellWindow& w : windowsOf(display, pid))
+        text += "window 0x" + QString::number(qulonglong(w.id), 16).toStdString() + " \"" + w.name + "\" at " +
+                std::to_string(w.x) + "," + std::to_string(w.y) + " " + std::to_string(w.width) + "x" +
+                std::to_string(w.height) + (w.isViewable ? " viewable" : " unmapped") +
+                (w.isOverrideRedirect ? " override-redirect" : "") + (w.isInTray ? " in the tray" : "") + "\n";
+    Window root = 0, child = 0;
+    int x = 0, y = 0, windowX = 0, windowY = 0;
+    unsigned mask = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY, &mask);
+    // The deepest window under the pointer is the one a click goes to.
+    Window under = child;
+    while (child) {
+        under = child;
+        if (!XQueryPointer(display, under, &root, &child, &x, &y, &windowX, &windowY, &mask)) break;
+    }
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    text += "pointer at " + std::to_string(x) + "," + std::to_string(y) + " over 0x" +
+            QString::number(qulonglong(under), 16).toStdString() + ", input focus 0x" +
+            QString::number(qulonglong(focus), 16).toStdString() + "\n";
+    return text;
+}
+
+bool hasInputFocus(Display* display, Window window) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    const auto previous = XSetErrorHandler(ignoreXErrors);
+    bool inside = false;
+    // PointerRoot and None are small numbers, never a window's id.
+    while (focus > 1 && !inside) {
+        if (focus == window) inside = true;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, focus, &root, &parent, &children, &count)) break;
+        if (children) XFree(children);
+        focus = parent == root ? 0 : parent;
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return inside;
 }
 
 std::optional<ShellWindow> mainWindowOf(Display* display, pid_t pid) {

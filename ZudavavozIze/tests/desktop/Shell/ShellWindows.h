@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -27,6 +28,17 @@ struct ShellWindow {
 
 std::vector<ShellWindow> windowsOf(Display* display, pid_t pid);
 std::optional<ShellWindow> trayIconOf(Display* display, pid_t pid);
+// The tray icon once the tray has laid it out: trayer maps a new icon first
+// and moves it (and resizes its own panel) after, so a click aimed at the
+// first place can miss. Settled means wholly inside the tray's panel and the
+// screen, at the same place on two reads in a row.
+std::optional<ShellWindow> waitForTrayIcon(Display* display, pid_t pid,
+                                           std::chrono::milliseconds timeout = std::chrono::seconds(20));
+// Whether the X input focus is on the window or inside it: keys typed
+// before it gets there go elsewhere.
+bool hasInputFocus(Display* display, Window window);
+// The process's windows, the pointer and the input focus, for a failure's message.
+std::string describeWindows(Display* display, pid_t pid);
 // The viewable top-level window titled "Quillotte" that is not a tray icon
 // or a pop-up.
 std::optional<ShellWindow> mainWindowOf(Display* display, pid_t pid);

@@ -90,7 +90,7 @@ protected:
     // The main window from the tray's menu, then the Voice page from the sidebar.
     void openVoice() {
         std::optional<testing::ShellWindow> icon;
-        ASSERT_TRUE(eventually([&] { return (icon = testing::trayIconOf(desktop->display(), app->pid())).has_value(); }));
+        ASSERT_TRUE(icon = testing::waitForTrayIcon(desktop->display(), app->pid()));
         testing::clickCentre(desktop->display(), *icon, 3);
         ASSERT_TRUE(eventually([&] { return testing::popupOf(desktop->display(), app->pid()).has_value(); }));
         for (int i = 0; i < 3; ++i) desktop->tap(keyDown); // "Show Quillotte Window"
