@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace quillotte {
 namespace {
@@ -65,7 +66,12 @@ TEST(HomeOnDesktop, TheHeadlineFollowsTheSoundServerAndTheLastDictationIsShownAn
     // timeouts before the icon shows.
     ASSERT_TRUE(icon = testing::waitForTrayIcon(desktop->display(), app->pid(), std::chrono::seconds(60)));
     testing::clickCentre(desktop->display(), *icon, 1);
-    ASSERT_TRUE(app->waitForLog("panel shown")) << testing::describeWindows(desktop->display(), app->pid());
+    if (!app->waitForLog("panel shown")) {
+        const std::optional<int> ended = app->waitForExit(std::chrono::milliseconds(100));
+        FAIL() << "no panel after the click; quillotte "
+               << (ended ? "ended with status " + std::to_string(*ended) : std::string("still runs")) << "\n"
+               << testing::describeWindows(desktop->display(), app->pid());
+    }
 
     // No answer from the sound server: the microphone is not there yet.
     const testing::AccessibleTree tree(app->pid());
