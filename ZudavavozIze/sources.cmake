@@ -107,11 +107,14 @@ set(ZudavavozIze_HEADERS
   EditByVoice/CorrectionTakeBackObserver.h
   EditByVoice/DictatedSelection.h
   EditByVoice/EditApplying.h
+  EditByVoice/EditByVoiceCardWindow.h
   EditByVoice/EditByVoiceController.h
   EditByVoice/EditByVoiceMonitor.h
   EditByVoice/EditByVoicePanelController.h
   EditByVoice/EditByVoiceService.h
+  EditByVoice/LayerShellEditByVoiceCardWindow.h
   EditByVoice/PasteEditApplier.h
+  EditByVoice/QtEditByVoiceCardWindow.h
   EditByVoice/VoiceInstructionListening.h
   Formatting/AppFormattingCenter.h
   Formatting/CustomKindsReading.h
@@ -154,6 +157,7 @@ set(ZudavavozIze_HEADERS
   Insights/InsightsInputs.h
   Insights/InsightsModel.h
   Insights/InsightsPage.h
+  LayerShell/LayerShellWidgetHost.h
   Onboarding/DesktopSettingsWindowLocator.h
   Onboarding/DonePracticeView.h
   Onboarding/OnboardingAttachment.h
@@ -363,7 +367,9 @@ set(ZudavavozIze_SOURCES
   EditByVoice/EditByVoiceMonitor.cpp
   EditByVoice/EditByVoicePanelController.cpp
   EditByVoice/EditByVoiceService.cpp
+  EditByVoice/LayerShellEditByVoiceCardWindow.cpp
   EditByVoice/PasteEditApplier.cpp
+  EditByVoice/QtEditByVoiceCardWindow.cpp
   Formatting/AppFormattingCenter.cpp
   Formatting/FormattingCleanupEngine.cpp
   Formatting/FormattingCleanupWiring.cpp
@@ -395,6 +401,7 @@ set(ZudavavozIze_SOURCES
   Insights/InsightsHistoryReading.cpp
   Insights/InsightsModel.cpp
   Insights/InsightsPage.cpp
+  LayerShell/LayerShellWidgetHost.cpp
   Onboarding/DesktopSettingsWindowLocator.cpp
   Onboarding/DonePracticeView.cpp
   Onboarding/OnboardingWindowModel.cpp

@@ -67,14 +67,15 @@ const wl_buffer_listener WaylandLayerSurface::Listeners::bufferListener{released
 const wl_callback_listener WaylandLayerSurface::Listeners::frameListener{frameDone};
 
 std::unique_ptr<WaylandLayerSurface> WaylandLayerSurface::create(std::shared_ptr<WaylandConnection> connection,
-                                                                 Post post) {
+                                                                 Post post, std::string name) {
     if (!connection || !connection->layerShell() || !connection->compositor() || !connection->shm()) return nullptr;
-    std::unique_ptr<WaylandLayerSurface> surface(new WaylandLayerSurface(std::move(connection), std::move(post)));
+    std::unique_ptr<WaylandLayerSurface> surface(
+        new WaylandLayerSurface(std::move(connection), std::move(post), std::move(name)));
     return surface;
 }
 
-WaylandLayerSurface::WaylandLayerSurface(std::shared_ptr<WaylandConnection> connection, Post post)
-    : connection_(std::move(connection)) {
+WaylandLayerSurface::WaylandLayerSurface(std::shared_ptr<WaylandConnection> connection, Post post, std::string name)
+    : connection_(std::move(connection)), name_(std::move(name)) {
     shared_->post = std::move(post);
 }
 
@@ -123,7 +124,7 @@ bool WaylandLayerSurface::makeRole() {
     std::unique_lock lock(shared_->mutex);
     shared_->configured = false;
     layer_ = zwlr_layer_shell_v1_get_layer_surface(connection_->layerShell(), surface_, nullptr,
-                                                   ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "quillotte-pill");
+                                                   ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, name_.c_str());
     shared_->layer = layer_;
     zwlr_layer_surface_v1_add_listener(layer_, &Listeners::layerListener, shared_.get());
     zwlr_layer_surface_v1_set_anchor(layer_, ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "Platform/Wayland/WaylandPointerEvent.h"
@@ -34,7 +35,9 @@ public:
     using Post = std::function<void(std::function<void()>)>;
 
     // None when the compositor offers no layer shell (or no shared memory).
-    static std::unique_ptr<WaylandLayerSurface> create(std::shared_ptr<WaylandConnection> connection, Post post);
+    // `name` tells the compositor what the surface is (its namespace).
+    static std::unique_ptr<WaylandLayerSurface> create(std::shared_ptr<WaylandConnection> connection, Post post,
+                                                       std::string name = "quillotte-pill");
     ~WaylandLayerSurface();
     WaylandLayerSurface(const WaylandLayerSurface&) = delete;
     WaylandLayerSurface& operator=(const WaylandLayerSurface&) = delete;
@@ -82,7 +85,7 @@ private:
         zwlr_layer_surface_v1* layer = nullptr;
     };
 
-    WaylandLayerSurface(std::shared_ptr<WaylandConnection> connection, Post post);
+    WaylandLayerSurface(std::shared_ptr<WaylandConnection> connection, Post post, std::string name);
     bool makeRole();
     void dropRole();
     Buffer* freeBuffer(int width, int height);
@@ -90,6 +93,7 @@ private:
     void applyInputRegion();
 
     std::shared_ptr<WaylandConnection> connection_;
+    std::string name_;
     wl_surface* surface_ = nullptr;
     zwlr_layer_surface_v1* layer_ = nullptr;
     wl_callback* frame_ = nullptr;
