@@ -6,6 +6,7 @@ set(ZudavavozIze_DESKTOP_SUPPORT
   tests/desktop/support/DesktopInsertion.cpp
   tests/desktop/support/OpenboxProcess.cpp
   tests/desktop/support/SinkMonitor.cpp
+  tests/desktop/support/WaylandFocusedField.cpp
 )
 
 set(ZudavavozIze_DESKTOP_TESTS
@@ -44,6 +45,7 @@ set(ZudavavozIze_DESKTOP_TESTS
   tests/desktop/support/DesktopInsertion.cpp
   tests/desktop/support/OpenboxProcess.cpp
   tests/desktop/support/SinkMonitor.cpp
+  tests/desktop/support/WaylandFocusedField.cpp
 )
 
 set(ZudavavozIze_HEADERS
@@ -601,6 +603,7 @@ set(ZudavavozIze_TESTS
 set(ZudavavozIze_WAYLAND_TESTS
   tests/wayland/App/WaylandDictationTest.cpp
   tests/wayland/App/WaylandSessionTest.cpp
+  tests/wayland/EditByVoice/QtEditByVoiceCardWindowTest.cpp
   tests/wayland/Pill/FallbackPillPanelTest.cpp
   tests/wayland/Pill/LayerShellPillClickTest.cpp
 )

@@ -22,6 +22,8 @@ public:
     void orderFront() override;
     void orderOut() override;
     bool isOrderedIn() const override;
+    // Whether the compositor gave it the focus, and so it went for good.
+    bool isWithdrawn() const { return withdrawn_; }
 
 private:
     void withdrawIfFocused();
