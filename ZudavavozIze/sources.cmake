@@ -603,6 +603,7 @@ set(ZudavavozIze_TESTS
 set(ZudavavozIze_WAYLAND_TESTS
   tests/wayland/App/WaylandDictationTest.cpp
   tests/wayland/App/WaylandSessionTest.cpp
+  tests/wayland/EditByVoice/LayerShellEditByVoiceCardWindowTest.cpp
   tests/wayland/EditByVoice/QtEditByVoiceCardWindowTest.cpp
   tests/wayland/Pill/FallbackPillPanelTest.cpp
   tests/wayland/Pill/LayerShellPillClickTest.cpp
