@@ -451,4 +451,5 @@ set(Platform_WAYLAND_TESTS
   tests/wayland/Input/PortalShortcutWatcherTest.cpp
   tests/wayland/Input/VirtualKeyboardKeyPosterTest.cpp
   tests/wayland/Pasteboard/DataControlPasteboardTest.cpp
+  tests/wayland/Wayland/WaylandLayerSurfaceTest.cpp
 )

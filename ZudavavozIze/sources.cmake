@@ -6,6 +6,7 @@ set(ZudavavozIze_DESKTOP_SUPPORT
   tests/desktop/support/DesktopInsertion.cpp
   tests/desktop/support/OpenboxProcess.cpp
   tests/desktop/support/SinkMonitor.cpp
+  tests/desktop/support/WaylandFocusedField.cpp
 )
 
 set(ZudavavozIze_DESKTOP_TESTS
@@ -44,6 +45,7 @@ set(ZudavavozIze_DESKTOP_TESTS
   tests/desktop/support/DesktopInsertion.cpp
   tests/desktop/support/OpenboxProcess.cpp
   tests/desktop/support/SinkMonitor.cpp
+  tests/desktop/support/WaylandFocusedField.cpp
 )
 
 set(ZudavavozIze_HEADERS
@@ -107,11 +109,14 @@ set(ZudavavozIze_HEADERS
   EditByVoice/CorrectionTakeBackObserver.h
   EditByVoice/DictatedSelection.h
   EditByVoice/EditApplying.h
+  EditByVoice/EditByVoiceCardWindow.h
   EditByVoice/EditByVoiceController.h
   EditByVoice/EditByVoiceMonitor.h
   EditByVoice/EditByVoicePanelController.h
   EditByVoice/EditByVoiceService.h
+  EditByVoice/LayerShellEditByVoiceCardWindow.h
   EditByVoice/PasteEditApplier.h
+  EditByVoice/QtEditByVoiceCardWindow.h
   EditByVoice/VoiceInstructionListening.h
   Formatting/AppFormattingCenter.h
   Formatting/CustomKindsReading.h
@@ -154,6 +159,7 @@ set(ZudavavozIze_HEADERS
   Insights/InsightsInputs.h
   Insights/InsightsModel.h
   Insights/InsightsPage.h
+  LayerShell/LayerShellWidgetHost.h
   Onboarding/DesktopSettingsWindowLocator.h
   Onboarding/DonePracticeView.h
   Onboarding/OnboardingAttachment.h
@@ -363,7 +369,9 @@ set(ZudavavozIze_SOURCES
   EditByVoice/EditByVoiceMonitor.cpp
   EditByVoice/EditByVoicePanelController.cpp
   EditByVoice/EditByVoiceService.cpp
+  EditByVoice/LayerShellEditByVoiceCardWindow.cpp
   EditByVoice/PasteEditApplier.cpp
+  EditByVoice/QtEditByVoiceCardWindow.cpp
   Formatting/AppFormattingCenter.cpp
   Formatting/FormattingCleanupEngine.cpp
   Formatting/FormattingCleanupWiring.cpp
@@ -395,6 +403,7 @@ set(ZudavavozIze_SOURCES
   Insights/InsightsHistoryReading.cpp
   Insights/InsightsModel.cpp
   Insights/InsightsPage.cpp
+  LayerShell/LayerShellWidgetHost.cpp
   Onboarding/DesktopSettingsWindowLocator.cpp
   Onboarding/DonePracticeView.cpp
   Onboarding/OnboardingWindowModel.cpp
@@ -594,6 +603,8 @@ set(ZudavavozIze_TESTS
 set(ZudavavozIze_WAYLAND_TESTS
   tests/wayland/App/WaylandDictationTest.cpp
   tests/wayland/App/WaylandSessionTest.cpp
+  tests/wayland/EditByVoice/LayerShellEditByVoiceCardWindowTest.cpp
+  tests/wayland/EditByVoice/QtEditByVoiceCardWindowTest.cpp
   tests/wayland/Pill/FallbackPillPanelTest.cpp
   tests/wayland/Pill/LayerShellPillClickTest.cpp
 )

@@ -399,18 +399,30 @@ std::string PortalShortcutSession::requestPath(const std::string& token) const {
     return std::string(portalPath) + "/request/" + senderPart(bus_) + "/" + token;
 }
 
-bool PortalShortcutSession::requestSession() {
+bool PortalShortcutSession::sendRequest(const char* method, Stage stage,
+                                        const std::function<int(sd_bus_message*)>& arguments,
+                                        const std::vector<std::pair<std::string, std::string>>& options) {
     const std::string token = nextToken();
-    const std::string sessionToken = nextToken();
     awaitedRequest_ = requestPath(token);
-    stage_ = Stage::creatingSession;
+    stage_ = stage;
+    sd_bus_message* call = nullptr;
     sd_bus_slot* slot = nullptr;
-    if (sd_bus_call_method_async(bus_, &slot, portalName, portalPath, shortcutsInterface, "CreateSession",
-                                 Callbacks::reply, this, "a{sv}", 2, "handle_token", "s", token.c_str(),
-                                 "session_handle_token", "s", sessionToken.c_str()) < 0)
-        return false;
+    int r = sd_bus_message_new_method_call(bus_, &call, portalName, portalPath, shortcutsInterface, method);
+    if (r >= 0 && arguments) r = arguments(call);
+    if (r >= 0) r = sd_bus_message_open_container(call, 'a', "{sv}");
+    if (r >= 0) r = sd_bus_message_append(call, "{sv}", "handle_token", "s", token.c_str());
+    for (const auto& [key, value] : options)
+        if (r >= 0) r = sd_bus_message_append(call, "{sv}", key.c_str(), "s", value.c_str());
+    if (r >= 0) r = sd_bus_message_close_container(call);
+    if (r >= 0) r = sd_bus_call_async(bus_, &slot, call, Callbacks::reply, this, 0);
+    sd_bus_message_unref(call);
+    if (r < 0) return false;
     slots_.push_back(slot);
     return true;
+}
+
+bool PortalShortcutSession::requestSession() {
+    return sendRequest("CreateSession", Stage::creatingSession, {}, {{"session_handle_token", nextToken()}});
 }
 
 // Appends the shortcuts as BindShortcuts takes them (a(sa{sv})).
@@ -431,18 +443,16 @@ static int appendShortcuts(sd_bus_message* call, const std::vector<PortalShortcu
 }
 
 void PortalShortcutSession::bind() {
-    const std::string token = nextToken();
-    awaitedRequest_ = requestPath(token);
-    stage_ = Stage::binding;
     const std::vector<PortalShortcut> wanted = shortcuts();
-    sd_bus_message* call = nullptr;
-    sd_bus_slot* slot = nullptr;
-    int r = sd_bus_message_new_method_call(bus_, &call, portalName, portalPath, shortcutsInterface, "BindShortcuts");
-    if (r >= 0) r = sd_bus_message_append(call, "o", session_.c_str());
-    if (r >= 0) r = appendShortcuts(call, wanted);
-    if (r >= 0) r = sd_bus_message_append(call, "sa{sv}", "", 1, "handle_token", "s", token.c_str());
-    if (r >= 0) r = sd_bus_call_async(bus_, &slot, call, Callbacks::reply, this, 0);
-    sd_bus_message_unref(call);
+    const bool sent = sendRequest("BindShortcuts", Stage::binding,
+                                  [&](sd_bus_message* call) {
+                                      int r = sd_bus_message_append(call, "o", session_.c_str());
+                                      if (r >= 0) r = appendShortcuts(call, wanted);
+                                      // No parent window.
+                                      if (r >= 0) r = sd_bus_message_append(call, "s", "");
+                                      return r;
+                                  },
+                                  {});
     for (const PortalShortcut& shortcut : wanted) {
         if (shortcut.limitation.empty())
             log().info("asking the desktop to bind \"%{public}s\" to %{public}s", shortcut.description,
@@ -451,12 +461,10 @@ void PortalShortcutSession::bind() {
             log().notice("asking the desktop for \"%{public}s\": %{public}s", shortcut.description,
                          shortcut.limitation);
     }
-    if (r < 0) {
+    if (!sent) {
         log().error("the trigger's shortcut could not be asked of the global shortcuts portal");
         stage_ = Stage::refused;
-        return;
     }
-    slots_.push_back(slot);
 }
 
 void PortalShortcutSession::onResponse(sd_bus_message* message) {

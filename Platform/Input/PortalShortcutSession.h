@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -80,6 +81,13 @@ private:
     bool subscribe();
     bool requestSession();
     void bind();
+    // Calls `method` of the portal as a request, `stage` of the session:
+    // `arguments` appends what comes before the options (none: nothing),
+    // the options are our handle token and `options` (string values), and
+    // the answer is the Response signal of the request awaited from then
+    // on. False when the call could not be sent.
+    bool sendRequest(const char* method, Stage stage, const std::function<int(sd_bus_message*)>& arguments,
+                     const std::vector<std::pair<std::string, std::string>>& options);
     void processBus();
     void onResponse(sd_bus_message* message);
     void onShortcut(sd_bus_message* message, bool activated);

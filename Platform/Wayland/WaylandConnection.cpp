@@ -125,7 +125,9 @@ std::shared_ptr<WaylandConnection> WaylandConnection::open() {
     wl_registry_add_listener(connection->registry_, &Registry::listener, connection.get());
     if (wl_display_roundtrip(display) < 0) return nullptr;
     connection->stopFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (connection->stopFd_ < 0) return nullptr;
+    connection->jobsFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (connection->stopFd_ < 0 || connection->jobsFd_ < 0) return nullptr;
+    connection->takesJobs_ = true;
     connection->thread_ = std::thread([raw = connection.get()] { raw->run(); });
     return connection;
 }
@@ -139,6 +141,7 @@ WaylandConnection::~WaylandConnection() {
         thread_.join();
     }
     if (stopFd_ >= 0) ::close(stopFd_);
+    if (jobsFd_ >= 0) ::close(jobsFd_);
     if (dataControl_) zwlr_data_control_manager_v1_destroy(dataControl_);
     if (layerShell_) zwlr_layer_shell_v1_destroy(layerShell_);
     if (shm_) wl_shm_destroy(shm_);
@@ -159,7 +162,39 @@ bool WaylandConnection::flush() {
     return true;
 }
 
+void WaylandConnection::runOnEventThread(std::function<void()> job) {
+    {
+        std::lock_guard lock(jobsMutex_);
+        if (takesJobs_ && std::this_thread::get_id() != thread_.get_id()) {
+            jobs_.push_back(std::move(job));
+            const std::uint64_t one = 1;
+            [[maybe_unused]] const auto written = ::write(jobsFd_, &one, sizeof one);
+            return;
+        }
+    }
+    job();
+}
+
+void WaylandConnection::runJobs(bool last) {
+    std::vector<std::function<void()>> jobs;
+    {
+        std::lock_guard lock(jobsMutex_);
+        std::uint64_t count = 0;
+        [[maybe_unused]] const auto read = ::read(jobsFd_, &count, sizeof count);
+        jobs.swap(jobs_);
+        if (last) takesJobs_ = false;
+    }
+    for (auto& job : jobs) job();
+}
+
 void WaylandConnection::run() {
+    dispatchEvents();
+    // No event is dispatched any more: what still waits runs here, and what
+    // comes later runs where it is asked.
+    runJobs(true);
+}
+
+void WaylandConnection::dispatchEvents() {
     while (true) {
         while (wl_display_prepare_read(display_) != 0) {
             if (wl_display_dispatch_pending(display_) < 0) {
@@ -168,8 +203,8 @@ void WaylandConnection::run() {
             }
         }
         wl_display_flush(display_);
-        pollfd fds[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {stopFd_, POLLIN, 0}};
-        const int ready = ::poll(fds, 2, -1);
+        pollfd fds[3] = {{wl_display_get_fd(display_), POLLIN, 0}, {stopFd_, POLLIN, 0}, {jobsFd_, POLLIN, 0}};
+        const int ready = ::poll(fds, 3, -1);
         if (ready > 0 && (fds[1].revents & POLLIN)) {
             wl_display_cancel_read(display_);
             return;
@@ -186,6 +221,7 @@ void WaylandConnection::run() {
             lost_ = true;
             return;
         }
+        if (ready > 0 && (fds[2].revents & POLLIN)) runJobs(false);
     }
 }
 

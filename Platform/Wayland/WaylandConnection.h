@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 struct wl_display;
 struct wl_registry;
@@ -56,6 +57,11 @@ public:
     // connection's thread; an empty handler stops that. Any thread.
     void setPointerHandler(wl_surface* surface, PointerHandler handler);
 
+    // Runs `job` on the connection's thread, between two dispatches of its
+    // events, so that no listener runs at the same time; at once when called
+    // there or once the thread has stopped. Any thread.
+    void runOnEventThread(std::function<void()> job);
+
     // Sends what is queued; false once the connection broke.
     bool flush();
     bool isLost() const { return lost_.load(); }
@@ -66,6 +72,9 @@ private:
     void pointerEvent(const WaylandPointerEvent& event, wl_surface* surface);
     explicit WaylandConnection(wl_display* display);
     void run();
+    void dispatchEvents();
+    // Runs the jobs waiting; with `last`, no more are taken after them.
+    void runJobs(bool last);
 
     wl_display* display_;
     wl_registry* registry_ = nullptr;
@@ -82,6 +91,10 @@ private:
     std::mutex pointerMutex_;
     std::map<wl_surface*, PointerHandler> pointerHandlers_;
     int stopFd_ = -1;
+    int jobsFd_ = -1;
+    std::mutex jobsMutex_;
+    std::vector<std::function<void()>> jobs_;
+    bool takesJobs_ = false;
     std::atomic<bool> lost_{false};
     std::thread thread_;
 };

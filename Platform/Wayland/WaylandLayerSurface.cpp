@@ -18,7 +18,13 @@ namespace quillotte::platform {
 
 namespace {
 constexpr auto configureWait = std::chrono::seconds(2);
+std::atomic<int> liveSharedParts{0};
 } // namespace
+
+WaylandLayerSurface::Shared::Shared() { ++liveSharedParts; }
+WaylandLayerSurface::Shared::~Shared() { --liveSharedParts; }
+
+int WaylandLayerSurface::liveSharedPartsForTesting() { return liveSharedParts.load(); }
 
 struct WaylandLayerSurface::Listeners {
     static void configure(void* data, zwlr_layer_surface_v1* layer, std::uint32_t serial, std::uint32_t,
@@ -35,14 +41,16 @@ struct WaylandLayerSurface::Listeners {
     static void closed(void*, zwlr_layer_surface_v1*) {}
     static void released(void* data, wl_buffer*) { static_cast<Buffer*>(data)->busy = false; }
     static void frameDone(void* data, wl_callback* callback, std::uint32_t) {
-        wl_callback_destroy(callback);
-        // The listener's data is a heap copy of the shared pointer.
-        auto* holder = static_cast<std::shared_ptr<Shared>*>(data);
-        std::shared_ptr<Shared> shared = std::move(*holder);
-        delete holder;
+        // A callback still pending holds the shared part alive (see
+        // dropFrames), so it is there whenever this runs.
+        std::shared_ptr<Shared> shared = static_cast<Shared*>(data)->shared_from_this();
         Post post;
         {
             std::lock_guard lock(shared->mutex);
+            // Not ours any more: the surface went, and the job that drops
+            // its callbacks destroys this one.
+            if (shared->frames.erase(callback) == 0) return;
+            wl_callback_destroy(callback);
             if (!shared->alive) return;
             post = shared->post;
         }
@@ -67,14 +75,15 @@ const wl_buffer_listener WaylandLayerSurface::Listeners::bufferListener{released
 const wl_callback_listener WaylandLayerSurface::Listeners::frameListener{frameDone};
 
 std::unique_ptr<WaylandLayerSurface> WaylandLayerSurface::create(std::shared_ptr<WaylandConnection> connection,
-                                                                 Post post) {
+                                                                 Post post, std::string name) {
     if (!connection || !connection->layerShell() || !connection->compositor() || !connection->shm()) return nullptr;
-    std::unique_ptr<WaylandLayerSurface> surface(new WaylandLayerSurface(std::move(connection), std::move(post)));
+    std::unique_ptr<WaylandLayerSurface> surface(
+        new WaylandLayerSurface(std::move(connection), std::move(post), std::move(name)));
     return surface;
 }
 
-WaylandLayerSurface::WaylandLayerSurface(std::shared_ptr<WaylandConnection> connection, Post post)
-    : connection_(std::move(connection)) {
+WaylandLayerSurface::WaylandLayerSurface(std::shared_ptr<WaylandConnection> connection, Post post, std::string name)
+    : connection_(std::move(connection)), name_(std::move(name)) {
     shared_->post = std::move(post);
 }
 
@@ -123,7 +132,7 @@ bool WaylandLayerSurface::makeRole() {
     std::unique_lock lock(shared_->mutex);
     shared_->configured = false;
     layer_ = zwlr_layer_shell_v1_get_layer_surface(connection_->layerShell(), surface_, nullptr,
-                                                   ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "quillotte-pill");
+                                                   ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, name_.c_str());
     shared_->layer = layer_;
     zwlr_layer_surface_v1_add_listener(layer_, &Listeners::layerListener, shared_.get());
     zwlr_layer_surface_v1_set_anchor(layer_, ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM);
@@ -163,12 +172,33 @@ void WaylandLayerSurface::setOnPointer(std::function<void(const WaylandPointerEv
 
 void WaylandLayerSurface::dropRole() {
     if (surface_) connection_->setPointerHandler(surface_, {});
-    std::lock_guard lock(shared_->mutex);
-    shared_->layer = nullptr;
-    if (layer_) zwlr_layer_surface_v1_destroy(layer_);
-    if (surface_) wl_surface_destroy(surface_);
-    layer_ = nullptr;
-    surface_ = nullptr;
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->layer = nullptr;
+        if (layer_) zwlr_layer_surface_v1_destroy(layer_);
+        if (surface_) wl_surface_destroy(surface_);
+        layer_ = nullptr;
+        surface_ = nullptr;
+    }
+    dropFrames();
+}
+
+void WaylandLayerSurface::dropFrames() {
+    // The compositor drops the frame callbacks of a surface that went
+    // without answering them. Their proxies go on the connection's thread,
+    // which is the one that could be dispatching an answer sent before
+    // (libwayland leaves a destroyed proxy's events undispatched from then
+    // on), and the job keeps the shared part alive for any answer until
+    // then.
+    std::set<wl_callback*> frames;
+    {
+        std::lock_guard lock(shared_->mutex);
+        frames.swap(shared_->frames);
+    }
+    if (frames.empty()) return;
+    connection_->runOnEventThread([frames = std::move(frames), shared = shared_] {
+        for (wl_callback* frame : frames) wl_callback_destroy(frame);
+    });
 }
 
 void WaylandLayerSurface::setPlacement(int width, int height, int bottomMargin) {
@@ -247,7 +277,10 @@ void WaylandLayerSurface::present(const std::uint8_t* pixels, int width, int hei
     }
     if (wantsFrames) {
         wl_callback* frame = wl_surface_frame(surface_);
-        wl_callback_add_listener(frame, &Listeners::frameListener, new std::shared_ptr<Shared>(shared_));
+        // Nothing answers before the commit below is sent.
+        wl_callback_add_listener(frame, &Listeners::frameListener, shared_.get());
+        std::lock_guard lock(shared_->mutex);
+        shared_->frames.insert(frame);
     }
     wl_surface_commit(surface_);
     connection_->flush();

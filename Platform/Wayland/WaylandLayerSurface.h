@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "Platform/Wayland/WaylandPointerEvent.h"
@@ -34,7 +36,9 @@ public:
     using Post = std::function<void(std::function<void()>)>;
 
     // None when the compositor offers no layer shell (or no shared memory).
-    static std::unique_ptr<WaylandLayerSurface> create(std::shared_ptr<WaylandConnection> connection, Post post);
+    // `name` tells the compositor what the surface is (its namespace).
+    static std::unique_ptr<WaylandLayerSurface> create(std::shared_ptr<WaylandConnection> connection, Post post,
+                                                       std::string name = "quillotte-pill");
     ~WaylandLayerSurface();
     WaylandLayerSurface(const WaylandLayerSurface&) = delete;
     WaylandLayerSurface& operator=(const WaylandLayerSurface&) = delete;
@@ -59,6 +63,11 @@ public:
     // the caller's `post`; the keyboard's focus stays where it is.
     void setOnPointer(std::function<void(const WaylandPointerEvent&)> onPointer);
 
+    // How many surfaces' shared parts are alive: those of the surfaces
+    // that exist, and of those gone whose frame callbacks are not yet
+    // dropped on the connection's thread.
+    static int liveSharedPartsForTesting();
+
     struct Listeners;
 
 private:
@@ -69,9 +78,16 @@ private:
         int width = 0, height = 0;
         std::atomic<bool> busy{false};
     };
-    // What the connection's thread and the main thread share; the
-    // listeners hold it, so it outlives the surface when an event is late.
-    struct Shared {
+    // What the connection's thread and the main thread share. The surface
+    // holds it, and after the surface, whatever may still reach it: the
+    // job that drops the surface's frame callbacks on the connection's
+    // thread, and a frame posted to the caller. An event late for the
+    // surface finds it marked gone.
+    struct Shared : std::enable_shared_from_this<Shared> {
+        Shared();
+        ~Shared();
+        Shared(const Shared&) = delete;
+        Shared& operator=(const Shared&) = delete;
         std::mutex mutex;
         std::condition_variable changed;
         bool configured = false;
@@ -80,19 +96,22 @@ private:
         std::function<void()> onFrame;
         std::function<void(const WaylandPointerEvent&)> onPointer;
         zwlr_layer_surface_v1* layer = nullptr;
+        // The frame callbacks asked for and not yet answered.
+        std::set<wl_callback*> frames;
     };
 
-    WaylandLayerSurface(std::shared_ptr<WaylandConnection> connection, Post post);
+    WaylandLayerSurface(std::shared_ptr<WaylandConnection> connection, Post post, std::string name);
     bool makeRole();
     void dropRole();
+    void dropFrames();
     Buffer* freeBuffer(int width, int height);
     void destroyBuffer(Buffer& buffer);
     void applyInputRegion();
 
     std::shared_ptr<WaylandConnection> connection_;
+    std::string name_;
     wl_surface* surface_ = nullptr;
     zwlr_layer_surface_v1* layer_ = nullptr;
-    wl_callback* frame_ = nullptr;
     std::vector<std::unique_ptr<Buffer>> buffers_;
     int width_ = 1, height_ = 1, bottomMargin_ = 0;
     bool shown_ = false;

@@ -73,7 +73,8 @@ std::shared_ptr<EditByVoiceService> makeEditByVoiceService(AppEnvironment& envir
         reader, listener, rewriter, applier, s.nameTagger, *main, *s.continuousClock, *s.wallClock});
     std::shared_ptr<EditByVoicePanelController> panel;
     if (s.panels) {
-        panel = makeMainConfined<EditByVoicePanelController>(*main, controller, meter, *main, *s.continuousClock);
+        panel = makeMainConfined<EditByVoicePanelController>(*main, controller, meter, *main, *s.continuousClock,
+                                                             s.panels->makeEditByVoiceCardWindow);
         AppSettings* settingsPointer = &settings;
         panel->appearance = [settingsPointer] { return settingsPointer->pillAppearance.get(); };
     }

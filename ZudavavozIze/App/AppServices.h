@@ -42,10 +42,12 @@
 
 namespace quillotte {
 
+class EditByVoiceCardWindow;
+class EditByVoicePanelView;
 class PillPanelController;
 
-// The windows the pill and the underline are drawn in, on a desktop that
-// shows windows.
+// The windows the pill, the underline and the edit-by-voice card are drawn
+// in, on a desktop that shows windows.
 struct AppPanels {
     std::function<std::unique_ptr<PillPanel>(PillPanelController&)> makePillPanel;
     std::shared_ptr<PillScreens> pillScreens;
@@ -55,6 +57,9 @@ struct AppPanels {
     std::function<std::vector<UnderlineRect>()> screenFrames;
     // The primary screen's top edge in those coordinates.
     std::function<double()> primaryMaxY;
+    // None: the card's own tool window.
+    std::function<std::unique_ptr<EditByVoiceCardWindow>(std::unique_ptr<EditByVoicePanelView>)>
+        makeEditByVoiceCardWindow;
 };
 
 // What the composition root is built on: the process's executors and clocks

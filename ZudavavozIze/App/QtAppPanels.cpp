@@ -2,6 +2,7 @@
 
 #include "DictationUI/Design/ViewEnvironment.h"
 #include "Platform/Wayland/WaylandConnection.h"
+#include "ZudavavozIze/EditByVoice/LayerShellEditByVoiceCardWindow.h"
 #include "ZudavavozIze/Pill/LayerShellPillPanel.h"
 #include "ZudavavozIze/Pill/QtPillPanel.h"
 #include "ZudavavozIze/Underline/QtUnderlineWindow.h"
@@ -57,6 +58,7 @@ std::optional<AppPanels> qtAppPanels(const std::shared_ptr<platform::WaylandConn
         panels.makeUnderlineWindow = [] { return std::make_unique<UndrawnUnderlineWindow>(); };
         panels.screenFrames = screenFrames;
         panels.primaryMaxY = primaryHeight;
+        panels.makeEditByVoiceCardWindow = LayerShellEditByVoiceCardWindow::factory(wayland);
         return panels;
     }
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) return std::nullopt;

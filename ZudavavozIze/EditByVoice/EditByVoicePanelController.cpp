@@ -4,10 +4,9 @@
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationUI/EditByVoice/EditByVoicePanelView.h"
+#include "ZudavavozIze/EditByVoice/QtEditByVoiceCardWindow.h"
 
 #include <QAccessible>
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace quillotte {
 
@@ -32,8 +31,13 @@ constexpr Duration orderOutDelay = milliseconds(250);
 
 EditByVoicePanelController::EditByVoicePanelController(std::shared_ptr<EditByVoiceController> controller,
                                                        std::shared_ptr<EditByVoiceMeter> meter, MainExecutor& main,
-                                                       ContinuousClock& clock)
-    : controller_(std::move(controller)), meter_(std::move(meter)), main_(main), clock_(clock) {
+                                                       ContinuousClock& clock, MakeWindow makeWindow)
+    : controller_(std::move(controller)), meter_(std::move(meter)), main_(main), clock_(clock),
+      makeWindow_(std::move(makeWindow)) {
+    if (!makeWindow_)
+        makeWindow_ = [](std::unique_ptr<EditByVoicePanelView> view) -> std::unique_ptr<EditByVoiceCardWindow> {
+            return std::make_unique<QtEditByVoiceCardWindow>(std::move(view));
+        };
     auto again = [this](const auto&) { refresh(); };
     subscriptions_.push_back(controller_->phase.subscribe(again));
     subscriptions_.push_back(controller_->preview.subscribe(again));
@@ -58,41 +62,31 @@ EditByVoicePanelContent EditByVoicePanelController::contentOf(const EditByVoiceC
     return c;
 }
 
-bool EditByVoicePanelController::isOnScreenForTesting() const { return panel_ && panel_->isVisible(); }
+bool EditByVoicePanelController::isOnScreenForTesting() const { return window_ && window_->isOrderedIn(); }
 
 void EditByVoicePanelController::refresh() {
-    if (panel_) panel_->setContent(contentOf(*controller_, *meter_));
+    if (window_) window_->view().setContent(contentOf(*controller_, *meter_));
 }
 
 void EditByVoicePanelController::makePanel() {
-    if (panel_) return;
-    panel_ = std::make_unique<EditByVoicePanelView>(appearance ? appearance() : PillAppearance::liquidGlass);
-    panel_->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint);
-    panel_->setAttribute(Qt::WA_ShowWithoutActivating);
-    panel_->setAttribute(Qt::WA_X11DoNotAcceptFocus);
-    panel_->setFocusPolicy(Qt::NoFocus);
-    panel_->setWindowTitle(QStringLiteral("Edit by voice"));
+    if (window_) return;
+    auto view = std::make_unique<EditByVoicePanelView>(appearance ? appearance() : PillAppearance::liquidGlass);
     std::weak_ptr<EditByVoiceController> controller = controller_;
     MainExecutor* main = &main_;
-    panel_->setOnRevert([controller, main] {
+    view->setOnRevert([controller, main] {
         if (auto c = controller.lock()) spawnDetached(*main, c->revert());
     });
-    panel_->setOnSizeChange([this](QSize) { positionPanel(); });
+    window_ = makeWindow_(std::move(view));
+    window_->view().setOnSizeChange([this](QSize) { positionPanel(); });
     refresh();
 }
 
 void EditByVoicePanelController::positionPanel() {
-    if (!panel_) return;
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect visible = screen->availableGeometry();
-    QSize size = panel_->sizeHint();
+    if (!window_) return;
+    QSize size = window_->view().sizeHint();
     if (size.isEmpty())
         size = QSize(int(EditByVoicePanelMetrics::initialWidth), int(EditByVoicePanelMetrics::initialHeight));
-    const int x = visible.center().x() - size.width() / 2;
-    const int y = visible.bottom() + 1 - int(EditByVoicePanelMetrics::bottomGap) - size.height();
-    panel_->setGeometry(x, y, size.width(), size.height());
+    window_->place(size, int(EditByVoicePanelMetrics::bottomGap));
 }
 
 void EditByVoicePanelController::show() {
@@ -100,16 +94,15 @@ void EditByVoicePanelController::show() {
     makePanel();
     refresh();
     positionPanel();
-    panel_->show();
-    panel_->raise();
+    window_->orderFront();
     isVisible.set(true);
-    QAccessibleEvent announcement(panel_.get(), QAccessible::NameChanged);
+    QAccessibleEvent announcement(&window_->view(), QAccessible::NameChanged);
     QAccessible::updateAccessibility(&announcement);
 }
 
 void EditByVoicePanelController::hide() {
     if (!isVisible.get()) {
-        if (panel_) panel_->hide();
+        if (window_) window_->orderOut();
         return;
     }
     isVisible.set(false);
@@ -121,8 +114,8 @@ Task<void> EditByVoicePanelController::orderOutLater(std::weak_ptr<EditByVoicePa
     (void)co_await sleep(*clock, orderOutDelay);
     if (isCancelled()) co_return;
     auto self = weak.lock();
-    if (!self || self->isVisible.get() || !self->panel_) co_return;
-    self->panel_->hide();
+    if (!self || self->isVisible.get() || !self->window_) co_return;
+    self->window_->orderOut();
 }
 
 } // namespace quillotte

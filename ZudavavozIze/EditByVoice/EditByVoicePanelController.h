@@ -8,6 +8,7 @@
 #include "DictationCore/Pill/PillAppearance.h"
 #include "DictationUI/EditByVoice/EditByVoiceMeter.h"
 #include "DictationUI/EditByVoice/EditByVoicePanelContent.h"
+#include "ZudavavozIze/EditByVoice/EditByVoiceCardWindow.h"
 #include "ZudavavozIze/EditByVoice/EditByVoiceController.h"
 
 #include <functional>
@@ -25,8 +26,13 @@ class EditByVoicePanelView;
 // Main thread; needs a display.
 class EditByVoicePanelController final : public std::enable_shared_from_this<EditByVoicePanelController> {
 public:
+    // The window the card's view is shown in; by default a tool window of
+    // its own (QtEditByVoiceCardWindow).
+    using MakeWindow = std::function<std::unique_ptr<EditByVoiceCardWindow>(std::unique_ptr<EditByVoicePanelView>)>;
+
     EditByVoicePanelController(std::shared_ptr<EditByVoiceController> controller,
-                               std::shared_ptr<EditByVoiceMeter> meter, MainExecutor& main, ContinuousClock& clock);
+                               std::shared_ptr<EditByVoiceMeter> meter, MainExecutor& main, ContinuousClock& clock,
+                               MakeWindow makeWindow = {});
     ~EditByVoicePanelController();
 
     // Asked once, when the window is built.
@@ -51,7 +57,8 @@ private:
     std::shared_ptr<EditByVoiceMeter> meter_;
     MainExecutor& main_;
     ContinuousClock& clock_;
-    std::unique_ptr<EditByVoicePanelView> panel_;
+    MakeWindow makeWindow_;
+    std::unique_ptr<EditByVoiceCardWindow> window_;
     TaskField<void> orderOutTask_;
     std::vector<Subscription> subscriptions_;
 };

@@ -5,8 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include <QPointF>
-#include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 namespace quillotte {
@@ -14,23 +13,19 @@ namespace quillotte {
 namespace platform {
 class WaylandConnection;
 class WaylandLayerSurface;
-struct WaylandPointerEvent;
 } // namespace platform
 
+class LayerShellWidgetHost;
 class PillHostView;
 class PillPanelController;
 class QtPillAnnouncer;
 struct ViewEnvironment;
 
 // The pill's panel on a Wayland session: the same PillHostView as on X11,
-// drawn off screen and shown on a layer-shell surface of the compositor's
-// overlay layer (platform::WaylandLayerSurface) at the bottom centre of the
-// output, which never takes the keyboard focus. Ordinary windows cannot do
-// that on Wayland: the compositor places them and gives them the focus.
-// While shown, each frame the compositor draws brings the next drawing.
-// Clicks pass through, except on what the view draws while it takes clicks
-// (its buttons, a capsule that cancels): there the pointer's events are
-// handed to the view's widgets as Qt mouse events.
+// shown on a layer-shell surface of the compositor's overlay layer at the
+// bottom centre of the output (LayerShellWidgetHost), which never takes the
+// keyboard focus. Clicks pass through, except on what the view draws while
+// it takes clicks (its buttons, a capsule that cancels).
 // Main thread; needs a QApplication.
 class LayerShellPillPanel final : public PillPanel {
 public:
@@ -42,7 +37,7 @@ public:
     ScreenRect frame() const override { return frame_; }
     void orderFront() override;
     void orderOut() override;
-    bool isOrderedIn() const override { return shown_; }
+    bool isOrderedIn() const override;
     void setIgnoresMouseEvents(bool ignores) override;
     bool ignoresMouseEvents() const { return ignoresMouse_; }
 
@@ -57,19 +52,13 @@ public:
     PillHostView* host() const { return host_; }
 
 private:
-    void draw();
-    void updateInputRegion();
-    void handlePointer(const platform::WaylandPointerEvent& event);
+    QRegion inputRegion() const;
 
     std::unique_ptr<QWidget> widget_;
     PillHostView* host_ = nullptr;
-    std::unique_ptr<platform::WaylandLayerSurface> surface_;
+    std::unique_ptr<LayerShellWidgetHost> layer_;
     ScreenRect frame_;
-    bool shown_ = false;
     bool ignoresMouse_ = true;
-    QPointF pointer_;
-    // The widget a press went to gets the moves and the release after it.
-    QPointer<QWidget> grab_;
 };
 
 } // namespace quillotte

@@ -2,10 +2,10 @@
 
 #include "DictationCore/Text/Utf16.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
+#include "ZudavavozIze/tests/desktop/support/WaylandFocusedField.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QProcess>
 
 #include <X11/Xlib.h>
@@ -39,13 +39,7 @@ void DesktopInsertion::TearDown() {
 }
 
 bool DesktopInsertion::pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (true) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (condition()) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }
+    return pumpQtUntil(condition, timeout);
 }
 
 void DesktopInsertion::startField(std::vector<std::string> arguments, const std::string& initialText) {

@@ -15,6 +15,7 @@
 #include "ZudavavozIze/tests/desktop/support/AppProcess.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -298,10 +299,43 @@ TEST_P(WaylandDictation, ThePillShowsAtTheBottomCentreOnALayerSurfaceWithoutTaki
 INSTANTIATE_TEST_SUITE_P(Toolkits, WaylandDictation, ::testing::Values(FieldToolkit::qt, FieldToolkit::gtk),
                          [](const auto& info) { return std::string(testing::toolkitName(info.param)); });
 
+// The windows sway shows: the title of the one with the keyboard focus, and
+// how many are the application's own.
+struct SwayWindows {
+    std::string focused;
+    int ours = 0;
+};
+
+SwayWindows swayWindows() {
+    SwayWindows windows;
+    FILE* pipe = ::popen("swaymsg -t get_tree", "r");
+    if (!pipe) return windows;
+    std::string text;
+    char buffer[4096];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+    ::pclose(pipe);
+    const auto tree = nlohmann::json::parse(text, nullptr, false);
+    std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& node) {
+        const std::string type = node.value("type", "");
+        if (type == "con" || type == "floating_con") {
+            if (node.value("focused", false)) windows.focused = node.value("name", "");
+            if (node.contains("app_id") && node["app_id"].is_string() && node["app_id"] == "com.zop.quillotte")
+                ++windows.ours;
+        }
+        for (const char* children : {"nodes", "floating_nodes"})
+            if (node.contains(children))
+                for (const auto& child : node[children]) visit(child);
+    };
+    if (!tree.is_discarded()) visit(tree);
+    return windows;
+}
+
 // Edit by voice's chord on the same desktop: the desktop binds it as a
 // second shortcut beside the trigger's, and holding that shortcut while
-// speaking starts edit by voice on the focused field's selection and hears
-// the instruction, as the chord does on X11.
+// speaking starts edit by voice on the focused field's selection, hears the
+// instruction and replaces the selected word in the field, as the chord does
+// on X11. The card shows on a layer surface: as a window of its own, sway
+// would give it the keyboard focus, and the edit's paste would go to it.
 using WaylandEditByVoice = WaylandDictation;
 
 TEST_P(WaylandEditByVoice, HoldingTheEditChordsShortcutWhileSpeakingEditsTheSelection) {
@@ -341,6 +375,21 @@ TEST_P(WaylandEditByVoice, HoldingTheEditChordsShortcutWhileSpeakingEditsTheSele
     EXPECT_TRUE(
         app->waitForLog("correction · intent correction · selection 8 chars · raw 21 chars", std::chrono::seconds(30)))
         << app->log();
+    // What the user sees: the selected word replaced, with the field's
+    // window still in front and no window of ours on the screen.
+    std::optional<testing::FieldState> state;
+    EXPECT_TRUE(testing::eventually(
+        [&] {
+            state = field->state();
+            return state && state->text == "go forward ten meters";
+        },
+        std::chrono::seconds(30)))
+        << "the field holds \"" << (state ? state->text : "<nothing>") << "\"\n"
+        << app->log();
+    EXPECT_TRUE(app->waitForLog("reason inserted · inserted 7 chars")) << app->log();
+    const SwayWindows windows = swayWindows();
+    EXPECT_EQ(windows.focused, "Quillotte test field");
+    EXPECT_EQ(windows.ours, 0) << "the edit-by-voice card is a window of its own";
     // The dictation trigger stayed out of it.
     EXPECT_EQ(app->log().find("capture begins"), std::string::npos);
     EXPECT_EQ(app->terminate(), 0);

@@ -8,16 +8,13 @@
 #include "DictationCore/Concurrency/SystemClocks.h"
 #include "DictationUI/Design/ViewEnvironment.h"
 #include "DictationUI/Pill/PillHostView.h"
-#include "Platform/Input/VirtualKeyboardKeyPoster.h"
 #include "Platform/Qt/QtMainExecutor.h"
-#include "Platform/Wayland/WaylandConnection.h"
-#include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
 #include "ZudavavozIze/Pill/LayerShellPillPanel.h"
 #include "ZudavavozIze/Pill/PillPanelController.h"
 #include "ZudavavozIze/Pill/QtPillPanel.h"
+#include "ZudavavozIze/tests/desktop/support/WaylandFocusedField.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QWidget>
 #include <QWindow>
 
@@ -30,46 +27,15 @@
 namespace quillotte {
 namespace {
 
-bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (true) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (condition()) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }
-}
+using testing::pumpQtUntil;
 
 TEST(FallbackPillPanel, WithoutALayerShellThePillIsAToolWindowThatGoesWhenTheCompositorGivesItTheFocus) {
     const char* session = std::getenv("QUILLOTTE_DESKTOP_SESSION");
     if (!session || std::string_view(session) != "wayland") GTEST_SKIP() << "needs scripts/with-desktop.sh --wayland";
-#if defined(__SANITIZE_ADDRESS__)
-    // Qt's Wayland platform, made in this process, leaves objects at exit
-    // that the leak check reports, some in a library already unloaded, which
-    // no suppression can name. The plain run covers this test.
-    GTEST_SKIP() << "Qt's Wayland platform in this process leaks at exit under the sanitizer";
-#endif
-    static int argc = 1;
-    static char name[] = "quillotte-fallback-pill-test";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "wayland");
-    // The user's keyboard: with none on the seat, nothing has the focus.
-    auto wayland = platform::WaylandConnection::open();
-    ASSERT_TRUE(wayland);
-    auto keyboard = platform::VirtualKeyboardKeyPoster::create(wayland);
-    ASSERT_TRUE(keyboard);
-    auto field = testing::FieldWindowProcess::start({"--text", ""}, testing::FieldToolkit::qt);
-    ASSERT_TRUE(field);
-    QApplication app(argc, argv);
-    ASSERT_TRUE(keyboard->typeText("a"));
-    std::optional<testing::FieldState> state;
-    ASSERT_TRUE(pumpUntil(
-        [&] {
-            state = field->state();
-            return state && state->text == "a";
-        },
-        std::chrono::seconds(10)))
-        << "the field never had the focus";
+    QUILLOTTE_SKIP_QT_WAYLAND_UNDER_SANITIZER();
+    testing::WaylandFocusedField focused;
+    ASSERT_TRUE(focused.start());
+    ASSERT_TRUE(focused.typeAndWaitFor("a", "a")) << "the field never had the focus";
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("wayland"));
     platform::QtMainExecutor main;
     SystemContinuousClock clock;
@@ -93,7 +59,7 @@ TEST(FallbackPillPanel, WithoutALayerShellThePillIsAToolWindowThatGoesWhenTheCom
     // The compositor may give the window the focus, and so have it withdrawn,
     // before one look at it finds it exposed: only a shown window is given
     // the focus, so being withdrawn means it was shown.
-    ASSERT_TRUE(pumpUntil([&] {
+    ASSERT_TRUE(pumpQtUntil([&] {
         return (window->windowHandle() && window->windowHandle()->isExposed()) || panel->isWithdrawn();
     })) << "the compositor never showed the pill's window";
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::Tool));
@@ -101,28 +67,21 @@ TEST(FallbackPillPanel, WithoutALayerShellThePillIsAToolWindowThatGoesWhenTheCom
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
     EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
     // Drawn: the view has laid out the capsule it paints.
-    EXPECT_TRUE(pumpUntil([&] { return !panel->host()->drawnRegion().isEmpty(); }));
+    EXPECT_TRUE(pumpQtUntil([&] { return !panel->host()->drawnRegion().isEmpty(); }));
     EXPECT_GT(window->width(), 0);
 
-    ASSERT_TRUE(pumpUntil([&] { return panel->isWithdrawn(); }, std::chrono::seconds(10)))
+    ASSERT_TRUE(pumpQtUntil([&] { return panel->isWithdrawn(); }, std::chrono::seconds(10)))
         << "sway gives a new window the focus: the pill should have gone";
     EXPECT_FALSE(panel->isOrderedIn());
     // A key typed after it lands in the field again.
-    ASSERT_TRUE(keyboard->typeText("b"));
-    EXPECT_TRUE(pumpUntil(
-        [&] {
-            state = field->state();
-            return state && state->text == "ab";
-        },
-        std::chrono::seconds(10)))
-        << "the field holds \"" << (state ? state->text : "<nothing>") << "\"";
+    EXPECT_TRUE(focused.typeAndWaitFor("b", "ab"));
     // Not shown again: the next dictation would lose the focus once more.
     controller->dismiss();
     controller->present();
-    pumpUntil([] { return false; }, std::chrono::milliseconds(200));
+    pumpQtUntil([] { return false; }, std::chrono::milliseconds(200));
     EXPECT_FALSE(panel->isOrderedIn());
     controller.reset();
-    pumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    pumpQtUntil([] { return false; }, std::chrono::milliseconds(50));
 }
 
 } // namespace

@@ -1,0 +1,57 @@
+#include "ZudavavozIze/EditByVoice/QtEditByVoiceCardWindow.h"
+
+#include "DictationUI/EditByVoice/EditByVoicePanelView.h"
+#include "Platform/Log/Logger.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+
+namespace quillotte {
+
+QtEditByVoiceCardWindow::QtEditByVoiceCardWindow(std::unique_ptr<EditByVoicePanelView> view) : view_(std::move(view)) {
+    view_->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
+                          Qt::NoDropShadowWindowHint);
+    view_->setAttribute(Qt::WA_ShowWithoutActivating);
+    view_->setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    view_->setFocusPolicy(Qt::NoFocus);
+    view_->setWindowTitle(QStringLiteral("Edit by voice"));
+    if (QGuiApplication::platformName() == QStringLiteral("wayland")) {
+        view_->winId();
+        if (QWindow* handle = view_->windowHandle())
+            QObject::connect(handle, &QWindow::activeChanged, view_.get(), [this] { withdrawIfFocused(); });
+    }
+}
+
+QtEditByVoiceCardWindow::~QtEditByVoiceCardWindow() = default;
+
+void QtEditByVoiceCardWindow::place(QSize size, int bottomGap) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect visible = screen->availableGeometry();
+    const int x = visible.center().x() - size.width() / 2;
+    const int y = visible.bottom() + 1 - bottomGap - size.height();
+    view_->setGeometry(x, y, size.width(), size.height());
+}
+
+void QtEditByVoiceCardWindow::orderFront() {
+    if (withdrawn_) return;
+    view_->show();
+    view_->raise();
+}
+
+void QtEditByVoiceCardWindow::orderOut() { view_->hide(); }
+
+bool QtEditByVoiceCardWindow::isOrderedIn() const { return view_->isVisible(); }
+
+void QtEditByVoiceCardWindow::withdrawIfFocused() {
+    QWindow* handle = view_->windowHandle();
+    if (withdrawn_ || !handle || !handle->isActive()) return;
+    withdrawn_ = true;
+    view_->hide();
+    static const platform::Logger log("EditByVoice");
+    log.error("the compositor gave the edit-by-voice card's window the keyboard focus: the window is withdrawn so "
+              "the edit goes where it belongs, and the card is not shown again until Quillotte starts anew");
+}
+
+} // namespace quillotte
