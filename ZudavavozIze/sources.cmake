@@ -155,19 +155,19 @@ set(ZudavavozIze_HEADERS
   Insights/InsightsModel.h
   Insights/InsightsPage.h
   Onboarding/DesktopSettingsWindowLocator.h
-  Onboarding/DonePracticeView.h
+  Onboarding/DonePractice.h
   Onboarding/OnboardingAttachment.h
   Onboarding/OnboardingStep.h
   Onboarding/OnboardingWindowModel.h
   Onboarding/OnboardingWindowView.h
   Onboarding/PermissionState.h
+  Onboarding/QtSetupGuideCardPanel.h
   Onboarding/SessionAbilityTexts.h
   Onboarding/SetupFlow.h
   Onboarding/SetupGrants.h
   Onboarding/SetupGuideCardController.h
-  Onboarding/SetupGuideCardView.h
   Onboarding/SetupGuidePlacement.h
-  Onboarding/SetupHelpPage.h
+  Onboarding/SetupHelp.h
   Onboarding/SetupStepTexts.h
   Onboarding/SetupStepViews.h
   Onboarding/StepLayoutView.h
@@ -396,16 +396,16 @@ set(ZudavavozIze_SOURCES
   Insights/InsightsModel.cpp
   Insights/InsightsPage.cpp
   Onboarding/DesktopSettingsWindowLocator.cpp
-  Onboarding/DonePracticeView.cpp
+  Onboarding/DonePractice.cpp
   Onboarding/OnboardingWindowModel.cpp
   Onboarding/OnboardingWindowView.cpp
+  Onboarding/QtSetupGuideCardPanel.cpp
   Onboarding/SessionAbilityTexts.cpp
   Onboarding/SetupFlow.cpp
   Onboarding/SetupGrants.cpp
   Onboarding/SetupGuideCardController.cpp
-  Onboarding/SetupGuideCardView.cpp
   Onboarding/SetupGuidePlacement.cpp
-  Onboarding/SetupHelpPage.cpp
+  Onboarding/SetupHelp.cpp
   Onboarding/SetupStepTexts.cpp
   Onboarding/SetupStepViews.cpp
   Onboarding/StepLayoutView.cpp

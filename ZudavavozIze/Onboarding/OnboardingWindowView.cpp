@@ -7,7 +7,8 @@
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Motion/PillMotion.h"
-#include "ZudavavozIze/Onboarding/DonePracticeView.h"
+#include "DictationUI/Onboarding/DonePracticeView.h"
+#include "ZudavavozIze/Onboarding/DonePractice.h"
 #include "ZudavavozIze/Onboarding/SetupStepViews.h"
 #include "ZudavavozIze/Onboarding/StepLayoutView.h"
 
@@ -245,7 +246,7 @@ QWidget* OnboardingWindowView::makeExtra(OnboardingStep step) {
     case OnboardingStep::speechModel: return modelStatus_ = new SpeechModelStatus(model_->shownModelState());
     case OnboardingStep::done:
         return practice_ =
-                   new DonePracticeView(practiceInputs_.sessionState, practiceInputs_.waveform, model_->triggerName());
+                   DonePractice::make(model_->triggerName(), practiceInputs_.sessionState, practiceInputs_.waveform);
     default:
         return nullptr;
     }

@@ -26,11 +26,6 @@ std::string downloadFailureText(const AnyError& error);
 inline constexpr const char* practicePrompt = "Hold {key} and speak. The words land here.";
 inline constexpr const char* practiceLabel = "Practice text";
 
-// The body size of the set-up views: max(14 × reading scale, 11) points.
-double bodySize(double readingScale);
-// The widest a note's text column grows: 1.3 × 65 half-ems of the body size.
-double noteColumnWidth(double readingScale);
-
 // "The microphone is on" ...; empty for the steps without a grant.
 std::string statusText(OnboardingStep step, bool isGranted);
 // "Done. The microphone is on." or "Waiting. The microphone is off.".

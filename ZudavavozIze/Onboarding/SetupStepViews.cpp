@@ -6,6 +6,7 @@
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Motion/PillMotion.h"
+#include "DictationUI/Onboarding/SetupStepLook.h"
 #include "ZudavavozIze/Onboarding/SetupFlow.h"
 
 #include <QHBoxLayout>
@@ -22,8 +23,8 @@ constexpr double tertiaryOpacity = 0.45;
 constexpr double markFrame = 20;
 
 TextStyle bodyStyle(const ViewEnvironment& environment, int weight = 400) {
-    TextStyle style = EditorialStyles::system(SetupStepTexts::bodySize(environment.readingScale), weight);
-    style.lineSpacing = SetupStepTexts::bodySize(environment.readingScale) / 2;
+    TextStyle style = EditorialStyles::system(SetupStepLook::bodySize(environment.readingScale), weight);
+    style.lineSpacing = SetupStepLook::bodySize(environment.readingScale) / 2;
     return style;
 }
 
@@ -122,14 +123,14 @@ void StatusMark::setEnvironment(const ViewEnvironment& environment) {
 }
 
 QSize StatusMark::sizeHint() const {
-    const double side = SymbolImage::sizeFor(SetupStepTexts::bodySize(environment_.readingScale)).height();
+    const double side = SymbolImage::sizeFor(SetupStepLook::bodySize(environment_.readingScale)).height();
     return QSize(int(std::ceil(std::max(markFrame, side))), int(std::ceil(side)));
 }
 
 void StatusMark::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double body = SetupStepTexts::bodySize(environment_.readingScale);
+    const double body = SetupStepLook::bodySize(environment_.readingScale);
     const double diameter = body * 1.1 * scale_->value();
     const QPointF centre(width() / 2.0, height() / 2.0);
     const QRectF disc(centre.x() - diameter / 2, centre.y() - diameter / 2, diameter, diameter);
@@ -177,7 +178,7 @@ void StatusRow::setEnvironment(const ViewEnvironment& environment) {
 
 void StatusRow::restyle() {
     const bool granted = mark_->isGranted();
-    symbol_->setPointSize(SetupStepTexts::bodySize(environment_.readingScale));
+    symbol_->setPointSize(SetupStepLook::bodySize(environment_.readingScale));
     TextStyle style = bodyStyle(environment_, granted ? 600 : 400);
     style.lineLimit = 1;
     text_->setStyle(style);
@@ -213,8 +214,8 @@ void SetupNote::setEnvironment(const ViewEnvironment& environment) {
 }
 
 void SetupNote::restyleLines() {
-    icon_->setPointSize(SetupStepTexts::bodySize(environment_.readingScale));
-    column_->setMaximumWidth(int(SetupStepTexts::noteColumnWidth(environment_.readingScale)));
+    icon_->setPointSize(SetupStepLook::bodySize(environment_.readingScale));
+    column_->setMaximumWidth(int(SetupStepLook::noteColumnWidth(environment_.readingScale)));
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         TextBlock* line = lines_[i];
         TextStyle style = quietBodyStyle(environment_);

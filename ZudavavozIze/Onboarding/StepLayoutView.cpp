@@ -3,6 +3,7 @@
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Onboarding/SetupStepLook.h"
 #include "ZudavavozIze/Onboarding/SetupFlow.h"
 #include "ZudavavozIze/Onboarding/SetupStepTexts.h"
 #include "ZudavavozIze/Onboarding/SetupStepViews.h"
@@ -64,13 +65,13 @@ void StepLayoutView::restyle() {
     title.tabularDigits = true;
     title_->setStyle(title);
     title_->setEnvironment(environment_);
-    TextStyle detail = EditorialStyles::system(SetupStepTexts::bodySize(environment_.readingScale));
-    detail.lineSpacing = SetupStepTexts::bodySize(environment_.readingScale) / 2;
+    TextStyle detail = EditorialStyles::system(SetupStepLook::bodySize(environment_.readingScale));
+    detail.lineSpacing = SetupStepLook::bodySize(environment_.readingScale) / 2;
     detail.ink = TextStyle::Ink::quiet;
     detail.inkOpacity = EditorialType::quietInkOpacity(environment_.increaseContrast);
     detail_->setStyle(detail);
     detail_->setEnvironment(environment_);
-    detail_->setMaximumWidth(int(32.5 * SetupStepTexts::bodySize(environment_.readingScale)));
+    detail_->setMaximumWidth(int(32.5 * SetupStepLook::bodySize(environment_.readingScale)));
     symbol_->setEnvironment(environment_);
     symbol_->setVisible(!environment_.guideIsShown);
     if (guide_) {

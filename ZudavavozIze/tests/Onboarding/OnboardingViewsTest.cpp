@@ -1,10 +1,10 @@
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Onboarding/DonePracticeView.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
-#include "ZudavavozIze/Onboarding/DonePracticeView.h"
+#include "ZudavavozIze/Onboarding/DonePractice.h"
 #include "ZudavavozIze/Onboarding/OnboardingWindowView.h"
-#include "ZudavavozIze/Onboarding/SetupGuideCardView.h"
 #include "ZudavavozIze/Onboarding/SetupStepTexts.h"
 #include "ZudavavozIze/Onboarding/SetupStepViews.h"
 #include "ZudavavozIze/Onboarding/StepLayoutView.h"
@@ -36,13 +36,6 @@ void ensureApplication() {
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
     Fonts::load();
-}
-
-TEST(SetupStepTexts, BodySizeAndNoteWidthFollowTheReadingScale) {
-    EXPECT_EQ(T::bodySize(1.0), 14);
-    EXPECT_EQ(T::bodySize(0.5), 11);
-    EXPECT_EQ(T::bodySize(2.0), 28);
-    EXPECT_DOUBLE_EQ(T::noteColumnWidth(1.0), 591.5);
 }
 
 TEST(SetupStepTexts, StatusLinesAndWhatTheyAreReadAs) {
@@ -223,48 +216,29 @@ TEST_F(OnboardingViews, ANewStepSlidesInFromTheTrailingEdgeOrOnlyFadesUnderReduc
     }
 }
 
-TEST_F(OnboardingViews, ThePracticeFieldShowsThePromptWhileEmptyAndTheWaveformWhileListening) {
-    DonePracticeView practice(&session, &waveform);
-    practice.show();
+// The field's prompt names the trigger, and its strip follows the session.
+TEST_F(OnboardingViews, ThePracticeFieldFollowsTheSessionAndNamesTheTrigger) {
+    std::unique_ptr<DonePracticeView> practice(DonePractice::make("right Ctrl", &session, &waveform));
+    practice->show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(practice.editor()->size(), QSize(460, 132));
-    EXPECT_TRUE(practice.showsPrompt());
-    EXPECT_FALSE(practice.showsWaveform());
+    EXPECT_EQ(practice->editor()->accessibleName().toStdString(), T::practiceLabel);
+    std::vector<std::string> texts;
+    for (const QWidget* child : practice->findChildren<QWidget*>())
+        if (const auto* text = dynamic_cast<const TextBlock*>(child)) texts.push_back(text->text().toStdString());
+    EXPECT_EQ(texts, std::vector<std::string>{"Hold right Ctrl and speak. The words land here."});
+    EXPECT_FALSE(practice->showsWaveform());
     session.set(SessionState::listening());
-    EXPECT_TRUE(practice.showsWaveform());
+    EXPECT_TRUE(practice->showsWaveform());
     session.set(SessionState::idle());
-    EXPECT_FALSE(practice.showsWaveform());
-    practice.editor()->setPlainText("Go forward ten meters.");
-    EXPECT_FALSE(practice.showsPrompt());
-    practice.editor()->clear();
-    EXPECT_TRUE(practice.showsPrompt());
-    ViewEnvironment large;
-    large.readingScale = 2.0;
-    practice.setEnvironment(large);
-    EXPECT_EQ(practice.editor()->font().pointSizeF(), Painting::font(EditorialStyles::system(28)).pointSizeF());
-    EXPECT_EQ(practice.editor()->size(), QSize(460, 132));
-}
-
-TEST_F(OnboardingViews, TheGuideCardsArrowPointsAtTheWindowOnEitherSide) {
-    for (const auto side : {SetupGuidePlacement::Side::right, SetupGuidePlacement::Side::left}) {
-        SCOPED_TRACE(caseName(side));
-        SetupGuideCardView card(side);
-        EXPECT_EQ(card.sizeHint(), QSize(312, 118));
-        EXPECT_EQ(card.accessibleName().toStdString(), SetupGuideCardLook::message);
-        QImage image(card.sizeHint(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        card.resize(card.sizeHint());
-        card.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        // The arrow's orange on the edge that faces the window, the dark card beside it.
-        const int arrowX = side == SetupGuidePlacement::Side::right ? 22 + 8 : 312 - 22 - 8;
-        const QColor arrow = image.pixelColor(arrowX, 59);
-        EXPECT_GT(arrow.red(), 200);
-        EXPECT_GT(arrow.green(), 90);
-        EXPECT_LT(arrow.blue(), 60);
-        EXPECT_LT(image.pixelColor(156, 30).red(), 80);
-        if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR"))
-            if (side == SetupGuidePlacement::Side::right) image.save(QString::fromUtf8(dir) + "/onboarding-guide-card.png");
-    }
+    EXPECT_FALSE(practice->showsWaveform());
+    // Already listening when the field is made: the strip shows at once.
+    session.set(SessionState::listening());
+    std::unique_ptr<DonePracticeView> late(DonePractice::make("right Alt", &session, &waveform));
+    EXPECT_TRUE(late->showsWaveform());
+    // A field that is gone no longer observes; the other still follows.
+    late.reset();
+    session.set(SessionState::idle());
+    EXPECT_FALSE(practice->showsWaveform());
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "Platform/Permissions/SessionPermissionGrants.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "ZudavavozIze/Onboarding/DesktopSettingsWindowLocator.h"
-#include "ZudavavozIze/Onboarding/SetupGuideCardView.h"
+#include "ZudavavozIze/Onboarding/QtSetupGuideCardPanel.h"
 
 #include <QApplication>
 #include <QScreen>
