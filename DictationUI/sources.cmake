@@ -125,6 +125,9 @@ set(DictationUI_HEADERS
   Onboarding/SetupHelpPage.h
   Onboarding/SetupHelpPageState.h
   Onboarding/SetupStepLook.h
+  Onboarding/SetupStepStates.h
+  Onboarding/SetupStepViews.h
+  Onboarding/StatusRowBounce.h
   Personalization/DictionaryDraft.h
   Personalization/DictionaryDraftSheet.h
   Personalization/DictionaryPane.h
@@ -318,6 +321,8 @@ set(DictationUI_SOURCES
   Onboarding/SetupGuideCardView.cpp
   Onboarding/SetupHelpPage.cpp
   Onboarding/SetupStepLook.cpp
+  Onboarding/SetupStepViews.cpp
+  Onboarding/StatusRowBounce.cpp
   Personalization/DictionaryDraft.cpp
   Personalization/DictionaryDraftSheet.cpp
   Personalization/DictionaryPane.cpp
@@ -426,6 +431,7 @@ set(DictationUI_TESTS
   tests/Onboarding/SetupGuideCardViewTest.cpp
   tests/Onboarding/SetupHelpPageTest.cpp
   tests/Onboarding/SetupStepLookTest.cpp
+  tests/Onboarding/SetupStepViewsTest.cpp
   tests/Personalization/DictionaryPaneModelTest.cpp
   tests/Personalization/PersonalizationPaneTextsTest.cpp
   tests/Personalization/PersonalizationPanesRenderTest.cpp

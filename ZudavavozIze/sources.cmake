@@ -168,8 +168,8 @@ set(ZudavavozIze_HEADERS
   Onboarding/SetupGuideCardController.h
   Onboarding/SetupGuidePlacement.h
   Onboarding/SetupHelp.h
+  Onboarding/SetupStepContent.h
   Onboarding/SetupStepTexts.h
-  Onboarding/SetupStepViews.h
   Onboarding/StepLayoutView.h
   Panel/HomePanelController.h
   Panel/PanelBackdropView.h
@@ -406,8 +406,8 @@ set(ZudavavozIze_SOURCES
   Onboarding/SetupGuideCardController.cpp
   Onboarding/SetupGuidePlacement.cpp
   Onboarding/SetupHelp.cpp
+  Onboarding/SetupStepContent.cpp
   Onboarding/SetupStepTexts.cpp
-  Onboarding/SetupStepViews.cpp
   Onboarding/StepLayoutView.cpp
   Panel/HomePanelController.cpp
   Panel/PanelBackdropView.cpp

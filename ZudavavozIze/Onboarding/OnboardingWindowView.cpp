@@ -8,8 +8,10 @@
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Motion/PillMotion.h"
 #include "DictationUI/Onboarding/DonePracticeView.h"
+#include "DictationUI/Onboarding/SetupStepViews.h"
 #include "ZudavavozIze/Onboarding/DonePractice.h"
-#include "ZudavavozIze/Onboarding/SetupStepViews.h"
+#include "ZudavavozIze/Onboarding/SetupStepContent.h"
+#include "ZudavavozIze/Onboarding/SetupStepTexts.h"
 #include "ZudavavozIze/Onboarding/StepLayoutView.h"
 
 #include <QGraphicsOpacityEffect>
@@ -239,11 +241,12 @@ QWidget* OnboardingWindowView::makeExtra(OnboardingStep step) {
         extraStack_ = new QVBoxLayout(box);
         extraStack_->setContentsMargins(0, 0, 0, 0);
         extraStack_->setSpacing(14);
-        statusRow_ = new StatusRow(step, model_->isSatisfied(step), box);
+        statusRow_ = new StatusRow(SetupStepContent::statusRow(step, model_->isSatisfied(step)), box);
         extraStack_->addWidget(statusRow_);
         return box;
     }
-    case OnboardingStep::speechModel: return modelStatus_ = new SpeechModelStatus(model_->shownModelState());
+    case OnboardingStep::speechModel:
+        return modelStatus_ = new SpeechModelStatus(SetupStepContent::speechModel(model_->shownModelState()));
     case OnboardingStep::done:
         return practice_ =
                    DonePractice::make(model_->triggerName(), practiceInputs_.sessionState, practiceInputs_.waveform);
@@ -258,27 +261,27 @@ void OnboardingWindowView::refreshExtra() {
     const OnboardingStep step = stepView_->step();
     stepView_->setSatisfied(model_->isSatisfied(step) || step == OnboardingStep::done);
     if (modelStatus_) {
-        modelStatus_->setState(model_->shownModelState());
+        modelStatus_->setState(SetupStepContent::speechModel(model_->shownModelState()));
         propagateEnvironment(modelStatus_, environment_);
     }
     if (!extraStack_) return;
-    if (statusRow_) statusRow_->setGranted(model_->isSatisfied(step));
+    if (statusRow_) statusRow_->setState(SetupStepContent::statusRow(step, model_->isSatisfied(step)));
     QWidget* box = stepView_->extra();
     const bool wantsRestart = model_->restartNeeded();
     const bool wantsStuck = !wantsRestart && model_->isStuck();
     if (wantsRestart) {
         if (!restartNote_) {
-            restartNote_ = new RestartNote(model_->restartCountdown.get(), box);
+            restartNote_ = new RestartNote(SetupStepContent::restartNote(model_->restartCountdown.get()), box);
             restartNote_->setEnvironment(environment_);
             extraStack_->addWidget(restartNote_);
         }
-        restartNote_->setSecondsLeft(model_->restartCountdown.get());
+        restartNote_->setState(SetupStepContent::restartNote(model_->restartCountdown.get()));
     } else if (restartNote_) {
         delete restartNote_;
         restartNote_ = nullptr;
     }
     if (wantsStuck && !stuckNote_) {
-        stuckNote_ = new StuckNote(box);
+        stuckNote_ = new StuckNote(SetupStepTexts::stuckNote, box);
         stuckNote_->setEnvironment(environment_);
         extraStack_->addWidget(stuckNote_);
     } else if (!wantsStuck && stuckNote_) {

@@ -97,12 +97,4 @@ std::string downloadText(double progress) {
     return "Downloading, " + std::to_string(downloadPercent(progress)) + " per cent";
 }
 
-bool StatusRowBounce::update(bool granted, bool reduceMotion) {
-    if (granted == isGranted) return false;
-    isGranted = granted;
-    if (!granted || reduceMotion) return false;
-    ++bounce;
-    return true;
-}
-
 } // namespace quillotte::SetupStepTexts

@@ -41,15 +41,6 @@ int downloadPercent(double progress);
 // "Downloading, 42 per cent".
 std::string downloadText(double progress);
 
-// The status row's bounce: one more for every grant that arrives while the
-// row is on screen with Reduce Motion off; a row made granted starts at 0.
-struct StatusRowBounce {
-    bool isGranted = false;
-    std::int64_t bounce = 0;
-    // True when the check mark bounces now.
-    bool update(bool granted, bool reduceMotion);
-};
-
 } // namespace SetupStepTexts
 
 } // namespace quillotte

@@ -4,9 +4,9 @@
 #include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Onboarding/SetupStepLook.h"
+#include "DictationUI/Onboarding/SetupStepViews.h"
 #include "ZudavavozIze/Onboarding/SetupFlow.h"
 #include "ZudavavozIze/Onboarding/SetupStepTexts.h"
-#include "ZudavavozIze/Onboarding/SetupStepViews.h"
 
 #include <QVBoxLayout>
 

@@ -2,11 +2,12 @@
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Onboarding/DonePracticeView.h"
+#include "DictationUI/Onboarding/SetupStepViews.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Onboarding/DonePractice.h"
 #include "ZudavavozIze/Onboarding/OnboardingWindowView.h"
+#include "ZudavavozIze/Onboarding/SetupStepContent.h"
 #include "ZudavavozIze/Onboarding/SetupStepTexts.h"
-#include "ZudavavozIze/Onboarding/SetupStepViews.h"
 #include "ZudavavozIze/Onboarding/StepLayoutView.h"
 #include "ZudavavozIze/tests/Onboarding/FakeSetupGrants.h"
 
@@ -76,15 +77,31 @@ TEST(SetupStepTexts, DownloadPercentagesRoundHalvesUp) {
     EXPECT_EQ(T::downloadText(0.42), "Downloading, 42 per cent");
 }
 
-TEST(SetupStepTexts, OnlyAGrantArrivingWithMotionBounces) {
-    T::StatusRowBounce shownGranted{true, 0};
-    EXPECT_FALSE(shownGranted.update(true, false));
-    EXPECT_EQ(shownGranted.bounce, 0);
-    T::StatusRowBounce row;
-    EXPECT_TRUE(row.update(true, false));
-    EXPECT_FALSE(row.update(false, false)) << "a withdrawn grant does not bounce";
-    EXPECT_FALSE(row.update(true, true)) << "nor one under Reduce Motion";
-    EXPECT_EQ(row.bounce, 1);
+TEST(SetupStepContent, TheModelStepShowsTheDownloadItsFailureOrItsStatusRow) {
+    using Kind = SpeechModelStatusState::Kind;
+    const SpeechModelStatusState downloading = SetupStepContent::speechModel(WhisperModelState::downloading(0.42));
+    EXPECT_EQ(downloading.kind, Kind::downloading);
+    EXPECT_DOUBLE_EQ(downloading.progress, 0.42);
+    EXPECT_EQ(downloading.progressText, "Downloading, 42 per cent");
+    EXPECT_EQ(SetupStepContent::speechModel(WhisperModelState::failed("")).failureText, T::downloadFailure);
+    EXPECT_EQ(SetupStepContent::speechModel(WhisperModelState::failed("The disk is full")).failureText,
+              "The disk is full");
+    const SpeechModelStatusState ready = SetupStepContent::speechModel(WhisperModelState::ready("base.en", 1));
+    EXPECT_EQ(ready.kind, Kind::status);
+    EXPECT_EQ(ready.status, SetupStepContent::statusRow(S::speechModel, true));
+    EXPECT_EQ(ready.status.text, "The model is on this computer");
+    EXPECT_EQ(ready.status.symbol, stepSymbolName(S::speechModel));
+    EXPECT_FALSE(SetupStepContent::speechModel(WhisperModelState::notDownloaded()).status.isGranted);
+}
+
+TEST(SetupStepContent, TheRestartNoteCountsDownOnlyWhileTheRestartRuns) {
+    const RestartNoteState waiting = SetupStepContent::restartNote(std::nullopt);
+    EXPECT_EQ(waiting.note, T::restartNote);
+    EXPECT_EQ(waiting.countdown, std::nullopt);
+    EXPECT_EQ(waiting.accessibilityLabel, T::restartNote);
+    const RestartNoteState counting = SetupStepContent::restartNote(2);
+    EXPECT_EQ(counting.countdown, "Restarting in 2 seconds.");
+    EXPECT_EQ(counting.accessibilityLabel, std::string(T::restartNote) + " Restarting in 2 seconds.");
 }
 
 // The window over fakes, at a forced step and grant, drawn offscreen.
