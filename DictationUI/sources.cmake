@@ -128,6 +128,7 @@ set(DictationUI_HEADERS
   Onboarding/SetupStepStates.h
   Onboarding/SetupStepViews.h
   Onboarding/StatusRowBounce.h
+  Onboarding/StepLayoutView.h
   Personalization/DictionaryDraft.h
   Personalization/DictionaryDraftSheet.h
   Personalization/DictionaryPane.h
@@ -323,6 +324,7 @@ set(DictationUI_SOURCES
   Onboarding/SetupStepLook.cpp
   Onboarding/SetupStepViews.cpp
   Onboarding/StatusRowBounce.cpp
+  Onboarding/StepLayoutView.cpp
   Personalization/DictionaryDraft.cpp
   Personalization/DictionaryDraftSheet.cpp
   Personalization/DictionaryPane.cpp
@@ -432,6 +434,7 @@ set(DictationUI_TESTS
   tests/Onboarding/SetupHelpPageTest.cpp
   tests/Onboarding/SetupStepLookTest.cpp
   tests/Onboarding/SetupStepViewsTest.cpp
+  tests/Onboarding/StepLayoutViewTest.cpp
   tests/Personalization/DictionaryPaneModelTest.cpp
   tests/Personalization/PersonalizationPaneTextsTest.cpp
   tests/Personalization/PersonalizationPanesRenderTest.cpp

@@ -170,7 +170,6 @@ set(ZudavavozIze_HEADERS
   Onboarding/SetupHelp.h
   Onboarding/SetupStepContent.h
   Onboarding/SetupStepTexts.h
-  Onboarding/StepLayoutView.h
   Panel/HomePanelController.h
   Panel/PanelBackdropView.h
   Panel/PanelPlacement.h
@@ -408,7 +407,6 @@ set(ZudavavozIze_SOURCES
   Onboarding/SetupHelp.cpp
   Onboarding/SetupStepContent.cpp
   Onboarding/SetupStepTexts.cpp
-  Onboarding/StepLayoutView.cpp
   Panel/HomePanelController.cpp
   Panel/PanelBackdropView.cpp
   Panel/PanelPlacement.cpp

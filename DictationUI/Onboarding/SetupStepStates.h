@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DictationCore/Text/Normalization.h"
+#include "DictationUI/Guide/GuideExpression.h"
 
 #include <cstdint>
 #include <optional>
@@ -9,6 +10,15 @@
 namespace quillotte {
 
 // What the parts of a set-up step show, as values the application fills.
+
+// The page of one step: its symbol (shown when the guide is off), its
+// texts, and the guide's face.
+struct StepLayoutState {
+    std::string symbol;
+    std::string title;
+    std::string detail;
+    GuideExpression expression = GuideExpression::rest;
+};
 
 // A line that says whether a grant (or the speech model) is there.
 struct StatusRowState {

@@ -9,10 +9,10 @@
 #include "DictationUI/Motion/PillMotion.h"
 #include "DictationUI/Onboarding/DonePracticeView.h"
 #include "DictationUI/Onboarding/SetupStepViews.h"
+#include "DictationUI/Onboarding/StepLayoutView.h"
 #include "ZudavavozIze/Onboarding/DonePractice.h"
 #include "ZudavavozIze/Onboarding/SetupStepContent.h"
 #include "ZudavavozIze/Onboarding/SetupStepTexts.h"
-#include "ZudavavozIze/Onboarding/StepLayoutView.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -196,9 +196,10 @@ void OnboardingWindowView::rebuildStep() {
     stuckNote_ = nullptr;
     modelStatus_ = nullptr;
     practice_ = nullptr;
-    stepView_ = new StepLayoutView(step, model_->stepTitle(step), model_->stepDetail(step),
-                                   model_->isSatisfied(step) || step == OnboardingStep::done, makeExtra(step), card_,
-                                   stepHost_->parentWidget());
+    stepView_ =
+        new StepLayoutView(SetupStepContent::stepLayout(step, model_->stepTitle(step), model_->stepDetail(step),
+                                                        model_->isSatisfied(step) || step == OnboardingStep::done),
+                           makeExtra(step), card_, stepHost_->parentWidget());
     propagateEnvironment(stepView_, environment_);
     stepHost_->addWidget(stepView_);
     stepView_->show();
@@ -257,9 +258,10 @@ QWidget* OnboardingWindowView::makeExtra(OnboardingStep step) {
 
 // The parts of the step view that follow the rights, the notes and the model.
 void OnboardingWindowView::refreshExtra() {
-    if (!stepView_) return;
-    const OnboardingStep step = stepView_->step();
-    stepView_->setSatisfied(model_->isSatisfied(step) || step == OnboardingStep::done);
+    if (!stepView_ || !shownStep_) return;
+    const OnboardingStep step = *shownStep_;
+    stepView_->setExpression(
+        SetupStepTexts::guideExpression(step, model_->isSatisfied(step) || step == OnboardingStep::done));
     if (modelStatus_) {
         modelStatus_->setState(SetupStepContent::speechModel(model_->shownModelState()));
         propagateEnvironment(modelStatus_, environment_);

@@ -50,6 +50,8 @@ public:
 
     const std::shared_ptr<OnboardingWindowModel>& model() const { return model_; }
     StepLayoutView* stepView() const { return stepView_; }
+    // The step whose page is on screen.
+    std::optional<OnboardingStep> shownStep() const { return shownStep_; }
     // The parts of the step on screen; null where the step has none.
     StatusRow* statusRow() const { return statusRow_; }
     RestartNote* restartNote() const { return restartNote_; }

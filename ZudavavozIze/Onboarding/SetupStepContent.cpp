@@ -7,6 +7,11 @@ namespace quillotte {
 
 namespace SetupStepContent {
 
+StepLayoutState stepLayout(OnboardingStep step, std::string title, std::string detail, bool isSatisfied) {
+    return {std::string(stepSymbolName(step)), std::move(title), std::move(detail),
+            SetupStepTexts::guideExpression(step, isSatisfied)};
+}
+
 StatusRowState statusRow(OnboardingStep step, bool isGranted) {
     return {std::string(stepSymbolName(step)), isGranted, SetupStepTexts::statusText(step, isGranted),
             SetupStepTexts::statusAccessibilityLabel(step, isGranted)};

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace quillotte {
 
@@ -13,6 +14,8 @@ namespace quillotte {
 // restart's countdown and the speech model.
 namespace SetupStepContent {
 
+// The page of the step; the guide is pleased once the step is satisfied.
+StepLayoutState stepLayout(OnboardingStep step, std::string title, std::string detail, bool isSatisfied);
 StatusRowState statusRow(OnboardingStep step, bool isGranted);
 RestartNoteState restartNote(std::optional<std::int64_t> secondsLeft);
 SpeechModelStatusState speechModel(const WhisperModelState& state);

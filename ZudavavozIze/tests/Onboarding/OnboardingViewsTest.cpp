@@ -3,12 +3,12 @@
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Onboarding/DonePracticeView.h"
 #include "DictationUI/Onboarding/SetupStepViews.h"
+#include "DictationUI/Onboarding/StepLayoutView.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Onboarding/DonePractice.h"
 #include "ZudavavozIze/Onboarding/OnboardingWindowView.h"
 #include "ZudavavozIze/Onboarding/SetupStepContent.h"
 #include "ZudavavozIze/Onboarding/SetupStepTexts.h"
-#include "ZudavavozIze/Onboarding/StepLayoutView.h"
 #include "ZudavavozIze/tests/Onboarding/FakeSetupGrants.h"
 
 #include <QAbstractButton>
@@ -199,7 +199,7 @@ TEST_F(OnboardingViews, TheStepFollowsTheModelAndReturnPerformsTheMainAction) {
     render(window);
     EXPECT_EQ(window.primaryButton()->text().toStdString(), "Start");
     window.primaryButton()->click();
-    EXPECT_EQ(window.stepView()->step(), S::microphone);
+    EXPECT_EQ(window.shownStep(), S::microphone);
     const StatusRow* row = window.statusRow();
     ASSERT_NE(row, nullptr);
     EXPECT_FALSE(row->mark().isGranted());
@@ -209,7 +209,7 @@ TEST_F(OnboardingViews, TheStepFollowsTheModelAndReturnPerformsTheMainAction) {
     EXPECT_EQ(window.primaryButton(), nullptr);
     EXPECT_EQ(row->accessibleName().toStdString(), "Done. The microphone is on.");
     scheduler.advance(milliseconds(900));
-    EXPECT_EQ(window.stepView()->step(), S::inputMonitoring);
+    EXPECT_EQ(window.shownStep(), S::inputMonitoring);
     window.close();
     EXPECT_FALSE(grants.stepOnScreen);
 }

@@ -1,12 +1,10 @@
-#include "ZudavavozIze/Onboarding/StepLayoutView.h"
+#include "DictationUI/Onboarding/StepLayoutView.h"
 
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Onboarding/SetupStepLook.h"
 #include "DictationUI/Onboarding/SetupStepViews.h"
-#include "ZudavavozIze/Onboarding/SetupFlow.h"
-#include "ZudavavozIze/Onboarding/SetupStepTexts.h"
 
 #include <QVBoxLayout>
 
@@ -14,9 +12,8 @@
 
 namespace quillotte {
 
-StepLayoutView::StepLayoutView(OnboardingStep step, const std::string& title, const std::string& detail,
-                               bool isSatisfied, QWidget* extra, QWidget* overlayHost, QWidget* parent)
-    : QWidget(parent), step_(step), satisfied_(isSatisfied), extra_(extra) {
+StepLayoutView::StepLayoutView(const StepLayoutState& state, QWidget* extra, QWidget* overlayHost, QWidget* parent)
+    : QWidget(parent), expression_(state.expression), extra_(extra) {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(16);
@@ -24,14 +21,14 @@ StepLayoutView::StepLayoutView(OnboardingStep step, const std::string& title, co
     const int frame = int(std::round(graphicFrame));
     graphic_->setFixedSize(frame, frame);
     // A symbol drawing is 1.25 times its text size: 30 points across.
-    symbol_ = new SetupSymbol(std::string(stepSymbolName(step)), SetupSymbol::Ink::accent, 30 / 1.25, graphic_);
+    symbol_ = new SetupSymbol(state.symbol, SetupSymbol::Ink::accent, 30 / 1.25, graphic_);
     symbol_->move(0, 0);
     stack->addWidget(graphic_, 0, Qt::AlignLeft | Qt::AlignTop);
 
     auto* texts = new QVBoxLayout();
     texts->setSpacing(10);
-    title_ = new TextBlock(QString::fromStdString(title), {}, this);
-    detail_ = new TextBlock(QString::fromStdString(detail), {}, this);
+    title_ = new TextBlock(QString::fromStdString(state.title), {}, this);
+    detail_ = new TextBlock(QString::fromStdString(state.detail), {}, this);
     texts->addWidget(title_);
     texts->addWidget(detail_, 0, Qt::AlignLeft);
     stack->addLayout(texts);
@@ -39,8 +36,8 @@ StepLayoutView::StepLayoutView(OnboardingStep step, const std::string& title, co
     stack->addStretch(1);
 
     QWidget* host = overlayHost ? overlayHost : this;
-    guide_ = new GuideView(guideSize, SetupStepTexts::guideExpression(step, isSatisfied), GuideSoundSide::trailing,
-                           std::nullopt, GuideView::defaultSeed, false, host);
+    guide_ = new GuideView(guideSize, expression_, GuideSoundSide::trailing, std::nullopt, GuideView::defaultSeed,
+                           false, host);
     guide_->setAttribute(Qt::WA_TransparentForMouseEvents);
     restyle();
 }
@@ -49,10 +46,10 @@ StepLayoutView::~StepLayoutView() {
     if (guide_) guide_->deleteLater();
 }
 
-void StepLayoutView::setSatisfied(bool satisfied) {
-    if (satisfied == satisfied_) return;
-    satisfied_ = satisfied;
-    if (guide_) guide_->setExpression(SetupStepTexts::guideExpression(step_, satisfied));
+void StepLayoutView::setExpression(GuideExpression expression) {
+    if (expression == expression_) return;
+    expression_ = expression;
+    if (guide_) guide_->setExpression(expression);
 }
 
 void StepLayoutView::setEnvironment(const ViewEnvironment& environment) {
