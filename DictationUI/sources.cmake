@@ -118,6 +118,9 @@ set(DictationUI_HEADERS
   Motion/PillSymbolEffect.h
   Onboarding/DonePracticeState.h
   Onboarding/DonePracticeView.h
+  Onboarding/OnboardingWindowState.h
+  Onboarding/OnboardingWindowView.h
+  Onboarding/SetupButtonEmphasis.h
   Onboarding/SetupGuideCardLook.h
   Onboarding/SetupGuideCardSide.h
   Onboarding/SetupGuideCardState.h
@@ -319,6 +322,7 @@ set(DictationUI_SOURCES
   Motion/MotionPose.cpp
   Motion/PillMotion.cpp
   Onboarding/DonePracticeView.cpp
+  Onboarding/OnboardingWindowView.cpp
   Onboarding/SetupGuideCardView.cpp
   Onboarding/SetupHelpPage.cpp
   Onboarding/SetupStepLook.cpp
@@ -430,6 +434,7 @@ set(DictationUI_TESTS
   tests/Kit/AppDisplayNameTest.cpp
   tests/Motion/MotionTest.cpp
   tests/Onboarding/DonePracticeViewTest.cpp
+  tests/Onboarding/OnboardingWindowViewTest.cpp
   tests/Onboarding/SetupGuideCardViewTest.cpp
   tests/Onboarding/SetupHelpPageTest.cpp
   tests/Onboarding/SetupStepLookTest.cpp

@@ -158,8 +158,8 @@ set(ZudavavozIze_HEADERS
   Onboarding/DonePractice.h
   Onboarding/OnboardingAttachment.h
   Onboarding/OnboardingStep.h
+  Onboarding/OnboardingWindow.h
   Onboarding/OnboardingWindowModel.h
-  Onboarding/OnboardingWindowView.h
   Onboarding/PermissionState.h
   Onboarding/QtSetupGuideCardPanel.h
   Onboarding/SessionAbilityTexts.h
@@ -396,8 +396,8 @@ set(ZudavavozIze_SOURCES
   Insights/InsightsPage.cpp
   Onboarding/DesktopSettingsWindowLocator.cpp
   Onboarding/DonePractice.cpp
+  Onboarding/OnboardingWindow.cpp
   Onboarding/OnboardingWindowModel.cpp
-  Onboarding/OnboardingWindowView.cpp
   Onboarding/QtSetupGuideCardPanel.cpp
   Onboarding/SessionAbilityTexts.cpp
   Onboarding/SetupFlow.cpp

@@ -2,11 +2,13 @@
 
 #include "DictationCore/Hotkey/TriggerKeyName.h"
 #include "DictationCore/Settings/TextSizePreference.h"
+#include "DictationUI/Onboarding/OnboardingWindowView.h"
 #include "DictationUI/Onboarding/SetupHelpPage.h"
 #include "ZudavavozIze/App/ProbeSetupGrants.h"
 #include "ZudavavozIze/Onboarding/DesktopSettingsWindowLocator.h"
 #include "ZudavavozIze/Onboarding/OnboardingAttachment.h"
-#include "ZudavavozIze/Onboarding/OnboardingWindowView.h"
+#include "ZudavavozIze/Onboarding/OnboardingWindow.h"
+#include "ZudavavozIze/Onboarding/OnboardingWindowModel.h"
 #include "ZudavavozIze/Onboarding/QtSetupGuideCardPanel.h"
 #include "ZudavavozIze/Onboarding/SetupHelp.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
@@ -112,10 +114,10 @@ void OnboardingShell::openWindow() {
     stepLog = model->step.subscribe([this](const OnboardingStep& step) {
         log.notice("setup step %{public}s", caseName(step));
     });
-    OnboardingWindowView::Practice practice;
+    OnboardingWindow::Practice practice;
     if (env->coordinator()) practice.sessionState = &env->coordinator()->sessionStateObservable();
     if (env->pillModel()) practice.waveform = &env->pillModel()->waveform;
-    window = new OnboardingWindowView(model, practice);
+    window = OnboardingWindow::make(model, practice);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setEnvironment(viewEnvironment(settings));
     // The text size and the guide switch restyle the open window at once.

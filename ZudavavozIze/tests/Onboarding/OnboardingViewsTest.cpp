@@ -2,11 +2,13 @@
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Onboarding/DonePracticeView.h"
+#include "DictationUI/Onboarding/OnboardingWindowView.h"
 #include "DictationUI/Onboarding/SetupStepViews.h"
 #include "DictationUI/Onboarding/StepLayoutView.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Onboarding/DonePractice.h"
-#include "ZudavavozIze/Onboarding/OnboardingWindowView.h"
+#include "ZudavavozIze/Onboarding/OnboardingWindow.h"
+#include "ZudavavozIze/Onboarding/OnboardingWindowModel.h"
 #include "ZudavavozIze/Onboarding/SetupStepContent.h"
 #include "ZudavavozIze/Onboarding/SetupStepTexts.h"
 #include "ZudavavozIze/tests/Onboarding/FakeSetupGrants.h"
@@ -119,6 +121,10 @@ protected:
         s.settingsPages = &pages;
         return OnboardingWindowModel::make(std::move(s), step, grant);
     }
+    static std::unique_ptr<OnboardingWindowView> open(std::shared_ptr<OnboardingWindowModel> model,
+                                                      OnboardingWindow::Practice practice = {}) {
+        return std::unique_ptr<OnboardingWindowView>(OnboardingWindow::make(std::move(model), practice));
+    }
     static QImage render(QWidget& window) {
         window.resize(OnboardingWindowView::idealWidth, OnboardingWindowView::idealHeight);
         QCoreApplication::processEvents();
@@ -150,28 +156,29 @@ TEST_F(OnboardingViews, EveryStepShowsItsTitleHeaderAndButtons) {
     // clang-format on
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        OnboardingWindowView window(model(row.step, row.grant), {&session, &waveform});
-        window.show();
-        const QImage image = render(window);
-        EXPECT_EQ(window.header().text().toStdString(), row.header);
-        EXPECT_NEAR(window.progressBarFill(), (window.width() - 40) * window.model()->progressFraction(), 1.0);
-        ASSERT_NE(window.stepView(), nullptr);
-        EXPECT_EQ(window.stepView()->title().text().toStdString(), stepTitle(row.step, "right Alt"));
+        const auto m = model(row.step, row.grant);
+        const auto window = open(m, {&session, &waveform});
+        window->show();
+        const QImage image = render(*window);
+        EXPECT_EQ(window->header().text().toStdString(), row.header);
+        EXPECT_NEAR(window->progressBarFill(), (window->width() - 40) * m->progressFraction(), 1.0);
+        ASSERT_NE(window->stepView(), nullptr);
+        EXPECT_EQ(window->stepView()->title().text().toStdString(), stepTitle(row.step, "right Alt"));
         // Whatever the window shows names the Linux trigger, never fn.
-        for (const QWidget* child : window.findChildren<QWidget*>()) {
+        for (const QWidget* child : window->findChildren<QWidget*>()) {
             const auto* text = dynamic_cast<const TextBlock*>(child);
             if (!text) continue;
             const QString shown = text->text();
             EXPECT_FALSE(shown.contains(QRegularExpression("\\bfn\\b"))) << shown.toStdString();
         }
         if (row.primary) {
-            ASSERT_NE(window.primaryButton(), nullptr);
-            EXPECT_EQ(window.primaryButton()->text().toStdString(), row.primary);
+            ASSERT_NE(window->primaryButton(), nullptr);
+            EXPECT_EQ(window->primaryButton()->text().toStdString(), row.primary);
         } else {
-            EXPECT_EQ(window.primaryButton(), nullptr);
+            EXPECT_EQ(window->primaryButton(), nullptr);
         }
-        EXPECT_EQ(window.secondaryButton() != nullptr, row.secondary);
-        // The warm card is drawn under the header, not the bare window.
+        EXPECT_EQ(window->secondaryButton() != nullptr, row.secondary);
+        // The warm card is drawn under the header, not the bare window->
         EXPECT_NE(image.pixel(image.width() / 2, image.height() / 2), image.pixel(5, 5));
         if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR"))
             image.save(QString::fromUtf8(dir) + "/onboarding-" + row.name + ".png");
@@ -179,57 +186,57 @@ TEST_F(OnboardingViews, EveryStepShowsItsTitleHeaderAndButtons) {
 }
 
 TEST_F(OnboardingViews, TheTitleStandsInTheSamePlaceWithOrWithoutTheGuide) {
-    OnboardingWindowView window(model(S::speechModel, false), {});
-    window.show();
-    render(window);
-    const QPoint withGuide = window.stepView()->title().mapTo(&window, QPoint());
-    ASSERT_NE(window.stepView()->guide(), nullptr);
-    EXPECT_TRUE(window.stepView()->guide()->isVisible());
+    const auto window = open(model(S::speechModel, false));
+    window->show();
+    render(*window);
+    const QPoint withGuide = window->stepView()->title().mapTo(window.get(), QPoint());
+    ASSERT_NE(window->stepView()->guide(), nullptr);
+    EXPECT_TRUE(window->stepView()->guide()->isVisible());
     ViewEnvironment off;
     off.guideIsShown = false;
-    window.setEnvironment(off);
-    render(window);
-    EXPECT_EQ(window.stepView()->title().mapTo(&window, QPoint()), withGuide);
-    EXPECT_FALSE(window.stepView()->guide()->isVisible());
+    window->setEnvironment(off);
+    render(*window);
+    EXPECT_EQ(window->stepView()->title().mapTo(window.get(), QPoint()), withGuide);
+    EXPECT_FALSE(window->stepView()->guide()->isVisible());
 }
 
 TEST_F(OnboardingViews, TheStepFollowsTheModelAndReturnPerformsTheMainAction) {
-    OnboardingWindowView window(model(std::nullopt, std::nullopt), {});
-    window.show();
-    render(window);
-    EXPECT_EQ(window.primaryButton()->text().toStdString(), "Start");
-    window.primaryButton()->click();
-    EXPECT_EQ(window.shownStep(), S::microphone);
-    const StatusRow* row = window.statusRow();
+    const auto window = open(model(std::nullopt, std::nullopt));
+    window->show();
+    render(*window);
+    EXPECT_EQ(window->primaryButton()->text().toStdString(), "Start");
+    window->primaryButton()->click();
+    EXPECT_EQ(window->shownStep(), caseName(S::microphone));
+    const StatusRow* row = window->statusRow();
     ASSERT_NE(row, nullptr);
     EXPECT_FALSE(row->mark().isGranted());
     grants.give([](SetupGrantsState& s) { s.microphone = PermissionState::granted; });
     EXPECT_TRUE(row->mark().isGranted());
     EXPECT_EQ(row->mark().bounceCount(), 1);
-    EXPECT_EQ(window.primaryButton(), nullptr);
+    EXPECT_EQ(window->primaryButton(), nullptr);
     EXPECT_EQ(row->accessibleName().toStdString(), "Done. The microphone is on.");
     scheduler.advance(milliseconds(900));
-    EXPECT_EQ(window.shownStep(), S::inputMonitoring);
-    window.close();
+    EXPECT_EQ(window->shownStep(), caseName(S::inputMonitoring));
+    window->close();
     EXPECT_FALSE(grants.stepOnScreen);
 }
 
 TEST_F(OnboardingViews, ANewStepSlidesInFromTheTrailingEdgeOrOnlyFadesUnderReduceMotion) {
     for (const bool reduceMotion : {false, true}) {
         SCOPED_TRACE(reduceMotion);
-        OnboardingWindowView window(model(std::nullopt, std::nullopt), {});
+        const auto window = open(model(std::nullopt, std::nullopt));
         ViewEnvironment environment;
         environment.reduceMotion = reduceMotion;
-        window.setEnvironment(environment);
-        window.show();
-        render(window);
-        EXPECT_FALSE(window.isStepFading()) << "the first step shows at once";
-        window.primaryButton()->click();
-        EXPECT_TRUE(window.isStepFading());
-        EXPECT_EQ(window.stepOffset() > 0, !reduceMotion);
-        window.finishAnimations();
-        EXPECT_FALSE(window.isStepFading());
-        EXPECT_EQ(window.stepOffset(), 0);
+        window->setEnvironment(environment);
+        window->show();
+        render(*window);
+        EXPECT_FALSE(window->isStepFading()) << "the first step shows at once";
+        window->primaryButton()->click();
+        EXPECT_TRUE(window->isStepFading());
+        EXPECT_EQ(window->stepOffset() > 0, !reduceMotion);
+        window->finishAnimations();
+        EXPECT_FALSE(window->isStepFading());
+        EXPECT_EQ(window->stepOffset(), 0);
     }
 }
 
