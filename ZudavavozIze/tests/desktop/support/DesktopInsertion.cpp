@@ -1,6 +1,7 @@
 #include "ZudavavozIze/tests/desktop/support/DesktopInsertion.h"
 
 #include "DictationCore/Text/Utf16.h"
+#include "Platform/tests/desktop/helpers/support/EventPump.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 
 #include <QCoreApplication>
@@ -39,13 +40,7 @@ void DesktopInsertion::TearDown() {
 }
 
 bool DesktopInsertion::pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (true) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (condition()) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }
+    return testing::pumpUntil(condition, timeout);
 }
 
 void DesktopInsertion::startField(std::vector<std::string> arguments, const std::string& initialText) {

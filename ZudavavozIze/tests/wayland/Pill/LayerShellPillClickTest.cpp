@@ -9,6 +9,7 @@
 #include "Platform/Input/VirtualKeyboardKeyPoster.h"
 #include "Platform/Qt/QtMainExecutor.h"
 #include "Platform/Wayland/WaylandConnection.h"
+#include "Platform/tests/desktop/helpers/support/EventPump.h"
 #include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
 #include "Platform/tests/desktop/helpers/support/WaylandTestPointer.h"
 #include "ZudavavozIze/Pill/LayerShellPillPanel.h"
@@ -29,15 +30,7 @@
 namespace quillotte {
 namespace {
 
-bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (true) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (condition()) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }
-}
+using testing::pumpUntil;
 
 TEST(LayerShellPillClick, TheUndoOfANoticeAnswersAClickAndTheFieldKeepsTheKeyboard) {
     const char* session = std::getenv("QUILLOTTE_DESKTOP_SESSION");
