@@ -116,6 +116,22 @@ set(DictationUI_HEADERS
   Motion/MotionPose.h
   Motion/PillMotion.h
   Motion/PillSymbolEffect.h
+  Onboarding/DonePracticeState.h
+  Onboarding/DonePracticeView.h
+  Onboarding/OnboardingWindowState.h
+  Onboarding/OnboardingWindowView.h
+  Onboarding/SetupButtonEmphasis.h
+  Onboarding/SetupGuideCardLook.h
+  Onboarding/SetupGuideCardSide.h
+  Onboarding/SetupGuideCardState.h
+  Onboarding/SetupGuideCardView.h
+  Onboarding/SetupHelpPage.h
+  Onboarding/SetupHelpPageState.h
+  Onboarding/SetupStepLook.h
+  Onboarding/SetupStepStates.h
+  Onboarding/SetupStepViews.h
+  Onboarding/StatusRowBounce.h
+  Onboarding/StepLayoutView.h
   Personalization/DictionaryDraft.h
   Personalization/DictionaryDraftSheet.h
   Personalization/DictionaryPane.h
@@ -305,6 +321,14 @@ set(DictationUI_SOURCES
   Motion/MotionOnce.cpp
   Motion/MotionPose.cpp
   Motion/PillMotion.cpp
+  Onboarding/DonePracticeView.cpp
+  Onboarding/OnboardingWindowView.cpp
+  Onboarding/SetupGuideCardView.cpp
+  Onboarding/SetupHelpPage.cpp
+  Onboarding/SetupStepLook.cpp
+  Onboarding/SetupStepViews.cpp
+  Onboarding/StatusRowBounce.cpp
+  Onboarding/StepLayoutView.cpp
   Personalization/DictionaryDraft.cpp
   Personalization/DictionaryDraftSheet.cpp
   Personalization/DictionaryPane.cpp
@@ -409,6 +433,13 @@ set(DictationUI_TESTS
   tests/Kinds/KindsViewsTest.cpp
   tests/Kit/AppDisplayNameTest.cpp
   tests/Motion/MotionTest.cpp
+  tests/Onboarding/DonePracticeViewTest.cpp
+  tests/Onboarding/OnboardingWindowViewTest.cpp
+  tests/Onboarding/SetupGuideCardViewTest.cpp
+  tests/Onboarding/SetupHelpPageTest.cpp
+  tests/Onboarding/SetupStepLookTest.cpp
+  tests/Onboarding/SetupStepViewsTest.cpp
+  tests/Onboarding/StepLayoutViewTest.cpp
   tests/Personalization/DictionaryPaneModelTest.cpp
   tests/Personalization/PersonalizationPaneTextsTest.cpp
   tests/Personalization/PersonalizationPanesRenderTest.cpp

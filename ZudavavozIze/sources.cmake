@@ -161,22 +161,21 @@ set(ZudavavozIze_HEADERS
   Insights/InsightsPage.h
   LayerShell/LayerShellWidgetHost.h
   Onboarding/DesktopSettingsWindowLocator.h
-  Onboarding/DonePracticeView.h
+  Onboarding/DonePractice.h
   Onboarding/OnboardingAttachment.h
   Onboarding/OnboardingStep.h
+  Onboarding/OnboardingWindow.h
   Onboarding/OnboardingWindowModel.h
-  Onboarding/OnboardingWindowView.h
   Onboarding/PermissionState.h
+  Onboarding/QtSetupGuideCardPanel.h
   Onboarding/SessionAbilityTexts.h
   Onboarding/SetupFlow.h
   Onboarding/SetupGrants.h
   Onboarding/SetupGuideCardController.h
-  Onboarding/SetupGuideCardView.h
   Onboarding/SetupGuidePlacement.h
-  Onboarding/SetupHelpPage.h
+  Onboarding/SetupHelp.h
+  Onboarding/SetupStepContent.h
   Onboarding/SetupStepTexts.h
-  Onboarding/SetupStepViews.h
-  Onboarding/StepLayoutView.h
   Panel/HomePanelController.h
   Panel/PanelBackdropView.h
   Panel/PanelPlacement.h
@@ -405,19 +404,18 @@ set(ZudavavozIze_SOURCES
   Insights/InsightsPage.cpp
   LayerShell/LayerShellWidgetHost.cpp
   Onboarding/DesktopSettingsWindowLocator.cpp
-  Onboarding/DonePracticeView.cpp
+  Onboarding/DonePractice.cpp
+  Onboarding/OnboardingWindow.cpp
   Onboarding/OnboardingWindowModel.cpp
-  Onboarding/OnboardingWindowView.cpp
+  Onboarding/QtSetupGuideCardPanel.cpp
   Onboarding/SessionAbilityTexts.cpp
   Onboarding/SetupFlow.cpp
   Onboarding/SetupGrants.cpp
   Onboarding/SetupGuideCardController.cpp
-  Onboarding/SetupGuideCardView.cpp
   Onboarding/SetupGuidePlacement.cpp
-  Onboarding/SetupHelpPage.cpp
+  Onboarding/SetupHelp.cpp
+  Onboarding/SetupStepContent.cpp
   Onboarding/SetupStepTexts.cpp
-  Onboarding/SetupStepViews.cpp
-  Onboarding/StepLayoutView.cpp
   Panel/HomePanelController.cpp
   Panel/PanelBackdropView.cpp
   Panel/PanelPlacement.cpp

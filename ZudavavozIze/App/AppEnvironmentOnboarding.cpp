@@ -2,12 +2,15 @@
 
 #include "DictationCore/Hotkey/TriggerKeyName.h"
 #include "DictationCore/Settings/TextSizePreference.h"
+#include "DictationUI/Onboarding/OnboardingWindowView.h"
+#include "DictationUI/Onboarding/SetupHelpPage.h"
+#include "ZudavavozIze/App/ProbeSetupGrants.h"
 #include "ZudavavozIze/Onboarding/DesktopSettingsWindowLocator.h"
 #include "ZudavavozIze/Onboarding/OnboardingAttachment.h"
-#include "ZudavavozIze/Onboarding/OnboardingWindowView.h"
-#include "ZudavavozIze/App/ProbeSetupGrants.h"
-#include "ZudavavozIze/Onboarding/SetupGuideCardView.h"
-#include "ZudavavozIze/Onboarding/SetupHelpPage.h"
+#include "ZudavavozIze/Onboarding/OnboardingWindow.h"
+#include "ZudavavozIze/Onboarding/OnboardingWindowModel.h"
+#include "ZudavavozIze/Onboarding/QtSetupGuideCardPanel.h"
+#include "ZudavavozIze/Onboarding/SetupHelp.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
 #include "ZudavavozIze/Presentation/DesktopSystemSettings.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
@@ -111,10 +114,10 @@ void OnboardingShell::openWindow() {
     stepLog = model->step.subscribe([this](const OnboardingStep& step) {
         log.notice("setup step %{public}s", caseName(step));
     });
-    OnboardingWindowView::Practice practice;
+    OnboardingWindow::Practice practice;
     if (env->coordinator()) practice.sessionState = &env->coordinator()->sessionStateObservable();
     if (env->pillModel()) practice.waveform = &env->pillModel()->waveform;
-    window = new OnboardingWindowView(model, practice);
+    window = OnboardingWindow::make(model, practice);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setEnvironment(viewEnvironment(settings));
     // The text size and the guide switch restyle the open window at once.
@@ -147,7 +150,7 @@ void attachOnboarding(const std::shared_ptr<AppEnvironment>& environment) {
     shell->locator->setHelpPage(shell->helpPage.get());
     shell->settingsPages = std::make_shared<DesktopSystemSettings>(
         DesktopSystemSettings::find(std::getenv("PATH"), std::getenv("XDG_CURRENT_DESKTOP")), services.launcher,
-        [](SystemSettingsLink link) { shell->helpPage->showLink(link); });
+        [](SystemSettingsLink link) { shell->helpPage->showState(SetupHelp::stateFor(link)); });
     // The one opener of the process: the tray's and the menus' links go to it too.
     setSystemSettingsOpener(shell->settingsPages);
     ViewEnvironment cardEnvironment;

@@ -4,6 +4,7 @@
 #include "DictationCore/Concurrency/Executor.h"
 #include "DictationCore/Concurrency/Observable.h"
 #include "DictationCore/Concurrency/Subscription.h"
+#include "DictationUI/Onboarding/SetupButtonEmphasis.h"
 #include "ZudavavozIze/Onboarding/OnboardingStep.h"
 #include "ZudavavozIze/Onboarding/SessionAbilityTexts.h"
 #include "ZudavavozIze/Onboarding/SetupFlow.h"
@@ -20,9 +21,6 @@
 #include <vector>
 
 namespace quillotte {
-
-// How a button of the set-up window is drawn.
-enum class SetupButtonEmphasis { prominent, bordered, quiet };
 
 // The state and the rules of the first-run set-up window, without a
 // display: which step is on screen, what its buttons say and do, when it

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DictationCore/Support/Enumeration.h"
 #include "DictationUI/Kit/Geometry.h"
+#include "DictationUI/Onboarding/SetupGuideCardLook.h"
+#include "DictationUI/Onboarding/SetupGuideCardSide.h"
 
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,12 +17,10 @@ namespace quillotte {
 // over once, in settingsWindowFrame.
 namespace SetupGuidePlacement {
 
-// Right: the card stands right of the window, its arrow on the card's left
-// edge pointing left. Left: the other way round.
-enum class Side { right, left };
+using Side = SetupGuideCardSide;
 
-inline constexpr SizeF cardSize{268, 74};
-inline constexpr double margin = 22;
+inline constexpr SizeF cardSize = SetupGuideCardLook::cardSize;
+inline constexpr double margin = SetupGuideCardLook::margin;
 inline constexpr double gap = 18;
 inline constexpr double verticalAnchor = 0.55;
 inline constexpr double smallestWidth = 320;
@@ -63,13 +61,5 @@ CardFrame cardFrame(SizeF card, const RectF& window, const RectF& visible);
 RectF panelFrame(const RectF& card);
 
 } // namespace SetupGuidePlacement
-
-template <>
-struct EnumTable<SetupGuidePlacement::Side> {
-    static constexpr std::array entries{EnumEntry{SetupGuidePlacement::Side::right, "right"},
-                                        EnumEntry{SetupGuidePlacement::Side::left, "left"}};
-};
-template <>
-struct RawValueTable<SetupGuidePlacement::Side> : CaseNameRawValues<SetupGuidePlacement::Side> {};
 
 } // namespace quillotte

@@ -1,6 +1,5 @@
 #include "ZudavavozIze/Onboarding/SetupStepTexts.h"
 
-#include "DictationUI/Design/EditorialType.h"
 #include "Platform/Whisper/WhisperError.h"
 #include "ZudavavozIze/Onboarding/SetupFlow.h"
 
@@ -47,10 +46,6 @@ std::string downloadFailureText(const AnyError& error) {
     }
     return stopped + detail + ". To try once more, " + press;
 }
-
-double bodySize(double readingScale) { return EditorialType::readingFontSize(readingScale); }
-
-double noteColumnWidth(double readingScale) { return 1.3 * 32.5 * bodySize(readingScale); }
 
 std::string statusText(OnboardingStep step, bool isGranted) {
     switch (step) {
@@ -100,14 +95,6 @@ int downloadPercent(double progress) {
 
 std::string downloadText(double progress) {
     return "Downloading, " + std::to_string(downloadPercent(progress)) + " per cent";
-}
-
-bool StatusRowBounce::update(bool granted, bool reduceMotion) {
-    if (granted == isGranted) return false;
-    isGranted = granted;
-    if (!granted || reduceMotion) return false;
-    ++bounce;
-    return true;
 }
 
 } // namespace quillotte::SetupStepTexts

@@ -26,11 +26,6 @@ std::string downloadFailureText(const AnyError& error);
 inline constexpr const char* practicePrompt = "Hold {key} and speak. The words land here.";
 inline constexpr const char* practiceLabel = "Practice text";
 
-// The body size of the set-up views: max(14 × reading scale, 11) points.
-double bodySize(double readingScale);
-// The widest a note's text column grows: 1.3 × 65 half-ems of the body size.
-double noteColumnWidth(double readingScale);
-
 // "The microphone is on" ...; empty for the steps without a grant.
 std::string statusText(OnboardingStep step, bool isGranted);
 // "Done. The microphone is on." or "Waiting. The microphone is off.".
@@ -45,15 +40,6 @@ std::string restartNoteAccessibilityLabel(std::optional<std::int64_t> secondsLef
 int downloadPercent(double progress);
 // "Downloading, 42 per cent".
 std::string downloadText(double progress);
-
-// The status row's bounce: one more for every grant that arrives while the
-// row is on screen with Reduce Motion off; a row made granted starts at 0.
-struct StatusRowBounce {
-    bool isGranted = false;
-    std::int64_t bounce = 0;
-    // True when the check mark bounces now.
-    bool update(bool granted, bool reduceMotion);
-};
 
 } // namespace SetupStepTexts
 

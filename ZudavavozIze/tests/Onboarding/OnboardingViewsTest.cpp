@@ -1,13 +1,16 @@
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Onboarding/DonePracticeView.h"
+#include "DictationUI/Onboarding/OnboardingWindowView.h"
+#include "DictationUI/Onboarding/SetupStepViews.h"
+#include "DictationUI/Onboarding/StepLayoutView.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
-#include "ZudavavozIze/Onboarding/DonePracticeView.h"
-#include "ZudavavozIze/Onboarding/OnboardingWindowView.h"
-#include "ZudavavozIze/Onboarding/SetupGuideCardView.h"
+#include "ZudavavozIze/Onboarding/DonePractice.h"
+#include "ZudavavozIze/Onboarding/OnboardingWindow.h"
+#include "ZudavavozIze/Onboarding/OnboardingWindowModel.h"
+#include "ZudavavozIze/Onboarding/SetupStepContent.h"
 #include "ZudavavozIze/Onboarding/SetupStepTexts.h"
-#include "ZudavavozIze/Onboarding/SetupStepViews.h"
-#include "ZudavavozIze/Onboarding/StepLayoutView.h"
 #include "ZudavavozIze/tests/Onboarding/FakeSetupGrants.h"
 
 #include <QAbstractButton>
@@ -36,13 +39,6 @@ void ensureApplication() {
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
     Fonts::load();
-}
-
-TEST(SetupStepTexts, BodySizeAndNoteWidthFollowTheReadingScale) {
-    EXPECT_EQ(T::bodySize(1.0), 14);
-    EXPECT_EQ(T::bodySize(0.5), 11);
-    EXPECT_EQ(T::bodySize(2.0), 28);
-    EXPECT_DOUBLE_EQ(T::noteColumnWidth(1.0), 591.5);
 }
 
 TEST(SetupStepTexts, StatusLinesAndWhatTheyAreReadAs) {
@@ -83,15 +79,31 @@ TEST(SetupStepTexts, DownloadPercentagesRoundHalvesUp) {
     EXPECT_EQ(T::downloadText(0.42), "Downloading, 42 per cent");
 }
 
-TEST(SetupStepTexts, OnlyAGrantArrivingWithMotionBounces) {
-    T::StatusRowBounce shownGranted{true, 0};
-    EXPECT_FALSE(shownGranted.update(true, false));
-    EXPECT_EQ(shownGranted.bounce, 0);
-    T::StatusRowBounce row;
-    EXPECT_TRUE(row.update(true, false));
-    EXPECT_FALSE(row.update(false, false)) << "a withdrawn grant does not bounce";
-    EXPECT_FALSE(row.update(true, true)) << "nor one under Reduce Motion";
-    EXPECT_EQ(row.bounce, 1);
+TEST(SetupStepContent, TheModelStepShowsTheDownloadItsFailureOrItsStatusRow) {
+    using Kind = SpeechModelStatusState::Kind;
+    const SpeechModelStatusState downloading = SetupStepContent::speechModel(WhisperModelState::downloading(0.42));
+    EXPECT_EQ(downloading.kind, Kind::downloading);
+    EXPECT_DOUBLE_EQ(downloading.progress, 0.42);
+    EXPECT_EQ(downloading.progressText, "Downloading, 42 per cent");
+    EXPECT_EQ(SetupStepContent::speechModel(WhisperModelState::failed("")).failureText, T::downloadFailure);
+    EXPECT_EQ(SetupStepContent::speechModel(WhisperModelState::failed("The disk is full")).failureText,
+              "The disk is full");
+    const SpeechModelStatusState ready = SetupStepContent::speechModel(WhisperModelState::ready("base.en", 1));
+    EXPECT_EQ(ready.kind, Kind::status);
+    EXPECT_EQ(ready.status, SetupStepContent::statusRow(S::speechModel, true));
+    EXPECT_EQ(ready.status.text, "The model is on this computer");
+    EXPECT_EQ(ready.status.symbol, stepSymbolName(S::speechModel));
+    EXPECT_FALSE(SetupStepContent::speechModel(WhisperModelState::notDownloaded()).status.isGranted);
+}
+
+TEST(SetupStepContent, TheRestartNoteCountsDownOnlyWhileTheRestartRuns) {
+    const RestartNoteState waiting = SetupStepContent::restartNote(std::nullopt);
+    EXPECT_EQ(waiting.note, T::restartNote);
+    EXPECT_EQ(waiting.countdown, std::nullopt);
+    EXPECT_EQ(waiting.accessibilityLabel, T::restartNote);
+    const RestartNoteState counting = SetupStepContent::restartNote(2);
+    EXPECT_EQ(counting.countdown, "Restarting in 2 seconds.");
+    EXPECT_EQ(counting.accessibilityLabel, std::string(T::restartNote) + " Restarting in 2 seconds.");
 }
 
 // The window over fakes, at a forced step and grant, drawn offscreen.
@@ -108,6 +120,10 @@ protected:
         s.pendingStep = &pending;
         s.settingsPages = &pages;
         return OnboardingWindowModel::make(std::move(s), step, grant);
+    }
+    static std::unique_ptr<OnboardingWindowView> open(std::shared_ptr<OnboardingWindowModel> model,
+                                                      OnboardingWindow::Practice practice = {}) {
+        return std::unique_ptr<OnboardingWindowView>(OnboardingWindow::make(std::move(model), practice));
     }
     static QImage render(QWidget& window) {
         window.resize(OnboardingWindowView::idealWidth, OnboardingWindowView::idealHeight);
@@ -140,28 +156,29 @@ TEST_F(OnboardingViews, EveryStepShowsItsTitleHeaderAndButtons) {
     // clang-format on
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        OnboardingWindowView window(model(row.step, row.grant), {&session, &waveform});
-        window.show();
-        const QImage image = render(window);
-        EXPECT_EQ(window.header().text().toStdString(), row.header);
-        EXPECT_NEAR(window.progressBarFill(), (window.width() - 40) * window.model()->progressFraction(), 1.0);
-        ASSERT_NE(window.stepView(), nullptr);
-        EXPECT_EQ(window.stepView()->title().text().toStdString(), stepTitle(row.step, "right Alt"));
+        const auto m = model(row.step, row.grant);
+        const auto window = open(m, {&session, &waveform});
+        window->show();
+        const QImage image = render(*window);
+        EXPECT_EQ(window->header().text().toStdString(), row.header);
+        EXPECT_NEAR(window->progressBarFill(), (window->width() - 40) * m->progressFraction(), 1.0);
+        ASSERT_NE(window->stepView(), nullptr);
+        EXPECT_EQ(window->stepView()->title().text().toStdString(), stepTitle(row.step, "right Alt"));
         // Whatever the window shows names the Linux trigger, never fn.
-        for (const QWidget* child : window.findChildren<QWidget*>()) {
+        for (const QWidget* child : window->findChildren<QWidget*>()) {
             const auto* text = dynamic_cast<const TextBlock*>(child);
             if (!text) continue;
             const QString shown = text->text();
             EXPECT_FALSE(shown.contains(QRegularExpression("\\bfn\\b"))) << shown.toStdString();
         }
         if (row.primary) {
-            ASSERT_NE(window.primaryButton(), nullptr);
-            EXPECT_EQ(window.primaryButton()->text().toStdString(), row.primary);
+            ASSERT_NE(window->primaryButton(), nullptr);
+            EXPECT_EQ(window->primaryButton()->text().toStdString(), row.primary);
         } else {
-            EXPECT_EQ(window.primaryButton(), nullptr);
+            EXPECT_EQ(window->primaryButton(), nullptr);
         }
-        EXPECT_EQ(window.secondaryButton() != nullptr, row.secondary);
-        // The warm card is drawn under the header, not the bare window.
+        EXPECT_EQ(window->secondaryButton() != nullptr, row.secondary);
+        // The warm card is drawn under the header, not the bare window->
         EXPECT_NE(image.pixel(image.width() / 2, image.height() / 2), image.pixel(5, 5));
         if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR"))
             image.save(QString::fromUtf8(dir) + "/onboarding-" + row.name + ".png");
@@ -169,102 +186,83 @@ TEST_F(OnboardingViews, EveryStepShowsItsTitleHeaderAndButtons) {
 }
 
 TEST_F(OnboardingViews, TheTitleStandsInTheSamePlaceWithOrWithoutTheGuide) {
-    OnboardingWindowView window(model(S::speechModel, false), {});
-    window.show();
-    render(window);
-    const QPoint withGuide = window.stepView()->title().mapTo(&window, QPoint());
-    ASSERT_NE(window.stepView()->guide(), nullptr);
-    EXPECT_TRUE(window.stepView()->guide()->isVisible());
+    const auto window = open(model(S::speechModel, false));
+    window->show();
+    render(*window);
+    const QPoint withGuide = window->stepView()->title().mapTo(window.get(), QPoint());
+    ASSERT_NE(window->stepView()->guide(), nullptr);
+    EXPECT_TRUE(window->stepView()->guide()->isVisible());
     ViewEnvironment off;
     off.guideIsShown = false;
-    window.setEnvironment(off);
-    render(window);
-    EXPECT_EQ(window.stepView()->title().mapTo(&window, QPoint()), withGuide);
-    EXPECT_FALSE(window.stepView()->guide()->isVisible());
+    window->setEnvironment(off);
+    render(*window);
+    EXPECT_EQ(window->stepView()->title().mapTo(window.get(), QPoint()), withGuide);
+    EXPECT_FALSE(window->stepView()->guide()->isVisible());
 }
 
 TEST_F(OnboardingViews, TheStepFollowsTheModelAndReturnPerformsTheMainAction) {
-    OnboardingWindowView window(model(std::nullopt, std::nullopt), {});
-    window.show();
-    render(window);
-    EXPECT_EQ(window.primaryButton()->text().toStdString(), "Start");
-    window.primaryButton()->click();
-    EXPECT_EQ(window.stepView()->step(), S::microphone);
-    const StatusRow* row = window.statusRow();
+    const auto window = open(model(std::nullopt, std::nullopt));
+    window->show();
+    render(*window);
+    EXPECT_EQ(window->primaryButton()->text().toStdString(), "Start");
+    window->primaryButton()->click();
+    EXPECT_EQ(window->shownStep(), caseName(S::microphone));
+    const StatusRow* row = window->statusRow();
     ASSERT_NE(row, nullptr);
     EXPECT_FALSE(row->mark().isGranted());
     grants.give([](SetupGrantsState& s) { s.microphone = PermissionState::granted; });
     EXPECT_TRUE(row->mark().isGranted());
     EXPECT_EQ(row->mark().bounceCount(), 1);
-    EXPECT_EQ(window.primaryButton(), nullptr);
+    EXPECT_EQ(window->primaryButton(), nullptr);
     EXPECT_EQ(row->accessibleName().toStdString(), "Done. The microphone is on.");
     scheduler.advance(milliseconds(900));
-    EXPECT_EQ(window.stepView()->step(), S::inputMonitoring);
-    window.close();
+    EXPECT_EQ(window->shownStep(), caseName(S::inputMonitoring));
+    window->close();
     EXPECT_FALSE(grants.stepOnScreen);
 }
 
 TEST_F(OnboardingViews, ANewStepSlidesInFromTheTrailingEdgeOrOnlyFadesUnderReduceMotion) {
     for (const bool reduceMotion : {false, true}) {
         SCOPED_TRACE(reduceMotion);
-        OnboardingWindowView window(model(std::nullopt, std::nullopt), {});
+        const auto window = open(model(std::nullopt, std::nullopt));
         ViewEnvironment environment;
         environment.reduceMotion = reduceMotion;
-        window.setEnvironment(environment);
-        window.show();
-        render(window);
-        EXPECT_FALSE(window.isStepFading()) << "the first step shows at once";
-        window.primaryButton()->click();
-        EXPECT_TRUE(window.isStepFading());
-        EXPECT_EQ(window.stepOffset() > 0, !reduceMotion);
-        window.finishAnimations();
-        EXPECT_FALSE(window.isStepFading());
-        EXPECT_EQ(window.stepOffset(), 0);
+        window->setEnvironment(environment);
+        window->show();
+        render(*window);
+        EXPECT_FALSE(window->isStepFading()) << "the first step shows at once";
+        window->primaryButton()->click();
+        EXPECT_TRUE(window->isStepFading());
+        EXPECT_EQ(window->stepOffset() > 0, !reduceMotion);
+        window->finishAnimations();
+        EXPECT_FALSE(window->isStepFading());
+        EXPECT_EQ(window->stepOffset(), 0);
     }
 }
 
-TEST_F(OnboardingViews, ThePracticeFieldShowsThePromptWhileEmptyAndTheWaveformWhileListening) {
-    DonePracticeView practice(&session, &waveform);
-    practice.show();
+// The field's prompt names the trigger, and its strip follows the session.
+TEST_F(OnboardingViews, ThePracticeFieldFollowsTheSessionAndNamesTheTrigger) {
+    std::unique_ptr<DonePracticeView> practice(DonePractice::make("right Ctrl", &session, &waveform));
+    practice->show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(practice.editor()->size(), QSize(460, 132));
-    EXPECT_TRUE(practice.showsPrompt());
-    EXPECT_FALSE(practice.showsWaveform());
+    EXPECT_EQ(practice->editor()->accessibleName().toStdString(), T::practiceLabel);
+    std::vector<std::string> texts;
+    for (const QWidget* child : practice->findChildren<QWidget*>())
+        if (const auto* text = dynamic_cast<const TextBlock*>(child)) texts.push_back(text->text().toStdString());
+    EXPECT_EQ(texts, std::vector<std::string>{"Hold right Ctrl and speak. The words land here."});
+    EXPECT_FALSE(practice->showsWaveform());
     session.set(SessionState::listening());
-    EXPECT_TRUE(practice.showsWaveform());
+    EXPECT_TRUE(practice->showsWaveform());
     session.set(SessionState::idle());
-    EXPECT_FALSE(practice.showsWaveform());
-    practice.editor()->setPlainText("Go forward ten meters.");
-    EXPECT_FALSE(practice.showsPrompt());
-    practice.editor()->clear();
-    EXPECT_TRUE(practice.showsPrompt());
-    ViewEnvironment large;
-    large.readingScale = 2.0;
-    practice.setEnvironment(large);
-    EXPECT_EQ(practice.editor()->font().pointSizeF(), Painting::font(EditorialStyles::system(28)).pointSizeF());
-    EXPECT_EQ(practice.editor()->size(), QSize(460, 132));
-}
-
-TEST_F(OnboardingViews, TheGuideCardsArrowPointsAtTheWindowOnEitherSide) {
-    for (const auto side : {SetupGuidePlacement::Side::right, SetupGuidePlacement::Side::left}) {
-        SCOPED_TRACE(caseName(side));
-        SetupGuideCardView card(side);
-        EXPECT_EQ(card.sizeHint(), QSize(312, 118));
-        EXPECT_EQ(card.accessibleName().toStdString(), SetupGuideCardLook::message);
-        QImage image(card.sizeHint(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        card.resize(card.sizeHint());
-        card.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        // The arrow's orange on the edge that faces the window, the dark card beside it.
-        const int arrowX = side == SetupGuidePlacement::Side::right ? 22 + 8 : 312 - 22 - 8;
-        const QColor arrow = image.pixelColor(arrowX, 59);
-        EXPECT_GT(arrow.red(), 200);
-        EXPECT_GT(arrow.green(), 90);
-        EXPECT_LT(arrow.blue(), 60);
-        EXPECT_LT(image.pixelColor(156, 30).red(), 80);
-        if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR"))
-            if (side == SetupGuidePlacement::Side::right) image.save(QString::fromUtf8(dir) + "/onboarding-guide-card.png");
-    }
+    EXPECT_FALSE(practice->showsWaveform());
+    // Already listening when the field is made: the strip shows at once.
+    session.set(SessionState::listening());
+    std::unique_ptr<DonePracticeView> late(DonePractice::make("right Alt", &session, &waveform));
+    EXPECT_TRUE(late->showsWaveform());
+    // A field that is gone no longer observes; the other still follows.
+    late.reset();
+    session.set(SessionState::idle());
+    EXPECT_FALSE(practice->showsWaveform());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
+#include "DictationUI/Onboarding/SetupGuideCardView.h"
 #include "ZudavavozIze/Onboarding/DesktopSettingsWindowLocator.h"
+#include "ZudavavozIze/Onboarding/QtSetupGuideCardPanel.h"
 #include "ZudavavozIze/Onboarding/SetupGuideCardController.h"
-#include "ZudavavozIze/Onboarding/SetupGuideCardView.h"
 #include "ZudavavozIze/Onboarding/SetupGuidePlacement.h"
 
 #include "Platform/Panel/FakeDesktopWindowList.h"
@@ -201,18 +202,6 @@ TEST_F(GuideCard, TheCardsLineFollowsWhatItStandsBeside) {
     locator->located->isHelpPage = false;
     scheduler.advance(milliseconds(250));
     EXPECT_FALSE(panel.pointsAtHelpPage);
-
-    ensureApplication();
-    SetupGuideCardView view(Side::right);
-    EXPECT_EQ(view.message().toStdString(), SetupGuideCardLook::message);
-    view.setPointsAtHelpPage(true);
-    EXPECT_EQ(view.message().toStdString(), SetupGuideCardLook::helpPageMessage);
-    EXPECT_EQ(view.accessibleName(), view.message());
-    // Its window shape is the card and its arrow, without the shadow's margin.
-    const QRect shape = view.shape().boundingRect();
-    EXPECT_GE(shape.left(), int(P::margin) - 1);
-    EXPECT_LE(shape.right(), int(P::margin + P::cardSize.width) + 1);
-    EXPECT_LT(shape.height(), int(P::cardSize.height) + 2);
 }
 
 TEST_F(GuideCard, AShowDuringTheFadeOutKeepsTheCardAndReduceMotionSkipsFades) {
@@ -249,6 +238,22 @@ TEST(DesktopSettingsWindowLocator, FindsTheLargestSettingsWindowAmongTheDesktops
     EXPECT_FALSE(found->isHelpPage);
     windows.windows.clear();
     EXPECT_EQ(locator.locate(), std::nullopt) << "the window went away";
+}
+
+TEST(QtSetupGuideCardPanel, SpeaksOfTheListOrOfOurHelpPage) {
+    ensureApplication();
+    QtSetupGuideCardPanel panel({}, std::make_shared<platform::FakeOverlayWindowSystem>());
+    const auto* view = dynamic_cast<const SetupGuideCardView*>(panel.window());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->accessibleName().toStdString(), QtSetupGuideCardPanel::message);
+    panel.setPointsAtHelpPage(true);
+    EXPECT_EQ(view->message().toStdString(), QtSetupGuideCardPanel::helpPageMessage);
+    panel.setContent(Side::left);
+    EXPECT_EQ(view->state().side, Side::left);
+    EXPECT_EQ(view->accessibleName().toStdString(), QtSetupGuideCardPanel::helpPageMessage) << "the line stays";
+    panel.setPointsAtHelpPage(false);
+    EXPECT_EQ(view->message().toStdString(), QtSetupGuideCardPanel::message);
+    EXPECT_EQ(view->state().side, Side::left);
 }
 
 TEST(QtSetupGuideCardPanel, IsCutToTheCardOnlyWhereNoCompositorDrawsItsMargin) {

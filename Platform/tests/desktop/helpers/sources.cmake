@@ -3,6 +3,7 @@
 
 set(PlatformDesktopTestSupport_SOURCES
   support/AccessibleTree.cpp
+  support/EventPump.cpp
   support/FieldWindowProcess.cpp
   support/ShortcutsPortalProcess.cpp
   support/WaylandTestPointer.cpp

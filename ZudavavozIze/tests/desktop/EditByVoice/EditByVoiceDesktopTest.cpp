@@ -107,20 +107,11 @@ protected:
         const testing::DesktopMicrophone microphone;
         desktop.press(testing::XKeys::leftControl);
         desktop.press(testing::XKeys::leftShift);
-        ASSERT_TRUE(waitForCount(app, "listening for an instruction", attempt));
+        ASSERT_TRUE(app.waitForCount("listening for an instruction", attempt));
         microphone.queue(recording);
         ASSERT_TRUE(microphone.waitUntilPlayed(recording));
         desktop.release(testing::XKeys::leftShift);
         desktop.release(testing::XKeys::leftControl);
-    }
-
-    static bool waitForCount(const AppProcess& app, const std::string& text, std::size_t count) {
-        return testing::eventually([&] {
-            const std::string log = app.log();
-            std::size_t n = 0;
-            for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
-            return n >= count;
-        }, std::chrono::seconds(30));
     }
 
     std::unique_ptr<FieldWindowProcess> field(testing::X11TestDesktop& desktop, std::vector<std::string> arguments) {

@@ -2,9 +2,10 @@
 // server as the microphone grant (also while it hangs), the X server's
 // window list for the settings window, and the guide card's own window.
 #include "Platform/Permissions/SessionPermissionGrants.h"
+#include "Platform/tests/desktop/helpers/support/EventPump.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "ZudavavozIze/Onboarding/DesktopSettingsWindowLocator.h"
-#include "ZudavavozIze/Onboarding/SetupGuideCardView.h"
+#include "ZudavavozIze/Onboarding/QtSetupGuideCardPanel.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -28,12 +29,7 @@ void ensureApplication() {
     new QApplication(argc, argv);
 }
 
-bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    return testing::eventually([&] {
-        QCoreApplication::processEvents();
-        return condition();
-    }, limit);
-}
+using testing::pumpUntil;
 
 class SetupBackends : public ::testing::Test {
 protected:

@@ -111,13 +111,6 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    std::size_t count(const std::string& line) const {
-        const std::string log = app->log();
-        std::size_t n = 0;
-        for (auto at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
-        return n;
-    }
-
     // The sheet titled `title` went: what it held was saved.
     bool closed(const std::string& title) {
         return eventually([&] {
@@ -151,14 +144,15 @@ protected:
             return XGetWindowAttributes(desktop->display(), field->window(), &a) && a.map_state == IsViewable;
         }));
         desktop->makeFrontmost(field->window());
-        const std::size_t idleBefore = count("pill state idle");
-        const std::size_t startedBefore = count("session started, head covered");
+        const std::size_t idleBefore = app->countInLog("pill state idle");
+        const std::size_t startedBefore = app->countInLog("session started, head covered");
         const testing::DesktopMicrophone microphone;
         desktop->press(testing::XKeys::rightAlt);
         // The microphone is closed between dictations: the user speaks once
         // the capture runs, and a slow opening (under the sanitizers) must
         // not cut the first word off.
-        EXPECT_TRUE(eventually([&] { return count("session started, head covered") > startedBefore; })) << app->log();
+        EXPECT_TRUE(eventually([&] { return app->countInLog("session started, head covered") > startedBefore; }))
+            << app->log();
         microphone.queue(recording);
         EXPECT_TRUE(microphone.waitUntilPlayed(recording));
         desktop->release(testing::XKeys::rightAlt);
@@ -170,7 +164,7 @@ protected:
             << "the field holds \"" << (state ? state->text : "<nothing>") << "\"\n"
             << app->log();
         // The session is over (the pill gone) before the trigger is pressed again.
-        EXPECT_TRUE(eventually([&] { return count("pill state idle") > idleBefore; }));
+        EXPECT_TRUE(eventually([&] { return app->countInLog("pill state idle") > idleBefore; }));
         return field;
     }
 
@@ -191,7 +185,7 @@ TEST_F(PersonalizationPanes, ATermASnippetAndAnAcceptedCorrectionReachTheNextDic
         FieldWindowProcess* corrected = fields.back().get();
         if (::testing::Test::HasFailure()) return;
         const std::size_t round = fields.size();
-        ASSERT_TRUE(eventually([&] { return count("edit watch started") >= round; })) << app->log();
+        ASSERT_TRUE(eventually([&] { return app->countInLog("edit watch started") >= round; })) << app->log();
         const auto backspace = keys->keyCode(platform::NamedKey::backspace);
         ASSERT_TRUE(backspace);
         for (int i = 0; i < 7; ++i) {
@@ -204,7 +198,8 @@ TEST_F(PersonalizationPanes, ATermASnippetAndAnAcceptedCorrectionReachTheNextDic
             return state && state->text == heard + " metres.";
         })) << "the keys did not reach the field";
         ASSERT_TRUE(keys->typeText("\t")); // on to the next field: the watch ends
-        ASSERT_TRUE(eventually([&] { return count("corrections learned candidates=1") >= round; })) << app->log();
+        ASSERT_TRUE(eventually([&] { return app->countInLog("corrections learned candidates=1") >= round; }))
+            << app->log();
     };
     dictateAndFix("Go forward ten");
     if (HasFailure()) return;

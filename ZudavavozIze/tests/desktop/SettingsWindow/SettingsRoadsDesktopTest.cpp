@@ -140,13 +140,6 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    std::size_t count(const std::string& line) const {
-        const std::string log = app->log();
-        std::size_t n = 0;
-        for (auto at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
-        return n;
-    }
-
     // One dictation of the recording, played into `microphone`, with the
     // trigger held on `keys`, into a new field of another program; what the
     // field holds afterwards.
@@ -158,10 +151,10 @@ protected:
             return XGetWindowAttributes(desktop->display(), field->window(), &a) && a.map_state == IsViewable;
         }));
         desktop->makeFrontmost(field->window());
-        const std::size_t captures = count("capture begins");
-        const std::size_t idle = count("pill state idle");
+        const std::size_t captures = app->countInLog("capture begins");
+        const std::size_t idle = app->countInLog("pill state idle");
         for (unsigned key : keys) desktop->press(key);
-        EXPECT_TRUE(eventually([&] { return count("capture begins") > captures; })) << app->log();
+        EXPECT_TRUE(eventually([&] { return app->countInLog("capture begins") > captures; })) << app->log();
         microphone.queue(recording);
         EXPECT_TRUE(microphone.waitUntilPlayed(recording));
         for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) desktop->release(*key);
@@ -173,7 +166,7 @@ protected:
             },
             std::chrono::seconds(30));
         // The session is over before anything else is pressed.
-        EXPECT_TRUE(eventually([&] { return count("pill state idle") > idle; }));
+        EXPECT_TRUE(eventually([&] { return app->countInLog("pill state idle") > idle; }));
         return state ? state->text : "<no answer>";
     }
 
@@ -227,10 +220,10 @@ TEST_F(SettingsRoads, TheSpeechModelPickedIsTheOneThatHearsTheNextDictation) {
     ASSERT_TRUE(window);
     // The first option: "Pocketsphinx, with your dictionary".
     ASSERT_TRUE(choose("Change speech model", 0));
-    const std::size_t prepared = count("prepared, format");
+    const std::size_t prepared = app->countInLog("prepared, format");
     ASSERT_TRUE(closeSettings(*window));
     ASSERT_TRUE(app->waitForLog("speech engine switched to apple.dictation-transcriber")) << app->log();
-    EXPECT_TRUE(eventually([&] { return count("prepared, format") > prepared; }, std::chrono::seconds(60)))
+    EXPECT_TRUE(eventually([&] { return app->countInLog("prepared, format") > prepared; }, std::chrono::seconds(60)))
         << "the new engine is warmed up";
     EXPECT_EQ(dictate(testing::DesktopMicrophone(), {XKeys::rightAlt}), spoken) << app->log();
     EXPECT_EQ(lastStoredEngine(), "apple.dictation-transcriber");

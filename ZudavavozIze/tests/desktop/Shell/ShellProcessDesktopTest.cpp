@@ -75,13 +75,6 @@ protected:
         return window;
     }
 
-    std::size_t countInLog(const std::string& text) const {
-        const std::string log = app->log();
-        std::size_t count = 0;
-        for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
-        return count;
-    }
-
     std::unique_ptr<testing::X11TestDesktop> desktop;
     fs::path home;
     std::unique_ptr<AppProcess> app;
@@ -188,15 +181,8 @@ TEST_F(ShellProcess, ASecondStartBringsTheClosedMainWindowBack) {
     ASSERT_TRUE(second);
     EXPECT_EQ(second->waitForExit(), 0);
     EXPECT_TRUE(app->waitForLog("reopen, visible windows"));
-    auto shownCount = [&] {
-        const std::string log = app->log();
-        std::size_t count = 0;
-        for (auto at = log.find("main window shown"); at != std::string::npos;
-             at = log.find("main window shown", at + 1))
-            ++count;
-        return count;
-    };
-    EXPECT_TRUE(eventually([&] { return shownCount() == 2; })) << "shown at the start and again for the second";
+    EXPECT_TRUE(eventually([&] { return app->countInLog("main window shown") == 2; }))
+        << "shown at the start and again for the second";
     EXPECT_TRUE(waitForMainWindow().has_value()) << "the window is on screen again";
     EXPECT_EQ(app->terminate(), std::optional<int>(0));
 }
@@ -255,10 +241,10 @@ TEST_F(ShellProcess, ClosingTheLastWindowInTheTrayPresentationLeavesOnlyTheTrayI
     }
 
     const std::string trayOnly = "activation policy accessory, open windows 0";
-    const std::size_t before = countInLog(trayOnly);
+    const std::size_t before = app->countInLog(trayOnly);
     testing::requestClose(desktop->display(), window->id);
     EXPECT_TRUE(app->waitForLog("main window closed"));
-    EXPECT_TRUE(eventually([&] { return countInLog(trayOnly) > before; }));
+    EXPECT_TRUE(eventually([&] { return app->countInLog(trayOnly) > before; }));
     EXPECT_TRUE(eventually([&] { return !testing::mainWindowOf(desktop->display(), app->pid()); }));
     EXPECT_TRUE(testing::trayIconOf(desktop->display(), app->pid()));
     EXPECT_FALSE(app->waitForExit(std::chrono::milliseconds(500)));
@@ -287,10 +273,10 @@ TEST_F(ShellProcess, AboutFromTheMenuShowsTheAboutWindowCountedAmongTheOpenWindo
     EXPECT_TRUE(app->waitForLog("activation policy regular, open windows 1"));
 
     const std::string trayOnly = "activation policy accessory, open windows 0";
-    const std::size_t before = countInLog(trayOnly);
+    const std::size_t before = app->countInLog(trayOnly);
     testing::requestClose(desktop->display(), about->id);
     EXPECT_TRUE(app->waitForLog("about window closed"));
-    EXPECT_TRUE(eventually([&] { return countInLog(trayOnly) > before; }));
+    EXPECT_TRUE(eventually([&] { return app->countInLog(trayOnly) > before; }));
 }
 
 } // namespace

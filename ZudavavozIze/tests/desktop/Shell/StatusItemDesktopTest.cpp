@@ -3,6 +3,7 @@
 // click opens the menu built at that moment for the trigger's problem.
 #include "Platform/Panel/X11PanelWindowServices.h"
 #include "Platform/Qt/QtMainExecutor.h"
+#include "Platform/tests/desktop/helpers/support/EventPump.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "ZudavavozIze/App/Shell/StatusItemController.h"
 #include "ZudavavozIze/App/Tray/TrayIcon.h"
@@ -55,13 +56,7 @@ protected:
         pump(std::chrono::milliseconds(50));
     }
     bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return condition();
+        return testing::pumpUntil(condition, limit);
     }
     void pump(std::chrono::milliseconds time) {
         pumpUntil([] { return false; }, time);

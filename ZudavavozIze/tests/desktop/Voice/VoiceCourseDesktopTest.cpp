@@ -112,15 +112,6 @@ protected:
         });
         return found;
     }
-    std::size_t count(const std::string& text) const {
-        const std::string log = app->log();
-        std::size_t n = 0;
-        for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
-        return n;
-    }
-    bool waitForCount(const std::string& text, std::size_t n, std::chrono::seconds limit = std::chrono::seconds(30)) {
-        return eventually([&] { return count(text) >= n; }, limit);
-    }
 
     std::unique_ptr<testing::X11TestDesktop> desktop;
     fs::path home;
@@ -159,17 +150,17 @@ TEST_F(VoiceCourse, TheShortSetReadIntoTheMicrophoneMakesTheSoundMapAndIsThereAf
     for (std::size_t i = 0; i < readings.size(); ++i) {
         SCOPED_TRACE(i);
         const std::string sentence = "voice controls: sentence " + std::to_string(i + 1);
-        ASSERT_TRUE(waitForCount(sentence + " to record", 1)) << app->log();
+        ASSERT_TRUE(app->waitForCount(sentence + " to record", 1)) << app->log();
         desktop->tap(keySpace); // record
-        ASSERT_TRUE(waitForCount("voice take recording", i + 1));
+        ASSERT_TRUE(app->waitForCount("voice take recording", i + 1));
         // The microphone opens with the take; the reading's lead-in covers it.
         microphone.queue(readings[i]);
         ASSERT_TRUE(microphone.waitUntilPlayed(readings[i]));
         desktop->tap(keySpace); // finish the take
-        ASSERT_TRUE(waitForCount("voice take stored, sentence " + std::to_string(i + 1) + ", kept", 1,
-                                 std::chrono::seconds(60)))
+        ASSERT_TRUE(app->waitForCount("voice take stored, sentence " + std::to_string(i + 1) + ", kept", 1,
+                                      std::chrono::seconds(60)))
             << app->log();
-        ASSERT_TRUE(waitForCount(sentence + " can go on", 1)) << app->log();
+        ASSERT_TRUE(app->waitForCount(sentence + " can go on", 1)) << app->log();
         desktop->tap(keyReturn); // next, and after the last the map
     }
     ASSERT_TRUE(app->waitForLog("voice page map")) << app->log();
@@ -262,7 +253,7 @@ TEST_F(VoiceCourse, TheShortSetReadIntoTheMicrophoneMakesTheSoundMapAndIsThereAf
     desktop->makeFrontmost(window->id);
 
     desktop->tap(keyEscape); // the map closes onto the front page
-    ASSERT_TRUE(waitForCount("voice page front", 2));
+    ASSERT_TRUE(app->waitForCount("voice page front", 2));
 
     // After a restart the takes are read back: the short set is done and
     // level 1 is open on the path.

@@ -117,6 +117,22 @@ bool AppProcess::waitForLog(const std::string& text, std::chrono::milliseconds t
     return log().find(text) != std::string::npos;
 }
 
+std::size_t AppProcess::countInLog(const std::string& text) const {
+    const std::string all = log();
+    std::size_t count = 0;
+    for (auto at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++count;
+    return count;
+}
+
+bool AppProcess::waitForCount(const std::string& text, std::size_t count, std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (countInLog(text) >= count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return countInLog(text) >= count;
+}
+
 std::optional<int> AppProcess::waitForExit(std::chrono::milliseconds timeout) {
     if (ended_) return std::nullopt;
     const auto deadline = std::chrono::steady_clock::now() + timeout;

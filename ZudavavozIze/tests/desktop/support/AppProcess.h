@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -40,6 +41,11 @@ public:
     std::string log() const;
     // Waits until the log holds `text`; false after `timeout`.
     bool waitForLog(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
+    // How many times the log holds `text` so far.
+    std::size_t countInLog(const std::string& text) const;
+    // Waits until the log holds `text` at least `count` times; false after `timeout`.
+    bool waitForCount(const std::string& text, std::size_t count,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
     // The exit status once it has ended by itself within `timeout`.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(30));
     // SIGTERM, and its exit status (none when it had to be killed).

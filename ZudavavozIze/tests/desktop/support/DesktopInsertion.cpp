@@ -1,6 +1,7 @@
 #include "ZudavavozIze/tests/desktop/support/DesktopInsertion.h"
 
 #include "DictationCore/Text/Utf16.h"
+#include "Platform/tests/desktop/helpers/support/EventPump.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "ZudavavozIze/tests/desktop/support/WaylandFocusedField.h"
 
@@ -39,7 +40,7 @@ void DesktopInsertion::TearDown() {
 }
 
 bool DesktopInsertion::pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-    return pumpQtUntil(condition, timeout);
+    return testing::pumpUntil(condition, timeout);
 }
 
 void DesktopInsertion::startField(std::vector<std::string> arguments, const std::string& initialText) {

@@ -1,21 +1,12 @@
 #include "ZudavavozIze/tests/desktop/support/WaylandFocusedField.h"
 
+#include "Platform/tests/desktop/helpers/support/EventPump.h"
+
 #include <QApplication>
-#include <QEventLoop>
 
 #include <optional>
 
 namespace quillotte::testing {
-
-bool pumpQtUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (true) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (condition()) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }
-}
 
 WaylandFocusedField::WaylandFocusedField() = default;
 WaylandFocusedField::~WaylandFocusedField() = default;
@@ -38,7 +29,7 @@ WaylandFocusedField::~WaylandFocusedField() = default;
 ::testing::AssertionResult WaylandFocusedField::typeAndWaitFor(const std::string& text, const std::string& expected) {
     if (!keyboard->typeText(text)) return ::testing::AssertionFailure() << "\"" << text << "\" could not be typed";
     std::optional<FieldState> state;
-    if (pumpQtUntil(
+    if (pumpUntil(
             [&] {
                 state = field->state();
                 return state && state->text == expected;

@@ -26,9 +26,6 @@ class QApplication;
 
 namespace quillotte::testing {
 
-// Runs Qt's loop until `condition` holds or `timeout` passes.
-bool pumpQtUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(30));
-
 // On the Wayland test desktop: the user's keyboard (a virtual keyboard on a
 // connection of ours; with no keyboard on the seat, no window has the
 // focus), a Qt field of another program that the compositor gives the

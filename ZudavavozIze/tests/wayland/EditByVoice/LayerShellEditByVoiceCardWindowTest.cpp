@@ -3,6 +3,7 @@
 // stays with the field all along.
 #include "ZudavavozIze/EditByVoice/LayerShellEditByVoiceCardWindow.h"
 #include "DictationUI/EditByVoice/EditByVoicePanelView.h"
+#include "Platform/tests/desktop/helpers/support/EventPump.h"
 #include "Platform/tests/desktop/helpers/support/WaylandTestPointer.h"
 #include "Platform/tests/wayland/WaylandDesktop.h"
 #include "ZudavavozIze/tests/desktop/support/WaylandFocusedField.h"
@@ -18,7 +19,7 @@
 namespace quillotte {
 namespace {
 
-using testing::pumpQtUntil;
+using testing::pumpUntil;
 
 // Counts the drawings of a widget.
 class PaintCounter final : public QObject {
@@ -59,7 +60,7 @@ TEST(LayerShellEditByVoiceCard, TheRevertButtonAnswersAClickAndTheFieldKeepsTheK
     window->place(view.sizeHint(), bottomGap);
     window->orderFront();
     // Drawn again at a frame the compositor drew: the card is on the screen.
-    ASSERT_TRUE(pumpQtUntil([&] { return counter.paints >= 2; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(pumpUntil([&] { return counter.paints >= 2; }, std::chrono::seconds(10)));
 
     auto* revert = view.findChild<QPushButton*>();
     ASSERT_NE(revert, nullptr);
@@ -69,7 +70,7 @@ TEST(LayerShellEditByVoiceCard, TheRevertButtonAnswersAClickAndTheFieldKeepsTheK
     const int left = (output.width() - view.width()) / 2;
     const int top = output.height() - bottomGap - view.height();
     ASSERT_TRUE(pointer->click(left + inCard.x(), top + inCard.y(), output.width(), output.height()));
-    EXPECT_TRUE(pumpQtUntil([&] { return reverted == 1; }, std::chrono::seconds(10))) << "Revert never heard the click";
+    EXPECT_TRUE(pumpUntil([&] { return reverted == 1; }, std::chrono::seconds(10))) << "Revert never heard the click";
 
     // The keyboard stayed with the field.
     EXPECT_TRUE(focused.typeAndWaitFor("b", "ab"));
@@ -77,7 +78,7 @@ TEST(LayerShellEditByVoiceCard, TheRevertButtonAnswersAClickAndTheFieldKeepsTheK
     EXPECT_FALSE(window->isOrderedIn());
     view.removeEventFilter(&counter);
     window.reset();
-    pumpQtUntil([] { return false; }, std::chrono::milliseconds(50));
+    pumpUntil([] { return false; }, std::chrono::milliseconds(50));
 }
 
 } // namespace

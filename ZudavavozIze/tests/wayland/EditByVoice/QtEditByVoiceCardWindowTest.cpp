@@ -5,6 +5,7 @@
 // stays away for the rest of the run.
 #include "ZudavavozIze/EditByVoice/QtEditByVoiceCardWindow.h"
 #include "DictationUI/EditByVoice/EditByVoicePanelView.h"
+#include "Platform/tests/desktop/helpers/support/EventPump.h"
 #include "Platform/tests/wayland/WaylandDesktop.h"
 #include "ZudavavozIze/EditByVoice/LayerShellEditByVoiceCardWindow.h"
 #include "ZudavavozIze/tests/desktop/support/WaylandFocusedField.h"
@@ -16,7 +17,7 @@
 namespace quillotte {
 namespace {
 
-using testing::pumpQtUntil;
+using testing::pumpUntil;
 
 TEST(QtEditByVoiceCardWindow, WithoutALayerShellTheCardIsAToolWindowThatGoesWhenTheCompositorGivesItTheFocus) {
     QUILLOTTE_REQUIRE_WAYLAND_DESKTOP();
@@ -33,7 +34,7 @@ TEST(QtEditByVoiceCardWindow, WithoutALayerShellTheCardIsAToolWindowThatGoesWhen
     window->place(window->view().sizeHint(), 40);
     window->orderFront();
     EXPECT_TRUE(window->view().windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
-    ASSERT_TRUE(pumpQtUntil([&] { return window->isWithdrawn(); }, std::chrono::seconds(10)))
+    ASSERT_TRUE(pumpUntil([&] { return window->isWithdrawn(); }, std::chrono::seconds(10)))
         << "sway gives a new window the focus: the card should have gone";
     EXPECT_FALSE(window->isOrderedIn());
     // A key typed after it lands in the field again.
@@ -42,7 +43,7 @@ TEST(QtEditByVoiceCardWindow, WithoutALayerShellTheCardIsAToolWindowThatGoesWhen
     window->orderFront();
     EXPECT_FALSE(window->isOrderedIn());
     made.reset();
-    pumpQtUntil([] { return false; }, std::chrono::milliseconds(50));
+    pumpUntil([] { return false; }, std::chrono::milliseconds(50));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "DictationUI/Design/ViewEnvironment.h"
 #include "DictationUI/Pill/PillHostView.h"
 #include "Platform/Qt/QtMainExecutor.h"
+#include "Platform/tests/desktop/helpers/support/EventPump.h"
 #include "ZudavavozIze/Pill/LayerShellPillPanel.h"
 #include "ZudavavozIze/Pill/PillPanelController.h"
 #include "ZudavavozIze/Pill/QtPillPanel.h"
@@ -27,7 +28,7 @@
 namespace quillotte {
 namespace {
 
-using testing::pumpQtUntil;
+using testing::pumpUntil;
 
 TEST(FallbackPillPanel, WithoutALayerShellThePillIsAToolWindowThatGoesWhenTheCompositorGivesItTheFocus) {
     const char* session = std::getenv("QUILLOTTE_DESKTOP_SESSION");
@@ -59,7 +60,7 @@ TEST(FallbackPillPanel, WithoutALayerShellThePillIsAToolWindowThatGoesWhenTheCom
     // The compositor may give the window the focus, and so have it withdrawn,
     // before one look at it finds it exposed: only a shown window is given
     // the focus, so being withdrawn means it was shown.
-    ASSERT_TRUE(pumpQtUntil([&] {
+    ASSERT_TRUE(pumpUntil([&] {
         return (window->windowHandle() && window->windowHandle()->isExposed()) || panel->isWithdrawn();
     })) << "the compositor never showed the pill's window";
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::Tool));
@@ -67,10 +68,10 @@ TEST(FallbackPillPanel, WithoutALayerShellThePillIsAToolWindowThatGoesWhenTheCom
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
     EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
     // Drawn: the view has laid out the capsule it paints.
-    EXPECT_TRUE(pumpQtUntil([&] { return !panel->host()->drawnRegion().isEmpty(); }));
+    EXPECT_TRUE(pumpUntil([&] { return !panel->host()->drawnRegion().isEmpty(); }));
     EXPECT_GT(window->width(), 0);
 
-    ASSERT_TRUE(pumpQtUntil([&] { return panel->isWithdrawn(); }, std::chrono::seconds(10)))
+    ASSERT_TRUE(pumpUntil([&] { return panel->isWithdrawn(); }, std::chrono::seconds(10)))
         << "sway gives a new window the focus: the pill should have gone";
     EXPECT_FALSE(panel->isOrderedIn());
     // A key typed after it lands in the field again.
@@ -78,10 +79,10 @@ TEST(FallbackPillPanel, WithoutALayerShellThePillIsAToolWindowThatGoesWhenTheCom
     // Not shown again: the next dictation would lose the focus once more.
     controller->dismiss();
     controller->present();
-    pumpQtUntil([] { return false; }, std::chrono::milliseconds(200));
+    pumpUntil([] { return false; }, std::chrono::milliseconds(200));
     EXPECT_FALSE(panel->isOrderedIn());
     controller.reset();
-    pumpQtUntil([] { return false; }, std::chrono::milliseconds(50));
+    pumpUntil([] { return false; }, std::chrono::milliseconds(50));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "DictationUI/Pill/PillHostView.h"
 #include "DictationUI/Pill/PillNoticeView.h"
 #include "Platform/Qt/QtMainExecutor.h"
+#include "Platform/tests/desktop/helpers/support/EventPump.h"
 #include "Platform/tests/desktop/helpers/support/WaylandTestPointer.h"
 #include "ZudavavozIze/Pill/LayerShellPillPanel.h"
 #include "ZudavavozIze/Pill/PillPanelController.h"
@@ -26,7 +27,7 @@
 namespace quillotte {
 namespace {
 
-using testing::pumpQtUntil;
+using testing::pumpUntil;
 
 TEST(LayerShellPillClick, TheUndoOfANoticeAnswersAClickAndTheFieldKeepsTheKeyboard) {
     const char* session = std::getenv("QUILLOTTE_DESKTOP_SESSION");
@@ -62,21 +63,21 @@ TEST(LayerShellPillClick, TheUndoOfANoticeAnswersAClickAndTheFieldKeepsTheKeyboa
     auto* panel = dynamic_cast<LayerShellPillPanel*>(controller->panel());
     ASSERT_NE(panel, nullptr) << "the compositor's layer shell was not used";
     QPushButton* undo = panel->host()->notice()->undoButton();
-    ASSERT_TRUE(pumpQtUntil([&] { return undo->isVisible() && !panel->ignoresMouseEvents(); }));
+    ASSERT_TRUE(pumpUntil([&] { return undo->isVisible() && !panel->ignoresMouseEvents(); }));
     panel->host()->finishAnimations();
-    pumpQtUntil([] { return false; }, std::chrono::milliseconds(300));
+    pumpUntil([] { return false; }, std::chrono::milliseconds(300));
 
     const QPoint inPanel = undo->mapTo(undo->window(), undo->rect().center());
     const ScreenRect frame = panel->frame();
     const QRect output = QGuiApplication::primaryScreen()->geometry();
     ASSERT_TRUE(
         pointer->click(int(frame.x) + inPanel.x(), int(frame.y) + inPanel.y(), output.width(), output.height()));
-    EXPECT_TRUE(pumpQtUntil([&] { return undone == 1; }, std::chrono::seconds(10))) << "the undo never heard the click";
+    EXPECT_TRUE(pumpUntil([&] { return undone == 1; }, std::chrono::seconds(10))) << "the undo never heard the click";
 
     // The keyboard stayed with the field.
     EXPECT_TRUE(focused.typeAndWaitFor("a", "a"));
     controller.reset();
-    pumpQtUntil([] { return false; }, std::chrono::milliseconds(50));
+    pumpUntil([] { return false; }, std::chrono::milliseconds(50));
 }
 
 } // namespace

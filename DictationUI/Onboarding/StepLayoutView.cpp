@@ -1,11 +1,10 @@
-#include "ZudavavozIze/Onboarding/StepLayoutView.h"
+#include "DictationUI/Onboarding/StepLayoutView.h"
 
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Kit/TextBlock.h"
-#include "ZudavavozIze/Onboarding/SetupFlow.h"
-#include "ZudavavozIze/Onboarding/SetupStepTexts.h"
-#include "ZudavavozIze/Onboarding/SetupStepViews.h"
+#include "DictationUI/Onboarding/SetupStepLook.h"
+#include "DictationUI/Onboarding/SetupStepViews.h"
 
 #include <QVBoxLayout>
 
@@ -13,9 +12,8 @@
 
 namespace quillotte {
 
-StepLayoutView::StepLayoutView(OnboardingStep step, const std::string& title, const std::string& detail,
-                               bool isSatisfied, QWidget* extra, QWidget* overlayHost, QWidget* parent)
-    : QWidget(parent), step_(step), satisfied_(isSatisfied), extra_(extra) {
+StepLayoutView::StepLayoutView(const StepLayoutState& state, QWidget* extra, QWidget* overlayHost, QWidget* parent)
+    : QWidget(parent), expression_(state.expression), extra_(extra) {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(16);
@@ -23,14 +21,14 @@ StepLayoutView::StepLayoutView(OnboardingStep step, const std::string& title, co
     const int frame = int(std::round(graphicFrame));
     graphic_->setFixedSize(frame, frame);
     // A symbol drawing is 1.25 times its text size: 30 points across.
-    symbol_ = new SetupSymbol(std::string(stepSymbolName(step)), SetupSymbol::Ink::accent, 30 / 1.25, graphic_);
+    symbol_ = new SetupSymbol(state.symbol, SetupSymbol::Ink::accent, 30 / 1.25, graphic_);
     symbol_->move(0, 0);
     stack->addWidget(graphic_, 0, Qt::AlignLeft | Qt::AlignTop);
 
     auto* texts = new QVBoxLayout();
     texts->setSpacing(10);
-    title_ = new TextBlock(QString::fromStdString(title), {}, this);
-    detail_ = new TextBlock(QString::fromStdString(detail), {}, this);
+    title_ = new TextBlock(QString::fromStdString(state.title), {}, this);
+    detail_ = new TextBlock(QString::fromStdString(state.detail), {}, this);
     texts->addWidget(title_);
     texts->addWidget(detail_, 0, Qt::AlignLeft);
     stack->addLayout(texts);
@@ -38,8 +36,8 @@ StepLayoutView::StepLayoutView(OnboardingStep step, const std::string& title, co
     stack->addStretch(1);
 
     QWidget* host = overlayHost ? overlayHost : this;
-    guide_ = new GuideView(guideSize, SetupStepTexts::guideExpression(step, isSatisfied), GuideSoundSide::trailing,
-                           std::nullopt, GuideView::defaultSeed, false, host);
+    guide_ = new GuideView(guideSize, expression_, GuideSoundSide::trailing, std::nullopt, GuideView::defaultSeed,
+                           false, host);
     guide_->setAttribute(Qt::WA_TransparentForMouseEvents);
     restyle();
 }
@@ -48,10 +46,10 @@ StepLayoutView::~StepLayoutView() {
     if (guide_) guide_->deleteLater();
 }
 
-void StepLayoutView::setSatisfied(bool satisfied) {
-    if (satisfied == satisfied_) return;
-    satisfied_ = satisfied;
-    if (guide_) guide_->setExpression(SetupStepTexts::guideExpression(step_, satisfied));
+void StepLayoutView::setExpression(GuideExpression expression) {
+    if (expression == expression_) return;
+    expression_ = expression;
+    if (guide_) guide_->setExpression(expression);
 }
 
 void StepLayoutView::setEnvironment(const ViewEnvironment& environment) {
@@ -64,13 +62,13 @@ void StepLayoutView::restyle() {
     title.tabularDigits = true;
     title_->setStyle(title);
     title_->setEnvironment(environment_);
-    TextStyle detail = EditorialStyles::system(SetupStepTexts::bodySize(environment_.readingScale));
-    detail.lineSpacing = SetupStepTexts::bodySize(environment_.readingScale) / 2;
+    TextStyle detail = EditorialStyles::system(SetupStepLook::bodySize(environment_.readingScale));
+    detail.lineSpacing = SetupStepLook::bodySize(environment_.readingScale) / 2;
     detail.ink = TextStyle::Ink::quiet;
     detail.inkOpacity = EditorialType::quietInkOpacity(environment_.increaseContrast);
     detail_->setStyle(detail);
     detail_->setEnvironment(environment_);
-    detail_->setMaximumWidth(int(32.5 * SetupStepTexts::bodySize(environment_.readingScale)));
+    detail_->setMaximumWidth(int(32.5 * SetupStepLook::bodySize(environment_.readingScale)));
     symbol_->setEnvironment(environment_);
     symbol_->setVisible(!environment_.guideIsShown);
     if (guide_) {

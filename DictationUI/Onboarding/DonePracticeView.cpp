@@ -1,11 +1,10 @@
-#include "ZudavavozIze/Onboarding/DonePracticeView.h"
+#include "DictationUI/Onboarding/DonePracticeView.h"
 
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Onboarding/SetupStepLook.h"
 #include "DictationUI/Pill/WaveformView.h"
-#include "ZudavavozIze/Onboarding/SetupFlow.h"
-#include "ZudavavozIze/Onboarding/SetupStepTexts.h"
 
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -13,9 +12,7 @@
 
 namespace quillotte {
 
-DonePracticeView::DonePracticeView(Observable<SessionState>* sessionState, Observable<WaveformSampleBuffer>* waveform,
-                                   const std::string& triggerName, QWidget* parent)
-    : QWidget(parent), sessionState_(sessionState), waveform_(waveform) {
+DonePracticeView::DonePracticeView(const DonePracticeState& state, QWidget* parent) : QWidget(parent) {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(12);
@@ -30,11 +27,10 @@ DonePracticeView::DonePracticeView(Observable<SessionState>* sessionState, Obser
     field->setFixedSize(editorWidth, editorHeight);
     editor_ = new QPlainTextEdit(field);
     editor_->setGeometry(0, 0, editorWidth, editorHeight);
-    editor_->setAccessibleName(SetupStepTexts::practiceLabel);
+    editor_->setAccessibleName(QString::fromStdString(state.label));
     editor_->setFrameShape(QFrame::NoFrame);
     editor_->document()->setDocumentMargin(8);
-    prompt_ =
-        new TextBlock(QString::fromStdString(withKeyName(SetupStepTexts::practicePrompt, triggerName)), {}, field);
+    prompt_ = new TextBlock(QString::fromStdString(state.prompt), {}, field);
     // Clicks on the prompt reach the editor under it.
     prompt_->setAttribute(Qt::WA_TransparentForMouseEvents);
     prompt_->move(13, 16);
@@ -42,21 +38,28 @@ DonePracticeView::DonePracticeView(Observable<SessionState>* sessionState, Obser
     stack->addWidget(field, 0, Qt::AlignLeft);
     connect(editor_, &QPlainTextEdit::textChanged, this, [this] { refreshPrompt(); });
 
-    if (sessionState_)
-        stateSubscription_ = sessionState_->subscribe([this](const SessionState&) { refreshStrip(); });
-    if (waveform_) waveformSubscription_ = waveform_->subscribe([this](const WaveformSampleBuffer&) { refreshStrip(); });
     setEnvironment({});
     refreshStrip();
 }
 
 DonePracticeView::~DonePracticeView() = default;
 
+void DonePracticeView::setListening(bool listening) {
+    isListening_ = listening;
+    refreshStrip();
+}
+
+void DonePracticeView::setWaveform(const WaveformSampleBuffer& buffer) {
+    waveform_ = buffer;
+    refreshStrip();
+}
+
 bool DonePracticeView::showsPrompt() const { return !prompt_->isHidden(); }
 bool DonePracticeView::showsWaveform() const { return !strip_->isHidden(); }
 
 void DonePracticeView::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;
-    const double body = SetupStepTexts::bodySize(environment.readingScale);
+    const double body = SetupStepLook::bodySize(environment.readingScale);
     QFont font = Painting::font(EditorialStyles::system(body));
     editor_->setFont(font);
     const QColor fill = Painting::primary(environment, 0.05);
@@ -84,10 +87,9 @@ void DonePracticeView::showEvent(QShowEvent* event) {
 void DonePracticeView::refreshPrompt() { prompt_->setVisible(editor_->document()->isEmpty()); }
 
 void DonePracticeView::refreshStrip() {
-    const bool listening = sessionState_ && sessionState_->get().is<SessionState::Listening>();
-    if (listening && waveform_) {
+    if (isListening_ && waveform_) {
         WaveformFrame frame;
-        frame.buffer = waveform_->get();
+        frame.buffer = *waveform_;
         frame.isActive = true;
         frame.scale = 1.0;
         frame.fillsWidth = false;
@@ -97,7 +99,7 @@ void DonePracticeView::refreshStrip() {
         strip_->setFrame(frame, Painting::resolve(ColorToken::brandFill, environment_));
         strip_->resize(strip_->sizeHint().width(), stripHeight);
     }
-    strip_->setVisible(listening);
+    strip_->setVisible(isListening_);
 }
 
 } // namespace quillotte

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "DictationUI/Kit/EnvironmentAware.h"
-#include "ZudavavozIze/Onboarding/OnboardingStep.h"
-#include "ZudavavozIze/SpeechModel/WhisperModelState.h"
-#include "ZudavavozIze/Onboarding/SetupStepTexts.h"
+#include "DictationUI/Onboarding/SetupStepStates.h"
+#include "DictationUI/Onboarding/StatusRowBounce.h"
 
 #include <QWidget>
 
 #include <cstdint>
-#include <optional>
+#include <string>
 #include <vector>
 
 class QProgressBar;
@@ -55,7 +54,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    SetupStepTexts::StatusRowBounce bounce_;
+    StatusRowBounce bounce_;
     ViewEnvironment environment_;
     AnimatedValue* scale_;
 };
@@ -64,15 +63,17 @@ private:
 // step's symbol, the mark, and the status text; one accessibility element.
 class StatusRow final : public QWidget, public EnvironmentAware {
 public:
-    StatusRow(OnboardingStep step, bool isGranted, QWidget* parent = nullptr);
-    void setGranted(bool granted);
+    explicit StatusRow(StatusRowState state, QWidget* parent = nullptr);
+    // A grant that arrives bounces the mark (StatusMark).
+    void setState(StatusRowState state);
+    const StatusRowState& state() const { return state_; }
     const StatusMark& mark() const { return *mark_; }
     const TextBlock& text() const { return *text_; }
     void setEnvironment(const ViewEnvironment& environment) override;
 
 private:
     void restyle();
-    OnboardingStep step_;
+    StatusRowState state_;
     ViewEnvironment environment_;
     SetupSymbol* symbol_;
     StatusMark* mark_;
@@ -98,8 +99,9 @@ protected:
 // The app restarts once to type into other apps; the countdown while it runs.
 class RestartNote final : public SetupNote {
 public:
-    explicit RestartNote(std::optional<std::int64_t> secondsLeft, QWidget* parent = nullptr);
-    void setSecondsLeft(std::optional<std::int64_t> secondsLeft);
+    explicit RestartNote(const RestartNoteState& state, QWidget* parent = nullptr);
+    // The note's own line stays as it was made; the countdown follows.
+    void setState(const RestartNoteState& state);
     const TextBlock& countdown() const { return *countdown_; }
 
 private:
@@ -110,22 +112,22 @@ private:
 // reach the running process.
 class StuckNote final : public SetupNote {
 public:
-    explicit StuckNote(QWidget* parent = nullptr);
+    explicit StuckNote(const std::string& note, QWidget* parent = nullptr);
 };
 
-// The Whisper model for the model step: a progress bar and its line while
+// The speech model for the model step: a progress bar and its line while
 // it downloads, a status row when it is there or missing, a short line when
 // the download stopped.
 class SpeechModelStatus final : public QWidget, public EnvironmentAware {
 public:
-    explicit SpeechModelStatus(const WhisperModelState& state, QWidget* parent = nullptr);
-    void setState(const WhisperModelState& state);
+    explicit SpeechModelStatus(const SpeechModelStatusState& state, QWidget* parent = nullptr);
+    void setState(const SpeechModelStatusState& state);
     void setEnvironment(const ViewEnvironment& environment) override;
-    const WhisperModelState& state() const { return state_; }
+    const SpeechModelStatusState& state() const { return state_; }
 
 private:
     void rebuild();
-    WhisperModelState state_;
+    SpeechModelStatusState state_;
     ViewEnvironment environment_;
     QProgressBar* bar_ = nullptr;
     TextBlock* line_ = nullptr;

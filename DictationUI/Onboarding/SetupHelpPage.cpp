@@ -1,9 +1,8 @@
-#include "ZudavavozIze/Onboarding/SetupHelpPage.h"
+#include "DictationUI/Onboarding/SetupHelpPage.h"
 
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
-#include "ZudavavozIze/Presentation/DesktopSystemSettings.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -26,10 +25,10 @@ SetupHelpPage::SetupHelpPage(QWidget* parent) : QWidget(parent) {
     setEnvironment({});
 }
 
-void SetupHelpPage::showLink(SystemSettingsLink link) {
-    link_ = link;
-    title_->setText(QString::fromStdString(DesktopSystemSettings::helpTitle(link)));
-    text_->setText(QString::fromStdString(DesktopSystemSettings::helpText(link)));
+void SetupHelpPage::showState(const SetupHelpPageState& state) {
+    state_ = state;
+    title_->setText(QString::fromStdString(state.title));
+    text_->setText(QString::fromStdString(state.text));
     setAccessibleName(title_->text());
     if (!isVisible()) {
         // Left of the middle, so the guide card finds room on its right.

@@ -2,7 +2,7 @@
 
 #include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
-#include "ZudavavozIze/Onboarding/OnboardingStep.h"
+#include "DictationUI/Onboarding/SetupStepStates.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -26,12 +26,11 @@ public:
     static constexpr double guideOffsetX = -22.8;
     static constexpr double guideOffsetY = -20;
 
-    StepLayoutView(OnboardingStep step, const std::string& title, const std::string& detail, bool isSatisfied,
-                   QWidget* extra, QWidget* overlayHost, QWidget* parent = nullptr);
+    StepLayoutView(const StepLayoutState& state, QWidget* extra, QWidget* overlayHost, QWidget* parent = nullptr);
     ~StepLayoutView() override;
 
-    void setSatisfied(bool satisfied);
-    OnboardingStep step() const { return step_; }
+    void setExpression(GuideExpression expression);
+    GuideExpression expression() const { return expression_; }
     QWidget* extra() const { return extra_; }
     const TextBlock& title() const { return *title_; }
     GuideView* guide() const { return guide_; }
@@ -47,8 +46,7 @@ protected:
 
 private:
     void restyle();
-    OnboardingStep step_;
-    bool satisfied_;
+    GuideExpression expression_;
     ViewEnvironment environment_;
     QWidget* graphic_;
     SetupSymbol* symbol_;

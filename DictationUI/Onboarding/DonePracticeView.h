@@ -1,14 +1,13 @@
 #pragma once
 
-#include "DictationCore/Concurrency/Observable.h"
-#include "DictationCore/Concurrency/Subscription.h"
 #include "DictationCore/Pill/WaveformSampleBuffer.h"
-#include "DictationCore/Session/SessionState.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
+#include "DictationUI/Onboarding/DonePracticeState.h"
 
 #include <QWidget>
 
-class QLabel;
+#include <optional>
+
 class QPlainTextEdit;
 
 namespace quillotte {
@@ -27,10 +26,12 @@ public:
     static constexpr int editorHeight = 132;
     static constexpr int stripHeight = 20;
 
-    // Either observable may be absent (nothing to show in the strip).
-    DonePracticeView(Observable<SessionState>* sessionState, Observable<WaveformSampleBuffer>* waveform,
-                     const std::string& triggerName = "right Alt", QWidget* parent = nullptr);
+    explicit DonePracticeView(const DonePracticeState& state, QWidget* parent = nullptr);
     ~DonePracticeView() override;
+
+    // The strip shows while a dictation listens, with the last waveform given.
+    void setListening(bool listening);
+    void setWaveform(const WaveformSampleBuffer& buffer);
 
     QPlainTextEdit* editor() const { return editor_; }
     bool showsPrompt() const;
@@ -44,10 +45,8 @@ private:
     void refreshStrip();
     void refreshPrompt();
     ViewEnvironment environment_;
-    Observable<SessionState>* sessionState_;
-    Observable<WaveformSampleBuffer>* waveform_;
-    Subscription stateSubscription_;
-    Subscription waveformSubscription_;
+    bool isListening_ = false;
+    std::optional<WaveformSampleBuffer> waveform_;
     WaveformView* strip_;
     QPlainTextEdit* editor_;
     TextBlock* prompt_;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DictationUI/Kit/EnvironmentAware.h"
-#include "ZudavavozIze/Presentation/SystemSettingsLink.h"
+#include "DictationUI/Onboarding/SetupHelpPageState.h"
 
 #include <QWidget>
 
@@ -17,15 +17,16 @@ public:
     static constexpr int pageHeight = 300;
 
     explicit SetupHelpPage(QWidget* parent = nullptr);
-    void showLink(SystemSettingsLink link);
-    SystemSettingsLink link() const { return link_; }
+    // Shows the page with these texts, placed anew when it was hidden.
+    void showState(const SetupHelpPageState& state);
+    const SetupHelpPageState& state() const { return state_; }
     void setEnvironment(const ViewEnvironment& environment) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    SystemSettingsLink link_ = SystemSettingsLink::privacyAndSecurity;
+    SetupHelpPageState state_;
     ViewEnvironment environment_;
     TextBlock* title_;
     TextBlock* text_;

@@ -1,4 +1,4 @@
-#include "ZudavavozIze/Onboarding/OnboardingWindowView.h"
+#include "DictationUI/Onboarding/OnboardingWindowView.h"
 
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Editorial/EditorialButtons.h"
@@ -7,9 +7,9 @@
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Motion/PillMotion.h"
-#include "ZudavavozIze/Onboarding/DonePracticeView.h"
-#include "ZudavavozIze/Onboarding/SetupStepViews.h"
-#include "ZudavavozIze/Onboarding/StepLayoutView.h"
+#include "DictationUI/Onboarding/DonePracticeView.h"
+#include "DictationUI/Onboarding/SetupStepViews.h"
+#include "DictationUI/Onboarding/StepLayoutView.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -57,9 +57,15 @@ private:
 QAbstractButton* makeButton(const QString& title, SetupButtonEmphasis emphasis, QWidget* parent) {
     QAbstractButton* button = nullptr;
     switch (emphasis) {
-    case SetupButtonEmphasis::prominent: button = new EditorialProminentButton(title, parent); break;
-    case SetupButtonEmphasis::bordered: button = new QPushButton(title, parent); break;
-    case SetupButtonEmphasis::quiet: button = new QuietButton(title, false, {}, parent); break;
+    case SetupButtonEmphasis::prominent:
+        button = new EditorialProminentButton(title, parent);
+        break;
+    case SetupButtonEmphasis::bordered:
+        button = new QPushButton(title, parent);
+        break;
+    case SetupButtonEmphasis::quiet:
+        button = new QuietButton(title, false, {}, parent);
+        break;
     }
     button->setText(title);
     button->setAccessibleName(title);
@@ -70,9 +76,8 @@ QAbstractButton* makeButton(const QString& title, SetupButtonEmphasis emphasis, 
 
 } // namespace
 
-OnboardingWindowView::OnboardingWindowView(std::shared_ptr<OnboardingWindowModel> model, Practice practice,
-                                           QWidget* parent)
-    : QWidget(parent), model_(std::move(model)), practiceInputs_(practice) {
+OnboardingWindowView::OnboardingWindowView(OnboardingWindowActions actions, QWidget* parent)
+    : QWidget(parent), actions_(std::move(actions)) {
     setWindowTitle(QStringLiteral("Set up Quillotte"));
     setMinimumSize(minimumWidth, minimumHeight);
     resize(idealWidth, idealHeight);
@@ -111,16 +116,24 @@ OnboardingWindowView::OnboardingWindowView(std::shared_ptr<OnboardingWindowModel
     auto* enterKey = new QShortcut(QKeySequence(Qt::Key_Enter), this);
     enterKey->setContext(Qt::WindowShortcut);
     for (QShortcut* key : {returnKey, enterKey})
-        connect(key, &QShortcut::activated, this, [this] { model_->performPrimaryAction(); });
+        connect(key, &QShortcut::activated, this, [this] {
+            if (actions_.performPrimaryAction) actions_.performPrimaryAction();
+        });
 
     entrance_ = new AnimatedValue(1, this);
-    revision_ = model_->revision.subscribe([this](const std::uint64_t&) { refresh(); });
     setEnvironment({});
 }
 
 OnboardingWindowView::~OnboardingWindowView() {
-    revision_.reset();
-    model_->disappear();
+    // What the last goodbye changes is not drawn any more.
+    isGoing_ = true;
+    if (actions_.disappear) actions_.disappear();
+}
+
+void OnboardingWindowView::setState(const OnboardingWindowState& state) {
+    if (isGoing_) return;
+    state_ = state;
+    refresh();
 }
 
 int OnboardingWindowView::stepOffset() const { return stepHost_->contentsMargins().left(); }
@@ -151,7 +164,7 @@ void OnboardingWindowView::paintEvent(QPaintEvent*) {
 
 void OnboardingWindowView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    model_->appear();
+    if (actions_.appear) actions_.appear();
     refresh();
     entranceReady_ = true;
 }
@@ -159,26 +172,26 @@ void OnboardingWindowView::showEvent(QShowEvent* event) {
 void OnboardingWindowView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     entranceReady_ = false;
-    model_->disappear();
+    if (actions_.disappear) actions_.disappear();
 }
 
 void OnboardingWindowView::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
-    model_->disappear();
+    if (actions_.disappear) actions_.disappear();
 }
 
 void OnboardingWindowView::refresh() {
-    const QString headerText = QString::fromStdString(model_->headerText());
+    if (!state_) return;
+    const QString headerText = QString::fromStdString(state_->header);
     header_->setText(headerText);
     header_->setAccessibleName(headerText);
-    static_cast<ProgressCapsule*>(bar_)->set(model_->progressFraction(), environment_);
-    if (shownStep_ != model_->step.get()) rebuildStep();
+    static_cast<ProgressCapsule*>(bar_)->set(state_->progress, environment_);
+    if (shownStep_ != state_->step) rebuildStep();
     refreshExtra();
     rebuildButtons();
 }
 
 void OnboardingWindowView::rebuildStep() {
-    const OnboardingStep step = model_->step.get();
     // The step the window opens at shows at once; later steps come in.
     const bool replaces = stepView_ != nullptr && entranceReady_;
     if (stepView_) {
@@ -186,16 +199,14 @@ void OnboardingWindowView::rebuildStep() {
         stepView_->hide();
         stepView_->deleteLater();
     }
-    shownStep_ = step;
+    shownStep_ = state_->step;
     extraStack_ = nullptr;
     statusRow_ = nullptr;
     restartNote_ = nullptr;
     stuckNote_ = nullptr;
     modelStatus_ = nullptr;
     practice_ = nullptr;
-    stepView_ = new StepLayoutView(step, model_->stepTitle(step), model_->stepDetail(step),
-                                   model_->isSatisfied(step) || step == OnboardingStep::done, makeExtra(step), card_,
-                                   stepHost_->parentWidget());
+    stepView_ = new StepLayoutView(state_->page, makeExtra(), card_, stepHost_->parentWidget());
     propagateEnvironment(stepView_, environment_);
     stepHost_->addWidget(stepView_);
     stepView_->show();
@@ -229,65 +240,62 @@ void OnboardingWindowView::playStepEntrance() {
     entrance_->animateTo(1, PillMotion::settle(reduceMotion));
 }
 
-QWidget* OnboardingWindowView::makeExtra(OnboardingStep step) {
-    switch (step) {
-    case OnboardingStep::microphone:
-    case OnboardingStep::inputMonitoring:
-    case OnboardingStep::accessibility: {
+QWidget* OnboardingWindowView::makeExtra() {
+    using Extra = OnboardingWindowState::Extra;
+    switch (state_->extra) {
+    case Extra::grant: {
         auto* box = new QWidget();
         extraStack_ = new QVBoxLayout(box);
         extraStack_->setContentsMargins(0, 0, 0, 0);
         extraStack_->setSpacing(14);
-        statusRow_ = new StatusRow(step, model_->isSatisfied(step), box);
+        statusRow_ = new StatusRow(state_->status, box);
         extraStack_->addWidget(statusRow_);
         return box;
     }
-    case OnboardingStep::speechModel: return modelStatus_ = new SpeechModelStatus(model_->shownModelState());
-    case OnboardingStep::done:
-        return practice_ =
-                   new DonePracticeView(practiceInputs_.sessionState, practiceInputs_.waveform, model_->triggerName());
-    default:
-        return nullptr;
+    case Extra::speechModel:
+        return modelStatus_ = new SpeechModelStatus(state_->speechModel);
+    case Extra::practice:
+        return practice_ = actions_.makePractice ? actions_.makePractice() : nullptr;
+    case Extra::none:
+        break;
     }
+    return nullptr;
 }
 
 // The parts of the step view that follow the rights, the notes and the model.
 void OnboardingWindowView::refreshExtra() {
     if (!stepView_) return;
-    const OnboardingStep step = stepView_->step();
-    stepView_->setSatisfied(model_->isSatisfied(step) || step == OnboardingStep::done);
+    stepView_->setExpression(state_->page.expression);
     if (modelStatus_) {
-        modelStatus_->setState(model_->shownModelState());
+        modelStatus_->setState(state_->speechModel);
         propagateEnvironment(modelStatus_, environment_);
     }
     if (!extraStack_) return;
-    if (statusRow_) statusRow_->setGranted(model_->isSatisfied(step));
+    if (statusRow_) statusRow_->setState(state_->status);
     QWidget* box = stepView_->extra();
-    const bool wantsRestart = model_->restartNeeded();
-    const bool wantsStuck = !wantsRestart && model_->isStuck();
-    if (wantsRestart) {
+    if (state_->restartNote) {
         if (!restartNote_) {
-            restartNote_ = new RestartNote(model_->restartCountdown.get(), box);
+            restartNote_ = new RestartNote(*state_->restartNote, box);
             restartNote_->setEnvironment(environment_);
             extraStack_->addWidget(restartNote_);
         }
-        restartNote_->setSecondsLeft(model_->restartCountdown.get());
+        restartNote_->setState(*state_->restartNote);
     } else if (restartNote_) {
         delete restartNote_;
         restartNote_ = nullptr;
     }
-    if (wantsStuck && !stuckNote_) {
-        stuckNote_ = new StuckNote(box);
+    if (state_->stuckNote && !stuckNote_) {
+        stuckNote_ = new StuckNote(*state_->stuckNote, box);
         stuckNote_->setEnvironment(environment_);
         extraStack_->addWidget(stuckNote_);
-    } else if (!wantsStuck && stuckNote_) {
+    } else if (!state_->stuckNote && stuckNote_) {
         delete stuckNote_;
         stuckNote_ = nullptr;
     }
 }
 
 void OnboardingWindowView::rebuildButtons() {
-    const ButtonsShown wanted{model_->primaryActionTitle(), model_->primaryEmphasis(), model_->showsSecondaryButton()};
+    const ButtonsShown wanted{state_->primaryTitle, state_->primaryEmphasis, state_->secondaryTitle};
     if (buttonsShown_ == wanted) return;
     buttonsShown_ = wanted;
     while (QLayoutItem* item = buttonRow_->takeAt(0)) {
@@ -299,13 +307,17 @@ void OnboardingWindowView::rebuildButtons() {
     buttonRow_->addStretch(1);
     QWidget* row = buttonRow_->parentWidget();
     if (wanted.secondary) {
-        secondary_ = makeButton(QString::fromUtf8(OnboardingWindowModel::appleModelTitle), SetupButtonEmphasis::bordered, row);
-        connect(secondary_, &QAbstractButton::clicked, this, [this] { model_->useAppleModel(); });
+        secondary_ = makeButton(QString::fromStdString(*wanted.secondary), SetupButtonEmphasis::bordered, row);
+        connect(secondary_, &QAbstractButton::clicked, this, [this] {
+            if (actions_.performSecondaryAction) actions_.performSecondaryAction();
+        });
         buttonRow_->addWidget(secondary_);
     }
     if (wanted.primary) {
         primary_ = makeButton(QString::fromStdString(*wanted.primary), wanted.emphasis, row);
-        connect(primary_, &QAbstractButton::clicked, this, [this] { model_->performPrimaryAction(); });
+        connect(primary_, &QAbstractButton::clicked, this, [this] {
+            if (actions_.performPrimaryAction) actions_.performPrimaryAction();
+        });
         buttonRow_->addWidget(primary_);
     }
     propagateEnvironment(row, environment_);

@@ -1,4 +1,4 @@
-#include "ZudavavozIze/Onboarding/SetupStepViews.h"
+#include "DictationUI/Onboarding/SetupStepViews.h"
 
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Kit/AnimatedValue.h"
@@ -6,7 +6,7 @@
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Motion/PillMotion.h"
-#include "ZudavavozIze/Onboarding/SetupFlow.h"
+#include "DictationUI/Onboarding/SetupStepLook.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -22,8 +22,8 @@ constexpr double tertiaryOpacity = 0.45;
 constexpr double markFrame = 20;
 
 TextStyle bodyStyle(const ViewEnvironment& environment, int weight = 400) {
-    TextStyle style = EditorialStyles::system(SetupStepTexts::bodySize(environment.readingScale), weight);
-    style.lineSpacing = SetupStepTexts::bodySize(environment.readingScale) / 2;
+    TextStyle style = EditorialStyles::system(SetupStepLook::bodySize(environment.readingScale), weight);
+    style.lineSpacing = SetupStepLook::bodySize(environment.readingScale) / 2;
     return style;
 }
 
@@ -122,14 +122,14 @@ void StatusMark::setEnvironment(const ViewEnvironment& environment) {
 }
 
 QSize StatusMark::sizeHint() const {
-    const double side = SymbolImage::sizeFor(SetupStepTexts::bodySize(environment_.readingScale)).height();
+    const double side = SymbolImage::sizeFor(SetupStepLook::bodySize(environment_.readingScale)).height();
     return QSize(int(std::ceil(std::max(markFrame, side))), int(std::ceil(side)));
 }
 
 void StatusMark::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double body = SetupStepTexts::bodySize(environment_.readingScale);
+    const double body = SetupStepLook::bodySize(environment_.readingScale);
     const double diameter = body * 1.1 * scale_->value();
     const QPointF centre(width() / 2.0, height() / 2.0);
     const QRectF disc(centre.x() - diameter / 2, centre.y() - diameter / 2, diameter, diameter);
@@ -152,12 +152,12 @@ void StatusMark::paintEvent(QPaintEvent*) {
 
 // --- StatusRow ---
 
-StatusRow::StatusRow(OnboardingStep step, bool isGranted, QWidget* parent) : QWidget(parent), step_(step) {
+StatusRow::StatusRow(StatusRowState state, QWidget* parent) : QWidget(parent), state_(std::move(state)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    symbol_ = new SetupSymbol(std::string(stepSymbolName(step)), SetupSymbol::Ink::quiet, 14, this);
-    mark_ = new StatusMark(isGranted, this);
+    symbol_ = new SetupSymbol(state_.symbol, SetupSymbol::Ink::quiet, 14, this);
+    mark_ = new StatusMark(state_.isGranted, this);
     text_ = new TextBlock(this);
     row->addWidget(symbol_, 0, Qt::AlignVCenter);
     row->addWidget(mark_, 0, Qt::AlignVCenter);
@@ -165,8 +165,10 @@ StatusRow::StatusRow(OnboardingStep step, bool isGranted, QWidget* parent) : QWi
     restyle();
 }
 
-void StatusRow::setGranted(bool granted) {
-    mark_->setGranted(granted);
+void StatusRow::setState(StatusRowState state) {
+    state_ = std::move(state);
+    symbol_->setSymbol(state_.symbol);
+    mark_->setGranted(state_.isGranted);
     restyle();
 }
 
@@ -177,13 +179,13 @@ void StatusRow::setEnvironment(const ViewEnvironment& environment) {
 
 void StatusRow::restyle() {
     const bool granted = mark_->isGranted();
-    symbol_->setPointSize(SetupStepTexts::bodySize(environment_.readingScale));
+    symbol_->setPointSize(SetupStepLook::bodySize(environment_.readingScale));
     TextStyle style = bodyStyle(environment_, granted ? 600 : 400);
     style.lineLimit = 1;
     text_->setStyle(style);
     text_->setColor(Painting::primary(environment_, granted || environment_.increaseContrast ? 1.0 : 0.75));
-    text_->setText(QString::fromStdString(SetupStepTexts::statusText(step_, granted)));
-    setAccessibleName(QString::fromStdString(SetupStepTexts::statusAccessibilityLabel(step_, granted)));
+    text_->setText(QString::fromStdString(state_.text));
+    setAccessibleName(QString::fromStdString(state_.accessibilityLabel));
     updateGeometry();
 }
 
@@ -213,8 +215,8 @@ void SetupNote::setEnvironment(const ViewEnvironment& environment) {
 }
 
 void SetupNote::restyleLines() {
-    icon_->setPointSize(SetupStepTexts::bodySize(environment_.readingScale));
-    column_->setMaximumWidth(int(SetupStepTexts::noteColumnWidth(environment_.readingScale)));
+    icon_->setPointSize(SetupStepLook::bodySize(environment_.readingScale));
+    column_->setMaximumWidth(int(SetupStepLook::noteColumnWidth(environment_.readingScale)));
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         TextBlock* line = lines_[i];
         TextStyle style = quietBodyStyle(environment_);
@@ -227,45 +229,45 @@ void SetupNote::restyleLines() {
     }
 }
 
-RestartNote::RestartNote(std::optional<std::int64_t> secondsLeft, QWidget* parent)
-    : SetupNote("arrow.clockwise", parent) {
-    addLine(new TextBlock(SetupStepTexts::restartNote, {}, column_));
+RestartNote::RestartNote(const RestartNoteState& state, QWidget* parent) : SetupNote("arrow.clockwise", parent) {
+    addLine(new TextBlock(QString::fromStdString(state.note), {}, column_));
     countdown_ = new TextBlock(column_);
     addLine(countdown_);
     restyleLines();
-    setSecondsLeft(secondsLeft);
+    setState(state);
 }
 
-void RestartNote::setSecondsLeft(std::optional<std::int64_t> secondsLeft) {
-    countdown_->setVisible(secondsLeft.has_value());
-    countdown_->setText(secondsLeft ? QString::fromStdString(restartCountdownText(*secondsLeft)) : QString());
-    setAccessibleName(QString::fromStdString(SetupStepTexts::restartNoteAccessibilityLabel(secondsLeft)));
+void RestartNote::setState(const RestartNoteState& state) {
+    countdown_->setVisible(state.countdown.has_value());
+    countdown_->setText(state.countdown ? QString::fromStdString(*state.countdown) : QString());
+    setAccessibleName(QString::fromStdString(state.accessibilityLabel));
 }
 
-StuckNote::StuckNote(QWidget* parent) : SetupNote("exclamationmark.circle", parent) {
-    addLine(new TextBlock(SetupStepTexts::stuckNote, {}, column_));
+StuckNote::StuckNote(const std::string& note, QWidget* parent) : SetupNote("exclamationmark.circle", parent) {
+    const QString text = QString::fromStdString(note);
+    addLine(new TextBlock(text, {}, column_));
     restyleLines();
-    setAccessibleName(SetupStepTexts::stuckNote);
+    setAccessibleName(text);
 }
 
 // --- SpeechModelStatus ---
 
-SpeechModelStatus::SpeechModelStatus(const WhisperModelState& state, QWidget* parent) : QWidget(parent), state_(state) {
+SpeechModelStatus::SpeechModelStatus(const SpeechModelStatusState& state, QWidget* parent)
+    : QWidget(parent), state_(state) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     rebuild();
 }
 
-void SpeechModelStatus::setState(const WhisperModelState& state) {
+void SpeechModelStatus::setState(const SpeechModelStatusState& state) {
     if (state == state_) return;
-    const bool sameCase = state.value.index() == state_.value.index();
+    const bool stillDownloading = state.kind == state_.kind && state.kind == SpeechModelStatusState::Kind::downloading;
     state_ = state;
-    if (sameCase && state.is<WhisperModelState::Downloading>()) {
+    if (stillDownloading) {
         // Only the bar and its number move.
-        const double progress = state.getIf<WhisperModelState::Downloading>()->progress;
-        if (bar_) bar_->setValue(int(progress * 1000));
-        if (line_) line_->setText(QString::fromStdString(SetupStepTexts::downloadText(progress)));
+        if (bar_) bar_->setValue(int(state.progress * 1000));
+        if (line_) line_->setText(QString::fromStdString(state.progressText));
         return;
     }
     rebuild();
@@ -281,19 +283,20 @@ void SpeechModelStatus::rebuild() {
     clearLayout(layout);
     bar_ = nullptr;
     line_ = nullptr;
-    if (const auto* downloading = state_.getIf<WhisperModelState::Downloading>()) {
+    using Kind = SpeechModelStatusState::Kind;
+    if (state_.kind == Kind::downloading) {
         bar_ = new QProgressBar(this);
         bar_->setRange(0, 1000);
-        bar_->setValue(int(downloading->progress * 1000));
+        bar_->setValue(int(state_.progress * 1000));
         bar_->setTextVisible(false);
         bar_->setMaximumWidth(320);
         bar_->setFixedHeight(6);
         layout->addWidget(bar_, 0, Qt::AlignLeft);
         TextStyle style = quietBodyStyle(environment_);
         style.tabularDigits = true;
-        line_ = new TextBlock(QString::fromStdString(SetupStepTexts::downloadText(downloading->progress)), style, this);
+        line_ = new TextBlock(QString::fromStdString(state_.progressText), style, this);
         layout->addWidget(line_);
-    } else if (state_.is<WhisperModelState::Failed>()) {
+    } else if (state_.kind == Kind::failed) {
         auto* row = new QWidget(this);
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
@@ -301,13 +304,10 @@ void SpeechModelStatus::rebuild() {
         auto* icon = new SetupSymbol("exclamationmark.circle", SetupSymbol::Ink::quiet, 13, row);
         icon->setEnvironment(environment_);
         h->addWidget(icon);
-        const std::string& message = state_.getIf<WhisperModelState::Failed>()->message;
-        h->addWidget(new TextBlock(QString::fromStdString(message.empty() ? SetupStepTexts::downloadFailure : message),
-                                   quietBodyStyle(environment_), row),
-                     1);
+        h->addWidget(new TextBlock(QString::fromStdString(state_.failureText), quietBodyStyle(environment_), row), 1);
         layout->addWidget(row);
     } else {
-        auto* statusRow = new StatusRow(OnboardingStep::speechModel, state_.is<WhisperModelState::Ready>(), this);
+        auto* statusRow = new StatusRow(state_.status, this);
         statusRow->setEnvironment(environment_);
         layout->addWidget(statusRow);
     }

@@ -1,17 +1,12 @@
 #pragma once
 
-#include "DictationCore/Concurrency/Observable.h"
-#include "DictationCore/Concurrency/Subscription.h"
-#include "DictationCore/Pill/WaveformSampleBuffer.h"
-#include "DictationCore/Session/SessionState.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
-#include "ZudavavozIze/Onboarding/OnboardingWindowModel.h"
+#include "DictationUI/Onboarding/OnboardingWindowState.h"
 
-#include <QPointer>
 #include <QWidget>
 
-#include <memory>
 #include <optional>
+#include <string>
 
 class QAbstractButton;
 class QHBoxLayout;
@@ -30,9 +25,9 @@ class StepLayoutView;
 class TextBlock;
 
 // The window "Set up Quillotte": a progress header over a warm card that
-// holds the step on screen and its buttons, drawn from the window's model;
-// the buttons and the Return key go to the model. Coming on screen and
-// leaving it are the model's appear and disappear. Main thread.
+// holds the step on screen and its buttons, drawn from each new state; the
+// buttons and the Return key, and coming on screen and leaving it, go to
+// the actions. Main thread.
 class OnboardingWindowView final : public QWidget, public EnvironmentAware {
 public:
     static constexpr int minimumWidth = 620;
@@ -40,16 +35,15 @@ public:
     static constexpr int idealWidth = 660;
     static constexpr int idealHeight = 560;
 
-    struct Practice {
-        Observable<SessionState>* sessionState = nullptr;
-        Observable<WaveformSampleBuffer>* waveform = nullptr;
-    };
-
-    OnboardingWindowView(std::shared_ptr<OnboardingWindowModel> model, Practice practice, QWidget* parent = nullptr);
+    explicit OnboardingWindowView(OnboardingWindowActions actions, QWidget* parent = nullptr);
     ~OnboardingWindowView() override;
 
-    const std::shared_ptr<OnboardingWindowModel>& model() const { return model_; }
+    // Draws the window again; nothing shows before the first state.
+    void setState(const OnboardingWindowState& state);
+    const std::optional<OnboardingWindowState>& state() const { return state_; }
     StepLayoutView* stepView() const { return stepView_; }
+    // The step whose page is on screen.
+    const std::optional<std::string>& shownStep() const { return shownStep_; }
     // The parts of the step on screen; null where the step has none.
     StatusRow* statusRow() const { return statusRow_; }
     RestartNote* restartNote() const { return restartNote_; }
@@ -79,14 +73,14 @@ private:
     void refresh();
     void rebuildStep();
     void rebuildButtons();
-    QWidget* makeExtra(OnboardingStep step);
+    QWidget* makeExtra();
     void refreshExtra();
     void playStepEntrance();
 
-    std::shared_ptr<OnboardingWindowModel> model_;
-    Practice practiceInputs_;
+    OnboardingWindowActions actions_;
+    std::optional<OnboardingWindowState> state_;
+    bool isGoing_ = false;
     ViewEnvironment environment_;
-    Subscription revision_;
     TextBlock* header_;
     QWidget* bar_;
     EditorialCard* card_;
@@ -99,13 +93,13 @@ private:
     StuckNote* stuckNote_ = nullptr;
     SpeechModelStatus* modelStatus_ = nullptr;
     DonePracticeView* practice_ = nullptr;
-    std::optional<OnboardingStep> shownStep_;
+    std::optional<std::string> shownStep_;
     QAbstractButton* primary_ = nullptr;
     QAbstractButton* secondary_ = nullptr;
     struct ButtonsShown {
         std::optional<std::string> primary;
         SetupButtonEmphasis emphasis = SetupButtonEmphasis::bordered;
-        bool secondary = false;
+        std::optional<std::string> secondary;
         bool operator==(const ButtonsShown&) const = default;
     };
     std::optional<ButtonsShown> buttonsShown_;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "DictationUI/Kit/Geometry.h"
+#include "DictationUI/Onboarding/SetupGuideCardSide.h"
+
+#include <cstdint>
+
+class QPainterPath;
+
+namespace quillotte {
+
+// What the guide card draws, without a display.
+namespace SetupGuideCardLook {
+// The card, and around it the margin that holds its shadows.
+inline constexpr SizeF cardSize{268, 74};
+inline constexpr double margin = 22;
+// sRGB (1, 130/255, 0): the arrow and the product name.
+inline constexpr std::uint32_t accentHex = 0xFF8200;
+// The card's ground; a warm near-black of our own.
+inline constexpr std::uint32_t charcoalHex = 0x242220;
+inline constexpr double arrowWidth = 12;
+inline constexpr double arrowHeight = 22;
+inline constexpr double cornerRadius = 14;
+// The border: white at 90 % and 1 point under Increase Contrast, else 14 % and 0.5.
+inline double borderOpacity(bool increaseContrast) { return increaseContrast ? 0.9 : 0.14; }
+inline double borderWidth(bool increaseContrast) { return increaseContrast ? 1.0 : 0.5; }
+// The arrow's triangle in its rectangle, pointing at the window: left for a
+// card on the right of it.
+QPainterPath arrowPath(SetupGuideCardSide side, double x, double y, double width, double height);
+} // namespace SetupGuideCardLook
+
+} // namespace quillotte

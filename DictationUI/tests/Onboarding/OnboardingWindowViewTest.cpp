@@ -1,0 +1,119 @@
+#include "DictationUI/Onboarding/OnboardingWindowView.h"
+
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Onboarding/DonePracticeView.h"
+#include "DictationUI/Onboarding/SetupStepViews.h"
+#include "DictationUI/Onboarding/StepLayoutView.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quillotte {
+namespace {
+
+using Extra = OnboardingWindowState::Extra;
+
+OnboardingWindowState grantStep() {
+    OnboardingWindowState s;
+    s.header = "Step 2 of 6";
+    s.progress = 2.0 / 6;
+    s.step = "microphone";
+    s.page = {"mic", "Let Quillotte hear you", "It listens only while you hold the trigger.",
+              GuideExpression::listening};
+    s.extra = Extra::grant;
+    s.status = {"mic", false, "The microphone is off", "Waiting. The microphone is off."};
+    s.primaryTitle = "Allow the microphone";
+    s.primaryEmphasis = SetupButtonEmphasis::prominent;
+    return s;
+}
+
+struct Recorder {
+    std::vector<std::string> calls;
+    int practices = 0;
+    OnboardingWindowActions actions() {
+        OnboardingWindowActions a;
+        a.appear = [this] { calls.push_back("appear"); };
+        a.disappear = [this] { calls.push_back("disappear"); };
+        a.performPrimaryAction = [this] { calls.push_back("primary"); };
+        a.performSecondaryAction = [this] { calls.push_back("secondary"); };
+        a.makePractice = [this] {
+            ++practices;
+            return new DonePracticeView({"Hold right Alt and speak.", "Practice text"});
+        };
+        return a;
+    }
+};
+
+TEST(OnboardingWindowView, DrawsTheStateAndSendsTheButtonsReturnAndItsComingAndGoing) {
+    testing::ensureApplication();
+    Recorder recorder;
+    {
+        OnboardingWindowView window(recorder.actions());
+        EXPECT_EQ(window.stepView(), nullptr) << "nothing before the first state";
+        window.setState(grantStep());
+        window.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.header().text().toStdString(), "Step 2 of 6");
+        ASSERT_NE(window.stepView(), nullptr);
+        EXPECT_EQ(window.stepView()->title().text().toStdString(), "Let Quillotte hear you");
+        ASSERT_NE(window.statusRow(), nullptr);
+        EXPECT_EQ(window.restartNote(), nullptr);
+        ASSERT_NE(window.primaryButton(), nullptr);
+        EXPECT_EQ(window.primaryButton()->text().toStdString(), "Allow the microphone");
+        EXPECT_EQ(window.secondaryButton(), nullptr);
+        window.primaryButton()->click();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &press);
+
+        // The same step with a grant and a restart: the page stays, its parts follow.
+        const StepLayoutView* page = window.stepView();
+        OnboardingWindowState granted = grantStep();
+        granted.status = {"mic", true, "The microphone is on", "Done. The microphone is on."};
+        granted.page.expression = GuideExpression::pleased;
+        granted.restartNote = RestartNoteState{"Quillotte restarts once.", "Restarting in 3 seconds.", "Restarts."};
+        granted.primaryTitle.reset();
+        granted.secondaryTitle = "Use the built-in recogniser for now";
+        window.setState(granted);
+        EXPECT_EQ(window.stepView(), page);
+        EXPECT_EQ(page->expression(), GuideExpression::pleased);
+        EXPECT_TRUE(window.statusRow()->mark().isGranted());
+        ASSERT_NE(window.restartNote(), nullptr);
+        EXPECT_EQ(window.restartNote()->countdown().text().toStdString(), "Restarting in 3 seconds.");
+        EXPECT_EQ(window.primaryButton(), nullptr);
+        ASSERT_NE(window.secondaryButton(), nullptr);
+        window.secondaryButton()->click();
+        granted.restartNote.reset();
+        granted.stuckNote = "Log out and back in.";
+        window.setState(granted);
+        EXPECT_EQ(window.restartNote(), nullptr);
+        EXPECT_NE(window.stuckNote(), nullptr);
+
+        // A new step: a new page, and the practice field made for it.
+        OnboardingWindowState done = grantStep();
+        done.step = "done";
+        done.extra = Extra::practice;
+        window.setState(done);
+        EXPECT_NE(window.stepView(), page);
+        EXPECT_EQ(window.statusRow(), nullptr);
+        EXPECT_NE(window.practice(), nullptr);
+        EXPECT_EQ(recorder.practices, 1);
+        window.setState(done);
+        EXPECT_EQ(recorder.practices, 1) << "the same step keeps its field";
+    }
+    ASSERT_GE(recorder.calls.size(), 5u);
+    EXPECT_EQ(recorder.calls[0], "appear");
+    EXPECT_EQ(recorder.calls[1], "primary");
+    EXPECT_EQ(recorder.calls[2], "primary") << "Return performs the main action";
+    EXPECT_EQ(recorder.calls[3], "secondary");
+    EXPECT_EQ(recorder.calls.back(), "disappear");
+}
+
+} // namespace
+} // namespace quillotte

@@ -1,0 +1,107 @@
+#include "DictationUI/Onboarding/SetupStepViews.h"
+
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Onboarding/StatusRowBounce.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
+
+#include <QProgressBar>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace quillotte {
+namespace {
+
+using Kind = SpeechModelStatusState::Kind;
+
+StatusRowState microphone(bool granted) {
+    return {"mic", granted, granted ? "The microphone is on" : "The microphone is off",
+            granted ? "Done. The microphone is on." : "Waiting. The microphone is off."};
+}
+
+// TextBlock has no meta-object of its own, so findChildren would take any widget.
+std::vector<std::string> textsIn(const QWidget& widget) {
+    std::vector<std::string> texts;
+    for (const QWidget* child : widget.findChildren<QWidget*>())
+        if (const auto* text = dynamic_cast<const TextBlock*>(child); text && !text->isHidden())
+            texts.push_back(text->text().toStdString());
+    return texts;
+}
+
+TEST(StatusRowBounce, OnlyAGrantArrivingWithMotionBounces) {
+    StatusRowBounce shownGranted{true, 0};
+    EXPECT_FALSE(shownGranted.update(true, false));
+    EXPECT_EQ(shownGranted.bounce, 0);
+    StatusRowBounce row;
+    EXPECT_TRUE(row.update(true, false));
+    EXPECT_FALSE(row.update(false, false)) << "a withdrawn grant does not bounce";
+    EXPECT_FALSE(row.update(true, true)) << "nor one under Reduce Motion";
+    EXPECT_EQ(row.bounce, 1);
+}
+
+TEST(SetupStepViews, AStatusRowSaysItsStateAndBouncesWhenTheGrantArrives) {
+    testing::ensureApplication();
+    StatusRow made(microphone(true));
+    EXPECT_TRUE(made.mark().isGranted());
+    EXPECT_EQ(made.mark().bounceCount(), 0) << "a row made granted does not bounce";
+    StatusRow row(microphone(false));
+    EXPECT_EQ(row.text().text().toStdString(), "The microphone is off");
+    EXPECT_EQ(row.accessibleName().toStdString(), "Waiting. The microphone is off.");
+    row.setState(microphone(true));
+    EXPECT_TRUE(row.mark().isGranted());
+    EXPECT_EQ(row.mark().bounceCount(), 1);
+    EXPECT_EQ(row.text().text().toStdString(), "The microphone is on");
+    EXPECT_EQ(row.accessibleName().toStdString(), "Done. The microphone is on.");
+}
+
+TEST(SetupStepViews, TheRestartNoteShowsItsCountdownOnlyWhileOneRuns) {
+    testing::ensureApplication();
+    RestartNote note({"Quillotte restarts once so it can type into other apps.", std::nullopt, "Quillotte restarts."});
+    note.show();
+    EXPECT_TRUE(note.countdown().isHidden());
+    EXPECT_EQ(note.accessibleName().toStdString(), "Quillotte restarts.");
+    note.setState({"ignored", "Restarting in 1 second.", "Quillotte restarts. Restarting in 1 second."});
+    EXPECT_FALSE(note.countdown().isHidden());
+    EXPECT_EQ(textsIn(note), (std::vector<std::string>{"Quillotte restarts once so it can type into other apps.",
+                                                       "Restarting in 1 second."}));
+    EXPECT_EQ(note.accessibleName().toStdString(), "Quillotte restarts. Restarting in 1 second.");
+    StuckNote stuck("Log out and back in.");
+    EXPECT_EQ(stuck.accessibleName().toStdString(), "Log out and back in.");
+}
+
+TEST(SetupStepViews, TheModelStatusMovesOnlyItsBarWhileDownloadingAndRebuildsForANewKind) {
+    testing::ensureApplication();
+    SpeechModelStatusState downloading;
+    downloading.kind = Kind::downloading;
+    downloading.progress = 0.25;
+    downloading.progressText = "Downloading, 25 per cent";
+    SpeechModelStatus status(downloading);
+    status.show();
+    QProgressBar* bar = status.findChild<QProgressBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->value(), 250);
+    downloading.progress = 0.5;
+    downloading.progressText = "Downloading, 50 per cent";
+    status.setState(downloading);
+    EXPECT_EQ(status.findChild<QProgressBar*>(), bar) << "the same bar moves on";
+    EXPECT_EQ(bar->value(), 500);
+    EXPECT_EQ(textsIn(status), std::vector<std::string>{"Downloading, 50 per cent"});
+
+    SpeechModelStatusState failed;
+    failed.kind = Kind::failed;
+    failed.failureText = "The download stopped";
+    status.setState(failed);
+    EXPECT_EQ(status.findChild<QProgressBar*>(), nullptr);
+    EXPECT_EQ(textsIn(status), std::vector<std::string>{"The download stopped"});
+
+    SpeechModelStatusState ready;
+    ready.status = {"cpu", true, "The model is on this computer", "Done. The model is on this computer."};
+    status.setState(ready);
+    const auto* row = dynamic_cast<const StatusRow*>(status.findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->accessibleName().toStdString(), "Done. The model is on this computer.");
+}
+
+} // namespace
+} // namespace quillotte

@@ -1,0 +1,64 @@
+#include "DictationUI/Onboarding/StepLayoutView.h"
+
+#include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Onboarding/SetupStepViews.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+namespace quillotte {
+namespace {
+
+StepLayoutState microphoneStep() {
+    return {"mic", "Let Quillotte hear you", "Quillotte listens only while you hold right Alt.",
+            GuideExpression::listening};
+}
+
+// The step's picture is the guide, drawn over the card that holds the page,
+// or the step's symbol when the guide is off; the title stays where it is.
+TEST(StepLayoutView, TheGuideOrTheSymbolStandsOverTheTitle) {
+    testing::ensureApplication();
+    QWidget card;
+    card.resize(620, 400);
+    auto* extra = new QWidget();
+    auto* page = new StepLayoutView(microphoneStep(), extra, &card, &card);
+    page->setGeometry(20, 20, 580, 360);
+    card.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->title().text().toStdString(), "Let Quillotte hear you");
+    EXPECT_EQ(page->extra(), extra);
+    EXPECT_EQ(extra->parentWidget(), page);
+    ASSERT_NE(page->guide(), nullptr);
+    EXPECT_EQ(page->guide()->parentWidget(), &card) << "the guide overflows the page, so the card holds it";
+    EXPECT_TRUE(page->guide()->isVisible());
+    EXPECT_EQ(page->expression(), GuideExpression::listening);
+    const QPoint title = page->title().mapTo(&card, QPoint());
+    const SetupSymbol* symbol = nullptr;
+    for (QWidget* child : page->findChildren<QWidget*>())
+        if (auto* s = dynamic_cast<const SetupSymbol*>(child)) symbol = s;
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_TRUE(symbol->isHidden());
+
+    ViewEnvironment off;
+    off.guideIsShown = false;
+    page->setEnvironment(off);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(page->guide()->isVisible());
+    EXPECT_FALSE(symbol->isHidden());
+    EXPECT_EQ(page->title().mapTo(&card, QPoint()), title);
+
+    page->setExpression(GuideExpression::pleased);
+    EXPECT_EQ(page->expression(), GuideExpression::pleased);
+    // The guide goes with the page.
+    QPointer<GuideView> guide = page->guide();
+    delete page;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guide.isNull());
+}
+
+} // namespace
+} // namespace quillotte
