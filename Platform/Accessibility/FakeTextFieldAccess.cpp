@@ -9,22 +9,22 @@ class FakeField final : public FocusedTextField {
 public:
     explicit FakeField(std::shared_ptr<FakeTextFieldState> state) : s_(std::move(state)) {}
 
-    FieldRole role() override { return s_->role; }
+    FieldRole role() override { return s_->closed ? FieldRole::other : s_->role; }
     std::optional<std::string> value() override {
-        if (!s_->hasTextInterface || s_->role == FieldRole::password) return std::nullopt;
+        if (!readable() || s_->role == FieldRole::password) return std::nullopt;
         return s_->value;
     }
     std::optional<TextRange> selectedRange() override {
-        if (!s_->hasTextInterface) return std::nullopt;
+        if (!readable()) return std::nullopt;
         return s_->selection;
     }
     std::optional<std::string> text(TextRange range) override {
-        if (!s_->hasTextInterface || range.location < 0 || range.length < 0) return std::nullopt;
+        if (!readable() || range.location < 0 || range.length < 0) return std::nullopt;
         return substringByUtf16Range(s_->value, static_cast<std::size_t>(range.location),
                                      static_cast<std::size_t>(range.length));
     }
     bool select(TextRange range) override {
-        if (!s_->hasTextInterface || range.location < 0 || range.length < 0) return false;
+        if (!readable() || range.location < 0 || range.length < 0) return false;
         if (s_->ignoresSelect) return true;
         const auto length = static_cast<std::int64_t>(utf16Length(s_->value));
         if (range.location + range.length > length) return false;
@@ -32,7 +32,7 @@ public:
         return true;
     }
     tl::expected<void, int> replaceSelection(std::string_view text) override {
-        if (!s_->hasTextInterface) return tl::unexpected(errorNumber(TextFieldWriteFailure::notEditable));
+        if (!readable()) return tl::unexpected(errorNumber(TextFieldWriteFailure::notEditable));
         if (s_->refuseWritesWith) return tl::unexpected(*s_->refuseWritesWith);
         ++s_->writeCount;
         if (s_->ignoresWrites) return {};
@@ -47,6 +47,8 @@ public:
     }
 
 private:
+    bool readable() const { return s_->hasTextInterface && !s_->closed; }
+
     std::shared_ptr<FakeTextFieldState> s_;
 };
 
@@ -63,19 +65,22 @@ std::unique_ptr<FocusedTextField> FakeTextFieldAccess::focusedField() {
     return std::make_unique<FakeField>(field_);
 }
 
-bool FakeTextFieldAccess::pressMenuItem(std::int32_t, std::string_view menu, std::string_view item) {
+bool FakeTextFieldAccess::pressMenuItem(std::int32_t processIdentifier, std::string_view menu, std::string_view item) {
     std::function<bool(std::string_view, std::string_view)> action;
     {
         std::lock_guard lock(mutex_);
         if (!trusted_ || !menuAction_) return false;
+        if (menuProcess_ && *menuProcess_ != processIdentifier) return false;
         action = menuAction_;
     }
     return action(menu, item);
 }
 
-void FakeTextFieldAccess::setMenuAction(std::function<bool(std::string_view, std::string_view)> action) {
+void FakeTextFieldAccess::setMenuAction(std::function<bool(std::string_view, std::string_view)> action,
+                                        std::optional<std::int32_t> processIdentifier) {
     std::lock_guard lock(mutex_);
     menuAction_ = std::move(action);
+    menuProcess_ = processIdentifier;
 }
 
 void FakeTextFieldAccess::setTrusted(bool trusted) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace quillotte::platform {
@@ -28,6 +29,8 @@ public:
     std::optional<std::string> reformatsTo;
     // select() reports success and keeps the old selection.
     bool ignoresSelect = false;
+    // Its window went away: the fields handed out for it answer none or false.
+    bool closed = false;
     int writeCount = 0;
 };
 
@@ -37,7 +40,9 @@ public:
     std::unique_ptr<FocusedTextField> focusedField() override;
     bool pressMenuItem(std::int32_t processIdentifier, std::string_view menu, std::string_view item) override;
     // What pressing a menu item does; none: the application has no menu bar.
-    void setMenuAction(std::function<bool(std::string_view menu, std::string_view item)> action);
+    // With a process, only that application has the menu.
+    void setMenuAction(std::function<bool(std::string_view menu, std::string_view item)> action,
+                       std::optional<std::int32_t> processIdentifier = std::nullopt);
 
     void setTrusted(bool trusted);
     // The field that has the focus; null: nothing has.
@@ -49,6 +54,7 @@ private:
     bool trusted_ = true;
     std::shared_ptr<FakeTextFieldState> field_;
     std::function<bool(std::string_view, std::string_view)> menuAction_;
+    std::optional<std::int32_t> menuProcess_;
 };
 
 } // namespace quillotte::platform
