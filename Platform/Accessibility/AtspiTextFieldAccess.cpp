@@ -280,11 +280,12 @@ private:
         const std::size_t codePoints = std::min(static_cast<std::size_t>(fieldOffset), scalarCount(text));
         return utf16OffsetFromScalarOffset(text, codePoints);
     }
+    // None past the end or between the halves of a surrogate pair, which Qt
+    // would take as they are.
     std::optional<int> fromUtf16(const std::string& text, std::size_t utf16Offset) const {
-        if (units_ == AtspiTextUnits::utf16) return static_cast<int>(utf16Offset);
         const auto codePoints = scalarOffsetFromUtf16Offset(text, utf16Offset);
         if (!codePoints) return std::nullopt;
-        return static_cast<int>(*codePoints);
+        return static_cast<int>(units_ == AtspiTextUnits::utf16 ? utf16Offset : *codePoints);
     }
 
     Ref element_;

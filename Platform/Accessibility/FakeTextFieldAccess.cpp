@@ -25,9 +25,11 @@ public:
     }
     bool select(TextRange range) override {
         if (!readable() || range.location < 0 || range.length < 0) return false;
+        // Both ends inside the text and on whole characters.
+        if (!substringByUtf16Range(s_->value, static_cast<std::size_t>(range.location),
+                                   static_cast<std::size_t>(range.length)))
+            return false;
         if (s_->ignoresSelect) return true;
-        const auto length = static_cast<std::int64_t>(utf16Length(s_->value));
-        if (range.location + range.length > length) return false;
         s_->selection = range;
         return true;
     }

@@ -51,7 +51,7 @@ private:
     std::optional<std::string> copied_;
 };
 
-INSTANTIATE_TYPED_TEST_SUITE_P(Fake, TextFieldAccessContract, FakeBackend);
+INSTANTIATE_TYPED_TEST_SUITE_P(FakeTextFieldAccess, TextFieldAccessContract, FakeBackend);
 
 } // namespace
 } // namespace quillotte::platform

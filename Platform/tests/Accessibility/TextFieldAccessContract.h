@@ -148,6 +148,9 @@ TYPED_TEST_P(TextFieldAccessContract, SelectingMovesTheSelectionAndTheCaretInThe
     }
     EXPECT_FALSE(field->select({-1, 2}));
     EXPECT_FALSE(field->select({2, -1}));
+    EXPECT_FALSE(field->select({0, 100}));
+    EXPECT_FALSE(field->select({100, 0}));
+    EXPECT_FALSE(field->select({7, 0})) << "in the middle of the emoji";
     EXPECT_TRUE(this->ownViewIs({text, {0, 0}}));
     EXPECT_EQ(field->value(), text);
 }

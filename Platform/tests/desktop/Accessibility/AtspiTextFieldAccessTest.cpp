@@ -16,10 +16,9 @@ using testing::FieldWindowProcess;
 
 // A field window of another process (Qt or GTK) on the test desktop, reached
 // over the accessibility bus.
-template <FieldToolkit toolkit>
 class AtspiBackend {
 public:
-    AtspiBackend() : access_(AtspiTextFieldAccess::create()) {}
+    explicit AtspiBackend(FieldToolkit toolkit) : toolkit_(toolkit), access_(AtspiTextFieldAccess::create()) {}
 
     TextFieldAccess& access() {
         if (!access_) throw std::runtime_error("no accessibility bus: run inside scripts/with-desktop.sh");
@@ -39,7 +38,7 @@ public:
         if (field.role == FieldRole::textArea) arguments.push_back("--multiline");
         if (field.editMenu) arguments.push_back("--edit-menu");
         window_.reset();
-        window_ = FieldWindowProcess::start(arguments, toolkit);
+        window_ = FieldWindowProcess::start(arguments, toolkit_);
         ASSERT_TRUE(window_);
         if (!desktop_) desktop_ = testing::X11TestDesktop::connect();
         ASSERT_TRUE(desktop_);
@@ -82,15 +81,21 @@ public:
     }
 
 private:
+    FieldToolkit toolkit_;
     std::unique_ptr<AtspiTextFieldAccess> access_;
     std::unique_ptr<testing::X11TestDesktop> desktop_;
     std::unique_ptr<FieldWindowProcess> window_;
 };
 
-using QtField = AtspiBackend<FieldToolkit::qt>;
-using GtkField = AtspiBackend<FieldToolkit::gtk>;
-INSTANTIATE_TYPED_TEST_SUITE_P(AtspiQt, TextFieldAccessContract, QtField);
-INSTANTIATE_TYPED_TEST_SUITE_P(AtspiGtk, TextFieldAccessContract, GtkField);
+// Qt counts offsets in UTF-16 units, GTK in code points.
+struct QtField : AtspiBackend {
+    QtField() : AtspiBackend(FieldToolkit::qt) {}
+};
+struct GtkField : AtspiBackend {
+    GtkField() : AtspiBackend(FieldToolkit::gtk) {}
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(AtspiTextFieldAccessQt, TextFieldAccessContract, QtField);
+INSTANTIATE_TYPED_TEST_SUITE_P(AtspiTextFieldAccessGtk, TextFieldAccessContract, GtkField);
 
 } // namespace
 } // namespace quillotte::platform
