@@ -441,6 +441,7 @@ set(Platform_TESTS
   tests/Whisper/WhisperCppFacilityTest.cpp
   tests/Whisper/WhisperModelFolderTest.cpp
   tests/Workspace/DesktopEntryIndexTest.cpp
+  tests/Workspace/FakeWorkspaceTest.cpp
   tests/Workspace/LockFileSingleInstanceTest.cpp
   tests/Workspace/XdgAutostartLoginItemTest.cpp
   tests/support/GeneratedCoreAIModel.cpp

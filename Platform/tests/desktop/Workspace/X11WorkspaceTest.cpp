@@ -1,7 +1,12 @@
 #include "Platform/Workspace/X11Workspace.h"
+#include "Platform/tests/Workspace/WorkspaceContract.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 
+#include <X11/Xlib.h>
 #include <gtest/gtest.h>
+
+#include <set>
+#include <stdexcept>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +16,42 @@ namespace quillotte::platform {
 namespace {
 
 using testing::X11TestDesktop;
+
+// Windows of the test desktop's X server, made frontmost as a window manager
+// would; no desktop entries are installed for them.
+class X11Backend {
+public:
+    X11Backend() : desktop_(X11TestDesktop::connect()), workspace_(X11Workspace::create(DesktopEntryIndex::load({}))) {}
+    ~X11Backend() {
+        if (!desktop_) return;
+        desktop_->clearActiveWindowProperty();
+        for (const unsigned long window : windows_) desktop_->destroyWindow(window);
+    }
+
+    Workspace& workspace() {
+        if (!desktop_ || !workspace_) throw std::runtime_error("no X server: run inside scripts/with-desktop.sh");
+        return *workspace_;
+    }
+    unsigned long open(const std::string& instanceName, const std::string& className, std::int32_t process) {
+        workspace();
+        const unsigned long window = desktop_->createWindow(instanceName, className, process);
+        windows_.insert(window);
+        return window;
+    }
+    void bringToFront(unsigned long window) { desktop_->makeFrontmost(window); }
+    void focusNothing() {
+        desktop_->clearActiveWindowProperty();
+        XSetInputFocus(desktop_->display(), None, RevertToNone, CurrentTime);
+        XSync(desktop_->display(), False);
+    }
+
+private:
+    std::unique_ptr<X11TestDesktop> desktop_;
+    std::unique_ptr<X11Workspace> workspace_;
+    std::set<unsigned long> windows_;
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(X11Workspace, WorkspaceContract, X11Backend);
 
 class X11WorkspaceTest : public ::testing::Test {
 protected:
