@@ -108,6 +108,9 @@ TYPED_TEST_P(TextFieldAccessContract, ReadsTheValueTheCaretAndTheSelection) {
         const auto field = this->show({c.text, c.selection, c.role});
         ASSERT_TRUE(field);
         EXPECT_EQ(field->role(), c.role);
+        // What the desktop last told may lag behind, but never names another field's role.
+        const auto known = this->backend.access().knownFocusedFieldRole();
+        EXPECT_TRUE(!known || *known == c.role) << static_cast<int>(*known);
         EXPECT_EQ(field->value(), c.text);
         EXPECT_EQ(field->selectedRange(), c.selection);
         EXPECT_EQ(field->text(c.selection), c.selected);
@@ -132,6 +135,8 @@ TYPED_TEST_P(TextFieldAccessContract, APasswordFieldTellsItsRoleAndNoValue) {
     const auto field = this->show({"hunter2", {7, 0}, FieldRole::password});
     ASSERT_TRUE(field);
     EXPECT_EQ(field->role(), FieldRole::password);
+    const auto known = this->backend.access().knownFocusedFieldRole();
+    EXPECT_TRUE(!known || *known == FieldRole::password) << static_cast<int>(*known);
     EXPECT_EQ(field->value(), std::nullopt);
 }
 
