@@ -182,6 +182,7 @@ set(Platform_DESKTOP_SUPPORT
 
 set(Platform_DESKTOP_TESTS
   tests/desktop/Accessibility/GSettingsDisplayAccessibilityDesktopTest.cpp
+  tests/desktop/Audio/PulseAudioCaptureDesktopTest.cpp
   tests/desktop/Audio/PulseHungServerDesktopTest.cpp
   tests/desktop/Input/XInput2KeyWatcherDesktopTest.cpp
   tests/desktop/Input/XTestKeyPosterDesktopTest.cpp
@@ -409,6 +410,7 @@ set(Platform_SOURCES
 
 set(Platform_TESTS
   tests/Accessibility/DisplayAccessibilityTest.cpp
+  tests/Audio/FakeAudioInputEngineTest.cpp
   tests/Audio/LazyAudioInputEngineTest.cpp
   tests/Audio/SndfileAudioFileReaderTest.cpp
   tests/Audio/WavFileInputEngineTest.cpp
