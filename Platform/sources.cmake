@@ -421,6 +421,7 @@ set(Platform_TESTS
   tests/Defaults/UserDefaultsSettingsStorageTest.cpp
   tests/Desktop/GSettingsMotionPreferenceTest.cpp
   tests/Entitlements/EntitlementsTest.cpp
+  tests/Input/FakeKeyWatcherTest.cpp
   tests/Input/KeyDecodingTest.cpp
   tests/Input/KeyWatchThreadTest.cpp
   tests/Input/PortalShortcutHoldsTest.cpp
