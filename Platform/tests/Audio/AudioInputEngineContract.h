@@ -19,10 +19,12 @@ namespace quillotte::platform {
 // A fixture type provides:
 //   static std::unique_ptr<AudioInputEngine> make();  following the default input
 //   static void play(AudioInputEngine&, const std::vector<float>& mono);
-//       sounds `mono` (at the default input's rate) into the default input and
-//       returns once it has been played into it;
+//       sounds `mono` (at the default input's rate) on every channel of the
+//       default input and returns once it has been played into it;
 //   static std::string otherDevice();  an input whose format is otherFormat()
-//   static AudioFormat otherFormat();
+//   static AudioFormat otherFormat();  with more than one channel
+//   static void playOnOtherDevice(AudioInputEngine&, const std::vector<float>& mono);
+//       the same into the other input, at its rate
 template <class Backend>
 class AudioInputEngineContract : public ::testing::Test {
 protected:
@@ -30,7 +32,8 @@ protected:
     static constexpr std::uint32_t bufferSize = 1021;
 
     // What the tap saw: channel 0 of every buffer, in order, and whether each
-    // buffer kept the promised size and format.
+    // buffer kept the promised size and format and the same sound on every
+    // channel.
     struct Recording {
         std::mutex mutex;
         std::condition_variable changed;
@@ -38,6 +41,7 @@ protected:
         int buffers = 0;
         int shortBuffers = 0;
         int foreignFormats = 0;
+        int framesWithChannelsApart = 0;
 
         int bufferCount() {
             std::lock_guard lock(mutex);
@@ -61,18 +65,25 @@ protected:
     tl::expected<void, AudioInputFailure> tap() {
         auto into = recording;
         const AudioFormat expected = format;
-        return engine->installTap(bufferSize, format,
-                                  [into, expected](const AudioPcmBuffer& buffer, std::optional<MonotonicTime>) {
-                                      std::lock_guard lock(into->mutex);
-                                      ++into->buffers;
-                                      if (buffer.frameLength() != bufferSize) ++into->shortBuffers;
-                                      if (!(buffer.format() == expected)) ++into->foreignFormats;
-                                      const float* channel = buffer.floatChannel(0);
-                                      if (channel)
-                                          for (std::uint32_t f = 0; f < buffer.frameLength(); ++f)
-                                              into->samples.push_back(channel[std::size_t(f) * buffer.stride()]);
-                                      into->changed.notify_all();
-                                  });
+        return engine->installTap(
+            bufferSize, format, [into, expected](const AudioPcmBuffer& buffer, std::optional<MonotonicTime>) {
+                std::lock_guard lock(into->mutex);
+                ++into->buffers;
+                if (buffer.frameLength() != bufferSize) ++into->shortBuffers;
+                if (!(buffer.format() == expected)) ++into->foreignFormats;
+                const float* channel = buffer.floatChannel(0);
+                if (!channel) return;
+                for (std::uint32_t f = 0; f < buffer.frameLength(); ++f) {
+                    const float first = channel[std::size_t(f) * buffer.stride()];
+                    into->samples.push_back(first);
+                    for (std::uint32_t c = 1; c < expected.channelCount; ++c)
+                        if (std::abs(buffer.floatChannel(c)[std::size_t(f) * buffer.stride()] - first) > 1e-3f) {
+                            ++into->framesWithChannelsApart;
+                            break;
+                        }
+                }
+                into->changed.notify_all();
+            });
     }
 
     // Silence, four 250 ms steps of a 400 Hz tone at 0.1, 0.2, 0.4 and 0.8,
@@ -117,6 +128,36 @@ protected:
         return quiet >= 10;
     }
 
+    // Every buffer full and of the tap's format, every channel alike, and
+    // the staircase whole and in order.
+    void expectTheStaircase() {
+        std::lock_guard lock(recording->mutex);
+        EXPECT_EQ(recording->shortBuffers, 0);
+        EXPECT_EQ(recording->foreignFormats, 0);
+        EXPECT_EQ(recording->framesWithChannelsApart, 0);
+        EXPECT_EQ(recording->samples.size(), std::size_t(recording->buffers) * bufferSize);
+        // One second of tone: a hundred windows, one more where the tone does not
+        // start on a window's edge. A lost or repeated buffer is two windows or more.
+        const auto loud = loudWindows(recording->samples);
+        EXPECT_GE(loud.size(), 99u);
+        EXPECT_LE(loud.size(), 102u);
+        // Four steps in their order, each about twice the one before.
+        ASSERT_GE(loud.size(), 4u);
+        const std::size_t step = loud.size() / 4;
+        std::vector<double> levels;
+        for (std::size_t s = 0; s < 4; ++s) {
+            std::vector<double> inStep(loud.begin() + std::ptrdiff_t(s * step),
+                                       loud.begin() + std::ptrdiff_t((s + 1) * step));
+            std::nth_element(inStep.begin(), inStep.begin() + std::ptrdiff_t(inStep.size() / 2), inStep.end());
+            levels.push_back(inStep[inStep.size() / 2]);
+        }
+        for (std::size_t s = 1; s < 4; ++s) {
+            EXPECT_GT(levels[s] / levels[s - 1], 1.7) << "step " << s;
+            EXPECT_LT(levels[s] / levels[s - 1], 2.3) << "step " << s;
+        }
+        for (std::size_t i = 1; i < loud.size(); ++i) EXPECT_GE(loud[i], loud[i - 1] * 0.9) << "window " << i;
+    }
+
     std::unique_ptr<AudioInputEngine> engine;
     AudioFormat format;
     std::shared_ptr<Recording> recording = std::make_shared<Recording>();
@@ -134,30 +175,7 @@ TYPED_TEST_P(AudioInputEngineContract, TheTapGetsFullBuffersOfItsFormatInOrder) 
     engine.stop();
     EXPECT_FALSE(engine.isRunning());
 
-    std::lock_guard lock(this->recording->mutex);
-    EXPECT_EQ(this->recording->shortBuffers, 0);
-    EXPECT_EQ(this->recording->foreignFormats, 0);
-    EXPECT_EQ(this->recording->samples.size(), std::size_t(this->recording->buffers) * this->bufferSize);
-    // One second of tone: a hundred windows, one more where the tone does not
-    // start on a window's edge. A lost or repeated buffer is two windows or more.
-    const auto loud = this->loudWindows(this->recording->samples);
-    EXPECT_GE(loud.size(), 99u);
-    EXPECT_LE(loud.size(), 102u);
-    // Four steps in their order, each about twice the one before.
-    ASSERT_GE(loud.size(), 4u);
-    const std::size_t step = loud.size() / 4;
-    std::vector<double> levels;
-    for (std::size_t s = 0; s < 4; ++s) {
-        std::vector<double> inStep(loud.begin() + std::ptrdiff_t(s * step),
-                                   loud.begin() + std::ptrdiff_t((s + 1) * step));
-        std::nth_element(inStep.begin(), inStep.begin() + std::ptrdiff_t(inStep.size() / 2), inStep.end());
-        levels.push_back(inStep[inStep.size() / 2]);
-    }
-    for (std::size_t s = 1; s < 4; ++s) {
-        EXPECT_GT(levels[s] / levels[s - 1], 1.7) << "step " << s;
-        EXPECT_LT(levels[s] / levels[s - 1], 2.3) << "step " << s;
-    }
-    for (std::size_t i = 1; i < loud.size(); ++i) EXPECT_GE(loud[i], loud[i - 1] * 0.9) << "window " << i;
+    this->expectTheStaircase();
 }
 
 TYPED_TEST_P(AudioInputEngineContract, StopEndsDeliveryAndStartResumesIt) {
@@ -218,6 +236,19 @@ TYPED_TEST_P(AudioInputEngineContract, RefusesWhatCannotRecord) {
     EXPECT_FALSE(engine.isRunning());
 }
 
+TYPED_TEST_P(AudioInputEngineContract, ThePinnedInputIsTheOneRecorded) {
+    auto& engine = *this->engine;
+    engine.pinDevice(TypeParam::otherDevice());
+    this->format = engine.inputFormat();
+    ASSERT_EQ(this->format, TypeParam::otherFormat());
+    ASSERT_TRUE(this->tap());
+    ASSERT_TRUE(engine.start());
+    TypeParam::playOnOtherDevice(engine, this->staircase());
+    ASSERT_TRUE(this->recording->waitFor([this](const std::vector<float>& s) { return this->heardStaircase(s); }));
+    engine.stop();
+    this->expectTheStaircase();
+}
+
 TYPED_TEST_P(AudioInputEngineContract, ThePinnedInputGivesItsFormat) {
     auto& engine = *this->engine;
     engine.pinDevice(TypeParam::otherDevice());
@@ -245,6 +276,7 @@ TYPED_TEST_P(AudioInputEngineContract, VoiceProcessingIsOnOnlyWhenEnablingWorked
 
 REGISTER_TYPED_TEST_SUITE_P(AudioInputEngineContract, TheTapGetsFullBuffersOfItsFormatInOrder,
                             StopEndsDeliveryAndStartResumesIt, ARemovedTapHearsNothingMore, RefusesWhatCannotRecord,
-                            ThePinnedInputGivesItsFormat, VoiceProcessingIsOnOnlyWhenEnablingWorked);
+                            ThePinnedInputIsTheOneRecorded, ThePinnedInputGivesItsFormat,
+                            VoiceProcessingIsOnOnlyWhenEnablingWorked);
 
 } // namespace quillotte::platform

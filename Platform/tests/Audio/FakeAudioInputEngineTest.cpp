@@ -19,8 +19,10 @@ struct FakeBackend {
         for (float sample : mono) interleaved.insert(interleaved.end(), channels, sample);
         fake.feed(interleaved);
     }
+    // The fake has one feed: into whichever input is pinned.
+    static void playOnOtherDevice(AudioInputEngine& engine, const std::vector<float>& mono) { play(engine, mono); }
     static std::string otherDevice() { return "usb-headset"; }
-    static AudioFormat otherFormat() { return {AudioFormat::CommonFormat::float32, 44100, 1, true}; }
+    static AudioFormat otherFormat() { return {AudioFormat::CommonFormat::float32, 44100, 2, true}; }
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Fake, AudioInputEngineContract, FakeBackend);

@@ -1,6 +1,7 @@
 // The microphone contract against PulseAudio on the test desktop: the
 // default source is test_mic (16 kHz mono), fed from QUILLOTTE_TEST_MIC_DIR
-// at real time; test_mic48 (48 kHz stereo) is the other input.
+// at real time; test_mic48 (48 kHz stereo, QUILLOTTE_TEST_MIC48_DIR) is the
+// other input.
 #include "Platform/Audio/PulseAudioCapture.h"
 #include "Platform/tests/Audio/AudioInputEngineContract.h"
 
@@ -56,10 +57,16 @@ struct PulseBackend {
         }
         return std::move(*engine);
     }
-    // Queued for the test microphone's feeder, which plays it at real time.
     static void play(AudioInputEngine& engine, const std::vector<float>& mono) {
+        playInto("QUILLOTTE_TEST_MIC_DIR", engine, mono);
+    }
+    static void playOnOtherDevice(AudioInputEngine& engine, const std::vector<float>& mono) {
+        playInto("QUILLOTTE_TEST_MIC48_DIR", engine, mono);
+    }
+    // Queued for a test microphone's feeder, which plays it at real time.
+    static void playInto(const char* variable, AudioInputEngine& engine, const std::vector<float>& mono) {
         static int take = 0;
-        const char* dir = std::getenv("QUILLOTTE_TEST_MIC_DIR");
+        const char* dir = std::getenv(variable);
         ASSERT_NE(dir, nullptr) << "run inside scripts/with-desktop.sh";
         const std::string name = "contract-" + std::to_string(getpid()) + "-" + std::to_string(++take) + ".wav";
         const fs::path wav = fs::temp_directory_path() / name;
