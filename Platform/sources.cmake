@@ -183,6 +183,7 @@ set(Platform_DESKTOP_SUPPORT
 set(Platform_DESKTOP_TESTS
   tests/desktop/Accessibility/AtspiTextFieldAccessTest.cpp
   tests/desktop/Accessibility/GSettingsDisplayAccessibilityDesktopTest.cpp
+  tests/desktop/Audio/PulseAudioCaptureDesktopTest.cpp
   tests/desktop/Audio/PulseHungServerDesktopTest.cpp
   tests/desktop/Input/XInput2KeyWatcherDesktopTest.cpp
   tests/desktop/Input/XTestKeyPosterDesktopTest.cpp
@@ -411,6 +412,7 @@ set(Platform_SOURCES
 set(Platform_TESTS
   tests/Accessibility/DisplayAccessibilityTest.cpp
   tests/Accessibility/FakeTextFieldAccessTest.cpp
+  tests/Audio/FakeAudioInputEngineTest.cpp
   tests/Audio/LazyAudioInputEngineTest.cpp
   tests/Audio/SndfileAudioFileReaderTest.cpp
   tests/Audio/WavFileInputEngineTest.cpp
@@ -421,6 +423,7 @@ set(Platform_TESTS
   tests/Defaults/UserDefaultsSettingsStorageTest.cpp
   tests/Desktop/GSettingsMotionPreferenceTest.cpp
   tests/Entitlements/EntitlementsTest.cpp
+  tests/Input/FakeKeyWatcherTest.cpp
   tests/Input/KeyDecodingTest.cpp
   tests/Input/KeyWatchThreadTest.cpp
   tests/Input/PortalShortcutHoldsTest.cpp

@@ -30,6 +30,9 @@ tl::expected<void, AudioInputFailure> FakeAudioInputEngine::setVoiceProcessingEn
 
 tl::expected<void, AudioInputFailure> FakeAudioInputEngine::installTap(std::uint32_t bufferSize, AudioFormat format,
                                                                        TapHandler handler) {
+    // As the real backend: a tap takes whole buffers of a format with a rate and channels.
+    if (bufferSize == 0 || !format.isUsable())
+        return tl::unexpected(AudioInputFailure{-50, "the tap needs a buffer size and a usable format"});
     std::lock_guard lock(mutex_);
     bufferSize_ = bufferSize;
     tapFormat_ = format;
@@ -47,6 +50,7 @@ void FakeAudioInputEngine::removeTap() {
 tl::expected<void, AudioInputFailure> FakeAudioInputEngine::start() {
     std::lock_guard lock(mutex_);
     if (running_) return {};
+    if (!tap_) return tl::unexpected(AudioInputFailure{-50, "no tap is installed"});
     if (startFailure_) return tl::unexpected(*startFailure_);
     running_ = true;
     ++starts_;
