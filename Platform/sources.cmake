@@ -218,6 +218,7 @@ set(Platform_HEADERS
   Audio/FakeCueSoundOutput.h
   Audio/FakeOutputVolumeControl.h
   Audio/LazyAudioInputEngine.h
+  Audio/LazyOutputVolumeControl.h
   Audio/OutputVolumeControl.h
   Audio/PulseAudioCapture.h
   Audio/PulseAudioCaptureConnection.h
@@ -230,6 +231,7 @@ set(Platform_HEADERS
   Audio/SampleRateConverter.h
   Audio/SndfileAudioFileReader.h
   Audio/SndfileAudioFileWriter.h
+  Audio/SoundServerStartGate.h
   Audio/WavFileInputEngine.h
   Bundle/Bundle.h
   Cloud/CloudAccountService.h
@@ -384,6 +386,7 @@ set(Platform_HEADERS
 set(Platform_SOURCES
   Audio/AudioPcmBuffer.cpp
   Audio/LazyAudioInputEngine.cpp
+  Audio/LazyOutputVolumeControl.cpp
   Bundle/Bundle.cpp
   Cloud/CloudAccountService.cpp
   Cloud/CloudError.cpp
@@ -410,7 +413,9 @@ set(Platform_SOURCES
 set(Platform_TESTS
   tests/Accessibility/DisplayAccessibilityTest.cpp
   tests/Audio/LazyAudioInputEngineTest.cpp
+  tests/Audio/LazyOutputVolumeControlTest.cpp
   tests/Audio/SndfileAudioFileReaderTest.cpp
+  tests/Audio/SoundServerStartGateTest.cpp
   tests/Audio/WavFileInputEngineTest.cpp
   tests/Cloud/CloudTest.cpp
   tests/CoreAI/WhisperCppModelCacheTest.cpp

@@ -6,7 +6,9 @@
 #include "DictationCore/Concurrency/Strand.h"
 #include "DictationCore/Concurrency/SystemClocks.h"
 #include "DictationCore/Concurrency/ThreadExecutor.h"
+#include "Platform/Audio/SoundServerStartGate.h"
 #include "Platform/Log/Logger.h"
+#include "Platform/Permissions/PermissionGrants.h"
 #include "Platform/Qt/QtMainExecutor.h"
 #include "ZudavavozIze/App/AppServices.h"
 
@@ -70,6 +72,7 @@ private:
     SerialExecutor& makeThreadExecutor(std::string name);
     std::shared_ptr<platform::LanguageModel> languageModel(const std::filesystem::path& file);
     std::unique_ptr<platform::AudioInputEngine> connectMicrophone(std::string& failure);
+    platform::MicrophoneAuthorization askMicrophoneGrant();
 
     platform::Logger log_{"app"};
     SharedPool pool_;
@@ -86,6 +89,9 @@ private:
     std::filesystem::path languageModelFile_;
     std::shared_ptr<platform::PulseAudioCaptureConnection> audioConnection_;
     std::atomic<bool> microphoneRefused_{false};
+    // What the start's connections found: one that met a silent server
+    // spares the others the wait.
+    platform::SoundServerStartGate soundServerAtStart_;
     // The Wayland session's compositor: its virtual keyboard and clipboard.
     std::shared_ptr<platform::WaylandConnection> wayland_;
     AppServices services_;
