@@ -1,5 +1,5 @@
-#include "Platform/Audio/FakeOutputVolumeControl.h"
 #include "Platform/Audio/LazyOutputVolumeControl.h"
+#include "Platform/Audio/FakeOutputVolumeControl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "Platform/Audio/SoundServerStartGate.h"
 #include "Platform/Audio/PulseAudioCaptureConnection.h"
 #include "Platform/Audio/PulseContextConnection.h"
-#include "Platform/Audio/SoundServerStartGate.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,8 @@ TEST(SoundServerStartGate, TheMicrophoneConnectionsFailureTellsSilenceApart) {
     EXPECT_TRUE(PulseAudioCaptureConnection::isSilence({PA_ERR_TIMEOUT, "the PulseAudio server did not answer"}));
     EXPECT_FALSE(PulseAudioCaptureConnection::isSilence({PA_ERR_ACCESS, "Access denied"}));
     EXPECT_FALSE(PulseAudioCaptureConnection::isSilence({PA_ERR_CONNECTIONREFUSED, "Connection refused"}));
-    EXPECT_FALSE(PulseAudioCaptureConnection::isSilence({PA_ERR_INTERNAL, "could not start the PulseAudio event loop"}));
+    EXPECT_FALSE(
+        PulseAudioCaptureConnection::isSilence({PA_ERR_INTERNAL, "could not start the PulseAudio event loop"}));
 }
 
 } // namespace
