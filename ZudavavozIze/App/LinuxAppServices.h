@@ -33,7 +33,10 @@ class WaylandConnection;
 // lacks (no display, no accessibility bus, no sound server, no system bus)
 // gets a stand-in that says so, and the log says what is missing; the
 // microphone is looked for again at every dictation, so a sound server
-// started later is found without a restart.
+// started later is found without a restart. A sound server that takes the
+// connection and does not answer is waited for once during the start: the
+// later connections of the start take that answer, and the output volumes
+// are then looked for at their first use.
 //
 // Make it on the main thread after the Qt application object, keep it for
 // the process, and make nothing of it before.
