@@ -220,6 +220,7 @@ set(Platform_HEADERS
   Audio/FakeCueSoundOutput.h
   Audio/FakeOutputVolumeControl.h
   Audio/LazyAudioInputEngine.h
+  Audio/LazyOutputVolumeControl.h
   Audio/OutputVolumeControl.h
   Audio/PulseAudioCapture.h
   Audio/PulseAudioCaptureConnection.h
@@ -232,6 +233,7 @@ set(Platform_HEADERS
   Audio/SampleRateConverter.h
   Audio/SndfileAudioFileReader.h
   Audio/SndfileAudioFileWriter.h
+  Audio/SoundServerStartGate.h
   Audio/WavFileInputEngine.h
   Bundle/Bundle.h
   Cloud/CloudAccountService.h
@@ -386,6 +388,7 @@ set(Platform_HEADERS
 set(Platform_SOURCES
   Audio/AudioPcmBuffer.cpp
   Audio/LazyAudioInputEngine.cpp
+  Audio/LazyOutputVolumeControl.cpp
   Bundle/Bundle.cpp
   Cloud/CloudAccountService.cpp
   Cloud/CloudError.cpp
@@ -414,7 +417,9 @@ set(Platform_TESTS
   tests/Accessibility/FakeTextFieldAccessTest.cpp
   tests/Audio/FakeAudioInputEngineTest.cpp
   tests/Audio/LazyAudioInputEngineTest.cpp
+  tests/Audio/LazyOutputVolumeControlTest.cpp
   tests/Audio/SndfileAudioFileReaderTest.cpp
+  tests/Audio/SoundServerStartGateTest.cpp
   tests/Audio/WavFileInputEngineTest.cpp
   tests/Cloud/CloudTest.cpp
   tests/CoreAI/WhisperCppModelCacheTest.cpp

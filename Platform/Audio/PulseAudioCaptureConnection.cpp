@@ -32,6 +32,8 @@ tl::expected<std::shared_ptr<PulseAudioCaptureConnection>, AudioInputFailure> Pu
     return tl::unexpected(AudioInputFailure{outcome.error, pa_strerror(outcome.error)});
 }
 
+bool PulseAudioCaptureConnection::isSilence(const AudioInputFailure& failure) { return failure.code == PA_ERR_TIMEOUT; }
+
 PulseAudioCaptureConnection::PulseAudioCaptureConnection(pa_threaded_mainloop* mainloop, pa_context* context)
     : mainloop_(mainloop), context_(context) {}
 

@@ -24,6 +24,9 @@ public:
     // means the server refused us.
     [[nodiscard]] static tl::expected<std::shared_ptr<PulseAudioCaptureConnection>, AudioInputFailure> create(
         const std::string& clientName);
+    // Whether `failure`, of create(), is a server that took the connection
+    // and did not answer.
+    static bool isSilence(const AudioInputFailure& failure);
     ~PulseAudioCaptureConnection();
     PulseAudioCaptureConnection(const PulseAudioCaptureConnection&) = delete;
     PulseAudioCaptureConnection& operator=(const PulseAudioCaptureConnection&) = delete;

@@ -2,8 +2,6 @@
 
 #include "Platform/Audio/SndfileAudioFileReader.h"
 
-#include "Platform/Audio/PulseContextConnection.h"
-
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
@@ -74,13 +72,17 @@ struct PulseAudioCueSoundOutput::Impl {
     }
 };
 
-std::unique_ptr<PulseAudioCueSoundOutput> PulseAudioCueSoundOutput::create() {
+std::unique_ptr<PulseAudioCueSoundOutput> PulseAudioCueSoundOutput::create(PulseConnectOutcome* outcome) {
+    PulseConnectOutcome ignored;
+    PulseConnectOutcome& ended = outcome ? *outcome : ignored;
+    ended = {PulseConnectOutcome::Step::loopNotStarted, PA_ERR_INTERNAL};
     auto impl = std::make_unique<Impl>();
     impl->loop = pa_threaded_mainloop_new();
     if (!impl->loop) return nullptr;
     impl->context = pa_context_new(pa_threaded_mainloop_get_api(impl->loop), "Quillotte sound cues");
     if (!impl->context) return nullptr;
-    if (!pulseConnectContext(impl->loop, impl->context, true).isReady()) return nullptr;
+    ended = pulseConnectContext(impl->loop, impl->context, true);
+    if (!ended.isReady()) return nullptr;
     return std::unique_ptr<PulseAudioCueSoundOutput>(new PulseAudioCueSoundOutput(std::move(impl)));
 }
 

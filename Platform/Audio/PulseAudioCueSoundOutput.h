@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Audio/CueSoundOutput.h"
+#include "Platform/Audio/PulseContextConnection.h"
 
 #include <memory>
 
@@ -14,8 +15,9 @@ namespace quillotte::platform {
 // earlier stream first. Thread-safe.
 class PulseAudioCueSoundOutput final : public CueSoundOutput {
 public:
-    // None when no PulseAudio server answers within a few seconds.
-    static std::unique_ptr<PulseAudioCueSoundOutput> create();
+    // None when no PulseAudio server answers within a few seconds;
+    // `outcome`, when given, says how the connection ended.
+    static std::unique_ptr<PulseAudioCueSoundOutput> create(PulseConnectOutcome* outcome = nullptr);
     ~PulseAudioCueSoundOutput() override;
 
     [[nodiscard]] bool load(const std::string& name, const std::filesystem::path& file) override;

@@ -12,6 +12,10 @@ void signalOnStateChange(pa_context*, void* userdata) {
 
 } // namespace
 
+bool PulseConnectOutcome::isSilence() const {
+    return step == Step::noAnswer || (step == Step::failed && error == PA_ERR_TIMEOUT);
+}
+
 PulseConnectOutcome pulseConnectContext(pa_threaded_mainloop* loop, pa_context* context, bool mayStartServer,
                                         std::chrono::milliseconds limit) {
     using Step = PulseConnectOutcome::Step;

@@ -24,6 +24,9 @@ struct PulseConnectOutcome {
     Step step = Step::failed;
     int error = 0;
     bool isReady() const { return step == Step::ready; }
+    // The server took the connection and then did not answer: stopped or
+    // hung, unlike one that refused us or is not there.
+    bool isSilence() const;
 };
 
 // The one way every sound-server client here connects: connects `context`

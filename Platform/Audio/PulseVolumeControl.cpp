@@ -124,14 +124,17 @@ struct PulseVolumeControl::Impl {
     }
 };
 
-std::unique_ptr<PulseVolumeControl> PulseVolumeControl::connect(int timeoutMilliseconds) {
+std::unique_ptr<PulseVolumeControl> PulseVolumeControl::connect(int timeoutMilliseconds, PulseConnectOutcome* outcome) {
+    PulseConnectOutcome ignored;
+    PulseConnectOutcome& ended = outcome ? *outcome : ignored;
+    ended = {PulseConnectOutcome::Step::loopNotStarted, PA_ERR_INTERNAL};
     auto impl = std::make_unique<Impl>();
     impl->loop = pa_threaded_mainloop_new();
     if (!impl->loop) return nullptr;
     impl->context = pa_context_new(pa_threaded_mainloop_get_api(impl->loop), "com.zop.quillotte");
     if (!impl->context) return nullptr;
-    if (!pulseConnectContext(impl->loop, impl->context, false, std::chrono::milliseconds(timeoutMilliseconds)).isReady())
-        return nullptr;
+    ended = pulseConnectContext(impl->loop, impl->context, false, std::chrono::milliseconds(timeoutMilliseconds));
+    if (!ended.isReady()) return nullptr;
     return std::unique_ptr<PulseVolumeControl>(new PulseVolumeControl(std::move(impl)));
 }
 

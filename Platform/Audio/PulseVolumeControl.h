@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Audio/OutputVolumeControl.h"
+#include "Platform/Audio/PulseContextConnection.h"
 
 #include <memory>
 
@@ -18,8 +19,10 @@ namespace quillotte::platform {
 // goes away makes every later call answer nothing.
 class PulseVolumeControl final : public OutputVolumeControl {
 public:
-    // None when no PulseAudio server answers within `timeoutMilliseconds`.
-    static std::unique_ptr<PulseVolumeControl> connect(int timeoutMilliseconds = 3000);
+    // None when no PulseAudio server answers within `timeoutMilliseconds`;
+    // `outcome`, when given, says how the connection ended.
+    static std::unique_ptr<PulseVolumeControl> connect(int timeoutMilliseconds = 3000,
+                                                       PulseConnectOutcome* outcome = nullptr);
     ~PulseVolumeControl() override;
 
     std::optional<DeviceId> defaultOutputDevice() override;

@@ -42,6 +42,8 @@ namespace fs = std::filesystem;
 namespace {
 // PulseAudio's "access denied".
 constexpr long pulseAccessDenied = 1;
+// Said by each connection of the start that did not ask the server.
+constexpr const char* silentAtStart = "(the sound server did not answer at start)";
 
 // Edit by voice's microphone: a connection of its own, made at its first use
 // on the listener's capture actor.
@@ -135,6 +137,7 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
             log_.error("no sound server: %{public}s; the microphone is looked for again at the next dictation",
                        made.error().description);
             microphoneRefused_ = made.error().code == pulseAccessDenied;
+            soundServerAtStart_.note(platform::PulseAudioCaptureConnection::isSilence(made.error()));
         }
         s.audioInput = std::make_shared<platform::LazyAudioInputEngine>([this]() {
             std::string reason;
@@ -149,16 +152,25 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
     }
     s.microphoneAccessDenied = [this] { return microphoneRefused_.load(); };
     if (!choices.microphone) s.makeEditByVoiceMicrophone = makeEditByVoiceMicrophone;
-    if (!choices.microphone) s.microphoneAuthorization = [] { return platform::SessionPermissionGrants::askPulseAudio(); };
+    if (!choices.microphone) s.microphoneAuthorization = [this] { return askMicrophoneGrant(); };
 
-    if (auto cues = platform::PulseAudioCueSoundOutput::create()) {
+    platform::PulseConnectOutcome cuesOutcome;
+    if (soundServerAtStart_.serverFoundSilent()) {
+        log_.error("no sound server: the sound cues stay silent %{public}s", silentAtStart);
+        s.cueOutput = std::make_shared<SilentCueSoundOutput>();
+    } else if (auto cues = platform::PulseAudioCueSoundOutput::create(&cuesOutcome)) {
         s.cueOutput = std::move(cues);
     } else {
         log_.error("no sound server: the sound cues stay silent");
+        soundServerAtStart_.note(cuesOutcome.isSilence());
         s.cueOutput = std::make_shared<SilentCueSoundOutput>();
     }
     s.soundsFolder = resourcesFolder() / "Sounds";
-    s.outputVolume = makeSystemAudioOutputVolume();
+    if (soundServerAtStart_.serverFoundSilent())
+        log_.notice("the output volumes are looked for at their first use %{public}s", silentAtStart);
+    s.outputVolume = makeSystemAudioOutputVolume(&soundServerAtStart_);
+    // Only the first microphone grant still belongs to the start.
+    if (!s.microphoneAuthorization) soundServerAtStart_.endStart();
     s.defaults = platform::JsonFileUserDefaults::standard();
     s.whisperModels = std::make_shared<InstalledWhisperModels>(s.defaults, s.dataFolder, blocking_,
                                                                InstalledWhisperModels::standardHub());
@@ -236,6 +248,18 @@ SerialExecutor& LinuxAppServices::makeThreadExecutor(std::string name) {
     std::lock_guard lock(actorsMutex_);
     storeThreads_.push_back(std::make_unique<ThreadExecutor>(std::move(name)));
     return *storeThreads_.back();
+}
+
+platform::MicrophoneAuthorization LinuxAppServices::askMicrophoneGrant() {
+    // The first ask is the start's last connection; every later one (a
+    // refresh, the user's request) asks the server itself.
+    const bool silent = soundServerAtStart_.serverFoundSilent();
+    soundServerAtStart_.endStart();
+    if (silent) {
+        log_.notice("microphone grant: not determined yet %{public}s", silentAtStart);
+        return platform::MicrophoneAuthorization::notDetermined;
+    }
+    return platform::SessionPermissionGrants::askPulseAudio();
 }
 
 std::unique_ptr<platform::AudioInputEngine> LinuxAppServices::connectMicrophone(std::string& failure) {

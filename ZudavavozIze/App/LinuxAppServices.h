@@ -6,7 +6,9 @@
 #include "DictationCore/Concurrency/Strand.h"
 #include "DictationCore/Concurrency/SystemClocks.h"
 #include "DictationCore/Concurrency/ThreadExecutor.h"
+#include "Platform/Audio/SoundServerStartGate.h"
 #include "Platform/Log/Logger.h"
+#include "Platform/Permissions/PermissionGrants.h"
 #include "Platform/Qt/QtMainExecutor.h"
 #include "ZudavavozIze/App/AppServices.h"
 
@@ -31,7 +33,10 @@ class WaylandConnection;
 // lacks (no display, no accessibility bus, no sound server, no system bus)
 // gets a stand-in that says so, and the log says what is missing; the
 // microphone is looked for again at every dictation, so a sound server
-// started later is found without a restart.
+// started later is found without a restart. A sound server that takes the
+// connection and does not answer is waited for once during the start: the
+// later connections of the start take that answer, and the output volumes
+// are then looked for at their first use.
 //
 // Make it on the main thread after the Qt application object, keep it for
 // the process, and make nothing of it before.
@@ -70,6 +75,7 @@ private:
     SerialExecutor& makeThreadExecutor(std::string name);
     std::shared_ptr<platform::LanguageModel> languageModel(const std::filesystem::path& file);
     std::unique_ptr<platform::AudioInputEngine> connectMicrophone(std::string& failure);
+    platform::MicrophoneAuthorization askMicrophoneGrant();
 
     platform::Logger log_{"app"};
     SharedPool pool_;
@@ -86,6 +92,9 @@ private:
     std::filesystem::path languageModelFile_;
     std::shared_ptr<platform::PulseAudioCaptureConnection> audioConnection_;
     std::atomic<bool> microphoneRefused_{false};
+    // What the start's connections found: one that met a silent server
+    // spares the others the wait.
+    platform::SoundServerStartGate soundServerAtStart_;
     // The Wayland session's compositor: its virtual keyboard and clipboard.
     std::shared_ptr<platform::WaylandConnection> wayland_;
     AppServices services_;

@@ -1,5 +1,6 @@
 #include "ZudavavozIze/Audio/AudioOutputVolumeControlling.h"
 
+#include "Platform/Audio/LazyOutputVolumeControl.h"
 #include "Platform/Audio/PulseVolumeControl.h"
 
 namespace quillotte {
@@ -21,8 +22,14 @@ public:
 
 } // namespace
 
-std::shared_ptr<AudioOutputVolumeControlling> makeSystemAudioOutputVolume() {
-    if (auto pulse = platform::PulseVolumeControl::connect()) return pulse;
+std::shared_ptr<AudioOutputVolumeControlling> makeSystemAudioOutputVolume(platform::SoundServerStartGate* start) {
+    if (start && start->serverFoundSilent()) {
+        return std::make_shared<platform::LazyOutputVolumeControl>(
+            []() -> std::unique_ptr<platform::OutputVolumeControl> { return platform::PulseVolumeControl::connect(); });
+    }
+    platform::PulseConnectOutcome outcome;
+    if (auto pulse = platform::PulseVolumeControl::connect(3000, &outcome)) return pulse;
+    if (start) start->note(outcome.isSilence());
     return std::make_shared<NoOutputVolume>();
 }
 

@@ -1,9 +1,9 @@
 // The home page as a user meets it on the test desktop, in the tray's panel
-// of the real process: with the sound server hung, the headline says the
-// microphone is missing and offers the shell's fix; with the server back,
-// that fix leads to "Hold right Alt to dictate."; a real dictation then
-// shows as the last dictation with today's count, and Copy puts it on the
-// clipboard.
+// of the real process: with the sound server hung, the start waits for it
+// once, and the headline says the microphone is missing and offers the
+// shell's fix; with the server back, that fix leads to "Hold right Alt to
+// dictate."; a real dictation then shows as the last dictation with today's
+// count, and Copy puts it on the clipboard.
 #include "Platform/tests/desktop/helpers/support/AccessibleTree.h"
 #include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
@@ -61,10 +61,18 @@ TEST(HomeOnDesktop, TheHeadlineFollowsTheSoundServerAndTheLastDictationIsShownAn
     ASSERT_EQ(::kill(restorer.pulse, SIGSTOP), 0);
     auto app = testing::AppProcess::start({});
     ASSERT_TRUE(app);
+    // With the server stopped, the start waits for it once: the
+    // microphone's connection finds it silent, and the sound cues, the
+    // output volumes and the first microphone grant take that answer.
     std::optional<testing::ShellWindow> icon;
-    // With the server stopped, the start waits out the sound server's
-    // timeouts before the icon shows.
-    ASSERT_TRUE(icon = testing::waitForTrayIcon(desktop->display(), app->pid(), std::chrono::seconds(60)));
+    ASSERT_TRUE(icon = testing::waitForTrayIcon(desktop->display(), app->pid())) << app->log();
+    for (const char* line :
+         {"no sound server: the PulseAudio server did not answer; the microphone is looked for again at the next "
+          "dictation",
+          "no sound server: the sound cues stay silent (the sound server did not answer at start)",
+          "the output volumes are looked for at their first use (the sound server did not answer at start)",
+          "microphone grant: not determined yet (the sound server did not answer at start)"})
+        EXPECT_TRUE(app->waitForLog(line)) << line << "\n" << app->log();
     testing::clickCentre(desktop->display(), *icon, 1);
     if (!app->waitForLog("panel shown")) {
         const std::optional<int> ended = app->waitForExit(std::chrono::milliseconds(100));

@@ -4,6 +4,7 @@
 #include "ZudavavozIze/Audio/AudioDucker.h"
 
 #include "Platform/Audio/PulseVolumeControl.h"
+#include "Platform/Audio/SoundServerStartGate.h"
 #include "Platform/Log/ScopedLogCapture.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/tests/desktop/support/SinkMonitor.h"
@@ -76,6 +77,26 @@ TEST(AudioDuckerDesktop, WithoutAServerNothingIsTurnedDown) {
     EXPECT_EQ(none->defaultOutputDevice(), std::nullopt);
     if (real) setenv("PULSE_SERVER", saved.c_str(), 1);
     else unsetenv("PULSE_SERVER");
+}
+
+TEST(AudioDuckerDesktop, VolumesMadeAfterASilentStartFindTheServerAtTheirFirstUse) {
+    const char* real = std::getenv("PULSE_SERVER");
+    ASSERT_NE(real, nullptr) << "run inside scripts/with-desktop.sh";
+    const std::string saved = real;
+    setenv("PULSE_SERVER", "unix:/nonexistent/quillotte-no-pulse", 1);
+    // No server is no silence: the later connections of the start still ask.
+    platform::SoundServerStartGate absent;
+    EXPECT_EQ(makeSystemAudioOutputVolume(&absent)->defaultOutputDevice(), std::nullopt);
+    EXPECT_FALSE(absent.serverFoundSilent());
+
+    platform::SoundServerStartGate silent;
+    silent.note(true);
+    auto volumes = makeSystemAudioOutputVolume(&silent);
+    EXPECT_EQ(volumes->defaultOutputDevice(), std::nullopt) << "still no server at the first use";
+    setenv("PULSE_SERVER", saved.c_str(), 1);
+    const auto sink = volumes->defaultOutputDevice();
+    ASSERT_TRUE(sink) << "the server answers at a later use";
+    EXPECT_EQ(volumes->deviceUid(*sink), "test_out");
 }
 
 } // namespace
