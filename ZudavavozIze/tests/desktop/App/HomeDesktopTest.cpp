@@ -120,8 +120,9 @@ TEST(HomeOnDesktop, TheHeadlineFollowsTheSoundServerAndTheLastDictationIsShownAn
         auto state = field->state();
         return state && state->text == "Go forward ten meters.";
     }));
-    // Read back from the history 0.6 s after it went in: the last dictation
-    // with its facts, and today's count.
+    // Read back from the history shortly after it went in: the last
+    // dictation with its facts, and today's count. (Under the sanitizer a
+    // walk of the accessibility tree alone can take seconds.)
     // (With the goal met the sentence opens with "Goal met. ".)
     const auto todaySays = [&](const std::string& sentence) {
         for (const std::string& name : tree.names())
@@ -129,7 +130,7 @@ TEST(HomeOnDesktop, TheHeadlineFollowsTheSoundServerAndTheLastDictationIsShownAn
                 return true;
         return false;
     };
-    EXPECT_TRUE(eventually([&] { return todaySays("1 dictation, 4 words."); }, std::chrono::seconds(3))) << [&] {
+    EXPECT_TRUE(eventually([&] { return todaySays("1 dictation, 4 words."); })) << [&] {
         std::string names;
         for (const std::string& n : tree.names()) names += n + " | ";
         return names;
