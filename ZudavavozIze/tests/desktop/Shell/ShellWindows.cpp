@@ -63,19 +63,30 @@ void walk(Display* display, Window window, bool inTray, const std::function<void
 // which Xlib's default handler turns into the end of the test process.
 namespace {
 int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+// Ignores X errors while it lives; the errors of what was sent meanwhile
+// are taken in before the old handler comes back.
+class IgnoringXErrors {
+public:
+    explicit IgnoringXErrors(Display* display) : display_(display) {
+        XSync(display_, False);
+        previous_ = XSetErrorHandler(ignoreXErrors);
+    }
+    ~IgnoringXErrors() {
+        XSync(display_, False);
+        XSetErrorHandler(previous_);
+    }
+    IgnoringXErrors(const IgnoringXErrors&) = delete;
+    IgnoringXErrors& operator=(const IgnoringXErrors&) = delete;
+
+private:
+    Display* display_;
+    int (*previous_)(Display*, XErrorEvent*) = nullptr;
+};
 } // namespace
 
 std::vector<ShellWindow> windowsOf(Display* display, pid_t pid) {
-    XSync(display, False);
-    const auto previous = XSetErrorHandler(ignoreXErrors);
-    struct Restore {
-        Display* display;
-        int (*handler)(Display*, XErrorEvent*);
-        ~Restore() {
-            XSync(display, False);
-            XSetErrorHandler(handler);
-        }
-    } restore{display, previous};
+    const IgnoringXErrors ignoring(display);
     std::vector<ShellWindow> found;
     walk(display, DefaultRootWindow(display), false, [&](Window w, bool inTray) {
         const auto owner = cardinal(display, w, "_NET_WM_PID");
@@ -124,7 +135,7 @@ struct Area {
 
 std::optional<Area> trayPanelArea(Display* display) {
     std::optional<Area> area;
-    const auto previous = XSetErrorHandler(ignoreXErrors);
+    const IgnoringXErrors ignoring(display);
     walk(display, DefaultRootWindow(display), false, [&](Window w, bool) {
         if (area || !isTrayPanel(display, w)) return;
         XWindowAttributes attributes{};
@@ -134,8 +145,6 @@ std::optional<Area> trayPanelArea(Display* display) {
         XTranslateCoordinates(display, w, DefaultRootWindow(display), 0, 0, &found.x, &found.y, &child);
         area = found;
     });
-    XSync(display, False);
-    XSetErrorHandler(previous);
     return area;
 }
 
@@ -191,8 +200,8 @@ std::string describeWindows(Display* display, pid_t pid) {
 bool hasInputFocus(Display* display, Window window) {
     Window focus = 0;
     int revert = 0;
+    const IgnoringXErrors ignoring(display);
     XGetInputFocus(display, &focus, &revert);
-    const auto previous = XSetErrorHandler(ignoreXErrors);
     bool inside = false;
     // PointerRoot and None are small numbers, never a window's id.
     while (focus > 1 && !inside) {
@@ -204,8 +213,6 @@ bool hasInputFocus(Display* display, Window window) {
         if (children) XFree(children);
         focus = parent == root ? 0 : parent;
     }
-    XSync(display, False);
-    XSetErrorHandler(previous);
     return inside;
 }
 
