@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 
 namespace quillotte::platform {
@@ -18,6 +19,8 @@ using Ref = AtspiRef<AtspiAccessible>;
 // The caller may be the main thread: an application that does not answer
 // within this is passed over.
 constexpr int messagingTimeoutMs = 1000;
+// How long a caller waits for the fresh answer.
+constexpr auto freshAnswerWait = std::chrono::milliseconds(500);
 
 bool isActive(AtspiAccessible* window) {
     // The state may have changed since it was cached; the event that says
@@ -87,11 +90,51 @@ AtspiWorkspace::~AtspiWorkspace() {
     AtspiThread::shared().call([this] { watch_->stop(); });
 }
 
+struct AtspiWorkspace::Question {
+    bool answered = false;
+    std::optional<RunningApplication> answer;
+};
+
 std::optional<RunningApplication> AtspiWorkspace::frontmostApplication() {
-    return AtspiThread::shared().call([this] {
-        atspi_set_timeout(messagingTimeoutMs, messagingTimeoutMs);
-        return frontmostApplicationLocked();
-    });
+    AtspiThread& thread = AtspiThread::shared();
+    if (thread.isCurrent()) return answer();
+    std::shared_ptr<Question> question;
+    bool asks = false;
+    {
+        std::lock_guard lock(mutex_);
+        question = waiting_;
+        if (!question) {
+            question = waiting_ = std::make_shared<Question>();
+            asks = true;
+        }
+    }
+    // Jobs run in post order, and the destructor's runs after this one: the
+    // workspace outlives it.
+    if (asks)
+        thread.post([this, question] {
+            {
+                std::lock_guard lock(mutex_);
+                if (waiting_ == question) waiting_.reset();
+            }
+            auto found = answer();
+            {
+                std::lock_guard lock(mutex_);
+                question->answer = std::move(found);
+                question->answered = true;
+            }
+            answered_.notify_all();
+        });
+    std::unique_lock lock(mutex_);
+    if (answered_.wait_for(lock, freshAnswerWait, [&] { return question->answered; })) return question->answer;
+    return latest_;
+}
+
+std::optional<RunningApplication> AtspiWorkspace::answer() {
+    atspi_set_timeout(messagingTimeoutMs, messagingTimeoutMs);
+    auto found = frontmostApplicationLocked();
+    std::lock_guard lock(mutex_);
+    latest_ = found;
+    return found;
 }
 
 std::optional<RunningApplication> AtspiWorkspace::frontmostApplicationLocked() {

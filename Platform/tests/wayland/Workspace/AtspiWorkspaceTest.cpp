@@ -3,6 +3,7 @@
 // (each an application of its own), and sway moves the keyboard focus
 // between them as the user would.
 #include "Platform/Workspace/AtspiWorkspace.h"
+#include "Platform/Accessibility/AtspiThread.h"
 #include "Platform/Input/VirtualKeyboardKeyPoster.h"
 #include "Platform/Wayland/WaylandConnection.h"
 #include "Platform/tests/Workspace/WorkspaceContract.h"
@@ -12,10 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <stdexcept>
 #include <string_view>
 #include <unistd.h>
@@ -140,6 +144,46 @@ TEST_F(AtspiWorkspaceTest, TheApplicationInFrontFollowsTheFocusBetweenAGtkAndAQt
     EXPECT_EQ(workspace.frontmostApplication(), std::nullopt);
     windows.bringToFront(gtk);
     EXPECT_EQ(workspace.frontmostApplication(), gtkApp);
+}
+
+// The accessibility thread may be busy with an application that is slow to
+// answer: a caller (the main thread, when a capture starts) is not held up
+// until it is free, but gets the answer before; the next call, once the
+// thread is free, gives the application in front now.
+TEST_F(AtspiWorkspaceTest, WhileTheAccessibilityThreadIsBusyACallerGetsTheAnswerBefore) {
+    WaylandWindows windows;
+    Workspace& workspace = windows.workspace();
+    const auto gtk = windows.open("Gtk-Notes", FieldToolkit::gtk);
+    const auto qt = windows.open("Qt-Notes", FieldToolkit::qt);
+    windows.bringToFront(gtk);
+    const RunningApplication gtkApp{"gtk-notes", windows.processOf(gtk), "Gtk-Notes"};
+    ASSERT_EQ(workspace.frontmostApplication(), gtkApp);
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool busy = false, released = false, heldOut = false;
+    AtspiThread::shared().post([&] {
+        std::unique_lock lock(mutex);
+        busy = true;
+        changed.notify_all();
+        // Bounded, so that a caller that waits for the thread fails the
+        // test instead of hanging it.
+        heldOut = !changed.wait_for(lock, std::chrono::seconds(30), [&] { return released; });
+    });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return busy; });
+    }
+    windows.bringToFront(qt);
+    EXPECT_EQ(workspace.frontmostApplication(), gtkApp);
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
+    EXPECT_EQ(workspace.frontmostApplication(), (RunningApplication{"qt-notes", windows.processOf(qt), "Qt-Notes"}));
+    std::lock_guard lock(mutex);
+    EXPECT_FALSE(heldOut) << "the caller waited for the busy thread";
 }
 
 // An application's name finds its desktop entry as a window class does.
