@@ -31,6 +31,16 @@ bool isActive(AtspiAccessible* window) {
            !atspi_state_set_contains(states.get(), ATSPI_STATE_DEFUNCT);
 }
 
+// A window of its application, not an element inside one: a table's cell
+// or a list's item can be ACTIVE too.
+bool isTopLevel(AtspiAccessible* element) {
+    AtspiError error;
+    const Ref parent(atspi_accessible_get_parent(element, error.out()));
+    if (error || !parent) return false;
+    const Ref application(atspi_accessible_get_application(element, error.out()));
+    return !error && application && parent.get() == application.get();
+}
+
 std::optional<std::int32_t> processOf(AtspiAccessible* element) {
     AtspiError error;
     const guint pid = atspi_accessible_get_process_id(element, error.out());
@@ -139,7 +149,10 @@ std::optional<RunningApplication> AtspiWorkspace::answer() {
 
 std::optional<RunningApplication> AtspiWorkspace::frontmostApplicationLocked() {
     if (AtspiAccessible* hint = watch_->lastActivated) {
-        if (auto application = applicationOfActiveWindow(hint, processOf(hint))) return application;
+        // Our own process first: its bridge is not asked even for a parent.
+        const auto pid = processOf(hint);
+        if (pid && *pid != static_cast<std::int32_t>(getpid()) && isTopLevel(hint))
+            if (auto application = applicationOfActiveWindow(hint, pid)) return application;
     }
     const Ref desktop(atspi_get_desktop(0));
     if (!desktop) return std::nullopt;
