@@ -162,6 +162,7 @@ set(PlatformWhisperLinux_SOURCES
 )
 
 set(PlatformWorkspaceLinux_SOURCES
+  Workspace/AtspiWorkspace.cpp
   Workspace/DBusSingleInstance.cpp
   Workspace/DesktopEntryIndex.cpp
   Workspace/LockFileSingleInstance.cpp
@@ -365,6 +366,7 @@ set(Platform_HEADERS
   Whisper/WhisperModelFolder.h
   Whisper/WhisperModelHub.h
   Whisper/WhisperTypes.h
+  Workspace/AtspiWorkspace.h
   Workspace/DBusSingleInstance.h
   Workspace/DesktopEntryIndex.h
   Workspace/FakeProcessLauncher.h
@@ -463,4 +465,5 @@ set(Platform_WAYLAND_TESTS
   tests/wayland/Input/VirtualKeyboardKeyPosterTest.cpp
   tests/wayland/Pasteboard/DataControlPasteboardTest.cpp
   tests/wayland/Wayland/WaylandLayerSurfaceTest.cpp
+  tests/wayland/Workspace/AtspiWorkspaceTest.cpp
 )

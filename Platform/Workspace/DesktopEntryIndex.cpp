@@ -124,4 +124,21 @@ std::optional<DesktopEntryIndex::Entry> DesktopEntryIndex::entryForWindowClass(s
     return std::nullopt;
 }
 
+RunningApplication DesktopEntryIndex::applicationOfWindowClass(std::string_view windowClass,
+                                                               std::string_view instanceName,
+                                                               std::optional<std::int32_t> processIdentifier) const {
+    RunningApplication application;
+    application.processIdentifier = processIdentifier;
+    const std::string_view name = windowClass.empty() ? instanceName : windowClass;
+    if (name.empty()) return application;
+    if (auto entry = entryForWindowClass(windowClass, instanceName)) {
+        application.applicationIdentifier = entry->identifier;
+        application.localizedName = entry->name.empty() ? std::string(name) : entry->name;
+    } else {
+        application.applicationIdentifier = lowered(name);
+        application.localizedName = std::string(name);
+    }
+    return application;
+}
+
 } // namespace quillotte::platform

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Platform/Workspace/RunningApplication.h"
+
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -32,6 +35,13 @@ public:
     // the instance name, else one whose id is either of them, else one whose
     // id's last dotted component is (all case-insensitive).
     std::optional<Entry> entryForWindowClass(std::string_view windowClass, std::string_view instanceName) const;
+
+    // The application a window class names (on the accessibility bus, the
+    // application's name stands for both): the entry's id and name, else the
+    // lower-cased class and the class as written (the instance name where
+    // the class is empty); with neither, only the process is known.
+    RunningApplication applicationOfWindowClass(std::string_view windowClass, std::string_view instanceName,
+                                                std::optional<std::int32_t> processIdentifier) const;
 
 private:
     std::vector<Entry> entries_;

@@ -57,13 +57,6 @@ std::optional<Window> parentOf(Display* display, Window window) {
     return parent;
 }
 
-std::string lowered(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
 } // namespace
 
 std::unique_ptr<X11Workspace> X11Workspace::create(DesktopEntryIndex entries) {
@@ -104,19 +97,10 @@ std::optional<RunningApplication> X11Workspace::frontmostApplication() {
         if (cls && pid) break;
     }
 
-    RunningApplication application;
-    if (pid && *pid > 0 && *pid <= 0x7fffffff) application.processIdentifier = static_cast<std::int32_t>(*pid);
-    if (cls) {
-        const std::string& className = cls->className.empty() ? cls->instanceName : cls->className;
-        if (auto entry = entries_.entryForWindowClass(cls->className, cls->instanceName)) {
-            application.applicationIdentifier = entry->identifier;
-            application.localizedName = entry->name.empty() ? className : entry->name;
-        } else {
-            application.applicationIdentifier = lowered(className);
-            application.localizedName = className;
-        }
-    }
-    return application;
+    std::optional<std::int32_t> process;
+    if (pid && *pid > 0 && *pid <= 0x7fffffff) process = static_cast<std::int32_t>(*pid);
+    if (!cls) cls = WindowClass{};
+    return entries_.applicationOfWindowClass(cls->className, cls->instanceName, process);
 }
 
 } // namespace quillotte::platform

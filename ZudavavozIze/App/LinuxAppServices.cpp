@@ -1,6 +1,5 @@
 #include "ZudavavozIze/App/LinuxAppServices.h"
 
-#include "Platform/Desktop/GSettingsMotionPreference.h"
 #include "Platform/Accessibility/AtspiAccessibility.h"
 #include "Platform/Accessibility/AtspiTextFieldAccess.h"
 #include "Platform/Audio/LazyAudioInputEngine.h"
@@ -9,6 +8,7 @@
 #include "Platform/Audio/PulseAudioCueSoundOutput.h"
 #include "Platform/Audio/PulseAudioDeviceCatalog.h"
 #include "Platform/Defaults/JsonFileUserDefaults.h"
+#include "Platform/Desktop/GSettingsMotionPreference.h"
 #include "Platform/Input/LinuxKeyboardAccess.h"
 #include "Platform/Input/VirtualKeyboardKeyPoster.h"
 #include "Platform/Input/XTestKeyPoster.h"
@@ -16,20 +16,21 @@
 #include "Platform/Pasteboard/DataControlPasteboard.h"
 #include "Platform/Pasteboard/QtPasteboard.h"
 #include "Platform/Paths/Paths.h"
-#include "Platform/Spelling/HunspellKnownWords.h"
 #include "Platform/Permissions/SessionPermissionGrants.h"
 #include "Platform/Session/DesktopSession.h"
 #include "Platform/Speech/PocketsphinxRecognitionSystem.h"
+#include "Platform/Spelling/HunspellKnownWords.h"
 #include "Platform/Wayland/WaylandConnection.h"
+#include "Platform/Whisper/WhisperCppFacility.h"
+#include "Platform/Workspace/AtspiWorkspace.h"
 #include "Platform/Workspace/LogindWakeNotifier.h"
 #include "Platform/Workspace/PosixSpawnProcessLauncher.h"
 #include "Platform/Workspace/X11Workspace.h"
 #include "Platform/Workspace/XdgAutostartLoginItem.h"
-#include "Platform/Whisper/WhisperCppFacility.h"
-#include "ZudavavozIze/App/InstalledWhisperModels.h"
 #include "ZudavavozIze/App/Absent/AbsentKeyPoster.h"
 #include "ZudavavozIze/App/Absent/AbsentTextFieldAccess.h"
 #include "ZudavavozIze/App/Absent/SilentCueSoundOutput.h"
+#include "ZudavavozIze/App/InstalledWhisperModels.h"
 #include "ZudavavozIze/App/QtAppPanels.h"
 
 #include <cstdlib>
@@ -111,7 +112,14 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
     }
     s.accessibility = std::make_shared<platform::AtspiAccessibility>();
     if (wayland) {
-        log_.notice("on Wayland the application in front is not known: per-application choices use the default");
+        if (auto workspace = platform::AtspiWorkspace::create()) {
+            s.workspace = std::move(workspace);
+            log_.notice("on Wayland the application in front is read from the accessibility bus: applications that "
+                        "do not take part in it are not known");
+        } else {
+            log_.error("no accessibility bus: on Wayland the application in front is not known: per-application "
+                       "choices use the default");
+        }
     } else if (auto workspace = platform::X11Workspace::create()) {
         s.workspace = std::move(workspace);
     } else {

@@ -26,6 +26,7 @@ public:
     }
     void bringToFront(unsigned long window) { workspace_.setFrontmostApplication(windows_.at(window)); }
     void focusNothing() { workspace_.setFrontmostApplication(std::nullopt); }
+    std::int32_t processOf(unsigned long window) { return *windows_.at(window).processIdentifier; }
 
 private:
     FakeWorkspace workspace_;

@@ -18,7 +18,10 @@ namespace quillotte::platform {
 //   unsigned long open(instanceName, className, processIdentifier);
 //   void bringToFront(unsigned long window); // as a window manager would
 //   void focusNothing();                     // no window has the focus
-// and closes what it opened when it goes.
+//   std::int32_t processOf(unsigned long window); // the process it belongs to
+// and closes what it opened when it goes. A backend whose windows belong to
+// processes of their own (applications on the accessibility bus) cannot
+// give them the process asked for: processOf tells the one they have.
 template <class Backend>
 class WorkspaceContract : public ::testing::Test {
 protected:
@@ -32,8 +35,8 @@ TYPED_TEST_P(WorkspaceContract, TheApplicationInFrontFollowsTheFocus) {
     Workspace& workspace = this->backend.workspace();
     const auto terminal = this->backend.open("terminal", "XTerm", 4242);
     const auto notes = this->backend.open("notes", "Quill-Notes", 77);
-    const RunningApplication terminalApp{"xterm", 4242, "XTerm"};
-    const RunningApplication notesApp{"quill-notes", 77, "Quill-Notes"};
+    const RunningApplication terminalApp{"xterm", this->backend.processOf(terminal), "XTerm"};
+    const RunningApplication notesApp{"quill-notes", this->backend.processOf(notes), "Quill-Notes"};
     this->backend.bringToFront(terminal);
     EXPECT_EQ(workspace.frontmostApplication(), terminalApp);
     this->backend.bringToFront(notes);
@@ -51,7 +54,8 @@ TYPED_TEST_P(WorkspaceContract, NothingIsInFrontWhenNoWindowHasTheFocus) {
     this->backend.focusNothing();
     EXPECT_EQ(workspace.frontmostApplication(), std::nullopt);
     this->backend.bringToFront(window);
-    EXPECT_EQ(workspace.frontmostApplication(), (RunningApplication{"editor", 99, "Editor"}));
+    EXPECT_EQ(workspace.frontmostApplication(),
+              (RunningApplication{"editor", this->backend.processOf(window), "Editor"}));
 }
 
 // Such an application is on no deny list by name, but its menus can still
@@ -59,14 +63,15 @@ TYPED_TEST_P(WorkspaceContract, NothingIsInFrontWhenNoWindowHasTheFocus) {
 TYPED_TEST_P(WorkspaceContract, AWindowWithoutAClassGivesOnlyItsProcess) {
     const auto window = this->backend.open("", "", 314);
     this->backend.bringToFront(window);
-    EXPECT_EQ(this->backend.workspace().frontmostApplication(), (RunningApplication{std::nullopt, 314, std::nullopt}));
+    EXPECT_EQ(this->backend.workspace().frontmostApplication(),
+              (RunningApplication{std::nullopt, this->backend.processOf(window), std::nullopt}));
 }
 
 TYPED_TEST_P(WorkspaceContract, IsAskedFromManyThreadsAtOnce) {
     Workspace& workspace = this->backend.workspace();
     const auto window = this->backend.open("mail", "Mail", 2718);
     this->backend.bringToFront(window);
-    const RunningApplication expected{"mail", 2718, "Mail"};
+    const RunningApplication expected{"mail", this->backend.processOf(window), "Mail"};
     std::vector<int> right(4, 0);
     std::vector<std::thread> threads;
     for (std::size_t t = 0; t < right.size(); ++t)

@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -36,9 +37,11 @@ public:
         workspace();
         const unsigned long window = desktop_->createWindow(instanceName, className, process);
         windows_.insert(window);
+        processes_[window] = process;
         return window;
     }
     void bringToFront(unsigned long window) { desktop_->makeFrontmost(window); }
+    std::int32_t processOf(unsigned long window) { return processes_.at(window); }
     void focusNothing() {
         desktop_->clearActiveWindowProperty();
         XSetInputFocus(desktop_->display(), None, RevertToNone, CurrentTime);
@@ -49,6 +52,7 @@ private:
     std::unique_ptr<X11TestDesktop> desktop_;
     std::unique_ptr<X11Workspace> workspace_;
     std::set<unsigned long> windows_;
+    std::map<unsigned long, std::int32_t> processes_;
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(X11Workspace, WorkspaceContract, X11Backend);

@@ -5,6 +5,7 @@
 // a real recording, and the cleaned text ends up in the field, through
 // accessibility (the Wayland default), through the compositor's virtual
 // keyboard and through paste.
+#include "DictationData/Sqlite/SqliteDatabase.h"
 #include "Platform/Accessibility/AtspiTextFieldAccess.h"
 #include "Platform/Input/VirtualKeyboardKeyPoster.h"
 #include "Platform/Wayland/WaylandConnection.h"
@@ -199,6 +200,18 @@ TEST_P(WaylandDictation, HoldingThePortalsShortcutWhileSpeakingWritesTheTextInto
                               "signpost begin \"inserting\""})
         EXPECT_NE(log.find(stage), std::string::npos) << stage;
     EXPECT_EQ(log.find("skipping accessibilityWrite"), std::string::npos) << log;
+    EXPECT_NE(log.find("the application in front is read from the accessibility bus"), std::string::npos) << log;
+    // The history row names the field's application, as the accessibility
+    // bus does: the program's name.
+    auto store = SqliteDatabase::open((work / "home" / "data" / "Store" / "Synced.sqlite").string(),
+                                      SqliteDatabase::Mode::readOnly);
+    ASSERT_TRUE(store);
+    auto rows = store->prepare(R"(SELECT "targetBundleIdentifier" FROM "Dictation")");
+    ASSERT_TRUE(rows);
+    const auto row = rows->step();
+    ASSERT_TRUE(row && *row);
+    EXPECT_EQ(rows->columnText(0),
+              GetParam() == FieldToolkit::qt ? "quillotte-test-field-window" : "quillotte-test-gtk-field-window");
 }
 
 TEST_P(WaylandDictation, TheTypedRoadTypesThroughTheVirtualKeyboard) {

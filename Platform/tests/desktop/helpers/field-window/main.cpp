@@ -1,13 +1,16 @@
 // A window with one text field, for the accessibility tests:
 //   quillotte-test-field-window [--text T] [--cursor N] [--select START LENGTH]
 //                               [--password] [--multiline] [--edit-menu]
-// Positions are in UTF-16 units. --edit-menu adds a menu bar whose Edit
+//                               [--app-name NAME]
+// Positions are in UTF-16 units. --app-name gives the application the name
+// the accessibility bus shows for it. --edit-menu adds a menu bar whose Edit
 // menu's Copy copies the field's selection. Prints "ready <window id>" on standard
 // output once the field is shown with its text, caret and focus. A "state"
 // line on standard input is answered with the field's own view,
 // "state <start> <end> <caret> <text>", offsets in UTF-16 units and the
-// text's UTF-8 bytes in hex. Runs until it is terminated or its standard
-// input closes.
+// text's UTF-8 bytes in hex; an "active" line with "active 1" while the
+// window is the active one (it has the keyboard focus), else "active 0".
+// Runs until it is terminated or its standard input closes.
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -44,6 +47,8 @@ int main(int argc, char** argv) {
         else if (a == "--multiline") multiline = true;
         else if (a == "--edit-menu") editMenu = true;
         else if (a == "--second-field") secondField = true;
+        else if (a == "--app-name" && i + 1 < args.size())
+            QCoreApplication::setApplicationName(args[++i]);
     }
 
     QWidget window;
@@ -119,6 +124,10 @@ int main(int argc, char** argv) {
             const std::string line = pendingInput.substr(0, newline);
             pendingInput.erase(0, newline + 1);
             if (line == "state") printState();
+            if (line == "active") {
+                std::printf("active %d\n", window.isActiveWindow() ? 1 : 0);
+                std::fflush(stdout);
+            }
         }
     });
     QTimer::singleShot(0, [&] {

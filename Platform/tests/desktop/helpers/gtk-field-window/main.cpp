@@ -2,16 +2,20 @@
 // toolkits that count text offsets in code points:
 //   quillotte-test-gtk-field-window [--text T] [--cursor N] [--select START LENGTH]
 //                                   [--password] [--multiline] [--edit-menu] [--pin-caret]
-//                                   [--slow-keys MS]
+//                                   [--slow-keys MS] [--app-name NAME]
 // --pin-caret makes a field whose caret goes back to the start whenever it
 // moves (one that will not take the caret). --slow-keys makes the window
 // spend MS milliseconds on every key press, as a busy application does: it
-// reads the events after them (and the key map) that much later. Positions are in UTF-16 units, as for the Qt window; the window converts
+// reads the events after them (and the key map) that much later. --app-name
+// gives the application the name the accessibility bus shows for it (its
+// program name; empty for none). Positions are in UTF-16 units, as for the Qt window; the window converts
 // them to GTK's code points. Prints "ready <window id>" once the field is
 // shown with its text, caret and focus. A "state" line on standard input is
 // answered with the field's own view, "state <start> <end> <caret> <text>",
-// offsets in UTF-16 units and the text's UTF-8 bytes in hex. Runs until it
-// is terminated or its standard input closes.
+// offsets in UTF-16 units and the text's UTF-8 bytes in hex; an "active"
+// line with "active 1" while the window is the active one (it has the
+// keyboard focus), else "active 0". Runs until it is terminated or its
+// standard input closes.
 #include <gdk/gdkx.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -26,6 +30,7 @@
 namespace {
 
 struct Field {
+    GtkWidget* window = nullptr;
     GtkWidget* entry = nullptr; // a GtkEntry, or
     GtkTextBuffer* buffer = nullptr; // the GtkTextView's buffer
     std::string pendingInput;
@@ -97,6 +102,10 @@ gboolean onInput(gint fd, GIOCondition, gpointer data) {
         const std::string line = field->pendingInput.substr(0, newline);
         field->pendingInput.erase(0, newline + 1);
         if (line == "state") printState(*field);
+        if (line == "active") {
+            std::printf("active %d\n", gtk_window_is_active(GTK_WINDOW(field->window)) ? 1 : 0);
+            std::fflush(stdout);
+        }
     }
     return G_SOURCE_CONTINUE;
 }
@@ -148,6 +157,9 @@ int main(int argc, char** argv) {
     // The desktop's own backend: X11, or Wayland in the Wayland desktop.
     const char* session = std::getenv("QUILLOTTE_DESKTOP_SESSION");
     gdk_set_allowed_backends(session && std::strcmp(session, "wayland") == 0 ? "wayland" : "x11");
+    // Before GTK takes the program's own name for it.
+    for (int i = 1; i + 1 < argc; ++i)
+        if (!std::strcmp(argv[i], "--app-name")) g_set_prgname(argv[i + 1]);
     gtk_init(&argc, &argv);
     const char* text = "";
     long cursor = -1, selectStart = -1, selectLength = 0;
@@ -165,6 +177,8 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(a, "--edit-menu")) editMenu = true;
         else if (!std::strcmp(a, "--pin-caret")) pin = true;
         else if (!std::strcmp(a, "--slow-keys") && i + 1 < argc) slowKeys = static_cast<unsigned>(std::atol(argv[++i]));
+        else if (!std::strcmp(a, "--app-name") && i + 1 < argc)
+            ++i;
     }
     // Focusing an entry would otherwise select all of it.
     g_object_set(gtk_settings_get_default(), "gtk-entry-select-on-focus", FALSE, nullptr);
@@ -178,6 +192,7 @@ int main(int argc, char** argv) {
     gtk_container_add(GTK_CONTAINER(window), box);
 
     Field field;
+    field.window = window;
     GtkWidget* widget = nullptr;
     if (multiline) {
         widget = gtk_text_view_new();

@@ -107,6 +107,16 @@ std::optional<FieldState> FieldWindowProcess::state() {
     return std::nullopt;
 }
 
+std::optional<bool> FieldWindowProcess::isActive() {
+    static constexpr char ask[] = "active\n";
+    if (write(input_, ask, sizeof ask - 1) != static_cast<ssize_t>(sizeof ask - 1)) return std::nullopt;
+    while (const auto line = readLine(5000)) {
+        int active = 0;
+        if (std::sscanf(line->c_str(), "active %d", &active) == 1) return active != 0;
+    }
+    return std::nullopt;
+}
+
 FieldWindowProcess::~FieldWindowProcess() {
     close(input_);
     close(output_);

@@ -41,6 +41,9 @@ public:
     // Asks the window for its field's state; none when it does not answer
     // within a few seconds.
     std::optional<FieldState> state();
+    // Asks whether the window is the active one (has the keyboard focus),
+    // as its toolkit sees it; none when it does not answer.
+    std::optional<bool> isActive();
 
 private:
     FieldWindowProcess(pid_t pid, int input, int output) : pid_(pid), input_(input), output_(output) {}
