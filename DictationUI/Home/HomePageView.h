@@ -9,6 +9,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QTimer;
 class QVariantAnimation;
 
 namespace quillotte {
@@ -24,7 +25,8 @@ class TeachInvitationCard;
 // voice-training invitation when it is due, then the last dictation beside
 // (from 756 points) or over the Today card and today's other dictations, or
 // on a first run the card that says how to dictate. Drawn anew from each
-// new state; the live waveform goes straight to the hero. Main thread.
+// new state (once no button of it is held down); the live waveform goes
+// straight to the hero. Main thread.
 class HomePageView final : public QWidget, public EnvironmentAware {
 public:
     static constexpr double gridWideFrom = 756;
@@ -55,6 +57,7 @@ public:
 
 private:
     void rebuild();
+    void rebuildWhenNoButtonIsDown();
 
     HomePageActions actions_;
     ViewEnvironment environment_;
@@ -69,6 +72,7 @@ private:
     HomeTodayDictationsCard* todayDictations_ = nullptr;
     QWidget* grid_ = nullptr;
     QVariantAnimation* nod_ = nullptr;
+    QTimer* deferredRebuild_ = nullptr;
     bool nodding_ = false;
     bool isFirstRun_ = false;
     int rebuilds_ = 0;

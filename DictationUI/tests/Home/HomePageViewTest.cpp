@@ -20,6 +20,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
+#include <QTest>
 
 namespace quillotte {
 namespace {
@@ -172,6 +173,35 @@ TEST_F(HomePageViewTest, CopyingAndOpeningHistory) {
     EXPECT_EQ(clicks.copied, (std::vector<std::string>{busyDay().todayRecords[0].insertedText,
                                                        busyDay().todayRecords[2].insertedText}));
     EXPECT_EQ(clicks.historyOpens, 2) << "the copy button opens nothing";
+}
+
+// The page is drawn anew whenever the state changes, and a figure may come
+// in while a button is held down (or while the accessibility bus's press
+// plays its short click): the click still lands, and the page follows the
+// new state once the button is up.
+TEST_F(HomePageViewTest, AStateThatArrivesWhileAButtonIsDownKeepsItsClick) {
+    show(busyDay());
+    HomePageState later = busyDay();
+    later.todayWordCount += 10;
+
+    QAbstractButton* copy = page->leadCard()->copyButton();
+    copy->animateClick();
+    page->setState(later);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !clicks.copied.empty(); }, 2000)) << "the click was lost";
+    EXPECT_EQ(clicks.copied, std::vector<std::string>{busyDay().todayRecords[0].insertedText});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->todayCard()->cell(0)->numberText()->text() == "1,214"; }, 2000))
+        << "the page did not follow the state once the button was up";
+
+    // A held mouse button: the page waits for its release too.
+    later.todayWordCount += 10;
+    copy = page->leadCard()->copyButton();
+    QTest::mousePress(copy, Qt::LeftButton);
+    page->setState(later);
+    QApplication::processEvents();
+    EXPECT_EQ(page->leadCard()->copyButton(), copy) << "drawn anew under the pressed button";
+    QTest::mouseRelease(copy, Qt::LeftButton);
+    EXPECT_EQ(clicks.copied.size(), 2u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->todayCard()->cell(0)->numberText()->text() == "1,224"; }, 2000));
 }
 
 // Share offers what the desktop can do with a text: mail it or save it,
