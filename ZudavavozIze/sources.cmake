@@ -224,8 +224,12 @@ set(ZudavavozIze_HEADERS
   Session/AudioCapturing.h
   Session/AudioDuckerSessionAdapter.h
   Session/AudioDucking.h
+  Session/CaptureStage.h
+  Session/CaptureStageListener.h
   Session/CapturedSession.h
   Session/CaretContextReading.h
+  Session/CleanupStage.h
+  Session/CleanupStageListener.h
   Session/DictationDraft.h
   Session/DictationSessionCoordinator.h
   Session/EventTapHotkeyMonitor.h
@@ -233,6 +237,8 @@ set(ZudavavozIze_HEADERS
   Session/FrontmostApplicationProviding.h
   Session/HistoryStoreAdapter.h
   Session/HistoryWriting.h
+  Session/InsertionStage.h
+  Session/InsertionStageListener.h
   Session/NoCaretContext.h
   Session/PersonalizationAdapter.h
   Session/PersonalizationReading.h
@@ -242,6 +248,7 @@ set(ZudavavozIze_HEADERS
   Session/PillNotice.h
   Session/PillPresenting.h
   Session/PreferredAudioFormatProviding.h
+  Session/PreviousDictationKeeper.h
   Session/SecureFieldState.h
   Session/SessionDesktop.h
   Session/SessionHistoryRecorder.h
@@ -249,9 +256,15 @@ set(ZudavavozIze_HEADERS
   Session/SessionMachineSeam.h
   Session/SessionObserver.h
   Session/SessionSettingsPage.h
+  Session/SessionStageHost.h
+  Session/SessionTrigger.h
+  Session/SessionTriggerListener.h
   Session/SoundCue.h
   Session/SoundCuePlaying.h
   Session/SpokenDictionaryWords.h
+  Session/StageTicket.h
+  Session/TranscriptionStage.h
+  Session/TranscriptionStageListener.h
   Session/WorkspaceFrontmostApplication.h
   Settings/AppPresentationMode.h
   Settings/AppSettingKeys.h
@@ -452,20 +465,21 @@ set(ZudavavozIze_SOURCES
   Selection/SystemSelectionReader.cpp
   Session/AccessibilityCaretContextReader.cpp
   Session/AudioCaptureAdapter.cpp
+  Session/CaptureStage.cpp
+  Session/CleanupStage.cpp
   Session/DictationSessionCoordinator.cpp
-  Session/DictationSessionCoordinatorCapture.cpp
-  Session/DictationSessionCoordinatorCommands.cpp
-  Session/DictationSessionCoordinatorInsertion.cpp
-  Session/DictationSessionCoordinatorTranscription.cpp
-  Session/DictationSessionCoordinatorTrigger.cpp
   Session/EventTapHotkeyMonitor.cpp
   Session/EventTapRunner.cpp
   Session/HistoryStoreAdapter.cpp
+  Session/InsertionStage.cpp
   Session/PersonalizationAdapter.cpp
   Session/PersonalizationSnapshot.cpp
+  Session/PreviousDictationKeeper.cpp
   Session/SessionHistoryRecorder.cpp
   Session/SessionMachineSeam.cpp
+  Session/SessionTrigger.cpp
   Session/SpokenDictionaryWords.cpp
+  Session/TranscriptionStage.cpp
   Settings/AppSettingKeys.cpp
   Settings/AppSettings.cpp
   Settings/InputDevicePreference.cpp

@@ -4,7 +4,9 @@
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Preview/LiveTextPreview.h"
+#include "DictationCore/Session/DictationDelivery.h"
 #include "DictationCore/Session/SessionReducer.h"
+#include "DictationCore/Text/Cues/DictationCues.h"
 #include "DictationCore/Text/Trimming.h"
 #include "Platform/Language/RuleNameTagger.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
@@ -16,31 +18,51 @@ namespace quillotte {
 namespace {
 // How long a delivered dictation stays in the pill before it goes.
 constexpr Duration dismissDelay = milliseconds(1200);
+
+// A stage's handle on itself: it shares the coordinator's ownership, so a
+// stage's task that holds it holds the coordinator.
+template <class Stage>
+std::weak_ptr<Stage> handleOn(const std::shared_ptr<DictationSessionCoordinator>& owner, Stage& stage) {
+    return std::shared_ptr<Stage>(owner, &stage);
+}
 } // namespace
 
 std::shared_ptr<DictationSessionCoordinator> DictationSessionCoordinator::make(Dependencies dependencies) {
     MainExecutor* main = dependencies.main;
-    return std::shared_ptr<DictationSessionCoordinator>(
-        new DictationSessionCoordinator(std::move(dependencies)), [main](DictationSessionCoordinator* object) {
-            if (main->isCurrent()) {
-                delete object;
-            } else {
-                main->post([object] { delete object; });
-            }
-        });
+    std::shared_ptr<DictationSessionCoordinator> coordinator(new DictationSessionCoordinator(std::move(dependencies)),
+                                                             [main](DictationSessionCoordinator* object) {
+                                                                 if (main->isCurrent()) {
+                                                                     delete object;
+                                                                 } else {
+                                                                     main->post([object] { delete object; });
+                                                                 }
+                                                             });
+    DictationSessionCoordinator& c = *coordinator;
+    c.trigger_.attach(handleOn(coordinator, c.trigger_));
+    c.capture_.attach(handleOn(coordinator, c.capture_));
+    c.transcription_.attach(handleOn(coordinator, c.transcription_));
+    c.cleanup_.attach(handleOn(coordinator, c.cleanup_));
+    c.insertion_.attach(handleOn(coordinator, c.insertion_));
+    c.previous_.attach(handleOn(coordinator, c.previous_));
+    return coordinator;
 }
 
 DictationSessionCoordinator::DictationSessionCoordinator(Dependencies d)
     : main_(*d.main), background_(d.background ? *d.background : static_cast<Executor&>(*d.main)),
-      continuousClock_(d.continuousClock), uptimeClock_(d.uptimeClock), wallClock_(d.wallClock), settings_(*d.settings),
+      continuousClock_(d.continuousClock), wallClock_(d.wallClock), settings_(*d.settings),
       speechEngine_(std::move(d.speechEngine)), cleanupEngine_(std::move(d.cleanupEngine)),
-      capture_(std::move(d.capture)), inserters_(std::move(d.inserters)), history_(std::move(d.history), background_),
-      personalization_(std::move(d.personalization)), pill_(std::move(d.pill)),
-      spokenWords_(SpokenDictionaryWords::make(main_, personalization_, pill_)), sounds_(std::move(d.sounds)),
-      frontmost_(std::move(d.frontmost)), hotkeyMonitor_(std::move(d.hotkeyMonitor)), ducker_(std::move(d.ducker)),
-      caretContext_(d.caretContext ? std::move(d.caretContext) : std::make_shared<NoCaretContext>()),
-      nameTagger_(d.nameTagger ? std::move(d.nameTagger) : std::make_shared<platform::RuleNameTagger>()),
-      knownWords_(std::move(d.knownWords)), desktop_(std::move(d.desktop)), host_(std::move(d.host)) {}
+      history_(std::move(d.history), background_), pill_(std::move(d.pill)), sounds_(std::move(d.sounds)),
+      frontmost_(std::move(d.frontmost)), desktop_(std::move(d.desktop)), host_(std::move(d.host)),
+      trigger_({main_, continuousClock_, d.uptimeClock, settings_, std::move(d.hotkeyMonitor)}, *this),
+      capture_({main_, settings_, d.capture, d.personalization, pill_, std::move(d.ducker), host_}, *this),
+      transcription_({main_, continuousClock_, d.capture, d.personalization, pill_, std::move(d.knownWords)}, *this),
+      cleanup_({main_, continuousClock_, settings_, frontmost_,
+                d.caretContext ? std::move(d.caretContext) : std::make_shared<NoCaretContext>()},
+               *this),
+      insertion_({main_, continuousClock_, settings_, std::move(d.inserters), frontmost_, desktop_, d.personalization,
+                  sounds_, d.nameTagger ? std::move(d.nameTagger) : std::make_shared<platform::RuleNameTagger>()},
+                 *this),
+      previous_({settings_, frontmost_, desktop_, d.personalization, pill_, sounds_}, *this) {}
 
 void DictationSessionCoordinator::addObserver(std::shared_ptr<SessionObserver> observer) {
     if (observer) observers_.push_back(std::move(observer));
@@ -52,19 +74,9 @@ void DictationSessionCoordinator::notifyObservers(const std::function<void(Sessi
     for (const auto& observer : observers) tell(*observer);
 }
 
-// --- Small helpers ---
-
 Date DictationSessionCoordinator::dateNow() const {
     const auto since = wallClock_->now().time_since_epoch();
     return Date::fromUnixSeconds(std::chrono::duration<double>(since).count());
-}
-
-std::optional<std::string> DictationSessionCoordinator::frontmostBundleIdentifier() const {
-    return frontmost_->frontmostBundleIdentifier();
-}
-
-SecureFieldState DictationSessionCoordinator::readSecureFieldState() const {
-    return desktop_ ? desktop_->secureFieldState() : SecureFieldState{};
 }
 
 void DictationSessionCoordinator::updateActive(const std::function<void(ActiveSession&)>& change) {
@@ -74,14 +86,100 @@ void DictationSessionCoordinator::updateActive(const std::function<void(ActiveSe
     active_.set(std::move(session));
 }
 
-std::optional<std::string> DictationSessionCoordinator::openStageName() const {
-    if (!stageSignpost_) return std::nullopt;
-    return std::string(stageSignpost_->name);
-}
-
 bool DictationSessionCoordinator::isPastCapture() const {
     const SessionState& state = sessionState_.get();
     return !(state.is<SessionState::Idle>() || state.is<SessionState::Armed>() || state.is<SessionState::Listening>());
+}
+
+// --- Entry points ---
+
+void DictationSessionCoordinator::start() { trigger_.start(); }
+
+void DictationSessionCoordinator::handleHotkeyEvent(const HotkeyEvent& event) {
+    log_.info("hotkey event %{public}s, paused %{bool}d", std::string(caseName(event)), isPaused_.get());
+    const bool isCancel = event.is<HotkeyEvent::CancelRequested>();
+    if (isPaused_.get() && !isCancel) return;
+    if (isCancel && isPastCapture()) {
+        cancelAfterCapture();
+        return;
+    }
+    trigger_.reduce(event);
+}
+
+// The pill's cancel and edit by voice take the same road as Escape, so the
+// running stage and a pending dismissal go with the session.
+void DictationSessionCoordinator::cancel() {
+    log_.info("session cancelled by the user");
+    if (isPastCapture()) {
+        cancelAfterCapture();
+        return;
+    }
+    trigger_.reduce(HotkeyEvent::cancelRequested(trigger_.now()));
+    const SessionState& state = sessionState_.get();
+    if (state.is<SessionState::Armed>() || state.is<SessionState::Listening>()) {
+        applyTransition(SessionEvent::cancelRequested());
+    }
+}
+
+void DictationSessionCoordinator::cancelAfterCapture() {
+    stageTask_.cancelAndClear();
+    dismissTask_.cancelAndClear();
+    applyTransition(SessionEvent::cancelRequested());
+}
+
+void DictationSessionCoordinator::startHandsFreeSession() {
+    if (trigger_.isLocked()) {
+        handleHotkeyEvent(HotkeyEvent::triggerDown(trigger_.now()));
+        return;
+    }
+    if (!sessionState_.get().is<SessionState::Idle>()) return;
+    trigger_.lockHandsFree(trigger_.now());
+    log_.notice("hands free session started from a control");
+}
+
+void DictationSessionCoordinator::performPillAction() {
+    const SessionState state = sessionState_.get();
+    if (state.is<SessionState::Transcribing>()) {
+        // Giving up on a slow finish keeps the words heard so far; only
+        // with nothing heard is the dictation cancelled.
+        const std::string heard = trimmingWhiteSpaceAndNewlines(heardSoFar_);
+        if (heard.empty()) {
+            cancelAfterCapture();
+            return;
+        }
+        log_.info("finishing with the words heard so far");
+        stageTask_.cancel();
+        transcription_.stopProgressHint();
+        updateActive([&heard](ActiveSession& s) { s.rawTranscript = heard; });
+        applyTransition(SessionEvent::transcriptFinalised(transcription_.prepareFinalTranscript(heard)));
+    } else if (state.is<SessionState::Refining>()) {
+        stageTask_.cancel();
+        applyTransition(SessionEvent::cleanupFailed(CleanupFailure::timedOut()));
+    } else if (const auto* blocked = state.getIf<SessionState::BlockedInsertion>()) {
+        if (blocked->reason.is<BlockedInsertionReason::PostEventNotGranted>()) {
+            if (host_) host_->restartApplication();
+            return;
+        }
+        const std::string text = blocked->text;
+        applyTransition(SessionEvent::dismissRequested());
+        cleanUpAndInsert(text, false, true);
+    } else if (const auto* error = state.getIf<SessionState::Error>()) {
+        if (error->error.is<SessionError::MicrophonePermissionDenied>()) {
+            if (host_) host_->openSettingsPage(SessionSettingsPage::microphonePrivacy);
+        } else if (error->error.is<SessionError::InputMonitoringPermissionDenied>()) {
+            if (host_) host_->openSettingsPage(SessionSettingsPage::inputMonitoringPrivacy);
+        } else {
+            applyTransition(SessionEvent::dismissRequested());
+        }
+    } else {
+        applyTransition(SessionEvent::dismissRequested());
+    }
+}
+
+void DictationSessionCoordinator::setSpeechEngine(std::shared_ptr<SpeechEngine> engine) {
+    if (engine == speechEngine_) return;
+    speechEngine_ = std::move(engine);
+    capture_.forgetPreparation();
 }
 
 // --- The transition and its effects ---
@@ -91,7 +189,7 @@ std::vector<SessionEffect> DictationSessionCoordinator::applyTransition(const Se
     SessionTransition transition = SessionReducer::reduce(oldState, event);
     sessionState_.set(transition.state);
     if (!(transition.state == oldState)) {
-        if (auto announcement = pill_->announcementFor(transition.state, progressHint_.get()))
+        if (auto announcement = pill_->announcementFor(transition.state, transcription_.progressHint()))
             pill_->announce(announcement->label, announcement->priority);
         markSessionStage(transition.state);
     }
@@ -105,7 +203,7 @@ void DictationSessionCoordinator::runEffect(const SessionEffect& effect) {
     } else if (const auto* e = effect.getIf<SessionEffect::Insert>()) {
         cleanUpAndInsert(e->text, e->isRaw, false);
     } else if (const auto* e = effect.getIf<SessionEffect::CopyToPasteboard>()) {
-        copyToPasteboard(e->text);
+        insertion_.copyToPasteboard(e->text);
     } else if (effect.is<SessionEffect::StartCapture>()) {
         beginCapture();
     } else if (effect.is<SessionEffect::StopCapture>()) {
@@ -147,91 +245,82 @@ void DictationSessionCoordinator::markSessionStage(const SessionState& newState)
     if (newState.is<SessionState::Idle>()) endSessionPresentation();
 }
 
+// --- The stages, in the order the effects call for them ---
+
+void DictationSessionCoordinator::beginCapture() {
+    log_.info("capture begins");
+    std::string bundleIdentifier = frontmost_->frontmostBundleIdentifier().value_or(std::string());
+    ++sessionNumber_;
+    cleanup_.forgetCaretContextAhead();
+    heardSoFar_.clear();
+    ActiveSession session;
+    session.startedAt = continuousClock_->now();
+    session.bundleIdentifier = bundleIdentifier;
+    session.isLocked = trigger_.isLocked();
+    active_.set(std::move(session));
+    capture_.resetWaveform();
+    if (transcription_.progressHint() != PillProgressHint::onTime) transcription_.resetProgressHint();
+    setListIsOpen(false);
+    transcription_.clearUnknownEmojiNames();
+    sounds_->play(SoundCue::start);
+    sessionSignpost_ = signposts_.beginInterval("session");
+    headSignpost_ = signposts_.beginInterval("head");
+    capture_.begin(std::move(bundleIdentifier), sessionNumber_);
+}
+
+void DictationSessionCoordinator::wordsHeard(const std::string& text) {
+    heardSoFar_ = text;
+    setListIsOpen(DictationCues::apply(text).listIsOpen);
+    setPreview(text, true);
+}
+
 void DictationSessionCoordinator::stopCapture() {
-    spawnDetached(main_, [](std::shared_ptr<AudioCapturing> capture) -> Task<void> {
-        co_await capture->markKeyUp();
-        co_await capture->stopSession();
-    }(capture_));
-    // The ducker puts the volume back on its own thread, beside the stop.
-    if (ducker_) ducker_->restoreOutput();
-    queueMicrophoneWindDown();
+    capture_.stop();
     if (active_.get()) sounds_->play(SoundCue::stop);
 }
 
-void DictationSessionCoordinator::discardAudio() {
-    if (ducker_) ducker_->restoreOutput();
-    captureTask_.cancelAndClear();
-    spawnDetached(main_, [](std::shared_ptr<AudioCapturing> capture, std::shared_ptr<SpeechEngine> engine) -> Task<void> {
-        co_await capture->discardSession();
-        co_await engine->cancel();
-    }(capture_, speechEngine_));
-    queueMicrophoneWindDown();
+void DictationSessionCoordinator::discardAudio() { capture_.discard(); }
+
+void DictationSessionCoordinator::finaliseTranscript() {
+    stageTask_.cancel();
+    transcription_.restartProgressHint();
+    stageTask_.set(spawn(main_, transcription_.finish(currentStage())));
 }
 
-// --- Entry points ---
-
-void DictationSessionCoordinator::start() {
-    if (eventTask_.hasTask()) return;
-    eventTask_.set(spawn(main_, eventLoop(weak_from_this(), hotkeyMonitor_)));
+void DictationSessionCoordinator::runCleanup(std::string transcript) {
+    stageTask_.cancel();
+    stageTask_.set(spawn(main_, cleanup_.cleanUp(currentStage(), std::move(transcript))));
 }
 
-Task<void> DictationSessionCoordinator::eventLoop(Weak weak, std::shared_ptr<HotkeyMonitor> monitor) {
-    AsyncStream<HotkeyEvent> events = co_await monitor->events();
-    monitor.reset();
-    while (true) {
-        std::optional<HotkeyEvent> event = co_await events.next();
-        if (!event) co_return;
-        auto self = weak.lock();
-        if (!self) co_return;
-        self->handleHotkeyEvent(*event);
-    }
-}
-
-void DictationSessionCoordinator::performPillAction() {
-    const SessionState state = sessionState_.get();
-    if (state.is<SessionState::Transcribing>()) {
-        // Giving up on a slow finish keeps the words heard so far; only
-        // with nothing heard is the dictation cancelled.
-        const std::string heard = trimmingWhiteSpaceAndNewlines(heardSoFar_);
-        if (heard.empty()) {
-            cancelAfterCapture();
-            return;
-        }
-        log_.info("finishing with the words heard so far");
-        stageTask_.cancel();
-        progressTask_.cancelAndClear();
-        updateActive([&heard](ActiveSession& s) { s.rawTranscript = heard; });
-        applyTransition(SessionEvent::transcriptFinalised(prepareFinalTranscript(heard)));
-    } else if (state.is<SessionState::Refining>()) {
-        stageTask_.cancel();
-        applyTransition(SessionEvent::cleanupFailed(CleanupFailure::timedOut()));
-    } else if (const auto* blocked = state.getIf<SessionState::BlockedInsertion>()) {
-        if (blocked->reason.is<BlockedInsertionReason::PostEventNotGranted>()) {
-            if (host_) host_->restartApplication();
-            return;
-        }
-        const std::string text = blocked->text;
-        applyTransition(SessionEvent::dismissRequested());
-        cleanUpAndInsert(text, false, true);
-    } else if (const auto* error = state.getIf<SessionState::Error>()) {
-        if (error->error.is<SessionError::MicrophonePermissionDenied>()) {
-            if (host_) host_->openSettingsPage(SessionSettingsPage::microphonePrivacy);
-        } else if (error->error.is<SessionError::InputMonitoringPermissionDenied>()) {
-            if (host_) host_->openSettingsPage(SessionSettingsPage::inputMonitoringPrivacy);
-        } else {
-            applyTransition(SessionEvent::dismissRequested());
-        }
+void DictationSessionCoordinator::cleanUpAndInsert(std::string text, bool isRaw, bool isFinalText) {
+    stageTask_.cancel();
+    beginStageSignpost("inserting");
+    setPreview(text, false);
+    InsertionStage::Prepared prepared;
+    if (isFinalText) {
+        prepared.text = std::move(text);
     } else {
-        applyTransition(SessionEvent::dismissRequested());
+        prepared = insertion_.prepare(std::move(text), isRaw);
     }
-}
-
-void DictationSessionCoordinator::setSpeechEngine(std::shared_ptr<SpeechEngine> engine) {
-    if (engine == speechEngine_) return;
-    speechEngine_ = std::move(engine);
-    // The capture graph converts to the format of the engine it was prepared
-    // for; a new engine may want another one.
-    isCapturePrepared_.set(false);
+    if (!DictationDelivery::meaningfulText(prepared.text)) {
+        log_.info("nothing to insert: the dictation cleaned up to nothing");
+        applyTransition(SessionEvent::finishedWithNothingToInsert());
+        return;
+    }
+    std::optional<std::string> rejection;
+    if (const auto* fallback = sessionState_.get().getIf<SessionState::RawFallback>(); fallback && isRaw) {
+        rejection = fallback->reason.logName();
+    }
+    updateActive([&](ActiveSession& s) {
+        s.insertedText = prepared.text;
+        s.wasRawFallback = isRaw;
+        if (rejection) s.rejectionReason = *rejection;
+    });
+    StageTicket stage = currentStage();
+    if (isFinalText) stage.phase.reset();
+    Task<void> inserting = insertion_.insert(stage, std::move(prepared));
+    holdHistoryEntry();
+    stageTask_.set(spawn(main_, std::move(inserting)));
 }
 
 // --- Presentation ---
@@ -256,21 +345,15 @@ void DictationSessionCoordinator::endSessionPresentation() {
     endHeadSignpost();
     if (sessionSignpost_) signposts_.endInterval(*sessionSignpost_);
     sessionSignpost_.reset();
-    progressTask_.cancelAndClear();
-    lockCapTask_.cancelAndClear();
-    isLocked_.set(false);
-    // A hands-free session can end without the trigger (the pill's cancel, a
-    // failure dismissed with Escape); the next press must start a session, not
-    // end this one. A key that is physically held keeps its state, so that its
-    // release is still read as one.
-    if (hotkeyState_.get().is<HotkeyState::Locked>()) hotkeyState_.set(HotkeyState::idle());
-    progressHint_.set(PillProgressHint::onTime);
+    transcription_.stopProgressHint();
+    trigger_.sessionEnded();
+    transcription_.resetProgressHint();
     setListIsOpen(false);
     previewText_.set(std::string());
     previewIsVolatile_.set(true);
     active_.set(std::nullopt);
     heardSoFar_.clear();
-    waveform_.mutate([](WaveformSampleBuffer& w) { w.reset(); });
+    capture_.resetWaveform();
 }
 
 void DictationSessionCoordinator::scheduleDismiss() {
@@ -300,7 +383,7 @@ void DictationSessionCoordinator::failSession(const SessionError& error) {
 }
 
 void DictationSessionCoordinator::setPreview(const std::string& text, bool isVolatile) {
-    const SecureFieldState secure = readSecureFieldState();
+    const SecureFieldState secure = desktop_ ? desktop_->secureFieldState() : SecureFieldState{};
     const bool blocked = active_.get() && active_.get()->personalization.blocksInsertion;
     const bool hidden =
         secure.secureInputOn || secure.focusedFieldIsSecure || !settings_.showsWordsWhileSpeaking.get() || blocked;
@@ -344,7 +427,7 @@ void DictationSessionCoordinator::writeHistoryEntry() {
 }
 
 std::optional<Uuid> DictationSessionCoordinator::historyRowOfLastDictation() const {
-    return history_.rowOf(previousDictation_.get().record);
+    return history_.rowOf(previous_.memory().record);
 }
 
 } // namespace quillotte

@@ -34,19 +34,26 @@
 #include "ZudavavozIze/Session/ActiveSession.h"
 #include "ZudavavozIze/Session/AudioCapturing.h"
 #include "ZudavavozIze/Session/AudioDucking.h"
+#include "ZudavavozIze/Session/CaptureStage.h"
 #include "ZudavavozIze/Session/CaretContextReading.h"
+#include "ZudavavozIze/Session/CleanupStage.h"
 #include "ZudavavozIze/Session/FrontmostApplicationProviding.h"
 #include "ZudavavozIze/Session/HistoryWriting.h"
+#include "ZudavavozIze/Session/InsertionStage.h"
 #include "ZudavavozIze/Session/NoCaretContext.h"
 #include "ZudavavozIze/Session/PersonalizationReading.h"
 #include "ZudavavozIze/Session/PillPresenting.h"
+#include "ZudavavozIze/Session/PreviousDictationKeeper.h"
 #include "ZudavavozIze/Session/SecureFieldState.h"
 #include "ZudavavozIze/Session/SessionDesktop.h"
 #include "ZudavavozIze/Session/SessionHistoryRecorder.h"
 #include "ZudavavozIze/Session/SessionHost.h"
 #include "ZudavavozIze/Session/SessionObserver.h"
+#include "ZudavavozIze/Session/SessionTrigger.h"
 #include "ZudavavozIze/Session/SoundCuePlaying.h"
 #include "ZudavavozIze/Session/SpokenDictionaryWords.h"
+#include "ZudavavozIze/Session/StageTicket.h"
+#include "ZudavavozIze/Session/TranscriptionStage.h"
 
 #include <cstdint>
 #include <functional>
@@ -65,17 +72,26 @@ class SessionMachineSeam;
 // Runs one dictation at a time, from the trigger key to inserted text. It is
 // the only owner of the session state: every change goes through
 // applyTransition, which asks the pure session reducer for the next state and
-// carries out the effects in order. Each stage (capture, transcription,
-// clean-up, insertion) is one cancellable main-executor task held in a field;
-// tasks hold the coordinator weakly and end quietly when it is gone or when
-// they find themselves cancelled. Every stage task also carries the number of
-// the session it was started for and the phase (state) it serves; its result
-// is dropped once either has moved on, so a slow or cancelled stage can never
+// carries out the effects in order. The stages (the trigger, capture,
+// transcription, clean-up, insertion, and the previous dictation that spoken
+// commands change) are its members; each does its part through what it is
+// given of the dependencies and reports back through its small listener
+// interface. Transcription, clean-up and insertion run one at a time as the
+// stage task held here; tasks hold the coordinator weakly (a stage's tasks
+// through the stage's handle) and end quietly when it is gone or when they
+// find themselves cancelled. Every stage task also carries the number of the
+// session it was started for and the phase (state) it serves; its result is
+// dropped once either has moved on, so a slow or cancelled stage can never
 // act on a later phase or on the next dictation.
 //
 // Made once with make(), lives for the process; touch only on the main
 // executor.
-class DictationSessionCoordinator final : public std::enable_shared_from_this<DictationSessionCoordinator> {
+class DictationSessionCoordinator final : public std::enable_shared_from_this<DictationSessionCoordinator>,
+                                          private SessionTriggerListener,
+                                          private CaptureStageListener,
+                                          private TranscriptionStageListener,
+                                          private CleanupStageListener,
+                                          private InsertionStageListener {
 public:
     struct Dependencies {
         MainExecutor* main = nullptr;
@@ -117,39 +133,41 @@ public:
     void performPillAction();
     void handleHotkeyEvent(const HotkeyEvent& event);
     void startHandsFreeSession();
-    void applyCaptureSettings();
-    void pasteLastDictation();
-    Task<bool> insertThroughChain(std::string text);
+    void applyCaptureSettings() { capture_.applySettings(); }
+    void pasteLastDictation() { insertion_.pasteLastDictation(); }
+    Task<bool> insertThroughChain(std::string text) { return insertion_.insertThroughChain(std::move(text)); }
     // Capture is prepared again for the new engine's format at its next use.
     void setSpeechEngine(std::shared_ptr<SpeechEngine> engine);
     void setCleanupEngine(std::shared_ptr<CleanupEngine> engine) { cleanupEngine_ = std::move(engine); }
-    const std::shared_ptr<SpeechEngine>& speechEngine() const { return speechEngine_; }
-    const std::shared_ptr<CleanupEngine>& cleanupEngine() const { return cleanupEngine_; }
+    const std::shared_ptr<SpeechEngine>& speechEngine() const override { return speechEngine_; }
+    const std::shared_ptr<CleanupEngine>& cleanupEngine() const override { return cleanupEngine_; }
     // Told of what each dictation did, for as long as the coordinator lives.
     void addObserver(std::shared_ptr<SessionObserver> observer);
     // The field the previous dictation went into, for the spoken commands
     // that change it; none: those commands are not run. Not owned.
-    void setPreviousDictationField(PreviousDictationField* field) { previousDictationField_ = field; }
-    PreviousDictationField* previousDictationField() const { return previousDictationField_; }
+    void setPreviousDictationField(PreviousDictationField* field) { previous_.setField(field); }
+    PreviousDictationField* previousDictationField() const override { return previous_.field(); }
 
     // Edit by voice and the previous dictation.
-    void rememberSelectionChange(SelectionChange change);
-    void notePreviousDictationChange();
-    bool canUndoLastChange();
-    Task<PreviousDictationOutcome> undoLastChange();
-    static std::set<std::string> wordsOfEntries(const std::vector<std::pair<std::string, std::string>>& entries);
+    void rememberSelectionChange(SelectionChange change) { previous_.rememberSelectionChange(std::move(change)); }
+    void notePreviousDictationChange() { previous_.noteChange(); }
+    bool canUndoLastChange() { return previous_.canUndo(); }
+    Task<PreviousDictationOutcome> undoLastChange() { return previous_.undo(); }
+    static std::set<std::string> wordsOfEntries(const std::vector<std::pair<std::string, std::string>>& entries) {
+        return InsertionStage::wordsOfEntries(entries);
+    }
 
     // --- Observable state ---
-    const SessionState& sessionState() const { return sessionState_.get(); }
+    const SessionState& sessionState() const override { return sessionState_.get(); }
     Observable<SessionState>& sessionStateObservable() { return sessionState_; }
-    PillProgressHint progressHint() const { return progressHint_.get(); }
-    const WaveformSampleBuffer& waveform() const { return waveform_.get(); }
-    bool isLocked() const { return isLocked_.get(); }
-    const std::string& lastInsertedText() const { return lastInsertedText_.get(); }
+    PillProgressHint progressHint() const { return transcription_.progressHint(); }
+    const WaveformSampleBuffer& waveform() const { return capture_.waveform(); }
+    bool isLocked() const { return trigger_.isLocked(); }
+    const std::string& lastInsertedText() const { return insertion_.lastInsertedText(); }
     // Words were heard in the running session: giving up on a slow finish
     // (performPillAction while transcribing) then inserts them.
     bool hasHeardWords() const { return heardSoFar_.find_first_not_of(" \t\r\n") != std::string::npos; }
-    const PreviousDictationMemory& previousDictation() const { return previousDictation_.get(); }
+    const PreviousDictationMemory& previousDictation() const override { return previous_.memory(); }
     // The history row of the last dictation, while it is the one remembered
     // and its texts are kept.
     std::optional<Uuid> historyRowOfLastDictation() const;
@@ -158,193 +176,115 @@ public:
     bool previewIsVolatile() const { return previewIsVolatile_.get(); }
     bool isPaused() const { return isPaused_.get(); }
     void setPaused(bool paused) { isPaused_.set(paused); }
-    const HotkeyState& hotkeyState() const { return hotkeyState_.get(); }
-    const std::optional<ActiveSession>& active() const { return active_.get(); }
-    std::optional<MonotonicTime> lastTapAt() const { return lastTapAt_.get(); }
-    bool isCapturePrepared() const { return isCapturePrepared_.get(); }
+    const HotkeyState& hotkeyState() const { return trigger_.state(); }
+    const std::optional<ActiveSession>& active() const override { return active_.get(); }
+    std::optional<MonotonicTime> lastTapAt() const { return trigger_.lastTapAt(); }
+    bool isCapturePrepared() const { return capture_.isPrepared(); }
 
 private:
     friend class SessionMachineSeam;
     explicit DictationSessionCoordinator(Dependencies dependencies);
     using Weak = std::weak_ptr<DictationSessionCoordinator>;
 
-    // What capture is prepared for while the engine names no format.
-    static constexpr AudioFormat defaultCaptureFormat{16000, 1};
+    // What every stage asks of the session.
+    void updateActive(const std::function<void(ActiveSession&)>& change) override;
+    bool isCurrentStage(const StageTicket& ticket) const override {
+        return ticket.session == sessionNumber_ && (!ticket.phase || *ticket.phase == sessionState_.get().value.index());
+    }
+    Date dateNow() const override;
+    void applyEvent(const SessionEvent& event) override { applyTransition(event); }
+    void failSession(const SessionError& error) override;
+    void notifyObservers(const std::function<void(SessionObserver&)>& tell) const override;
+    // What the trigger reports.
+    void hotkeyEventArrived(const HotkeyEvent& event) override { handleHotkeyEvent(event); }
+    void holdArmed() override { capture_.warmUp(); }
+    void holdAbandoned() override { capture_.windDown(); }
+    // What the capture reports.
+    // The capture stage serves its session while it listens and while the
+    // final words come in.
+    bool isCapturing(std::uint64_t session) const override {
+        const SessionState& state = sessionState_.get();
+        return isCurrentSession(session) &&
+               (state.is<SessionState::Listening>() || state.is<SessionState::Transcribing>());
+    }
+    void targetKnown(std::uint64_t session) override { cleanup_.readCaretContextAhead(session); }
+    void wordsHeard(const std::string& text) override;
+    // What the transcription and the insertion ask and report.
+    bool isCurrentSession(std::uint64_t session) const override { return session == sessionNumber_; }
+    Task<bool> runStandaloneCommand(StageTicket stage, std::string text) override {
+        return previous_.runStandaloneCommand(stage, std::move(text));
+    }
+    void delivered(const std::string& text, InsertionStrategy method, std::optional<std::string> replaced) override {
+        previous_.rememberDelivery(text, method, std::move(replaced));
+    }
 
-    // The session machine.
+    // The session machine: the transition and its effects, in order.
     std::vector<SessionEffect> applyTransition(const SessionEvent& event);
     void runEffect(const SessionEffect& effect);
     bool isPastCapture() const;
-    InsertionChain makeInsertionChain(const std::optional<std::string>& bundleIdentifier) const;
-    CleanupContext makeCleanupContext() const;
-    Task<tl::expected<void, AudioCaptureFailure>> prepareCapture();
-    void queueMicrophoneWindDown();
-    void failSession(const SessionError& error);
-    void setPreview(const std::string& text, bool isVolatile);
-    void setListIsOpen(bool open);
-    void endSessionPresentation();
-    static std::string sessionErrorDescription(const SessionError& error);
-    void setProgressHint(PillProgressHint hint) { progressHint_.set(hint); }
-    void setPreviousDictation(PreviousDictationMemory memory) { previousDictation_.set(std::move(memory)); }
-    Task<bool> isInsertionBlocked(std::optional<std::string> bundleIdentifier);
-    bool isCopyOnlyApplication(const std::string& bundleIdentifier) const;
-    // The name of the open stage interval, if any.
-    std::optional<std::string> openStageName() const;
-    void notifyObservers(const std::function<void(SessionObserver&)>& tell) const;
-
-    // What a stage task was started for: the session and the phase (the
-    // state's case) it serves; no phase for work the session has already let
-    // go of (the pill's retry of a blocked insertion).
-    struct StageTicket {
-        std::uint64_t session = 0;
-        std::optional<std::size_t> phase;
-    };
     StageTicket currentStage() const { return {sessionNumber_, sessionState_.get().value.index()}; }
-    bool isCurrentStage(const StageTicket& ticket) const {
-        return ticket.session == sessionNumber_ && (!ticket.phase || *ticket.phase == sessionState_.get().value.index());
-    }
-
-    // Trigger side.
-    void reduceHotkeyEvent(const HotkeyEvent& event);
     void cancelAfterCapture();
-    void armHoldTimer(MonotonicTime deadline);
-    void registerTap(MonotonicTime at);
-    void armLockCap();
-    void enqueueOnWarmUpLane(Task<void> job);
-    void lockHandsFree(MonotonicTime at);
-
-    // Stages.
     void beginCapture();
     void stopCapture();
     void discardAudio();
     void finaliseTranscript();
-    void restartProgressHint();
     void runCleanup(std::string transcript);
     void cleanUpAndInsert(std::string text, bool isRaw, bool isFinalText);
-    void copyToPasteboard(const std::string& text);
+
+    // Presentation.
+    void setPreview(const std::string& text, bool isVolatile);
+    void setListIsOpen(bool open);
+    void endSessionPresentation();
+    void scheduleDismiss();
+    static Task<void> dismissAfterDelay(Weak weak, ContinuousClock* clock, StageTicket stage);
+    static std::string sessionErrorDescription(const SessionError& error);
+    void markSessionStage(const SessionState& newState);
+    void endHeadSignpost();
+    void beginStageSignpost(const char* name);
+    void endStageSignpost();
+
     // The history row of the active dictation as far as it is known.
     std::optional<DictationDraft> historyDraft() const;
     // Before delivery: the row is held, under the identifier it is written with.
     void holdHistoryEntry();
     void writeHistoryEntry();
-    void scheduleDismiss();
-    void endHeadSignpost();
-    void beginStageSignpost(const char* name);
-    void endStageSignpost();
-    void markSessionStage(const SessionState& newState);
-    std::string prepareFinalTranscript(const std::string& text);
-    void noteUnknownEmojiNames(std::int64_t count);
-    void rememberDelivery(const std::string& text, InsertionStrategy method, std::optional<std::string> replaced);
-    SentenceJoin::Continued joinWithTextBeforeCaret(const std::string& text);
-    std::optional<std::string> clipboardForSnippets(const std::vector<SnippetPlaceholder>& placeholders) const;
-    bool isCurrentSession(std::uint64_t session) const { return session == sessionNumber_; }
-    // The capture stage serves its session while it listens and while the
-    // final words come in.
-    bool isCapturing(std::uint64_t session) const {
-        const SessionState& state = sessionState_.get();
-        return isCurrentSession(session) &&
-               (state.is<SessionState::Listening>() || state.is<SessionState::Transcribing>());
-    }
-    void updateActive(const std::function<void(ActiveSession&)>& change);
-    MonotonicTime uptimeNow() const { return uptimeClock_->now(); }
-    Date dateNow() const;
-    std::optional<std::string> frontmostBundleIdentifier() const;
-    SecureFieldState readSecureFieldState() const;
-    bool isStandaloneCommandFresh(StandaloneCommand command, const PreviousDictationMemory& memory, Date now,
-                                  const std::optional<std::string>& bundleIdentifier) const;
-
-    // Stage bodies: static, holding the coordinator weakly.
-    static Task<void> eventLoop(Weak weak, std::shared_ptr<HotkeyMonitor> monitor);
-    static Task<void> holdTimer(Weak weak, ContinuousClock* clock, Duration wait);
-    static Task<void> lockCap(Weak weak, ContinuousClock* clock, std::int64_t minutes);
-    static Task<void> laneJob(std::optional<TaskHandle<void>> previous, Task<void> job);
-    static Task<void> warmUpJob(Weak weak);
-    static Task<void> windDownJob(std::shared_ptr<AudioCapturing> capture);
-    static Task<tl::expected<void, AudioCaptureFailure>> runPreparation(Weak weak,
-                                                                       std::shared_ptr<AudioCapturing> capture);
-    static Task<std::optional<AudioFormat>> askPreferredFormat(std::shared_ptr<SpeechEngine> engine,
-                                                               std::shared_ptr<SessionHost> host);
-    static Task<void> runCapture(Weak weak, std::string bundleIdentifier, std::uint64_t session);
-    static Task<void> levelLoop(Weak weak, AsyncStream<AudioLevel> levels);
-    static Task<void> runFinaliseStage(Weak weak, StageTicket stage);
-    static Task<void> finishTranscription(Weak weak, StageTicket stage, std::string text, float peak,
-                                          std::optional<double> noSpeechProbability);
-    static Task<bool> handleStandaloneCommand(Weak weak, StageTicket stage, std::string text);
-    static Task<void> runProgressHint(Weak weak, ContinuousClock* clock);
-    static Task<void> runCleanupStage(Weak weak, StageTicket stage, std::string transcript);
-    // The per-application insertion override of the table in the settings.
-    std::optional<InsertionStrategy> insertionOverrideFor(const std::string& bundleIdentifier) const;
-    // Starts reading the text before the caret while the trigger is still
-    // held, so that the clean-up after key-up need not wait for it.
-    void readCaretContextAhead(std::uint64_t session);
-    static Task<void> runInsertionStage(Weak weak, StageTicket stage, InsertionChain chain, std::string text,
-                                        InsertionTarget target, std::optional<std::string> replaced,
-                                        std::vector<Uuid> snippetIdentifiers, std::int64_t charactersAfterCaret);
-    static Task<void> dismissAfterDelay(Weak weak, ContinuousClock* clock, StageTicket stage);
 
     MainExecutor& main_;
     Executor& background_;
     ContinuousClock* continuousClock_;
-    UptimeClock* uptimeClock_;
     WallClock* wallClock_;
     AppSettings& settings_;
     std::shared_ptr<SpeechEngine> speechEngine_;
     std::shared_ptr<CleanupEngine> cleanupEngine_;
-    const std::shared_ptr<AudioCapturing> capture_;
-    const std::vector<std::shared_ptr<TextInserter>> inserters_;
     SessionHistoryRecorder history_;
-    const std::shared_ptr<PersonalizationReading> personalization_;
     const std::shared_ptr<PillPresenting> pill_;
-    const std::shared_ptr<SpokenDictionaryWords> spokenWords_;
     const std::shared_ptr<SoundCuePlaying> sounds_;
     const std::shared_ptr<FrontmostApplicationProviding> frontmost_;
-    const std::shared_ptr<HotkeyMonitor> hotkeyMonitor_;
-    std::shared_ptr<AudioDucking> ducker_;
-    std::shared_ptr<CaretContextReading> caretContext_;
-    // The reading begun during the capture, with what it was asked with; the
-    // clean-up takes it only when the same question still holds.
-    struct CaretContextAhead {
-        std::uint64_t session = 0;
-        std::string bundleIdentifier;
-        bool readingForbidden = false;
-        std::optional<InsertionStrategy> insertionOverride;
-        TaskHandle<std::optional<std::string>> reading;
-    };
-    std::optional<CaretContextAhead> caretContextAhead_;
-    std::shared_ptr<platform::NameTagger> nameTagger_;
-    std::shared_ptr<const KnownWordTest> knownWords_;
     const std::shared_ptr<SessionDesktop> desktop_;
     const std::shared_ptr<SessionHost> host_;
     std::vector<std::shared_ptr<SessionObserver>> observers_;
-    PreviousDictationField* previousDictationField_ = nullptr;
     const platform::Logger log_{"Coordinator"};
     const platform::Signposter signposts_{"Session"};
 
     Observable<SessionState> sessionState_{SessionState::idle()};
-    Observable<PillProgressHint> progressHint_{PillProgressHint::onTime};
-    Observable<WaveformSampleBuffer> waveform_{WaveformSampleBuffer(14)};
-    Observable<bool> isLocked_{false};
-    Observable<std::string> lastInsertedText_;
-    Observable<PreviousDictationMemory> previousDictation_;
     Observable<bool> listIsOpen_{false};
     Observable<std::string> previewText_;
     Observable<bool> previewIsVolatile_{true};
-    Observable<std::int64_t> unknownEmojiNameCount_{0};
     Observable<bool> isPaused_{false};
-    Observable<HotkeyState> hotkeyState_{HotkeyState::idle()};
     Observable<std::optional<ActiveSession>> active_;
-    Observable<std::optional<MonotonicTime>> lastTapAt_;
-    Observable<bool> isCapturePrepared_{false};
 
-    TaskField<void> holdTimerTask_;
-    TaskField<void> warmUpLane_;
-    TaskField<tl::expected<void, AudioCaptureFailure>> capturePreparation_;
-    TaskField<void> captureTask_;
+    // The stages, in the order a dictation meets them; each holds what it
+    // uses of the dependencies.
+    SessionTrigger trigger_;
+    CaptureStage capture_;
+    TranscriptionStage transcription_;
+    CleanupStage cleanup_;
+    InsertionStage insertion_;
+    PreviousDictationKeeper previous_;
+
+    // Transcription, clean-up and insertion run one at a time in this field.
     TaskField<void> stageTask_;
     TaskField<void> dismissTask_;
-    TaskField<void> progressTask_;
-    TaskField<void> lockCapTask_;
-    TaskField<void> eventTask_;
 
     std::optional<platform::SignpostInterval> sessionSignpost_;
     std::optional<platform::SignpostInterval> headSignpost_;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace quillotte {
 namespace {
@@ -401,6 +403,61 @@ TEST(SessionStaleEvents, AStageOfAnEarlierSessionCannotActOnTheNextOne) {
     ASSERT_TRUE(h.state().is<SessionState::Listening>());
     h.wait(seconds(30));
     EXPECT_TRUE(h.state().is<SessionState::Listening>()) << caseName(h.state());
+}
+
+// Each stage's tasks hold the coordinator weakly: letting it go frees it at
+// once whatever stage waits, and the stage, answered later, acts on nothing.
+TEST(SessionLifetime, ALetGoCoordinatorIsFreedWhileAStageWaitsAndTheStageActsOnNothing) {
+    struct Row {
+        const char* name;
+        std::function<void(SessionHarness&)> reach;
+    };
+    const std::vector<Row> rows = {
+        {"armed", [](SessionHarness& h) { h.press(); }},
+        {"listening", [](SessionHarness& h) { h.hold(); }},
+        {"hands free",
+         [](SessionHarness& h) {
+             h.coordinator->startHandsFreeSession();
+             h.scheduler.runUntilIdle();
+         }},
+        {"transcribing",
+         [](SessionHarness& h) {
+             h.speech->finishHang = Hang::untilCancelled;
+             h.hold();
+             h.release();
+         }},
+        {"refining",
+         [](SessionHarness& h) {
+             h.cleanup->hang = Hang::untilCancelled;
+             h.hold();
+             h.release();
+         }},
+        {"inserting",
+         [](SessionHarness& h) {
+             h.paste->hang = Hang::untilCancelled;
+             h.hold();
+             h.release();
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SessionHarness h;
+        row.reach(h);
+        ASSERT_FALSE(h.state().is<SessionState::Idle>());
+        const std::size_t pasted = h.paste->texts.size();
+        const std::size_t sounds = h.sounds->played.size();
+        std::weak_ptr<DictationSessionCoordinator> weak = h.coordinator;
+        h.coordinator.reset();
+        h.scheduler.runUntilIdle();
+        EXPECT_TRUE(weak.expired());
+        h.speech->say("late words", false);
+        h.capture->endStreams();
+        h.wait(seconds(7200));
+        EXPECT_EQ(h.paste->texts.size(), pasted);
+        EXPECT_THAT(h.copy->texts, IsEmpty());
+        EXPECT_THAT(h.history->drafts, IsEmpty());
+        EXPECT_EQ(h.sounds->played.size(), sounds);
+    }
 }
 
 TEST(SessionCommands, DeleteThatRemovesThePreviousDictation) {

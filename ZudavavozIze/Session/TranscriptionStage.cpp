@@ -1,0 +1,174 @@
+#include "ZudavavozIze/Session/TranscriptionStage.h"
+
+#include "DictationCore/Concurrency/Cancellation.h"
+#include "DictationCore/Concurrency/RunWithDeadline.h"
+#include "DictationCore/Concurrency/Sleep.h"
+#include "DictationCore/Concurrency/Spawn.h"
+#include "DictationCore/Personalization/ReplacementEngine.h"
+#include "DictationCore/Speech/SilenceGate.h"
+#include "DictationCore/Text/CharacterProperties.h"
+#include "DictationCore/Text/Cues/DictationCues.h"
+#include "DictationCore/Text/Snippets/SnippetMatcher.h"
+#include "DictationCore/Text/Trimming.h"
+#include "DictationCore/Text/Utf8.h"
+#include "ZudavavozIze/Session/CaptureStage.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace quillotte {
+
+namespace {
+
+constexpr Duration finishLimit = seconds(25);
+constexpr Duration slowAfter = milliseconds(1500);
+constexpr Duration verySlowAfter = milliseconds(3000);
+
+long whiteSpaceWordCount(std::string_view text) {
+    long count = 0;
+    bool inWord = false;
+    for (UnicodeScalar scalar : decodeScalars(text)) {
+        if (isWhiteSpace(scalar)) {
+            inWord = false;
+        } else if (!inWord) {
+            inWord = true;
+            ++count;
+        }
+    }
+    return count;
+}
+
+bool isWaitingStage(const SessionState& state) {
+    return state.is<SessionState::Refining>() || state.is<SessionState::Transcribing>();
+}
+
+} // namespace
+
+TranscriptionStage::TranscriptionStage(Collaborators c, TranscriptionStageListener& listener)
+    : main_(c.main), continuousClock_(c.continuousClock), capture_(std::move(c.capture)),
+      spokenWords_(SpokenDictionaryWords::make(c.main, std::move(c.personalization), std::move(c.pill))),
+      knownWords_(std::move(c.knownWords)), listener_(listener) {}
+
+// --- How slow the wait is ---
+
+void TranscriptionStage::restartProgressHint() {
+    progressTask_.cancel();
+    progressTask_.set(spawn(main_, runProgressHint(self_, continuousClock_)));
+}
+
+Task<void> TranscriptionStage::runProgressHint(Weak weak, ContinuousClock* clock) {
+    (void)co_await sleep(*clock, slowAfter);
+    {
+        auto self = weak.lock();
+        if (isCancelled() || !self || !isWaitingStage(self->listener_.sessionState())) co_return;
+        if (self->progressHint_.get() != PillProgressHint::slow) self->progressHint_.set(PillProgressHint::slow);
+    }
+    (void)co_await sleep(*clock, verySlowAfter - slowAfter);
+    auto self = weak.lock();
+    if (isCancelled() || !self || !isWaitingStage(self->listener_.sessionState())) co_return;
+    if (self->progressHint_.get() != PillProgressHint::verySlow) self->progressHint_.set(PillProgressHint::verySlow);
+}
+
+// --- The finish ---
+
+Task<void> TranscriptionStage::runFinish(Weak weak, StageTicket stage) {
+    auto self = weak.lock();
+    if (!self) co_return;
+    ContinuousClock* clock = self->continuousClock_;
+    const Instant start = clock->now();
+    std::shared_ptr<SpeechEngine> engine = self->listener_.speechEngine();
+    std::shared_ptr<AudioCapturing> capture = self->capture_;
+    self.reset();
+    tl::expected<TranscriptResult, DeadlineError<SpeechEngineError>> finished =
+        co_await runWithDeadline(*clock, finishLimit, engine->finish());
+    self = weak.lock();
+    // A stage that was cancelled, or whose phase or session is over, ends
+    // without a word, whatever the race gave: the cancel has already decided.
+    if (!self || isCancelled() || !self->listener_.isCurrentStage(stage)) co_return;
+    TranscriptionStageListener& listener = self->listener_;
+    if (!finished) {
+        const DeadlineError<SpeechEngineError>& error = finished.error();
+        if (std::holds_alternative<TimedOut>(error)) {
+            listener.failSession(SessionError::speechEngineFailed("finaliseTimedOut"));
+        } else if (const auto* engineError = std::get_if<SpeechEngineError>(&error)) {
+            listener.failSession(CaptureStage::sessionErrorOf(*engineError));
+        } else {
+            listener.failSession(SessionError::speechEngineFailed("finalise"));
+        }
+        co_return;
+    }
+    const Duration took = clock->now() - start;
+    const std::optional<Duration> speechDuration = finished->speechDuration;
+    listener.updateActive([&](ActiveSession& s) {
+        s.transcriptionDuration = took;
+        s.speechDuration = speechDuration;
+    });
+    std::string text = trimmingWhiteSpaceAndNewlines(finished->text);
+    if (text.empty()) {
+        listener.failSession(SessionError::speechEngineFailed("empty"));
+        co_return;
+    }
+    self.reset();
+    float peak = co_await capture->sessionPeak();
+    co_await finishTranscription(weak, stage, std::move(text), peak, finished->noSpeechProbability);
+}
+
+Task<void> TranscriptionStage::finishTranscription(Weak weak, StageTicket stage, std::string text, float peak,
+                                                   std::optional<double> noSpeechProbability) {
+    auto self = weak.lock();
+    if (!self || isCancelled() || !self->listener_.isCurrentStage(stage)) co_return;
+    TranscriptionStageListener& listener = self->listener_;
+    const std::string noSpeech = noSpeechProbability ? fmt::format("{:.3f}", *noSpeechProbability) : "none";
+    const long words = whiteSpaceWordCount(text);
+    const SilenceGate::Decision decision = SilenceGate::decide(text, peak, noSpeechProbability);
+    self->log_.info("silence gate: words=%{public}ld peak=%{public}f noSpeech=%{public}s", words,
+                    static_cast<double>(peak), noSpeech);
+    if (decision != SilenceGate::Decision::insert) {
+        self->log_.info("nothing inserted: %{public}s, words %{public}ld, peak %{public}f, noSpeech %{public}s",
+                        std::string(caseName(decision)), words, static_cast<double>(peak), noSpeech);
+        listener.failSession(SessionError::speechEngineFailed("noSpeech"));
+        co_return;
+    }
+    Task<bool> command = listener.runStandaloneCommand(stage, text);
+    self.reset();
+    bool handled = co_await std::move(command);
+    self = weak.lock();
+    if (!self) co_return;
+    if (handled) {
+        if (listener.isCurrentSession(stage.session))
+            listener.updateActive([](ActiveSession& s) { s.isStandaloneCommand = true; });
+        co_return;
+    }
+    if (isCancelled() || !listener.isCurrentStage(stage)) co_return;
+    listener.updateActive([&text](ActiveSession& s) { s.rawTranscript = text; });
+    listener.applyEvent(SessionEvent::transcriptFinalised(self->prepareFinalTranscript(text)));
+}
+
+// --- The final words ---
+
+std::string TranscriptionStage::prepareFinalTranscript(const std::string& text) {
+    if (!listener_.active()) return text;
+    const DictationCueResult cues = DictationCues::apply(text);
+    const bool addsWords = std::find(cues.appliedCues.begin(), cues.appliedCues.end(),
+                                     DictationCueName::addToDictionary) != cues.appliedCues.end();
+    if (addsWords && !cues.dictionaryWords.empty()) spokenWords_->save(cues.dictionaryWords);
+    if (cues.unknownEmojiNameCount > 0) noteUnknownEmojiNames(static_cast<std::int64_t>(cues.unknownEmojiNameCount));
+    const PersonalizationSnapshot& personalization = listener_.active()->personalization;
+    const ReplacementResult replaced =
+        ReplacementEngine::applyWithPhrases(cues.text, personalization.replacementRules, true,
+                                            knownWords_ ? knownWordPredicate(*knownWords_) : KnownWordPredicate{});
+    SnippetPlaceholderResult marked = SnippetMatcher::markTriggers(replaced.text, personalization.snippets);
+    listener_.updateActive([&](ActiveSession& s) {
+        s.dictionaryFixCount = static_cast<std::int64_t>(ReplacementEngine::resultCount(replaced));
+        s.placeholders = marked.placeholders;
+    });
+    return marked.text;
+}
+
+void TranscriptionStage::noteUnknownEmojiNames(std::int64_t count) {
+    unknownEmojiNameCount_.set(count);
+    log_.info("emoji name not in the table %{public}ld", static_cast<long>(count));
+}
+
+} // namespace quillotte
