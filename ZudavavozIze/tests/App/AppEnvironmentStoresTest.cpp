@@ -4,11 +4,13 @@
 #include "DictationData/Models/Dictation.h"
 #include "DictationData/Personalization/PersonalizationStore.h"
 #include "DictationData/Sqlite/SqliteDatabase.h"
+#include "DictationData/tests/support/HistoryFixture.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
 #include "Platform/Defaults/JsonFileUserDefaults.h"
 #include "ZudavavozIze/App/EnvironmentPresentation.h"
 #include "ZudavavozIze/Presentation/MenuBarCommands.h"
+#include "ZudavavozIze/Session/HistoryWriting.h"
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"
 
 #include <gmock/gmock.h>
@@ -192,6 +194,26 @@ TEST_F(AppEnvironmentStores, TheNextStartReadsBackWhatTheLastOneStoredAndSeedsNo
     auto stored = testing::valueOf(testing::runTask(second.scheduler, again.store().historyStore()->recentRecords(5)));
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].insertedText, "send the draft to maria before noon");
+}
+
+// The tray's streak and the home page both follow the history: each is told
+// of every dictation the session writes, once, in the order they asked.
+TEST_F(AppEnvironmentStores, EveryHistoryObserverIsToldOfEachDictationWrittenInTheOrderAdded) {
+    EnvironmentHarness h;
+    h.dataFolder = folder.path();
+    AppEnvironment& env = h.started(withStore);
+    std::vector<std::string> told;
+    env.store().addHistoryObserver([&] { told.push_back("streak"); });
+    env.store().addHistoryObserver([&] { told.push_back("home"); });
+    const std::shared_ptr<HistoryWriting> writer = env.store().makeHistoryWriter();
+    ASSERT_TRUE(writer);
+
+    testing::valueOf(testing::runTask(h.scheduler, writer->record(testing::draftOf("the plumber comes at nine"))));
+    h.scheduler.runUntilIdle();
+    EXPECT_THAT(told, ElementsAre("streak", "home"));
+    testing::valueOf(testing::runTask(h.scheduler, writer->record(testing::draftOf("and leaves at ten"))));
+    h.scheduler.runUntilIdle();
+    EXPECT_THAT(told, ElementsAre("streak", "home", "streak", "home"));
 }
 
 TEST_F(AppEnvironmentStores, AnUnreadableStoreFileIsSetAsideTheUserIsToldAndDictationGoesOn) {
