@@ -55,8 +55,8 @@ class PersonalizationCoordinator;
 // capture engine, each speech engine and the trigger monitor are actors on
 // serial executors of their own; the key watch, libpulse, the D-Bus watches
 // and the playback of a recording have threads of their own that only post
-// to the executors. Tasks started here hold the environment weakly and end
-// quietly once it is gone.
+// to the executors. Tasks started here and by the services it owns hold
+// their owner weakly and end quietly once it is gone.
 //
 // The store (AppStore) is opened while the environment is built. A store
 // that does not open is said in the log and in store().problem, and the
