@@ -26,13 +26,13 @@
 #include "ZudavavozIze/App/DictateFileRoad.h"
 #include "ZudavavozIze/App/DictationAppDelegate.h"
 #include "ZudavavozIze/App/LinuxAppServices.h"
+#include "ZudavavozIze/App/OnboardingShell.h"
 #include "ZudavavozIze/App/OverlaySettingsStorage.h"
 #include "ZudavavozIze/App/SessionDefaultSettingsStorage.h"
 #include "ZudavavozIze/App/Shell/AppShell.h"
 #include "ZudavavozIze/App/Shell/StatusItemController.h"
 #include "ZudavavozIze/App/StandardOutputInserter.h"
 #include "ZudavavozIze/App/Tray/TrayIcon.h"
-#include "ZudavavozIze/Onboarding/OnboardingAttachment.h"
 #include "ZudavavozIze/Presentation/PresentationController.h"
 #include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
 
@@ -220,7 +220,7 @@ int runApplication(QApplication& app, std::shared_ptr<SettingsStorage> settings,
     shell.showItself = [application] {
         if (!application->shell || !application->shell->reopen(hasVisibleWindow())) return;
         if (TrayIcon* icon = application->shell->statusItem().icon())
-            icon->showMessage("Quillotte", application->delegate->environment()->triggerHint());
+            icon->showMessage("Quillotte", application->delegate->environment()->trigger().triggerHint());
     };
     shell.visibleWindowCount = [] { return visibleWindowCount(); };
     shell.showSettings = [] { showSettingsWindow(); };
@@ -229,7 +229,7 @@ int runApplication(QApplication& app, std::shared_ptr<SettingsStorage> settings,
     DictationAppDelegate& delegate = *application->delegate;
     if (!delegate.applicationDidFinishLaunching()) return 0;
     if (showsSettings) showSettingsWindow();
-    attachOnboarding(delegate.environment());
+    OnboardingShell::attach(delegate.environment());
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&delegate, application] {
         if (application->shell) application->shell->willQuit();
         delegate.applicationWillTerminate();

@@ -58,13 +58,16 @@ set(ZudavavozIze_HEADERS
   App/AppRelauncher.h
   App/AppRelaunching.h
   App/AppServices.h
+  App/AppStore.h
+  App/CleanupEngineControl.h
   App/CleanupEngineServices.h
   App/CommandLine.h
   App/DictateFileRoad.h
   App/DictationAppDelegate.h
-  App/EditByVoiceSetup.h
+  App/EditByVoiceAssembly.h
   App/EditWatchSessionObserver.h
   App/EngineRegistry.h
+  App/EnvironmentFactories.h
   App/EnvironmentPresentation.h
   App/EnvironmentSessionServices.h
   App/GrantCache.h
@@ -72,12 +75,16 @@ set(ZudavavozIze_HEADERS
   App/InstalledWhisperModels.h
   App/LinuxAppServices.h
   App/LoggingPill.h
+  App/LoginItemSync.h
+  App/OnboardingShell.h
   App/OverlaySettingsStorage.h
   App/PanelPill.h
   App/PersonalizationWiring.h
   App/ProbeSetupGrants.h
   App/QtAppPanels.h
   App/SessionDefaultSettingsStorage.h
+  App/SessionStatusBinding.h
+  App/SetupResumption.h
   App/Shell/AcknowledgementsWindowController.h
   App/Shell/AppShell.h
   App/Shell/HistoryPageServices.h
@@ -91,11 +98,14 @@ set(ZudavavozIze_HEADERS
   App/Shell/StatusItemController.h
   App/Shell/StreakHistory.h
   App/Shell/VoicePageServices.h
+  App/SpeechEngineControl.h
   App/SpeechEngineServices.h
   App/StandardOutputInserter.h
+  App/SyncMonitoring.h
   App/Tray/TrayIcon.h
   App/Tray/TrayMenu.h
   App/Tray/TrayMenuImpl.h
+  App/TriggerControl.h
   App/UnderlineSessionObserver.h
   App/WhisperModelDownloads.h
   App/WhisperModelProviding.h
@@ -162,7 +172,6 @@ set(ZudavavozIze_HEADERS
   LayerShell/LayerShellWidgetHost.h
   Onboarding/DesktopSettingsWindowLocator.h
   Onboarding/DonePractice.h
-  Onboarding/OnboardingAttachment.h
   Onboarding/OnboardingStep.h
   Onboarding/OnboardingWindow.h
   Onboarding/OnboardingWindowModel.h
@@ -319,25 +328,16 @@ set(ZudavavozIze_HEADERS
 set(ZudavavozIze_SOURCES
   App/AbsentWhisperEngine.cpp
   App/AppEnvironment.cpp
-  App/AppEnvironmentBindings.cpp
-  App/AppEnvironmentEditByVoice.cpp
-  App/AppEnvironmentFactories.cpp
-  App/AppEnvironmentOnboarding.cpp
-  App/AppEnvironmentPersonalization.cpp
-  App/AppEnvironmentSettings.cpp
-  App/AppEnvironmentSetup.cpp
-  App/AppEnvironmentStart.cpp
-  App/AppEnvironmentStores.cpp
-  App/AppEnvironmentSync.cpp
-  App/AppEnvironmentTrigger.cpp
-  App/AppEnvironmentWarmUp.cpp
-  App/AppEnvironmentWhisper.cpp
   App/AppRelauncher.cpp
+  App/AppStore.cpp
+  App/CleanupEngineControl.cpp
   App/CommandLine.cpp
   App/DictateFileRoad.cpp
   App/DictationAppDelegate.cpp
+  App/EditByVoiceAssembly.cpp
   App/EditWatchSessionObserver.cpp
   App/EngineRegistry.cpp
+  App/EnvironmentFactories.cpp
   App/EnvironmentPresentation.cpp
   App/EnvironmentSessionServices.cpp
   App/GrantCache.cpp
@@ -345,12 +345,16 @@ set(ZudavavozIze_SOURCES
   App/InstalledWhisperModels.cpp
   App/LinuxAppServices.cpp
   App/LoggingPill.cpp
+  App/LoginItemSync.cpp
+  App/OnboardingShell.cpp
   App/OverlaySettingsStorage.cpp
   App/PanelPill.cpp
   App/PersonalizationWiring.cpp
   App/ProbeSetupGrants.cpp
   App/QtAppPanels.cpp
   App/SessionDefaultSettingsStorage.cpp
+  App/SessionStatusBinding.cpp
+  App/SetupResumption.cpp
   App/Shell/AcknowledgementsWindowController.cpp
   App/Shell/AppShell.cpp
   App/Shell/HistoryPageServices.cpp
@@ -364,8 +368,11 @@ set(ZudavavozIze_SOURCES
   App/Shell/StatusItemController.cpp
   App/Shell/StreakHistory.cpp
   App/Shell/VoicePageServices.cpp
+  App/SpeechEngineControl.cpp
+  App/SyncMonitoring.cpp
   App/Tray/TrayIcon.cpp
   App/Tray/TrayMenu.cpp
+  App/TriggerControl.cpp
   App/UnderlineSessionObserver.cpp
   App/WhisperModelDownloads.cpp
   Audio/AudioDucker.cpp

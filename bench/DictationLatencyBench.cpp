@@ -172,7 +172,8 @@ void DictationLatency(benchmark::State& state) {
     auto* delegate = new DictationAppDelegate(SettingsStore::inMemory(), appServices, nullptr, {},
                                               AppEnvironment::Options{false, false});
     delegate->applicationDidFinishLaunching();
-    auto engine = std::dynamic_pointer_cast<ConfigurableSpeechEngine>(delegate->environment()->speechEngine.get());
+    auto engine =
+        std::dynamic_pointer_cast<ConfigurableSpeechEngine>(delegate->environment()->speech().speechEngine.get());
     auto timed = std::make_shared<TimedEngine>(engine);
     delegate->environment()->coordinator()->setSpeechEngine(timed);
 

@@ -1,24 +1,28 @@
 #include "ZudavavozIze/App/AppEnvironment.h"
 
 #include "DictationCore/Concurrency/Spawn.h"
+#include "Platform/Defaults/JsonFileUserDefaults.h"
 #include "Platform/Permissions/SessionPermissionGrants.h"
 #include "ZudavavozIze/App/AppRelauncher.h"
+#include "ZudavavozIze/App/CleanupEngineServices.h"
 #include "ZudavavozIze/App/EngineRegistry.h"
+#include "ZudavavozIze/App/EnvironmentFactories.h"
 #include "ZudavavozIze/App/EnvironmentSessionServices.h"
 #include "ZudavavozIze/App/GrantCache.h"
 #include "ZudavavozIze/App/HistoryRetentionService.h"
 #include "ZudavavozIze/App/LoggingPill.h"
 #include "ZudavavozIze/App/PanelPill.h"
+#include "ZudavavozIze/App/PersonalizationWiring.h"
 #include "ZudavavozIze/App/UnderlineSessionObserver.h"
-#include "ZudavavozIze/App/WhisperModelDownloads.h"
 #include "ZudavavozIze/Insertion/AccessibilityGate.h"
+#include "ZudavavozIze/Personalization/PersonalizationCoordinator.h"
 #include "ZudavavozIze/Session/AccessibilityCaretContextReader.h"
 #include "ZudavavozIze/Session/AudioCaptureAdapter.h"
 #include "ZudavavozIze/Session/AudioDuckerSessionAdapter.h"
-#include "ZudavavozIze/Session/HistoryStoreAdapter.h"
-#include "ZudavavozIze/Session/PersonalizationAdapter.h"
 #include "ZudavavozIze/Session/WorkspaceFrontmostApplication.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
+
+#include <fmt/format.h>
 
 #include <chrono>
 
@@ -88,25 +92,31 @@ void AppEnvironment::build() {
     permissions_ = PermissionProbe::make(std::make_shared<platform::SessionPermissionGrants>(std::move(grantParts)),
                                          *s.continuousClock, *s.main, s.threadExecutor("quillotte-grants"));
 
-    if (options_.opensStore) openStore();
-    if (historyStore_)
-        retention_ = HistoryRetentionService::make({*s.main, *s.pool, *s.wallClock, settings_, historyStore_});
-    whisperModelDownloads_ = WhisperModelDownloads::make({*s.main, s.whisperModels, whisperModel, [weak = weak_from_this()] {
-                                                              if (auto self = weak.lock()) self->useDownloadedWhisperModel();
-                                                          }});
+    store_ =
+        AppStore::make({*s.main, *s.pool, *s.blocking, *s.wallClock, *s.continuousClock,
+                        [thread = s.makeThreadExecutor, actor = s.makeActorExecutor](
+                            std::string name) -> SerialExecutor& { return thread ? thread(std::move(name)) : actor(); },
+                        s.dataFolder, settings_, s.defaults});
+    if (options_.opensStore) store_->open();
+    sync_ = SyncMonitoring::make({*s.main, settings_});
+    if (const auto& decision = store_->syncDecision()) sync_->start(*decision);
+    if (store_->historyStore())
+        retention_ = HistoryRetentionService::make({*s.main, *s.pool, *s.wallClock, settings_, store_->historyStore()});
     relauncher_ = std::make_shared<AppRelauncher>(
         AppRelauncher::Dependencies{s.launcher, s.terminate, s.runsUnderTestHost});
 
-    speechEngine.set(EngineRegistry::makeSpeechEngine(settings_, engineServices()));
-    cleanupEngine.set(EngineRegistry::makeCleanupEngine({}, settings_, cleanupServices()));
+    std::shared_ptr<SpeechEngine> speech = EngineRegistry::makeSpeechEngine(settings_, engineServices());
+    std::shared_ptr<CleanupEngine> cleanup = EngineRegistry::makeCleanupEngine({}, settings_, cleanupServices());
 
     std::shared_ptr<platform::TextFieldAccess> textFields = s.textFields;
     hotkeyMonitor_ = std::make_shared<EventTapHotkeyMonitor>(
         settings_.triggerDescriptor(), settings_.swallowsTriggerEvent.get(),
         EventTapHotkeyMonitor::Dependencies{s.makeActorExecutor(), s.keyboard,
                                             [textFields] { return textFields->isTrusted(); }, *s.uptimeClock});
+    trigger_ = TriggerControl::make(
+        {*s.main, *s.continuousClock, settings_, *permissions_, hotkeyMonitor_, s.wake, options_.startsTrigger});
 
-    inserters_ = s.inserters ? *s.inserters : makeInserters(settings_, s);
+    inserters_ = s.inserters ? *s.inserters : EnvironmentFactories::makeInserters(settings_, s);
 
     buildPill();
 
@@ -122,7 +132,7 @@ void AppEnvironment::build() {
     captureEngine_ = AudioCaptureEngine::make(
         AudioCaptureEngine::Environment{s.makeActorExecutor(), *s.continuousClock, *s.uptimeClock, s.audioInput,
                                         s.audioDevices, s.microphoneAccessDenied, nullptr, s.blocking},
-        captureOptions(settings_));
+        EnvironmentFactories::captureOptions(settings_));
 
     const AccessibilityGate gate(*s.textFields, *s.keyboard);
     DictationSessionCoordinator::Dependencies d;
@@ -132,18 +142,12 @@ void AppEnvironment::build() {
     d.uptimeClock = s.uptimeClock;
     d.wallClock = s.wallClock;
     d.settings = &settings_;
-    d.speechEngine = speechEngine.get();
-    d.cleanupEngine = cleanupEngine.get();
+    d.speechEngine = speech;
+    d.cleanupEngine = cleanup;
     d.capture = std::make_shared<AudioCaptureAdapter>(captureEngine_);
     d.inserters = inserters_;
-    if (historyStore_) {
-        d.history =
-            std::make_shared<HistoryStoreAdapter>(historyStore_, *s.main, *s.wallClock, [weak = weak_from_this()] {
-                if (auto self = weak.lock(); self && self->onHistoryDidChange) self->onHistoryDidChange();
-            }, pendingDictations_);
-    }
-    if (personalizationStore_)
-        d.personalization = std::make_shared<PersonalizationAdapter>(personalizationStore_, *s.wallClock);
+    d.history = store_->makeHistoryWriter();
+    d.personalization = store_->makePersonalizationReader();
     d.pill = pill_;
     d.sounds = sounds_;
     d.frontmost = std::make_shared<WorkspaceFrontmostApplication>(s.workspace);
@@ -158,14 +162,90 @@ void AppEnvironment::build() {
     d.desktop = sessionServices;
     d.host = sessionServices;
     coordinator_ = DictationSessionCoordinator::make(std::move(d));
-    buildPersonalization();
+    personalization_ = PersonalizationWiring::build(services_, settings_, store_->personalizationStore(),
+                                                    store_->historyStore(), speech);
+    buildEngineControls(std::move(speech), std::move(cleanup));
+
+    setup_ = SetupResumption::make({*s.main, settings_, *permissions_, s.activate, s.runsUnderTestHost});
+    sessionStatus_ = SessionStatusBinding::make({*s.main, settings_, coordinator_, audioDucker_, pill_});
+    loginItem_ = LoginItemSync::make({*s.main, settings_, s.loginItem, s.launcher});
 
     installCallbacks();
 }
 
+void AppEnvironment::buildEngineControls(std::shared_ptr<SpeechEngine> speech, std::shared_ptr<CleanupEngine> cleanup) {
+    AppServices& s = services_;
+    std::weak_ptr<DictationSessionCoordinator> coordinator = coordinator_;
+    std::weak_ptr<PersonalizationCoordinator> personalization = personalization_;
+    MainExecutor* main = s.main;
+    speech_ = SpeechEngineControl::make({*s.main, *s.continuousClock, *s.wallClock, settings_, engineServices(), pill_,
+                                         s.isAppSurfaceVisible, std::move(speech),
+                                         [coordinator](std::shared_ptr<SpeechEngine> engine) {
+                                             if (auto c = coordinator.lock()) c->setSpeechEngine(std::move(engine));
+                                         },
+                                         [personalization, main](std::shared_ptr<SpeechEngine> engine) {
+                                             if (auto p = personalization.lock())
+                                                 spawnDetached(*main, p->setSpeechEngine(std::move(engine)));
+                                         }});
+    cleanup_ =
+        CleanupEngineControl::make({*s.main, *s.pool, settings_, cleanupServices(), store_->personalizationStore(),
+                                    std::move(cleanup), [coordinator](std::shared_ptr<CleanupEngine> engine) {
+                                        if (auto c = coordinator.lock()) c->setCleanupEngine(std::move(engine));
+                                    }});
+}
+
+void AppEnvironment::start() {
+    if (started_) return;
+    started_ = true;
+    coordinator_->start();
+    tellSettingsReset();
+    if (options_.writesSettings) {
+        store_->seedInsertionDenyListIfNeeded();
+        store_->migrateDeviceKind();
+    }
+    cleanup_->reloadSpeakerProfile();
+    if (personalization_) {
+        PersonalizationWiring::start(*personalization_, *coordinator_, [weak = std::weak_ptr(cleanup_)] {
+            if (auto cleanup = weak.lock()) cleanup->reloadSpeakerProfile();
+        });
+    }
+    if (retention_) retention_->start();
+    if (options_.startsTrigger) trigger_->startTrigger();
+    trigger_->observeWake();
+    sessionStatus_->observeSession();
+    sessionStatus_->bindAudioDucker();
+    if (pill_->showsRestingIndicator()) pill_->showRestingIndicator();
+    speech_->whisperModelDownloads().refresh();
+    speech_->warmUpSpeechEngine(true, speech_->speechEngine.get());
+    log_.notice("started, build %{public}s, speech %{public}s, cleanup %{public}s", std::string("Direct (release)"),
+                speech_->speechEngine.get()->identifier(), cleanup_->cleanupEngine.get()->identifier());
+    loginItem_->observeLoginSetting();
+    cleanup_->checkCleanupModel();
+}
+
+void AppEnvironment::switchSpeechEngine() {
+    if (pill_->appearance() != settings_.pillAppearance.get()) pill_->setAppearance(settings_.pillAppearance.get());
+    speech_->switchSpeechEngine();
+    coordinator_->applyCaptureSettings();
+    trigger_->applySettings();
+}
+
+void AppEnvironment::tellSettingsReset() {
+    std::string told;
+    for (const platform::JsonFileUserDefaults::MovedAside& moved :
+         platform::JsonFileUserDefaults::takeFilesMovedAside()) {
+        const std::string line = fmt::format(
+            "Quillotte could not read its settings, so they are back at their defaults. The old file is {}.",
+            moved.movedTo.string());
+        log_.error("%{public}s", line);
+        told += (told.empty() ? "" : "\n") + line;
+    }
+    if (!told.empty()) settingsNotice.set(told);
+}
+
 void AppEnvironment::installCallbacks() {
     AppServices& s = services_;
-    Weak weak = weak_from_this();
+    std::weak_ptr<AppEnvironment> weak = weak_from_this();
     pill_->setActions(
         [weak] {
             if (auto self = weak.lock()) self->coordinator_->performPillAction();

@@ -63,7 +63,7 @@ Task<std::optional<std::string>> awaitWarmUp(AppEnvironment& environment, std::s
     const std::string name = EngineDisplayNames::speechEngineName(engine->identifier());
     const Instant deadline = clock.now() + limit;
     while (true) {
-        const std::optional<AppEnvironment::SpeechWarmUp> warmUp = environment.speechWarmUp.get();
+        const std::optional<SpeechEngineControl::SpeechWarmUp> warmUp = environment.speech().speechWarmUp.get();
         if (warmUp && warmUp->engine == engine) {
             if (warmUp->failure) co_return "the speech engine " + name + " could not load its model (" +
                                            *warmUp->failure + ")";
@@ -108,7 +108,7 @@ Task<DictateFileOutcome> dictate(DictationAppDelegate* delegate, std::shared_ptr
     UptimeClock& uptime = *environment->services().uptimeClock;
     DictateFileOutcome outcome;
     // An engine that cannot run says so now, not after the time limit.
-    if (const std::shared_ptr<SpeechEngine> engine = environment->speechEngine.get()) {
+    if (const std::shared_ptr<SpeechEngine> engine = environment->speech().speechEngine.get()) {
         SpeechEngineAvailability availability = co_await engine->availability();
         if (std::optional<std::string> problem = engineProblem(engine->identifier(), availability)) {
             outcome.problem = std::move(*problem);
@@ -118,7 +118,7 @@ Task<DictateFileOutcome> dictate(DictationAppDelegate* delegate, std::shared_ptr
     // As a user waits for "Ready", the trigger goes down once the warm-up has
     // loaded the model: a recording shorter than the load would otherwise
     // end before the engine could hear it.
-    if (const std::shared_ptr<SpeechEngine> engine = environment->speechEngine.get()) {
+    if (const std::shared_ptr<SpeechEngine> engine = environment->speech().speechEngine.get()) {
         if (std::optional<std::string> problem = co_await awaitWarmUp(*environment, engine, clock, limit)) {
             outcome.problem = std::move(*problem);
             co_return outcome;
@@ -128,8 +128,8 @@ Task<DictateFileOutcome> dictate(DictationAppDelegate* delegate, std::shared_ptr
     if (ownKind && delegate->formatting()) {
         AppFormattingCenter* center = delegate->formatting();
         std::shared_ptr<CustomKindsReading> kinds;
-        if (environment->personalizationStore())
-            kinds = std::make_shared<StoreCustomKinds>(environment->personalizationStore());
+        if (environment->store().personalizationStore())
+            kinds = std::make_shared<StoreCustomKinds>(environment->store().personalizationStore());
         co_await center->reloadCustomKinds(std::move(kinds));
         const auto& known = center->customKinds();
         auto found =
@@ -141,8 +141,9 @@ Task<DictateFileOutcome> dictate(DictationAppDelegate* delegate, std::shared_ptr
         center->setSelection(KindChoice::custom(found->identifier));
     }
     // With retention off no row is written, so none is waited for.
-    const std::shared_ptr<HistoryStore> history =
-        environment->settings().retentionPreset.get() == RetentionPreset::off ? nullptr : environment->historyStore();
+    const std::shared_ptr<HistoryStore> history = environment->settings().retentionPreset.get() == RetentionPreset::off
+                                                      ? nullptr
+                                                      : environment->store().historyStore();
     std::optional<Uuid> newestBefore = co_await newestDictation(history);
 
     coordinator->handleHotkeyEvent(HotkeyEvent::triggerDown(uptime.now()));

@@ -1,5 +1,5 @@
 #include "ZudavavozIze/App/DictationAppDelegate.h"
-#include "ZudavavozIze/App/EditByVoiceSetup.h"
+#include "ZudavavozIze/App/EditByVoiceAssembly.h"
 
 #include "DictationCore/Concurrency/Spawn.h"
 #include "ZudavavozIze/Formatting/StoreCustomKinds.h"
@@ -51,13 +51,15 @@ bool DictationAppDelegate::applicationDidFinishLaunching() {
         }
     }
     launchHandled_ = true;
-    environment_->setLaunchFinished();
-    announceEditChord(*environment_);
+    environment_->setup().setLaunchFinished();
+    EditByVoiceAssembly::announceEditChord(environment_->services(), environment_->settings());
     environment_->start();
     wireServices();
-    startEditByVoice(*environment_);
+    EditByVoiceAssembly::start({environment_->services(), environment_->settings(), environment_->engineServices(),
+                                environment_->coordinator(), environment_->personalization(),
+                                environment_->store().personalizationStore()});
     if (shell_.applyPresentation) shell_.applyPresentation();
-    environment_->resumeSetupAfterLaunch();
+    environment_->setup().resumeSetupAfterLaunch();
     log_.notice("launched, onboarding completed %{bool,public}d", settings_->hasCompletedOnboarding.get());
     return true;
 }
@@ -67,17 +69,17 @@ void DictationAppDelegate::wireServices() {
     formatting_ = std::make_unique<AppFormattingCenter>(slot);
     formatting_->setNextDictationTone(slot->value().category);
     std::weak_ptr<DictationSessionCoordinator> coordinator = environment_->coordinator();
-    formattingWiring_ = FormattingCleanupWiring::make(
-        *environment_->services().main, environment_->cleanupEngine, slot,
-        [coordinator](std::shared_ptr<CleanupEngine> engine) {
-            if (auto c = coordinator.lock()) c->setCleanupEngine(std::move(engine));
-        });
+    formattingWiring_ =
+        FormattingCleanupWiring::make(*environment_->services().main, environment_->cleanup().cleanupEngine, slot,
+                                      [coordinator](std::shared_ptr<CleanupEngine> engine) {
+                                          if (auto c = coordinator.lock()) c->setCleanupEngine(std::move(engine));
+                                      });
     formattingWiring_->installFormattingCleanup();
     formattingWiring_->observeFormattingCleanup();
     // Without a store there are no own kinds to read.
     std::shared_ptr<CustomKindsReading> kinds;
-    if (environment_->personalizationStore())
-        kinds = std::make_shared<StoreCustomKinds>(environment_->personalizationStore());
+    if (environment_->store().personalizationStore())
+        kinds = std::make_shared<StoreCustomKinds>(environment_->store().personalizationStore());
     spawnDetached(*environment_->services().main,
                   [](AppFormattingCenter* center, std::shared_ptr<CustomKindsReading> from) -> Task<void> {
                       co_await center->reloadCustomKinds(std::move(from));
@@ -87,7 +89,7 @@ void DictationAppDelegate::wireServices() {
 void DictationAppDelegate::applicationDidBecomeActive() {
     log_.notice("became active");
     environment_->permissions().appDidBecomeActive();
-    environment_->resumeSetupAfterLaunch();
+    environment_->setup().resumeSetupAfterLaunch();
 }
 
 void DictationAppDelegate::applicationWillTerminate() {

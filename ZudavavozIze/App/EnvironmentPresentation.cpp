@@ -5,26 +5,28 @@
 
 namespace quillotte {
 
-std::string EnvironmentPresentation::menuBarSymbolName() const { return environment_->menuBarSymbolName(); }
+std::string EnvironmentPresentation::menuBarSymbolName() const {
+    return environment_->sessionStatus().menuBarSymbolName();
+}
 
 std::string EnvironmentPresentation::menuBarAccessibilityTitle() const {
-    return environment_->menuBarAccessibilityTitle();
+    return environment_->sessionStatus().menuBarAccessibilityTitle();
 }
 
-std::string EnvironmentPresentation::triggerHint() const { return environment_->triggerHint(); }
+std::string EnvironmentPresentation::triggerHint() const { return environment_->trigger().triggerHint(); }
 
 std::optional<HotkeyMonitorAvailability> EnvironmentPresentation::hotkeyProblem() const {
-    return environment_->hotkeyProblem.get();
+    return environment_->trigger().hotkeyProblem.get();
 }
 
-std::optional<std::string> EnvironmentPresentation::storeProblem() const { return environment_->storeProblem.get(); }
+std::optional<std::string> EnvironmentPresentation::storeProblem() const { return environment_->store().problem.get(); }
 
 std::optional<std::string> EnvironmentPresentation::settingsNotice() const {
     return environment_->settingsNotice.get();
 }
 
 std::optional<std::string> EnvironmentPresentation::cleanupProblem() const {
-    return environment_->cleanupProblem.get();
+    return environment_->cleanup().cleanupProblem.get();
 }
 
 bool EnvironmentPresentation::isPaused() const {
@@ -38,8 +40,7 @@ bool EnvironmentPresentation::hasLastTranscript() const {
 }
 
 bool EnvironmentPresentation::openSetupWindow() {
-    if (!environment_->setupWindowOpener) return false;
-    environment_->setupWindowOpener();
+    if (!environment_->setup().openSetupWindow()) return false;
     return true;
 }
 

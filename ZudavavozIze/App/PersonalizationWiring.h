@@ -15,8 +15,8 @@ class PersonalizationStore;
 
 // How the composition root makes and starts personalization, in two calls:
 //
-//   personalization_ = PersonalizationWiring::build(services_, settings_, personalizationStore_, historyStore_,
-//                                                   speechEngine.get());
+//   personalization_ = PersonalizationWiring::build(services_, settings_, store_->personalizationStore(),
+//                                                   store_->historyStore(), speech);
 //   ...
 //   PersonalizationWiring::start(*personalization_, *coordinator_, [weak] { /* reload the speaker profile */ });
 //

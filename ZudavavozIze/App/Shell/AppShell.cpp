@@ -101,8 +101,7 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
     std::weak_ptr<AppEnvironment> weak = in.environment;
     hooks.openSetupWindow = [weak](bool activates) {
         auto env = weak.lock();
-        if (!env || !env->setupWindowOpener) return;
-        env->setupWindowOpener();
+        if (!env || !env->setup().openSetupWindow()) return;
         if (activates && env->services().activate) env->services().activate();
     };
     hooks.openSystemSettings = [](const std::string& page) {
@@ -125,18 +124,17 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
     auto presentation = std::make_shared<EnvironmentPresentation>(in.environment);
     shell->commands_ = std::make_unique<MenuBarCommands>(settings, presentation, presentation, std::move(hooks));
     shell->streak_ = StreakStatusModel::make(settings, *in.main, *environment.services().wallClock,
-                                             streakStatsQuery(environment.historyStore()));
-    environment.onHistoryDidChange = [streak = std::weak_ptr(shell->streak_),
-                                      before = std::move(environment.onHistoryDidChange)] {
-        if (before) before();
+                                             streakStatsQuery(environment.store().historyStore()));
+    environment.store().addHistoryObserver([streak = std::weak_ptr(shell->streak_)] {
         if (auto model = streak.lock()) model->historyDidChange();
-    };
+    });
     shell->menu_->setRows([self] { return MenuBarMenu::items(self->commands_->inputs(self->streak_->menuLine())); },
                           [self](MenuBarAction action) { self->commands_->perform(action); });
 
     shell->statusItem_ = std::make_unique<StatusItemController>(*shell->menu_);
     // The one home model, shared by the main window's home page and the panel's.
-    shell->home_ = std::make_shared<HomeModel>(homeHistory(environment.historyStore()), settings.dailyGoal.get());
+    shell->home_ =
+        std::make_shared<HomeModel>(homeHistory(environment.store().historyStore()), settings.dailyGoal.get());
     // The pages go into the process's one view registry, beside the settings' panes.
     std::shared_ptr<ShellPageRegistry> pages(&ViewRegistry::shared(), [](ShellPageRegistry*) {});
     registerShellPages(*pages, environment, in.formatting, shell->home_);

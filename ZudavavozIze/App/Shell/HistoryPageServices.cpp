@@ -19,10 +19,10 @@ HistoryPage::Services historyPageServices(AppEnvironment& environment) {
     const AppServices& services = environment.services();
     AppSettings* settings = &environment.settings();
     HistoryPage::Services s;
-    s.model.backend = HistoryStoreBackend::over(environment.historyStore());
+    s.model.backend = HistoryStoreBackend::over(environment.store().historyStore());
     // The bus personalization learns from (the environment's own has no listener).
     const auto& personalization = environment.personalization();
-    s.model.bus = personalization ? personalization->correctionBus() : environment.correctionEvents();
+    s.model.bus = personalization ? personalization->correctionBus() : environment.store().correctionEvents();
     s.model.labClock = services.continuousClock;
     s.model.recordFixThisUse = [settings] { settings->fixThisUses.set(settings->fixThisUses.get() + 1); };
     const WallClock* clock = services.wallClock;
@@ -33,7 +33,7 @@ HistoryPage::Services historyPageServices(AppEnvironment& environment) {
     s.appName = appNameLookup();
     if (auto pasteboard = services.pasteboard)
         s.copyText = [pasteboard](const std::string& text) { HistoryPage::copyTextToPasteboard(*pasteboard, text); };
-    const auto* engine = &environment.cleanupEngine;
+    const auto* engine = &environment.cleanup().cleanupEngine;
     s.engineOptions = [engine] {
         return ReCleanLab::engineOptions([engine]() -> std::shared_ptr<CleanupEngine> {
             const auto& current = engine->get();
@@ -43,7 +43,7 @@ HistoryPage::Services historyPageServices(AppEnvironment& environment) {
     s.showsWhatChanged = [settings] { return settings->showsWhatChanged.get(); };
     s.setShowsWhatChanged = [settings](bool shown) { settings->showsWhatChanged.set(shown); };
     s.triggerName = [settings] { return settings->triggerDescriptor().name; };
-    if (auto store = environment.historyStore()) {
+    if (auto store = environment.store().historyStore()) {
         MainExecutor* main = services.main;
         s.presentExport = [store, main](HistoryExportFormat format, QWidget* window, std::function<void(bool)> done) {
             HistoryExportPanel::presentExportPanel(store, format, window, *main,

@@ -61,9 +61,9 @@ HomePage::Services homePageServices(AppEnvironment& environment, std::shared_ptr
     s.now = [wall] {
         return Date::fromUnixSeconds(std::chrono::duration<double>(wall->now().time_since_epoch()).count());
     };
-    const auto* problem = &environment.hotkeyProblem;
+    const auto* problem = &environment.trigger().hotkeyProblem;
     s.triggerProblem = [problem] { return problem->get(); };
-    const auto* preparation = &environment.speechModelPreparation;
+    const auto* preparation = &environment.speech().speechModelPreparation;
     s.isPreparingSpeechModel = [preparation] { return preparation->get().has_value(); };
     s.openSettingsFor = [](HomeStatus::Action action) {
         using A = HomeStatus::Action;
@@ -76,7 +76,7 @@ HomePage::Services homePageServices(AppEnvironment& environment, std::shared_ptr
         auto env = weak.lock();
         if (!env) return;
         if (auto presentation = PresentationController::shared()) presentation->panel().hide();
-        if (env->setupWindowOpener) env->setupWindowOpener();
+        env->setup().openSetupWindow();
         if (env->services().activate) env->services().activate();
     };
     s.relaunch = [weak] {

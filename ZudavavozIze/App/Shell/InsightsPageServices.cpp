@@ -33,7 +33,7 @@ InsightsPage::Services insightsPageServices(AppEnvironment& environment) {
     InsightsPage::Services s;
     s.model.main = services.main;
     s.model.work = services.pool;
-    s.model.reading = insightsReading(environment.historyStore());
+    s.model.reading = insightsReading(environment.store().historyStore());
     s.model.settings = environment.settings().store();
     s.model.generator =
         std::make_shared<YourVoiceGenerator>(services.makeActorExecutor(), voiceSummaryModel(environment));
@@ -42,7 +42,7 @@ InsightsPage::Services insightsPageServices(AppEnvironment& environment) {
         return Date::fromUnixSeconds(std::chrono::duration<double>(clock->now().time_since_epoch()).count());
     };
     s.model.appName = appNameLookup();
-    const auto* sync = &environment.syncDecision;
+    const auto* sync = &environment.sync().syncDecision;
     s.model.whatLeaves = [sync]() -> std::optional<std::string> {
         if (sync->get() && sync->get()->isEnabled)
             return std::string("Sync is on: what Quillotte keeps is also copied to your cloud account.");

@@ -27,7 +27,7 @@ Task<void> recommend(std::weak_ptr<AppEnvironment> weak, std::shared_ptr<Whisper
     std::optional<std::string> variant = co_await models->recommendedVariant();
     auto env = weak.lock();
     if (!env || isCancelled()) co_return;
-    env->whisperRecommendedVariant.set(std::move(variant));
+    env->speech().whisperRecommendedVariant.set(std::move(variant));
 }
 
 // Runs on the main executor and answers there.
@@ -57,36 +57,36 @@ void installSettingsWindowFor(AppEnvironment& environment) {
     d.hooks.logAppeared = [] { platform::Logger("Settings").notice("settings window appeared"); };
     d.hooks.windowOpened = [] { ActivationPolicy::windowOpened(); };
     d.hooks.windowClosed = [] { ActivationPolicy::windowClosed(); };
-    d.history = environment.historyStore();
-    d.personalization = environment.personalizationStore();
+    d.history = environment.store().historyStore();
+    d.personalization = environment.store().personalizationStore();
     d.clock = environment.services().wallClock;
     d.previewCue = [sounds = environment.sounds()](SoundCue cue) {
         if (sounds) sounds->play(cue);
     };
-    d.syncDecision = &environment.syncDecision;
-    d.cloudAccount = &environment.cloudAccount;
-    if (environment.syncActivity()) d.syncActivity = &environment.syncActivity()->summary();
+    d.syncDecision = &environment.sync().syncDecision;
+    d.cloudAccount = &environment.sync().cloudAccount;
+    if (environment.sync().activity()) d.syncActivity = &environment.sync().activity()->summary();
     d.entitledContainers = [] { return platform::RuntimeEntitlementReader().cloudKitContainers(); };
     d.recheckCloudAccount = [weak] {
-        if (auto env = weak.lock()) env->recheckCloudAccount();
+        if (auto env = weak.lock()) env->sync().recheckCloudAccount();
     };
     d.loginItem = environment.services().loginItem;
     if (environment.services().launcher) d.executable = environment.services().launcher->currentExecutable();
     d.setInsertionDenied = [weak](bool denied, std::string id) {
-        if (auto env = weak.lock()) env->setInsertionDenied(denied, std::move(id));
+        if (auto env = weak.lock()) env->store().setInsertionDenied(denied, std::move(id));
     };
     d.runSetupAgain = [weak] {
         auto env = weak.lock();
         if (!env) return;
-        env->pendingOnboardingStep.set(OnboardingStep::welcome);
-        if (env->setupWindowOpener) env->setupWindowOpener();
+        env->setup().pendingOnboardingStep.set(OnboardingStep::welcome);
+        env->setup().openSetupWindow();
     };
     if (auto devices = environment.services().audioDevices)
         d.inputDevices = [devices] { return devices->inputDevices(); };
-    d.whisperModel = &environment.whisperModel;
-    d.recommendedVariant = &environment.whisperRecommendedVariant;
+    d.whisperModel = &environment.speech().whisperModel;
+    d.recommendedVariant = &environment.speech().whisperRecommendedVariant;
     d.downloadWhisperModel = [weak] {
-        if (auto env = weak.lock()) env->whisperModelDownloads().download();
+        if (auto env = weak.lock()) env->speech().whisperModelDownloads().download();
     };
     d.askRecommendedVariant = [weak]() -> std::function<void()> {
         auto env = weak.lock();
@@ -130,13 +130,13 @@ void installSettingsWindowFor(AppEnvironment& environment) {
     d.cleanupAvailability = [weak]() -> Task<CleanupEngineAvailability> {
         return [](std::weak_ptr<AppEnvironment> w) -> Task<CleanupEngineAvailability> {
             std::shared_ptr<CleanupEngine> engine;
-            if (auto env = w.lock()) engine = env->cleanupEngine.get();
+            if (auto env = w.lock()) engine = env->cleanup().cleanupEngine.get();
             if (!engine) co_return CleanupEngineAvailability::unavailable("No clean-up engine is running.");
             CleanupEngineAvailability answer = co_await engine->availability();
             co_return answer;
         }(weak);
     };
-    d.cleanupProblem = &environment.cleanupProblem;
+    d.cleanupProblem = &environment.cleanup().cleanupProblem;
     d.openHistory = [] {
         if (auto presentation = PresentationController::shared())
             presentation->open(PresentationController::Destination::history);

@@ -17,11 +17,12 @@ namespace quillotte {
 void registerShellPages(ShellPageRegistry& registry, AppEnvironment& environment, AppFormattingCenter* formatting,
                         std::shared_ptr<HomeModel> home) {
     if (!home)
-        home = std::make_shared<HomeModel>(homeHistory(environment.historyStore()), environment.settings().dailyGoal.get());
+        home = std::make_shared<HomeModel>(homeHistory(environment.store().historyStore()),
+                                           environment.settings().dailyGoal.get());
     registry.add(MainWindowItem::home, [services = homePageServices(environment, home, formatting)] {
         return HomePage::make(services);
     });
-    const RulesPages::Services rules{environment.personalizationStore(), [formatting] { return formatting; },
+    const RulesPages::Services rules{environment.store().personalizationStore(), [formatting] { return formatting; },
                                      &environment.settings(), environment.services().main};
     registry.add(MainWindowItem::kinds, [rules] { return RulesPages::makeKindsPage(rules); });
     registry.add(MainWindowItem::rules, [rules] { return RulesPages::makeRulesPage(rules); });

@@ -32,7 +32,7 @@ Task<std::optional<TeachTakeEngine>> voiceTakeEngine(std::weak_ptr<AppEnvironmen
     // and GCC 12 destroys a capturing temporary of a co_await expression twice.
     std::shared_ptr<SpeechEngine> engine = co_await on(*main, [&weak] {
         const std::shared_ptr<AppEnvironment> environment = weak.lock();
-        return environment ? environment->speechEngine.get() : std::shared_ptr<SpeechEngine>();
+        return environment ? environment->speech().speechEngine.get() : std::shared_ptr<SpeechEngine>();
     });
     if (!engine) co_return std::nullopt;
     // Each take is a session of its own: an engine that finished the last
@@ -104,7 +104,7 @@ VoicePage::Services voicePageServices(AppEnvironment& environment) {
         }
         return std::make_shared<TeachStorage>(std::move(*storage));
     };
-    s.personalization = environment.personalizationStore();
+    s.personalization = environment.store().personalizationStore();
     s.pasteboard = services.pasteboard;
     AppSettings* settings = &environment.settings();
     s.settings.hearsFirst = [settings] { return settings->hearsEachSentenceFirst.get(); };

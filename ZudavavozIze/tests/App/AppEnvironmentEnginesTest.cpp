@@ -62,7 +62,8 @@ protected:
         CleanupContext context;
         context.appCategory = AppCategory::prose;
         context.tokenBudget = 4096;
-        return testing::runTask(h.scheduler, env.cleanupEngine.get()->cleanUp(std::move(transcript), context));
+        return testing::runTask(h.scheduler,
+                                env.cleanup().cleanupEngine.get()->cleanUp(std::move(transcript), context));
     }
 
     testing::TemporaryFolder folder;
@@ -72,7 +73,7 @@ protected:
 TEST_F(AppEnvironmentCleanupModel, AModelInPlaceCleansUpThroughLlama) {
     quillotte::testing::GeneratedLanguageModel::writeScripted(modelFile(), "Send the report to Maria by Friday.");
     AppEnvironment& env = h.make();
-    auto engine = std::dynamic_pointer_cast<AppleOnDeviceCleanupEngine>(env.cleanupEngine.get());
+    auto engine = std::dynamic_pointer_cast<AppleOnDeviceCleanupEngine>(env.cleanup().cleanupEngine.get());
     ASSERT_TRUE(engine);
     auto cleaned = cleanUp(env, "send the report to maria by friday");
     ASSERT_TRUE(cleaned.has_value()) << caseName(cleaned.error());
@@ -103,8 +104,8 @@ TEST_F(AppEnvironmentCleanupModel, ADamagedModelFileIsSaidAtStartWithItsReason) 
         run.storage = h.storage;
         run.languageModel = llamaOn(run);
         AppEnvironment& env = run.started({false, false});
-        ASSERT_TRUE(env.cleanupProblem.get());
-        EXPECT_THAT(*env.cleanupProblem.get(),
+        ASSERT_TRUE(env.cleanup().cleanupProblem.get());
+        EXPECT_THAT(*env.cleanup().cleanupProblem.get(),
                     ::testing::StartsWith("The clean-up model did not load: cannot load " + modelFile().string()));
         EXPECT_TRUE(anyMessageContains(run.messages(), "The clean-up model did not load: cannot load "));
     }
@@ -113,7 +114,7 @@ TEST_F(AppEnvironmentCleanupModel, ADamagedModelFileIsSaidAtStartWithItsReason) 
     loads.dataFolder = folder.path();
     loads.storage = h.storage;
     loads.languageModel = llamaOn(loads);
-    EXPECT_EQ(loads.started({false, false}).cleanupProblem.get(), std::nullopt);
+    EXPECT_EQ(loads.started({false, false}).cleanup().cleanupProblem.get(), std::nullopt);
 }
 
 TEST_F(AppEnvironmentCleanupModel, AnAnswerTheChecksRefuseOrADamagedFileFailsTheCleanupAndNeverGivesNothing) {
@@ -132,15 +133,16 @@ TEST_F(AppEnvironmentCleanupModel, AnAnswerTheChecksRefuseOrADamagedFileFailsThe
         out << "not a gguf file";
     }
     AppEnvironment& env = h.make();
-    ASSERT_TRUE(std::dynamic_pointer_cast<AppleOnDeviceCleanupEngine>(env.cleanupEngine.get()));
-    const CleanupEngineAvailability available = testing::runTask(h.scheduler, env.cleanupEngine.get()->availability());
+    ASSERT_TRUE(std::dynamic_pointer_cast<AppleOnDeviceCleanupEngine>(env.cleanup().cleanupEngine.get()));
+    const CleanupEngineAvailability available =
+        testing::runTask(h.scheduler, env.cleanup().cleanupEngine.get()->availability());
     EXPECT_FALSE(available.is<CleanupEngineAvailability::Available>()) << caseName(available);
     EXPECT_FALSE(cleanUp(env, "send the report to maria by friday").has_value());
 }
 
 TEST_F(AppEnvironmentCleanupModel, WithoutAModelFileTheRulesCleanUpAndTheLogSaysWhy) {
     AppEnvironment& env = h.make();
-    ASSERT_TRUE(std::dynamic_pointer_cast<RuleBasedCleanupEngine>(env.cleanupEngine.get()));
+    ASSERT_TRUE(std::dynamic_pointer_cast<RuleBasedCleanupEngine>(env.cleanup().cleanupEngine.get()));
     EXPECT_TRUE(anyMessageContains(h.messages(), "the on-device clean-up model is not in place: there is no model at " +
                                                      modelFile().string()));
     auto cleaned = cleanUp(env, "um send the report to maria");
@@ -150,7 +152,7 @@ TEST_F(AppEnvironmentCleanupModel, WithoutAModelFileTheRulesCleanUpAndTheLogSays
     // A setting that tries to leave the folder names no file at all.
     h.storage->setValue(SettingValue::ofString("../elsewhere.gguf"), platform::LanguageModelLocation::fileSetting.name);
     AppEnvironment& again = h.make();
-    ASSERT_TRUE(std::dynamic_pointer_cast<RuleBasedCleanupEngine>(again.cleanupEngine.get()));
+    ASSERT_TRUE(std::dynamic_pointer_cast<RuleBasedCleanupEngine>(again.cleanup().cleanupEngine.get()));
     EXPECT_TRUE(anyMessageContains(h.messages(), "names no file (\"../elsewhere.gguf\")"));
 }
 
@@ -175,10 +177,11 @@ TEST_F(AppEnvironmentWhisperModel, AModelInTheWhisperFolderIsLoadedAndWarmedAtSt
     quillotte::testing::GeneratedWhisperModel::writeFolder(variant, quillotte::testing::WhisperModelShape::small(),
                                                            {{"hello", "world"}, 1.0});
     AppEnvironment& env = h.started();
-    ASSERT_TRUE(std::dynamic_pointer_cast<WhisperEngine>(env.speechEngine.get()));
-    ASSERT_TRUE(env.whisperModel.get().is<WhisperModelState::Ready>()) << caseName(env.whisperModel.get());
-    EXPECT_EQ(env.whisperModel.get().getIf<WhisperModelState::Ready>()->variant, "small.en");
-    EXPECT_GT(env.whisperModel.get().getIf<WhisperModelState::Ready>()->bytes, 0);
+    ASSERT_TRUE(std::dynamic_pointer_cast<WhisperEngine>(env.speech().speechEngine.get()));
+    ASSERT_TRUE(env.speech().whisperModel.get().is<WhisperModelState::Ready>())
+        << caseName(env.speech().whisperModel.get());
+    EXPECT_EQ(env.speech().whisperModel.get().getIf<WhisperModelState::Ready>()->variant, "small.en");
+    EXPECT_GT(env.speech().whisperModel.get().getIf<WhisperModelState::Ready>()->bytes, 0);
     EXPECT_TRUE(anyMessageContains(h.logs->messages("WhisperEngine"), "speech model phase=load stage=graphics"));
     EXPECT_FALSE(anyMessageContains(h.messages(), "speech engine warm-up failed"));
     EXPECT_THAT(noticeTexts(h.pill()), ::testing::Contains(::testing::HasSubstr("Ready. Hold ")));
@@ -186,14 +189,14 @@ TEST_F(AppEnvironmentWhisperModel, AModelInTheWhisperFolderIsLoadedAndWarmedAtSt
 
 TEST_F(AppEnvironmentWhisperModel, WithoutAModelTheWhisperChoiceSaysItIsNotDownloadedAndADownloadFailureIsShown) {
     AppEnvironment& env = h.started();
-    ASSERT_TRUE(std::dynamic_pointer_cast<WhisperEngine>(env.speechEngine.get()));
-    EXPECT_TRUE(env.whisperModel.get().is<WhisperModelState::NotDownloaded>());
+    ASSERT_TRUE(std::dynamic_pointer_cast<WhisperEngine>(env.speech().speechEngine.get()));
+    EXPECT_TRUE(env.speech().whisperModel.get().is<WhisperModelState::NotDownloaded>());
     EXPECT_TRUE(h.logged("speech engine warm-up failed: modelUnavailable"));
     EXPECT_THAT(noticeTexts(h.pill()), ::testing::Contains(::testing::HasSubstr("The speech model did not load.")));
-    env.whisperModelDownloads().download();
+    env.speech().whisperModelDownloads().download();
     h.scheduler.runUntilIdle();
-    EXPECT_TRUE(env.whisperModel.get().is<WhisperModelState::Failed>());
-    EXPECT_TRUE(std::dynamic_pointer_cast<WhisperEngine>(env.speechEngine.get()));
+    EXPECT_TRUE(env.speech().whisperModel.get().is<WhisperModelState::Failed>());
+    EXPECT_TRUE(std::dynamic_pointer_cast<WhisperEngine>(env.speech().speechEngine.get()));
 }
 
 TEST(AppEnvironmentWhisperDownload, ADownloadedModelIsReadyAndBecomesTheEngineWhenNoneWasChosen) {
@@ -222,18 +225,19 @@ TEST(AppEnvironmentWhisperDownload, ADownloadedModelIsReadyAndBecomesTheEngineWh
             return std::shared_ptr<platform::WhisperModelHub>(std::move(*hub));
         });
     AppEnvironment& env = h.started();
-    EXPECT_EQ(env.speechEngine.get()->identifier(), "apple.dictation-transcriber");
-    EXPECT_TRUE(env.whisperModel.get().is<WhisperModelState::NotDownloaded>());
+    EXPECT_EQ(env.speech().speechEngine.get()->identifier(), "apple.dictation-transcriber");
+    EXPECT_TRUE(env.speech().whisperModel.get().is<WhisperModelState::NotDownloaded>());
 
-    env.whisperModelDownloads().download();
-    h.scheduler.runUntil([&] { return !env.whisperModel.get().is<WhisperModelState::Downloading>(); },
+    env.speech().whisperModelDownloads().download();
+    h.scheduler.runUntil([&] { return !env.speech().whisperModel.get().is<WhisperModelState::Downloading>(); },
                          std::chrono::seconds(30));
     h.scheduler.runUntilIdle();
-    ASSERT_TRUE(env.whisperModel.get().is<WhisperModelState::Ready>()) << caseName(env.whisperModel.get());
-    EXPECT_EQ(env.whisperModel.get().getIf<WhisperModelState::Ready>()->variant, "base.en");
+    ASSERT_TRUE(env.speech().whisperModel.get().is<WhisperModelState::Ready>())
+        << caseName(env.speech().whisperModel.get());
+    EXPECT_EQ(env.speech().whisperModel.get().getIf<WhisperModelState::Ready>()->variant, "base.en");
     EXPECT_TRUE(h.logged("the Whisper model was downloaded"));
-    ASSERT_TRUE(std::dynamic_pointer_cast<WhisperEngine>(env.speechEngine.get()));
-    EXPECT_EQ(env.coordinator()->speechEngine(), env.speechEngine.get());
+    ASSERT_TRUE(std::dynamic_pointer_cast<WhisperEngine>(env.speech().speechEngine.get()));
+    EXPECT_EQ(env.coordinator()->speechEngine(), env.speech().speechEngine.get());
     EXPECT_TRUE(anyMessageContains(h.logs->messages("WhisperEngine"),
                                    "speech model phase=load stage=graphics variant=base.en"));
 }

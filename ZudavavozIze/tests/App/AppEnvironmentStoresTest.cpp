@@ -4,11 +4,13 @@
 #include "DictationData/Models/Dictation.h"
 #include "DictationData/Personalization/PersonalizationStore.h"
 #include "DictationData/Sqlite/SqliteDatabase.h"
+#include "DictationData/tests/support/HistoryFixture.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
 #include "Platform/Defaults/JsonFileUserDefaults.h"
 #include "ZudavavozIze/App/EnvironmentPresentation.h"
 #include "ZudavavozIze/Presentation/MenuBarCommands.h"
+#include "ZudavavozIze/Session/HistoryWriting.h"
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"
 
 #include <gmock/gmock.h>
@@ -47,17 +49,18 @@ TEST_F(AppEnvironmentStores, AStartWithAStoreSeedsOnceAppliesRetentionAndSaysWha
     EnvironmentHarness h;
     h.dataFolder = folder.path();
     AppEnvironment& env = h.started(withStore);
-    ASSERT_TRUE(env.hasStore());
-    ASSERT_TRUE(env.historyStore());
-    ASSERT_TRUE(env.personalizationStore());
-    EXPECT_EQ(env.correctionEvents(), CorrectionEventBus::shared());
-    EXPECT_EQ(env.storeProblem.get(), std::nullopt);
+    ASSERT_TRUE(env.store().isOpen());
+    ASSERT_TRUE(env.store().historyStore());
+    ASSERT_TRUE(env.store().personalizationStore());
+    EXPECT_EQ(env.store().correctionEvents(), CorrectionEventBus::shared());
+    EXPECT_EQ(env.store().problem.get(), std::nullopt);
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "Store" / "Synced.sqlite"));
 
     const std::size_t entries = InsertionDenyList::entries().size();
     EXPECT_TRUE(h.logged("seeded " + std::to_string(entries) + " deny list rows"));
     EXPECT_TRUE(h.settings->denyListSeeded.get());
-    auto rows = testing::valueOf(testing::runTask(h.scheduler, env.personalizationStore()->appStyleOverrides()));
+    auto rows =
+        testing::valueOf(testing::runTask(h.scheduler, env.store().personalizationStore()->appStyleOverrides()));
     EXPECT_EQ(rows.size(), entries);
     for (const AppStyleOverrideRecord& row : rows) EXPECT_TRUE(row.blocksInsertion) << row.bundleIdentifier;
     EXPECT_TRUE(h.logged("device kind written over a name on 0 records"));
@@ -82,7 +85,7 @@ TEST_F(AppEnvironmentStores, ASeedingThatMeetsABusyStoreIsTriedAgainAndHoldsUpNo
     EnvironmentHarness h;
     h.dataFolder = folder.path();
     AppEnvironment& env = h.make(withStore);
-    ASSERT_TRUE(env.personalizationStore());
+    ASSERT_TRUE(env.store().personalizationStore());
     auto other = SqliteDatabase::open((folder.path() / "Store" / "Synced.sqlite").string());
     ASSERT_TRUE(other);
     ASSERT_TRUE(other->execute("BEGIN IMMEDIATE"));
@@ -90,7 +93,8 @@ TEST_F(AppEnvironmentStores, ASeedingThatMeetsABusyStoreIsTriedAgainAndHoldsUpNo
     const auto before = std::chrono::steady_clock::now();
     env.start();
     h.scheduler.runUntilIdle();
-    auto rows = testing::valueOf(testing::runTask(h.scheduler, env.personalizationStore()->appStyleOverrides()));
+    auto rows =
+        testing::valueOf(testing::runTask(h.scheduler, env.store().personalizationStore()->appStyleOverrides()));
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5)); // not one lock wait per row
     EXPECT_THAT(rows, IsEmpty());
     EXPECT_FALSE(h.settings->denyListSeeded.get());
@@ -101,7 +105,7 @@ TEST_F(AppEnvironmentStores, ASeedingThatMeetsABusyStoreIsTriedAgainAndHoldsUpNo
     const std::size_t entries = InsertionDenyList::entries().size();
     EXPECT_TRUE(h.logged("seeded " + std::to_string(entries) + " deny list rows"));
     EXPECT_TRUE(h.settings->denyListSeeded.get());
-    rows = testing::valueOf(testing::runTask(h.scheduler, env.personalizationStore()->appStyleOverrides()));
+    rows = testing::valueOf(testing::runTask(h.scheduler, env.store().personalizationStore()->appStyleOverrides()));
     EXPECT_EQ(rows.size(), entries);
 }
 
@@ -131,18 +135,18 @@ TEST_F(AppEnvironmentStores, DamageMetInUseIsToldSetAsideAndTheReadableRowsCarri
     EnvironmentHarness h;
     h.dataFolder = folder.path();
     AppEnvironment& env = h.started(withStore);
-    ASSERT_TRUE(env.storeProblem.get());
-    EXPECT_THAT(*env.storeProblem.get(), HasSubstr("Quillotte found its data damaged. It set the file aside as "
-                                                   "Synced.sqlite.unreadable-"));
-    EXPECT_THAT(*env.storeProblem.get(), HasSubstr("records that still read into a new one"));
+    ASSERT_TRUE(env.store().problem.get());
+    EXPECT_THAT(*env.store().problem.get(), HasSubstr("Quillotte found its data damaged. It set the file aside as "
+                                                      "Synced.sqlite.unreadable-"));
+    EXPECT_THAT(*env.store().problem.get(), HasSubstr("records that still read into a new one"));
     EXPECT_TRUE(anyMessageContains(h.messages(), "the store is damaged ("));
     EXPECT_TRUE(anyMessageContains(h.messages(), "It set the file aside as Synced.sqlite.unreadable-"));
     auto presentation = std::make_shared<EnvironmentPresentation>(h.environment);
     MenuBarCommands commands(h.environment->settings(), presentation, presentation, {});
     const auto inputs = commands.inputs(std::nullopt);
-    EXPECT_EQ(inputs.storeProblem, env.storeProblem.get());
+    EXPECT_EQ(inputs.storeProblem, env.store().problem.get());
 
-    auto count = testing::valueOf(testing::runTask(h.scheduler, env.historyStore()->dictationCount()));
+    auto count = testing::valueOf(testing::runTask(h.scheduler, env.store().historyStore()->dictationCount()));
     EXPECT_GT(count, stored - 500); // 40 pages hold a few hundred of them
     EXPECT_LT(count, stored);
 
@@ -151,8 +155,9 @@ TEST_F(AppEnvironmentStores, DamageMetInUseIsToldSetAsideAndTheReadableRowsCarri
     draft.identifier = Uuid::random();
     draft.timeZone = TimeZone::utc();
     draft.rawTranscript = draft.cleanedText = draft.insertedText = "call the plumber on monday";
-    testing::valueOf(testing::runTask(h.scheduler, env.historyStore()->recordDictation(draft)));
-    auto found = testing::valueOf(testing::runTask(h.scheduler, env.historyStore()->filteredRecords("plumber", 5)));
+    testing::valueOf(testing::runTask(h.scheduler, env.store().historyStore()->recordDictation(draft)));
+    auto found =
+        testing::valueOf(testing::runTask(h.scheduler, env.store().historyStore()->filteredRecords("plumber", 5)));
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].identifier, draft.identifier);
     std::size_t aside = 0;
@@ -175,7 +180,7 @@ TEST_F(AppEnvironmentStores, TheNextStartReadsBackWhatTheLastOneStoredAndSeedsNo
         draft.timeZone = TimeZone::utc();
         draft.rawTranscript = draft.cleanedText = draft.insertedText = "send the draft to maria before noon";
         draft.sourceDeviceName = "Mac";
-        testing::valueOf(testing::runTask(first.scheduler, env.historyStore()->recordDictation(draft)));
+        testing::valueOf(testing::runTask(first.scheduler, env.store().historyStore()->recordDictation(draft)));
         storage = first.storage;
     }
 
@@ -186,9 +191,29 @@ TEST_F(AppEnvironmentStores, TheNextStartReadsBackWhatTheLastOneStoredAndSeedsNo
     AppEnvironment& again = second.started(withStore);
     EXPECT_TRUE(second.logged("the history holds 1 dictations", "History"));
     EXPECT_FALSE(anyMessageContains(second.messages(), "deny list rows"));
-    auto stored = testing::valueOf(testing::runTask(second.scheduler, again.historyStore()->recentRecords(5)));
+    auto stored = testing::valueOf(testing::runTask(second.scheduler, again.store().historyStore()->recentRecords(5)));
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].insertedText, "send the draft to maria before noon");
+}
+
+// The tray's streak and the home page both follow the history: each is told
+// of every dictation the session writes, once, in the order they asked.
+TEST_F(AppEnvironmentStores, EveryHistoryObserverIsToldOfEachDictationWrittenInTheOrderAdded) {
+    EnvironmentHarness h;
+    h.dataFolder = folder.path();
+    AppEnvironment& env = h.started(withStore);
+    std::vector<std::string> told;
+    env.store().addHistoryObserver([&] { told.push_back("streak"); });
+    env.store().addHistoryObserver([&] { told.push_back("home"); });
+    const std::shared_ptr<HistoryWriting> writer = env.store().makeHistoryWriter();
+    ASSERT_TRUE(writer);
+
+    testing::valueOf(testing::runTask(h.scheduler, writer->record(testing::draftOf("the plumber comes at nine"))));
+    h.scheduler.runUntilIdle();
+    EXPECT_THAT(told, ElementsAre("streak", "home"));
+    testing::valueOf(testing::runTask(h.scheduler, writer->record(testing::draftOf("and leaves at ten"))));
+    h.scheduler.runUntilIdle();
+    EXPECT_THAT(told, ElementsAre("streak", "home", "streak", "home"));
 }
 
 TEST_F(AppEnvironmentStores, AnUnreadableStoreFileIsSetAsideTheUserIsToldAndDictationGoesOn) {
@@ -201,23 +226,23 @@ TEST_F(AppEnvironmentStores, AnUnreadableStoreFileIsSetAsideTheUserIsToldAndDict
     EnvironmentHarness h;
     h.dataFolder = folder.path();
     AppEnvironment& env = h.started(withStore);
-    ASSERT_TRUE(env.hasStore());
-    ASSERT_TRUE(env.storeProblem.get());
-    EXPECT_THAT(*env.storeProblem.get(), HasSubstr("set the file aside as Synced.sqlite.unreadable-"));
+    ASSERT_TRUE(env.store().isOpen());
+    ASSERT_TRUE(env.store().problem.get());
+    EXPECT_THAT(*env.store().problem.get(), HasSubstr("set the file aside as Synced.sqlite.unreadable-"));
     EXPECT_TRUE(anyMessageContains(h.messages(), "could not read its data"));
-    ASSERT_EQ(env.modelContainer()->recoveries().size(), 1u);
+    ASSERT_EQ(env.store().modelContainer()->recoveries().size(), 1u);
     // Nothing of the old file is lost.
-    EXPECT_EQ(fileText(env.modelContainer()->recoveries()[0].movedTo), garbage);
+    EXPECT_EQ(fileText(env.store().modelContainer()->recoveries()[0].movedTo), garbage);
     EXPECT_TRUE(anyMessageContains(h.messages(), "started, build Direct (release)"));
 
     // The menu carries it as a line of its own.
     auto presentation = std::make_shared<EnvironmentPresentation>(h.environment);
     MenuBarCommands commands(h.environment->settings(), presentation, presentation, {});
     const MenuBarMenu::Inputs inputs = commands.inputs(std::nullopt);
-    EXPECT_EQ(inputs.storeProblem, env.storeProblem.get());
+    EXPECT_EQ(inputs.storeProblem, env.store().problem.get());
     bool shown = false;
     for (const MenuBarItem& item : MenuBarMenu::items(inputs))
-        shown |= item.title == *env.storeProblem.get() && !item.action && !item.isEnabled;
+        shown |= item.title == *env.store().problem.get() && !item.action && !item.isEnabled;
     EXPECT_TRUE(shown);
 }
 
@@ -232,11 +257,11 @@ TEST_F(AppEnvironmentStores, AStoreFolderThatCannotBeMadeLeavesTheAppRunningWith
     EnvironmentHarness h;
     h.dataFolder = blocked / "data";
     AppEnvironment& env = h.started(withStore);
-    EXPECT_FALSE(env.hasStore());
-    EXPECT_FALSE(env.historyStore());
-    EXPECT_FALSE(env.personalizationStore());
-    ASSERT_TRUE(env.storeProblem.get());
-    EXPECT_THAT(*env.storeProblem.get(), HasSubstr("History and personal data are not being saved"));
+    EXPECT_FALSE(env.store().isOpen());
+    EXPECT_FALSE(env.store().historyStore());
+    EXPECT_FALSE(env.store().personalizationStore());
+    ASSERT_TRUE(env.store().problem.get());
+    EXPECT_THAT(*env.store().problem.get(), HasSubstr("History and personal data are not being saved"));
     EXPECT_TRUE(anyMessageContains(h.messages(), "could not open the store: "));
     EXPECT_TRUE(anyMessageContains(h.messages(), "started, build Direct (release)"));
     EXPECT_FALSE(h.settings->denyListSeeded.get());
@@ -251,13 +276,13 @@ TEST_F(AppEnvironmentStores, TheStoredSpeakerProfileRebuildsTheCleanupEngineAtSt
     block.text = "Writes short replies.\n\n  Signs off with Best.  \n";
     block.sentences = {"Writes short replies.", "Signs off with Best."};
     block.estimatedTokens = 10;
-    testing::valueOf(testing::runTask(h.scheduler, env.personalizationStore()->saveSpeakerProfile(
+    testing::valueOf(testing::runTask(h.scheduler, env.store().personalizationStore()->saveSpeakerProfile(
                                                        block, "Mac", Date::fromUnixSeconds(1'704'067'200))));
-    const auto before = env.cleanupEngine.get();
+    const auto before = env.cleanup().cleanupEngine.get();
     env.start();
     h.scheduler.runUntilIdle();
-    EXPECT_THAT(env.speakerProfile, ElementsAre("Writes short replies.", "Signs off with Best."));
-    EXPECT_NE(env.cleanupEngine.get(), before);
+    EXPECT_THAT(env.cleanup().speakerProfile(), ElementsAre("Writes short replies.", "Signs off with Best."));
+    EXPECT_NE(env.cleanup().cleanupEngine.get(), before);
 }
 
 // The sync section's inputs exist once the store has opened; with sync kept
@@ -266,13 +291,13 @@ TEST_F(AppEnvironmentStores, SyncIsWatchedOnceTheStoreOpensAndNoAccountIsAskedWh
     EnvironmentHarness h;
     h.dataFolder = folder.path();
     AppEnvironment& env = h.started(withStore);
-    ASSERT_TRUE(env.syncDecision.get().has_value());
-    EXPECT_FALSE(env.syncDecision.get()->isEnabled);
-    ASSERT_NE(env.syncActivity(), nullptr);
-    EXPECT_EQ(env.syncActivity()->summary().get(), SyncActivitySummary::idle());
-    env.recheckCloudAccount();
+    ASSERT_TRUE(env.sync().syncDecision.get().has_value());
+    EXPECT_FALSE(env.sync().syncDecision.get()->isEnabled);
+    ASSERT_NE(env.sync().activity(), nullptr);
+    EXPECT_EQ(env.sync().activity()->summary().get(), SyncActivitySummary::idle());
+    env.sync().recheckCloudAccount();
     h.scheduler.runUntilIdle();
-    EXPECT_EQ(env.cloudAccount.get(), CloudAccountStatus::notChecked);
+    EXPECT_EQ(env.sync().cloudAccount.get(), CloudAccountStatus::notChecked);
 }
 
 TEST(AppEnvironmentSpeakerProfile, LinesAreSplitAtLineFeedsAndTrimmed) {
@@ -287,19 +312,19 @@ TEST(AppEnvironmentSpeakerProfile, LinesAreSplitAtLineFeedsAndTrimmed) {
     // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(AppEnvironment::speakerProfileLines(row.text), row.lines);
+        EXPECT_EQ(CleanupEngineControl::speakerProfileLines(row.text), row.lines);
     }
 }
 
 TEST(AppEnvironmentWithoutStore, NothingIsSeededMigratedOrRetained) {
     EnvironmentHarness h;
     AppEnvironment& env = h.started();
-    EXPECT_FALSE(env.hasStore());
-    EXPECT_EQ(env.storeProblem.get(), std::nullopt);
+    EXPECT_FALSE(env.store().isOpen());
+    EXPECT_EQ(env.store().problem.get(), std::nullopt);
     EXPECT_FALSE(h.settings->denyListSeeded.get());
     EXPECT_FALSE(h.defaults->value("migration.deviceKind.v1"));
     EXPECT_THAT(h.messages("History"), IsEmpty());
-    env.setInsertionDenied(true, "org.example.app");
+    env.store().setInsertionDenied(true, "org.example.app");
     h.scheduler.runUntilIdle();
 }
 

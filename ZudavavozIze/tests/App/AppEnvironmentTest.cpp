@@ -4,6 +4,7 @@
 #include "DictationCore/Settings/EngineIdentifiers.h"
 #include "DictationCore/Settings/SettingKeys.h"
 #include "ZudavavozIze/App/AbsentWhisperEngine.h"
+#include "ZudavavozIze/App/EnvironmentFactories.h"
 #include "ZudavavozIze/Insertion/PasteboardInserter.h"
 #include "ZudavavozIze/Presentation/TriggerHint.h"
 #include "ZudavavozIze/Session/SessionMachineSeam.h"
@@ -46,8 +47,8 @@ TEST(AppEnvironmentConstruction, BuildsTheSpeechEngineTheStoredChoiceNames) {
         EnvironmentHarness h(values);
         if (row.whisperModelOnDisk) h.whisper->folder = "/models/large-v3";
         AppEnvironment& env = h.make();
-        EXPECT_EQ(env.speechEngine.get()->identifier(), row.built);
-        EXPECT_EQ(env.coordinator()->speechEngine(), env.speechEngine.get());
+        EXPECT_EQ(env.speech().speechEngine.get()->identifier(), row.built);
+        EXPECT_EQ(env.coordinator()->speechEngine(), env.speech().speechEngine.get());
         const std::string phoneOnly =
             "the stored speech engine \"coreai\" is phone only; this computer dictates on " + row.built;
         EXPECT_EQ(h.logged(phoneOnly), row.logsPhoneOnly);
@@ -59,7 +60,7 @@ TEST(AppEnvironmentConstruction, CleansUpByRulesWithEverySpokenCommandOn) {
         SCOPED_TRACE(stored);
         EnvironmentHarness h({{"engine.cleanup", text(stored)}});
         AppEnvironment& env = h.make();
-        auto engine = std::dynamic_pointer_cast<RuleBasedCleanupEngine>(env.cleanupEngine.get());
+        auto engine = std::dynamic_pointer_cast<RuleBasedCleanupEngine>(env.cleanup().cleanupEngine.get());
         ASSERT_TRUE(engine);
         EXPECT_EQ(engine->options(), SpokenCommandOptions::standard().withStandaloneCommands(true));
         // The setting keeps what was stored.
@@ -72,7 +73,7 @@ TEST(AppEnvironmentConstruction, StartsNothingAndBuildsTheFourInsertersInOrder) 
     AppEnvironment& env = h.make({true, true});
     h.scheduler.runUntilIdle();
     // The store opens (in memory here) but nothing is done with it before start.
-    EXPECT_TRUE(env.hasStore());
+    EXPECT_TRUE(env.store().isOpen());
     EXPECT_TRUE(h.messages("History").empty());
     EXPECT_EQ(h.keyboard->watchersMade(), 0u);
     EXPECT_EQ(h.microphone->startCount(), 0);
@@ -89,7 +90,7 @@ TEST(AppEnvironmentConstruction, CaptureOptionsComeFromTheSettings) {
     EnvironmentHarness h({{"trigger.alwaysReady", SettingValue::ofBool(true)},
                           {"dictation.focusOnMyVoice", SettingValue::ofBool(true)}});
     h.make();
-    AudioCaptureEngine::Options options = AppEnvironment::captureOptions(*h.settings);
+    AudioCaptureEngine::Options options = EnvironmentFactories::captureOptions(*h.settings);
     EXPECT_TRUE(options.alwaysReady);
     EXPECT_TRUE(options.voiceProcessing);
     EXPECT_EQ(options.preRoll, milliseconds(450));
@@ -97,7 +98,7 @@ TEST(AppEnvironmentConstruction, CaptureOptionsComeFromTheSettings) {
     EXPECT_EQ(options.ringWarmWindow, Duration{});
     EXPECT_EQ(options.inputDeviceUID, std::nullopt); // the empty stored identifier
     h.settings->inputDeviceUID = "usb-mic";
-    EXPECT_EQ(AppEnvironment::captureOptions(*h.settings).inputDeviceUID, "usb-mic");
+    EXPECT_EQ(EnvironmentFactories::captureOptions(*h.settings).inputDeviceUID, "usb-mic");
 }
 
 TEST(AppEnvironmentConstruction, TheTriggerHintSaysWhatToHoldOrWhatIsMissing) {
@@ -119,16 +120,16 @@ TEST(AppEnvironmentStart, StartsTheTriggerWarmsTheEngineAndSaysWhatItStartedWith
     AppEnvironment& env = h.started();
     EXPECT_TRUE(h.logged("started, build Direct (release), speech apple.dictation-transcriber, cleanup rule-based"));
     EXPECT_EQ(h.keyboard->watchersMade(), 1u);
-    EXPECT_EQ(env.hotkeyProblem.get(), std::nullopt);
-    EXPECT_TRUE(env.isObservingWake.get());
+    EXPECT_EQ(env.trigger().hotkeyProblem.get(), std::nullopt);
+    EXPECT_TRUE(env.trigger().isObservingWake.get());
     h.scheduler.advance(seconds(2));
     ASSERT_EQ(h.pill().notices().size(), 1u);
     // A new user's trigger, named as a Linux keyboard names it.
     EXPECT_EQ(h.pill().notices()[0].text, "Ready. Hold right Alt to dictate.");
-    EXPECT_EQ(env.triggerHint(), "Hold right Alt to dictate");
+    EXPECT_EQ(env.trigger().triggerHint(), "Hold right Alt to dictate");
     EXPECT_FALSE(h.pill().notices()[0].staysUntilReplaced);
     EXPECT_EQ(h.pill().notices()[0].symbol, "waveform");
-    EXPECT_EQ(env.whisperModel.get(), WhisperModelState::notDownloaded());
+    EXPECT_EQ(env.speech().whisperModel.get(), WhisperModelState::notDownloaded());
 }
 
 TEST(AppEnvironmentStart, AFoundWhisperModelIsReadyUnderItsFolderNameWhenNoVariantIsStored) {
@@ -136,10 +137,10 @@ TEST(AppEnvironmentStart, AFoundWhisperModelIsReadyUnderItsFolderNameWhenNoVaria
     h.whisper->folder = "/models/large-v3-turbo";
     h.whisper->bytes = 1234;
     AppEnvironment& env = h.started();
-    EXPECT_EQ(env.whisperModel.get(), WhisperModelState::ready("large-v3-turbo", 1234));
+    EXPECT_EQ(env.speech().whisperModel.get(), WhisperModelState::ready("large-v3-turbo", 1234));
     h.whisper->folder.reset();
-    env.whisperModelDownloads().refresh();
-    EXPECT_EQ(env.whisperModel.get(), WhisperModelState::notDownloaded());
+    env.speech().whisperModelDownloads().refresh();
+    EXPECT_EQ(env.speech().whisperModel.get(), WhisperModelState::notDownloaded());
 }
 
 // --- The trigger and the grants ---
@@ -148,17 +149,17 @@ TEST(AppEnvironmentTrigger, AStartThatFailsWithNoGrantMissingSaysWhyAndIsTriedAg
     EnvironmentHarness h;
     h.keyboard->setWatcherCreationFails(true);
     AppEnvironment& env = h.started();
-    ASSERT_TRUE(env.hotkeyProblem.get());
-    EXPECT_TRUE(env.hotkeyProblem.get()->is<A::Unavailable>());
-    EXPECT_NE(env.triggerHint(), "Hold right Alt to dictate");
+    ASSERT_TRUE(env.trigger().hotkeyProblem.get());
+    EXPECT_TRUE(env.trigger().hotkeyProblem.get()->is<A::Unavailable>());
+    EXPECT_NE(env.trigger().triggerHint(), "Hold right Alt to dictate");
     EXPECT_TRUE(h.logged("the trigger is not running: the keyboard watch could not be made (tapCreationFailed)"));
-    EXPECT_FALSE(env.grantWatcher.get());
+    EXPECT_FALSE(env.trigger().grantWatcher.get());
 
     h.keyboard->setWatcherCreationFails(false);
     h.wake->wake();
     h.scheduler.runUntilIdle();
     EXPECT_TRUE(h.logged("woke, rebuilding the event tap"));
-    EXPECT_EQ(env.hotkeyProblem.get(), std::nullopt);
+    EXPECT_EQ(env.trigger().hotkeyProblem.get(), std::nullopt);
     EXPECT_EQ(h.keyboard->liveWatchers(), 1u);
 }
 
@@ -166,11 +167,11 @@ TEST(AppEnvironmentTrigger, AChangedTriggerSettingRetriesAStartThatFailed) {
     EnvironmentHarness h;
     h.keyboard->setWatcherCreationFails(true);
     AppEnvironment& env = h.started();
-    ASSERT_TRUE(env.hotkeyProblem.get());
+    ASSERT_TRUE(env.trigger().hotkeyProblem.get());
     h.keyboard->setWatcherCreationFails(false);
     env.switchSpeechEngine();
     h.scheduler.runUntilIdle();
-    EXPECT_EQ(env.hotkeyProblem.get(), std::nullopt);
+    EXPECT_EQ(env.trigger().hotkeyProblem.get(), std::nullopt);
     EXPECT_EQ(h.keyboard->liveWatchers(), 1u);
 }
 
@@ -178,17 +179,17 @@ TEST(AppEnvironmentTrigger, InputMonitoringGrantedLaterStartsTheTriggerWithoutAR
     EnvironmentHarness h;
     h.keyboard->setListenAccess({platform::ListenAccess::Status::denied, "not in the input group"});
     AppEnvironment& env = h.started();
-    EXPECT_EQ(env.hotkeyProblem.get(), A::missingInputMonitoringPermission());
-    EXPECT_EQ(env.triggerHint(), "Turn on Input Monitoring first");
-    ASSERT_TRUE(env.grantWatcher.get());
+    EXPECT_EQ(env.trigger().hotkeyProblem.get(), A::missingInputMonitoringPermission());
+    EXPECT_EQ(env.trigger().triggerHint(), "Turn on Input Monitoring first");
+    ASSERT_TRUE(env.trigger().grantWatcher.get());
     h.scheduler.advance(seconds(3));
-    EXPECT_TRUE(env.grantWatcher.get()); // still waiting
+    EXPECT_TRUE(env.trigger().grantWatcher.get()); // still waiting
 
     h.keyboard->setListenAccess({platform::ListenAccess::Status::granted, ""});
     h.scheduler.advance(seconds(1));
     EXPECT_TRUE(h.logged("Input Monitoring granted, starting the trigger"));
-    EXPECT_EQ(env.hotkeyProblem.get(), std::nullopt);
-    EXPECT_FALSE(env.grantWatcher.get());
+    EXPECT_EQ(env.trigger().hotkeyProblem.get(), std::nullopt);
+    EXPECT_FALSE(env.trigger().grantWatcher.get());
     EXPECT_EQ(h.keyboard->liveWatchers(), 1u);
 }
 
@@ -197,10 +198,10 @@ TEST(AppEnvironmentTrigger, WithoutThePostEventRightTheAccessibilityGrantIsWatch
     h.keys->setCanPost(false);
     h.fields->setTrusted(false);
     AppEnvironment& env = h.started();
-    EXPECT_EQ(env.hotkeyProblem.get(), A::missingAccessibilityPermission());
-    EXPECT_TRUE(env.didAskForAccessibility.get());
-    ASSERT_TRUE(env.postEventWatcher.get());
-    env.checkPostEventRight();
+    EXPECT_EQ(env.trigger().hotkeyProblem.get(), A::missingAccessibilityPermission());
+    EXPECT_TRUE(env.trigger().didAskForAccessibility.get());
+    ASSERT_TRUE(env.trigger().postEventWatcher.get());
+    env.trigger().checkPostEventRight();
     const auto prompts = h.logs->messages("Permissions");
     EXPECT_EQ(std::count_if(prompts.begin(), prompts.end(),
                             [](const std::string& m) { return m.starts_with("accessibility is off"); }),
@@ -209,9 +210,9 @@ TEST(AppEnvironmentTrigger, WithoutThePostEventRightTheAccessibilityGrantIsWatch
     // Accessibility on, but keys still cannot be posted: only a restart helps.
     h.fields->setTrusted(true);
     h.scheduler.advance(seconds(1));
-    EXPECT_EQ(env.hotkeyProblem.get(), A::needsRestartToTypeIntoOtherApps());
-    EXPECT_EQ(env.triggerHint(), "Restart Quillotte to finish setting up");
-    EXPECT_FALSE(env.postEventWatcher.get());
+    EXPECT_EQ(env.trigger().hotkeyProblem.get(), A::needsRestartToTypeIntoOtherApps());
+    EXPECT_EQ(env.trigger().triggerHint(), "Restart Quillotte to finish setting up");
+    EXPECT_FALSE(env.trigger().postEventWatcher.get());
     EXPECT_TRUE(h.logged("insertion: accessibility=true postEvent=false, a restart is needed"));
 }
 
@@ -222,9 +223,9 @@ TEST(AppEnvironmentTrigger, PostingGrantedWhileWatchingClearsTheProblem) {
     AppEnvironment& env = h.started();
     h.keys->setCanPost(true);
     h.scheduler.advance(seconds(1));
-    EXPECT_EQ(env.hotkeyProblem.get(), std::nullopt);
+    EXPECT_EQ(env.trigger().hotkeyProblem.get(), std::nullopt);
     EXPECT_TRUE(h.logged("Accessibility granted, text can be typed into other apps"));
-    EXPECT_FALSE(env.postEventWatcher.get());
+    EXPECT_FALSE(env.trigger().postEventWatcher.get());
 }
 
 // --- The speech engine's warm-up ---
@@ -235,10 +236,10 @@ TEST(AppEnvironmentWarmUp, AColdLoadShowsItsProgressAndThePreparingNoticeUntilTh
     auto engine = std::make_shared<testing::WarmUpEngine>(h.scheduler.continuousClock());
     engine->plan = SpeechModelPreparationPlan::coldDefault;
     engine->preparing = seconds(5);
-    env.warmUpSpeechEngine(true, engine);
+    env.speech().warmUpSpeechEngine(true, engine);
     h.scheduler.runUntilIdle();
-    ASSERT_TRUE(env.speechModelPreparation.get());
-    EXPECT_EQ(env.speechModelPreparation.get()->estimate, seconds(25));
+    ASSERT_TRUE(env.speech().speechModelPreparation.get());
+    EXPECT_EQ(env.speech().speechModelPreparation.get()->estimate, seconds(25));
     EXPECT_TRUE(h.logged("loading the speech model for the first time, about 25.0 s"));
     h.scheduler.advance(seconds(1));
     ASSERT_EQ(h.pill().notices().size(), 1u);
@@ -247,7 +248,7 @@ TEST(AppEnvironmentWarmUp, AColdLoadShowsItsProgressAndThePreparingNoticeUntilTh
     // A window that opens meanwhile does not hide the outcome.
     h.surfaceVisible = true;
     h.scheduler.advance(seconds(5));
-    EXPECT_EQ(env.speechModelPreparation.get(), std::nullopt);
+    EXPECT_EQ(env.speech().speechModelPreparation.get(), std::nullopt);
     ASSERT_EQ(h.pill().notices().size(), 2u);
     EXPECT_TRUE(h.pill().notices()[1].text.starts_with("Ready. Hold "));
 }
@@ -257,20 +258,20 @@ TEST(AppEnvironmentWarmUp, AQuickLoadWithAWindowOpenShowsNothingAndAFailureIsSai
     AppEnvironment& env = h.make();
     auto engine = std::make_shared<testing::WarmUpEngine>(h.scheduler.continuousClock());
     h.surfaceVisible = true;
-    env.warmUpSpeechEngine(true, engine);
+    env.speech().warmUpSpeechEngine(true, engine);
     h.scheduler.advance(seconds(2));
     EXPECT_TRUE(h.pill().notices().empty());
 
     h.surfaceVisible = false;
     engine->failure = SpeechEngineError::modelUnavailable();
-    env.warmUpSpeechEngine(true, engine);
+    env.speech().warmUpSpeechEngine(true, engine);
     h.scheduler.advance(seconds(2));
     ASSERT_EQ(h.pill().notices().size(), 1u);
     EXPECT_EQ(h.pill().notices()[0].text, "The speech model did not load. Get it again in the set-up window's "
                                           "speech-model step (Check permissions… in the tray menu).");
     EXPECT_TRUE(h.logged("speech engine warm-up failed: modelUnavailable"));
     // Without announcing (an engine switch), nothing is shown at all.
-    env.warmUpSpeechEngine(false, engine);
+    env.speech().warmUpSpeechEngine(false, engine);
     h.scheduler.advance(seconds(2));
     EXPECT_EQ(h.pill().notices().size(), 1u);
 }
@@ -282,11 +283,11 @@ TEST(AppEnvironmentSettings, AnUnchangedEngineChoiceNeverRebuildsTheEngine) {
     // dictation transcriber runs; both sides resolve the same engine.
     EnvironmentHarness h;
     AppEnvironment& env = h.started();
-    const auto engine = env.speechEngine.get();
+    const auto engine = env.speech().speechEngine.get();
     env.switchSpeechEngine();
     env.switchSpeechEngine();
     h.scheduler.runUntilIdle();
-    EXPECT_EQ(env.speechEngine.get(), engine);
+    EXPECT_EQ(env.speech().speechEngine.get(), engine);
     for (const std::string& m : h.messages()) EXPECT_FALSE(m.starts_with("speech engine switched to")) << m;
 }
 
@@ -294,11 +295,11 @@ TEST(AppEnvironmentSettings, AChangedChoiceReplacesTheEngineEverywhereBeforeItWa
     EnvironmentHarness h;
     AppEnvironment& env = h.started();
     int notified = 0;
-    auto subscription = env.speechEngine.subscribe([&](const auto&) { ++notified; });
+    auto subscription = env.speech().speechEngine.subscribe([&](const auto&) { ++notified; });
     h.settings->speechEngineIdentifier = std::string(appleSpeechTranscriberIdentifier);
     env.switchSpeechEngine();
-    EXPECT_EQ(env.speechEngine.get()->identifier(), appleSpeechTranscriberIdentifier);
-    EXPECT_EQ(env.coordinator()->speechEngine(), env.speechEngine.get());
+    EXPECT_EQ(env.speech().speechEngine.get()->identifier(), appleSpeechTranscriberIdentifier);
+    EXPECT_EQ(env.coordinator()->speechEngine(), env.speech().speechEngine.get());
     EXPECT_EQ(notified, 1);
     EXPECT_TRUE(h.logged("speech engine switched to apple.speech-transcriber"));
     const std::size_t notices = h.pill().notices().size();
@@ -312,26 +313,26 @@ TEST(AppEnvironmentWhisper, OneDownloadAtATimeWithProgressThatStopsWithTheDownlo
     EnvironmentHarness h;
     AppEnvironment& env = h.started();
     int changes = 0;
-    auto subscription = env.whisperModel.subscribe([&](const auto&) { ++changes; });
-    env.whisperModelDownloads().download();
-    env.whisperModelDownloads().download();
+    auto subscription = env.speech().whisperModel.subscribe([&](const auto&) { ++changes; });
+    env.speech().whisperModelDownloads().download();
+    env.speech().whisperModelDownloads().download();
     h.scheduler.runUntilIdle();
     EXPECT_EQ(h.whisper->downloads, 1);
-    EXPECT_EQ(env.whisperModel.get(), WhisperModelState::downloading(0));
+    EXPECT_EQ(env.speech().whisperModel.get(), WhisperModelState::downloading(0));
     h.whisper->progress(0.5);
     h.whisper->progress(0.5);
     h.scheduler.runUntilIdle();
-    EXPECT_EQ(env.whisperModel.get(), WhisperModelState::downloading(0.5));
+    EXPECT_EQ(env.speech().whisperModel.get(), WhisperModelState::downloading(0.5));
     EXPECT_EQ(changes, 2);
 
     h.whisper->answer->yield(tl::unexpected(AnyError::foreign("hub", 7, "the hub did not answer")));
     h.scheduler.runUntilIdle();
-    EXPECT_EQ(env.whisperModel.get(),
+    EXPECT_EQ(env.speech().whisperModel.get(),
               WhisperModelState::failed(
                   "The download stopped: the hub did not answer. To try once more, press Try the download again."));
     h.whisper->progress(0.9);
     h.scheduler.runUntilIdle();
-    EXPECT_EQ(env.whisperModel.get(),
+    EXPECT_EQ(env.speech().whisperModel.get(),
               WhisperModelState::failed(
                   "The download stopped: the hub did not answer. To try once more, press Try the download again."));
 }
@@ -339,28 +340,28 @@ TEST(AppEnvironmentWhisper, OneDownloadAtATimeWithProgressThatStopsWithTheDownlo
 TEST(AppEnvironmentWhisper, ADownloadWhileAnotherEngineIsChosenKeepsThatEngine) {
     EnvironmentHarness h({{"engine.speech", text("apple.speech-transcriber")}});
     AppEnvironment& env = h.started();
-    const auto engine = env.speechEngine.get();
-    env.whisperModelDownloads().download();
+    const auto engine = env.speech().speechEngine.get();
+    env.speech().whisperModelDownloads().download();
     h.scheduler.runUntilIdle();
     h.whisper->folder = "/models/large-v3";
     h.whisper->storedVariant = "large-v3";
     h.whisper->answer->yield(std::filesystem::path("/models/large-v3"));
     h.scheduler.runUntilIdle();
-    EXPECT_EQ(env.whisperModel.get(), WhisperModelState::ready("large-v3", 0));
+    EXPECT_EQ(env.speech().whisperModel.get(), WhisperModelState::ready("large-v3", 0));
     EXPECT_TRUE(h.logged("the Whisper model was downloaded"));
-    EXPECT_EQ(env.speechEngine.get(), engine);
+    EXPECT_EQ(env.speech().speechEngine.get(), engine);
 }
 
 TEST(AppEnvironmentWhisper, ADownloadWithNoChoiceStoredMovesToTheWhisperEngine) {
     EnvironmentHarness h;
     AppEnvironment& env = h.started();
-    env.whisperModelDownloads().download();
+    env.speech().whisperModelDownloads().download();
     h.scheduler.runUntilIdle();
     h.whisper->folder = "/models/large-v3";
     h.whisper->answer->yield(std::filesystem::path("/models/large-v3"));
     h.scheduler.runUntilIdle();
-    EXPECT_TRUE(std::dynamic_pointer_cast<AbsentWhisperEngine>(env.speechEngine.get()));
-    EXPECT_EQ(env.coordinator()->speechEngine(), env.speechEngine.get());
+    EXPECT_TRUE(std::dynamic_pointer_cast<AbsentWhisperEngine>(env.speech().speechEngine.get()));
+    EXPECT_EQ(env.coordinator()->speechEngine(), env.speech().speechEngine.get());
 }
 
 // --- Session bindings and the tray symbol ---
@@ -390,18 +391,18 @@ TEST(AppEnvironmentBindings, TheSymbolAndTitleFollowTheSession) {
     EnvironmentHarness h;
     AppEnvironment& env = h.started();
     const auto& c = env.coordinator();
-    EXPECT_EQ(env.menuBarSymbolName(), "waveform");
-    EXPECT_EQ(env.menuBarAccessibilityTitle(), "Quillotte");
+    EXPECT_EQ(env.sessionStatus().menuBarSymbolName(), "waveform");
+    EXPECT_EQ(env.sessionStatus().menuBarAccessibilityTitle(), "Quillotte");
     SessionMachineSeam::apply(*c, SessionEvent::triggerPressed());
     SessionMachineSeam::apply(*c, SessionEvent::holdThresholdReached());
-    EXPECT_EQ(env.menuBarSymbolName(), "waveform.badge.mic");
-    EXPECT_EQ(env.menuBarAccessibilityTitle(), "Quillotte, running");
+    EXPECT_EQ(env.sessionStatus().menuBarSymbolName(), "waveform.badge.mic");
+    EXPECT_EQ(env.sessionStatus().menuBarAccessibilityTitle(), "Quillotte, running");
     SessionMachineSeam::fail(*c, SessionError::microphoneUnavailable());
-    EXPECT_EQ(env.menuBarSymbolName(), "waveform.badge.exclamationmark");
-    EXPECT_EQ(env.menuBarAccessibilityTitle(), "Quillotte, something went wrong");
+    EXPECT_EQ(env.sessionStatus().menuBarSymbolName(), "waveform.badge.exclamationmark");
+    EXPECT_EQ(env.sessionStatus().menuBarAccessibilityTitle(), "Quillotte, something went wrong");
     c->setPaused(true);
-    EXPECT_EQ(env.menuBarSymbolName(), "waveform.slash");
-    EXPECT_EQ(env.menuBarAccessibilityTitle(), "Quillotte, paused");
+    EXPECT_EQ(env.sessionStatus().menuBarSymbolName(), "waveform.slash");
+    EXPECT_EQ(env.sessionStatus().menuBarAccessibilityTitle(), "Quillotte, paused");
     h.scheduler.runUntilIdle();
 }
 
@@ -411,16 +412,16 @@ TEST(AppEnvironmentSetup, AStepStoredBeforeARestartOpensOnceAndIsCleared) {
     EnvironmentHarness h({{"onboarding.pendingStepAfterRestart", SettingValue::ofInt(4)}});
     AppEnvironment& env = h.started();
     int opened = 0;
-    env.setSetupWindowOpener([&] { ++opened; }, false);
+    env.setup().setSetupWindowOpener([&] { ++opened; }, false);
     h.scheduler.runUntilIdle();
     EXPECT_EQ(opened, 0); // the launch has not finished
-    env.setLaunchFinished();
-    env.resumeSetupAfterLaunch();
+    env.setup().setLaunchFinished();
+    env.setup().resumeSetupAfterLaunch();
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(env.pendingOnboardingStep.get(), OnboardingStep::accessibility);
+    EXPECT_EQ(env.setup().pendingOnboardingStep.get(), OnboardingStep::accessibility);
     EXPECT_EQ(h.settings->pendingSetupStepAfterRestart.get(), 0);
     EXPECT_TRUE(h.logged("setup resumes at step 4 after a restart"));
-    env.resumeSetupAfterLaunch(); // never completed: shown once this launch already
+    env.setup().resumeSetupAfterLaunch(); // never completed: shown once this launch already
     EXPECT_EQ(opened, 1);
 }
 
@@ -428,14 +429,14 @@ TEST(AppEnvironmentSetup, ACompletedSetUpThatLostAGrantOpensAtThatStepEveryTime)
     EnvironmentHarness h({{"onboarding.completed", SettingValue::ofBool(true)}});
     h.keyboard->setListenAccess({platform::ListenAccess::Status::denied, "not in the input group"});
     AppEnvironment& env = h.started();
-    env.setLaunchFinished();
+    env.setup().setLaunchFinished();
     int opened = 0;
-    env.setSetupWindowOpener([&] { ++opened; }, true);
-    env.setSetupWindowOpener([&] { opened += 100; }, false); // never replaces the preferred one
+    env.setup().setSetupWindowOpener([&] { ++opened; }, true);
+    env.setup().setSetupWindowOpener([&] { opened += 100; }, false); // never replaces the preferred one
     h.scheduler.runUntilIdle();
-    env.resumeSetupAfterLaunch();
+    env.setup().resumeSetupAfterLaunch();
     EXPECT_EQ(opened, 2);
-    EXPECT_EQ(env.pendingOnboardingStep.get(), OnboardingStep::inputMonitoring);
+    EXPECT_EQ(env.setup().pendingOnboardingStep.get(), OnboardingStep::inputMonitoring);
 }
 
 TEST(AppEnvironmentSetup, StoredStepsOutsideTheStepsAreNone) {
@@ -468,9 +469,9 @@ TEST(AppEnvironmentSetup, ATestRunNeverRestartsOrOpensSetUp) {
     services.runsUnderTestHost = true;
     h.settings = std::make_unique<AppSettings>(SettingsStore(h.storage));
     h.environment = AppEnvironment::make(*h.settings, services, {false, true});
-    h.environment->setLaunchFinished();
+    h.environment->setup().setLaunchFinished();
     int opened = 0;
-    h.environment->setSetupWindowOpener([&] { ++opened; }, true);
+    h.environment->setup().setSetupWindowOpener([&] { ++opened; }, true);
     h.scheduler.runUntilIdle();
     h.environment->relauncher().relaunch();
     EXPECT_EQ(opened, 0);

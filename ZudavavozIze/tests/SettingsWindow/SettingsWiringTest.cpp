@@ -47,7 +47,7 @@ TEST(SettingsWiring, TheChosenEngineAndMicrophoneReachTheRunningObjects) {
     catalog->setDevices({{{"usb_mic", "USB microphone", 1, false}, 48000}, {{"built_in", "Built-in", 2, true}, 48000}},
                         "built_in");
     AppEnvironment& env = h.make();
-    const std::string before = env.speechEngine.get()->identifier();
+    const std::string before = env.speech().speechEngine.get()->identifier();
     // The application's own wiring installs the sheet; the window below is
     // wired the same way, with this test's microphones.
     installSettingsWindowFor(env);
@@ -71,11 +71,11 @@ TEST(SettingsWiring, TheChosenEngineAndMicrophoneReachTheRunningObjects) {
     const std::string other = before == "apple.speech-transcriber" ? "Pocketsphinx, with your dictionary"
                                                                     : "Pocketsphinx, general";
     choose(window->currentPane()->findChild<SettingsChooserRow*>("speechModel"), QString::fromStdString(other));
-    EXPECT_EQ(env.speechEngine.get()->identifier(), before); // not while the window is open
+    EXPECT_EQ(env.speech().speechEngine.get()->identifier(), before); // not while the window is open
     window->close();
     h.scheduler.runUntilIdle();
-    EXPECT_NE(env.speechEngine.get()->identifier(), before);
-    EXPECT_EQ(env.speechEngine.get()->identifier(), env.settings().speechEngineIdentifier.get());
+    EXPECT_NE(env.speech().speechEngine.get()->identifier(), before);
+    EXPECT_EQ(env.speech().speechEngine.get()->identifier(), env.settings().speechEngineIdentifier.get());
     EXPECT_TRUE(settingsSheetMaker());
 }
 

@@ -35,8 +35,8 @@ TEST(InsightsPageRegistration, TheInsightsPageReadsTheApplicationsHistory) {
     ensureApplication();
     testing::EnvironmentHarness h;
     AppEnvironment& env = h.started({true, true});
-    ASSERT_TRUE(env.historyStore());
-    (void)testing::valueOf(testing::runTask(h.scheduler, env.historyStore()->recordDictation(testing::draftOf(
+    ASSERT_TRUE(env.store().historyStore());
+    (void)testing::valueOf(testing::runTask(h.scheduler, env.store().historyStore()->recordDictation(testing::draftOf(
                                                              "send the report to the team before lunch"))));
 
     ShellPageRegistry registry;
@@ -59,9 +59,9 @@ TEST(InsightsPageRegistration, TheHistoryPageReadsTheApplicationsHistoryAndItsFi
     ensureApplication();
     testing::EnvironmentHarness h;
     AppEnvironment& env = h.started({true, true});
-    ASSERT_TRUE(env.historyStore() && env.personalizationStore() && env.personalization());
+    ASSERT_TRUE(env.store().historyStore() && env.store().personalizationStore() && env.personalization());
     (void)testing::valueOf(testing::runTask(
-        h.scheduler, env.historyStore()->recordDictation(testing::draftOf("the meeting is on chewsday"))));
+        h.scheduler, env.store().historyStore()->recordDictation(testing::draftOf("the meeting is on chewsday"))));
 
     ShellPageRegistry registry;
     registerShellPages(registry, env);
@@ -78,10 +78,10 @@ TEST(InsightsPageRegistration, TheHistoryPageReadsTheApplicationsHistoryAndItsFi
     model->fixDraft.set("the meeting is on tuesday");
     (void)testing::runTask(h.scheduler, model->saveFix());
     h.scheduler.runUntilIdle();
-    const auto stored = testing::valueOf(testing::runTask(h.scheduler, env.historyStore()->recentRecords(1)));
+    const auto stored = testing::valueOf(testing::runTask(h.scheduler, env.store().historyStore()->recentRecords(1)));
     EXPECT_EQ(stored[0].finalText, "the meeting is on tuesday");
     const auto rules =
-        testing::valueOf(testing::runTask(h.scheduler, env.personalizationStore()->learnedRules(std::nullopt)));
+        testing::valueOf(testing::runTask(h.scheduler, env.store().personalizationStore()->learnedRules(std::nullopt)));
     ASSERT_EQ(rules.size(), 1u);
     EXPECT_EQ(rules[0].before, "chewsday");
     EXPECT_EQ(rules[0].after, "tuesday");

@@ -44,13 +44,13 @@ TEST(VoicePageRegistration, EachTakeGetsTheEngineInUseNowPrepared) {
     auto first = std::make_shared<testing::WarmUpEngine>(h.scheduler.continuousClock());
     auto second = std::make_shared<testing::WarmUpEngine>(h.scheduler.continuousClock());
     first->preparing = second->preparing = Duration{};
-    env.speechEngine.set(first);
+    env.speech().speechEngine.set(first);
     const std::weak_ptr<AppEnvironment> weak = env.weak_from_this();
     auto given = testing::runTask(h.scheduler, voiceTakeEngine(weak, &h.scheduler.main()));
     ASSERT_TRUE(given);
     EXPECT_EQ(given->engine, first);
     EXPECT_EQ(first->prepares, 1);
-    env.speechEngine.set(second);
+    env.speech().speechEngine.set(second);
     given = testing::runTask(h.scheduler, voiceTakeEngine(weak, &h.scheduler.main()));
     ASSERT_TRUE(given);
     EXPECT_EQ(given->engine, second);

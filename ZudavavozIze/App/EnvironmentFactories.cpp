@@ -1,18 +1,17 @@
-#include "ZudavavozIze/App/AppEnvironment.h"
+#include "ZudavavozIze/App/EnvironmentFactories.h"
 
-#include "DictationCore/Hotkey/TriggerKeyName.h"
+#include "ZudavavozIze/Insertion/AccessibilityGate.h"
 #include "ZudavavozIze/Insertion/AccessibilityInserter.h"
 #include "ZudavavozIze/Insertion/CopyOnlyInserter.h"
 #include "ZudavavozIze/Insertion/PasteboardInserter.h"
 #include "ZudavavozIze/Insertion/TypedUnicodeInserter.h"
-#include "ZudavavozIze/Presentation/TriggerHint.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/Settings/InputDevicePreference.h"
 
 namespace quillotte {
 
-std::vector<std::shared_ptr<TextInserter>> AppEnvironment::makeInserters(const AppSettings& settings,
-                                                                         const AppServices& s) {
+std::vector<std::shared_ptr<TextInserter>> EnvironmentFactories::makeInserters(const AppSettings& settings,
+                                                                               const AppServices& s) {
     const AccessibilityGate gate(*s.textFields, *s.keyboard);
     platform::Workspace& workspace = *s.workspace;
     return {
@@ -27,7 +26,7 @@ std::vector<std::shared_ptr<TextInserter>> AppEnvironment::makeInserters(const A
     };
 }
 
-AudioCaptureEngine::Options AppEnvironment::captureOptions(const AppSettings& settings) {
+AudioCaptureEngine::Options EnvironmentFactories::captureOptions(const AppSettings& settings) {
     AudioCaptureEngine::Options options;
     options.alwaysReady = settings.alwaysReady.get();
     options.preRoll = milliseconds(450);
@@ -37,11 +36,6 @@ AudioCaptureEngine::Options AppEnvironment::captureOptions(const AppSettings& se
     options.buildsVoiceProcessingUnitDuringDictation = false;
     options.ringWarmWindow = Duration{};
     return options;
-}
-
-std::string AppEnvironment::triggerHint() const {
-    return TriggerHint::text(TriggerKeyName::of(settings_.triggerDescriptor()),
-                           hotkeyProblem.get().value_or(HotkeyMonitorAvailability::available()));
 }
 
 } // namespace quillotte

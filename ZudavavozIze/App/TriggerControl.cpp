@@ -1,9 +1,12 @@
-#include "ZudavavozIze/App/AppEnvironment.h"
-#include "ZudavavozIze/EditByVoice/EditByVoiceService.h"
+#include "ZudavavozIze/App/TriggerControl.h"
 
 #include "DictationCore/Concurrency/Cancellation.h"
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
+#include "DictationCore/Hotkey/TriggerKeyName.h"
+#include "ZudavavozIze/EditByVoice/EditByVoiceService.h"
+#include "ZudavavozIze/Presentation/TriggerHint.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
 
 namespace quillotte {
 
@@ -21,11 +24,15 @@ std::string describe(const HotkeyMonitorError& error) {
 
 } // namespace
 
-void AppEnvironment::startTrigger() {
-    spawnDetached(*services_.main, triggerStart(weak_from_this(), hotkeyMonitor_));
+std::shared_ptr<TriggerControl> TriggerControl::make(Dependencies dependencies) {
+    return std::shared_ptr<TriggerControl>(new TriggerControl(std::move(dependencies)));
 }
 
-Task<void> AppEnvironment::triggerStart(Weak weak, std::shared_ptr<EventTapHotkeyMonitor> monitor) {
+TriggerControl::TriggerControl(Dependencies dependencies) : d_(std::move(dependencies)) {}
+
+void TriggerControl::startTrigger() { spawnDetached(d_.main, triggerStart(weak_from_this(), d_.monitor)); }
+
+Task<void> TriggerControl::triggerStart(Weak weak, std::shared_ptr<EventTapHotkeyMonitor> monitor) {
     tl::expected<void, HotkeyMonitorError> started = co_await monitor->start();
     if (started) {
         auto self = weak.lock();
@@ -57,23 +64,23 @@ Task<void> AppEnvironment::triggerStart(Weak weak, std::shared_ptr<EventTapHotke
         self->watchInputMonitoringGrant();
 }
 
-void AppEnvironment::checkPostEventRight() {
-    if (permissions_->hasPostEventAccess()) return;
-    if (permissions_->isAccessibilityTrusted()) {
+void TriggerControl::checkPostEventRight() {
+    if (d_.permissions.hasPostEventAccess()) return;
+    if (d_.permissions.isAccessibilityTrusted()) {
         confirmPostEventRight();
         return;
     }
     hotkeyProblem.set(HotkeyMonitorAvailability::missingAccessibilityPermission());
     if (!didAskForAccessibility.get()) {
         didAskForAccessibility.set(true);
-        if (permissions_->hasInputMonitoring()) permissions_->promptForAccessibility();
+        if (d_.permissions.hasInputMonitoring()) d_.permissions.promptForAccessibility();
     }
     if (!postEventWatcher.get())
-        postEventWatcher.set(spawn(*services_.main, postEventWatch(weak_from_this(), services_.continuousClock)));
+        postEventWatcher.set(spawn(d_.main, postEventWatch(weak_from_this(), &d_.continuousClock)));
 }
 
-void AppEnvironment::confirmPostEventRight() {
-    if (permissions_->requestPostEvents()) {
+void TriggerControl::confirmPostEventRight() {
+    if (d_.permissions.requestPostEvents()) {
         const auto& problem = hotkeyProblem.get();
         if (problem && (problem->is<HotkeyMonitorAvailability::MissingAccessibilityPermission>() ||
                         problem->is<HotkeyMonitorAvailability::NeedsRestartToTypeIntoOtherApps>()))
@@ -87,14 +94,14 @@ void AppEnvironment::confirmPostEventRight() {
     log_.info("insertion: accessibility=true postEvent=false, a restart is needed");
 }
 
-Task<void> AppEnvironment::postEventWatch(Weak weak, ContinuousClock* clock) {
+Task<void> TriggerControl::postEventWatch(Weak weak, ContinuousClock* clock) {
     while (!isCancelled()) {
         // A cancelled wait still checks once.
         tl::expected<void, Cancelled> slept = co_await sleep(*clock, watchInterval);
         (void)slept;
         auto self = weak.lock();
         if (!self) co_return;
-        if (self->permissions_->hasPostEventAccess()) {
+        if (self->d_.permissions.hasPostEventAccess()) {
             const auto& problem = self->hotkeyProblem.get();
             if (problem && problem->is<HotkeyMonitorAvailability::MissingAccessibilityPermission>())
                 self->hotkeyProblem.set(std::nullopt);
@@ -102,7 +109,7 @@ Task<void> AppEnvironment::postEventWatch(Weak weak, ContinuousClock* clock) {
             self->postEventWatcher.set(std::nullopt);
             co_return;
         }
-        if (self->permissions_->isAccessibilityTrusted()) {
+        if (self->d_.permissions.isAccessibilityTrusted()) {
             self->postEventWatcher.set(std::nullopt);
             self->confirmPostEventRight();
             co_return;
@@ -110,12 +117,12 @@ Task<void> AppEnvironment::postEventWatch(Weak weak, ContinuousClock* clock) {
     }
 }
 
-void AppEnvironment::watchInputMonitoringGrant() {
+void TriggerControl::watchInputMonitoringGrant() {
     if (grantWatcher.get()) return;
-    grantWatcher.set(spawn(*services_.main, inputMonitoringWatch(weak_from_this(), services_.continuousClock)));
+    grantWatcher.set(spawn(d_.main, inputMonitoringWatch(weak_from_this(), &d_.continuousClock)));
 }
 
-Task<void> AppEnvironment::inputMonitoringWatch(Weak weak, ContinuousClock* clock) {
+Task<void> TriggerControl::inputMonitoringWatch(Weak weak, ContinuousClock* clock) {
     while (!isCancelled()) {
         tl::expected<void, Cancelled> slept = co_await sleep(*clock, watchInterval);
         (void)slept;
@@ -126,7 +133,7 @@ Task<void> AppEnvironment::inputMonitoringWatch(Weak weak, ContinuousClock* cloc
             self->grantWatcher.set(std::nullopt);
             co_return;
         }
-        if (self->permissions_->hasInputMonitoring()) {
+        if (self->d_.permissions.hasInputMonitoring()) {
             self->log_.notice("Input Monitoring granted, starting the trigger");
             self->grantWatcher.set(std::nullopt);
             self->startTrigger();
@@ -135,7 +142,7 @@ Task<void> AppEnvironment::inputMonitoringWatch(Weak weak, ContinuousClock* cloc
     }
 }
 
-void AppEnvironment::handleWake() {
+void TriggerControl::handleWake() {
     log_.notice("woke, rebuilding the event tap");
     resumeEditByVoiceAfterWake();
     if (triggerFailure_) {
@@ -143,9 +150,40 @@ void AppEnvironment::handleWake() {
         startTrigger();
         return;
     }
-    spawnDetached(*services_.main, [](std::shared_ptr<EventTapHotkeyMonitor> monitor) -> Task<void> {
+    spawnDetached(d_.main, [](std::shared_ptr<EventTapHotkeyMonitor> monitor) -> Task<void> {
         co_await monitor->rebuild();
-    }(hotkeyMonitor_));
+    }(d_.monitor));
+}
+
+void TriggerControl::observeWake() {
+    if (isObservingWake.get() || !d_.wake) return;
+    Weak weak = weak_from_this();
+    MainExecutor* main = &d_.main;
+    // Told on the bus's thread; the handling is the main executor's.
+    d_.wake->setWakeHandler([weak, main] {
+        main->post([weak] {
+            if (auto self = weak.lock()) self->handleWake();
+        });
+    });
+    isObservingWake.set(true);
+}
+
+void TriggerControl::applySettings() {
+    const TriggerDescriptor descriptor = d_.settings.triggerDescriptor();
+    const bool swallows = d_.settings.swallowsTriggerEvent.get();
+    spawnDetached(
+        d_.main,
+        [](Weak weak, std::shared_ptr<EventTapHotkeyMonitor> monitor, TriggerDescriptor d, bool swallow) -> Task<void> {
+            co_await monitor->update(std::move(d), swallow);
+            // A trigger that never started is started now, with the new settings.
+            auto self = weak.lock();
+            if (self && self->triggerFailure_ && self->d_.startsTrigger) self->startTrigger();
+        }(weak_from_this(), d_.monitor, descriptor, swallows));
+}
+
+std::string TriggerControl::triggerHint() const {
+    return TriggerHint::text(TriggerKeyName::of(d_.settings.triggerDescriptor()),
+                             hotkeyProblem.get().value_or(HotkeyMonitorAvailability::available()));
 }
 
 } // namespace quillotte

@@ -1,21 +1,28 @@
-#include "ZudavavozIze/App/AppEnvironment.h"
+#include "ZudavavozIze/App/SessionStatusBinding.h"
 
+#include "DictationCore/Concurrency/Observable.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 namespace quillotte {
 
-void AppEnvironment::observeSession() {
-    Weak weak = weak_from_this();
-    MainExecutor* main = services_.main;
+std::shared_ptr<SessionStatusBinding> SessionStatusBinding::make(Dependencies dependencies) {
+    return std::shared_ptr<SessionStatusBinding>(new SessionStatusBinding(std::move(dependencies)));
+}
+
+SessionStatusBinding::SessionStatusBinding(Dependencies dependencies) : d_(std::move(dependencies)) {}
+
+void SessionStatusBinding::observeSession() {
+    std::weak_ptr<SessionStatusBinding> weak = weak_from_this();
+    MainExecutor* main = &d_.main;
     trackObservation(
         [this] {
-            const DictationSessionCoordinator& c = *coordinator_;
+            const DictationSessionCoordinator& c = *d_.coordinator;
             (void)c.sessionState();
             (void)c.progressHint();
             (void)c.waveform();
             (void)c.previewText();
             (void)c.previewIsVolatile();
-            (void)settings_.duckOtherAudio.get();
+            (void)d_.settings.duckOtherAudio.get();
             return 0;
         },
         // Told before the change lands: the binding runs in a later job,
@@ -30,10 +37,10 @@ void AppEnvironment::observeSession() {
         });
 }
 
-void AppEnvironment::bindAudioDucker() {
-    const SessionState state = coordinator_->sessionState();
-    const bool duck = state.is<SessionState::Listening>() && settings_.duckOtherAudio.get();
-    audioDucker_->executor().post([ducker = audioDucker_, duck] {
+void SessionStatusBinding::bindAudioDucker() {
+    const SessionState state = d_.coordinator->sessionState();
+    const bool duck = state.is<SessionState::Listening>() && d_.settings.duckOtherAudio.get();
+    d_.ducker->executor().post([ducker = d_.ducker, duck] {
         if (duck) {
             ducker->lastConfirmed = ducker->now();
             ducker->restoreDeferredOutputs();
@@ -43,13 +50,13 @@ void AppEnvironment::bindAudioDucker() {
             ducker->restoreOutput();
         }
     });
-    pill_->follow(PillSessionView{state, coordinator_->progressHint(), coordinator_->waveform(),
-                                  coordinator_->previewText(), coordinator_->previewIsVolatile()});
+    d_.pill->follow(PillSessionView{state, d_.coordinator->progressHint(), d_.coordinator->waveform(),
+                                    d_.coordinator->previewText(), d_.coordinator->previewIsVolatile()});
 }
 
-std::string AppEnvironment::menuBarSymbolName() const {
-    if (coordinator_->isPaused()) return "waveform.slash";
-    const SessionState& state = coordinator_->sessionState();
+std::string SessionStatusBinding::menuBarSymbolName() const {
+    if (d_.coordinator->isPaused()) return "waveform.slash";
+    const SessionState& state = d_.coordinator->sessionState();
     if (state.is<SessionState::Listening>() || state.is<SessionState::Transcribing>() ||
         state.is<SessionState::Refining>() || state.is<SessionState::Inserting>() ||
         state.is<SessionState::RawFallback>())
@@ -59,9 +66,9 @@ std::string AppEnvironment::menuBarSymbolName() const {
     return "waveform";
 }
 
-std::string AppEnvironment::menuBarAccessibilityTitle() const {
-    if (coordinator_->isPaused()) return "Quillotte, paused";
-    const SessionState& state = coordinator_->sessionState();
+std::string SessionStatusBinding::menuBarAccessibilityTitle() const {
+    if (d_.coordinator->isPaused()) return "Quillotte, paused";
+    const SessionState& state = d_.coordinator->sessionState();
     if (state.is<SessionState::Listening>() || state.is<SessionState::Transcribing>() ||
         state.is<SessionState::Refining>() || state.is<SessionState::Inserting>() ||
         state.is<SessionState::RawFallback>())

@@ -1,19 +1,20 @@
-// Edit by voice over the environment's services: its own microphone, speech
-// engine, selection reader, paste inserter, language model and chord watch.
+#include "ZudavavozIze/App/EditByVoiceAssembly.h"
+
 #include "DictationCleanup/EditByVoice/ModelEditRewriter.h"
 #include "DictationCleanup/Rules/DictionaryRules.h"
 #include "DictationCore/Concurrency/MainConfined.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "Platform/LanguageModel/LanguageModelLocation.h"
 #include "Platform/LanguageModel/LlamaLanguageModel.h"
+#include "Platform/Log/Logger.h"
 #include "Platform/Paths/Paths.h"
-#include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/App/EngineRegistry.h"
-#include "ZudavavozIze/App/EditByVoiceSetup.h"
 #include "ZudavavozIze/EditByVoice/PasteEditApplier.h"
+#include "ZudavavozIze/Insertion/AccessibilityGate.h"
 #include "ZudavavozIze/Insertion/CopyOnlyInserter.h"
 #include "ZudavavozIze/Insertion/PasteboardInserter.h"
 #include "ZudavavozIze/Personalization/PersonalizationCoordinator.h"
+#include "ZudavavozIze/Selection/SystemSelectionReader.h"
 #include "ZudavavozIze/Session/DictationSessionCoordinator.h"
 #include "ZudavavozIze/Session/PersonalizationAdapter.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
@@ -31,17 +32,17 @@ std::shared_ptr<platform::LanguageModel> editLanguageModel(const AppSettings& se
 
 } // namespace
 
-std::shared_ptr<EditByVoiceService> makeEditByVoiceService(AppEnvironment& environment) {
-    const AppServices& s = environment.services();
+std::shared_ptr<EditByVoiceService> EditByVoiceAssembly::make(const Dependencies& d) {
+    const AppServices& s = d.services;
     if (!s.makeEditByVoiceMicrophone) {
-        environment.log().notice("edit by voice is not built: it has no microphone of its own here");
+        platform::Logger("Environment").notice("edit by voice is not built: it has no microphone of its own here");
         return nullptr;
     }
-    AppSettings& settings = environment.settings();
+    AppSettings& settings = d.settings;
     MainExecutor* main = s.main;
 
     auto meter = makeMainConfined<EditByVoiceMeter>(*main, 14);
-    std::shared_ptr<SpeechEngine> speech = EngineRegistry::makeSpeechEngine(settings, environment.engineServices());
+    std::shared_ptr<SpeechEngine> speech = EngineRegistry::makeSpeechEngine(settings, d.engines);
     auto capture = AudioCaptureEngine::make(
         AudioCaptureEngine::Environment{s.makeActorExecutor(), *s.continuousClock, *s.uptimeClock,
                                         s.makeEditByVoiceMicrophone(), s.audioDevices, s.microphoneAccessDenied,
@@ -63,11 +64,11 @@ std::shared_ptr<EditByVoiceService> makeEditByVoiceService(AppEnvironment& envir
         PasteboardInserter::Services{*s.pasteboard, *s.keys, *s.workspace, gate, *s.main, s.makeActorExecutor(),
                                      *s.continuousClock},
         PasteboardInserter::restoreDelayFromSetting(settings.pasteRestoreDelayMilliseconds.get()), milliseconds(500));
-    auto applier = std::make_shared<PasteEditApplier>(PasteEditApplier::Services{
-        inserter, std::make_shared<CopyOnlyInserter>(*s.pasteboard, *s.main), *s.keys, s.makeActorExecutor(),
-        *s.continuousClock});
-    auto rewriter = std::make_shared<ModelEditRewriter>(editLanguageModel(settings, s.blocking),
-                                                        s.makeActorExecutor(), *s.continuousClock, seconds(8));
+    auto applier = std::make_shared<PasteEditApplier>(
+        PasteEditApplier::Services{inserter, std::make_shared<CopyOnlyInserter>(*s.pasteboard, *s.main), *s.keys,
+                                   s.makeActorExecutor(), *s.continuousClock});
+    auto rewriter = std::make_shared<ModelEditRewriter>(editLanguageModel(settings, s.blocking), s.makeActorExecutor(),
+                                                        *s.continuousClock, seconds(8));
 
     auto controller = EditByVoiceController::make(EditByVoiceController::Dependencies{
         reader, listener, rewriter, applier, s.nameTagger, *main, *s.continuousClock, *s.wallClock});
@@ -78,8 +79,9 @@ std::shared_ptr<EditByVoiceService> makeEditByVoiceService(AppEnvironment& envir
         AppSettings* settingsPointer = &settings;
         panel->appearance = [settingsPointer] { return settingsPointer->pillAppearance.get(); };
     }
-    auto monitor = std::make_shared<EditByVoiceMonitor>(EditByVoiceService::chordOf(settings), s.makeActorExecutor(), s.keyboard);
-    std::weak_ptr<PersonalizationCoordinator> personalization = environment.personalization();
+    auto monitor =
+        std::make_shared<EditByVoiceMonitor>(EditByVoiceService::chordOf(settings), s.makeActorExecutor(), s.keyboard);
+    std::weak_ptr<PersonalizationCoordinator> personalization = d.personalization;
     const WallClock* clock = s.wallClock;
     auto learn = [personalization, main, clock](std::string heard, std::string meant, std::optional<Uuid> row) {
         auto p = personalization.lock();
@@ -93,7 +95,7 @@ std::shared_ptr<EditByVoiceService> makeEditByVoiceService(AppEnvironment& envir
     };
     // The words of the personal dictionary, as a dictation reads them.
     std::function<Task<std::set<std::string>>()> dictionaryWords;
-    if (const auto& store = environment.personalizationStore()) {
+    if (const auto& store = d.store) {
         auto reader = std::make_shared<PersonalizationAdapter>(store, *s.wallClock);
         dictionaryWords = [reader]() -> Task<std::set<std::string>> {
             const PersonalizationSnapshot snapshot = co_await reader->snapshot();
@@ -103,18 +105,18 @@ std::shared_ptr<EditByVoiceService> makeEditByVoiceService(AppEnvironment& envir
             co_return DictationSessionCoordinator::wordsOfEntries(entries);
         };
     }
-    return EditByVoiceService::make(EditByVoiceService::Dependencies{settings, *main, *s.continuousClock, environment.coordinator(), controller, listener,
-                             monitor, meter, panel, std::move(learn), std::move(takeBack), std::move(dictionaryWords)});
+    return EditByVoiceService::make(EditByVoiceService::Dependencies{
+        settings, *main, *s.continuousClock, d.coordinator, controller, listener, monitor, meter, panel,
+        std::move(learn), std::move(takeBack), std::move(dictionaryWords)});
 }
 
-void announceEditChord(AppEnvironment& environment) {
-    const AppServices& s = environment.services();
-    if (!s.makeEditByVoiceMicrophone || !s.keyboard || !environment.settings().editByVoiceEnabled.get()) return;
-    s.keyboard->setEditChord(EditByVoiceService::chordOf(environment.settings()));
+void EditByVoiceAssembly::announceEditChord(const AppServices& s, const AppSettings& settings) {
+    if (!s.makeEditByVoiceMicrophone || !s.keyboard || !settings.editByVoiceEnabled.get()) return;
+    s.keyboard->setEditChord(EditByVoiceService::chordOf(settings));
 }
 
-void startEditByVoice(AppEnvironment& environment) {
-    auto service = makeEditByVoiceService(environment);
+void EditByVoiceAssembly::start(const Dependencies& d) {
+    auto service = make(d);
     if (!service) return;
     EditByVoiceService::current() = service;
     service->start();

@@ -1,4 +1,4 @@
-#include "ZudavavozIze/App/AppEnvironment.h"
+#include "ZudavavozIze/App/AppStore.h"
 
 #include "DictationCore/Apps/InsertionDenyList.h"
 #include "DictationCore/Concurrency/Hop.h"
@@ -12,6 +12,8 @@
 #include "DictationData/Personalization/PersonalizationStore.h"
 #include "DictationData/Sync/SyncedStore.h"
 #include "Platform/Entitlements/RuntimeEntitlementReader.h"
+#include "ZudavavozIze/Session/HistoryStoreAdapter.h"
+#include "ZudavavozIze/Session/PersonalizationAdapter.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 #include <chrono>
@@ -112,17 +114,15 @@ Task<void> writeHeldDictations(platform::Logger log, std::shared_ptr<HistoryStor
         log.error("could not write the dictations the last run delivered: %{public}s",
                   storeFailureText(written.error()));
     else if (*written > 0)
-        log.notice("wrote %{public}ld dictations the last run delivered before it ended",
-                   static_cast<long>(*written));
+        log.notice("wrote %{public}ld dictations the last run delivered before it ended", static_cast<long>(*written));
 }
 
 // Sets every damaged store file aside and carries what still reads into a
 // new one, while no store actor holds a connection; then writes the
 // dictations kept in memory meanwhile.
-Task<void> repairStores(std::weak_ptr<AppEnvironment> weak, platform::Logger log,
-                        std::shared_ptr<ModelContainer> container, std::shared_ptr<HistoryStore> history,
-                        std::shared_ptr<PersonalizationStore> personalization, BlockingPool* blocking,
-                        MainExecutor* main, std::function<void(std::string)> tell) {
+Task<void> repairStores(platform::Logger log, std::shared_ptr<ModelContainer> container,
+                        std::shared_ptr<HistoryStore> history, std::shared_ptr<PersonalizationStore> personalization,
+                        BlockingPool* blocking, MainExecutor* main, std::function<void(std::string)> tell) {
     container->beginRepair();
     if (history) co_await history->closeContext();
     if (personalization) co_await personalization->closeContext();
@@ -157,105 +157,126 @@ Task<void> repairStores(std::weak_ptr<AppEnvironment> weak, platform::Logger log
         if (written && *written > 0)
             log.notice("wrote %{public}ld dictations kept while the store was damaged", static_cast<long>(*written));
     }
-    (void)weak;
 }
 
 } // namespace
 
-void AppEnvironment::handleStoreDamage(const std::string& what) {
-    if (!modelContainer_) return;
+std::shared_ptr<AppStore> AppStore::make(Dependencies dependencies) {
+    return std::shared_ptr<AppStore>(new AppStore(std::move(dependencies)));
+}
+
+AppStore::AppStore(Dependencies dependencies) : d_(std::move(dependencies)) {}
+
+void AppStore::handleDamage(const std::string& what) {
+    if (!container_) return;
     log_.error("the store is damaged (%{public}s): nothing more is written into it; setting it aside and carrying "
                "over what still reads",
                what);
-    storeProblem.set("Quillotte found its data damaged and stopped writing into it; it is setting the file aside "
-                     "and carrying over what still reads.");
-    Weak weak = weak_from_this();
-    std::function<void(std::string)> tell = [weak](std::string message) {
-        if (auto self = weak.lock()) self->storeProblem.set(std::move(message));
+    problem.set("Quillotte found its data damaged and stopped writing into it; it is setting the file aside "
+                "and carrying over what still reads.");
+    std::function<void(std::string)> tell = [weak = weak_from_this()](std::string message) {
+        if (auto self = weak.lock()) self->problem.set(std::move(message));
     };
-    spawnDetached(*services_.pool,
-                  repairStores(weak, log_, modelContainer_, historyStore_, personalizationStore_, services_.blocking,
-                               services_.main, std::move(tell)),
+    spawnDetached(d_.pool,
+                  repairStores(log_, container_, history_, personalization_, &d_.blocking, &d_.main, std::move(tell)),
                   Priority::utility);
 }
 
-void AppEnvironment::openStore() {
-    AppServices& s = services_;
+void AppStore::open() {
     const platform::RuntimeEntitlementReader entitlements;
     StoreConfiguration configuration =
-        s.dataFolder.empty() ? StoreConfiguration::inMemory() : StoreConfiguration::app(settings_.syncEnabled.get());
-    SyncedStore::Environment where{s.dataFolder, nullptr, nullptr};
+        d_.dataFolder.empty() ? StoreConfiguration::inMemory() : StoreConfiguration::app(d_.settings.syncEnabled.get());
+    SyncedStore::Environment where{d_.dataFolder, nullptr, nullptr};
     tl::expected<SyncedStore::Outcome, ModelError> opened =
         SyncedStore::open(configuration, entitlements, std::nullopt, where);
     if (!opened) {
         log_.error("could not open the store: %{public}s", opened.error().message);
-        storeProblem.set("History and personal data are not being saved: " + opened.error().message);
+        problem.set("History and personal data are not being saved: " + opened.error().message);
         return;
     }
-    modelContainer_ = opened->container;
+    container_ = opened->container;
     {
         // Told on a store thread, at the first damaged page an operation meets.
-        Weak weak = weak_from_this();
-        MainExecutor* main = s.main;
-        modelContainer_->setDamageHandler([weak, main](const ModelError& error) {
+        std::weak_ptr<AppStore> weak = weak_from_this();
+        MainExecutor* main = &d_.main;
+        container_->setDamageHandler([weak, main](const ModelError& error) {
             main->post([weak, what = error.message] {
-                if (auto self = weak.lock()) self->handleStoreDamage(what);
+                if (auto self = weak.lock()) self->handleDamage(what);
             });
         });
     }
-    syncDecision.set(opened->decision);
-    startSyncMonitoring();
+    syncDecision_ = opened->decision;
     // A file that could not be read was set aside, never written over; the
     // user is told where it went.
     std::string told;
-    for (const StoreRecovery& recovery : modelContainer_->recoveries()) {
+    for (const StoreRecovery& recovery : container_->recoveries()) {
         const std::string message = recovery.message();
         log_.error("%{public}s", message);
         if (!told.empty()) told += "\n";
         told += message;
     }
-    if (!told.empty()) storeProblem.set(told);
+    if (!told.empty()) problem.set(told);
 
-    historyStore_ =
-        std::make_shared<HistoryStore>(modelContainer_, s.threadExecutor("quillotte-history"), *s.wallClock);
-    personalizationStore_ =
-        std::make_shared<PersonalizationStore>(modelContainer_, s.threadExecutor("quillotte-personal"), *s.wallClock);
-    if (!s.dataFolder.empty()) {
-        pendingDictations_ = std::make_shared<PendingDictationJournal>(std::filesystem::path(s.dataFolder) / "Store" /
-                                                                       "PendingDictations.jsonl");
+    history_ = std::make_shared<HistoryStore>(container_, d_.threadExecutor("quillotte-history"), d_.wallClock);
+    personalization_ =
+        std::make_shared<PersonalizationStore>(container_, d_.threadExecutor("quillotte-personal"), d_.wallClock);
+    if (!d_.dataFolder.empty()) {
+        pendingDictations_ =
+            std::make_shared<PendingDictationJournal>(d_.dataFolder / "Store" / "PendingDictations.jsonl");
         if (!pendingDictations_->unsettled().empty())
-            spawnDetached(*s.pool, writeHeldDictations(log_, historyStore_, pendingDictations_), Priority::utility);
+            spawnDetached(d_.pool, writeHeldDictations(log_, history_, pendingDictations_), Priority::utility);
     }
     correctionEvents_ = CorrectionEventBus::shared();
 }
 
-void AppEnvironment::seedInsertionDenyListIfNeeded() {
-    if (settings_.denyListSeeded.get() || !personalizationStore_) return;
-    Weak weak = weak_from_this();
-    std::function<void()> seeded = [weak] {
-        if (auto self = weak.lock()) self->settings_.denyListSeeded = true;
+std::shared_ptr<HistoryWriting> AppStore::makeHistoryWriter() {
+    if (!history_) return nullptr;
+    return std::make_shared<HistoryStoreAdapter>(
+        history_, d_.main, d_.wallClock,
+        [weak = weak_from_this()] {
+            if (auto self = weak.lock()) self->historyDidChange();
+        },
+        pendingDictations_);
+}
+
+std::shared_ptr<PersonalizationReading> AppStore::makePersonalizationReader() const {
+    if (!personalization_) return nullptr;
+    return std::make_shared<PersonalizationAdapter>(personalization_, d_.wallClock);
+}
+
+void AppStore::addHistoryObserver(std::function<void()> observer) { historyObservers_.push_back(std::move(observer)); }
+
+void AppStore::historyDidChange() const {
+    // A copy: an observer may add another.
+    const std::vector<std::function<void()>> observers = historyObservers_;
+    for (const auto& observer : observers) observer();
+}
+
+void AppStore::seedInsertionDenyListIfNeeded() {
+    if (d_.settings.denyListSeeded.get() || !personalization_) return;
+    std::function<void()> seeded = [weak = weak_from_this()] {
+        if (auto self = weak.lock()) self->d_.settings.denyListSeeded = true;
     };
-    spawnDetached(*services_.pool,
-                  seedDenyList(log_, InsertionDenyList::entries(), personalizationStore_, services_.wallClock,
-                               services_.continuousClock, services_.main, std::move(seeded)),
+    spawnDetached(d_.pool,
+                  seedDenyList(log_, InsertionDenyList::entries(), personalization_, &d_.wallClock, &d_.continuousClock,
+                               &d_.main, std::move(seeded)),
                   Priority::utility);
 }
 
-void AppEnvironment::migrateDeviceKind() {
-    const auto& defaults = services_.defaults;
+void AppStore::migrateDeviceKind() {
+    const auto& defaults = d_.defaults;
     if (!defaults) return;
     const auto done = defaults->value(deviceKindMigrationKey);
     if (done && std::holds_alternative<bool>(*done) && std::get<bool>(*done)) return;
-    if (!historyStore_ && !personalizationStore_) return;
+    if (!history_ && !personalization_) return;
     if (auto set = defaults->setValue(deviceKindMigrationKey, true); !set)
         log_.error("could not note the device-kind migration, code %{public}ld", errorCode(set.error()));
-    spawnDetached(*services_.pool, relabelDevices(log_, historyStore_, personalizationStore_), Priority::utility);
+    spawnDetached(d_.pool, relabelDevices(log_, history_, personalization_), Priority::utility);
 }
 
-void AppEnvironment::setInsertionDenied(bool denied, std::string bundleIdentifier) {
-    if (!personalizationStore_) return;
-    spawnDetached(*services_.pool,
-                  writeDenyRow(log_, personalizationStore_, std::move(bundleIdentifier), denied, services_.wallClock),
+void AppStore::setInsertionDenied(bool denied, std::string bundleIdentifier) {
+    if (!personalization_) return;
+    spawnDetached(d_.pool, writeDenyRow(log_, personalization_, std::move(bundleIdentifier), denied, &d_.wallClock),
                   Priority::utility);
 }
 

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "DictationCore/Concurrency/MainExecutor.h"
+#include "DictationCore/Concurrency/Observable.h"
+#include "DictationCore/Concurrency/Task.h"
+#include "DictationData/Sync/CloudAccountReading.h"
+#include "DictationData/Sync/CloudAccountStatus.h"
+#include "DictationData/Sync/SyncActivityMonitor.h"
+#include "DictationData/Sync/SyncDecision.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quillotte {
+
+class AppSettings;
+
+// The cloud mirror of the store: its activity (the last success kept in the
+// settings) and the account a syncing store belongs to. Started once the
+// store has decided about sync; a store that never opened leaves it
+// stopped. Main executor only; the account check holds it weakly.
+class SyncMonitoring final : public std::enable_shared_from_this<SyncMonitoring> {
+public:
+    struct Dependencies {
+        MainExecutor& main;
+        // Outlives this object.
+        AppSettings& settings;
+    };
+
+    static std::shared_ptr<SyncMonitoring> make(Dependencies dependencies);
+    SyncMonitoring(const SyncMonitoring&) = delete;
+    SyncMonitoring& operator=(const SyncMonitoring&) = delete;
+
+    // Watches the cloud mirror's activity and asks for the account once;
+    // later calls do nothing.
+    void start(SyncDecision decision);
+    // Asks the cloud service for the account again, in the background, when
+    // the running store syncs; the answer arrives in `cloudAccount`.
+    void recheckCloudAccount();
+    // None until started.
+    const std::shared_ptr<SyncActivityMonitor>& activity() const { return activity_; }
+
+    Observable<std::optional<SyncDecision>> syncDecision;
+    Observable<CloudAccountStatus> cloudAccount{CloudAccountStatus::notChecked};
+
+private:
+    explicit SyncMonitoring(Dependencies dependencies);
+    static Task<void> accountCheck(std::weak_ptr<SyncMonitoring> weak, std::shared_ptr<CloudAccountReading> reader,
+                                   std::string container);
+
+    Dependencies d_;
+    std::shared_ptr<SyncActivityMonitor> activity_;
+    std::shared_ptr<CloudAccountReading> accountReader_;
+};
+
+} // namespace quillotte
