@@ -38,7 +38,7 @@ const Row kRows[] = {
       "Note: hold Ctrl first."},
      {"X server"}},
     {"waylandDevices", {DesktopSessionType::wayland, {TriggerSource::inputDevices, ""}, true, false, false},
-     {"read from the keyboard devices", "offers no virtual keyboard", "only copied for you to paste"},
+     {"read from the keyboard devices", "offers no virtual keyboard", "nor copied while one of them has the focus"},
      {"X server"}},
     {"waylandNothing", {DesktopSessionType::wayland, {TriggerSource::none, ""}, false, true, false},
      {"cannot be read on this Wayland session", "sudo usermod -aG input $USER", "accessibility bus is off"},
