@@ -7,6 +7,9 @@ set(DictationCleanup_DESKTOP_SUPPORT
 set(DictationCleanup_DESKTOP_TESTS
 )
 
+set(DictationCleanup_GNOME_TESTS
+)
+
 set(DictationCleanup_HEADERS
   Capitalisation/ReplacementCapital.h
   Commands/SelectionCommand.h

@@ -7,6 +7,9 @@ set(DictationCore_DESKTOP_SUPPORT
 set(DictationCore_DESKTOP_TESTS
 )
 
+set(DictationCore_GNOME_TESTS
+)
+
 set(DictationCore_HEADERS
   Apps/AppCatalog.h
   Apps/InsertionDenyList.h

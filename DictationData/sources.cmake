@@ -7,6 +7,9 @@ set(DictationData_DESKTOP_SUPPORT
 set(DictationData_DESKTOP_TESTS
 )
 
+set(DictationData_GNOME_TESTS
+)
+
 set(DictationData_HEADERS
   History/CorrectionEventBus.h
   History/CurrentText.h

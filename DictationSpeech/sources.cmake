@@ -14,6 +14,9 @@ set(DictationSpeech_DESKTOP_TESTS
   tests/desktop/support/DesktopSpeech.cpp
 )
 
+set(DictationSpeech_GNOME_TESTS
+)
+
 set(DictationSpeech_HEADERS
   Assets/SpeechAssetError.h
   Assets/SpeechAssetManager.h

@@ -8,6 +8,9 @@ set(DictationUI_DESKTOP_TESTS
   tests/desktop/EditorialGalleryDesktopTest.cpp
 )
 
+set(DictationUI_GNOME_TESTS
+)
+
 set(DictationUI_HEADERS
   About/Acknowledgements.h
   About/AcknowledgementsModel.h

@@ -194,6 +194,9 @@ set(Platform_DESKTOP_TESTS
   tests/desktop/Workspace/X11WorkspaceTest.cpp
 )
 
+set(Platform_GNOME_TESTS
+)
+
 set(Platform_HEADERS
   Accelerate/MatrixProduct.h
   Accessibility/AccessibilityElement.h

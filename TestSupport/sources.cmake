@@ -7,6 +7,9 @@ set(TestSupport_DESKTOP_SUPPORT
 set(TestSupport_DESKTOP_TESTS
 )
 
+set(TestSupport_GNOME_TESTS
+)
+
 set(TestSupport_HEADERS
   Concurrency/ManualScheduler.h
   Matchers/ExpectedMatchers.h

@@ -6,6 +6,7 @@ set(ZudavavozIze_DESKTOP_SUPPORT
   tests/desktop/support/DesktopInsertion.cpp
   tests/desktop/support/OpenboxProcess.cpp
   tests/desktop/support/SinkMonitor.cpp
+  tests/desktop/support/WaylandDictationRig.cpp
   tests/desktop/support/WaylandFocusedField.cpp
 )
 
@@ -45,7 +46,12 @@ set(ZudavavozIze_DESKTOP_TESTS
   tests/desktop/support/DesktopInsertion.cpp
   tests/desktop/support/OpenboxProcess.cpp
   tests/desktop/support/SinkMonitor.cpp
+  tests/desktop/support/WaylandDictationRig.cpp
   tests/desktop/support/WaylandFocusedField.cpp
+)
+
+set(ZudavavozIze_GNOME_TESTS
+  tests/gnome/App/GnomeDictationTest.cpp
 )
 
 set(ZudavavozIze_HEADERS

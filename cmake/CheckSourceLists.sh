@@ -9,7 +9,8 @@ trap 'rm -rf "$tree"' EXIT
 fail() { echo "$1" >&2; exit 1; }
 add() { mkdir -p "$(dirname "$tree/$1")" && : > "$tree/$1"; }
 for f in DictationCore/Text/Words.cpp DictationCore/Text/Words.h DictationCore/tests/Text/WordsTest.cpp \
-         DictationCore/tests/desktop/Text/WordsDesktopTest.cpp DictationCore/tools/Tool.cpp \
+         DictationCore/tests/desktop/Text/WordsDesktopTest.cpp DictationCore/tests/gnome/Text/WordsGnomeTest.cpp \
+         DictationCore/tools/Tool.cpp \
          Platform/Log/Logger.cpp Platform/Log/FakeLogSink.cpp Platform/Input/EvdevKeyWatcher.cpp \
          Platform/Input/KeyCode.cpp Platform/tests/support/Server.cpp Platform/tests/desktop/helpers/support/Tree.cpp \
          ZudavavozIze/main.cpp ZudavavozIze/App/Root.cpp bench/WordsBench.cpp; do
@@ -27,6 +28,7 @@ expect_list DictationCore DictationCore_SOURCES "Text/Words.cpp "
 expect_list DictationCore DictationCore_HEADERS "Text/Words.h "
 expect_list DictationCore DictationCore_TESTS "tests/Text/WordsTest.cpp "
 expect_list DictationCore DictationCore_DESKTOP_TESTS "tests/desktop/Text/WordsDesktopTest.cpp "
+expect_list DictationCore DictationCore_GNOME_TESTS "tests/gnome/Text/WordsGnomeTest.cpp "
 expect_list ZudavavozIze ZudavavozIze_SOURCES "App/Root.cpp "
 # Platform's backends by their names, the fakes apart, the rest the interfaces'.
 expect_list Platform PlatformLog_SOURCES "Log/Logger.cpp "

@@ -6,7 +6,7 @@
 # folder but tests/ and tools/ and a main.cpp (which its CMakeLists.txt
 # builds into a program), less the EXCLUDE_SOURCES, which it builds into
 # targets of their own; NAME_HEADERS; NAME_TESTS, NAME_DESKTOP_TESTS,
-# NAME_WAYLAND_TESTS and NAME_DESKTOP_SUPPORT below tests/. It builds the
+# NAME_WAYLAND_TESTS, NAME_GNOME_TESTS and NAME_DESKTOP_SUPPORT below tests/. It builds the
 # sources into one static library, and the tests into one gtest executable
 # whose cases are each a ctest entry (tests/desktop/ apart, see below). Every header is also compiled on its own once, so none depends on
 # what its includer included first: the target header-checks, which the
@@ -121,5 +121,21 @@ function(quillotte_library name)
                           PlatformDesktopTestSupport PlatformDesktopTestMain GTest::gtest GTest::gmock)
     gtest_discover_tests(${name}WaylandTests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES LABELS wayland TIMEOUT 300)
+  endif()
+
+  # Tests against GNOME's compositor (scripts/with-desktop.sh
+  # --wayland=mutter): tests/gnome/, built as the Wayland tests are,
+  # labelled "gnome"; scripts/test.sh runs them after the Wayland ones.
+  set(gnome_tests ${${name}_GNOME_TESTS})
+  list(TRANSFORM gnome_tests PREPEND ${ARG_SOURCE_DIR}/)
+  if(gnome_tests AND BUILD_TESTING)
+    set(desktop_support ${${name}_DESKTOP_SUPPORT})
+    list(TRANSFORM desktop_support PREPEND ${ARG_SOURCE_DIR}/)
+    add_executable(${name}GnomeTests ${gnome_tests} ${desktop_support})
+    target_compile_options(${name}GnomeTests PRIVATE ${QUILLOTTE_WARNINGS})
+    target_link_libraries(${name}GnomeTests PRIVATE ${name} ${ARG_TEST_DEPS} ${ARG_DESKTOP_TEST_DEPS} TestSupport
+                          PlatformDesktopTestSupport PlatformDesktopTestMain GTest::gtest GTest::gmock)
+    gtest_discover_tests(${name}GnomeTests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES LABELS gnome TIMEOUT 300)
   endif()
 endfunction()

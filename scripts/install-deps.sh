@@ -83,6 +83,10 @@ packages=(
   # screenshots of its output (where the pill shows).
   libwayland-dev libwayland-bin wayland-protocols qt6-wayland
   sway wayland-utils wl-clipboard grim
+  # The GNOME-like test desktop of scripts/with-desktop.sh --wayland=mutter:
+  # GNOME's compositor, headless (no layer shell, data control or virtual
+  # keyboard; its remote desktop interface is the user's keyboard there).
+  mutter
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi

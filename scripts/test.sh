@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test.
 #   scripts/test.sh             the whole suite (unit tests, then the desktop tests
-#                               inside scripts/with-desktop.sh, on X11 and then
-#                               on Wayland)
+#                               inside scripts/with-desktop.sh, on X11, then on
+#                               Wayland with sway, then with mutter)
 #   scripts/test.sh --sanitize  the same under AddressSanitizer and UBSan (build-sanitize/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,7 +32,7 @@ fi
 # list (a fault that shows now and then is still a fault to look into), one
 # that fails again fails the run.
 status=0
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" -LE 'desktop|wayland' || status=$?
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" -LE 'desktop|wayland|gnome' || status=$?
 failed_log="$BUILD_DIR/Testing/Temporary/LastTestsFailed.log"
 failed_names() { cut -d: -f2- "$failed_log" 2>/dev/null | sort || true; }
 if ! scripts/with-desktop.sh ctest --test-dir "$BUILD_DIR" --output-on-failure -L desktop; then
@@ -54,10 +54,11 @@ if ! scripts/with-desktop.sh ctest --test-dir "$BUILD_DIR" --output-on-failure -
   fi
 fi
 
-# The Wayland desktop's tests (label "wayland"), after the X11 ones, once.
-# Run by root, the desktop and the tests run as an unprivileged user: the
-# tests are found here first (ctest writes what it finds into the build),
-# and ctest's log folder is lent to that user for the run.
+# The Wayland desktops' tests, after the X11 ones, each once: sway's (label
+# "wayland"), then GNOME's compositor's (label "gnome"). Run by root, the
+# desktop and the tests run as an unprivileged user: the tests are found
+# here first (ctest writes what it finds into the build), and ctest's log
+# folder is lent to that user for each run.
 if [ "$(id -u)" -eq 0 ]; then
   desktop_user=$(scripts/desktop/desktop-user.sh)
   # That user runs the tests from this tree, so every folder above it must
@@ -71,15 +72,22 @@ if [ "$(id -u)" -eq 0 ]; then
       chmod o+x "$dir"
     fi
   done
-  ctest --test-dir "$BUILD_DIR" -N -L wayland >/dev/null
+  ctest --test-dir "$BUILD_DIR" -N -L 'wayland|gnome' >/dev/null
   mkdir -p "$BUILD_DIR/Testing/Temporary"
-  chown -R "$desktop_user" "$BUILD_DIR/Testing"
 fi
-wayland_status=0
-scripts/with-desktop.sh --wayland ctest --test-dir "$BUILD_DIR" --output-on-failure -L wayland || wayland_status=$?
-if [ "$(id -u)" -eq 0 ]; then chown -R root: "$BUILD_DIR/Testing"; fi
-if [ "$wayland_status" -ne 0 ]; then
-  echo "test.sh: the Wayland desktop's tests failed"
-  status=1
-fi
+# run_wayland_label LABEL DESKTOP: the label's tests inside
+# scripts/with-desktop.sh --wayland=DESKTOP; fails the run when one fails.
+run_wayland_label() {
+  local label=$1 desktop=$2 label_status=0
+  if [ "$(id -u)" -eq 0 ]; then chown -R "$desktop_user" "$BUILD_DIR/Testing"; fi
+  scripts/with-desktop.sh --wayland="$desktop" ctest --test-dir "$BUILD_DIR" --output-on-failure -L "$label" ||
+    label_status=$?
+  if [ "$(id -u)" -eq 0 ]; then chown -R root: "$BUILD_DIR/Testing"; fi
+  if [ "$label_status" -ne 0 ]; then
+    echo "test.sh: the tests of the $desktop desktop (label $label) failed"
+    status=1
+  fi
+}
+run_wayland_label wayland sway
+run_wayland_label gnome mutter
 exit "$status"

@@ -112,10 +112,11 @@ def library_lists(name, folder):
         lists["PlatformTestSupport_SOURCES"] = [f for f in cpp if matches(f, "tests/support/*.cpp")]
     lists[name + "_SOURCES"] = product
     lists[name + "_HEADERS"] = [f for f in headers if not is_tool_or_test(f)]
-    lists[name + "_TESTS"] = [f for f in cpp if under(f, "tests/") and not under(f, "tests/desktop/", "tests/wayland/")]
+    lists[name + "_TESTS"] = [f for f in cpp if under(f, "tests/") and not under(f, "tests/desktop/", "tests/wayland/", "tests/gnome/")]
     lists[name + "_DESKTOP_TESTS"] = [f for f in cpp if under(f, "tests/desktop/")
                                       and not under(f, "tests/desktop/helpers/")]
     lists[name + "_WAYLAND_TESTS"] = [f for f in cpp if under(f, "tests/wayland/")]
+    lists[name + "_GNOME_TESTS"] = [f for f in cpp if under(f, "tests/gnome/")]
     lists[name + "_DESKTOP_SUPPORT"] = [f for f in cpp if under(f, "tests/desktop/support/")]
     return lists
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command inside a private headless desktop and tears it down after:
 #   scripts/with-desktop.sh CMD [ARGS...]            an X11 desktop
-#   scripts/with-desktop.sh --wayland CMD [ARGS...]  a Wayland desktop
+#   scripts/with-desktop.sh --wayland CMD [ARGS...]  a Wayland desktop (sway)
+#   scripts/with-desktop.sh --wayland=mutter CMD ...  a Wayland desktop on
+#                                                     GNOME's compositor
 #
 # Started, in order, inside a private D-Bus session (dbus-run-session):
 #   - X11: Xvfb on a free display (no window manager, no TCP), and trayer, a
@@ -13,6 +15,11 @@
 #     the first time; what the command reads (the build) must be readable by
 #     that user, and what it writes writable (scripts/test.sh hands the
 #     build's Testing/ folder, where ctest writes its logs, to that user);
+#   - Wayland on mutter: mutter headless with one 1280x800 virtual monitor
+#     and no XWayland, as the same user; it offers none of the layer shell,
+#     data control or virtual keyboard, and its seat has no keyboard until a
+#     client of its remote desktop interface (org.gnome.Mutter.RemoteDesktop)
+#     presses a key;
 #   - the accessibility bus, with accessibility switched on (IsEnabled);
 #   - a PulseAudio daemon with a private XDG_RUNTIME_DIR: the null sink
 #     "test_out" (default sink; its ".monitor" hears what is played), the pipe
@@ -20,9 +27,10 @@
 #     (48 kHz stereo), each fed at real time by scripts/desktop/mic-feeder.sh,
 #     and the echo-cancelling source "test_mic48_ec" over test_mic48.
 #
-# The command sees DISPLAY (X11) or WAYLAND_DISPLAY, SWAYSOCK and
+# The command sees DISPLAY (X11) or WAYLAND_DISPLAY, SWAYSOCK (sway only) and
 # XDG_SESSION_TYPE=wayland (Wayland, and no DISPLAY), QUILLOTTE_DESKTOP_SESSION
-# (x11 or wayland), DBUS_SESSION_BUS_ADDRESS, PULSE_SERVER,
+# (x11 or wayland), QUILLOTTE_DESKTOP_COMPOSITOR (Wayland: sway or mutter),
+# DBUS_SESSION_BUS_ADDRESS, PULSE_SERVER,
 # QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1, QUILLOTTE_DESKTOP=1, QUILLOTTE_PULSE_PID (the
 # PulseAudio server's process) and
 # QUILLOTTE_TEST_MIC_DIR / QUILLOTTE_TEST_MIC48_DIR: a WAV file moved into
@@ -36,12 +44,14 @@
 set -euo pipefail
 
 session_type=x11
-if [ "${1:-}" = "--wayland" ]; then
-  session_type=wayland
-  shift
-fi
+compositor=""
+case "${1:-}" in
+  --wayland | --wayland=sway) session_type=wayland compositor=sway; shift ;;
+  --wayland=mutter) session_type=wayland compositor=mutter; shift ;;
+  --wayland=*) echo "with-desktop: no Wayland test desktop named '${1#--wayland=}' (sway or mutter)" >&2; exit 2 ;;
+esac
 if [ $# -eq 0 ]; then
-  echo "usage: $0 [--wayland] CMD [ARGS...]" >&2
+  echo "usage: $0 [--wayland[=sway|mutter]] CMD [ARGS...]" >&2
   exit 2
 fi
 
@@ -49,7 +59,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 if [ "${QUILLOTTE_DESKTOP_INNER:-}" != "1" ]; then
   if [ "$session_type" = wayland ]; then
-    tools=(sway wayland-info runuser)
+    tools=("$compositor" wayland-info runuser)
   else
     tools=(Xvfb xdpyinfo xwininfo trayer)
   fi
@@ -60,7 +70,7 @@ if [ "${QUILLOTTE_DESKTOP_INNER:-}" != "1" ]; then
     # The same script again as that user; runuser keeps the environment.
     # Its temporary files go where it may write.
     desktop_user=$("$here/desktop/desktop-user.sh")
-    exec runuser -u "$desktop_user" -- env TMPDIR=/tmp "$here/with-desktop.sh" --wayland "$@"
+    exec runuser -u "$desktop_user" -- env TMPDIR=/tmp "$here/with-desktop.sh" --wayland="$compositor" "$@"
   fi
   # dbus-run-session does not pass signals on to its child, so this outer
   # process stays and hands a TERM or INT to the inner script, which then
@@ -84,7 +94,7 @@ if [ "${QUILLOTTE_DESKTOP_INNER:-}" != "1" ]; then
   trap 'forward INT' INT
   trap 'forward HUP' HUP
   QUILLOTTE_DESKTOP_INNER=1 QUILLOTTE_DESKTOP_PID_FILE="$inner_pid_file" QUILLOTTE_DESKTOP_SESSION="$session_type" \
-    dbus-run-session -- "$here/with-desktop.sh" "$@" &
+    QUILLOTTE_DESKTOP_COMPOSITOR="$compositor" dbus-run-session -- "$here/with-desktop.sh" "$@" &
   session=$!
   # wait returns early when a trapped signal arrives; wait again until the
   # session has really ended.
@@ -97,7 +107,9 @@ if [ "${QUILLOTTE_DESKTOP_INNER:-}" != "1" ]; then
 fi
 unset QUILLOTTE_DESKTOP_INNER
 session_type=${QUILLOTTE_DESKTOP_SESSION:-x11}
+compositor=${QUILLOTTE_DESKTOP_COMPOSITOR:-}
 export QUILLOTTE_DESKTOP_SESSION="$session_type"
+if [ -n "$compositor" ]; then export QUILLOTTE_DESKTOP_COMPOSITOR="$compositor"; else unset QUILLOTTE_DESKTOP_COMPOSITOR; fi
 echo $$ >"$QUILLOTTE_DESKTOP_PID_FILE"
 
 # Generous bounds: a loaded CI machine can take seconds to start each helper.
@@ -198,21 +210,32 @@ else
   # The X11 variables a caller's session leaves would lead clients to an X
   # server that is not this desktop's.
   unset DISPLAY XAUTHORITY
-  export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=sway
-  cat >"$work/sway.conf" <<'EOF'
+  export WAYLAND_DISPLAY=wayland-1
+  if [ "$compositor" = sway ]; then
+    export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=sway
+    cat >"$work/sway.conf" <<'EOF'
 output HEADLESS-1 resolution 1280x800 position 0 0
 xwayland disable
 default_border none
 focus_follows_mouse no
 EOF
-  WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman HOME="$work/home" \
-    sway --config "$work/sway.conf" >>"$helper_out" 2>&1 &
-  pids+=($!)
-  export WAYLAND_DISPLAY=wayland-1
+    WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman HOME="$work/home" \
+      sway --config "$work/sway.conf" >>"$helper_out" 2>&1 &
+    pids+=($!)
+  else
+    # Headless, mutter needs no logind, DRM or input devices; it keeps its
+    # settings (dconf) in the runtime folder.
+    export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
+    HOME="$work/home" mutter --headless --wayland --no-x11 --virtual-monitor 1280x800 \
+      --wayland-display="$WAYLAND_DISPLAY" >>"$helper_out" 2>&1 &
+    pids+=($!)
+  fi
   wayland_is_up() { test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" && wayland-info; }
   wait_for "$startup_timeout" "the Wayland compositor" wayland_is_up
-  SWAYSOCK=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name 'sway-ipc.*.sock' | head -n 1)
-  export SWAYSOCK
+  if [ "$compositor" = sway ]; then
+    SWAYSOCK=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name 'sway-ipc.*.sock' | head -n 1)
+    export SWAYSOCK
+  fi
   # The toolkits' own Wayland backends, never their X11 ones.
   export QT_QPA_PLATFORM=wayland GDK_BACKEND=wayland
 fi
@@ -302,7 +325,7 @@ done
 
 export QUILLOTTE_DESKTOP=1
 [ "${QUILLOTTE_DESKTOP_VERBOSE:-}" = "1" ] &&
-  log "desktop ready ($session_type): DISPLAY=${DISPLAY:-} WAYLAND_DISPLAY=${WAYLAND_DISPLAY:-} PULSE_SERVER=$PULSE_SERVER"
+  log "desktop ready ($session_type${compositor:+, $compositor}): DISPLAY=${DISPLAY:-} WAYLAND_DISPLAY=${WAYLAND_DISPLAY:-} PULSE_SERVER=$PULSE_SERVER"
 
 # The command runs as a child that the script waits for (not through exec,
 # and not in the foreground, where bash would hold a signal until it ends),

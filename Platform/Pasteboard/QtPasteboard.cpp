@@ -108,6 +108,7 @@ bool QtPasteboard::writeItems(const std::vector<PasteboardItem>& items) {
         clearContents();
         return true;
     }
+    if (QGuiApplication::platformName() == QStringLiteral("wayland") && !QGuiApplication::focusWindow()) return false;
     auto fetches = std::make_shared<Fetches>();
     auto* data = new CountingMimeData(fetches);
     for (const auto& [type, bytes] : items.front().formats) {

@@ -17,6 +17,12 @@ namespace quillotte::platform {
 // formats go as raw bytes under their own names. Content we write counts
 // the requests Qt serves from it (QMimeData::retrieveData), apart from our
 // own reads.
+//
+// On Wayland an ordinary client's clipboard is taken only from the window
+// with the keyboard focus: the compositor cancels a selection set by any
+// other client at once (mutter does), while Qt reports it as ours until the
+// cancellation is read. A write while no window of ours has the focus
+// therefore fails and leaves the clipboard alone.
 class QtPasteboard final : public Pasteboard {
 public:
     // Needs a QGuiApplication.

@@ -92,6 +92,7 @@ std::optional<SessionAbilities> SessionPermissionGrants::sessionAbilities() {
     abilities.accessibility = parts_.textFields && parts_.textFields->isTrusted();
     abilities.typing = parts_.keys && parts_.keys->canPost();
     abilities.paste = parts_.pastes && abilities.typing;
+    abilities.clipboardControl = parts_.pastes;
     return abilities;
 }
 

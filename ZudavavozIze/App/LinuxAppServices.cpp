@@ -213,11 +213,11 @@ LinuxAppServices::~LinuxAppServices() = default;
 
 std::shared_ptr<platform::Pasteboard> LinuxAppServices::makeWaylandPasteboard() {
     if (auto pasteboard = platform::DataControlPasteboard::create(wayland_)) return pasteboard;
-    // An ordinary client's clipboard: it holds what we copy, but a paste
-    // into another application cannot be prepared while that one has the
-    // focus.
+    // An ordinary client's clipboard: the compositor takes it only from the
+    // window with the keyboard focus, so it serves our own windows, and
+    // neither a paste nor a copy for another application that has the focus.
     log_.error("the compositor offers no clipboard control (zwlr_data_control_manager_v1): nothing is pasted "
-               "into other applications, and a copied text is copied only");
+               "into other applications, nor copied while one of them has the focus");
     return std::make_shared<platform::QtPasteboard>();
 }
 

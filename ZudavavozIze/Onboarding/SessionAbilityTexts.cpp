@@ -57,10 +57,14 @@ std::vector<std::string> lines(const SessionAbilities& a, std::string_view trigg
                                  "applications.");
     else
         out.push_back(a.typing ? "Typing: through the X server." : "Typing: the X server does not let Quillotte type.");
-    if (wayland)
-        out.push_back(a.paste ? "Pasting: through the compositor's clipboard control."
-                              : "Pasting: the compositor offers no clipboard control, so the text is only copied for "
-                                "you to paste.");
+    if (wayland && a.paste)
+        out.push_back("Pasting: through the compositor's clipboard control.");
+    else if (wayland && a.clipboardControl)
+        out.push_back("Pasting: the compositor offers no virtual keyboard to press Ctrl+V with, so the text is only "
+                      "copied for you to paste.");
+    else if (wayland)
+        out.push_back("Pasting: the compositor offers no clipboard control, so nothing is pasted into other "
+                      "applications, nor copied while one of them has the focus; the text stays in History.");
     else
         out.push_back(a.paste ? "Pasting: through the clipboard and the X server."
                               : "Pasting: the text is only copied for you to paste.");

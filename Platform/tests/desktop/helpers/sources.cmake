@@ -5,6 +5,7 @@ set(PlatformDesktopTestSupport_SOURCES
   support/AccessibleTree.cpp
   support/EventPump.cpp
   support/FieldWindowProcess.cpp
+  support/MutterRemoteKeyboard.cpp
   support/ShortcutsPortalProcess.cpp
   support/WaylandTestPointer.cpp
   support/X11TestDesktop.cpp

@@ -6,7 +6,6 @@
 // accessibility (the Wayland default), through the compositor's virtual
 // keyboard and through paste.
 #include "DictationData/Sqlite/SqliteDatabase.h"
-#include "Platform/Accessibility/AtspiTextFieldAccess.h"
 #include "Platform/Input/VirtualKeyboardKeyPoster.h"
 #include "Platform/Wayland/WaylandConnection.h"
 #include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
@@ -14,6 +13,7 @@
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "Platform/tests/wayland/WaylandDesktop.h"
 #include "ZudavavozIze/tests/desktop/support/AppProcess.h"
+#include "ZudavavozIze/tests/desktop/support/WaylandDictationRig.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -99,63 +99,20 @@ protected:
         fs::remove_all(work, error);
     }
 
-    // "go forward ten meters", with a second of quiet after it.
-    std::optional<fs::path> goForward() {
-        const fs::path wav = work / "goforward.wav";
-        const std::string command = "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " +
-                                    (pocketsphinxData / "goforward.raw").string() + " " + wav.string() + " pad 0 1";
-        if (std::system(command.c_str()) != 0) return std::nullopt;
-        return wav;
-    }
+    std::optional<fs::path> goForward() { return testing::WaylandDictationRig::goForward(work); }
 
-    // Starts the field window and waits until its field has the keyboard
-    // focus as the accessibility bus tells it (the compositor gives a new
-    // window the focus).
     std::unique_ptr<FieldWindowProcess> focusedField(FieldToolkit toolkit,
                                                      const std::vector<std::string>& arguments = {"--text", ""}) {
-        auto field = FieldWindowProcess::start(arguments, toolkit);
-        if (!field) return nullptr;
-        auto access = platform::AtspiTextFieldAccess::create();
-        if (!access) {
-            ADD_FAILURE() << "no accessibility bus";
-            return nullptr;
-        }
-        if (!testing::eventually([&] { return access->focusedField() != nullptr; })) {
-            ADD_FAILURE() << "the field never had the focus on the accessibility bus";
-            return nullptr;
-        }
-        return field;
+        return testing::WaylandDictationRig::focusedField(toolkit, arguments);
     }
 
-    // Holds the portal's shortcut while `recording` plays, and returns what
-    // the field holds once the expected text is there (or after 30 s).
     std::string dictate(AppProcess& app, testing::ShortcutsPortalProcess& portal, FieldWindowProcess& field,
                         const fs::path& recording, const std::string& expected) {
-        const testing::DesktopMicrophone microphone;
-        EXPECT_TRUE(portal.press());
-        microphone.queue(recording);
-        EXPECT_TRUE(app.waitForLog("capture begins"));
-        EXPECT_TRUE(microphone.waitUntilPlayed(recording));
-        EXPECT_TRUE(portal.release());
-        std::optional<testing::FieldState> state;
-        testing::eventually(
-            [&] {
-                state = field.state();
-                return state && state->text == expected;
-            },
-            std::chrono::seconds(30));
-        return state ? state->text : "<no answer>";
+        return testing::WaylandDictationRig::dictate(app, portal, field, recording, expected);
     }
 
-    // A home whose settings have set-up done and, when given, the default
-    // insertion strategy chosen.
     fs::path homeWithStrategy(const char* strategy) {
-        const fs::path home = work / "home";
-        fs::create_directories(home / "config");
-        std::string values = R"("dictation.onboarding.completed": {"bool": true})";
-        if (strategy) values += std::string(R"(, "dictation.insertion.defaultStrategy": {"string": ")") + strategy + "\"}";
-        std::ofstream(home / "config" / "defaults.json") << R"({"version": 1, "values": {)" << values << "}}";
-        return home;
+        return testing::WaylandDictationRig::homeWithStrategy(work, strategy);
     }
 
     // The whole road with the given strategy chosen (none: the session's
