@@ -5,11 +5,10 @@
 #include "DictationCore/Concurrency/MainConfined.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "Platform/LanguageModel/LanguageModelLocation.h"
-#include "Platform/LanguageModel/LlamaLanguageModel.h"
 #include "Platform/Paths/Paths.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
-#include "ZudavavozIze/App/EngineRegistry.h"
 #include "ZudavavozIze/App/EditByVoiceSetup.h"
+#include "ZudavavozIze/App/EngineRegistry.h"
 #include "ZudavavozIze/EditByVoice/PasteEditApplier.h"
 #include "ZudavavozIze/Insertion/CopyOnlyInserter.h"
 #include "ZudavavozIze/Insertion/PasteboardInserter.h"
@@ -23,10 +22,10 @@ namespace quillotte {
 
 namespace {
 
-std::shared_ptr<platform::LanguageModel> editLanguageModel(const AppSettings& settings, BlockingPool* blocking) {
+std::shared_ptr<platform::LanguageModel> editLanguageModel(const AppSettings& settings, const AppServices& services) {
     const auto file = platform::LanguageModelLocation::file(
         platform::Paths::current().data(), settings.store().value(platform::LanguageModelLocation::fileSetting));
-    return platform::LlamaLanguageModel::make({file, 4096, 0, blocking, {}});
+    return services.makeLanguageModel(file);
 }
 
 } // namespace
@@ -35,6 +34,10 @@ std::shared_ptr<EditByVoiceService> makeEditByVoiceService(AppEnvironment& envir
     const AppServices& s = environment.services();
     if (!s.makeEditByVoiceMicrophone) {
         environment.log().notice("edit by voice is not built: it has no microphone of its own here");
+        return nullptr;
+    }
+    if (!s.makeLanguageModel) {
+        environment.log().notice("edit by voice is not built: it has no language model here");
         return nullptr;
     }
     AppSettings& settings = environment.settings();
@@ -66,8 +69,8 @@ std::shared_ptr<EditByVoiceService> makeEditByVoiceService(AppEnvironment& envir
     auto applier = std::make_shared<PasteEditApplier>(PasteEditApplier::Services{
         inserter, std::make_shared<CopyOnlyInserter>(*s.pasteboard, *s.main), *s.keys, s.makeActorExecutor(),
         *s.continuousClock});
-    auto rewriter = std::make_shared<ModelEditRewriter>(editLanguageModel(settings, s.blocking),
-                                                        s.makeActorExecutor(), *s.continuousClock, seconds(8));
+    auto rewriter = std::make_shared<ModelEditRewriter>(editLanguageModel(settings, s), s.makeActorExecutor(),
+                                                        *s.continuousClock, seconds(8));
 
     auto controller = EditByVoiceController::make(EditByVoiceController::Dependencies{
         reader, listener, rewriter, applier, s.nameTagger, *main, *s.continuousClock, *s.wallClock});

@@ -1,6 +1,5 @@
 #include "ZudavavozIze/App/LinuxAppServices.h"
 
-#include "Platform/Desktop/GSettingsMotionPreference.h"
 #include "Platform/Accessibility/AtspiAccessibility.h"
 #include "Platform/Accessibility/AtspiTextFieldAccess.h"
 #include "Platform/Audio/LazyAudioInputEngine.h"
@@ -9,27 +8,28 @@
 #include "Platform/Audio/PulseAudioCueSoundOutput.h"
 #include "Platform/Audio/PulseAudioDeviceCatalog.h"
 #include "Platform/Defaults/JsonFileUserDefaults.h"
+#include "Platform/Desktop/GSettingsMotionPreference.h"
 #include "Platform/Input/LinuxKeyboardAccess.h"
 #include "Platform/Input/VirtualKeyboardKeyPoster.h"
 #include "Platform/Input/XTestKeyPoster.h"
-#include "Platform/LanguageModel/LlamaLanguageModel.h"
+#include "Platform/Modules/DeferredLanguageModel.h"
+#include "Platform/Modules/DeferredWhisperFacility.h"
 #include "Platform/Pasteboard/DataControlPasteboard.h"
 #include "Platform/Pasteboard/QtPasteboard.h"
 #include "Platform/Paths/Paths.h"
-#include "Platform/Spelling/HunspellKnownWords.h"
 #include "Platform/Permissions/SessionPermissionGrants.h"
 #include "Platform/Session/DesktopSession.h"
 #include "Platform/Speech/PocketsphinxRecognitionSystem.h"
+#include "Platform/Spelling/HunspellKnownWords.h"
 #include "Platform/Wayland/WaylandConnection.h"
 #include "Platform/Workspace/LogindWakeNotifier.h"
 #include "Platform/Workspace/PosixSpawnProcessLauncher.h"
 #include "Platform/Workspace/X11Workspace.h"
 #include "Platform/Workspace/XdgAutostartLoginItem.h"
-#include "Platform/Whisper/WhisperCppFacility.h"
-#include "ZudavavozIze/App/InstalledWhisperModels.h"
 #include "ZudavavozIze/App/Absent/AbsentKeyPoster.h"
 #include "ZudavavozIze/App/Absent/AbsentTextFieldAccess.h"
 #include "ZudavavozIze/App/Absent/SilentCueSoundOutput.h"
+#include "ZudavavozIze/App/InstalledWhisperModels.h"
 #include "ZudavavozIze/App/QtAppPanels.h"
 
 #include <cstdlib>
@@ -172,10 +172,17 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
     // Only the first microphone grant still belongs to the start.
     if (!s.microphoneAuthorization) soundServerAtStart_.endStart();
     s.defaults = platform::JsonFileUserDefaults::standard();
+    // The model runtimes are loaded when a Whisper engine, the model hub or
+    // a language model first needs them, never at start.
     s.whisperModels = std::make_shared<InstalledWhisperModels>(s.defaults, s.dataFolder, blocking_,
-                                                               InstalledWhisperModels::standardHub());
-    s.whisperFacility = platform::WhisperCppFacility::create();
+                                                               InstalledWhisperModels::hubOf(runtimes_));
+    s.whisperFacility =
+        std::make_shared<platform::DeferredWhisperFacility>(runtimes_, platform::WhisperCppFacility::Options{});
     s.languageModel = [this](const fs::path& file) { return languageModel(file); };
+    s.makeLanguageModel = [this](std::optional<fs::path> file) {
+        return std::make_shared<platform::DeferredLanguageModel>(
+            runtimes_, platform::LlamaLanguageModel::Options{std::move(file), 4096, 0, &blocking_, {}});
+    };
     s.launcher = std::make_shared<platform::PosixSpawnProcessLauncher>();
     s.loginItem = std::make_shared<platform::XdgAutostartLoginItem>();
     s.motion = platform::GSettingsMotionPreference::create();
@@ -238,7 +245,8 @@ std::shared_ptr<platform::LanguageModel> LinuxAppServices::languageModel(const f
     // One model per file: a rebuilt clean-up engine keeps the loaded weights.
     std::lock_guard lock(actorsMutex_);
     if (!languageModel_ || languageModelFile_ != file) {
-        languageModel_ = platform::LlamaLanguageModel::make({file, 4096, 0, &blocking_, {}});
+        languageModel_ = std::make_shared<platform::DeferredLanguageModel>(
+            runtimes_, platform::LlamaLanguageModel::Options{file, 4096, 0, &blocking_, {}});
         languageModelFile_ = file;
     }
     return languageModel_;
