@@ -54,7 +54,7 @@ std::int64_t DeferredLanguageModel::contextSize() const {
 }
 
 Task<tl::expected<std::int64_t, LanguageModelSessionError>> DeferredLanguageModel::tokenCount(std::string text,
-                                                                                             TokenCountRole role) {
+                                                                                              TokenCountRole role) {
     auto made = model();
     if (!made) return uncounted();
     return (*made)->tokenCount(std::move(text), role);

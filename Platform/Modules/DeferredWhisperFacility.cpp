@@ -20,8 +20,8 @@ bool DeferredWhisperFacility::supports(WhisperComputeUnits units) const {
     return made && (*made)->supports(units);
 }
 
-tl::expected<std::shared_ptr<WhisperPipeline>, WhisperFailure> DeferredWhisperFacility::createPipeline(
-    const WhisperPipelineConfiguration& configuration) {
+tl::expected<std::shared_ptr<WhisperPipeline>, WhisperFailure>
+DeferredWhisperFacility::createPipeline(const WhisperPipelineConfiguration& configuration) {
     auto made = facility();
     if (!made) return tl::unexpected(made.error());
     return (*made)->createPipeline(configuration);

@@ -20,8 +20,8 @@ public:
 
     bool supports(WhisperComputeUnits units) const override;
     // Errors: those of the facility, runtimeUnavailable.
-    tl::expected<std::shared_ptr<WhisperPipeline>, WhisperFailure> createPipeline(
-        const WhisperPipelineConfiguration& configuration) override;
+    tl::expected<std::shared_ptr<WhisperPipeline>, WhisperFailure>
+    createPipeline(const WhisperPipelineConfiguration& configuration) override;
 
 private:
     tl::expected<std::shared_ptr<WhisperFacility>, WhisperFailure> facility() const;

@@ -9,8 +9,8 @@ std::shared_ptr<WhisperFacility> makeWhisperFacility(WhisperCppFacility::Options
     return WhisperCppFacility::create(options);
 }
 
-tl::expected<std::unique_ptr<WhisperModelHub>, WhisperFailure> makeWhisperModelHub(
-    CurlWhisperModelHub::Settings settings) {
+tl::expected<std::unique_ptr<WhisperModelHub>, WhisperFailure>
+makeWhisperModelHub(CurlWhisperModelHub::Settings settings) {
     auto hub = CurlWhisperModelHub::create(std::move(settings));
     if (!hub) return tl::unexpected(hub.error());
     return std::unique_ptr<WhisperModelHub>(std::move(*hub));

@@ -29,8 +29,8 @@ struct ModelRuntimesEntry {
     int version = currentVersion;
     std::shared_ptr<WhisperFacility> (*whisperFacility)(WhisperCppFacility::Options) = nullptr;
     // Errors: those of CurlWhisperModelHub::create.
-    tl::expected<std::unique_ptr<WhisperModelHub>, WhisperFailure> (*whisperModelHub)(
-        CurlWhisperModelHub::Settings) = nullptr;
+    tl::expected<std::unique_ptr<WhisperModelHub>, WhisperFailure> (*whisperModelHub)(CurlWhisperModelHub::Settings) =
+        nullptr;
     std::shared_ptr<LanguageModel> (*languageModel)(LlamaLanguageModel::Options) = nullptr;
 };
 

@@ -18,7 +18,8 @@ std::vector<fs::path> ModelRuntimesModule::candidates() {
     return {folder / fileName, folder.parent_path() / "lib" / "quillotte" / fileName};
 }
 
-tl::expected<const ModelRuntimesEntry*, std::string> ModelRuntimesModule::load(const std::vector<fs::path>& candidates) {
+tl::expected<const ModelRuntimesEntry*, std::string>
+ModelRuntimesModule::load(const std::vector<fs::path>& candidates) {
     std::string looked;
     for (const fs::path& file : candidates) {
         std::error_code error;
@@ -35,13 +36,11 @@ tl::expected<const ModelRuntimesEntry*, std::string> ModelRuntimesModule::load(c
         }
         using EntryFunction = const ModelRuntimesEntry* (*)();
         auto function = reinterpret_cast<EntryFunction>(dlsym(handle, modelRuntimesEntrySymbol));
-        if (!function)
-            return tl::unexpected("the module " + file.string() + " has no " + modelRuntimesEntrySymbol);
+        if (!function) return tl::unexpected("the module " + file.string() + " has no " + modelRuntimesEntrySymbol);
         return function();
     }
     return tl::unexpected(std::string("the module ") + fileName + " is not installed (looked for " +
-                          (looked.empty() ? std::string("nowhere: the program's folder is not known") : looked) +
-                          ")");
+                          (looked.empty() ? std::string("nowhere: the program's folder is not known") : looked) + ")");
 }
 
 } // namespace quillotte::platform

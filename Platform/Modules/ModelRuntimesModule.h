@@ -26,8 +26,8 @@ public:
     // The table of the first candidate that exists. Errors: the reason in a
     // sentence (no candidate exists, or dlopen's or dlsym's message for the
     // first that does).
-    [[nodiscard]] static tl::expected<const ModelRuntimesEntry*, std::string> load(
-        const std::vector<std::filesystem::path>& candidates);
+    [[nodiscard]] static tl::expected<const ModelRuntimesEntry*, std::string>
+    load(const std::vector<std::filesystem::path>& candidates);
 };
 
 } // namespace quillotte::platform

@@ -1,7 +1,7 @@
+#include "Platform/Modules/ModelRuntimes.h"
 #include "Platform/LanguageModel/FakeLanguageModel.h"
 #include "Platform/Modules/DeferredLanguageModel.h"
 #include "Platform/Modules/DeferredWhisperFacility.h"
-#include "Platform/Modules/ModelRuntimes.h"
 #include "Platform/Modules/ModelRuntimesModule.h"
 #include "Platform/tests/Defaults/TemporaryFolder.h"
 #include "Platform/tests/LanguageModel/LanguageModelContract.h"
@@ -61,8 +61,8 @@ TEST(ModelRuntimesModule, AMissingOrDamagedModuleIsNamedWithTheReason) {
     const auto missing = folder.path() / "missing.so";
     auto none = ModelRuntimesModule::load({missing});
     ASSERT_FALSE(none);
-    EXPECT_EQ(none.error(), "the module libquillotte-model-runtimes.so is not installed (looked for " +
-                                missing.string() + ")");
+    EXPECT_EQ(none.error(),
+              "the module libquillotte-model-runtimes.so is not installed (looked for " + missing.string() + ")");
 
     const auto damaged = folder.path() / "damaged.so";
     std::ofstream(damaged) << "not a library";
