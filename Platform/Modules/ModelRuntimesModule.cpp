@@ -36,7 +36,10 @@ ModelRuntimesModule::load(const std::vector<fs::path>& candidates) {
         }
         using EntryFunction = const ModelRuntimesEntry* (*)();
         auto function = reinterpret_cast<EntryFunction>(dlsym(handle, modelRuntimesEntrySymbol));
-        if (!function) return tl::unexpected("the module " + file.string() + " has no " + modelRuntimesEntrySymbol);
+        if (!function) {
+            dlclose(handle);
+            return tl::unexpected("the module " + file.string() + " has no " + modelRuntimesEntrySymbol);
+        }
         return function();
     }
     return tl::unexpected(std::string("the module ") + fileName + " is not installed (looked for " +
