@@ -113,6 +113,17 @@ set(PlatformLog_SOURCES
   Log/StandardErrorLogSink.cpp
 )
 
+set(PlatformModelRuntimesLinked_SOURCES
+  Modules/ModelRuntimesEntry.cpp
+)
+
+set(PlatformModulesLinux_SOURCES
+  Modules/DeferredLanguageModel.cpp
+  Modules/DeferredWhisperFacility.cpp
+  Modules/ModelRuntimes.cpp
+  Modules/ModelRuntimesModule.cpp
+)
+
 set(PlatformPanelLinux_SOURCES
   Panel/X11DesktopWindowList.cpp
   Panel/X11OverlayWindowSystem.cpp
@@ -326,6 +337,11 @@ set(Platform_HEADERS
   Log/SignpostInterval.h
   Log/Signposter.h
   Log/StandardErrorLogSink.h
+  Modules/DeferredLanguageModel.h
+  Modules/DeferredWhisperFacility.h
+  Modules/ModelRuntimes.h
+  Modules/ModelRuntimesEntry.h
+  Modules/ModelRuntimesModule.h
   Panel/DesktopWindowList.h
   Panel/FakeDesktopWindowList.h
   Panel/FakeOverlayWindowSystem.h
@@ -445,6 +461,7 @@ set(Platform_TESTS
   tests/Log/LogFormatTest.cpp
   tests/Log/LoggerTest.cpp
   tests/Log/SignposterTest.cpp
+  tests/Modules/ModelRuntimesTest.cpp
   tests/Pasteboard/FakePasteboardTest.cpp
   tests/Paths/PathsTest.cpp
   tests/Session/DesktopSessionTest.cpp

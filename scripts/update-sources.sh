@@ -63,6 +63,8 @@ PLATFORM_TARGETS = [
     ("PlatformSpellingLinux", ["Spelling/Hunspell*.cpp"]),
     ("PlatformWhisperLinux", ["Whisper/WhisperCpp*.cpp", "Whisper/Curl*.cpp"]),
     ("PlatformWorkspaceLinux", ["Workspace/*.cpp"]),
+    ("PlatformModulesLinux", ["Modules/ModelRuntimes.cpp", "Modules/ModelRuntimesModule.cpp", "Modules/Deferred*.cpp"]),
+    ("PlatformModelRuntimesLinked", ["Modules/ModelRuntimesEntry.cpp"]),
     ("PlatformFakes", ["*/Fake*.cpp"]),
 ]
 

@@ -19,13 +19,14 @@ enum class WhisperError {
     voiceActivityModelMissing, // chunking by voice activity needs a voice-activity model in the folder
     tokenizeFailed,
     decodeFailed,
-    cancelled, // the stop token was requested while the work ran
-    hubUnreachable,   // the model hub could not be reached or answered with an error
-    hubListingInvalid, // the hub's file listing could not be read
-    variantNotListed, // the hub lists no model file for the variant
-    insecureEndpoint, // the hub endpoint is not HTTPS (plain HTTP is allowed only on the loopback)
-    invalidName,      // a repository or variant name that cannot be a folder name
-    writeFailed,      // a file or folder could not be written
+    cancelled,          // the stop token was requested while the work ran
+    hubUnreachable,     // the model hub could not be reached or answered with an error
+    hubListingInvalid,  // the hub's file listing could not be read
+    variantNotListed,   // the hub lists no model file for the variant
+    insecureEndpoint,   // the hub endpoint is not HTTPS (plain HTTP is allowed only on the loopback)
+    invalidName,        // a repository or variant name that cannot be a folder name
+    writeFailed,        // a file or folder could not be written
+    runtimeUnavailable, // the whisper.cpp runtime could not be loaded (its module is missing or does not fit)
 };
 
 // A failure with a sentence that names what is wrong ("ggml-model.bin is
@@ -63,5 +64,6 @@ struct quillotte::EnumTable<quillotte::platform::WhisperError> {
         EnumEntry{E::insecureEndpoint, "insecureEndpoint"},
         EnumEntry{E::invalidName, "invalidName"},
         EnumEntry{E::writeFailed, "writeFailed"},
+        EnumEntry{E::runtimeUnavailable, "runtimeUnavailable"},
     };
 };

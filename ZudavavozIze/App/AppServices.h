@@ -120,6 +120,10 @@ struct AppServices {
     // The on-device clean-up model over a GGUF file (one object per file);
     // none: the model choices clean up by the rules.
     std::function<std::shared_ptr<platform::LanguageModel>(const std::filesystem::path& file)> languageModel;
+    // A language model of its own over a GGUF file, for edit by voice; no
+    // file: no model is configured (modelNotReady).
+    std::function<std::shared_ptr<platform::LanguageModel>(std::optional<std::filesystem::path> file)>
+        makeLanguageModel;
     // What runs Whisper models; none: the Whisper choice has no engine.
     std::shared_ptr<platform::WhisperFacility> whisperFacility;
     std::shared_ptr<platform::ProcessLauncher> launcher;

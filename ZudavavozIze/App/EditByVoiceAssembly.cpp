@@ -5,7 +5,6 @@
 #include "DictationCore/Concurrency/MainConfined.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "Platform/LanguageModel/LanguageModelLocation.h"
-#include "Platform/LanguageModel/LlamaLanguageModel.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Paths/Paths.h"
 #include "ZudavavozIze/App/EngineRegistry.h"
@@ -24,10 +23,10 @@ namespace quillotte {
 
 namespace {
 
-std::shared_ptr<platform::LanguageModel> editLanguageModel(const AppSettings& settings, BlockingPool* blocking) {
+std::shared_ptr<platform::LanguageModel> editLanguageModel(const AppSettings& settings, const AppServices& services) {
     const auto file = platform::LanguageModelLocation::file(
         platform::Paths::current().data(), settings.store().value(platform::LanguageModelLocation::fileSetting));
-    return platform::LlamaLanguageModel::make({file, 4096, 0, blocking, {}});
+    return services.makeLanguageModel(file);
 }
 
 } // namespace
@@ -36,6 +35,10 @@ std::shared_ptr<EditByVoiceService> EditByVoiceAssembly::make(const Dependencies
     const AppServices& s = d.services;
     if (!s.makeEditByVoiceMicrophone) {
         platform::Logger("Environment").notice("edit by voice is not built: it has no microphone of its own here");
+        return nullptr;
+    }
+    if (!s.makeLanguageModel) {
+        platform::Logger("Environment").notice("edit by voice is not built: it has no language model here");
         return nullptr;
     }
     AppSettings& settings = d.settings;
@@ -67,7 +70,7 @@ std::shared_ptr<EditByVoiceService> EditByVoiceAssembly::make(const Dependencies
     auto applier = std::make_shared<PasteEditApplier>(
         PasteEditApplier::Services{inserter, std::make_shared<CopyOnlyInserter>(*s.pasteboard, *s.main), *s.keys,
                                    s.makeActorExecutor(), *s.continuousClock});
-    auto rewriter = std::make_shared<ModelEditRewriter>(editLanguageModel(settings, s.blocking), s.makeActorExecutor(),
+    auto rewriter = std::make_shared<ModelEditRewriter>(editLanguageModel(settings, s), s.makeActorExecutor(),
                                                         *s.continuousClock, seconds(8));
 
     auto controller = EditByVoiceController::make(EditByVoiceController::Dependencies{

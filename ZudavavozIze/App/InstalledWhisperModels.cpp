@@ -2,7 +2,6 @@
 
 #include "DictationCore/Concurrency/RunBlocking.h"
 #include "DictationSpeech/Whisper/WhisperModels.h"
-#include "Platform/Whisper/CurlWhisperModelHub.h"
 
 namespace quillotte {
 
@@ -42,9 +41,13 @@ Task<std::optional<std::string>> InstalledWhisperModels::recommendedVariant() {
     co_return variant;
 }
 
-InstalledWhisperModels::HubMaker InstalledWhisperModels::standardHub() {
-    return []() -> tl::expected<std::shared_ptr<platform::WhisperModelHub>, AnyError> {
-        auto hub = platform::CurlWhisperModelHub::create({});
+InstalledWhisperModels::HubMaker InstalledWhisperModels::hubOf(std::shared_ptr<platform::ModelRuntimes> runtimes) {
+    return [runtimes]() -> tl::expected<std::shared_ptr<platform::WhisperModelHub>, AnyError> {
+        auto entry = runtimes->entry();
+        if (!entry)
+            return tl::unexpected(
+                AnyError(platform::WhisperFailure{platform::WhisperError::runtimeUnavailable, entry.error()}));
+        auto hub = (*entry)->whisperModelHub({});
         if (!hub) return tl::unexpected(AnyError(hub.error()));
         return std::shared_ptr<platform::WhisperModelHub>(std::move(*hub));
     };

@@ -2,6 +2,7 @@
 
 #include "DictationCore/Concurrency/BlockingPool.h"
 #include "Platform/Defaults/UserDefaults.h"
+#include "Platform/Modules/ModelRuntimes.h"
 #include "Platform/Whisper/WhisperModelHub.h"
 #include "ZudavavozIze/App/WhisperModelProviding.h"
 
@@ -33,8 +34,10 @@ public:
     // hub's default variant.
     Task<std::optional<std::string>> recommendedVariant() override;
 
-    // The hub over HTTPS with its standard settings.
-    static HubMaker standardHub();
+    // The hub over HTTPS with its standard settings, from the model
+    // runtimes (loaded at the first call). Errors: runtimeUnavailable, and
+    // those of the hub's making.
+    static HubMaker hubOf(std::shared_ptr<platform::ModelRuntimes> runtimes);
 
 private:
     std::shared_ptr<platform::UserDefaults> defaults_;

@@ -12,7 +12,8 @@
 #include "Platform/Input/LinuxKeyboardAccess.h"
 #include "Platform/Input/VirtualKeyboardKeyPoster.h"
 #include "Platform/Input/XTestKeyPoster.h"
-#include "Platform/LanguageModel/LlamaLanguageModel.h"
+#include "Platform/Modules/DeferredLanguageModel.h"
+#include "Platform/Modules/DeferredWhisperFacility.h"
 #include "Platform/Pasteboard/DataControlPasteboard.h"
 #include "Platform/Pasteboard/QtPasteboard.h"
 #include "Platform/Paths/Paths.h"
@@ -180,10 +181,17 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
     // Only the first microphone grant still belongs to the start.
     if (!s.microphoneAuthorization) soundServerAtStart_.endStart();
     s.defaults = platform::JsonFileUserDefaults::standard();
+    // The model runtimes are loaded when a Whisper engine, the model hub or
+    // a language model first needs them, never at start.
     s.whisperModels = std::make_shared<InstalledWhisperModels>(s.defaults, s.dataFolder, blocking_,
-                                                               InstalledWhisperModels::standardHub());
-    s.whisperFacility = platform::WhisperCppFacility::create();
+                                                               InstalledWhisperModels::hubOf(runtimes_));
+    s.whisperFacility =
+        std::make_shared<platform::DeferredWhisperFacility>(runtimes_, platform::WhisperCppFacility::Options{});
     s.languageModel = [this](const fs::path& file) { return languageModel(file); };
+    s.makeLanguageModel = [this](std::optional<fs::path> file) {
+        return std::make_shared<platform::DeferredLanguageModel>(
+            runtimes_, platform::LlamaLanguageModel::Options{std::move(file), 4096, 0, &blocking_, {}});
+    };
     s.launcher = std::make_shared<platform::PosixSpawnProcessLauncher>();
     s.loginItem = std::make_shared<platform::XdgAutostartLoginItem>();
     s.motion = platform::GSettingsMotionPreference::create();
@@ -246,7 +254,8 @@ std::shared_ptr<platform::LanguageModel> LinuxAppServices::languageModel(const f
     // One model per file: a rebuilt clean-up engine keeps the loaded weights.
     std::lock_guard lock(actorsMutex_);
     if (!languageModel_ || languageModelFile_ != file) {
-        languageModel_ = platform::LlamaLanguageModel::make({file, 4096, 0, &blocking_, {}});
+        languageModel_ = std::make_shared<platform::DeferredLanguageModel>(
+            runtimes_, platform::LlamaLanguageModel::Options{file, 4096, 0, &blocking_, {}});
         languageModelFile_ = file;
     }
     return languageModel_;

@@ -8,6 +8,7 @@
 #include "DictationCore/Concurrency/ThreadExecutor.h"
 #include "Platform/Audio/SoundServerStartGate.h"
 #include "Platform/Log/Logger.h"
+#include "Platform/Modules/ModelRuntimes.h"
 #include "Platform/Permissions/PermissionGrants.h"
 #include "Platform/Qt/QtMainExecutor.h"
 #include "ZudavavozIze/App/AppServices.h"
@@ -88,6 +89,8 @@ private:
     std::mutex actorsMutex_;
     std::deque<std::unique_ptr<Strand>> actors_;
     std::deque<std::unique_ptr<ThreadExecutor>> storeThreads_;
+    // whisper.cpp, llama.cpp and the model hub, from their module.
+    std::shared_ptr<platform::ModelRuntimes> runtimes_ = platform::ModelRuntimes::fromModule();
     std::shared_ptr<platform::LanguageModel> languageModel_;
     std::filesystem::path languageModelFile_;
     std::shared_ptr<platform::PulseAudioCaptureConnection> audioConnection_;

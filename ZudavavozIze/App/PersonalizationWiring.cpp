@@ -15,9 +15,15 @@ std::shared_ptr<PersonalizationCoordinator> PersonalizationWiring::build(
         manager = CustomLanguageModelManager::make(
             {services.makeActorExecutor(), *services.continuousClock, *services.blocking, services.recognition},
             std::nullopt, "com.zop.quillotte.custom-lm");
-    std::shared_ptr<const KnownWordTest> spelling;
-    if (auto hunspell = platform::HunspellKnownWords::create()) spelling = std::move(*hunspell);
-    else platform::Logger("Personalization").notice("no English spell checker: no word counts as known");
+    // The services' spell checker where they have one: its dictionary is
+    // several megabytes in memory and takes tens of milliseconds to read.
+    std::shared_ptr<const KnownWordTest> spelling = services.knownWords;
+    if (!spelling) {
+        if (auto hunspell = platform::HunspellKnownWords::create())
+            spelling = std::move(*hunspell);
+        else
+            platform::Logger("Personalization").notice("no English spell checker: no word counts as known");
+    }
     auto recognition = services.recognition;
     auto phonemes = [recognition](const std::string& locale) {
         if (!recognition) return PhonemeSymbolSet{locale, {}};

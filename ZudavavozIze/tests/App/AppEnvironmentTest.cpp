@@ -1,11 +1,13 @@
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"
 
 #include "DictationCleanup/Tidy/RuleBasedCleanupEngine.h"
+#include "DictationCore/Personalization/WordListKnownWords.h"
 #include "DictationCore/Settings/EngineIdentifiers.h"
 #include "DictationCore/Settings/SettingKeys.h"
 #include "ZudavavozIze/App/AbsentWhisperEngine.h"
 #include "ZudavavozIze/App/EnvironmentFactories.h"
 #include "ZudavavozIze/Insertion/PasteboardInserter.h"
+#include "ZudavavozIze/Personalization/PersonalizationCoordinator.h"
 #include "ZudavavozIze/Presentation/TriggerHint.h"
 #include "ZudavavozIze/Session/SessionMachineSeam.h"
 
@@ -66,6 +68,17 @@ TEST(AppEnvironmentConstruction, CleansUpByRulesWithEverySpokenCommandOn) {
         // The setting keeps what was stored.
         EXPECT_EQ(h.settings->store().value(SettingKeys::cleanupEngine), stored);
     }
+}
+
+// The spell checker's dictionary is read once: personalization asks the one
+// of the services, which knows only its own words here.
+TEST(AppEnvironmentConstruction, PersonalizationAsksTheServicesSpellCheckerAndReadsNoSecondDictionary) {
+    EnvironmentHarness h;
+    h.knownWords = std::make_shared<WordListKnownWords>(std::initializer_list<std::string_view>{"zorblax"});
+    AppEnvironment& env = h.make();
+    ASSERT_TRUE(env.personalization());
+    EXPECT_TRUE(env.personalization()->isKnownWord("zorblax"));
+    EXPECT_FALSE(env.personalization()->isKnownWord("house")) << "a second spell checker was read";
 }
 
 TEST(AppEnvironmentConstruction, StartsNothingAndBuildsTheFourInsertersInOrder) {

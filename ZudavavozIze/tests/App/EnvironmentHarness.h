@@ -2,6 +2,7 @@
 
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
+#include "DictationCore/Personalization/KnownWordTest.h"
 #include "DictationCore/Settings/SettingsStore.h"
 #include "Platform/Accessibility/FakeAccessibility.h"
 #include "Platform/Accessibility/FakeTextFieldAccess.h"
@@ -139,6 +140,8 @@ struct EnvironmentHarness {
     std::shared_ptr<WhisperModelProviding> whisperModels;
     std::shared_ptr<platform::WhisperFacility> whisperFacility;
     std::function<std::shared_ptr<platform::LanguageModel>(const std::filesystem::path&)> languageModel;
+    // None: personalization reads the desktop's spell checker itself.
+    std::shared_ptr<const KnownWordTest> knownWords;
     bool surfaceVisible = false;
     int terminations = 0;
     int activations = 0;
@@ -196,6 +199,7 @@ struct EnvironmentHarness {
         if (whisperModels) s.whisperModels = whisperModels;
         s.whisperFacility = whisperFacility;
         s.languageModel = languageModel;
+        s.knownWords = knownWords;
         return s;
     }
 

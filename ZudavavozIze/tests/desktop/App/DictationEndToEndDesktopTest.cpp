@@ -14,6 +14,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace quillotte {
@@ -232,6 +234,23 @@ TEST(ApplicationStart, ASecondStartAsksTheFirstToShowItselfAndEnds) {
     EXPECT_TRUE(first->waitForLog("panel shown")) << "the tray presentation opens its panel";
     EXPECT_EQ(second->log().find("launched"), std::string::npos);
     EXPECT_EQ(first->terminate(), 0);
+}
+
+// A start with the default engines (the recogniser, the rules) maps none of
+// the model runtimes: neither their module nor the HTTPS client that only
+// the model hub uses.
+TEST(ApplicationStart, ADefaultStartMapsNoModelRuntime) {
+    if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
+    auto app = testing::AppProcess::start({});
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(app->waitForLog("pill notice: Ready. Hold "));
+    std::ifstream in("/proc/" + std::to_string(app->pid()) + "/maps");
+    const std::string maps((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_NE(maps.find("libQt6Core"), std::string::npos) << "the maps are read";
+    for (const char* library : {"libquillotte-model-runtimes", "libcurl", "libwhisper", "libllama", "libggml"})
+        EXPECT_EQ(maps.find(library), std::string::npos) << library << " is mapped:\n" << maps;
+    EXPECT_EQ(app->log().find("the model runtimes are"), std::string::npos) << app->log();
+    EXPECT_EQ(app->terminate(), 0);
 }
 
 // No display, no session bus, no sound server: it starts, says what is
