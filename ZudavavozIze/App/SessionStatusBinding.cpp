@@ -73,7 +73,11 @@ std::string SessionStatusBinding::menuBarAccessibilityTitle() const {
         state.is<SessionState::Refining>() || state.is<SessionState::Inserting>() ||
         state.is<SessionState::RawFallback>())
         return "Quillotte, running";
-    if (state.is<SessionState::BlockedInsertion>()) return "Quillotte, the text was copied instead";
+    if (const auto* blocked = state.getIf<SessionState::BlockedInsertion>()) {
+        // The clipboard refused it too: nothing holds the text but the history.
+        if (blocked->reason.is<BlockedInsertionReason::CopyFailed>()) return "Quillotte, the text could not be copied";
+        return "Quillotte, the text was copied instead";
+    }
     if (state.is<SessionState::Error>()) return "Quillotte, something went wrong";
     return "Quillotte";
 }

@@ -413,6 +413,24 @@ TEST(AppEnvironmentBindings, TheSymbolAndTitleFollowTheSession) {
     SessionMachineSeam::fail(*c, SessionError::microphoneUnavailable());
     EXPECT_EQ(env.sessionStatus().menuBarSymbolName(), "waveform.badge.exclamationmark");
     EXPECT_EQ(env.sessionStatus().menuBarAccessibilityTitle(), "Quillotte, something went wrong");
+    h.scheduler.runUntilIdle();
+
+    // A text kept from the field says where it went, and says so when the
+    // clipboard refused it as well.
+    for (const auto& [reason, title] : std::vector<std::pair<BlockedInsertionReason, std::string>>{
+             {BlockedInsertionReason::secureTextField(), "Quillotte, the text was copied instead"},
+             {BlockedInsertionReason::copyFailed(), "Quillotte, the text could not be copied"}}) {
+        SessionMachineSeam::apply(*c, SessionEvent::dismissRequested());
+        SessionMachineSeam::apply(*c, SessionEvent::triggerPressed());
+        SessionMachineSeam::apply(*c, SessionEvent::holdThresholdReached());
+        SessionMachineSeam::apply(*c, SessionEvent::triggerReleased());
+        SessionMachineSeam::apply(*c, SessionEvent::transcriptFinalised("go forward"));
+        SessionMachineSeam::apply(*c, SessionEvent::cleanupSucceeded("Go forward."));
+        SessionMachineSeam::apply(*c, SessionEvent::insertionBlocked("Go forward.", reason));
+        ASSERT_TRUE(c->sessionState().is<SessionState::BlockedInsertion>()) << title;
+        EXPECT_EQ(env.sessionStatus().menuBarSymbolName(), "waveform.badge.exclamationmark");
+        EXPECT_EQ(env.sessionStatus().menuBarAccessibilityTitle(), title);
+    }
     c->setPaused(true);
     EXPECT_EQ(env.sessionStatus().menuBarSymbolName(), "waveform.slash");
     EXPECT_EQ(env.sessionStatus().menuBarAccessibilityTitle(), "Quillotte, paused");
