@@ -10,11 +10,18 @@ set(DictationData_DESKTOP_TESTS
 set(DictationData_HEADERS
   History/CorrectionEventBus.h
   History/CurrentText.h
+  History/DailyRollupBuilder.h
+  History/DeviceNameRelabelling.h
   History/DictationRecordMapping.h
+  History/DictationRows.h
+  History/FinalTextEditor.h
   History/HistoryExport.h
   History/HistoryExportStream.h
+  History/HistoryImport.h
+  History/HistoryPurge.h
   History/HistoryRetention.h
   History/HistorySql.h
+  History/HistorySqlConnection.h
   History/HistoryStore.h
   History/ImportedDictation.h
   History/PendingDictationJournal.h
@@ -110,17 +117,19 @@ set(DictationData_HEADERS
 set(DictationData_SOURCES
   History/CorrectionEventBus.cpp
   History/CurrentText.cpp
+  History/DailyRollupBuilder.cpp
+  History/DeviceNameRelabelling.cpp
   History/DictationRecordMapping.cpp
+  History/DictationRows.cpp
+  History/FinalTextEditor.cpp
   History/HistoryExport.cpp
   History/HistoryExportStream.cpp
+  History/HistoryImport.cpp
+  History/HistoryPurge.cpp
   History/HistoryRetention.cpp
   History/HistorySql.cpp
+  History/HistorySqlConnection.cpp
   History/HistoryStore.cpp
-  History/HistoryStoreCorrections.cpp
-  History/HistoryStoreReading.cpp
-  History/HistoryStoreRetention.cpp
-  History/HistoryStoreRollups.cpp
-  History/HistoryStoreTransfer.cpp
   History/ImportedDictation.cpp
   History/PendingDictationJournal.cpp
   Model/EntitySchema.cpp
