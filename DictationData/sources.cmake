@@ -166,6 +166,7 @@ set(DictationData_SOURCES
   Personalization/PersonalizationStoreProfile.cpp
   Personalization/PersonalizationStoreRules.cpp
   Personalization/PersonalizationStoreTerms.cpp
+  Records/AppStyleOverrideRecord.cpp
   Records/CleanupRuleRecord.cpp
   Records/CorrectionEvent.cpp
   Records/DailyRollupRecord.cpp
@@ -173,9 +174,9 @@ set(DictationData_SOURCES
   Records/DictationRecord.cpp
   Records/DictionaryTermRecord.cpp
   Records/LearnedRuleRecord.cpp
-  Records/PersonalRecords.cpp
   Records/RecordDates.cpp
   Records/SnippetRecord.cpp
+  Records/SpeakerProfileRecord.cpp
   Records/StoreError.cpp
   Sqlite/SqliteDatabase.cpp
   Sqlite/SqliteError.cpp
