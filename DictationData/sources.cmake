@@ -13,11 +13,18 @@ set(DictationData_GNOME_TESTS
 set(DictationData_HEADERS
   History/CorrectionEventBus.h
   History/CurrentText.h
+  History/DailyRollupBuilder.h
+  History/DeviceNameRelabelling.h
   History/DictationRecordMapping.h
+  History/DictationRows.h
+  History/FinalTextEditor.h
   History/HistoryExport.h
   History/HistoryExportStream.h
+  History/HistoryImport.h
+  History/HistoryPurge.h
   History/HistoryRetention.h
   History/HistorySql.h
+  History/HistorySqlConnection.h
   History/HistoryStore.h
   History/ImportedDictation.h
   History/PendingDictationJournal.h
@@ -113,17 +120,19 @@ set(DictationData_HEADERS
 set(DictationData_SOURCES
   History/CorrectionEventBus.cpp
   History/CurrentText.cpp
+  History/DailyRollupBuilder.cpp
+  History/DeviceNameRelabelling.cpp
   History/DictationRecordMapping.cpp
+  History/DictationRows.cpp
+  History/FinalTextEditor.cpp
   History/HistoryExport.cpp
   History/HistoryExportStream.cpp
+  History/HistoryImport.cpp
+  History/HistoryPurge.cpp
   History/HistoryRetention.cpp
   History/HistorySql.cpp
+  History/HistorySqlConnection.cpp
   History/HistoryStore.cpp
-  History/HistoryStoreCorrections.cpp
-  History/HistoryStoreReading.cpp
-  History/HistoryStoreRetention.cpp
-  History/HistoryStoreRollups.cpp
-  History/HistoryStoreTransfer.cpp
   History/ImportedDictation.cpp
   History/PendingDictationJournal.cpp
   Model/EntitySchema.cpp
@@ -160,6 +169,7 @@ set(DictationData_SOURCES
   Personalization/PersonalizationStoreProfile.cpp
   Personalization/PersonalizationStoreRules.cpp
   Personalization/PersonalizationStoreTerms.cpp
+  Records/AppStyleOverrideRecord.cpp
   Records/CleanupRuleRecord.cpp
   Records/CorrectionEvent.cpp
   Records/DailyRollupRecord.cpp
@@ -167,9 +177,9 @@ set(DictationData_SOURCES
   Records/DictationRecord.cpp
   Records/DictionaryTermRecord.cpp
   Records/LearnedRuleRecord.cpp
-  Records/PersonalRecords.cpp
   Records/RecordDates.cpp
   Records/SnippetRecord.cpp
+  Records/SpeakerProfileRecord.cpp
   Records/StoreError.cpp
   Sqlite/SqliteDatabase.cpp
   Sqlite/SqliteError.cpp

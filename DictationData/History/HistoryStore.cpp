@@ -1,11 +1,25 @@
 #include "DictationData/History/HistoryStore.h"
 
+#include "DictationData/History/CurrentText.h"
+#include "DictationData/History/DailyRollupBuilder.h"
+#include "DictationData/History/DeviceNameRelabelling.h"
+#include "DictationData/History/DictationRecordMapping.h"
+#include "DictationData/History/DictationRows.h"
+#include "DictationData/History/FinalTextEditor.h"
+#include "DictationData/History/HistoryExport.h"
+#include "DictationData/History/HistoryExportStream.h"
+#include "DictationData/History/HistoryImport.h"
+#include "DictationData/History/HistoryPurge.h"
 #include "DictationData/History/HistorySql.h"
+#include "DictationData/History/ImportedDictation.h"
+#include "DictationData/Models/DailyRollup.h"
 #include "DictationData/Models/Dictation.h"
+#include "DictationData/Records/StoreError.h"
 
 #include "DictationCore/Calendar/Calendar.h"
 #include "DictationCore/Concurrency/Hop.h"
 #include "DictationCore/Insights/Days/DayKey.h"
+#include "DictationCore/Personalization/CorrectionClassifier.h"
 #include "DictationCore/Text/Words/WordTokenizer.h"
 
 #include "Platform/Log/Logger.h"
@@ -14,7 +28,8 @@ namespace quillotte {
 
 HistoryStore::HistoryStore(std::shared_ptr<ModelContainer> container, SerialExecutor& executor, const WallClock& clock,
                            std::function<TimeZone()> currentTimeZone)
-    : ModelActor(std::move(container), executor), clock_(clock), currentTimeZone_(std::move(currentTimeZone)) {}
+    : ModelActor(container, executor), clock_(clock), currentTimeZone_(std::move(currentTimeZone)),
+      sql_(std::move(container)) {}
 
 HistoryStore::~HistoryStore() = default;
 
@@ -28,92 +43,12 @@ tl::expected<ModelContext*, AnyError> HistoryStore::workingContext() {
     return *made;
 }
 
-tl::expected<HistorySql*, AnyError> HistoryStore::sql() {
-    if (!sql_ && container()->isRepairing())
-        return tl::unexpected(
-            AnyError(ModelError{ModelError::Kind::storeUnavailable, {}, 0, "The store is being repaired"}));
-    if (!sql_) {
-        auto opened = HistorySql::open(*container());
-        if (!opened) return tl::unexpected(AnyError(opened.error()));
-        sql_ = std::move(*opened);
-    }
-    return sql_.get();
-}
-
 void HistoryStore::releaseConnections() {
-    sql_.reset();
+    sql_.release();
     ModelActor::releaseConnections();
 }
 
-void HistoryStore::refreshSearchIndex() {
-    auto connection = sql();
-    if (!connection) return;
-    if (auto done = (*connection)->refreshIndex(); !done)
-        platform::Logger("History").error("could not update the word index, code %{public}ld", errorCode(done.error()));
-}
-
-tl::expected<std::shared_ptr<Dictation>, AnyError> HistoryStore::fetchDictation(ModelContext& context,
-                                                                                const Uuid& identifier) {
-    FetchDescriptor<Dictation> descriptor;
-    descriptor.predicate = Dictation::identifier == identifier;
-    descriptor.fetchLimit = 1;
-    auto rows = context.fetch(descriptor);
-    if (!rows) return tl::unexpected(AnyError(rows.error()));
-    if (rows->empty()) return std::shared_ptr<Dictation>();
-    return rows->front();
-}
-
-tl::expected<Uuid, AnyError> HistoryStore::record(ModelContext& context, const DictationDraft& draft) {
-    auto row = insertRow(context, draft);
-    if (auto saved = context.save(); !saved) return tl::unexpected(AnyError(saved.error()));
-    logWritten(*row);
-    return row->get(Dictation::identifier);
-}
-
-void HistoryStore::logWritten(const Dictation& row) {
-    platform::Logger("History").info(
-        "wrote dictation words=%{public}ld wpm=%{public}ld engine=%{public}s fallback=%{bool,public}d",
-        row.get(Dictation::insertedWordCount), static_cast<std::int64_t>(row.get(Dictation::wordsPerMinute)),
-        row.get(Dictation::speechEngineIdentifier), row.get(Dictation::wasRawFallback));
-}
-
-std::shared_ptr<Dictation> HistoryStore::insertRow(ModelContext& context, const DictationDraft& draft) {
-    const Calendar calendar = Calendar::gregorian(draft.timeZone);
-    const std::string dayKey = DayKey::make(draft.createdAt, draft.timeZone, calendar).isoString();
-    auto row = std::make_shared<Dictation>(draft.identifier, draft.createdAt, dayKey, draft.timeZone.identifier());
-    row->set(Dictation::rawTranscript, draft.rawTranscript);
-    row->set(Dictation::cleanedText, draft.cleanedText);
-    row->set(Dictation::insertedText, draft.insertedText);
-    row->set(Dictation::targetBundleIdentifier, draft.targetBundleIdentifier);
-    row->set(Dictation::appCategory, draft.appCategory);
-    row->set(Dictation::holdDurationMilliseconds, wholeMilliseconds(draft.holdDuration));
-    row->set(Dictation::speechDurationMilliseconds,
-             draft.speechDuration ? wholeMilliseconds(*draft.speechDuration) : std::int64_t{0});
-    row->set(Dictation::transcriptionMilliseconds, wholeMilliseconds(draft.transcriptionDuration));
-    row->set(Dictation::cleanupMilliseconds, wholeMilliseconds(draft.cleanupDuration));
-    row->set(Dictation::insertionMilliseconds, wholeMilliseconds(draft.insertionDuration));
-    row->set(Dictation::speechEngineIdentifier, draft.speechEngineIdentifier);
-    row->set(Dictation::speechModelBuild, draft.speechModelBuild);
-    row->set(Dictation::cleanupEngineIdentifier, draft.cleanupEngineIdentifier);
-    row->set(Dictation::cleanupModelBuild, draft.cleanupModelBuild);
-    row->set(Dictation::insertionStrategy, draft.insertionStrategy);
-    row->set(Dictation::wasRawFallback, draft.wasRawFallback);
-    row->set(Dictation::rejectionReason, draft.rejectionReason);
-    row->set(Dictation::wordsCorrectedCount, draft.wordsCorrectedCount);
-    row->set(Dictation::dictionaryFixCount, draft.dictionaryFixCount);
-    row->set(Dictation::sourceDeviceName, draft.sourceDeviceName);
-
-    const auto words = static_cast<std::int64_t>(WordTokenizer::tokenize(draft.insertedText).words.size());
-    row->set(Dictation::insertedWordCount, words);
-    // The measured speech, even when it is zero; the hold only without one.
-    const Duration spoken = draft.speechDuration ? *draft.speechDuration : draft.holdDuration;
-    const double seconds = static_cast<double>(wholeNanoseconds(spoken)) / 1e9;
-    const double wordsPerMinute = seconds > 0 ? static_cast<double>(words) / (seconds / 60) : 0;
-    row->set(Dictation::wordsPerMinute, wordsPerMinute);
-
-    context.insert(row);
-    return row;
-}
+// --- Recording ---
 
 HistoryStore::Result<Uuid> HistoryStore::recordDictation(DictationDraft draft) {
     co_await hop(executor());
@@ -122,14 +57,14 @@ HistoryStore::Result<Uuid> HistoryStore::recordDictation(DictationDraft draft) {
     // Dictations whose save failed earlier go in the same save, before this
     // one; they stay in memory until a save takes them.
     std::vector<std::shared_ptr<Dictation>> earlier;
-    for (const DictationDraft& unsaved : unsaved_) earlier.push_back(insertRow(**context, unsaved));
-    auto recorded = record(**context, draft);
+    for (const DictationDraft& unsaved : unsaved_) earlier.push_back(DictationRows::insert(**context, unsaved));
+    auto recorded = DictationRows::record(**context, draft);
     if (!recorded && !earlier.empty()) {
         // A kept draft the store refuses must not keep every later one out.
         earlier.clear();
-        recorded = record(**context, draft);
+        recorded = DictationRows::record(**context, draft);
         if (recorded) {
-            refreshSearchIndex();
+            sql_.refreshIndex();
             co_return recorded;
         }
     }
@@ -137,9 +72,9 @@ HistoryStore::Result<Uuid> HistoryStore::recordDictation(DictationDraft draft) {
         unsaved_.push_back(std::move(draft));
         co_return recorded;
     }
-    for (const auto& row : earlier) logWritten(*row);
+    for (const auto& row : earlier) DictationRows::logWritten(*row);
     unsaved_.clear();
-    refreshSearchIndex();
+    sql_.refreshIndex();
     co_return recorded;
 }
 
@@ -149,18 +84,318 @@ HistoryStore::Result<std::int64_t> HistoryStore::saveUnsavedDictations() {
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
     std::vector<std::shared_ptr<Dictation>> rows;
-    for (const DictationDraft& unsaved : unsaved_) rows.push_back(insertRow(**context, unsaved));
+    for (const DictationDraft& unsaved : unsaved_) rows.push_back(DictationRows::insert(**context, unsaved));
     if (auto saved = (*context)->save(); !saved) co_return tl::unexpected(AnyError(saved.error()));
-    for (const auto& row : rows) logWritten(*row);
+    for (const auto& row : rows) DictationRows::logWritten(*row);
     const auto written = static_cast<std::int64_t>(unsaved_.size());
     unsaved_.clear();
-    refreshSearchIndex();
+    sql_.refreshIndex();
     co_return written;
 }
 
 HistoryStore::Result<std::int64_t> HistoryStore::unsavedDictationCount() {
     co_await hop(executor());
     co_return static_cast<std::int64_t>(unsaved_.size());
+}
+
+// --- Final text and corrections ---
+
+HistoryStore::Result<std::optional<CorrectionEvent>> HistoryStore::applyFinalText(Uuid identifier,
+                                                                                  std::string finalText, Date date) {
+    co_await hop(executor());
+    auto context = workingContext();
+    if (!context) co_return tl::unexpected(context.error());
+    auto applied = FinalTextEditor::apply(**context, identifier, finalText, date);
+    if (applied && *applied) sql_.refreshIndex();
+    co_return applied;
+}
+
+HistoryStore::Result<std::optional<CorrectionEvent>> HistoryStore::recordCorrection(std::string heard,
+                                                                                    std::string meant) {
+    co_await hop(executor());
+    using Answer = std::optional<CorrectionEvent>;
+    const std::string foldedHeard = WordTokenizer::foldedWords(heard);
+    if (foldedHeard.empty()) co_return Answer();
+    auto context = workingContext();
+    if (!context) co_return tl::unexpected(context.error());
+
+    FetchDescriptor<Dictation> newest;
+    newest.sortBy.emplace_back(Dictation::createdAt, SortOrder::reverse);
+    newest.fetchLimit = 20;
+    auto rows = (*context)->fetch(newest);
+    if (!rows) co_return tl::unexpected(AnyError(rows.error()));
+    for (const auto& row : *rows) {
+        auto corrected = FinalTextEditor::replacingWord(currentText(*row), foldedHeard, meant);
+        if (!corrected) continue;
+        auto applied = FinalTextEditor::apply(**context, row->get(Dictation::identifier), *corrected, now());
+        if (applied && *applied) sql_.refreshIndex();
+        co_return applied;
+    }
+    co_return Answer();
+}
+
+HistoryStore::Result<std::optional<CorrectionEvent>> HistoryStore::recordCorrection(Uuid identifier, std::string heard,
+                                                                                    std::string meant) {
+    co_await hop(executor());
+    using Answer = std::optional<CorrectionEvent>;
+    const std::string foldedHeard = WordTokenizer::foldedWords(heard);
+    if (foldedHeard.empty()) co_return Answer();
+    auto context = workingContext();
+    if (!context) co_return tl::unexpected(context.error());
+    auto row = DictationRows::find(**context, identifier);
+    if (!row) co_return tl::unexpected(row.error());
+    if (!*row) co_return tl::unexpected(AnyError(StoreError::notFound(StoreError::Entity::dictation)));
+    auto corrected = FinalTextEditor::replacingWord(currentText(**row), foldedHeard, meant);
+    if (!corrected) co_return Answer();
+    auto applied = FinalTextEditor::apply(**context, identifier, *corrected, now());
+    if (applied && *applied) sql_.refreshIndex();
+    co_return applied;
+}
+
+// --- Reading ---
+
+HistoryStore::Result<std::optional<DictationRecord>> HistoryStore::dictationRecord(Uuid identifier) {
+    co_await hop(executor());
+    auto context = workingContext();
+    if (!context) co_return tl::unexpected(context.error());
+    auto row = DictationRows::find(**context, identifier);
+    if (!row) co_return tl::unexpected(row.error());
+    if (!*row) co_return std::optional<DictationRecord>();
+    co_return std::optional<DictationRecord>(DictationRecordMapping::record(**row));
+}
+
+HistoryStore::Result<std::vector<DictationRecord>> HistoryStore::recentRecords(std::int64_t limit) {
+    co_await hop(executor());
+    auto context = workingContext();
+    if (!context) co_return tl::unexpected(context.error());
+    co_return DictationRows::newest(**context, limit);
+}
+
+HistoryStore::Result<std::int64_t> HistoryStore::dictationCount() {
+    co_await hop(executor());
+    auto context = workingContext();
+    if (!context) co_return tl::unexpected(context.error());
+    auto count = (*context)->fetchCount<Dictation>();
+    if (!count) co_return tl::unexpected(AnyError(count.error()));
+    co_return *count;
+}
+
+HistoryStore::Result<std::vector<DictationRecord>> HistoryStore::filteredRecords(std::string query,
+                                                                                 std::int64_t limit) {
+    co_await hop(executor());
+    auto context = workingContext();
+    if (!context) co_return tl::unexpected(context.error());
+    const std::string folded = WordTokenizer::foldedWords(query);
+    if (folded.empty()) co_return DictationRows::newest(**context, limit);
+    auto connection = sql_.get();
+    if (!connection) co_return tl::unexpected(connection.error());
+    // Rows written since the last refresh (by another connection, say) are
+    // indexed first; without that they would be missing from the answer.
+    if (auto done = (*connection)->refreshIndex(); !done) {
+        container()->reportDamage(done.error());
+        co_return tl::unexpected(AnyError(done.error()));
+    }
+    auto found = (*connection)->search(folded, limit);
+    if (!found) {
+        container()->reportDamage(found.error());
+        co_return tl::unexpected(AnyError(found.error()));
+    }
+    co_return std::move(*found);
+}
+
+HistoryStore::Result<std::vector<SessionSummary>> HistoryStore::recentDictationStats(std::int64_t limit) {
+    co_await hop(executor());
+    auto context = workingContext();
+    if (!context) co_return tl::unexpected(context.error());
+    auto connection = sql_.get();
+    if (!connection) co_return tl::unexpected(connection.error());
+    auto records = (*connection)->newestForStatistics(limit);
+    if (!records) co_return tl::unexpected(AnyError(records.error()));
+    DictationRecordMapping::SummaryMaker summary(currentTimeZone_());
+    std::vector<SessionSummary> summaries;
+    summaries.reserve(records->size());
+    for (auto it = records->rbegin(); it != records->rend(); ++it) summaries.push_back(summary(*it));
+    co_return summaries;
+}
+
+HistoryStore::Result<DayDictationStats> HistoryStore::dayStatistics(DayKey day) {
+    co_await hop(executor());
+    auto context = workingContext();
+    if (!context) co_return tl::unexpected(context.error());
+    auto connection = sql_.get();
+    if (!connection) co_return tl::unexpected(connection.error());
+    const std::string key = day.isoString();
+    auto rows = (*connection)->dayRows(key);
+    if (!rows) co_return tl::unexpected(AnyError(rows.error()));
+    const TimeZone zone = currentTimeZone_();
+    const Calendar calendar = Calendar::gregorian(zone);
+    DayDictationStats stats;
+    for (const HistorySql::DayRow& row : *rows) {
+        if (row.dayKey.empty() && DayKey::make(row.createdAt, zone, calendar).isoString() != key) continue;
+        ++stats.dictationCount;
+        stats.insertedWordCount += row.insertedWordCount;
+        if (row.wordsPerMinute > 0) stats.wordsPerMinute.push_back(row.wordsPerMinute);
+    }
+    co_return stats;
+}
+
+HistoryStore::Result<std::vector<CorrectionSpan>> HistoryStore::correctionsSince(std::optional<Date> since) {
+    co_await hop(executor());
+    auto context = workingContext();
+    if (!context) co_return tl::unexpected(context.error());
+    // The store selects the corrected rows; reading every row to keep a few
+    // would cost a heavy user's whole history on every call.
+    FetchDescriptor<Dictation> descriptor;
+    if (since)
+        descriptor.predicate = Dictation::finalTextUpdatedAt >= *since;
+    else
+        descriptor.predicate = Dictation::finalTextUpdatedAt != std::optional<Date>();
+    descriptor.sortBy.emplace_back(Dictation::createdAt, SortOrder::reverse);
+    auto rows = (*context)->fetch(descriptor);
+    if (!rows) co_return tl::unexpected(AnyError(rows.error()));
+    std::vector<CorrectionSpan> spans;
+    for (const auto& row : *rows) {
+        const CorrectionAnalysis analysis =
+            CorrectionClassifier::analyze(row->get(Dictation::insertedText), row->get(Dictation::finalText), 3);
+        spans.insert(spans.end(), analysis.spans.begin(), analysis.spans.end());
+    }
+    co_return spans;
+}
+
+// --- Roll-ups ---
+
+HistoryStore::Result<std::int64_t> HistoryStore::rebuildDailyRollups(std::string deviceName, Date date) {
+    co_await hop(executor());
+    auto context = workingContext();
+    if (!context) co_return tl::unexpected(context.error());
+    auto connection = sql_.get();
+    if (!connection) co_return tl::unexpected(connection.error());
+    co_return DailyRollupBuilder::rebuild(**context, **connection, currentTimeZone_(), deviceName, date);
+}
+
+HistoryStore::Result<std::int64_t> HistoryStore::dailyRollupCount() {
+    co_await hop(executor());
+    auto context = workingContext();
+    if (!context) co_return tl::unexpected(context.error());
+    auto count = (*context)->fetchCount<DailyRollup>();
+    if (!count) co_return tl::unexpected(AnyError(count.error()));
+    co_return *count;
+}
+
+HistoryStore::Result<std::vector<DailyRollupRecord>> HistoryStore::dailyRollups() {
+    co_await hop(executor());
+    auto context = workingContext();
+    if (!context) co_return tl::unexpected(context.error());
+    co_return DailyRollupBuilder::records(**context);
+}
+
+HistoryStore::Result<HistoryTotals> HistoryStore::historyTotals() {
+    auto rollups = co_await dailyRollups();
+    if (!rollups) co_return tl::unexpected(rollups.error());
+    co_return HistoryTotals::fromRollups(*rollups);
+}
+
+HistoryStore::Result<std::int64_t> HistoryStore::relabelDeviceNames() {
+    co_await hop(executor());
+    auto context = workingContext();
+    if (!context) co_return tl::unexpected(context.error());
+    co_return DeviceNameRelabelling::apply(**context);
+}
+
+// --- Retention and deletion ---
+
+HistoryStore::Result<PurgeReport> HistoryStore::applyRetention(RetentionPreset preset, Date now) {
+    co_await hop(executor());
+    if (preset == RetentionPreset::forever) co_return PurgeReport();
+    auto context = workingContext();
+    if (!context) co_return tl::unexpected(context.error());
+    auto report = HistoryPurge::applyRetention(**context, preset, now, currentTimeZone_());
+    if (report && !report->isEmpty()) sql_.refreshIndex();
+    co_return report;
+}
+
+HistoryStore::Result<void> HistoryStore::deleteDictation(Uuid identifier) {
+    co_await hop(executor());
+    auto context = workingContext();
+    if (!context) co_return tl::unexpected(context.error());
+    auto deleted = HistoryPurge::deleteDictation(**context, identifier);
+    if (deleted) sql_.refreshIndex();
+    co_return deleted;
+}
+
+HistoryStore::Result<void> HistoryStore::deleteAll() {
+    co_await hop(executor());
+    auto context = workingContext();
+    if (!context) co_return tl::unexpected(context.error());
+    auto deleted = HistoryPurge::deleteAll(**context);
+    if (deleted) sql_.refreshIndex();
+    co_return deleted;
+}
+
+// --- Export and import ---
+
+HistoryStore::Result<std::string> HistoryStore::exportHistory(HistoryExportFormat format, std::int64_t maximum) {
+    co_await hop(executor());
+    auto context = workingContext();
+    if (!context) co_return tl::unexpected(context.error());
+    auto records = DictationRows::newest(**context, maximum);
+    if (!records) co_return tl::unexpected(records.error());
+    auto document = HistoryExport::render(*records, format, now(), currentTimeZone_());
+    if (!document) co_return tl::unexpected(AnyError(document.error()));
+    co_return std::move(*document);
+}
+
+HistoryStore::Result<std::int64_t> HistoryStore::exportHistory(HistoryExportFormat format, ExportSink write) {
+    co_await hop(executor());
+    auto context = workingContext();
+    if (!context) co_return tl::unexpected(context.error());
+    auto total = (*context)->fetchCount<Dictation>();
+    if (!total) co_return tl::unexpected(AnyError(total.error()));
+    HistoryExportStream stream(format, *total, now(), currentTimeZone_());
+    if (!write(stream.begin())) co_return tl::unexpected(AnyError(StoreError::exportFailed()));
+    while (stream.written() < *total) {
+        auto records = DictationRows::newest(**context, exportPageSize, stream.written());
+        if (!records) co_return tl::unexpected(records.error());
+        if (records->empty()) break;
+        auto text = stream.page(*records);
+        if (!text) co_return tl::unexpected(AnyError(text.error()));
+        if (!write(*text)) co_return tl::unexpected(AnyError(StoreError::exportFailed()));
+    }
+    if (!write(stream.end())) co_return tl::unexpected(AnyError(StoreError::exportFailed()));
+    co_return stream.written();
+}
+
+HistoryStore::Result<HistoryImportReport> HistoryStore::importHistory(std::string bytes) {
+    co_await hop(executor());
+    HistoryImportReport report;
+    auto rows = ImportedDictation::decodeFile(bytes);
+    if (!rows) {
+        // The history's own export comes back whole, field for field.
+        if (auto exported = HistoryExport::readJson(bytes)) {
+            if (exported->empty()) co_return report;
+            auto context = workingContext();
+            if (!context) co_return tl::unexpected(context.error());
+            auto restored = HistoryImport::restoreExported(**context, *exported, exportPageSize, report);
+            if (report.imported > 0) sql_.refreshIndex();
+            if (!restored) co_return tl::unexpected(restored.error());
+            co_return report;
+        }
+        platform::Logger("History").error("import refused: %{public}s at %{public}s", caseName(rows.error().kind),
+                                          rows.error().codingPath.empty() ? std::string("the top")
+                                                                          : rows.error().codingPath.front());
+        co_return tl::unexpected(AnyError(StoreError::importFailed()));
+    }
+    if (rows->empty()) co_return report;
+    auto context = workingContext();
+    if (!context) co_return tl::unexpected(context.error());
+    auto imported = HistoryImport::importRows(**context, *rows, currentTimeZone_(), report);
+    if (report.imported > 0) sql_.refreshIndex();
+    if (report.refused > 0)
+        platform::Logger("History").error(
+            "import skipped %{public}ld of %{public}ld rows: their durations are more than a dictation can hold",
+            static_cast<long>(report.refused), static_cast<long>(rows->size()));
+    if (!imported) co_return tl::unexpected(imported.error());
+    co_return report;
 }
 
 } // namespace quillotte

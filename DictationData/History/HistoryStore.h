@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DictationData/History/HistorySqlConnection.h"
 #include "DictationData/Model/ModelActor.h"
 #include "DictationData/Records/CorrectionEvent.h"
 #include "DictationData/Records/DailyRollupRecord.h"
@@ -34,8 +35,6 @@
 
 namespace quillotte {
 
-class Dictation;
-class HistorySql;
 class ModelContext;
 
 // The dictation history: one Dictation row per finished dictation, the
@@ -165,25 +164,10 @@ protected:
 private:
     Date now() const;
     tl::expected<ModelContext*, AnyError> workingContext();
-    tl::expected<HistorySql*, AnyError> sql();
-    // Brings the word index up to the rows; a failure is logged and left for later.
-    void refreshSearchIndex();
-
-    tl::expected<std::shared_ptr<Dictation>, AnyError> fetchDictation(ModelContext& context, const Uuid& identifier);
-    tl::expected<Uuid, AnyError> record(ModelContext& context, const DictationDraft& draft);
-    std::shared_ptr<Dictation> insertRow(ModelContext& context, const DictationDraft& draft);
-    static void logWritten(const Dictation& row);
-    tl::expected<std::optional<CorrectionEvent>, AnyError> applyFinal(ModelContext& context, const Uuid& identifier,
-                                                                      const std::string& finalText, Date date);
-    tl::expected<std::vector<DictationRecord>, AnyError> newest(ModelContext& context, std::int64_t limit,
-                                                                std::int64_t offset = 0);
-    // Rows of the history's own export that are not stored yet, saved a page at a time.
-    tl::expected<HistoryImportReport, AnyError> restoreExported(const std::vector<DictationRecord>& records);
-    tl::expected<std::int64_t, AnyError> deleteAudioClips(ModelContext& context, const std::vector<Uuid>& identifiers);
 
     const WallClock& clock_;
     std::function<TimeZone()> currentTimeZone_;
-    std::unique_ptr<HistorySql> sql_;
+    HistorySqlConnection sql_;
     std::vector<DictationDraft> unsaved_;
 };
 

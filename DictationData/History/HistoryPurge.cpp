@@ -1,18 +1,21 @@
-#include "DictationData/History/HistoryStore.h"
+#include "DictationData/History/HistoryPurge.h"
+
+#include "DictationData/History/DictationRows.h"
+#include "DictationData/Model/ModelContext.h"
 #include "DictationData/Models/Dictation.h"
 #include "DictationData/Models/LocalAudioClip.h"
 #include "DictationData/Records/StoreError.h"
 
 #include "DictationCore/Calendar/Calendar.h"
-#include "DictationCore/Concurrency/Hop.h"
 
 #include "Platform/Log/Logger.h"
 
+#include <string>
 #include <unordered_set>
 
 namespace quillotte {
 
-tl::expected<std::int64_t, AnyError> HistoryStore::deleteAudioClips(ModelContext& context,
+tl::expected<std::int64_t, AnyError> HistoryPurge::deleteAudioClips(ModelContext& context,
                                                                     const std::vector<Uuid>& identifiers) {
     if (identifiers.empty()) return std::int64_t{0};
     const std::unordered_set<Uuid> wanted(identifiers.begin(), identifiers.end());
@@ -30,13 +33,10 @@ tl::expected<std::int64_t, AnyError> HistoryStore::deleteAudioClips(ModelContext
     return deleted;
 }
 
-HistoryStore::Result<PurgeReport> HistoryStore::applyRetention(RetentionPreset preset, Date now) {
-    co_await hop(executor());
+tl::expected<PurgeReport, AnyError> HistoryPurge::applyRetention(ModelContext& c, RetentionPreset preset, Date now,
+                                                                 const TimeZone& zone) {
     PurgeReport report;
-    if (preset == RetentionPreset::forever) co_return report;
-    auto context = workingContext();
-    if (!context) co_return tl::unexpected(context.error());
-    ModelContext& c = **context;
+    if (preset == RetentionPreset::forever) return report;
     auto fail = [&](AnyError error) -> tl::expected<PurgeReport, AnyError> {
         c.rollback();
         return tl::unexpected(std::move(error));
@@ -44,12 +44,12 @@ HistoryStore::Result<PurgeReport> HistoryStore::applyRetention(RetentionPreset p
 
     FetchDescriptor<Dictation> selection;
     if (auto days = quillotte::days(preset)) {
-        const auto cutoff = Calendar::gregorian(currentTimeZone_()).addingDays(-*days, now);
-        if (!cutoff) co_return report;
+        const auto cutoff = Calendar::gregorian(zone).addingDays(-*days, now);
+        if (!cutoff) return report;
         selection.predicate = Dictation::createdAt < *cutoff;
     }
     auto rows = c.fetch(selection);
-    if (!rows) co_return tl::unexpected(AnyError(rows.error()));
+    if (!rows) return tl::unexpected(AnyError(rows.error()));
     std::vector<Uuid> identifiers;
     identifiers.reserve(rows->size());
     for (const auto& row : *rows) identifiers.push_back(row->get(Dictation::identifier));
@@ -67,53 +67,42 @@ HistoryStore::Result<PurgeReport> HistoryStore::applyRetention(RetentionPreset p
             ++report.clearedTextRecords;
         }
         auto clips = deleteAudioClips(c, identifiers);
-        if (!clips) co_return fail(clips.error());
+        if (!clips) return fail(clips.error());
         report.deletedAudioClips = *clips;
     } else {
         auto clips = deleteAudioClips(c, identifiers);
-        if (!clips) co_return fail(clips.error());
+        if (!clips) return fail(clips.error());
         report.deletedAudioClips = *clips;
         for (const auto& row : *rows) c.remove(row);
         report.deletedRecords = static_cast<std::int64_t>(rows->size());
     }
-    if (report.isEmpty()) co_return report;
-    if (auto saved = c.save(); !saved) co_return tl::unexpected(AnyError(saved.error()));
-    platform::Logger("History").notice("purge preset=%{public}s deleted=%{public}ld cleared=%{public}ld clips=%{public}ld",
-                                       rawValue(preset), report.deletedRecords, report.clearedTextRecords,
-                                       report.deletedAudioClips);
-    refreshSearchIndex();
-    co_return report;
+    if (report.isEmpty()) return report;
+    if (auto saved = c.save(); !saved) return tl::unexpected(AnyError(saved.error()));
+    platform::Logger("History").notice(
+        "purge preset=%{public}s deleted=%{public}ld cleared=%{public}ld clips=%{public}ld", rawValue(preset),
+        report.deletedRecords, report.clearedTextRecords, report.deletedAudioClips);
+    return report;
 }
 
-HistoryStore::Result<void> HistoryStore::deleteDictation(Uuid identifier) {
-    co_await hop(executor());
-    auto context = workingContext();
-    if (!context) co_return tl::unexpected(context.error());
-    ModelContext& c = **context;
-    auto row = fetchDictation(c, identifier);
-    if (!row) co_return tl::unexpected(row.error());
-    if (!*row) co_return tl::unexpected(AnyError(StoreError::notFound(StoreError::Entity::dictation)));
+tl::expected<void, AnyError> HistoryPurge::deleteDictation(ModelContext& c, const Uuid& identifier) {
+    auto row = DictationRows::find(c, identifier);
+    if (!row) return tl::unexpected(row.error());
+    if (!*row) return tl::unexpected(AnyError(StoreError::notFound(StoreError::Entity::dictation)));
     auto clips = deleteAudioClips(c, {identifier});
-    if (!clips) co_return tl::unexpected(clips.error());
+    if (!clips) return tl::unexpected(clips.error());
     c.remove(*row);
-    if (auto saved = c.save(); !saved) co_return tl::unexpected(AnyError(saved.error()));
-    refreshSearchIndex();
-    co_return tl::expected<void, AnyError>();
+    if (auto saved = c.save(); !saved) return tl::unexpected(AnyError(saved.error()));
+    return tl::expected<void, AnyError>();
 }
 
-HistoryStore::Result<void> HistoryStore::deleteAll() {
-    co_await hop(executor());
-    auto context = workingContext();
-    if (!context) co_return tl::unexpected(context.error());
-    ModelContext& c = **context;
-    if (auto removed = c.removeAll<Dictation>(); !removed) co_return tl::unexpected(AnyError(removed.error()));
+tl::expected<void, AnyError> HistoryPurge::deleteAll(ModelContext& c) {
+    if (auto removed = c.removeAll<Dictation>(); !removed) return tl::unexpected(AnyError(removed.error()));
     if (auto removed = c.removeAll<LocalAudioClip>(); !removed) {
         c.rollback();
-        co_return tl::unexpected(AnyError(removed.error()));
+        return tl::unexpected(AnyError(removed.error()));
     }
-    if (auto saved = c.save(); !saved) co_return tl::unexpected(AnyError(saved.error()));
-    refreshSearchIndex();
-    co_return tl::expected<void, AnyError>();
+    if (auto saved = c.save(); !saved) return tl::unexpected(AnyError(saved.error()));
+    return tl::expected<void, AnyError>();
 }
 
 } // namespace quillotte

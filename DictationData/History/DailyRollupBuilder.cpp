@@ -1,0 +1,106 @@
+#include "DictationData/History/DailyRollupBuilder.h"
+
+#include "DictationData/History/HistorySql.h"
+#include "DictationData/Model/ModelContext.h"
+#include "DictationData/Models/DailyRollup.h"
+
+#include "DictationCore/Calendar/Calendar.h"
+#include "DictationCore/Insights/Days/DayKey.h"
+
+#include <map>
+#include <memory>
+
+namespace quillotte {
+
+namespace {
+
+DailyRollupRecord rollupRecord(const DailyRollup& row) {
+    DailyRollupRecord r;
+    r.dayKey = row.get(DailyRollup::dayKey);
+    r.timeZoneIdentifier = row.get(DailyRollup::timeZoneIdentifier);
+    r.deviceName = row.get(DailyRollup::deviceName);
+    r.dictationCount = row.get(DailyRollup::dictationCount);
+    r.insertedWordCount = row.get(DailyRollup::insertedWordCount);
+    r.speechDurationMilliseconds = row.get(DailyRollup::speechDurationMilliseconds);
+    r.rawFallbackCount = row.get(DailyRollup::rawFallbackCount);
+    r.correctedCount = row.get(DailyRollup::correctedCount);
+    r.wordsCorrectedCount = row.get(DailyRollup::wordsCorrectedCount);
+    r.dictionaryFixCount = row.get(DailyRollup::dictionaryFixCount);
+    r.computedAt = row.get(DailyRollup::computedAt);
+    return r;
+}
+
+} // namespace
+
+tl::expected<std::int64_t, AnyError> DailyRollupBuilder::rebuild(ModelContext& context, HistorySql& sql,
+                                                                 const TimeZone& zone, const std::string& deviceName,
+                                                                 Date date) {
+    // The sums come from the store in one pass instead of reading every row in.
+    auto sums = sql.daySums();
+    if (!sums) return tl::unexpected(AnyError(sums.error()));
+
+    std::map<std::string, HistorySql::DaySums> days;
+    for (auto& day : sums->days) days.emplace(day.dayKey, std::move(day));
+    const Calendar calendar = Calendar::gregorian(zone);
+    for (const HistorySql::UndatedRow& row : sums->undated) {
+        const std::string key = DayKey::make(row.createdAt, zone, calendar).isoString();
+        auto [it, added] = days.try_emplace(key);
+        HistorySql::DaySums& day = it->second;
+        if (added) {
+            day.dayKey = key;
+            day.timeZoneIdentifier = row.timeZoneIdentifier;
+        }
+        day.dictationCount += 1;
+        day.insertedWordCount += row.insertedWordCount;
+        day.speechDurationMilliseconds += row.speechDurationMilliseconds;
+        day.rawFallbackCount += row.wasRawFallback ? 1 : 0;
+        day.correctedCount += row.wasCorrected ? 1 : 0;
+        day.wordsCorrectedCount += row.wordsCorrectedCount;
+        day.dictionaryFixCount += row.dictionaryFixCount;
+    }
+
+    auto existing = context.fetch<DailyRollup>();
+    if (!existing) return tl::unexpected(AnyError(existing.error()));
+    std::map<std::string, std::shared_ptr<DailyRollup>> byDay;
+    for (const auto& row : *existing) {
+        auto [it, added] = byDay.try_emplace(row->get(DailyRollup::dayKey), row);
+        if (!added) context.remove(row); // one row a day
+    }
+    for (const auto& [key, day] : days) {
+        std::shared_ptr<DailyRollup> row;
+        if (auto found = byDay.find(key); found != byDay.end()) {
+            row = found->second;
+            // The day counted dictations that are gone now (deleted, or
+            // purged by the retention): its statistics stay as they were.
+            if (row->get(DailyRollup::dictationCount) > day.dictationCount) continue;
+            row->set(DailyRollup::timeZoneIdentifier, day.timeZoneIdentifier);
+        } else {
+            row = std::make_shared<DailyRollup>(key, day.timeZoneIdentifier);
+            context.insert(row);
+        }
+        row->set(DailyRollup::deviceName, deviceName);
+        row->set(DailyRollup::computedAt, date);
+        row->set(DailyRollup::dictationCount, day.dictationCount);
+        row->set(DailyRollup::insertedWordCount, day.insertedWordCount);
+        row->set(DailyRollup::speechDurationMilliseconds, day.speechDurationMilliseconds);
+        row->set(DailyRollup::rawFallbackCount, day.rawFallbackCount);
+        row->set(DailyRollup::correctedCount, day.correctedCount);
+        row->set(DailyRollup::wordsCorrectedCount, day.wordsCorrectedCount);
+        row->set(DailyRollup::dictionaryFixCount, day.dictionaryFixCount);
+    }
+    if (auto saved = context.save(); !saved) return tl::unexpected(AnyError(saved.error()));
+    return static_cast<std::int64_t>(days.size());
+}
+
+tl::expected<std::vector<DailyRollupRecord>, AnyError> DailyRollupBuilder::records(ModelContext& context) {
+    FetchDescriptor<DailyRollup> descriptor;
+    descriptor.sortBy.emplace_back(DailyRollup::dayKey);
+    auto rows = context.fetch(descriptor);
+    if (!rows) return tl::unexpected(AnyError(rows.error()));
+    std::vector<DailyRollupRecord> records;
+    records.reserve(rows->size());
+    for (const auto& row : *rows) records.push_back(rollupRecord(*row));
+    return records;
+}
+
+} // namespace quillotte
