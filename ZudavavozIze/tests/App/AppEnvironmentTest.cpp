@@ -430,6 +430,9 @@ TEST(AppEnvironmentBindings, TheSymbolAndTitleFollowTheSession) {
         ASSERT_TRUE(c->sessionState().is<SessionState::BlockedInsertion>()) << title;
         EXPECT_EQ(env.sessionStatus().menuBarSymbolName(), "waveform.badge.exclamationmark");
         EXPECT_EQ(env.sessionStatus().menuBarAccessibilityTitle(), title);
+        // The insertion the events started runs out while everything it uses is there.
+        h.scheduler.advance(seconds(30));
+        h.scheduler.runUntilIdle();
     }
     c->setPaused(true);
     EXPECT_EQ(env.sessionStatus().menuBarSymbolName(), "waveform.slash");
