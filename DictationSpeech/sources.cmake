@@ -27,8 +27,10 @@ set(DictationSpeech_HEADERS
   Capture/CaptureSink.h
   Capture/CaptureTap.h
   Capture/ConverterBox.h
+  Capture/FocusDictation.h
   Capture/FocusGraph.h
   Capture/LevelSmoother.h
+  Capture/PlainCaptureGraph.h
   Capture/SpeechLog.h
   CoreAI/CoreAIAssetLocation.h
   CoreAI/CoreAIAssetManifest.h
@@ -84,16 +86,16 @@ set(DictationSpeech_HEADERS
 set(DictationSpeech_SOURCES
   Assets/SpeechAssetManager.cpp
   Capture/AudioCaptureEngine.cpp
-  Capture/AudioCaptureFocus.cpp
-  Capture/AudioCaptureGraph.cpp
   Capture/AudioFormatBridge.cpp
   Capture/AudioResampler.cpp
   Capture/AudioRingBuffer.cpp
   Capture/CaptureSink.cpp
   Capture/CaptureTap.cpp
   Capture/ConverterBox.cpp
+  Capture/FocusDictation.cpp
   Capture/FocusGraph.cpp
   Capture/LevelSmoother.cpp
+  Capture/PlainCaptureGraph.cpp
   Capture/SpeechLog.cpp
   CoreAI/CoreAIAssetManifest.cpp
   CoreAI/CoreAIDecodeOptions.cpp
