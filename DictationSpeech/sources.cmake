@@ -47,6 +47,7 @@ set(DictationSpeech_HEADERS
   CoreAI/CoreAIVocabulary.h
   CoreAI/CoreAIWhisperPipeline.h
   CoreAI/CoreAIWhisperTokens.h
+  CoreAI/CoreAIWindowDecoder.h
   CustomLanguageModel/CustomLanguageModelError.h
   CustomLanguageModel/CustomLanguageModelManager.h
   CustomLanguageModel/CustomLanguageModelPlanner.h
@@ -108,8 +109,8 @@ set(DictationSpeech_SOURCES
   CoreAI/CoreAIStagingReceipt.cpp
   CoreAI/CoreAIVocabulary.cpp
   CoreAI/CoreAIWhisperPipeline.cpp
-  CoreAI/CoreAIWhisperPipelineTranscribe.cpp
   CoreAI/CoreAIWhisperTokens.cpp
+  CoreAI/CoreAIWindowDecoder.cpp
   CustomLanguageModel/CustomLanguageModelError.cpp
   CustomLanguageModel/CustomLanguageModelManager.cpp
   CustomLanguageModel/CustomLanguageModelPlanner.cpp
