@@ -42,6 +42,7 @@ set(DictationSpeech_HEADERS
   CoreAI/CoreAIEngineFault.h
   CoreAI/CoreAIMelBasis.h
   CoreAI/CoreAIModelStaging.h
+  CoreAI/CoreAIPairStaging.h
   CoreAI/CoreAIStagingReceipt.h
   CoreAI/CoreAITranscriptionMetrics.h
   CoreAI/CoreAIVocabulary.h
@@ -105,7 +106,7 @@ set(DictationSpeech_SOURCES
   CoreAI/CoreAIEngineFault.cpp
   CoreAI/CoreAIMelBasis.cpp
   CoreAI/CoreAIModelStaging.cpp
-  CoreAI/CoreAIModelStagingPairs.cpp
+  CoreAI/CoreAIPairStaging.cpp
   CoreAI/CoreAIStagingReceipt.cpp
   CoreAI/CoreAIVocabulary.cpp
   CoreAI/CoreAIWhisperPipeline.cpp
