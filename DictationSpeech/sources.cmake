@@ -29,6 +29,7 @@ set(DictationSpeech_HEADERS
   Capture/ConverterBox.h
   Capture/FocusDictation.h
   Capture/FocusGraph.h
+  Capture/InputChangeWatch.h
   Capture/LevelSmoother.h
   Capture/PlainCaptureGraph.h
   Capture/SpeechLog.h
@@ -96,6 +97,7 @@ set(DictationSpeech_SOURCES
   Capture/ConverterBox.cpp
   Capture/FocusDictation.cpp
   Capture/FocusGraph.cpp
+  Capture/InputChangeWatch.cpp
   Capture/LevelSmoother.cpp
   Capture/PlainCaptureGraph.cpp
   Capture/SpeechLog.cpp

@@ -30,11 +30,11 @@ AudioCaptureEngine::AudioCaptureEngine(Environment environment, Options options,
               {[this](std::int64_t generation) { return hasSession_ && sessionGeneration_ == generation; },
                [this](std::int64_t generation) { return sessionGeneration_ == generation; },
                [this](const std::string& reason) { restartOnSameGraph(reason); },
-               [this] { return graph_.targetFormat(); }, [this] { return focusDevice(); }}}) {}
+               [this] { return graph_.targetFormat(); }, [this] { return focusDevice(); }}}),
+      watch_(env_.executor, [this](std::string reason) { return handleConfigurationChange(std::move(reason)); }) {}
 
 AudioCaptureEngine::~AudioCaptureEngine() {
-    if (restartTask_) restartTask_->cancel();
-    if (deviceTask_) deviceTask_->cancel();
+    watch_.cancel();
     focus_.close();
     if (env_.input && !seams_.buildGraph) env_.input->setChangeHandler(nullptr);
     graph_.shutDownInput();
@@ -43,6 +43,10 @@ AudioCaptureEngine::~AudioCaptureEngine() {
 std::weak_ptr<FocusDictation> AudioCaptureEngine::weakFocus() {
     // Shares the engine's ownership: a focus task that holds it holds the engine.
     return std::shared_ptr<FocusDictation>(shared_from_this(), &focus_);
+}
+
+std::weak_ptr<InputChangeWatch> AudioCaptureEngine::weakWatch() {
+    return std::shared_ptr<InputChangeWatch>(shared_from_this(), &watch_);
 }
 
 std::optional<std::string> AudioCaptureEngine::focusDevice() {
@@ -230,16 +234,13 @@ Task<void> AudioCaptureEngine::stopSessionAndDiscardRing() {
 Task<void> AudioCaptureEngine::shutDown() {
     co_await stopSessionAndDiscardRing();
     co_await hop(env_.executor);
-    if (restartTask_) restartTask_->cancel();
-    if (deviceTask_) deviceTask_->cancel();
+    watch_.cancel();
     if (deferredRebuildTask_) deferredRebuildTask_->cancel();
-    restartTask_.reset();
-    deviceTask_.reset();
+    watch_.clear();
     deferredRebuildTask_.reset();
     deferredRebuildReason_.reset();
     focus_.cancelWatch();
-    if (restartObserver_) restartObserver_->finish();
-    restartObserver_.reset();
+    watch_.finish();
     if (!seams_.buildGraph) env_.input->setChangeHandler(nullptr);
     if (ringWindDownTask_) ringWindDownTask_->cancel();
     ringWindDownTask_.reset();
@@ -344,38 +345,10 @@ void AudioCaptureEngine::closeMicrophone(const std::string& reason) {
 }
 
 void AudioCaptureEngine::watchConfigurationChanges() {
-    if (restartObserver_) return;
-    auto reasons = AsyncStream<std::string>::make(StreamBuffering::bufferingNewest(4));
-    restartObserver_ = reasons.continuation;
-    if (!seams_.buildGraph) {
-        AsyncStream<std::string>::Continuation feed = reasons.continuation;
-        env_.input->setChangeHandler([feed](const std::string& reason) { feed.yield(reason); });
-    }
-    restartTask_ = spawn(env_.executor, consumeRestarts(weak_from_this(), std::move(reasons.stream)));
-    if (!seams_.buildGraph && env_.catalogue)
-        deviceTask_ = spawn(env_.executor, consumeDeviceChanges(weak_from_this(), env_.catalogue->changes()));
-}
-
-Task<void> AudioCaptureEngine::consumeRestarts(std::weak_ptr<AudioCaptureEngine> weak,
-                                               AsyncStream<std::string> reasons) {
-    while (true) {
-        std::optional<std::string> reason = co_await reasons.next();
-        if (!reason) co_return;
-        auto self = weak.lock();
-        if (!self) co_return;
-        co_await self->handleConfigurationChange(*reason);
-    }
-}
-
-Task<void> AudioCaptureEngine::consumeDeviceChanges(std::weak_ptr<AudioCaptureEngine> weak,
-                                                    AsyncStream<platform::AudioHardwareChange> changes) {
-    while (true) {
-        std::optional<platform::AudioHardwareChange> change = co_await changes.next();
-        if (!change) co_return;
-        auto self = weak.lock();
-        if (!self) co_return;
-        co_await self->handleConfigurationChange(std::string(caseName(*change)));
-    }
+    if (seams_.buildGraph)
+        watch_.start(weakWatch(), nullptr, nullptr);
+    else
+        watch_.start(weakWatch(), env_.input.get(), env_.catalogue);
 }
 
 Task<void> AudioCaptureEngine::handleConfigurationChange(std::string reason) {

@@ -14,6 +14,7 @@
 #include "DictationSpeech/Capture/CaptureSink.h"
 #include "DictationSpeech/Capture/CaptureTap.h"
 #include "DictationSpeech/Capture/FocusDictation.h"
+#include "DictationSpeech/Capture/InputChangeWatch.h"
 #include "DictationSpeech/Capture/PlainCaptureGraph.h"
 #include "Platform/Audio/AudioDeviceCatalog.h"
 #include "Platform/Audio/AudioInputEngine.h"
@@ -143,11 +144,9 @@ private:
     void keepWarm();
     std::optional<std::string> focusDevice();
     std::weak_ptr<FocusDictation> weakFocus();
+    std::weak_ptr<InputChangeWatch> weakWatch();
 
     static Task<void> windDownAfter(std::weak_ptr<AudioCaptureEngine> weak, Duration window);
-    static Task<void> consumeRestarts(std::weak_ptr<AudioCaptureEngine> weak, AsyncStream<std::string> reasons);
-    static Task<void> consumeDeviceChanges(std::weak_ptr<AudioCaptureEngine> weak,
-                                           AsyncStream<platform::AudioHardwareChange> changes);
     static Task<void> runDeferredRebuild(std::weak_ptr<AudioCaptureEngine> weak, std::string reason);
 
     Environment env_;
@@ -158,11 +157,9 @@ private:
 
     PlainCaptureGraph graph_;
     FocusDictation focus_;
+    InputChangeWatch watch_;
     bool isPrepared_ = false;
     bool hasSession_ = false;
-    std::optional<AsyncStream<std::string>::Continuation> restartObserver_;
-    std::optional<TaskHandle<void>> restartTask_;
-    std::optional<TaskHandle<void>> deviceTask_;
     bool isRebuilding_ = false;
     std::optional<std::string> pendingRebuildReason_;
     std::optional<std::string> deferredRebuildReason_;
