@@ -33,10 +33,13 @@ set(DictationCleanup_HEADERS
   ModelCleanup/AppleOnDeviceCleanupEngine.h
   ModelCleanup/ApplePrivateCloudCleanupEngine.h
   ModelCleanup/CleanupAnswerChecks.h
+  ModelCleanup/CleanupAnswerContentChecks.h
+  ModelCleanup/CleanupAnswerCuts.h
   ModelCleanup/CleanupBenchmark.h
   ModelCleanup/CleanupExample.h
   ModelCleanup/CleanupExamples.h
   ModelCleanup/CleanupFailureCode.h
+  ModelCleanup/CleanupFailureMapping.h
   ModelCleanup/CleanupFeature.h
   ModelCleanup/CleanupFixture.h
   ModelCleanup/CleanupFixtures.h
@@ -88,14 +91,14 @@ set(DictationCleanup_SOURCES
   EditByVoice/RewriteFacts.cpp
   ModelCleanup/AppleCleanupModel.cpp
   ModelCleanup/AppleCleanupRunner.cpp
-  ModelCleanup/AppleCleanupRunnerErrors.cpp
   ModelCleanup/AppleOnDeviceCleanupEngine.cpp
   ModelCleanup/ApplePrivateCloudCleanupEngine.cpp
   ModelCleanup/CleanupAnswerChecks.cpp
-  ModelCleanup/CleanupAnswerChecksContent.cpp
-  ModelCleanup/CleanupAnswerChecksCuts.cpp
+  ModelCleanup/CleanupAnswerContentChecks.cpp
+  ModelCleanup/CleanupAnswerCuts.cpp
   ModelCleanup/CleanupBenchmark.cpp
   ModelCleanup/CleanupExamples.cpp
+  ModelCleanup/CleanupFailureMapping.cpp
   ModelCleanup/CleanupFixture.cpp
   ModelCleanup/CleanupFixtures.cpp
   ModelCleanup/CleanupPromptBuilder.cpp

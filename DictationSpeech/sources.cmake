@@ -30,8 +30,11 @@ set(DictationSpeech_HEADERS
   Capture/CaptureSink.h
   Capture/CaptureTap.h
   Capture/ConverterBox.h
+  Capture/FocusDictation.h
   Capture/FocusGraph.h
+  Capture/InputChangeWatch.h
   Capture/LevelSmoother.h
+  Capture/PlainCaptureGraph.h
   Capture/SpeechLog.h
   CoreAI/CoreAIAssetLocation.h
   CoreAI/CoreAIAssetManifest.h
@@ -43,11 +46,13 @@ set(DictationSpeech_HEADERS
   CoreAI/CoreAIEngineFault.h
   CoreAI/CoreAIMelBasis.h
   CoreAI/CoreAIModelStaging.h
+  CoreAI/CoreAIPairStaging.h
   CoreAI/CoreAIStagingReceipt.h
   CoreAI/CoreAITranscriptionMetrics.h
   CoreAI/CoreAIVocabulary.h
   CoreAI/CoreAIWhisperPipeline.h
   CoreAI/CoreAIWhisperTokens.h
+  CoreAI/CoreAIWindowDecoder.h
   CustomLanguageModel/CustomLanguageModelError.h
   CustomLanguageModel/CustomLanguageModelManager.h
   CustomLanguageModel/CustomLanguageModelPlanner.h
@@ -87,16 +92,17 @@ set(DictationSpeech_HEADERS
 set(DictationSpeech_SOURCES
   Assets/SpeechAssetManager.cpp
   Capture/AudioCaptureEngine.cpp
-  Capture/AudioCaptureFocus.cpp
-  Capture/AudioCaptureGraph.cpp
   Capture/AudioFormatBridge.cpp
   Capture/AudioResampler.cpp
   Capture/AudioRingBuffer.cpp
   Capture/CaptureSink.cpp
   Capture/CaptureTap.cpp
   Capture/ConverterBox.cpp
+  Capture/FocusDictation.cpp
   Capture/FocusGraph.cpp
+  Capture/InputChangeWatch.cpp
   Capture/LevelSmoother.cpp
+  Capture/PlainCaptureGraph.cpp
   Capture/SpeechLog.cpp
   CoreAI/CoreAIAssetManifest.cpp
   CoreAI/CoreAIDecodeOptions.cpp
@@ -105,12 +111,12 @@ set(DictationSpeech_SOURCES
   CoreAI/CoreAIEngineFault.cpp
   CoreAI/CoreAIMelBasis.cpp
   CoreAI/CoreAIModelStaging.cpp
-  CoreAI/CoreAIModelStagingPairs.cpp
+  CoreAI/CoreAIPairStaging.cpp
   CoreAI/CoreAIStagingReceipt.cpp
   CoreAI/CoreAIVocabulary.cpp
   CoreAI/CoreAIWhisperPipeline.cpp
-  CoreAI/CoreAIWhisperPipelineTranscribe.cpp
   CoreAI/CoreAIWhisperTokens.cpp
+  CoreAI/CoreAIWindowDecoder.cpp
   CustomLanguageModel/CustomLanguageModelError.cpp
   CustomLanguageModel/CustomLanguageModelManager.cpp
   CustomLanguageModel/CustomLanguageModelPlanner.cpp

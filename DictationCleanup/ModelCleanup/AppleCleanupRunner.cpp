@@ -1,6 +1,7 @@
 #include "DictationCleanup/ModelCleanup/AppleCleanupRunner.h"
 
 #include "DictationCleanup/ModelCleanup/CleanupAnswerChecks.h"
+#include "DictationCleanup/ModelCleanup/CleanupFailureMapping.h"
 #include "DictationCleanup/ModelCleanup/CleanupPromptBuilder.h"
 #include "DictationCleanup/ModelCleanup/CleanupTimeLimit.h"
 #include "DictationCleanup/ModelCleanup/RelevantMishearings.h"
@@ -88,7 +89,8 @@ Task<tl::expected<AppleCleanupRunner::Attempt, CleanupFailure>> AppleCleanupRunn
     tl::expected<TimedOutcome<std::string>, LanguageModelSessionError> outcome =
         co_await CleanupTimeLimit::race<std::string, LanguageModelSessionError>(
             limit, *runner.clock, respondWith(session, prompt->prompt, runner.options));
-    if (!outcome) co_return tl::unexpected(mapSessionError(outcome.error(), runner.mapUnknownError));
+    if (!outcome)
+        co_return tl::unexpected(CleanupFailureMapping::mapSessionError(outcome.error(), runner.mapUnknownError));
     if (outcome->isTimedOut()) {
         runner.log.notice("clean-up timed out, inserting the raw transcript");
         co_return tl::unexpected(CleanupFailure::timedOut());
@@ -108,6 +110,23 @@ Task<tl::expected<AppleCleanupRunner::Attempt, CleanupFailure>> AppleCleanupRunn
     runner.log.notice("post-check rejected: %{public}s (%{public}s)", std::string(rawValue(*report.rejection)),
                       report.detail);
     co_return Attempt{Attempt::Rejected{std::move(report)}};
+}
+
+CleanupFailure AppleCleanupRunner::mapGenerationError(platform::GenerationError error) {
+    return CleanupFailureMapping::mapGenerationError(error);
+}
+
+CleanupFailure AppleCleanupRunner::mapLanguageModelError(platform::LanguageModelError error) {
+    return CleanupFailureMapping::mapLanguageModelError(error);
+}
+
+std::optional<CleanupFailure> AppleCleanupRunner::mapAvailability(const CleanupEngineAvailability& availability) {
+    return CleanupFailureMapping::mapAvailability(availability);
+}
+
+CleanupFailure AppleCleanupRunner::mapSessionError(const platform::LanguageModelSessionError& error,
+                                                   const ErrorMapping& mapUnknownError) {
+    return CleanupFailureMapping::mapSessionError(error, mapUnknownError);
 }
 
 } // namespace quillotte

@@ -80,6 +80,7 @@ struct AppleCleanupRunner {
     [[nodiscard]] Task<tl::expected<std::string, CleanupFailure>> run(std::string transcript,
                                                                       CleanupContext context) const;
 
+    // The same as CleanupFailureMapping's.
     static CleanupFailure mapGenerationError(platform::GenerationError error);
     static CleanupFailure mapLanguageModelError(platform::LanguageModelError error);
     static std::optional<CleanupFailure> mapAvailability(const CleanupEngineAvailability& availability);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DictationCleanup/ModelCleanup/CleanupAnswerContentChecks.h"
+#include "DictationCleanup/ModelCleanup/CleanupAnswerCuts.h"
 #include "DictationCleanup/ModelCleanup/PostCheckReport.h"
 #include "DictationCleanup/Passes/TranscriptAnalysis.h"
 #include "DictationCore/Cleanup/CleanupMishearing.h"
@@ -25,10 +27,10 @@ namespace quillotte {
 //
 // "The input" is the trimmed pre-passed transcript, "the output" the model's
 // answer, "the meant words" the normalised words of the mishearings' meant
-// sides.
-struct CleanupAnswerChecks {
-    // --- The whole check ---
-
+// sides. The question, refusal and content tests and the echo and
+// added-ending cuts are those of CleanupAnswerContentChecks and
+// CleanupAnswerCuts, reachable through this type too.
+struct CleanupAnswerChecks : CleanupAnswerContentChecks, CleanupAnswerCuts {
     static PostCheckReport check(std::string_view input, std::string_view output, const TranscriptAnalysis& analysis,
                                  const std::vector<std::string>& dictionaryTerms,
                                  const std::vector<CleanupMishearing>& mishearings, QuestionMarkRule questionMarkRule,
@@ -68,56 +70,6 @@ struct CleanupAnswerChecks {
     // decimal mark and digit ("5" is not held by "15" or "1.5", "Ada" not by
     // "Adams", but "8" is by "k8s"). The empty token is always held.
     static bool containsToken(std::string_view text, std::string_view token);
-
-    // --- Question, refusal and content tests ---
-
-    static const std::unordered_set<std::string>& leadInWords();
-    static const std::vector<std::string>& refusalOpenings();
-    static constexpr double inventedContentRatio = 0.34;
-
-    // The trimmed, lower-cased text begins with a refusal opening.
-    static bool opensWithRefusal(std::string_view text);
-    // The same, except that an opening the speaker dictated at the start of
-    // the input (after lead-in words) is the speaker's own and no refusal.
-    static bool opensWithRefusal(std::string_view text, std::string_view input);
-    // The last character, after trailing white space, closing marks and
-    // emoji, is "?".
-    static bool endsWithQuestionMark(std::string_view text);
-    static bool hasEmojiPresentation(std::string_view character);
-    // The word trimmed of punctuation, lower-cased, "’" as "'", split at "-".
-    static std::vector<std::string> wordPieces(std::string_view word);
-    // The output's closing question is made of the speaker's last words.
-    static bool questionComesFromInput(std::string_view input, std::string_view output,
-                                       const std::vector<std::string>& meantWords);
-    // Content words of the output that neither the input nor a mishearing's
-    // meant side accounts for, repeats kept.
-    static std::vector<std::string> inventedContentWords(std::string_view input, std::string_view output,
-                                                         const std::vector<std::string>& meantWords);
-    static std::optional<std::string> questionProblem(std::string_view input, std::string_view output,
-                                                      const std::vector<std::string>& meantWords,
-                                                      QuestionMarkRule questionMarkRule, bool addsPunctuation);
-
-    // --- Echo and added-ending cuts ---
-
-    // The shortest tail of a long text before the cursor tried as an echo.
-    static constexpr std::size_t echoWindow = 40;
-    static const std::unordered_set<std::string>& fillerSounds();
-
-    // Lower-cased, white-space runs as single spaces.
-    static std::string echoForm(std::string_view text);
-    // The tail of the text before the cursor (echo form) that the answer
-    // opens with and the speaker did not say again.
-    static std::optional<std::string> echoedText(std::string_view answer, std::string_view input,
-                                                 std::string_view alreadyWritten);
-    // The byte offset in the answer just after the echo.
-    static std::optional<std::size_t> echoEnd(std::string_view answer, std::string_view input,
-                                              std::string_view alreadyWritten);
-    static std::optional<std::string> echoProblem(std::string_view input, std::string_view answer,
-                                                  const std::optional<std::string>& alreadyWritten);
-    // The byte offset in the answer where words past the speaker's last one
-    // begin.
-    static std::optional<std::size_t> addedEndingStart(std::string_view input, std::string_view answer,
-                                                       const std::vector<std::string>& meantWords);
 };
 
 } // namespace quillotte

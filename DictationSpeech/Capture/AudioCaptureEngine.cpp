@@ -15,20 +15,44 @@ std::shared_ptr<AudioCaptureEngine> AudioCaptureEngine::make(Environment environ
 }
 
 AudioCaptureEngine::AudioCaptureEngine(Environment environment, Options options, Seams seams)
-    : env_(std::move(environment)), sink_(options.ringCapacity), options_(std::move(options)), seams_(std::move(seams)) {}
+    : env_(std::move(environment)), sink_(options.ringCapacity), options_(std::move(options)), seams_(std::move(seams)),
+      graph_({env_.input, env_.catalogue, env_.microphoneAccessDenied, seams_.inputSnapshot, seams_.buildGraph}, sink_,
+             env_.uptime, log_),
+      focus_({env_.executor,
+              env_.clock,
+              env_.uptime,
+              sink_,
+              log_,
+              env_.makeFocusInput,
+              env_.blocking,
+              static_cast<bool>(seams_.buildGraph),
+              seams_.buildFocusGraph,
+              {[this](std::int64_t generation) { return hasSession_ && sessionGeneration_ == generation; },
+               [this](std::int64_t generation) { return sessionGeneration_ == generation; },
+               [this](const std::string& reason) { restartOnSameGraph(reason); },
+               [this] { return graph_.targetFormat(); }, [this] { return focusDevice(); }}}),
+      watch_(env_.executor, [this](std::string reason) { return handleConfigurationChange(std::move(reason)); }) {}
 
 AudioCaptureEngine::~AudioCaptureEngine() {
-    if (restartTask_) restartTask_->cancel();
-    if (deviceTask_) deviceTask_->cancel();
-    if (focusWatchTask_) focusWatchTask_->cancel();
-    // A bring-up still running holds the graph; closing it keeps its tap
-    // from writing into this engine's sink once the engine is gone.
-    if (focusGraph_) focusGraph_->close();
-    if (env_.input && !seams_.buildGraph) {
-        env_.input->setChangeHandler(nullptr);
-        env_.input->stop();
-        env_.input->removeTap();
-    }
+    watch_.cancel();
+    focus_.close();
+    if (env_.input && !seams_.buildGraph) env_.input->setChangeHandler(nullptr);
+    graph_.shutDownInput();
+}
+
+std::weak_ptr<FocusDictation> AudioCaptureEngine::weakFocus() {
+    // Shares the engine's ownership: a focus task that holds it holds the engine.
+    return std::shared_ptr<FocusDictation>(shared_from_this(), &focus_);
+}
+
+std::weak_ptr<InputChangeWatch> AudioCaptureEngine::weakWatch() {
+    return std::shared_ptr<InputChangeWatch>(shared_from_this(), &watch_);
+}
+
+std::optional<std::string> AudioCaptureEngine::focusDevice() {
+    if (!env_.catalogue) return options_.inputDeviceUID;
+    if (options_.inputDeviceUID && env_.catalogue->hasDevice(*options_.inputDeviceUID)) return options_.inputDeviceUID;
+    return env_.catalogue->defaultInputUID();
 }
 
 Task<void> AudioCaptureEngine::updateOptions(Options next) {
@@ -50,7 +74,7 @@ Task<void> AudioCaptureEngine::updateOptions(Options next) {
     } else if (!old.alwaysReady && !hasSession_) {
         if (ringWindDownTask_) ringWindDownTask_->cancel();
         ringWindDownTask_.reset();
-        if (isGraphBuilt_) keepWarm();
+        if (graph_.isBuilt()) keepWarm();
     }
 }
 
@@ -61,20 +85,20 @@ Task<AudioCaptureEngine::Options> AudioCaptureEngine::currentOptions() {
 
 Task<double> AudioCaptureEngine::targetSampleRate() {
     co_await hop(env_.executor);
-    co_return targetFormat_ ? targetFormat_->sampleRate : 0.0;
+    co_return graph_.targetFormat() ? graph_.targetFormat()->sampleRate : 0.0;
 }
 
 void AudioCaptureEngine::keepWarm() {
     keepsRingWarm_ = true;
     sink_.startRing();
-    (void)startEngine();
+    (void)graph_.start();
 }
 
 Task<tl::expected<void, AudioCaptureError>> AudioCaptureEngine::prepare(std::optional<platform::AudioFormat> format) {
     co_await hop(env_.executor);
     int attempts = 0;
     while (true) {
-        auto built = buildGraph(format);
+        auto built = graph_.build(format, options_.inputDeviceUID);
         if (built) break;
         if (built.error().is<AudioCaptureError::DeviceNotReady>() && attempts <= 1) {
             ++attempts;
@@ -97,7 +121,7 @@ Task<tl::expected<void, AudioCaptureError>> AudioCaptureEngine::prepare(std::opt
     if (options_.alwaysReady) {
         keepsRingWarm_ = true;
         sink_.startRing();
-        auto started = startEngine();
+        auto started = graph_.start();
         if (!started) co_return tl::unexpected(started.error());
     }
     co_return tl::expected<void, AudioCaptureError>{};
@@ -107,7 +131,7 @@ Task<void> AudioCaptureEngine::keyDownBeforeSession() {
     co_await hop(env_.executor);
     if (ringWindDownTask_) ringWindDownTask_->cancel();
     ringWindDownTask_.reset();
-    if (isPrepared_ && isGraphBuilt_ && !hasSession_) {
+    if (isPrepared_ && graph_.isBuilt() && !hasSession_) {
         keepWarm();
         if (options_.ringWarmWindow > Duration{}) stopKeepingWarm();
     }
@@ -124,7 +148,7 @@ Task<void> AudioCaptureEngine::keyUpWithoutSession() {
 
 Task<tl::expected<AudioCaptureEngine::Session, AudioCaptureError>> AudioCaptureEngine::startSession() {
     co_await hop(env_.executor);
-    if (!isPrepared_ || !targetFormat_) co_return tl::unexpected(AudioCaptureError::notPrepared());
+    if (!isPrepared_ || !graph_.targetFormat()) co_return tl::unexpected(AudioCaptureError::notPrepared());
     if (hasSession_) co_return tl::unexpected(AudioCaptureError::alreadyRunning());
     const platform::Signposter& latency = SpeechLog::signposter();
     const platform::SignpostInterval engineRunning = latency.beginInterval("keyDownToEngineRunning");
@@ -134,17 +158,15 @@ Task<tl::expected<AudioCaptureEngine::Session, AudioCaptureError>> AudioCaptureE
     auto handovers = AsyncStream<CaptureSink::Handover>::make(StreamBuffering::bufferingNewest(1));
     if (ringWindDownTask_) ringWindDownTask_->cancel();
     ringWindDownTask_.reset();
-    keyDownAt_ = env_.uptime.now();
-    lastHandoverMilliseconds_.reset();
+    focus_.beginSession(env_.uptime.now());
     sessionRestartCount_ = 0;
-    lastFocusFailure_.reset();
     const std::int64_t preRolled = sink_.beginSession(audio.continuation, levels.continuation, options_.preRoll,
                                                       firstBuffer, handovers.continuation);
     hasSession_ = true;
     ++sessionGeneration_;
     log_.info("session started, head covered %{public}ld ms before key-down (%{public}ld chunks)",
               long(wholeMilliseconds(sink_.preRollSpan())), long(preRolled));
-    auto started = startEngine();
+    auto started = graph_.start();
     if (!started) {
         (void)sink_.endSession();
         hasSession_ = false;
@@ -153,11 +175,12 @@ Task<tl::expected<AudioCaptureEngine::Session, AudioCaptureError>> AudioCaptureE
         co_return tl::unexpected(started.error());
     }
     latency.endInterval(engineRunning);
-    handoverTask_ = spawn(env_.executor, awaitHandover(weak_from_this(), std::move(handovers.stream)));
-    launchVoiceProcessing();
+    focus_.followHandover(weakFocus(), std::move(handovers.stream));
+    focus_.launch(weakFocus(), sessionGeneration_, options_.voiceProcessing,
+                  options_.buildsVoiceProcessingUnitDuringDictation);
     keyUpInterval_.reset();
     log_.debug("session started, preRoll %{public}ld chunks", long(preRolled));
-    co_return Session{std::move(audio.stream), std::move(levels.stream), targetFormat_->sampleRate, preRolled};
+    co_return Session{std::move(audio.stream), std::move(levels.stream), graph_.targetFormat()->sampleRate, preRolled};
 }
 
 Task<void> AudioCaptureEngine::markKeyUp() {
@@ -173,14 +196,14 @@ Task<void> AudioCaptureEngine::stopSession() {
     const CaptureSink::Tally tally = sink_.endSession();
     hasSession_ = false;
     ++sessionGeneration_;
-    if (focusBringUpInFlight_)
+    if (focus_.isBringingUp())
         log_.info("key-up before the voice-processing unit was ready; it is released on arrival");
     else
-        finishFocusDictation(std::nullopt);
+        focus_.finish(std::nullopt);
     if (!options_.alwaysReady && !(options_.ringWarmWindow > Duration{})) {
         closeMicrophone("the dictation ended");
     } else {
-        if (isGraphBuilt_) keepWarm();
+        if (graph_.isBuilt()) keepWarm();
         stopKeepingWarm();
     }
     if (deferredRebuildReason_) {
@@ -193,7 +216,7 @@ Task<void> AudioCaptureEngine::stopSession() {
     sessionPeak_ = tally.peak;
     lastTally_ = tally;
     log_.info("session stopped after %{public}ld chunks, peak %{public}f, rate %{public}f", long(tally.chunkCount),
-              double(tally.peak), targetFormat_ ? targetFormat_->sampleRate : 0.0);
+              double(tally.peak), graph_.targetFormat() ? graph_.targetFormat()->sampleRate : 0.0);
 }
 
 Task<void> AudioCaptureEngine::runDeferredRebuild(std::weak_ptr<AudioCaptureEngine> weak, std::string reason) {
@@ -211,24 +234,20 @@ Task<void> AudioCaptureEngine::stopSessionAndDiscardRing() {
 Task<void> AudioCaptureEngine::shutDown() {
     co_await stopSessionAndDiscardRing();
     co_await hop(env_.executor);
-    if (restartTask_) restartTask_->cancel();
-    if (deviceTask_) deviceTask_->cancel();
+    watch_.cancel();
     if (deferredRebuildTask_) deferredRebuildTask_->cancel();
-    restartTask_.reset();
-    deviceTask_.reset();
+    watch_.clear();
     deferredRebuildTask_.reset();
     deferredRebuildReason_.reset();
-    if (focusWatchTask_) focusWatchTask_->cancel();
-    focusWatchTask_.reset();
-    if (restartObserver_) restartObserver_->finish();
-    restartObserver_.reset();
+    focus_.cancelWatch();
+    watch_.finish();
     if (!seams_.buildGraph) env_.input->setChangeHandler(nullptr);
     if (ringWindDownTask_) ringWindDownTask_->cancel();
     ringWindDownTask_.reset();
     keepsRingWarm_ = false;
     sink_.stopRing();
-    tearDownGraph();
-    if (!focusBringUpInFlight_) finishFocusDictation(std::nullopt);
+    graph_.tearDown();
+    if (!focus_.isBringingUp()) focus_.finish(std::nullopt);
     isPrepared_ = false;
 }
 
@@ -238,11 +257,11 @@ Task<std::int64_t> AudioCaptureEngine::graphBuildCount() {
 }
 Task<std::optional<platform::AudioInputSnapshot>> AudioCaptureEngine::lastInputSnapshot() {
     co_await hop(env_.executor);
-    co_return lastInputSnapshot_;
+    co_return graph_.lastInputSnapshot();
 }
 Task<bool> AudioCaptureEngine::isGraphBuilt() {
     co_await hop(env_.executor);
-    co_return isGraphBuilt_;
+    co_return graph_.isBuilt();
 }
 Task<std::int64_t> AudioCaptureEngine::sessionRestartCount() {
     co_await hop(env_.executor);
@@ -262,12 +281,179 @@ Task<std::optional<CaptureSink::Tally>> AudioCaptureEngine::lastTally() {
 }
 Task<bool> AudioCaptureEngine::isEngineRunning() {
     co_await hop(env_.executor);
-    co_return engineRunning();
+    co_return graph_.isRunning();
 }
 Task<void> AudioCaptureEngine::awaitDeferredRebuild() {
     co_await hop(env_.executor);
     if (!deferredRebuildTask_) co_return;
     TaskHandle<void> task = *deferredRebuildTask_;
+    co_await task.join();
+}
+
+void AudioCaptureEngine::stopKeepingWarm() {
+    if (ringWindDownTask_) ringWindDownTask_->cancel();
+    ringWindDownTask_.reset();
+    if (options_.alwaysReady || !keepsRingWarm_ || hasSession_) return;
+    if (!(options_.ringWarmWindow > Duration{})) {
+        closeMicrophone("keep the microphone warm was turned off");
+        return;
+    }
+    ringWindDownTask_ = spawn(env_.executor, windDownAfter(weak_from_this(), options_.ringWarmWindow));
+}
+
+Task<void> AudioCaptureEngine::windDownAfter(std::weak_ptr<AudioCaptureEngine> weak, Duration window) {
+    tl::expected<void, Cancelled> waited;
+    {
+        auto self = weak.lock();
+        if (!self) co_return;
+        if (self->seams_.sleep) {
+            auto slept = co_await self->seams_.sleep(window);
+            waited = slept;
+        } else {
+            ContinuousClock& clock = self->env_.clock;
+            self.reset();
+            auto slept = co_await sleep(clock, window);
+            waited = slept;
+        }
+    }
+    if (!waited || isCancelled()) co_return;
+    auto self = weak.lock();
+    if (!self) co_return;
+    co_await hop(self->env_.executor);
+    if (isCancelled()) co_return;
+    self->windDownRing();
+}
+
+void AudioCaptureEngine::windDownRing() {
+    if (hasSession_ || options_.alwaysReady || !keepsRingWarm_) return;
+    keepsRingWarm_ = false;
+    sink_.stopRing();
+    graph_.stop();
+    log_.info("the ring wound down %{public}ld s after the last dictation; the microphone is closed until the next key",
+              long(components(options_.ringWarmWindow).seconds));
+}
+
+void AudioCaptureEngine::closeMicrophone(const std::string& reason) {
+    if (ringWindDownTask_) ringWindDownTask_->cancel();
+    ringWindDownTask_.reset();
+    if (hasSession_ || options_.alwaysReady) return;
+    if (!keepsRingWarm_ && !graph_.isRunning()) return;
+    keepsRingWarm_ = false;
+    sink_.stopRing();
+    graph_.stop();
+    log_.info("%{public}s: the microphone is closed until the next key", reason);
+}
+
+void AudioCaptureEngine::watchConfigurationChanges() {
+    if (seams_.buildGraph)
+        watch_.start(weakWatch(), nullptr, nullptr);
+    else
+        watch_.start(weakWatch(), env_.input.get(), env_.catalogue);
+}
+
+Task<void> AudioCaptureEngine::handleConfigurationChange(std::string reason) {
+    co_await hop(env_.executor);
+    if (!isPrepared_) co_return;
+    const auto now = graph_.snapshot(options_.inputDeviceUID);
+    const bool changed = now.has_value() != graph_.lastInputSnapshot().has_value() ||
+                         (now && graph_.lastInputSnapshot() && !(*now == *graph_.lastInputSnapshot()));
+    if (changed) {
+        co_await deferRebuild(reason);
+        co_return;
+    }
+    log_.debug("%{public}s: the input has not changed, keeping the graph", reason);
+    restartOnSameGraph(reason);
+}
+
+void AudioCaptureEngine::restartOnSameGraph(const std::string& reason) {
+    if (!graph_.isBuilt() || !(hasSession_ || keepsRingWarm_) || graph_.isRunning()) return;
+    auto started = graph_.start();
+    if (started) {
+        ++sessionRestartCount_;
+        log_.notice("%{public}s: the engine had stopped, started again on the same graph", reason);
+    } else {
+        log_.error("%{public}s: the engine had stopped and would not start again: %{public}s", reason,
+                   started.error().text());
+    }
+}
+
+Task<void> AudioCaptureEngine::deferRebuild(std::string reason) {
+    co_await hop(env_.executor);
+    if (!isPrepared_) co_return;
+    if (hasSession_) {
+        deferredRebuildReason_ = reason;
+        restartOnSameGraph(reason);
+        log_.notice("%{public}s: a dictation is capturing; the graph is kept and rebuilt at key-up", reason);
+        co_return;
+    }
+    if (isRebuilding_) {
+        pendingRebuildReason_ = reason;
+        co_return;
+    }
+    isRebuilding_ = true;
+    pendingRebuildReason_.reset();
+    std::string current = reason;
+    while (true) {
+        if (seams_.sleep) {
+            auto waited = co_await seams_.sleep(milliseconds(120));
+            (void)waited;
+        } else {
+            auto waited = co_await sleep(env_.clock, milliseconds(120));
+            (void)waited;
+        }
+        co_await hop(env_.executor);
+        if (!isPrepared_) break;
+        rebuildGraph(current);
+        if (!pendingRebuildReason_) break;
+        current = *pendingRebuildReason_;
+        pendingRebuildReason_.reset();
+    }
+    isRebuilding_ = false;
+}
+
+void AudioCaptureEngine::rebuildGraph(const std::string& reason) {
+    const bool shouldRun = graph_.isRunning() || hasSession_ || keepsRingWarm_;
+    log_.notice("rebuilding the audio graph: %{public}s", reason);
+    auto built = graph_.build(graph_.targetFormat(), options_.inputDeviceUID);
+    if (!built) {
+        log_.error("rebuild failed: %{public}s", built.error().text());
+        return;
+    }
+    ++graphBuildCount_;
+    if (shouldRun) {
+        auto started = graph_.start();
+        if (!started) log_.error("rebuild failed: %{public}s", started.error().text());
+    }
+}
+
+Task<std::int64_t> AudioCaptureEngine::dictationGraphBuildCount() {
+    co_await hop(env_.executor);
+    co_return focus_.dictationGraphBuildCount();
+}
+Task<std::optional<std::int64_t>> AudioCaptureEngine::lastHandoverMilliseconds() {
+    co_await hop(env_.executor);
+    co_return focus_.lastHandoverMilliseconds();
+}
+Task<std::optional<AudioCaptureError>> AudioCaptureEngine::lastFocusFailure() {
+    co_await hop(env_.executor);
+    co_return focus_.lastFailure();
+}
+Task<bool> AudioCaptureEngine::holdsVoiceProcessingUnit() {
+    co_await hop(env_.executor);
+    co_return focus_.holdsVoiceProcessingUnit();
+}
+Task<void> AudioCaptureEngine::awaitFocusWatch() {
+    co_await hop(env_.executor);
+    const std::optional<TaskHandle<void>> watch = focus_.watchTask();
+    if (!watch) co_return;
+    TaskHandle<void> task = *watch;
+    co_await task.join();
+}
+Task<void> AudioCaptureEngine::awaitFocusBringUp() {
+    co_await hop(env_.executor);
+    const std::optional<TaskHandle<void>> bringUp = focus_.bringUpTask();
+    if (!bringUp) co_return;
+    TaskHandle<void> task = *bringUp;
     co_await task.join();
 }
 

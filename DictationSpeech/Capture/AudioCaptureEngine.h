@@ -12,8 +12,10 @@
 #include "DictationCore/Support/Cancelled.h"
 #include "DictationSpeech/Capture/AudioCaptureError.h"
 #include "DictationSpeech/Capture/CaptureSink.h"
-#include "DictationSpeech/Capture/ConverterBox.h"
-#include "DictationSpeech/Capture/FocusGraph.h"
+#include "DictationSpeech/Capture/CaptureTap.h"
+#include "DictationSpeech/Capture/FocusDictation.h"
+#include "DictationSpeech/Capture/InputChangeWatch.h"
+#include "DictationSpeech/Capture/PlainCaptureGraph.h"
 #include "Platform/Audio/AudioDeviceCatalog.h"
 #include "Platform/Audio/AudioInputEngine.h"
 #include "Platform/Log/Logger.h"
@@ -21,7 +23,6 @@
 #include <tl/expected.hpp>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,7 +91,7 @@ public:
         BlockingPool* blocking = nullptr;
     };
 
-    static constexpr std::uint32_t tapBufferSize = 4800;
+    static constexpr std::uint32_t tapBufferSize = CaptureTap::bufferSize;
 
     static std::shared_ptr<AudioCaptureEngine> make(Environment environment, Options options, Seams seams = {});
     ~AudioCaptureEngine();
@@ -132,11 +133,6 @@ private:
     AudioCaptureEngine(Environment environment, Options options, Seams seams);
 
     // Graph lifecycle (all on the actor).
-    tl::expected<void, AudioCaptureError> buildGraph(std::optional<platform::AudioFormat> target);
-    void tearDownGraph();
-    tl::expected<void, AudioCaptureError> startEngine();
-    bool engineRunning() const;
-    void stopEngine();
     void stopKeepingWarm();
     void windDownRing();
     void closeMicrophone(const std::string& reason);
@@ -145,25 +141,13 @@ private:
     void restartOnSameGraph(const std::string& reason);
     Task<void> deferRebuild(std::string reason);
     void rebuildGraph(const std::string& reason);
-    std::optional<platform::AudioInputSnapshot> currentSnapshot();
     void keepWarm();
+    std::optional<std::string> focusDevice();
+    std::weak_ptr<FocusDictation> weakFocus();
+    std::weak_ptr<InputChangeWatch> weakWatch();
 
     static Task<void> windDownAfter(std::weak_ptr<AudioCaptureEngine> weak, Duration window);
-    static Task<void> consumeRestarts(std::weak_ptr<AudioCaptureEngine> weak, AsyncStream<std::string> reasons);
-    static Task<void> consumeDeviceChanges(std::weak_ptr<AudioCaptureEngine> weak,
-                                           AsyncStream<platform::AudioHardwareChange> changes);
     static Task<void> runDeferredRebuild(std::weak_ptr<AudioCaptureEngine> weak, std::string reason);
-
-    // The voice-processing hand-over (all on the actor).
-    void launchVoiceProcessing();
-    bool isStillCapturing(std::int64_t generation) const;
-    std::optional<std::string> focusDevice();
-    BlockingPool& blockingPool();
-    void finishFocusDictation(std::optional<std::string> reason);
-    void handOver(const CaptureSink::Handover& handover);
-    static Task<void> bringUpVoiceProcessing(std::weak_ptr<AudioCaptureEngine> weak, std::int64_t generation);
-    static Task<void> watchVoiceProcessingBringUp(std::weak_ptr<AudioCaptureEngine> weak, std::int64_t generation);
-    static Task<void> awaitHandover(std::weak_ptr<AudioCaptureEngine> weak, AsyncStream<CaptureSink::Handover> handovers);
 
     Environment env_;
     CaptureSink sink_;
@@ -171,38 +155,20 @@ private:
     Options options_;
     Seams seams_;
 
-    std::shared_ptr<ConverterBox> converter_;
-    std::optional<platform::AudioFormat> targetFormat_;
-    std::optional<platform::AudioFormat> hardwareFormat_;
-    bool isTapInstalled_ = false;
+    PlainCaptureGraph graph_;
+    FocusDictation focus_;
+    InputChangeWatch watch_;
     bool isPrepared_ = false;
     bool hasSession_ = false;
-    std::optional<AsyncStream<std::string>::Continuation> restartObserver_;
-    std::optional<TaskHandle<void>> restartTask_;
-    std::optional<TaskHandle<void>> deviceTask_;
-    std::optional<platform::AudioInputSnapshot> lastInputSnapshot_;
     bool isRebuilding_ = false;
     std::optional<std::string> pendingRebuildReason_;
     std::optional<std::string> deferredRebuildReason_;
     std::optional<TaskHandle<void>> deferredRebuildTask_;
     std::int64_t graphBuildCount_ = 0;
-    std::map<std::string, bool> toneGuardResults_;
-    bool standInIsRunning_ = false;
-    bool isGraphBuilt_ = false;
-    std::int64_t dictationGraphBuildCount_ = 0;
-    std::shared_ptr<FocusGraph> focusGraph_;
-    bool standInHoldsUnit_ = false;
-    std::optional<TaskHandle<void>> focusTask_;
-    std::optional<TaskHandle<void>> focusWatchTask_;
-    bool focusBringUpInFlight_ = false;
     std::int64_t sessionGeneration_ = 0;
-    std::optional<MonotonicTime> keyDownAt_;
-    std::optional<std::int64_t> lastHandoverMilliseconds_;
-    std::optional<TaskHandle<void>> handoverTask_;
     float sessionPeak_ = 0;
     std::int64_t sessionRestartCount_ = 0;
     std::optional<CaptureSink::Tally> lastTally_;
-    std::optional<AudioCaptureError> lastFocusFailure_;
     bool keepsRingWarm_ = false;
     std::optional<TaskHandle<void>> ringWindDownTask_;
     std::optional<platform::SignpostInterval> keyUpInterval_;

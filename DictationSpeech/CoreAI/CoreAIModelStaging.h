@@ -6,7 +6,6 @@
 #include "DictationSpeech/CoreAI/CoreAIStagingReceipt.h"
 
 #include "DictationCore/Support/AnyError.h"
-#include "Platform/Bundle/Bundle.h"
 
 #include <tl/expected.hpp>
 
@@ -20,9 +19,10 @@ namespace quillotte {
 // Where the pairs of the second Whisper pipeline are staged and how they are
 // checked: a staging folder per variant under the data folder
 // ("CoreAI/<variant>"), holding "manifest.json", the two assets and the
-// receipt "staged.json". Every operation runs to completion on the caller's
-// thread; nothing is kept between calls. Failures are CoreAIEngineFault or,
-// where a file cannot be read or written, an error that names the file.
+// receipt "staged.json" (CoreAIPairStaging puts them there). Every operation
+// runs to completion on the caller's thread; nothing is kept between calls.
+// Failures are CoreAIEngineFault or, where a file cannot be read or written,
+// an error that names the file.
 namespace CoreAIModelStaging {
 
 inline constexpr std::string_view defaultVariant = "whisper-large-v3-turbo-q6";
@@ -41,23 +41,6 @@ std::optional<std::filesystem::path> stagingFolder(std::string_view variant);
 // path and digest, in path order): 64 lower-case hexadecimal digits.
 // Errors: assetMissing, a file that cannot be read.
 [[nodiscard]] tl::expected<std::string, AnyError> digest(const std::filesystem::path& asset);
-
-// Staging: never fails, every failure becomes the state returned.
-std::optional<std::filesystem::path> resourceFolder(const platform::Bundle& bundle);
-std::optional<std::filesystem::path> resourcePairFolder(std::string_view variant, const platform::Bundle& bundle);
-std::optional<std::filesystem::path> resourcePairFolder(std::string_view variant);
-bool isStagingCurrent(const CoreAIAssetManifest& manifest, const std::filesystem::path& source,
-                      const std::filesystem::path& destination);
-// Copies the manifest, links the assets, verifies them through the links
-// and writes the receipt; skipped when the receipt says it is current.
-CoreAIPreviewState stagePair(const std::filesystem::path& source, const std::filesystem::path& staging);
-CoreAIPreviewState stageResourcePair(std::string_view variant, const platform::Bundle& bundle);
-CoreAIPreviewState stageResourcePair(std::string_view variant);
-// Copies "manifest.json", "encoder.aimodel" and "decoder.aimodel" and verifies them.
-CoreAIPreviewState copyExport(const std::filesystem::path& exportFolder, const std::filesystem::path& staging);
-CoreAIPreviewState stageExport(const std::filesystem::path& exportFolder, std::string_view variant);
-CoreAIPreviewState previewState(const std::filesystem::path& folder);
-CoreAIPreviewState previewStateForVariant(std::string_view variant);
 
 // The manifest of a folder: manifestMissing or manifestUnreadable.
 [[nodiscard]] tl::expected<CoreAIAssetManifest, CoreAIEngineFault> readManifest(const std::filesystem::path& folder);

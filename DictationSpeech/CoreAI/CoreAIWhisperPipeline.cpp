@@ -1,13 +1,22 @@
 #include "DictationSpeech/CoreAI/CoreAIWhisperPipeline.h"
 
+#include "DictationSpeech/CoreAI/CoreAIDecoding.h"
 #include "DictationSpeech/CoreAI/CoreAIEngineFault.h"
+#include "DictationSpeech/CoreAI/CoreAIWindowDecoder.h"
 
+#include "DictationCore/Concurrency/Cancellation.h"
+#include "DictationCore/Concurrency/DefaultPool.h"
+#include "DictationCore/Concurrency/Hop.h"
 #include "DictationCore/Concurrency/RunBlocking.h"
+#include "DictationCore/Text/Graphemes.h"
+#include "DictationCore/Text/Trimming.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace quillotte {
 
@@ -43,6 +52,24 @@ std::shared_ptr<platform::AIModelCache> chooseCache(platform::CoreAIRuntime& run
         if (fellBack) *fellBack = true;
     }
     return runtime.defaultCache();
+}
+
+constexpr int sampleRate = 16000;
+constexpr std::int64_t shortestAudio = 1600; // 0.1 s
+
+std::string joinedTexts(const std::vector<std::string>& texts) {
+    std::string joined;
+    for (std::size_t i = 0; i < texts.size(); ++i) joined += (i ? " " : "") + texts[i];
+    std::string single;
+    for (std::size_t i = 0; i < joined.size(); ++i) {
+        if (joined[i] == ' ' && i + 1 < joined.size() && joined[i + 1] == ' ') {
+            single += ' ';
+            ++i;
+            continue;
+        }
+        single += joined[i];
+    }
+    return trimmingWhiteSpaceAndNewlines(single);
 }
 
 } // namespace
@@ -194,6 +221,92 @@ std::optional<std::vector<float>> CoreAIWhisperPipeline::lastLogits(const NDArra
 const platform::AudioFormat& CoreAIWhisperPipeline::audioFormat() {
     static const platform::AudioFormat format = platform::AudioFormat::monoFloat(16000);
     return format;
+}
+
+Task<tl::expected<CoreAIWhisperPipeline::Transcription, AnyError>>
+CoreAIWhisperPipeline::transcribe(std::vector<float> samples, std::vector<std::string> contextualStrings,
+                                  CoreAIDecodeOptions options, StepObserver stepObserver) const {
+    // Not bound to the caller's executor: the front end's work runs on the pool.
+    co_await hop(defaultPool());
+    const CoreAIWhisperTokens& t = tokens_;
+
+    const double windowProduct = options.windowSeconds * sampleRate;
+    // A window that is not a positive, finite length falls back to 30 s.
+    const std::int64_t windowSamples = std::isfinite(windowProduct) && windowProduct >= 1 &&
+                                               windowProduct < double(std::numeric_limits<std::int32_t>::max())
+                                           ? std::int64_t(windowProduct)
+                                           : std::int64_t(CoreAIMelBasis::windowSamples);
+
+    std::vector<std::int32_t> initialPrompt;
+    if (!contextualStrings.empty() && double(samples.size()) / sampleRate <= options.maxPromptedSeconds) {
+        std::vector<std::string> chosen;
+        for (const auto& term : contextualStrings) {
+            if (characterCount(term) < 4) continue;
+            if (long(chosen.size()) >= long(options.maxPromptTerms)) break;
+            std::vector<std::string> candidate = chosen;
+            candidate.push_back(term);
+            std::string text = " ";
+            for (std::size_t i = 0; i < candidate.size(); ++i) text += (i ? ", " : "") + candidate[i];
+            auto ids = vocabulary_.encode(text);
+            if (long(ids.size()) > long(options.maxInitialPromptTokens)) break;
+            chosen = std::move(candidate);
+            initialPrompt = std::move(ids);
+        }
+    }
+
+    const MonotonicTime started = environment_.clock.now();
+    CoreAITranscriptionMetrics metrics;
+    const std::int64_t total = std::int64_t(samples.size());
+    if (total <= shortestAudio) {
+        metrics.decodeSeconds = secondsSince(environment_.clock, started);
+        co_return Transcription{"", metrics};
+    }
+
+    std::int64_t seek = 0;
+    std::vector<std::string> texts;
+    std::vector<std::int32_t> previousTextTokens;
+    CoreAIWindowDecoder decoder({*encoderFunction_, *decoderFunction_, melDescriptor_, encoderOutDescriptor_,
+                                 idsDescriptor_, positionDescriptor_, logitsDescriptor_, stateDescriptors_,
+                                 vocabularySize_, basis_, tokens_, environment_.clock},
+                                options, std::move(initialPrompt), std::move(stepObserver));
+
+    while (true) {
+        if (isCancelled()) co_return tl::unexpected(AnyError(Cancelled{}));
+        const std::int64_t windowLength = std::min(windowSamples, total - seek);
+        // One window (its features, the encoder and every attempt) runs as one
+        // piece of blocking work: a hop per decoder run would cost more than
+        // the run on a busy machine. A cancellation reaches it through the
+        // stop token, checked before each decoder run.
+        std::span<const float> audio(samples);
+        auto decodeWindow = [&decoder, audio, seek, windowLength, windowSamples, &previousTextTokens,
+                             &metrics](std::stop_token stop) {
+            return decoder.decode(audio, seek, windowLength, windowSamples, previousTextTokens, metrics, stop);
+        };
+        tl::expected<CoreAIWindowDecoder::Window, AnyError> decoded =
+            co_await runBlocking(environment_.blocking, std::move(decodeWindow));
+        if (!decoded) co_return tl::unexpected(decoded.error());
+        CoreAIAttempt kept = std::move(decoded->kept);
+
+        ++metrics.windows;
+        if (kept.stoppedByLoop) {
+            ++metrics.loopGuardStops;
+            if (options.cutRepeatedTail) kept.tokens = CoreAIDecoding::cutRepeatedTail(std::move(kept.tokens));
+        }
+        const CoreAIDecoding::Segmentation segmentation =
+            CoreAIDecoding::segmentsAndSeek(kept.tokens, seek, windowLength, t.timeBegin, double(sampleRate));
+        for (const auto& range : segmentation.segments) {
+            const std::span<const std::int32_t> slice(kept.tokens.data() + range.start, range.end - range.start);
+            std::string text = vocabulary_.decode(slice, t.specialBegin);
+            if (!text.empty()) texts.push_back(std::move(text));
+        }
+        previousTextTokens = CoreAIWindowDecoder::textTokens(kept.tokens, t.specialBegin);
+        metrics.encoderSeconds += decoded->encoderSeconds;
+        if (segmentation.nextSeek >= total - shortestAudio) break;
+        seek = segmentation.nextSeek;
+    }
+
+    metrics.decodeSeconds = secondsSince(environment_.clock, started);
+    co_return Transcription{joinedTexts(texts), metrics};
 }
 
 } // namespace quillotte

@@ -1,5 +1,6 @@
 #include "DictationSpeech/CoreAI/CoreAIEngine.h"
 #include "DictationSpeech/CoreAI/CoreAIModelStaging.h"
+#include "DictationSpeech/CoreAI/CoreAIPairStaging.h"
 #include "DictationSpeech/CoreAI/CoreAIWhisperPipeline.h"
 #include "DictationSpeech/tests/CoreAI/CoreAITestSupport.h"
 
@@ -161,7 +162,7 @@ TEST(CoreAIWhisperCpp, TheEngineDictatesThroughAStagedPair) {
     const auto app = real.scratch.path() / "app";
     std::filesystem::create_directories(app / "share" / "quillotte" / "CoreAI");
     std::filesystem::rename(real.pair, app / "share" / "quillotte" / "CoreAI" / "whisper-large-v3-turbo-q6");
-    const auto staged = CoreAIModelStaging::stageResourcePair("whisper-large-v3-turbo-q6", *platform::Bundle::open(app));
+    const auto staged = CoreAIPairStaging::stageResourcePair("whisper-large-v3-turbo-q6", *platform::Bundle::open(app));
     ASSERT_TRUE(staged.isPresent) << staged.detail;
 
     auto engine = CoreAIEngine::makeDefault(

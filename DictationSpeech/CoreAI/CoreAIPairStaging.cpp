@@ -1,3 +1,6 @@
+#include "DictationSpeech/CoreAI/CoreAIPairStaging.h"
+
+#include "DictationSpeech/CoreAI/CoreAIEngineFault.h"
 #include "DictationSpeech/CoreAI/CoreAIModelStaging.h"
 
 #include "Platform/Log/Logger.h"
@@ -10,7 +13,12 @@
 #include <sstream>
 #include <system_error>
 
-namespace quillotte::CoreAIModelStaging {
+namespace quillotte::CoreAIPairStaging {
+
+using CoreAIModelStaging::locate;
+using CoreAIModelStaging::readManifest;
+using CoreAIModelStaging::stagingFolder;
+using CoreAIModelStaging::verify;
 
 namespace {
 
@@ -211,4 +219,4 @@ CoreAIPreviewState stageExport(const fs::path& exportFolder, std::string_view va
     return copyExport(exportFolder, *staging);
 }
 
-} // namespace quillotte::CoreAIModelStaging
+} // namespace quillotte::CoreAIPairStaging

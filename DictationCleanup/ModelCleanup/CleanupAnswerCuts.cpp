@@ -1,5 +1,6 @@
-// The echo and added-ending cuts of the answer checks.
-#include "DictationCleanup/ModelCleanup/CleanupAnswerChecks.h"
+#include "DictationCleanup/ModelCleanup/CleanupAnswerCuts.h"
+
+#include "DictationCleanup/ModelCleanup/CleanupAnswerContentChecks.h"
 
 #include "DictationCleanup/Passes/RestartDetection.h"
 #include "DictationCleanup/Text/CleanupText.h"
@@ -60,18 +61,18 @@ std::vector<AnswerWord> answerWords(std::string_view answer) {
 
 } // namespace
 
-const std::unordered_set<std::string>& CleanupAnswerChecks::fillerSounds() {
-    static const std::unordered_set<std::string> sounds{"um", "uh", "uhm", "erm", "er", "ah",
+const std::unordered_set<std::string>& CleanupAnswerCuts::fillerSounds() {
+    static const std::unordered_set<std::string> sounds{"um",  "uh", "uhm", "erm", "er", "ah",
                                                         "hmm", "mm", "mhm", "uhh", "umm"};
     return sounds;
 }
 
-std::string CleanupAnswerChecks::echoForm(std::string_view text) {
+std::string CleanupAnswerCuts::echoForm(std::string_view text) {
     return CleanupText::joined(CleanupText::words(CleanupText::lowercased(text)), " ");
 }
 
-std::optional<std::string> CleanupAnswerChecks::echoedText(std::string_view answer, std::string_view input,
-                                                           std::string_view alreadyWritten) {
+std::optional<std::string> CleanupAnswerCuts::echoedText(std::string_view answer, std::string_view input,
+                                                         std::string_view alreadyWritten) {
     const std::string w = echoForm(alreadyWritten);
     if (w.empty()) return std::nullopt;
     const std::string o = echoForm(answer);
@@ -88,8 +89,8 @@ std::optional<std::string> CleanupAnswerChecks::echoedText(std::string_view answ
     return std::nullopt;
 }
 
-std::optional<std::size_t> CleanupAnswerChecks::echoEnd(std::string_view answer, std::string_view input,
-                                                        std::string_view alreadyWritten) {
+std::optional<std::size_t> CleanupAnswerCuts::echoEnd(std::string_view answer, std::string_view input,
+                                                      std::string_view alreadyWritten) {
     const std::optional<std::string> echoed = echoedText(answer, input, alreadyWritten);
     if (!echoed) return std::nullopt;
     const std::string& s = *echoed;
@@ -113,16 +114,16 @@ std::optional<std::size_t> CleanupAnswerChecks::echoEnd(std::string_view answer,
     return place == ranges.size() ? answer.size() : ranges[place].begin;
 }
 
-std::optional<std::string> CleanupAnswerChecks::echoProblem(std::string_view input, std::string_view answer,
-                                                            const std::optional<std::string>& alreadyWritten) {
+std::optional<std::string> CleanupAnswerCuts::echoProblem(std::string_view input, std::string_view answer,
+                                                          const std::optional<std::string>& alreadyWritten) {
     if (!alreadyWritten) return std::nullopt;
     const std::optional<std::string> echoed = echoedText(answer, input, *alreadyWritten);
     if (!echoed) return std::nullopt;
     return fmt::format("output repeats {} character(s) written before the cursor", characterCount(*echoed));
 }
 
-std::optional<std::size_t> CleanupAnswerChecks::addedEndingStart(std::string_view input, std::string_view answer,
-                                                                 const std::vector<std::string>& meantWords) {
+std::optional<std::size_t> CleanupAnswerCuts::addedEndingStart(std::string_view input, std::string_view answer,
+                                                               const std::vector<std::string>& meantWords) {
     const std::vector<std::string> inputWords = CleanupText::words(input);
     const std::vector<std::size_t> fillerPositions = RestartDetection::fillerIndices(inputWords);
     const std::set<std::size_t> fillers(fillerPositions.begin(), fillerPositions.end());
@@ -133,11 +134,12 @@ std::optional<std::size_t> CleanupAnswerChecks::addedEndingStart(std::string_vie
     }
     std::vector<InputPiece> pieces;
     for (std::size_t k = 0; k < inputWords.size(); ++k) {
-        for (std::string& text : wordPieces(inputWords[k])) {
+        for (std::string& text : CleanupAnswerContentChecks::wordPieces(inputWords[k])) {
             if (hasNumberCharacter(text)) continue;
             InputPiece piece;
             piece.filler = fillers.contains(k) || fillerSounds().contains(text);
-            piece.droppable = piece.filler || restartPositions.contains(k) || leadInWords().contains(text);
+            piece.droppable = piece.filler || restartPositions.contains(k) ||
+                              CleanupAnswerContentChecks::leadInWords().contains(text);
             piece.text = std::move(text);
             pieces.push_back(std::move(piece));
         }
@@ -145,7 +147,8 @@ std::optional<std::size_t> CleanupAnswerChecks::addedEndingStart(std::string_vie
     if (pieces.empty()) return std::nullopt;
 
     std::unordered_set<std::string> meant;
-    for (const std::string& word : meantWords) meant.insert(CleanupText::lowercased(CleanupText::trimmingPunctuation(word)));
+    for (const std::string& word : meantWords)
+        meant.insert(CleanupText::lowercased(CleanupText::trimmingPunctuation(word)));
 
     std::size_t cursor = 0;
     std::vector<bool> matched(pieces.size(), false);
@@ -154,7 +157,7 @@ std::optional<std::size_t> CleanupAnswerChecks::addedEndingStart(std::string_vie
     bool anyMatched = false;
     for (const AnswerWord& word : answerWords(answer)) {
         std::vector<std::string> texts;
-        for (std::string& text : wordPieces(word.text))
+        for (std::string& text : CleanupAnswerContentChecks::wordPieces(word.text))
             if (!hasNumberCharacter(text) && !meant.contains(text)) texts.push_back(std::move(text));
         if (!pending.empty()) {
             pending.insert(pending.end(), texts.begin(), texts.end());

@@ -1,5 +1,4 @@
-// The question, refusal and content tests of the answer checks.
-#include "DictationCleanup/ModelCleanup/CleanupAnswerChecks.h"
+#include "DictationCleanup/ModelCleanup/CleanupAnswerContentChecks.h"
 
 #include "DictationCleanup/Passes/CleanupPostChecks.h"
 #include "DictationCleanup/Text/CleanupText.h"
@@ -22,7 +21,8 @@ bool asks(std::string_view text) {
 
 std::unordered_set<std::string> meantSet(const std::vector<std::string>& meantWords) {
     std::unordered_set<std::string> set;
-    for (const std::string& word : meantWords) set.insert(CleanupText::lowercased(CleanupText::trimmingPunctuation(word)));
+    for (const std::string& word : meantWords)
+        set.insert(CleanupText::lowercased(CleanupText::trimmingPunctuation(word)));
     return set;
 }
 
@@ -45,29 +45,30 @@ std::vector<std::string> comparableWords(std::string_view text) {
 
 } // namespace
 
-const std::unordered_set<std::string>& CleanupAnswerChecks::leadInWords() {
-    static const std::unordered_set<std::string> words{"um",    "uh",   "erm",  "uhm",   "hmm",      "so",
-                                                       "ok",    "okay", "well", "hey",   "and",      "but",
-                                                       "like",  "right", "yeah", "actually", "basically"};
+const std::unordered_set<std::string>& CleanupAnswerContentChecks::leadInWords() {
+    static const std::unordered_set<std::string> words{"um",   "uh",    "erm",  "uhm",      "hmm",      "so",
+                                                       "ok",   "okay",  "well", "hey",      "and",      "but",
+                                                       "like", "right", "yeah", "actually", "basically"};
     return words;
 }
 
-const std::vector<std::string>& CleanupAnswerChecks::refusalOpenings() {
-    static const std::vector<std::string> openings{
-        "sorry",        "i'm sorry",   "i am sorry",    "i can't",       "i cannot",   "i can not",  "i won't",
-        "i will not",   "i'm unable",  "i am unable",   "i'm not able",  "i am not able", "i'm afraid", "as an ai",
-        "unfortunately, i", "i do not", "i don't have", "i apologize",  "i apologise"};
+const std::vector<std::string>& CleanupAnswerContentChecks::refusalOpenings() {
+    static const std::vector<std::string> openings{"sorry",        "i'm sorry",   "i am sorry",       "i can't",
+                                                   "i cannot",     "i can not",   "i won't",          "i will not",
+                                                   "i'm unable",   "i am unable", "i'm not able",     "i am not able",
+                                                   "i'm afraid",   "as an ai",    "unfortunately, i", "i do not",
+                                                   "i don't have", "i apologize", "i apologise"};
     return openings;
 }
 
-bool CleanupAnswerChecks::opensWithRefusal(std::string_view text) {
+bool CleanupAnswerContentChecks::opensWithRefusal(std::string_view text) {
     const std::string lower = CleanupText::lowercased(trimmingWhiteSpaceAndNewlines(text));
     for (const std::string& opening : refusalOpenings())
         if (lower.starts_with(opening)) return true;
     return false;
 }
 
-bool CleanupAnswerChecks::opensWithRefusal(std::string_view text, std::string_view input) {
+bool CleanupAnswerContentChecks::opensWithRefusal(std::string_view text, std::string_view input) {
     const std::string lower = CleanupText::lowercased(trimmingWhiteSpaceAndNewlines(text));
     const std::string* found = nullptr;
     for (const std::string& opening : refusalOpenings()) {
@@ -86,13 +87,13 @@ bool CleanupAnswerChecks::opensWithRefusal(std::string_view text, std::string_vi
     return !std::equal(phrase.begin(), phrase.end(), spoken.begin() + static_cast<std::ptrdiff_t>(first));
 }
 
-bool CleanupAnswerChecks::hasEmojiPresentation(std::string_view character) {
+bool CleanupAnswerContentChecks::hasEmojiPresentation(std::string_view character) {
     for (UnicodeScalar scalar : decodeScalars(character))
         if (quillotte::hasEmojiPresentation(scalar) || scalar == 0xFE0F) return true;
     return false;
 }
 
-bool CleanupAnswerChecks::endsWithQuestionMark(std::string_view text) {
+bool CleanupAnswerContentChecks::endsWithQuestionMark(std::string_view text) {
     static const std::unordered_set<std::string_view> closing{"\"", "'", ")", "]", "}", "\u2019", "\u201D", "\u00BB"};
     const std::vector<ByteRange> ranges = characterRanges(text);
     for (auto it = ranges.rbegin(); it != ranges.rend(); ++it) {
@@ -105,7 +106,7 @@ bool CleanupAnswerChecks::endsWithQuestionMark(std::string_view text) {
     return false;
 }
 
-std::vector<std::string> CleanupAnswerChecks::wordPieces(std::string_view word) {
+std::vector<std::string> CleanupAnswerContentChecks::wordPieces(std::string_view word) {
     std::string lower = CleanupText::lowercased(CleanupText::trimmingPunctuation(word));
     std::string normalised;
     for (std::size_t i = 0; i < lower.size();) {
@@ -127,8 +128,8 @@ std::vector<std::string> CleanupAnswerChecks::wordPieces(std::string_view word) 
     return pieces;
 }
 
-bool CleanupAnswerChecks::questionComesFromInput(std::string_view input, std::string_view output,
-                                                 const std::vector<std::string>& meantWords) {
+bool CleanupAnswerContentChecks::questionComesFromInput(std::string_view input, std::string_view output,
+                                                        const std::vector<std::string>& meantWords) {
     const std::vector<std::string> outputWords = CleanupText::words(output);
     std::size_t questionStart = 0;
     for (std::size_t k = outputWords.size(); k-- > 1;) {
@@ -165,8 +166,9 @@ bool CleanupAnswerChecks::questionComesFromInput(std::string_view input, std::st
     return true;
 }
 
-std::vector<std::string> CleanupAnswerChecks::inventedContentWords(std::string_view input, std::string_view output,
-                                                                   const std::vector<std::string>& meantWords) {
+std::vector<std::string> CleanupAnswerContentChecks::inventedContentWords(std::string_view input,
+                                                                          std::string_view output,
+                                                                          const std::vector<std::string>& meantWords) {
     const std::vector<std::string> inputWords = CleanupText::contentWords(input);
     const std::unordered_set<std::string> inputSet(inputWords.begin(), inputWords.end());
     const std::unordered_set<std::string> meant = meantSet(meantWords);
@@ -181,10 +183,10 @@ std::vector<std::string> CleanupAnswerChecks::inventedContentWords(std::string_v
     return invented;
 }
 
-std::optional<std::string> CleanupAnswerChecks::questionProblem(std::string_view input, std::string_view output,
-                                                                const std::vector<std::string>& meantWords,
-                                                                QuestionMarkRule questionMarkRule,
-                                                                bool addsPunctuation) {
+std::optional<std::string> CleanupAnswerContentChecks::questionProblem(std::string_view input, std::string_view output,
+                                                                       const std::vector<std::string>& meantWords,
+                                                                       QuestionMarkRule questionMarkRule,
+                                                                       bool addsPunctuation) {
     const std::size_t inputCount = CleanupText::words(input).size();
     const std::size_t outputCount = CleanupText::words(output).size();
     const bool inputAsks = asks(input);
