@@ -183,10 +183,13 @@ set(ZudavavozIze_HEADERS
   Panel/PanelScaleEffect.h
   Panel/PanelShape.h
   Permissions/PermissionProbe.h
+  Personalization/CorrectionLearner.h
   Personalization/EditObserver.h
   Personalization/PersonalizationCoordinator.h
   Personalization/PersonalizationServiceAdapter.h
   Personalization/PersonalizationSettingKeys.h
+  Personalization/PersonalizationUpkeep.h
+  Personalization/SpeechEngineConfigurator.h
   Personalization/VoiceCorrectionStoring.h
   Pill/LayerShellPillPanel.h
   Pill/PillPanel.h
@@ -435,13 +438,12 @@ set(ZudavavozIze_SOURCES
   Panel/PanelScaleEffect.cpp
   Panel/PanelShape.cpp
   Permissions/PermissionProbe.cpp
+  Personalization/CorrectionLearner.cpp
   Personalization/EditObserver.cpp
   Personalization/PersonalizationCoordinator.cpp
-  Personalization/PersonalizationCoordinatorEngine.cpp
-  Personalization/PersonalizationCoordinatorGesture.cpp
-  Personalization/PersonalizationCoordinatorLearning.cpp
-  Personalization/PersonalizationCoordinatorUpkeep.cpp
   Personalization/PersonalizationServiceAdapter.cpp
+  Personalization/PersonalizationUpkeep.cpp
+  Personalization/SpeechEngineConfigurator.cpp
   Personalization/VoiceCorrectionStoring.cpp
   Pill/LayerShellPillPanel.cpp
   Pill/PillPanelController.cpp
