@@ -85,8 +85,9 @@ Task<bool> CorrectionLearner::learnVoiceCorrection(std::string heard, std::strin
     if (key.empty()) co_return false;
 
     if (const auto last = s_.lastVoiceCorrection.get();
-        last && last->key == key && at.secondsSinceReferenceDate - last->recordedAt.secondsSinceReferenceDate <=
-                                        toSeconds(voiceCorrectionReplaceWindow)) {
+        last && last->key == key &&
+        at.secondsSinceReferenceDate - last->recordedAt.secondsSinceReferenceDate <=
+            toSeconds(voiceCorrectionReplaceWindow)) {
         auto forgotten = co_await storing->forgetPair(last->identifier);
         (void)forgotten;
         s_.lastVoiceCorrection.set(std::nullopt);

@@ -26,8 +26,7 @@ constexpr std::int64_t miningSuggestions = 5;
 // Whether a job paced by `key` is due at `count` stored dictations. The mark
 // is an absolute count: once history was deleted below it, it starts again
 // from the current count and the job runs now.
-bool isDue(const SettingsStore& store, const SettingKey<std::int64_t>& key, std::int64_t count,
-           std::int64_t interval) {
+bool isDue(const SettingsStore& store, const SettingKey<std::int64_t>& key, std::int64_t count, std::int64_t interval) {
     const std::int64_t last = store.value(key);
     if (count < last) {
         store.setValue(count, key);
@@ -111,8 +110,8 @@ Task<void> PersonalizationUpkeep::mineMishearingsIfNeeded(bool force, Mishearing
     const SettingsStore& settings = s_.settings.store();
     if (!isDue(settings, PersonalizationSettingKeys::sessionsSinceMishearingMining, count, miningInterval) && !force)
         co_return;
-    auto outcome = co_await MishearingMiningRun::run(store, history, s_.deviceName, miningDictations,
-                                                     miningSuggestions, false, std::move(known), s_.wallClock);
+    auto outcome = co_await MishearingMiningRun::run(store, history, s_.deviceName, miningDictations, miningSuggestions,
+                                                     false, std::move(known), s_.wallClock);
     settings.setValue(count, PersonalizationSettingKeys::sessionsSinceMishearingMining);
     if (outcome)
         log_.info("mishearings mined candidates=%{public}ld added=%{public}ld stored=%{public}ld",

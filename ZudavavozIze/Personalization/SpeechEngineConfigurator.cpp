@@ -16,9 +16,7 @@ namespace {
 
 constexpr const char* locale = "en_US";
 
-bool isRecentFix(const CorrectionSpan& span) {
-    return !span.after.empty() && isLearnable(span.kind);
-}
+bool isRecentFix(const CorrectionSpan& span) { return !span.after.empty() && isLearnable(span.kind); }
 
 SpeechEngineConfiguration::ContextualStrings taggedStrings(const ContextualStringSelection& selection) {
     SpeechEngineConfiguration::ContextualStrings strings;
