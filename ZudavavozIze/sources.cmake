@@ -117,6 +117,7 @@ set(ZudavavozIze_HEADERS
   EditByVoice/LayerShellEditByVoiceCardWindow.h
   EditByVoice/PasteEditApplier.h
   EditByVoice/QtEditByVoiceCardWindow.h
+  EditByVoice/SelectionEditor.h
   EditByVoice/VoiceInstructionListening.h
   Formatting/AppFormattingCenter.h
   Formatting/CustomKindsReading.h
@@ -380,13 +381,13 @@ set(ZudavavozIze_SOURCES
   EditByVoice/CorrectionTakeBackObserver.cpp
   EditByVoice/DictatedSelection.cpp
   EditByVoice/EditByVoiceController.cpp
-  EditByVoice/EditByVoiceControllerRoads.cpp
   EditByVoice/EditByVoiceMonitor.cpp
   EditByVoice/EditByVoicePanelController.cpp
   EditByVoice/EditByVoiceService.cpp
   EditByVoice/LayerShellEditByVoiceCardWindow.cpp
   EditByVoice/PasteEditApplier.cpp
   EditByVoice/QtEditByVoiceCardWindow.cpp
+  EditByVoice/SelectionEditor.cpp
   Formatting/AppFormattingCenter.cpp
   Formatting/FormattingCleanupEngine.cpp
   Formatting/FormattingCleanupWiring.cpp
