@@ -30,15 +30,14 @@ SelectionEditor::Result failure(std::string intent, std::string reason, std::str
             std::move(message)};
 }
 
-SelectionEditor::Result success(std::string intent, std::string reason, std::string changed,
-                                SelectionChange::Kind kind, bool spelled = false, bool modelSkipped = true) {
+SelectionEditor::Result success(std::string intent, std::string reason, std::string changed, SelectionChange::Kind kind,
+                                bool spelled = false, bool modelSkipped = true) {
     return {std::move(intent), std::move(reason), spelled, modelSkipped, std::move(changed), kind, {}};
 }
 
 } // namespace
 
-SelectionEditor::SelectionEditor(Dependencies dependencies, Target target)
-    : d_(std::move(dependencies)), t_(target) {}
+SelectionEditor::SelectionEditor(Dependencies dependencies, Target target) : d_(std::move(dependencies)), t_(target) {}
 
 std::optional<std::string> SelectionEditor::replacementWord(std::string_view heard,
                                                             const std::set<std::string>& dictionary) const {
@@ -83,8 +82,8 @@ Task<SelectionEditor::Result> SelectionEditor::applyReplacement(std::string tran
         text = replacementWord(*spelled, dictionary);
         if (!text) co_return failure("correction", "notCaught", sentenceOf(Rejection::notCaught), true);
     } else if (words.size() >= 2) {
-        const Template::SentenceMatch match = Template::sentenceReplacement(
-            transcript, t_.selection.get(), t_.sentence, dictionary, nameTestOf(d_.nameTagger));
+        const Template::SentenceMatch match = Template::sentenceReplacement(transcript, t_.selection.get(), t_.sentence,
+                                                                            dictionary, nameTestOf(d_.nameTagger));
         if (const auto* found = match.getIf<Template::SentenceMatch::Replacement>()) {
             text = found->text;
             fallBackToWord = false;
