@@ -102,6 +102,8 @@ set(ZudavavozIze_HEADERS
   Audio/AudioDucker.h
   Audio/AudioOutputVolumeControlling.h
   Audio/DuckedOutput.h
+  Audio/NoOutputVolume.h
+  Audio/SystemAudioOutputVolume.h
   Commands/CommandsPage.h
   Commands/CommandsPageModel.h
   EditByVoice/CaptureInstructionListener.h
@@ -373,6 +375,7 @@ set(ZudavavozIze_SOURCES
   App/UnderlineSessionObserver.cpp
   App/WhisperModelDownloads.cpp
   Audio/AudioDucker.cpp
+  Audio/NoOutputVolume.cpp
   Audio/SystemAudioOutputVolume.cpp
   Commands/CommandsPage.cpp
   Commands/CommandsPageModel.cpp
