@@ -118,6 +118,8 @@ set(ZudavavozIze_HEADERS
   Audio/AudioDucker.h
   Audio/AudioOutputVolumeControlling.h
   Audio/DuckedOutput.h
+  Audio/NoOutputVolume.h
+  Audio/SystemAudioOutputVolume.h
   Commands/CommandsPage.h
   Commands/CommandsPageModel.h
   EditByVoice/CaptureInstructionListener.h
@@ -133,6 +135,7 @@ set(ZudavavozIze_HEADERS
   EditByVoice/LayerShellEditByVoiceCardWindow.h
   EditByVoice/PasteEditApplier.h
   EditByVoice/QtEditByVoiceCardWindow.h
+  EditByVoice/SelectionEditor.h
   EditByVoice/VoiceInstructionListening.h
   Formatting/AppFormattingCenter.h
   Formatting/CustomKindsReading.h
@@ -198,10 +201,13 @@ set(ZudavavozIze_HEADERS
   Panel/PanelScaleEffect.h
   Panel/PanelShape.h
   Permissions/PermissionProbe.h
+  Personalization/CorrectionLearner.h
   Personalization/EditObserver.h
   Personalization/PersonalizationCoordinator.h
   Personalization/PersonalizationServiceAdapter.h
   Personalization/PersonalizationSettingKeys.h
+  Personalization/PersonalizationUpkeep.h
+  Personalization/SpeechEngineConfigurator.h
   Personalization/VoiceCorrectionStoring.h
   Pill/LayerShellPillPanel.h
   Pill/PillPanel.h
@@ -382,6 +388,7 @@ set(ZudavavozIze_SOURCES
   App/UnderlineSessionObserver.cpp
   App/WhisperModelDownloads.cpp
   Audio/AudioDucker.cpp
+  Audio/NoOutputVolume.cpp
   Audio/SystemAudioOutputVolume.cpp
   Commands/CommandsPage.cpp
   Commands/CommandsPageModel.cpp
@@ -390,13 +397,13 @@ set(ZudavavozIze_SOURCES
   EditByVoice/CorrectionTakeBackObserver.cpp
   EditByVoice/DictatedSelection.cpp
   EditByVoice/EditByVoiceController.cpp
-  EditByVoice/EditByVoiceControllerRoads.cpp
   EditByVoice/EditByVoiceMonitor.cpp
   EditByVoice/EditByVoicePanelController.cpp
   EditByVoice/EditByVoiceService.cpp
   EditByVoice/LayerShellEditByVoiceCardWindow.cpp
   EditByVoice/PasteEditApplier.cpp
   EditByVoice/QtEditByVoiceCardWindow.cpp
+  EditByVoice/SelectionEditor.cpp
   Formatting/AppFormattingCenter.cpp
   Formatting/FormattingCleanupEngine.cpp
   Formatting/FormattingCleanupWiring.cpp
@@ -448,13 +455,12 @@ set(ZudavavozIze_SOURCES
   Panel/PanelScaleEffect.cpp
   Panel/PanelShape.cpp
   Permissions/PermissionProbe.cpp
+  Personalization/CorrectionLearner.cpp
   Personalization/EditObserver.cpp
   Personalization/PersonalizationCoordinator.cpp
-  Personalization/PersonalizationCoordinatorEngine.cpp
-  Personalization/PersonalizationCoordinatorGesture.cpp
-  Personalization/PersonalizationCoordinatorLearning.cpp
-  Personalization/PersonalizationCoordinatorUpkeep.cpp
   Personalization/PersonalizationServiceAdapter.cpp
+  Personalization/PersonalizationUpkeep.cpp
+  Personalization/SpeechEngineConfigurator.cpp
   Personalization/VoiceCorrectionStoring.cpp
   Pill/LayerShellPillPanel.cpp
   Pill/PillPanelController.cpp

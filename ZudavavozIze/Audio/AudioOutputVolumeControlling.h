@@ -1,21 +1,12 @@
 #pragma once
 
 #include "Platform/Audio/OutputVolumeControl.h"
-#include "Platform/Audio/SoundServerStartGate.h"
-
-#include <memory>
+// The system's maker of this seam, for those who compose the ducker.
+#include "ZudavavozIze/Audio/SystemAudioOutputVolume.h"
 
 namespace quillotte {
 
 // The ducker's seam to the desktop's output volumes.
 using AudioOutputVolumeControlling = platform::OutputVolumeControl;
-
-// The system's output volumes: PulseAudio when a server answers, else a
-// control that finds no output (so nothing is ever turned down). Made
-// during the start (`start` given): when an earlier connection of the start
-// found the server silent, it connects at its first use instead, and a
-// server that does not answer now is noted for the later connections.
-std::shared_ptr<AudioOutputVolumeControlling>
-makeSystemAudioOutputVolume(platform::SoundServerStartGate* start = nullptr);
 
 } // namespace quillotte

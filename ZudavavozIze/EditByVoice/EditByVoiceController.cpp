@@ -27,7 +27,10 @@ std::shared_ptr<EditByVoiceController> EditByVoiceController::make(Dependencies 
     return makeMainConfined<EditByVoiceController>(main, std::move(dependencies));
 }
 
-EditByVoiceController::EditByVoiceController(Dependencies d) : d_(std::move(d)) {
+EditByVoiceController::EditByVoiceController(Dependencies d)
+    : d_(std::move(d)),
+      editor_(std::make_unique<SelectionEditor>(SelectionEditor::Dependencies{d_.rewriter, d_.applier, d_.nameTagger},
+                                                SelectionEditor::Target{selection, sentence_, replacement})) {
     undoLastChange = [](std::string) -> Task<UndoResult> { co_return UndoResult::refused("Nothing to undo."); };
     dictionaryWords = []() -> Task<std::set<std::string>> { co_return std::set<std::string>{}; };
 }
@@ -126,11 +129,17 @@ void EditByVoiceController::succeedReplaced() {
     onSessionChange(false);
 }
 
-std::string EditByVoiceController::pasteFailureMessage(const InsertionError& error) const {
-    // A refused field (a password field) never saw the text, and the text is
-    // kept off the clipboard there.
-    if (error.is<InsertionError::Blocked>()) return "This field does not take pasted text. Nothing was changed.";
-    return "The replacement could not be pasted. It is on the clipboard.";
+void EditByVoiceController::finishEdit(SelectionEditor::Result result, std::string_view transcript) {
+    const std::int64_t inserted = result.changed ? std::int64_t(characterCount(*result.changed)) : 0;
+    recordOutcome(std::move(result.intent), std::move(result.reason), transcript, result.spelled, result.modelSkipped,
+                  inserted);
+    if (!result.changed) {
+        fail(std::move(result.failureMessage));
+        return;
+    }
+    rememberChange(*result.changed, result.kind);
+    succeedReplaced();
+    if (result.kind == SelectionChange::Kind::replacement) onCorrectionApplied(selection.get(), *result.changed);
 }
 
 Task<void> EditByVoiceController::chordDown() { return chordDownTask(shared_from_this()); }
@@ -264,7 +273,8 @@ Task<void> EditByVoiceController::handleTranscript(Self self, std::string transc
         co_return;
     }
     if (const std::optional<SelectionCommand> command = SelectionCommands::match(transcript)) {
-        co_await applyCommand(self, *command, transcript);
+        SelectionEditor::Result result = co_await c.editor_->applyCommand(*command);
+        c.finishEdit(std::move(result), transcript);
         co_return;
     }
     const std::optional<bool> intent = EditByVoiceTemplate::classifyIntent(c.selection.get(), transcript);
@@ -273,8 +283,30 @@ Task<void> EditByVoiceController::handleTranscript(Self self, std::string transc
         c.fail(std::string(unclearMessage));
         co_return;
     }
-    if (*intent) co_await applyInstruction(self, transcript);
-    else co_await applyReplacement(self, transcript);
+    if (*intent) {
+        SelectionEditor::Result result = co_await c.editor_->applyInstruction(transcript);
+        c.finishEdit(std::move(result), transcript);
+    } else {
+        SelectionEditor::Result result = co_await c.editor_->applyReplacement(transcript, c.dictionaryWords);
+        c.finishEdit(std::move(result), transcript);
+    }
+}
+
+Task<void> EditByVoiceController::undoByVoice(Self self, std::string transcript) {
+    EditByVoiceController& c = *self;
+    c.listensForUndoOnly_ = false;
+    const UndoResult result = co_await c.undoLastChange(c.heldSelection_);
+    if (result.undone) {
+        c.recordOutcome("undo", "undone", transcript);
+        c.replacement.set({});
+        c.canRevert.set(false);
+        c.setPhase(Phase::done(result.message));
+        c.scheduleDismiss(c.d_.noSelectionDwell);
+        c.onSessionChange(false);
+    } else {
+        c.recordOutcome("undo", "refused", transcript);
+        c.fail(result.message);
+    }
 }
 
 Task<void> EditByVoiceController::revertTask(Self self) {

@@ -13,6 +13,7 @@
 #include "Platform/Language/NameTagger.h"
 #include "Platform/Log/Logger.h"
 #include "ZudavavozIze/EditByVoice/EditApplying.h"
+#include "ZudavavozIze/EditByVoice/SelectionEditor.h"
 #include "ZudavavozIze/EditByVoice/VoiceInstructionListening.h"
 #include "ZudavavozIze/Selection/SelectionReading.h"
 
@@ -166,7 +167,6 @@ private:
     void fail(std::string message);
     void endNoSelection();
     void succeedReplaced();
-    std::string pasteFailureMessage(const InsertionError& error) const;
     Date now() const;
 
     static Task<void> chordDownTask(Self self);
@@ -177,13 +177,12 @@ private:
     static Task<void> endListeningLater(Weak weak, ContinuousClock* clock, Duration after, std::int64_t attempt);
     static Task<void> handleTranscript(Self self, std::string transcript);
     static Task<void> undoByVoice(Self self, std::string transcript);
-    static Task<void> applyCommand(Self self, SelectionCommand command, std::string transcript);
-    static Task<void> applyReplacement(Self self, std::string transcript);
-    static Task<void> applyInstruction(Self self, std::string transcript);
-    std::optional<std::string> replacementWord(std::string_view heard, const std::set<std::string>& dictionary) const;
+    // Records what came of an edit and shows it.
+    void finishEdit(SelectionEditor::Result result, std::string_view transcript);
 
     Dependencies d_;
     platform::Logger log_{"EditByVoice"};
+    std::unique_ptr<SelectionEditor> editor_;
     TaskField<void> dismissTask_;
     TaskField<void> listeningLimitTask_;
     std::optional<TaskHandle<bool>> startTask_;

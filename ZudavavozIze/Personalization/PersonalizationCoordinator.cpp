@@ -1,29 +1,36 @@
 #include "ZudavavozIze/Personalization/PersonalizationCoordinator.h"
 
+#include "DictationCore/Concurrency/AsyncStream.h"
 #include "DictationCore/Concurrency/Cancellation.h"
+#include "DictationCore/Concurrency/Hop.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Settings/SettingKeys.h"
+#include "DictationData/History/HistoryStore.h"
+#include "DictationData/Personalization/PersonalizationStore.h"
 #include "DictationUI/Personalization/DictionaryPane.h"
 #include "DictationUI/Personalization/DictionaryPaneModel.h"
 #include "DictationUI/Personalization/SnippetsPane.h"
 #include "DictationUI/Personalization/SnippetsPaneModel.h"
-#include "DictationData/History/HistoryStore.h"
-#include "DictationData/Personalization/PersonalizationStore.h"
 #include "ZudavavozIze/Personalization/PersonalizationServiceAdapter.h"
 #include "ZudavavozIze/Personalization/PersonalizationSettingKeys.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
-#include "ZudavavozIze/Spelling/SpellingKnowledge.h"
 #include "ZudavavozIze/Settings/SettingsPaneRegistry.h"
+#include "ZudavavozIze/Spelling/SpellingKnowledge.h"
 
 namespace quillotte {
 
 std::shared_ptr<PersonalizationCoordinator> PersonalizationCoordinator::make(Services services) {
     MainExecutor* executor = &services.main;
-    return std::shared_ptr<PersonalizationCoordinator>(
-        new PersonalizationCoordinator(std::move(services)), [executor](PersonalizationCoordinator* object) {
-            if (executor->isCurrent()) delete object;
-            else executor->post([object] { delete object; });
-        });
+    auto coordinator = std::shared_ptr<PersonalizationCoordinator>(new PersonalizationCoordinator(std::move(services)),
+                                                                   [executor](PersonalizationCoordinator* object) {
+                                                                       if (executor->isCurrent())
+                                                                           delete object;
+                                                                       else
+                                                                           executor->post([object] { delete object; });
+                                                                   });
+    // The configurator's tasks share the coordinator's ownership.
+    coordinator->engine_->attach(std::shared_ptr<SpeechEngineConfigurator>(coordinator, coordinator->engine_.get()));
+    return coordinator;
 }
 
 PersonalizationCoordinator::PersonalizationCoordinator(Services services)
@@ -35,6 +42,16 @@ PersonalizationCoordinator::PersonalizationCoordinator(Services services)
     if (!s_.bus) s_.bus = CorrectionEventBus::shared();
     if (!s_.voiceCorrections && s_.personalizationStore)
         s_.voiceCorrections = std::make_shared<StoreVoiceCorrections>(s_.personalizationStore);
+    learner_ = std::make_unique<CorrectionLearner>(CorrectionLearner::Services{
+        s_.settings, s_.wallClock, s_.personalizationStore, s_.historyStore, s_.voiceCorrections,
+        [this](std::string_view word) { return isKnownWord(word); }, s_.deviceName, lastVoiceCorrection});
+    upkeep_ = std::make_unique<PersonalizationUpkeep>(PersonalizationUpkeep::Services{
+        s_.settings, s_.wallClock, s_.personalizationStore, s_.historyStore, s_.deviceName});
+    engine_ = std::make_unique<SpeechEngineConfigurator>(
+        SpeechEngineConfigurator::Services{s_.settings, s_.main, s_.clock, s_.personalizationStore, s_.historyStore,
+                                           s_.customModel, [this] { return supportedPhonemes(); }},
+        SpeechEngineConfigurator::Published{speechEngine, capability, biasSelection, customModelStatus, listeningFor,
+                                            customModelTask});
 }
 
 // The one-shot tasks end at their next step once they find the coordinator
@@ -43,14 +60,6 @@ PersonalizationCoordinator::PersonalizationCoordinator(Services services)
 // at the end of the process, with nothing left to resume it on.
 PersonalizationCoordinator::~PersonalizationCoordinator() {
     if (const auto& task = correctionTask.get()) task->cancel();
-}
-
-Date PersonalizationCoordinator::now() const {
-    return Date::fromUnixSeconds(std::chrono::duration<double>(s_.wallClock.now().time_since_epoch()).count());
-}
-
-bool PersonalizationCoordinator::learnsFromEdits() const {
-    return s_.settings.store().value(SettingKeys::learnFromMyEdits);
 }
 
 bool PersonalizationCoordinator::isKnownWord(std::string_view word) const {
@@ -168,6 +177,101 @@ Task<void> PersonalizationCoordinator::upkeepAfterInsertion(Weak weak) {
     co_await self->rebuildSpeakerProfileIfNeeded();
     co_await self->mineMishearingsIfNeeded(false);
 }
+
+// --- Learning ---
+
+Task<void> PersonalizationCoordinator::consumeCorrectionEvents(Weak weak, std::shared_ptr<CorrectionEventBus> bus) {
+    AsyncStream<CorrectionEvent> events = co_await bus->events();
+    // The bus holds the stream that holds this task while it waits.
+    bus.reset();
+    while (true) {
+        std::optional<CorrectionEvent> event = co_await events.next();
+        if (!event || isCancelled()) co_return;
+        auto self = weak.lock();
+        if (!self) continue;
+        co_await self->learnCorrections(std::move(*event));
+    }
+}
+
+Task<void> PersonalizationCoordinator::learnCorrections(CorrectionEvent event) {
+    auto self = shared_from_this();
+    const bool refreshes = co_await learner_->learnCorrections(std::move(event));
+    if (refreshes) co_await applyEngineConfiguration();
+}
+
+Task<void> PersonalizationCoordinator::learnVoiceCorrection(std::string heard, std::string meant, Date at,
+                                                            std::optional<Uuid> selectedIn) {
+    auto self = shared_from_this();
+    const bool learned =
+        co_await learner_->learnVoiceCorrection(std::move(heard), std::move(meant), at, std::move(selectedIn));
+    if (learned) co_await applyEngineConfiguration();
+}
+
+Task<void> PersonalizationCoordinator::takeBackVoiceCorrection(std::string heard, std::string meant) {
+    auto self = shared_from_this();
+    const bool takenBack = co_await learner_->takeBackVoiceCorrection(std::move(heard), std::move(meant));
+    if (takenBack) co_await applyEngineConfiguration();
+}
+
+Task<std::string> PersonalizationCoordinator::rawTranscript(Uuid dictationIdentifier) {
+    auto self = shared_from_this();
+    std::string raw = co_await learner_->rawTranscript(dictationIdentifier);
+    co_return raw;
+}
+
+// --- Upkeep ---
+
+Task<void> PersonalizationCoordinator::pruneMalformedEvidence() {
+    auto self = shared_from_this();
+    co_await upkeep_->pruneMalformedEvidence();
+}
+
+Task<void> PersonalizationCoordinator::rebuildSpeakerProfileIfNeeded() {
+    auto self = shared_from_this();
+    const bool rebuilt = co_await upkeep_->rebuildSpeakerProfileIfNeeded();
+    if (rebuilt && onSpeakerProfileChanged) onSpeakerProfileChanged();
+}
+
+Task<void> PersonalizationCoordinator::mineMishearingsIfNeeded(bool force) {
+    auto self = shared_from_this();
+    Weak weak = weak_from_this();
+    MishearingMiningRun::KnownWordCheck known =
+        [weak](std::unordered_set<std::string> words) -> Task<std::unordered_set<std::string>> {
+        return knownWordsTask(weak, std::move(words));
+    };
+    co_await upkeep_->mineMishearingsIfNeeded(force, std::move(known));
+}
+
+Task<std::unordered_set<std::string>>
+PersonalizationCoordinator::knownWordsTask(Weak weak, std::unordered_set<std::string> words) {
+    auto self = weak.lock();
+    if (!self) co_return std::unordered_set<std::string>{};
+    co_await hop(self->s_.main);
+    co_return self->knownWords(words);
+}
+
+// --- The engine ---
+
+Task<void> PersonalizationCoordinator::applyEngineConfiguration() {
+    auto self = shared_from_this();
+    co_await engine_->apply();
+}
+
+Task<ContextualStringSelection> PersonalizationCoordinator::selectBiasPhrases() {
+    auto self = shared_from_this();
+    ContextualStringSelection selection = co_await engine_->selectBiasPhrases();
+    co_return selection;
+}
+
+void PersonalizationCoordinator::scheduleCustomModelRebuild() { engine_->scheduleCustomModelRebuild(); }
+
+Task<std::optional<CustomLanguageModel>> PersonalizationCoordinator::rebuildCustomModel() {
+    auto self = shared_from_this();
+    std::optional<CustomLanguageModel> model = co_await engine_->rebuildCustomModel();
+    co_return model;
+}
+
+std::int64_t PersonalizationCoordinator::configurationRunsForTesting() const { return engine_->runs(); }
 
 // --- The switches ---
 

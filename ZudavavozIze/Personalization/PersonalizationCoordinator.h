@@ -15,7 +15,10 @@
 #include "DictationData/History/CorrectionEventBus.h"
 #include "DictationSpeech/CustomLanguageModel/CustomLanguageModelManager.h"
 #include "Platform/Log/Logger.h"
+#include "ZudavavozIze/Personalization/CorrectionLearner.h"
 #include "ZudavavozIze/Personalization/EditObserver.h"
+#include "ZudavavozIze/Personalization/PersonalizationUpkeep.h"
+#include "ZudavavozIze/Personalization/SpeechEngineConfigurator.h"
 #include "ZudavavozIze/Personalization/VoiceCorrectionStoring.h"
 
 #include <cstdint>
@@ -40,6 +43,8 @@ class PersonalizationStore;
 // dictations, and configures the speech engine in use with bias phrases, the
 // atypical-speech hint and the optional custom language model. It owns no
 // data: the stores hold it, the settings hold the switches and counters.
+// The learning, the upkeep and the engine's configuration are parts it owns;
+// it sequences them and keeps itself alive while they work.
 //
 // Main executor only; every task it starts runs there, holds it weakly and
 // hops to a store, the model manager or the engine only for their calls.
@@ -76,12 +81,12 @@ public:
         std::shared_ptr<VoiceCorrectionStoring> voiceCorrections;
     };
 
-    static constexpr std::int64_t speakerProfileInterval = 10;
-    static constexpr std::int64_t miningInterval = 20;
-    static constexpr std::int64_t biasPhraseLimit = 100;
-    static constexpr std::int64_t recentFixShare = 25;
-    static constexpr Duration customModelDelay = seconds(8);
-    static constexpr Duration voiceCorrectionReplaceWindow = seconds(60);
+    static constexpr std::int64_t speakerProfileInterval = PersonalizationUpkeep::speakerProfileInterval;
+    static constexpr std::int64_t miningInterval = PersonalizationUpkeep::miningInterval;
+    static constexpr std::int64_t biasPhraseLimit = SpeechEngineConfigurator::biasPhraseLimit;
+    static constexpr std::int64_t recentFixShare = SpeechEngineConfigurator::recentFixShare;
+    static constexpr Duration customModelDelay = SpeechEngineConfigurator::customModelDelay;
+    static constexpr Duration voiceCorrectionReplaceWindow = CorrectionLearner::voiceCorrectionReplaceWindow;
 
     static std::shared_ptr<PersonalizationCoordinator> make(Services services);
     ~PersonalizationCoordinator();
@@ -166,23 +171,18 @@ public:
     Observable<std::optional<TaskHandle<void>>, Notify::byIdentity> customModelTask;
 
     // The configuration runs that started (for tests of the single flight).
-    std::int64_t configurationRunsForTesting() const { return configurationRuns_; }
+    std::int64_t configurationRunsForTesting() const;
 
 private:
     using Weak = std::weak_ptr<PersonalizationCoordinator>;
     explicit PersonalizationCoordinator(Services services);
-    Date now() const;
     void scheduleRefresh();
     void registerService();
-    bool learnsFromEdits() const;
 
     static Task<void> consumeCorrectionEvents(Weak weak, std::shared_ptr<CorrectionEventBus> bus);
     static Task<void> refresh(Weak weak);
     static Task<void> maintenance(Weak weak);
     static Task<void> upkeepAfterInsertion(Weak weak);
-    static Task<void> configurationLoop(Weak weak);
-    static Task<void> configureOnce(std::shared_ptr<PersonalizationCoordinator> self);
-    static Task<void> customModelRebuild(Weak weak, ContinuousClock* clock);
     static Task<void> insertionPass(Weak weak, std::function<std::string()> reader);
     static Task<std::unordered_set<std::string>> knownWordsTask(Weak weak, std::unordered_set<std::string> words);
 
@@ -193,10 +193,9 @@ private:
     std::shared_ptr<PersonalizationService> service_;
     std::shared_ptr<DictionaryPaneModel> dictionaryPaneModel_;
     std::shared_ptr<SnippetsPaneModel> snippetsPaneModel_;
-    // The single flight of engine configurations.
-    std::optional<TaskHandle<void>> configurationRun_;
-    bool configureAgain_ = false;
-    std::int64_t configurationRuns_ = 0;
+    std::unique_ptr<CorrectionLearner> learner_;
+    std::unique_ptr<PersonalizationUpkeep> upkeep_;
+    std::unique_ptr<SpeechEngineConfigurator> engine_;
 };
 
 } // namespace quillotte

@@ -1,4 +1,4 @@
-#include "ZudavavozIze/Personalization/PersonalizationCoordinator.h"
+#include "ZudavavozIze/Personalization/SpeechEngineConfigurator.h"
 
 #include "DictationCore/Concurrency/Cancellation.h"
 #include "DictationCore/Concurrency/Sleep.h"
@@ -16,9 +16,7 @@ namespace {
 
 constexpr const char* locale = "en_US";
 
-bool isRecentFix(const CorrectionSpan& span) {
-    return !span.after.empty() && isLearnable(span.kind);
-}
+bool isRecentFix(const CorrectionSpan& span) { return !span.after.empty() && isLearnable(span.kind); }
 
 SpeechEngineConfiguration::ContextualStrings taggedStrings(const ContextualStringSelection& selection) {
     SpeechEngineConfiguration::ContextualStrings strings;
@@ -33,7 +31,12 @@ std::vector<std::string> phrasesOf(const ContextualStringSelection& selection, s
 
 } // namespace
 
-Task<ContextualStringSelection> PersonalizationCoordinator::selectBiasPhrases() {
+SpeechEngineConfigurator::SpeechEngineConfigurator(Services services, Published published)
+    : s_(std::move(services)), p_(published) {}
+
+void SpeechEngineConfigurator::attach(std::weak_ptr<SpeechEngineConfigurator> self) { self_ = std::move(self); }
+
+Task<ContextualStringSelection> SpeechEngineConfigurator::selectBiasPhrases() {
     auto personalization = s_.personalizationStore;
     auto history = s_.historyStore;
     if (!personalization) co_return ContextualStringSelection::empty();
@@ -54,47 +57,38 @@ Task<ContextualStringSelection> PersonalizationCoordinator::selectBiasPhrases() 
     co_return ContextualStringSelector::select(terms, fixes, biasPhraseLimit, recentFixShare);
 }
 
-Task<std::string> PersonalizationCoordinator::rawTranscript(Uuid dictationIdentifier) {
-    auto history = s_.historyStore;
-    if (!history) co_return std::string();
-    auto record = co_await history->dictationRecord(dictationIdentifier);
-    if (!record || !*record) co_return std::string();
-    co_return (*record)->rawTranscript;
-}
-
-Task<void> PersonalizationCoordinator::applyEngineConfiguration() {
-    auto self = shared_from_this();
-    if (configurationRun_ && !configurationRun_->isFinished()) {
+Task<void> SpeechEngineConfigurator::apply() {
+    if (run_ && !run_->isFinished()) {
         // The run in flight may have read the stores already: it goes round
         // once more before it ends.
-        configureAgain_ = true;
+        again_ = true;
     } else {
-        configurationRun_ = spawn(s_.main, configurationLoop(weak_from_this()));
+        run_ = spawn(s_.main, loop(self_));
     }
-    TaskHandle<void> run = *configurationRun_;
+    TaskHandle<void> run = *run_;
     co_await run.join();
 }
 
-Task<void> PersonalizationCoordinator::configurationLoop(Weak weak) {
+Task<void> SpeechEngineConfigurator::loop(Weak weak) {
     while (true) {
         auto self = weak.lock();
         if (!self) co_return;
-        self->configureAgain_ = false;
-        ++self->configurationRuns_;
+        self->again_ = false;
+        ++self->runs_;
         co_await configureOnce(self);
-        if (!self->configureAgain_) co_return;
+        if (!self->again_) co_return;
     }
 }
 
-Task<void> PersonalizationCoordinator::configureOnce(std::shared_ptr<PersonalizationCoordinator> self) {
-    std::shared_ptr<SpeechEngine> engine = self->speechEngine.get();
+Task<void> SpeechEngineConfigurator::configureOnce(std::shared_ptr<SpeechEngineConfigurator> self) {
+    std::shared_ptr<SpeechEngine> engine = self->p_.speechEngine.get();
     auto configurable = std::dynamic_pointer_cast<ConfigurableSpeechEngine>(engine);
     const std::string displayName = engine ? EngineDisplayNames::speechEngineName(engine->identifier()) : "";
     if (!configurable) {
         PersonalizationCapability plain;
         plain.engineDisplayName = displayName;
         plain.canWatchEdits = true;
-        self->capability.set(std::move(plain));
+        self->p_.capability.set(std::move(plain));
         co_return;
     }
     const SpeechEngineCapabilities capabilities = configurable->capabilities();
@@ -109,7 +103,7 @@ Task<void> PersonalizationCoordinator::configureOnce(std::shared_ptr<Personaliza
         selection = co_await self->selectBiasPhrases();
         configuration.contextualStrings = taggedStrings(selection);
     }
-    self->biasSelection.set(selection);
+    self->p_.biasSelection.set(selection);
     configuration.atypicalSpeech =
         capabilities.supportsAtypicalSpeechHint && store.value(PersonalizationSettingKeys::atypicalSpeech);
 
@@ -121,20 +115,20 @@ Task<void> PersonalizationCoordinator::configureOnce(std::shared_ptr<Personaliza
         self->scheduleCustomModelRebuild();
     } else {
         // A rebuild asked for while the model was on must not bring it back.
-        if (const auto& pending = self->customModelTask.get()) pending->cancel();
+        if (const auto& pending = self->p_.customModelTask.get()) pending->cancel();
         if (manager) co_await manager->markOff();
     }
-    self->customModelStatus.set(status);
+    self->p_.customModelStatus.set(status);
     const bool carriesModel = configuration.customLanguageModel.has_value();
     const bool atypical = configuration.atypicalSpeech;
     co_await configurable->configure(std::move(configuration));
 
     std::vector<std::string> phrases = phrasesOf(selection, ContextualStringTag::general);
     for (auto& fix : phrasesOf(selection, ContextualStringTag::recentFixes)) phrases.push_back(std::move(fix));
-    self->listeningFor.set(std::move(phrases));
+    self->p_.listeningFor.set(std::move(phrases));
 
     PersonalizationCapability published;
-    std::shared_ptr<SpeechEngine> current = self->speechEngine.get();
+    std::shared_ptr<SpeechEngine> current = self->p_.speechEngine.get();
     published.engineDisplayName = current ? EngineDisplayNames::speechEngineName(current->identifier()) : displayName;
     published.learnsSpellings = capabilities.supportsContextualStrings || capabilities.supportsCustomLanguageModel;
     published.supportsCustomLanguageModel = capabilities.supportsCustomLanguageModel;
@@ -144,7 +138,7 @@ Task<void> PersonalizationCoordinator::configureOnce(std::shared_ptr<Personaliza
     published.biasPhraseCount = selection.stringCount();
     if (capabilities.supportsContextualStrings) published.biasPhraseLimit = 20;
     published.customModelMessage = status.message();
-    self->capability.set(std::move(published));
+    self->p_.capability.set(std::move(published));
     self->log_.info("engine bias phrases=%{public}ld dropped=%{public}ld atypical=%{bool,public}d "
                     "customModel=%{bool,public}d",
                     static_cast<long>(selection.stringCount()), static_cast<long>(selection.droppedCount), atypical,
@@ -153,12 +147,12 @@ Task<void> PersonalizationCoordinator::configureOnce(std::shared_ptr<Personaliza
 
 // --- The custom language model ---
 
-void PersonalizationCoordinator::scheduleCustomModelRebuild() {
-    if (const auto& pending = customModelTask.get()) pending->cancel();
-    customModelTask.set(spawn(s_.main, customModelRebuild(weak_from_this(), &s_.clock)));
+void SpeechEngineConfigurator::scheduleCustomModelRebuild() {
+    if (const auto& pending = p_.customModelTask.get()) pending->cancel();
+    p_.customModelTask.set(spawn(s_.main, customModelRebuild(self_, &s_.clock)));
 }
 
-Task<void> PersonalizationCoordinator::customModelRebuild(Weak weak, ContinuousClock* clock) {
+Task<void> SpeechEngineConfigurator::customModelRebuild(Weak weak, ContinuousClock* clock) {
     auto slept = co_await sleep(*clock, customModelDelay);
     if (!slept || isCancelled()) co_return;
     auto self = weak.lock();
@@ -167,37 +161,36 @@ Task<void> PersonalizationCoordinator::customModelRebuild(Weak weak, ContinuousC
     std::optional<CustomLanguageModel> model = co_await self->rebuildCustomModel();
     if (isCancelled()) co_return;
     // Nothing to build: the "empty" status stands over the manager's older one.
-    if (!model && self->customModelStatus.get().is<CustomLanguageModelStatus::Empty>()) co_return;
+    if (!model && self->p_.customModelStatus.get().is<CustomLanguageModelStatus::Empty>()) co_return;
     CustomLanguageModelStatus status = co_await manager->currentStatus();
     if (isCancelled()) co_return;
-    self->customModelStatus.set(status);
+    self->p_.customModelStatus.set(status);
     if (!model) co_return;
     // The switch is read again: it may have gone off while the model was built.
     if (!self->s_.settings.store().value(PersonalizationSettingKeys::customLanguageModel)) co_return;
-    auto configurable = std::dynamic_pointer_cast<ConfigurableSpeechEngine>(self->speechEngine.get());
+    auto configurable = std::dynamic_pointer_cast<ConfigurableSpeechEngine>(self->p_.speechEngine.get());
     if (!configurable || !configurable->capabilities().supportsCustomLanguageModel) co_return;
     // Behind a configuration run in flight, which may carry the model itself.
-    if (self->configurationRun_ && !self->configurationRun_->isFinished()) {
-        TaskHandle<void> run = *self->configurationRun_;
+    if (self->run_ && !self->run_->isFinished()) {
+        TaskHandle<void> run = *self->run_;
         co_await run.join();
         if (isCancelled()) co_return;
         if (!self->s_.settings.store().value(PersonalizationSettingKeys::customLanguageModel)) co_return;
     }
     SpeechEngineConfiguration configuration;
     configuration.locale = locale;
-    configuration.contextualStrings = taggedStrings(self->biasSelection.get());
+    configuration.contextualStrings = taggedStrings(self->p_.biasSelection.get());
     configuration.preset = SpeechEnginePreset::longDictation;
     configuration.atypicalSpeech = configurable->capabilities().supportsAtypicalSpeechHint &&
                                    self->s_.settings.store().value(PersonalizationSettingKeys::atypicalSpeech);
     configuration.customLanguageModel = std::move(model);
     co_await configurable->configure(std::move(configuration));
-    PersonalizationCapability updated = self->capability.get();
-    updated.customModelMessage = self->customModelStatus.get().message();
-    self->capability.set(std::move(updated));
+    PersonalizationCapability updated = self->p_.capability.get();
+    updated.customModelMessage = self->p_.customModelStatus.get().message();
+    self->p_.capability.set(std::move(updated));
 }
 
-Task<std::optional<CustomLanguageModel>> PersonalizationCoordinator::rebuildCustomModel() {
-    auto self = shared_from_this();
+Task<std::optional<CustomLanguageModel>> SpeechEngineConfigurator::rebuildCustomModel() {
     auto personalization = s_.personalizationStore;
     auto history = s_.historyStore;
     auto manager = s_.customModel;
@@ -211,7 +204,7 @@ Task<std::optional<CustomLanguageModel>> PersonalizationCoordinator::rebuildCust
                 sources.terms.push_back({record.replacement.empty() ? record.term : record.replacement,
                                          record.pronunciation, record.usageCount + 1});
     if (sources.terms.empty()) {
-        customModelStatus.set(CustomLanguageModelStatus::empty());
+        p_.customModelStatus.set(CustomLanguageModelStatus::empty());
         co_return std::nullopt;
     }
     if (history) {
@@ -223,7 +216,7 @@ Task<std::optional<CustomLanguageModel>> PersonalizationCoordinator::rebuildCust
                 if (!text.empty()) sources.samples.push_back({text, 1});
             }
     }
-    PhonemeSymbolSet phonemes = supportedPhonemes();
+    PhonemeSymbolSet phonemes = s_.supportedPhonemes();
     std::optional<CustomLanguageModel> model = co_await manager->build(std::move(sources), std::move(phonemes));
     co_return model;
 }

@@ -1,9 +1,9 @@
-#include "ZudavavozIze/Personalization/PersonalizationCoordinator.h"
+#include "ZudavavozIze/Personalization/PersonalizationUpkeep.h"
 
-#include "DictationCore/Concurrency/Hop.h"
 #include "DictationCore/Insights/Summaries/Statistics.h"
 #include "DictationCore/Personalization/RulePromotion.h"
 #include "DictationCore/Personalization/SpeakerProfileBuilder.h"
+#include "DictationCore/Settings/SettingKeys.h"
 #include "DictationCore/Text/Folding.h"
 #include "DictationCore/Text/Words/WordTokenizer.h"
 #include "DictationData/History/HistoryStore.h"
@@ -26,8 +26,7 @@ constexpr std::int64_t miningSuggestions = 5;
 // Whether a job paced by `key` is due at `count` stored dictations. The mark
 // is an absolute count: once history was deleted below it, it starts again
 // from the current count and the job runs now.
-bool isDue(const SettingsStore& store, const SettingKey<std::int64_t>& key, std::int64_t count,
-           std::int64_t interval) {
+bool isDue(const SettingsStore& store, const SettingKey<std::int64_t>& key, std::int64_t count, std::int64_t interval) {
     const std::int64_t last = store.value(key);
     if (count < last) {
         store.setValue(count, key);
@@ -38,16 +37,13 @@ bool isDue(const SettingsStore& store, const SettingKey<std::int64_t>& key, std:
 
 } // namespace
 
-Task<std::unordered_set<std::string>> PersonalizationCoordinator::knownWordsTask(
-    Weak weak, std::unordered_set<std::string> words) {
-    auto self = weak.lock();
-    if (!self) co_return std::unordered_set<std::string>{};
-    co_await hop(self->s_.main);
-    co_return self->knownWords(words);
+PersonalizationUpkeep::PersonalizationUpkeep(Services services) : s_(std::move(services)) {}
+
+Date PersonalizationUpkeep::now() const {
+    return Date::fromUnixSeconds(std::chrono::duration<double>(s_.wallClock.now().time_since_epoch()).count());
 }
 
-Task<void> PersonalizationCoordinator::pruneMalformedEvidence() {
-    auto self = shared_from_this();
+Task<void> PersonalizationUpkeep::pruneMalformedEvidence() {
     auto store = s_.personalizationStore;
     if (!store) co_return;
     auto rules = co_await store->learnedRules(std::nullopt);
@@ -61,11 +57,10 @@ Task<void> PersonalizationCoordinator::pruneMalformedEvidence() {
     if (pruned > 0) log_.notice("pruned %{public}ld malformed evidence rows", pruned);
 }
 
-Task<void> PersonalizationCoordinator::rebuildSpeakerProfileIfNeeded() {
-    auto self = shared_from_this();
+Task<bool> PersonalizationUpkeep::rebuildSpeakerProfileIfNeeded() {
     auto history = s_.historyStore;
     auto store = s_.personalizationStore;
-    if (!history || !store) co_return;
+    if (!history || !store) co_return false;
     auto counted = co_await history->dictationCount();
     const std::int64_t count = counted ? *counted : 0;
     auto profile = co_await store->speakerProfile();
@@ -74,7 +69,7 @@ Task<void> PersonalizationCoordinator::rebuildSpeakerProfileIfNeeded() {
     const bool listsMishearings = text.find("Known mishearings") != std::string::npos;
     if (!isDue(settings, PersonalizationSettingKeys::sessionsSinceSpeakerProfile, count, speakerProfileInterval) &&
         !listsMishearings)
-        co_return;
+        co_return false;
 
     auto summaries = co_await history->recentDictationStats(summaryLimit);
     auto spans = co_await history->correctionsSince(std::nullopt);
@@ -96,31 +91,27 @@ Task<void> PersonalizationCoordinator::rebuildSpeakerProfileIfNeeded() {
     for (const auto& [word, occurrences] : fillers) aggregates.fillerHabits.push_back({word, occurrences});
 
     const SpeakerProfileBlock block = SpeakerProfileBuilder::build(aggregates, profileTokenBudget);
-    if (block.text.empty()) co_return;
+    if (block.text.empty()) co_return false;
     auto saved = co_await store->saveSpeakerProfile(block, s_.deviceName, now());
     (void)saved;
     settings.setValue(count, PersonalizationSettingKeys::sessionsSinceSpeakerProfile);
     log_.notice("speaker profile rebuilt tokens=%{public}ld sessions=%{public}ld",
                 static_cast<long>(block.estimatedTokens), static_cast<long>(count));
-    if (onSpeakerProfileChanged) onSpeakerProfileChanged();
+    co_return true;
 }
 
-Task<void> PersonalizationCoordinator::mineMishearingsIfNeeded(bool force) {
-    auto self = shared_from_this();
+Task<void> PersonalizationUpkeep::mineMishearingsIfNeeded(bool force, MishearingMiningRun::KnownWordCheck known) {
     auto history = s_.historyStore;
     auto store = s_.personalizationStore;
     if (!history || !store) co_return;
-    if (!learnsFromEdits()) co_return;
+    if (!s_.settings.store().value(SettingKeys::learnFromMyEdits)) co_return;
     auto counted = co_await history->dictationCount();
     const std::int64_t count = counted ? *counted : 0;
     const SettingsStore& settings = s_.settings.store();
     if (!isDue(settings, PersonalizationSettingKeys::sessionsSinceMishearingMining, count, miningInterval) && !force)
         co_return;
-    Weak weak = weak_from_this();
-    MishearingMiningRun::KnownWordCheck known = [weak](std::unordered_set<std::string> words)
-        -> Task<std::unordered_set<std::string>> { return knownWordsTask(weak, std::move(words)); };
-    auto outcome = co_await MishearingMiningRun::run(store, history, s_.deviceName, miningDictations,
-                                                     miningSuggestions, false, std::move(known), s_.wallClock);
+    auto outcome = co_await MishearingMiningRun::run(store, history, s_.deviceName, miningDictations, miningSuggestions,
+                                                     false, std::move(known), s_.wallClock);
     settings.setValue(count, PersonalizationSettingKeys::sessionsSinceMishearingMining);
     if (outcome)
         log_.info("mishearings mined candidates=%{public}ld added=%{public}ld stored=%{public}ld",
