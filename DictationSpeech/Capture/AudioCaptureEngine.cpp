@@ -103,14 +103,7 @@ Task<tl::expected<void, AudioCaptureError>> AudioCaptureEngine::prepare(std::opt
         if (built.error().is<AudioCaptureError::DeviceNotReady>() && attempts <= 1) {
             ++attempts;
             log_.notice("the input is not ready yet, waiting (attempt %{public}ld)", long(attempts));
-            if (seams_.sleep) {
-                auto waited = co_await seams_.sleep(milliseconds(120));
-                (void)waited;
-            } else {
-                auto waited = co_await sleep(env_.clock, milliseconds(120));
-                (void)waited;
-            }
-            co_await hop(env_.executor);
+            co_await waitBeforeRetry();
             continue;
         }
         co_return tl::unexpected(built.error());
@@ -301,6 +294,17 @@ void AudioCaptureEngine::stopKeepingWarm() {
     ringWindDownTask_ = spawn(env_.executor, windDownAfter(weak_from_this(), options_.ringWarmWindow));
 }
 
+Task<void> AudioCaptureEngine::waitBeforeRetry() {
+    if (seams_.sleep) {
+        auto waited = co_await seams_.sleep(milliseconds(120));
+        (void)waited;
+    } else {
+        auto waited = co_await sleep(env_.clock, milliseconds(120));
+        (void)waited;
+    }
+    co_await hop(env_.executor);
+}
+
 Task<void> AudioCaptureEngine::windDownAfter(std::weak_ptr<AudioCaptureEngine> weak, Duration window) {
     tl::expected<void, Cancelled> waited;
     {
@@ -394,14 +398,7 @@ Task<void> AudioCaptureEngine::deferRebuild(std::string reason) {
     pendingRebuildReason_.reset();
     std::string current = reason;
     while (true) {
-        if (seams_.sleep) {
-            auto waited = co_await seams_.sleep(milliseconds(120));
-            (void)waited;
-        } else {
-            auto waited = co_await sleep(env_.clock, milliseconds(120));
-            (void)waited;
-        }
-        co_await hop(env_.executor);
+        co_await waitBeforeRetry();
         if (!isPrepared_) break;
         rebuildGraph(current);
         if (!pendingRebuildReason_) break;

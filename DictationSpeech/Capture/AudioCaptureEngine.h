@@ -130,6 +130,8 @@ public:
     CaptureSink& sinkForTesting() { return sink_; }
 
 private:
+    // The short wait before the graph is built again, on the tests' clock where they give one.
+    Task<void> waitBeforeRetry();
     AudioCaptureEngine(Environment environment, Options options, Seams seams);
 
     // Graph lifecycle (all on the actor).

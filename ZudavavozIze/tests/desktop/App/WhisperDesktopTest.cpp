@@ -17,18 +17,24 @@ namespace fs = std::filesystem;
 
 const fs::path pocketsphinxData = "/usr/share/pocketsphinx/test/data";
 
+// "go forward ten meters" as a WAV file, and a Whisper model in the home's
+// model folder; the generated model hears these words in any audio.
+bool writeRecordingAndModel(const fs::path& home, const fs::path& wav) {
+    const std::string command = "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " +
+                                (pocketsphinxData / "goforward.raw").string() + " " + wav.string() + " pad 0 1";
+    if (std::system(command.c_str()) != 0) return false;
+    quillotte::testing::GeneratedWhisperModel::writeFolder(
+        home / "data" / "whisper.cpp" / "models" / "ggerganov" / "whisper.cpp" / "small.en",
+        quillotte::testing::WhisperModelShape::small(), {{"go", "forward", "ten", "meters"}, 2.0});
+    return true;
+}
+
 TEST(WhisperInTheApplication, AModelInTheWhisperFolderDictatesARecording) {
     if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
     if (!fs::exists(pocketsphinxData)) GTEST_SKIP() << "needs pocketsphinx-testdata";
     testing::TemporaryFolder home;
     const fs::path wav = home.path() / "goforward.wav";
-    const std::string command = "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " +
-                                (pocketsphinxData / "goforward.raw").string() + " " + wav.string() + " pad 0 1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    // The generated model hears these words in any audio.
-    quillotte::testing::GeneratedWhisperModel::writeFolder(
-        home.path() / "data" / "whisper.cpp" / "models" / "ggerganov" / "whisper.cpp" / "small.en",
-        quillotte::testing::WhisperModelShape::small(), {{"go", "forward", "ten", "meters"}, 2.0});
+    ASSERT_TRUE(writeRecordingAndModel(home.path(), wav));
 
     const fs::path printed = home.path() / "printed.txt";
     auto run = testing::AppProcess::start(
@@ -52,12 +58,7 @@ TEST(WhisperInTheApplication, WithoutTheRuntimesModuleTheLogSaysWhyAndNothingIsP
     if (!fs::exists(pocketsphinxData)) GTEST_SKIP() << "needs pocketsphinx-testdata";
     testing::TemporaryFolder home;
     const fs::path wav = home.path() / "goforward.wav";
-    const std::string command = "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " +
-                                (pocketsphinxData / "goforward.raw").string() + " " + wav.string() + " pad 0 1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    quillotte::testing::GeneratedWhisperModel::writeFolder(
-        home.path() / "data" / "whisper.cpp" / "models" / "ggerganov" / "whisper.cpp" / "small.en",
-        quillotte::testing::WhisperModelShape::small(), {{"go", "forward", "ten", "meters"}, 2.0});
+    ASSERT_TRUE(writeRecordingAndModel(home.path(), wav));
     const fs::path missing = home.path() / "nowhere" / "libquillotte-model-runtimes.so";
 
     const fs::path printed = home.path() / "printed.txt";
