@@ -63,9 +63,24 @@ set(DictationData_HEADERS
   Models/Snippet.h
   Models/SpeakerProfile.h
   Models/SyncedSettings.h
+  Personalization/AppStyleOverrideRows.h
+  Personalization/CleanupRuleRows.h
+  Personalization/CustomKindChange.h
+  Personalization/CustomKindRows.h
+  Personalization/DictionaryTermChange.h
+  Personalization/DictionaryTermRows.h
+  Personalization/LearnedRuleEvidence.h
+  Personalization/LearnedRuleRows.h
+  Personalization/MishearingEntry.h
   Personalization/MishearingMiningRun.h
+  Personalization/PersonalDeviceNameRelabelling.h
   Personalization/PersonalRecordMapping.h
   Personalization/PersonalizationStore.h
+  Personalization/RowWithIdentifier.h
+  Personalization/SnippetRows.h
+  Personalization/SpeakerProfileRows.h
+  Personalization/SyncedSettingsRows.h
+  Personalization/TriggerNamespaceEntries.h
   Records/AppStyleOverrideRecord.h
   Records/CleanupRuleRecord.h
   Records/CorrectionEvent.h
@@ -162,13 +177,21 @@ set(DictationData_SOURCES
   Models/Snippet.cpp
   Models/SpeakerProfile.cpp
   Models/SyncedSettings.cpp
+  Personalization/AppStyleOverrideRows.cpp
+  Personalization/CleanupRuleRows.cpp
+  Personalization/CustomKindRows.cpp
+  Personalization/DictionaryTermRows.cpp
+  Personalization/LearnedRuleEvidence.cpp
+  Personalization/LearnedRuleRows.cpp
+  Personalization/MishearingEntry.cpp
   Personalization/MishearingMiningRun.cpp
+  Personalization/PersonalDeviceNameRelabelling.cpp
   Personalization/PersonalRecordMapping.cpp
   Personalization/PersonalizationStore.cpp
-  Personalization/PersonalizationStoreLearning.cpp
-  Personalization/PersonalizationStoreProfile.cpp
-  Personalization/PersonalizationStoreRules.cpp
-  Personalization/PersonalizationStoreTerms.cpp
+  Personalization/SnippetRows.cpp
+  Personalization/SpeakerProfileRows.cpp
+  Personalization/SyncedSettingsRows.cpp
+  Personalization/TriggerNamespaceEntries.cpp
   Records/AppStyleOverrideRecord.cpp
   Records/CleanupRuleRecord.cpp
   Records/CorrectionEvent.cpp

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "DictationData/Model/ModelActor.h"
+#include "DictationData/Personalization/CustomKindChange.h"
+#include "DictationData/Personalization/DictionaryTermChange.h"
 #include "DictationData/Records/AppStyleOverrideRecord.h"
 #include "DictationData/Records/CleanupRuleRecord.h"
 #include "DictationData/Records/DictionaryTermRecord.h"
@@ -22,7 +24,6 @@
 #include "DictationCore/Support/AnyError.h"
 #include "DictationCore/Support/Uuid.h"
 #include "DictationCore/Text/Snippets/SnippetDefinition.h"
-#include "DictationCore/Text/Snippets/TriggerNamespace.h"
 
 #include <tl/expected.hpp>
 
@@ -35,11 +36,7 @@
 
 namespace quillotte {
 
-class CustomKind;
-class DictionaryTerm;
-class LearnedRule;
 class ModelContext;
-class Snippet;
 
 // The user's personal data: dictionary terms, snippets, clean-up rules,
 // writing kinds of their own, learned corrections with their evidence and
@@ -55,26 +52,8 @@ public:
     template <class T>
     using Result = Task<tl::expected<T, AnyError>>;
 
-    // What a save of a dictionary term sets.
-    struct TermChange {
-        std::optional<Uuid> identifier; // none: a new term
-        std::string term;
-        std::string replacement;
-        std::string pronunciation;
-        bool isStarred = false;
-        bool isLearned = false;
-        bool isEnabled = true;
-        bool allowsFuzzyMatch = true;
-    };
-    // What a save of a custom writing kind sets.
-    struct KindChange {
-        std::optional<Uuid> identifier; // none: a new kind
-        std::string name;
-        std::optional<AppCategory> markCategory;
-        std::string initialLetter;
-        std::vector<std::string> rules;
-        bool isEnabled = true;
-    };
+    using TermChange = DictionaryTermChange;
+    using KindChange = CustomKindChange;
 
     PersonalizationStore(std::shared_ptr<ModelContainer> container, SerialExecutor& executor, const WallClock& clock);
     ~PersonalizationStore() override;
@@ -195,34 +174,19 @@ public:
     // settings to "Mac", "iPhone" or "iPad"; answers how many rows changed.
     [[nodiscard]] Result<std::int64_t> relabelDeviceNames();
 
-    // The last `6` words of a text (from the end) or its first ones, joined
-    // by single spaces.
-    static std::string contextWindow(std::string_view text, bool fromEnd);
-
     // The store's clock, for the dates callers pass with their writes.
     Date now() const;
 
 private:
     tl::expected<ModelContext*, AnyError> workingContext();
-
-    tl::expected<TriggerNamespace::Existing, AnyError> clashingEntry(ModelContext& context);
-    tl::expected<std::shared_ptr<DictionaryTerm>, AnyError> fetchDictionaryTerm(ModelContext& context, const Uuid& id);
-    tl::expected<std::shared_ptr<Snippet>, AnyError> fetchSnippet(ModelContext& context, const Uuid& id);
-    tl::expected<std::shared_ptr<CustomKind>, AnyError> fetchCustomKind(ModelContext& context, const Uuid& id);
-    tl::expected<std::shared_ptr<LearnedRule>, AnyError> fetchLearnedRule(ModelContext& context, const Uuid& id);
-    // The working context and the rule with this identifier in it; "not
-    // found" when no rule has it.
-    struct ExistingLearnedRule {
-        ModelContext* context;
-        std::shared_ptr<LearnedRule> rule;
-    };
-    tl::expected<ExistingLearnedRule, AnyError> existingLearnedRule(const Uuid& id);
-    tl::expected<std::shared_ptr<LearnedRule>, AnyError> matchingLearnedRule(ModelContext& context,
-                                                                             std::string_view before,
-                                                                             std::string_view after);
-    void addRuleExample(ModelContext& context, const LearnedRuleCandidate& candidate, LearnedRule& rule, Date date);
-    tl::expected<std::vector<CleanupRuleRecord>, AnyError> rulesOfSubject(ModelContext& context,
-                                                                        const std::optional<std::string>& subject);
+    // Runs `use` on the working context; a context that cannot be had is
+    // the answer instead.
+    template <class Use>
+    auto inContext(Use&& use) -> decltype(use(std::declval<ModelContext&>())) {
+        auto context = workingContext();
+        if (!context) return tl::unexpected(context.error());
+        return use(**context);
+    }
 
     const WallClock& clock_;
 };

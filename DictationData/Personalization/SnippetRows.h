@@ -1,0 +1,39 @@
+#pragma once
+
+#include "DictationData/Records/SnippetRecord.h"
+
+#include "DictationCore/Calendar/Date.h"
+#include "DictationCore/Support/AnyError.h"
+#include "DictationCore/Support/Uuid.h"
+#include "DictationCore/Text/Snippets/SnippetDefinition.h"
+
+#include <tl/expected.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillotte {
+
+class ModelContext;
+
+// The snippets as the personalization store reads and writes them through
+// its model context. Each write saves the context.
+class SnippetRows final {
+public:
+    SnippetRows() = delete;
+
+    // Oldest first.
+    static tl::expected<std::vector<SnippetRecord>, AnyError> all(ModelContext& context);
+    // Errors: namespace with the problem.
+    static tl::expected<Uuid, AnyError> save(ModelContext& context, const std::optional<Uuid>& identifier,
+                                             const std::string& trigger, const std::string& expansion, bool isEnabled,
+                                             Date date);
+    // Errors: notFound (snippet).
+    static tl::expected<void, AnyError> remove(ModelContext& context, const Uuid& identifier);
+    static tl::expected<void, AnyError> recordUse(ModelContext& context, const std::vector<Uuid>& identifiers);
+    // The enabled snippets.
+    static tl::expected<std::vector<SnippetDefinition>, AnyError> definitions(ModelContext& context);
+};
+
+} // namespace quillotte
