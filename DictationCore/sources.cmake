@@ -329,9 +329,12 @@ set(DictationCore_SOURCES
   Insights/Goals/DailyGoal.cpp
   Insights/Goals/Streak.cpp
   Insights/Goals/StreakReminder.cpp
+  Insights/Goals/StreakSummary.cpp
+  Insights/Records/Milestone.cpp
   Insights/Records/Milestones.cpp
   Insights/Records/PersonalBests.cpp
   Insights/Snapshot/InsightsSnapshot.cpp
+  Insights/Summaries/FixesMade.cpp
   Insights/Summaries/SessionSummary.cpp
   Insights/Summaries/Statistics.cpp
   Insights/Summaries/WordStatistics.cpp
@@ -339,7 +342,9 @@ set(DictationCore_SOURCES
   Insights/Support/NumberFormat.cpp
   Insights/Voice/PhraseCount.cpp
   Insights/Voice/SpeedComparison.cpp
+  Insights/Voice/VoicePersona.cpp
   Insights/Voice/VoiceProfile.cpp
+  Insights/Voice/VoiceProfileInput.cpp
   Insights/Voice/WordsEquivalent.cpp
   Insights/Weeks/HeatmapBands.cpp
   Insights/Weeks/WeekTotals.cpp

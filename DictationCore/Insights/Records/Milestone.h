@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillotte {
 
@@ -33,6 +34,12 @@ struct Milestone {
     friend auto operator<=>(const Milestone&, const Milestone&) = default;
     friend std::ostream& operator<<(std::ostream& os, const Milestone& m) { return os << m.key(); }
 };
+
+namespace detail {
+// The pieces of `text` between separators, empty ones dropped: a key is split
+// at its full stop, the stored list of celebrated keys at its commas.
+std::vector<std::string_view> splitDroppingEmpty(std::string_view text, char separator);
+} // namespace detail
 
 template <>
 struct EnumTable<Milestone::Kind> {

@@ -1,6 +1,5 @@
 #include "DictationCore/Insights/Summaries/SessionSummary.h"
 
-#include "DictationCore/Insights/Summaries/FixesMade.h"
 #include "DictationCore/Text/Normalization.h"
 
 namespace quillotte {
@@ -29,15 +28,6 @@ bool operator==(const SessionSummary& a, const SessionSummary& b) {
            a.wordsPerMinute == b.wordsPerMinute && a.wordsCorrected == b.wordsCorrected &&
            a.dictionaryFixes == b.dictionaryFixes && a.wasCorrected == b.wasCorrected &&
            a.correctionErrors == b.correctionErrors && a.correctionReferenceWords == b.correctionReferenceWords;
-}
-
-FixesMade FixesMade::total(const std::vector<SessionSummary>& summaries) {
-    FixesMade total;
-    for (const auto& s : summaries) {
-        total.wordsCorrected += s.wordsCorrected;
-        total.dictionaryFixes += s.dictionaryFixes;
-    }
-    return total;
 }
 
 } // namespace quillotte
