@@ -351,8 +351,10 @@ set(DictationCore_SOURCES
   Insights/Weeks/WeeklyAccuracy.cpp
   Insights/Wording/InsightsWording.cpp
   Personalization/ContextualStringSelector.cpp
+  Personalization/CorrectionAnalysis.cpp
   Personalization/CorrectionClassifier.cpp
   Personalization/CorrectionLearning.cpp
+  Personalization/CorrectionSpan.cpp
   Personalization/CustomKindMark.cpp
   Personalization/CustomKindRecord.cpp
   Personalization/CustomKindRuleLines.cpp
@@ -360,13 +362,17 @@ set(DictationCore_SOURCES
   Personalization/EditWatchPolicy.cpp
   Personalization/FillerWords.cpp
   Personalization/JsonFields.cpp
+  Personalization/LearnedRuleCandidate.cpp
   Personalization/MishearingMiner.cpp
   Personalization/PersonalizationKey.cpp
+  Personalization/PhonemeSymbolSet.cpp
   Personalization/PronunciationValidator.cpp
   Personalization/ReplacementEngine.cpp
+  Personalization/RuleEvidence.cpp
   Personalization/RulePromotion.cpp
   Personalization/Service/PersonalizationValues.cpp
   Personalization/SpeakerProfileBuilder.cpp
+  Personalization/TokenEstimate.cpp
   Personalization/WordAlignment.cpp
   Personalization/WordListKnownWords.cpp
   Preview/LiveTextPreview.cpp

@@ -1,7 +1,6 @@
 #include "DictationCore/Personalization/PronunciationValidator.h"
 
 #include "DictationCore/Text/CharacterProperties.h"
-#include "DictationCore/Text/Normalization.h"
 #include "DictationCore/Text/Utf8.h"
 
 #include <fmt/format.h>
@@ -9,15 +8,6 @@
 #include <algorithm>
 
 namespace quillotte {
-
-const PhonemeSymbolSet& PhonemeSymbolSet::none() {
-    static const PhonemeSymbolSet empty;
-    return empty;
-}
-
-bool operator==(const PhonemeSymbolSet& a, const PhonemeSymbolSet& b) {
-    return canonicallyEqual(a.localeIdentifier, b.localeIdentifier) && a.symbols == b.symbols;
-}
 
 std::vector<std::string> PronunciationValidator::symbols(std::string_view pronunciation) {
     std::vector<std::string> out;

@@ -1,6 +1,5 @@
 #include "DictationCore/Personalization/RulePromotion.h"
 
-#include "DictationCore/Personalization/JsonFields.h"
 #include "DictationCore/Personalization/PersonalizationKey.h"
 #include "DictationCore/Support/Hasher.h"
 #include "DictationCore/Text/CharacterProperties.h"
@@ -44,43 +43,6 @@ bool isOrdinaryInflection(std::string_view before, std::string_view after, const
 }
 
 } // namespace
-
-RuleEvidence RuleEvidence::recordingOccurrence(bool isNewSession) const {
-    RuleEvidence next = *this;
-    ++next.occurrences;
-    if (distinctSessions == 0 || isNewSession) ++next.distinctSessions;
-    return next;
-}
-
-RuleEvidence RuleEvidence::recordingReversal() const {
-    RuleEvidence next = *this;
-    ++next.reversals;
-    return next;
-}
-
-nlohmann::ordered_json RuleEvidence::encoded() const {
-    return {{"occurrences", occurrences}, {"distinctSessions", distinctSessions}, {"reversals", reversals}};
-}
-
-tl::expected<RuleEvidence, DecodingError> RuleEvidence::decoded(const nlohmann::ordered_json& json) {
-    const std::vector<std::string> root;
-    RuleEvidence e;
-    for (auto [key, field] : {std::pair{"occurrences", &e.occurrences},
-                              std::pair{"distinctSessions", &e.distinctSessions}, std::pair{"reversals", &e.reversals}}) {
-        auto value = JsonFields::integer(json, key, root);
-        if (!value) return tl::unexpected(value.error());
-        *field = *value;
-    }
-    return e;
-}
-
-std::string LearnedRuleCandidate::key() const { return before + "\x1F" + after; }
-
-bool operator==(const LearnedRuleCandidate& a, const LearnedRuleCandidate& b) {
-    return canonicallyEqual(a.before, b.before) && canonicallyEqual(a.after, b.after) && a.kind == b.kind &&
-           canonicallyEqual(a.leadingContext, b.leadingContext) &&
-           canonicallyEqual(a.trailingContext, b.trailingContext);
-}
 
 bool operator==(const RulePromotion::AppliedRuleMark& a, const RulePromotion::AppliedRuleMark& b) {
     return a.ruleID == b.ruleID && canonicallyEqual(a.before, b.before) && canonicallyEqual(a.after, b.after);
@@ -152,21 +114,6 @@ std::vector<Uuid> RulePromotion::reversedRules(const CorrectionAnalysis& analysi
 }
 
 } // namespace quillotte
-
-std::size_t std::hash<quillotte::RuleEvidence>::operator()(const quillotte::RuleEvidence& e) const noexcept {
-    return quillotte::Hasher().combine(e.occurrences).combine(e.distinctSessions).combine(e.reversals).finalize();
-}
-
-std::size_t std::hash<quillotte::LearnedRuleCandidate>::operator()(
-    const quillotte::LearnedRuleCandidate& c) const noexcept {
-    return quillotte::Hasher()
-        .combineHash(quillotte::canonicalHash(c.before))
-        .combineHash(quillotte::canonicalHash(c.after))
-        .combine(quillotte::caseIndex(c.kind))
-        .combineHash(quillotte::canonicalHash(c.leadingContext))
-        .combineHash(quillotte::canonicalHash(c.trailingContext))
-        .finalize();
-}
 
 std::size_t std::hash<quillotte::RulePromotion::AppliedRuleMark>::operator()(
     const quillotte::RulePromotion::AppliedRuleMark& m) const noexcept {

@@ -1,11 +1,10 @@
 #include "DictationCore/Personalization/SpeakerProfileBuilder.h"
 
 #include "DictationCore/Personalization/TokenEstimate.h"
-#include "DictationCore/Text/CanonicalEquality.h"
 #include "DictationCore/Support/Hasher.h"
+#include "DictationCore/Text/CanonicalEquality.h"
 #include "DictationCore/Text/Graphemes.h"
 #include "DictationCore/Text/Normalization.h"
-#include "DictationCore/Text/Words/WordTokenizer.h"
 
 #include <fmt/format.h>
 
@@ -39,12 +38,6 @@ std::string quotedList(const std::vector<std::string>& words) {
 bool equalOptional(const std::optional<double>& a, const std::optional<double>& b) { return a == b; }
 
 } // namespace
-
-std::int64_t TokenEstimate::estimate(std::string_view text) {
-    const auto characters = static_cast<std::int64_t>(characterCount(text));
-    const auto words = static_cast<std::int64_t>(WordTokenizer::words(text).size());
-    return std::max((characters + 3) / 4, words);
-}
 
 bool operator==(const SpeakerFillerHabit& a, const SpeakerFillerHabit& b) {
     return canonicallyEqual(a.word, b.word) && a.occurrences == b.occurrences;
