@@ -87,6 +87,7 @@ set(DictationCleanup_SOURCES
   Continuation/SentenceJoin.cpp
   Delivery/DictationTextPreparation.cpp
   EditByVoice/EditByVoiceTemplate.cpp
+  EditByVoice/EditRewriteError.cpp
   EditByVoice/ModelEditRewriter.cpp
   EditByVoice/RewriteFacts.cpp
   ModelCleanup/AppleCleanupModel.cpp
@@ -116,6 +117,7 @@ set(DictationCleanup_SOURCES
   Passes/RestartDetection.cpp
   Previous/PreviousDictationCommands.cpp
   Previous/PreviousDictationMemory.cpp
+  Previous/SelectionChange.cpp
   Rules/DictionaryRules.cpp
   Text/CleanupLines.cpp
   Text/CleanupText.cpp

@@ -199,6 +199,7 @@ set(DictationData_SOURCES
   Records/DictationDraft.cpp
   Records/DictationRecord.cpp
   Records/DictionaryTermRecord.cpp
+  Records/HistoryTotals.cpp
   Records/LearnedRuleRecord.cpp
   Records/RecordDates.cpp
   Records/SnippetRecord.cpp
@@ -217,6 +218,7 @@ set(DictationData_SOURCES
   Sync/StaticEntitlementReader.cpp
   Sync/SyncActivityMonitor.cpp
   Sync/SyncActivityState.cpp
+  Sync/SyncActivitySummary.cpp
   Sync/SyncDecision.cpp
   Sync/SyncEvent.cpp
   Sync/SyncGate.cpp

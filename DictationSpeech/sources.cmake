@@ -122,6 +122,8 @@ set(DictationSpeech_SOURCES
   CustomLanguageModel/CustomLanguageModelPlanner.cpp
   SystemTranscriber/AppleTranscriberEngine.cpp
   SystemTranscriber/AppleTranscriptionRunner.cpp
+  SystemTranscriber/DictationTranscriberEngine.cpp
+  SystemTranscriber/SpeechTranscriberEngine.cpp
   Teach/SynthesizerVoice.cpp
   Teach/SystemVoiceSpeaker.cpp
   Teach/TeachAudioFileSink.cpp

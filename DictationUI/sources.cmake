@@ -289,6 +289,7 @@ set(DictationUI_SOURCES
   Insights/InsightsPageView.cpp
   Insights/MilestoneMomentBanner.cpp
   Insights/StreakSharePanel.cpp
+  Kinds/CustomKindDraft.cpp
   Kinds/CustomKindEditorModel.cpp
   Kinds/CustomKindEditorSheet.cpp
   Kinds/EyebrowActionLabel.cpp

@@ -1,7 +1,5 @@
 #include "DictationData/Sync/SyncActivityState.h"
 
-#include "DictationData/Sync/SyncActivitySummary.h"
-
 namespace quillotte {
 
 std::optional<Date> SyncActivityState::apply(const SyncEvent& event) {
@@ -19,15 +17,6 @@ std::optional<Date> SyncActivityState::apply(const SyncEvent& event) {
     if (lastSuccess && !(*event.endDate > *lastSuccess)) return std::nullopt;
     lastSuccess = event.endDate;
     return event.endDate;
-}
-
-const SyncActivitySummary& SyncActivitySummary::idle() {
-    static const SyncActivitySummary summary{};
-    return summary;
-}
-
-SyncActivitySummary SyncActivitySummary::of(const SyncActivityState& state) {
-    return SyncActivitySummary{!state.inFlight.empty(), state.lastSuccess, state.lastFailure};
 }
 
 } // namespace quillotte

@@ -10,14 +10,6 @@
 
 namespace quillotte {
 
-std::shared_ptr<SpeechTranscriberEngine> SpeechTranscriberEngine::make(Environment environment) {
-    return std::shared_ptr<SpeechTranscriberEngine>(new SpeechTranscriberEngine(std::move(environment)));
-}
-
-std::shared_ptr<DictationTranscriberEngine> DictationTranscriberEngine::make(Environment environment) {
-    return std::shared_ptr<DictationTranscriberEngine>(new DictationTranscriberEngine(std::move(environment)));
-}
-
 AppleTranscriberEngine::AppleTranscriberEngine(Environment environment, Kind kind)
     : env_(std::move(environment)), kind_(kind),
       identifier_(kind == Kind::speechTranscriber ? SpeechTranscriberEngine::engineIdentifier

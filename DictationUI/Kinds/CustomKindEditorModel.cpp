@@ -6,11 +6,6 @@
 
 namespace quillotte {
 
-CustomKindDraft CustomKindDraft::from(const CustomKindRecord& record) {
-    return {record.identifier,    record.name,  appCategoryFromStoredRawValue(record.markCategoryRawValue),
-            record.initialLetter, record.rules, record.isEnabled};
-}
-
 CustomKindEditorModel::CustomKindEditorModel(CustomKindDraft draft) : draft_(std::move(draft)) {
     for (std::size_t i = 0; i < draft_.rules.size(); ++i) {
         if (i > 0) ruleText_ += '\n';

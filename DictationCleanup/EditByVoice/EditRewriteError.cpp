@@ -1,0 +1,20 @@
+#include "DictationCleanup/EditByVoice/EditRewriteError.h"
+
+#include <fmt/format.h>
+
+namespace quillotte {
+
+std::string EditRewriteError::message() const {
+    if (const auto* r = getIf<Rejected>()) return std::string(EditByVoiceTemplate::sentence(r->rejection));
+    if (is<Failed>()) return "That did not work. Nothing was changed.";
+    // What is missing on this desktop is the model file itself.
+    return "No language model is set up, so editing by voice cannot run.";
+}
+
+std::string EditRewriteError::description() const {
+    if (const auto* r = getIf<Rejected>()) return fmt::format("rejected({})", caseName(r->rejection));
+    if (const auto* f = getIf<Failed>()) return fmt::format("failed({})", f->code);
+    return "modelUnavailable";
+}
+
+} // namespace quillotte
