@@ -150,6 +150,7 @@ set(DictationData_SOURCES
   History/HistoryStore.cpp
   History/ImportedDictation.cpp
   History/PendingDictationJournal.cpp
+  Model/ContextState.cpp
   Model/EntitySchema.cpp
   Model/ModelActor.cpp
   Model/ModelClock.cpp
