@@ -5,6 +5,7 @@
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/AppIconView.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
@@ -23,7 +24,8 @@ QString qs(const std::string& text) { return QString::fromStdString(text); }
 } // namespace
 
 AppToneSection::AppToneSection(AppToneListContent content, Actions actions, QWidget* parent)
-    : QWidget(parent), content_(std::move(content)), actions_(std::move(actions)), layout_(new QVBoxLayout(this)) {
+    : QWidget(parent), content_(std::move(content)), actions_(std::move(actions)), layout_(new QVBoxLayout(this)),
+      deferredRebuild_(new RebuildWhenNoButtonIsDown(this, [this] { rebuild(); })) {
     setObjectName(QStringLiteral("appToneSection"));
     layout_->setContentsMargins(0, 0, 0, 0);
     rebuild();
@@ -32,7 +34,7 @@ AppToneSection::AppToneSection(AppToneListContent content, Actions actions, QWid
 void AppToneSection::setContent(AppToneListContent content) {
     if (content == content_) return;
     content_ = std::move(content);
-    rebuild();
+    deferredRebuild_->request();
 }
 
 QToolButton* AppToneSection::changeButton(std::size_t row) const {
@@ -117,7 +119,7 @@ void AppToneSection::setEnvironment(const ViewEnvironment& environment) {
     if (environment == environment_) return;
     environment_ = environment;
     // The quiet ink and the remove symbol's red are taken when the rows are made.
-    rebuild();
+    deferredRebuild_->request();
 }
 
 } // namespace quillotte
