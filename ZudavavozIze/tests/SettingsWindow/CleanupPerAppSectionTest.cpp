@@ -101,20 +101,23 @@ TEST_F(CleanupPerAppSectionTest, TheMenusChangeTheStoreAndTheNextDictation) {
 }
 
 // The rows are drawn anew when a change comes back from the store, and the
-// user may be pressing another row's button by then: the redraw waits.
+// user may be pressing another row's button by then: the redraw waits, and
+// the click goes to the app it was on, wherever the change moved its row.
 TEST_F(CleanupPerAppSectionTest, AChangeThatComesBackWhileAButtonIsDownKeepsItsClick) {
     ASSERT_TRUE(
         run(store->saveAppStyleOverride("com.tinyspeck.slackmacgap", AppCategory::personalChat, true, false, Date{1})));
     ASSERT_TRUE(run(store->saveAppStyleOverride("com.apple.mail", AppCategory::prose, true, false, Date{1})));
     auto p = pane(store);
-    choose(p->perAppSection()->changeButton(1), "Work messages");
-    QPointer<QToolButton> remove = p->perAppSection()->removeButton(0);
-    sendLeftButton(remove, QEvent::MouseButtonPress);
+    choose(p->perAppSection()->addButton(), "Visual Studio Code");
+    QPointer<QToolButton> removeSlack = p->perAppSection()->removeButton(1);
+    sendLeftButton(removeSlack, QEvent::MouseButtonPress);
     settle();
-    ASSERT_TRUE(remove && remove->isVisibleTo(p.get())) << "drawn anew under the pressed button";
-    sendLeftButton(remove, QEvent::MouseButtonRelease);
+    ASSERT_TRUE(removeSlack && removeSlack->isVisibleTo(p.get())) << "drawn anew under the pressed button";
+    ASSERT_EQ(names(*p), (std::vector<std::string>{"Mail / Documents", "Visual Studio Code / Code and terminal",
+                                                   "Slack / Personal messages"}));
+    sendLeftButton(removeSlack, QEvent::MouseButtonRelease);
     settle();
-    EXPECT_EQ(names(*p), (std::vector<std::string>{"Slack / Work messages"})) << "the click was lost";
+    EXPECT_EQ(names(*p), (std::vector<std::string>{"Mail / Documents", "Visual Studio Code / Code and terminal"}));
 }
 
 TEST_F(CleanupPerAppSectionTest, WithoutAStoreTheSectionSaysNoAppHasATone) {
