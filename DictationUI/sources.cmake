@@ -108,6 +108,7 @@ set(DictationUI_HEADERS
   Kit/Localized.h
   Kit/Painting.h
   Kit/Placeholders.h
+  Kit/RebuildWhenNoButtonIsDown.h
   Kit/RingPainter.h
   Kit/RoundedShapes.h
   Kit/StyledText.h
@@ -315,6 +316,7 @@ set(DictationUI_SOURCES
   Kit/Localized.cpp
   Kit/Painting.cpp
   Kit/Placeholders.cpp
+  Kit/RebuildWhenNoButtonIsDown.cpp
   Kit/RingPainter.cpp
   Kit/RoundedShapes.cpp
   Kit/StyledText.cpp
@@ -426,6 +428,7 @@ set(DictationUI_TESTS
   tests/Editorial/EditorialViewsTest.cpp
   tests/Guide/GuideTest.cpp
   tests/Heatmap/HeatmapTest.cpp
+  tests/History/HistoryDetailViewTest.cpp
   tests/History/HistoryListViewTest.cpp
   tests/History/HistoryPinnedDayTrackerTest.cpp
   tests/Home/HomePageRulesTest.cpp

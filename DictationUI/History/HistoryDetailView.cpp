@@ -8,6 +8,7 @@
 #include "DictationUI/Editorial/EditorialStatStrip.h"
 #include "DictationUI/Kit/AppIconView.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/WhatChanged/WhatChangedView.h"
@@ -66,7 +67,9 @@ QWidget* disclosure(const QString& title, const char* name, bool open, QWidget* 
 
 } // namespace
 
-HistoryDetailView::HistoryDetailView(Actions actions, QWidget* parent) : QWidget(parent), actions_(std::move(actions)) {
+HistoryDetailView::HistoryDetailView(Actions actions, QWidget* parent)
+    : QWidget(parent), actions_(std::move(actions)),
+      deferredRebuild_(new RebuildWhenNoButtonIsDown(this, [this] { rebuild(); })) {
     setObjectName("historyDetail");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -77,7 +80,7 @@ HistoryDetailView::~HistoryDetailView() = default;
 void HistoryDetailView::setEnvironment(const ViewEnvironment& environment) {
     if (environment == environment_ && built_) return;
     environment_ = environment;
-    rebuild();
+    deferredRebuild_->request();
 }
 
 void HistoryDetailView::setState(HistoryDetailState state) {
@@ -92,17 +95,17 @@ void HistoryDetailView::setState(HistoryDetailState state) {
     const bool onlyDraft = built_ && withoutDraft == state_ && editor_ &&
                            editor_->toPlainText().toStdString() == state.fixDraft;
     state_ = std::move(state);
-    if (!onlyDraft) rebuild();
+    if (!onlyDraft) deferredRebuild_->request();
 }
 
 void HistoryDetailView::setShowsTimings(bool shown) {
     showsTimings_ = shown;
-    rebuild();
+    deferredRebuild_->request();
 }
 
 void HistoryDetailView::setShowsRawTranscript(bool shown) {
     showsRawTranscript_ = shown;
-    rebuild();
+    deferredRebuild_->request();
 }
 
 void HistoryDetailView::rebuild() {

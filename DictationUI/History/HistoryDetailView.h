@@ -16,13 +16,14 @@ class QVBoxLayout;
 namespace quillotte {
 
 class EditorialPage;
+class RebuildWhenNoButtonIsDown;
 
 // The detail of one dictation: its header with the badges, the text (or the
 // fix editor), "Copy again", "Fix this" and "Re-clean with", the facts, what
 // the app did to it, what changed, the raw transcript, the lab results and
 // the delete button. Shows the state it is given and rebuilds when it
-// changes (the editor's own typing excepted); every action goes out. Main
-// thread.
+// changes (the editor's own typing excepted), once no button of it is down;
+// every action goes out. Main thread.
 class HistoryDetailView final : public QWidget, public EnvironmentAware {
 public:
     struct Actions {
@@ -67,6 +68,7 @@ private:
     bool showsRawTranscript_ = false;
     EditorialPage* page_ = nullptr;
     QPlainTextEdit* editor_ = nullptr;
+    RebuildWhenNoButtonIsDown* deferredRebuild_;
 };
 
 } // namespace quillotte

@@ -7,11 +7,11 @@
 #include "DictationUI/Home/HomePageRules.h"
 #include "DictationUI/Home/HomeTodayCard.h"
 #include "DictationUI/Home/HomeTodayDictationsCard.h"
+#include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
 #include "DictationUI/Teach/TeachInvitationCard.h"
 
 #include <QCheckBox>
 #include <QResizeEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -57,10 +57,7 @@ HomePageView::HomePageView(HomePageActions actions, QWidget* parent) : QWidget(p
         nodding_ = false;
         if (hero_) hero_->setNodding(false);
     });
-    deferredRebuild_ = new QTimer(this);
-    deferredRebuild_->setSingleShot(true);
-    deferredRebuild_->setInterval(50);
-    connect(deferredRebuild_, &QTimer::timeout, this, [this] { rebuildWhenNoButtonIsDown(); });
+    deferredRebuild_ = new RebuildWhenNoButtonIsDown(this, [this] { rebuild(); });
 }
 
 void HomePageView::finishNodForTesting() {
@@ -81,7 +78,7 @@ void HomePageView::setState(const HomePageState& state) {
         }
     }
     state_ = state;
-    rebuildWhenNoButtonIsDown();
+    deferredRebuild_->request();
 }
 
 void HomePageView::setWaveform(const WaveformSampleBuffer& buffer) {
@@ -92,21 +89,7 @@ void HomePageView::setWaveform(const WaveformSampleBuffer& buffer) {
 void HomePageView::setEnvironment(const ViewEnvironment& environment) {
     if (environment == environment_) return;
     environment_ = environment;
-    if (state_) rebuildWhenNoButtonIsDown();
-}
-
-// Drawing the page anew deletes its buttons, and with them a click under
-// way: a mouse button held on one, or the short click that a press through
-// the accessibility bus plays. The new state waits until no button is down.
-void HomePageView::rebuildWhenNoButtonIsDown() {
-    if (page_)
-        for (const QAbstractButton* button : page_->findChildren<QAbstractButton*>())
-            if (button->isDown()) {
-                if (!deferredRebuild_->isActive()) deferredRebuild_->start();
-                return;
-            }
-    deferredRebuild_->stop();
-    rebuild();
+    if (state_) deferredRebuild_->request();
 }
 
 bool HomePageView::cardsSideBySide() const {

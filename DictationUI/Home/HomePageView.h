@@ -9,7 +9,6 @@
 #include <optional>
 
 class QAbstractButton;
-class QTimer;
 class QVariantAnimation;
 
 namespace quillotte {
@@ -19,6 +18,7 @@ class HomeHeroView;
 class HomeLeadCard;
 class HomeTodayCard;
 class HomeTodayDictationsCard;
+class RebuildWhenNoButtonIsDown;
 class TeachInvitationCard;
 
 // The home page: the hero with the headline, the pause switch, the
@@ -57,7 +57,6 @@ public:
 
 private:
     void rebuild();
-    void rebuildWhenNoButtonIsDown();
 
     HomePageActions actions_;
     ViewEnvironment environment_;
@@ -72,7 +71,7 @@ private:
     HomeTodayDictationsCard* todayDictations_ = nullptr;
     QWidget* grid_ = nullptr;
     QVariantAnimation* nod_ = nullptr;
-    QTimer* deferredRebuild_ = nullptr;
+    RebuildWhenNoButtonIsDown* deferredRebuild_ = nullptr;
     bool nodding_ = false;
     bool isFirstRun_ = false;
     int rebuilds_ = 0;

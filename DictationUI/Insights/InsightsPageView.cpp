@@ -16,6 +16,7 @@
 #include "DictationUI/Insights/StreakSharePanel.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
 #include "DictationUI/Kit/TextBlock.h"
 
 #include <QButtonGroup>
@@ -76,6 +77,7 @@ InsightsPageView::InsightsPageView(Actions actions, QWidget* parent) : QWidget(p
     spinner->setFixedSize(80, 6);
     spinner->setAccessibleName(QStringLiteral("Loading your insights"));
     spinner_ = spinner;
+    deferredRebuild_ = new RebuildWhenNoButtonIsDown(this, [this] { rebuild(); });
     rebuild();
 }
 
@@ -84,19 +86,19 @@ InsightsPageView::~InsightsPageView() = default;
 void InsightsPageView::setState(InsightsPageState state) {
     if (state == state_) return;
     state_ = std::move(state);
-    rebuild();
+    deferredRebuild_->request();
 }
 
 void InsightsPageView::setEnvironment(const ViewEnvironment& environment) {
     if (environment == environment_) return;
     environment_ = environment;
-    rebuild();
+    deferredRebuild_->request();
 }
 
 void InsightsPageView::showTab(Tab tab) {
     if (tab == tab_) return;
     tab_ = tab;
-    rebuild();
+    deferredRebuild_->request();
 }
 
 void InsightsPageView::share(const ShareCardContent& content) {

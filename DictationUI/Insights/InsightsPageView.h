@@ -15,11 +15,12 @@ class QSpinBox;
 namespace quillotte {
 
 class EditorialPage;
+class RebuildWhenNoButtonIsDown;
 class StreakSharePanel;
 
 // The Insights page: the milestone moment when there is one, the tabs "Your
 // usage" and "Your voice", the chosen tab and the privacy line. Draws the
-// state it is given and hands the user's few actions back; it loads nothing
+// state it is given (once no button of it is down) and hands the user's few actions back; it loads nothing
 // and computes no statistic. A failed read shows what went wrong with a way
 // to try again; an empty history says how to start. Main thread.
 class InsightsPageView final : public QWidget, public EnvironmentAware {
@@ -68,6 +69,7 @@ private:
     EditorialPage* page_ = nullptr;
     QWidget* spinner_ = nullptr;
     StreakSharePanel* panel_ = nullptr;
+    RebuildWhenNoButtonIsDown* deferredRebuild_ = nullptr;
 };
 
 } // namespace quillotte

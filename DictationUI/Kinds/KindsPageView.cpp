@@ -8,6 +8,7 @@
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kinds/CustomKindEditorSheet.h"
 #include "DictationUI/Kinds/KindMarkView.h"
+#include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
 #include "DictationUI/Kit/StyledText.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
@@ -67,10 +68,11 @@ KindsPageView::KindsPageView(std::shared_ptr<KindsPageModel> model, Executor& ma
     page_->addContent(ownHolder_);
 
     makeKind_ = new QPushButton(q(KindsPageModel::makeKindTitle));
+    deferredRebuild_ = new RebuildWhenNoButtonIsDown(this, [this] { rebuildOwnSection(); });
     QObject::connect(makeKind_, &QPushButton::clicked, this, [this] { model_->makeKind(); });
     rebuildOwnSection();
 
-    subscriptions_.push_back(model_->kinds().subscribe([this](const auto&) { rebuildOwnSection(); }));
+    subscriptions_.push_back(model_->kinds().subscribe([this](const auto&) { deferredRebuild_->request(); }));
     subscriptions_.push_back(model_->editing().subscribe([this](const auto& draft) {
         if (draft) showEditor();
     }));

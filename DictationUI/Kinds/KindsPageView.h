@@ -19,6 +19,7 @@ namespace quillotte {
 class CustomKindEditorSheet;
 class EditorialPage;
 class EditorialRows;
+class RebuildWhenNoButtonIsDown;
 class TextBlock;
 
 // The main window's Kinds page over its model: the built-in kinds with their
@@ -58,6 +59,7 @@ private:
     EditorialRows* own_ = nullptr;
     TextBlock* empty_ = nullptr;
     QPushButton* makeKind_;
+    RebuildWhenNoButtonIsDown* deferredRebuild_ = nullptr;
     CustomKindEditorSheet* editor_ = nullptr;
     QMessageBox* alert_ = nullptr;
     QMessageBox* question_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Editorial/EditorialPage.h"
+#include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Personalization/DictionaryDraftSheet.h"
 #include "DictationUI/Personalization/DictionaryPaneModel.h"
@@ -104,12 +105,14 @@ DictionaryPane::DictionaryPane(std::shared_ptr<DictionaryPaneModel> model, const
     connect(exportCsv, &QPushButton::clicked, this, [beginExport] { beginExport(PersonalizationFileFormat::csv); });
     connect(exportJson, &QPushButton::clicked, this, [beginExport] { beginExport(PersonalizationFileFormat::json); });
 
-    subscriptions_.push_back(model_->capability.subscribe([this](const auto&) { rebuildEngine(); }));
-    subscriptions_.push_back(model_->preferences.subscribe([this](const auto&) { rebuildEngine(); }));
-    subscriptions_.push_back(model_->entries.subscribe([this](const auto&) { rebuildTerms(); }));
+    engineRebuild_ = new RebuildWhenNoButtonIsDown(engine_, [this] { rebuildEngine(); });
+    termsRebuild_ = new RebuildWhenNoButtonIsDown(terms_, [this] { rebuildTerms(); });
+    subscriptions_.push_back(model_->capability.subscribe([this](const auto&) { engineRebuild_->request(); }));
+    subscriptions_.push_back(model_->preferences.subscribe([this](const auto&) { engineRebuild_->request(); }));
+    subscriptions_.push_back(model_->entries.subscribe([this](const auto&) { termsRebuild_->request(); }));
     subscriptions_.push_back(model_->searchText.subscribe([this](const std::string& text) {
         if (search_->text().toStdString() != text) search_->setText(QString::fromStdString(text));
-        rebuildTerms();
+        termsRebuild_->request();
     }));
     subscriptions_.push_back(model_->notice.subscribe([this](const auto&) { rebuildNotice(); }));
     subscriptions_.push_back(model_->draft.subscribe([this](const auto&) { presentSheet(); }));

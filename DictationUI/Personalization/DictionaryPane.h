@@ -24,6 +24,7 @@ class DictionaryDraftSheet;
 class DictionaryPaneModel;
 class LearnedCorrectionsSection;
 class PaneSection;
+class RebuildWhenNoButtonIsDown;
 
 // The page where the user looks after the personal dictionary: what the
 // engine can learn and its two switches, the terms with search and "Add",
@@ -79,6 +80,8 @@ private:
     QLineEdit* search_;
     QAbstractButton* add_;
     LearnedCorrectionsSection* corrections_;
+    RebuildWhenNoButtonIsDown* engineRebuild_;
+    RebuildWhenNoButtonIsDown* termsRebuild_;
     DictionaryDraftSheet* sheet_ = nullptr;
     QMessageBox* confirmation_ = nullptr;
     std::vector<Subscription> subscriptions_;

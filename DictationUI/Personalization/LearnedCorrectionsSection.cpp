@@ -1,6 +1,7 @@
 #include "DictationUI/Personalization/LearnedCorrectionsSection.h"
 
 #include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Personalization/DictionaryPaneModel.h"
 #include "DictationUI/Personalization/PaneSection.h"
@@ -197,7 +198,8 @@ LearnedCorrectionsSection::LearnedCorrectionsSection(std::shared_ptr<DictionaryP
     layout->setContentsMargins(0, 0, 0, 0);
     section_ = new PaneSection("Learned corrections", std::nullopt, environment);
     layout->addWidget(section_);
-    auto again = [this](const auto&) { rebuild(); };
+    deferredRebuild_ = new RebuildWhenNoButtonIsDown(this, [this] { rebuild(); });
+    auto again = [this](const auto&) { deferredRebuild_->request(); };
     subscriptions_.push_back(model_->corrections.subscribe(again));
     subscriptions_.push_back(model_->correctionTab.subscribe(again));
     subscriptions_.push_back(model_->preferences.subscribe(again));
@@ -205,7 +207,7 @@ LearnedCorrectionsSection::LearnedCorrectionsSection(std::shared_ptr<DictionaryP
     subscriptions_.push_back(model_->mishearingProblem.subscribe(again));
     subscriptions_.push_back(model_->mishearingDraft.subscribe([this](const auto& draft) {
         // Typing changes the draft; only its opening and closing redraw.
-        if (draft.has_value() != (form_ != nullptr)) rebuild();
+        if (draft.has_value() != (form_ != nullptr)) deferredRebuild_->request();
     }));
     rebuild();
 }

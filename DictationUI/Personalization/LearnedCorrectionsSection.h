@@ -18,6 +18,7 @@ namespace quillotte {
 
 class DictionaryPaneModel;
 class PaneSection;
+class RebuildWhenNoButtonIsDown;
 
 // The two fields for a mishearing typed by hand; "Add" is enabled only when
 // both have text. Main thread.
@@ -55,7 +56,7 @@ private:
 // The learned corrections: the two learning switches, the mishearing form
 // or its button, the tabs by state, the rules of the chosen tab and the
 // note about suggestions from the history. Redrawn from the model whenever
-// what it shows changes. Main thread.
+// what it shows changes, once no button of it is down. Main thread.
 class LearnedCorrectionsSection final : public QWidget {
 public:
     LearnedCorrectionsSection(std::shared_ptr<DictionaryPaneModel> model, const ViewEnvironment& environment,
@@ -72,6 +73,7 @@ private:
     PaneSection* section_;
     std::vector<QAbstractButton*> tabs_;
     MishearingForm* form_ = nullptr;
+    RebuildWhenNoButtonIsDown* deferredRebuild_;
     std::vector<Subscription> subscriptions_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Editorial/EditorialPage.h"
+#include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Personalization/PaneSection.h"
 #include "DictationUI/Personalization/PersonalizationFiles.h"
@@ -108,10 +109,11 @@ SnippetsPane::SnippetsPane(std::shared_ptr<SnippetsPaneModel> model, const ViewE
     connect(exportCsv, &QPushButton::clicked, this, [beginExport] { beginExport(PersonalizationFileFormat::csv); });
     connect(exportJson, &QPushButton::clicked, this, [beginExport] { beginExport(PersonalizationFileFormat::json); });
 
-    subscriptions_.push_back(model_->entries.subscribe([this](const auto&) { rebuildList(); }));
+    listRebuild_ = new RebuildWhenNoButtonIsDown(list_, [this] { rebuildList(); });
+    subscriptions_.push_back(model_->entries.subscribe([this](const auto&) { listRebuild_->request(); }));
     subscriptions_.push_back(model_->searchText.subscribe([this](const std::string& text) {
         if (search_->text().toStdString() != text) search_->setText(QString::fromStdString(text));
-        rebuildList();
+        listRebuild_->request();
     }));
     subscriptions_.push_back(model_->notice.subscribe([this](const auto&) { rebuildNotice(); }));
     subscriptions_.push_back(model_->draft.subscribe([this](const auto&) { presentSheet(); }));

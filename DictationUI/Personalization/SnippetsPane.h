@@ -19,6 +19,7 @@ class QMessageBox;
 namespace quillotte {
 
 class PaneSection;
+class RebuildWhenNoButtonIsDown;
 class SnippetEditorSheet;
 class SnippetsPaneModel;
 struct SnippetEntry;
@@ -60,6 +61,7 @@ private:
     ViewEnvironment environment_;
     FileDialogs dialogs_;
     PaneSection* list_;
+    RebuildWhenNoButtonIsDown* listRebuild_;
     PaneSection* files_;
     QLineEdit* search_;
     QAbstractButton* add_;

@@ -5,6 +5,7 @@
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Kinds/KindMarkView.h"
+#include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
 #include "DictationUI/Kit/StyledText.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Rules/RuleCards.h"
@@ -36,7 +37,8 @@ Task<void> loadingPage(std::shared_ptr<RulesModel> model, QPointer<RulesPageView
 RulesPageView::RulesPageView(std::function<std::shared_ptr<RulesModel>()> makeModel, RulesPageHeader header,
                              Executor& main, QWidget* parent)
     : QWidget(parent), makeModel_(std::move(makeModel)), header_(std::move(header)), main_(main),
-      layout_(new QVBoxLayout(this)), progress_(new QProgressBar) {
+      layout_(new QVBoxLayout(this)), progress_(new QProgressBar),
+      deferredRebuild_(new RebuildWhenNoButtonIsDown(this, [this] { rebuild(); })) {
     setWindowTitle(q(RulesStrings::title));
     layout_->setContentsMargins(0, 0, 0, 0);
     progress_->setRange(0, 0);
@@ -98,8 +100,8 @@ void RulesPageView::adopt(std::shared_ptr<RulesModel> model) {
     page_->addContent(headerCard);
     propagateEnvironment(page_, environment_);
 
-    subscriptions_.push_back(model_->states().subscribe([this](const auto&) { rebuild(); }));
-    subscriptions_.push_back(model_->customKinds().subscribe([this](const auto&) { rebuild(); }));
+    subscriptions_.push_back(model_->states().subscribe([this](const auto&) { deferredRebuild_->request(); }));
+    subscriptions_.push_back(model_->customKinds().subscribe([this](const auto&) { deferredRebuild_->request(); }));
     rebuild();
     refreshHeader();
 }

@@ -21,6 +21,7 @@ class QVBoxLayout;
 namespace quillotte {
 
 class EditorialPage;
+class RebuildWhenNoButtonIsDown;
 class RuleEditorSheet;
 class TextBlock;
 
@@ -79,6 +80,7 @@ private:
     TextBlock* notReadNote_ = nullptr;
     KindMarkMenuLabel* kindMenu_ = nullptr;
     std::vector<QWidget*> cards_;
+    RebuildWhenNoButtonIsDown* deferredRebuild_;
     RuleEditorSheet* editor_ = nullptr;
     QMessageBox* question_ = nullptr;
     std::vector<Subscription> subscriptions_;

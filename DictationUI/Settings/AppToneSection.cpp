@@ -5,6 +5,7 @@
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/AppIconView.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
@@ -14,16 +15,29 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace quillotte {
 
 namespace {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
+// Where an application stands in the content given last. The rows a click
+// lands on may be older than that content when the redraw waited for the
+// click, and the choices go out by position in the newer one.
+template <class Item>
+std::optional<std::size_t> positionOf(const std::vector<Item>& items, const std::string& bundleIdentifier) {
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].bundleIdentifier == bundleIdentifier) return i;
+    return std::nullopt;
+}
+
 } // namespace
 
 AppToneSection::AppToneSection(AppToneListContent content, Actions actions, QWidget* parent)
-    : QWidget(parent), content_(std::move(content)), actions_(std::move(actions)), layout_(new QVBoxLayout(this)) {
+    : QWidget(parent), content_(std::move(content)), actions_(std::move(actions)), layout_(new QVBoxLayout(this)),
+      deferredRebuild_(new RebuildWhenNoButtonIsDown(this, [this] { rebuild(); })) {
     setObjectName(QStringLiteral("appToneSection"));
     layout_->setContentsMargins(0, 0, 0, 0);
     rebuild();
@@ -32,7 +46,7 @@ AppToneSection::AppToneSection(AppToneListContent content, Actions actions, QWid
 void AppToneSection::setContent(AppToneListContent content) {
     if (content == content_) return;
     content_ = std::move(content);
-    rebuild();
+    deferredRebuild_->request();
 }
 
 QToolButton* AppToneSection::changeButton(std::size_t row) const {
@@ -76,8 +90,9 @@ void AppToneSection::rebuild() {
             QAction* action = menu->addAction(qs(content_.toneNames[t]));
             action->setCheckable(true);
             action->setChecked(t == r.toneIndex);
-            connect(action, &QAction::triggered, this, [this, i, t] {
-                if (actions_.changeTone) actions_.changeTone(i, t);
+            connect(action, &QAction::triggered, this, [this, id = r.bundleIdentifier, t] {
+                const auto row = positionOf(content_.rows, id);
+                if (row && actions_.changeTone) actions_.changeTone(*row, t);
             });
         }
         change->setMenu(menu);
@@ -88,8 +103,9 @@ void AppToneSection::rebuild() {
         remove->setIcon(QIcon(QPixmap::fromImage(SymbolImage::render(
             "minus.circle", SymbolImage::sizeFor(13), Painting::resolve(ColorToken::systemRed, environment_)))));
         remove->setAccessibleName(QStringLiteral("Remove the override for ") + name);
-        connect(remove, &QToolButton::clicked, this, [this, i] {
-            if (actions_.remove) actions_.remove(i);
+        connect(remove, &QToolButton::clicked, this, [this, id = r.bundleIdentifier] {
+            const auto row = positionOf(content_.rows, id);
+            if (row && actions_.remove) actions_.remove(*row);
         });
         h->addWidget(remove);
         removes_.push_back(remove);
@@ -101,9 +117,11 @@ void AppToneSection::rebuild() {
     add_->setAccessibleName(QStringLiteral("Add an app"));
     auto* menu = new QMenu(add_);
     for (std::size_t a = 0; a < content_.addable.size(); ++a) {
-        connect(menu->addAction(qs(content_.addable[a].name)), &QAction::triggered, this, [this, a] {
-            if (actions_.add) actions_.add(a);
-        });
+        connect(menu->addAction(qs(content_.addable[a].name)), &QAction::triggered, this,
+                [this, id = content_.addable[a].bundleIdentifier] {
+                    const auto at = positionOf(content_.addable, id);
+                    if (at && actions_.add) actions_.add(*at);
+                });
     }
     add_->setMenu(menu);
     section_->addRow(new EditorialRow(QStringLiteral("Add an app"), std::nullopt, add_));
@@ -117,7 +135,7 @@ void AppToneSection::setEnvironment(const ViewEnvironment& environment) {
     if (environment == environment_) return;
     environment_ = environment;
     // The quiet ink and the remove symbol's red are taken when the rows are made.
-    rebuild();
+    deferredRebuild_->request();
 }
 
 } // namespace quillotte

@@ -12,12 +12,14 @@ class QVBoxLayout;
 
 namespace quillotte {
 
+class RebuildWhenNoButtonIsDown;
 class SettingsSection;
 
 // The "Per app" section of the Clean-up pane: one row per application with
 // a tone of its own (icon, name, tone, a "Change" menu of the tones and a
 // remove button), or a note when there is none, then the "Add an app" row.
-// Draws the content it is given and reports choices by position. Main thread.
+// Draws the content it is given (once no button of it is down) and reports
+// choices by position. Main thread.
 class AppToneSection final : public QWidget, public EnvironmentAware {
 public:
     struct Actions {
@@ -47,6 +49,7 @@ private:
     std::vector<QToolButton*> changes_;
     std::vector<QToolButton*> removes_;
     QToolButton* add_ = nullptr;
+    RebuildWhenNoButtonIsDown* deferredRebuild_;
 };
 
 } // namespace quillotte

@@ -6,6 +6,7 @@
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/CoverageRingView.h"
 #include "DictationUI/Teach/SoundMapCopy.h"
@@ -36,12 +37,12 @@ QVBoxLayout* column(QWidget* widget, int spacing, int margin = 0) {
 
 SoundMapView::SoundMapView(std::shared_ptr<SoundMapModel> model, MainExecutor& main, bool isPhone, HostViews host,
                            QWidget* parent)
-    : QWidget(parent), model_(std::move(model)), main_(main), isPhone_(isPhone), host_(host),
-      layout_(column(this, 24)) {
+    : QWidget(parent), model_(std::move(model)), main_(main), isPhone_(isPhone), host_(host), layout_(column(this, 24)),
+      deferredRebuild_(new RebuildWhenNoButtonIsDown(this, [this] { rebuild(); })) {
     setAccessibleName(q(TeachStrings::text(Key::mapTitle)));
     for (QWidget* view : {host_.strip, host_.door, host_.again})
         if (view) view->setParent(this);
-    const auto redraw = [this](const auto&) { rebuild(); };
+    const auto redraw = [this](const auto&) { deferredRebuild_->request(); };
     subscriptions_.push_back(model_->addedWords.subscribe(redraw));
     subscriptions_.push_back(model_->acceptedPairs.subscribe(redraw));
     subscriptions_.push_back(model_->problem.subscribe(redraw));
@@ -52,7 +53,7 @@ SoundMapView::~SoundMapView() = default;
 
 void SoundMapView::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;
-    rebuild();
+    deferredRebuild_->request();
 }
 
 void SoundMapView::rebuild() {

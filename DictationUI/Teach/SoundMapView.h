@@ -16,14 +16,16 @@ class QAbstractButton;
 
 namespace quillotte {
 
+class RebuildWhenNoButtonIsDown;
 class TextBlock;
 
 // The page of one sound map: a header with the map's numbers, the guide,
 // the sound coverage and the host's strip of sentence bars; then the cards of
 // missed words (Add), mis-heard pairs (Accept) and sounds; the line of a fix
 // that did not save; and the host's two follow-up views. It keeps no state:
-// it redraws whenever the model's marks or problem change, and its buttons
-// start the model's fixes as main-thread tasks. Main thread.
+// it redraws whenever the model's marks or problem change (once none of its
+// buttons is down), and its buttons start the model's fixes as main-thread
+// tasks. Main thread.
 class SoundMapView final : public QWidget, public EnvironmentAware {
 public:
     struct HostViews {
@@ -59,6 +61,7 @@ private:
     ViewEnvironment environment_;
     QVBoxLayout* layout_;
     QWidget* content_ = nullptr;
+    RebuildWhenNoButtonIsDown* deferredRebuild_;
     std::vector<Subscription> subscriptions_;
 };
 

@@ -3,6 +3,7 @@
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Settings/EngineIdentifiers.h"
 #include "DictationUI/Editorial/EditorialPage.h"
+#include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/AppToneSection.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
@@ -41,6 +42,7 @@ class CleanupPane::Parts {
 public:
     QVBoxLayout* modelHolder = nullptr;
     SettingsSection* model = nullptr;
+    RebuildWhenNoButtonIsDown* modelRedraw = nullptr;
     SettingsChooserRow* tone = nullptr;
     SettingsFooterText* toneSummary = nullptr;
     std::optional<CleanupEngineAvailability> availability;
@@ -58,6 +60,7 @@ CleanupPane::CleanupPane(Services services, QWidget* parent)
     auto* holder = new QWidget;
     p_->modelHolder = new QVBoxLayout(holder);
     p_->modelHolder->setContentsMargins(0, 0, 0, 0);
+    p_->modelRedraw = new RebuildWhenNoButtonIsDown(holder, [this] { redraw(); });
     page->addContent(holder);
 
     auto* tone = new SettingsSection(QStringLiteral("Tone"));
@@ -108,9 +111,11 @@ CleanupPane::CleanupPane(Services services, QWidget* parent)
     }));
     if (s_.main) spawnDetached(*s_.main, AppStyleOverrideEditor::load(overrides_));
 
-    SettingsBinding::keep(this, settings.cleanupEngineIdentifier.subscribe([this](const std::string&) { redraw(); }));
+    SettingsBinding::keep(
+        this, settings.cleanupEngineIdentifier.subscribe([this](const std::string&) { p_->modelRedraw->request(); }));
     if (s_.loadProblem)
-        SettingsBinding::keep(this, s_.loadProblem->subscribe([this](const std::optional<std::string>&) { redraw(); }));
+        SettingsBinding::keep(
+            this, s_.loadProblem->subscribe([this](const std::optional<std::string>&) { p_->modelRedraw->request(); }));
     redraw();
     if (s_.availability && s_.main) spawnDetached(*s_.main, askAvailability(s_.availability, alive_, this));
 }
@@ -119,7 +124,7 @@ CleanupPane::~CleanupPane() = default;
 
 void CleanupPane::setAvailability(CleanupEngineAvailability availability) {
     p_->availability = std::move(availability);
-    redraw();
+    p_->modelRedraw->request();
 }
 
 void CleanupPane::redraw() {

@@ -10,6 +10,7 @@
 #include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Insights/StreakSharePanel.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/TeachCards.h"
 #include "DictationUI/Teach/TeachLayout.h"
@@ -369,6 +370,7 @@ QWidget* VoicePage::sessionPage() {
     auto* controls = new QWidget;
     L::column(controls, 8);
     controlsHost_ = controls;
+    controlsRedraw_ = new RebuildWhenNoButtonIsDown(controls, [this] { refreshControls(); });
     auto* sentence = new TeachSentenceView(s, s->eyebrow(), meter, controls);
     sentenceView_ = sentence;
     refreshControls();
@@ -381,7 +383,11 @@ void VoicePage::scheduleControls() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (controlsPending_) refreshControls();
+            if (!controlsPending_) return;
+            if (controlsRedraw_)
+                controlsRedraw_->request();
+            else
+                refreshControls();
         },
         Qt::QueuedConnection);
 }

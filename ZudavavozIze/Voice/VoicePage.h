@@ -27,6 +27,7 @@ class QVBoxLayout;
 namespace quillotte {
 
 class PersonalizationStore;
+class RebuildWhenNoButtonIsDown;
 
 namespace platform {
 class Pasteboard;
@@ -143,6 +144,8 @@ private:
     QPointer<QWidget> controlsHost_;
     QPointer<QWidget> levelBar_;
     QPointer<QWidget> sentenceView_;
+    // Draws the controls anew once none of them is down.
+    QPointer<RebuildWhenNoButtonIsDown> controlsRedraw_;
     bool contentIsWide_ = true;
 
     int introPage_ = 0;

@@ -222,6 +222,35 @@ TEST_F(InsightsPageViewTest, NoCorrectionsNameTheUsersOwnEditChord) {
                                   "History, and it shows up here."));
 }
 
+// The page is drawn anew from each state, whenever the model hands one over;
+// one that comes while a button is down waits, or the click would be lost.
+TEST_F(InsightsPageViewTest, AStateThatArrivesWhileAButtonIsDownKeepsItsClick) {
+    auto view = page(yearState());
+    auto* voice = view->findChild<QAbstractButton*>("tabVoice");
+    ASSERT_TRUE(voice);
+    QTest::mousePress(voice, Qt::LeftButton);
+    InsightsPageState later = yearState();
+    later.voiceSummary = "You dictate mostly into Firefox, in the morning.";
+    view->setState(later);
+    QApplication::processEvents();
+    EXPECT_EQ(view->findChild<QAbstractButton*>("tabVoice"), voice) << "drawn anew under the pressed button";
+    QTest::mouseRelease(voice, Qt::LeftButton);
+    EXPECT_EQ(view->tab(), InsightsPageView::Tab::voice) << "the click was lost";
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return shows(view.get(), "You dictate mostly into Firefox, in the morning."); }, 2000))
+        << "the page did not follow the state once the button was up";
+
+    // The short click of a press through the accessibility bus waits too.
+    auto* usage = view->findChild<QAbstractButton*>("tabUsage");
+    ASSERT_TRUE(usage);
+    usage->animateClick();
+    later.loadError = "The store could not be opened";
+    view->setState(later);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->tab() == InsightsPageView::Tab::usage; }, 2000))
+        << "the click was lost";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows(view.get(), "Your history could not be read."); }, 2000));
+}
+
 TEST_F(InsightsPageViewTest, TheMilestoneMomentShowsOnlyWithAHistoryAndDoneAcknowledgesIt) {
     InsightsPageState state = yearState();
     state.pendingMilestone = Milestone{Milestone::Kind::streak, 30};

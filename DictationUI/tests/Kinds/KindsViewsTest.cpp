@@ -20,6 +20,7 @@
 #include "DictationUI/Settings/SettingsEditorial.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
+#include "DictationCore/Concurrency/Spawn.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <QApplication>
@@ -29,8 +30,10 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -206,6 +209,37 @@ TEST(KindsPageRender, BuiltInAndOwnKindsAndTheEditor) {
     EXPECT_EQ(view.ownRows()->rowCount(), 3);
 }
 
+// The own kinds are drawn anew when a save comes back from the store, and
+// the user may be pressing another row's button by then: the redraw waits.
+TEST(KindsPageRender, ASaveThatComesBackWhileAButtonIsDownKeepsItsClick) {
+    testing::ensureApplication();
+    ManualScheduler scheduler;
+    auto store = std::make_shared<MemoryKinds>();
+    store->stored.push_back(CustomKindRecord{Uuid::random(), "Recipes", "", "", {}, 0, true, Date{1}, Date{1}});
+    auto model = KindsPageModel::make(store, {});
+    KindsPageView view(model, scheduler.main());
+    view.resize(900, 900);
+    view.show();
+    scheduler.runUntilIdle();
+    QApplication::processEvents();
+
+    CustomKindDraft travel;
+    travel.name = "Travel notes";
+    spawnDetached(scheduler.main(), model->save(travel));
+    QPointer<QAbstractButton> edit;
+    for (QAbstractButton* button : view.ownRows()->findChildren<QAbstractButton*>())
+        if (button->accessibleName() == QStringLiteral("Edit Recipes")) edit = button;
+    ASSERT_TRUE(edit);
+    QTest::mousePress(edit, Qt::LeftButton);
+    scheduler.runUntilIdle();
+    QApplication::processEvents();
+    ASSERT_TRUE(edit && edit->isVisibleTo(&view)) << "drawn anew under the pressed button";
+    QTest::mouseRelease(edit, Qt::LeftButton);
+    EXPECT_TRUE(view.editor()) << "the click was lost";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.ownRows() && view.ownRows()->rowCount() == 2; }, 2000))
+        << "the page did not follow the save once the button was up";
+}
+
 TEST(KindsPageRender, WithoutAStoreMakingAKindIsOff) {
     testing::ensureApplication();
     ManualScheduler scheduler;
@@ -280,6 +314,34 @@ TEST(RulesPageRender, CardsSwitchesAndTheEditor) {
     ASSERT_TRUE(view.deleteQuestion());
     scheduler.runUntilIdle();
     EXPECT_EQ(service->ownTable().at("email").size(), 2u) << "nothing is deleted before the answer";
+}
+
+// The rules are drawn anew when a switch's write comes back, and the user
+// may be pressing the next switch by then: the redraw waits for its release.
+TEST(RulesPageRender, AWriteThatComesBackWhileASwitchIsDownKeepsItsClick) {
+    testing::ensureApplication();
+    ManualScheduler scheduler;
+    auto service = std::make_shared<FixtureCleanupRulesService>();
+    RulesPageView view([service] { return RulesModel::make(service); }, RulesPageHeader{}, scheduler.main());
+    view.resize(1000, 900);
+    view.show();
+    scheduler.runUntilIdle();
+    QApplication::processEvents();
+
+    QList<QCheckBox*> switches = view.page()->findChildren<QCheckBox*>();
+    ASSERT_GE(switches.size(), 2);
+    switches[0]->click();
+    QPointer<QCheckBox> next = switches[1];
+    QTest::mousePress(next, Qt::LeftButton);
+    scheduler.runUntilIdle();
+    QApplication::processEvents();
+    ASSERT_TRUE(next && next->isVisibleTo(&view)) << "drawn anew under the pressed switch";
+    QTest::mouseRelease(next, Qt::LeftButton);
+    scheduler.runUntilIdle();
+    std::size_t off = 0;
+    for (const auto& [subject, keys] : service->disabledTable()) off += keys.size();
+    EXPECT_EQ(off, 2u) << "the click was lost";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !next; }, 2000)) << "the page was not drawn anew once the switch was up";
 }
 
 } // namespace

@@ -21,8 +21,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -237,6 +239,56 @@ TEST_F(PanesRender, DeletingAsksFirstAndALatin1FileGetsANotice) {
     EXPECT_EQ(model->notice.get(), "Added 3 terms.");
 }
 
+// The pane is drawn anew from what each load or save brings back, and the
+// user may be pressing a button by then: each part waits for its release.
+TEST_F(PanesRender, AReloadThatArrivesWhileAButtonIsDownKeepsItsClick) {
+    auto model = DictionaryPaneModel::make(service, scheduler.main());
+    DictionaryPane pane(model, ViewEnvironment{});
+    pane.resize(720, 1500);
+    pane.show();
+    settle(scheduler);
+
+    QPointer<QAbstractButton> remove = childrenOf<DictionaryRow>(pane)[0]->deleteButton();
+    QTest::mousePress(remove, Qt::LeftButton);
+    service->terms.push_back(term("Quillotte"));
+    model->start(model->load());
+    settle(scheduler);
+    ASSERT_TRUE(remove && remove->isVisibleTo(&pane)) << "a term drawn anew under the pressed button";
+    QTest::mouseRelease(remove, Qt::LeftButton);
+    ASSERT_TRUE(pane.deleteConfirmation()) << "the click was lost";
+    pane.deleteConfirmation()->reject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return childrenOf<DictionaryRow>(pane).size() == 5u; }, 2000))
+        << "the terms did not follow the load once the button was up";
+
+    QPointer<QAbstractButton> ignore;
+    for (LearnedCorrectionRow* row : childrenOf<LearnedCorrectionRow>(pane))
+        if (row->correction().before == "their") ignore = row->findChild<QAbstractButton*>("ignore");
+    ASSERT_TRUE(ignore);
+    QTest::mousePress(ignore, Qt::LeftButton);
+    service->corrections.push_back(correction("quill yacht", "Quillotte", LearnedRuleState::suggested));
+    model->start(model->load());
+    settle(scheduler);
+    ASSERT_TRUE(ignore && ignore->isVisibleTo(&pane)) << "a correction drawn anew under the pressed button";
+    QTest::mouseRelease(ignore, Qt::LeftButton);
+    settle(scheduler);
+    EXPECT_EQ(service->corrections[0].state, LearnedRuleState::ignored) << "the click was lost";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows(pane, "quill yacht"); }, 2000))
+        << "the corrections did not follow the load once the button was up";
+
+    QPointer<QCheckBox> custom = pane.findChild<QCheckBox*>("usesCustomLanguageModel");
+    ASSERT_TRUE(custom);
+    QTest::mousePress(custom, Qt::LeftButton);
+    service->engine.customModelMessage = "Built from 5 terms and 121 dictations.";
+    model->start(model->load());
+    settle(scheduler);
+    ASSERT_TRUE(custom && custom->isVisibleTo(&pane)) << "a switch drawn anew under the pressed button";
+    QTest::mouseRelease(custom, Qt::LeftButton);
+    settle(scheduler);
+    EXPECT_TRUE(service->switches.usesCustomLanguageModel) << "the click was lost";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows(pane, "Built from 5 terms and 121 dictations."); }, 2000))
+        << "the switches did not follow the load once the button was up";
+}
+
 TEST_F(PanesRender, TheSnippetsPaneAndSheetCountCharactersAndSave) {
     auto model = SnippetsPaneModel::make(service, scheduler.main());
     SnippetsPane pane(model, ViewEnvironment{});
@@ -270,6 +322,30 @@ TEST_F(PanesRender, TheSnippetsPaneAndSheetCountCharactersAndSave) {
     EXPECT_FALSE(pane.sheet());
     ASSERT_EQ(service->snippets.size(), 3u);
     EXPECT_EQ(service->snippets.back().expansion, "Merci 🙏🏽 Zoë");
+}
+
+// The list is drawn anew from what each load or save brings back: a row's
+// button held by then keeps its click.
+TEST_F(PanesRender, ASnippetReloadThatArrivesWhileAButtonIsDownKeepsItsClick) {
+    auto model = SnippetsPaneModel::make(service, scheduler.main());
+    SnippetsPane pane(model, ViewEnvironment{});
+    pane.resize(720, 900);
+    pane.show();
+    settle(scheduler);
+
+    QPointer<QAbstractButton> edit = childrenOf<SnippetRow>(pane)[0]->findChild<QAbstractButton*>("edit");
+    ASSERT_TRUE(edit);
+    QTest::mousePress(edit, Qt::LeftButton);
+    service->snippets.push_back(snippet("thanks"));
+    model->start(model->load());
+    settle(scheduler);
+    ASSERT_TRUE(edit && edit->isVisibleTo(&pane)) << "drawn anew under the pressed button";
+    QTest::mouseRelease(edit, Qt::LeftButton);
+    settle(scheduler);
+    ASSERT_TRUE(pane.sheet()) << "the click was lost";
+    EXPECT_EQ(pane.sheet()->triggerField()->text(), "sig");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return childrenOf<SnippetRow>(pane).size() == 3u; }, 2000))
+        << "the list did not follow the load once the button was up";
 }
 
 } // namespace

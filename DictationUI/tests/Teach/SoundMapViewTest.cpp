@@ -7,6 +7,9 @@
 #include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +88,32 @@ TEST(SoundMapView, ShowsTheCardsAndAnAddTurnsIntoAddedWhenTheWriterReturns) {
     scheduler.runUntilIdle();
     EXPECT_TRUE(view.findChild<QWidget*>(QStringLiteral("teach.map.problem")));
     EXPECT_EQ(view.buttons().size(), 2u) << "the failed word keeps its button";
+}
+
+// The map is drawn anew when a write comes back, and the user may be
+// pressing the next button by then: the redraw waits for its release.
+TEST(SoundMapView, AWriteThatComesBackWhileAButtonIsDownKeepsItsClick) {
+    testing::ensureApplication();
+    ManualScheduler scheduler;
+    auto writer = std::make_shared<ListWriter>();
+    auto model = SoundMapModel::create({sampleMap(), 4, Date{800'000'000}, 31, false}, writer);
+    model->markKnown({}, {"sea→see"});
+    SoundMapView view(model, scheduler.main(), false, {nullptr, nullptr, nullptr});
+    view.resize(640, 1200);
+    view.show();
+    QApplication::processEvents();
+
+    view.buttons()[0]->click();
+    QPointer<QAbstractButton> accept = view.buttons().back();
+    QTest::mousePress(accept, Qt::LeftButton);
+    scheduler.runUntilIdle();
+    QApplication::processEvents();
+    ASSERT_TRUE(accept && accept->isVisibleTo(&view)) << "drawn anew under the pressed button";
+    QTest::mouseRelease(accept, Qt::LeftButton);
+    scheduler.runUntilIdle();
+    EXPECT_EQ(writer->words, (std::vector<std::string>{"Quillotte", "time→thyme"})) << "the click was lost";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.buttons().size() == 1u; }, 2000))
+        << "the map did not follow the writes once the button was up";
 }
 
 TEST(SoundMapView, AMapWithNothingMissedShowsOnlyTheHeaderAndTheHostsViews) {

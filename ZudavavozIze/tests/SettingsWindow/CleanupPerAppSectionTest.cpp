@@ -9,9 +9,11 @@
 #include "ZudavavozIze/Session/PersonalizationAdapter.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/SettingsWindow/CleanupPane.h"
+#include "ZudavavozIze/tests/support/LeftButton.h"
 
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -96,6 +98,26 @@ TEST_F(CleanupPerAppSectionTest, TheMenusChangeTheStoreAndTheNextDictation) {
     settle();
     EXPECT_EQ(names(*p), (std::vector<std::string>{"Visual Studio Code / Code and terminal", "Slack / Work messages"}));
     EXPECT_TRUE(run(session.blocksInsertion("org.keepassxc.KeePassXC")));
+}
+
+// The rows are drawn anew when a change comes back from the store, and the
+// user may be pressing another row's button by then: the redraw waits, and
+// the click goes to the app it was on, wherever the change moved its row.
+TEST_F(CleanupPerAppSectionTest, AChangeThatComesBackWhileAButtonIsDownKeepsItsClick) {
+    ASSERT_TRUE(
+        run(store->saveAppStyleOverride("com.tinyspeck.slackmacgap", AppCategory::personalChat, true, false, Date{1})));
+    ASSERT_TRUE(run(store->saveAppStyleOverride("com.apple.mail", AppCategory::prose, true, false, Date{1})));
+    auto p = pane(store);
+    choose(p->perAppSection()->addButton(), "Visual Studio Code");
+    QPointer<QToolButton> removeSlack = p->perAppSection()->removeButton(1);
+    sendLeftButton(removeSlack, QEvent::MouseButtonPress);
+    settle();
+    ASSERT_TRUE(removeSlack && removeSlack->isVisibleTo(p.get())) << "drawn anew under the pressed button";
+    ASSERT_EQ(names(*p), (std::vector<std::string>{"Mail / Documents", "Visual Studio Code / Code and terminal",
+                                                   "Slack / Personal messages"}));
+    sendLeftButton(removeSlack, QEvent::MouseButtonRelease);
+    settle();
+    EXPECT_EQ(names(*p), (std::vector<std::string>{"Mail / Documents", "Visual Studio Code / Code and terminal"}));
 }
 
 TEST_F(CleanupPerAppSectionTest, WithoutAStoreTheSectionSaysNoAppHasATone) {

@@ -21,6 +21,7 @@
 #include "ZudavavozIze/SettingsWindow/TriggerPaneModel.h"
 #include "ZudavavozIze/SettingsWindow/VoicePane.h"
 #include "ZudavavozIze/SettingsWindow/VoicePaneModel.h"
+#include "ZudavavozIze/tests/support/LeftButton.h"
 
 #include "DictationCore/Apps/InsertionDenyList.h"
 #include "DictationData/tests/support/HistoryFixture.h"
@@ -37,6 +38,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -518,6 +520,30 @@ TEST_F(SettingsWindowTest, TheCleanupPaneSaysWhyTheModelDidNotLoad) {
     EXPECT_EQ(status(), nullptr);
     EXPECT_EQ(CleanupPaneModel::kindsInOrder().front(), AppCategory::aiPrompt);
     EXPECT_EQ(CleanupPaneModel::kindsInOrder().back(), AppCategory::workChat);
+}
+
+// Why the model did not load comes whenever the load ends, and the user may
+// be pressing a button of the section by then: the section waits for it.
+TEST_F(SettingsWindowTest, ALoadProblemThatArrivesWhileAButtonIsDownKeepsItsClick) {
+    Observable<std::optional<std::string>> problem{std::nullopt};
+    int opened = 0;
+    CleanupPane::Services s;
+    s.settings = &settings;
+    s.loadProblem = &problem;
+    s.openHistory = [&] { ++opened; };
+    CleanupPane pane(s);
+    pane.show();
+    settle();
+    QPointer<QPushButton> compare;
+    for (auto* button : pane.findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Open\u2026") && button->isVisibleTo(&pane)) compare = button;
+    ASSERT_TRUE(compare);
+    sendLeftButton(compare, QEvent::MouseButtonPress);
+    problem.set("The clean-up model did not load: model.gguf is missing");
+    settle();
+    ASSERT_TRUE(compare && compare->isVisibleTo(&pane)) << "drawn anew under the pressed button";
+    sendLeftButton(compare, QEvent::MouseButtonRelease);
+    EXPECT_EQ(opened, 1) << "the click was lost";
 }
 
 TEST_F(SettingsWindowTest, AboutNamesTheVersionAndFollowsTheTrigger) {

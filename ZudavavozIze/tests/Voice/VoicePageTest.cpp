@@ -27,12 +27,14 @@
 #include "DictationUI/tests/Teach/TeachScreenshots.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
+#include "ZudavavozIze/tests/support/LeftButton.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -335,6 +337,26 @@ TEST(VoicePage, ThePreflightSheetHoldsTheFirstStartAndItsSwitchTurnsTheSettingOf
 // The page goes (the user moved to another page of the window) while a take
 // records: the take is still stopped and stored, and a level reading that
 // arrives afterwards reaches nothing.
+// The controls are drawn anew when a take has been read, which ends when
+// it ends: a button held by then keeps its click.
+TEST(VoicePage, ATakeReadWhileAButtonIsDownKeepsItsClick) {
+    PageFixture f;
+    f.pressReturn(); // start the short set
+    f.pressReturn(); // record
+    ASSERT_TRUE(f.taker->isRecording);
+    auto* buttons = find<VoiceSessionButtons>(f.page);
+    ASSERT_TRUE(buttons);
+    QPointer<QAbstractButton> close = buttons->closeButton();
+    testing::sendLeftButton(close, QEvent::MouseButtonPress);
+    f.model().recording.get()->stopSignal.get()->stop();
+    f.settle();
+    ASSERT_FALSE(f.taker->isRecording);
+    ASSERT_TRUE(close && close->isVisibleTo(f.window.get())) << "drawn anew under the pressed button";
+    testing::sendLeftButton(close, QEvent::MouseButtonRelease);
+    f.settle();
+    EXPECT_FALSE(f.shown().is<TeachPage::Session>()) << "the click was lost";
+}
+
 TEST(VoicePage, ATakeRecordingWhenThePageGoesIsStoppedAndKept) {
     PageFixture f;
     f.pressReturn(); // start the short set
