@@ -87,29 +87,30 @@ TriggerPane::TriggerPane(Services services, QWidget* parent)
         "final text still lands when you let go.")));
     page->addContent(ready);
 
-    auto later = [this] { redraw(); };
-    SettingsBinding::keep(this, settings.triggerKind.subscribe([later](const TriggerKind&) { later(); }));
+    SettingsBinding::keep(this, settings.triggerKind.subscribe([this](const TriggerKind&) { redrawStart(); }));
     SettingsBinding::keep(this, settings.triggerChord.subscribe([this](const std::string&) {
         if (p_->rightNow) p_->rightNow->setText(qs(TriggerPaneModel::rightNow(*s_.settings)));
         if (p_->desktopShortcut)
             p_->desktopShortcut->setText(qs(TriggerPaneModel::desktopShortcutNote(*s_.settings, true).value_or("")));
         if (p_->recorder) p_->recorder->display()->setText(qs(p_->recorder->model().displayText()));
     }));
-    SettingsBinding::keep(this, settings.editByVoiceEnabled.subscribe([later](const bool&) { later(); }));
+    SettingsBinding::keep(this, settings.editByVoiceEnabled.subscribe([this](const bool&) { redrawEditChord(); }));
     SettingsBinding::keep(this, settings.editByVoiceChord.subscribe([this](const std::string& chord) {
         p_->editChord->valueText()->setText(qs(EditChordText::chordSpokenText(chord)));
     }));
     if (s_.editByVoiceProblem)
-        SettingsBinding::keep(this, s_.editByVoiceProblem->subscribe(
-                                        [later](const std::optional<HotkeyMonitorAvailability>&) { later(); }));
-    redraw();
+        SettingsBinding::keep(this,
+                              s_.editByVoiceProblem->subscribe(
+                                  [this](const std::optional<HotkeyMonitorAvailability>&) { redrawEditChord(); }));
+    redrawStart();
+    redrawEditChord();
 }
 
 TriggerPane::~TriggerPane() = default;
 
 ChordRecorderRow* TriggerPane::chordRecorder() const { return p_->recorder; }
 
-void TriggerPane::redraw() {
+void TriggerPane::redrawStart() {
     AppSettings& settings = *s_.settings;
     // The first section follows the kind.
     if (p_->start) {
@@ -151,7 +152,12 @@ void TriggerPane::redraw() {
         p_->start->addRow(new EditorialRow(QStringLiteral("On this desktop"), std::nullopt, p_->desktopShortcut));
     }
     p_->startLayout->addWidget(p_->start);
+}
 
+// Only the edit chord's own rows: the problem changes on its own, and
+// drawing the first section anew would end a chord being recorded there.
+void TriggerPane::redrawEditChord() {
+    AppSettings& settings = *s_.settings;
     p_->editChord->setEnabled(settings.editByVoiceEnabled.get());
     if (p_->problemRow) {
         p_->problemRow->hide();

@@ -37,7 +37,8 @@ public:
     ChordRecorderRow* chordRecorder() const;
 
 private:
-    void redraw();
+    void redrawStart();
+    void redrawEditChord();
     Services s_;
     class Parts;
     std::unique_ptr<Parts> p_;

@@ -425,6 +425,32 @@ TEST_F(SettingsWindowTest, TheChordRecorderStoresTheLastAcceptedSet) {
     EXPECT_EQ(model.displayText(), "control+option");
 }
 
+// The edit chord's problem changes on its own (a grant, the key watcher
+// starting); a chord being recorded for the trigger meanwhile goes on.
+TEST_F(SettingsWindowTest, AnEditChordProblemThatChangesWhileAChordIsRecordedKeepsTheRecording) {
+    settings.triggerKind = TriggerKind::chord;
+    settings.triggerChord = "control+shift";
+    Observable<std::optional<HotkeyMonitorAvailability>> problem{std::nullopt};
+    TriggerPane::Services s;
+    s.settings = &settings;
+    s.editByVoiceProblem = &problem;
+    TriggerPane pane(s);
+    pane.show();
+    ChordRecorderRow* recorder = pane.chordRecorder();
+    ASSERT_NE(recorder, nullptr);
+    recorder->button()->click();
+    ASSERT_EQ(recorder->display()->text(), "Hold the keys\u2026");
+    problem.set(HotkeyMonitorAvailability::missingAccessibilityPermission());
+    settle();
+    ASSERT_EQ(pane.chordRecorder(), recorder);
+    EXPECT_NE(pane.findChild<SettingsStatusRow*>("editChordProblem"), nullptr);
+    QKeyEvent control(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+    QApplication::sendEvent(recorder->button(), &control);
+    QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(recorder->button(), &alt);
+    EXPECT_EQ(settings.triggerChord.get(), "control+option");
+}
+
 // Where the desktop binds the trigger (a Wayland shortcut), the pane says
 // what it is asked for and what it cannot bind, and follows the chord.
 TEST_F(SettingsWindowTest, TheTriggerPaneSaysWhatTheDesktopsShortcutCannotBind) {
