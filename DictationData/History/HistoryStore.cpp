@@ -105,9 +105,7 @@ HistoryStore::Result<std::optional<CorrectionEvent>> HistoryStore::applyFinalTex
     co_await hop(executor());
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
-    auto applied = FinalTextEditor::apply(**context, identifier, finalText, date);
-    if (applied && *applied) sql_.refreshIndex();
-    co_return applied;
+    co_return applyFinalText(**context, identifier, finalText, date);
 }
 
 HistoryStore::Result<std::optional<CorrectionEvent>> HistoryStore::recordCorrection(std::string heard,
@@ -127,9 +125,7 @@ HistoryStore::Result<std::optional<CorrectionEvent>> HistoryStore::recordCorrect
     for (const auto& row : *rows) {
         auto corrected = FinalTextEditor::replacingWord(currentText(*row), foldedHeard, meant);
         if (!corrected) continue;
-        auto applied = FinalTextEditor::apply(**context, row->get(Dictation::identifier), *corrected, now());
-        if (applied && *applied) sql_.refreshIndex();
-        co_return applied;
+        co_return applyFinalText(**context, row->get(Dictation::identifier), *corrected, now());
     }
     co_return Answer();
 }
@@ -147,9 +143,14 @@ HistoryStore::Result<std::optional<CorrectionEvent>> HistoryStore::recordCorrect
     if (!*row) co_return tl::unexpected(AnyError(StoreError::notFound(StoreError::Entity::dictation)));
     auto corrected = FinalTextEditor::replacingWord(currentText(**row), foldedHeard, meant);
     if (!corrected) co_return Answer();
-    auto applied = FinalTextEditor::apply(**context, identifier, *corrected, now());
+    co_return applyFinalText(**context, identifier, *corrected, now());
+}
+
+tl::expected<std::optional<CorrectionEvent>, AnyError>
+HistoryStore::applyFinalText(ModelContext& context, const Uuid& identifier, const std::string& finalText, Date date) {
+    auto applied = FinalTextEditor::apply(context, identifier, finalText, date);
     if (applied && *applied) sql_.refreshIndex();
-    co_return applied;
+    return applied;
 }
 
 // --- Reading ---

@@ -164,6 +164,10 @@ protected:
 private:
     Date now() const;
     tl::expected<ModelContext*, AnyError> workingContext();
+    // FinalTextEditor::apply, with the search index brought up to date when
+    // the text changed.
+    tl::expected<std::optional<CorrectionEvent>, AnyError> applyFinalText(ModelContext& context, const Uuid& identifier,
+                                                                          const std::string& finalText, Date date);
 
     const WallClock& clock_;
     std::function<TimeZone()> currentTimeZone_;
