@@ -48,7 +48,6 @@ std::optional<AnyError> CustomKindRows::refusal(const CustomKindChange& change) 
 }
 
 tl::expected<Uuid, AnyError> CustomKindRows::save(ModelContext& context, const CustomKindChange& change, Date date) {
-    if (auto problem = refusal(change)) return tl::unexpected(std::move(*problem));
     const std::string name = trimmingWhiteSpaceAndNewlines(change.name);
     std::shared_ptr<CustomKind> row;
     if (change.identifier)

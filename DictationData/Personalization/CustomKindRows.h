@@ -27,7 +27,8 @@ public:
     // What is wrong with the change on its own, before the store is read:
     // refused ("Give the kind a name."), tooLong (name 40, rule 200).
     static std::optional<AnyError> refusal(const CustomKindChange& change);
-    // Errors: refused (a mark another kind uses, a twenty-first kind).
+    // Saves a change refusal() passed. Errors: refused (a mark another kind
+    // uses, a twenty-first kind).
     static tl::expected<Uuid, AnyError> save(ModelContext& context, const CustomKindChange& change, Date date);
     // Errors: notFound (customKind).
     static tl::expected<void, AnyError> remove(ModelContext& context, const Uuid& identifier);

@@ -44,7 +44,6 @@ std::optional<AnyError> MishearingEntry::refusal(const std::string& heard, const
 tl::expected<LearnedRuleRecord, AnyError> MishearingEntry::add(ModelContext& context, const std::string& heard,
                                                                const std::string& meant, MishearingOrigin origin,
                                                                const std::string& deviceName, Date date) {
-    if (auto problem = refusal(heard, meant)) return tl::unexpected(std::move(*problem));
     const std::string heardWord = trimmingWhiteSpaceAndNewlines(heard);
     const std::string meantWord = trimmingWhiteSpaceAndNewlines(meant);
     auto found = LearnedRuleRows::matching(context, heardWord, meantWord);

@@ -24,8 +24,9 @@ public:
     // What is wrong with the pair, before the store is read: refused or
     // tooLong with the sentence of the check that failed.
     static std::optional<AnyError> refusal(const std::string& heard, const std::string& meant);
-    // An active rule for the pair is answered as it is; any other becomes
-    // the user's and suggested again. Saves the context.
+    // Stores a pair refusal() passed. An active rule for the pair is
+    // answered as it is; any other becomes the user's and suggested again.
+    // Saves the context.
     static tl::expected<LearnedRuleRecord, AnyError> add(ModelContext& context, const std::string& heard,
                                                          const std::string& meant, MishearingOrigin origin,
                                                          const std::string& deviceName, Date date);

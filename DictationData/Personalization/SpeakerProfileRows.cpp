@@ -35,7 +35,6 @@ std::optional<AnyError> SpeakerProfileRows::refusal(const SpeakerProfileBlock& b
 tl::expected<SpeakerProfileRecord, AnyError> SpeakerProfileRows::replace(ModelContext& context,
                                                                          const SpeakerProfileBlock& block,
                                                                          const std::string& deviceName, Date date) {
-    if (auto problem = refusal(block)) return tl::unexpected(std::move(*problem));
     if (auto removed = context.removeAll<SpeakerProfile>(); !removed) return tl::unexpected(AnyError(removed.error()));
     auto row = std::make_shared<SpeakerProfile>(Uuid::random(), date);
     row->set(SpeakerProfile::text, block.text);

@@ -24,7 +24,7 @@ public:
     static tl::expected<std::optional<SpeakerProfileRecord>, AnyError> newest(ModelContext& context);
     // Refused before the store is read: tooLong ("speaker profile", 1200).
     static std::optional<AnyError> refusal(const SpeakerProfileBlock& block);
-    // Replaces every profile and saves.
+    // Replaces every profile with a block refusal() passed, and saves.
     static tl::expected<SpeakerProfileRecord, AnyError> replace(ModelContext& context, const SpeakerProfileBlock& block,
                                                                 const std::string& deviceName, Date date);
 };
