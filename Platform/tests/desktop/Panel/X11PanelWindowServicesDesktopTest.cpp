@@ -13,6 +13,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -81,10 +82,17 @@ TEST_F(X11PanelWindowServicesTest, PressesActivationsAndEscapeReachTheWatchAndNo
 
     services->startWatching(watch());
     ASSERT_TRUE(watchIsLive());
+    // More than one probe may have been sent before the first came back, and
+    // the others may still be on their way: the first press that is not a
+    // probe is the one to look at.
+    const auto probe = std::make_pair(5.0, 5.0);
     presses.clear();
     click(640, 300);
-    ASSERT_TRUE(pumpUntil([&] { return !presses.empty(); }));
-    EXPECT_EQ(presses.front(), std::make_pair(640.0, 300.0)) << "where the pointer was";
+    const auto firstNotAProbe = [&] {
+        return std::find_if(presses.begin(), presses.end(), [&](const auto& p) { return p != probe; });
+    };
+    ASSERT_TRUE(pumpUntil([&] { return firstNotAProbe() != presses.end(); }));
+    EXPECT_EQ(*firstNotAProbe(), std::make_pair(640.0, 300.0)) << "where the pointer was";
 
     const unsigned long other = desktop->createWindow("other", "Other", 4242);
     desktop->makeFrontmost(other);
