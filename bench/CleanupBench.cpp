@@ -2,7 +2,9 @@
 // whichever engine is chosen, between the end of speech and insertion. Each
 // benchmark first checks that the clean-up kept every word no rule may drop
 // (the check of the clean-up tests), so that a long input times the clean-up
-// and not the deletion of most of it; a loss is reported as an error.
+// and not the deletion of most of it, and that it did clean (fillers gone, a
+// capital to open it, something taken out); either fault is reported as an
+// error.
 #include "DictationCleanup/Rules/DictionaryRules.h"
 #include "DictationCleanup/Text/CleanupText.h"
 #include "DictationCleanup/Tidy/RuleBasedTidyUp.h"
@@ -10,6 +12,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +23,7 @@ namespace {
 
 using namespace quillotte;
 using quillotte::testing::CorpusDictation;
+using quillotte::testing::CorpusWord;
 using quillotte::testing::DictationCorpus;
 
 // A raw 200-word transcript as a recogniser writes it: no capitals, fillers,
@@ -53,13 +60,36 @@ std::string tidy(const std::string& text, AppCategory kind, const std::vector<Di
                                  QuestionMarkRule::openingWord);
 }
 
-// Times the tidy-up of one dictation once its output is known to be whole.
+// Why `cleaned` is not a clean-up of `dictation` at all: a filler left in, no
+// capital to open it, or none of the words a rule drops taken out. A clean-up that did nothing keeps every word too, so
+// this is checked beside the lost words.
+std::optional<std::string> workLeftUndone(const CorpusDictation& dictation, const std::string& cleaned) {
+    static constexpr std::string_view fillers[] = {"um", "uh", "er", "hmm", "umm"};
+    for (const std::string& word : CleanupText::normalizedWords(cleaned))
+        if (std::find(std::begin(fillers), std::end(fillers), word) != std::end(fillers))
+            return "the filler \"" + word + "\" is still in the text";
+    const auto opening = std::find_if(cleaned.begin(), cleaned.end(), [](char c) { return std::isalpha(uint8_t(c)); });
+    if (opening == cleaned.end() || !std::isupper(uint8_t(*opening)))
+        return std::string("the text opens without a capital");
+    const bool anyMayGo =
+        std::any_of(dictation.words.begin(), dictation.words.end(), [](const CorpusWord& w) { return w.mayGo; });
+    if (anyMayGo && CleanupText::words(cleaned).size() >= dictation.wordCount())
+        return std::string("no filler, stutter or restart was taken out");
+    return std::nullopt;
+}
+
+// Times the tidy-up of one dictation once its output is known to be whole
+// and cleaned.
 void timeTidyUp(benchmark::State& state, const CorpusDictation& dictation,
                 const std::vector<DictionaryRule>& dictionary) {
     const std::string text = dictation.text();
     const std::string once = tidy(text, dictation.kind, dictionary);
     if (const auto lost = DictationCorpus::lostWords(dictation, once)) {
         state.SkipWithError(lost->c_str());
+        return;
+    }
+    if (const auto undone = workLeftUndone(dictation, once)) {
+        state.SkipWithError(undone->c_str());
         return;
     }
     for (auto _ : state) {

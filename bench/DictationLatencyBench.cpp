@@ -2,7 +2,8 @@
 // application itself adds after the user lets go. The application's own
 // objects (the composition root of quillotte --dictate-file) dictate a real
 // recording 41 times into a Qt text field of another process; each time the
-// span from the trigger's release to the field showing the text is taken,
+// span from the trigger's release to the field showing exactly its text
+// after what it held (the dictation's inserted text, checked) is taken,
 // and so is the engine's own finish of the same audio in that dictation
 // (from the end of the audio it was given to its final result). Counters: p50 and p95 of
 // the difference, in milliseconds, and the same of the whole span, and the
@@ -36,9 +37,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <thread>
+#include <mutex>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -190,20 +194,24 @@ void DictationLatency(benchmark::State& state) {
     const auto wallBefore = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (int i = 0; i < dictations; ++i) {
-            const std::size_t before = field->state().value_or(testing::FieldState{}).text.size();
+            const std::string before = field->state().value_or(testing::FieldState{}).text;
             input->rewind();
             // The field is watched from a thread of its own, so the main
-            // thread, where the insertion runs, never waits on the watch.
-            std::atomic<std::int64_t> inField{0};
+            // thread, where the insertion runs, never waits on the watch;
+            // every text it shows is kept with when it was first seen.
+            std::mutex seenLock;
+            std::vector<std::pair<std::int64_t, std::string>> seen;
             std::atomic<bool> watching{true};
             std::thread watcher([&] {
                 // Asked every half millisecond, not back to back: a field
                 // kept busy answering would itself take longer to paste.
+                std::string last = before;
                 while (watching.load()) {
-                    const auto seen = field->state();
-                    if (seen && seen->text.size() > before) {
-                        inField = uptimeNanoseconds();
-                        return;
+                    const auto now = field->state();
+                    if (now && now->text != last) {
+                        last = now->text;
+                        std::lock_guard lock(seenLock);
+                        seen.emplace_back(uptimeNanoseconds(), last);
                     }
                     std::this_thread::sleep_for(std::chrono::microseconds(500));
                 }
@@ -217,18 +225,31 @@ void DictationLatency(benchmark::State& state) {
                               *out = o;
                           }(delegate, input, &outcome));
             const bool finished = pumpUntil([&] { return outcome.has_value(); }, std::chrono::seconds(90));
-            pumpUntil([&] { return inField.load() != 0; }, std::chrono::seconds(10));
+            // The text has arrived when the field holds exactly what it held
+            // before and the dictation's text after it, not when it grows.
+            const std::string wanted = before + delegate->environment()->coordinator()->lastInsertedText();
+            const auto arrivedAt = [&]() -> std::int64_t {
+                std::lock_guard lock(seenLock);
+                for (const auto& [at, text] : seen)
+                    if (text == wanted) return at;
+                return 0;
+            };
+            pumpUntil([&] { return arrivedAt() != 0; }, std::chrono::seconds(10));
             watching = false;
             watcher.join();
             if (!finished || !outcome->delivered) {
                 state.SkipWithError(("a dictation failed: " + (outcome ? outcome->problem : "time-out")).c_str());
                 return;
             }
+            const std::int64_t inField = arrivedAt();
             if (!inField) {
-                state.SkipWithError("the text never showed in the field");
+                const std::string shown = seen.empty() ? before : seen.back().second;
+                state.SkipWithError(
+                    ("the field never showed the dictation's text: it holds \"" + shown + "\", not \"" + wanted + "\"")
+                        .c_str());
                 return;
             }
-            const double span = double(inField.load() - outcome->keyUpAt) / 1e6;
+            const double span = double(inField - outcome->keyUpAt) / 1e6;
             const double finish = timed->decodeMilliseconds();
             whole.push_back(span);
             decode.push_back(finish);

@@ -9,6 +9,7 @@
 #include "DictationCore/Calendar/Calendar.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Insights/Days/DayKey.h"
+#include "DictationCore/Text/Words/WordTokenizer.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <benchmark/benchmark.h>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -141,8 +143,23 @@ Year& year() {
     return y;
 }
 
+// Why the rows a search gave are not the answer to `query`: a row whose
+// folded current text does not hold the folded query, or rows out of the
+// newest-first order. Nothing when they are.
+std::optional<std::string> wrongRows(const std::vector<DictationRecord>& records, const char* query) {
+    const std::string folded = WordTokenizer::foldedWords(query);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (WordTokenizer::foldedWords(records[i].currentText()).find(folded) == std::string::npos)
+            return "row " + std::to_string(i) + " does not hold the query: " + records[i].currentText();
+        if (i > 0 && records[i].createdAt > records[i - 1].createdAt)
+            return "row " + std::to_string(i) + " is newer than the row before it";
+    }
+    return std::nullopt;
+}
+
 // Each search is checked against what the year holds: the common queries
-// fill the page of 200, the rare ones find exactly their rows.
+// fill the page of 200, the rare ones find exactly their rows, and every row
+// holds the query, newest first.
 void Search(benchmark::State& state, const char* query, std::size_t expected) {
     Year& y = year();
     std::size_t found = 0;
@@ -154,6 +171,10 @@ void Search(benchmark::State& state, const char* query, std::size_t expected) {
             state.SkipWithError(("\"" + std::string(query) + "\" found " + std::to_string(found) + " rows, not " +
                                  std::to_string(expected))
                                     .c_str());
+            return;
+        }
+        if (const auto wrong = wrongRows(*records, query)) {
+            state.SkipWithError(("\"" + std::string(query) + "\": " + *wrong).c_str());
             return;
         }
     }

@@ -1,5 +1,6 @@
 // The home page's model over a heavy user's year (100,000 dictations, about
-// 270 a day, on a store on disk), and the tray's panel coming on screen.
+// 270 a day, on a store on disk), and the tray's panel coming on screen on
+// the test desktop.
 #include "DictationData/History/HistoryStore.h"
 #include "DictationData/Model/ModelContext.h"
 #include "DictationData/Models/Dictation.h"
@@ -8,19 +9,24 @@
 #include "DictationCore/Calendar/Calendar.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Insights/Days/DayKey.h"
-#include "Platform/Panel/PanelWindowServices.h"
+#include "Platform/Panel/X11PanelWindowServices.h"
+#include "Platform/Qt/QtMainExecutor.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
+#include "ZudavavozIze/App/Shell/ShellPages.h"
 #include "ZudavavozIze/Home/HomeModel.h"
 #include "ZudavavozIze/Panel/HomePanelController.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QLabel>
+
+#include <X11/Xlib.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -160,57 +166,95 @@ void HomeFacts(benchmark::State& state) {
 }
 BENCHMARK(HomeFacts)->Unit(benchmark::kMillisecond);
 
-class NoWatch final : public platform::PanelWindowServices {
-public:
-    void preparePanelWindow(platform::NativeWindowId) override {}
-    std::vector<platform::DesktopScreen> screens() const override { return {{{0, 0, 1920, 1080}, {0, 0, 1920, 1080}}}; }
-    bool isCompositing() const override { return false; }
-    void startWatching(Watch) override {}
-    void stopWatching() override {}
-    bool isWatching() const override { return false; }
+// Where the X server has a window: whether it is viewable, and its top left
+// corner on the screen.
+struct ServerWindow {
+    bool viewable = false;
+    QPoint topLeft;
 };
+ServerWindow onServer(Display* display, WId id) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, Window(id), &attributes)) return {};
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, Window(id), DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return {attributes.map_state == IsViewable, QPoint(x, y)};
+}
 
-// From the click's handler to the panel's windows being shown and placed:
-// within one frame (16.7 ms at 60 Hz), the slowest show counted. The
-// windows are made ahead, as the application makes them after its start.
-// Offscreen.
+// From the click's handler to the panel's content window being viewable
+// under the icon on the X server: within one frame (16.7 ms at 60 Hz), the
+// slowest show counted. The application's own window services (the X11
+// watch for presses, activations and the icon) and its pages, on the test
+// desktop; the windows are made ahead, as the application makes them after
+// its start. Needs the test desktop:
+//   scripts/with-desktop.sh build/bench/quillotte-bench-home --benchmark_filter=PanelShow
 void PanelShow(benchmark::State& state) {
+    if (!std::getenv("DISPLAY") || !std::getenv("QUILLOTTE_DESKTOP")) {
+        state.SkipWithError("no test desktop: run it inside scripts/with-desktop.sh");
+        return;
+    }
     if (!QCoreApplication::instance()) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
         static int argc = 1;
         static char name[] = "quillotte-bench-home";
         static char* argv[] = {name, nullptr};
         new QApplication(argc, argv);
     }
-    NoWatch windows;
+    static platform::QtMainExecutor main;
+    auto windows = platform::X11PanelWindowServices::create(main);
+    Display* display = XOpenDisplay(nullptr);
+    if (!windows || !display) {
+        state.SkipWithError("the panel's window services did not start");
+        return;
+    }
+    static AppSettings settings{SettingsStore::inMemory()};
     MainWindowSelection selection;
-    MainWindowView::Factories pages;
-    pages.page = [](MainWindowItem) { return new QLabel(QStringLiteral("Home")); };
-    pages.settingsBox = [](std::function<void()>) { return new QLabel; };
     HomePanelController::Services services;
-    services.windows = &windows;
+    services.windows = windows->get();
     services.reducesMotion = [] { return true; };
-    HomePanelController panel(selection, pages, services);
-    panel.anchorRect = [] { return std::optional<QRect>(QRect(1880, 0, 24, 24)); };
+    HomePanelController panel(selection, ShellPages::factories(settings), services);
+    const QRect icon(1200, 0, 24, 24);
+    panel.anchorRect = [icon] { return std::optional<QRect>(icon); };
     // As the application does once it has started.
     panel.prepareWindows();
+    const auto shownUnderTheIcon = [&] {
+        const ServerWindow window = onServer(display, panel.contentWindow()->winId());
+        return window.viewable && window.topLeft.y() >= icon.bottom() &&
+               window.topLeft.y() == panel.contentWindow()->geometry().top();
+    };
+    const auto hiddenOnServer = [&] { return !onServer(display, panel.contentWindow()->winId()).viewable; };
+    // Until the server shows (or hides) the window; false after two seconds.
+    const auto pumpUntil = [](const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        }
+        return true;
+    };
     double slowest = 0;
     for (auto _ : state) {
         const auto began = std::chrono::steady_clock::now();
         panel.show(std::nullopt);
+        const bool shown = pumpUntil(shownUnderTheIcon);
         slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
         state.PauseTiming();
-        if (!panel.contentWindow()->isVisible() || panel.contentWindow()->geometry().top() != 36) {
+        if (!shown) {
             state.SkipWithError("the panel was not shown under the icon");
+            XCloseDisplay(display);
             return;
         }
         panel.hide();
-        QCoreApplication::processEvents();
+        if (!pumpUntil(hiddenOnServer)) {
+            state.SkipWithError("the panel did not go");
+            XCloseDisplay(display);
+            return;
+        }
         state.ResumeTiming();
     }
+    XCloseDisplay(display);
     state.counters["slowest_ms"] = slowest;
     if (slowest > 1000.0 / 60) state.SkipWithError("a show took longer than one frame");
 }
-BENCHMARK(PanelShow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PanelShow)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 } // namespace

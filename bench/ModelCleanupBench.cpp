@@ -145,6 +145,19 @@ BENCHMARK(BM_PromptAndChecksModelCounted)->Unit(benchmark::kMicrosecond);
 
 double median(std::vector<double> values);
 
+// A user's dictionary as the instructions would carry it: the fixture's own
+// terms, and six of a working vocabulary that shifts by one term from one
+// dictation to the next, so that consecutive instructions differ as they do
+// for a user whose recent terms change (few fixtures have terms of their own).
+std::vector<std::string> userDictionary(const std::vector<std::string>& fixtureTerms, std::size_t dictation) {
+    static constexpr const char* vocabulary[] = {"Kubernetes", "PostgreSQL", "Okonkwo",     "Zürich",
+                                                 "GraphQL",    "Terraform",  "Hrafnhildur", "Vantablack",
+                                                 "kubectl",    "Grafana",    "Marrakesh",   "nginx"};
+    std::vector<std::string> terms = fixtureTerms;
+    for (std::size_t i = 0; i < 6; ++i) terms.emplace_back(vocabulary[(dictation + i) % std::size(vocabulary)]);
+    return terms;
+}
+
 // The clean-up's prompts for the evaluation set as the engine builds them
 // with the model's own counts, dictations of a kind next to each other, as a
 // user dictates into one application after another.
@@ -160,12 +173,19 @@ std::vector<CleanupPrompt> cleanupPrompts(ManualScheduler& scheduler, std::share
     // evaluates its whole prompt.
     std::vector<CleanupPrompt> prompts;
     std::map<AppCategory, int> ofKind;
+    std::size_t dictated = 0;
     for (const Dictation* d : ordered) {
         if (++ofKind[d->context.appCategory] > 3) continue;
         CleanupContext context = d->context;
-        if (!ownDictionaries) context.dictionaryTerms.clear();
+        if (ownDictionaries)
+            context.dictionaryTerms = userDictionary(d->context.dictionaryTerms, dictated++);
+        else
+            context.dictionaryTerms.clear();
         auto built = runNow(scheduler, CleanupPromptBuilder::build(d->prePass.textForModel, context, {}, counter));
         if (!built) return {};
+        // The case is only what it says when the instructions list the terms.
+        const bool listsTerms = built->instructions.find("SPELLING: ") != std::string::npos;
+        if (listsTerms != ownDictionaries) return {};
         prompts.push_back(std::move(*built));
     }
     return prompts;
@@ -180,10 +200,11 @@ std::vector<CleanupPrompt> cleanupPrompts(ManualScheduler& scheduler, std::share
 // instructions and prompt differ from the last ones. Each dictation is timed both ways in
 // turn (which goes first alternates), and both ways must give the same
 // answer, token for token; the figures are the medians over all dictations.
-// With ownDictionaries, each dictation brings its fixture's dictionary terms,
-// which the instructions list, so that they differ from one dictation to the
-// next (the worst case); without, none has any, as for a user with no
-// dictionary.
+// With ownDictionaries, each dictation brings a dictionary (its fixture's
+// terms and a shifting working vocabulary), which the instructions list, so
+// that they differ from one dictation to the next (the worst case); without,
+// none has any, as for a user with no dictionary. Either way every prompt is
+// checked to list terms or not, as the case says.
 void BM_FirstTokenKeptSessionNextToNewSession(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     ManualScheduler scheduler;
@@ -202,7 +223,8 @@ void BM_FirstTokenKeptSessionNextToNewSession(benchmark::State& state) {
     }
     const std::vector<CleanupPrompt> prompts = cleanupPrompts(scheduler, model, state.range(0) != 0);
     if (prompts.empty()) {
-        state.SkipWithError("a clean-up prompt did not fit the context");
+        state.SkipWithError(
+            "a clean-up prompt did not fit the context, or its dictionary was not listed as the case says");
         return;
     }
     std::shared_ptr<platform::LanguageModelSession> kept;

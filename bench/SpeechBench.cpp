@@ -8,7 +8,8 @@
 //     (pocketsphinx_continuous, Debian's package pocketsphinx) as whole
 //     processes on the ten recordings, with the same model files, order
 //     alternating each round; the median of the rounds' totals of each and
-//     their ratio, and on how many files the two wrote the same words.
+//     their ratio. Both must write the same words on every file, or the
+//     benchmark fails.
 #include "DictationCore/Concurrency/BlockingPool.h"
 #include "DictationCore/Concurrency/DefaultPool.h"
 #include "DictationCore/Concurrency/SharedPool.h"
@@ -177,7 +178,15 @@ void WholeProcess(benchmark::State& state) {
                 state.SkipWithError((std::string("a program failed or heard nothing on ") + recording).c_str());
                 return;
             }
-            sameWords += oursWords == toolWords ? 1 : 0;
+            // The same model files and the same samples give the same words;
+            // a difference is a fault in what ours feeds the recogniser.
+            if (oursWords != toolWords) {
+                state.SkipWithError((std::string("the two programs heard other words on ") + recording + ": \"" +
+                                     oursWords + "\" and \"" + toolWords + "\"")
+                                        .c_str());
+                return;
+            }
+            ++sameWords;
         }
         ++round;
         oursTotals.push_back(ours);

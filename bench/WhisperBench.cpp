@@ -2,7 +2,8 @@
 // sources and run on the same 10 s file with the same threads (4), on
 // random-weight models of the real tiny.en and base.en shapes whose decoder
 // writes the same 24 words in every window (so both sides decode the same
-// tokens). Greedy decoding on both sides (-bs 1, best of 5).
+// tokens). Greedy decoding with timestamps on both sides (-bs 1, best of
+// 5), and each run must write exactly the model's 24 words.
 //   RealTimeFactor/Ours, /Cli: decode time over audio time, model load
 //     excluded (ours: the engine's processing time, after its warm-up; the
 //     CLI: its total time less its load time, so its state set-up counts);
@@ -167,14 +168,42 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// The generated models write word0 .. word23 in every window.
-bool writesTheScript(const std::string& text) {
-    return text.find("word0") != std::string::npos && text.find("word23") != std::string::npos;
+// The words of a transcript, one space apart, without whisper-cli's
+// "[00:00:00.000 --> 00:00:10.000]" segment times.
+std::string wordsOf(const std::string& text) {
+    std::istringstream in(std::regex_replace(text, std::regex(R"(\[[^\]]*\])"), " "));
+    std::string word, words;
+    while (in >> word) words += (words.empty() ? "" : " ") + word;
+    return words;
 }
 
+// The generated models write word0 .. word23 in the file's one window:
+// exactly those words, in order, once each.
+bool writesTheScript(const std::string& text) {
+    static const std::string script = [] {
+        std::string words;
+        for (int i = 0; i < 24; ++i) words += (i ? " word" : "word") + std::to_string(i);
+        return words;
+    }();
+    return wordsOf(text) == script;
+}
+
+// With timestamps, as the engine decodes: without them the CLI suppresses
+// the timestamp token the script ends a window with and decodes other tokens.
 std::vector<std::string> cliArguments(const fs::path& model) {
-    return {QUILLOTTE_WHISPER_CLI, "-m", (model / "ggml-model.bin").string(), "-f", audioFile().string(), "-t",
-            std::to_string(kThreads), "-bs", "1", "-bo", "5", "-nt", "-l", "en"};
+    return {QUILLOTTE_WHISPER_CLI,
+            "-m",
+            (model / "ggml-model.bin").string(),
+            "-f",
+            audioFile().string(),
+            "-t",
+            std::to_string(kThreads),
+            "-bs",
+            "1",
+            "-bo",
+            "5",
+            "-l",
+            "en"};
 }
 
 double cliMilliseconds(const std::string& log, const char* what) {
@@ -212,9 +241,13 @@ void RealTimeFactorCli(benchmark::State& state) {
     (void)audioFile();
     std::vector<double> factors;
     for (auto _ : state) {
-        std::string log;
-        if (run(cliArguments(model), &log, nullptr) != 0) {
+        std::string log, output;
+        if (run(cliArguments(model), &log, nullptr, &output) != 0) {
             state.SkipWithError("whisper-cli failed");
+            return;
+        }
+        if (!writesTheScript(output)) {
+            state.SkipWithError(("whisper-cli wrote other words: " + wordsOf(output)).c_str());
             return;
         }
         const double total = cliMilliseconds(log, "total");
@@ -300,7 +333,10 @@ void PreviewLatency(benchmark::State& state) {
         const auto ended = std::chrono::steady_clock::now();
         auto result = blockingWait(r.pool, finishAfter(engine));
         const double latency = std::chrono::duration<double>(std::chrono::steady_clock::now() - ended).count();
-        benchmark::DoNotOptimize(result);
+        if (!result || !writesTheScript(result->text)) {
+            state.SkipWithError("the final result is not the model's words");
+            return;
+        }
         state.SetIterationTime(latency);
         state.counters["decodes"] = latency / oneDecode;
     }

@@ -114,6 +114,9 @@ CoreAIWindowDecoder::decode(std::span<const float> samples, std::int64_t seek, s
             if (!scores)
                 return tl::unexpected(
                     AnyError(CoreAIEngineFault::signatureUnexpected("the decoder's logits are not 32-bit floats")));
+            // Nothing to choose from: sampling would pick token 0 at every step.
+            if (scores->empty())
+                return tl::unexpected(AnyError(CoreAIEngineFault::signatureUnexpected("the decoder gave no logits")));
             std::optional<float> noSpeech;
             const std::optional<std::int32_t> probe = firstChoice ? std::optional(t.noSpeech) : std::nullopt;
             const CoreAIDecoding::SampledToken choice =

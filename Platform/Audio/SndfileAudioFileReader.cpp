@@ -35,6 +35,12 @@ struct SndfileAudioFileReader::Impl {
     SNDFILE* file = nullptr;
     SF_INFO info{};
     std::int64_t framesRead = 0;
+    // 16-bit files are read unnormalised and scaled here by 1/32767, the
+    // scale the sample converters write 16-bit audio with, so a 16-bit
+    // recording reaches a 16-bit recogniser sample for sample. libsndfile's
+    // own scale is 1/32768, which moves loud samples by one step and can
+    // change what the recogniser hears.
+    float integerScale = 0;
 
     // Whether the header's frame count is exact; for Ogg it is worked out
     // from the last page and compressed streams may round it.
@@ -62,6 +68,10 @@ tl::expected<std::unique_ptr<SndfileAudioFileReader>, AudioFileError> SndfileAud
         return tl::unexpected(errorFor(path, "unusable channel count or sample rate"));
     if (logSaysTruncated(impl->file))
         return tl::unexpected(errorFor(path, truncatedReason));
+    if ((impl->info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16) {
+        sf_command(impl->file, SFC_SET_NORM_FLOAT, nullptr, SF_FALSE);
+        impl->integerScale = 1.0f / 32767.0f;
+    }
     return std::unique_ptr<SndfileAudioFileReader>(new SndfileAudioFileReader(std::move(impl)));
 }
 
@@ -83,6 +93,8 @@ tl::expected<std::size_t, AudioFileError> SndfileAudioFileReader::read(std::span
     if (got == 0 && d->framesRead < d->info.frames && d->countIsExact())
         return tl::unexpected(errorFor(d->path, truncatedReason));
     d->framesRead += got;
+    if (d->integerScale != 0)
+        for (float& sample : out.first(std::size_t(got) * std::size_t(d->info.channels))) sample *= d->integerScale;
     return std::size_t(got);
 }
 

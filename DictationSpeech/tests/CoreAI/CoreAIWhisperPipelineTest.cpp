@@ -351,7 +351,7 @@ TEST(CoreAIWhisperPipeline, ShortOrEmptyAttemptsAndTheEdgesOfTheLoop) {
     }
 }
 
-TEST(CoreAIWhisperPipeline, FailsOnInferenceErrorsLogitsItCannotReadAndCancellation) {
+TEST(CoreAIWhisperPipeline, FailsOnInferenceErrorsLogitsItCannotReadOrEmptyAndCancellation) {
     {
         FakePair pair;
         const AnyError broken = platform::CoreAIRuntimeFailure{platform::CoreAIRuntimeError::runFailed, "decoder broke"};
@@ -370,6 +370,17 @@ TEST(CoreAIWhisperPipeline, FailsOnInferenceErrorsLogitsItCannotReadAndCancellat
         ASSERT_FALSE(run.result.has_value());
         EXPECT_EQ(run.result.error().as<CoreAIEngineFault>(),
                   CoreAIEngineFault::signatureUnexpected("the decoder's logits are not 32-bit floats"));
+    }
+    {
+        // An empty logits array fails the run instead of choosing token 0 at every step.
+        FakePair pair;
+        auto empty = std::make_shared<platform::FakeDecoderFunction>(
+            [](const platform::FakeDecoderFunction::Step&) { return std::vector<float>{}; });
+        pair.runtime->addModel(pair.location.decoder, {FakeCoreAIRuntime::decoderDescriptor(0), empty, std::nullopt});
+        const Decoded run = runPipeline(pair, speech(2));
+        ASSERT_FALSE(run.result.has_value());
+        EXPECT_EQ(run.result.error().as<CoreAIEngineFault>(),
+                  CoreAIEngineFault::signatureUnexpected("the decoder gave no logits"));
     }
     {
         FakePair pair;

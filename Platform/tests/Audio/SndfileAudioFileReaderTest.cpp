@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -52,7 +53,11 @@ TEST_F(SndfileAudioFileReaderTest, ReadsAWholeWavFile) {
     EXPECT_EQ(sound->sampleRate, 16000u);
     EXPECT_EQ(sound->channels, 1u);
     ASSERT_EQ(sound->frames(), 10000);
-    EXPECT_FLOAT_EQ(sound->samples[3], 21.0f / 32768.0f);
+    EXPECT_FLOAT_EQ(sound->samples[3], 21.0f / 32767.0f);
+    // 16-bit samples come back on the converters' scale, so writing them to
+    // 16 bits again gives every value back, the loudest ones included.
+    for (std::uint32_t i = 0; i < 10000; ++i)
+        ASSERT_EQ(std::lround(double(sound->samples[i]) * 32767.0), static_cast<std::int16_t>(i * 7)) << "sample " << i;
 }
 
 TEST_F(SndfileAudioFileReaderTest, RefusesBadFilesNamingTheFileAndTheReason) {

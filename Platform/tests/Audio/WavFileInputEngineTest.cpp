@@ -67,8 +67,8 @@ TEST(WavFileInputEngine, PlaysTheRecordingInTapBuffersThenSilenceAndTellsTheEnd)
     }
     input.stop();
     EXPECT_TRUE(input.hasPlayedToEnd());
-    EXPECT_FLOAT_EQ(heard[0], 1.0f / 32768.0f);
-    EXPECT_FLOAT_EQ(heard[999], 1000.0f / 32768.0f);
+    EXPECT_FLOAT_EQ(heard[0], 1.0f / 32767.0f);
+    EXPECT_FLOAT_EQ(heard[999], 1000.0f / 32767.0f);
     EXPECT_EQ(heard[1000], 0.0f); // silence after the file
     EXPECT_FALSE(input.setVoiceProcessingEnabled(true));
     fs::remove(wav);
