@@ -49,8 +49,8 @@ struct Frame {
     std::uint32_t page = 0;
     std::uint32_t commitSize = 0;
     bool currentSalts = false;
-    bool checks = false;       // against the checksum the frame before it stores
-    bool inSequence = false;   // part of what SQLite plays back
+    bool checks = false;     // against the checksum the frame before it stores
+    bool inSequence = false; // part of what SQLite plays back
 };
 
 struct Log {
@@ -75,8 +75,8 @@ Log parse(const std::string& bytes) {
     const bool big = magic == magicBig;
     const std::uint32_t pageSize = bigEndian32(bytes, 8);
     const Checksum stored{bigEndian32(bytes, 24), bigEndian32(bytes, 28)};
-    log.headerChecks = (magic == magicLittle || magic == magicBig) && bigEndian32(bytes, 4) == formatVersion && isPageSize(pageSize) &&
-                       checksum(bytes, 0, 24, {}, big) == stored;
+    log.headerChecks = (magic == magicLittle || magic == magicBig) && bigEndian32(bytes, 4) == formatVersion &&
+                       isPageSize(pageSize) && checksum(bytes, 0, 24, {}, big) == stored;
 
     const auto framesOf = [&](std::uint32_t size, bool order, std::uint32_t salt1, std::uint32_t salt2) {
         std::vector<Frame> frames;
@@ -90,8 +90,8 @@ Log parse(const std::string& bytes) {
             frame.currentSalts = bigEndian32(bytes, at + 8) == salt1 && bigEndian32(bytes, at + 12) == salt2;
             Checksum sum = checksum(bytes, at, 8, previous, order);
             sum = checksum(bytes, at + frameHeaderSize, size, sum, order);
-            frame.checks = frame.currentSalts && frame.page != 0 && sum == Checksum{bigEndian32(bytes, at + 16),
-                                                                                    bigEndian32(bytes, at + 20)};
+            frame.checks = frame.currentSalts && frame.page != 0 &&
+                           sum == Checksum{bigEndian32(bytes, at + 16), bigEndian32(bytes, at + 20)};
             inSequence = inSequence && frame.checks;
             frame.inSequence = inSequence;
             previous = {bigEndian32(bytes, at + 16), bigEndian32(bytes, at + 20)};

@@ -1,6 +1,7 @@
 #include "DictationData/Model/ModelContainer.h"
 #include "DictationData/Model/ModelContext.h"
 #include "DictationData/Model/StoreSalvage.h"
+#include "DictationData/Model/WriteAheadLog.h"
 #include "DictationData/Models/Dictation.h"
 #include "DictationData/Sqlite/SqliteDatabase.h"
 #include "DictationData/tests/support/HistoryFixture.h"
@@ -166,6 +167,10 @@ protected:
         {
             auto container = testing::openStore(live.path());
             auto history = makeStore(container);
+            // A reader (an export, say) keeps the log from being folded in.
+            auto reader = SqliteDatabase::open((live.path() / "Store" / "Synced.sqlite").string());
+            EXPECT_TRUE(reader && reader->execute("BEGIN") &&
+                        reader->queryInteger("SELECT count(*) FROM \"Dictation\""));
             for (int i = storedDictations / 2; i < storedDictations; ++i) record(*history, draft(i));
             // Copied while the store is open, the log holds the last rows.
             std::filesystem::create_directories(folder.path() / "Store");
@@ -179,7 +184,8 @@ protected:
         Fixture fixture{folder.path() / "Store" / "Synced.sqlite", {}, {}, 0};
         const std::string bytes = testing::readFile(fixture.store);
         fixture.pages = static_cast<std::int64_t>(bytes.size() / pageSize);
-        auto db = SqliteDatabase::open((live.path() / "Store" / "Synced.sqlite").string(), SqliteDatabase::Mode::readOnly);
+        auto db =
+            SqliteDatabase::open((live.path() / "Store" / "Synced.sqlite").string(), SqliteDatabase::Mode::readOnly);
         auto root = db->queryInteger("SELECT rootpage FROM sqlite_schema WHERE name = 'Dictation'");
         fixture.dictationLeaves = leavesOf(bytes, static_cast<std::uint32_t>(*root));
         for (std::uint32_t leaf : fixture.dictationLeaves)
@@ -187,7 +193,9 @@ protected:
         return fixture;
     }
 
-    void record(HistoryStore& history, const DictationDraft& draft) { testing::valueOf(run(history.recordDictation(draft))); }
+    void record(HistoryStore& history, const DictationDraft& draft) {
+        testing::valueOf(run(history.recordDictation(draft)));
+    }
 };
 
 TEST_P(HistoryStoreDamage, EveryRowThatReadsIsCarriedAndTheUserIsToldTheTrueCounts) {
@@ -219,6 +227,52 @@ TEST_P(HistoryStoreDamage, EveryRowThatReadsIsCarriedAndTheUserIsToldTheTrueCoun
     EXPECT_THAT(told, HasSubstr(damage.told(fixture)));
     // The new store takes new dictations.
     testing::valueOf(run(makeStore(container)->recordDictation(testing::draftOf("after the damage"))));
+}
+
+// Committed dictations lie in the log only until the word index has taken
+// them: the store file itself holds them then.
+TEST_F(HistoryStoreDamage, ARecordedDictationIsFoldedIntoTheStoreFile) {
+    testing::TemporaryFolder live, copy;
+    auto container = testing::openStore(live.path());
+    auto history = makeStore(container);
+    for (int i = 0; i < 3; ++i) record(*history, testing::draftOf("meet me at noon " + std::to_string(i)));
+    std::filesystem::create_directories(copy.path() / "Store");
+    std::filesystem::copy_file(live.path() / "Store" / "Synced.sqlite", copy.path() / "Store" / "Synced.sqlite");
+    auto alone = testing::openStore(copy.path());
+    EXPECT_TRUE(alone->recoveries().empty());
+    EXPECT_EQ(*testing::contextOf(alone)->fetchCount<Dictation>(), 3);
+}
+
+// What SQLite itself leaves in a log is no damage: frames of the log before
+// a restart behind the frames of the new one, and a transaction that never
+// committed.
+TEST_F(HistoryStoreDamage, ALogAsSqliteLeavesItIsNoDamage) {
+    testing::TemporaryFolder folder;
+    const auto file = folder.path() / "notes.sqlite";
+    auto db = SqliteDatabase::open(file.string());
+    ASSERT_TRUE(db && db->execute("PRAGMA journal_mode = WAL; CREATE TABLE t (x TEXT)"));
+    db->keepLogOnClose();
+    const auto fill = [&](int rows) {
+        ASSERT_TRUE(db->execute("BEGIN"));
+        for (int i = 0; i < rows; ++i) ASSERT_TRUE(db->execute("INSERT INTO t VALUES (printf('%.*c', 3000, 'x'))"));
+        ASSERT_TRUE(db->execute("COMMIT"));
+    };
+    fill(60);
+    ASSERT_TRUE(db->execute("PRAGMA wal_checkpoint(RESTART)"));
+    fill(2); // the log starts over; most of the earlier frames stay behind
+    EXPECT_FALSE(WriteAheadLog::isDamaged(file.string() + "-wal"));
+    ASSERT_TRUE(db->execute("BEGIN; DELETE FROM t"));
+    ASSERT_TRUE(db->execute("PRAGMA cache_spill = 1")); // written to the log uncommitted
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(db->execute("INSERT INTO t VALUES (printf('%.*c', 3000, 'y'))"));
+    EXPECT_FALSE(WriteAheadLog::isDamaged(file.string() + "-wal"));
+    ASSERT_TRUE(db->execute("ROLLBACK"));
+    fill(1);
+    EXPECT_FALSE(WriteAheadLog::isDamaged(file.string() + "-wal"));
+    // One flipped byte in a frame the last commit follows is.
+    std::string log = testing::readFile(file.string() + "-wal");
+    log[32 + 24 + 100] ^= 0x01;
+    testing::writeFile(file.string() + "-wal", log);
+    EXPECT_TRUE(WriteAheadLog::isDamaged(file.string() + "-wal"));
 }
 
 INSTANTIATE_TEST_SUITE_P(History, HistoryStoreDamage, ::testing::ValuesIn(damages),
