@@ -229,7 +229,7 @@ TEST(HistoryExportMarkdown, DaysEntriesAndBlocks) {
                   "\n**Inserted**\n\n> two\n> lines\n> \n");
 }
 
-TEST(HistoryExportMarkdown, QuoteBlocksSplitAtLineFeedsOnly) {
+TEST(HistoryExportMarkdown, QuoteBlocksSplitAtEveryLineBreak) {
     EXPECT_EQ(HistoryExport::quoteBlock(""), "(empty)");
     EXPECT_EQ(HistoryExport::quoteBlock("a\n\nb"), "a\n> \n> b");
     EXPECT_EQ(HistoryExport::quoteBlock("\nx"), "\n> x");
