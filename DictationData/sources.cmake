@@ -50,6 +50,7 @@ set(DictationData_HEADERS
   Model/StoreRecovery.h
   Model/StoreSalvage.h
   Model/StoreWriteGate.h
+  Model/WriteAheadLog.h
   Models/AppStyleOverride.h
   Models/CleanupRule.h
   Models/CustomKind.h
@@ -165,6 +166,7 @@ set(DictationData_SOURCES
   Model/StoreRecovery.cpp
   Model/StoreSalvage.cpp
   Model/StoreWriteGate.cpp
+  Model/WriteAheadLog.cpp
   Models/AppStyleOverride.cpp
   Models/CleanupRule.cpp
   Models/CustomKind.cpp
@@ -236,6 +238,7 @@ set(DictationData_TESTS
   tests/History/HistoryRecordingTest.cpp
   tests/History/HistoryRetentionTest.cpp
   tests/History/HistoryRollupsTest.cpp
+  tests/History/HistoryStoreDamageTest.cpp
   tests/Model/CrashSafetyTest.cpp
   tests/Model/ModelActorTest.cpp
   tests/Model/ModelContextTest.cpp

@@ -86,7 +86,12 @@ std::string csvQuoted(std::string_view value) {
     std::string cell = "\"";
     for (char c : value) {
         if (c == '"') cell += '"';
-        cell += c;
+        // A NUL ends the text for many readers of CSV, and with it the rest
+        // of the file: it is written as the replacement character.
+        if (c == '\0')
+            cell += "\uFFFD";
+        else
+            cell += c;
     }
     cell += '"';
     return cell;
@@ -198,16 +203,17 @@ std::optional<std::vector<std::vector<std::string>>> readCsv(std::string_view do
 
 std::string quoteBlock(std::string_view text) {
     if (text.empty()) return "(empty)";
+    // Markdown ends a line at a line feed, a carriage return, or the two
+    // together; a line after any of them that does not begin with the marker
+    // falls out of the quote. The text's own line breaks are kept.
     std::string block;
-    std::size_t start = 0;
-    for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) {
-        // A carriage return and line feed are one character, not a line feed.
-        if (at > 0 && text[at - 1] == '\r') continue;
-        block += text.substr(start, at - start);
-        block += "\n> ";
-        start = at + 1;
+    block.reserve(text.size() + 8);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        block += c;
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        if (c == '\n' || c == '\r') block += "> ";
     }
-    block += text.substr(start);
     return block;
 }
 

@@ -27,7 +27,7 @@ namespace HistoryExport {
 // A header line and one line per record, every value quoted, lines ended by
 // a line feed. A text value that a spreadsheet would run as a formula
 // (beginning with =, +, -, @, a tab or a carriage return) is written with an
-// apostrophe in front; readCsv takes it off again.
+// apostrophe in front; readCsv takes it off again. A NUL is written as U+FFFD.
 std::string csv(const std::vector<DictationRecord>& records);
 // A heading per day and a section per dictation with what was heard,
 // cleaned, inserted and corrected. Entry times are in `zone` and the
@@ -49,7 +49,8 @@ std::string markdownHeader(std::size_t count, Date exportedAt);
 std::string markdownEntry(const DictationRecord& record, std::string& previousDay, const TimeZone& zone);
 
 // Every line of the text as a line of a Markdown block quote ("(empty)" for
-// no text); split at line feeds only.
+// no text): a line ends at a line feed, a carriage return or both, and keeps
+// its own line break.
 std::string quoteBlock(std::string_view text);
 
 // The records of a document json() wrote. Errors: importFailed for anything else.

@@ -5,9 +5,30 @@
 #include "DictationData/Model/ModelContext.h"
 #include "DictationData/Models/Dictation.h"
 
+#include <cmath>
 #include <set>
 
 namespace quillotte {
+
+namespace {
+
+// What a dictation can hold: no duration or count beyond a day's worth of
+// milliseconds, no negative hold, speech or count, a finite speed. Beyond
+// that a row of an edited export would overflow the sums built on it (the
+// day totals). The stage timings are only bounded: they are measured
+// apart, and a row this store wrote comes back as it was.
+bool fitsADictation(const DictationRecord& r) {
+    constexpr std::int64_t most = ImportedDictation::longestDurationMilliseconds;
+    const auto fits = [](std::int64_t n) { return n >= 0 && n <= most; };
+    const auto bounded = [](std::int64_t n) { return n >= -most && n <= most; };
+    return fits(r.holdDurationMilliseconds) && fits(r.speechDurationMilliseconds) &&
+           bounded(r.transcriptionMilliseconds) && bounded(r.cleanupMilliseconds) && bounded(r.insertionMilliseconds) &&
+           fits(r.insertedWordCount) && fits(r.wordsCorrectedCount) && fits(r.dictionaryFixCount) &&
+           std::isfinite(r.wordsPerMinute) && r.wordsPerMinute >= 0 &&
+           std::isfinite(r.createdAt.secondsSinceReferenceDate);
+}
+
+} // namespace
 
 tl::expected<void, AnyError> HistoryImport::importRows(ModelContext& context,
                                                        const std::vector<ImportedDictation>& rows, const TimeZone& zone,
@@ -66,6 +87,10 @@ tl::expected<void, AnyError> HistoryImport::restoreExported(ModelContext& contex
     std::set<Uuid> seen;
     tl::expected<void, AnyError> outcome;
     for (const DictationRecord& record : records) {
+        if (!fitsADictation(record)) {
+            ++report.refused;
+            continue;
+        }
         FetchDescriptor<Dictation> stored;
         stored.predicate = Dictation::identifier == record.identifier;
         stored.fetchLimit = 1;

@@ -9,6 +9,8 @@
 #include "DictationCore/Text/Utf8.h"
 #include "DictationCore/Text/Words/WordTokenizer.h"
 
+#include "Platform/Log/Logger.h"
+
 #include <algorithm>
 #include <chrono>
 #include <string_view>
@@ -241,6 +243,13 @@ tl::expected<void, SqliteError> HistorySql::writePieceCounts(const PieceCounts& 
     return db_.execute("DELETE FROM \"HistorySearchPieces\" WHERE \"rows\" <= 0");
 }
 
+void HistorySql::foldLog() {
+    // A passive checkpoint waits for no one; what a reader still needs stays
+    // in the log for the next one. A failure leaves the log as it was.
+    if (auto done = db_.execute("PRAGMA wal_checkpoint(PASSIVE)"); !done)
+        platform::Logger("History").notice("the store's log was not folded in: %{public}s", done.error().message);
+}
+
 tl::expected<void, ModelError> HistorySql::refreshIndex() {
     auto fail = [](const SqliteError& e) {
         return tl::unexpected(
@@ -261,6 +270,7 @@ tl::expected<void, ModelError> HistorySql::refreshIndex() {
             !done)
             return fail(done.error());
         if (auto done = transaction->commit(); !done) return fail(done.error());
+        foldLog();
         return {};
     }
     auto queued =
@@ -281,6 +291,7 @@ tl::expected<void, ModelError> HistorySql::refreshIndex() {
     if (auto done = writePieceCounts(pieces); !done) return fail(done.error());
     if (auto done = db_.execute("DELETE FROM \"HistorySearchPending\""); !done) return fail(done.error());
     if (auto done = transaction->commit(); !done) return fail(done.error());
+    foldLog();
     return {};
 }
 

@@ -42,7 +42,10 @@ public:
     [[nodiscard]] static tl::expected<std::unique_ptr<HistorySql>, ModelError> open(const ModelContainer& container);
     ~HistorySql();
 
-    // Folds every queued row into the index. Errors: saveFailed.
+    // Folds every queued row into the index, then the store's write-ahead
+    // log into the store file as far as no reader holds it back: committed
+    // rows then lie in the log only until the next refresh, and a damaged
+    // log has little to lose. Errors: saveFailed.
     [[nodiscard]] tl::expected<void, ModelError> refreshIndex();
     // Keys queued and not yet in the index.
     [[nodiscard]] tl::expected<std::int64_t, ModelError> pendingCount();
@@ -111,6 +114,7 @@ private:
     HistorySql(SqliteDatabase db, std::shared_ptr<StoreWriteGate> gate) : db_(std::move(db)), gate_(std::move(gate)) {}
 
     tl::expected<void, SqliteError> setUp();
+    void foldLog();
     tl::expected<SqliteStatement*, SqliteError> statement(const std::string& sql);
     tl::expected<std::optional<DictationRecord>, SqliteError> recordWithKey(std::int64_t key);
     // Changes to the counts of the short pieces, written once per refresh.

@@ -378,6 +378,11 @@ HistoryStore::Result<HistoryImportReport> HistoryStore::importHistory(std::strin
             if (!context) co_return tl::unexpected(context.error());
             auto restored = HistoryImport::restoreExported(**context, *exported, exportPageSize, report);
             if (report.imported > 0) sql_.refreshIndex();
+            if (report.refused > 0)
+                platform::Logger("History").error(
+                    "import skipped %{public}ld of %{public}ld rows: a duration or count in them is more than a "
+                    "dictation can hold",
+                    static_cast<long>(report.refused), static_cast<long>(exported->size()));
             if (!restored) co_return tl::unexpected(restored.error());
             co_return report;
         }

@@ -3,6 +3,7 @@
 #include "DictationCore/Calendar/UtcStamp.h"
 #include "DictationData/Model/SqlText.h"
 #include "DictationData/Model/StoreSalvage.h"
+#include "DictationData/Model/WriteAheadLog.h"
 #include "DictationData/Sqlite/SqliteDatabase.h"
 #include "DictationData/Sqlite/SqliteTransaction.h"
 
@@ -31,6 +32,10 @@ const platform::Logger& storeLog() {
     static const platform::Logger log("Store");
     return log;
 }
+
+// How far past this build's version a stored version may lie and still be
+// a newer build's.
+constexpr std::int64_t furthestNewerVersion = 1000;
 
 // Why a store must be moved aside, or the error that stops opening it.
 using Problem = std::variant<StoreRecovery::Reason, ModelError>;
@@ -179,6 +184,21 @@ tl::expected<bool, SqliteError> matchesSchema(SqliteDatabase& db, const ModelCon
     return true;
 }
 
+// Whether the schema names more than half of the configuration's tables.
+bool namesMostTables(SqliteDatabase& db, const ModelConfiguration& configuration) {
+    auto named = db.prepare("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = ?");
+    if (!named) return false;
+    std::size_t found = 0;
+    for (const EntitySchema* entity : configuration.schema.entities) {
+        named->reset();
+        named->bind(0, entity->name);
+        auto row = named->step();
+        if (row && *row && named->columnInteger(0) > 0) ++found;
+    }
+    named->reset();
+    return found * 2 > configuration.schema.entities.size();
+}
+
 // Whether the file holds more than its first page.
 bool spansPages(SqliteDatabase& db, const std::filesystem::path& file) {
     std::error_code ec;
@@ -198,6 +218,10 @@ tl::expected<Uuid, Problem> setUp(SqliteDatabase& db, const std::filesystem::pat
     // statement reads the first page: a file that is not a database fails here.
     auto found = db.queryInteger("PRAGMA user_version");
     if (!found) return tl::unexpected(sqliteProblem(found.error(), "The store's version could not be read"));
+    // Each layout change adds one to the version: a number no build could
+    // have written is a damaged header, not a newer store.
+    if (*found < 0 || *found > version + furthestNewerVersion)
+        return tl::unexpected(Problem(StoreRecovery::Reason::damaged));
     if (*found > version) return tl::unexpected(Problem(StoreRecovery::Reason::newerVersion));
     auto tables = db.queryInteger("SELECT count(*) FROM sqlite_schema");
     if (!tables) return tl::unexpected(sqliteProblem(tables.error(), "The store could not be read"));
@@ -205,14 +229,18 @@ tl::expected<Uuid, Problem> setUp(SqliteDatabase& db, const std::filesystem::pat
     // longer one whose first page says "no tables" (or "version 0") lost that
     // page, and a new store must not be made inside it.
     if (*tables == 0 && spansPages(db, file)) return tl::unexpected(Problem(StoreRecovery::Reason::damaged));
+    // A store of ours names its configuration; one whose name does not read
+    // is still ours when its schema names most of our tables, and is damaged.
+    auto name = readMetadata(db, "configuration");
+    if (!name && name.error().isDamage()) return tl::unexpected(Problem(StoreRecovery::Reason::damaged));
+    const bool named = name && *name && **name == configuration.name;
+    const bool ours = named || ((!name || !*name) && namesMostTables(db, configuration));
     if (*found == 0) {
-        if (*tables != 0) return tl::unexpected(Problem(StoreRecovery::Reason::foreignContents));
-    } else {
-        // A store of ours names its configuration.
-        auto name = readMetadata(db, "configuration");
-        if (!name && name.error().isDamage()) return tl::unexpected(Problem(StoreRecovery::Reason::damaged));
-        if (!name || *name != configuration.name)
-            return tl::unexpected(Problem(StoreRecovery::Reason::foreignContents));
+        if (*tables != 0)
+            return tl::unexpected(
+                Problem(ours ? StoreRecovery::Reason::damaged : StoreRecovery::Reason::foreignContents));
+    } else if (!named) {
+        return tl::unexpected(Problem(ours ? StoreRecovery::Reason::damaged : StoreRecovery::Reason::foreignContents));
     }
     auto mode = db.queryText("PRAGMA journal_mode = WAL");
     if (!mode) return tl::unexpected(sqliteProblem(mode.error(), "The store's journal could not be set up"));
@@ -245,13 +273,14 @@ tl::expected<Uuid, Problem> setUp(SqliteDatabase& db, const std::filesystem::pat
                           static_cast<long>(at), static_cast<long>(at + 1));
     }
 
+    // It named this configuration: what does not match is damage.
     auto matches = matchesSchema(db, configuration);
     if (!matches) return tl::unexpected(sqliteProblem(matches.error(), "The store could not be read"));
-    if (!*matches) return tl::unexpected(Problem(StoreRecovery::Reason::foreignContents));
+    if (!*matches) return tl::unexpected(Problem(StoreRecovery::Reason::damaged));
     auto identifier = readMetadata(db, "storeIdentifier");
     if (!identifier) return tl::unexpected(sqliteProblem(identifier.error(), "The store could not be read"));
     const auto parsed = *identifier ? Uuid::fromString(**identifier) : std::nullopt;
-    if (!parsed) return tl::unexpected(Problem(StoreRecovery::Reason::foreignContents));
+    if (!parsed) return tl::unexpected(Problem(StoreRecovery::Reason::damaged));
     return *parsed;
 }
 
@@ -310,6 +339,12 @@ tl::expected<StoreFile::Opened, ModelError> StoreFile::open(const std::filesyste
     // A second round only after the first moved the file aside.
     for (int round = 0; round < 2; ++round) {
         std::optional<StoreRecovery::Reason> reason = inspectHeader(file);
+        // Committed transactions SQLite would drop from a damaged log: the
+        // store and its log are set aside before anything writes.
+        if (!reason && round == 0 && WriteAheadLog::isDamaged(sibling(file, "-wal"))) {
+            storeLog().error("the log of store %{public}s is damaged past transactions it holds", file.string());
+            reason = StoreRecovery::Reason::damaged;
+        }
         if (!reason) {
             auto db = SqliteDatabase::open(file.string());
             if (!db) {

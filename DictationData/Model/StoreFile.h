@@ -23,7 +23,9 @@ class SqliteDatabase;
 // Opening one configuration's store: making it, bringing an older one up to
 // date, and moving aside a file that is no store of ours (not a database,
 // truncated, damaged, written by a newer build, someone else's database),
-// which is never written over. A file that merely cannot be opened now
+// which is never written over. A log damaged past transactions it holds is
+// found before SQLite reads it (and would drop them), and is set aside with
+// its store. A file that merely cannot be opened now
 // (permissions, a lock, I/O) is left alone and reported as an error.
 namespace StoreFile {
 

@@ -15,7 +15,7 @@ namespace quillotte {
 struct StoreRecovery {
     enum class Reason {
         notADatabase,    // not an SQLite file at all
-        damaged,         // truncated, or pages that do not read
+        damaged,         // truncated, pages or a header that do not read, or a damaged log
         newerVersion,    // written by a newer build of the application
         foreignContents, // a database, but not this application's store
     };

@@ -2,17 +2,21 @@
 
 #include "DictationData/Model/SqlText.h"
 #include "DictationData/Model/StoreFile.h"
+#include "DictationData/Model/WriteAheadLog.h"
 #include "DictationData/Sqlite/SqliteDatabase.h"
 #include "DictationData/Sqlite/SqliteTransaction.h"
 
 #include "Platform/Log/Logger.h"
 
 #include <fmt/format.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <iterator>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,10 +29,9 @@ const platform::Logger& salvageLog() {
     return log;
 }
 
-// Keys past the last one read are probed one by one over at most this many
-// keys beyond the largest key the table gave, or, when even that does not
-// read, beyond the last key read.
-constexpr std::int64_t probeReach = 1'000'000;
+// Keys past the last one read are probed one by one; a run of this many
+// keys that give nothing goes on at the next key known to hold a row, or
+// ends the search when none is.
 constexpr std::int64_t probeRun = 10'000;
 
 void copyColumn(const SqliteStatement& from, int column, SqliteStatement& to, int parameter) {
@@ -60,14 +63,82 @@ struct TableCopy {
     bool uncounted = false;
 };
 
-// Copies the rows of one table that read, in key order, around damaged pages.
+// What a NOT NULL column holds when its cell read as nothing: the field's
+// default, else the empty value of its type.
+FieldValue standIn(const FieldDescription& field) {
+    FieldValue value = field.defaultValue.make();
+    if (!std::holds_alternative<std::monostate>(value)) return value;
+    switch (field.type) {
+    case ValueType::uuid:
+        return Uuid::random();
+    case ValueType::date:
+        return Date{};
+    case ValueType::real:
+        return 0.0;
+    case ValueType::string:
+        return std::string();
+    case ValueType::integer:
+        return std::int64_t{0};
+    case ValueType::boolean:
+        return false;
+    }
+    return value;
+}
+
+// A row that breaks a rule of the new table (a NOT NULL column read as
+// nothing, a value too big): that row, not the carry, fails.
+bool isRowFailure(const SqliteError& error) {
+    const int primary = error.primaryCode();
+    return primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH || primary == SQLITE_TOOBIG ||
+           primary == SQLITE_RANGE;
+}
+
+// The keys the table's indexes list, each index read as far as it reads.
+// Every row has an entry in every index, so a row on a damaged page of the
+// table is still known there. `complete` when one index read to its end.
+struct IndexedKeys {
+    std::set<std::int64_t> keys;
+    bool complete = false;
+};
+
+IndexedKeys indexedKeys(SqliteDatabase& damaged, const EntitySchema& entity) {
+    IndexedKeys found;
+    std::vector<std::string> names;
+    if (auto indexes = damaged.prepare("SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name = ?")) {
+        indexes->bind(0, entity.name);
+        for (auto row = indexes->step(); row && *row; row = indexes->step()) names.push_back(indexes->columnText(0));
+        indexes->reset();
+    }
+    for (const std::string& index : names) {
+        auto keyed = damaged.prepare(fmt::format("SELECT {} FROM {} INDEXED BY {}", SqlText::quoted(SqlText::keyColumn),
+                                                 SqlText::quoted(entity.name), SqlText::quoted(index)));
+        if (!keyed) continue;
+        while (true) {
+            auto row = keyed->step();
+            if (!row) break;
+            if (!*row) {
+                found.complete = true;
+                break;
+            }
+            found.keys.insert(keyed->columnInteger(0));
+        }
+        keyed->reset();
+    }
+    return found;
+}
+
+// Copies the rows of one table that read, in key order, around damaged
+// pages. A row the new table refuses as it reads is carried with stand-ins
+// for its columns that read as nothing, or else counted as unreadable.
 tl::expected<TableCopy, SqliteError> copyTable(SqliteDatabase& damaged, SqliteDatabase& fresh,
                                                const EntitySchema& entity) {
     std::string columns = SqlText::quoted(SqlText::keyColumn), placeholders = "?";
+    std::vector<const FieldDescription*> fields;
     for (const FieldDescription& field : entity.metadata.fields) {
         if (!SqlText::hasColumn(field)) continue;
         columns += ", " + SqlText::quoted(field.name);
         placeholders += ", ?";
+        fields.push_back(&field);
     }
     const std::string table = SqlText::quoted(entity.name);
     const std::string key = SqlText::quoted(SqlText::keyColumn);
@@ -76,17 +147,39 @@ tl::expected<TableCopy, SqliteError> copyTable(SqliteDatabase& damaged, SqliteDa
     auto after = damaged.prepare(fmt::format("SELECT {} FROM {} WHERE {} > ? ORDER BY {}", columns, table, key, key));
     auto at = damaged.prepare(fmt::format("SELECT {} FROM {} WHERE {} = ?", columns, table, key));
     if (!after || !at) return TableCopy{}; // the table itself does not read
-    std::optional<std::int64_t> largest;
-    if (auto found = damaged.queryInteger(fmt::format("SELECT max({}) FROM {}", key, table)); found) largest = *found;
+    const IndexedKeys indexed = indexedKeys(damaged, entity);
+    // Keys to probe past damage: those the indexes list, and the largest the
+    // table gives (a damaged page can make that read as 0, or as nothing).
+    std::set<std::int64_t> candidates = indexed.keys;
+    std::optional<std::int64_t> tableLargest;
+    if (auto found = damaged.queryInteger(fmt::format("SELECT max({}) FROM {}", key, table)); found && *found > 0) {
+        tableLargest = *found;
+        candidates.insert(*found);
+    }
+    const std::optional<std::int64_t> largest =
+        candidates.empty() ? std::nullopt : std::optional<std::int64_t>(*candidates.rbegin());
 
     TableCopy copy;
     auto carry = [&](SqliteStatement& row) -> tl::expected<std::int64_t, SqliteError> {
+        const std::int64_t rowKey = row.columnInteger(0);
         insert->reset();
         insert->clearBindings();
         for (int c = 0; c < row.columnCount(); ++c) copyColumn(row, c, *insert, c);
-        if (auto done = insert->run(); !done) return tl::unexpected(done.error());
+        auto done = insert->run();
+        if (!done && isRowFailure(done.error())) {
+            insert->reset();
+            for (std::size_t f = 0; f < fields.size(); ++f)
+                if (!fields[f]->isOptional && row.columnIsNull(static_cast<int>(f) + 1))
+                    SqlText::bind(*insert, static_cast<int>(f) + 1, standIn(*fields[f]));
+            done = insert->run();
+            if (!done && isRowFailure(done.error())) {
+                ++copy.unreadable;
+                return rowKey;
+            }
+        }
+        if (!done) return tl::unexpected(done.error());
         ++copy.rows;
-        return row.columnInteger(0);
+        return rowKey;
     };
     std::int64_t last = std::numeric_limits<std::int64_t>::min();
     bool scanning = true;
@@ -105,19 +198,27 @@ tl::expected<TableCopy, SqliteError> copyTable(SqliteDatabase& damaged, SqliteDa
             last = *carried;
         }
         if (!scanning) break;
-        // Past the damage, key by key, to the next row that reads. Without
-        // the largest key (a file cut short), a long run of keys that give
-        // nothing ends the search, and how many rows were lost is not known.
-        const std::int64_t from = last == std::numeric_limits<std::int64_t>::min() ? 1 : last + 1;
-        const std::int64_t until = std::max(from, largest.value_or(from)) + (largest ? 0 : probeReach);
+        // Past the damage, key by key, to the next row that reads. A long
+        // run of keys that give nothing goes on at the next key an index
+        // lists; without one (a file cut short) it ends the search, and how
+        // many rows were lost is not known.
         bool resumed = false;
-        std::int64_t failed = 0, sinceRead = 0;
-        for (std::int64_t k = from; k <= until && !resumed && (largest || sinceRead < probeRun); ++k, ++sinceRead) {
+        std::int64_t failed = 0, failedListed = 0, sinceRead = 0;
+        for (std::int64_t k = last == std::numeric_limits<std::int64_t>::min() ? 1 : last + 1; !resumed;
+             ++k, ++sinceRead) {
+            if (sinceRead >= probeRun) {
+                auto next = candidates.lower_bound(k);
+                if (next == candidates.end()) break;
+                k = *next;
+                sinceRead = 0;
+            }
+            if (largest ? k > *largest : sinceRead >= probeRun) break;
             at->reset();
             at->bind(0, k);
             auto row = at->step();
             if (!row) {
                 ++failed;
+                failedListed += indexed.keys.count(k);
                 continue;
             }
             if (!*row) continue;
@@ -126,7 +227,9 @@ tl::expected<TableCopy, SqliteError> copyTable(SqliteDatabase& damaged, SqliteDa
             last = *carried;
             resumed = true;
         }
-        if (resumed || largest)
+        if (indexed.complete)
+            copy.unreadable += failedListed; // the indexes name every row
+        else if (resumed || (tableLargest && last < *tableLargest))
             copy.unreadable += failed;
         else if (failed > 0)
             copy.uncounted = true;
@@ -190,43 +293,70 @@ std::optional<std::int64_t> tableRoot(SqliteDatabase& db, std::string_view name,
 
 // A copy of the damaged file that reads, when one can be made: first the
 // file as it is with its log (a file set aside at open has no index for its
-// log, which a read-only connection cannot make). When its first page was
-// lost, and with it the root of the schema, that page is written anew from
-// the one a new store of this configuration begins with: tables are made in
-// one order on a file's next pages and never move, so the rest of the
-// schema is still where that page points. Tables whose page is no table page
-// there are left out of `readable`.
+// log, which a read-only connection cannot make). Then a copy without its
+// log, the log's committed frames that check written into it, mended a step
+// at a time until its schema names every table: its header written anew
+// from the one a new store of this configuration begins with; then its
+// whole first page, the root of the schema; then every page of that new
+// store's schema. Tables are made in one order on a file's next pages and
+// never move, so the rest of the file is still where those pages point.
+// Tables whose page is no table page there are left out of `tables`.
 struct Readable {
     SqliteDatabase db;
     std::vector<std::string> tables;
 };
 
+// The pages of the b-tree rooted at `page`, the root first.
+void treePages(const std::string& file, std::uint32_t pageSize, std::uint32_t page, std::vector<std::uint32_t>& pages,
+               int depth = 0) {
+    const std::size_t base = std::size_t(page - 1) * pageSize, header = base + (page == 1 ? 100 : 0);
+    if (page == 0 || header + 12 > file.size() || depth > 8 ||
+        std::find(pages.begin(), pages.end(), page) != pages.end())
+        return;
+    pages.push_back(page);
+    if (file[header] != 0x05) return;
+    const std::uint32_t cells = bigEndian(&file[header + 3], 2);
+    for (std::uint32_t c = 0; c < cells && header + 12 + 2 * c + 2 <= file.size(); ++c) {
+        const std::size_t cell = base + bigEndian(&file[header + 12 + 2 * c], 2);
+        if (cell + 4 <= file.size()) treePages(file, pageSize, bigEndian(&file[cell], 4), pages, depth + 1);
+    }
+    treePages(file, pageSize, bigEndian(&file[header + 8], 4), pages, depth + 1);
+}
+
 std::optional<Readable> readableCopy(const std::filesystem::path& damaged, const ModelConfiguration& configuration,
                                      std::int64_t version, ScratchFiles& scratch) {
-    std::array<char, 100> header{};
-    {
-        std::ifstream in(damaged, std::ios::binary);
-        if (!in.read(header.data(), header.size())) return std::nullopt;
-    }
-    std::uint32_t pageSize = bigEndian(&header[16], 2);
-    if (pageSize == 1) pageSize = 65536;
-    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) pageSize = 4096;
     std::error_code ec;
-    const auto size = std::filesystem::file_size(damaged, ec);
-    if (ec || size < 2u * pageSize) return std::nullopt;
-
     const std::filesystem::path copy = damaged.string() + ".reading";
     scratch.paths.push_back(copy);
-    std::filesystem::copy_file(damaged, copy, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) return std::nullopt;
+    const auto pageSizeOf = [](const std::filesystem::path& file) -> std::uint32_t {
+        std::array<char, 100> header{};
+        std::ifstream in(file, std::ios::binary);
+        if (!in.read(header.data(), header.size())) return 0;
+        std::uint32_t size = bigEndian(&header[16], 2);
+        if (size == 1) size = 65536;
+        return size >= 512 && size <= 65536 && (size & (size - 1)) == 0 ? size : 4096;
+    };
+    std::uint32_t pageSize = pageSizeOf(damaged);
+    if (pageSize == 0) return std::nullopt;
     auto readTables = [&](SqliteDatabase& db) {
         std::vector<std::string> tables;
         for (const EntitySchema* entity : configuration.schema.entities)
             if (tableRoot(db, entity->name, copy, pageSize)) tables.emplace_back(entity->name);
         return tables;
     };
+    auto attempt = [&]() -> std::optional<Readable> {
+        for (std::string_view suffix : {"-wal", "-shm", "-journal"})
+            std::filesystem::remove(copy.string() + std::string(suffix), ec);
+        auto db = SqliteDatabase::open(copy.string(), SqliteDatabase::Mode::readWrite);
+        if (!db || !namesEveryTable(*db, configuration)) return std::nullopt;
+        auto tables = readTables(*db);
+        return Readable{std::move(*db), std::move(tables)};
+    };
+
     const std::filesystem::path log = damaged.string() + "-wal";
-    if (std::filesystem::exists(log, ec)) {
+    const bool hasLog = std::filesystem::exists(log, ec) && std::filesystem::file_size(log, ec) > 0;
+    if (hasLog && !WriteAheadLog::isDamaged(log)) {
+        std::filesystem::copy_file(damaged, copy, std::filesystem::copy_options::overwrite_existing, ec);
         std::filesystem::copy_file(log, copy.string() + "-wal", std::filesystem::copy_options::overwrite_existing,
                                    ec);
         if (auto db = SqliteDatabase::open(copy.string(), SqliteDatabase::Mode::readWrite);
@@ -234,23 +364,27 @@ std::optional<Readable> readableCopy(const std::filesystem::path& damaged, const
             auto tables = readTables(*db);
             return Readable{std::move(*db), std::move(tables)};
         }
-        // Its log cannot be played back over a first page that is lost.
-        for (std::string_view suffix : {"-wal", "-shm"}) std::filesystem::remove(copy.string() + std::string(suffix), ec);
-        std::filesystem::copy_file(damaged, copy, std::filesystem::copy_options::overwrite_existing, ec);
-        if (ec) return std::nullopt;
     }
-    header[18] = header[19] = 1; // read without a log
+    for (std::string_view suffix : {"-wal", "-shm"}) std::filesystem::remove(copy.string() + std::string(suffix), ec);
+    std::filesystem::copy_file(damaged, copy, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) return std::nullopt;
+    if (hasLog && WriteAheadLog::playBack(log, copy)) {
+        salvageLog().notice("wrote the transactions that still read of the log of %{public}s into a copy",
+                            damaged.string());
+        pageSize = pageSizeOf(copy);
+    }
+    const auto size = std::filesystem::file_size(copy, ec);
+    if (ec || size < 2u * pageSize) return std::nullopt;
+
+    // Read without a log.
     {
         std::fstream out(copy, std::ios::binary | std::ios::in | std::ios::out);
-        if (!out.seekp(18) || !out.write(&header[18], 2)) return std::nullopt;
+        const char legacy[2] = {1, 1};
+        if (!out.seekp(18) || !out.write(legacy, 2)) return std::nullopt;
     }
-    if (auto db = SqliteDatabase::open(copy.string(), SqliteDatabase::Mode::readWrite);
-        db && namesEveryTable(*db, configuration)) {
-        auto tables = readTables(*db);
-        return Readable{std::move(*db), std::move(tables)};
-    }
+    if (auto readable = attempt()) return readable;
 
-    // The first page a new store begins with.
+    // A new store of this configuration, at the same page size.
     const std::filesystem::path model = damaged.string() + ".schema";
     scratch.paths.push_back(model);
     {
@@ -263,27 +397,49 @@ std::optional<Readable> readableCopy(const std::filesystem::path& damaged, const
             if (!db->execute(statement)) return std::nullopt;
         if (!transaction->commit()) return std::nullopt;
     }
-    std::string firstPage(pageSize, '\0');
-    {
+    const std::string modelBytes = [&] {
         std::ifstream in(model, std::ios::binary);
-        if (!in.read(firstPage.data(), pageSize)) return std::nullopt;
-    }
-    // All the damaged file's pages; its free list is not trusted, so left out.
-    putBigEndian32(&firstPage[24], 1); // change counter
-    putBigEndian32(&firstPage[28], static_cast<std::uint32_t>(size / pageSize));
-    putBigEndian32(&firstPage[32], 0); // free list trunk
-    putBigEndian32(&firstPage[36], 0); // free list length
-    putBigEndian32(&firstPage[60], static_cast<std::uint32_t>(version));
-    putBigEndian32(&firstPage[92], 1); // the size above holds for this change
-    {
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    if (modelBytes.size() < pageSize) return std::nullopt;
+    // Its header, describing every page of the damaged file; its free list
+    // is not trusted, so left out.
+    std::string header = modelBytes.substr(0, 100);
+    putBigEndian32(&header[24], 1); // change counter
+    putBigEndian32(&header[28], static_cast<std::uint32_t>(size / pageSize));
+    putBigEndian32(&header[32], 0); // free list trunk
+    putBigEndian32(&header[36], 0); // free list length
+    putBigEndian32(&header[60], static_cast<std::uint32_t>(version));
+    putBigEndian32(&header[92], 1); // the size above holds for this change
+    const auto writeAt = [&](std::size_t offset, const char* bytes, std::size_t count) {
         std::fstream out(copy, std::ios::binary | std::ios::in | std::ios::out);
-        if (!out.write(firstPage.data(), pageSize)) return std::nullopt;
+        return out.seekp(static_cast<std::streamoff>(offset)) && out.write(bytes, static_cast<std::streamsize>(count));
+    };
+    if (!writeAt(0, header.data(), header.size())) return std::nullopt;
+    if (auto readable = attempt()) {
+        salvageLog().notice("the header of %{public}s did not read; read it with a new store's", damaged.string());
+        return readable;
     }
+    std::string firstPage = modelBytes.substr(0, pageSize);
+    firstPage.replace(0, header.size(), header);
+    if (!writeAt(0, firstPage.data(), firstPage.size())) return std::nullopt;
+    if (auto readable = attempt()) {
+        salvageLog().notice("the schema of %{public}s did not read; read it with a new store's first page",
+                            damaged.string());
+        return readable;
+    }
+    std::vector<std::uint32_t> schemaPages;
+    treePages(modelBytes, pageSize, 1, schemaPages);
+    for (std::uint32_t page : schemaPages)
+        if (page > 1 && std::size_t(page) * pageSize <= modelBytes.size() &&
+            !writeAt(std::size_t(page - 1) * pageSize, &modelBytes[std::size_t(page - 1) * pageSize], pageSize))
+            return std::nullopt;
     auto db = SqliteDatabase::open(copy.string(), SqliteDatabase::Mode::readWrite);
-    if (!db || !namesEveryTable(*db, configuration)) return std::nullopt;
-    salvageLog().notice("the schema of %{public}s did not read; read it with a new store's first page",
-                        damaged.string());
+    if (!db) return std::nullopt;
     auto tables = readTables(*db);
+    if (tables.empty()) return std::nullopt;
+    salvageLog().notice("the schema of %{public}s did not read; read it with a new store's schema pages",
+                        damaged.string());
     return Readable{std::move(*db), std::move(tables)};
 }
 
@@ -303,11 +459,17 @@ tl::expected<StoreSalvage::Salvaged, SqliteError> StoreSalvage::carryRows(const 
                                                                          std::int64_t version) {
     Salvaged salvaged;
     ScratchFiles scratch;
-    // The file set aside is only read; its log is left as it is.
+    // The file set aside is only read; its log is left as it is. SQLite
+    // would drop what a damaged log holds past the damage.
     std::optional<SqliteDatabase> source;
     std::vector<std::string> readable;
-    if (auto db = SqliteDatabase::open(damaged.string(), SqliteDatabase::Mode::readOnly);
-        db && namesEveryTable(*db, configuration)) {
+    if (WriteAheadLog::isDamaged(damaged.string() + "-wal")) {
+        if (auto copy = readableCopy(damaged, configuration, version, scratch)) {
+            source = std::move(copy->db);
+            readable = std::move(copy->tables);
+        }
+    } else if (auto db = SqliteDatabase::open(damaged.string(), SqliteDatabase::Mode::readOnly);
+               db && namesEveryTable(*db, configuration)) {
         source = std::move(*db);
         for (const EntitySchema* entity : configuration.schema.entities) readable.emplace_back(entity->name);
     } else if (auto copy = readableCopy(damaged, configuration, version, scratch)) {
@@ -319,7 +481,10 @@ tl::expected<StoreSalvage::Salvaged, SqliteError> StoreSalvage::carryRows(const 
     auto transaction = SqliteTransaction::begin(fresh);
     if (!transaction) return tl::unexpected(transaction.error());
     for (const EntitySchema* entity : configuration.schema.entities) {
-        if (std::find(readable.begin(), readable.end(), entity->name) == readable.end()) continue;
+        if (std::find(readable.begin(), readable.end(), entity->name) == readable.end()) {
+            salvaged.carried.uncounted = true; // whatever the table held
+            continue;
+        }
         auto copied = copyTable(*source, fresh, *entity);
         if (!copied) return tl::unexpected(copied.error());
         salvaged.carried.rows += copied->rows;

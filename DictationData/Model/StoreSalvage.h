@@ -43,9 +43,15 @@ struct Salvaged {
 
 // Carries every row of `damaged` (a file set aside, only read) that still
 // reads into the new store behind `fresh`, in one transaction. A file whose
-// first page was lost, and with it the schema, is read as a store of this
-// configuration: its tables lie where a new one puts them. Nothing is
-// carried when the file does not read at all.
+// header, first page or schema was lost is read as a store of this
+// configuration: its tables lie where a new one puts them. The committed
+// frames of a damaged log that still check are read with it. A row the new
+// store refuses (a NOT NULL column that read as nothing) is carried with
+// stand-ins for what did not read, or counted as unreadable on its own; rows
+// past damage are found through the keys the table's indexes list, which
+// also count the rows that do not read. Errors: what writing the new store
+// fails with (a full disk). Nothing is carried when the file does not read
+// at all.
 [[nodiscard]] tl::expected<Salvaged, SqliteError> carryRows(const std::filesystem::path& damaged,
                                                             SqliteDatabase& fresh,
                                                             const ModelConfiguration& configuration,

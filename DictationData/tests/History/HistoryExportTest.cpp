@@ -96,6 +96,10 @@ TEST(HistoryExportCsv, HeaderQuotedValuesAndOneLineFeedPerLine) {
               "\"3000\",\"2750\",\"420\",\"12\",\"-3\",\"apple.speech-transcriber\",\"rule-based\",\"paste\","
               "\"false\",\"\",\"0\",\"0\",\"send it to jon\",\"Send it to Jon.\",\"He said \"\"hi\"\", then\nleft\","
               "\"\"\n");
+    // A NUL, which ends the file for many readers, is written as U+FFFD.
+    r.rawTranscript = std::string("one\0two", 7);
+    EXPECT_EQ(HistoryExport::csv({r}).find('\0'), std::string::npos);
+    EXPECT_THAT(HistoryExport::csv({r}), ::testing::HasSubstr("\"one\uFFFDtwo\""));
 }
 
 struct CellRow {
@@ -225,11 +229,14 @@ TEST(HistoryExportMarkdown, DaysEntriesAndBlocks) {
                   "\n**Inserted**\n\n> two\n> lines\n> \n");
 }
 
-TEST(HistoryExportMarkdown, QuoteBlocksSplitAtLineFeedsOnly) {
+TEST(HistoryExportMarkdown, QuoteBlocksSplitAtEveryLineBreak) {
     EXPECT_EQ(HistoryExport::quoteBlock(""), "(empty)");
     EXPECT_EQ(HistoryExport::quoteBlock("a\n\nb"), "a\n> \n> b");
     EXPECT_EQ(HistoryExport::quoteBlock("\nx"), "\n> x");
-    EXPECT_EQ(HistoryExport::quoteBlock("a\r\nb"), "a\r\nb");
+    // Markdown ends a line at a carriage return too: each such line stays in
+    // the quote, its own line break kept.
+    EXPECT_EQ(HistoryExport::quoteBlock("a\r\nb"), "a\r\n> b");
+    EXPECT_EQ(HistoryExport::quoteBlock("a\rb\r\n\nc\r"), "a\r> b\r\n> \n> c\r> ");
 }
 
 class Import : public testing::HistoryTest {
@@ -341,6 +348,35 @@ TEST_F(Import, TheHistorysOwnExportComesBackWhole) {
     EXPECT_EQ(valueOf(run(fresh->recentRecords(10))), records);
     EXPECT_EQ(valueOf(run(fresh->importHistory(exported))), (HistoryImportReport{0, 2, 0}));
     EXPECT_EQ(valueOf(run(fresh->dictationCount())), 2);
+}
+
+// An edited export: rows that no dictation can hold are left out and
+// counted, and the day totals still add up over the rest.
+TEST_F(Import, RowsOfTheHistorysOwnExportThatNoDictationCanHoldAreRefusedAndCounted) {
+    const auto edited = [](std::string identifier, auto change) {
+        DictationRecord r = sampleRecord();
+        r.identifier = *Uuid::fromString(identifier);
+        change(r);
+        return r;
+    };
+    // clang-format off
+    const std::vector<DictationRecord> rows{
+        edited("00000000-0000-0000-0000-000000000001", [](DictationRecord& r) { r.speechDurationMilliseconds = std::int64_t(1) << 62; }),
+        edited("00000000-0000-0000-0000-000000000002", [](DictationRecord& r) { r.holdDurationMilliseconds = -1; }),
+        edited("00000000-0000-0000-0000-000000000003", [](DictationRecord& r) { r.insertedWordCount = INT64_MAX; }),
+        edited("00000000-0000-0000-0000-000000000004", [](DictationRecord& r) { r.dictionaryFixCount = -5; }),
+        edited("00000000-0000-0000-0000-000000000005", [](DictationRecord& r) { r.transcriptionMilliseconds = INT64_MIN; }),
+        edited("00000000-0000-0000-0000-000000000006", [](DictationRecord& r) { r.wordsPerMinute = -1; }),
+        edited("00000000-0000-0000-0000-000000000007", [](DictationRecord& r) { r.speechDurationMilliseconds = 86400000; }), // a whole day still fits
+        edited("00000000-0000-0000-0000-000000000008", [](DictationRecord&) {}),
+    };
+    // clang-format on
+    platform::ScopedLogCapture logs;
+    EXPECT_EQ(valueOf(run(store->importHistory(*HistoryExport::json(rows)))), (HistoryImportReport{2, 0, 6}));
+    EXPECT_EQ(valueOf(run(store->dictationCount())), 2);
+    EXPECT_THAT(logs->messages("History"), ::testing::Contains(::testing::HasSubstr("import skipped 6 of 8 rows")));
+    valueOf(run(store->rebuildDailyRollups("Desk", at("2024-03-10T12:00:00Z"))));
+    EXPECT_EQ(valueOf(run(store->historyTotals())).dictations, 2);
 }
 
 // The export written a page at a time is the document rendered at once,

@@ -1,0 +1,282 @@
+#include "DictationData/Model/ModelContainer.h"
+#include "DictationData/Model/ModelContext.h"
+#include "DictationData/Model/StoreSalvage.h"
+#include "DictationData/Model/WriteAheadLog.h"
+#include "DictationData/Models/Dictation.h"
+#include "DictationData/Sqlite/SqliteDatabase.h"
+#include "DictationData/tests/support/HistoryFixture.h"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace quillotte {
+namespace {
+
+using ::testing::HasSubstr;
+
+// The history store as the application leaves it: 40 dictations recorded
+// through the history store (with its word index beside them), the first 20
+// folded into the main file, the last 20 only in its write-ahead log, as a
+// run that ends without closing leaves them.
+constexpr int storedDictations = 40;
+constexpr std::size_t pageSize = 4096;
+
+std::uint64_t varint(const std::string& bytes, std::size_t& at) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < 9; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[at++]);
+        if (i == 8) return (value << 8) | byte;
+        value = (value << 7) | (byte & 0x7f);
+        if (!(byte & 0x80)) break;
+    }
+    return value;
+}
+
+std::uint32_t bigEndian(const std::string& bytes, std::size_t at, int width) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < width; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// The leaf pages of a table's b-tree, left to right, as the file holds them.
+std::vector<std::uint32_t> leavesOf(const std::string& file, std::uint32_t page) {
+    const std::size_t base = (page - 1) * pageSize, header = base + (page == 1 ? 100 : 0);
+    if (file[header] == 0x0d) return {page};
+    std::vector<std::uint32_t> leaves;
+    const std::uint32_t cells = bigEndian(file, header + 3, 2);
+    for (std::uint32_t c = 0; c < cells; ++c) {
+        const std::uint32_t cell = bigEndian(file, header + 12 + 2 * c, 2);
+        for (std::uint32_t leaf : leavesOf(file, bigEndian(file, base + cell, 4))) leaves.push_back(leaf);
+    }
+    for (std::uint32_t leaf : leavesOf(file, bigEndian(file, header + 8, 4))) leaves.push_back(leaf);
+    return leaves;
+}
+
+struct Fixture {
+    std::filesystem::path store; // Synced.sqlite
+    std::vector<std::uint32_t> dictationLeaves;
+    std::vector<std::int64_t> rowsOnLeaf;
+    std::int64_t pages = 0;
+
+    // The dictations on leaves within the first `kept` pages.
+    std::int64_t rowsWithin(std::int64_t kept) const {
+        std::int64_t rows = 0;
+        for (std::size_t i = 0; i < dictationLeaves.size(); ++i)
+            if (dictationLeaves[i] <= kept) rows += rowsOnLeaf[i];
+        return rows;
+    }
+};
+
+using Spoil = std::function<void(const Fixture&)>;
+
+void changeFile(const std::filesystem::path& path, const std::function<void(std::string&)>& change) {
+    std::string bytes = testing::readFile(path);
+    change(bytes);
+    testing::writeFile(path, bytes);
+}
+
+void noise(std::string& bytes, std::size_t from, std::size_t count) {
+    std::mt19937 random(56);
+    for (std::size_t i = from; i < from + count && i < bytes.size(); ++i) bytes[i] = static_cast<char>(random());
+}
+
+// The first row of a leaf of the dictations: its last column (the schema
+// version, NOT NULL) marked as holding nothing, so it reads as null.
+void nullLastColumn(std::string& bytes, std::uint32_t leaf) {
+    const std::size_t base = (leaf - 1) * pageSize;
+    std::size_t at = base + bigEndian(bytes, base + 8, 2);
+    varint(bytes, at); // payload size
+    varint(bytes, at); // key
+    const std::size_t record = at;
+    const std::uint64_t headerSize = varint(bytes, at);
+    std::size_t last = at;
+    while (at < record + headerSize) {
+        last = at;
+        varint(bytes, at);
+    }
+    bytes[last] = 0;
+}
+
+// clang-format off
+struct Damage {
+    const char* name;
+    bool inLog;                                       // the last 20 dictations only in the log
+    Spoil spoil;
+    std::function<std::int64_t(const Fixture&)> rows; // dictations that still read, all carried
+    std::function<std::string(const Fixture&)> told;  // in what the user is told
+};
+
+std::int64_t all(const Fixture&) { return storedDictations; }
+std::string allCarried(const Fixture&) { return "carried all 40 records"; }
+
+const Damage damages[] = {
+    {"header",        false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) { noise(b, 16, 84); }); },
+                      all, allCarried},
+    {"firstPage",     false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) { noise(b, 0, pageSize); }); },
+                      all, allCarried},
+    {"cutShort",      false, [](const Fixture& f) { std::filesystem::resize_file(f.store, f.pages * 2 / 3 * pageSize); },
+                      [](const Fixture& f) { return f.rowsWithin(f.pages * 2 / 3); },
+                      [](const Fixture& f) { return fmt::format("carried the {} records that still read", f.rowsWithin(f.pages * 2 / 3)); }},
+    {"leafCellCount", false, [](const Fixture& f) { changeFile(f.store, [&](std::string& b) {
+                          const std::size_t at = (f.dictationLeaves[1] - 1) * pageSize + 3;
+                          b[at] = b[at + 1] = '\xff'; }); },
+                      [](const Fixture& f) { return storedDictations - f.rowsOnLeaf[1]; },
+                      [](const Fixture& f) { return fmt::format("carried the {} records that still read into a new one; {} could not be read",
+                                                                storedDictations - f.rowsOnLeaf[1], f.rowsOnLeaf[1]); }},
+    {"rowColumn",     false, [](const Fixture& f) { changeFile(f.store, [&](std::string& b) {
+                          nullLastColumn(b, f.dictationLeaves[2]);
+                          const std::size_t at = (f.dictationLeaves[1] - 1) * pageSize + 3;
+                          b[at] = b[at + 1] = '\xff'; }); },
+                      [](const Fixture& f) { return storedDictations - f.rowsOnLeaf[1]; },
+                      [](const Fixture& f) { return fmt::format("carried the {} records that still read into a new one; {} could not be read",
+                                                                storedDictations - f.rowsOnLeaf[1], f.rowsOnLeaf[1]); }},
+    {"schemaText",    false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) {
+                          b[b.find("CREATE TABLE \"Dictation\"") + 14] ^= 0x01; }); },
+                      all, allCarried},
+    {"versionField",  false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) { b.replace(60, 4, "\x7f\x3a\x1b\x2c"); }); },
+                      all, allCarried},
+    {"walHeader",     true,  [](const Fixture& f) { changeFile(f.store.string() + "-wal", [](std::string& b) { b[13] ^= 0x10; }); },
+                      all, allCarried},
+    {"walFrame",      true,  [](const Fixture& f) { changeFile(f.store.string() + "-wal", [](std::string& b) {
+                          const std::size_t frames = (b.size() - 32) / (24 + pageSize);
+                          noise(b, 32 + (frames / 2) * (24 + pageSize) + 24 + 1000, 64); }); },
+                      all, allCarried},
+};
+// clang-format on
+
+class HistoryStoreDamage : public testing::HistoryTest, public ::testing::WithParamInterface<Damage> {
+protected:
+    // The store's files as a run left them, in `folder`.
+    Fixture makeFixture(const testing::TemporaryFolder& folder, bool inLog) {
+        const auto draft = [](int i) {
+            return testing::draftOf("dictation number " + std::to_string(i) + " " + std::string(300, 'w'),
+                                    testing::at("2024-03-09T12:00:00Z").advanced(60.0 * i));
+        };
+        testing::TemporaryFolder live;
+        {
+            auto history = makeStore(testing::openStore(live.path()));
+            for (int i = 0; i < storedDictations / 2; ++i) record(*history, draft(i));
+        }
+        {
+            auto container = testing::openStore(live.path());
+            auto history = makeStore(container);
+            // A reader (an export, say) keeps the log from being folded in.
+            auto reader = SqliteDatabase::open((live.path() / "Store" / "Synced.sqlite").string());
+            EXPECT_TRUE(reader && reader->execute("BEGIN") &&
+                        reader->queryInteger("SELECT count(*) FROM \"Dictation\""));
+            for (int i = storedDictations / 2; i < storedDictations; ++i) record(*history, draft(i));
+            // Copied while the store is open, the log holds the last rows.
+            std::filesystem::create_directories(folder.path() / "Store");
+            if (inLog)
+                for (const char* name : {"Synced.sqlite", "Synced.sqlite-wal", "Local.sqlite"})
+                    std::filesystem::copy_file(live.path() / "Store" / name, folder.path() / "Store" / name);
+        }
+        if (!inLog)
+            for (const char* name : {"Synced.sqlite", "Local.sqlite"})
+                std::filesystem::copy_file(live.path() / "Store" / name, folder.path() / "Store" / name);
+        Fixture fixture{folder.path() / "Store" / "Synced.sqlite", {}, {}, 0};
+        const std::string bytes = testing::readFile(fixture.store);
+        fixture.pages = static_cast<std::int64_t>(bytes.size() / pageSize);
+        auto db =
+            SqliteDatabase::open((live.path() / "Store" / "Synced.sqlite").string(), SqliteDatabase::Mode::readOnly);
+        auto root = db->queryInteger("SELECT rootpage FROM sqlite_schema WHERE name = 'Dictation'");
+        fixture.dictationLeaves = leavesOf(bytes, static_cast<std::uint32_t>(*root));
+        for (std::uint32_t leaf : fixture.dictationLeaves)
+            fixture.rowsOnLeaf.push_back(bigEndian(bytes, (leaf - 1) * pageSize + 3, 2));
+        return fixture;
+    }
+
+    void record(HistoryStore& history, const DictationDraft& draft) {
+        testing::valueOf(run(history.recordDictation(draft)));
+    }
+};
+
+TEST_P(HistoryStoreDamage, EveryRowThatReadsIsCarriedAndTheUserIsToldTheTrueCounts) {
+    const Damage& damage = GetParam();
+    testing::TemporaryFolder folder;
+    const Fixture fixture = makeFixture(folder, damage.inLog);
+    ASSERT_GE(fixture.dictationLeaves.size(), 3u);
+    ASSERT_EQ(std::filesystem::exists(fixture.store.string() + "-wal"), damage.inLog);
+    damage.spoil(fixture);
+
+    auto container = testing::openStore(folder.path());
+    ASSERT_TRUE(container);
+    std::string told;
+    for (const StoreRecovery& recovery : container->recoveries())
+        if (recovery.configurationName == "Synced") told = recovery.message();
+    if (told.empty()) {
+        // Damage that opening does not meet: repaired as the application
+        // does at the first damaged read.
+        const ModelConfiguration configuration = container->configurations().front();
+        const Uuid identifier = container->stores().front().identifier;
+        container.reset();
+        auto repaired = StoreSalvage::repairIfDamaged(fixture.store, configuration, 1, identifier);
+        ASSERT_TRUE(repaired.has_value()) << repaired.error().message;
+        if (*repaired) told = (*repaired)->message();
+        container = testing::openStore(folder.path());
+    }
+    const std::int64_t carried = *testing::contextOf(container)->fetchCount<Dictation>();
+    EXPECT_EQ(carried, damage.rows(fixture));
+    EXPECT_THAT(told, HasSubstr(damage.told(fixture)));
+    // The new store takes new dictations.
+    testing::valueOf(run(makeStore(container)->recordDictation(testing::draftOf("after the damage"))));
+}
+
+// Committed dictations lie in the log only until the word index has taken
+// them: the store file itself holds them then.
+TEST_F(HistoryStoreDamage, ARecordedDictationIsFoldedIntoTheStoreFile) {
+    testing::TemporaryFolder live, copy;
+    auto container = testing::openStore(live.path());
+    auto history = makeStore(container);
+    for (int i = 0; i < 3; ++i) record(*history, testing::draftOf("meet me at noon " + std::to_string(i)));
+    std::filesystem::create_directories(copy.path() / "Store");
+    std::filesystem::copy_file(live.path() / "Store" / "Synced.sqlite", copy.path() / "Store" / "Synced.sqlite");
+    auto alone = testing::openStore(copy.path());
+    EXPECT_TRUE(alone->recoveries().empty());
+    EXPECT_EQ(*testing::contextOf(alone)->fetchCount<Dictation>(), 3);
+}
+
+// What SQLite itself leaves in a log is no damage: frames of the log before
+// a restart behind the frames of the new one, and a transaction that never
+// committed.
+TEST_F(HistoryStoreDamage, ALogAsSqliteLeavesItIsNoDamage) {
+    testing::TemporaryFolder folder;
+    const auto file = folder.path() / "notes.sqlite";
+    auto db = SqliteDatabase::open(file.string());
+    ASSERT_TRUE(db && db->execute("PRAGMA journal_mode = WAL; CREATE TABLE t (x TEXT)"));
+    db->keepLogOnClose();
+    const auto fill = [&](int rows) {
+        ASSERT_TRUE(db->execute("BEGIN"));
+        for (int i = 0; i < rows; ++i) ASSERT_TRUE(db->execute("INSERT INTO t VALUES (printf('%.*c', 3000, 'x'))"));
+        ASSERT_TRUE(db->execute("COMMIT"));
+    };
+    fill(60);
+    ASSERT_TRUE(db->execute("PRAGMA wal_checkpoint(RESTART)"));
+    fill(2); // the log starts over; most of the earlier frames stay behind
+    EXPECT_FALSE(WriteAheadLog::isDamaged(file.string() + "-wal"));
+    ASSERT_TRUE(db->execute("BEGIN; DELETE FROM t"));
+    ASSERT_TRUE(db->execute("PRAGMA cache_spill = 1")); // written to the log uncommitted
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(db->execute("INSERT INTO t VALUES (printf('%.*c', 3000, 'y'))"));
+    EXPECT_FALSE(WriteAheadLog::isDamaged(file.string() + "-wal"));
+    ASSERT_TRUE(db->execute("ROLLBACK"));
+    fill(1);
+    EXPECT_FALSE(WriteAheadLog::isDamaged(file.string() + "-wal"));
+    // One flipped byte in a frame the last commit follows is.
+    std::string log = testing::readFile(file.string() + "-wal");
+    log[32 + 24 + 100] ^= 0x01;
+    testing::writeFile(file.string() + "-wal", log);
+    EXPECT_TRUE(WriteAheadLog::isDamaged(file.string() + "-wal"));
+}
+
+INSTANTIATE_TEST_SUITE_P(History, HistoryStoreDamage, ::testing::ValuesIn(damages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace quillotte
