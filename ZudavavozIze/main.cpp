@@ -227,7 +227,11 @@ int runApplication(QApplication& app, std::shared_ptr<SettingsStorage> settings,
     application->delegate = std::make_unique<DictationAppDelegate>(
         SettingsStore(std::move(settings)), std::move(services), singleInstance(showsSettings), shell);
     DictationAppDelegate& delegate = *application->delegate;
-    if (!delegate.applicationDidFinishLaunching()) return 0;
+    if (!delegate.applicationDidFinishLaunching()) {
+        if (!delegate.launchRefusal()) return 0;
+        std::fprintf(stderr, "quillotte: %s\n", delegate.launchRefusal()->c_str());
+        return 1;
+    }
     if (showsSettings) showSettingsWindow();
     OnboardingShell::attach(delegate.environment());
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&delegate, application] {

@@ -45,7 +45,9 @@ bool DictationAppDelegate::applicationDidFinishLaunching() {
                 self->applicationShouldHandleReopen(visible, sender);
             });
         });
-        if (instance_->claim() == platform::SingleInstance::Claim::otherInstance) {
+        const platform::SingleInstance::Claim claim = instance_->claim();
+        if (claim == platform::SingleInstance::Claim::heldByStranger) launchRefusal_ = instance_->problem();
+        if (claim == platform::SingleInstance::Claim::otherInstance || launchRefusal_) {
             if (shell_.terminate) shell_.terminate();
             return false;
         }
