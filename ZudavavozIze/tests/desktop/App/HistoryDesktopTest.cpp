@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <vector>
 
 namespace quillotte {
 namespace {
@@ -54,6 +56,34 @@ TEST(HistoryInTheApplication, ADictationLeavesItsRowAndTheNextStartReadsItBack) 
     EXPECT_TRUE(app->waitForLog("the history holds 1 dictations")) << app->log();
     EXPECT_TRUE(app->waitForLog("retention thirtyDays on startUp: deleted=0 cleared=0 clips=0"));
     EXPECT_EQ(app->terminate(), 0);
+}
+
+// Another user of the computer can read nothing the program writes: the
+// store, its WAL, the journal of rows, the settings; and what an earlier
+// version left open to others is narrowed at the start.
+TEST(HistoryInTheApplication, EveryFileTheProgramWritesIsTheUsersAlone) {
+    if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
+    if (!fs::exists(pocketsphinxData)) GTEST_SKIP() << "needs pocketsphinx-testdata";
+    testing::TemporaryFolder home;
+    const fs::path wav = home.path() / "goforward.wav";
+    const std::string command = "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " +
+                                (pocketsphinxData / "goforward.raw").string() + " " + wav.string() + " pad 0 1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const fs::path earlier = home.path() / "data" / "Voice";
+    fs::create_directories(earlier);
+    ::chmod((home.path() / "data").c_str(), 0755);
+    ::chmod(earlier.c_str(), 0755);
+    std::ofstream(earlier / "takes.json") << "[]";
+    ::chmod((earlier / "takes.json").c_str(), 0644);
+
+    auto dictation = testing::AppProcess::start({{"--dictate-file", wav.string(), "--print"}, {}, home.path()});
+    ASSERT_TRUE(dictation);
+    ASSERT_EQ(dictation->waitForExit(std::chrono::seconds(90)), 0) << dictation->log();
+    // The run wrote its row: the store, its WAL and the journal are there.
+    for (const char* file : {"Synced.sqlite", "Synced.sqlite-wal", "Local.sqlite", "PendingDictations.jsonl"})
+        EXPECT_TRUE(fs::exists(home.path() / "data" / "Store" / file)) << file;
+    for (const char* folder : {"data", "config", "cache"})
+        EXPECT_EQ(testing::openToOthers(home.path() / folder), std::vector<std::string>{}) << folder;
 }
 
 // No display, no session bus, no sound server, and around them a store
@@ -101,6 +131,7 @@ TEST(HistoryInTheApplication, AnUnreadableStoreAndMissingModelsOnABareDesktopAre
         }
     }
     EXPECT_EQ(kept, 1u);
+    EXPECT_EQ(testing::openToOthers(home.path() / "data"), std::vector<std::string>{}) << "the set-aside copy too";
 }
 
 // A data folder that cannot be made: the app runs without a store and says so.
