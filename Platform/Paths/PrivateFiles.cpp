@@ -35,7 +35,7 @@ std::int64_t narrow(const std::filesystem::path& root) {
     std::int64_t narrowed = narrowOne(root, true) ? 1 : 0;
     // Entries that cannot be read are skipped; the rest are still narrowed.
     std::filesystem::recursive_directory_iterator it(root, std::filesystem::directory_options::skip_permission_denied,
-                                                    error);
+                                                     error);
     for (const std::filesystem::recursive_directory_iterator end; !error && it != end; it.increment(error)) {
         const std::filesystem::file_status entry = it->symlink_status(error);
         if (error) break;
