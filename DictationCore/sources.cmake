@@ -231,6 +231,7 @@ set(DictationCore_HEADERS
   Support/DecodingError.h
   Support/Duration.h
   Support/Enumeration.h
+  Support/ExportedFileMode.h
   Support/ForeignPlatformWords.h
   Support/Hasher.h
   Support/JsonNumbers.h
@@ -400,6 +401,7 @@ set(DictationCore_SOURCES
   Speech/SpeechEngineError.cpp
   Speech/SpeechModelPreparationProgress.cpp
   Support/Crc32.cpp
+  Support/ExportedFileMode.cpp
   Support/ForeignPlatformWords.cpp
   Support/Uuid.cpp
   Teach/AdaptiveChapters.cpp

@@ -99,6 +99,7 @@ set(DictationUI_HEADERS
   Kit/AppIconView.h
   Kit/DesktopEntry.h
   Kit/EnvironmentAware.h
+  Kit/ExportedFile.h
   Kit/FirstBaselineRow.h
   Kit/FitOrScroll.h
   Kit/FittingStack.h
@@ -308,6 +309,7 @@ set(DictationUI_SOURCES
   Kit/AppIconView.cpp
   Kit/DesktopEntry.cpp
   Kit/EnvironmentAware.cpp
+  Kit/ExportedFile.cpp
   Kit/FirstBaselineRow.cpp
   Kit/FitOrScroll.cpp
   Kit/FittingStack.cpp

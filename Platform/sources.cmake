@@ -357,6 +357,7 @@ set(Platform_HEADERS
   Pasteboard/PasteboardItem.h
   Pasteboard/QtPasteboard.h
   Paths/Paths.h
+  Paths/PrivateFiles.h
   Permissions/FakePermissionGrants.h
   Permissions/PermissionGrants.h
   Permissions/SessionAbilities.h
@@ -429,6 +430,7 @@ set(Platform_SOURCES
   LanguageModel/LanguageModelLocation.cpp
   LanguageModel/UnofferedPrivateCloudLanguageModel.cpp
   Paths/Paths.cpp
+  Paths/PrivateFiles.cpp
   Session/DesktopSession.cpp
   Whisper/WhisperModelFolder.cpp
 )
@@ -464,6 +466,7 @@ set(Platform_TESTS
   tests/Modules/ModelRuntimesTest.cpp
   tests/Pasteboard/FakePasteboardTest.cpp
   tests/Paths/PathsTest.cpp
+  tests/Paths/PrivateFilesTest.cpp
   tests/Session/DesktopSessionTest.cpp
   tests/Speech/PocketsphinxRecognitionSystemTest.cpp
   tests/Spelling/KnownWordContractTest.cpp

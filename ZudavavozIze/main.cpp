@@ -15,7 +15,9 @@
 #include "Platform/Audio/WavFileInputEngine.h"
 #include "Platform/Defaults/JsonFileUserDefaults.h"
 #include "Platform/Defaults/UserDefaultsSettingsStorage.h"
+#include "Platform/Log/Logger.h"
 #include "Platform/Paths/Paths.h"
+#include "Platform/Paths/PrivateFiles.h"
 #include "Platform/Session/DesktopSession.h"
 #include "Platform/Speech/PocketsphinxRecognitionSystem.h"
 #include "Platform/Workspace/DBusSingleInstance.h"
@@ -227,7 +229,11 @@ int runApplication(QApplication& app, std::shared_ptr<SettingsStorage> settings,
     application->delegate = std::make_unique<DictationAppDelegate>(
         SettingsStore(std::move(settings)), std::move(services), singleInstance(showsSettings), shell);
     DictationAppDelegate& delegate = *application->delegate;
-    if (!delegate.applicationDidFinishLaunching()) return 0;
+    if (!delegate.applicationDidFinishLaunching()) {
+        if (!delegate.launchRefusal()) return 0;
+        std::fprintf(stderr, "quillotte: %s\n", delegate.launchRefusal()->c_str());
+        return 1;
+    }
     if (showsSettings) showSettingsWindow();
     OnboardingShell::attach(delegate.environment());
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&delegate, application] {
@@ -238,6 +244,19 @@ int runApplication(QApplication& app, std::shared_ptr<SettingsStorage> settings,
         if (state == Qt::ApplicationActive) delegate.applicationDidBecomeActive();
     });
     return app.exec();
+}
+
+// Files and folders an earlier version made readable to other users of the
+// computer (the history, the voice takes) are narrowed before anything reads them.
+void narrowEarlierFiles() {
+    const platform::Paths paths = platform::Paths::current();
+    std::int64_t narrowed = 0;
+    for (const std::filesystem::path& root : {paths.config(), paths.data(), paths.cache()})
+        narrowed += platform::PrivateFiles::narrow(root);
+    if (narrowed > 0)
+        platform::Logger("app").notice("%{public}ld files and folders of ours were open to other users; now they are "
+                                       "yours alone",
+                                       static_cast<long>(narrowed));
 }
 
 // Ends the process without running destructors of the application's
@@ -251,6 +270,8 @@ int runApplication(QApplication& app, std::shared_ptr<SettingsStorage> settings,
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before any thread or file: what the application writes is the user's alone.
+    platform::PrivateFiles::narrowUmask();
     // Before anything else touches Xlib: several threads of ours use it.
     platform::initialiseXlibThreads();
     platform::stopBlasThreads();
@@ -277,6 +298,7 @@ int main(int argc, char** argv) {
     case CommandLine::Action::dictateFile:
         break;
     }
+    narrowEarlierFiles();
     const std::optional<DictateFileRequest> request = line.request;
     std::shared_ptr<SettingsStorage> settings = sessionSettingsStorage();
     if (request) {

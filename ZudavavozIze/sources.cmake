@@ -113,6 +113,7 @@ set(ZudavavozIze_HEADERS
   App/Tray/TrayMenuImpl.h
   App/TriggerControl.h
   App/UnderlineSessionObserver.h
+  App/UnsavedHistoryRows.h
   App/WhisperModelDownloads.h
   App/WhisperModelProviding.h
   Audio/AudioDucker.h
@@ -386,6 +387,7 @@ set(ZudavavozIze_SOURCES
   App/Tray/TrayMenu.cpp
   App/TriggerControl.cpp
   App/UnderlineSessionObserver.cpp
+  App/UnsavedHistoryRows.cpp
   App/WhisperModelDownloads.cpp
   Audio/AudioDucker.cpp
   Audio/NoOutputVolume.cpp
@@ -555,6 +557,7 @@ set(ZudavavozIze_TESTS
   tests/App/SymbolNamesTest.cpp
   tests/App/TextsTrueOfLinuxTest.cpp
   tests/App/TrayMenuTest.cpp
+  tests/App/UnsavedHistoryRowsTest.cpp
   tests/Audio/AudioDuckerTest.cpp
   tests/Commands/CommandsPageTest.cpp
   tests/EditByVoice/CaptureInstructionListenerTest.cpp

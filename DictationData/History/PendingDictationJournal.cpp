@@ -134,33 +134,35 @@ PendingDictationJournal::~PendingDictationJournal() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-void PendingDictationJournal::appendLine(const std::string& line) {
+bool PendingDictationJournal::appendLine(const std::string& line) {
     if (fd_ < 0) {
         std::error_code ec;
         std::filesystem::create_directories(file_.parent_path(), ec);
         fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
         if (fd_ < 0) {
             journalLog().error("could not open %{public}s: %{public}s", file_.string(), std::strerror(errno));
-            return;
+            return false;
         }
     }
     // One write: a line is there whole, or cut short and skipped when read.
     const std::string text = line + "\n";
     const ssize_t written = ::write(fd_, text.data(), text.size());
-    if (written != static_cast<ssize_t>(text.size()))
-        journalLog().error("could not write to %{public}s: %{public}s", file_.string(),
-                           written < 0 ? std::strerror(errno) : "short write");
+    if (written == static_cast<ssize_t>(text.size())) return true;
+    journalLog().error("could not write to %{public}s: %{public}s", file_.string(),
+                       written < 0 ? std::strerror(errno) : "short write");
+    return false;
 }
 
 void PendingDictationJournal::hold(const DictationDraft& draft) {
     const std::string line = encoded(draft).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::lock_guard lock(mutex_);
     held_.insert(draft.identifier);
-    appendLine(line);
+    if (!appendLine(line)) unwritten_.insert(draft.identifier);
 }
 
 void PendingDictationJournal::settle(const Uuid& identifier) {
     std::lock_guard lock(mutex_);
+    unwritten_.erase(identifier);
     if (held_.erase(identifier) == 0) return;
     if (!held_.empty()) {
         appendLine(nlohmann::json{{"settled", identifier.string()}}.dump());
@@ -169,6 +171,11 @@ void PendingDictationJournal::settle(const Uuid& identifier) {
     if (fd_ < 0) fd_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd_ >= 0 && ::ftruncate(fd_, 0) != 0)
         journalLog().error("could not empty %{public}s: %{public}s", file_.string(), std::strerror(errno));
+}
+
+std::size_t PendingDictationJournal::unwrittenCount() const {
+    std::lock_guard lock(mutex_);
+    return unwritten_.size();
 }
 
 std::vector<DictationDraft> PendingDictationJournal::unsettled() const {

@@ -41,6 +41,10 @@ public:
     // What an earlier process held and never settled, oldest first; a line
     // cut short by the end of that process is skipped.
     std::vector<DictationDraft> unsettled() const;
+    // How many held rows never reached the file (a full disk, a folder that
+    // cannot be written) and are not settled: they are lost if the process
+    // ends before the store takes them.
+    std::size_t unwrittenCount() const;
 
     // Records each unsettled draft the store does not hold yet, and settles
     // it; answers how many were written. A draft the store refuses stays held.
@@ -48,12 +52,13 @@ public:
                                                                      std::shared_ptr<HistoryStore> store);
 
 private:
-    void appendLine(const std::string& line);
+    bool appendLine(const std::string& line);
 
     std::filesystem::path file_;
     mutable std::mutex mutex_;
     int fd_ = -1;
     std::set<Uuid> held_;
+    std::set<Uuid> unwritten_;
     std::vector<DictationDraft> unsettled_;
 };
 

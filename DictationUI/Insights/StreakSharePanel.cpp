@@ -3,6 +3,7 @@
 #include "DictationCore/Insights/Support/NumberFormat.h"
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Kit/ExportedFile.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -90,7 +91,10 @@ StreakSharePanel::StreakSharePanel(ShareCardContent content, const ViewEnvironme
 
 bool StreakSharePanel::savePicture(const QString& path) const {
     if (!picture_ || path.isEmpty()) return false;
-    return picture_->save(path, "PNG");
+    const ExportedFile exported(path.toStdString());
+    if (!picture_->save(path, "PNG")) return false;
+    exported.finish();
+    return true;
 }
 
 bool StreakSharePanel::copyPicture() const {

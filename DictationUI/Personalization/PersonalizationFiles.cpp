@@ -1,5 +1,7 @@
 #include "DictationUI/Personalization/PersonalizationFiles.h"
 
+#include "DictationUI/Kit/ExportedFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -14,11 +16,14 @@ std::optional<std::string> read(const std::string& path) {
 }
 
 bool write(const std::string& path, const PersonalizationExportDocument& document) {
+    const ExportedFile exported(path);
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly)) return false;
     const std::string& bytes = document.bytes();
     if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) return false;
-    return file.commit();
+    if (!file.commit()) return false;
+    exported.finish();
+    return true;
 }
 
 bool isJSONPath(const std::string& path) {

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -30,6 +32,19 @@ std::vector<JsonFileUserDefaults::MovedAside>& movedAsideFiles() {
 void noteMovedAside(const std::filesystem::path& file, const std::filesystem::path& aside) {
     std::lock_guard lock(movedAsideMutex);
     movedAsideFiles().push_back({file, aside});
+}
+
+// Several objects of a process read the same file; what it holds that no
+// one can read is said once per process, and again only when it changes.
+bool isNewUnreadableCount(const std::filesystem::path& file, std::size_t count) {
+    static std::mutex mutex;
+    static std::map<std::filesystem::path, std::size_t> reported;
+    std::lock_guard lock(mutex);
+    auto [entry, added] = reported.try_emplace(file, count);
+    if (added) return count > 0;
+    if (entry->second == count) return false;
+    entry->second = count;
+    return count > 0;
 }
 
 // What tells one version of the file from another without reading it.
@@ -142,7 +157,6 @@ struct JsonFileUserDefaults::State {
     bool checked = false;
     // Set while the file exists but cannot be read: it must not be replaced.
     std::optional<int> readError;
-    std::size_t reportedUnreadable = 0;
 
     void noteReadFailure(int error) {
         if (readError != error)
@@ -215,11 +229,10 @@ struct JsonFileUserDefaults::State {
                 loadedAt = wallNanoseconds();
                 readError.reset();
                 checked = true;
-                if (contents.unreadable.size() != reportedUnreadable && !contents.unreadable.empty())
+                if (isNewUnreadableCount(file, contents.unreadable.size()))
                     log.notice(
                         "defaults file %{public}s holds %{public}ld entries of an unknown form, kept as they are",
                         file.string(), static_cast<long>(contents.unreadable.size()));
-                reportedUnreadable = contents.unreadable.size();
                 return;
             }
             switch (quarantine(readStamp, decoded.error(), holdingFileLock)) {

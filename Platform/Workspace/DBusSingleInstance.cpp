@@ -6,7 +6,9 @@
 #include <systemd/sd-bus.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace quillotte::platform {
 
@@ -15,6 +17,25 @@ namespace {
 const Logger& log() {
     static const Logger logger("app");
     return logger;
+}
+
+// A running copy answers at once; one that hangs is not waited for long.
+constexpr std::uint64_t answerTimeoutMicroseconds = 5'000'000;
+
+// "process 1234 (name)" of the name's owner, as the bus tells it.
+std::string ownerOf(sd_bus* bus, const std::string& name) {
+    sd_bus_creds* creds = nullptr;
+    if (sd_bus_get_name_creds(bus, name.c_str(), SD_BUS_CREDS_PID | SD_BUS_CREDS_COMM, &creds) < 0)
+        return "a process the bus does not name";
+    pid_t pid = 0;
+    const char* command = nullptr;
+    std::string owner = "a process the bus does not name";
+    if (sd_bus_creds_get_pid(creds, &pid) >= 0) {
+        owner = "process " + std::to_string(pid);
+        if (sd_bus_creds_get_comm(creds, &command) >= 0 && command) owner += std::string(" (") + command + ")";
+    }
+    sd_bus_creds_unref(creds);
+    return owner;
 }
 
 } // namespace
@@ -108,16 +129,22 @@ SingleInstance::Claim DBusSingleInstance::claim() {
     if (r == -EEXIST || r == -EALREADY) {
         if (r == -EALREADY) return Claim::claimed; // cannot happen on a new connection
         sd_bus_slot_unref(served->slot);
-        sd_bus_error error = SD_BUS_ERROR_NULL;
-        sd_bus_message* reply = nullptr;
         const char* method = asksForSettings_ ? "ShowSettings" : "Reopen";
-        r = sd_bus_call_method(bus, name_.c_str(), objectPath, interfaceName, method, &error, &reply, "");
-        if (r < 0)
-            log().error("the running copy did not answer: %{public}s",
-                        error.message ? error.message : std::strerror(-r));
+        sd_bus_error error = SD_BUS_ERROR_NULL;
+        sd_bus_message* call = nullptr;
+        sd_bus_message* reply = nullptr;
+        r = sd_bus_message_new_method_call(bus, &call, name_.c_str(), objectPath, interfaceName, method);
+        if (r >= 0) r = sd_bus_call(bus, call, answerTimeoutMicroseconds, &error, &reply);
+        const std::string why = error.message ? error.message : std::strerror(-r);
         sd_bus_error_free(&error);
         sd_bus_message_unref(reply);
-        return Claim::otherInstance;
+        sd_bus_message_unref(call);
+        if (r >= 0) return Claim::otherInstance;
+        problem_ = "another process owns the name " + name_ + " on the session bus: " + ownerOf(bus, name_) +
+                   ", which does not answer as a running Quillotte (" + why +
+                   "). End that process (or the Quillotte that hangs), then start Quillotte again.";
+        log().error("%{public}s", problem_);
+        return Claim::heldByStranger;
     }
     if (r < 0) {
         sd_bus_slot_unref(served->slot);

@@ -18,7 +18,9 @@ struct SingleInstanceMethods;
 // instead when that start asks for the settings). The session bus holds only
 // the user's own processes, and both methods do no more than show a window
 // of the application, so any caller on it is accepted; the caller's process
-// identifier comes from the bus itself, never from the message.
+// identifier comes from the bus itself, never from the message. A holder
+// of the name that does not answer the call within a few seconds is not
+// taken for the running copy.
 class DBusSingleInstance final : public SingleInstance {
 public:
     static constexpr const char* applicationName = "com.zop.quillotte";
@@ -36,6 +38,7 @@ public:
     // settings window instead of its main view. Set before claim().
     void setAsksForSettings(bool asks) { asksForSettings_ = asks; }
     Claim claim() override;
+    std::string problem() const override { return problem_; }
 
 private:
     friend struct SingleInstanceMethods;
@@ -49,6 +52,7 @@ private:
     std::unique_ptr<Served> served_;
     std::unique_ptr<SingleInstance> withoutBus_;
     bool asksForSettings_ = false;
+    std::string problem_;
 };
 
 } // namespace quillotte::platform

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace quillotte::platform {
 
@@ -28,6 +29,10 @@ public:
         otherInstance,
         // No way to tell (no session bus): go on as the one copy.
         unavailable,
+        // Another process holds the name but does not answer as the running
+        // copy (not this application, or one that hangs): this one cannot
+        // run beside it; problem() says why.
+        heldByStranger,
     };
 
     virtual ~SingleInstance() = default;
@@ -35,6 +40,8 @@ public:
     // Called on the backend's own thread; set it before claim().
     virtual void setReopenHandler(ReopenHandler handler) = 0;
     virtual Claim claim() = 0;
+    // After a claim of heldByStranger: why, in words for the user.
+    virtual std::string problem() const { return {}; }
 };
 
 } // namespace quillotte::platform

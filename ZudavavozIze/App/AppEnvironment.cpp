@@ -14,6 +14,7 @@
 #include "ZudavavozIze/App/PanelPill.h"
 #include "ZudavavozIze/App/PersonalizationWiring.h"
 #include "ZudavavozIze/App/UnderlineSessionObserver.h"
+#include "ZudavavozIze/App/UnsavedHistoryRows.h"
 #include "ZudavavozIze/Insertion/AccessibilityGate.h"
 #include "ZudavavozIze/Personalization/PersonalizationCoordinator.h"
 #include "ZudavavozIze/Session/AccessibilityCaretContextReader.h"
@@ -147,6 +148,18 @@ void AppEnvironment::build() {
     d.capture = std::make_shared<AudioCaptureAdapter>(captureEngine_);
     d.inserters = inserters_;
     d.history = store_->makeHistoryWriter();
+    if (const auto& unsaved = store_->unsavedRows()) {
+        unsaved->addObserver([pill = std::weak_ptr<AppPill>(pill_)](const UnsavedHistoryRows::Notice& told) {
+            auto shown = pill.lock();
+            if (!shown) return;
+            PillNotice notice;
+            notice.id = Uuid::random();
+            notice.text = told.brief;
+            notice.symbol = "exclamationmark.triangle";
+            shown->showNotice(std::move(notice));
+            shown->announce(told.brief, PillAnnouncementPriority::high);
+        });
+    }
     d.personalization = store_->makePersonalizationReader();
     d.pill = pill_;
     d.sounds = sounds_;

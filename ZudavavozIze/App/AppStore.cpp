@@ -12,11 +12,14 @@
 #include "DictationData/Personalization/PersonalizationStore.h"
 #include "DictationData/Sync/SyncedStore.h"
 #include "Platform/Entitlements/RuntimeEntitlementReader.h"
+#include "ZudavavozIze/App/UnsavedHistoryRows.h"
 #include "ZudavavozIze/Session/HistoryStoreAdapter.h"
 #include "ZudavavozIze/Session/PersonalizationAdapter.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
+#include <algorithm>
 #include <chrono>
+#include <future>
 
 namespace quillotte {
 
@@ -159,6 +162,20 @@ Task<void> repairStores(platform::Logger log, std::shared_ptr<ModelContainer> co
     }
 }
 
+// The rows kept in memory, written; how many are still kept.
+Task<tl::expected<std::int64_t, AnyError>> saveKeptRows(std::shared_ptr<HistoryStore> store) {
+    tl::expected<std::int64_t, AnyError> written = co_await store->saveUnsavedDictations();
+    if (!written) co_return tl::unexpected(written.error());
+    tl::expected<std::int64_t, AnyError> left = co_await store->unsavedDictationCount();
+    co_return left;
+}
+
+Task<void> settleKeptRows(std::shared_ptr<HistoryStore> store,
+                          std::shared_ptr<std::promise<tl::expected<std::int64_t, AnyError>>> settled) {
+    tl::expected<std::int64_t, AnyError> left = co_await saveKeptRows(store);
+    settled->set_value(left);
+}
+
 } // namespace
 
 std::shared_ptr<AppStore> AppStore::make(Dependencies dependencies) {
@@ -227,6 +244,35 @@ void AppStore::open() {
             spawnDetached(d_.pool, writeHeldDictations(log_, history_, pendingDictations_), Priority::utility);
     }
     correctionEvents_ = CorrectionEventBus::shared();
+    unsavedRows_ =
+        UnsavedHistoryRows::make(d_.main, d_.continuousClock, [history = history_] { return saveKeptRows(history); });
+}
+
+std::optional<std::string> AppStore::settleBeforeQuit() {
+    if (!unsavedRows_ || !unsavedRows_->hasUnsaved()) return std::nullopt;
+    auto settled = std::make_shared<std::promise<tl::expected<std::int64_t, AnyError>>>();
+    std::future<tl::expected<std::int64_t, AnyError>> left = settled->get_future();
+    spawnDetached(d_.pool, settleKeptRows(history_, settled), Priority::high);
+    std::int64_t unsaved = -1;
+    std::string reason = unsavedRows_->reason();
+    if (left.wait_for(std::chrono::seconds(3)) == std::future_status::ready) {
+        const tl::expected<std::int64_t, AnyError> answer = left.get();
+        if (answer)
+            unsaved = *answer;
+        else
+            reason = UnsavedHistoryRows::reasonOf(answer.error());
+    }
+    if (unsaved == 0) {
+        log_.notice("the dictations kept while the history could not be written are saved");
+        return std::nullopt;
+    }
+    // Not known when the store did not answer: at least the last one.
+    if (unsaved < 0) unsaved = 1;
+    const auto unwritten = static_cast<std::int64_t>(pendingDictations_ ? pendingDictations_->unwrittenCount() : 0);
+    const std::int64_t lost = pendingDictations_ ? std::min(unsaved, unwritten) : unsaved;
+    const std::string message = UnsavedHistoryRows::quitMessage(unsaved, lost, reason);
+    log_.error("%{public}s", message);
+    return message;
 }
 
 std::shared_ptr<HistoryWriting> AppStore::makeHistoryWriter() {
@@ -236,7 +282,15 @@ std::shared_ptr<HistoryWriting> AppStore::makeHistoryWriter() {
         [weak = weak_from_this()] {
             if (auto self = weak.lock()) self->historyDidChange();
         },
-        pendingDictations_);
+        pendingDictations_,
+        [weak = std::weak_ptr<UnsavedHistoryRows>(unsavedRows_)](std::optional<AnyError> failure) {
+            auto rows = weak.lock();
+            if (!rows) return;
+            if (failure)
+                rows->saveFailed(*failure);
+            else
+                rows->saved();
+        });
 }
 
 std::shared_ptr<PersonalizationReading> AppStore::makePersonalizationReader() const {

@@ -27,6 +27,7 @@ class ModelContainer;
 class PendingDictationJournal;
 class PersonalizationReading;
 class PersonalizationStore;
+class UnsavedHistoryRows;
 
 // The store (two SQLite files in the data folder) and the rows the
 // application writes into it on its own: opened once while the environment
@@ -89,6 +90,13 @@ public:
     // it was unreadable and set aside. None: nothing to tell.
     Observable<std::optional<std::string>> problem;
 
+    // The rows of dictations not saved yet; none without a store.
+    const std::shared_ptr<UnsavedHistoryRows>& unsavedRows() const { return unsavedRows_; }
+    // Before the process ends: one more try at the rows not saved yet
+    // (a few seconds at most); what would still be lost, in words for the
+    // log and standard error. None: nothing is lost.
+    std::optional<std::string> settleBeforeQuit();
+
 private:
     explicit AppStore(Dependencies dependencies);
     // A damaged store met in use: said, set aside, its readable rows carried over.
@@ -101,6 +109,7 @@ private:
     std::shared_ptr<HistoryStore> history_;
     // Rows of dictations delivered before their row was committed.
     std::shared_ptr<PendingDictationJournal> pendingDictations_;
+    std::shared_ptr<UnsavedHistoryRows> unsavedRows_;
     std::shared_ptr<PersonalizationStore> personalization_;
     std::shared_ptr<CorrectionEventBus> correctionEvents_;
     std::optional<SyncDecision> syncDecision_;

@@ -5,6 +5,7 @@
 #include "ZudavavozIze/Formatting/StoreCustomKinds.h"
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <future>
 
@@ -45,7 +46,9 @@ bool DictationAppDelegate::applicationDidFinishLaunching() {
                 self->applicationShouldHandleReopen(visible, sender);
             });
         });
-        if (instance_->claim() == platform::SingleInstance::Claim::otherInstance) {
+        const platform::SingleInstance::Claim claim = instance_->claim();
+        if (claim == platform::SingleInstance::Claim::heldByStranger) launchRefusal_ = instance_->problem();
+        if (claim == platform::SingleInstance::Claim::otherInstance || launchRefusal_) {
             if (shell_.terminate) shell_.terminate();
             return false;
         }
@@ -105,6 +108,10 @@ void DictationAppDelegate::applicationWillTerminate() {
     });
     if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
         log_.error("the sound server did not answer, the volume may stay turned down");
+    // Dictations whose history row could not be saved are said, not dropped
+    // without a word.
+    if (const std::optional<std::string> lost = environment_->store().settleBeforeQuit())
+        std::fprintf(stderr, "quillotte: %s\n", lost->c_str());
 }
 
 bool DictationAppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows,

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace quillotte {
 
@@ -40,7 +41,9 @@ public:
     DictationAppDelegate& operator=(const DictationAppDelegate&) = delete;
 
     // The launch sequence; false when another copy of the application runs
-    // in this session (it was asked to show itself, and this one ends).
+    // in this session (it was asked to show itself, and this one ends), or
+    // when a process that is not one holds the application's name
+    // (launchRefusal() says why, and this one ends with a failure).
     bool applicationDidFinishLaunching();
     void applicationDidBecomeActive();
     // Puts a turned-down output back; nothing else is stopped.
@@ -53,6 +56,7 @@ public:
     // The process-wide next-dictation kind, once the launch has wired it.
     AppFormattingCenter* formatting() const { return formatting_.get(); }
     bool launchHandled() const { return launchHandled_; }
+    const std::optional<std::string>& launchRefusal() const { return launchRefusal_; }
 
 private:
     void wireServices();
@@ -65,6 +69,7 @@ private:
     Shell shell_;
     platform::Logger log_{"app"};
     bool launchHandled_ = false;
+    std::optional<std::string> launchRefusal_;
 };
 
 } // namespace quillotte

@@ -1,6 +1,7 @@
 #include "ZudavavozIze/App/EnvironmentPresentation.h"
 
 #include "ZudavavozIze/App/AppEnvironment.h"
+#include "ZudavavozIze/App/UnsavedHistoryRows.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 namespace quillotte {
@@ -19,7 +20,14 @@ std::optional<HotkeyMonitorAvailability> EnvironmentPresentation::hotkeyProblem(
     return environment_->trigger().hotkeyProblem.get();
 }
 
-std::optional<std::string> EnvironmentPresentation::storeProblem() const { return environment_->store().problem.get(); }
+std::optional<std::string> EnvironmentPresentation::storeProblem() const {
+    std::optional<std::string> problem = environment_->store().problem.get();
+    if (const auto& unsaved = environment_->store().unsavedRows()) {
+        if (std::optional<std::string> rows = unsaved->problem.get())
+            problem = problem ? *problem + "\n" + *rows : *rows;
+    }
+    return problem;
+}
 
 std::optional<std::string> EnvironmentPresentation::settingsNotice() const {
     return environment_->settingsNotice.get();

@@ -9,6 +9,7 @@
 #include "DictationCore/Text/Words/WordDiff.h"
 #include "DictationUI/History/HistorySplitView.h"
 #include "Platform/Pasteboard/Pasteboard.h"
+#include "ZudavavozIze/Session/SessionHistoryRecorder.h"
 
 #include <fmt/format.h>
 
@@ -176,9 +177,12 @@ HistoryDetailState HistoryPage::detailStateOf(const HistoryViewModel& model, con
         {"Kind", kindName(record)},
         {"Inserted by", orNotRecorded(capitalisedFirst(record.insertionStrategy))},
     };
+    const bool toPasswordField = record.rejectionReason == SessionHistoryRecorder::passwordFieldMark;
+    if (toPasswordField) d.aboutRows.emplace_back("Went to", "A password field; its text is not kept");
     if (record.wasRawFallback)
-        d.aboutRows.emplace_back("Why it is raw", record.rejectionReason.empty() ? "The clean-up model did not answer."
-                                                                                 : record.rejectionReason);
+        d.aboutRows.emplace_back("Why it is raw", record.rejectionReason.empty() || toPasswordField
+                                                      ? "The clean-up model did not answer."
+                                                      : record.rejectionReason);
     d.timingRows = {
         {"Writing it down", millisecondsText(record.transcriptionMilliseconds)},
         {"Tidying up", millisecondsText(record.cleanupMilliseconds)},

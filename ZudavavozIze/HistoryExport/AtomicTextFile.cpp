@@ -1,5 +1,7 @@
 #include "ZudavavozIze/HistoryExport/AtomicTextFile.h"
 
+#include "DictationCore/Support/ExportedFileMode.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -21,9 +23,13 @@ std::unique_ptr<AtomicTextFile> AtomicTextFile::open(const std::string& path, in
     }
     // mkostemp makes the file readable by the owner only; an export is an
     // ordinary document.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    if (const std::optional<unsigned> mode = ExportedFileMode::get()) {
+        ::fchmod(fd, mode_t(*mode));
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
     error = 0;
     return std::unique_ptr<AtomicTextFile>(new AtomicTextFile(path, name.data(), fd));
 }

@@ -1,5 +1,7 @@
 #include "ZudavavozIze/Home/HomeShare.h"
 
+#include "DictationUI/Kit/ExportedFile.h"
+
 #include <QSaveFile>
 
 namespace quillotte::HomeShare {
@@ -10,6 +12,7 @@ QUrl mailLink(const std::string& text) {
 }
 
 tl::expected<void, std::string> saveText(const QString& path, const std::string& text) {
+    const ExportedFile exported(path.toStdString());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return tl::unexpected(file.errorString().toStdString());
     const auto size = static_cast<qint64>(text.size());
@@ -19,6 +22,7 @@ tl::expected<void, std::string> saveText(const QString& path, const std::string&
         return tl::unexpected(error);
     }
     if (!file.commit()) return tl::unexpected(file.errorString().toStdString());
+    exported.finish();
     return {};
 }
 

@@ -1,30 +1,53 @@
 #pragma once
 
+#include "DictationCore/Concurrency/ContinuousClock.h"
 #include "DictationCore/Concurrency/Executor.h"
 #include "DictationCore/Insertion/TextInserter.h"
 #include "Platform/Pasteboard/Pasteboard.h"
+
+#include <string_view>
 
 namespace quillotte {
 
 // The chain's last resort: leaves the text on the clipboard as ordinary
 // copied text (no markers, nothing restored) for the user to paste. Always
-// available. The clipboard is touched on the main executor; the pasteboard
-// and the executor outlive the inserter.
+// available. The clipboard is touched on the main executor; the pasteboard,
+// the executor and the clock outlive the inserter.
 class CopyOnlyInserter final : public TextInserter {
 public:
+    // The desktop's mark of a secret on the clipboard, which clipboard
+    // managers (KDE's Klipper and others) keep out of their history.
+    static constexpr std::string_view passwordManagerHintType = "x-kde-passwordManagerHint";
+    // A secret left on the clipboard is taken off again this long after it
+    // was copied, or this long after it was pasted, whichever comes first.
+    static constexpr Duration secretLifetime = seconds(30);
+    static constexpr Duration afterPaste = seconds(1);
+    // Fetches this soon after the copy are clipboard managers looking at
+    // the new content, not a paste.
+    static constexpr Duration managerGlance = seconds(1);
+
+    // Without a clock a secret is marked but never taken off.
     CopyOnlyInserter(platform::Pasteboard& pasteboard, Executor& main,
-                     InsertionStrategy strategy = InsertionStrategy::copyOnly)
-        : pasteboard_(pasteboard), main_(main), strategy_(strategy) {}
+                     InsertionStrategy strategy = InsertionStrategy::copyOnly, ContinuousClock* clock = nullptr)
+        : pasteboard_(pasteboard), main_(main), strategy_(strategy), clock_(clock) {}
 
     InsertionStrategy strategy() const override { return strategy_; }
     Task<InsertionAvailability> availability() override;
     // Errors: pasteboardUnavailable when the clipboard refuses the text.
     Task<tl::expected<void, InsertionError>> insert(std::string text) override;
+    // The same for a text meant for a password field: marked as a secret,
+    // and cleared once pasted or after secretLifetime, as long as the
+    // clipboard still holds it then (a later copy of anyone's stays).
+    Task<tl::expected<void, InsertionError>> insertSecret(std::string text);
 
 private:
+    static Task<void> clearSecretLater(platform::Pasteboard* pasteboard, Executor* main, ContinuousClock* clock,
+                                       std::int64_t written);
+
     platform::Pasteboard& pasteboard_;
     Executor& main_;
     InsertionStrategy strategy_;
+    ContinuousClock* clock_;
 };
 
 } // namespace quillotte

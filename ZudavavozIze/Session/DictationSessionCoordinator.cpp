@@ -203,7 +203,8 @@ void DictationSessionCoordinator::runEffect(const SessionEffect& effect) {
     } else if (const auto* e = effect.getIf<SessionEffect::Insert>()) {
         cleanUpAndInsert(e->text, e->isRaw, false);
     } else if (const auto* e = effect.getIf<SessionEffect::CopyToPasteboard>()) {
-        insertion_.copyToPasteboard(e->text);
+        const auto* blocked = sessionState_.get().getIf<SessionState::BlockedInsertion>();
+        insertion_.copyToPasteboard(e->text, blocked && SessionHistoryRecorder::meansPasswordField(blocked->reason));
     } else if (effect.is<SessionEffect::StartCapture>()) {
         beginCapture();
     } else if (effect.is<SessionEffect::StopCapture>()) {
@@ -403,26 +404,32 @@ void DictationSessionCoordinator::setListIsOpen(bool open) {
 
 // --- The history row ---
 
-std::optional<DictationDraft> DictationSessionCoordinator::historyDraft() const {
+std::optional<DictationDraft> DictationSessionCoordinator::historyDraft(bool toPasswordField) const {
     const std::optional<ActiveSession>& session = active_.get();
     if (!session) return std::nullopt;
     return history_.draft(*session, settings_.retentionPreset.get(),
                           {dateNow(), continuousClock_->now() - session->startedAt, speechEngine_->identifier(),
-                           cleanupEngine_->identifier()});
+                           cleanupEngine_->identifier()},
+                          toPasswordField);
 }
 
 void DictationSessionCoordinator::holdHistoryEntry() {
     if (!active_.get() || !history_.isRecording()) return;
     const Uuid identifier = Uuid::random();
     updateActive([identifier](ActiveSession& s) { s.historyRow = identifier; });
-    // What is known before delivery; the row written after it completes this.
-    if (std::optional<DictationDraft> draft = historyDraft()) history_.hold(*draft);
+    // What is known before delivery; the row written after it completes
+    // this. Text bound for a password field is not held on disk.
+    const SecureFieldState secure = desktop_ ? desktop_->secureFieldState() : SecureFieldState{};
+    if (std::optional<DictationDraft> draft = historyDraft(secure.secureInputOn || secure.focusedFieldIsSecure))
+        history_.hold(*draft);
 }
 
 void DictationSessionCoordinator::writeHistoryEntry() {
-    std::optional<DictationDraft> draft = historyDraft();
+    const auto* blocked = sessionState_.get().getIf<SessionState::BlockedInsertion>();
+    const bool toPasswordField = blocked && SessionHistoryRecorder::meansPasswordField(blocked->reason);
+    std::optional<DictationDraft> draft = historyDraft(toPasswordField);
     if (!draft) return;
-    history_.write(std::move(*draft), settings_.retentionPreset.get() != RetentionPreset::statsOnly,
+    history_.write(std::move(*draft), settings_.retentionPreset.get() != RetentionPreset::statsOnly && !toPasswordField,
                    active_.get()->insertedText);
 }
 

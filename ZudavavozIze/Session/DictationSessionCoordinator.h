@@ -244,7 +244,7 @@ private:
     void endStageSignpost();
 
     // The history row of the active dictation as far as it is known.
-    std::optional<DictationDraft> historyDraft() const;
+    std::optional<DictationDraft> historyDraft(bool toPasswordField = false) const;
     // Before delivery: the row is held, under the identifier it is written with.
     void holdHistoryEntry();
     void writeHistoryEntry();

@@ -6,9 +6,10 @@ namespace quillotte {
 
 HistoryStoreAdapter::HistoryStoreAdapter(std::shared_ptr<HistoryStore> store, Executor& main, const WallClock& clock,
                                          std::function<void()> historyDidChange,
-                                         std::shared_ptr<PendingDictationJournal> journal)
+                                         std::shared_ptr<PendingDictationJournal> journal,
+                                         std::function<void(std::optional<AnyError>)> saveOutcome)
     : store_(std::move(store)), main_(main), clock_(clock), historyDidChange_(std::move(historyDidChange)),
-      journal_(std::move(journal)) {}
+      journal_(std::move(journal)), saveOutcome_(std::move(saveOutcome)) {}
 
 void HistoryStoreAdapter::hold(const DictationDraft& draft) {
     if (journal_) journal_->hold(draft);
@@ -17,6 +18,12 @@ void HistoryStoreAdapter::hold(const DictationDraft& draft) {
 Task<tl::expected<Uuid, AnyError>> HistoryStoreAdapter::record(DictationDraft draft) {
     const Uuid identifier = draft.identifier;
     tl::expected<Uuid, AnyError> recorded = co_await store_->recordDictation(std::move(draft));
+    if (saveOutcome_) {
+        std::optional<AnyError> failure;
+        if (!recorded) failure = recorded.error();
+        std::function<void()> report = [tell = saveOutcome_, failure] { tell(failure); };
+        co_await on(main_, std::move(report));
+    }
     // A draft the store refused stays held: the next start writes it.
     if (!recorded) co_return recorded;
     if (journal_) journal_->settle(identifier);

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace quillotte {
@@ -24,9 +25,12 @@ public:
     // `historyDidChange` runs on `main` after each stored dictation (the
     // menu-bar streak status listens); it may be empty.
     // `journal` keeps the rows held before delivery; without one nothing is held.
+    // `saveOutcome` runs on `main` after each row: none when it was saved,
+    // else why not; it may be empty.
     HistoryStoreAdapter(std::shared_ptr<HistoryStore> store, Executor& main, const WallClock& clock,
                         std::function<void()> historyDidChange = {},
-                        std::shared_ptr<PendingDictationJournal> journal = nullptr);
+                        std::shared_ptr<PendingDictationJournal> journal = nullptr,
+                        std::function<void(std::optional<AnyError>)> saveOutcome = {});
 
     void hold(const DictationDraft& draft) override;
 
@@ -41,6 +45,7 @@ private:
     const WallClock& clock_;
     std::function<void()> historyDidChange_;
     std::shared_ptr<PendingDictationJournal> journal_;
+    std::function<void(std::optional<AnyError>)> saveOutcome_;
     platform::Logger log_{"History"};
 };
 

@@ -12,6 +12,7 @@
 #include "DictationCore/Text/CharacterProperties.h"
 #include "DictationCore/Text/Utf8.h"
 #include "DictationCore/Text/Words/WordTokenizer.h"
+#include "ZudavavozIze/Insertion/CopyOnlyInserter.h"
 #include "ZudavavozIze/Session/CleanupStage.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
@@ -108,7 +109,7 @@ void InsertionStage::pasteLastDictation() {
     }(std::move(chain), text, std::move(target)));
 }
 
-void InsertionStage::copyToPasteboard(const std::string& text) {
+void InsertionStage::copyToPasteboard(const std::string& text, bool secret) {
     std::shared_ptr<TextInserter> copier;
     for (const auto& inserter : inserters_) {
         if (inserter->strategy() == InsertionStrategy::copyOnly) {
@@ -117,6 +118,12 @@ void InsertionStage::copyToPasteboard(const std::string& text) {
         }
     }
     if (!copier) return;
+    if (auto clipboard = std::dynamic_pointer_cast<CopyOnlyInserter>(copier); clipboard && secret) {
+        spawnDetached(main_, [](std::shared_ptr<CopyOnlyInserter> inserter, std::string t) -> Task<void> {
+            (void)co_await inserter->insertSecret(std::move(t));
+        }(clipboard, text));
+        return;
+    }
     spawnDetached(main_, [](std::shared_ptr<TextInserter> inserter, std::string t) -> Task<void> {
         (void)co_await inserter->insert(std::move(t));
     }(copier, text));

@@ -80,7 +80,9 @@ public:
     // only reached the pasteboard.
     Task<bool> insertThroughChain(std::string text);
     void pasteLastDictation();
-    void copyToPasteboard(const std::string& text);
+    // A secret (a text meant for a password field) is marked for
+    // clipboard managers and taken off the clipboard again soon.
+    void copyToPasteboard(const std::string& text, bool secret = false);
 
     const std::string& lastInsertedText() const { return lastInsertedText_.get(); }
 

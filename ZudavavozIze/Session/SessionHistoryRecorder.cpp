@@ -6,10 +6,15 @@
 
 namespace quillotte {
 
+bool SessionHistoryRecorder::meansPasswordField(const BlockedInsertionReason& reason) {
+    return reason.is<BlockedInsertionReason::SecureTextField>() ||
+           reason.is<BlockedInsertionReason::SecureInputActive>();
+}
+
 std::optional<DictationDraft> SessionHistoryRecorder::draft(const ActiveSession& session, RetentionPreset retention,
-                                                            const Moment& moment) const {
+                                                            const Moment& moment, bool toPasswordField) const {
     if (!history_ || retention == RetentionPreset::off) return std::nullopt;
-    const bool keepsTexts = retention != RetentionPreset::statsOnly;
+    const bool keepsTexts = retention != RetentionPreset::statsOnly && !toPasswordField;
     DictationDraft draft;
     draft.identifier = session.historyRow.value_or(Uuid::random());
     draft.createdAt = moment.createdAt;
@@ -33,7 +38,7 @@ std::optional<DictationDraft> SessionHistoryRecorder::draft(const ActiveSession&
     draft.cleanupModelBuild = session.cleanupModelBuild;
     draft.insertionStrategy = session.insertionStrategy;
     draft.wasRawFallback = session.wasRawFallback;
-    draft.rejectionReason = session.rejectionReason;
+    draft.rejectionReason = toPasswordField ? std::string(passwordFieldMark) : session.rejectionReason;
     draft.wordsCorrectedCount = 0;
     draft.dictionaryFixCount = session.dictionaryFixCount;
     draft.sourceDeviceName = "Mac";

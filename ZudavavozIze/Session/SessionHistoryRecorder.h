@@ -2,6 +2,7 @@
 
 #include "DictationCore/Calendar/Date.h"
 #include "DictationCore/Concurrency/Executor.h"
+#include "DictationCore/Insertion/BlockedInsertionReason.h"
 #include "DictationCore/Insertion/LastDictationRecord.h"
 #include "DictationCore/Settings/RetentionPreset.h"
 #include "DictationCore/Support/Duration.h"
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace quillotte {
@@ -34,14 +36,21 @@ public:
         std::string cleanupEngineIdentifier;
     };
 
+    // What a row of a dictation meant for a password field holds in place
+    // of its texts, which are never stored.
+    static constexpr std::string_view passwordFieldMark = "secureTextField";
+    // Whether a blocked insertion means the text was meant for a secret field.
+    static bool meansPasswordField(const BlockedInsertionReason& reason);
+
     SessionHistoryRecorder(std::shared_ptr<HistoryWriting> history, Executor& background)
         : history_(std::move(history)), background_(background) {}
 
     bool isRecording() const { return history_ != nullptr; }
     // None without a store or when the retention keeps no rows; the texts
-    // only where the retention keeps them.
-    std::optional<DictationDraft> draft(const ActiveSession& session, RetentionPreset retention,
-                                        const Moment& moment) const;
+    // only where the retention keeps them, and never for a password field
+    // (the row says that it went to one, in its rejection reason).
+    std::optional<DictationDraft> draft(const ActiveSession& session, RetentionPreset retention, const Moment& moment,
+                                        bool toPasswordField = false) const;
     void hold(const DictationDraft& draft);
     // Writes the row in the background; it stands for the last dictation
     // from now on when its texts are kept.

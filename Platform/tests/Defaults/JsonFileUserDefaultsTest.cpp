@@ -112,6 +112,12 @@ TEST_F(JsonFileFixture, EntriesOfAnUnknownFormAreKeptOnDisk) {
     EXPECT_THAT(d->allKeys(), ElementsAre("b", "later.kind"));
     ASSERT_TRUE(d->setValue("c", DefaultsValue(true)));
     EXPECT_THAT(readFile(file), HasSubstr("\"date\": 12345"));
+    // The application opens the file from several places at every start:
+    // the entry is said once all the same.
+    for (int i = 0; i < 2; ++i) {
+        const auto again = JsonFileUserDefaults::open(file);
+        EXPECT_EQ(again->value("b"), DefaultsValue(std::int64_t{2}));
+    }
     EXPECT_THAT(capture->messages("Defaults"), ElementsAre(HasSubstr("1 entries of an unknown form, kept")));
     EXPECT_TRUE(movedAside().empty());
 }

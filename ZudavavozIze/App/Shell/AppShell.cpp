@@ -18,6 +18,7 @@
 #include "ZudavavozIze/App/Shell/StreakHistory.h"
 #include "ZudavavozIze/App/Tray/TrayIcon.h"
 #include "ZudavavozIze/App/Tray/TrayMenu.h"
+#include "ZudavavozIze/App/UnsavedHistoryRows.h"
 #include "ZudavavozIze/Home/HomeModel.h"
 #include "ZudavavozIze/Panel/HomePanelController.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
@@ -132,6 +133,12 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
                           [self](MenuBarAction action) { self->commands_->perform(action); });
 
     shell->statusItem_ = std::make_unique<StatusItemController>(*shell->menu_);
+    // A dictation whose history row could not be saved is said from the icon too.
+    if (const auto& unsaved = environment.store().unsavedRows()) {
+        unsaved->addObserver([self](const UnsavedHistoryRows::Notice& told) {
+            if (TrayIcon* icon = self->statusItem_->icon()) icon->showMessage("Quillotte", told.message);
+        });
+    }
     // The one home model, shared by the main window's home page and the panel's.
     shell->home_ =
         std::make_shared<HomeModel>(homeHistory(environment.store().historyStore()), settings.dailyGoal.get());

@@ -4,6 +4,7 @@
 #include "DictationUI/Kinds/KindMarkMenuLabel.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Pasteboard/Pasteboard.h"
+#include "Platform/Paths/PrivateFiles.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/Formatting/NextDictationKindMenu.h"
 #include "ZudavavozIze/Formatting/ToneOverridePicker.h"
@@ -104,6 +105,8 @@ HomePage::Services homePageServices(AppEnvironment& environment, std::shared_ptr
     s.shareByEmail = [](const std::string& text) {
         if (text.empty()) return;
         if (auto presentation = PresentationController::shared()) presentation->panel().hide();
+        // The mail program we may start keeps the user's own umask.
+        const platform::PrivateFiles::WithUserUmask userUmask;
         if (!QDesktopServices::openUrl(HomeShare::mailLink(text)))
             platform::Logger("Home").error("no mail application took the dictation");
     };

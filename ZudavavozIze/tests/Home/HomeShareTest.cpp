@@ -1,5 +1,7 @@
 #include "ZudavavozIze/Home/HomeShare.h"
 
+#include "Platform/Paths/PrivateFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <QUrlQuery>
@@ -9,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quillotte {
@@ -65,6 +68,29 @@ TEST(HomeShare, SavingWritesTheTextWholeOrLeavesTheFileAlone) {
     }
     fs::permissions(folder, fs::perms::owner_all);
     fs::remove_all(folder);
+}
+
+// The application's own files are private, but a text the user saves keeps
+// the mode any new file of theirs gets; one saved over keeps its own.
+TEST(HomeShare, ASavedTextKeepsTheUsersModeThoughTheApplicationsFilesArePrivate) {
+    const mode_t before = ::umask(022);
+    platform::PrivateFiles::narrowUmask();
+    std::string pattern = (fs::temp_directory_path() / "quillotte-share-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(pattern.data()));
+    const fs::path folder = pattern;
+    const auto modeOf = [](const fs::path& p) {
+        struct stat info {};
+        EXPECT_EQ(::stat(p.c_str(), &info), 0);
+        return info.st_mode & 0777;
+    };
+    ASSERT_TRUE(HomeShare::saveText(QString::fromStdString((folder / "new.txt").string()), "Go forward."));
+    EXPECT_EQ(modeOf(folder / "new.txt"), 0644u);
+    std::ofstream(folder / "mine.txt") << "x";
+    ::chmod((folder / "mine.txt").c_str(), 0640);
+    ASSERT_TRUE(HomeShare::saveText(QString::fromStdString((folder / "mine.txt").string()), "Go forward."));
+    EXPECT_EQ(modeOf(folder / "mine.txt"), 0640u);
+    fs::remove_all(folder);
+    ::umask(before);
 }
 
 } // namespace

@@ -365,5 +365,53 @@ TEST_F(InsertersTest, CopyOnlyLeavesPlainText) {
     EXPECT_EQ(errorOf(run(inserter.insert("kept"))), InsertionError::pasteboardUnavailable());
 }
 
+// A text meant for a password field is copied marked as a secret, and taken
+// off the clipboard a moment after it was pasted, or after a short time,
+// but never when someone copied something else meanwhile.
+TEST_F(InsertersTest, ASecretOnTheClipboardIsMarkedAndTakenOffOnceUsed) {
+    struct Row {
+        const char* name;
+        // What happens, seconds after the copy: a fetch or another copy.
+        std::vector<std::pair<double, const char*>> events;
+        double stillThereAt;
+        std::optional<double> goneBy;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"nobodyPastes",            {},                                   29.5, 30.2},
+        {"aManagerGlancesAtOnce",   {{0.05, "fetch"}},                    29.5, 30.2},
+        {"pastedAfterAFewSeconds",  {{0.05, "fetch"}, {5.0, "fetch"}},     5.5,  6.2},
+        {"someoneElseCopies",       {{3.0, "copy"}},                      31.0, std::nullopt},
+    };
+    // clang-format on
+    CopyOnlyInserter inserter(pasteboard, scheduler.main(), InsertionStrategy::copyOnly, &scheduler.continuousClock());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(run(inserter.insertSecret("hunter two")));
+        PasteboardItem secret = textItem("hunter two");
+        secret.set("x-kde-passwordManagerHint", "secret");
+        EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{secret});
+        const Instant copiedAt = scheduler.continuousClock().now();
+        auto at = [&](double s) { return copiedAt + milliseconds(std::int64_t(s * 1000)); };
+        auto advanceTo = [&](double s) { scheduler.advance(at(s) - scheduler.continuousClock().now()); };
+        for (const auto& [when, what] : row.events) {
+            advanceTo(when);
+            if (std::string(what) == "fetch")
+                pasteboard.fetchFromElsewhere();
+            else
+                pasteboard.copyFromElsewhere({textItem("theirs")});
+        }
+        advanceTo(row.stillThereAt);
+        EXPECT_FALSE(pasteboard.contents().empty()) << "at " << row.stillThereAt << " s";
+        if (row.goneBy) {
+            advanceTo(*row.goneBy);
+            EXPECT_TRUE(pasteboard.contents().empty()) << "by " << *row.goneBy << " s";
+        } else {
+            EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("theirs")});
+        }
+        scheduler.advance(seconds(40));
+    }
+}
+
 } // namespace
 } // namespace quillotte

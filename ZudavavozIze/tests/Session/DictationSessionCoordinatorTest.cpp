@@ -1,4 +1,6 @@
 #include "DictationData/Model/ModelError.h"
+#include "Platform/Pasteboard/FakePasteboard.h"
+#include "ZudavavozIze/Insertion/CopyOnlyInserter.h"
 #include "ZudavavozIze/tests/Session/SessionHarness.h"
 
 #include <gmock/gmock.h>
@@ -300,6 +302,42 @@ TEST(SessionInsertion, AFailedInsertionFallsBackToThePasteboard) {
     EXPECT_EQ(h.coordinator->previousDictation().record->method, InsertionStrategy::copyOnly);
     ASSERT_EQ(h.sounds->playedAtVolume.size(), 1u);
     EXPECT_FLOAT_EQ(h.sounds->playedAtVolume[0].second, 0.6f);
+}
+
+// A dictation into a password field is not typed; it goes to the clipboard
+// as a secret that is taken off again, and neither the row held before
+// delivery nor the history row keeps its text: only that it went to one.
+TEST(SessionInsertion, TextForAPasswordFieldIsCopiedAsASecretAndNeverKeptInTheHistory) {
+    platform::FakePasteboard clipboard;
+    SessionHarness h(false, nullptr, nullptr, nullptr, [&clipboard](ManualScheduler& scheduler) {
+        return std::make_shared<CopyOnlyInserter>(clipboard, scheduler.main(), InsertionStrategy::copyOnly,
+                                                  &scheduler.continuousClock());
+    });
+    h.desktop->secure.focusedFieldIsSecure = true;
+    h.paste->error = InsertionError::blocked(BlockedInsertionReason::secureTextField());
+    h.hold();
+    h.release();
+    const auto* blocked = h.state().getIf<SessionState::BlockedInsertion>();
+    ASSERT_TRUE(blocked) << caseName(h.state());
+    EXPECT_TRUE(blocked->reason.is<BlockedInsertionReason::SecureTextField>());
+
+    ASSERT_EQ(h.history->held.size(), 1u);
+    ASSERT_EQ(h.history->drafts.size(), 1u);
+    for (const DictationDraft& row : {h.history->held[0], h.history->drafts[0]}) {
+        EXPECT_EQ(row.rawTranscript, "");
+        EXPECT_EQ(row.cleanedText, "");
+        EXPECT_EQ(row.insertedText, "");
+        EXPECT_EQ(row.rejectionReason, "secureTextField");
+        EXPECT_EQ(row.targetBundleIdentifier, "org.example.Editor");
+    }
+    EXPECT_EQ(h.history->drafts[0].insertionStrategy, "copyOnly");
+
+    platform::PasteboardItem secret;
+    secret.set(std::string(platform::Pasteboard::plainTextType), "Cleaned: hello there this is a test.");
+    secret.set("x-kde-passwordManagerHint", "secret");
+    EXPECT_EQ(clipboard.contents(), std::vector<platform::PasteboardItem>{secret});
+    h.wait(CopyOnlyInserter::secretLifetime + seconds(1));
+    EXPECT_TRUE(clipboard.contents().empty());
 }
 
 TEST(SessionInsertion, AHungInserterIsStoppedAtFiveSecondsAndTheTextCopied) {

@@ -8,6 +8,7 @@
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/tests/Session/Fakes/SessionFakes.h"
 
+#include <functional>
 #include <memory>
 
 namespace quillotte {
@@ -39,7 +40,9 @@ struct SessionHarness {
 
     explicit SessionHarness(bool ruleBasedCleanup = false, std::shared_ptr<CaretContextReading> caretContext = nullptr,
                             std::shared_ptr<const KnownWordTest> knownWords = nullptr,
-                            std::shared_ptr<HistoryWriting> historyWriter = nullptr) {
+                            std::shared_ptr<HistoryWriting> historyWriter = nullptr,
+                            // The clipboard's inserter in place of `copy`.
+                            std::function<std::shared_ptr<TextInserter>(ManualScheduler&)> makeCopier = {}) {
         settings.showsWordsWhileSpeaking = true;
         DictationSessionCoordinator::Dependencies d;
         d.main = &scheduler.main();
@@ -55,7 +58,7 @@ struct SessionHarness {
             d.cleanupEngine = cleanup;
         }
         d.capture = capture;
-        d.inserters = {paste, typed, copy};
+        d.inserters = {paste, typed, makeCopier ? makeCopier(scheduler) : copy};
         d.history = historyWriter ? std::move(historyWriter) : history;
         d.personalization = personalization;
         d.pill = pill;

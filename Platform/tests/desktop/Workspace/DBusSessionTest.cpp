@@ -3,6 +3,7 @@
 // test owns logind's name on it, as logind owns it on the system bus).
 #include "Platform/Workspace/DBusSingleInstance.h"
 #include "Platform/Workspace/LogindWakeNotifier.h"
+#include "Platform/tests/desktop/helpers/support/BusNameHolder.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,21 @@ TEST_F(DBusSessionTest, ALaterStartFindsTheRunningCopyAndAsksItToShowItself) {
     EXPECT_EQ(third.claim(), SingleInstance::Claim::otherInstance);
     ASSERT_TRUE(eventually([&] { return reopened.load() == 2; }));
     EXPECT_EQ(settings.load(), 1);
+}
+
+// A process that holds the name but is no running copy (it serves nothing
+// there) is not taken for one: the start cannot go on and says who holds it.
+TEST_F(DBusSessionTest, AStrangerHoldingTheNameIsNotTakenForTheRunningCopy) {
+    const std::string name = "com.zop.quillotte.test" + std::to_string(getpid());
+    auto stranger = testing::BusNameHolder::hold(name);
+    ASSERT_TRUE(stranger);
+    DBusSingleInstance start(name);
+    EXPECT_EQ(start.claim(), SingleInstance::Claim::heldByStranger);
+    EXPECT_NE(start.problem().find("another process owns the name " + name + " on the session bus: process " +
+                                   std::to_string(getpid())),
+              std::string::npos)
+        << start.problem();
+    EXPECT_NE(start.problem().find("does not answer as a running Quillotte"), std::string::npos) << start.problem();
 }
 
 TEST_F(DBusSessionTest, OnlyLogindsOwnWakeSignalCounts) {

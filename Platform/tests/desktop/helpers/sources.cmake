@@ -3,6 +3,7 @@
 
 set(PlatformDesktopTestSupport_SOURCES
   support/AccessibleTree.cpp
+  support/BusNameHolder.cpp
   support/EventPump.cpp
   support/FieldWindowProcess.cpp
   support/MutterRemoteKeyboard.cpp

@@ -228,9 +228,11 @@ private:
 
 class FakeHistoryWriter final : public HistoryWriting {
 public:
+    std::vector<DictationDraft> held;
     std::vector<DictationDraft> drafts;
     std::optional<AnyError> failure;
     int rebuilds = 0;
+    void hold(const DictationDraft& draft) override { held.push_back(draft); }
     Task<tl::expected<Uuid, AnyError>> record(DictationDraft draft) override {
         drafts.push_back(std::move(draft));
         if (failure) co_return tl::unexpected(*failure);

@@ -9,10 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <vector>
 
 namespace quillotte {
 namespace {
@@ -54,6 +59,91 @@ TEST(HistoryInTheApplication, ADictationLeavesItsRowAndTheNextStartReadsItBack) 
     EXPECT_TRUE(app->waitForLog("the history holds 1 dictations")) << app->log();
     EXPECT_TRUE(app->waitForLog("retention thirtyDays on startUp: deleted=0 cleared=0 clips=0"));
     EXPECT_EQ(app->terminate(), 0);
+}
+
+// Another user of the computer can read nothing the program writes: the
+// store, its WAL, the journal of rows, the settings; and what an earlier
+// version left open to others is narrowed at the start.
+TEST(HistoryInTheApplication, EveryFileTheProgramWritesIsTheUsersAlone) {
+    if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
+    if (!fs::exists(pocketsphinxData)) GTEST_SKIP() << "needs pocketsphinx-testdata";
+    testing::TemporaryFolder home;
+    const fs::path wav = home.path() / "goforward.wav";
+    const std::string command = "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " +
+                                (pocketsphinxData / "goforward.raw").string() + " " + wav.string() + " pad 0 1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const fs::path earlier = home.path() / "data" / "Voice";
+    fs::create_directories(earlier);
+    ::chmod((home.path() / "data").c_str(), 0755);
+    ::chmod(earlier.c_str(), 0755);
+    std::ofstream(earlier / "takes.json") << "[]";
+    ::chmod((earlier / "takes.json").c_str(), 0644);
+
+    auto dictation = testing::AppProcess::start({{"--dictate-file", wav.string(), "--print"}, {}, home.path()});
+    ASSERT_TRUE(dictation);
+    ASSERT_EQ(dictation->waitForExit(std::chrono::seconds(90)), 0) << dictation->log();
+    // The run wrote its row: the store, its WAL and the journal are there.
+    for (const char* file : {"Synced.sqlite", "Synced.sqlite-wal", "Local.sqlite", "PendingDictations.jsonl"})
+        EXPECT_TRUE(fs::exists(home.path() / "data" / "Store" / file)) << file;
+    for (const char* folder : {"data", "config", "cache"})
+        EXPECT_EQ(testing::openToOthers(home.path() / folder), std::vector<std::string>{}) << folder;
+}
+
+// A small file system of its own as the data folder, unmounted at the end.
+class SmallDataFolder {
+public:
+    SmallDataFolder(const fs::path& folder, const char* size) : folder_(folder) {
+        fs::create_directories(folder);
+        const std::string options = std::string("size=") + size + ",mode=0700";
+        mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+        error_ = mounted_ ? 0 : errno;
+    }
+    ~SmallDataFolder() {
+        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    int error() const { return error_; }
+    // Writes until the file system has no room left.
+    void fill() const {
+        std::ofstream filler(folder_ / "filler", std::ios::binary);
+        const std::string block(64 * 1024, 'x');
+        while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {
+        }
+    }
+
+private:
+    fs::path folder_;
+    bool mounted_ = false;
+    int error_ = 0;
+};
+
+// The disk fills up while a dictation runs: the text still lands, the user
+// is told at once (once), and the quit says the row is lost with it,
+// instead of only a log line.
+TEST(HistoryInTheApplication, AFullDiskIsToldAtOnceAndAQuitThatLosesTheRowSaysSo) {
+    if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
+    if (!fs::exists(pocketsphinxData)) GTEST_SKIP() << "needs pocketsphinx-testdata";
+    testing::TemporaryFolder home;
+    const SmallDataFolder data(home.path() / "data", "4m");
+    if (!data.mounted()) GTEST_SKIP() << "a small file system cannot be mounted here: " << std::strerror(data.error());
+    const fs::path wav = home.path() / "goforward.wav";
+    const std::string command = "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " +
+                                (pocketsphinxData / "goforward.raw").string() + " " + wav.string() + " pad 0 1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const fs::path printed = home.path() / "printed.txt";
+    auto run = testing::AppProcess::start({{"--dictate-file", wav.string(), "--print"}, {}, home.path()}, printed);
+    ASSERT_TRUE(run);
+    // The store is open and the start's own writes are done: then the disk fills.
+    ASSERT_TRUE(run->waitForLog("retention thirtyDays on startUp")) << run->log();
+    data.fill();
+    ASSERT_EQ(run->waitForExit(std::chrono::seconds(90)), 0) << run->log();
+    std::ifstream in(printed);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "Go forward ten meters.\n");
+    EXPECT_EQ(run->countInLog("pill notice: Not saved to the history: the disk is full"), 1u) << run->log();
+    EXPECT_EQ(run->countInLog("quillotte: 1 dictation could not be saved to the history (the disk is full) and is "
+                              "lost with this quit"),
+              1u)
+        << run->log();
 }
 
 // No display, no session bus, no sound server, and around them a store
@@ -101,6 +191,7 @@ TEST(HistoryInTheApplication, AnUnreadableStoreAndMissingModelsOnABareDesktopAre
         }
     }
     EXPECT_EQ(kept, 1u);
+    EXPECT_EQ(testing::openToOthers(home.path() / "data"), std::vector<std::string>{}) << "the set-aside copy too";
 }
 
 // A data folder that cannot be made: the app runs without a store and says so.

@@ -3,6 +3,7 @@
 // right click and walked with the keyboard, and its main window, which the
 // test resizes and closes as a window manager would.
 #include "Platform/Defaults/JsonFileUserDefaults.h"
+#include "Platform/tests/desktop/helpers/support/BusNameHolder.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
 #include "ZudavavozIze/tests/desktop/support/AppProcess.h"
@@ -184,6 +185,27 @@ TEST_F(ShellProcess, ASecondStartBringsTheClosedMainWindowBack) {
     EXPECT_TRUE(eventually([&] { return app->countInLog("main window shown") == 2; }))
         << "shown at the start and again for the second";
     EXPECT_TRUE(waitForMainWindow().has_value()) << "the window is on screen again";
+    EXPECT_EQ(app->terminate(), std::optional<int>(0));
+}
+
+// A process that is not Quillotte holds the application's name on the bus:
+// the start ends with a failure and says why, rather than quietly.
+TEST_F(ShellProcess, AStrangerHoldingTheBusNameMakesTheStartFailAndSayWhy) {
+    auto stranger = testing::BusNameHolder::hold("com.zop.quillotte");
+    ASSERT_TRUE(stranger);
+    auto refused = AppProcess::start({{}, {}, home});
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->waitForExit(), std::optional<int>(1));
+    EXPECT_EQ(refused->countInLog("quillotte: another process owns the name com.zop.quillotte on the session bus: "
+                                  "process " +
+                                  std::to_string(getpid())),
+              1u)
+        << refused->log();
+    EXPECT_EQ(refused->countInLog("launched, onboarding completed"), 0u);
+
+    // Once the name is free the application starts as usual.
+    stranger.reset();
+    start();
     EXPECT_EQ(app->terminate(), std::optional<int>(0));
 }
 

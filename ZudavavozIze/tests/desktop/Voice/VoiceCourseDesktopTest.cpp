@@ -255,6 +255,9 @@ TEST_F(VoiceCourse, TheShortSetReadIntoTheMicrophoneMakesTheSoundMapAndIsThereAf
     desktop->tap(keyEscape); // the map closes onto the front page
     ASSERT_TRUE(app->waitForCount("voice page front", 2));
 
+    // The takes, their index and the store are the user's alone.
+    EXPECT_EQ(testing::openToOthers(home / "data"), std::vector<std::string>{});
+
     // After a restart the takes are read back: the short set is done and
     // level 1 is open on the path.
     ASSERT_TRUE(app->terminate());

@@ -5,9 +5,11 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -191,6 +193,22 @@ bool DesktopMicrophone::waitUntilPlayed(const fs::path& wav, std::chrono::second
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
+}
+
+std::vector<std::string> openToOthers(const std::filesystem::path& root) {
+    std::vector<std::string> open;
+    auto look = [&open](const std::filesystem::path& path) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || S_ISLNK(info.st_mode) || (info.st_mode & 077) == 0) return;
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", unsigned(info.st_mode & 07777));
+        open.push_back(path.string() + " " + mode);
+    };
+    std::error_code error;
+    if (!std::filesystem::exists(root, error)) return open;
+    look(root);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root, error)) look(entry.path());
+    return open;
 }
 
 } // namespace quillotte::testing

@@ -67,6 +67,10 @@ private:
 std::optional<std::filesystem::path> paddedRecording(const std::filesystem::path& wav, const std::filesystem::path& folder,
                                                      double seconds);
 
+// Every file and folder under `root` that another user of the computer
+// could read, write or enter (a group or other right), with its mode.
+std::vector<std::string> openToOthers(const std::filesystem::path& root);
+
 // A test microphone of scripts/with-desktop.sh: a WAV moved into
 // "<dir>/queue/" is played at real time, then moved to "<dir>/played/".
 class DesktopMicrophone {
