@@ -142,13 +142,14 @@ bool isPeriodNoun(const std::string& previous, const std::string* next, const st
 // the sentence ("we tend to forget that", "i will never forget it", "don't
 // let me forget that"), not a command.
 const WordSet& scratchVerbBefore() {
-    static const WordSet s{
-        "i",     "you",     "we",     "they",   "he",        "she",     "me",      "him",    "her",   "us",    "them",
-        "to",    "do",      "does",   "did",    "don't",     "dont",    "doesn't", "didn't", "won't", "wont",  "can't",
-        "cant",  "cannot",  "can",    "could",  "would",     "will",    "should",  "might",  "may",   "must",  "shall",
-        "not",   "never",   "always", "often",  "sometimes", "usually", "easily",  "ever",   "soon",  "i'll",  "you'll",
-        "we'll", "they'll", "he'll",  "she'll", "i'd",       "you'd",   "we'd",    "let",    "lets",  "let's", "i've",
-        "we've", "say",     "says",   "said",   "saying",    "tell",    "told",    "telling"};
+    static const WordSet s{"i",     "you",     "we",     "they",   "he",      "she",       "me",      "him",
+                           "her",   "us",      "them",   "to",     "do",      "does",      "did",     "don't",
+                           "dont",  "doesn't", "didn't", "won't",  "wont",    "can't",     "cant",    "cannot",
+                           "can",   "could",   "would",  "will",   "should",  "might",     "may",     "must",
+                           "shall", "not",     "never",  "always", "often",   "sometimes", "usually", "easily",
+                           "ever",  "i'll",    "you'll", "we'll",  "they'll", "he'll",     "she'll",  "i'd",
+                           "you'd", "we'd",    "let",    "lets",   "let's",   "i've",      "we've",   "say",
+                           "says",  "said",    "saying", "tell",   "told",    "telling"};
     return s;
 }
 

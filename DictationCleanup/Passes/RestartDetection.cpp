@@ -40,8 +40,10 @@ bool isSpokenNumberWord(std::string_view word) {
 // How many words of a correction may line up with the abandoned words.
 constexpr std::size_t kAlignedWords = 3;
 // How far before its marker a correction reaches: the most words a restart
-// abandons.
+// abandons; a little further where the correction says its first word again
+// ("move the meeting to the big room actually move it").
 constexpr std::size_t kRepairReach = 6;
+constexpr std::size_t kFirstWordReach = 8;
 
 struct FoundMarker {
     std::string_view name;
@@ -178,14 +180,22 @@ bool alike(const std::string& a, const std::string& b) {
 //   followed by a word like the one after it there ("for four no sorry for
 //   five", "take the train or rather the bus"), or its second or third word,
 //   a word that carries meaning ("two boxes no sorry three boxes"), lines up.
-// - Otherwise the word just before the marker, when the correction's first
-//   word can stand for it ("on tuesday no wait wednesday", "at two or rather
-//   three", "from the uk i mean england").
+// - Otherwise, after a strong marker, the word just before it, when the
+//   correction's first word can stand for it ("on tuesday no wait
+//   wednesday", "at two or rather three", "from the uk i mean england").
 // Nothing before `start` is repaired, and no word is left twice in a row
 // (the word before the repaired ones is not the correction's first).
+struct RepairReach {
+    // Nothing before it is repaired.
+    std::size_t start = 0;
+    // The same where the correction says its first word again.
+    std::size_t firstWordStart = 0;
+};
+
 std::optional<std::size_t> repairStart(const CleanupLine& words,
                                        const std::unordered_map<std::string_view, std::size_t>& lastSeen,
-                                       std::size_t start, std::size_t position, std::size_t markerEnd) {
+                                       RepairReach reach, std::size_t position, std::size_t markerEnd, bool strong) {
+    const std::size_t start = reach.start;
     const std::string& first = words[markerEnd].key;
     const auto seenAt = [&](const std::string& key) -> std::optional<std::size_t> {
         const auto it = lastSeen.find(key);
@@ -194,7 +204,7 @@ std::optional<std::size_t> repairStart(const CleanupLine& words,
     };
     std::optional<std::size_t> from;
     if (!isFunctionKey(first) && !isNumberKey(first))
-        if (const auto j = seenAt(first); j && *j >= start) return *j;
+        if (const auto j = seenAt(first); j && *j >= reach.firstWordStart) return *j;
     for (std::size_t k = 0; !from && k < kAlignedWords && markerEnd + k < words.size(); ++k) {
         const std::string& correction = words[markerEnd + k].key;
         if (correction.empty()) continue;
@@ -220,7 +230,7 @@ std::optional<std::size_t> repairStart(const CleanupLine& words,
         }
         from = candidate;
     }
-    if (!from && position > start && alike(words[position - 1].key, first)) from = position - 1;
+    if (!from && strong && position > start && alike(words[position - 1].key, first)) from = position - 1;
     if (!from) return std::nullopt;
     if (*from > start && words[*from - 1].key == first) --*from;
     return from;
@@ -326,13 +336,17 @@ std::vector<RestartSpan> RestartDetection::restarts(const CleanupLine& words) {
         if (record) {
             for (; indexed < position; ++indexed)
                 if (!words[indexed].key.empty()) lastSeen[words[indexed].key] = indexed;
-            const std::optional<std::size_t> from = repairStart(words, lastSeen, start, position, markerEnd);
+            const std::size_t farStart =
+                std::max(clauseStart, position > kFirstWordReach ? position - kFirstWordReach : 0);
+            const std::optional<std::size_t> from =
+                repairStart(words, lastSeen, {start, farStart}, position, markerEnd, marker->strong);
             if (from) found.push_back(RestartSpan{{*from, position}, {position, markerEnd}, std::string(marker->name)});
         }
         position = markerEnd;
     }
     return found;
 }
+
 std::vector<std::size_t> RestartDetection::fillerIndices(const std::vector<std::string>& words) {
     return fillerIndices(cleanupLine(words));
 }
