@@ -1,5 +1,8 @@
 // Runs the evaluation transcripts of TidyEvaluation.txt through the
-// rule-based engine's tidy-up, as the engine would for the case's kind.
+// rule-based engine's tidy-up, as the application's engine would for the
+// case's kind: every spoken command on, questions told by how they open.
+#include "DictationCleanup/Delivery/DictationCleanupContext.h"
+#include "DictationCleanup/Rules/DictionaryRules.h"
 #include "DictationCleanup/Text/CleanupText.h"
 #include "DictationCleanup/Tidy/RuleBasedTidyUp.h"
 
@@ -130,11 +133,9 @@ TEST(TidyEvaluation, GivesWhatACarefulReaderAccepts) {
     std::size_t kept = 0, wanted = 0, exact = 0;
     for (const EvaluationCase& c : cases) {
         SCOPED_TRACE(c.name + " (TidyEvaluation.txt:" + std::to_string(c.line) + ")");
-        CleanupContext context;
-        context.appCategory = c.kind;
-        context.dictionaryTerms = c.dictionary;
-        context.questionMarkRule = QuestionMarkRule::openingWord;
-        const std::string tidied = RuleBasedTidyUp::tidy(c.input, context);
+        const std::string tidied =
+            RuleBasedTidyUp::tidy(c.input, c.kind, DictionaryRules::parse(c.dictionary),
+                                  DictationCleanupContext::commandOptions(), QuestionMarkRule::openingWord);
         kept += wordsKept(c.expected, tidied);
         wanted += wordCount(c.expected);
         exact += tidied == c.expected ? 1 : 0;
