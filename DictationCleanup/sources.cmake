@@ -22,6 +22,7 @@ set(DictationCleanup_HEADERS
   Continuation/SentenceContinuationResult.h
   Continuation/SentenceJoin.h
   Continuation/SentenceJoinPlan.h
+  Delivery/DictationCleanupContext.h
   Delivery/DictationTextPreparation.h
   EditByVoice/EditByVoiceTemplate.h
   EditByVoice/EditRewriteError.h
@@ -85,6 +86,7 @@ set(DictationCleanup_SOURCES
   Commands/StandaloneCommand.cpp
   Continuation/SentenceContinuation.cpp
   Continuation/SentenceJoin.cpp
+  Delivery/DictationCleanupContext.cpp
   Delivery/DictationTextPreparation.cpp
   EditByVoice/EditByVoiceTemplate.cpp
   EditByVoice/EditRewriteError.cpp

@@ -52,12 +52,6 @@ const WordSet& periodBefore() {
                            "return",   "incubation", "another", "menstrual"};
     return s;
 }
-const WordSet& periodAfter() {
-    static const WordSet s{"of",     "in",    "for",   "after",  "before", "when",  "where", "between", "from",
-                           "to",     "ends",  "ended", "starts", "started", "begins", "began", "lasted", "lasts",
-                           "was",    "is",    "will",  "we",     "they",   "runs",  "ran"};
-    return s;
-}
 const WordSet& deleteBefore() {
     static const WordSet s{"please", "to",   "can",    "could",  "should", "would", "will",  "just",  "then",
                            "and",    "or",   "we",     "you",    "they",   "i",     "he",    "she",   "it",
@@ -79,10 +73,13 @@ const WordSet& capitaliseBefore() {
                            "must", "let",    "lets", "let's", "shall",  "why",   "how"};
     return s;
 }
+// Not "and" or "or": after a command "and" goes on with the dictation
+// ("paris capitalise that and rome"); said as an instruction the words
+// before already show it ("you should capitalise that and the title").
 const WordSet& capitaliseAfter() {
-    static const WordSet s{"word",  "words", "name",  "names", "letter", "line", "one",  "sentence",
-                           "heading", "title", "column", "field", "for",   "in",   "as",   "if",
-                           "and",   "or",    "too",   "when",  "where",  "because", "so"};
+    static const WordSet s{"word",     "words",   "name",  "names",  "letter", "line",    "one",
+                           "sentence", "heading", "title", "column", "field",  "for",     "in",
+                           "as",       "if",      "too",   "when",   "where",  "because", "so"};
     return s;
 }
 const WordSet& undoBefore() {
@@ -108,6 +105,62 @@ const WordSet& partSubjects() {
 }
 
 bool notIn(const WordSet& set, const std::string* word) { return !word || !set.contains(*word); }
+
+// Words before "period" that make it the noun, beyond the determiners and
+// adjectives of periodBefore: compounds ("the billing period").
+const WordSet& periodCompoundBefore() {
+    static const WordSet s{"billing", "reporting", "holiday",  "summer",       "winter",  "spring",  "autumn",
+                           "exam",    "busy",      "quiet",    "rest",         "lunch",   "study",   "review",
+                           "payment", "lock",      "blackout", "introductory", "initial", "vesting", "accounting",
+                           "voting",  "filing",    "booking",  "training",     "free",    "given",   "set",
+                           "certain", "extended",  "limited",  "specified"};
+    return s;
+}
+
+// Whether a spoken "period" is the noun. Before it an article or a word that
+// names the kind of period ("a period of time", "the waiting period ends
+// friday"); after it a word only the noun takes ("period of", "period
+// ends"), or "is", "was", "will" not opening a question ("the period is
+// over", but "done period is it ok"). A number or "time" before it, or a
+// word that opens a sentence after it ("we", "they", "for", "to" ...), leaves
+// it the spoken full stop: it stands between two clauses.
+bool isPeriodNoun(const std::string& previous, const std::string* next, const std::string* afterNext) {
+    static const WordSet notNounLead{"one", "two", "three", "time"};
+    if ((periodBefore().contains(previous) && !notNounLead.contains(previous)) ||
+        periodCompoundBefore().contains(previous))
+        return true;
+    if (!next) return false;
+    static const WordSet nounAfter{"of",    "between", "ends",  "ended", "starts", "started", "begins",
+                                   "began", "lasted",  "lasts", "runs",  "ran",    "ending",  "starting"};
+    if (nounAfter.contains(*next)) return true;
+    static const WordSet verbAfter{"is", "was", "will", "has", "had", "would"};
+    static const WordSet questionSubject{"i", "you", "he", "she", "it", "we", "they", "there", "this", "that"};
+    return verbAfter.contains(*next) && (!afterNext || !questionSubject.contains(*afterNext));
+}
+
+// After these "scratch that", "never mind" and "forget it" are the verb of
+// the sentence ("we tend to forget that", "i will never forget it", "don't
+// let me forget that"), not a command.
+const WordSet& scratchVerbBefore() {
+    static const WordSet s{"i",     "you",     "we",     "they",   "he",      "she",       "me",      "him",
+                           "her",   "us",      "them",   "to",     "do",      "does",      "did",     "don't",
+                           "dont",  "doesn't", "didn't", "won't",  "wont",    "can't",     "cant",    "cannot",
+                           "can",   "could",   "would",  "will",   "should",  "might",     "may",     "must",
+                           "shall", "not",     "never",  "always", "often",   "sometimes", "usually", "easily",
+                           "ever",  "i'll",    "you'll", "we'll",  "they'll", "he'll",     "she'll",  "i'd",
+                           "you'd", "we'd",    "let",    "lets",   "let's",   "i've",      "we've",   "say",
+                           "says",  "said",    "saying", "tell",   "told",    "telling"};
+    return s;
+}
+
+bool isScratchCommand(SpokenCommandName name) {
+    return name == SpokenCommandName::scratchThat || name == SpokenCommandName::neverMind ||
+           name == SpokenCommandName::forgetThat;
+}
+
+// A word that carries meaning of its own: no function word, three characters
+// or more.
+bool isContentKey(const std::string& key) { return key.size() >= 3 && !CleanupText::functionWords().contains(key); }
 
 struct Piece {
     enum class Kind { word, punctuation, newline };
@@ -165,8 +218,9 @@ public:
                 pieces_.push_back(Piece::newline(static_cast<int>(std::min<std::size_t>(block.breaksBefore, 2))));
             std::size_t i = 0;
             while (i < block.tokens.size()) {
-                const auto command =
-                    SpokenCommands::recognise(block.tokens, i, lastWord(), options_, reversals_.empty());
+                auto command = SpokenCommands::recognise(block.tokens, i, lastWord(), options_, reversals_.empty());
+                if (command && isScratchCommand(command->name) && !standsAsCommand(block.tokens, i, command->length))
+                    command.reset();
                 if (!command) {
                     pieces_.push_back(Piece::wordPiece(std::move(block.tokens[i])));
                     ++i;
@@ -181,10 +235,66 @@ public:
     }
 
 private:
-    const std::string* lastWord() const {
+    const Piece* lastWordPiece() const {
         for (auto it = pieces_.rbegin(); it != pieces_.rend(); ++it)
-            if (it->kind == Piece::Kind::word) return &it->word.key;
+            if (it->kind == Piece::Kind::word) return &*it;
         return nullptr;
+    }
+    const std::string* lastWord() const {
+        const Piece* piece = lastWordPiece();
+        return piece ? &piece->word.key : nullptr;
+    }
+
+    // "scratch that", "never mind" and "forget it" are ordinary English too
+    // ("never mind the cost", "i tend to forget that the keys ..."). They act
+    // as a command only where they stand as one: at the end of the line, in
+    // front of another command, or between two clauses where what follows
+    // takes up what it replaces ("i bought milk scratch that i bought
+    // bread"). Never right after a subject, "to" or an auxiliary.
+    bool standsAsCommand(const CleanupLine& tokens, std::size_t index, std::size_t length) const {
+        const std::string* previous = lastWord();
+        const Piece* previousPiece = lastWordPiece();
+        if (previousPiece && scratchVerbBefore().contains(previousPiece->word.key) &&
+            !CleanupText::endsClause(previousPiece->word.text))
+            return false;
+        const std::size_t next = index + length;
+        if (next >= tokens.size()) return true;
+        // The scratch itself can be taken back by an undo that follows.
+        if (SpokenCommands::recognise(tokens, next, previous, options_, false)) return true;
+        const std::size_t from = scratchStart();
+        if (from == pieces_.size()) return false;
+        const Piece* first = nullptr;
+        for (std::size_t k = from; k < pieces_.size() && !first; ++k)
+            if (pieces_[k].kind == Piece::Kind::word) first = &pieces_[k];
+        if (!first) return false;
+        // The words scratched are a clause of their own, after a comma or a
+        // full stop ("said, hi, scratch that, ok").
+        if (from > 0 && !partJoiners().contains(first->word.key) &&
+            (pieces_[from - 1].kind != Piece::Kind::word || CleanupText::endsClause(pieces_[from - 1].word.text)))
+            return true;
+        // A new clause follows a clause that ended on a word of meaning, not
+        // on "but" or "to" ("want to grab lunch never mind i already ate").
+        static const WordSet newClauseSubject{"i", "you", "we", "they", "he", "she"};
+        if (previousPiece && isContentKey(previousPiece->word.key) && next + 1 < tokens.size() &&
+            newClauseSubject.contains(tokens[next].key))
+            return true;
+        // What follows says the scratched words again, from their first word:
+        // a word that carries meaning, or two words ("i bought milk scratch
+        // that i bought bread").
+        if (tokens[next].key == first->word.key) {
+            if (isContentKey(first->word.key)) return true;
+            const Piece* second = nullptr;
+            for (std::size_t k = static_cast<std::size_t>(first - pieces_.data()) + 1; k < pieces_.size() && !second;
+                 ++k)
+                if (pieces_[k].kind == Piece::Kind::word) second = &pieces_[k];
+            if (second && next + 1 < tokens.size() && tokens[next + 1].key == second->word.key) return true;
+        }
+        for (std::size_t t = next; t < std::min(next + 2, tokens.size()); ++t) {
+            if (!isContentKey(tokens[t].key)) continue;
+            for (std::size_t k = from; k < pieces_.size(); ++k)
+                if (pieces_[k].kind == Piece::Kind::word && pieces_[k].word.key == tokens[t].key) return true;
+        }
+        return false;
     }
 
     void carryOut(SpokenCommandName name) {
@@ -227,23 +337,29 @@ private:
         return mark == "," || mark == ";" || mark == ":";
     }
 
-    void scratch() {
-        std::vector<Piece> removed;  // most recent first
-        if (!pieces_.empty() && isSoftBreak(pieces_.back())) {
-            removed.push_back(std::move(pieces_.back()));
-            pieces_.pop_back();
-        }
-        while (!pieces_.empty()) {
-            const Piece& last = pieces_.back();
+    // Where a scratch would start: back to the last clause boundary, one soft
+    // break right before the command passed over, and never past a joiner
+    // that opens the part with its subject ("and they", "but I").
+    std::size_t scratchStart() const {
+        std::size_t from = pieces_.size();
+        if (from > 0 && isSoftBreak(pieces_[from - 1])) --from;
+        while (from > 0) {
+            const Piece& last = pieces_[from - 1];
             if (last.kind != Piece::Kind::word) break;
             if (CleanupText::endsClause(last.word.text)) break;
-            if (partJoiners().contains(last.word.key) && !removed.empty() &&
-                removed.back().kind == Piece::Kind::word && partSubjects().contains(removed.back().word.key))
+            if (from < pieces_.size() && partJoiners().contains(last.word.key) &&
+                pieces_[from].kind == Piece::Kind::word && partSubjects().contains(pieces_[from].word.key))
                 break;
-            removed.push_back(std::move(pieces_.back()));
-            pieces_.pop_back();
+            --from;
         }
-        std::vector<Piece> inOrder(std::make_move_iterator(removed.rbegin()), std::make_move_iterator(removed.rend()));
+        return from;
+    }
+
+    void scratch() {
+        const std::size_t from = scratchStart();
+        std::vector<Piece> inOrder(std::make_move_iterator(pieces_.begin() + static_cast<std::ptrdiff_t>(from)),
+                                   std::make_move_iterator(pieces_.end()));
+        pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(from), pieces_.end());
         reversals_.push_back(PutBack{inOrder, pieces_.size(), scratched_.size()});
         for (const Piece& piece : inOrder)
             if (piece.kind == Piece::Kind::word) scratched_.push_back(piece.word.text);
@@ -348,8 +464,7 @@ std::optional<SpokenCommands::Recognised> SpokenCommands::recognise(const Cleanu
     if (options.neverMind && w == "nevermind") return Recognised{N::neverMind, 1};
     if (options.comma && w == "comma" && p && notIn(commaBefore(), p) && notIn(commaAfter(), w1))
         return Recognised{N::comma, 1};
-    if (options.period && w == "period" && p && notIn(periodBefore(), p) && notIn(periodAfter(), w1))
-        return Recognised{N::period, 1};
+    if (options.period && w == "period" && p && !isPeriodNoun(*p, w1, w2)) return Recognised{N::period, 1};
     return std::nullopt;
 }
 

@@ -25,7 +25,8 @@ struct SpokenCommandLines {
 // punctuation, the scratch commands, capitalise that and undo. A command is
 // recognised only as whole words, and only where its neighbours do not show
 // the words used in an ordinary sentence ("the new line manager", "a grace
-// period of two weeks"). Pure; any thread.
+// period of two weeks", "never mind the cost", "we tend to forget that").
+// Pure; any thread.
 struct SpokenCommands {
     static SpokenCommandResult apply(std::string_view text, const SpokenCommandOptions& options);
     // The same on words whose comparison forms are known; the result's lines

@@ -29,6 +29,28 @@ std::vector<std::string> significantWords(std::string_view text) {
     return words;
 }
 
+// A question word that opens a statement: a clause as its subject ("how we
+// got here is a long story", "what i need is time", "why the plan failed is
+// unclear") or an exclamation ("what a day", "how nice of you").
+bool opensStatement(const std::vector<std::string>& words) {
+    static const WordSet clauseSubjects{"i", "we", "they", "he", "she", "you", "it"};
+    static const WordSet bareQuestionWords{"what", "who", "whom", "when", "where", "why", "how", "which"};
+    static const WordSet exclaimed{"nice",  "lovely",   "kind",      "sweet",    "cool",     "great", "wonderful",
+                                   "awful", "terrible", "sad",       "strange",  "funny",    "weird", "amazing",
+                                   "rude",  "silly",    "beautiful", "annoying", "exciting", "odd"};
+    if (words.size() < 2 || !bareQuestionWords.contains(words[0])) return false;
+    // "how you doing" is the greeting.
+    static const WordSet greeting{"doing", "been", "feeling", "holding"};
+    if (clauseSubjects.contains(words[1])) return !(words.size() > 2 && greeting.contains(words[2]));
+    // "how the team handled it", "why our plan failed": a question asks
+    // with its verb first ("how did the team").
+    static const WordSet determiners{"the",  "this", "that",  "these", "those", "my",
+                                     "your", "our",  "their", "his",   "her"};
+    if (words[0] != "what" && words[0] != "which" && determiners.contains(words[1])) return true;
+    if (words[0] == "what" && (words[1] == "a" || words[1] == "an")) return true;
+    return words[0] == "how" && exclaimed.contains(words[1]);
+}
+
 } // namespace
 
 bool CleanupPostChecks::isQuestion(std::string_view text) {
@@ -43,7 +65,7 @@ bool CleanupPostChecks::isQuestion(std::string_view text) {
     if (!trimmed.empty() && (trimmed.back() == '.' || trimmed.back() == '!')) return false;
     const std::vector<std::string> words = significantWords(trimmed);
     if (words.empty()) return false;
-    if (questionWords.contains(words[0])) return true;
+    if (questionWords.contains(words[0])) return !opensStatement(words);
     return auxiliaries.contains(words[0]) && words.size() > 1 && subjects.contains(words[1]);
 }
 

@@ -10,6 +10,11 @@ namespace {
 
 constexpr std::size_t kLongestPhrase = 4;
 
+// A letter said on its own: "b", "j". Not "a" and "i", which are words.
+bool isSpelledLetter(std::string_view key) {
+    return key.size() == 1 && key[0] >= 'a' && key[0] <= 'z' && key != "a" && key != "i";
+}
+
 } // namespace
 
 bool RepeatCollapse::isLegitimateDouble(std::string_view word) {
@@ -62,11 +67,13 @@ std::optional<std::size_t> RepeatCollapse::repeatedPhraseLength(const CleanupLin
         if (!repeats) continue;
         bool allSymbols = true;
         bool allNumbers = true;
+        bool allLetters = true;
         for (std::size_t k = 0; k < n; ++k) {
             allSymbols = allSymbols && isSpokenSymbol(kept[tailStart + k].key);
             allNumbers = allNumbers && isNumberWord(kept[tailStart + k].key);
+            allLetters = allLetters && isSpelledLetter(kept[tailStart + k].key);
         }
-        if (!allSymbols && !allNumbers) return n;
+        if (!allSymbols && !allNumbers && !allLetters) return n;
     }
     return std::nullopt;
 }
@@ -96,7 +103,7 @@ std::size_t RepeatCollapse::collapseLines(CleanupLines& lines) {
             if (!kept.empty() && !CleanupText::endsSentence(kept.back().text)) {
                 const std::string& lastKey = kept.back().key;
                 if (!lastKey.empty() && lastKey == word.key && !isLegitimateDouble(word.key) &&
-                    !isSpokenSymbol(word.key) && !isNumberWord(word.key))
+                    !isSpokenSymbol(word.key) && !isNumberWord(word.key) && !isSpelledLetter(word.key))
                     keep = false;
             }
             if (keep) {

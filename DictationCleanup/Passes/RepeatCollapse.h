@@ -20,8 +20,9 @@ struct RepeatCollapseResult {
 
 // Removes stutters: a word said twice in a row and a phrase of two to four
 // words said again at once. Correct doubles ("had had", "bye bye"), spoken
-// symbols ("dash dash") and numbers ("five five five", "one two one two" of a
-// phone number or a code) stay; nothing collapses across a sentence end
+// symbols ("dash dash"), numbers ("five five five", "one two one two" of a
+// phone number or a code) and spelled letters ("b b seven", "j r r"; not "a"
+// or "i", which are words) stay; nothing collapses across a sentence end
 // or a line break. The first copy is kept as written. Pure; any thread.
 struct RepeatCollapse {
     static RepeatCollapseResult collapse(std::string_view text);

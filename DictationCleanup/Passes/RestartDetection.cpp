@@ -40,8 +40,10 @@ bool isSpokenNumberWord(std::string_view word) {
 // How many words of a correction may line up with the abandoned words.
 constexpr std::size_t kAlignedWords = 3;
 // How far before its marker a correction reaches: the most words a restart
-// abandons.
+// abandons; a little further where the correction says its first word again
+// ("move the meeting to the big room actually move it").
 constexpr std::size_t kRepairReach = 6;
+constexpr std::size_t kFirstWordReach = 8;
 
 struct FoundMarker {
     std::string_view name;
@@ -98,6 +100,15 @@ std::optional<FoundMarker> markerAt(const CleanupLine& words, std::size_t positi
         static const std::unordered_set<std::string_view> waitsFor{"for", "until", "till", "up", "around", "outside"};
         if (waitsFor.contains(words[position + 2].key)) return std::nullopt;
     }
+    // "i mean it", "i meant to call", "i mean really good": what the speaker
+    // means or stresses, not a correction.
+    if ((found->name == "i mean" || found->name == "i meant") && position + 2 < words.size()) {
+        static const std::unordered_set<std::string_view> meantAfter{
+            "it",       "what",       "well",       "business", "to",     "every", "by",   "exactly",
+            "whatever", "literally",  "seriously",  "honestly", "really", "truly", "very", "so",
+            "totally",  "absolutely", "completely", "just",     "quite",  "no",    "harm", "that"};
+        if (meantAfter.contains(words[position + 2].key)) return std::nullopt;
+    }
     if (found->length == 1 && found->strong) {
         const std::size_t after = position + 1;
         if ((before && isPartOfPhraseAround(*before)) ||
@@ -143,6 +154,86 @@ bool sharesContentWord(const CleanupLine& words, const WordFacts& facts, WordRan
             if (facts.isContent[k] && words[k].key == words[i].key) return true;
     }
     return false;
+}
+
+bool isNumberKey(std::string_view key) {
+    if (key == "and" || key == "oh" || key == "point" || key == "dot") return false;
+    return isSpokenNumberWord(key) || std::any_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool isFunctionKey(const std::string& key) { return key.empty() || CleanupText::functionWords().contains(key); }
+
+// Two words one can stand for the other in a correction: two numbers, or two
+// words that carry meaning ("tuesday" and "wednesday", "left" and "right").
+bool alike(const std::string& a, const std::string& b) {
+    if (isNumberKey(a) && isNumberKey(b)) return true;
+    return !isFunctionKey(a) && !isFunctionKey(b) && !isNumberKey(a) && !isNumberKey(b);
+}
+
+// Where the words a correction repairs begin, or none when the correction
+// lines up with nothing before its marker ("i told him i mean it this
+// time"): then nothing is abandoned.
+// - The correction's first word, a word that carries meaning and no number,
+//   said before ("put the chairs in the hall actually put them in the garden" repairs
+//   from the first "put").
+// - Otherwise the closest place where its first word, a function word
+//   followed by a word like the one after it there ("for four no sorry for
+//   five", "take the train or rather the bus"), or its second or third word,
+//   a word that carries meaning ("two boxes no sorry three boxes"), lines up.
+// - Otherwise, after a strong marker, the word just before it, when the
+//   correction's first word can stand for it ("on tuesday no wait
+//   wednesday", "at two or rather three", "from the uk i mean england").
+// Nothing before `start` is repaired, and no word is left twice in a row
+// (the word before the repaired ones is not the correction's first).
+struct RepairReach {
+    // Nothing before it is repaired.
+    std::size_t start = 0;
+    // The same where the correction says its first word again.
+    std::size_t firstWordStart = 0;
+};
+
+std::optional<std::size_t> repairStart(const CleanupLine& words,
+                                       const std::unordered_map<std::string_view, std::size_t>& lastSeen,
+                                       RepairReach reach, std::size_t position, std::size_t markerEnd, bool strong) {
+    const std::size_t start = reach.start;
+    const std::string& first = words[markerEnd].key;
+    const auto seenAt = [&](const std::string& key) -> std::optional<std::size_t> {
+        const auto it = lastSeen.find(key);
+        if (it == lastSeen.end()) return std::nullopt;
+        return it->second;
+    };
+    std::optional<std::size_t> from;
+    if (!isFunctionKey(first) && !isNumberKey(first))
+        if (const auto j = seenAt(first); j && *j >= reach.firstWordStart) return *j;
+    for (std::size_t k = 0; !from && k < kAlignedWords && markerEnd + k < words.size(); ++k) {
+        const std::string& correction = words[markerEnd + k].key;
+        if (correction.empty()) continue;
+        const auto j = seenAt(correction);
+        if (!j || *j < start + k) continue;
+        if (k == 0) {
+            // A function word lines up only with what follows it.
+            const bool next = *j + 1 == position ||
+                              (markerEnd + 1 < words.size() && alike(words[*j + 1].key, words[markerEnd + 1].key));
+            if (!next) continue;
+        } else if (isFunctionKey(correction) && !alike(words[*j - k].key, first)) {
+            // A function word further on lines up only where the word it
+            // repairs can stand for the correction's first ("cache the
+            // results no wait memoize the function").
+            continue;
+        }
+        std::optional<std::size_t> candidate = *j - k;
+        for (std::size_t later = k + 1; later < kAlignedWords && markerEnd + later < words.size(); ++later) {
+            const std::string& other = words[markerEnd + later].key;
+            if (isFunctionKey(other)) continue;
+            if (const auto o = seenAt(other); o && *o >= start + later && *o - later > *candidate)
+                candidate = *o - later;
+        }
+        from = candidate;
+    }
+    if (!from && strong && position > start && alike(words[position - 1].key, first)) from = position - 1;
+    if (!from) return std::nullopt;
+    if (*from > start && words[*from - 1].key == first) --*from;
+    return from;
 }
 
 } // namespace
@@ -245,25 +336,11 @@ std::vector<RestartSpan> RestartDetection::restarts(const CleanupLine& words) {
         if (record) {
             for (; indexed < position; ++indexed)
                 if (!words[indexed].key.empty()) lastSeen[words[indexed].key] = indexed;
-            // The correction takes up the abandoned words from where its own
-            // words line up with them: its first word ("for four no sorry for
-            // five" abandons "for four"), or its second or third ("two boxes
-            // no sorry three boxes" abandons "two boxes"); the closest such
-            // place wins. A correction that lines up nowhere replaces the word
-            // just before the marker ("at two or rather three"). Nothing
-            // before the clause, or beyond the repair's reach, is abandoned.
-            std::size_t from = position - 1;
-            bool aligned = false;
-            for (std::size_t k = 0; k < kAlignedWords && markerEnd + k < words.size(); ++k) {
-                const std::string& correction = words[markerEnd + k].key;
-                if (correction.empty()) continue;
-                const auto it = lastSeen.find(correction);
-                if (it == lastSeen.end() || it->second < start + k) continue;
-                const std::size_t candidate = it->second - k;
-                if (!aligned || candidate > from) from = candidate;
-                aligned = true;
-            }
-            found.push_back(RestartSpan{{from, position}, {position, markerEnd}, std::string(marker->name)});
+            const std::size_t farStart =
+                std::max(clauseStart, position > kFirstWordReach ? position - kFirstWordReach : 0);
+            const std::optional<std::size_t> from =
+                repairStart(words, lastSeen, {start, farStart}, position, markerEnd, marker->strong);
+            if (from) found.push_back(RestartSpan{{*from, position}, {position, markerEnd}, std::string(marker->name)});
         }
         position = markerEnd;
     }

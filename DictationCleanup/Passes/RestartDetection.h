@@ -25,12 +25,16 @@ struct RestartDetection {
     static TranscriptAnalysis analyze(const CleanupLine& words, const std::vector<std::string>& scratchedWords,
                                       std::size_t prePassRemovedWordCount);
     // A marker that opens a clause, ends the words, or stands as a word of
-    // the sentence ("a scratch", "what I mean") is no restart. What is
-    // abandoned runs from the closest place in the clause, at most six words
-    // before the marker, where the correction's first, second or third word
-    // lines up ("for four no sorry for five" abandons "for four", "two boxes
-    // no sorry three boxes" "two boxes"), else it is the one word before the
-    // marker ("at two or rather three"). A soft marker ("actually") is a
+    // the sentence ("a scratch", "what I mean", "i mean it") is no restart.
+    // What is abandoned runs from where the correction lines up with the
+    // words before its marker: its first word said again ("put the chairs
+    // in the hall actually put them ..."), else the closest place within six
+    // words where its first, second or third word lines up ("for four no
+    // sorry for five" abandons "for four", "two boxes no sorry three boxes"
+    // "two boxes"), else, after a strong marker, the one word before it
+    // when the correction's first word can stand for it ("at two or rather
+    // three"). A correction that lines up with nothing abandons nothing ("the
+    // plan is fine i mean we can try it"). A soft marker ("actually") is a
     // restart when those six words and the six after it share a content
     // word. Linear in the words, however many markers they hold.
     static std::vector<RestartSpan> restarts(const std::vector<std::string>& words);

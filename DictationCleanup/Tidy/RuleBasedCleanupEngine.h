@@ -9,7 +9,10 @@ namespace quillotte {
 
 // The clean-up engine that needs no model: every request is answered with
 // the rule-based tidy-up of the transcript, under its spoken-command
-// switches. Always available, never fails.
+// switches, for the context's kind and dictionary terms; nothing else of the
+// context counts, and questions are told by how they open. The work runs on
+// the shared pool, never on the caller's executor. Always available, never
+// fails.
 class RuleBasedCleanupEngine final : public CleanupEngine {
 public:
     static constexpr std::string_view engineIdentifier = "rule-based";

@@ -64,6 +64,14 @@ std::string sentenceText(const CleanupLine& line, std::size_t from, std::size_t 
     return out;
 }
 
+// Whether the words from..to of the line, their last mark left out, open
+// like a question: a question word or an auxiliary verb and its subject.
+bool opensQuestion(const CleanupLine& line, std::size_t from, std::size_t to) {
+    if (from >= to) return false;
+    const std::string sentence = sentenceText(line, from, to - 1) + " " + line[to - 1].key;
+    return CleanupPostChecks::opensLikeYesNoQuestion(sentence) || CleanupPostChecks::isQuestion(sentence);
+}
+
 // Where the mark that CleanupText::finalMark finds starts in the word.
 std::size_t finalMarkOffset(const std::string& text, std::string_view mark) {
     return static_cast<std::size_t>(mark.data() - text.data());
@@ -223,12 +231,27 @@ void RuleBasedTidyUp::closeLines(CleanupLines& lines, AppCategory kind, Question
             CleanupWord& word = line[k];
             if (!endsSentence(word)) continue;
             const std::string_view mark = CleanupText::finalMark(word.text);
-            if (mark == "." && questionMarkRule == QuestionMarkRule::openingWord &&
-                CleanupPostChecks::opensLikeYesNoQuestion(sentenceText(line, start, k + 1)))
+            if (mark == "." && questionMarkRule == QuestionMarkRule::openingWord && opensQuestion(line, start, k + 1))
                 word.text[finalMarkOffset(word.text, mark)] = '?';
             start = k + 1;
         }
         lastStart = start;
+    }
+    // A question and a statement after its comma ("can you send it, we need
+    // it today"): the question mark goes on the question, in place of the
+    // comma, and the statement is closed as one.
+    if (questionMarkRule == QuestionMarkRule::openingWord) {
+        CleanupLine& line = lines.lines.back();
+        static const std::unordered_set<std::string_view> statementSubjects{"i", "we", "they", "he", "she"};
+        for (std::size_t k = lastStart; k + 2 < line.size(); ++k) {
+            const std::string_view comma = CleanupText::finalMark(line[k].text);
+            if (comma != ",") continue;
+            if (!statementSubjects.contains(line[k + 1].key) || !opensQuestion(line, lastStart, k + 1)) break;
+            line[k].text[finalMarkOffset(line[k].text, comma)] = '?';
+            line[k + 1].rewrite(CleanupText::capitalisingFirstLetter(line[k + 1].text));
+            lastStart = k + 1;
+            break;
+        }
     }
 
     CleanupLine& last = lines.lines.back();

@@ -1,8 +1,9 @@
 // quillotte-tidy: prints the clean-up of the transcript read on standard
-// input, exactly as a clean-up engine would have it inserted.
+// input, exactly as the application's clean-up engine would have it inserted:
+// the same context, built by the same code, and the same engine.
 //
 //   quillotte-tidy [--engine ENGINE] [--model FILE.gguf] [--threads N] [--kind KIND]
-//                  [--question-rule RULE] [--dictionary FILE] < transcript
+//                  [--punctuated] [--question-rule RULE] [--dictionary FILE] < transcript
 //
 // ENGINE is "rule-based" (default) or "apple.on-device", the language-model
 // clean-up on this machine, which runs the GGUF model FILE (by default
@@ -13,12 +14,18 @@
 // on (by default half the cores, at most 4).
 //
 // KIND is a writing kind (aiPrompt, workChat, personalChat, email, prose,
-// codeAndTerminal; default prose), RULE openingWord (default) or
-// questionMark, FILE a dictionary with one term or "spoken => written" rule
-// a line.
+// codeAndTerminal; default prose). --punctuated says the transcript comes from
+// a speech engine that writes its own marks, whose question marks the
+// clean-up then trusts; without it the transcript is taken as the default
+// recogniser writes it, without marks, and questions are told by how they
+// open, as the application does. RULE (openingWord or questionMark) sets the
+// question rule of the context instead; the rule-based engine tells questions
+// by how they open whatever the context says. FILE is a dictionary with one
+// term or "spoken => written" rule a line.
 
+#include "DictationCleanup/Delivery/DictationCleanupContext.h"
 #include "DictationCleanup/ModelCleanup/AppleOnDeviceCleanupEngine.h"
-#include "DictationCleanup/Tidy/RuleBasedTidyUp.h"
+#include "DictationCleanup/Tidy/RuleBasedCleanupEngine.h"
 #include "DictationCore/Cleanup/AppCategory.h"
 #include "DictationCore/Cleanup/CleanupContext.h"
 #include "DictationCore/Cleanup/QuestionMarkRule.h"
@@ -47,8 +54,9 @@
 namespace {
 
 void usage(std::ostream& out) {
-    out << "usage: quillotte-tidy [--engine rule-based|apple.on-device] [--model FILE.gguf] [--threads N] [--kind KIND] "
-           "[--question-rule openingWord|questionMark] [--dictionary FILE] < transcript\n"
+    out << "usage: quillotte-tidy [--engine rule-based|apple.on-device] [--model FILE.gguf] [--threads N] [--kind "
+           "KIND] "
+           "[--punctuated] [--question-rule openingWord|questionMark] [--dictionary FILE] < transcript\n"
            "kinds:";
     for (auto kind : quillotte::allCases<quillotte::AppCategory>()) out << ' ' << quillotte::rawValue(kind);
     out << '\n';
@@ -107,6 +115,7 @@ std::optional<std::string> cleanUpOnDevice(const std::string& transcript, const 
     configuration.model = model;
     configuration.executor = &strand;
     configuration.clock = &clock;
+    configuration.commandOptions = quillotte::DictationCleanupContext::commandOptions();
     auto engine = quillotte::AppleOnDeviceCleanupEngine::make(std::move(configuration));
 
     const quillotte::platform::LanguageModelAvailability available = wait(pool, model->availability());
@@ -122,13 +131,21 @@ std::optional<std::string> cleanUpOnDevice(const std::string& transcript, const 
     return *cleaned;
 }
 
+// The application's rule-based engine: its switches, its pool.
+std::string cleanUpByRules(const std::string& transcript, const quillotte::CleanupContext& context) {
+    quillotte::SharedPool pool(1);
+    quillotte::DefaultPoolScope poolScope(pool);
+    auto engine =
+        std::make_shared<quillotte::RuleBasedCleanupEngine>(quillotte::DictationCleanupContext::commandOptions());
+    tl::expected<std::string, quillotte::CleanupFailure> cleaned = wait(pool, engine->cleanUp(transcript, context));
+    return cleaned.value_or(std::string());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    quillotte::CleanupContext context;
-    context.appCategory = quillotte::AppCategory::prose;
-    context.questionMarkRule = quillotte::QuestionMarkRule::openingWord;
-    context.tokenBudget = 4096;
+    quillotte::DictationCleanupContext::Input input;
+    std::optional<quillotte::QuestionMarkRule> questionRule;
     std::string engine = "rule-based";
     std::optional<std::filesystem::path> modelFile;
     int threads = 0;
@@ -138,6 +155,10 @@ int main(int argc, char** argv) {
         if (arg == "-h" || arg == "--help") {
             usage(std::cout);
             return 0;
+        }
+        if (arg == "--punctuated") {
+            input.transcriptHasPunctuation = true;
+            continue;
         }
         const bool takesValue = arg == "--engine" || arg == "--model" || arg == "--threads" || arg == "--kind" ||
                                 arg == "--question-rule" || arg == "--dictionary";
@@ -160,11 +181,11 @@ int main(int argc, char** argv) {
         } else if (arg == "--kind") {
             const auto kind = caseNamed<quillotte::AppCategory>(value);
             if (!kind) return usageError("unknown kind " + quoted(value));
-            context.appCategory = *kind;
+            input.kind = *kind;
         } else if (arg == "--question-rule") {
             const auto rule = caseNamed<quillotte::QuestionMarkRule>(value);
             if (!rule) return usageError("unknown question rule " + quoted(value));
-            context.questionMarkRule = *rule;
+            questionRule = *rule;
         } else {
             const std::filesystem::path path{std::string(value)};
             std::error_code error;
@@ -177,7 +198,7 @@ int main(int argc, char** argv) {
                 std::cerr << "quillotte-tidy: cannot read " << value << '\n';
                 return 1;
             }
-            for (std::string line; std::getline(file, line);) context.dictionaryTerms.push_back(line);
+            for (std::string line; std::getline(file, line);) input.dictionaryTerms.push_back(line);
             if (file.bad()) {
                 std::cerr << "quillotte-tidy: cannot read " << value << '\n';
                 return 1;
@@ -185,6 +206,8 @@ int main(int argc, char** argv) {
         }
     }
 
+    quillotte::CleanupContext context = quillotte::DictationCleanupContext::make(std::move(input));
+    if (questionRule) context.questionMarkRule = *questionRule;
     const std::string transcript{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
     if (engine != "rule-based") {
         namespace lm = quillotte::platform;
@@ -196,9 +219,9 @@ int main(int argc, char** argv) {
             return 0;
         }
         std::cerr << "quillotte-tidy: printing the rule-based clean-up instead\n";
-        std::cout << quillotte::RuleBasedTidyUp::tidy(transcript, context) << '\n';
+        std::cout << cleanUpByRules(transcript, context) << '\n';
         return 1;
     }
-    std::cout << quillotte::RuleBasedTidyUp::tidy(transcript, context) << '\n';
+    std::cout << cleanUpByRules(transcript, context) << '\n';
     return 0;
 }

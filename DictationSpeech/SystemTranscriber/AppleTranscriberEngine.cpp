@@ -18,6 +18,8 @@ AppleTranscriberEngine::AppleTranscriberEngine(Environment environment, Kind kin
       capabilities_(kind == Kind::speechTranscriber ? SpeechCapabilities::speechTranscriber
                                                     : SpeechCapabilities::dictationTranscriber),
       log_(kind == Kind::speechTranscriber ? "SpeechTranscriber" : "DictationTranscriber") {
+    // The transcript has marks only when the recogniser behind writes them.
+    capabilities_.emitsPunctuation = capabilities_.emitsPunctuation && env_.system && env_.system->writesPunctuation();
     configuration_.locale = "en_US";
     descriptor_ = SpeechEngineSessionDescriptor{identifier_, "not prepared", "en_US", {}};
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/Speech/SpeechRecognitionSystem.h"
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -39,6 +40,8 @@ public:
     AudioFormat analyzerFormat() const override;
     std::vector<std::string> supportedPhonemes(const std::string& locale) const override;
     std::string operatingSystemVersion() const override { return "6.1.0-test"; }
+    // As the recogniser of this machine: no marks, unless the test says.
+    bool writesPunctuation() const override { return writesPunctuation_.load(); }
     tl::expected<std::unique_ptr<SpeechRecognizer>, AnyError> makeRecognizer(const RecognizerSetup& setup) override;
 
     // Set before the code under test runs.
@@ -50,6 +53,7 @@ public:
     // Runs in every makeRecognizer() call, on the caller's thread, before the
     // recogniser is made: a test can hold a load there.
     void setBeforeLoad(std::function<void()> hook);
+    void setWritesPunctuation(bool writes) { writesPunctuation_ = writes; }
 
     Record record() const;
 
@@ -62,6 +66,7 @@ private:
     std::optional<std::string> unavailable_;
     std::optional<AnyError> loadError_;
     std::function<void()> beforeLoad_;
+    std::atomic<bool> writesPunctuation_{false};
     Record record_;
 };
 

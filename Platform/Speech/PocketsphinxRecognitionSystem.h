@@ -41,6 +41,8 @@ public:
     AudioFormat analyzerFormat() const override;
     std::vector<std::string> supportedPhonemes(const std::string& locale) const override;
     std::string operatingSystemVersion() const override;
+    // Words only: lower case, no marks.
+    bool writesPunctuation() const override { return false; }
     tl::expected<std::unique_ptr<SpeechRecognizer>, AnyError> makeRecognizer(const RecognizerSetup& setup) override;
 
     ~PocketsphinxRecognitionSystem() override;

@@ -81,6 +81,8 @@ public:
     // The phones a pronunciation may use for the locale; empty when none.
     virtual std::vector<std::string> supportedPhonemes(const std::string& locale) const = 0;
     virtual std::string operatingSystemVersion() const = 0;
+    // Whether the recognised text carries punctuation of its own.
+    virtual bool writesPunctuation() const = 0;
     // Loads (or takes from the process-wide cache) a model for the setup.
     // Blocks; a model that will not load fails with code 1 of "quillotte.Recognizer".
     [[nodiscard]] virtual tl::expected<std::unique_ptr<SpeechRecognizer>, AnyError> makeRecognizer(

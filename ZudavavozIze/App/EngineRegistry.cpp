@@ -1,5 +1,6 @@
 #include "ZudavavozIze/App/EngineRegistry.h"
 
+#include "DictationCleanup/Delivery/DictationCleanupContext.h"
 #include "DictationCleanup/ModelCleanup/AppleOnDeviceCleanupEngine.h"
 #include "DictationCleanup/Tidy/RuleBasedCleanupEngine.h"
 #include "DictationCore/Settings/EngineDisplayNames.h"
@@ -20,9 +21,7 @@ namespace quillotte {
 namespace {
 
 // Every spoken command is on for the engines built here.
-constexpr SpokenCommandOptions commandOptions() {
-    return SpokenCommandOptions::standard().withStandaloneCommands(true);
-}
+constexpr SpokenCommandOptions commandOptions() { return DictationCleanupContext::commandOptions(); }
 
 const platform::Logger& environmentLog() {
     static const platform::Logger log("Environment");

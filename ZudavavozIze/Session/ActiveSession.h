@@ -22,7 +22,11 @@ struct ActiveSession {
     std::optional<Instant> keyUpAt;
     // The target application; empty when there was none.
     std::string bundleIdentifier;
+    // The writing kind the dictation is cleaned with: the application's, or
+    // the one chosen for this dictation.
     AppCategory appCategory = AppCategory::prose;
+    // The speech engine writes its own marks (question marks among them).
+    bool transcriptHasPunctuation = false;
     PersonalizationSnapshot personalization;
     std::vector<SnippetPlaceholder> placeholders;
     std::string rawTranscript;

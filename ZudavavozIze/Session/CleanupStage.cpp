@@ -1,10 +1,12 @@
 #include "ZudavavozIze/Session/CleanupStage.h"
 
+#include "DictationCleanup/Delivery/DictationCleanupContext.h"
 #include "DictationCore/Concurrency/Cancellation.h"
 #include "DictationCore/Concurrency/RunWithDeadline.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Insertion/CaretContextPolicy.h"
 #include "DictationCore/Text/Snippets/SnippetMatcher.h"
+#include "ZudavavozIze/Formatting/FormattingCleanupEngine.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 namespace quillotte {
@@ -12,7 +14,6 @@ namespace quillotte {
 namespace {
 
 constexpr Duration cleanupLimit = seconds(8);
-constexpr int tokenBudget = 4096;
 
 } // namespace
 
@@ -21,22 +22,23 @@ CleanupStage::CleanupStage(Collaborators c, CleanupStageListener& listener)
       caretContext_(std::move(c.caretContext)), listener_(listener) {}
 
 CleanupContext CleanupStage::contextFor(const std::optional<ActiveSession>& session, const AppSettings& settings) {
-    CleanupContext context;
-    context.tokenBudget = tokenBudget;
-    context.addsPunctuation = settings.addsPunctuation.get();
-    context.questionMarkRule = QuestionMarkRule::questionMark;
+    DictationCleanupContext::Input input;
+    input.addsPunctuation = settings.addsPunctuation.get();
     if (session) {
-        context.appCategory = session->appCategory;
-        context.dictionaryTerms = session->personalization.dictionaryTerms;
-        context.targetBundleIdentifier = session->bundleIdentifier;
-        context.mishearings = session->personalization.mishearings;
-        context.disabledBuiltInRules = session->personalization.disabledBuiltInRules;
-        context.ownRules = session->personalization.ownRules(session->appCategory);
-        context.alreadyWritten = session->alreadyWritten;
+        input.kind = session->appCategory;
+        input.dictionaryTerms = session->personalization.dictionaryTerms;
+        input.transcriptHasPunctuation = session->transcriptHasPunctuation;
+        input.targetBundleIdentifier = session->bundleIdentifier;
+        input.mishearings = session->personalization.mishearings;
+        input.disabledBuiltInRules = session->personalization.disabledBuiltInRules;
+        input.ownRules = session->personalization.ownRules(session->appCategory);
+        input.alreadyWritten = session->alreadyWritten;
     } else {
-        context.appCategory = settings.defaultToneProfile.get();
+        input.kind = settings.defaultToneProfile.get();
+        // Nothing was heard yet; a recogniser's own question marks count.
+        input.transcriptHasPunctuation = true;
     }
-    return context;
+    return DictationCleanupContext::make(std::move(input));
 }
 
 std::optional<InsertionStrategy> CleanupStage::insertionOverrideFor(const std::string& bundleIdentifier) const {
@@ -103,10 +105,17 @@ Task<void> CleanupStage::runCleanup(Weak weak, StageTicket stage, std::string tr
     }
     if (isCancelled() || !listener.isCurrentStage(stage)) co_return;
 
-    const CleanupContext context = contextFor(listener.active(), self->settings_);
+    CleanupContext context = contextFor(listener.active(), self->settings_);
     ContinuousClock* clock = self->continuousClock_;
     const Instant start = clock->now();
     std::shared_ptr<CleanupEngine> engine = listener.cleanupEngine();
+    // A kind chosen for this dictation is taken now, so that the session
+    // (its history row, a later tidy-up of the raw text) records the kind the
+    // text is really cleaned with.
+    if (const auto formatting = std::dynamic_pointer_cast<FormattingCleanupEngine>(engine)) {
+        context = formatting->takeChoice(std::move(context));
+        listener.updateActive([kind = context.appCategory](ActiveSession& s) { s.appCategory = kind; });
+    }
     self.reset();
     tl::expected<std::string, DeadlineError<CleanupFailure>> cleaned =
         co_await runWithDeadline(*clock, cleanupLimit, engine->cleanUp(transcript, context));

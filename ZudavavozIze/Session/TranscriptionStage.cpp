@@ -5,6 +5,7 @@
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Personalization/ReplacementEngine.h"
+#include "DictationCore/Speech/ConfigurableSpeechEngine.h"
 #include "DictationCore/Speech/SilenceGate.h"
 #include "DictationCore/Text/CharacterProperties.h"
 #include "DictationCore/Text/Cues/DictationCues.h"
@@ -100,9 +101,14 @@ Task<void> TranscriptionStage::runFinish(Weak weak, StageTicket stage) {
     }
     const Duration took = clock->now() - start;
     const std::optional<Duration> speechDuration = finished->speechDuration;
+    // Whether the text carries the engine's own marks decides how the
+    // clean-up tells a question.
+    const auto configurable = std::dynamic_pointer_cast<ConfigurableSpeechEngine>(engine);
+    const bool punctuated = configurable && configurable->capabilities().emitsPunctuation;
     listener.updateActive([&](ActiveSession& s) {
         s.transcriptionDuration = took;
         s.speechDuration = speechDuration;
+        s.transcriptHasPunctuation = punctuated;
     });
     std::string text = trimmingWhiteSpaceAndNewlines(finished->text);
     if (text.empty()) {

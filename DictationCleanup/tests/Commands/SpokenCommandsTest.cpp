@@ -104,6 +104,79 @@ TEST(SpokenCommands, CarriesOutCommands) {
     }
 }
 
+// "never mind", "forget that", "forget it" and "scratch that" are ordinary
+// English as well: they act only where they stand as a command.
+TEST(SpokenCommands, ScratchPhrasesInTheirPlainSense) {
+    // clang-format off
+    const char* const sentences[] = {
+        "never mind the weather we are going anyway",
+        "we always forget that the office closes early on fridays",
+        "try not to forget it when you leave tomorrow",
+        "the cat likes to scratch that old sofa in the hall",
+        "i never mind waiting when the food is this good",
+        "the train was late but never mind it gave me time to read",
+        "you will never forget it once you have seen the view",
+        "she told me forget it we will sort it out later",
+        "do not let me forget that we owe them a call",
+    };
+    // clang-format on
+    for (const char* sentence : sentences) {
+        SCOPED_TRACE(sentence);
+        const SpokenCommandResult result = SpokenCommands::apply(sentence, allOn());
+        EXPECT_EQ(result.text, sentence);
+        EXPECT_THAT(result.applied, IsEmpty());
+    }
+}
+
+TEST(SpokenCommands, ScratchPhrasesWhereTheyStandAsACommand) {
+    // clang-format off
+    const Row rows[] = {
+        {"atTheEnd",          "book the early train scratch that",   "",                       {N::scratchThat}, {"book", "the", "early", "train"}},
+        {"endAfterPart",      "we can meet at noon and i will bring lunch forget it", "we can meet at noon and", {N::forgetThat}, {"i", "will", "bring", "lunch"}},
+        {"saidAgain",         "order the blue chairs never mind order the green chairs", "order the green chairs", {N::neverMind}, {"order", "the", "blue", "chairs"}},
+        {"saidAgainTwoWords", "we need six forget that we need eight", "we need eight",         {N::forgetThat}, {"we", "need", "six"}},
+        {"newClause",         "shall we get a taxi never mind i found the bus", "i found the bus", {N::neverMind}, {"shall", "we", "get", "a", "taxi"}},
+        {"beforeACommand",    "see you soon scratch that new line bye", "bye",                   {N::scratchThat, N::newLine}, {"see", "you", "soon"}},
+        {"ownClause",         "thanks comma sounds good comma scratch that comma cheers", "thanks, cheers", {N::comma, N::comma, N::scratchThat, N::comma}, {"sounds", "good"}},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(SpokenCommands::apply(row.input, allOn()),
+                  (SpokenCommandResult{row.text, row.applied, row.scratched}));
+    }
+}
+
+// A spoken "period" is the noun only where the words around it say so.
+TEST(SpokenCommands, PeriodBetweenTwoClausesIsTheFullStop) {
+    // clang-format off
+    const struct { const char* input; const char* text; } rows[] = {
+        {"the bus leaves at seven period we should hurry",        "the bus leaves at seven. we should hurry"},
+        {"that was the best time period they loved it",           "that was the best time. they loved it"},
+        {"it is settled period when you are ready call me",       "it is settled. when you are ready call me"},
+        {"thanks period for the record i agree",                  "thanks. for the record i agree"},
+        {"the notice period ends in june",                        "the notice period ends in june"},
+        {"we had a long period of rain",                          "we had a long period of rain"},
+        {"the billing period is almost over",                     "the billing period is almost over"},
+        {"the trial period for new users is short",               "the trial period for new users is short"},
+        {"she missed first period today",                         "she missed first period today"},
+        {"it was done period is that clear",                      "it was done. is that clear"},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.input);
+        EXPECT_EQ(SpokenCommands::apply(row.input, allOn()).text, row.text);
+    }
+}
+
+TEST(SpokenCommands, CapitaliseThatBeforeAnd) {
+    EXPECT_EQ(SpokenCommands::apply("we flew to lisbon capitalize that and then to porto capitalize that", allOn()),
+              (SpokenCommandResult{"we flew to Lisbon and then to Porto", {N::capitaliseThat, N::capitaliseThat}, {}}));
+    // Said as an instruction, the words before show it.
+    EXPECT_EQ(SpokenCommands::apply("you should capitalize that and the title", allOn()).text,
+              "you should capitalize that and the title");
+}
+
 TEST(SpokenCommands, SwitchedOffCommandsStayWords) {
     EXPECT_EQ(SpokenCommands::apply("hello world delete that", SpokenCommandOptions::standard()).text,
               "hello world delete that");

@@ -45,6 +45,12 @@ TEST(RepeatCollapse, CollapsesStuttersOnly) {
         {"digitPairs",         "pin one two one two",           "pin one two one two",    0},
         {"digitsWritten",      "code 4 4 2",                    "code 4 4 2",             0},
         {"andStillStutters",   "this and and that",             "this and that",          1},
+        // A letter said twice is spelling; "a" and "i" are words and stutter.
+        {"spelledDouble",      "the gate code is k k nine",     "the gate code is k k nine", 0},
+        {"spelledInitials",    "sign it m j j",                 "sign it m j j",          0},
+        {"spelledPairs",       "the tag reads x y x y",         "the tag reads x y x y",  0},
+        {"articleStutters",    "i saw a a fox",                 "i saw a fox",            1},
+        {"pronounStutters",    "i i think so",                  "i think so",             1},
     };
     // clang-format on
     for (const Row& row : rows) {

@@ -61,6 +61,17 @@ TEST(RestartDetection, FindsWhatTheSpeakerAbandoned) {
         {"whatIMean",            "this is what i mean when i say it",           {}},
         {"thatIMeant",           "that is not what i meant and i know that i meant well", {}},
         {"ifIMean",              "ask me if i mean it",                         {}},
+        // "i mean" said to stress what is meant: nothing lines up after it.
+        {"meanItThisTime",       "we are done with excuses i mean it this time", {}},
+        {"meanToCall",           "sorry i meant to call you back yesterday",    {}},
+        {"meanReally",           "the soup was good i mean really good",        {}},
+        {"clauseAfter",          "the plan is fine i mean we can try it",       {}},
+        {"objectAfter",          "she is the one i mean not her sister",        {}},
+        {"functionWordOnly",     "he was a bit late i mean he did call",        {}},
+        // The repair starts at the correction's first word, not where a
+        // later word of it lines up.
+        {"firstWordWins",        "hang the picture on the wall actually hang it on the door", {{{0, 6}, {6, 7}, "actually"}}},
+        {"numberIsNoAnchor",     "at five we need four chairs no sorry five chairs", {{{4, 6}, {6, 8}, "no sorry"}}},
     };
     // clang-format on
     for (const RestartRow& row : rows) {

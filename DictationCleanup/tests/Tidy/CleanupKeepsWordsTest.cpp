@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace quillotte {
 namespace {
 
@@ -72,6 +74,77 @@ TEST(CleanupKeepsWords, EveryWordNoRuleNamesComesOut) {
     }
     EXPECT_GE(words, 400'000u);
     EXPECT_GE(restarts, words / 60);
+}
+
+// Ordinary sentences that hold the command words, "period" and "i mean" in
+// their plain senses, each slot filled from a small list: every word of
+// meaning the speaker said comes out, as often as it was said.
+TEST(CleanupKeepsWords, CommandWordsInTheirPlainSense) {
+    // clang-format off
+    const std::vector<std::string> templates = {
+        "never mind the {noun} we will {verb} the {other} on {day}",
+        "{subject} tend to forget that the {noun} is due on {day}",
+        "please do not forget that the {noun} needs a {adjective} {other}",
+        "{subject} will never forget it when the {noun} arrives",
+        "the dog likes to scratch that {adjective} {noun} by the door",
+        "the {noun} was {adjective} but never mind it was worth the {other}",
+        "{subject} never mind waiting for the {noun} on {day}",
+        "the {kind} period ends on {day} for the {noun}",
+        "we had a long period of {adjective} weather before the {noun}",
+        "a period of {adjective} work follows the {noun} on {day}",
+        "the {noun} is {adjective} i mean it this time",
+        "i meant to {verb} the {noun} before {day}",
+        "the {noun} was {adjective} i mean really {adjective}",
+        "that is exactly what i mean about the {noun}",
+        "do you see what i mean about the {adjective} {noun}",
+        "the {noun} looks {adjective} i mean we could {verb} the {other}",
+        "i mean no harm to the {noun} or the {other}",
+    };
+    const std::vector<std::string> nouns = {"report", "garden", "invoice", "kitchen", "parcel"};
+    const std::vector<std::string> others = {"budget", "window", "meeting"};
+    const std::vector<std::string> verbs = {"check", "paint", "send"};
+    const std::vector<std::string> days = {"monday", "friday"};
+    const std::vector<std::string> adjectives = {"quiet", "heavy", "bright"};
+    const std::vector<std::string> subjects = {"we", "they", "my sister"};
+    const std::vector<std::string> kinds = {"waiting", "trial", "notice", "grace", "billing"};
+    // clang-format on
+    const auto fill = [](std::string text, const std::string& slot, const std::string& value) {
+        for (std::size_t at; (at = text.find(slot)) != std::string::npos;) text.replace(at, slot.size(), value);
+        return text;
+    };
+    const auto counted = [](const std::string& text) {
+        std::map<std::string, int> counts;
+        for (const std::string& word : CleanupText::contentWords(text)) ++counts[word];
+        return counts;
+    };
+    std::size_t checked = 0;
+    for (const std::string& pattern : templates) {
+        for (std::size_t n = 0; n < nouns.size(); ++n) {
+            for (std::size_t k = 0; k < kinds.size(); ++k) {
+                std::string text = fill(pattern, "{noun}", nouns[n]);
+                text = fill(text, "{other}", others[(n + k) % others.size()]);
+                text = fill(text, "{verb}", verbs[(n + 2 * k) % verbs.size()]);
+                text = fill(text, "{day}", days[k % days.size()]);
+                text = fill(text, "{adjective}", adjectives[(n + k) % adjectives.size()]);
+                text = fill(text, "{subject}", subjects[(2 * n + k) % subjects.size()]);
+                text = fill(text, "{kind}", kinds[k]);
+                for (const AppCategory kind : {AppCategory::prose, AppCategory::workChat}) {
+                    const std::string cleaned = RuleBasedTidyUp::tidy(
+                        text, kind, {}, SpokenCommandOptions::standard().withStandaloneCommands(true),
+                        QuestionMarkRule::openingWord);
+                    const std::map<std::string, int> said = counted(text);
+                    const std::map<std::string, int> written = counted(cleaned);
+                    for (const auto& [word, count] : said) {
+                        const auto found = written.find(word);
+                        EXPECT_TRUE(found != written.end() && found->second >= count)
+                            << "lost \"" << word << "\" from \"" << text << "\": " << cleaned;
+                    }
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GE(checked, 800u);
 }
 
 // The corpus itself: the tags are what the check reads, so they must be

@@ -1,6 +1,7 @@
 #include "DictationCleanup/Tidy/RuleBasedTidyUp.h"
 #include "DictationCleanup/Passes/CleanupPostChecks.h"
 #include "DictationCleanup/Tidy/RuleBasedCleanupEngine.h"
+#include "DictationCore/Concurrency/DefaultPool.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Text/Utf8.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
@@ -218,6 +219,73 @@ TEST(CleanupPostChecks, RecognisesQuestions) {
     EXPECT_TRUE(CleanupPostChecks::opensLikeYesNoQuestion("yeah is it done."));
     EXPECT_FALSE(CleanupPostChecks::opensLikeYesNoQuestion("is"));
     EXPECT_FALSE(CleanupPostChecks::opensLikeYesNoQuestion("where is it"));
+    for (const char* statement : {"how we got the money is a secret", "what i need is sleep", "what an evening"})
+        EXPECT_FALSE(CleanupPostChecks::isQuestion(statement)) << statement;
+}
+
+// A question gets its mark, a statement that opens with a question word does
+// not, and where a dictation holds both the mark stays on the question.
+TEST(RuleBasedTidyUp, QuestionMarksGoOnTheQuestion) {
+    // clang-format off
+    const Row rows[] = {
+        {"clauseAsSubject",    "how we split the bill is up to you",  "How we split the bill is up to you."},
+        {"whatClause",         "what she wrote was kind",             "What she wrote was kind."},
+        {"whyClause",          "why they left is still a mystery",    "Why they left is still a mystery."},
+        {"exclamation",        "what a lovely idea",                  "What a lovely idea."},
+        {"howExclaimed",       "how nice of you to come",             "How nice of you to come."},
+        {"greeting",           "hey how you doing",                   "Hey how you doing?"},
+        {"howMany",            "how many chairs do we need",          "How many chairs do we need?"},
+        {"whoAsks",            "who is picking up the kids",          "Who is picking up the kids?"},
+        {"questionThenStop",   "where is the key period i cannot find it", "Where is the key? I cannot find it."},
+        {"questionThenComma",  "which one do you want comma i like the red one", "Which one do you want? I like the red one."},
+        {"yesNoThenComma",     "can you call me comma we need to talk", "Can you call me? We need to talk."},
+        {"commaInQuestion",    "when you get home comma can you call", "When you get home, can you call?"},
+        {"statementFirst",     "i am running late period what time is the train", "I am running late. What time is the train?"},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(tidy(row), row.expected);
+    }
+}
+
+// Counts the jobs handed to the pool it stands for.
+class CountingPool final : public Executor {
+public:
+    explicit CountingPool(Executor& inner) : inner_(inner) {}
+    int posts = 0;
+    void post(Job job) override {
+        ++posts;
+        inner_.post(std::move(job));
+    }
+
+private:
+    Executor& inner_;
+};
+
+TEST(RuleBasedCleanupEngine, WorksOnThePoolAndAsksByTheOpeningWord) {
+    ManualScheduler scheduler;
+    CountingPool pool(scheduler.pool());
+    DefaultPoolScope scope(pool);
+    auto engine = std::make_shared<RuleBasedCleanupEngine>();
+    CleanupContext context;
+    context.appCategory = K::prose;
+    // What the context says of questions does not count.
+    context.questionMarkRule = Q::questionMark;
+    std::optional<tl::expected<std::string, CleanupFailure>> result;
+    bool resumedOnMain = false;
+    spawnDetached(scheduler.main(),
+                  [](std::shared_ptr<RuleBasedCleanupEngine> e, CleanupContext c, MainExecutor* main, bool* onMain,
+                     std::optional<tl::expected<std::string, CleanupFailure>>* out) -> Task<void> {
+                      auto value = co_await e->cleanUp("um what time does the shop open", std::move(c));
+                      *onMain = main->isCurrent();
+                      *out = std::move(value);
+                  }(engine, context, &scheduler.main(), &resumedOnMain, &result));
+    scheduler.runUntilIdle();
+    ASSERT_TRUE(result && result->has_value());
+    EXPECT_EQ(**result, "What time does the shop open?");
+    EXPECT_GE(pool.posts, 1) << "the tidy-up ran on the caller's executor";
+    EXPECT_TRUE(resumedOnMain);
 }
 
 TEST(RuleBasedCleanupEngine, AnswersWithTheTidyUp) {

@@ -1,10 +1,16 @@
 // Runs the evaluation transcripts of TidyEvaluation.txt through the
-// rule-based engine's tidy-up, as the engine would for the case's kind.
+// rule-based engine's tidy-up, as the application's engine would for the
+// case's kind: every spoken command on, questions told by how they open.
+#include "DictationCleanup/Delivery/DictationCleanupContext.h"
+#include "DictationCleanup/Rules/DictionaryRules.h"
+#include "DictationCleanup/Text/CleanupText.h"
 #include "DictationCleanup/Tidy/RuleBasedTidyUp.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -95,16 +101,44 @@ std::vector<EvaluationCase> readCases(const std::string& path) {
     return cases;
 }
 
+// The words of the careful reader's text, in order, that the clean-up's text
+// also has in that order (the longest common run of comparison forms).
+std::size_t wordsKept(const std::string& expected, const std::string& tidied) {
+    std::vector<std::string> want, got;
+    for (std::string& w : CleanupText::normalizedWords(expected))
+        if (!w.empty()) want.push_back(std::move(w));
+    for (std::string& w : CleanupText::normalizedWords(tidied))
+        if (!w.empty()) got.push_back(std::move(w));
+    std::vector<std::size_t> row(got.size() + 1, 0);
+    for (const std::string& w : want) {
+        std::size_t diagonal = 0;
+        for (std::size_t k = 1; k <= got.size(); ++k) {
+            const std::size_t above = row[k];
+            row[k] = w == got[k - 1] ? diagonal + 1 : std::max(row[k], row[k - 1]);
+            diagonal = above;
+        }
+    }
+    return row[got.size()];
+}
+
+std::size_t wordCount(const std::string& text) {
+    std::size_t n = 0;
+    for (const std::string& w : CleanupText::normalizedWords(text)) n += w.empty() ? 0 : 1;
+    return n;
+}
+
 TEST(TidyEvaluation, GivesWhatACarefulReaderAccepts) {
     const std::vector<EvaluationCase> cases = readCases(QUILLOTTE_TIDY_EVALUATION_FILE);
     EXPECT_GE(cases.size(), 40u);
+    std::size_t kept = 0, wanted = 0, exact = 0;
     for (const EvaluationCase& c : cases) {
         SCOPED_TRACE(c.name + " (TidyEvaluation.txt:" + std::to_string(c.line) + ")");
-        CleanupContext context;
-        context.appCategory = c.kind;
-        context.dictionaryTerms = c.dictionary;
-        context.questionMarkRule = QuestionMarkRule::openingWord;
-        const std::string tidied = RuleBasedTidyUp::tidy(c.input, context);
+        const std::string tidied =
+            RuleBasedTidyUp::tidy(c.input, c.kind, DictionaryRules::parse(c.dictionary),
+                                  DictationCleanupContext::commandOptions(), QuestionMarkRule::openingWord);
+        kept += wordsKept(c.expected, tidied);
+        wanted += wordCount(c.expected);
+        exact += tidied == c.expected ? 1 : 0;
         EXPECT_FALSE(c.input.empty());
         if (c.gives) {
             // A known shortfall: it must still be one, and say why.
@@ -115,6 +149,11 @@ TEST(TidyEvaluation, GivesWhatACarefulReaderAccepts) {
             EXPECT_EQ(tidied, c.expected);
         }
     }
+    // How close the clean-up comes to the careful reader, for the record.
+    const std::string figure = fmt::format("{} cases, {} as a careful reader writes them; words kept {}/{} ({:.1f}%)",
+                                           cases.size(), exact, kept, wanted, wanted ? 100.0 * kept / wanted : 0.0);
+    RecordProperty("wordsKept", figure);
+    std::cout << "TidyEvaluation: " << figure << '\n';
 }
 
 } // namespace

@@ -204,6 +204,20 @@ TEST(AppleTranscriberEngine, ASessionRelaysSegmentsAndFinishesWithTheJoinedText)
     }
 }
 
+// The clean-up trusts the transcript's question marks only where the
+// recogniser behind the engine writes marks at all.
+TEST(AppleTranscriberEngine, SaysItPunctuatesOnlyWhenItsRecogniserDoes) {
+    EngineFixture plain;
+    EXPECT_FALSE(plain.dictation->capabilities().emitsPunctuation);
+    EXPECT_FALSE(plain.speech->capabilities().emitsPunctuation);
+    Fixture marked;
+    marked.system->setWritesPunctuation(true);
+    auto dictation =
+        DictationTranscriberEngine::make({marked.scheduler.makeStrand(), marked.scheduler.blocking(), marked.system});
+    EXPECT_TRUE(dictation->capabilities().emitsPunctuation);
+    EXPECT_TRUE(dictation->capabilities().supportsContextualStrings);
+}
+
 TEST(AppleTranscriberEngine, CancelEndsTheSessionAndItsStream) {
     EngineFixture f;
     f.system->setScript(helloWorld());

@@ -45,6 +45,36 @@ TEST(SessionRuleBasedCleanup, TheNextDictationKindAppliesToOneDictationOnly) {
     EXPECT_EQ(s.center.selection(), KindChoice::builtIn(AppCategory::codeAndTerminal));
 }
 
+// The history row names the kind the text was cleaned with, so a later
+// re-clean uses it too.
+TEST(SessionRuleBasedCleanup, TheKindChosenForADictationIsTheOneRecorded) {
+    RuleBasedSession s;
+    s.center.setSelection(KindChoice::builtIn(AppCategory::personalChat));
+    EXPECT_EQ(s.dictate("um see you at the station"), "See you at the station") << "cleaned as a chat";
+    ASSERT_EQ(s.h.history->drafts.size(), 1u);
+    EXPECT_EQ(s.h.history->drafts[0].appCategory, "personalChat");
+    EXPECT_EQ(s.dictate("um see you at the station"), "See you at the station.");
+    ASSERT_EQ(s.h.history->drafts.size(), 2u);
+    EXPECT_EQ(s.h.history->drafts[1].appCategory, "prose");
+}
+
+// The recogniser writes no marks: a question is told by how it opens.
+TEST(SessionRuleBasedCleanup, AQuestionGetsItsMark) {
+    RuleBasedSession s;
+    EXPECT_EQ(s.dictate("which platform does the train leave from"), "Which platform does the train leave from?");
+    EXPECT_EQ(s.dictate("how we get there is still open"), "How we get there is still open.");
+}
+
+TEST(SessionRuleBasedCleanup, TheQuestionRuleFollowsWhatTheEngineWrites) {
+    SessionHarness h;
+    h.speech->result.text = "who has the keys";
+    h.hold();
+    h.release();
+    ASSERT_EQ(h.cleanup->contexts.size(), 1u);
+    EXPECT_EQ(h.cleanup->contexts[0].questionMarkRule, QuestionMarkRule::openingWord)
+        << "an engine that writes no marks has no question marks to trust";
+}
+
 // What the field holds before the caret, as a reader that counts its reads.
 class CountingCaretContext final : public CaretContextReading {
 public:
