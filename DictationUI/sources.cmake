@@ -73,6 +73,7 @@ set(DictationUI_HEADERS
   Home/HomeStatus.h
   Home/HomeTodayCard.h
   Home/HomeTodayDictationsCard.h
+  Insights/AppUsageListView.h
   Insights/CapsuleFlowLayout.h
   Insights/InsightsCards.h
   Insights/InsightsHeroView.h
@@ -284,6 +285,7 @@ set(DictationUI_SOURCES
   Home/HomeStatus.cpp
   Home/HomeTodayCard.cpp
   Home/HomeTodayDictationsCard.cpp
+  Insights/AppUsageListView.cpp
   Insights/CapsuleFlowLayout.cpp
   Insights/InsightsCards.cpp
   Insights/InsightsHeroView.cpp
@@ -434,6 +436,7 @@ set(DictationUI_TESTS
   tests/Home/HomePageRulesTest.cpp
   tests/Home/HomePageViewTest.cpp
   tests/Home/HomeStatusTest.cpp
+  tests/Insights/AppUsageListViewTest.cpp
   tests/Insights/InsightsPageViewTest.cpp
   tests/Kinds/KindMarkGridTest.cpp
   tests/Kinds/KindsModelsTest.cpp
