@@ -119,6 +119,7 @@ set(DictationUI_HEADERS
   Motion/MotionDebug.h
   Motion/MotionOnce.h
   Motion/MotionPose.h
+  Motion/NumericRoll.h
   Motion/PillMotion.h
   Motion/PillSymbolEffect.h
   Onboarding/DonePracticeState.h
@@ -328,6 +329,7 @@ set(DictationUI_SOURCES
   Motion/MotionDebug.cpp
   Motion/MotionOnce.cpp
   Motion/MotionPose.cpp
+  Motion/NumericRoll.cpp
   Motion/PillMotion.cpp
   Onboarding/DonePracticeView.cpp
   Onboarding/OnboardingWindowView.cpp

@@ -374,7 +374,8 @@ QWidget* accuracy(const InsightsSnapshot& s, const ViewEnvironment& e) {
                           reading));
         return box;
     }
-    v->addWidget(text(QStringLiteral("How often a word had to be corrected, week by week. Lower is better."), reading));
+    v->addWidget(text(QStringLiteral("How often a word had to be corrected, week by week. Lower is better."),
+                      EditorialStyles::readingText(e, true)));
     v->addWidget(new AccuracyChart(points, e));
     return box;
 }
