@@ -73,6 +73,7 @@ set(DictationUI_HEADERS
   Home/HomeStatus.h
   Home/HomeTodayCard.h
   Home/HomeTodayDictationsCard.h
+  Insights/AppUsageListView.h
   Insights/CapsuleFlowLayout.h
   Insights/InsightsCards.h
   Insights/InsightsHeroView.h
@@ -119,6 +120,7 @@ set(DictationUI_HEADERS
   Motion/MotionDebug.h
   Motion/MotionOnce.h
   Motion/MotionPose.h
+  Motion/NumericRoll.h
   Motion/PillMotion.h
   Motion/PillSymbolEffect.h
   Onboarding/DonePracticeState.h
@@ -285,6 +287,7 @@ set(DictationUI_SOURCES
   Home/HomeStatus.cpp
   Home/HomeTodayCard.cpp
   Home/HomeTodayDictationsCard.cpp
+  Insights/AppUsageListView.cpp
   Insights/CapsuleFlowLayout.cpp
   Insights/InsightsCards.cpp
   Insights/InsightsHeroView.cpp
@@ -328,6 +331,7 @@ set(DictationUI_SOURCES
   Motion/MotionDebug.cpp
   Motion/MotionOnce.cpp
   Motion/MotionPose.cpp
+  Motion/NumericRoll.cpp
   Motion/PillMotion.cpp
   Onboarding/DonePracticeView.cpp
   Onboarding/OnboardingWindowView.cpp
@@ -436,6 +440,7 @@ set(DictationUI_TESTS
   tests/Home/HomePageRulesTest.cpp
   tests/Home/HomePageViewTest.cpp
   tests/Home/HomeStatusTest.cpp
+  tests/Insights/AppUsageListViewTest.cpp
   tests/Insights/InsightsPageViewTest.cpp
   tests/Kinds/KindMarkGridTest.cpp
   tests/Kinds/KindsModelsTest.cpp

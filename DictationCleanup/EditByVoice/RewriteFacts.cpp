@@ -6,6 +6,7 @@
 #include "DictationCore/Text/Utf8.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -25,6 +26,9 @@ struct Token {
     bool digits = false;
     bool capitalised = false;
     bool sentenceStart = false;
+    // The sentence start follows a sentence mark (or the text's start), not
+    // only a line break: "Best regards,\nJonathan" opens no sentence.
+    bool markedStart = false;
     bool hadApostrophe = false;
     bool afterColon = false;
 };
@@ -33,13 +37,14 @@ std::vector<Token> tokensOf(std::string_view text) {
     const std::vector<UnicodeScalar> s = decodeScalars(text);
     std::vector<Token> out;
     std::vector<UnicodeScalar> word;
-    bool digits = false, apostrophe = false, sentenceStart = true, afterColon = false;
+    bool digits = false, apostrophe = false, sentenceStart = true, markedStart = true, afterColon = false;
     const auto finish = [&] {
         if (word.empty()) return;
         Token t;
         t.digits = digits;
         t.capitalised = !digits && isUppercase(word.front());
         t.sentenceStart = sentenceStart;
+        t.markedStart = markedStart;
         t.hadApostrophe = apostrophe;
         t.afterColon = afterColon;
         t.word = lowercased(encodeScalars(word));
@@ -47,6 +52,7 @@ std::vector<Token> tokensOf(std::string_view text) {
         word.clear();
         apostrophe = false;
         sentenceStart = false;
+        markedStart = false;
         afterColon = false;
     };
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -66,7 +72,8 @@ std::vector<Token> tokensOf(std::string_view text) {
             if (c == U'.') word.push_back(c);
         } else {
             finish();
-            if (c == U'.' || c == U'!' || c == U'?' || c == U':' || isNewline(c)) sentenceStart = true;
+            if (c == U'.' || c == U'!' || c == U'?' || c == U':') markedStart = true;
+            if (markedStart || isNewline(c)) sentenceStart = true;
             afterColon = c == U':';
         }
     }
@@ -320,6 +327,9 @@ std::vector<Mention> mentionsOf(const std::vector<Token>& tokens) {
                 }
                 break;
             }
+            // "the third one": the "one" after an ordinal is a pronoun.
+            if (tokens[j].word == "one" && !words.empty() && (words.back() == "third" || words.back().ends_with("th")))
+                break;
             const NumberWord n = found->second;
             if (n.kind == NumberWord::unit) {
                 // "twenty five" is one number; "one thirty" and "two dozen"
@@ -392,9 +402,121 @@ const WordSet& expandingWords() {
     return set;
 }
 
+// A request to change the tone or the length of a text ("make this more
+// formal", "shorten it", "tone it down"): its answer may use words of its own.
+const WordSet& toneAndLengthWords() {
+    static const WordSet set = [] {
+        WordSet s(styleCoreWords());
+        s.insert({"tone",      "condense", "condensed", "tighten", "simplify", "soften",    "polish",     "rephrase",
+                  "reword",    "brief",    "brevity",   "kinder",  "kind",     "courteous", "diplomatic", "summarise",
+                  "summarize", "summary",  "sound",     "sounds",  "wordy",    "chatty",    "verbose"});
+        return s;
+    }();
+    return set;
+}
+
+// Words that tell when, how much or how many: never a rewording's own.
+const WordSet& timeAndQuantityWords() {
+    static const WordSet set{"week",   "weeks",    "month",     "months",  "year",     "years",    "day",
+                             "days",   "hour",     "hours",     "minute",  "minutes",  "quarter",  "next",
+                             "last",   "previous", "following", "oclock",  "half",     "double",   "twice",
+                             "triple", "dozen",    "percent",   "hundred", "thousand", "million",  "billion",
+                             "annual", "weekly",   "daily",     "monthly", "yearly",   "overnight"};
+    return set;
+}
+
+// A decision the rewording may name with its own word, and the words in
+// which a selection can already hold it ("push it" for "postpone").
+struct DecisionFamily {
+    WordSet names;
+    WordSet heldBy;
+};
+const std::vector<DecisionFamily>& decisionFamilies() {
+    static const std::vector<DecisionFamily> families{
+        {{"postpone", "postponed", "delay", "delayed", "defer", "deferred", "reschedule", "rescheduled"},
+         {"push", "pushed", "pushing", "move", "moved", "moving", "later", "delay", "delayed", "postpone", "postponed",
+          "defer", "reschedule", "shift", "bump", "hold", "wait"}},
+        {{"cancel", "cancelled", "canceled"},
+         {"cancel", "cancelled", "canceled", "drop", "dropped", "scrap", "scrapped", "kill", "ditch", "off"}},
+        {{"agree", "agreed", "accept", "accepted", "approve", "approved", "confirmed"},
+         {"agree", "agreed", "okay", "fine", "yes", "yeah", "yep", "sure", "deal", "approve", "approved", "accept",
+          "confirm", "confirmed", "sounds"}},
+        {{"decline", "declined", "reject", "rejected", "refuse", "refused"},
+         {"no", "nope", "pass", "decline", "reject", "refuse", "turn", "not"}},
+        {{"decide", "decided", "decision", "chose", "chosen"},
+         {"decide", "decided", "decision", "go", "going", "pick", "picked", "chose", "choose", "settled", "lets"}},
+    };
+    return families;
+}
+
 const WordSet& interjections() {
     static const WordSet set{"sure", "okay", "ok", "certainly", "absolutely", "gotcha"};
     return set;
+}
+
+bool isContentWord(const std::string& word) { return scalarCount(word) >= 3 && !nonFactWords().contains(word); }
+
+// The reply's new words (indices into `answer`) that no word of the
+// selection gave way to. The two texts are lined up word by word (longest
+// common subsequence); between two lined-up words the reply may bring in as
+// many new content words as the selection lost there. A single word more in all
+// ("Thoughts?" closing a shortened note) is the rewording's own; beyond that
+// every new word of a stretch that grew counts, since a stretch of new
+// words on top of all the old ones is a detail added ("..., my kid is sick").
+std::vector<std::size_t> addedBeyondRewording(const std::vector<Token>& selected, const std::vector<Token>& answer,
+                                              const std::vector<std::size_t>& fresh) {
+    const std::size_t n = selected.size(), m = answer.size();
+    // A word of the selection the reply still has, in some form.
+    const auto keptIn = [&](const std::string& word) {
+        return std::any_of(answer.begin(), answer.end(), [&](const Token& r) {
+            return r.word.starts_with(word) || word.starts_with(r.word) || isSpellingOrForm(r.word, word);
+        });
+    };
+    // An ordinary word, which a word of the reply's own may take the place
+    // of; a name, a time or an amount is a fact, which none replaces.
+    const auto givesWay = [](const Token& t) {
+        return !t.digits && isContentWord(t.word) && !(t.capitalised && !t.sentenceStart) &&
+               !dateWords().contains(t.word) && !timeAndQuantityWords().contains(t.word) &&
+               !numberWords().contains(t.word);
+    };
+    // Past this size the table costs too much: every new word counts.
+    if (n * m > 4'000'000) return fresh;
+    std::vector<std::vector<std::uint32_t>> lcs(n + 1, std::vector<std::uint32_t>(m + 1, 0));
+    for (std::size_t i = n; i-- > 0;)
+        for (std::size_t j = m; j-- > 0;)
+            lcs[i][j] =
+                selected[i].word == answer[j].word ? lcs[i + 1][j + 1] + 1 : std::max(lcs[i + 1][j], lcs[i][j + 1]);
+    // Stretch of the reply between two lined-up words, with the content
+    // words the selection had in its own stretch there.
+    struct Stretch {
+        std::size_t lost = 0;
+        std::vector<std::size_t> fresh;
+    };
+    std::vector<Stretch> stretches(1);
+    std::vector<std::size_t> stretchOf(m, 0);
+    std::size_t i = 0, j = 0;
+    while (i < n || j < m) {
+        if (i < n && j < m && selected[i].word == answer[j].word) {
+            ++i;
+            ++j;
+            stretches.emplace_back();
+        } else if (j < m && (i == n || lcs[i][j + 1] >= lcs[i + 1][j])) {
+            stretchOf[j] = stretches.size() - 1;
+            ++j;
+        } else {
+            stretches.back().lost += givesWay(selected[i]) && !keptIn(selected[i].word);
+            ++i;
+        }
+    }
+    for (std::size_t k : fresh) stretches[stretchOf[k]].fresh.push_back(k);
+    std::size_t excess = 0;
+    for (const Stretch& s : stretches) excess += s.fresh.size() > s.lost ? s.fresh.size() - s.lost : 0;
+    std::vector<std::size_t> out;
+    if (excess <= 1) return out;
+    for (const Stretch& s : stretches)
+        if (s.fresh.size() > s.lost) out.insert(out.end(), s.fresh.begin(), s.fresh.end());
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 } // namespace
@@ -596,6 +718,20 @@ std::vector<std::string> RewriteFacts::addedFacts(std::string_view reply, std::s
         if (auto found = abbreviations().find(w); found != abbreviations().end())
             known.insert(found->second.begin(), found->second.end());
     }
+    // Asked for another tone or length, the reply may say the same in words
+    // of its own, as long as they carry no name, time, amount or decision
+    // the selection lacks and take the place of words it had.
+    const bool rewording = !expanding && asksForToneOrLength(instruction);
+    const std::vector<Token> selected = tokensOf(selection);
+    const auto decisionHeld = [&](const std::string& word) {
+        for (const DecisionFamily& family : decisionFamilies()) {
+            if (!family.names.contains(word)) continue;
+            return std::any_of(selected.begin(), selected.end(),
+                               [&](const Token& s) { return family.heldBy.contains(s.word); });
+        }
+        return false;
+    };
+    std::vector<std::size_t> ordinary;
     for (std::size_t i = 0; i < answer.size(); ++i) {
         const Token& t = answer[i];
         if (t.digits || numberWords().contains(t.word) || t.word == "one") continue;
@@ -609,9 +745,30 @@ std::vector<std::string> RewriteFacts::addedFacts(std::string_view reply, std::s
         });
         const bool name = t.capitalised && !t.sentenceStart;
         if (present || (expanding && !name && !dateWords().contains(t.word))) continue;
+        const bool carriesFact = name || (t.capitalised && !t.markedStart) || dateWords().contains(t.word) ||
+                                 timeAndQuantityWords().contains(t.word) || languages().contains(t.word) ||
+                                 (decisionWords().contains(t.word) && !decisionHeld(t.word));
+        if (rewording && !carriesFact) {
+            ordinary.push_back(i);
+            continue;
+        }
         added.push_back(t.word);
     }
+    if (!ordinary.empty()) {
+        for (std::size_t i : addedBeyondRewording(selected, answer, ordinary)) added.push_back(answer[i].word);
+    }
     return added;
+}
+
+bool RewriteFacts::asksForToneOrLength(std::string_view instruction) {
+    const std::vector<std::string> words = plainWords(instruction);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (toneAndLengthWords().contains(words[i])) return true;
+        // "tone it down", "cut it short"
+        if (words[i] == "down" && i > 0 && words[i - 1] == "it") return true;
+        if (words[i] == "short" && i > 0 && (words[i - 1] == "it" || words[i - 1] == "more")) return true;
+    }
+    return false;
 }
 
 bool RewriteFacts::echoesSelection(std::string_view reply, std::string_view selection) {

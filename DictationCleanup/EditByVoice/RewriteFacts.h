@@ -29,13 +29,21 @@ struct RewriteFacts {
     // the selection itself opens or ends with never counts.
     static bool isChatAnswer(std::string_view reply, std::string_view selection);
 
+    // The instruction asks for another tone or length ("make this more
+    // formal", "shorter", "tone it down"): a reply may then use ordinary
+    // words of its own in place of the selection's.
+    static bool asksForToneOrLength(std::string_view instruction);
+
     // At least half of the reply's content words are the selection's: a
     // rewrite that opens like a refusal ("I won't make it tonight") and is
     // none.
     static bool echoesSelection(std::string_view reply, std::string_view selection);
 
     // Words and numbers of the reply found neither in the selection nor in
-    // the instruction. A translation is only checked for its digits.
+    // the instruction. A translation is only checked for its digits; a
+    // change of tone or length only for names, days, times, amounts,
+    // decisions the selection does not hold, and words on top of the
+    // selection's rather than in place of them.
     static std::vector<std::string> addedFacts(std::string_view reply, std::string_view selection,
                                                std::string_view instruction);
     // Names, numbers, dates and decisions of the selection the reply lost.

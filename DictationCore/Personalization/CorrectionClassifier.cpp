@@ -140,6 +140,40 @@ HalfOpenRange runRange(const std::vector<Op>& ops, std::size_t first, std::size_
     return {p, p};
 }
 
+// The consonant sounds of a folded key in order, the way a shorthand keeps
+// them: vowels and the near-silent h and w go, c, k and q are one sound, z
+// is s, and a sound written twice counts once.
+std::string consonantSkeleton(std::string_view key) {
+    std::string out;
+    for (UnicodeScalar s : decodeScalars(key)) {
+        if (s >= 0x80) return {};
+        char c = static_cast<char>(s);
+        if (std::string_view("aeiouyhw").find(c) != std::string_view::npos) continue;
+        if (c == 'c' || c == 'q') c = 'k';
+        if (c == 'z') c = 's';
+        if (!out.empty() && out.back() == c) continue;
+        out += c;
+    }
+    return out;
+}
+
+// `written` is a spelling of the spoken `heard` that no recogniser can sound
+// out: shorter, and made of the same consonant sounds in the same order,
+// from the first to the last, leaving out few ("cube control" written
+// "kubectl", "sequel" written "sql", "jay son" written "json").
+bool isSpelledShorthand(std::string_view heard, std::string_view written) {
+    if (written.size() >= heard.size()) return false;
+    const std::string h = consonantSkeleton(heard);
+    const std::string w = consonantSkeleton(written);
+    if (w.size() < 3 || h.size() < w.size()) return false;
+    if (w.front() != h.front() || w.back() != h.back()) return false;
+    if (w.size() * 5 < h.size() * 3) return false;
+    std::size_t at = 0;
+    for (char c : h)
+        if (at < w.size() && c == w[at]) ++at;
+    return at == w.size();
+}
+
 } // namespace
 
 CorrectionKind CorrectionClassifier::kindOfSpan(const std::vector<std::string>& before,
@@ -169,10 +203,14 @@ CorrectionKind CorrectionClassifier::kindOfSpan(const std::vector<std::string>& 
             const std::string keyB = PhoneticKey::key(kb);
             if (!keyB.empty() && keyB == PhoneticKey::key(ka)) return CorrectionKind::splitMerge;
         }
-        return PhoneticKey::fuzzyMatch(kb, ka) ? CorrectionKind::recognitionFix : CorrectionKind::meaningEdit;
+        if (PhoneticKey::fuzzyMatch(kb, ka) || isSpelledShorthand(kb, ka)) return CorrectionKind::recognitionFix;
+        return CorrectionKind::meaningEdit;
     }
-    for (std::size_t i = 0; i < before.size(); ++i)
-        if (!PhoneticKey::fuzzyMatch(before[i], after[i])) return CorrectionKind::meaningEdit;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (PhoneticKey::fuzzyMatch(before[i], after[i])) continue;
+        if (isSpelledShorthand(WordTokenizer::compactKey(before[i]), WordTokenizer::compactKey(after[i]))) continue;
+        return CorrectionKind::meaningEdit;
+    }
     return CorrectionKind::recognitionFix;
 }
 

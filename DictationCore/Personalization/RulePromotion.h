@@ -51,7 +51,9 @@ struct RulePromotion {
     static bool isInflectionVariant(std::string_view first, std::string_view second);
 
     // The learnable spans small enough to become rules, before lower-cased;
-    // the ending screen is that of isWorthLearning.
+    // the ending screen is that of isWorthLearning. A word the user changed
+    // into a misspelling of itself ("tomorrow" to "tomorow") is their own
+    // slip, never a candidate.
     static std::vector<LearnedRuleCandidate> candidates(const CorrectionAnalysis& analysis, std::int64_t maxWords,
                                                         std::int64_t maxCharacters,
                                                         const KnownWordPredicate& isKnownWord = {});

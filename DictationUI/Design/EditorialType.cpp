@@ -17,6 +17,7 @@ double sectionTitleFontSize(double r) {
 }
 
 double readingLineSpacing(double r) { return readingFontSize(r) * 0.5; }
+double readingMeasure(double r) { return 65 * readingFontSize(r) * 0.5; }
 
 double serifSize(double base, double readingShare, const ViewEnvironment& environment) {
     const double scaled = base * environment.dynamicTypeScale;
@@ -100,9 +101,10 @@ TextStyle lede(const ViewEnvironment&) {
     style.lineSpacing = 12;
     return style;
 }
-TextStyle readingText(const ViewEnvironment& e) {
+TextStyle readingText(const ViewEnvironment& e, bool limitsLineLength) {
     TextStyle style = system(EditorialType::readingFontSize(e.readingScale));
     style.lineSpacing = EditorialType::readingLineSpacing(e.readingScale);
+    if (limitsLineLength) style.maximumWidth = EditorialType::readingMeasure(e.readingScale);
     return style;
 }
 TextStyle footerText(const ViewEnvironment& e) {

@@ -36,6 +36,9 @@ struct TextStyle {
     // A one-line text too wide for its place first shrinks down to this
     // share of its size, then truncates.
     double minimumScale = 1;
+    // The widest the text's lines may run, in points, however wide its place
+    // (it keeps to the leading edge); 0: as wide as the place.
+    double maximumWidth = 0;
 
     friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
@@ -73,6 +76,8 @@ double footerFontSize(double readingScale);
 double sectionTitleFontSize(double readingScale);
 // max(14 × r, 11) × 0.5.
 double readingLineSpacing(double readingScale);
+// The reading measure, about 65 characters: 65 × max(14 × r, 11) × 0.5.
+double readingMeasure(double readingScale);
 // A serif size: the base scaled by the desktop's text size, then grown by the
 // reading scale's share (a reading scale below 1 never shrinks it).
 double serifSize(double base, double readingShare, const ViewEnvironment& environment);
@@ -105,7 +110,9 @@ TextStyle footnote(const ViewEnvironment& environment);
 TextStyle caption(const ViewEnvironment& environment);
 TextStyle quietLine(const ViewEnvironment& environment);
 TextStyle lede(const ViewEnvironment& environment);
-TextStyle readingText(const ViewEnvironment& environment);
+// Body-size reading text; with `limitsLineLength` its lines keep to the
+// reading measure.
+TextStyle readingText(const ViewEnvironment& environment, bool limitsLineLength = false);
 TextStyle footerText(const ViewEnvironment& environment);
 // The system font at a fixed size and weight, inherited ink.
 TextStyle system(double size, int weight = 400);

@@ -31,12 +31,28 @@ EditorialStatCell::EditorialStatCell(const QString& number, const QString& label
     }
     layout->addStretch(1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    std::optional<std::string> detailText, spokenText_;
-    if (detail) detailText = detail->toStdString();
-    if (spoken) spokenText_ = spoken->toStdString();
-    setAccessibleName(
-        QString::fromStdString(spokenText(number.toStdString(), label.toStdString(), detailText, spokenText_)));
+    if (detail) detailText_ = detail->toStdString();
+    if (spoken) spoken_ = spoken->toStdString();
+    speak();
     setEnvironment({});
+}
+
+void EditorialStatCell::speak() {
+    setAccessibleName(QString::fromStdString(
+        spokenText(number_->text().toStdString(), label_->text().toStdString(), detailText_, spoken_)));
+}
+
+void EditorialStatCell::setNumber(const QString& number, std::optional<QString> spoken) {
+    spoken_ = spoken ? std::optional(spoken->toStdString()) : std::nullopt;
+    number_->setText(number, TextBlock::Change::numericRoll);
+    speak();
+}
+
+void EditorialStatCell::rollFrom(const QString& previousNumber) {
+    const QString current = number_->text();
+    if (previousNumber == current || previousNumber.isEmpty()) return;
+    number_->setText(previousNumber);
+    number_->setText(current, TextBlock::Change::numericRoll);
 }
 
 void EditorialStatCell::setEnvironment(const ViewEnvironment& environment) {

@@ -165,7 +165,7 @@ QWidget* HistoryDetailView::dictationCard() {
     headerLayout->addWidget(text(state_.dateLine, EditorialStyles::pageTitle(environment_), "dateLine"));
     card->addContent(header);
 
-    const TextStyle reading = EditorialStyles::readingText(environment_);
+    const TextStyle reading = EditorialStyles::readingText(environment_, true);
     if (state_.isEditingFix) {
         auto* box = new QWidget;
         auto* boxLayout = new QVBoxLayout(box);
@@ -329,7 +329,7 @@ QWidget* HistoryDetailView::aboutSection() {
 
 QWidget* HistoryDetailView::rawTranscriptSection() {
     const bool kept = !state_.rawTranscript.empty();
-    TextStyle style = EditorialStyles::readingText(environment_);
+    TextStyle style = EditorialStyles::readingText(environment_, true);
     if (!kept) {
         style.ink = TextStyle::Ink::quiet;
         style.inkOpacity = EditorialType::quietInkOpacity(environment_.increaseContrast);
@@ -378,7 +378,7 @@ QWidget* HistoryDetailView::labSection() {
         line->addWidget(text(result.detailLine, detail));
         card->addContent(first);
         if (!result.failed) {
-            card->addContent(text(result.after, EditorialStyles::readingText(environment_)));
+            card->addContent(text(result.after, EditorialStyles::readingText(environment_, true)));
             auto* use = new QPushButton(QStringLiteral("Use this text"));
             use->setObjectName(qs("useLabResult." + result.id));
             const std::string id = result.id;

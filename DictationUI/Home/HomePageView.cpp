@@ -2,18 +2,22 @@
 
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Editorial/EditorialStatStrip.h"
 #include "DictationUI/Home/HomeHeroView.h"
 #include "DictationUI/Home/HomeLeadCard.h"
 #include "DictationUI/Home/HomePageRules.h"
 #include "DictationUI/Home/HomeTodayCard.h"
 #include "DictationUI/Home/HomeTodayDictationsCard.h"
 #include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
+#include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/TeachInvitationCard.h"
 
 #include <QCheckBox>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+
+#include <array>
 
 namespace quillotte {
 
@@ -104,6 +108,10 @@ void HomePageView::rebuild() {
         HomePageRules::latest(state.latestRecord, state.lastInsertedText);
     isFirstRun_ = HomePageRules::isFirstRun(state.hasHistory, state.hasLoaded, latest.has_value());
 
+    // Today's figures as shown, so that changed ones roll into the new card.
+    std::array<QString, 3> shownToday;
+    if (today_)
+        for (int i = 0; i < 3; ++i) shownToday[std::size_t(i)] = today_->cell(i)->numberText()->text();
     if (page_) {
         layout()->removeWidget(page_);
         page_->deleteLater();
@@ -161,6 +169,8 @@ void HomePageView::rebuild() {
         page_->addContent(lead_);
     }
     propagateEnvironment(page_, environment_);
+    if (today_)
+        for (int i = 0; i < 3; ++i) today_->cell(i)->rollFrom(shownToday[std::size_t(i)]);
 }
 
 } // namespace quillotte

@@ -6,8 +6,8 @@
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Editorial/EditorialCard.h"
+#include "DictationUI/Insights/AppUsageListView.h"
 #include "DictationUI/Insights/CapsuleFlowLayout.h"
-#include "DictationUI/Kit/AppIconView.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -46,33 +46,6 @@ void speakAs(QWidget* widget, const QString& label) {
 }
 
 std::string grouped(std::int64_t value, const ViewEnvironment& e) { return InsightsWording::grouped(value, e.locale); }
-
-// A horizontal bar of a share, on the quiet track.
-class ShareBar final : public QWidget {
-public:
-    ShareBar(double share, const ViewEnvironment& environment) : share_(share), environment_(environment) {
-        setFixedHeight(6);
-        setMinimumWidth(40);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        const QRectF r = QRectF(rect());
-        p.setBrush(resolve(EditorialTint::track(), environment_));
-        p.drawRoundedRect(r, 3, 3);
-        QRectF fill = r;
-        fill.setWidth(std::max(4.0, r.width() * std::clamp(share_, 0.0, 1.0)));
-        p.setBrush(resolve(ColorToken::brandGraphic, environment_));
-        p.drawRoundedRect(fill, 3, 3);
-    }
-
-private:
-    double share_;
-    ViewEnvironment environment_;
-};
 
 // The line of the weekly correction rate: one point a week, in percent.
 class AccuracyChart final : public QWidget {
@@ -269,32 +242,8 @@ QWidget* titledCard(const QString& title, QWidget* content, const ViewEnvironmen
 }
 
 QWidget* appUsageList(const std::vector<AppUsageRow>& rows, const ViewEnvironment& e) {
-    auto* list = new QWidget;
-    list->setObjectName("appUsageList");
-    auto* v = new QVBoxLayout(list);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(10);
-    if (rows.empty()) {
-        v->addWidget(text(QStringLiteral("No apps recorded yet."), EditorialStyles::footerText(e)));
-        return list;
-    }
-    for (const AppUsageRow& row : rows) {
-        auto* line = new QWidget;
-        auto* h = new QHBoxLayout(line);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(8);
-        h->addWidget(new AppIconView(q(row.bundleIdentifier), 18));
-        auto* name = text(q(row.displayName), EditorialStyles::system(13));
-        name->setFixedWidth(120);
-        h->addWidget(name);
-        h->addWidget(new ShareBar(row.share, e), 1);
-        TextStyle count = EditorialStyles::footnote(e);
-        count.tabularDigits = true;
-        h->addWidget(text(q(grouped(row.dictationCount, e)), count));
-        speakAs(line, q(row.displayName + ", " + grouped(row.dictationCount, e) +
-                        (row.dictationCount == 1 ? " dictation" : " dictations")));
-        v->addWidget(line);
-    }
+    auto* list = new AppUsageListView(rows);
+    list->setEnvironment(e);
     return list;
 }
 
@@ -425,7 +374,8 @@ QWidget* accuracy(const InsightsSnapshot& s, const ViewEnvironment& e) {
                           reading));
         return box;
     }
-    v->addWidget(text(QStringLiteral("How often a word had to be corrected, week by week. Lower is better."), reading));
+    v->addWidget(text(QStringLiteral("How often a word had to be corrected, week by week. Lower is better."),
+                      EditorialStyles::readingText(e, true)));
     v->addWidget(new AccuracyChart(points, e));
     return box;
 }

@@ -25,7 +25,7 @@ QWidget* totalWordsCard(const InsightsSnapshot& snapshot, const ViewEnvironment&
 QWidget* fixesCard(const FixesMade& fixes, const ViewEnvironment& environment);
 // A plain card with a section title over its content.
 QWidget* titledCard(const QString& title, QWidget* content, const ViewEnvironment& environment);
-// One row per application: icon, name, share bar and count; "No apps
+// One row per application: icon, name, share bar and percentage; "No apps
 // recorded yet." without rows.
 QWidget* appUsageList(const std::vector<AppUsageRow>& rows, const ViewEnvironment& environment);
 QWidget* personalBests(const InsightsFacts& facts, const ViewEnvironment& environment);

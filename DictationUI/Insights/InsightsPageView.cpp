@@ -296,7 +296,7 @@ QWidget* InsightsPageView::voiceTab() {
         card->addContent(
             new TextBlock(q(InsightsWording::voiceCardProgressLine(
                               s.totalWords, std::max<std::int64_t>(0, unlockWords - s.totalWords), e.locale)),
-                          EditorialStyles::readingText(e)));
+                          EditorialStyles::readingText(e, true)));
         auto* bar = new QProgressBar;
         bar->setObjectName("voiceProgressBar");
         const double fraction = std::min(1.0, double(s.totalWords) / double(unlockWords));

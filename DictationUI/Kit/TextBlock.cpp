@@ -1,11 +1,14 @@
 #include "DictationUI/Kit/TextBlock.h"
 
+#include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Motion/NumericRoll.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillotte {
@@ -23,12 +26,44 @@ TextBlock::TextBlock(const QString& text, const TextStyle& style, QWidget* paren
     setAccessibleName(text);
 }
 
-void TextBlock::setText(const QString& text) {
+TextBlock::~TextBlock() = default;
+
+void TextBlock::setText(const QString& text) { setText(text, Change::instant); }
+
+void TextBlock::setText(const QString& text, Change change) {
     if (text == text_) return;
+    if (change == Change::numericRoll && !text_.isEmpty()) {
+        previous_ = text_;
+        if (!roll_) {
+            roll_ = new AnimatedValue(0, this);
+            connect(roll_, &AnimatedValue::changed, this, [this] {
+                if (!roll_->isAnimating()) previous_.clear();
+                update();
+            });
+        }
+        rollReduced_ = environment_.reduceMotion;
+        roll_->set(0);
+        roll_->animateTo(1, NumericRoll::animation(rollReduced_));
+    } else {
+        previous_.clear();
+        if (roll_) roll_->set(1);
+    }
     text_ = text;
     setAccessibleName(text);
     updateGeometry();
     update();
+}
+
+bool TextBlock::isChanging() const { return roll_ && roll_->isAnimating() && !previous_.isEmpty(); }
+
+void TextBlock::finishChange() {
+    if (roll_) roll_->finish();
+    previous_.clear();
+    update();
+}
+
+void TextBlock::seekChangeForTesting(double seconds) {
+    if (roll_) roll_->seekForTesting(seconds);
 }
 
 void TextBlock::setStyle(const TextStyle& style) {
@@ -57,10 +92,12 @@ double TextBlock::idealWidth() const {
     double widest = 0;
     for (const QString& paragraph : text_.split(QLatin1Char('\n')))
         widest = std::max(widest, metrics.horizontalAdvance(paragraph));
+    if (style_.maximumWidth > 0) widest = std::min(widest, style_.maximumWidth);
     return std::ceil(widest);
 }
 
 TextBlock::Layout TextBlock::layoutFor(double width) const {
+    if (style_.maximumWidth > 0) width = std::min(width, style_.maximumWidth);
     Layout layout;
     const QFont unscaled = Painting::font(style_);
     if (style_.lineLimit == 1) {
@@ -136,18 +173,64 @@ void TextBlock::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const Layout layout = layoutFor(width());
+    // Lines kept to a measure stay at the leading edge of a wider place.
+    const double place = style_.maximumWidth > 0 ? std::min<double>(width(), style_.maximumWidth) : width();
     painter.setFont(Painting::font(style_, layout.scale));
     painter.setPen(color_.value_or(Painting::ink(style_, environment_)));
+    if (isChanging() && style_.lineLimit == 1 && !layout.truncated) {
+        paintRoll(painter, layout, place);
+        return;
+    }
     const QFontMetricsF metrics(painter.font());
     double y = layout.ascent;
     for (const QString& line : layout.lines) {
         const double lineWidth = metrics.horizontalAdvance(line);
         double x = 0;
-        if (alignment_ & Qt::AlignRight) x = width() - lineWidth;
-        else if (alignment_ & Qt::AlignHCenter) x = (width() - lineWidth) / 2;
+        if (alignment_ & Qt::AlignRight)
+            x = place - lineWidth;
+        else if (alignment_ & Qt::AlignHCenter)
+            x = (place - lineWidth) / 2;
         painter.drawText(QPointF(x, y), line);
         y += layout.lineHeight + style_.lineSpacing;
     }
+}
+
+void TextBlock::paintRoll(QPainter& painter, const Layout& layout, double place) {
+    const QFontMetricsF metrics(painter.font());
+    const QString shown = layout.lines.front();
+    const QString old = QString(previous_).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const double shownWidth = metrics.horizontalAdvance(shown);
+    double x = 0;
+    if (alignment_ & Qt::AlignRight)
+        x = place - shownWidth;
+    else if (alignment_ & Qt::AlignHCenter)
+        x = (place - shownWidth) / 2;
+    // The old text stands with its right edge on the new one's: places line
+    // up from the right.
+    const double oldX = x + shownWidth - metrics.horizontalAdvance(old);
+    const double p = std::clamp(roll_->value(), 0.0, 1.0);
+    const double y = layout.ascent;
+    const double h = layout.lineHeight;
+    painter.setClipRect(QRectF(0, 0, width(), std::max<double>(height(), h)));
+    const std::u32string from = old.toStdU32String(), to = shown.toStdU32String();
+    const std::vector<NumericRoll::Place> places = NumericRoll::places(from, to);
+    const std::size_t n = places.size();
+    const auto drawAt = [&](const std::u32string& line, std::size_t index, double left, double dy, double opacity) {
+        painter.setOpacity(opacity);
+        const double before = metrics.horizontalAdvance(QString::fromStdU32String(line.substr(0, index)));
+        painter.drawText(QPointF(left + before, y + dy * h), QString::fromStdU32String(line.substr(index, 1)));
+    };
+    for (std::size_t k = 0; k < n; ++k) {
+        const bool hasFrom = k + from.size() >= n, hasTo = k + to.size() >= n;
+        const std::size_t fromIndex = k + from.size() - n, toIndex = k + to.size() - n;
+        if (!places[k].changes()) {
+            if (hasTo) drawAt(to, toIndex, x, 0, 1);
+            continue;
+        }
+        if (hasFrom) drawAt(from, fromIndex, oldX, NumericRoll::leavingOffset(p, rollReduced_), 1 - p);
+        if (hasTo) drawAt(to, toIndex, x, NumericRoll::enteringOffset(p, rollReduced_), p);
+    }
+    painter.setOpacity(1);
 }
 
 } // namespace quillotte

@@ -9,7 +9,11 @@
 #include <optional>
 #include <vector>
 
+class QPainter;
+
 namespace quillotte {
+
+class AnimatedValue;
 
 // A text of the editorial look, always shown verbatim (never markup, never a
 // format or a translation key): wraps to its width up to the style's line
@@ -20,8 +24,18 @@ class TextBlock final : public QWidget, public EnvironmentAware {
 public:
     explicit TextBlock(QWidget* parent = nullptr);
     TextBlock(const QString& text, const TextStyle& style, QWidget* parent = nullptr);
+    ~TextBlock() override;
 
+    // How a new text takes the old one's place: at once, or, for a one-line
+    // number, rolling its changed digits (a fade under Reduce Motion).
+    enum class Change { instant, numericRoll };
     void setText(const QString& text);
+    void setText(const QString& text, Change change);
+    // The text being rolled away, while a roll runs.
+    bool isChanging() const;
+    const QString& previousText() const { return previous_; }
+    void finishChange();
+    void seekChangeForTesting(double seconds);
     const QString& text() const { return text_; }
     void setStyle(const TextStyle& style);
     const TextStyle& style() const { return style_; }
@@ -56,7 +70,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintRoll(QPainter& painter, const Layout& layout, double place);
+
     QString text_;
+    QString previous_;
+    // Made on the first roll.
+    AnimatedValue* roll_ = nullptr;
+    bool rollReduced_ = false;
     TextStyle style_;
     ViewEnvironment environment_;
     Qt::Alignment alignment_ = Qt::AlignLeft;

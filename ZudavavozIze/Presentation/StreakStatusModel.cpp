@@ -4,6 +4,7 @@
 #include "DictationCore/Calendar/TimeZone.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Insights/Facts/InsightsMoments.h"
+#include "DictationCore/Insights/Wording/InsightsWording.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 #include <chrono>
@@ -18,16 +19,6 @@ Date dateOf(WallClock::TimePoint now) {
 }
 
 } // namespace
-
-std::optional<std::string> streakMenuLine(const StreakSummary& streak, const std::optional<InsightsMoment>& moment,
-                                          bool isEvening) {
-    if (streak.current < 1) return std::nullopt;
-    const std::string days = std::to_string(streak.current);
-    if (isEvening) return "Your " + days + "-day streak needs one dictation before midnight.";
-    if (moment && moment->kind == InsightsMoment::Kind::goalMet) return days + "-day streak: today's goal is met.";
-    if (streak.goal.isMet(streak.todayTotals)) return days + "-day streak: today is done.";
-    return days + "-day streak.";
-}
 
 std::shared_ptr<StreakStatusModel> StreakStatusModel::make(const AppSettings& settings, Executor& main,
                                                            const WallClock& clock, StatsQuery query) {
@@ -71,7 +62,7 @@ std::optional<std::string> StreakStatusModel::menuLine() const {
     if (!current) return std::nullopt;
     const TimeZone zone = TimeZone::current();
     const bool evening = current->streak.isAtRisk(dateOf(clock_.now()), zone, Calendar::gregorian(zone), 18);
-    return streakMenuLine(current->streak, moment.get(), evening);
+    return InsightsWording::streakMenuLine(current->streak, moment.get(), evening, {});
 }
 
 } // namespace quillotte

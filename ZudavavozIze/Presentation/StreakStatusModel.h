@@ -22,11 +22,6 @@ namespace quillotte {
 
 class AppSettings;
 
-// The one sentence about the streak for the tray menu: none unless a streak
-// is running.
-std::optional<std::string> streakMenuLine(const StreakSummary& streak, const std::optional<InsightsMoment>& moment,
-                                          bool isEvening);
-
 // Keeps the insights facts the tray menu's streak line needs and turns them
 // into that line. Loads the facts once when made and again after every
 // dictation written to history (the owner calls historyDidChange()). Main

@@ -166,6 +166,24 @@ TEST(EditByVoiceTemplate, ReadsShortRequestsOverShortSelectionsAsInstructions) {
     EXPECT_EQ(T::classifyIntent("french", "in french"), std::optional<bool>(true));
 }
 
+// Words of the reply's own stand in for the selection's only when the user
+// asked for another tone or length; any other instruction keeps every word
+// a fact to check.
+TEST(EditByVoiceTemplate, LetsARewordingThroughOnlyForToneOrLength) {
+    const std::string selection = "so i reckon we should push the demo since the build keeps breaking";
+    const std::string reply = "I propose that we postpone the demo, as the build remains unstable.";
+    for (const char* instruction : {"make this more formal", "more professional please", "tone it down", "shorter",
+                                    "can you shorten it", "make it sound polite"}) {
+        SCOPED_TRACE(instruction);
+        EXPECT_EQ(T::checkReply(reply, selection, instruction).rejection, std::nullopt);
+    }
+    for (const char* instruction :
+         {"fix the typos", "rewrite it for the team", "make it a list", "turn it into a question"}) {
+        SCOPED_TRACE(instruction);
+        EXPECT_EQ(T::checkReply(reply, selection, instruction).rejection, std::optional(R::addedFacts));
+    }
+}
+
 TEST(EditByVoiceTemplate, RejectionsHaveRawValuesAndSentences) {
     EXPECT_EQ(allCases<R>().size(), 12u);
     EXPECT_EQ(fromRawValue<R>("sayTheWord"), R::sayTheWord);

@@ -211,6 +211,37 @@ std::string milestoneSentence(Milestone::Kind kind, std::int64_t value, std::str
     }
 }
 
+std::string momentSentence(InsightsMoment::Kind kind, std::int64_t value, std::string_view locale) {
+    const std::string words = value == 1 ? "1 word" : grouped(value, locale) + " words";
+    switch (kind) {
+    case InsightsMoment::Kind::goalMet:
+        return value <= 1 ? "Today's goal is done." : "Day " + std::to_string(value) + " in a row.";
+    case InsightsMoment::Kind::restDayEarned:
+        return "Seven days in a row. You have earned a rest day.";
+    case InsightsMoment::Kind::bestDayEver:
+        return "Your best day so far. " + words + ".";
+    case InsightsMoment::Kind::fastestThisWeek:
+        return "Your fastest dictation this week. " + std::to_string(value) + " words a minute.";
+    case InsightsMoment::Kind::roundNumberToday:
+        return grouped(value, locale) + " words today.";
+    case InsightsMoment::Kind::longestThisWeek:
+        return "Your longest dictation this week. " + words + ".";
+    }
+    return {};
+}
+
+std::optional<std::string> streakMenuLine(const StreakSummary& streak, const std::optional<InsightsMoment>& moment,
+                                          bool atRisk, std::string_view locale) {
+    if (streak.current < 1) return std::nullopt;
+    const std::string days = std::to_string(streak.current);
+    if (atRisk) return "Your " + days + "-day streak needs one dictation before midnight.";
+    const std::string base = streak.current == 1 ? "1 day in a row" : days + " days in a row";
+    if (!streak.isGoalMetToday())
+        return base + (streak.isTodayRestDay() ? ". Today is a rest day." : ". Nothing yet today.");
+    if (moment) return base + ". " + momentSentence(moment->kind, moment->value, locale);
+    return base + ". Today is done.";
+}
+
 std::string voiceCardProgressLine(std::int64_t words, std::int64_t remaining, std::string_view locale) {
     return "Your voice card unlocks at " + grouped(2000, locale) + " words. You have " + grouped(words, locale) + ". " +
            grouped(remaining, locale) + " to go.";

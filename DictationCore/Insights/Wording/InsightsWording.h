@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DictationCore/Insights/Facts/InsightsFacts.h"
+#include "DictationCore/Insights/Facts/InsightsMoment.h"
 #include "DictationCore/Insights/Goals/DailyGoal.h"
 #include "DictationCore/Insights/Records/Milestone.h"
 #include "DictationCore/Insights/Voice/WordsEquivalent.h"
@@ -43,6 +44,13 @@ std::string longDayLabel(const DayKey& day, std::string_view locale);
 std::optional<std::string> nextStreakMilestoneLine(const InsightsFacts& facts);
 std::string milestoneTitle(Milestone::Kind kind, std::int64_t value, std::string_view locale);
 std::string milestoneSentence(Milestone::Kind kind, std::int64_t value, std::string_view locale);
+// The sentence of a small celebration right after a dictation.
+std::string momentSentence(InsightsMoment::Kind kind, std::int64_t value, std::string_view locale);
+// The streak line of the tray menu: none without a running streak; the
+// warning when it is at risk; else the run and what today holds (the
+// moment's sentence once the goal is met).
+std::optional<std::string> streakMenuLine(const StreakSummary& streak, const std::optional<InsightsMoment>& moment,
+                                          bool atRisk, std::string_view locale);
 std::string voiceCardProgressLine(std::int64_t words, std::int64_t remaining, std::string_view locale);
 const std::string& byKindTitle();
 

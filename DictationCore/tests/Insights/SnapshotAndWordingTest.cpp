@@ -116,5 +116,65 @@ TEST(InsightsWording, StreakSentences) {
     EXPECT_EQ(goalProgressLine(goal, "en_US"), "120 of 500 words today");
 }
 
+TEST(InsightsWording, MomentSentences) {
+    using K = InsightsMoment::Kind;
+    // clang-format off
+    const struct { K kind; std::int64_t value; const char* sentence; } rows[] = {
+        {K::goalMet,          1,     "Today's goal is done."},
+        {K::goalMet,          0,     "Today's goal is done."},
+        {K::goalMet,          12,    "Day 12 in a row."},
+        {K::restDayEarned,    7,     "Seven days in a row. You have earned a rest day."},
+        {K::bestDayEver,      1,     "Your best day so far. 1 word."},
+        {K::bestDayEver,      2450,  "Your best day so far. 2,450 words."},
+        {K::fastestThisWeek,  1180,  "Your fastest dictation this week. 1180 words a minute."},
+        {K::roundNumberToday, 10000, "10,000 words today."},
+        {K::longestThisWeek,  1,     "Your longest dictation this week. 1 word."},
+        {K::longestThisWeek,  1340,  "Your longest dictation this week. 1,340 words."},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(caseName(row.kind)) + " " + std::to_string(row.value));
+        EXPECT_EQ(InsightsWording::momentSentence(row.kind, row.value, "en_US"), row.sentence);
+    }
+}
+
+TEST(InsightsWording, StreakMenuLines) {
+    const DayKey today{2026, 3, 14};
+    struct Row {
+        const char* name;
+        std::int64_t current;
+        std::int64_t dictationsToday; // against a goal of 2 dictations
+        bool restDay;
+        std::optional<InsightsMoment> moment;
+        bool atRisk;
+        std::optional<std::string> line;
+    };
+    const InsightsMoment best{InsightsMoment::Kind::bestDayEver, 1200};
+    const InsightsMoment goalMet{InsightsMoment::Kind::goalMet, 4};
+    // clang-format off
+    const Row rows[] = {
+        {"noStreak",          0,    0, false, std::nullopt, false, std::nullopt},
+        {"noStreakAtRisk",    0,    0, false, std::nullopt, true,  std::nullopt},
+        {"atRiskPlainDigits", 1000, 0, false, std::nullopt, true,  "Your 1000-day streak needs one dictation before midnight."},
+        {"oneDayNothingYet",  1,    0, false, std::nullopt, false, "1 day in a row. Nothing yet today."},
+        {"halfWayIsNothing",  4,    1, false, std::nullopt, false, "4 days in a row. Nothing yet today."},
+        {"restDay",           4,    0, true,  std::nullopt, false, "4 days in a row. Today is a rest day."},
+        {"done",              4,    2, false, std::nullopt, false, "4 days in a row. Today is done."},
+        {"doneWithMoment",    1200, 3, false, best,         false, "1200 days in a row. Your best day so far. 1,200 words."},
+        {"goalMetMoment",     4,    2, false, goalMet,      false, "4 days in a row. Day 4 in a row."},
+        {"momentBeforeGoal",  4,    1, false, best,         false, "4 days in a row. Nothing yet today."},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        StreakSummary streak = StreakSummary::empty(today);
+        streak.current = row.current;
+        streak.goal = DailyGoal::dictations(2);
+        streak.todayTotals.dictations = row.dictationsToday;
+        if (row.restDay) streak.restDays.insert(today);
+        EXPECT_EQ(InsightsWording::streakMenuLine(streak, row.moment, row.atRisk, "en_US"), row.line);
+    }
+}
+
 } // namespace
 } // namespace quillotte

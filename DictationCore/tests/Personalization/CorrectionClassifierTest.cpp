@@ -42,6 +42,10 @@ const KindRow kKindRows[] = {
     {"soundsAlikePerWord","there cat",   "their cat",   K::recognitionFix},
     {"meaning",           "cat",         "dog",         K::meaningEdit},
     {"meaningWordCount",  "blue sky",    "ocean",       K::meaningEdit},
+    {"shorthandOfWords",  "cube control", "kubectl",    K::recognitionFix},
+    {"shorthandOfAWord",  "sequel",      "sql",         K::recognitionFix},
+    {"shorterOtherWord",  "big red house", "bird",      K::meaningEdit},
+    {"shorterSameStart",  "contract",    "cart",        K::meaningEdit},
 };
 // clang-format on
 

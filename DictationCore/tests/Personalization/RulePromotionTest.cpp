@@ -115,6 +115,18 @@ const PromotedRow kPromotedRows[] = {
     {"endingWithoutTest",    "I walk home",              "I walked home",              false, "",          ""},
     {"endingAtSentenceStart","Walk to the shop.",        "Walked to the shop.",        false, "",          ""},
     {"knownEndingAtStart",   "Walk to the shop.",        "Walked to the shop.",        true,  "",          ""},
+    // Spellings the recogniser cannot sound out are learned.
+    {"shorthandSpelling",    "run cube control get pods", "run kubectl get pods",      false, "cube control", "kubectl"},
+    {"shorthandKnownWords",  "run cube control get pods", "run kubectl get pods",      true,  "cube control", "kubectl"},
+    {"shorthandOneWord",     "query the sequel table",   "query the sql table",        false, "sequel",    "sql"},
+    {"homophoneKnownWords",  "put it over their",        "put it over there",          true,  "their",     "there"},
+    {"nameSpeltTheirWay",    "ask aiden about it",       "ask Aidan about it",         true,  "aiden",     "Aidan"},
+    // The user's own slips while editing are not.
+    {"slipKnownWords",       "see you tomorrow then",    "see you tomorow then",       true,  "",          ""},
+    {"slipSubstitution",     "it is definitely done",    "it is definately done",      true,  "",          ""},
+    {"slipSwapWithoutTest",  "did you receive it",       "did you recieve it",         false, "",          ""},
+    {"slipDoubleWithoutTest","see you tomorrow then",    "see you tomorow then",       false, "",          ""},
+    {"slipAtSentenceStart",  "Their plan works.",        "Thier plan works.",          true,  "",          ""},
 };
 // clang-format on
 
@@ -122,8 +134,11 @@ class PromotedRule : public ::testing::TestWithParam<PromotedRow> {};
 
 TEST_P(PromotedRule, WritesWhatTheUserWrote) {
     const PromotedRow& row = GetParam();
-    const WordListKnownWords english{"i", "walk", "walked", "home", "we", "use", "dock", "docker", "for", "builds",
-                                     "restart", "system", "now", "to", "the", "shop"};
+    const WordListKnownWords english{
+        "i",       "walk",     "walked", "home", "we",    "use",   "dock",    "docker",     "for",     "builds",
+        "restart", "system",   "now",    "to",   "the",   "shop",  "run",     "cube",       "control", "get",
+        "pods",    "put",      "it",     "over", "their", "there", "ask",     "aiden",      "about",   "see",
+        "you",     "tomorrow", "then",   "is",   "done",  "did",   "receive", "definitely", "plan",    "works"};
     const KnownWordPredicate known = row.withKnownWords ? knownWordPredicate(english) : KnownWordPredicate{};
     const auto candidates = RulePromotion::candidates(CorrectionClassifier::analyze(row.inserted, row.final), 4, 60, known);
     if (std::string(row.before).empty()) {
@@ -182,10 +197,17 @@ TEST(CorrectionLearning, UndoingAnAppliedRuleIsNotLearnedBackwards) {
     EXPECT_EQ(outcome.reversedRuleIdentifiers, std::vector<Uuid>{idOf(1)});
     EXPECT_TRUE(outcome.candidates.empty());
 
-    // The same edit without the applied rule is a candidate.
-    const auto fresh = CorrectionLearning::learn({"see the cat", "see teh cat", idOf(9), {}});
+    // Without an applied rule that edit is the user's own slip: nothing to learn.
+    EXPECT_TRUE(CorrectionLearning::learn({"see the cat", "see teh cat", idOf(9), {}}).isEmpty());
+
+    // An edit that undoes a rule is not learned backwards, and the same edit
+    // without the applied rule is a candidate.
+    const CorrectionLearningInput undo{"ask kelvin today", "ask kelvo today", idOf(9), {{idOf(2), "kelvo", "kelvin"}}};
+    EXPECT_EQ(CorrectionLearning::learn(undo).reversedRuleIdentifiers, std::vector<Uuid>{idOf(2)});
+    EXPECT_TRUE(CorrectionLearning::learn(undo).candidates.empty());
+    const auto fresh = CorrectionLearning::learn({"ask kelvin today", "ask kelvo today", idOf(9), {}});
     ASSERT_EQ(fresh.candidates.size(), 1u);
-    EXPECT_EQ(fresh.candidates[0].before, "the");
+    EXPECT_EQ(fresh.candidates[0].before, "kelvin");
 }
 
 TEST(CorrectionLearning, UndoingADottedRuleIsRecognised) {

@@ -6,12 +6,15 @@
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Editorial/EditorialStatStrip.h"
 #include "DictationUI/Kit/AppIconView.h"
+#include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Kit/FirstBaselineRow.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Motion/NumericRoll.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
@@ -342,6 +345,87 @@ TEST_F(EditorialViews, AStatStripDividesItsCellsAndTheNumbersShrinkBeforeTheyTru
     EXPECT_EQ(speed->detailText(), nullptr);
 }
 
+TEST(NumericRoll, PlacesLineUpFromTheRight) {
+    using P = NumericRoll::Place;
+    EXPECT_EQ(NumericRoll::places(U"1,204", U"1,210"),
+              (std::vector<P>{{U'1', U'1'}, {U',', U','}, {U'2', U'2'}, {U'0', U'1'}, {U'4', U'0'}}));
+    EXPECT_EQ(NumericRoll::places(U"999", U"1,000"),
+              (std::vector<P>{{0, U'1'}, {0, U','}, {U'9', U'0'}, {U'9', U'0'}, {U'9', U'0'}}));
+    EXPECT_EQ(NumericRoll::places(U"12", U"9"), (std::vector<P>{{U'1', 0}, {U'2', U'9'}}));
+    EXPECT_TRUE(NumericRoll::places(U"", U"").empty());
+    EXPECT_EQ(NumericRoll::animation(false), PillMotion::countUp);
+    EXPECT_EQ(NumericRoll::animation(true), PillMotion::reducedFade);
+}
+
+// Where the ink of a column range sits, as the mean row of its dark pixels.
+double inkRow(const QImage& image, int fromX, int toX) {
+    double sum = 0, count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = fromX; x < toX; ++x)
+            if (qGray(image.pixel(x, y)) < 160) {
+                sum += y;
+                ++count;
+            }
+    return count > 0 ? sum / count : -1;
+}
+
+QImage drawn(QWidget& widget) {
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+TEST_F(EditorialViews, ANewNumberRollsItsChangedDigitsAndOnlyFadesUnderReduceMotion) {
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion ? "reduce motion" : "full motion");
+        EditorialStatCell cell("1,204", "Words", QStringLiteral("since Monday"));
+        ViewEnvironment environment;
+        environment.reduceMotion = reduceMotion;
+        propagateEnvironment(&cell, environment);
+        layOut(cell, 240);
+        TextBlock* number = cell.numberText();
+        const QImage before = drawn(cell);
+
+        cell.setNumber("1,210");
+        EXPECT_EQ(number->text(), "1,210");
+        EXPECT_EQ(cell.accessibleName(), "Words: 1,210. since Monday");
+        ASSERT_TRUE(number->isChanging());
+        EXPECT_EQ(number->previousText(), "1,204");
+        number->seekChangeForTesting(0.14);
+        const QImage during = drawn(cell);
+        number->finishChange();
+        EXPECT_FALSE(number->isChanging());
+        const QImage after = drawn(cell);
+
+        // "1,2" stands still; the last two places change.
+        const QFontMetricsF metrics(Painting::font(number->style()));
+        const int still = int(metrics.horizontalAdvance("1,2")) - 1;
+        const int end = int(metrics.horizontalAdvance("1,210")) + 1;
+        EXPECT_NEAR(inkRow(during, 0, still), inkRow(after, 0, still), 0.01);
+        EXPECT_NE(during, after);
+        EXPECT_NE(during, before);
+        if (reduceMotion)
+            EXPECT_NEAR(inkRow(during, still + 2, end), inkRow(after, still + 2, end), 1.0);
+        else
+            EXPECT_GT(std::abs(inkRow(during, still + 2, end) - inkRow(after, still + 2, end)), 2.0);
+    }
+}
+
+TEST_F(EditorialViews, ACellMadeAfreshRollsFromTheNumberShownBefore) {
+    EditorialStatCell cell("12", "Dictations");
+    cell.rollFrom("11");
+    EXPECT_TRUE(cell.numberText()->isChanging());
+    EXPECT_EQ(cell.numberText()->previousText(), "11");
+    EXPECT_EQ(cell.numberText()->text(), "12");
+    EditorialStatCell same("12", "Dictations");
+    same.rollFrom("12");
+    EXPECT_FALSE(same.numberText()->isChanging());
+    // A number set without a roll replaces the old one at once.
+    cell.numberText()->setText("13");
+    EXPECT_FALSE(cell.numberText()->isChanging());
+}
+
 TEST_F(EditorialViews, TextBlocksWrapShrinkAndTruncateAsTheirStyleSays) {
     TextStyle one = EditorialStyles::label({});
     TextBlock label("A label far too long for its place in the row", one);
@@ -358,6 +442,28 @@ TEST_F(EditorialViews, TextBlocksWrapShrinkAndTruncateAsTheirStyleSays) {
     EXPECT_GT(wrapped.lines.size(), 3u);
     EXPECT_FALSE(wrapped.truncated);
     EXPECT_NEAR(wrapped.height, wrapped.lines.size() * wrapped.lineHeight + (wrapped.lines.size() - 1) * 7.0, 1e-9);
+}
+
+TEST_F(EditorialViews, ReadingTextKeepsToItsMeasureOnlyWhenAskedTo) {
+    // 65 × half the size: 455 points at 14, 357.5 at the floor of 11.
+    EXPECT_EQ(EditorialStyles::readingText({}).maximumWidth, 0);
+    EXPECT_DOUBLE_EQ(EditorialStyles::readingText({}, true).maximumWidth, 455);
+    ViewEnvironment small;
+    small.readingScale = 0.5;
+    EXPECT_DOUBLE_EQ(EditorialStyles::readingText(small, true).maximumWidth, 357.5);
+    ViewEnvironment large;
+    large.readingScale = 1.5;
+    EXPECT_DOUBLE_EQ(EditorialStyles::readingText(large, true).maximumWidth, 682.5);
+
+    const QString paragraph = QString("A dictated sentence that runs on across the page. ").repeated(12);
+    TextBlock measured(paragraph, EditorialStyles::readingText({}, true));
+    TextBlock free(paragraph, EditorialStyles::readingText({}));
+    const auto kept = measured.layoutFor(900);
+    const QFontMetricsF metrics(Painting::font(EditorialStyles::readingText({})));
+    for (const QString& line : kept.lines) EXPECT_LE(metrics.horizontalAdvance(line), 455.5);
+    EXPECT_GT(kept.lines.size(), free.layoutFor(900).lines.size());
+    EXPECT_EQ(measured.heightForWidth(900), measured.heightForWidth(455));
+    EXPECT_LE(measured.sizeHint().width(), 455);
 }
 
 } // namespace

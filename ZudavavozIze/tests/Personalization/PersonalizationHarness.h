@@ -127,8 +127,9 @@ public:
     std::shared_ptr<PersonalizationStore> personalization =
         std::make_shared<PersonalizationStore>(container, scheduler.makeStrand(), scheduler.wallClock());
     std::shared_ptr<CorrectionEventBus> bus = CorrectionEventBus::make(scheduler.makeStrand());
-    std::shared_ptr<WordListKnownWords> spelling = std::make_shared<WordListKnownWords>(
-        std::initializer_list<std::string_view>{"the", "meeting", "is", "on", "one", "tuesday", "there", "their", "way", "home"});
+    std::shared_ptr<WordListKnownWords> spelling =
+        std::make_shared<WordListKnownWords>(std::initializer_list<std::string_view>{
+            "the", "meeting", "is", "on", "one", "tuesday", "there", "their", "way", "home", "cube", "control"});
     std::shared_ptr<platform::FakeAccessibility> accessibility = std::make_shared<platform::FakeAccessibility>();
     std::shared_ptr<platform::FakeKeyboard> keyboard = std::make_shared<platform::FakeKeyboard>();
     std::shared_ptr<platform::FakeWorkspace> workspace = std::make_shared<platform::FakeWorkspace>();

@@ -73,7 +73,7 @@ TEST(StreakStatusModel, ShowsTheRunningStreakOnlyWithRemindersOn) {
     EXPECT_EQ(model->menuLine(), std::nullopt);
 
     h.settings.streakRemindersEnabled = true;
-    EXPECT_EQ(model->menuLine(), "3-day streak: today is done.");
+    EXPECT_EQ(model->menuLine(), "3 days in a row. Today is done.");
 }
 
 TEST(StreakStatusModel, AFailedQueryKeepsTheLastGoodFactsAndMoment) {
@@ -94,7 +94,8 @@ TEST(StreakStatusModel, AFailedQueryKeepsTheLastGoodFactsAndMoment) {
     h.scheduler.runUntilIdle();
     EXPECT_EQ(model->facts.get(), facts);
     EXPECT_EQ(model->moment.get(), moment);
-    EXPECT_EQ(model->menuLine(), "2-day streak: today's goal is met.");
+    // The moment of the dictation that met the goal speaks for today.
+    EXPECT_EQ(model->menuLine(), "2 days in a row. Day 2 in a row.");
 }
 
 TEST(StreakStatusModel, HasNoFactsWithoutAHistoryStoreOrWithAnEmptyOne) {
@@ -109,16 +110,6 @@ TEST(StreakStatusModel, HasNoFactsWithoutAHistoryStoreOrWithAnEmptyOne) {
     ASSERT_TRUE(empty->facts.get());
     EXPECT_EQ(empty->facts.get()->streak.current, 0);
     EXPECT_EQ(empty->menuLine(), std::nullopt);
-}
-
-TEST(StreakMenuLine, SaysWhatTodayStillNeeds) {
-    StreakSummary streak = StreakSummary::empty(DayKey{});
-    EXPECT_EQ(streakMenuLine(streak, std::nullopt, true), std::nullopt);
-    streak.current = 4;
-    EXPECT_EQ(streakMenuLine(streak, std::nullopt, true), "Your 4-day streak needs one dictation before midnight.");
-    EXPECT_EQ(streakMenuLine(streak, std::nullopt, false), "4-day streak.");
-    EXPECT_EQ(streakMenuLine(streak, InsightsMoment{InsightsMoment::Kind::goalMet, 1}, false),
-              "4-day streak: today's goal is met.");
 }
 
 } // namespace
