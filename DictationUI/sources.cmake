@@ -190,6 +190,7 @@ set(DictationUI_HEADERS
   Shell/MainWindowItem.h
   Shell/MainWindowSelection.h
   Shell/MainWindowView.h
+  Shell/SettingsBoxFrame.h
   Shell/SidebarEntry.h
   Shell/SidebarRowLabel.h
   Shell/StatusReadoutState.h
@@ -385,6 +386,7 @@ set(DictationUI_SOURCES
   Share/VoiceCodeSquare.cpp
   Shell/MainWindowFrame.cpp
   Shell/MainWindowView.cpp
+  Shell/SettingsBoxFrame.cpp
   Shell/SidebarEntry.cpp
   Shell/SidebarRowLabel.cpp
   Teach/CoverageRingView.cpp

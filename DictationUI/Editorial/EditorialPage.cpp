@@ -19,7 +19,9 @@ EditorialPage::EditorialPage(EditorialPageLayout layout, QWidget* parent)
     setWidgetResizable(false);
     contentLayout_->setContentsMargins(0, 0, 0, 0);
     contentLayout_->setSpacing(static_cast<int>(std::lround(layout_.spacing)));
-    contentLayout_->setAlignment(Qt::AlignTop);
+    // No alignment of the layout itself: an aligned layout takes the height
+    // of its one-line size hint, which cuts wrapped text. The column is
+    // given exactly the height the content needs at its width instead.
     column_->installEventFilter(this);
     setWidget(document_);
     setEnvironment(environment_);

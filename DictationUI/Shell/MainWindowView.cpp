@@ -7,6 +7,7 @@
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Motion/PillMotion.h"
+#include "DictationUI/Shell/SettingsBoxFrame.h"
 #include "DictationUI/Shell/SidebarRowLabel.h"
 
 #include <QEvent>
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
 #include <QTimer>
@@ -22,19 +24,42 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quillotte {
 
 namespace {
 
-// The dimmed ground under the settings box; takes every click.
+// The dimmed ground under the settings box with the box's shadow; takes
+// every click, and a click on it closes the box.
 class Scrim final : public QWidget {
 public:
-    explicit Scrim(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_NoSystemBackground); }
-    QColor color{0, 0, 0, 60};
+    Scrim(QWidget* parent, std::function<QRect()> box, std::function<double()> strength, std::function<void()> click)
+        : QWidget(parent), box_(std::move(box)), strength_(std::move(strength)), click_(std::move(click)) {
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), color); }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        SettingsBoxFrame::paintBackdrop(painter, rect(), box_(), strength_());
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        pressed_ = event->button() == Qt::LeftButton;
+        event->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        event->accept();
+        if (!std::exchange(pressed_, false) || event->button() != Qt::LeftButton) return;
+        if (rect().contains(event->position().toPoint()) && click_) click_();
+    }
+
+private:
+    std::function<QRect()> box_;
+    std::function<double()> strength_;
+    std::function<void()> click_;
+    bool pressed_ = false;
 };
 
 QPixmap symbolPixmap(const std::string& name, double pointSize, const QColor& tint, double ratio) {
@@ -246,6 +271,7 @@ void MainWindowView::stepBoxEntrance() {
     const double p = settingsBoxEntrance();
     if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(settingsBox_->graphicsEffect())) effect->setOpacity(p);
     placeOverlay();
+    scrim_->update();
     if (!boxEntrance_->isAnimating() && p >= 1) settingsBox_->setGraphicsEffect(nullptr);
 }
 
@@ -253,14 +279,14 @@ void MainWindowView::followSettings() {
     const bool shown = selection_.settingsShownIn(container_);
     if (shown == (settingsBox_ != nullptr)) return;
     if (shown) {
-        scrim_ = new Scrim(this);
+        auto close = [this] { selection_.isShowingSettings.set(false); };
+        scrim_ = new Scrim(
+            this, [this] { return settingsBox_ ? settingsBox_->geometry() : QRect(); },
+            [this] { return settingsBoxEntrance(); }, close);
         scrim_->setObjectName("settingsScrim");
-        settingsBox_ = factories_.settingsBox
-                           ? factories_.settingsBox([this] { selection_.isShowingSettings.set(false); })
-                           : nullptr;
-        if (!settingsBox_) settingsBox_ = new QWidget;
-        settingsBox_->setParent(this);
-        settingsBox_->setObjectName("settingsBox");
+        QWidget* content = factories_.settingsBox ? factories_.settingsBox(close) : nullptr;
+        if (!content) content = new QWidget;
+        settingsBox_ = new SettingsBoxFrame(content, close, this);
         propagateEnvironment(settingsBox_, environment_);
         body_->setEnabled(false);
         settingsBox_->setGraphicsEffect(new QGraphicsOpacityEffect(settingsBox_));
@@ -275,6 +301,7 @@ void MainWindowView::followSettings() {
     settingsBox_->hide();
     settingsBox_->deleteLater();
     settingsBox_ = nullptr;
+    scrim_->hide();
     scrim_->deleteLater();
     scrim_ = nullptr;
     body_->setEnabled(true);
@@ -287,6 +314,8 @@ void MainWindowView::followSettings() {
 void MainWindowView::placeOverlay() {
     if (!settingsBox_) return;
     scrim_->setGeometry(rect());
+    // The size the settings ask for, inside the host with a margin of 20
+    // points all round.
     QSize size = settingsBox_->sizeHint().expandedTo(QSize(560, 420));
     size = size.boundedTo(rect().size() - QSize(40, 40));
     // Its entrance scales it up from 0.98 about the centre (a fade alone
@@ -295,6 +324,8 @@ void MainWindowView::placeOverlay() {
         const double scale = 0.98 + 0.02 * settingsBoxEntrance();
         size = QSize(int(std::round(size.width() * scale)), int(std::round(size.height() * scale)));
     }
+    // Centred by the size it takes: content of a fixed size keeps its own.
+    size = size.expandedTo(settingsBox_->minimumSize()).boundedTo(settingsBox_->maximumSize());
     settingsBox_->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
 }
 

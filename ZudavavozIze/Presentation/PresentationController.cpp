@@ -112,13 +112,20 @@ void PresentationController::bringMainWindowForward(std::optional<MainWindowItem
 
 void PresentationController::open(Destination destination) {
     const std::optional<MainWindowItem> page = pageOf(destination);
-    if (mode_.get() == AppPresentationMode::menuBarPanel) {
+    const bool inPanel = mode_.get() == AppPresentationMode::menuBarPanel;
+    if (inPanel) {
         panel_.show(page);
     } else {
         panel_.hide();
         mainWindow_.showMainWindow(page);
     }
-    if (destination == Destination::settings) mainWindow_.selection().isShowingSettings.set(true);
+    if (destination != Destination::settings) return;
+    // The settings show in the host just brought forward, whichever host
+    // showed them last (the window's own row may have named the window
+    // while the panel is what is on screen now).
+    MainWindowSelection& selection = mainWindow_.selection();
+    selection.presenter.set(inPanel ? MainWindowPresenter::panel : MainWindowPresenter::window);
+    selection.isShowingSettings.set(true);
 }
 
 bool PresentationController::showMainWindow(bool) {

@@ -62,7 +62,12 @@ SettingsWindow::SettingsWindow(AppSettings& settings, SettingsWindowModel::Prese
       d(std::make_unique<Private>(
           Private{settings, std::move(builders), std::move(onDone), {}, {}, {}, {}, {}, {}, {}, {}, {}})) {
     setObjectName(QStringLiteral("settingsWindow"));
-    setFixedSize(width, height);
+    // As a sheet it may be given less height than it asks for (a small
+    // main window): the pane scrolls and the Done button stays in sight.
+    if (presentation == SettingsWindowModel::Presentation::window)
+        setFixedSize(width, height);
+    else
+        setMaximumSize(width, height);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -157,6 +162,8 @@ SettingsWindow::~SettingsWindow() {
     d->selectionWatch = {};
     model_->disappear();
 }
+
+QSize SettingsWindow::sizeHint() const { return {width, height}; }
 
 SidebarRowLabel* SettingsWindow::sidebarRow(SettingsPane pane) const { return d->rows.at(pane); }
 

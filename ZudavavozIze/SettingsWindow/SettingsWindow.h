@@ -48,6 +48,7 @@ public:
     QWidget* currentPane() const { return pane_; }
     SidebarRowLabel* sidebarRow(SettingsPane pane) const;
     void setEnvironment(const ViewEnvironment& environment) override;
+    QSize sizeHint() const override;
 
     // A pane page that only says it is not there yet.
     static QWidget* notBuiltPage(SettingsPane pane);

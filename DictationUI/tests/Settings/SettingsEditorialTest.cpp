@@ -1,9 +1,11 @@
 #include "DictationUI/Settings/SettingsEditorial.h"
 
+#include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -81,6 +83,46 @@ TEST(SettingsKit, RowsReportThroughTheirCallbacks) {
     EXPECT_EQ(fixes, 1);
     SettingsStatusRow fine("Microphone", "Allowed", true, std::nullopt, std::nullopt, {});
     EXPECT_EQ(fine.actionButton(), nullptr);
+}
+
+// A detail that wraps gets the height of all its lines on a settings page,
+// whatever row holds it, at a wide and a narrow page.
+TEST(SettingsKit, AWrappedDetailIsNeverCutOnAPage) {
+    testing::ensureApplication();
+    const QString detail = "The private cloud is not available in this build of Quillotte, so the language model on "
+                           "this computer cleans up every dictation.";
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> make;
+    };
+    const std::vector<Case> cases = {
+        {"switch", [&] { return new SettingsSwitchRow("Match the tone", detail, std::nullopt, true, {}); }},
+        {"chooser",
+         [&] {
+             return new SettingsChooserRow("Clean-up model", detail, "On this device", {{"On this device", true}}, {});
+         }},
+        {"button", [&] { return new SettingsButtonRow("Compare models", detail, "Open…", false, {}); }},
+    };
+    for (const int width : {640, 420}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(width));
+            EditorialPage page(settingsPageLayout());
+            auto* section = new SettingsSection(QString("Section"));
+            QWidget* row = c.make();
+            section->addRow(row);
+            section->addRow(new SettingsSwitchRow("Below", std::nullopt, std::nullopt, false, {}));
+            page.addContent(section);
+            page.resize(width, 300);
+            page.show();
+            QCoreApplication::processEvents();
+            TextBlock* shown = nullptr;
+            for (QWidget* w : row->findChildren<QWidget*>())
+                if (auto* t = dynamic_cast<TextBlock*>(w); t && t->text() == detail) shown = t;
+            ASSERT_TRUE(shown);
+            ASSERT_GT(shown->layoutFor(shown->width()).lines.size(), 1u) << "the detail wraps here";
+            EXPECT_GE(shown->height(), shown->heightForWidth(shown->width()));
+        }
+    }
 }
 
 } // namespace

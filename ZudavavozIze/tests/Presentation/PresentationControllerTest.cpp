@@ -163,6 +163,12 @@ TEST(PresentationController, RoutesPagesToThePanelOrTheWindow) {
         c.showVoicePage();
         EXPECT_FALSE(s.window.s.isShowingSettings.get());
         EXPECT_EQ(s.window.s.item.get(), MainWindowItem::voice);
+        // The window's own settings row named the window; the tray's
+        // Settings… brings the panel forward, so the settings show there.
+        s.window.s.presenter.set(MainWindowPresenter::window);
+        c.open(D::settings);
+        EXPECT_TRUE(s.window.s.settingsShownIn(MainWindowPresenter::panel));
+        s.window.s.isShowingSettings.set(false);
         EXPECT_EQ(s.window.shows, 0);
         s.panel.hide();
         EXPECT_FALSE(c.showMainWindow(false));

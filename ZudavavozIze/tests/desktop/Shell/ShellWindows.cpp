@@ -263,23 +263,28 @@ std::optional<ShellWindow> tooltipOf(Display* display, pid_t pid) {
     return std::nullopt;
 }
 
-bool saveScreenArea(Display* display, int x, int y, int width, int height, const std::string& path) {
+QImage screenArea(Display* display, int x, int y, int width, int height) {
     const int screenWidth = DisplayWidth(display, DefaultScreen(display));
     const int screenHeight = DisplayHeight(display, DefaultScreen(display));
     x = std::max(0, x);
     y = std::max(0, y);
     width = std::min(width, screenWidth - x);
     height = std::min(height, screenHeight - y);
-    if (width <= 0 || height <= 0) return false;
+    if (width <= 0 || height <= 0) return {};
     XImage* shot =
         XGetImage(display, DefaultRootWindow(display), x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
-    if (!shot) return false;
+    if (!shot) return {};
     QImage image(width, height, QImage::Format_RGB32);
     for (int row = 0; row < height; ++row)
         for (int column = 0; column < width; ++column)
             image.setPixel(column, row, QRgb(XGetPixel(shot, column, row) | 0xFF000000u));
     XDestroyImage(shot);
-    return image.save(QString::fromStdString(path));
+    return image;
+}
+
+bool saveScreenArea(Display* display, int x, int y, int width, int height, const std::string& path) {
+    const QImage image = screenArea(display, x, y, width, height);
+    return !image.isNull() && image.save(QString::fromStdString(path));
 }
 
 } // namespace quillotte::testing

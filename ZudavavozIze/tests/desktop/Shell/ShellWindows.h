@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -52,7 +54,10 @@ void requestClose(Display* display, Window window);
 void moveResize(Display* display, Window window, int x, int y, int width, int height);
 // A tooltip of the process: a small viewable override-redirect window.
 std::optional<ShellWindow> tooltipOf(Display* display, pid_t pid);
-// What the screen shows in the rectangle (clipped to the screen), as a PNG file.
+// What the screen shows in the rectangle (clipped to the screen); null when
+// nothing of it is on the screen.
+QImage screenArea(Display* display, int x, int y, int width, int height);
+// The same, as a PNG file.
 bool saveScreenArea(Display* display, int x, int y, int width, int height, const std::string& path);
 
 } // namespace quillotte::testing
