@@ -12,6 +12,7 @@ set(DictationCore_GNOME_TESTS
 
 set(DictationCore_HEADERS
   Apps/AppCatalog.h
+  Apps/ApplicationIdentity.h
   Apps/InsertionDenyList.h
   Audio/AudioChunk.h
   Audio/AudioFormat.h
@@ -289,6 +290,7 @@ set(DictationCore_HEADERS
 
 set(DictationCore_SOURCES
   Apps/AppCatalog.cpp
+  Apps/ApplicationIdentity.cpp
   Apps/InsertionDenyList.cpp
   Audio/AudioTimeRange.cpp
   Calendar/Calendar.cpp
@@ -446,6 +448,7 @@ set(DictationCore_SOURCES
 )
 
 set(DictationCore_TESTS
+  tests/Apps/ApplicationIdentityTest.cpp
   tests/Apps/InsertionDenyListTest.cpp
   tests/Audio/AudioTimeRangeTest.cpp
   tests/Calendar/CalendarTest.cpp

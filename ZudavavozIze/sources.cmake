@@ -19,6 +19,7 @@ set(ZudavavozIze_DESKTOP_TESTS
   tests/desktop/App/OnboardingDesktopTest.cpp
   tests/desktop/App/OnboardingUnderOpenboxDesktopTest.cpp
   tests/desktop/App/SettingsFileDesktopTest.cpp
+  tests/desktop/App/TerminalDictationDesktopTest.cpp
   tests/desktop/App/WhisperDesktopTest.cpp
   tests/desktop/Audio/AudioDuckerDesktopTest.cpp
   tests/desktop/EditByVoice/EditByVoiceDesktopTest.cpp
@@ -66,6 +67,7 @@ set(ZudavavozIze_HEADERS
   App/AppRelaunching.h
   App/AppServices.h
   App/AppStore.h
+  App/CanonicalWorkspace.h
   App/CleanupEngineControl.h
   App/CleanupEngineServices.h
   App/CommandLine.h
@@ -344,6 +346,7 @@ set(ZudavavozIze_SOURCES
   App/AppEnvironment.cpp
   App/AppRelauncher.cpp
   App/AppStore.cpp
+  App/CanonicalWorkspace.cpp
   App/CleanupEngineControl.cpp
   App/CommandLine.cpp
   App/DictateFileRoad.cpp

@@ -87,6 +87,10 @@ packages=(
   # GNOME's compositor, headless (no layer shell, data control or virtual
   # keyboard; its remote desktop interface is the user's keyboard there).
   mutter
+  # A real terminal for the dictation tests: XTerm must get no key while it
+  # is on the never-type-into list, and its own paste (Shift+Insert, from the
+  # highlighted text) once taken off it, never Ctrl+V.
+  xterm
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi

@@ -28,6 +28,8 @@ std::optional<unsigned> FakeKeyPoster::keyCode(NamedKey key) {
     case NamedKey::leftArrow: return 113;
     case NamedKey::rightArrow: return 114;
     case NamedKey::backspace: return 22;
+    case NamedKey::insert:
+        return 118;
     }
     return std::nullopt;
 }

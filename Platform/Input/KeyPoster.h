@@ -8,7 +8,7 @@ namespace quillotte::platform {
 
 // Keys with a fixed meaning that the application presses in other
 // applications (paste, copy, selecting and deleting by keyboard).
-enum class NamedKey { leftControl, leftShift, leftArrow, rightArrow, backspace };
+enum class NamedKey { leftControl, leftShift, leftArrow, rightArrow, backspace, insert };
 
 // The modifiers of keys that are physically down, as a set of bits. A posted
 // key is read together with every modifier held at that moment: Ctrl+Alt+V

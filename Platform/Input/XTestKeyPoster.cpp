@@ -283,6 +283,9 @@ std::optional<unsigned> XTestKeyPoster::keyCode(NamedKey key) {
     case NamedKey::backspace:
         sym = XK_BackSpace;
         break;
+    case NamedKey::insert:
+        sym = XK_Insert;
+        break;
     }
     std::lock_guard lock(mutex_);
     if (connection_->isLost()) return std::nullopt;

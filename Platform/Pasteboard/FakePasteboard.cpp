@@ -45,4 +45,19 @@ void FakePasteboard::copyFromElsewhere(std::vector<PasteboardItem> items) {
     fetches_ = 0;
 }
 
+bool FakePasteboard::writePrimarySelection(const std::string& text) {
+    if (refuseWrites_) return false;
+    primary_ = text;
+    primaryOwned_ = true;
+    primaryFetches_ = 0;
+    return true;
+}
+
+void FakePasteboard::replaceOwnPrimarySelection(const std::optional<std::string>& text) {
+    if (!primaryOwned_) return;
+    primary_ = text;
+    primaryFetches_ = 0;
+    primaryOwned_ = text.has_value();
+}
+
 } // namespace quillotte::platform

@@ -18,13 +18,24 @@ public:
     [[nodiscard]] bool writeItems(const std::vector<PasteboardItem>& items) override;
     std::int64_t fetchCount() override { return fetches_; }
     std::optional<std::string> primarySelectionText() override { return primary_; }
+    [[nodiscard]] bool writePrimarySelection(const std::string& text) override;
+    std::int64_t primarySelectionFetchCount() override { return primaryOwned_ ? primaryFetches_ : 0; }
+    void replaceOwnPrimarySelection(const std::optional<std::string>& text) override;
 
     // Another application fetches what we wrote (the target of a paste).
     void fetchFromElsewhere() { ++fetches_; }
 
     // Another application copies (the count moves).
     void copyFromElsewhere(std::vector<PasteboardItem> items);
-    void setPrimarySelection(std::optional<std::string> text) { primary_ = std::move(text); }
+    // Another application highlights text (the PRIMARY selection is no
+    // longer ours).
+    void setPrimarySelection(std::optional<std::string> text) {
+        primary_ = std::move(text);
+        primaryOwned_ = false;
+    }
+    // Another application fetches the PRIMARY selection we wrote.
+    void fetchPrimaryFromElsewhere() { ++primaryFetches_; }
+    bool ownsPrimarySelection() const { return primaryOwned_; }
     // Writes answer false from now on.
     void refuseWrites(bool refuse) { refuseWrites_ = refuse; }
     // A write stays invisible to string() for this many reads (a clipboard
@@ -40,6 +51,8 @@ public:
 private:
     std::vector<PasteboardItem> items_;
     std::optional<std::string> primary_;
+    bool primaryOwned_ = false;
+    std::int64_t primaryFetches_ = 0;
     std::int64_t count_ = 0;
     int writes_ = 0;
     std::int64_t fetches_ = 0;

@@ -10,8 +10,9 @@
 
 namespace quillotte::platform {
 
-// The desktop's clipboard (X11's CLIPBOARD selection) and, read only, the
-// PRIMARY selection (what is highlighted in any application). Touch only on
+// The desktop's clipboard (X11's CLIPBOARD selection) and the PRIMARY
+// selection (what is highlighted in any application; written only to paste
+// into the terminals that paste it). Touch only on
 // the main executor: the backend serves other applications' requests for
 // our content from the main event loop.
 class Pasteboard {
@@ -40,6 +41,18 @@ public:
     virtual std::int64_t fetchCount() = 0;
     // The PRIMARY selection's text; none when nothing is highlighted.
     virtual std::optional<std::string> primarySelectionText() = 0;
+    // Makes the PRIMARY selection ours, holding the text. False when it was
+    // refused or the desktop has none for us.
+    [[nodiscard]] virtual bool writePrimarySelection(const std::string& text) {
+        (void)text;
+        return false;
+    }
+    // How many times other applications have fetched the PRIMARY selection
+    // we wrote last; 0 once it is no longer ours. Our own reads do not count.
+    virtual std::int64_t primarySelectionFetchCount() { return 0; }
+    // While the PRIMARY selection is still the one we wrote last: holds
+    // `text` instead (what was highlighted before), or is given up with none.
+    virtual void replaceOwnPrimarySelection(const std::optional<std::string>& text) { (void)text; }
 };
 
 } // namespace quillotte::platform

@@ -54,6 +54,13 @@ struct QtPasteboard::Impl {
     QMetaObject::Connection connection;
     // The last write of ours, for as long as the clipboard holds it.
     std::shared_ptr<Fetches> fetches;
+    // The same for the PRIMARY selection, with the content Qt holds for it.
+    std::shared_ptr<Fetches> primaryFetches;
+    const QMimeData* primaryData = nullptr;
+
+    bool ownsOurPrimary() const {
+        return primaryData && clipboard->ownsSelection() && clipboard->mimeData(QClipboard::Selection) == primaryData;
+    }
 };
 
 QtPasteboard::QtPasteboard() : d(std::make_unique<Impl>()) {
@@ -130,9 +137,38 @@ std::int64_t QtPasteboard::fetchCount() {
 
 std::optional<std::string> QtPasteboard::primarySelectionText() {
     if (!d->clipboard->supportsSelection()) return std::nullopt;
+    const OwnRead own(d->primaryFetches);
     const QString text = d->clipboard->text(QClipboard::Selection);
     if (text.isEmpty()) return std::nullopt;
     return text.toStdString();
+}
+
+bool QtPasteboard::writePrimarySelection(const std::string& text) {
+    // On Wayland the primary selection is not served by this backend.
+    if (!d->clipboard->supportsSelection() || QGuiApplication::platformName() == QStringLiteral("wayland"))
+        return false;
+    auto fetches = std::make_shared<Fetches>();
+    auto* data = new CountingMimeData(fetches);
+    data->setText(QString::fromStdString(text));
+    d->clipboard->setMimeData(data, QClipboard::Selection); // takes ownership
+    d->primaryFetches = std::move(fetches);
+    d->primaryData = data;
+    return d->ownsOurPrimary();
+}
+
+std::int64_t QtPasteboard::primarySelectionFetchCount() {
+    if (!d->primaryFetches || !d->ownsOurPrimary()) return 0;
+    return d->primaryFetches->count;
+}
+
+void QtPasteboard::replaceOwnPrimarySelection(const std::optional<std::string>& text) {
+    if (!d->ownsOurPrimary()) return;
+    d->primaryFetches.reset();
+    d->primaryData = nullptr;
+    if (text)
+        d->clipboard->setText(QString::fromStdString(*text), QClipboard::Selection);
+    else
+        d->clipboard->clear(QClipboard::Selection);
 }
 
 } // namespace quillotte::platform

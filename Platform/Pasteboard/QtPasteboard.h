@@ -36,6 +36,9 @@ public:
     [[nodiscard]] bool writeItems(const std::vector<PasteboardItem>& items) override;
     std::int64_t fetchCount() override;
     std::optional<std::string> primarySelectionText() override;
+    [[nodiscard]] bool writePrimarySelection(const std::string& text) override;
+    std::int64_t primarySelectionFetchCount() override;
+    void replaceOwnPrimarySelection(const std::optional<std::string>& text) override;
 
 private:
     struct Impl;

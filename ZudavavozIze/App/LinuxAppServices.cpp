@@ -31,6 +31,7 @@
 #include "ZudavavozIze/App/Absent/AbsentKeyPoster.h"
 #include "ZudavavozIze/App/Absent/AbsentTextFieldAccess.h"
 #include "ZudavavozIze/App/Absent/SilentCueSoundOutput.h"
+#include "ZudavavozIze/App/CanonicalWorkspace.h"
 #include "ZudavavozIze/App/InstalledWhisperModels.h"
 #include "ZudavavozIze/App/QtAppPanels.h"
 
@@ -126,6 +127,7 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
     } else {
         log_.error("no X display: the application in front is not known");
     }
+    if (s.workspace) s.workspace = std::make_shared<CanonicalWorkspace>(std::move(s.workspace));
     if (wayland) {
         s.pasteboard = makeWaylandPasteboard();
         s.pastesIntoOtherApplications = wayland_ && wayland_->dataControlManager();

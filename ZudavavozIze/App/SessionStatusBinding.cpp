@@ -9,7 +9,14 @@ std::shared_ptr<SessionStatusBinding> SessionStatusBinding::make(Dependencies de
     return std::shared_ptr<SessionStatusBinding>(new SessionStatusBinding(std::move(dependencies)));
 }
 
-SessionStatusBinding::SessionStatusBinding(Dependencies dependencies) : d_(std::move(dependencies)) {}
+SessionStatusBinding::SessionStatusBinding(Dependencies dependencies) : d_(std::move(dependencies)) {
+    // A pause in the speech changes nothing the binding observes (the
+    // waveform stays flat), so the heartbeat asks whether the session still
+    // listens instead of waiting for the next change.
+    d_.ducker->executor().post([ducker = d_.ducker, listening = listening_] {
+        ducker->isSessionLive = [listening] { return listening->load(); };
+    });
+}
 
 void SessionStatusBinding::observeSession() {
     std::weak_ptr<SessionStatusBinding> weak = weak_from_this();
@@ -40,6 +47,7 @@ void SessionStatusBinding::observeSession() {
 void SessionStatusBinding::bindAudioDucker() {
     const SessionState state = d_.coordinator->sessionState();
     const bool duck = state.is<SessionState::Listening>() && d_.settings.duckOtherAudio.get();
+    listening_->store(duck);
     d_.ducker->executor().post([ducker = d_.ducker, duck] {
         if (duck) {
             ducker->lastConfirmed = ducker->now();

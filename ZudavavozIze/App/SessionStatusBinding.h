@@ -5,6 +5,7 @@
 #include "ZudavavozIze/Audio/AudioDucker.h"
 #include "ZudavavozIze/Session/DictationSessionCoordinator.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,9 @@ private:
     explicit SessionStatusBinding(Dependencies dependencies);
 
     Dependencies d_;
+    // Whether the session listens with other audio turned down, as last
+    // bound; the ducker's heartbeat asks it from the ducker's own thread.
+    std::shared_ptr<std::atomic<bool>> listening_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace quillotte

@@ -77,7 +77,13 @@ Task<tl::expected<void, InsertionError>> PasteboardInserter::insert(std::string 
     const std::optional<unsigned> vKey = KeyboardLayout::keyCode(s_.keys, "v");
     if (!vKey) co_return tl::unexpected(InsertionError::failed("noKeyCodeProducesV"));
     const std::optional<platform::RunningApplication> frontmost = s_.workspace.frontmostApplication();
-    const bool terminal = frontmost && TerminalApplications::contains(frontmost->applicationIdentifier);
+    const std::optional<TerminalApplications::PasteChord> chord =
+        frontmost ? TerminalApplications::pasteChord(frontmost->applicationIdentifier) : std::nullopt;
+    if (chord == TerminalApplications::PasteChord::shiftInsertPrimary) {
+        tl::expected<void, InsertionError> pasted = co_await pastePrimary(std::move(text));
+        co_return pasted;
+    }
+    const bool terminal = chord.has_value();
     const std::uint32_t pressedByUs =
         platform::HeldModifiers::control | (terminal ? platform::HeldModifiers::shift : 0u);
     const bool free = co_await waitUntilModifiersAreUp(s_.keys, pressedByUs, s_.clock, heldModifierLimit);
@@ -175,6 +181,91 @@ Task<tl::expected<void, InsertionError>> PasteboardInserter::insert(std::string 
         co_return tl::unexpected(InsertionError::failed("pasteNotFetched"));
     }
     log_.debug("inserted %{public}ld characters by paste", static_cast<long>(characterCount(text)));
+    co_return tl::expected<void, InsertionError>{};
+}
+
+Task<tl::expected<void, InsertionError>> PasteboardInserter::pastePrimary(std::string text) {
+    // Runs on work, past the password-field check.
+    const std::optional<unsigned> shift = s_.keys.keyCode(NamedKey::leftShift);
+    const std::optional<unsigned> insertKey = s_.keys.keyCode(NamedKey::insert);
+    if (!shift || !insertKey) co_return tl::unexpected(InsertionError::failed("noInsertKey"));
+    const bool free =
+        co_await waitUntilModifiersAreUp(s_.keys, platform::HeldModifiers::shift, s_.clock, heldModifierLimit);
+    if (!free) {
+        log_.error("a modifier key stays held, not pasting");
+        co_return tl::unexpected(InsertionError::failed("modifierHeld"));
+    }
+    Pasteboard* pasteboard = &s_.pasteboard;
+    struct Written {
+        std::optional<std::string> before;
+        bool written = false;
+    };
+    auto write = [pasteboard, &text] {
+        Written w;
+        w.before = pasteboard->primarySelectionText();
+        w.written = pasteboard->writePrimarySelection(text);
+        return w;
+    };
+    const Written written = co_await on(s_.main, write);
+    if (!written.written) co_return tl::unexpected(InsertionError::pasteboardUnavailable());
+    const std::optional<std::string> before = written.before;
+    // What was highlighted before comes back, whatever happens next.
+    auto putBack = [pasteboard, &before] { pasteboard->replaceOwnPrimarySelection(before); };
+
+    const Instant deadline = s_.clock.now() + settleTimeout_;
+    auto settled = [pasteboard, &text] {
+        const std::optional<std::string> held = pasteboard->primarySelectionText();
+        return held && *held == text;
+    };
+    while (true) {
+        const bool shows = co_await on(s_.main, settled);
+        if (shows) break;
+        if (!(s_.clock.now() < deadline)) {
+            co_await on(s_.main, putBack);
+            log_.error("the primary selection never settled, nothing was pasted");
+            co_return tl::unexpected(InsertionError::pasteboardChangedUnderneath());
+        }
+        co_await sleepIgnoringCancellation(s_.clock, s_.work, milliseconds(1));
+    }
+
+    std::vector<unsigned> held;
+    bool posted = true;
+    for (const auto& [key, down] : {std::pair{*shift, true}, std::pair{*insertKey, true}, std::pair{*insertKey, false},
+                                    std::pair{*shift, false}}) {
+        if (!s_.keys.post(key, down)) {
+            posted = false;
+            break;
+        }
+        if (down)
+            held.push_back(key);
+        else
+            std::erase(held, key);
+    }
+    if (!posted) {
+        for (auto it = held.rbegin(); it != held.rend(); ++it) (void)s_.keys.post(*it, false);
+        co_await on(s_.main, putBack);
+        co_return tl::unexpected(InsertionError::failed("couldNotPostKeystroke"));
+    }
+
+    // The terminal asks for the selection as soon as it reads the keys.
+    const Instant pressedAt = s_.clock.now();
+    auto fetches = [pasteboard] { return pasteboard->primarySelectionFetchCount(); };
+    std::optional<Instant> fetchedAt;
+    while (true) {
+        const Instant now = s_.clock.now();
+        const std::int64_t count = co_await on(s_.main, fetches);
+        if (!fetchedAt && count > 0) fetchedAt = now;
+        if (fetchedAt && !(now < *fetchedAt + fetchGrace)) break;
+        if (!fetchedAt && !(now < pressedAt + fetchLimit)) break;
+        co_await sleepIgnoringCancellation(s_.clock, s_.work, milliseconds(fetchedAt ? 10 : 2));
+    }
+    co_await on(s_.main, putBack);
+    if (!fetchedAt) {
+        log_.error("no application fetched the pasted text, the paste did not happen");
+        co_return tl::unexpected(InsertionError::failed("pasteNotFetched"));
+    }
+    log_.debug("inserted %{public}ld characters by pasting the primary selection",
+               static_cast<long>(characterCount(text)));
     co_return tl::expected<void, InsertionError>{};
 }
 

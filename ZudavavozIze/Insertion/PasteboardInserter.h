@@ -16,8 +16,10 @@ namespace quillotte {
 
 // The usual way text reaches another application: save the clipboard, put
 // the text there marked so clipboard managers skip it, wait until the
-// clipboard really holds it, press Ctrl+V (Ctrl+Shift+V in a terminal), and
-// put the user's clipboard back unless something else changed it meanwhile.
+// clipboard really holds it, press Ctrl+V (in a terminal its own chord:
+// Ctrl+Shift+V, or Shift+Insert with the text as the PRIMARY selection where
+// that is its way), and put the user's clipboard back unless something else
+// changed it meanwhile.
 // The old content comes back only once the target has fetched ours (plus
 // `fetchGrace`, and never before `restoreDelay`), or after `fetchLimit`
 // without a fetch, when the paste counts as failed: a busy target that asks
@@ -74,7 +76,10 @@ public:
     // untouched); pasteboardUnavailable when the clipboard refuses the text;
     // pasteboardChangedUnderneath when it never shows the text within the
     // settle timeout; failed("couldNotPostKeystroke"); failed("pasteNotFetched")
-    // when no application fetched the text within fetchLimit. After every
+    // when no application fetched the text within fetchLimit. Into a terminal
+    // that pastes the PRIMARY selection: failed("noInsertKey"), and
+    // pasteboardUnavailable where the PRIMARY selection cannot be ours
+    // (Wayland), so the chain types at once instead of waiting. After every
     // failure past the write the saved clipboard is written back (if nobody
     // wrote since).
     Task<tl::expected<void, InsertionError>> insert(std::string text) override;
@@ -85,6 +90,11 @@ public:
 
 private:
     bool pressPaste(unsigned vKey, bool withShift);
+    // The terminals that paste the highlighted text: the text becomes the
+    // PRIMARY selection, Shift+Insert is pressed, and what was highlighted
+    // before comes back once the terminal has fetched it. The clipboard is
+    // not touched.
+    Task<tl::expected<void, InsertionError>> pastePrimary(std::string text);
 
     Services s_;
     Duration restoreDelay_;

@@ -40,6 +40,9 @@ public:
         // The target of a paste fetches the clipboard when it sees Ctrl+V.
         keys.onPost([this](const platform::FakeKeyPoster::Event& e) {
             if (targetFetches && e.keyCode == *keys.keyCodeForCharacter("v") && e.down) pasteboard.fetchFromElsewhere();
+            // A terminal that pastes the highlighted text asks for it at Shift+Insert.
+            if (targetFetches && e.keyCode == *keys.keyCode(platform::NamedKey::insert) && e.down)
+                pasteboard.fetchPrimaryFromElsewhere();
         });
     }
 
@@ -315,6 +318,47 @@ TEST_F(InsertersTest, TheClipboardComesBackOnlyAfterTheTargetFetchedTheText) {
     ASSERT_TRUE(never.isFinished());
     EXPECT_EQ(errorOf(*never.finishedValue()), InsertionError::failed("pasteNotFetched"));
     EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("old")});
+}
+
+// XTerm has no Ctrl+Shift+V: it pastes the highlighted text with
+// Shift+Insert. The text goes there as the PRIMARY selection, the clipboard
+// is left alone, no Ctrl+V reaches the shell, and what was highlighted comes
+// back after.
+TEST_F(InsertersTest, IntoXTermThePrimarySelectionIsPastedWithShiftInsert) {
+    workspace.setFrontmostApplication(platform::RunningApplication{"xterm", 1, "XTerm"});
+    pasteboard.copyFromElsewhere({textItem("old")});
+    pasteboard.setPrimarySelection("highlighted");
+    auto inserter = pasteInserter();
+    EXPECT_TRUE(run(inserter.insert("dictated")));
+    const unsigned shift = *keys.keyCode(platform::NamedKey::leftShift);
+    const unsigned insert = *keys.keyCode(platform::NamedKey::insert);
+    const std::vector<platform::FakeKeyPoster::Event> chord{
+        {shift, true}, {insert, true}, {insert, false}, {shift, false}};
+    EXPECT_EQ(keys.events(), chord);
+    EXPECT_EQ(pasteboard.writeCount(), 0);
+    EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("old")});
+    EXPECT_EQ(pasteboard.primarySelectionText(), "highlighted");
+
+    // Nothing was highlighted: nothing is left highlighted.
+    pasteboard.setPrimarySelection(std::nullopt);
+    EXPECT_TRUE(run(inserter.insert("dictated")));
+    EXPECT_EQ(pasteboard.primarySelectionText(), std::nullopt);
+    EXPECT_FALSE(pasteboard.ownsPrimarySelection());
+
+    // The terminal never asked: failed, so the chain types instead.
+    targetFetches = false;
+    pasteboard.setPrimarySelection("highlighted");
+    auto never = spawn(scheduler.main(), inserter.insert("dictated"));
+    scheduler.advance(PasteboardInserter::fetchLimit + milliseconds(20));
+    ASSERT_TRUE(never.isFinished());
+    EXPECT_EQ(errorOf(*never.finishedValue()), InsertionError::failed("pasteNotFetched"));
+    EXPECT_EQ(pasteboard.primarySelectionText(), "highlighted");
+
+    // No PRIMARY selection of ours (Wayland): failed at once, no key.
+    const std::size_t posted = keys.events().size();
+    pasteboard.refuseWrites(true);
+    EXPECT_EQ(errorOf(run(inserter.insert("dictated"))), InsertionError::pasteboardUnavailable());
+    EXPECT_EQ(keys.events().size(), posted);
 }
 
 TEST_F(InsertersTest, PasteRefusals) {

@@ -6,12 +6,16 @@
 #include "Platform/Audio/PulseVolumeControl.h"
 #include "Platform/Audio/SoundServerStartGate.h"
 #include "Platform/Log/ScopedLogCapture.h"
+#include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
+#include "ZudavavozIze/tests/desktop/support/AppProcess.h"
 #include "ZudavavozIze/tests/desktop/support/SinkMonitor.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include <cmath>
@@ -97,6 +101,75 @@ TEST(AudioDuckerDesktop, VolumesMadeAfterASilentStartFindTheServerAtTheirFirstUs
     const auto sink = volumes->defaultOutputDevice();
     ASSERT_TRUE(sink) << "the server answers at a later use";
     EXPECT_EQ(volumes->deviceUid(*sink), "test_out");
+}
+
+// The test sink's volume in percent as the sound server's own tool reads it.
+std::optional<int> sinkVolumePercent() {
+    FILE* pipe = ::popen("pactl get-sink-volume test_out", "r");
+    if (!pipe) return std::nullopt;
+    char buffer[512] = {};
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, pipe);
+    ::pclose(pipe);
+    // "Volume: front-left: 32768 /  50% / -18.06 dB, ..."
+    const std::string text(buffer, n);
+    const auto percent = text.find('%');
+    if (percent == std::string::npos) return std::nullopt;
+    auto start = text.rfind(' ', percent);
+    if (start == std::string::npos) return std::nullopt;
+    return std::atoi(text.c_str() + start + 1);
+}
+
+// The application itself, its trigger held through a long quiet stretch (the
+// user thinking before the words): the waveform stays flat and nothing the
+// ducker's owner watches changes, yet other audio stays down until the
+// trigger goes up, and comes back after.
+TEST(AudioDuckerInTheApplication, OtherAudioStaysDownThroughASilentPauseWhileTheTriggerIsHeld) {
+    namespace fs = std::filesystem;
+    if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
+    const fs::path raw = "/usr/share/pocketsphinx/test/data/goforward.raw";
+    if (!fs::exists(raw)) GTEST_SKIP() << "needs pocketsphinx-testdata";
+    const fs::path work = fs::temp_directory_path() / ("quillotte-duck-pause-" + std::to_string(getpid()));
+    fs::create_directories(work);
+    const fs::path words = work / "goforward.wav";
+    const fs::path pause = work / "pause.wav";
+    ASSERT_EQ(std::system(("sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " + raw.string() + " " +
+                           words.string() + " pad 0 1")
+                              .c_str()),
+              0);
+    ASSERT_EQ(std::system(("sox -q -n -r 16000 -b 16 -c 1 " + pause.string() + " trim 0 6").c_str()), 0);
+    ASSERT_EQ(std::system("pactl set-sink-volume test_out 50%"), 0);
+    ASSERT_EQ(sinkVolumePercent(), 50);
+
+    auto desktop = testing::X11TestDesktop::connect();
+    ASSERT_TRUE(desktop);
+    auto app = testing::AppProcess::start({});
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(app->waitForLog("tap running, trigger"));
+    ASSERT_TRUE(app->waitForLog("pill notice: Ready. Hold "));
+
+    const testing::DesktopMicrophone microphone;
+    desktop->press(testing::XKeys::rightAlt);
+    microphone.queue(pause);
+    ASSERT_TRUE(app->waitForLog("output turned down"));
+    // A fifth of the amplitude; the server's percentages are cubic, so 50%
+    // becomes 50% x the cube root of 0.2.
+    const int lowered = 29;
+    EXPECT_EQ(sinkVolumePercent(), lowered);
+    ASSERT_TRUE(microphone.waitUntilPlayed(pause));
+    EXPECT_EQ(sinkVolumePercent(), lowered) << "other audio came back during the pause";
+    microphone.queue(words);
+    ASSERT_TRUE(microphone.waitUntilPlayed(words));
+    EXPECT_EQ(sinkVolumePercent(), lowered);
+    desktop->release(testing::XKeys::rightAlt);
+
+    ASSERT_TRUE(app->waitForLog("output restored"));
+    EXPECT_TRUE(testing::eventually([] { return sinkVolumePercent() == 50; }));
+    const std::string log = app->log();
+    EXPECT_EQ(log.find("no dictation for"), std::string::npos) << log;
+    EXPECT_EQ(app->countInLog("output turned down"), 1u) << log;
+    EXPECT_EQ(app->terminate(), 0);
+    std::error_code error;
+    fs::remove_all(work, error);
 }
 
 } // namespace
