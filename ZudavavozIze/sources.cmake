@@ -68,6 +68,7 @@ set(ZudavavozIze_HEADERS
   App/CleanupEngineControl.h
   App/CleanupEngineServices.h
   App/CommandLine.h
+  App/DesktopViewEnvironment.h
   App/DictateFileRoad.h
   App/DictationAppDelegate.h
   App/EditByVoiceAssembly.h
@@ -77,6 +78,7 @@ set(ZudavavozIze_HEADERS
   App/EnvironmentPresentation.h
   App/EnvironmentSessionServices.h
   App/GrantCache.h
+  App/GuideLogging.h
   App/HistoryRetentionService.h
   App/InstalledWhisperModels.h
   App/LinuxAppServices.h
@@ -325,6 +327,7 @@ set(ZudavavozIze_HEADERS
   Underline/QtUnderlineWindow.h
   Underline/UnderlineGeometry.h
   Underline/UnderlinePanelController.h
+  Views/ViewEnvironmentSource.h
   Views/ViewRegistry.h
   Voice/LanguageModelVoiceSummary.h
   Voice/MacSoundMapWriter.h
@@ -344,6 +347,7 @@ set(ZudavavozIze_SOURCES
   App/AppStore.cpp
   App/CleanupEngineControl.cpp
   App/CommandLine.cpp
+  App/DesktopViewEnvironment.cpp
   App/DictateFileRoad.cpp
   App/DictationAppDelegate.cpp
   App/EditByVoiceAssembly.cpp
@@ -353,6 +357,7 @@ set(ZudavavozIze_SOURCES
   App/EnvironmentPresentation.cpp
   App/EnvironmentSessionServices.cpp
   App/GrantCache.cpp
+  App/GuideLogging.cpp
   App/HistoryRetentionService.cpp
   App/InstalledWhisperModels.cpp
   App/LinuxAppServices.cpp
@@ -547,6 +552,7 @@ set(ZudavavozIze_TESTS
   tests/App/AppEnvironmentTest.cpp
   tests/App/CommandLineTest.cpp
   tests/App/DictateFileRoadTest.cpp
+  tests/App/DictationAppDelegateTest.cpp
   tests/App/EngineRegistryTest.cpp
   tests/App/GrantCacheTest.cpp
   tests/App/PermissionProbeTest.cpp
