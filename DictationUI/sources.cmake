@@ -79,6 +79,7 @@ set(DictationUI_HEADERS
   Insights/InsightsPageState.h
   Insights/InsightsPageView.h
   Insights/MilestoneMomentBanner.h
+  Insights/MilestoneMomentBeats.h
   Insights/StreakSharePanel.h
   Kinds/CustomKindDraft.h
   Kinds/CustomKindEditorModel.h
@@ -289,6 +290,7 @@ set(DictationUI_SOURCES
   Insights/InsightsHeroView.cpp
   Insights/InsightsPageView.cpp
   Insights/MilestoneMomentBanner.cpp
+  Insights/MilestoneMomentBeats.cpp
   Insights/StreakSharePanel.cpp
   Kinds/CustomKindDraft.cpp
   Kinds/CustomKindEditorModel.cpp
@@ -435,6 +437,7 @@ set(DictationUI_TESTS
   tests/Home/HomePageViewTest.cpp
   tests/Home/HomeStatusTest.cpp
   tests/Insights/InsightsPageViewTest.cpp
+  tests/Insights/MilestoneMomentTest.cpp
   tests/Kinds/KindMarkGridTest.cpp
   tests/Kinds/KindsModelsTest.cpp
   tests/Kinds/KindsViewsTest.cpp

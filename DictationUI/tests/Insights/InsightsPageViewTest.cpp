@@ -259,6 +259,11 @@ TEST_F(InsightsPageViewTest, TheMilestoneMomentShowsOnlyWithAHistoryAndDoneAckno
     ASSERT_TRUE(banner);
     EXPECT_TRUE(shows(banner, "30 days in a row"));
     EXPECT_TRUE(shows(banner, "Thirty days in a row. A month of talking instead of typing."));
+    // The pictures show the mark drawing itself on, and drawn.
+    ASSERT_TRUE(banner->mark());
+    banner->mark()->seekForTesting(0.25 + 0.3);
+    keep(*banner, "insights-milestone-drawing.png");
+    banner->mark()->seekForTesting(banner->mark()->beats().end());
     keep(*banner, "insights-milestone.png");
     banner->doneButton()->click();
     EXPECT_EQ(dones, 1);
