@@ -81,6 +81,7 @@ set(DictationUI_HEADERS
   Insights/MilestoneMomentBanner.h
   Insights/MilestoneMomentBeats.h
   Insights/StreakSharePanel.h
+  Insights/YourVoiceCard.h
   Kinds/CustomKindDraft.h
   Kinds/CustomKindEditorModel.h
   Kinds/CustomKindEditorSheet.h
@@ -292,6 +293,7 @@ set(DictationUI_SOURCES
   Insights/MilestoneMomentBanner.cpp
   Insights/MilestoneMomentBeats.cpp
   Insights/StreakSharePanel.cpp
+  Insights/YourVoiceCard.cpp
   Kinds/CustomKindDraft.cpp
   Kinds/CustomKindEditorModel.cpp
   Kinds/CustomKindEditorSheet.cpp

@@ -12,9 +12,8 @@ std::shared_ptr<DesktopViewEnvironment> DesktopViewEnvironment::make(Inputs inpu
 }
 
 DesktopViewEnvironment::DesktopViewEnvironment(Inputs inputs)
-    : inputs_(std::move(inputs)),
-      source_(std::make_shared<ViewEnvironmentSource>(
-          read(inputs_.settings, inputs_.motion.get(), inputs_.display.get()))) {}
+    : inputs_(std::move(inputs)), source_(std::make_shared<ViewEnvironmentSource>(
+                                      read(inputs_.settings, inputs_.motion.get(), inputs_.display.get()))) {}
 
 ViewEnvironment DesktopViewEnvironment::read(const AppSettings& settings, const platform::MotionPreference* motion,
                                              const platform::DisplayAccessibility* display) {

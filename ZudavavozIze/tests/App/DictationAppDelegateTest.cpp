@@ -19,9 +19,8 @@ TEST(DictationAppDelegate, TheLaunchReadsTheGuideRigAndLogsTheAnswer) {
     ASSERT_TRUE(delegate.applicationDidFinishLaunching());
     h.scheduler.runUntilIdle();
     const std::vector<platform::LogEntry> entries = h.logs->entries("app");
-    const auto line = std::find_if(entries.begin(), entries.end(), [](const platform::LogEntry& e) {
-        return e.message.rfind("guide: ", 0) == 0;
-    });
+    const auto line = std::find_if(entries.begin(), entries.end(),
+                                   [](const platform::LogEntry& e) { return e.message.rfind("guide: ", 0) == 0; });
     ASSERT_NE(line, entries.end());
     EXPECT_EQ(line->message, "guide: Show Quib false, rig loaded true");
     EXPECT_EQ(line->level, platform::LogLevel::info);
