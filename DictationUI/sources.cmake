@@ -80,7 +80,9 @@ set(DictationUI_HEADERS
   Insights/InsightsPageState.h
   Insights/InsightsPageView.h
   Insights/MilestoneMomentBanner.h
+  Insights/MilestoneMomentBeats.h
   Insights/StreakSharePanel.h
+  Insights/YourVoiceCard.h
   Kinds/CustomKindDraft.h
   Kinds/CustomKindEditorModel.h
   Kinds/CustomKindEditorSheet.h
@@ -295,7 +297,9 @@ set(DictationUI_SOURCES
   Insights/InsightsHeroView.cpp
   Insights/InsightsPageView.cpp
   Insights/MilestoneMomentBanner.cpp
+  Insights/MilestoneMomentBeats.cpp
   Insights/StreakSharePanel.cpp
+  Insights/YourVoiceCard.cpp
   Kinds/CustomKindDraft.cpp
   Kinds/CustomKindEditorModel.cpp
   Kinds/CustomKindEditorSheet.cpp
@@ -446,6 +450,7 @@ set(DictationUI_TESTS
   tests/Home/HomeStatusTest.cpp
   tests/Insights/AppUsageListViewTest.cpp
   tests/Insights/InsightsPageViewTest.cpp
+  tests/Insights/MilestoneMomentTest.cpp
   tests/Kinds/KindMarkGridTest.cpp
   tests/Kinds/KindsModelsTest.cpp
   tests/Kinds/KindsViewsTest.cpp

@@ -71,6 +71,7 @@ set(ZudavavozIze_HEADERS
   App/CleanupEngineControl.h
   App/CleanupEngineServices.h
   App/CommandLine.h
+  App/DesktopViewEnvironment.h
   App/DictateFileRoad.h
   App/DictationAppDelegate.h
   App/EditByVoiceAssembly.h
@@ -80,6 +81,7 @@ set(ZudavavozIze_HEADERS
   App/EnvironmentPresentation.h
   App/EnvironmentSessionServices.h
   App/GrantCache.h
+  App/GuideLogging.h
   App/HistoryRetentionService.h
   App/InstalledWhisperModels.h
   App/LinuxAppServices.h
@@ -329,6 +331,7 @@ set(ZudavavozIze_HEADERS
   Underline/QtUnderlineWindow.h
   Underline/UnderlineGeometry.h
   Underline/UnderlinePanelController.h
+  Views/ViewEnvironmentSource.h
   Views/ViewRegistry.h
   Voice/LanguageModelVoiceSummary.h
   Voice/MacSoundMapWriter.h
@@ -349,6 +352,7 @@ set(ZudavavozIze_SOURCES
   App/CanonicalWorkspace.cpp
   App/CleanupEngineControl.cpp
   App/CommandLine.cpp
+  App/DesktopViewEnvironment.cpp
   App/DictateFileRoad.cpp
   App/DictationAppDelegate.cpp
   App/EditByVoiceAssembly.cpp
@@ -358,6 +362,7 @@ set(ZudavavozIze_SOURCES
   App/EnvironmentPresentation.cpp
   App/EnvironmentSessionServices.cpp
   App/GrantCache.cpp
+  App/GuideLogging.cpp
   App/HistoryRetentionService.cpp
   App/InstalledWhisperModels.cpp
   App/LinuxAppServices.cpp
@@ -553,6 +558,7 @@ set(ZudavavozIze_TESTS
   tests/App/AppEnvironmentTest.cpp
   tests/App/CommandLineTest.cpp
   tests/App/DictateFileRoadTest.cpp
+  tests/App/DictationAppDelegateTest.cpp
   tests/App/EngineRegistryTest.cpp
   tests/App/GrantCacheTest.cpp
   tests/App/PermissionProbeTest.cpp

@@ -14,6 +14,7 @@
 #include "DictationUI/Insights/InsightsHeroView.h"
 #include "DictationUI/Insights/MilestoneMomentBanner.h"
 #include "DictationUI/Insights/StreakSharePanel.h"
+#include "DictationUI/Insights/YourVoiceCard.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
@@ -314,38 +315,16 @@ QWidget* InsightsPageView::voiceTab() {
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(gutter);
 
-    auto* card = new EditorialCard(EditorialCardVariant::warm, EditorialColors::color(ColorToken::brandFill));
-    card->setObjectName("yourVoiceCard");
-    card->contentLayout()->setSpacing(12);
-    card->addContent(new TextBlock(QStringLiteral("Your voice"), EditorialStyles::label(e)));
     if (state_.voiceProfile) {
-        card->addContent(
-            new TextBlock(q(std::string(title(state_.voiceProfile->persona))), EditorialStyles::pageTitle(e)));
-        card->addContent(new TextBlock(q(state_.voiceProfile->reason), EditorialStyles::readingText(e)));
+        std::optional<VoiceCardSummary> summary;
+        if (state_.voiceSummary) summary = VoiceCardSummary{*state_.voiceSummary, state_.voiceSummaryIsFromModel};
+        v->addWidget(new YourVoiceCard(
+            *state_.voiceProfile, summary, state_.isGeneratingVoiceSummary,
+            [this] {
+                if (actions_.writeVoiceSummary) actions_.writeVoiceSummary();
+            },
+            e));
     }
-    QString summary;
-    if (state_.isGeneratingVoiceSummary)
-        summary = QStringLiteral("Writing it now…");
-    else if (state_.voiceSummary)
-        summary = q(*state_.voiceSummary);
-    else if (state_.voiceProfile)
-        summary = q(state_.voiceProfile->description);
-    auto* summaryText = new TextBlock(summary, EditorialStyles::lede(e));
-    summaryText->setObjectName("voiceSummary");
-    card->addContent(summaryText);
-    if (state_.voiceSummary && !state_.isGeneratingVoiceSummary)
-        card->addContent(new TextBlock(state_.voiceSummaryIsFromModel
-                                           ? QStringLiteral("Written by the language model on this computer.")
-                                           : QStringLiteral("Written from your numbers, without a language model."),
-                                       EditorialStyles::footnote(e)));
-    auto* write = new QuietButton(state_.voiceSummary ? QStringLiteral("Write it again") : QStringLiteral("Write it"));
-    write->setObjectName("writeVoiceSummary");
-    write->setEnabled(!state_.isGeneratingVoiceSummary);
-    connect(write, &QAbstractButton::clicked, this, [this] {
-        if (actions_.writeVoiceSummary) actions_.writeVoiceSummary();
-    });
-    card->addContent(write);
-    v->addWidget(card);
 
     const auto& used = s.mostUsedWord;
     const auto& corrected = s.mostCorrectedWord;
@@ -354,10 +333,7 @@ QWidget* InsightsPageView::voiceTab() {
     const auto peak = InsightsWording::peakTimeLine(s.peakWeekday, s.peakHour, topApp, e.locale);
     v->addWidget(grid(
         196,
-        {factTile(QStringLiteral("Catchphrase"), s.catchphrase ? std::optional(q(s.catchphrase->phrase)) : std::nullopt,
-                  s.catchphrase ? std::optional(q(InsightsWording::grouped(s.catchphrase->count, e.locale) + " times"))
-                                : std::optional(QStringLiteral("No phrase has turned up three times yet.")),
-                  e),
+        {new CatchphraseCard(s.catchphrase, e),
          factTile(QStringLiteral("Most used word"), used ? std::optional(q(used->word)) : std::nullopt,
                   used ? std::optional(q(InsightsWording::grouped(used->count, e.locale) + " times")) : std::nullopt,
                   e),

@@ -5,10 +5,12 @@
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Motion/MotionDebug.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -23,35 +25,69 @@ using Fonts::systemFont;
 using Painting::primary;
 using Painting::resolve;
 
-namespace {
+MilestoneMomentMark::MilestoneMomentMark(const Milestone& milestone, const ViewEnvironment& e, QWidget* parent)
+    : QWidget(parent), symbol_(milestone.kind == Milestone::Kind::streak ? "flame.fill" : "text.word.spacing"),
+      environment_(e), beats_(MilestoneMomentBeats::make(milestone, e.reduceMotion, MotionDebug::isFrozen())),
+      clock_(new AnimatedValue(0, this)) {
+    setFixedSize(44, 44);
+    setAccessibleName({});
+    connect(clock_, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
+}
 
-// The round mark with the milestone's symbol.
-class MilestoneMark final : public QWidget {
-public:
-    MilestoneMark(std::string symbol, const ViewEnvironment& e) : symbol_(std::move(symbol)), environment_(e) {
-        setFixedSize(44, 44);
+MilestoneMomentMark::~MilestoneMomentMark() = default;
+
+double MilestoneMomentMark::elapsed() const { return clock_->value(); }
+
+void MilestoneMomentMark::start() {
+    if (started_) return;
+    started_ = true;
+    // The clock runs in seconds from 0 to the last beat.
+    const double end = beats_.end();
+    clock_->set(0);
+    clock_->animateTo(end, Animation::linear(end));
+}
+
+void MilestoneMomentMark::seekForTesting(double seconds) {
+    start();
+    if (seconds >= beats_.end()) {
+        clock_->finish();
+    } else {
+        if (!clock_->isAnimating()) {
+            clock_->set(0);
+            clock_->animateTo(beats_.end(), Animation::linear(beats_.end()));
+        }
+        clock_->seekForTesting(seconds);
     }
+    update();
+}
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor tint = resolve(ColorToken::brandGraphic, environment_);
-        QColor disc = tint;
-        disc.setAlphaF(0.14f);
-        p.setPen(Qt::NoPen);
-        p.setBrush(disc);
-        p.drawEllipse(QRectF(rect()));
-        const QSizeF s = SymbolImage::sizeFor(20);
-        SymbolImage::paint(p, QRectF(QPointF(22 - s.width() / 2, 22 - s.height() / 2), s), symbol_, tint);
+void MilestoneMomentMark::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    start();
+}
+
+void MilestoneMomentMark::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QColor tint = resolve(ColorToken::brandGraphic, environment_);
+    QColor disc = tint;
+    disc.setAlphaF(0.14f);
+    p.setPen(Qt::NoPen);
+    p.setBrush(disc);
+    p.drawEllipse(QRectF(rect()));
+    if (!isDrawn()) return;
+    const double drawn = drawnProgress();
+    const QSizeF s = SymbolImage::sizeFor(20) * symbolScale();
+    const QRectF box(QPointF(22 - s.width() / 2, 22 - s.height() / 2), s);
+    if (beats_.drawsOn) {
+        // Drawn on from its leading edge.
+        p.setClipRect(QRectF(box.left(), box.top(), box.width() * drawn, box.height()));
+    } else {
+        p.setOpacity(drawn);
     }
-
-private:
-    std::string symbol_;
-    ViewEnvironment environment_;
-};
-
-} // namespace
+    SymbolImage::paint(p, box, symbol_, tint);
+}
 
 MilestoneMomentBanner::MilestoneMomentBanner(Milestone milestone, std::function<void()> onShare,
                                              std::function<void()> onDone, const ViewEnvironment& e, QWidget* parent)
@@ -62,8 +98,8 @@ MilestoneMomentBanner::MilestoneMomentBanner(Milestone milestone, std::function<
     v->setSpacing(16);
     auto* top = new QHBoxLayout;
     top->setSpacing(16);
-    top->addWidget(
-        new MilestoneMark(milestone.kind == Milestone::Kind::streak ? "flame.fill" : "text.word.spacing", e));
+    mark_ = new MilestoneMomentMark(milestone, e);
+    top->addWidget(mark_);
     auto* texts = new QWidget;
     auto* t = new QVBoxLayout(texts);
     t->setContentsMargins(0, 0, 0, 0);

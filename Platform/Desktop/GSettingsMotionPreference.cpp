@@ -2,12 +2,22 @@
 
 #include <gio/gio.h>
 
+#include <string>
+
 namespace quillotte::platform {
 
 struct GSettingsMotionPreference::Impl {
     GSettings* settings = nullptr;
+    std::function<void()> onChange;
+    gulong handler = 0;
     ~Impl() {
-        if (settings) g_object_unref(settings);
+        if (!settings) return;
+        if (handler) g_signal_handler_disconnect(settings, handler);
+        g_object_unref(settings);
+    }
+    static void changed(GSettings*, gchar*, gpointer self) {
+        auto* impl = static_cast<Impl*>(self);
+        if (impl->onChange) impl->onChange();
     }
 };
 
@@ -27,6 +37,16 @@ GSettingsMotionPreference::~GSettingsMotionPreference() = default;
 
 bool GSettingsMotionPreference::reducesMotion() const {
     return d->settings && !g_settings_get_boolean(d->settings, key);
+}
+
+void GSettingsMotionPreference::setOnChange(std::function<void()> onChange) {
+    d->onChange = std::move(onChange);
+    if (d->settings && !d->handler) {
+        const std::string signal = std::string("changed::") + key;
+        d->handler = g_signal_connect(d->settings, signal.c_str(), G_CALLBACK(Impl::changed), d.get());
+        // GSettings sends change signals only for keys read since.
+        g_settings_get_boolean(d->settings, key);
+    }
 }
 
 bool GSettingsMotionPreference::isConnected() const { return d->settings != nullptr; }

@@ -10,7 +10,8 @@ namespace quillotte::platform {
 // org.gnome.desktop.interface enable-animations (false asks for less
 // motion). A desktop without that schema or key asks for nothing, so motion
 // stays on; GSettings itself aborts on a missing schema, so the schema is
-// looked up first.
+// looked up first. Change signals arrive through the GLib main context,
+// which Qt's event loop runs on the main thread.
 class GSettingsMotionPreference final : public MotionPreference {
 public:
     static constexpr const char* schema = "org.gnome.desktop.interface";
@@ -21,6 +22,7 @@ public:
     ~GSettingsMotionPreference() override;
 
     bool reducesMotion() const override;
+    void setOnChange(std::function<void()> onChange) override;
     // Whether the schema and key were found.
     bool isConnected() const;
 

@@ -84,6 +84,8 @@ void AppEnvironment::build() {
         s.outputVolume, s.threadExecutor("quillotte-ducker"), *s.continuousClock, milliseconds(150), milliseconds(500),
         [uptime] { return double(uptime->now().nanoseconds) / 1e9; }});
 
+    // The surfaces' environment before any surface.
+    viewEnvironment_ = DesktopViewEnvironment::make({settings_, *s.main, s.motion, s.display});
     buildCaretUnderline();
 
     platform::SessionPermissionGrants::Parts grantParts{s.keyboard, s.textFields, s.keys, s.microphoneAuthorization,
@@ -310,8 +312,10 @@ void AppEnvironment::buildCaretUnderline() {
         if (!rect) return std::nullopt;
         return UnderlineRect{rect->x, rect->y, rect->width, rect->height};
     };
+    std::shared_ptr<ViewEnvironmentSource> environment = viewEnvironment_->source();
     caretUnderline_ = CaretUnderlineCoordinator::make(CaretUnderlineCoordinator::Dependencies{
-        *s.main, *s.blocking, panel, s.workspace, std::move(bounds), std::move(screenFrames)});
+        *s.main, *s.blocking, panel, s.workspace, std::move(bounds), std::move(screenFrames),
+        [environment] { return environment->current().reduceMotion; }});
 }
 
 void AppEnvironment::buildPill() {
@@ -320,9 +324,9 @@ void AppEnvironment::buildPill() {
         pill_ = std::make_shared<LoggingPill>();
     } else {
         pillModel_ = std::make_shared<PillModel>();
-        pillController_ = PillPanelController::make(
-            PillPanelController::Dependencies{*s.main, *s.continuousClock, pillModel_, s.panels->makePillPanel,
-                                              s.panels->pillScreens, s.panels->pillAnnouncer});
+        pillController_ = PillPanelController::make(PillPanelController::Dependencies{
+            *s.main, *s.continuousClock, pillModel_, s.panels->makePillPanel, s.panels->pillScreens,
+            s.panels->pillAnnouncer, viewEnvironment_->source()});
         pill_ = std::make_shared<PanelPill>(pillModel_, pillController_);
     }
     if (pill_->appearance() != settings_.pillAppearance.get()) pill_->setAppearance(settings_.pillAppearance.get());

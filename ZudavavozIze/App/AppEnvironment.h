@@ -9,6 +9,7 @@
 #include "ZudavavozIze/App/AppServices.h"
 #include "ZudavavozIze/App/AppStore.h"
 #include "ZudavavozIze/App/CleanupEngineControl.h"
+#include "ZudavavozIze/App/DesktopViewEnvironment.h"
 #include "ZudavavozIze/App/LoginItemSync.h"
 #include "ZudavavozIze/App/SessionStatusBinding.h"
 #include "ZudavavozIze/App/SetupResumption.h"
@@ -124,6 +125,9 @@ public:
     const std::shared_ptr<PillModel>& pillModel() const { return pillModel_; }
     const std::shared_ptr<PillPanelController>& pillController() const { return pillController_; }
     const std::shared_ptr<CaretUnderlineCoordinator>& caretUnderline() const { return caretUnderline_; }
+    // The one view environment every surface draws by and follows.
+    const std::shared_ptr<ViewEnvironmentSource>& viewEnvironment() const { return viewEnvironment_->source(); }
+    DesktopViewEnvironment& desktopViewEnvironment() const { return *viewEnvironment_; }
     const std::shared_ptr<AudioDucker>& audioDucker() const { return audioDucker_; }
     const std::shared_ptr<SoundCuePlayer>& sounds() const { return sounds_; }
     const std::shared_ptr<AudioCaptureEngine>& captureEngine() const { return captureEngine_; }
@@ -152,6 +156,7 @@ private:
     bool started_ = false;
 
     std::shared_ptr<AudioDucker> audioDucker_;
+    std::shared_ptr<DesktopViewEnvironment> viewEnvironment_;
     std::shared_ptr<PermissionProbe> permissions_;
     std::shared_ptr<EventTapHotkeyMonitor> hotkeyMonitor_;
     std::shared_ptr<TriggerControl> trigger_;

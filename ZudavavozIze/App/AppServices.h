@@ -9,6 +9,7 @@
 #include "DictationCore/Insertion/TextInserter.h"
 #include "DictationCore/Personalization/KnownWordTest.h"
 #include "Platform/Accessibility/AccessibilityElement.h"
+#include "Platform/Accessibility/DisplayAccessibility.h"
 #include "Platform/Accessibility/TextFieldAccess.h"
 #include "Platform/Audio/AudioDeviceCatalog.h"
 #include "Platform/Audio/AudioInputEngine.h"
@@ -134,6 +135,8 @@ struct AppServices {
     std::shared_ptr<platform::NameTagger> nameTagger;
     // The desktop's wish for less motion; none: motion stays on.
     std::shared_ptr<platform::MotionPreference> motion;
+    // The desktop's contrast and bold-text settings; none: both off.
+    std::shared_ptr<platform::DisplayAccessibility> display;
     // The spell checker's known words, which keep the personal dictionary's
     // near matches off real words; none: no word counts as known.
     std::shared_ptr<const KnownWordTest> knownWords;

@@ -2,6 +2,8 @@
 #include "ZudavavozIze/App/EditByVoiceAssembly.h"
 
 #include "DictationCore/Concurrency/Spawn.h"
+#include "DictationUI/Guide/QuibRig.h"
+#include "ZudavavozIze/App/GuideLogging.h"
 #include "ZudavavozIze/Formatting/StoreCustomKinds.h"
 
 #include <chrono>
@@ -54,6 +56,8 @@ bool DictationAppDelegate::applicationDidFinishLaunching() {
         }
     }
     launchHandled_ = true;
+    // Before any window can draw the guide.
+    GuideLogging::install();
     environment_->setup().setLaunchFinished();
     EditByVoiceAssembly::announceEditChord(environment_->services(), environment_->settings());
     environment_->start();
@@ -64,6 +68,9 @@ bool DictationAppDelegate::applicationDidFinishLaunching() {
     if (shell_.applyPresentation) shell_.applyPresentation();
     environment_->setup().resumeSetupAfterLaunch();
     log_.notice("launched, onboarding completed %{bool,public}d", settings_->hasCompletedOnboarding.get());
+    // The guide's rig is read now, before the first guide is shown.
+    const bool rigLoaded = QuibRig::preload();
+    log_.info("guide: Show Quib %{bool,public}d, rig loaded %{bool,public}d", settings_->showsGuide.get(), rigLoaded);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/App/UnsavedHistoryRows.h"
+#include "ZudavavozIze/Home/HomePage.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 namespace quillotte {
@@ -45,6 +46,19 @@ bool EnvironmentPresentation::isPaused() const {
 bool EnvironmentPresentation::hasLastTranscript() const {
     const auto& coordinator = environment_->coordinator();
     return coordinator && !coordinator->lastInsertedText().empty();
+}
+
+HomeStatus EnvironmentPresentation::homeStatus() const {
+    // The same facts, gathered the same way, as the home page's headline.
+    HomePage::Services s;
+    s.session = environment_->coordinator();
+    s.permissions = environment_->permissions().shared_from_this();
+    s.settings = &environment_->settings();
+    const auto* problem = &environment_->trigger().hotkeyProblem;
+    s.triggerProblem = [problem] { return problem->get(); };
+    const auto* preparation = &environment_->speech().speechModelPreparation;
+    s.isPreparingSpeechModel = [preparation] { return preparation->get().has_value(); };
+    return HomePage::statusOf(s);
 }
 
 bool EnvironmentPresentation::openSetupWindow() {

@@ -26,6 +26,7 @@ public:
     std::optional<std::string> cleanupProblem() const override;
     bool isPaused() const override;
     bool hasLastTranscript() const override;
+    HomeStatus homeStatus() const override;
 
     bool openSetupWindow() override;
     bool requestInputMonitoring() override;

@@ -2,6 +2,7 @@
 
 #include "Platform/Accessibility/AtspiAccessibility.h"
 #include "Platform/Accessibility/AtspiTextFieldAccess.h"
+#include "Platform/Accessibility/GSettingsDisplayAccessibility.h"
 #include "Platform/Audio/LazyAudioInputEngine.h"
 #include "Platform/Audio/PulseAudioCapture.h"
 #include "Platform/Audio/PulseAudioCaptureConnection.h"
@@ -197,6 +198,7 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
     s.launcher = std::make_shared<platform::PosixSpawnProcessLauncher>();
     s.loginItem = std::make_shared<platform::XdgAutostartLoginItem>();
     s.motion = platform::GSettingsMotionPreference::create();
+    s.display = platform::GSettingsDisplayAccessibility::create();
     if (auto hunspell = platform::HunspellKnownWords::create()) {
         s.knownWords = std::move(*hunspell);
     } else {

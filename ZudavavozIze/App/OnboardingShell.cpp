@@ -1,7 +1,6 @@
 #include "ZudavavozIze/App/OnboardingShell.h"
 
 #include "DictationCore/Hotkey/TriggerKeyName.h"
-#include "DictationCore/Settings/TextSizePreference.h"
 #include "Platform/Session/DesktopSession.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/App/ProbeSetupGrants.h"
@@ -32,28 +31,10 @@ void OnboardingShell::attach(const std::shared_ptr<AppEnvironment>& environment)
         [](SystemSettingsLink link) { shell->helpPage_->showState(SetupHelp::stateFor(link)); });
     // The one opener of the process: the tray's and the menus' links go to it too.
     setSystemSettingsOpener(shell->settingsPages_);
-    ViewEnvironment cardEnvironment;
     shell->guideCard_ = SetupGuideCardController::make(
         {services.main, services.continuousClock, shell->locator_,
-         [cardEnvironment] { return std::make_unique<QtSetupGuideCardPanel>(cardEnvironment); }, [] { return false; }});
+         [] { return std::make_unique<QtSetupGuideCardPanel>(ViewEnvironment{}); }, environment->viewEnvironment()});
     environment->setup().setSetupWindowOpener([] { shell->openWindow(); }, true);
-}
-
-ViewEnvironment OnboardingShell::viewEnvironment(const AppSettings& settings) {
-    ViewEnvironment view;
-    switch (settings.textSize.get()) {
-    case TextSizePreference::system:
-        view.readingScale = 1.0;
-        break;
-    case TextSizePreference::large:
-        view.readingScale = 1.25;
-        break;
-    case TextSizePreference::extraLarge:
-        view.readingScale = 1.5;
-        break;
-    }
-    view.guideIsShown = settings.showsGuide.get();
-    return view;
 }
 
 void OnboardingShell::openWindow() {
@@ -125,14 +106,12 @@ void OnboardingShell::openWindow() {
     if (env->pillModel()) practice.waveform = &env->pillModel()->waveform;
     window_ = OnboardingWindow::make(model, practice);
     window_->setAttribute(Qt::WA_DeleteOnClose);
-    window_->setEnvironment(viewEnvironment(settings));
-    // The text size and the guide switch restyle the open window at once.
+    // The application's environment; a change restyles the open window at once.
+    window_->setEnvironment(env->viewEnvironment()->current());
     settingsWatch_.clear();
-    auto restyle = [this, &settings] {
-        if (window_) window_->setEnvironment(viewEnvironment(settings));
-    };
-    settingsWatch_.push_back(settings.textSize.subscribe([restyle](const TextSizePreference&) { restyle(); }));
-    settingsWatch_.push_back(settings.showsGuide.subscribe([restyle](const bool&) { restyle(); }));
+    settingsWatch_.push_back(env->viewEnvironment()->subscribe([this](const ViewEnvironment& environment) {
+        if (window_) window_->setEnvironment(environment);
+    }));
     // Counted open from here until the window is gone (it is deleted on close).
     ActivationPolicy::windowOpened();
     QObject::connect(window_, &QObject::destroyed, [] { ActivationPolicy::windowClosed(); });

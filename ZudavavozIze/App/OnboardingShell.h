@@ -33,7 +33,6 @@ public:
 
 private:
     OnboardingShell() = default;
-    static ViewEnvironment viewEnvironment(const AppSettings& settings);
     void openWindow();
 
     std::weak_ptr<AppEnvironment> environment_;

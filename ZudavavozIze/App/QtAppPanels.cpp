@@ -1,6 +1,5 @@
 #include "ZudavavozIze/App/QtAppPanels.h"
 
-#include "DictationUI/Design/ViewEnvironment.h"
 #include "Platform/Wayland/WaylandConnection.h"
 #include "ZudavavozIze/EditByVoice/LayerShellEditByVoiceCardWindow.h"
 #include "ZudavavozIze/Pill/LayerShellPillPanel.h"
@@ -52,7 +51,7 @@ std::optional<AppPanels> qtAppPanels(const std::shared_ptr<platform::WaylandConn
         // Without a layer shell the factory makes the tool window instead.
         auto announcer = std::make_shared<QtPillAnnouncer>();
         AppPanels panels;
-        panels.makePillPanel = LayerShellPillPanel::factory([] { return ViewEnvironment{}; }, announcer, wayland);
+        panels.makePillPanel = LayerShellPillPanel::factory(announcer, wayland);
         panels.pillScreens = std::make_shared<QtPillScreens>();
         panels.pillAnnouncer = announcer;
         panels.makeUnderlineWindow = [] { return std::make_unique<UndrawnUnderlineWindow>(); };
@@ -64,7 +63,7 @@ std::optional<AppPanels> qtAppPanels(const std::shared_ptr<platform::WaylandConn
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) return std::nullopt;
     auto announcer = std::make_shared<QtPillAnnouncer>();
     AppPanels panels;
-    panels.makePillPanel = QtPillPanel::factory([] { return ViewEnvironment{}; }, announcer);
+    panels.makePillPanel = QtPillPanel::factory(announcer);
     panels.pillScreens = std::make_shared<QtPillScreens>();
     panels.pillAnnouncer = announcer;
     panels.makeUnderlineWindow = [] { return std::make_unique<QtUnderlineWindow>(); };

@@ -57,7 +57,12 @@ void HistoryWindowController::show(double readingScale) {
     ViewEnvironment environment;
     environment.readingScale = readingScale;
     propagateEnvironment(view_, environment);
-    view_->setSection(HistoryWindowSection::history);
+    HistoryWindowSection section = HistoryWindowSection::history;
+    if (requested_ && requested_->get()) {
+        section = *requested_->get();
+        requested_->set(std::nullopt);
+    }
+    view_->setSection(section);
     if (!window_->isVisible()) {
         window_->show();
         ActivationPolicy::windowOpened();
@@ -67,6 +72,15 @@ void HistoryWindowController::show(double readingScale) {
     window_->activateWindow();
     // Finding a dictation starts with its words.
     if (auto* search = window_->findChild<QLineEdit*>("historySearch")) search->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void HistoryWindowController::followRequests(SectionRequest& requested) {
+    requested_ = &requested;
+    requestWatch_ = requested.subscribe([this](const std::optional<HistoryWindowSection>& section) {
+        if (!section || !isVisible()) return;
+        view_->setSection(*section);
+        requested_->set(std::nullopt);
+    });
 }
 
 void HistoryWindowController::windowWillClose() {

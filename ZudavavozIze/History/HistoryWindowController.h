@@ -1,9 +1,11 @@
 #pragma once
 
+#include "DictationCore/Concurrency/Observable.h"
 #include "DictationUI/History/HistoryWindowView.h"
 #include "Platform/Log/Logger.h"
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -32,9 +34,15 @@ public:
     HistoryWindowController(const HistoryWindowController&) = delete;
     HistoryWindowController& operator=(const HistoryWindowController&) = delete;
 
-    // Brings the window forward at the History section, with its texts at
-    // `readingScale`.
+    using SectionRequest = Observable<std::optional<HistoryWindowSection>>;
+
+    // Brings the window forward at the section asked for, else at History,
+    // with its texts at `readingScale`.
     void show(double readingScale);
+    // Where a section is asked of the window (the presentation's requested
+    // section): the window shows it and clears the request, at its next show
+    // or at once while it is open. `requested` outlives the controller.
+    void followRequests(SectionRequest& requested);
     void windowWillClose();
 
     QWidget* window() const { return window_; }
@@ -45,6 +53,8 @@ private:
     Pages pages_;
     QWidget* window_ = nullptr;
     HistoryWindowView* view_ = nullptr;
+    SectionRequest* requested_ = nullptr;
+    Subscription requestWatch_;
     platform::Logger log_{"Presentation"};
 };
 

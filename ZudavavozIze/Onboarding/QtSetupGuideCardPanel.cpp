@@ -133,4 +133,10 @@ bool QtSetupGuideCardPanel::isFading() const { return d->fade->state() == QAbstr
 
 void QtSetupGuideCardPanel::orderOut() { d->view->hide(); }
 
+void QtSetupGuideCardPanel::setEnvironment(const ViewEnvironment& environment) {
+    d->environment = environment;
+    d->view->setEnvironment(environment);
+    d->applyShape();
+}
+
 } // namespace quillotte

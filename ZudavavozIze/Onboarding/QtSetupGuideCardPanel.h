@@ -36,6 +36,7 @@ public:
     void cancelFade() override;
     bool isFading() const override;
     void orderOut() override;
+    void setEnvironment(const ViewEnvironment& environment) override;
 
     QWidget* window() const;
 

@@ -122,6 +122,14 @@ SetupGuideCardPanel& SetupGuideCardController::ensurePanel() {
         panel_ = services_.makePanel();
         panel_->setContent(side_);
         panel_->setPointsAtHelpPage(pointsAtHelpPage_);
+        if (services_.environment) {
+            panel_->setEnvironment(services_.environment->current());
+            // The panel is kept for the next show, so it follows every change.
+            Weak weak = weak_from_this();
+            environmentWatch_ = services_.environment->subscribe([weak](const ViewEnvironment& environment) {
+                if (auto self = weak.lock(); self && self->panel_) self->panel_->setEnvironment(environment);
+            });
+        }
     }
     return *panel_;
 }

@@ -6,6 +6,7 @@
 #include "DictationCore/Concurrency/Task.h"
 #include "DictationCore/Concurrency/TaskHandle.h"
 #include "ZudavavozIze/Onboarding/SetupGuidePlacement.h"
+#include "ZudavavozIze/Views/ViewEnvironmentSource.h"
 
 #include <functional>
 #include <memory>
@@ -47,6 +48,9 @@ public:
     virtual void cancelFade() = 0;
     virtual bool isFading() const = 0;
     virtual void orderOut() = 0;
+    // Restyles the card for the application's view environment (contrast,
+    // transparency, text size).
+    virtual void setEnvironment(const ViewEnvironment&) {}
 };
 
 // The card that stands beside the desktop's settings window while set-up
@@ -64,7 +68,9 @@ public:
         ContinuousClock* clock = nullptr;
         std::shared_ptr<SettingsWindowLocating> locator;
         std::function<std::unique_ptr<SetupGuideCardPanel>()> makePanel;
-        std::function<bool()> reduceMotion;
+        // The application's view environment, which the card draws by and
+        // follows while shown; none: the default environment.
+        std::shared_ptr<ViewEnvironmentSource> environment = nullptr;
     };
     static constexpr Duration restingInterval = milliseconds(250);
     static constexpr Duration chasingInterval = nanoseconds(1'000'000'000 / 30);
@@ -92,12 +98,13 @@ private:
     void scheduleFollowTimer(Duration interval);
     void stopFollowing();
     SetupGuideCardPanel& ensurePanel();
-    bool reduceMotion() const { return services_.reduceMotion && services_.reduceMotion(); }
+    bool reduceMotion() const { return services_.environment && services_.environment->current().reduceMotion; }
     using Weak = std::weak_ptr<SetupGuideCardController>;
     static Task<void> tick(Weak weak, ContinuousClock* clock, Duration interval);
 
     Services services_;
     std::unique_ptr<SetupGuideCardPanel> panel_;
+    Subscription environmentWatch_;
     std::optional<TaskHandle<void>> timer_;
     Duration interval_{};
     bool isShowing_ = false;

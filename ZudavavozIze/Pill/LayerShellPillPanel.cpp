@@ -16,7 +16,7 @@
 
 namespace quillotte {
 
-LayerShellPillPanel::LayerShellPillPanel(PillPanelController& controller, std::function<ViewEnvironment()> environment,
+LayerShellPillPanel::LayerShellPillPanel(PillPanelController& controller,
                                          std::unique_ptr<platform::WaylandLayerSurface> surface)
     : widget_(std::make_unique<QWidget>()) {
     Fonts::load();
@@ -26,7 +26,6 @@ LayerShellPillPanel::LayerShellPillPanel(PillPanelController& controller, std::f
     layout->setContentsMargins(0, 0, 0, 0);
     host_ = new PillHostView(controller.model(), widget_.get());
     layout->addWidget(host_);
-    if (environment) host_->setEnvironment(environment());
     std::weak_ptr<PillPanelController> weak = controller.weak_from_this();
     host_->setCallbacks({
         [weak](QSizeF size) {
@@ -45,17 +44,17 @@ LayerShellPillPanel::~LayerShellPillPanel() {
 }
 
 std::function<std::unique_ptr<PillPanel>(PillPanelController&)>
-LayerShellPillPanel::factory(std::function<ViewEnvironment()> environment, std::shared_ptr<QtPillAnnouncer> announcer,
+LayerShellPillPanel::factory(std::shared_ptr<QtPillAnnouncer> announcer,
                              std::shared_ptr<platform::WaylandConnection> connection) {
-    return [environment = std::move(environment), announcer = std::move(announcer),
+    return [announcer = std::move(announcer),
             connection = std::move(connection)](PillPanelController& controller) -> std::unique_ptr<PillPanel> {
         auto surface = LayerShellWidgetHost::makeSurface(connection, "quillotte-pill");
         if (!surface) {
-            auto window = std::make_unique<QtPillPanel>(controller, environment);
+            auto window = std::make_unique<QtPillPanel>(controller);
             if (announcer) announcer->setTarget(window->host());
             return window;
         }
-        auto panel = std::make_unique<LayerShellPillPanel>(controller, environment, std::move(surface));
+        auto panel = std::make_unique<LayerShellPillPanel>(controller, std::move(surface));
         if (announcer) announcer->setTarget(panel->host());
         return panel;
     };
@@ -74,6 +73,11 @@ void LayerShellPillPanel::orderFront() { layer_->show(); }
 void LayerShellPillPanel::orderOut() { layer_->hide(); }
 
 bool LayerShellPillPanel::isOrderedIn() const { return layer_->isShown(); }
+
+void LayerShellPillPanel::setEnvironment(const ViewEnvironment& environment) {
+    host_->setEnvironment(environment);
+    layer_->updateInputRegion();
+}
 
 void LayerShellPillPanel::setIgnoresMouseEvents(bool ignores) {
     ignoresMouse_ = ignores;

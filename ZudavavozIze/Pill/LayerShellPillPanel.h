@@ -19,7 +19,6 @@ class LayerShellWidgetHost;
 class PillHostView;
 class PillPanelController;
 class QtPillAnnouncer;
-struct ViewEnvironment;
 
 // The pill's panel on a Wayland session: the same PillHostView as on X11,
 // shown on a layer-shell surface of the compositor's overlay layer at the
@@ -29,8 +28,7 @@ struct ViewEnvironment;
 // Main thread; needs a QApplication.
 class LayerShellPillPanel final : public PillPanel {
 public:
-    LayerShellPillPanel(PillPanelController& controller, std::function<ViewEnvironment()> environment,
-                        std::unique_ptr<platform::WaylandLayerSurface> surface);
+    LayerShellPillPanel(PillPanelController& controller, std::unique_ptr<platform::WaylandLayerSurface> surface);
     ~LayerShellPillPanel() override;
 
     void setFrame(const ScreenRect& frame) override;
@@ -39,6 +37,7 @@ public:
     void orderOut() override;
     bool isOrderedIn() const override;
     void setIgnoresMouseEvents(bool ignores) override;
+    void setEnvironment(const ViewEnvironment& environment) override;
     bool ignoresMouseEvents() const { return ignoresMouse_; }
 
     // Builds the panel on the controller's first use, over a layer surface
@@ -46,8 +45,7 @@ public:
     // takes no focus, placed by the compositor) where there is no
     // connection or the compositor offers no layer shell.
     static std::function<std::unique_ptr<PillPanel>(PillPanelController&)>
-    factory(std::function<ViewEnvironment()> environment, std::shared_ptr<QtPillAnnouncer> announcer,
-            std::shared_ptr<platform::WaylandConnection> connection);
+    factory(std::shared_ptr<QtPillAnnouncer> announcer, std::shared_ptr<platform::WaylandConnection> connection);
 
     PillHostView* host() const { return host_; }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DictationUI/Design/ViewEnvironment.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -37,6 +39,8 @@ public:
     virtual bool isOrderedIn() const = 0;
     // Clicks pass through to the windows below while ignored.
     virtual void setIgnoresMouseEvents(bool ignores) = 0;
+    // Restyles the pill's views for the application's view environment.
+    virtual void setEnvironment(const ViewEnvironment& environment) = 0;
 };
 
 // The desktop's screens as the pill needs them. Main executor only.

@@ -37,7 +37,7 @@ void PillPanelController::present() {
 
 void PillPanelController::dismiss() {
     if (model_->isVisible.get()) {
-        const bool reduceMotion = environment_().reduceMotion;
+        const bool reduceMotion = environment().reduceMotion;
         model_->isVisible.set(false);
         orderOutTask_.cancel();
         if (!model_->showsRestingIndicator.get()) {
@@ -86,7 +86,16 @@ void PillPanelController::announce(std::string text, PillAnnouncementPriority pr
 }
 
 PillPanel& PillPanelController::makePanel() {
-    if (!panel_) panel_ = makePanel_(*this);
+    if (panel_) return *panel_;
+    panel_ = makePanel_(*this);
+    panel_->setEnvironment(environment());
+    // The panel stays for the process, so it follows every change.
+    if (environment_) {
+        std::weak_ptr<PillPanelController> weak = weak_from_this();
+        environmentWatch_ = environment_->subscribe([weak](const ViewEnvironment& environment) {
+            if (auto self = weak.lock(); self && self->panel_) self->panel_->setEnvironment(environment);
+        });
+    }
     return *panel_;
 }
 

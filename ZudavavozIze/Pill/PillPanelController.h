@@ -11,6 +11,7 @@
 #include "Platform/Log/Logger.h"
 #include "ZudavavozIze/Pill/PillPanel.h"
 #include "ZudavavozIze/Session/PillPresenting.h"
+#include "ZudavavozIze/Views/ViewEnvironmentSource.h"
 
 #include <functional>
 #include <memory>
@@ -40,8 +41,9 @@ public:
         PanelFactory makePanel;
         std::shared_ptr<PillScreens> screens;
         std::shared_ptr<PillAnnouncer> announcer;
-        // The desktop's display settings (Reduce Motion) as they are now.
-        std::function<ViewEnvironment()> environment = [] { return ViewEnvironment{}; };
+        // The application's view environment, which the panel's views draw
+        // by and follow while shown; none: the default environment.
+        std::shared_ptr<ViewEnvironmentSource> environment = nullptr;
     };
     static constexpr Duration noticeLifetime = seconds(6);
     static constexpr PanelSize defaultSize{136, 82};
@@ -97,6 +99,7 @@ private:
     static Task<void> orderOutLater(Weak weak, ContinuousClock* clock, Duration wait);
     static Task<void> retireNotice(Weak weak, ContinuousClock* clock, Uuid notice);
     void orderIn();
+    ViewEnvironment environment() const { return environment_ ? environment_->current() : ViewEnvironment{}; }
 
     MainExecutor& main_;
     ContinuousClock& clock_;
@@ -104,7 +107,8 @@ private:
     PanelFactory makePanel_;
     std::shared_ptr<PillScreens> screens_;
     std::shared_ptr<PillAnnouncer> announcer_;
-    std::function<ViewEnvironment()> environment_;
+    std::shared_ptr<ViewEnvironmentSource> environment_;
+    Subscription environmentWatch_;
     platform::Logger log_{"Pill"};
     std::unique_ptr<PillPanel> panel_;
     PanelSize contentSize_;

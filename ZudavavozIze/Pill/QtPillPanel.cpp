@@ -24,8 +24,7 @@ struct QtPillPanel::Window {
     PillHostView* host = nullptr;
 };
 
-QtPillPanel::QtPillPanel(PillPanelController& controller, std::function<ViewEnvironment()> environment,
-                         std::shared_ptr<platform::OverlayWindowSystem> windowSystem)
+QtPillPanel::QtPillPanel(PillPanelController& controller, std::shared_ptr<platform::OverlayWindowSystem> windowSystem)
     : w_(std::make_unique<Window>()),
       windowSystem_(windowSystem ? std::move(windowSystem) : std::make_shared<platform::X11OverlayWindowSystem>()) {
     Fonts::load();
@@ -42,7 +41,6 @@ QtPillPanel::QtPillPanel(PillPanelController& controller, std::function<ViewEnvi
     layout->setContentsMargins(0, 0, 0, 0);
     w_->host = new PillHostView(controller.model(), &window);
     layout->addWidget(w_->host);
-    if (environment) w_->host->setEnvironment(environment());
     std::weak_ptr<PillPanelController> weak = controller.weak_from_this();
     w_->host->setCallbacks({
         [weak](QSizeF size) {
@@ -65,9 +63,9 @@ QtPillPanel::QtPillPanel(PillPanelController& controller, std::function<ViewEnvi
 QtPillPanel::~QtPillPanel() { w_->host->setCallbacks({}); }
 
 std::function<std::unique_ptr<PillPanel>(PillPanelController&)>
-QtPillPanel::factory(std::function<ViewEnvironment()> environment, std::shared_ptr<QtPillAnnouncer> announcer) {
-    return [environment = std::move(environment), announcer = std::move(announcer)](PillPanelController& controller) {
-        auto panel = std::make_unique<QtPillPanel>(controller, environment);
+QtPillPanel::factory(std::shared_ptr<QtPillAnnouncer> announcer) {
+    return [announcer = std::move(announcer)](PillPanelController& controller) {
+        auto panel = std::make_unique<QtPillPanel>(controller);
         if (announcer) announcer->setTarget(panel->host());
         return std::unique_ptr<PillPanel>(std::move(panel));
     };
@@ -113,6 +111,11 @@ bool QtPillPanel::isOrderedIn() const { return w_->window.isVisible(); }
 void QtPillPanel::setIgnoresMouseEvents(bool ignores) {
     ignoresMouse_ = ignores;
     if (QWindow* handle = w_->window.windowHandle()) handle->setFlag(Qt::WindowTransparentForInput, ignores);
+}
+
+void QtPillPanel::setEnvironment(const ViewEnvironment& environment) {
+    w_->host->setEnvironment(environment);
+    updateShape();
 }
 
 void QtPillPanel::updateShape() {

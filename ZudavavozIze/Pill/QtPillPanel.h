@@ -14,7 +14,6 @@ namespace quillotte {
 
 class PillHostView;
 class PillPanelController;
-struct ViewEnvironment;
 
 // The pill's panel on the desktop: a frameless Qt::Tool window that is
 // shown without activating, never accepts the focus, stays above other
@@ -39,8 +38,8 @@ struct ViewEnvironment;
 class QtPillPanel final : public PillPanel {
 public:
     // The window system is X11's (through Qt's connection) when none is given.
-    QtPillPanel(PillPanelController& controller, std::function<ViewEnvironment()> environment,
-                std::shared_ptr<platform::OverlayWindowSystem> windowSystem = nullptr);
+    explicit QtPillPanel(PillPanelController& controller,
+                         std::shared_ptr<platform::OverlayWindowSystem> windowSystem = nullptr);
     ~QtPillPanel() override;
 
     void setFrame(const ScreenRect& frame) override;
@@ -49,11 +48,12 @@ public:
     void orderOut() override;
     bool isOrderedIn() const override;
     void setIgnoresMouseEvents(bool ignores) override;
+    void setEnvironment(const ViewEnvironment& environment) override;
 
     // Builds a QtPillPanel on the controller's first use; the announcer, if
     // given, announces through the panel once it exists.
     static std::function<std::unique_ptr<PillPanel>(PillPanelController&)>
-    factory(std::function<ViewEnvironment()> environment, std::shared_ptr<class QtPillAnnouncer> announcer = nullptr);
+    factory(std::shared_ptr<class QtPillAnnouncer> announcer = nullptr);
 
     QWidget* window() const;
     PillHostView* host() const;

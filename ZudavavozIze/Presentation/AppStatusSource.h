@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DictationCore/Hotkey/HotkeyMonitorAvailability.h"
+#include "DictationUI/Home/HomeStatus.h"
 
 #include <optional>
 #include <string>
@@ -27,6 +28,10 @@ public:
     virtual std::optional<std::string> cleanupProblem() const = 0;
     virtual bool isPaused() const = 0;
     virtual bool hasLastTranscript() const = 0;
+    // The readout of the session and of what keeps dictation from working
+    // (HomeStatus::make over the session, the trigger, the rights, the
+    // pause and the speech model's preparation), as the home page shows it.
+    virtual HomeStatus homeStatus() const = 0;
 };
 
 } // namespace quillotte

@@ -144,13 +144,10 @@ void PresentationController::showVoicePage() {
     open(Destination::voice);
 }
 
-StatusReadoutState PresentationController::statusLine() const { return statusLineOf(*status_); }
+HomeStatus PresentationController::statusLine() const { return status_->homeStatus(); }
 
-StatusReadoutState PresentationController::statusLineOf(const AppStatusSource& source) {
-    StatusReadoutState status;
-    status.symbolName = source.menuBarSymbolName();
-    status.title = source.isPaused() ? "Paused" : source.triggerHint();
-    return status;
+StatusReadoutState PresentationController::readoutOf(const HomeStatus& status) {
+    return StatusReadoutState{status.symbolName, status.title, status.detail};
 }
 
 void PresentationController::trackPresentationSettings() {
@@ -184,10 +181,13 @@ void PresentationController::refreshStatusSymbol() {
     MainExecutor* main = &main_;
     struct Shown {
         std::string symbol, label, hint;
+        StatusReadoutState readout;
     };
+    // The readout is read inside the tracking, so it follows its inputs too.
     const Shown shown = trackObservation(
         [this] {
-            return Shown{status_->menuBarSymbolName(), status_->menuBarAccessibilityTitle(), statusHint()};
+            return Shown{status_->menuBarSymbolName(), status_->menuBarAccessibilityTitle(), statusHint(),
+                         readoutOf(statusLine())};
         },
         [weak, main] {
             main->post([weak] {
@@ -195,7 +195,7 @@ void PresentationController::refreshStatusSymbol() {
             });
         });
     statusItem_.setSymbol(shown.symbol, shown.label, shown.hint);
-    if (onStatusLine) onStatusLine(statusLine());
+    if (onStatusLine) onStatusLine(shown.readout);
 }
 
 } // namespace quillotte

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "DictationUI/Shell/StatusReadoutState.h"
 #include "DictationCore/Concurrency/MainExecutor.h"
 #include "DictationCore/Concurrency/Observable.h"
+#include "DictationUI/History/HistoryWindowView.h"
+#include "DictationUI/Shell/StatusReadoutState.h"
 #include "Platform/Log/Logger.h"
 #include "ZudavavozIze/Presentation/AppStatusSource.h"
-#include "ZudavavozIze/Settings/AppPresentationMode.h"
 #include "ZudavavozIze/Presentation/PresentationHosts.h"
+#include "ZudavavozIze/Settings/AppPresentationMode.h"
 
 #include <functional>
 #include <memory>
@@ -45,10 +46,11 @@ public:
     // either way (nothing more for the caller to show).
     bool showMainWindow(bool hasVisibleWindows);
     void showVoicePage();
-    StatusReadoutState statusLine() const;
-    // The same for any status: its menu-bar symbol, and its trigger hint or
-    // "Paused".
-    static StatusReadoutState statusLineOf(const AppStatusSource& status);
+    // The status readout of the window's toolbar and the panel: what the
+    // session does, or what keeps dictation from working (tracked).
+    HomeStatus statusLine() const;
+    // The readout's symbol, title and spoken detail of a status.
+    static StatusReadoutState readoutOf(const HomeStatus& status);
 
     // The two observations the delegate arms at launch.
     void trackPresentationSettings();
@@ -62,6 +64,10 @@ public:
     AppPresentationMode mode() const { return mode_.get(); }
     bool showsStatusItem() const { return showsStatusItem_.get(); }
     bool isPanelShown() const { return isPanelShown_.get(); }
+    // A section (history or insights) the history window is asked to show;
+    // none at first. Whoever asks the window for a section sets it; the
+    // window shows that section and clears it.
+    Observable<std::optional<HistoryWindowSection>>& requestedHistorySection() { return requestedHistorySection_; }
     MainWindowHosting& mainWindow() { return mainWindow_; }
     HomePanelHosting& panel() { return panel_; }
 
@@ -82,6 +88,7 @@ private:
     Observable<AppPresentationMode> mode_{AppPresentationMode::menuBarPanel};
     Observable<bool> showsStatusItem_{true};
     Observable<bool> isPanelShown_{false};
+    Observable<std::optional<HistoryWindowSection>> requestedHistorySection_;
 };
 
 } // namespace quillotte

@@ -16,7 +16,7 @@ std::shared_ptr<CaretUnderlineCoordinator> CaretUnderlineCoordinator::make(Depen
 void CaretUnderlineCoordinator::flash(const std::string& text, InsertionStrategy strategy,
                                       const std::optional<std::string>& bundleIdentifier) {
     const auto length = static_cast<std::int64_t>(utf16Length(text));
-    if (d_.reduceMotion()) return;
+    if (reducesMotion()) return;
     if (strategy != InsertionStrategy::accessibilityWrite || length < 1) return;
     if (!bundleIdentifier || InsertionDenyList::contains(*bundleIdentifier)) return;
     if (!d_.workspace) return;
@@ -34,7 +34,7 @@ void CaretUnderlineCoordinator::flash(const std::string& text, InsertionStrategy
             break;
         }
     }
-    const bool reduceMotion = d_.reduceMotion();
+    const bool reduceMotion = reducesMotion();
     spawnDetached(d_.main,
                   lookUp(weak_from_this(), d_.bounds, &d_.blocking, &d_.main, length, *front->processIdentifier,
                          primary.maxY(), frames, reduceMotion),

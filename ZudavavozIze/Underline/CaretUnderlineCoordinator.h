@@ -42,7 +42,9 @@ public:
         BoundsReader bounds;
         // The screens' frames in bottom-left coordinates, in the desktop's order.
         std::function<std::vector<UnderlineRect>()> screenFrames;
-        std::function<bool()> reduceMotion = [] { return false; };
+        // The desktop's Reduce Motion as it is now (the application's view
+        // environment); none: motion stays on.
+        std::function<bool()> reduceMotion = nullptr;
     };
 
     static std::shared_ptr<CaretUnderlineCoordinator> make(Dependencies dependencies);
@@ -52,6 +54,7 @@ public:
 
 private:
     explicit CaretUnderlineCoordinator(Dependencies dependencies) : d_(std::move(dependencies)) {}
+    bool reducesMotion() const { return d_.reduceMotion && d_.reduceMotion(); }
     static Task<void> lookUp(std::weak_ptr<CaretUnderlineCoordinator> weak, BoundsReader bounds, BlockingPool* blocking,
                              MainExecutor* main, std::int64_t length, std::int32_t pid, double primaryMaxY,
                              std::vector<UnderlineRect> frames, bool reduceMotion);

@@ -7,13 +7,17 @@
 #include "DictationUI/Charts/CategoryBarsView.h"
 #include "DictationUI/Charts/GoalRingView.h"
 #include "DictationUI/Charts/HalfRingGauge.h"
+#include "DictationUI/Charts/ShareStampButton.h"
 #include "DictationUI/Charts/WeekRingStripView.h"
+#include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Heatmap/StreakHeatmapGrid.h"
 #include "DictationUI/Insights/CapsuleFlowLayout.h"
 #include "DictationUI/Insights/InsightsHeroView.h"
 #include "DictationUI/Insights/MilestoneMomentBanner.h"
 #include "DictationUI/Insights/StreakSharePanel.h"
+#include "DictationUI/Insights/YourVoiceCard.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
+#include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
@@ -96,6 +100,14 @@ InsightsPageState yearState() {
                                  "speaking.";
     state.editChord = "right alt and shift";
     return state;
+}
+
+VoiceProfile nightOwl() {
+    VoiceProfile profile;
+    profile.persona = VoicePersona::nightOwl;
+    profile.reason = "Most of your words come after 10 in the evening.";
+    profile.description = "You dictate mostly into Firefox and Slack, in the evening, about 140 words a minute.";
+    return profile;
 }
 
 class InsightsPageViewTest : public ::testing::Test {
@@ -236,6 +248,7 @@ TEST_F(InsightsPageViewTest, AStateThatArrivesWhileAButtonIsDownKeepsItsClick) {
     ASSERT_TRUE(voice);
     QTest::mousePress(voice, Qt::LeftButton);
     InsightsPageState later = yearState();
+    later.voiceProfile = nightOwl();
     later.voiceSummary = "You dictate mostly into Firefox, in the morning.";
     view->setState(later);
     QApplication::processEvents();
@@ -265,6 +278,11 @@ TEST_F(InsightsPageViewTest, TheMilestoneMomentShowsOnlyWithAHistoryAndDoneAckno
     ASSERT_TRUE(banner);
     EXPECT_TRUE(shows(banner, "30 days in a row"));
     EXPECT_TRUE(shows(banner, "Thirty days in a row. A month of talking instead of typing."));
+    // The pictures show the mark drawing itself on, and drawn.
+    ASSERT_TRUE(banner->mark());
+    banner->mark()->seekForTesting(0.25 + 0.3);
+    keep(*banner, "insights-milestone-drawing.png");
+    banner->mark()->seekForTesting(banner->mark()->beats().end());
     keep(*banner, "insights-milestone.png");
     banner->doneButton()->click();
     EXPECT_EQ(dones, 1);
@@ -289,13 +307,134 @@ TEST_F(InsightsPageViewTest, TheVoiceTabCountsUpToItsCardThenShowsIt) {
     EXPECT_TRUE(shows(view.get(), "Your voice card unlocks at 2,000 words. You have 1,999. 1 to go."));
 
     state = yearState();
+    state.voiceProfile = nightOwl();
     state.voiceSummary = "You dictate mostly into Firefox, in the morning.";
     state.voiceSummaryIsFromModel = true;
     view->setState(state);
     QApplication::processEvents();
     EXPECT_TRUE(view->findChild<QWidget*>("yourVoiceCard"));
     EXPECT_TRUE(shows(view.get(), "You dictate mostly into Firefox, in the morning."));
-    EXPECT_TRUE(shows(view.get(), "Written by the language model on this computer."));
+    EXPECT_TRUE(shows(view.get(), "Written on this computer."));
+    EXPECT_TRUE(view->findChild<QWidget*>("catchphraseCard"));
+    keep(*view, "insights-voice.png");
+}
+
+// The voice card's three states: no summary yet, a summary being written
+// and one written (by the numbers or by the model).
+TEST_F(InsightsPageViewTest, TheVoiceCardShowsItsSummaryWhereItCameFromAndAProgressRowWhileWriting) {
+    struct Row {
+        const char* name;
+        std::optional<VoiceCardSummary> summary;
+        bool generating;
+        const char* text; // none: the progress row
+        const char* provenance;
+        const char* symbol;
+        const char* button;
+    };
+    const std::string description = nightOwl().description;
+    const VoiceCardSummary fromNumbers{"You dictate into four apps, mostly Firefox.", false};
+    const VoiceCardSummary fromModel{"You dictate late, and mostly into Firefox.", true};
+    // clang-format off
+    const Row rows[] = {
+        {"noSummary",               std::nullopt, false, description.c_str(),       "Written from your numbers.", "number",              "Write it"},
+        {"templateSummary",         fromNumbers,  false, fromNumbers.text.c_str(),  "Written from your numbers.", "number",              "Write it again"},
+        {"modelSummary",            fromModel,    false, fromModel.text.c_str(),    "Written on this computer.",  "lock.laptopcomputer", "Write it again"},
+        {"writingTheFirst",         std::nullopt, true,  nullptr,                   "Written from your numbers.", "number",              "Write it"},
+        {"writingOverAModelSummary", fromModel,   true,  nullptr,                   "Written on this computer.",  "lock.laptopcomputer", "Write it again"},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        int writes = 0;
+        YourVoiceCard card(nightOwl(), row.summary, row.generating, [&writes] { ++writes; }, {});
+        card.resize(720, card.sizeHint().height());
+        card.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(shows(&card, "Your voice"));
+        EXPECT_TRUE(shows(&card, "Night Owl"));
+        EXPECT_TRUE(shows(&card, "Most of your words come after 10 in the evening."));
+        auto* about = card.findChild<QWidget*>("voiceHeader");
+        ASSERT_TRUE(about);
+        EXPECT_EQ(about->accessibleName(), "Your voice: Night Owl. Most of your words come after 10 in the evening.");
+        if (row.text) {
+            ASSERT_TRUE(card.summaryText());
+            EXPECT_EQ(card.summaryText()->text().toStdString(), row.text);
+            EXPECT_FALSE(card.progressRow());
+        } else {
+            EXPECT_FALSE(card.summaryText()) << "the progress row replaces the text";
+            ASSERT_TRUE(card.progressRow());
+            EXPECT_TRUE(shows(card.progressRow(), "Writing it now…"));
+            if (row.summary) {
+                EXPECT_FALSE(shows(&card, QString::fromStdString(row.summary->text)));
+            }
+        }
+        EXPECT_TRUE(shows(&card, row.provenance));
+        EXPECT_EQ(YourVoiceCardText::provenanceSymbol(row.summary), row.symbol);
+        EXPECT_TRUE(SymbolImage::exists(row.symbol));
+        ASSERT_TRUE(card.writeButton());
+        auto* write = dynamic_cast<EditorialButton*>(card.writeButton());
+        ASSERT_TRUE(write);
+        EXPECT_EQ(write->title().toStdString(), row.button);
+        EXPECT_EQ(card.writeButton()->isEnabled(), !row.generating);
+        card.writeButton()->click();
+        EXPECT_EQ(writes, row.generating ? 0 : 1);
+        keep(card, (std::string("voice-card-") + row.name + ".png").c_str());
+    }
+}
+
+// The persona's mark is the 96-point emblem of the persona's symbol, and it
+// bounces each time the card comes on screen.
+TEST_F(InsightsPageViewTest, ThePersonaMarkBouncesOnEveryAppearanceOfTheCard) {
+    YourVoiceCard card(nightOwl(), std::nullopt, false, {}, {});
+    ASSERT_TRUE(card.mark());
+    EXPECT_DOUBLE_EQ(card.mark()->metrics().disc, 96);
+    EXPECT_EQ(card.bounce(), 0);
+    card.show();
+    QApplication::processEvents();
+    EXPECT_EQ(card.bounce(), 1);
+    EXPECT_TRUE(card.mark()->isBouncing());
+    card.mark()->finishAnimations();
+    card.hide();
+    card.show();
+    QApplication::processEvents();
+    EXPECT_EQ(card.bounce(), 2);
+    EXPECT_TRUE(card.mark()->isBouncing());
+}
+
+TEST_F(InsightsPageViewTest, TheCatchphraseCardQuotesThePhraseAndSaysHowOftenItWasSaid) {
+    struct Row {
+        const char* name;
+        std::optional<PhraseCount> phrase;
+        const char* quote;
+        const char* count;
+        const char* spoken;
+    };
+    ViewEnvironment english;
+    english.locale = "en_US";
+    // clang-format off
+    const Row rows[] = {
+        {"once",     PhraseCount{"sounds good", 1},    "\u201Csounds good\u201D", "Said once",         "Catchphrase: sounds good. Said once"},
+        {"grouped",  PhraseCount{"let me know", 1200}, "\u201Clet me know\u201D", "Said 1,200 times",  "Catchphrase: let me know. Said 1,200 times"},
+        {"noPhrase", std::nullopt,                     nullptr,                     nullptr,
+         "Catchphrase: No phrase has turned up three times yet."},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CatchphraseCard card(row.phrase, english);
+        card.resize(320, card.sizeHint().height());
+        card.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(shows(&card, "Catchphrase"));
+        if (row.quote) {
+            EXPECT_TRUE(shows(&card, QString::fromUtf8(row.quote)));
+            EXPECT_TRUE(shows(&card, row.count));
+        } else {
+            EXPECT_TRUE(shows(&card, "No phrase has turned up three times yet."));
+        }
+        EXPECT_EQ(card.accessibleName().toStdString(), row.spoken);
+        EXPECT_GE(card.height(), 96);
+    }
 }
 
 TEST_F(InsightsPageViewTest, ScreenshotsInDarkAndNarrow) {

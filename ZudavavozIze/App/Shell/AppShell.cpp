@@ -3,7 +3,6 @@
 #include "DictationCore/Concurrency/Observable.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationUI/Design/ViewEnvironment.h"
-#include "Platform/Accessibility/GSettingsDisplayAccessibility.h"
 #include "Platform/Panel/X11PanelWindowServices.h"
 #include "Platform/Session/DesktopSession.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
@@ -55,11 +54,12 @@ std::unique_ptr<HomePanelController> AppShell::makePanel(AppShell& shell, MainWi
     std::weak_ptr<AppEnvironment> weak = shell.environment_;
     services.reducesMotion = [weak] {
         auto env = weak.lock();
-        return env && env->services().motion && env->services().motion->reducesMotion();
+        return env && env->viewEnvironment()->current().reduceMotion;
     };
-    // The desktops have no setting of their own for less transparency; high
-    // contrast asks for the same.
-    services.reducesTransparency = [self] { return self->display_ && self->display_->current().increaseContrast; };
+    services.reducesTransparency = [weak] {
+        auto env = weak.lock();
+        return env && env->viewEnvironment()->current().reduceTransparency;
+    };
     services.refreshPermissions = [weak] {
         if (auto env = weak.lock()) env->permissions().refreshInBackground();
     };
@@ -155,7 +155,8 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
     // The window made later takes the status line of the moment, and its menu bar.
     AppFormattingCenter* formatting = in.formatting;
     shell->mainWindow_->onMade = [self, formatting] {
-        if (auto* v = self->mainWindow_->view()) v->setStatus(self->presentation_->statusLine());
+        if (auto* v = self->mainWindow_->view())
+            v->setStatus(PresentationController::readoutOf(self->presentation_->statusLine()));
         QWidget* window = self->mainWindow_->window();
         window->layout()->setMenuBar(makeShellMenuBar(
             window,
@@ -169,13 +170,12 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
             },
             [self](PresentationCommands::Command command) { self->perform(command); }, formatting));
     };
-    shell->display_ = platform::GSettingsDisplayAccessibility::create();
-    shell->display_->setOnChange([self, main = in.main] { main->post([self] { self->followViewSettings(); }); });
     shell->followViewSettings();
     shell->presentation_ =
         PresentationController::make(settings, *in.main, presentation, *shell->statusItem_, *shell->panel_,
                                      *shell->mainWindow_);
     PresentationController::setShared(shell->presentation_);
+    historyWindow(environment).followRequests(shell->presentation_->requestedHistorySection());
     return shell;
 }
 
@@ -223,26 +223,14 @@ void AppShell::perform(PresentationCommands::Command command) {
 }
 
 void AppShell::followViewSettings() {
-    MainExecutor* main = environment_->services().main;
-    const ViewEnvironment view = trackObservation(
-        [this] {
-            const AppSettings& settings = environment_->settings();
-            ViewEnvironment e;
-            e.readingScale = readingScaleOf(settings.textSize.get());
-            e.guideIsShown = settings.showsGuide.get();
-            const auto& motion = environment_->services().motion;
-            e.reduceMotion = motion && motion->reducesMotion();
-            if (display_) {
-                const platform::DisplayPreferences display = display_->current();
-                e.boldText = display.boldText;
-                e.increaseContrast = display.increaseContrast;
-            }
-            return e;
-        },
-        [this, main] { main->post([this] { followViewSettings(); }); });
-    mainWindow_->setEnvironment(view);
-    panel_->setEnvironment(view);
-    panel_->applyTransparencyPreference();
+    const std::shared_ptr<ViewEnvironmentSource>& source = environment_->viewEnvironment();
+    auto restyle = [this](const ViewEnvironment& view) {
+        mainWindow_->setEnvironment(view);
+        panel_->setEnvironment(view);
+        panel_->applyTransparencyPreference();
+    };
+    restyle(source->current());
+    viewEnvironmentWatch_ = source->subscribe(restyle);
 }
 
 bool AppShell::reopen(bool hasVisibleWindows) { return presentation_->showMainWindow(hasVisibleWindows); }

@@ -2,7 +2,6 @@
 
 #include "DictationCore/Concurrency/Subscription.h"
 #include "DictationUI/Shell/MainWindowView.h"
-#include "Platform/Accessibility/DisplayAccessibility.h"
 #include "Platform/Panel/PanelWindowServices.h"
 #include "ZudavavozIze/Presentation/PresentationCommands.h"
 
@@ -56,8 +55,8 @@ public:
 
 private:
     AppShell() = default;
-    // The text size, the guide setting and the desktop's bold text and
-    // contrast, applied to both hosts at once.
+    // The application's view environment, applied to both hosts at once
+    // and followed.
     void followViewSettings();
     // The tray's panel over the desktop's window services.
     static std::unique_ptr<HomePanelController> makePanel(AppShell& shell, MainWindowView::Factories factories,
@@ -73,9 +72,9 @@ private:
     std::unique_ptr<HomePanelController> panel_;
     std::shared_ptr<PresentationController> presentation_;
     std::shared_ptr<StreakStatusModel> streak_;
-    std::unique_ptr<platform::DisplayAccessibility> display_;
     // Hands a changed daily goal to the home model (last: it goes first).
     Subscription goalWatch_;
+    Subscription viewEnvironmentWatch_;
 };
 
 } // namespace quillotte

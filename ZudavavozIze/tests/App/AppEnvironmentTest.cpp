@@ -543,6 +543,8 @@ struct FakePillPanel final : PillPanel {
     void orderOut() override { orderedIn = false; }
     bool isOrderedIn() const override { return orderedIn; }
     void setIgnoresMouseEvents(bool) override {}
+    void setEnvironment(const ViewEnvironment& e) override { environment = e; }
+    ViewEnvironment environment;
 };
 
 struct FakePillScreens final : PillScreens {
@@ -643,6 +645,59 @@ TEST(AppEnvironmentPill, WordsWrittenThroughAccessibilityAreUnderlinedOnlyThen) 
     EXPECT_NEAR(line.x, 99, 1.01);
     EXPECT_GT(line.width, 80);
     EXPECT_NEAR(line.y, 200 + 16, 4);
+}
+
+// The pill and the underline draw by the application's one environment, the
+// one the main window draws by, and follow it while the pill is on screen.
+TEST(AppEnvironmentPill, ThePillAndTheUnderlineFollowTheApplicationsEnvironment) {
+    PanelHarness h;
+    h.storage->setValue(SettingValue::ofString("large"), "appearance.textSize");
+    AppEnvironment& env = h.started();
+    ASSERT_NE(h.pillPanel, nullptr);
+    ASSERT_TRUE(h.pillPanel->orderedIn);
+    EXPECT_EQ(h.pillPanel->environment, env.viewEnvironment()->current());
+    EXPECT_EQ(h.pillPanel->environment.readingScale, 1.25);
+    EXPECT_FALSE(h.pillPanel->environment.reduceMotion);
+
+    // The desktop changes while the resting pill is shown.
+    h.motion->set(true);
+    h.display->set({true, true});
+    h.scheduler.runUntilIdle();
+    EXPECT_TRUE(h.pillPanel->environment.reduceMotion);
+    EXPECT_TRUE(h.pillPanel->environment.increaseContrast);
+    EXPECT_TRUE(h.pillPanel->environment.reduceTransparency);
+    EXPECT_TRUE(h.pillPanel->environment.boldText);
+    env.settings().textSize = TextSizePreference::extraLarge;
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(h.pillPanel->environment.readingScale, 1.5);
+
+    // Without the resting mark the hidden panel leaves after the reduced delay.
+    env.pillModel()->showsRestingIndicator.set(false);
+    env.pillController()->present();
+    env.pillController()->dismiss();
+    h.scheduler.advance(milliseconds(199));
+    EXPECT_TRUE(env.pillController()->hasPendingOrderOut());
+    h.scheduler.advance(milliseconds(1));
+    EXPECT_FALSE(env.pillController()->hasPendingOrderOut());
+
+    // Under Reduce Motion no line flashes, even for an accessibility write.
+    h.workspace->setFrontmostApplication(platform::RunningApplication{"org.example.Editor", 4242, "Editor"});
+    platform::FakeAccessibility::Field field;
+    field.text = u"hello there";
+    field.selection = platform::TextRange{11, 0};
+    field.line = platform::TextRange{0, 11};
+    field.lineBounds = platform::ScreenRect{100, 200, 80, 16};
+    field.wholeBounds = field.lineBounds;
+    h.accessibility->setApplication(4242, field);
+    SessionMachineSeam::landWords(*env.coordinator(), "there", InsertionStrategy::accessibilityWrite,
+                                  "org.example.Editor");
+    h.scheduler.runUntilIdle();
+    EXPECT_TRUE(h.flashes.empty());
+    h.motion->set(false);
+    h.scheduler.runUntilIdle();
+    SessionMachineSeam::landWords(*env.coordinator(), "there", InsertionStrategy::accessibilityWrite,
+                                  "org.example.Editor");
+    EXPECT_TRUE(h.scheduler.runUntil([&] { return !h.flashes.empty(); }, std::chrono::seconds(5)));
 }
 
 TEST(AppEnvironmentPill, WithoutADisplayThePillOnlyLogsAndNothingIsUnderlined) {

@@ -5,11 +5,13 @@
 #include "DictationCore/Personalization/KnownWordTest.h"
 #include "DictationCore/Settings/SettingsStore.h"
 #include "Platform/Accessibility/FakeAccessibility.h"
+#include "Platform/Accessibility/FakeDisplayAccessibility.h"
 #include "Platform/Accessibility/FakeTextFieldAccess.h"
 #include "Platform/Audio/FakeAudioInputEngine.h"
 #include "Platform/Audio/FakeCueSoundOutput.h"
 #include "Platform/Audio/FakeOutputVolumeControl.h"
 #include "Platform/Defaults/InMemoryUserDefaults.h"
+#include "Platform/Desktop/FakeMotionPreference.h"
 #include "Platform/Input/FakeKeyPoster.h"
 #include "Platform/Input/FakeKeyboard.h"
 #include "Platform/Log/ScopedLogCapture.h"
@@ -131,6 +133,9 @@ struct EnvironmentHarness {
     std::shared_ptr<platform::FakeProcessLauncher> launcher = std::make_shared<platform::FakeProcessLauncher>();
     std::shared_ptr<FakeLoginItem> loginItem = std::make_shared<FakeLoginItem>();
     std::shared_ptr<FakeWakeNotifier> wake = std::make_shared<FakeWakeNotifier>();
+    std::shared_ptr<platform::FakeMotionPreference> motion = std::make_shared<platform::FakeMotionPreference>();
+    std::shared_ptr<platform::FakeDisplayAccessibility> display =
+        std::make_shared<platform::FakeDisplayAccessibility>();
     // Set: the pill and the underline draw into these windows.
     std::optional<AppPanels> panels;
     // Set: the store lives in this folder (else in memory).
@@ -191,6 +196,8 @@ struct EnvironmentHarness {
         s.launcher = launcher;
         s.loginItem = loginItem;
         s.wake = wake;
+        s.motion = motion;
+        s.display = display;
         s.terminate = [this] { ++terminations; };
         s.isAppSurfaceVisible = [this] { return surfaceVisible; };
         s.activate = [this] { ++activations; };

@@ -65,5 +65,28 @@ TEST_F(HistoryWindowControllerTest, OneWindowCountedWhileOpenWhoseInsightsAreRea
     EXPECT_EQ(ActivationPolicy::openWindowCount, 1);
 }
 
+// The presentation asks the window for a section: the window shows it at its
+// next show, or at once while it is open, and clears the request.
+TEST_F(HistoryWindowControllerTest, ARequestedSectionIsShownOnceAndCleared) {
+    HistoryWindowController controller(
+        {[] { return new QLabel("history"); }, [] { return new QLabel("insights"); }, [](QWidget*) {}});
+    HistoryWindowController::SectionRequest requested;
+    controller.followRequests(requested);
+    requested.set(HistoryWindowSection::insights);
+    EXPECT_EQ(requested.get(), HistoryWindowSection::insights) << "kept until the window shows";
+    controller.show(1.0);
+    EXPECT_EQ(controller.view()->section(), HistoryWindowSection::insights);
+    EXPECT_EQ(requested.get(), std::nullopt);
+    EXPECT_EQ(controller.window()->windowTitle(), "Insights");
+
+    requested.set(HistoryWindowSection::history);
+    EXPECT_EQ(controller.view()->section(), HistoryWindowSection::history) << "an open window follows at once";
+    EXPECT_EQ(requested.get(), std::nullopt);
+    controller.view()->picker()->button(int(HistoryWindowSection::insights))->click();
+    controller.show(1.0);
+    EXPECT_EQ(controller.view()->section(), HistoryWindowSection::history) << "no request: the History section";
+    controller.window()->close();
+}
+
 } // namespace
 } // namespace quillotte

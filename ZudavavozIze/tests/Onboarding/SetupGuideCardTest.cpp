@@ -102,6 +102,7 @@ public:
         std::function<void()> fadeDone;
         bool fading = false;
         bool pointsAtHelpPage = false;
+        std::vector<ViewEnvironment> environments;
     };
     explicit FakePanel(State* state) : s(state) {}
     bool isVisible() const override { return s->visible; }
@@ -130,6 +131,7 @@ public:
     }
     bool isFading() const override { return s->fading; }
     void orderOut() override { s->visible = false; }
+    void setEnvironment(const ViewEnvironment& e) override { s->environments.push_back(e); }
     State* s;
 };
 
@@ -137,8 +139,7 @@ class GuideCard : public ::testing::Test {
 protected:
     GuideCard() {
         card = SetupGuideCardController::make({&scheduler.main(), &scheduler.continuousClock(), locator,
-                                               [this] { return std::make_unique<FakePanel>(&panel); },
-                                               [this] { return reduceMotion; }});
+                                               [this] { return std::make_unique<FakePanel>(&panel); }, environment});
     }
     // A card still following at the end lets its timer go, so that no task
     // is left waiting on the scheduler's clock.
@@ -153,8 +154,13 @@ protected:
     ManualScheduler scheduler;
     std::shared_ptr<FakeLocator> locator = std::make_shared<FakeLocator>();
     FakePanel::State panel;
-    bool reduceMotion = false;
+    std::shared_ptr<ViewEnvironmentSource> environment = std::make_shared<ViewEnvironmentSource>();
     std::shared_ptr<SetupGuideCardController> card;
+    void setReduceMotion(bool on) {
+        ViewEnvironment e = environment->current();
+        e.reduceMotion = on;
+        environment->set(e);
+    }
 };
 
 TEST_F(GuideCard, NoSettingsWindowWithinEightSecondsMeansNoCard) {
@@ -221,9 +227,37 @@ TEST_F(GuideCard, AShowDuringTheFadeOutKeepsTheCardAndReduceMotionSkipsFades) {
     EXPECT_EQ(panel.alpha, 1);
     EXPECT_FALSE(panel.fading);
     EXPECT_TRUE(panel.visible);
-    reduceMotion = true;
+    setReduceMotion(true);
     card->hide();
     EXPECT_FALSE(panel.visible) << "out at once";
+}
+
+// The card draws by the application's environment from its first showing
+// and restyles at once when it changes while the card stands there.
+TEST_F(GuideCard, TheCardFollowsTheApplicationsEnvironmentWhileShown) {
+    ViewEnvironment contrast;
+    contrast.increaseContrast = true;
+    contrast.reduceTransparency = true;
+    environment->set(contrast);
+    locator->located = SettingsWindowLocating::Located{{100, 300, 600, 500}, screen};
+    card->show();
+    ASSERT_EQ(panel.environments.size(), 1u);
+    EXPECT_EQ(panel.environments.back(), contrast);
+    ViewEnvironment calm = contrast;
+    calm.reduceMotion = true;
+    calm.readingScale = 1.25;
+    environment->set(calm);
+    ASSERT_EQ(panel.environments.size(), 2u);
+    EXPECT_EQ(panel.environments.back(), calm);
+    // Under Reduce Motion the card moves at once and shows without a fade.
+    locator->located->window.x = 140;
+    scheduler.advance(milliseconds(250));
+    EXPECT_EQ(panel.lastMove, 0);
+    card->hide();
+    EXPECT_FALSE(panel.visible);
+    card->show();
+    EXPECT_EQ(panel.alpha, 1);
+    EXPECT_FALSE(panel.fading);
 }
 
 TEST(DesktopSettingsWindowLocator, FindsTheLargestSettingsWindowAmongTheDesktopsAndTurnsItOver) {

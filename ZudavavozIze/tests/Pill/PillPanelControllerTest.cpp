@@ -31,6 +31,8 @@ struct FakePanel final : PillPanel {
     }
     bool isOrderedIn() const override { return orderedIn; }
     void setIgnoresMouseEvents(bool i) override { ignores = i; }
+    void setEnvironment(const ViewEnvironment& e) override { environments.push_back(e); }
+    std::vector<ViewEnvironment> environments;
 };
 
 struct FakeScreens final : PillScreens {
@@ -56,7 +58,7 @@ protected:
     std::shared_ptr<PillModel> model = std::make_shared<PillModel>();
     std::shared_ptr<FakeScreens> screens = std::make_shared<FakeScreens>();
     std::shared_ptr<FakeAnnouncer> announcer = std::make_shared<FakeAnnouncer>();
-    bool reduceMotion = false;
+    std::shared_ptr<ViewEnvironmentSource> environment = std::make_shared<ViewEnvironmentSource>();
     FakePanel* panel = nullptr;
     std::shared_ptr<PillPanelController> controller = PillPanelController::make({
         scheduler.main(),
@@ -69,12 +71,14 @@ protected:
         },
         screens,
         announcer,
-        [this] {
-            ViewEnvironment e;
-            e.reduceMotion = reduceMotion;
-            return e;
-        },
+        environment,
     });
+
+    void setReduceMotion(bool on) {
+        ViewEnvironment e = environment->current();
+        e.reduceMotion = on;
+        environment->set(e);
+    }
 
     // Let every pending order-out and retirement run out.
     void TearDown() override { scheduler.advance(seconds(10)); }
@@ -128,7 +132,7 @@ TEST_F(PillPanelControllerTest, WithoutTheRestingIndicatorTheHiddenPanelLeavesAf
         Duration delay;
     };
     for (const Row& row : {Row{false, milliseconds(250)}, Row{true, milliseconds(200)}}) {
-        reduceMotion = row.reduceMotion;
+        setReduceMotion(row.reduceMotion);
         model->showsRestingIndicator.set(false);
         controller->present();
         controller->dismiss();
@@ -139,7 +143,7 @@ TEST_F(PillPanelControllerTest, WithoutTheRestingIndicatorTheHiddenPanelLeavesAf
         EXPECT_FALSE(panel->orderedIn);
     }
     // A present within the delay keeps it; so does a notice.
-    reduceMotion = false;
+    setReduceMotion(false);
     controller->present();
     controller->dismiss();
     scheduler.advance(milliseconds(100));

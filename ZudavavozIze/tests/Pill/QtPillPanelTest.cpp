@@ -49,8 +49,7 @@ TEST(QtPillPanel, StaysOnEveryWorkspaceAndIsShapedOnlyWithoutACompositor) {
         SCOPED_TRACE(composited ? "composited" : "no compositor");
         auto windowSystem = std::make_shared<platform::FakeOverlayWindowSystem>();
         windowSystem->composited = composited;
-        QtPillPanel panel(
-            *controller, [] { return ViewEnvironment{}; }, windowSystem);
+        QtPillPanel panel(*controller, windowSystem);
         ASSERT_EQ(windowSystem->keptOnEveryWorkspace.size(), 1u);
         EXPECT_EQ(windowSystem->keptOnEveryWorkspace.front(), platform::NativeWindowId(panel.window()->winId()));
         panel.setFrame({100, 100, 120, 66});

@@ -215,7 +215,36 @@ TEST(PresentationController, TheIconFollowsPauseAtOnce) {
     s.h.scheduler.runUntilIdle();
     EXPECT_EQ(s.item.symbol, "waveform.slash");
     EXPECT_EQ(s.item.label, "Quillotte, paused");
-    EXPECT_EQ(c.statusLine().symbolName, "waveform.slash");
+    EXPECT_EQ(c.statusLine().symbolName, "pause.fill");
+    EXPECT_EQ(c.statusLine().title, "Paused");
+}
+
+// The window's readout follows every input of the status while it is shown:
+// a right taken away, a preparation that starts, the trigger's problem.
+TEST(PresentationController, TheReadoutFollowsWhatKeepsDictationFromWorking) {
+    Shell s;
+    auto& c = s.make();
+    std::vector<StatusReadoutState> shown;
+    c.onStatusLine = [&](const StatusReadoutState& status) { shown.push_back(status); };
+    AppEnvironment& env = *s.h.environment;
+    env.permissions().microphone.set(PermissionState::granted);
+    c.apply(true);
+    c.refreshStatusSymbol();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().title, "Ready");
+    EXPECT_EQ(shown.back().detail, std::optional<std::string>("Hold right Alt to dictate."));
+    env.permissions().microphone.set(PermissionState::denied);
+    s.h.scheduler.runUntilIdle();
+    EXPECT_EQ(shown.back().title, "The microphone is off.");
+    env.permissions().microphone.set(PermissionState::granted);
+    env.trigger().hotkeyProblem.set(HotkeyMonitorAvailability::needsRestartToTypeIntoOtherApps());
+    s.h.scheduler.runUntilIdle();
+    EXPECT_EQ(shown.back().title, "Quillotte cannot type into other apps yet.");
+    EXPECT_EQ(shown.back().symbolName, "arrow.clockwise");
+    env.trigger().hotkeyProblem.set(std::nullopt);
+    env.speech().speechModelPreparation.set(SpeechModelPreparationProgress{});
+    s.h.scheduler.runUntilIdle();
+    EXPECT_EQ(shown.back().title, "Preparing the speech model");
 }
 
 TEST(ActivationPolicy, IsTrayOnlyInTheTrayPresentationWithNoWindowOpen) {

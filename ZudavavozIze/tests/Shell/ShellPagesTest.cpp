@@ -99,44 +99,77 @@ TEST(ShellPages, AFeaturesPageTakesThePlaceOfTheEmptyState) {
 
 // The toolbar's readout for each state of the running environment: what the
 // application computes, drawn by the real view; every symbol has a drawing.
-TEST(ShellPages, TheStatusReadoutNamesTheTriggerAndShowsASymbolInEveryState) {
+// While something keeps dictation from working, the readout says what; it
+// names the trigger only when holding it would dictate.
+TEST(ShellPages, TheStatusReadoutSaysWhatKeepsDictationFromWorkingAndShowsASymbolInEveryState) {
     ensureApplication();
     testing::EnvironmentHarness h;
     AppEnvironment& env = h.started();
     const auto& c = env.coordinator();
+    env.permissions().microphone.set(PermissionState::granted);
     MainWindowSelection selection;
     MainWindowView view(selection, MainWindowPresenter::window, ShellPages::factories(env.settings()));
     view.resize(1080, 680);
     view.show();
+    auto& problem = env.trigger().hotkeyProblem;
+    using Availability = HotkeyMonitorAvailability;
     struct Row {
         const char* name;
         std::function<void()> enter;
+        std::function<void()> leave;
         const char* symbol;
         const char* title;
+        const char* detail;
     };
+    // clang-format off
     const Row rows[] = {
-        {"ready", [] {}, "waveform", "Hold right Alt to dictate"},
+        {"ready", [] {}, [] {}, "waveform", "Ready", "Hold right Alt to dictate."},
+        {"preparing", [&] { env.speech().speechModelPreparation.set(SpeechModelPreparationProgress{}); },
+         [&] { env.speech().speechModelPreparation.set(std::nullopt); },
+         "waveform", "Preparing the speech model", "First time only, about twenty seconds."},
+        {"microphoneUnasked", [&] { env.permissions().microphone.set(PermissionState::notDetermined); },
+         [&] { env.permissions().microphone.set(PermissionState::granted); },
+         "mic.slash", "Quillotte needs the microphone.", "It records only while you hold the key."},
+        {"microphoneDenied", [&] { env.permissions().microphone.set(PermissionState::denied); },
+         [&] { env.permissions().microphone.set(PermissionState::granted); }, "mic.slash", "The microphone is off",
+         nullptr},
+        {"noInputMonitoring", [&] { problem.set(Availability::missingInputMonitoringPermission()); },
+         [&] { problem.set(std::nullopt); }, "keyboard", "Quillotte cannot see the trigger key.", nullptr},
+        {"noAccessibility", [&] { problem.set(Availability::missingAccessibilityPermission()); },
+         [&] { problem.set(std::nullopt); }, "text.cursor", "Quillotte cannot type into other apps.", nullptr},
+        {"restartNeeded", [&] { problem.set(Availability::needsRestartToTypeIntoOtherApps()); },
+         [&] { problem.set(std::nullopt); }, "arrow.clockwise", "Quillotte cannot type into other apps yet.", nullptr},
+        {"triggerNotRunning", [&] { problem.set(Availability::unavailable("no key watch")); },
+         [&] { problem.set(std::nullopt); }, "exclamationmark.triangle", "The trigger is not running.", nullptr},
+        {"paused", [&] { c->setPaused(true); }, [&] { c->setPaused(false); }, "pause.fill", "Paused",
+         "The trigger is off until you switch it back on."},
         {"listening",
          [&] {
              SessionMachineSeam::apply(*c, SessionEvent::triggerPressed());
              SessionMachineSeam::apply(*c, SessionEvent::holdThresholdReached());
          },
-         "waveform.badge.mic", "Hold right Alt to dictate"},
-        {"error", [&] { SessionMachineSeam::fail(*c, SessionError::microphoneUnavailable()); },
-         "waveform.badge.exclamationmark", "Hold right Alt to dictate"},
-        {"paused", [&] { c->setPaused(true); }, "waveform.slash", "Paused"},
+         [] {}, "mic.fill", "Listening", "Let go of the key when you are done."},
+        {"error", [&] { SessionMachineSeam::fail(*c, SessionError::microphoneUnavailable()); }, [] {},
+         "exclamationmark.triangle", "The microphone is not available.", nullptr},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         row.enter();
-        const StatusReadoutState status = PresentationController::statusLineOf(EnvironmentPresentation(h.environment));
+        const HomeStatus home = EnvironmentPresentation(h.environment).homeStatus();
+        const StatusReadoutState status = PresentationController::readoutOf(home);
         EXPECT_EQ(status.symbolName, row.symbol);
-        EXPECT_EQ(status.title, row.title);
-        EXPECT_TRUE(SymbolImage::exists(status.symbolName));
+        EXPECT_EQ(status.title.rfind(row.title, 0), 0u) << status.title;
+        if (row.detail) {
+            EXPECT_EQ(status.detail, std::optional<std::string>(row.detail));
+        }
+        EXPECT_EQ(status.title.find("Hold right Alt"), std::string::npos);
+        EXPECT_TRUE(SymbolImage::exists(status.symbolName)) << status.symbolName;
         view.setStatus(status);
-        EXPECT_EQ(view.statusReadout()->accessibleName().toStdString(), "Status: " + std::string(row.title));
+        EXPECT_EQ(view.statusReadout()->accessibleName().toStdString(), status.accessibilityLabel());
         QCoreApplication::processEvents();
         keep(*view.statusReadout()->parentWidget(), "status-readout-" + std::string(row.name) + ".png");
+        row.leave();
     }
     h.scheduler.runUntilIdle();
 }

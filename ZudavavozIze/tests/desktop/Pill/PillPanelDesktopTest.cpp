@@ -45,7 +45,7 @@ protected:
             main,
             clock,
             model,
-            QtPillPanel::factory([] { return ViewEnvironment{}; }, announcer),
+            QtPillPanel::factory(announcer),
             std::make_shared<QtPillScreens>(),
             announcer,
         });

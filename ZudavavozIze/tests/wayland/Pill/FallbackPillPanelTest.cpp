@@ -46,7 +46,7 @@ TEST(FallbackPillPanel, WithoutALayerShellThePillIsAToolWindowThatGoesWhenTheCom
         main,
         clock,
         model,
-        LayerShellPillPanel::factory([] { return ViewEnvironment{}; }, announcer, nullptr),
+        LayerShellPillPanel::factory(announcer, nullptr),
         std::make_shared<QtPillScreens>(),
         announcer,
     });

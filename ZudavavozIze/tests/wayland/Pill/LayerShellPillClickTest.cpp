@@ -45,7 +45,7 @@ TEST(LayerShellPillClick, TheUndoOfANoticeAnswersAClickAndTheFieldKeepsTheKeyboa
         main,
         clock,
         model,
-        LayerShellPillPanel::factory([] { return ViewEnvironment{}; }, announcer, focused.wayland),
+        LayerShellPillPanel::factory(announcer, focused.wayland),
         std::make_shared<QtPillScreens>(),
         announcer,
     });
