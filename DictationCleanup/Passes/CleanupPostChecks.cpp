@@ -48,6 +48,11 @@ bool opensStatement(const std::vector<std::string>& words) {
                                      "your", "our",  "their", "his",   "her"};
     if (words[0] != "what" && words[0] != "which" && determiners.contains(words[1])) return true;
     if (words[0] == "what" && (words[1] == "a" || words[1] == "an")) return true;
+    // "which is why we left", "which means we wait".
+    static const WordSet whichGoesOn{"means", "meant", "makes", "made"};
+    if (words[0] == "which" && (whichGoesOn.contains(words[1]) ||
+                                ((words[1] == "is" || words[1] == "was") && words.size() > 2 && words[2] == "why")))
+        return true;
     return words[0] == "how" && exclaimed.contains(words[1]);
 }
 

@@ -170,6 +170,13 @@ bool alike(const std::string& a, const std::string& b) {
     return !isFunctionKey(a) && !isFunctionKey(b) && !isNumberKey(a) && !isNumberKey(b);
 }
 
+struct RepairReach {
+    // Nothing before it is repaired.
+    std::size_t start = 0;
+    // The same where the correction says its first word again.
+    std::size_t firstWordStart = 0;
+};
+
 // Where the words a correction repairs begin, or none when the correction
 // lines up with nothing before its marker ("i told him i mean it this
 // time"): then nothing is abandoned.
@@ -185,13 +192,6 @@ bool alike(const std::string& a, const std::string& b) {
 //   wednesday", "at two or rather three", "from the uk i mean england").
 // Nothing before `start` is repaired, and no word is left twice in a row
 // (the word before the repaired ones is not the correction's first).
-struct RepairReach {
-    // Nothing before it is repaired.
-    std::size_t start = 0;
-    // The same where the correction says its first word again.
-    std::size_t firstWordStart = 0;
-};
-
 std::optional<std::size_t> repairStart(const CleanupLine& words,
                                        const std::unordered_map<std::string_view, std::size_t>& lastSeen,
                                        RepairReach reach, std::size_t position, std::size_t markerEnd, bool strong) {
@@ -201,6 +201,14 @@ std::optional<std::size_t> repairStart(const CleanupLine& words,
         const auto it = lastSeen.find(key);
         if (it == lastSeen.end()) return std::nullopt;
         return it->second;
+    };
+    // Where a correction whose word k lines up at j takes over: at the words
+    // before j when they can be its first words, else at j itself, when the
+    // correction puts a word of meaning before a function word ("the car is
+    // red i mean dark red" repairs "red", not "is red").
+    const auto repairedFrom = [&](std::size_t j, std::size_t k) {
+        if (k > 0 && !isFunctionKey(first) && isFunctionKey(words[j - k].key)) return j;
+        return j - k;
     };
     std::optional<std::size_t> from;
     if (!isFunctionKey(first) && !isNumberKey(first))
@@ -221,12 +229,12 @@ std::optional<std::size_t> repairStart(const CleanupLine& words,
             // results no wait memoize the function").
             continue;
         }
-        std::optional<std::size_t> candidate = *j - k;
+        std::size_t candidate = repairedFrom(*j, k);
         for (std::size_t later = k + 1; later < kAlignedWords && markerEnd + later < words.size(); ++later) {
             const std::string& other = words[markerEnd + later].key;
             if (isFunctionKey(other)) continue;
-            if (const auto o = seenAt(other); o && *o >= start + later && *o - later > *candidate)
-                candidate = *o - later;
+            if (const auto o = seenAt(other); o && *o >= start + later && repairedFrom(*o, later) > candidate)
+                candidate = repairedFrom(*o, later);
         }
         from = candidate;
     }

@@ -24,8 +24,9 @@ void narrowUmask();
 std::int64_t narrow(const std::filesystem::path& root);
 
 // The user's own umask for as long as it lives, for starting another
-// program (which would otherwise inherit ours). Main thread only; files
-// another thread makes meanwhile land in folders that are private anyway.
+// program (which would otherwise inherit ours). Keep it short: the umask is
+// the process's, and a file another thread makes meanwhile gets the user's
+// mode (in folders that are private anyway).
 class WithUserUmask {
 public:
     WithUserUmask();

@@ -1,5 +1,7 @@
 #include "Platform/Workspace/PosixSpawnProcessLauncher.h"
 
+#include "Platform/Paths/PrivateFiles.h"
+
 #include <spawn.h>
 #include <unistd.h>
 
@@ -26,6 +28,8 @@ tl::expected<void, int> PosixSpawnProcessLauncher::launch(const std::filesystem:
     // A session of its own, so the child outlives our process group.
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
     pid_t child = 0;
+    // The program started (the desktop's settings) keeps the user's own umask.
+    const PrivateFiles::WithUserUmask userUmask;
     const int r = posix_spawn(&child, owned.front().c_str(), nullptr, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     if (r != 0) return tl::unexpected(r);

@@ -21,13 +21,19 @@ std::shared_ptr<UnsavedHistoryRows> UnsavedHistoryRows::make(Executor& main, Con
 std::string UnsavedHistoryRows::reasonOf(const AnyError& error) {
     if (const std::optional<ModelError> model = error.as<ModelError>(); model && model->domain == "SQLite") {
         switch (model->code & 0xff) {
-        case 13: return "the disk is full";
-        case 8: return "the data folder cannot be written";
+        case 13:
+            return "the disk is full";
+        case 8:
+            return "the data folder cannot be written";
         case 5:
-        case 6: return "another program is holding the history";
-        case 10: return "the disk reported an error";
-        case 14: return "the history files cannot be opened";
-        default: break;
+        case 6:
+            return "another program is holding the history";
+        case 10:
+            return "the disk reported an error";
+        case 14:
+            return "the history files cannot be opened";
+        default:
+            break;
         }
     }
     return "the history could not be written (" + storeFailureText(error) + ")";
@@ -38,8 +44,8 @@ std::string UnsavedHistoryRows::quitMessage(std::int64_t unsaved, std::int64_t l
     if (lost <= 0)
         return dictations(unsaved) + " could not be saved to the history (" + reason +
                "); they are kept beside it and saved at the next start";
-    std::string message = dictations(lost) + " could not be saved to the history (" + reason +
-                          ") and " + (lost == 1 ? "is" : "are") + " lost with this quit";
+    std::string message = dictations(lost) + " could not be saved to the history (" + reason + ") and " +
+                          (lost == 1 ? "is" : "are") + " lost with this quit";
     if (kept > 0) message += "; " + dictations(kept) + " more are kept beside it and saved at the next start";
     return message;
 }

@@ -71,6 +71,7 @@ TEST(RestartDetection, FindsWhatTheSpeakerAbandoned) {
         // The repair starts at the correction's first word, not where a
         // later word of it lines up.
         {"firstWordWins",        "hang the picture on the wall actually hang it on the door", {{{0, 6}, {6, 7}, "actually"}}},
+        {"wordPutBefore",        "the wall is blue i mean light blue",          {{{3, 4}, {4, 6}, "i mean"}}},
         {"numberIsNoAnchor",     "at five we need four chairs no sorry five chairs", {{{4, 6}, {6, 8}, "no sorry"}}},
     };
     // clang-format on

@@ -232,6 +232,8 @@ TEST(RuleBasedTidyUp, QuestionMarksGoOnTheQuestion) {
         {"whatClause",         "what she wrote was kind",             "What she wrote was kind."},
         {"whyClause",          "why they left is still a mystery",    "Why they left is still a mystery."},
         {"exclamation",        "what a lovely idea",                  "What a lovely idea."},
+        {"whichGoesOn",        "the bus was late period which is why i missed the start", "The bus was late. Which is why I missed the start."},
+        {"whenClause",         "when the rain stops we can walk home", "When the rain stops we can walk home."},
         {"howExclaimed",       "how nice of you to come",             "How nice of you to come."},
         {"greeting",           "hey how you doing",                   "Hey how you doing?"},
         {"howMany",            "how many chairs do we need",          "How many chairs do we need?"},

@@ -260,10 +260,13 @@ TEST_F(HistoryStoreDamage, ALogAsSqliteLeavesItIsNoDamage) {
     fill(60);
     ASSERT_TRUE(db->execute("PRAGMA wal_checkpoint(RESTART)"));
     fill(2); // the log starts over; most of the earlier frames stay behind
+    ASSERT_GT(std::filesystem::file_size(file.string() + "-wal"), 40 * (pageSize + 24));
     EXPECT_FALSE(WriteAheadLog::isDamaged(file.string() + "-wal"));
-    ASSERT_TRUE(db->execute("BEGIN; DELETE FROM t"));
-    ASSERT_TRUE(db->execute("PRAGMA cache_spill = 1")); // written to the log uncommitted
-    for (int i = 0; i < 40; ++i) ASSERT_TRUE(db->execute("INSERT INTO t VALUES (printf('%.*c', 3000, 'y'))"));
+    // A transaction too big for the page cache is written to the log
+    // before it commits; rolled back, its frames stay behind the next one.
+    ASSERT_TRUE(db->execute("PRAGMA cache_size = 10; PRAGMA cache_spill = 10; BEGIN"));
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(db->execute("INSERT INTO t VALUES (printf('%.*c', 3000, 'y'))"));
+    ASSERT_GT(std::filesystem::file_size(file.string() + "-wal"), 100 * (pageSize + 24));
     EXPECT_FALSE(WriteAheadLog::isDamaged(file.string() + "-wal"));
     ASSERT_TRUE(db->execute("ROLLBACK"));
     fill(1);

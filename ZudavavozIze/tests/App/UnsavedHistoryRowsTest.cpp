@@ -35,8 +35,8 @@ struct Rows {
     }
     Task<tl::expected<std::int64_t, AnyError>> answer() {
         ++retries;
-        tl::expected<std::int64_t, AnyError> next = answers.empty() ? tl::expected<std::int64_t, AnyError>(0)
-                                                                    : answers.front();
+        tl::expected<std::int64_t, AnyError> next =
+            answers.empty() ? tl::expected<std::int64_t, AnyError>(0) : answers.front();
         if (!answers.empty()) answers.pop_front();
         co_return next;
     }

@@ -168,6 +168,19 @@ TEST_P(InsertionToolkitTest, APasswordFieldGetsNothing) {
     EXPECT_EQ(focused->selectedRange(), (platform::TextRange{0, 0}));
 }
 
+// What was meant for a password field reaches other applications marked as
+// a secret, the mark clipboard managers keep out of their history.
+TEST_F(InsertionDesktopTest, ASecretOnTheClipboardCarriesThePasswordManagersMark) {
+    // No clock: it is not taken off again (the unit tests follow that).
+    CopyOnlyInserter inserter(*pasteboard, main);
+    ASSERT_TRUE(run(inserter.insertSecret("hunter two")));
+    const std::optional<std::string> targets = clipboardSeenByAnotherProcess("TARGETS");
+    ASSERT_TRUE(targets);
+    EXPECT_NE(targets->find("x-kde-passwordManagerHint"), std::string::npos) << *targets;
+    EXPECT_EQ(clipboardSeenByAnotherProcess("x-kde-passwordManagerHint"), "secret");
+    EXPECT_EQ(clipboardSeenByAnotherProcess(), "hunter two");
+}
+
 TEST_F(InsertionDesktopTest, TheClipboardHoldsItsOldContentAgainAfterAPaste) {
     copyInAnotherProcess("the user's own clipboard");
     startField({});

@@ -103,9 +103,11 @@ std::optional<platform::TextRange> DesktopInsertion::fieldSelection() {
     return ::testing::AssertionSuccess();
 }
 
-std::optional<std::string> DesktopInsertion::clipboardSeenByAnotherProcess() {
+std::optional<std::string> DesktopInsertion::clipboardSeenByAnotherProcess(const std::string& target) {
     QProcess xclip;
-    xclip.start("xclip", {"-o", "-selection", "clipboard"});
+    QStringList arguments{"-o", "-selection", "clipboard"};
+    if (!target.empty()) arguments << "-t" << QString::fromStdString(target);
+    xclip.start("xclip", arguments);
     if (!pumpUntil([&] { return xclip.state() == QProcess::NotRunning; })) {
         xclip.kill();
         return std::nullopt;

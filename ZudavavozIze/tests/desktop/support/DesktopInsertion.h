@@ -53,8 +53,10 @@ protected:
     // the window's own caret where the "|" is; then types "#" and waits for
     // it to land there.
     ::testing::AssertionResult fieldShows(const std::string& expected);
-    // Another process's view of the clipboard (xclip), served by Qt meanwhile.
-    std::optional<std::string> clipboardSeenByAnotherProcess();
+    // Another process's view of the clipboard (xclip), served by Qt
+    // meanwhile: its text, or what it holds under `target` ("TARGETS" lists
+    // the formats).
+    std::optional<std::string> clipboardSeenByAnotherProcess(const std::string& target = {});
     // Another process (xclip) owns the clipboard with this text.
     void copyInAnotherProcess(const std::string& text);
 
