@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -53,8 +53,7 @@ void storeHistory(const fs::path& data) {
         testing::valueOf(testing::runTask(scheduler, history->recordDictation(draft)));
     };
     for (int day = 4; day >= 1; --day) dictate(now - day * 86400.0, "org.gnome.TextEditor");
-    const char* today[] = {"org.mozilla.firefox", "org.mozilla.firefox", "org.mozilla.firefox",
-                           "org.gnome.Evolution"};
+    const char* today[] = {"org.mozilla.firefox", "org.mozilla.firefox", "org.mozilla.firefox", "org.gnome.Evolution"};
     for (int i = 0; i < 4; ++i) dictate(now - 60.0 * (i + 1), today[i]);
 }
 
@@ -72,8 +71,9 @@ TEST(InsightsInTheApplication, TodaysFiguresShowAndWhereYouDictateReadsPercentag
     auto app = testing::AppProcess::start({{}, {}, home.path()});
     ASSERT_TRUE(app);
     std::optional<testing::ShellWindow> window;
-    ASSERT_TRUE(eventually([&] { return (window = testing::mainWindowOf(desktop->display(), app->pid())).has_value(); }))
-        << app->log();
+    ASSERT_TRUE(eventually([&] {
+        return (window = testing::mainWindowOf(desktop->display(), app->pid())).has_value();
+    })) << app->log();
     const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR");
     const auto keep = [&](const std::string& name) {
         if (!dir) return;
