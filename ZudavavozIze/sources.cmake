@@ -25,6 +25,7 @@ set(ZudavavozIze_DESKTOP_TESTS
   tests/desktop/EditByVoice/EditByVoiceDesktopTest.cpp
   tests/desktop/EditByVoice/UndoVoiceCorrectionDesktopTest.cpp
   tests/desktop/Insertion/InsertionDesktopTest.cpp
+  tests/desktop/Insights/InsightsWindowDesktopTest.cpp
   tests/desktop/Onboarding/SetupBackendsDesktopTest.cpp
   tests/desktop/Personalization/EditObserverDesktopTest.cpp
   tests/desktop/Personalization/PersonalizationPanesDesktopTest.cpp

@@ -415,6 +415,17 @@ const WordSet& toneAndLengthWords() {
     return set;
 }
 
+// The courtesies a change of tone brings with it ("thanks for your
+// patience", "a quick heads-up"): they tell nothing about the matter.
+const WordSet& courtesyWords() {
+    static const WordSet set{"understanding", "patience", "inconvenience", "reminder",      "heads",       "quick",
+                             "update",        "feedback", "thoughts",      "input",         "questions",   "help",
+                             "assistance",    "support",  "attention",     "consideration", "cooperation", "great",
+                             "wonderful",     "lovely",   "awesome",       "amazing",       "nice",        "gentle",
+                             "friendly",      "pleasure", "welcome"};
+    return set;
+}
+
 // Words that tell when, how much or how many: never a rewording's own.
 const WordSet& timeAndQuantityWords() {
     static const WordSet set{"week",   "weeks",    "month",     "months",  "year",     "years",    "day",
@@ -749,7 +760,7 @@ std::vector<std::string> RewriteFacts::addedFacts(std::string_view reply, std::s
                                  timeAndQuantityWords().contains(t.word) || languages().contains(t.word) ||
                                  (decisionWords().contains(t.word) && !decisionHeld(t.word));
         if (rewording && !carriesFact) {
-            ordinary.push_back(i);
+            if (!courtesyWords().contains(t.word)) ordinary.push_back(i);
             continue;
         }
         added.push_back(t.word);

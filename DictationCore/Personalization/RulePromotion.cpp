@@ -89,6 +89,28 @@ bool isInnerSlip(const std::vector<std::string>& written, const std::vector<std:
     return false;
 }
 
+// The same word in another of its standard spellings ("meters" and
+// "metres", "color" and "colour", "organize" and "organise", "traveled"
+// and "travelled"): the user's chosen spelling, which a spell checker of one
+// variety may not know, is no slip.
+bool isSpellingVariant(std::string_view a, std::string_view b) {
+    static constexpr std::pair<std::string_view, std::string_view> patterns[] = {
+        {"er", "re"},   {"or", "our"},    {"ize", "ise"}, {"izing", "ising"}, {"ization", "isation"},
+        {"yze", "yse"}, {"ense", "ence"}, {"l", "ll"},    {"og", "ogue"},     {"gray", "grey"},
+    };
+    const auto reaches = [](std::string_view from, std::string_view to, std::string_view x, std::string_view y) {
+        for (std::size_t at = from.find(x); at != std::string_view::npos; at = from.find(x, at + 1)) {
+            std::string changed(from);
+            changed.replace(at, x.size(), y);
+            if (changed == to) return true;
+        }
+        return false;
+    };
+    for (const auto& [x, y] : patterns)
+        if (reaches(a, b, x, y) || reaches(b, a, x, y)) return true;
+    return false;
+}
+
 // The user's own slip while editing: a correctly spelled word changed into
 // a misspelling of itself ("tomorrow" to "tomorow"), which is no correction
 // of the recogniser. A capital the user added, or one inside the word,
@@ -96,13 +118,15 @@ bool isInnerSlip(const std::vector<std::string>& written, const std::vector<std:
 // neighbouring letters swapped or a doubled letter dropped or added; with
 // the known-word test also one inner letter changed or dropped, and only
 // where the test knows the word before and not the word after. Without the
-// test a capitalised word is never taken for a slip.
+// test a capitalised word is never taken for a slip. Another standard
+// spelling of the word is the user's choice, never a slip.
 bool isTypingSlip(std::string_view before, std::string_view after, const KnownWordPredicate& isKnownWord) {
     if (WordTokenizer::words(before).size() != 1 || WordTokenizer::words(after).size() != 1) return false;
     if (startsWithCapital(after) != startsWithCapital(before) || hasCapitalAfterFirst(after)) return false;
     const std::vector<std::string> b = canonicalCharacters(nfc(lowercased(before)));
     const std::vector<std::string> a = canonicalCharacters(nfc(lowercased(after)));
     if (a == b || a.size() < 2) return false;
+    if (isSpellingVariant(nfc(lowercased(before)), nfc(lowercased(after)))) return false;
     const bool slipShape = isOneSwap(b, a) || isDoublingSlip(b, a);
     if (!isKnownWord) return !startsWithCapital(after) && slipShape;
     if (!isKnownWord(before) || isKnownWord(after)) return false;

@@ -28,7 +28,9 @@ struct Place {
 std::vector<Place> places(std::u32string_view from, std::u32string_view to);
 
 // The roll plays the pill's count-up; its reduced form is the shared fade.
-constexpr Animation animation(bool reduceMotion) { return reduceMotion ? PillMotion::reducedFade : PillMotion::countUp; }
+constexpr Animation animation(bool reduceMotion) {
+    return reduceMotion ? PillMotion::reducedFade : PillMotion::countUp;
+}
 
 // Where a changing place's characters stand at progress p (0 to 1), in line
 // heights below their resting line: the old one rises out (0 to −1), the new

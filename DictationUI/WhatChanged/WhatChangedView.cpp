@@ -28,7 +28,8 @@ public:
 
     void restyle(const ViewEnvironment& environment) {
         document_.clear();
-        const TextStyle style = EditorialStyles::readingText(environment);
+        const TextStyle style = EditorialStyles::readingText(environment, true);
+        measure_ = style.maximumWidth;
         QTextCharFormat plain;
         plain.setFont(Painting::font(style));
         plain.setForeground(Painting::ink(style, environment));
@@ -50,7 +51,7 @@ public:
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override {
-        document_.setTextWidth(width);
+        document_.setTextWidth(lineWidth(width));
         return int(std::ceil(document_.size().height()));
     }
     QSize sizeHint() const override {
@@ -61,14 +62,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        document_.setTextWidth(width());
+        document_.setTextWidth(lineWidth(width()));
         QPainter painter(this);
         document_.drawContents(&painter);
     }
 
 private:
+    // The lines keep to the reading measure inside the frame.
+    double lineWidth(int width) const { return measure_ > 0 ? std::min<double>(width, measure_) : width; }
+
     std::vector<WhatChangedModel::Run> runs_;
     mutable QTextDocument document_;
+    double measure_ = 0;
 };
 
 WhatChangedView::WhatChangedView(WordDiffResult result, QWidget* parent)

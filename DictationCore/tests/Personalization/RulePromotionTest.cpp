@@ -121,6 +121,9 @@ const PromotedRow kPromotedRows[] = {
     {"shorthandOneWord",     "query the sequel table",   "query the sql table",        false, "sequel",    "sql"},
     {"homophoneKnownWords",  "put it over their",        "put it over there",          true,  "their",     "there"},
     {"nameSpeltTheirWay",    "ask aiden about it",       "ask Aidan about it",         true,  "aiden",     "Aidan"},
+    {"otherSpelling",        "ten meters away",          "ten metres away",            true,  "meters",    "metres"},
+    {"otherSpellingNoTest",  "ten meters away",          "ten metres away",            false, "meters",    "metres"},
+    {"ourSpelling",          "the color is off",         "the colour is off",          true,  "color",     "colour"},
     // The user's own slips while editing are not.
     {"slipKnownWords",       "see you tomorrow then",    "see you tomorow then",       true,  "",          ""},
     {"slipSubstitution",     "it is definitely done",    "it is definately done",      true,  "",          ""},
@@ -135,10 +138,11 @@ class PromotedRule : public ::testing::TestWithParam<PromotedRow> {};
 TEST_P(PromotedRule, WritesWhatTheUserWrote) {
     const PromotedRow& row = GetParam();
     const WordListKnownWords english{
-        "i",       "walk",     "walked", "home", "we",    "use",   "dock",    "docker",     "for",     "builds",
-        "restart", "system",   "now",    "to",   "the",   "shop",  "run",     "cube",       "control", "get",
-        "pods",    "put",      "it",     "over", "their", "there", "ask",     "aiden",      "about",   "see",
-        "you",     "tomorrow", "then",   "is",   "done",  "did",   "receive", "definitely", "plan",    "works"};
+        "i",       "walk",       "walked", "home",  "we",       "use",    "dock",  "docker", "for",
+        "builds",  "restart",    "system", "now",   "to",       "the",    "shop",  "run",    "cube",
+        "control", "get",        "pods",   "put",   "it",       "over",   "their", "there",  "ask",
+        "aiden",   "about",      "see",    "you",   "tomorrow", "then",   "is",    "done",   "did",
+        "receive", "definitely", "plan",   "works", "ten",      "meters", "away",  "color",  "off"};
     const KnownWordPredicate known = row.withKnownWords ? knownWordPredicate(english) : KnownWordPredicate{};
     const auto candidates = RulePromotion::candidates(CorrectionClassifier::analyze(row.inserted, row.final), 4, 60, known);
     if (std::string(row.before).empty()) {

@@ -69,12 +69,12 @@ TEST(MenuBarMenu, ShowsTheStreakLineOnlyWhenThereIsOneAndFollowsPasteAndPause) {
     EXPECT_EQ(plain[6].shortcut, "Ctrl+0");
     EXPECT_EQ(plain[10].shortcut, "Ctrl+Q");
 
-    in.streakLine = "3-day streak. Dictate today to keep it.";
+    in.streakLine = "3 days in a row. Nothing yet today.";
     in.hasLastTranscript = true;
     in.isPaused = true;
     const auto busy = MenuBarMenu::items(in);
     ASSERT_EQ(busy.size(), 12u);
-    EXPECT_EQ(busy[1].title, "3-day streak. Dictate today to keep it.");
+    EXPECT_EQ(busy[1].title, "3 days in a row. Nothing yet today.");
     EXPECT_FALSE(busy[1].action);
     EXPECT_TRUE(busy[4].isEnabled);
     EXPECT_EQ(busy[5].title, "Resume dictation");

@@ -44,7 +44,8 @@ TEST(StreakHistory, TheStreakLineCountsTheDictationsTheStoreHolds) {
     scheduler.runUntilIdle();
     ASSERT_TRUE(model->facts.get());
     EXPECT_EQ(model->facts.get()->streak.current, 1);
-    EXPECT_TRUE(model->menuLine() && model->menuLine()->starts_with("1-day streak")) << model->menuLine().value_or("none");
+    EXPECT_TRUE(model->menuLine() && model->menuLine()->starts_with("1 day in a row. "))
+        << model->menuLine().value_or("none");
 }
 
 TEST(StreakHistory, NoStoreGivesNoQuery) { EXPECT_FALSE(streakStatsQuery(nullptr)); }

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
@@ -63,22 +64,29 @@ std::string wordOnlyIn(const std::string& text, const std::vector<std::string>& 
     return best;
 }
 
-// The word as a listener might have meant it when the recogniser misheard
-// it: one vowel changed, so that it sounds alike and the learning takes the
-// fix as a recognition fix (a word that sounds nothing like it would be an
-// edit of meaning, which is not learned).
+// The word as the user meant it when the recogniser misheard a name: one
+// vowel changed, so that it sounds alike and the learning takes the fix as a
+// recognition fix (a word that sounds nothing like it would be an edit of
+// meaning, which is not learned), and written as a name, with a capital the
+// recogniser did not write (a correctly spelt word made a misspelling of
+// itself would be the user's own slip, which is not learned either). The
+// spelling knowledge here knows the heard word, as the desktop's does.
 std::string soundAlike(const std::string& text, const std::string& word) {
     const std::string vowels = "aeiou";
+    const auto knows = [&](std::string_view w) {
+        return WordTokenizer::foldedWords(w) == WordTokenizer::foldedWords(word);
+    };
     for (std::size_t i = 1; i < word.size(); ++i) {
         if (vowels.find(word[i]) == std::string::npos) continue;
         for (char v : vowels) {
             if (v == word[i]) continue;
             std::string other = word;
             other[i] = v;
+            const std::size_t capital = std::isupper(static_cast<unsigned char>(other[0])) ? 1 : 0;
+            other[capital] = static_cast<char>(std::toupper(static_cast<unsigned char>(other[capital])));
             std::string fixed = text;
             fixed.replace(fixed.find(word), word.size(), other);
-            const auto outcome = CorrectionLearning::learn({text, fixed, Uuid::random(), {}},
-                                                           [](std::string_view) { return false; });
+            const auto outcome = CorrectionLearning::learn({text, fixed, Uuid::random(), {}}, knows);
             if (!outcome.candidates.empty()) return other;
         }
     }
