@@ -36,6 +36,7 @@ set(ZudavavozIze_DESKTOP_TESTS
   tests/desktop/SettingsWindow/SettingsPanesDesktopTest.cpp
   tests/desktop/SettingsWindow/SettingsRoadsDesktopTest.cpp
   tests/desktop/Shell/HomePanelDesktopTest.cpp
+  tests/desktop/Shell/InsightsPageDesktopTest.cpp
   tests/desktop/Shell/PermissionProbeDesktopTest.cpp
   tests/desktop/Shell/ShellProcessDesktopTest.cpp
   tests/desktop/Shell/ShellWindows.cpp
