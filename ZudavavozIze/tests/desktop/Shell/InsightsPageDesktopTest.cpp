@@ -33,9 +33,8 @@ void writeHistory(const fs::path& dataFolder) {
     auto container = testing::openStore(dataFolder);
     ASSERT_TRUE(container);
     auto history = std::make_shared<HistoryStore>(container, scheduler.makeStrand(), scheduler.wallClock());
-    const double now = double(std::chrono::duration_cast<std::chrono::seconds>(
-                                  std::chrono::system_clock::now().time_since_epoch())
-                                  .count());
+    const double now = double(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
     std::string words;
     for (int i = 0; i < 50; ++i) words += "let me know when the report is ready for review ";
     words.pop_back();
@@ -66,13 +65,15 @@ TEST(InsightsInTheApplication, TheMilestoneMomentAndTheVoiceCardShowOnTheInsight
         auto defaults = platform::JsonFileUserDefaults::open(home.path() / "config" / "defaults.json");
         ASSERT_TRUE(defaults);
         ASSERT_TRUE(defaults->setValue("dictation.onboarding.completed", platform::DefaultsValue(true)));
-        ASSERT_TRUE(defaults->setValue("dictation.presentation.mode", platform::DefaultsValue(std::string("dockWindow"))));
+        ASSERT_TRUE(
+            defaults->setValue("dictation.presentation.mode", platform::DefaultsValue(std::string("dockWindow"))));
     }
     auto app = testing::AppProcess::start({{}, {}, home.path(), false});
     ASSERT_TRUE(app);
     ASSERT_TRUE(app->waitForLog("the history holds 20 dictations")) << app->log();
     std::optional<testing::ShellWindow> window;
-    ASSERT_TRUE(eventually([&] { return (window = testing::mainWindowOf(desktop->display(), app->pid())).has_value(); }));
+    ASSERT_TRUE(
+        eventually([&] { return (window = testing::mainWindowOf(desktop->display(), app->pid())).has_value(); }));
     ASSERT_TRUE(eventually([&] { return testing::hasInputFocus(desktop->display(), window->id); }));
     for (const char* page : {"history", "insights"}) {
         desktop->tap(keyDown);
@@ -93,7 +94,8 @@ TEST(InsightsInTheApplication, TheMilestoneMomentAndTheVoiceCardShowOnTheInsight
     };
     // The tab is clicked as a user clicks it.
     std::optional<testing::ScreenBox> tab;
-    ASSERT_TRUE(eventually([&] { return (tab = tree.screenBox(testing::AccessibleElement("Your voice"))).has_value(); }));
+    ASSERT_TRUE(
+        eventually([&] { return (tab = tree.screenBox(testing::AccessibleElement("Your voice"))).has_value(); }));
     testing::ShellWindow target;
     target.x = tab->x;
     target.y = tab->y;
