@@ -38,6 +38,7 @@ set(ZudavavozIze_DESKTOP_TESTS
   tests/desktop/SettingsWindow/SettingsPanesDesktopTest.cpp
   tests/desktop/SettingsWindow/SettingsRoadsDesktopTest.cpp
   tests/desktop/Shell/HomePanelDesktopTest.cpp
+  tests/desktop/Shell/InsightsPageDesktopTest.cpp
   tests/desktop/Shell/PermissionProbeDesktopTest.cpp
   tests/desktop/Shell/SettingsBoxDesktopTest.cpp
   tests/desktop/Shell/ShellProcessDesktopTest.cpp

@@ -47,6 +47,7 @@ public:
     QWidget* page(HistoryWindowSection section) const;
     QButtonGroup* picker() const { return picker_; }
     void setEnvironment(const ViewEnvironment& environment) override;
+    const ViewEnvironment& environment() const { return environment_; }
 
 private:
     QWidget* ensurePage(HistoryWindowSection section);

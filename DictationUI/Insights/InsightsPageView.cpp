@@ -152,12 +152,19 @@ void InsightsPageView::rebuild() {
 
     if (state_.pendingMilestone && s.totalDictations != 0) {
         const Milestone milestone = *state_.pendingMilestone;
-        page_->addContent(new MilestoneMomentBanner(
+        auto* banner = new MilestoneMomentBanner(
             milestone, [this, milestone] { share(ShareCardContent::milestone(milestone)); },
             [this] {
                 if (actions_.milestoneDone) actions_.milestoneDone();
             },
-            e));
+            e);
+        // The page is drawn anew for every state and tab: the moment plays
+        // once for its milestone while this page lives.
+        if (playedMilestone_ == milestone.key())
+            banner->mark()->showDrawn();
+        else
+            playedMilestone_ = milestone.key();
+        page_->addContent(banner);
     }
     auto* tabs = tabControl();
     page_->addContent(tabs);

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 class QAbstractButton;
 class QResizeEvent;
@@ -70,6 +71,8 @@ private:
     QWidget* spinner_ = nullptr;
     StreakSharePanel* panel_ = nullptr;
     RebuildWhenNoButtonIsDown* deferredRebuild_ = nullptr;
+    // The key of the milestone whose moment has played on this page.
+    std::string playedMilestone_;
 };
 
 } // namespace quillotte

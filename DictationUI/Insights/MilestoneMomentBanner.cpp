@@ -47,6 +47,12 @@ void MilestoneMomentMark::start() {
     clock_->animateTo(end, Animation::linear(end));
 }
 
+void MilestoneMomentMark::showDrawn() {
+    start();
+    clock_->finish();
+    update();
+}
+
 void MilestoneMomentMark::seekForTesting(double seconds) {
     start();
     if (seconds >= beats_.end()) {

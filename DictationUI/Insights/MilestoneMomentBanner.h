@@ -32,6 +32,8 @@ public:
     double drawnProgress() const { return started_ ? beats_.drawnProgress(elapsed()) : 0; }
     int secondBeat() const { return started_ ? beats_.secondBeat(elapsed()) : 0; }
     double symbolScale() const { return started_ ? beats_.symbolScale(elapsed()) : 1; }
+    // The end state at once: the symbol drawn, no beat left to play.
+    void showDrawn();
     // Puts the beats at `seconds` after they began (renders of one frame).
     void seekForTesting(double seconds);
 

@@ -150,8 +150,8 @@ YourVoiceCard::YourVoiceCard(VoiceProfile profile, std::optional<VoiceCardSummar
     }
     auto* footer = new QHBoxLayout;
     footer->setSpacing(16);
-    auto* provenance = new SymbolLine(YourVoiceCardText::provenanceSymbol(summary),
-                                      q(YourVoiceCardText::provenance(summary)), e);
+    auto* provenance =
+        new SymbolLine(YourVoiceCardText::provenanceSymbol(summary), q(YourVoiceCardText::provenance(summary)), e);
     provenance->setObjectName("voiceSummaryProvenance");
     footer->addWidget(provenance, 0, Qt::AlignVCenter);
     footer->addStretch(1);

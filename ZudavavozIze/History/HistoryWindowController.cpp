@@ -55,7 +55,10 @@ void HistoryWindowController::show(double readingScale) {
         window_ = window;
     }
     ViewEnvironment environment;
-    environment.readingScale = readingScale;
+    if (environment_)
+        environment = environment_->current();
+    else
+        environment.readingScale = readingScale;
     propagateEnvironment(view_, environment);
     HistoryWindowSection section = HistoryWindowSection::history;
     if (requested_ && requested_->get()) {
@@ -66,12 +69,19 @@ void HistoryWindowController::show(double readingScale) {
     if (!window_->isVisible()) {
         window_->show();
         ActivationPolicy::windowOpened();
-        log_.notice("history window shown, reading scale %{public}.2f", readingScale);
+        log_.notice("history window shown, reading scale %{public}.2f", environment.readingScale);
     }
     window_->raise();
     window_->activateWindow();
     // Finding a dictation starts with its words.
     if (auto* search = window_->findChild<QLineEdit*>("historySearch")) search->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void HistoryWindowController::followEnvironment(std::shared_ptr<ViewEnvironmentSource> environment) {
+    environment_ = std::move(environment);
+    environmentWatch_ = environment_->subscribe([this](const ViewEnvironment& changed) {
+        if (view_) propagateEnvironment(view_, changed);
+    });
 }
 
 void HistoryWindowController::followRequests(SectionRequest& requested) {

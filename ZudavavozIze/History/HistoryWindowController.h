@@ -3,6 +3,7 @@
 #include "DictationCore/Concurrency/Observable.h"
 #include "DictationUI/History/HistoryWindowView.h"
 #include "Platform/Log/Logger.h"
+#include "ZudavavozIze/Views/ViewEnvironmentSource.h"
 
 #include <functional>
 #include <optional>
@@ -37,8 +38,11 @@ public:
     using SectionRequest = Observable<std::optional<HistoryWindowSection>>;
 
     // Brings the window forward at the section asked for, else at History,
-    // with its texts at `readingScale`.
+    // drawn by the followed environment, else with its texts at `readingScale`.
     void show(double readingScale);
+    // The application's view environment, which the window draws by and
+    // follows while it exists.
+    void followEnvironment(std::shared_ptr<ViewEnvironmentSource> environment);
     // Where a section is asked of the window (the presentation's requested
     // section): the window shows it and clears the request, at its next show
     // or at once while it is open. `requested` outlives the controller.
@@ -54,6 +58,8 @@ private:
     QWidget* window_ = nullptr;
     HistoryWindowView* view_ = nullptr;
     SectionRequest* requested_ = nullptr;
+    std::shared_ptr<ViewEnvironmentSource> environment_;
+    Subscription environmentWatch_;
     Subscription requestWatch_;
     platform::Logger log_{"Presentation"};
 };

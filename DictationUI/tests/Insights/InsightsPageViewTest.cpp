@@ -284,6 +284,16 @@ TEST_F(InsightsPageViewTest, TheMilestoneMomentShowsOnlyWithAHistoryAndDoneAckno
     keep(*banner, "insights-milestone-drawing.png");
     banner->mark()->seekForTesting(banner->mark()->beats().end());
     keep(*banner, "insights-milestone.png");
+    // Another tab draws the page anew: the moment has played and stays drawn.
+    view->showTab(InsightsPageView::Tab::voice);
+    QApplication::processEvents();
+    banner = findView<MilestoneMomentBanner>(view.get(), "milestoneMoment");
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->mark()->drawnProgress(), 1);
+    view->showTab(InsightsPageView::Tab::usage);
+    QApplication::processEvents();
+    banner = findView<MilestoneMomentBanner>(view.get(), "milestoneMoment");
+    ASSERT_TRUE(banner);
     banner->doneButton()->click();
     EXPECT_EQ(dones, 1);
 

@@ -176,6 +176,7 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
                                      *shell->mainWindow_);
     PresentationController::setShared(shell->presentation_);
     historyWindow(environment).followRequests(shell->presentation_->requestedHistorySection());
+    historyWindow(environment).followEnvironment(environment.viewEnvironment());
     return shell;
 }
 

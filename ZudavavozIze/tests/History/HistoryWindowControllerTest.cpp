@@ -88,5 +88,23 @@ TEST_F(HistoryWindowControllerTest, ARequestedSectionIsShownOnceAndCleared) {
     controller.window()->close();
 }
 
+// The window draws by the application's environment and follows it while open.
+TEST_F(HistoryWindowControllerTest, TheWindowFollowsTheApplicationsEnvironment) {
+    HistoryWindowController controller(
+        {[] { return new QLabel("history"); }, [] { return new QLabel("insights"); }, [](QWidget*) {}});
+    auto source = std::make_shared<ViewEnvironmentSource>();
+    ViewEnvironment large;
+    large.readingScale = 1.5;
+    source->set(large);
+    controller.followEnvironment(source);
+    controller.show(1.0);
+    EXPECT_EQ(controller.view()->environment().readingScale, 1.5);
+    ViewEnvironment calm = large;
+    calm.reduceMotion = true;
+    source->set(calm);
+    EXPECT_TRUE(controller.view()->environment().reduceMotion);
+    controller.window()->close();
+}
+
 } // namespace
 } // namespace quillotte

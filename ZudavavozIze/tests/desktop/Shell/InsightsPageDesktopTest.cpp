@@ -1,0 +1,115 @@
+// The Insights page in the running application, over a history of its own:
+// the milestone moment of the streak and, on the voice tab, the voice
+// card with the persona's mark, where its text came from and the
+// catchphrase card. QUILLOTTE_SCREENSHOT_DIR keeps the main window's
+// pictures at its default size.
+#include "DictationData/History/HistoryStore.h"
+#include "DictationData/tests/support/StoreFixtures.h"
+#include "DictationData/tests/support/StoreRun.h"
+#include "Platform/Defaults/JsonFileUserDefaults.h"
+#include "Platform/tests/desktop/helpers/support/AccessibleTree.h"
+#include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
+#include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
+#include "ZudavavozIze/tests/desktop/support/AppProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+namespace quillotte {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::eventually;
+
+constexpr unsigned keyDown = 116;
+
+// Twenty dictations of 500 words over the last five days: 10,000 words.
+void writeHistory(const fs::path& dataFolder) {
+    ManualScheduler scheduler;
+    auto container = testing::openStore(dataFolder);
+    ASSERT_TRUE(container);
+    auto history = std::make_shared<HistoryStore>(container, scheduler.makeStrand(), scheduler.wallClock());
+    const double now = double(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+    std::string words;
+    for (int i = 0; i < 50; ++i) words += "let me know when the report is ready for review ";
+    words.pop_back();
+    for (int n = 0; n < 20; ++n) {
+        DictationDraft draft;
+        draft.identifier = Uuid::random();
+        draft.createdAt = Date::fromUnixSeconds(now - 3600.0 * (2 + n * 5));
+        draft.timeZone = TimeZone::current();
+        draft.rawTranscript = words;
+        draft.cleanedText = words;
+        draft.insertedText = words;
+        draft.targetBundleIdentifier = n % 2 ? "org.mozilla.firefox" : "org.gnome.TextEditor";
+        draft.appCategory = "prose";
+        draft.speechDuration = seconds(200);
+        draft.speechEngineIdentifier = "apple.dictation-transcriber";
+        draft.insertionStrategy = "accessibilityWrite";
+        ASSERT_TRUE(testing::runTask(scheduler, history->recordDictation(draft)));
+    }
+}
+
+TEST(InsightsInTheApplication, TheMilestoneMomentAndTheVoiceCardShowOnTheInsightsPage) {
+    if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
+    auto desktop = testing::X11TestDesktop::connect();
+    ASSERT_TRUE(desktop);
+    testing::TemporaryFolder home;
+    writeHistory(home.path() / "data");
+    {
+        auto defaults = platform::JsonFileUserDefaults::open(home.path() / "config" / "defaults.json");
+        ASSERT_TRUE(defaults);
+        ASSERT_TRUE(defaults->setValue("dictation.onboarding.completed", platform::DefaultsValue(true)));
+        ASSERT_TRUE(
+            defaults->setValue("dictation.presentation.mode", platform::DefaultsValue(std::string("dockWindow"))));
+    }
+    auto app = testing::AppProcess::start({{}, {}, home.path(), false});
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(app->waitForLog("the history holds 20 dictations")) << app->log();
+    std::optional<testing::ShellWindow> window;
+    ASSERT_TRUE(
+        eventually([&] { return (window = testing::mainWindowOf(desktop->display(), app->pid())).has_value(); }));
+    ASSERT_TRUE(eventually([&] { return testing::hasInputFocus(desktop->display(), window->id); }));
+    for (const char* page : {"history", "insights"}) {
+        desktop->tap(keyDown);
+        ASSERT_TRUE(app->waitForLog(std::string("main window page ") + page)) << page;
+    }
+    const testing::AccessibleTree tree(app->pid());
+    // The first milestone not yet celebrated: three days in a row.
+    ASSERT_TRUE(eventually([&] { return tree.has(testing::AccessibleElement("3 days in a row. ").startingWith()); },
+                           std::chrono::seconds(30)))
+        << app->log();
+    const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR");
+    auto keep = [&](const char* name) {
+        if (!dir) return;
+        window = testing::mainWindowOf(desktop->display(), app->pid());
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(testing::saveScreenArea(desktop->display(), window->x, window->y, window->width, window->height,
+                                            std::string(dir) + "/" + name));
+    };
+    // The tab is clicked as a user clicks it.
+    std::optional<testing::ScreenBox> tab;
+    ASSERT_TRUE(
+        eventually([&] { return (tab = tree.screenBox(testing::AccessibleElement("Your voice"))).has_value(); }));
+    testing::ShellWindow target;
+    target.x = tab->x;
+    target.y = tab->y;
+    target.width = tab->width;
+    target.height = tab->height;
+    testing::clickCentre(desktop->display(), target, 1);
+    ASSERT_TRUE(eventually([&] { return tree.has(testing::AccessibleElement("Your voice: ").startingWith()); }))
+        << ::testing::PrintToString(tree.names());
+    EXPECT_TRUE(tree.has(testing::AccessibleElement("Written from your numbers.")));
+    EXPECT_TRUE(tree.has(testing::AccessibleElement("Catchphrase: ").startingWith()));
+    // The milestone's mark has drawn itself on by now, above the voice card.
+    keep("main-window-voice-card.png");
+    EXPECT_EQ(app->terminate(), std::optional<int>(0));
+}
+
+} // namespace
+} // namespace quillotte
