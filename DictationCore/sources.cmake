@@ -194,6 +194,7 @@ set(DictationCore_HEADERS
   Settings/BackgroundWork.h
   Settings/BackgroundWorkFacts.h
   Settings/BackgroundWorkLine.h
+  Settings/EngineCommandNames.h
   Settings/EngineDisplayNames.h
   Settings/EngineIdentifiers.h
   Settings/InMemorySettingsStorage.h
@@ -385,6 +386,7 @@ set(DictationCore_SOURCES
   Session/SessionErrorText.cpp
   Session/SessionReducer.cpp
   Settings/BackgroundWork.cpp
+  Settings/EngineCommandNames.cpp
   Settings/EngineDisplayNames.cpp
   Settings/InMemorySettingsStorage.cpp
   Settings/RetentionPreset.cpp

@@ -3,7 +3,7 @@
 //
 //   quillotte                      the application, in the tray
 //   quillotte --help | --version
-//   quillotte --dictate-file FILE.wav [--engine ID] [--kind KIND] [--print]
+//   quillotte --dictate-file FILE.wav [--engine ENGINE] [--kind KIND] [--print]
 //                                  one dictation of a recording through the
 //                                  same objects: into the focused field, or
 //                                  with --print to standard output
@@ -127,6 +127,15 @@ std::shared_ptr<SettingsStorage> sessionSettingsStorage() {
     if (platform::DesktopSession::current() != platform::DesktopSessionType::wayland) return user;
     return std::make_shared<SessionDefaultSettingsStorage>(std::move(user),
                                                            SessionDefaultSettingsStorage::waylandDefaults());
+}
+
+// The Whisper model on this computer, for the help: its variant's name
+// (empty when the folder does not say), none without one.
+std::optional<std::string> installedWhisperModel() {
+    const auto defaults = platform::JsonFileUserDefaults::standard();
+    if (!WhisperModels::findsModelFolder(*defaults, WhisperModels::baseFolder(platform::Paths::current().data())))
+        return std::nullopt;
+    return WhisperModels::variant(*defaults).value_or(std::string());
 }
 
 // Loading the recogniser's model is most of a start, so when the speech
@@ -268,7 +277,7 @@ int main(int argc, char** argv) {
     case CommandLine::Action::fail:
         return usage(line.error);
     case CommandLine::Action::showHelp:
-        std::fputs(CommandLine::helpText().c_str(), stdout);
+        std::fputs(CommandLine::helpText(installedWhisperModel()).c_str(), stdout);
         return 0;
     case CommandLine::Action::showVersion:
         std::fputs(CommandLine::versionText().c_str(), stdout);

@@ -17,7 +17,7 @@ usage: scripts/run.sh                                  start Quillotte in the tr
        scripts/run.sh FILE.wav [--kind KIND] [--engine ID]
                                                        dictate a recording and print the text
   --kind KIND   the writing kind of the dictation, such as email or codeAndTerminal
-  --engine ID   the speech engine for that run, such as apple.speech-transcriber or whisper
+  --engine ID   the speech engine for that run, such as pocketsphinx or whisper
   -h, --help    this text
 EOF
 }

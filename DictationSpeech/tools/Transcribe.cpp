@@ -1,4 +1,4 @@
-// quillotte-transcribe FILE.wav [--engine apple.speech-transcriber|apple.dictation-transcriber]
+// quillotte-transcribe FILE.wav [--engine pocketsphinx|pocketsphinx-dictionary]
 //                      [--custom-words FILE]
 // quillotte-transcribe FILE.wav --engine whisper --model DIR [--threads N] [--live]
 // Runs the file through the capture's conversion and the chosen engine as
@@ -14,6 +14,7 @@
 #include "DictationCore/Concurrency/SharedPool.h"
 #include "DictationCore/Concurrency/Strand.h"
 #include "DictationCore/Concurrency/SystemClocks.h"
+#include "DictationCore/Settings/EngineCommandNames.h"
 #include "DictationCore/Settings/EngineIdentifiers.h"
 #include "DictationSpeech/CustomLanguageModel/CustomLanguageModelManager.h"
 #include "DictationSpeech/Support/BlockingWait.h"
@@ -42,8 +43,7 @@ using namespace quillotte;
 namespace {
 
 constexpr const char* usageText =
-    "usage: quillotte-transcribe FILE.wav [--engine apple.speech-transcriber|"
-    "apple.dictation-transcriber] [--custom-words FILE]\n"
+    "usage: quillotte-transcribe FILE.wav [--engine pocketsphinx|pocketsphinx-dictionary] [--custom-words FILE]\n"
     "       quillotte-transcribe FILE.wav --engine whisper --model DIR [--threads N] [--live]\n";
 
 int usage() {
@@ -156,9 +156,18 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (takesValue && i + 1 >= argc) return usage(argument + " needs a value");
-        if (argument == "--engine")
-            engineId = argv[++i];
-        else if (argument == "--model")
+        if (argument == "--engine") {
+            // The engines' plain names, or the identifiers the settings store.
+            const std::string typed = argv[++i];
+            const auto identifier = EngineCommandNames::speechEngineIdentifier(typed);
+            if (!identifier) {
+                std::string known;
+                for (const auto& row : EngineCommandNames::speechEngines())
+                    known += (known.empty() ? "" : ", ") + std::string(row.name);
+                return usage("unknown engine " + typed + "; the known ones are " + known);
+            }
+            engineId = std::string(*identifier);
+        } else if (argument == "--model")
             model = argv[++i];
         else if (argument == "--threads") {
             const std::string value = argv[++i];
@@ -185,11 +194,6 @@ int main(int argc, char** argv) {
         if (model.empty()) return usage("--engine whisper needs --model DIR");
         return runWhisper(file, model, threads, live);
     }
-    if (engineId != SpeechTranscriberEngine::engineIdentifier && engineId != DictationTranscriberEngine::engineIdentifier)
-        return usage("unknown engine " + engineId + "; the known ones are " +
-                     std::string(SpeechTranscriberEngine::engineIdentifier) + ", " +
-                     std::string(DictationTranscriberEngine::engineIdentifier) + " and " +
-                     std::string(whisperEngineIdentifier));
 
     SharedPool pool;
     DefaultPoolScope poolScope(pool);

@@ -1,5 +1,6 @@
 #include "ZudavavozIze/App/CommandLine.h"
 
+#include "DictationCore/Settings/EngineCommandNames.h"
 #include "DictationCore/Settings/EngineDisplayNames.h"
 #include "DictationCore/Settings/EngineIdentifiers.h"
 
@@ -32,6 +33,15 @@ std::vector<std::string> engineNames() {
     return names;
 }
 
+// What the help says of an engine: the name people see, and for Whisper the
+// model it has.
+std::string engineDescription(std::string_view identifier, const std::optional<std::string>& whisperModel) {
+    if (identifier != whisperEngineIdentifier) return EngineDisplayNames::speechEngineName(identifier);
+    if (!whisperModel) return "Whisper (no model on this computer yet; the set-up downloads one)";
+    if (whisperModel->empty()) return "Whisper, with the model in its folder";
+    return "Whisper, with the model " + *whisperModel;
+}
+
 CommandLine failed(std::string error) {
     CommandLine line;
     line.action = CommandLine::Action::fail;
@@ -51,8 +61,11 @@ bool isFlag(std::string_view option) {
 } // namespace
 
 const std::vector<std::string_view>& CommandLine::speechEngines() {
-    static const std::vector<std::string_view> engines{appleDictationTranscriberIdentifier,
-                                                       appleSpeechTranscriberIdentifier, whisperEngineIdentifier};
+    static const std::vector<std::string_view> engines = [] {
+        std::vector<std::string_view> names;
+        for (const EngineCommandNames::Row& row : EngineCommandNames::speechEngines()) names.push_back(row.name);
+        return names;
+    }();
     return engines;
 }
 
@@ -92,10 +105,11 @@ CommandLine CommandLine::parse(const std::vector<std::string_view>& arguments) {
             request.file = *value;
             dictates = true;
         } else if (name == "--engine") {
-            const auto& engines = speechEngines();
-            if (std::find(engines.begin(), engines.end(), *value) == engines.end())
+            // The plain names, and the identifiers the settings store.
+            const std::optional<std::string_view> identifier = EngineCommandNames::speechEngineIdentifier(*value);
+            if (!identifier)
                 return failed("unknown speech engine: " + *value + " (known engines: " + joined(engineNames()) + ")");
-            request.engine = *value;
+            request.engine = std::string(*identifier);
         } else if (name == "--own-kind") {
             request.ownKind = *value;
         } else {
@@ -128,7 +142,7 @@ std::string CommandLine::usageText() {
            "       quillotte --dictate-file FILE.wav [--engine ENGINE] [--kind KIND | --own-kind NAME] [--print]\n";
 }
 
-std::string CommandLine::helpText() {
+std::string CommandLine::helpText(const std::optional<std::string>& whisperModel) {
     std::string text = "Quillotte: push-to-talk dictation. Hold the trigger key, speak, let go,\n"
                        "and the text is typed into the focused field.\n\n" +
                        usageText() +
@@ -145,10 +159,10 @@ std::string CommandLine::helpText() {
                        "  --version                the version\n"
                        "Options take their value as the next argument or after \"=\" (--kind=email).\n\n"
                        "Engines:\n";
-    for (const std::string_view engine : speechEngines()) {
-        std::string line = "  " + std::string(engine);
+    for (const EngineCommandNames::Row& engine : EngineCommandNames::speechEngines()) {
+        std::string line = "  " + std::string(engine.name);
         line.resize(std::max<std::size_t>(line.size() + 2, 31), ' ');
-        text += line + EngineDisplayNames::speechEngineName(engine) + "\n";
+        text += line + engineDescription(engine.identifier, whisperModel) + "\n";
     }
     text += "Kinds:\n  " + joined(kindNames()) + "\n";
     return text;

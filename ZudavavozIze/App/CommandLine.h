@@ -25,10 +25,14 @@ struct CommandLine {
     // The arguments after the program's name.
     static CommandLine parse(const std::vector<std::string_view>& arguments);
 
-    // The speech engines --engine accepts, in the order the help lists them.
+    // The names of the speech engines --engine takes, in the order the help
+    // lists them ("pocketsphinx", "whisper"); the stored identifiers are
+    // taken too, and the request carries the identifier.
     static const std::vector<std::string_view>& speechEngines();
-    // The texts --help and --version print to standard output.
-    static std::string helpText();
+    // The texts --help and --version print to standard output. The Whisper
+    // engine is described by its model: the variant's name (empty: a model
+    // whose name is not known), none when no model is on this computer.
+    static std::string helpText(const std::optional<std::string>& whisperModel = std::nullopt);
     static std::string versionText();
     // The two usage lines, printed after an error on standard error.
     static std::string usageText();

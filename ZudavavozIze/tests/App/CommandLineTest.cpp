@@ -56,8 +56,7 @@ TEST(CommandLine, RefusesWhatItCannotDoWithTheReason) {
         {{"--dictate-file=a.wav", "--dictate-file", "b.wav"}, "--dictate-file is given more than once; give it once"},
         {{"--dictate-file", "a.wav", "--print", "--print"}, "--print is given more than once; give it once"},
         {{"--dictate-file", "a.wav", "--engine", "bogus"},
-         "unknown speech engine: bogus (known engines: apple.dictation-transcriber, apple.speech-transcriber, "
-         "whisper)"},
+         "unknown speech engine: bogus (known engines: pocketsphinx, pocketsphinx-dictionary, whisper)"},
         {{"--dictate-file", "a.wav", "--kind", "bogus"},
          "unknown writing kind: bogus (known kinds: aiPrompt, workChat, personalChat, email, prose, codeAndTerminal)"},
         {{"--dictate-file"}, "--dictate-file needs a value"},
@@ -83,7 +82,43 @@ TEST(CommandLine, TheHelpListsEveryEngineAndKind) {
         EXPECT_THAT(help, HasSubstr(std::string(engine)));
     for (const AppCategory kind : allCases<AppCategory>()) EXPECT_THAT(help, HasSubstr(std::string(rawValue(kind))));
     EXPECT_THAT(help, HasSubstr("Pocketsphinx, general"));
+    EXPECT_THAT(help, ::testing::Not(HasSubstr("apple."))) << "the engines by names a user types";
     EXPECT_THAT(CommandLine::versionText(), StartsWith("quillotte "));
+}
+
+// The engine is typed by a plain name or by the identifier the settings
+// store; either way the run asks for the stored identifier.
+TEST(CommandLine, TakesTheEnginesPlainNamesAndTheirStoredIdentifiers) {
+    const std::pair<std::string_view, std::string_view> rows[] = {
+        {"pocketsphinx", "apple.speech-transcriber"},
+        {"pocketsphinx-dictionary", "apple.dictation-transcriber"},
+        {"whisper", "whisper"},
+        {"apple.speech-transcriber", "apple.speech-transcriber"},
+        {"apple.dictation-transcriber", "apple.dictation-transcriber"},
+    };
+    for (const auto& [typed, stored] : rows) {
+        const CommandLine line = parse({"--dictate-file", "a.wav", "--engine", typed});
+        ASSERT_EQ(line.action, Action::dictateFile) << typed << ": " << line.error;
+        EXPECT_EQ(line.request->engine, std::string(stored)) << typed;
+    }
+    EXPECT_EQ(parse({"--dictate-file", "a.wav", "--engine", "Pocketsphinx"}).action, Action::fail) << "exactly";
+    EXPECT_EQ(parse({"--dictate-file", "a.wav", "--engine", "coreai"}).action, Action::fail);
+}
+
+// Whisper is described by the model it has, not by a size it may not have.
+TEST(CommandLine, TheHelpDescribesWhisperByItsModel) {
+    // clang-format off
+    const std::pair<std::optional<std::string>, std::string> rows[] = {
+        {std::nullopt,           "whisper                      Whisper (no model on this computer yet; the set-up downloads one)\n"},
+        {std::string("base.en"), "whisper                      Whisper, with the model base.en\n"},
+        {std::string(),          "whisper                      Whisper, with the model in its folder\n"},
+    };
+    // clang-format on
+    for (const auto& [model, line] : rows) {
+        const std::string help = CommandLine::helpText(model);
+        EXPECT_THAT(help, HasSubstr(line));
+        EXPECT_THAT(help, ::testing::Not(HasSubstr("Large model")));
+    }
 }
 
 // The program itself, as a user runs it.
@@ -184,7 +219,7 @@ TEST(QuillotteProgram, HelpAndVersionGoToStandardOutputAndSucceed) {
         EXPECT_EQ(help.status, 0) << option;
         EXPECT_EQ(help.out, CommandLine::helpText());
         EXPECT_THAT(help.out, HasSubstr("codeAndTerminal"));
-        EXPECT_THAT(help.out, HasSubstr("apple.speech-transcriber"));
+        EXPECT_THAT(help.out, HasSubstr("pocketsphinx-dictionary"));
         EXPECT_EQ(help.err, "");
     }
     const ProgramRun version = runProgram({"--version"});
@@ -196,7 +231,7 @@ TEST(QuillotteProgram, HelpAndVersionGoToStandardOutputAndSucceed) {
 TEST(QuillotteProgram, RefusesBadArgumentsOnStandardErrorWithStatusTwo) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
         {{"--dictate-file", "a.wav", "--dictate-file", "b.wav"}, "--dictate-file is given more than once"},
-        {{"--dictate-file", "a.wav", "--engine", "bogus"}, "known engines: apple.dictation-transcriber"},
+        {{"--dictate-file", "a.wav", "--engine", "bogus"}, "known engines: pocketsphinx, pocketsphinx-dictionary"},
         {{"--dictate-file=a.wav", "--kind=bogus"}, "known kinds: aiPrompt"},
         {{"--bogus"}, "unknown option: --bogus"},
     };
