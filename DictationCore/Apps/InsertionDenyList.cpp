@@ -54,6 +54,24 @@ const std::vector<Entry>& entries() {
     return list;
 }
 
+const std::vector<Application>& applications() {
+    // clang-format off
+    static const std::vector<Application> list = {
+        {"1Password",          {"1password", "com.1password.1password"}},
+        {"Bitwarden",          {"com.bitwarden.desktop", "bitwarden"}},
+        {"KeePassXC",          {"org.keepassxc.KeePassXC", "keepassxc"}},
+        {"Passwords and Keys", {"org.gnome.seahorse.Application"}},
+        {"KWalletManager",     {"org.kde.kwalletmanager5"}},
+        {"GNOME Terminal",     {"org.gnome.Terminal"}},
+        {"Console",            {"org.gnome.Console"}},
+        {"Konsole",            {"org.kde.konsole"}},
+        {"XTerm",              {"xterm"}},
+        {"Warp",               {"dev.warp.Warp", "dev.warp.Warp-Stable"}},
+    };
+    // clang-format on
+    return list;
+}
+
 bool contains(std::optional<std::string_view> bundleIdentifier) {
     return bundleIdentifier && identifiers().contains(*bundleIdentifier);
 }

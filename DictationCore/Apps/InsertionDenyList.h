@@ -35,6 +35,19 @@ struct Entry {
 // The built-in entries, macOS first, in a fixed order.
 const std::vector<Entry>& entries();
 
+// One application of the entries as the settings list it: its name and
+// every identifier of the entries that names it, its Linux ids first (the
+// macOS id a synced row may carry goes with them). Applications that exist
+// only on macOS (its keychain, password and terminal applications, iTerm,
+// 1Password 7) keep their entries but are not listed.
+struct Application {
+    std::string displayName;
+    std::vector<std::string> identifiers;
+    friend bool operator==(const Application&, const Application&) = default;
+};
+// The applications in a fixed order: password managers, then terminals.
+const std::vector<Application>& applications();
+
 // Whether the identifier is exactly (case-sensitive, no trimming) one of the
 // entries' identifiers. An absent identifier is not.
 bool contains(std::optional<std::string_view> bundleIdentifier);

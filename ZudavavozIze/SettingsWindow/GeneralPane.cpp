@@ -56,34 +56,33 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
                                        presentation->keepIconSwitch().isOn,
                                        [presentation](bool on) { presentation->setKeepsIcon(on); });
     keep->toggle()->setObjectName(QStringLiteral("keepsTrayIcon"));
-    std::vector<SettingsRadioRow*> radios;
-    for (const auto& row : presentation->radioRows()) {
-        const AppPresentationMode mode = row.mode;
-        auto* radio = new SettingsRadioRow(qs(row.title), qs(row.detail), row.isSelected, {});
-        radio->radio()->setObjectName(qs(caseName(mode)));
-        radios.push_back(radio);
-        shown->addRow(radio);
-        if (mode == AppPresentationMode::dockWindow) shown->addRow(keep);
-    }
+    auto radios = std::make_shared<std::vector<SettingsRadioRow*>>();
     auto refresh = [presentation, radios, keep] {
         const auto rows = presentation->radioRows();
-        for (std::size_t i = 0; i < rows.size() && i < radios.size(); ++i) {
-            const QSignalBlocker quiet(radios[i]->radio());
-            radios[i]->radio()->setChecked(rows[i].isSelected);
+        for (std::size_t i = 0; i < rows.size() && i < radios->size(); ++i) {
+            const QSignalBlocker quiet((*radios)[i]->radio());
+            (*radios)[i]->radio()->setChecked(rows[i].isSelected);
         }
         const auto toggle = presentation->keepIconSwitch();
         keep->setOn(toggle.isOn);
         keep->setEnabled(toggle.isEnabled);
     };
-    const auto rows = presentation->radioRows();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const AppPresentationMode mode = rows[i].mode;
-        connect(radios[i]->radio(), &QRadioButton::clicked, this, [presentation, mode, refresh] {
-            presentation->choose(mode);
-            refresh();
-        });
+    // The row's action is the choice, whether its radio or its text is clicked.
+    for (const auto& row : presentation->radioRows()) {
+        const AppPresentationMode mode = row.mode;
+        auto* radio =
+            new SettingsRadioRow(qs(row.title), qs(row.detail), row.isSelected, [presentation, mode, refresh] {
+                presentation->choose(mode);
+                refresh();
+            });
+        radio->radio()->setObjectName(qs(caseName(mode)));
+        radios->push_back(radio);
+        shown->addRow(radio);
+        if (mode == AppPresentationMode::dockWindow) shown->addRow(keep);
     }
     refresh();
+    SettingsBinding::keep(shown,
+                          settings.presentationMode.subscribe([refresh](const AppPresentationMode&) { refresh(); }));
     shown->setFooter(new SettingsFooterText(qs(PresentationSettingsSection::footer)));
     page->addContent(shown);
 
@@ -229,17 +228,21 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
 
     // The apps that only ever get the clipboard.
     auto* never = new SettingsSection(QStringLiteral("Apps Quillotte never types into"));
-    for (const auto& entry : InsertionDenyList::entries()) {
-        const std::string id = entry.bundleIdentifier;
-        auto* row = new SettingsSwitchRow(qs(entry.displayName), std::nullopt, std::nullopt,
-                                          NeverTypeInto::isOn(settings, id), [this, &settings, id](bool on) {
-                                              settings.setInsertionOverride(on, id);
-                                              if (s_.setInsertionDenied) s_.setInsertionDenied(on, id);
+    // One row per application: its switch holds all the identifiers it is
+    // known by, each stored as before.
+    for (const auto& app : InsertionDenyList::applications()) {
+        const std::vector<std::string> ids = app.identifiers;
+        auto* row = new SettingsSwitchRow(qs(app.displayName), std::nullopt, std::nullopt,
+                                          NeverTypeInto::isOn(settings, ids), [this, &settings, ids](bool on) {
+                                              for (const std::string& id : ids) {
+                                                  settings.setInsertionOverride(on, id);
+                                                  if (s_.setInsertionDenied) s_.setInsertionDenied(on, id);
+                                              }
                                           });
-        row->setObjectName(QStringLiteral("never.") + qs(id));
-        row->toggle()->setAccessibleName(QStringLiteral("Copy instead of typing in ") + qs(entry.displayName));
-        SettingsBinding::keep(row, settings.insertionOverrides.subscribe([row, &settings, id](const std::string&) {
-            row->setOn(NeverTypeInto::isOn(settings, id));
+        row->setObjectName(QStringLiteral("never.") + qs(ids.front()));
+        row->toggle()->setAccessibleName(QStringLiteral("Copy instead of typing in ") + qs(app.displayName));
+        SettingsBinding::keep(row, settings.insertionOverrides.subscribe([row, &settings, ids](const std::string&) {
+            row->setOn(NeverTypeInto::isOn(settings, ids));
         }));
         never->addRow(row);
     }

@@ -11,4 +11,10 @@ bool isOn(const AppSettings& settings, std::string_view bundleIdentifier) {
     return found != table.end() && found->second == InsertionStrategy::copyOnly;
 }
 
+bool isOn(const AppSettings& settings, const std::vector<std::string>& bundleIdentifiers) {
+    for (const std::string& id : bundleIdentifiers)
+        if (!isOn(settings, id)) return false;
+    return !bundleIdentifiers.empty();
+}
+
 } // namespace quillotte::NeverTypeInto

@@ -49,6 +49,33 @@ TEST(InsertionDenyList, NamesLinuxTerminalsAndPasswordManagers) {
     EXPECT_EQ(InsertionDenyList::entry("org.kde.konsole")->displayName, "Konsole");
 }
 
+// The settings list one row per application, only applications a Linux
+// desktop runs, and every identifier an entry keeps stays in the list.
+TEST(InsertionDenyList, ApplicationsListEachLinuxApplicationOnceOverItsEntries) {
+    std::set<std::string> names, listed;
+    for (const auto& app : InsertionDenyList::applications()) {
+        SCOPED_TRACE(app.displayName);
+        EXPECT_TRUE(names.insert(app.displayName).second) << "listed twice";
+        ASSERT_FALSE(app.identifiers.empty());
+        for (const auto& id : app.identifiers) {
+            const auto entry = InsertionDenyList::entry(id);
+            ASSERT_TRUE(entry) << id << " is no entry";
+            EXPECT_EQ(entry->displayName, app.displayName) << id;
+            EXPECT_TRUE(listed.insert(id).second) << id << " in two applications";
+        }
+    }
+    EXPECT_EQ(names,
+              (std::set<std::string>{"1Password", "Bitwarden", "KeePassXC", "Passwords and Keys", "KWalletManager",
+                                     "GNOME Terminal", "Console", "Konsole", "XTerm", "Warp"}));
+    std::set<std::string> unlisted;
+    for (const auto& e : InsertionDenyList::entries())
+        if (!listed.contains(e.bundleIdentifier)) unlisted.insert(e.bundleIdentifier);
+    EXPECT_EQ(unlisted,
+              (std::set<std::string>{"com.apple.keychainaccess", "com.apple.Passwords", "com.agilebits.onepassword7",
+                                     "com.apple.Terminal", "com.googlecode.iterm2"}))
+        << "only the applications of macOS alone";
+}
+
 TEST(InsertionDenyList, EntryLookup) {
     EXPECT_EQ(InsertionDenyList::entry("com.apple.Passwords"),
               (InsertionDenyList::Entry{"com.apple.Passwords", "Passwords", Confidence::verified}));
