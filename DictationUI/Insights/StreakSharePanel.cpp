@@ -86,6 +86,21 @@ StreakSharePanel::StreakSharePanel(ShareCardContent content, const ViewEnvironme
     buttons->addWidget(done);
     buttons->addStretch(1);
     v->addLayout(buttons);
+
+    // Said only when a save failed; the panel stays open for another try.
+    problem_ = new TextBlock(QString(), note);
+    problem_->setObjectName("saveProblem");
+    problem_->setAlignment(Qt::AlignHCenter);
+    problem_->setColor(resolve(ColorToken::systemRed, e));
+    problem_->hide();
+    v->addWidget(problem_);
+}
+
+bool StreakSharePanel::saveChosenFile(const QString& path) {
+    const bool saved = savePicture(path);
+    problem_->setText(saved ? QString() : QString::fromLatin1(cannotSaveText));
+    problem_->setVisible(!saved);
+    return saved;
 }
 
 bool StreakSharePanel::savePicture(const QString& path) const {
@@ -107,7 +122,7 @@ void StreakSharePanel::chooseFile() {
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setDefaultSuffix(QStringLiteral("png"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) { (void)savePicture(path); });
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) { (void)saveChosenFile(path); });
     dialog->open();
 }
 

@@ -12,6 +12,10 @@
 class QAbstractButton;
 
 namespace quillotte {
+class TextBlock;
+}
+
+namespace quillotte {
 
 // The panel that shares a streak or a milestone as a picture: a reduced
 // preview of the share card, a note that the picture holds only the number
@@ -29,6 +33,12 @@ public:
     const std::optional<QImage>& picture() const { return picture_; }
     // Writes the picture as PNG; false when there is none or it cannot be written.
     bool savePicture(const QString& path) const;
+    // Saves to the file chosen in the file panel; a failure is said in the
+    // panel, under its buttons, until a later save succeeds.
+    bool saveChosenFile(const QString& path);
+    static constexpr const char* cannotSaveText = "The picture could not be saved. Pick another folder and try again.";
+    // The line that says a save failed; hidden otherwise.
+    TextBlock* saveProblem() const { return problem_; }
     // Puts the picture on the clipboard as an image; false without one.
     bool copyPicture() const;
     QAbstractButton* saveButton() const { return save_; }
@@ -43,6 +53,7 @@ private:
     QAbstractButton* save_ = nullptr;
     QAbstractButton* copy_ = nullptr;
     QAbstractButton* done_ = nullptr;
+    TextBlock* problem_ = nullptr;
 };
 
 } // namespace quillotte

@@ -49,7 +49,6 @@ DictionaryPane::DictionaryPane(std::shared_ptr<DictionaryPaneModel> model, const
     EditorialPageLayout layout;
     auto* page = new EditorialPage(layout);
     outer->addWidget(page);
-    page->addContent(new TextBlock("Dictionary", EditorialStyles::pageTitle(environment)));
 
     engine_ = new PaneSection("This model", std::nullopt, environment);
     page->addContent(engine_);
@@ -256,7 +255,9 @@ void DictionaryPane::importFrom(const std::string& path) {
 bool DictionaryPane::exportTo(const std::string& path, PersonalizationFileFormat format) {
     const PersonalizationExportDocument document{format == PersonalizationFileFormat::json ? model_->jsonExport()
                                                                                            : model_->csvExport()};
-    return PersonalizationFiles::write(path, document);
+    if (PersonalizationFiles::write(path, document)) return true;
+    model_->notice.set(std::string(PersonalizationFiles::cannotWriteNotice));
+    return false;
 }
 
 } // namespace quillotte

@@ -50,7 +50,8 @@ public:
     // Reads the file at `path` and hands its text to the model; a file that
     // is not UTF-8 gets a notice.
     void importFrom(const std::string& path);
-    // Writes the export in `format` to `path`; false when it could not.
+    // Writes the export in `format` to `path`; false, and a notice that
+    // says so, when it could not.
     bool exportTo(const std::string& path, PersonalizationFileFormat format);
     // Asks to delete an entry: the confirmation shows.
     void askToDelete(const DictionaryEntry& entry);

@@ -18,6 +18,7 @@ bool write(const std::string& path, const PersonalizationExportDocument& documen
 bool isJSONPath(const std::string& path);
 
 inline constexpr const char* cannotOpenNotice = "That file could not be opened.";
+inline constexpr const char* cannotWriteNotice = "The export could not be written. Pick another folder and try again.";
 
 } // namespace PersonalizationFiles
 

@@ -45,7 +45,6 @@ SnippetsPane::SnippetsPane(std::shared_ptr<SnippetsPaneModel> model, const ViewE
     outer->setContentsMargins(0, 0, 0, 0);
     auto* page = new EditorialPage(EditorialPageLayout{});
     outer->addWidget(page);
-    page->addContent(new TextBlock("Snippets", EditorialStyles::pageTitle(environment)));
 
     list_ = new PaneSection("Snippets", QString(PersonalizationPaneTexts::snippetsFooter), environment);
     auto* bar = new QWidget;
@@ -210,7 +209,9 @@ void SnippetsPane::importFrom(const std::string& path) {
 bool SnippetsPane::exportTo(const std::string& path, PersonalizationFileFormat format) {
     const PersonalizationExportDocument document{format == PersonalizationFileFormat::json ? model_->exportJSON()
                                                                                            : model_->exportPlainText()};
-    return PersonalizationFiles::write(path, document);
+    if (PersonalizationFiles::write(path, document)) return true;
+    model_->notice.set(std::string(PersonalizationFiles::cannotWriteNotice));
+    return false;
 }
 
 } // namespace quillotte

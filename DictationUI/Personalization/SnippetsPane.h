@@ -41,6 +41,8 @@ public:
 
     void setFileDialogs(FileDialogs dialogs);
     void importFrom(const std::string& path);
+    // Writes the export in `format` to `path`; false, and a notice that
+    // says so, when it could not.
     bool exportTo(const std::string& path, PersonalizationFileFormat format);
     void askToDelete(const SnippetEntry& entry);
 

@@ -197,6 +197,12 @@ TEST_F(InsightsPageViewTest, AYearOfUseShowsEveryCardAndSharesTheStreakAsAPictur
     const QString file = dir.filePath("streak.png");
     EXPECT_TRUE(panel->savePicture(file));
     EXPECT_EQ(QImage(file).size(), QSize(1080, 1080));
+    // A file the panel cannot write is said in the panel, never passed for saved.
+    EXPECT_FALSE(panel->saveChosenFile(dir.filePath("no such folder/streak.png")));
+    EXPECT_TRUE(panel->saveProblem()->isVisibleTo(panel));
+    EXPECT_EQ(panel->saveProblem()->text(), StreakSharePanel::cannotSaveText);
+    EXPECT_TRUE(panel->saveChosenFile(dir.filePath("again.png")));
+    EXPECT_FALSE(panel->saveProblem()->isVisibleTo(panel));
     EXPECT_TRUE(panel->copyPicture());
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(1080, 1080));
     panel->doneButton()->click();

@@ -8,6 +8,7 @@
 #include "DictationUI/Personalization/DictionaryPaneModel.h"
 #include "DictationUI/Personalization/DictionaryRow.h"
 #include "DictationUI/Personalization/LearnedCorrectionsSection.h"
+#include "DictationUI/Personalization/PersonalizationFiles.h"
 #include "DictationUI/Personalization/SnippetEditorSheet.h"
 #include "DictationUI/Personalization/SnippetsPane.h"
 #include "DictationUI/Personalization/SnippetsPaneModel.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace quillotte::testing {
@@ -322,6 +324,64 @@ TEST_F(PanesRender, TheSnippetsPaneAndSheetCountCharactersAndSave) {
     EXPECT_FALSE(pane.sheet());
     ASSERT_EQ(service->snippets.size(), 3u);
     EXPECT_EQ(service->snippets.back().expansion, "Merci 🙏🏽 Zoë");
+}
+
+// An export that cannot be written says so under the buttons instead of
+// passing for done, and a file that was written is whole. The settings
+// window heads each pane with its title, so the panes draw none of their own.
+TEST_F(PanesRender, AnExportThatCannotBeWrittenSaysSoAndThePanesDrawNoTitleOfTheirOwn) {
+    QTemporaryDir dir;
+    const std::string nowhere = (dir.path() + "/no such folder/export.csv").toStdString();
+    const std::string written = (dir.path() + "/export.json").toStdString();
+    auto dictionaryModel = DictionaryPaneModel::make(service, scheduler.main());
+    DictionaryPane dictionary(dictionaryModel, ViewEnvironment{});
+    auto snippetsModel = SnippetsPaneModel::make(service, scheduler.main());
+    SnippetsPane snippets(snippetsModel, ViewEnvironment{});
+    using SavePath = std::function<std::optional<std::string>(QWidget*, PersonalizationFileFormat, const std::string&)>;
+    struct Pane {
+        QWidget* widget;
+        Observable<std::optional<std::string>>* notice;
+        std::function<void(SavePath)> setSavePath;
+        const char* title;
+    };
+    const Pane panes[] = {
+        {&dictionary, &dictionaryModel->notice,
+         [&](SavePath save) {
+             dictionary.setFileDialogs({nullptr, save});
+         },
+         "Dictionary"},
+        {&snippets, &snippetsModel->notice,
+         [&](SavePath save) {
+             snippets.setFileDialogs({nullptr, save});
+         },
+         "Snippets"},
+    };
+    for (const Pane& pane : panes) {
+        SCOPED_TRACE(pane.title);
+        pane.widget->resize(720, 1200);
+        pane.widget->show();
+        settle(scheduler);
+        for (auto* block : childrenOf<TextBlock>(*pane.widget))
+            EXPECT_FALSE(block->text() == pane.title && block->style().size >= EditorialStyles::pageTitle({}).size)
+                << "a page title of its own";
+
+        std::string path = nowhere;
+        pane.setSavePath(
+            [&](QWidget*, PersonalizationFileFormat, const std::string&) { return std::optional<std::string>(path); });
+        pane.widget->findChild<QPushButton*>("exportCSV")->click();
+        settle(scheduler);
+        EXPECT_EQ(pane.notice->get(), std::string(PersonalizationFiles::cannotWriteNotice));
+        EXPECT_TRUE(shows(*pane.widget, "The export could not be written."));
+        EXPECT_FALSE(std::filesystem::exists(nowhere));
+
+        pane.notice->set(std::nullopt);
+        path = written;
+        pane.widget->findChild<QPushButton*>("exportJSON")->click();
+        settle(scheduler);
+        EXPECT_EQ(pane.notice->get(), std::nullopt);
+        EXPECT_TRUE(std::filesystem::file_size(written) > 0);
+        pane.widget->hide();
+    }
 }
 
 // The list is drawn anew from what each load or save brings back: a row's
