@@ -94,7 +94,20 @@ Task<void> HomeModel::load(std::weak_ptr<HomeModel> weak, Date now) {
         self->log_.error("home streak read failed: %{public}s", summaries.error().c_str());
         co_return;
     }
-    self->facts.set(InsightsFacts::make(*summaries, {}, self->goal_, today, Calendar::gregorian(zone)));
+    self->factsInputs_ = FactsInputs{std::move(*summaries), today, zone};
+    self->applyFacts();
+}
+
+void HomeModel::setGoal(DailyGoal goal) {
+    if (goal == goal_) return;
+    goal_ = std::move(goal);
+    applyFacts();
+}
+
+void HomeModel::applyFacts() {
+    if (!factsInputs_) return;
+    const FactsInputs& in = *factsInputs_;
+    facts.set(InsightsFacts::make(in.summaries, {}, goal_, in.today, Calendar::gregorian(in.zone)));
 }
 
 } // namespace quillotte

@@ -42,6 +42,9 @@ public:
 
     const std::shared_ptr<HomeHistory>& backend() const { return backend_; }
     const DailyGoal& goal() const { return goal_; }
+    // A changed daily goal: the facts of the last read are measured against
+    // it at once (a later load keeps it).
+    void setGoal(DailyGoal goal);
 
     Observable<std::optional<DictationRecord>> latestRecord;
     Observable<std::vector<DictationRecord>> todayRecords;
@@ -63,8 +66,17 @@ private:
     // day is counted whole and agrees with the goal ring.
     void applyTodayTotals(const DayDictationStats& day);
 
+    // What the facts were last made from, for a change of the goal.
+    struct FactsInputs {
+        std::vector<SessionSummary> summaries;
+        DayKey today;
+        TimeZone zone;
+    };
+    void applyFacts();
+
     std::shared_ptr<HomeHistory> backend_;
     DailyGoal goal_;
+    std::optional<FactsInputs> factsInputs_;
     std::function<TimeZone()> zone_;
     platform::Logger log_{"Home"};
 };

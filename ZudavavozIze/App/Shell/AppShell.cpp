@@ -135,6 +135,10 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
     // The one home model, shared by the main window's home page and the panel's.
     shell->home_ =
         std::make_shared<HomeModel>(homeHistory(environment.store().historyStore()), settings.dailyGoal.get());
+    // Home and the panel measure against the goal of the moment, as Insights does.
+    shell->goalWatch_ = settings.dailyGoal.subscribe([home = std::weak_ptr(shell->home_)](const DailyGoal& goal) {
+        if (auto model = home.lock()) model->setGoal(goal);
+    });
     // The pages go into the process's one view registry, beside the settings' panes.
     std::shared_ptr<ShellPageRegistry> pages(&ViewRegistry::shared(), [](ShellPageRegistry*) {});
     registerShellPages(*pages, environment, in.formatting, shell->home_);

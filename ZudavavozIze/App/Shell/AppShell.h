@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DictationCore/Concurrency/Subscription.h"
 #include "DictationUI/Shell/MainWindowView.h"
 #include "Platform/Accessibility/DisplayAccessibility.h"
 #include "Platform/Panel/PanelWindowServices.h"
@@ -73,6 +74,8 @@ private:
     std::shared_ptr<PresentationController> presentation_;
     std::shared_ptr<StreakStatusModel> streak_;
     std::unique_ptr<platform::DisplayAccessibility> display_;
+    // Hands a changed daily goal to the home model (last: it goes first).
+    Subscription goalWatch_;
 };
 
 } // namespace quillotte

@@ -129,6 +129,29 @@ TEST_F(HomeModelTest, ABusyDayIsCountedWholeAndAgreesWithTheRing) {
     EXPECT_EQ(model->facts.get()->streak.todayTotals.dictations, model->todayDictationCount.get());
 }
 
+// A goal changed in the settings is measured against at once, on what the
+// last read brought, and kept by the loads after it.
+TEST_F(HomeModelTest, AChangedGoalIsMeasuredAgainstAtOnceAndByLaterLoads) {
+    history->records = {record(-60, 40), record(-120, 40)};
+    auto model = makeModel(history);
+    model->setGoal(DailyGoal::dictations(2));
+    EXPECT_FALSE(model->facts.get()) << "nothing read yet, nothing made up";
+    load(model);
+    ASSERT_TRUE(model->facts.get());
+    EXPECT_EQ(model->facts.get()->streak.goal, DailyGoal::dictations(2));
+    EXPECT_EQ(model->facts.get()->streak.current, 1) << "two of two dictations meet today";
+    const int reads = history->reads;
+
+    model->setGoal(DailyGoal::words(100));
+    EXPECT_EQ(history->reads, reads) << "no new read";
+    EXPECT_EQ(model->facts.get()->streak.goal, DailyGoal::words(100));
+    EXPECT_EQ(model->facts.get()->streak.current, 0) << "80 of 100 words do not";
+    history->records.push_back(record(-180, 30));
+    load(model);
+    EXPECT_EQ(model->goal(), DailyGoal::words(100));
+    EXPECT_EQ(model->facts.get()->streak.current, 1) << "110 words do";
+}
+
 // Without the day's count, today's numbers come from the newest dictations
 // that were read.
 TEST_F(HomeModelTest, WhenTheDaysCountFailsTheNewestDictationsCount) {
