@@ -3,6 +3,7 @@
 #include "DictationCore/Concurrency/RunBlocking.h"
 #include "DictationSpeech/SystemTranscriber/AppleTranscriberEngine.h"
 #include "DictationSpeech/Whisper/WhisperEngine.h"
+#include "ZudavavozIze/Presentation/SystemSettingsLink.h"
 
 namespace quillotte {
 
@@ -35,11 +36,16 @@ Task<std::optional<AudioFormat>> EnvironmentSessionServices::captureFormatFor(st
     co_return AudioFormat{format->sampleRate, int(format->channelCount)};
 }
 
+// The page opens as the other grant fixes open theirs: the desktop's own
+// settings where it has the page, else our page that says the fix.
 void EnvironmentSessionServices::openSettingsPage(SessionSettingsPage page) {
-    if (page == SessionSettingsPage::microphonePrivacy)
+    if (page == SessionSettingsPage::microphonePrivacy) {
         d_.log.notice("the microphone is refused: allow this user to record in the sound settings");
-    else
+        openSystemSettings(SystemSettingsLink::microphone);
+    } else {
         d_.log.notice("keys cannot be watched: on Wayland add the user to the \"input\" group and log in again");
+        openSystemSettings(SystemSettingsLink::inputMonitoring);
+    }
 }
 
 void EnvironmentSessionServices::restartApplication() {

@@ -15,7 +15,7 @@ namespace quillotte {
 
 // The desktop and the application as the dictation session sees them: the
 // pasteboard, the focused field's grants and keys, the engines' capture
-// formats, the notes for a refused grant and the relaunch.
+// formats, the settings page for a refused grant and the relaunch.
 class EnvironmentSessionServices final : public SessionDesktop, public SessionHost {
 public:
     struct Dependencies {

@@ -192,6 +192,11 @@ std::vector<SessionEffect> DictationSessionCoordinator::applyTransition(const Se
         if (auto announcement = pill_->announcementFor(transition.state, transcription_.progressHint()))
             pill_->announce(announcement->label, announcement->priority);
         markSessionStage(transition.state);
+        // A failure that asks nothing of the user goes as a notice goes; one
+        // whose fix is a grant stays until it is answered or dismissed.
+        if (const auto* failed = transition.state.getIf<SessionState::Error>();
+            failed && !errorAwaitsAnswer(failed->error))
+            retireErrorLater();
     }
     for (const SessionEffect& effect : transition.effects) runEffect(effect);
     return transition.effects;
@@ -358,11 +363,23 @@ void DictationSessionCoordinator::endSessionPresentation() {
 
 void DictationSessionCoordinator::scheduleDismiss() {
     dismissTask_.cancel();
-    dismissTask_.set(spawn(main_, dismissAfterDelay(weak_from_this(), continuousClock_, currentStage())));
+    dismissTask_.set(spawn(main_, dismissAfterDelay(weak_from_this(), continuousClock_, currentStage(), dismissDelay)));
 }
 
-Task<void> DictationSessionCoordinator::dismissAfterDelay(Weak weak, ContinuousClock* clock, StageTicket stage) {
-    tl::expected<void, Cancelled> slept = co_await sleep(*clock, dismissDelay);
+bool DictationSessionCoordinator::errorAwaitsAnswer(const SessionError& error) {
+    return error.is<SessionError::MicrophonePermissionDenied>() ||
+           error.is<SessionError::InputMonitoringPermissionDenied>();
+}
+
+void DictationSessionCoordinator::retireErrorLater() {
+    dismissTask_.cancel();
+    dismissTask_.set(
+        spawn(main_, dismissAfterDelay(weak_from_this(), continuousClock_, currentStage(), errorLifetime)));
+}
+
+Task<void> DictationSessionCoordinator::dismissAfterDelay(Weak weak, ContinuousClock* clock, StageTicket stage,
+                                                          Duration delay) {
+    tl::expected<void, Cancelled> slept = co_await sleep(*clock, delay);
     if (!slept || isCancelled()) co_return;
     auto self = weak.lock();
     if (!self || !self->isCurrentStage(stage)) co_return;

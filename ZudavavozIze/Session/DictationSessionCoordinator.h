@@ -93,6 +93,10 @@ class DictationSessionCoordinator final : public std::enable_shared_from_this<Di
                                           private CleanupStageListener,
                                           private InsertionStageListener {
 public:
+    // How long a failure that needs no answer stays in the pill: the
+    // lifetime of the pill's notices.
+    static constexpr Duration errorLifetime = seconds(6);
+
     struct Dependencies {
         MainExecutor* main = nullptr;
         // Where the history row is written, off the main executor.
@@ -236,7 +240,11 @@ private:
     void setListIsOpen(bool open);
     void endSessionPresentation();
     void scheduleDismiss();
-    static Task<void> dismissAfterDelay(Weak weak, ContinuousClock* clock, StageTicket stage);
+    static Task<void> dismissAfterDelay(Weak weak, ContinuousClock* clock, StageTicket stage, Duration delay);
+    // The failure's pill goes after the notices' lifetime unless it waits
+    // for the user: a refused grant, whose button opens its settings.
+    static bool errorAwaitsAnswer(const SessionError& error);
+    void retireErrorLater();
     static std::string sessionErrorDescription(const SessionError& error);
     void markSessionStage(const SessionState& newState);
     void endHeadSignpost();

@@ -1,4 +1,7 @@
 #include "DictationUI/Shell/MainWindowFrame.h"
+#include "Platform/Accessibility/FakeTextFieldAccess.h"
+#include "Platform/Input/FakeKeyboard.h"
+#include "ZudavavozIze/App/EnvironmentSessionServices.h"
 #include "ZudavavozIze/Presentation/LaunchAtLogin.h"
 #include "ZudavavozIze/Presentation/PresentationCommands.h"
 #include "ZudavavozIze/Presentation/PresentationCopy.h"
@@ -89,6 +92,21 @@ TEST(SystemSettingsLinks, OpenThroughTheOpenerSetAtLaunchAndNothingWithoutOne) {
     opener->answer = false;
     EXPECT_FALSE(openSystemSettings(SystemSettingsLink::keyboard)) << "a page that did not open is no success";
     EXPECT_EQ(opener->opened, (std::vector{SystemSettingsLink::inputMonitoring, SystemSettingsLink::keyboard}));
+    setSystemSettingsOpener(nullptr);
+}
+
+// The pill's "Open Settings" after a refused grant opens that grant's page,
+// as the set-up's and the tray's fixes do.
+TEST(SystemSettingsLinks, ThePillsOpenSettingsOpensThePageOfTheRefusedGrant) {
+    auto opener = std::make_shared<RecordingOpener>();
+    setSystemSettingsOpener(opener);
+    platform::FakeTextFieldAccess accessibility;
+    platform::FakeKeyboard keyboard;
+    EnvironmentSessionServices services(
+        {nullptr, AccessibilityGate(accessibility, keyboard), nullptr, nullptr, {}, platform::Logger("Session")});
+    services.openSettingsPage(SessionSettingsPage::microphonePrivacy);
+    services.openSettingsPage(SessionSettingsPage::inputMonitoringPrivacy);
+    EXPECT_EQ(opener->opened, (std::vector{SystemSettingsLink::microphone, SystemSettingsLink::inputMonitoring}));
     setSystemSettingsOpener(nullptr);
 }
 

@@ -245,6 +245,29 @@ TEST(SessionSilenceGate, AnEmptyResultFailsAsEmpty) {
     EXPECT_TRUE(contains(h.messages(), "session failed: speechEngineFailed(empty)"));
 }
 
+// "Nothing heard" asks nothing of the user and goes after a notice's
+// lifetime; a refused microphone waits for its button or a dismissal.
+TEST(SessionSilenceGate, AFailureThatNeedsNoAnswerRetiresAfterTheNoticeLifetime) {
+    SessionHarness h;
+    h.speech->result = TranscriptResult{"   ", std::nullopt, std::nullopt};
+    h.hold();
+    h.release();
+    ASSERT_TRUE(h.state().is<SessionState::Error>());
+    h.wait(DictationSessionCoordinator::errorLifetime - milliseconds(100));
+    EXPECT_TRUE(h.state().is<SessionState::Error>()) << "shown for the whole lifetime";
+    const auto dismissals = std::count(h.pill->calls.begin(), h.pill->calls.end(), "dismiss");
+    h.wait(milliseconds(100));
+    EXPECT_TRUE(h.state().is<SessionState::Idle>()) << caseName(h.state());
+    EXPECT_EQ(std::count(h.pill->calls.begin(), h.pill->calls.end(), "dismiss"), dismissals + 1);
+
+    SessionHarness refused;
+    refused.capture->prepareFailure = AudioCaptureFailure::permissionDenied();
+    refused.hold();
+    ASSERT_TRUE(refused.state().is<SessionState::Error>());
+    refused.wait(seconds(60));
+    EXPECT_TRUE(refused.state().is<SessionState::Error>()) << "the grant's fix stays offered";
+}
+
 TEST(SessionTimeLimits, AnEngineThatNeverAnswersEndsTheSessionAtTwentyFiveSeconds) {
     SessionHarness h;
     h.speech->finishHang = Hang::untilCancelled;
