@@ -82,7 +82,7 @@ LevelCompleteCard::LevelCompleteCard(Content content, QWidget* buttons, QWidget*
 
 TeachScreenCopy LevelCompleteCard::copy() const {
     return TeachScreenCopy::levelComplete(content_.level, content_.chapterName, content_.wasFiveForFive,
-                                          content_.sentencesDone);
+                                          content_.sentencesDone, content_.nextLevel);
 }
 
 void LevelCompleteCard::setBurstAmount(double amount) { burst_->setAmount(amount); }

@@ -28,6 +28,8 @@ class LevelCompleteCard final : public QWidget {
 public:
     struct Content {
         std::int64_t level = 1;
+        // Where the course goes on; 0: the level after.
+        std::int64_t nextLevel = 0;
         std::string chapterName;
         bool wasFiveForFive = false;
         std::int64_t sentencesDone = 0;

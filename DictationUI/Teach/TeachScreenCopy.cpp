@@ -9,13 +9,14 @@ using Key = TeachStrings::Key;
 std::string t(Key key) { return TeachStrings::text(key); }
 } // namespace
 
-TeachScreenCopy TeachScreenCopy::levelComplete(std::int64_t level, const std::string& chapterName,
-                                               bool wasFiveForFive, std::int64_t sentencesDone) {
+TeachScreenCopy TeachScreenCopy::levelComplete(std::int64_t level, const std::string& chapterName, bool wasFiveForFive,
+                                               std::int64_t sentencesDone, std::int64_t nextLevel) {
     TeachScreenCopy copy;
+    const std::int64_t next = nextLevel > 0 ? nextLevel : level + 1;
     copy.eyebrow = TeachStrings::fill(Key::levelEyebrow, {level, chapterName});
     copy.title = wasFiveForFive ? t(Key::levelTitlePerfect) : TeachStrings::format(Key::levelTitle, {level});
-    copy.line = level == 59 ? TeachStrings::format(Key::levelLineLast, {sentencesDone})
-                            : TeachStrings::format(Key::levelLine, {sentencesDone, level + 1});
+    copy.line = next == 60 ? TeachStrings::format(Key::levelLineLast, {sentencesDone})
+                           : TeachStrings::format(Key::levelLine, {sentencesDone, next});
     return copy;
 }
 

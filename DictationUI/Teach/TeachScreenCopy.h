@@ -14,8 +14,9 @@ struct TeachScreenCopy {
     std::string line;
     friend bool operator==(const TeachScreenCopy&, const TeachScreenCopy&) = default;
 
+    // `nextLevel` is the level the course goes on at; 0: the one after `level`.
     static TeachScreenCopy levelComplete(std::int64_t level, const std::string& chapterName, bool wasFiveForFive,
-                                         std::int64_t sentencesDone);
+                                         std::int64_t sentencesDone, std::int64_t nextLevel = 0);
     static TeachScreenCopy allDone(const std::string& date, std::int64_t minutes, std::int64_t coveredSounds,
                                    bool isPhone);
     // Where the user stands in the deep set: level and chapter, the

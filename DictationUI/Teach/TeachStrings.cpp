@@ -270,6 +270,9 @@ constexpr Entry kEntries[] = {
     {Key::codeErrorNewer, "code.error.newer", "That code came from a newer version of Quillotte."},
     {Key::codeErrorMangled, "code.error.mangled", "That code lost a character on the way. Ask for it again."},
     {Key::codeErrorUnreadable, "code.error.unreadable", "That code has the right shape and the wrong content inside it."},
+    {Key::levelHasNoSentences, "level.empty", "Level %d has no sentences on this computer yet. The course goes on at level %d."},
+    {Key::levelHasNoSentencesLast, "level.empty.last", "Level %d has no sentences on this computer yet, and none after it has any."},
+    {Key::pathBandNoSentences, "path.band.empty", "%d \u00B7 %@ \u00B7 No sentences on this computer yet: skipped"},
 };
 // clang-format on
 static_assert(std::size(kEntries) == TeachStrings::keyCount);

@@ -269,9 +269,12 @@ struct TeachStrings {
         codeErrorNotACode,
         codeErrorNewer,
         codeErrorMangled,
-        codeErrorUnreadable
+        codeErrorUnreadable,
+        levelHasNoSentences,
+        levelHasNoSentencesLast,
+        pathBandNoSentences
     };
-    static constexpr std::size_t keyCount = 249;
+    static constexpr std::size_t keyCount = 252;
 
     // One value for a placeholder: an integer for "%d", a text for "%@".
     using Argument = std::variant<std::int64_t, std::string>;

@@ -31,7 +31,40 @@ std::shared_ptr<MacTeachModel> MacTeachModel::make(Environment environment, std:
 }
 
 MacTeachModel::MacTeachModel(Environment environment, std::optional<VoiceSets> sets)
-    : env_(std::move(environment)), sets_(std::move(sets)) {}
+    : env_(std::move(environment)), sets_(std::move(sets)) {
+    if (sets_) plan_ = VoiceSetPlan::levels(*sets_, prompts(), {}, {});
+}
+
+bool MacTeachModel::hasSentences(std::int64_t level) const {
+    return std::any_of(plan_.begin(), plan_.end(),
+                       [level](const VoiceLevel& l) { return l.number == level && !l.sentences.empty(); });
+}
+
+std::optional<std::int64_t> MacTeachModel::nextLevelWithSentences(std::int64_t level) const {
+    for (std::int64_t n = std::max<std::int64_t>(level + 1, 1); n <= lastLevel; ++n)
+        if (hasSentences(n)) return n;
+    return std::nullopt;
+}
+
+bool MacTeachModel::isCourseDone() const {
+    for (std::int64_t n = 1; n <= lastLevel; ++n)
+        if (hasSentences(n) && !isDone(path.get(), n)) return false;
+    return true;
+}
+
+bool MacTeachModel::isUnlocked(std::int64_t level) const {
+    if (!sets_) return path.get().isUnlocked(level);
+    if (!hasSentences(level)) return false;
+    for (std::int64_t n = level - 1; n >= 1; --n) {
+        if (!hasSentences(n)) continue;
+        if (!isDone(path.get(), n)) return false;
+        break;
+    }
+    if (level <= 40) return true;
+    for (std::int64_t n = 1; n <= 40; ++n)
+        if (hasSentences(n) && !isDone(path.get(), n)) return false;
+    return true;
+}
 
 bool MacTeachModel::holdsForPreflight(HeldStart start) {
     if (!preflight.get().shouldShow(showsPreflight.get())) return false;
@@ -47,11 +80,25 @@ void MacTeachModel::startShortSet(bool hearsFirst) {
 }
 
 void MacTeachModel::startLevel(std::int64_t level, bool hearsFirst) {
-    if (holdsForPreflight(HeldStart::level(level, hearsFirst))) return;
     if (!sets_) return;
-    const std::vector<VoiceLevel> plan = VoiceSetPlan::levels(*sets_, prompts(), {}, {});
-    const auto planned = std::find_if(plan.begin(), plan.end(), [&](const VoiceLevel& l) { return l.number == level; });
-    if (planned == plan.end()) return;
+    // A level with nothing to read opens no session: past the last level
+    // with sentences the course is done, else the page says where it goes on.
+    if (!hasSentences(level)) {
+        if (isCourseDone()) {
+            TeachFlow next = flow.get();
+            next.page = TeachPage::allDoneSplash();
+            flow.set(next);
+        } else {
+            const std::optional<std::int64_t> after = nextLevelWithSentences(level);
+            problem.set(after ? TeachStrings::format(Key::levelHasNoSentences, {level, *after})
+                              : TeachStrings::format(Key::levelHasNoSentencesLast, {level}));
+        }
+        return;
+    }
+    if (holdsForPreflight(HeldStart::level(level, hearsFirst))) return;
+    const auto planned =
+        std::find_if(plan_.begin(), plan_.end(), [&](const VoiceLevel& l) { return l.number == level; });
+    if (planned == plan_.end()) return;
     sessionSet.set(TeachSet::level(level));
     // The session page shows only once a controller records: without one
     // the page stays where it is and says why.
@@ -143,7 +190,8 @@ Task<void> MacTeachModel::celebrating(std::weak_ptr<MacTeachModel> weak, std::sh
     const auto* shown = self->flow.get().page.getIf<TeachPage::LevelMoment>();
     if (!shown) co_return;
     TeachFlow next = self->flow.get();
-    next.page = shown->level < lastLevel ? TeachPage::levelCard(shown->level) : TeachPage::allDoneSplash();
+    next.page =
+        self->nextLevelWithSentences(shown->level) ? TeachPage::levelCard(shown->level) : TeachPage::allDoneSplash();
     self->flow.set(next);
 }
 
@@ -213,11 +261,16 @@ void MacTeachModel::continueFromLevelCard(bool hearsFirst) {
     const auto* card = flow.get().page.getIf<TeachPage::LevelCard>();
     if (!card) return;
     moment.set(nullptr);
-    const std::int64_t level = std::min(card->level + 1, lastLevel);
+    const std::optional<std::int64_t> level = nextLevelWithSentences(card->level);
     TeachFlow next = flow.get();
-    next.currentLevel = level;
+    if (!level) {
+        next.page = TeachPage::allDoneSplash();
+        flow.set(next);
+        return;
+    }
+    next.currentLevel = *level;
     flow.set(next);
-    startLevel(level, hearsFirst);
+    startLevel(*level, hearsFirst);
 }
 
 void MacTeachModel::leaveLevelCard() {
@@ -225,7 +278,7 @@ void MacTeachModel::leaveLevelCard() {
     const auto* card = flow.get().page.getIf<TeachPage::LevelCard>();
     if (!card) return;
     TeachFlow next = flow.get();
-    next.currentLevel = std::min(card->level + 1, lastLevel);
+    next.currentLevel = nextLevelWithSentences(card->level).value_or(lastLevel);
     next.page = TeachPage::path();
     flow.set(next);
 }
@@ -251,17 +304,22 @@ PathLevel MacTeachModel::pathLevel(std::int64_t n) const {
     if (static_cast<std::int64_t>(latest.size()) >= VoiceSets::sentencesPerLevel)
         level.state = TileState::done;
     else
-        level.state = state.isUnlocked(n) ? TileState::current : TileState::locked;
-    if (n == (level.chapter - 1) * 5 + 1)
-        level.bandTitle = TeachStrings::fill(
-            Key::pathBand, {level.chapter, std::string(teachChapterNames[static_cast<std::size_t>(level.chapter - 1)])});
+        level.state = isUnlocked(n) ? TileState::current : TileState::locked;
+    if (n == (level.chapter - 1) * 5 + 1) {
+        const std::string name(teachChapterNames[static_cast<std::size_t>(level.chapter - 1)]);
+        bool chapterHasSentences = false;
+        const auto range = VoiceSetPlan::levelsInChapter(level.chapter);
+        for (std::int64_t l = range.first; l <= range.last; ++l) chapterHasSentences |= hasSentences(l);
+        level.bandTitle = TeachStrings::fill(chapterHasSentences || !sets_ ? Key::pathBand : Key::pathBandNoSentences,
+                                             {level.chapter, name});
+    }
     level.bandIsDone = state.isChapterDone(level.chapter);
     return level;
 }
 
 std::int64_t MacTeachModel::currentLevel() const {
     for (std::int64_t n = 1; n <= lastLevel; ++n)
-        if (!isDone(path.get(), n)) return n;
+        if ((hasSentences(n) || !sets_) && !isDone(path.get(), n)) return n;
     return lastLevel;
 }
 
@@ -296,7 +354,7 @@ std::int64_t MacTeachModel::measuredChange() const {
         if (take.level >= 56 && take.level <= 59) second.push_back(take);
     }
     std::vector<VoiceSentence> again;
-    for (const VoiceLevel& level : VoiceSetPlan::levels(*sets_, prompts(), {}, {}))
+    for (const VoiceLevel& level : plan_)
         if (level.number >= 56 && level.number <= 59)
             again.insert(again.end(), level.sentences.begin(), level.sentences.end());
     const std::optional<ShortSetMap> before = ShortSetMap::build(first, sets_->shortSet);

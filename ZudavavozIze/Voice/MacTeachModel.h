@@ -113,8 +113,19 @@ public:
     std::vector<PathLevel> pathLevels() const;
     PathLevel pathLevel(std::int64_t level) const;
 
+    // The course walks only the levels that have sentences to read: on this
+    // computer the adaptive chapters (levels 41 to 55) and the last list
+    // (level 60) have none, so they are passed over and the course ends
+    // where the sentences end.
+    bool hasSentences(std::int64_t level) const;
+    // The first level after `level` with sentences; none past the last one.
+    std::optional<std::int64_t> nextLevelWithSentences(std::int64_t level) const;
+    // Every level with sentences has five latest takes.
+    bool isCourseDone() const;
+
     // The numbers the pages show, from `path`.
-    // The first level of 1 to 60 with fewer than five latest takes; 60 when all have five.
+    // The first level of 1 to 60 with sentences and fewer than five latest
+    // takes; 60 when all have five.
     std::int64_t currentLevel() const;
     std::int64_t answeredSentences() const;
     std::int64_t coveredSounds() const;
@@ -134,8 +145,14 @@ private:
                               bool wasShortSet);
     static Task<void> celebrating(std::weak_ptr<MacTeachModel> weak, std::shared_ptr<LevelMoment> moment);
 
+    // Open like the path's rule: the level with sentences before it is
+    // done, and from level 41 on every level of 1 to 40 that has sentences.
+    bool isUnlocked(std::int64_t level) const;
+
     Environment env_;
     std::optional<VoiceSets> sets_;
+    // The plan's levels, made once from the sets.
+    std::vector<VoiceLevel> plan_;
 };
 
 // The chapter of a level: (level - 1) / 5 + 1, within 1 and 12.

@@ -547,6 +547,7 @@ QWidget* VoicePage::levelCardPage(std::int64_t level) {
     MacTeachModel& teach = *model_;
     LevelCompleteCard::Content card;
     card.level = level;
+    card.nextLevel = teach.nextLevelWithSentences(level).value_or(0);
     card.chapterName = std::string(teachChapterNames[static_cast<std::size_t>(std::clamp<std::int64_t>((level - 1) / 5, 0, 11))]);
     card.wasFiveForFive = teach.path.get().keptTakes(level) >= 5;
     card.sentencesDone = teach.answeredSentences();

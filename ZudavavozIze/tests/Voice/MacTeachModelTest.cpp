@@ -4,6 +4,7 @@
 #include "ZudavavozIze/Voice/MacTeachModel.h"
 
 #include "DictationData/tests/support/StoreRun.h"
+#include "DictationUI/Teach/TeachScreenCopy.h"
 #include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/tests/Teach/TeachFakes.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
@@ -170,11 +171,14 @@ TEST(MacTeachModel, ALevelStartsAtItsFirstSentenceWithoutATake) {
     EXPECT_EQ(c.model->pathLevel(30).state, TileState::locked);
 }
 
-TEST(MacTeachModel, AFinishedLevelIsCelebratedThenItsCardAndLevelSixtyEndsOnTheSplash) {
-    for (const std::int64_t level : {std::int64_t{12}, std::int64_t{60}}) {
+// Level 59 is the last with sentences here (level 60's list is never
+// written on this computer), so it ends the course on the splash.
+TEST(MacTeachModel, AFinishedLevelIsCelebratedThenItsCardAndTheLastLevelWithSentencesEndsOnTheSplash) {
+    for (const std::int64_t level : {std::int64_t{12}, std::int64_t{59}}) {
         SCOPED_TRACE(level);
         Course c;
         c.model->startLevel(level, false);
+        ASSERT_TRUE(c.model->recording.get());
         for (int i = 0; i < 5; ++i) {
             c.recordOne();
             if (i < 4) c.model->recording.get()->sharedSession()->advance();
@@ -184,22 +188,66 @@ TEST(MacTeachModel, AFinishedLevelIsCelebratedThenItsCardAndLevelSixtyEndsOnTheS
         EXPECT_EQ(c.page(), TeachPage::levelMoment(level));
         ASSERT_TRUE(c.model->moment.get());
         c.scheduler.advance(seconds(3));
-        if (level < 60)
+        if (level < 59)
             EXPECT_EQ(c.page(), TeachPage::levelCard(level));
         else
             EXPECT_EQ(c.page(), TeachPage::allDoneSplash());
     }
     Course c;
-    c.model->flow.set({TeachPage::levelCard(59), true, 59});
+    c.model->flow.set({TeachPage::levelCard(58), true, 58});
     c.model->continueFromLevelCard(false);
-    EXPECT_EQ(c.model->flow.get().currentLevel, 60);
+    EXPECT_EQ(c.model->flow.get().currentLevel, 59);
     EXPECT_TRUE(c.page().is<TeachPage::Session>());
     c.model->closeSession();
     c.run();
+    c.model->flow.set({TeachPage::levelCard(59), true, 59});
+    c.model->continueFromLevelCard(false);
+    EXPECT_EQ(c.page(), TeachPage::allDoneSplash()) << "no level with sentences after 59";
+    EXPECT_FALSE(c.model->recording.get());
     c.model->flow.set({TeachPage::levelCard(60), true, 60});
     c.model->leaveLevelCard();
     EXPECT_EQ(c.model->flow.get().currentLevel, 60) << "no level above 60";
     EXPECT_TRUE(c.page().is<TeachPage::Path>());
+}
+
+// Levels 41 to 55 and 60 have nothing to read here: the course passes over
+// them, says so on the path and on a tap, and goes on at level 56.
+TEST(MacTeachModel, LevelsWithNothingToReadArePassedOverAndNeverADeadEnd) {
+    Course c;
+    for (int level = 1; level <= 40; ++level) c.fillLevel(level, 5, level * 100.0);
+    c.model->reloadPath();
+    for (const std::int64_t level : {41, 50, 55, 60}) EXPECT_FALSE(c.model->hasSentences(level)) << level;
+    EXPECT_TRUE(c.model->hasSentences(40));
+    EXPECT_TRUE(c.model->hasSentences(56));
+    EXPECT_EQ(c.model->nextLevelWithSentences(40), 56);
+    EXPECT_EQ(c.model->nextLevelWithSentences(59), std::nullopt);
+    EXPECT_EQ(c.model->currentLevel(), 56);
+    EXPECT_EQ(c.model->pathLevel(41).state, TileState::locked);
+    EXPECT_EQ(c.model->pathLevel(56).state, TileState::current) << "open once 1 to 40 are done";
+    EXPECT_EQ(c.model->pathLevel(41).bandTitle,
+              TeachStrings::fill(Key::pathBandNoSentences, {std::int64_t{9}, std::string(teachChapterNames[8])}));
+    EXPECT_EQ(c.model->pathLevel(36).bandTitle,
+              TeachStrings::fill(Key::pathBand, {std::int64_t{8}, std::string(teachChapterNames[7])}));
+
+    c.model->startLevel(41, false);
+    EXPECT_FALSE(c.model->recording.get()) << "no session without sentences";
+    EXPECT_EQ(c.model->problem.get(), TeachStrings::format(Key::levelHasNoSentences, {41, 56}));
+
+    c.model->flow.set({TeachPage::levelCard(40), true, 40});
+    c.model->continueFromLevelCard(false);
+    EXPECT_EQ(c.model->flow.get().currentLevel, 56);
+    ASSERT_TRUE(c.model->recording.get());
+    EXPECT_FALSE(c.model->recording.get()->session().sentences.get().empty());
+    EXPECT_EQ(TeachScreenCopy::levelComplete(40, "x", false, 200, c.model->nextLevelWithSentences(40).value_or(0)).line,
+              TeachStrings::format(Key::levelLine, {200, 56}));
+    c.model->closeSession();
+    c.run();
+
+    for (int level = 56; level <= 59; ++level) c.fillLevel(level, 5, 9000 + level * 10.0);
+    c.model->reloadPath();
+    EXPECT_TRUE(c.model->isCourseDone());
+    c.model->startLevel(c.model->currentLevel(), false);
+    EXPECT_EQ(c.page(), TeachPage::allDoneSplash()) << "Continue on a finished course shows its end";
 }
 
 TEST(MacTeachModel, ThePathsTilesAndThePagesNumbersComeFromTheLatestTakes) {
