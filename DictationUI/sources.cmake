@@ -97,6 +97,7 @@ set(DictationUI_HEADERS
   Kit/AnimatedValue.h
   Kit/AppDisplayName.h
   Kit/AppIconView.h
+  Kit/ApplicationIcon.h
   Kit/DesktopEntry.h
   Kit/EnvironmentAware.h
   Kit/FirstBaselineRow.h
@@ -306,6 +307,7 @@ set(DictationUI_SOURCES
   Kit/AnimatedValue.cpp
   Kit/AppDisplayName.cpp
   Kit/AppIconView.cpp
+  Kit/ApplicationIcon.cpp
   Kit/DesktopEntry.cpp
   Kit/EnvironmentAware.cpp
   Kit/FirstBaselineRow.cpp

@@ -54,6 +54,10 @@ std::optional<std::string> foreignPlatformWord(std::string_view text) {
         for (const std::string_view foreign : foreignWords)
             if (word == foreign) return std::string(foreign);
         if (word == "globe" && i + 1 < words.size() && words[i + 1] == "key") return std::string("globe key");
+        // Linux desktops have a tray, and no permission of that name.
+        if (word == "menu" && i + 1 < words.size() && words[i + 1] == "bar") return std::string("menu bar");
+        if (word == "input" && i + 1 < words.size() && words[i + 1] == "monitoring")
+            return std::string("input monitoring");
         // KDE's own settings program is called System Settings too.
         if (word == "system" && i + 1 < words.size() && words[i + 1] == "settings" && (i == 0 || words[i - 1] != "kde"))
             return std::string("system settings");

@@ -27,6 +27,14 @@ std::string AcknowledgementsModel::makeVersionLine(std::string_view version, std
     return line;
 }
 
+std::string AcknowledgementsModel::appVersionText(std::string_view version, std::string_view build) {
+    std::string text(orZero(version));
+    text += " (";
+    text += orZero(build);
+    text += ")";
+    return text;
+}
+
 std::string AcknowledgementsModel::windowTitle() const { return "About " + appName; }
 
 std::string AcknowledgementsModel::headerAccessibleName() const { return appName + ", " + versionLine; }

@@ -63,7 +63,7 @@ const char* errorTitle(const SessionError& error) {
     if (error.is<SessionError::InsertionFailed>()) return "The text could not be inserted.";
     if (error.is<SessionError::MicrophonePermissionDenied>()) return "Quillotte needs the microphone.";
     if (error.is<SessionError::MicrophoneUnavailable>()) return "The microphone is not available.";
-    if (error.is<SessionError::InputMonitoringPermissionDenied>()) return "Quillotte needs Input Monitoring.";
+    if (error.is<SessionError::InputMonitoringPermissionDenied>()) return "Quillotte cannot read the keyboard.";
     if (error.is<SessionError::SpeechEngineUnavailable>()) return "The speech model is not ready.";
     return "Cancelled.";
 }
@@ -125,7 +125,8 @@ HomeStatus HomeStatus::makeIdle(const Inputs& in) {
         const HotkeyMonitorAvailability& problem = *in.triggerProblem;
         if (problem.is<HotkeyMonitorAvailability::MissingInputMonitoringPermission>())
             return attention("keyboard", "Quillotte cannot see the trigger key.",
-                             "It needs Input Monitoring, to read the keyboard.", "Turn it on", A::turnOnInputMonitoring);
+                             "It needs to read the keyboard to notice the key.", "Turn it on",
+                             A::turnOnInputMonitoring);
         if (problem.is<HotkeyMonitorAvailability::MissingAccessibilityPermission>())
             return attention("text.cursor", "Quillotte cannot type into other apps.",
                              "It needs Accessibility, the desktop's accessibility bus.", "Turn it on",

@@ -136,7 +136,7 @@ std::string PillPresentation::errorText(const SessionError& error) {
     if (error.is<SessionError::InsertionFailed>()) return "The text could not be inserted.";
     if (error.is<SessionError::MicrophonePermissionDenied>()) return "Quillotte needs the microphone.";
     if (error.is<SessionError::MicrophoneUnavailable>()) return "The microphone is not available.";
-    if (error.is<SessionError::InputMonitoringPermissionDenied>()) return "Quillotte needs Input Monitoring.";
+    if (error.is<SessionError::InputMonitoringPermissionDenied>()) return "Quillotte cannot read the keyboard.";
     if (error.is<SessionError::SpeechEngineUnavailable>()) return "The speech model is not ready.";
     return "Cancelled.";
 }

@@ -71,27 +71,16 @@ std::shared_ptr<CleanupEngine> makeRules(const AppSettings&, const std::vector<s
 std::shared_ptr<CleanupEngine> makeOnDeviceModel(const AppSettings& settings,
                                                  const std::vector<std::string>& speakerProfileLines,
                                                  const CleanupEngineServices& services) {
-    const std::string name = settings.store().value(platform::LanguageModelLocation::fileSetting);
-    std::optional<std::filesystem::path> file;
-    if (!services.dataFolder.empty()) file = platform::LanguageModelLocation::file(services.dataFolder, name);
-    std::string missing;
-    std::error_code error;
-    if (!services.languageModel)
-        missing = "this build runs no language model";
-    else if (!file)
-        missing = "the setting " + std::string(platform::LanguageModelLocation::fileSetting.name) +
-                  " names no file (\"" + name + "\")";
-    else if (!std::filesystem::is_regular_file(*file, error))
-        missing = "there is no model at " + file->string();
-    if (!missing.empty()) {
+    if (const std::optional<std::string> missing = EngineRegistry::missingCleanupModel(settings, services)) {
         // The rules do all a model-less clean-up can, with every spoken
         // command on, as the model's own fallback would.
         environmentLog().notice("the on-device clean-up model is not in place: %{public}s; cleaning up by the rules",
-                                missing);
+                                *missing);
         return std::make_shared<RuleBasedCleanupEngine>(commandOptions());
     }
+    const std::string name = settings.store().value(platform::LanguageModelLocation::fileSetting);
     AppleOnDeviceCleanupEngine::Configuration configuration;
-    configuration.model = services.languageModel(*file);
+    configuration.model = services.languageModel(*platform::LanguageModelLocation::file(services.dataFolder, name));
     configuration.executor = &services.makeActorExecutor();
     configuration.clock = services.clock;
     configuration.timeout = milliseconds(2500);
@@ -140,6 +129,21 @@ std::shared_ptr<SpeechEngine> EngineRegistry::makeSpeechEngine(const AppSettings
                               identifier);
     }
     return rowFor(speechRows, identifier).make(services);
+}
+
+std::optional<std::string> EngineRegistry::missingCleanupModel(const AppSettings& settings,
+                                                               const CleanupEngineServices& services) {
+    if (settings.cleanupEngineIdentifier.get() == ruleBasedCleanupIdentifier) return std::nullopt;
+    const std::string name = settings.store().value(platform::LanguageModelLocation::fileSetting);
+    std::optional<std::filesystem::path> file;
+    if (!services.dataFolder.empty()) file = platform::LanguageModelLocation::file(services.dataFolder, name);
+    std::error_code error;
+    if (!services.languageModel) return "this build runs no language model";
+    if (!file)
+        return "the setting " + std::string(platform::LanguageModelLocation::fileSetting.name) + " names no file (\"" +
+               name + "\")";
+    if (!std::filesystem::is_regular_file(*file, error)) return "there is no model at " + file->string();
+    return std::nullopt;
 }
 
 std::shared_ptr<CleanupEngine> EngineRegistry::makeCleanupEngine(const std::vector<std::string>& speakerProfileLines,

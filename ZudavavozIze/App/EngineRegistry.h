@@ -6,6 +6,7 @@
 #include "ZudavavozIze/App/SpeechEngineServices.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,6 +41,11 @@ public:
     // Always give an engine: an identifier no row knows gets the first row's.
     static std::shared_ptr<SpeechEngine> makeSpeechEngine(const AppSettings& settings,
                                                           const SpeechEngineServices& services);
+    // Why the clean-up model chosen is not in place (no model runtime, no
+    // file named, no file there), so that the rules clean up instead; none
+    // when the file is there or the rules are the choice.
+    static std::optional<std::string> missingCleanupModel(const AppSettings& settings,
+                                                          const CleanupEngineServices& services);
     static std::shared_ptr<CleanupEngine> makeCleanupEngine(const std::vector<std::string>& speakerProfileLines,
                                                             const AppSettings& settings,
                                                             const CleanupEngineServices& services);

@@ -18,7 +18,7 @@ const StepTexts& textsOf(OnboardingStep step) {
     static const StepTexts texts[] = {
         {"Hold {key}, talk, let go.", "The words land where your cursor is.",                           "Start",                "waveform"},
         {"Turn on the microphone.",   "Quillotte listens only while you hold {key}.",                   "Allow the microphone", "mic.fill"},
-        {"Turn on Input Monitoring.", "So Quillotte can notice the {key} key.",                         "Open Settings",        "globe"},
+        {"Let Quillotte read the keyboard.", "So Quillotte can notice the {key} key.",                  "Open Settings",        "globe"},
         {"Turn on Accessibility.",    "So Quillotte can type the words into other apps.",               "Open Settings",        "text.insert"},
         {"Get the speech model.",     "One download, about 150 MB. Everything stays on this computer.", "Download the model",   "arrow.down.circle"},
         {"You are ready.",            "Hold {key} and say hello.",                                      "Finish",               "checkmark.circle.fill"},

@@ -52,7 +52,7 @@ std::string statusText(OnboardingStep step, bool isGranted) {
     case OnboardingStep::microphone:
         return isGranted ? "The microphone is on" : "The microphone is off";
     case OnboardingStep::inputMonitoring:
-        return isGranted ? "Input Monitoring is on" : "Input Monitoring is off";
+        return isGranted ? "Reading the keyboard is on" : "Reading the keyboard is off";
     case OnboardingStep::accessibility:
         return isGranted ? "Accessibility is on" : "Accessibility is off";
     case OnboardingStep::speechModel:

@@ -4,6 +4,7 @@
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Kit/ApplicationIcon.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
@@ -31,7 +32,9 @@ AboutPane::AboutPane(Services services, QWidget* parent) : QWidget(parent) {
     h->setContentsMargins(20, 20, 20, 20);
     h->setSpacing(24);
     auto* icon = new QLabel(header);
-    icon->setPixmap(QApplication::windowIcon().pixmap(96, 96));
+    const QIcon running = QApplication::windowIcon();
+    icon->setPixmap((running.isNull() ? ApplicationIcon::icon() : running).pixmap(96, 96));
+    icon->setObjectName(QStringLiteral("appIcon"));
     icon->setFixedSize(96, 96);
     h->addWidget(icon, 0, Qt::AlignTop);
     auto* lines = new QVBoxLayout;

@@ -119,7 +119,7 @@ HistoryPane::HistoryPane(std::shared_ptr<HistoryPaneModel> model, AppSettings& s
         "One line at the top of the menu: how many days in a row, and from six in the evening, whether today still "
         "needs a dictation. Never a window, never a sound.");
     streak->addRow(SettingsBinding::switchRow(settings.streakRemindersEnabled,
-                                              QStringLiteral("Show my streak in the menu bar"), streakDetail,
+                                              QStringLiteral("Show my streak in the tray menu"), streakDetail,
                                               streakDetail));
     p_->page->addContent(streak);
 

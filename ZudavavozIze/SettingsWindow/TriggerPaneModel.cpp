@@ -32,11 +32,7 @@ std::string kindDetail(TriggerKind kind) {
     return {};
 }
 
-std::string rightNow(const AppSettings& settings) {
-    const TriggerDescriptor descriptor = settings.triggerDescriptor();
-    if (settings.triggerKind.get() == TriggerKind::rightOptionHold) return "right alt";
-    return descriptor.name;
-}
+std::string rightNow(const AppSettings& settings) { return TriggerKeyName::of(settings.triggerDescriptor()); }
 
 std::optional<std::string> desktopShortcutNote(const AppSettings& settings, bool isDesktopShortcut) {
     if (!isDesktopShortcut) return std::nullopt;

@@ -21,8 +21,8 @@ namespace TriggerPaneModel {
 std::vector<TriggerKind> offeredKinds(TriggerKind stored);
 std::string kindLabel(TriggerKind kind);
 std::string kindDetail(TriggerKind kind);
-// What the trigger listens for now: "fn", "right alt", or the chord's
-// parts ("control+option" for a chord that does not parse).
+// What the trigger listens for now, in the keys' printed names: "fn",
+// "right Alt", or the chord ("Ctrl+Alt" for a chord that does not parse).
 std::string rightNow(const AppSettings& settings);
 // Where the desktop binds the trigger as its shortcut "Hold to dictate" (a
 // Wayland session's global shortcuts portal): what it is asked for, and

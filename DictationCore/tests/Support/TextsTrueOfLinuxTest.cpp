@@ -40,6 +40,9 @@ TEST(ForeignPlatformWords, FindsTheWordsOfAnotherPlatformAndOnlyWords) {
         {"GNOME Settings or KDE System Settings", std::nullopt},
         {"--engine apple.speech-transcriber, com.apple.Terminal", std::nullopt},
         {"(this Mac).", "mac"},
+        {"Show my streak in the menu bar", "menu bar"},
+        {"Input Monitoring is off", "input monitoring"},
+        {"the tray menu, a bar chart", std::nullopt},
         {"", std::nullopt},
     };
     for (const auto& [text, word] : cases) EXPECT_EQ(foreignPlatformWord(text), word) << text;

@@ -48,6 +48,10 @@ AcknowledgementsModel AcknowledgementsWindowController::buildModel() {
                                        QUILLOTTE_BUILD_NUMBER);
 }
 
+std::string AcknowledgementsWindowController::appVersionText() {
+    return AcknowledgementsModel::appVersionText(QUILLOTTE_VERSION, QUILLOTTE_BUILD_NUMBER);
+}
+
 AcknowledgementsWindowController::AcknowledgementsWindowController(AcknowledgementsModel model)
     : model_(std::move(model)) {}
 

@@ -19,6 +19,8 @@ public:
     static AcknowledgementsWindowController& shared();
     // What this build is: the project's version and build number.
     static AcknowledgementsModel buildModel();
+    // This build's version and build number as the About pane shows them: "0.1.0 (0)".
+    static std::string appVersionText();
 
     explicit AcknowledgementsWindowController(AcknowledgementsModel model = buildModel());
     ~AcknowledgementsWindowController();

@@ -1,6 +1,7 @@
 #include "ZudavavozIze/App/Shell/HistoryPageServices.h"
 
 #include "DictationCore/Concurrency/Spawn.h"
+#include "DictationCore/Hotkey/TriggerKeyName.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/App/Shell/InsightsPageServices.h"
 #include "ZudavavozIze/History/HistoryStoreBackend.h"
@@ -42,7 +43,7 @@ HistoryPage::Services historyPageServices(AppEnvironment& environment) {
     };
     s.showsWhatChanged = [settings] { return settings->showsWhatChanged.get(); };
     s.setShowsWhatChanged = [settings](bool shown) { settings->showsWhatChanged.set(shown); };
-    s.triggerName = [settings] { return settings->triggerDescriptor().name; };
+    s.triggerName = [settings] { return TriggerKeyName::of(settings->triggerDescriptor()); };
     if (auto store = environment.store().historyStore()) {
         MainExecutor* main = services.main;
         s.presentExport = [store, main](HistoryExportFormat format, QWidget* window, std::function<void(bool)> done) {

@@ -7,13 +7,14 @@
 #include "Platform/Log/Logger.h"
 #include "Platform/Paths/Paths.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
-#include "ZudavavozIze/App/CommandLine.h"
+#include "ZudavavozIze/App/EngineRegistry.h"
 #include "ZudavavozIze/App/Shell/AcknowledgementsWindowController.h"
 #include "ZudavavozIze/App/WhisperModelProviding.h"
 #include "ZudavavozIze/EditByVoice/EditByVoiceService.h"
 #include "ZudavavozIze/Personalization/PersonalizationCoordinator.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
 #include "ZudavavozIze/Presentation/PresentationController.h"
+#include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
 
 #include <clocale>
@@ -126,11 +127,17 @@ void installSettingsWindowFor(AppEnvironment& environment) {
         const auto& session = env->permissions().sessionAbilities.get();
         return session && session->trigger.source == platform::TriggerSource::shortcutsPortal;
     };
-    // The engine that cleans dictations answers for the model it loaded.
+    // The engine that cleans dictations answers for the model it loaded; a
+    // model file that is not in place has the rules clean up instead, and
+    // is said as such, not as the rules' own readiness.
     d.cleanupAvailability = [weak]() -> Task<CleanupEngineAvailability> {
         return [](std::weak_ptr<AppEnvironment> w) -> Task<CleanupEngineAvailability> {
             std::shared_ptr<CleanupEngine> engine;
-            if (auto env = w.lock()) engine = env->cleanup().cleanupEngine.get();
+            if (auto env = w.lock()) {
+                if (EngineRegistry::missingCleanupModel(env->settings(), env->cleanupServices()))
+                    co_return CleanupEngineAvailability::modelNotReady();
+                engine = env->cleanup().cleanupEngine.get();
+            }
             if (!engine) co_return CleanupEngineAvailability::unavailable("No clean-up engine is running.");
             CleanupEngineAvailability answer = co_await engine->availability();
             co_return answer;
@@ -141,7 +148,7 @@ void installSettingsWindowFor(AppEnvironment& environment) {
         if (auto presentation = PresentationController::shared())
             presentation->open(PresentationController::Destination::history);
     };
-    d.versionText = CommandLine::versionText();
+    d.versionText = AcknowledgementsWindowController::appVersionText();
     d.showLicences = [&settings = environment.settings()] {
         const double scale[] = {1.0, 1.25, 1.5};
         AcknowledgementsWindowController::shared().show(scale[static_cast<int>(settings.textSize.get())]);

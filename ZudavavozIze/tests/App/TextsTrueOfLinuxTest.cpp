@@ -9,6 +9,7 @@
 #include "ZudavavozIze/App/CommandLine.h"
 #include "ZudavavozIze/Onboarding/OnboardingWindowModel.h"
 #include "ZudavavozIze/Onboarding/SetupFlow.h"
+#include "ZudavavozIze/Onboarding/SetupStepTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@ TEST(TextsTrueOfLinux, SetUpPillCommandLineAndEngineTexts) {
         texts.emplace_back(stepTitle(step, "right Alt"));
         texts.emplace_back(stepDetail(step, "right Alt"));
         texts.emplace_back(stepActionTitle(step));
+        for (const bool granted : {false, true}) texts.push_back(SetupStepTexts::statusText(step, granted));
     }
     for (const SessionError& error :
          {SessionError::speechEngineFailed("empty"), SessionError::speechEngineFailed("finalise"),

@@ -45,8 +45,8 @@ TEST(SetupStepTexts, StatusLinesAndWhatTheyAreReadAs) {
     EXPECT_EQ(T::statusText(S::microphone, true), "The microphone is on");
     EXPECT_EQ(T::statusText(S::speechModel, false), "The model is not on this computer");
     EXPECT_EQ(T::statusText(S::welcome, true), "");
-    EXPECT_EQ(T::statusAccessibilityLabel(S::inputMonitoring, false), "Waiting. Input Monitoring is off.");
-    EXPECT_EQ(T::statusAccessibilityLabel(S::inputMonitoring, true), "Done. Input Monitoring is on.");
+    EXPECT_EQ(T::statusAccessibilityLabel(S::inputMonitoring, false), "Waiting. Reading the keyboard is off.");
+    EXPECT_EQ(T::statusAccessibilityLabel(S::inputMonitoring, true), "Done. Reading the keyboard is on.");
     EXPECT_EQ(T::restartNoteAccessibilityLabel(std::nullopt), T::restartNote);
     EXPECT_EQ(T::restartNoteAccessibilityLabel(1), std::string(T::restartNote) + " Restarting in 1 second.");
 }

@@ -4,6 +4,7 @@
 #include "ZudavavozIze/SettingsWindow/SettingsWindow.h"
 #include "DictationCore/Hotkey/TriggerDescriptor.h"
 #include "DictationCore/Teach/TeachStorage.h"
+#include "DictationUI/About/AcknowledgementsModel.h"
 #include "DictationUI/Guide/GuideView.h"
 #include "ZudavavozIze/Personalization/PersonalizationSettingKeys.h"
 #include "ZudavavozIze/SettingsWindow/AboutPane.h"
@@ -37,9 +38,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -265,6 +268,61 @@ TEST_F(SettingsWindowTest, NeverTypeIntoFollowsTheStrategyTheChainUses) {
     EXPECT_TRUE(NeverTypeInto::isOn(settings, "com.example.editor"));
 }
 
+// A click on a "Show Quillotte as" row's text chooses as its radio does.
+TEST_F(SettingsWindowTest, ClickingARowsTextChoosesHowQuillotteIsShown) {
+    settings.presentationMode = AppPresentationMode::menuBarPanel;
+    GeneralPane::Services services;
+    services.settings = &settings;
+    GeneralPane pane(services);
+    pane.resize(640, 2400);
+    pane.show();
+    settle();
+    auto* window = pane.findChild<QRadioButton*>(QString::fromLatin1(caseName(AppPresentationMode::dockWindow).data()));
+    auto* panel =
+        pane.findChild<QRadioButton*>(QString::fromLatin1(caseName(AppPresentationMode::menuBarPanel).data()));
+    ASSERT_TRUE(window && panel);
+    TextBlock* title = nullptr;
+    for (auto* widget : window->parentWidget()->findChildren<QWidget*>())
+        if (auto* block = dynamic_cast<TextBlock*>(widget); block && block->text() == "Taskbar entry with a window")
+            title = block;
+    ASSERT_TRUE(title);
+    sendLeftButton(title, QEvent::MouseButtonPress);
+    sendLeftButton(title, QEvent::MouseButtonRelease);
+    EXPECT_EQ(settings.presentationMode.get(), AppPresentationMode::dockWindow);
+    EXPECT_TRUE(window->isChecked());
+    EXPECT_FALSE(panel->isChecked()) << "one choice ticked";
+    settings.presentationMode = AppPresentationMode::menuBarPanel;
+    EXPECT_TRUE(panel->isChecked()) << "a change made elsewhere is shown";
+    EXPECT_FALSE(window->isChecked());
+}
+
+// The General pane lists each application once, by the identifiers it has on
+// Linux and macOS together; its switch sets every one of them.
+TEST_F(SettingsWindowTest, NeverTypeIntoListsEachApplicationOnceAndSwitchesAllItsIdentifiers) {
+    GeneralPane::Services services;
+    services.settings = &settings;
+    GeneralPane pane(services);
+    QStringList titles;
+    for (auto* row : pane.findChildren<SettingsSwitchRow*>())
+        if (row->objectName().startsWith("never.")) titles << row->toggle()->accessibleName();
+    EXPECT_EQ(titles.size(), int(InsertionDenyList::applications().size()));
+    EXPECT_EQ(titles.count("Copy instead of typing in KeePassXC"), 1);
+    EXPECT_EQ(titles.count("Copy instead of typing in Keychain Access"), 0);
+    EXPECT_EQ(titles.count("Copy instead of typing in iTerm"), 0);
+
+    auto* keepass = pane.findChild<SettingsSwitchRow*>("never.org.keepassxc.KeePassXC");
+    ASSERT_TRUE(keepass);
+    keepass->toggle()->click();
+    EXPECT_FALSE(NeverTypeInto::isOn(settings, "org.keepassxc.KeePassXC"));
+    EXPECT_FALSE(NeverTypeInto::isOn(settings, "keepassxc"));
+    EXPECT_TRUE(NeverTypeInto::isOn(settings, "com.apple.keychainaccess")) << "an unlisted entry keeps its place";
+    // A stored table that allows only one of the identifiers shows the row off.
+    settings.insertionOverrides =
+        "dev.warp.Warp-Stable=" + std::string(rawValue(settings.defaultInsertionStrategy.get()));
+    EXPECT_FALSE(NeverTypeInto::isOn(settings, std::vector<std::string>{"dev.warp.Warp", "dev.warp.Warp-Stable"}));
+    EXPECT_TRUE(NeverTypeInto::isOn(settings, std::vector<std::string>{"org.keepassxc.KeePassXC", "keepassxc"}));
+}
+
 TEST_F(SettingsWindowTest, TheLoginSwitchSnapsToTheAutostartEntry) {
     auto login = std::make_shared<FakeLoginItem>();
     login->refuses = true;
@@ -414,7 +472,7 @@ TEST_F(SettingsWindowTest, TheChordRecorderStoresTheLastAcceptedSet) {
     EXPECT_EQ(settings.triggerChord.get(), "shift+command");
     recorder->button()->click();
     EXPECT_EQ(recorder->display()->text(), "shift+command");
-    EXPECT_EQ(TriggerPaneModel::rightNow(settings), "shift+command");
+    EXPECT_EQ(TriggerPaneModel::rightNow(settings), "Shift+Super");
 
     ChordRecorderModel model([] { return std::string("control+option"); }, [](const std::string&) { FAIL(); },
                              [](const std::string& text) { return TriggerDescriptor::parseChord(text).has_value(); });
@@ -574,12 +632,18 @@ TEST_F(SettingsWindowTest, ALoadProblemThatArrivesWhileAButtonIsDownKeepsItsClic
 
 TEST_F(SettingsWindowTest, AboutNamesTheVersionAndFollowsTheTrigger) {
     int licences = 0;
-    AboutPane pane({&settings, "2.1 (57)", [&] { ++licences; }});
+    AboutPane pane({&settings, AcknowledgementsModel::appVersionText("2.1", "57"), [&] { ++licences; }});
     EXPECT_TRUE(shows(pane, "Version 2.1 (57)"));
-    EXPECT_TRUE(shows(pane, "right alt"));
+    EXPECT_EQ(AcknowledgementsModel::appVersionText("", ""), "0 (0)");
+    // The keys are named as the keyboard prints them, as everywhere else.
+    EXPECT_TRUE(shows(pane, "right Alt"));
     settings.triggerKind = TriggerKind::chord;
     settings.triggerChord = "Control + Shift";
-    EXPECT_TRUE(shows(pane, "control+shift"));
+    EXPECT_TRUE(shows(pane, "Ctrl+Shift"));
+    // The application's own icon, also when no window icon was set.
+    const auto* icon = pane.findChild<QLabel*>("appIcon");
+    ASSERT_TRUE(icon);
+    EXPECT_FALSE(icon->pixmap().isNull());
     pane.findChild<SettingsButtonRow*>("licences")->button()->click();
     EXPECT_EQ(licences, 1);
 }
