@@ -2,11 +2,13 @@
 
 #include "DictationCore/Hotkey/TriggerKeyName.h"
 #include "DictationCore/Settings/TextSizePreference.h"
+#include "Platform/Session/DesktopSession.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/App/ProbeSetupGrants.h"
 #include "ZudavavozIze/Onboarding/OnboardingWindow.h"
 #include "ZudavavozIze/Onboarding/OnboardingWindowModel.h"
 #include "ZudavavozIze/Onboarding/QtSetupGuideCardPanel.h"
+#include "ZudavavozIze/Onboarding/SetupGuidePlacement.h"
 #include "ZudavavozIze/Onboarding/SetupHelp.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
@@ -101,7 +103,8 @@ void OnboardingShell::openWindow() {
     s.markOnboardingCompleted = [&settings] { settings.hasCompletedOnboarding = true; };
     s.storePendingStepAfterRestart = [&settings](std::int64_t raw) { settings.pendingSetupStepAfterRestart = raw; };
     std::weak_ptr<SetupGuideCardController> card = guideCard_;
-    s.showGuideCard = [card] {
+    s.showGuideCard = [card, shows = SetupGuidePlacement::showsCardOn(platform::DesktopSession::current())] {
+        if (!shows) return;
         if (auto c = card.lock()) c->show();
     };
     s.hideGuideCard = [card] {

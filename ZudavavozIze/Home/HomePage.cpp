@@ -187,16 +187,17 @@ HomeStatus statusOf(const Services& services) {
     return HomeStatus::make(in);
 }
 
+std::shared_ptr<TeachInvitationModel> makeInvitation(AppSettings& settings) {
+    AppSettings* s = &settings;
+    return std::make_shared<TeachInvitationModel>(
+        [s] { return s->teachInvitation.get(); },
+        [s](const TeachInvitationState& state) { s->teachInvitation.set(state); },
+        [] { return std::chrono::system_clock::now(); }, [] { return Calendar::gregorian(TimeZone::current()); });
+}
+
 QWidget* make(Services services) {
     auto controller = std::make_shared<Controller>();
-    if (!services.invitation && services.settings) {
-        AppSettings* settings = services.settings;
-        services.invitation = std::make_shared<TeachInvitationModel>(
-            [settings] { return settings->teachInvitation.get(); },
-            [settings](const TeachInvitationState& state) { settings->teachInvitation.set(state); },
-            [] { return std::chrono::system_clock::now(); },
-            [] { return Calendar::gregorian(TimeZone::current()); });
-    }
+    if (!services.invitation && services.settings) services.invitation = makeInvitation(*services.settings);
     controller->services = std::move(services);
     Controller* c = controller.get();
     HomePageActions actions;

@@ -52,10 +52,14 @@ struct Services {
     std::function<QWidget*()> makeKindControl;
     std::function<bool(const std::string& day)> claimFlameBounce;
     std::function<bool()> hasAnyTake;
-    // The one invitation model of the process (made on first use when empty).
+    // The one invitation model of the process, shared by every home page
+    // (the main window's and the tray panel's), so that a card one page put
+    // up shows on the other too. A page made without one makes its own.
     std::shared_ptr<TeachInvitationModel> invitation;
 };
 
+// The invitation model over the settings' stored invitation state.
+std::shared_ptr<TeachInvitationModel> makeInvitation(AppSettings& settings);
 // The page, made afresh each time it comes into view.
 QWidget* make(Services services);
 // The headline for the session and facts as they are now (tracked).

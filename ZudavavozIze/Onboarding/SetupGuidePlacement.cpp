@@ -14,6 +14,8 @@ double limited(double value, double lo, double hi) { return lo < hi ? std::min(s
 
 } // namespace
 
+bool showsCardOn(platform::DesktopSessionType session) { return session == platform::DesktopSessionType::x11; }
+
 std::optional<RectF> settingsWindowBounds(const std::vector<ListedWindow>& windows,
                                           const std::vector<std::string>& ownerNames) {
     std::optional<RectF> best;

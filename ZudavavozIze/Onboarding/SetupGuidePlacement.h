@@ -3,6 +3,7 @@
 #include "DictationUI/Kit/Geometry.h"
 #include "DictationUI/Onboarding/SetupGuideCardLook.h"
 #include "DictationUI/Onboarding/SetupGuideCardSide.h"
+#include "Platform/Session/DesktopSession.h"
 
 #include <optional>
 #include <string>
@@ -25,6 +26,13 @@ inline constexpr double gap = 18;
 inline constexpr double verticalAnchor = 0.55;
 inline constexpr double smallestWidth = 320;
 inline constexpr double smallestHeight = 240;
+
+// Whether the card can stand beside another window on this session: only on
+// X11, where the window list gives every window's place. A Wayland
+// compositor tells no client where another window is, and places a window
+// of ours itself (sway tiles it beside the set-up), so there the card is not
+// shown and the set-up's own texts carry the step.
+bool showsCardOn(platform::DesktopSessionType session);
 
 // One on-screen window as the window list gives it: top-down bounds from the
 // top-left corner of the primary screen.

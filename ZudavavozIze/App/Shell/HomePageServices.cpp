@@ -55,6 +55,8 @@ HomePage::Services homePageServices(AppEnvironment& environment, std::shared_ptr
     s.session = environment.coordinator();
     s.permissions = environment.permissions().shared_from_this();
     s.settings = &environment.settings();
+    // One card for the main window's home and the panel's.
+    s.invitation = HomePage::makeInvitation(environment.settings());
     s.main = services.main;
     s.clock = services.continuousClock;
     const WallClock* wall = services.wallClock;

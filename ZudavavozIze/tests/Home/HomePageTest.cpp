@@ -4,6 +4,7 @@
 #include "DictationUI/Home/HomePageView.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Home/HomeModel.h"
+#include "DictationUI/Teach/TeachInvitationModel.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,32 @@ TEST_F(HomePageTest, AModelWithoutHistoryShowsAFirstRunAtOnce) {
     settings.showsGuide.set(false);
     scheduler.runUntilIdle();
     EXPECT_FALSE(view->state()->showsGuide) << "the page follows the settings";
+}
+
+// The main window's home and the tray panel's are two pages over one set of
+// services: the invitation one of them put up shows on the other, which
+// may be opened later the same day.
+TEST_F(HomePageTest, TheInvitationOnePagePutUpShowsOnTheOtherToo) {
+    settings.hasCompletedOnboarding.set(true);
+    services.invitation = HomePage::makeInvitation(settings);
+    std::unique_ptr<QWidget> window(HomePage::make(services));
+    scheduler.runUntilIdle();
+    auto* first = dynamic_cast<HomePageView*>(window.get());
+    ASSERT_TRUE(first && first->state());
+    ASSERT_TRUE(first->state()->showsInvitation) << "a first showing";
+    EXPECT_EQ(settings.teachInvitation.get().timesShown, 1);
+
+    std::unique_ptr<QWidget> panel(HomePage::make(services));
+    scheduler.runUntilIdle();
+    auto* second = dynamic_cast<HomePageView*>(panel.get());
+    ASSERT_TRUE(second && second->state());
+    EXPECT_TRUE(second->state()->showsInvitation) << "the same card, not a second showing refused for today";
+    EXPECT_EQ(settings.teachInvitation.get().timesShown, 1) << "counted once";
+
+    services.invitation->dismiss();
+    scheduler.runUntilIdle();
+    EXPECT_FALSE(first->state()->showsInvitation);
+    EXPECT_FALSE(second->state()->showsInvitation) << "declined on one page, gone from both";
 }
 
 } // namespace

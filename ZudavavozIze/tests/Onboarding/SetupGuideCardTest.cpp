@@ -22,6 +22,13 @@ namespace P = SetupGuidePlacement;
 using Side = P::Side;
 const RectF screen{0, 0, 1440, 900};
 
+// The card stands beside windows only where the session says where they are.
+TEST(SetupGuidePlacement, TheCardIsShownOnlyWhereWindowsPlacesAreKnown) {
+    EXPECT_TRUE(P::showsCardOn(platform::DesktopSessionType::x11));
+    EXPECT_FALSE(P::showsCardOn(platform::DesktopSessionType::wayland)) << "no tiled window beside the set-up";
+    EXPECT_FALSE(P::showsCardOn(platform::DesktopSessionType::none));
+}
+
 TEST(SetupGuidePlacement, TheLargestOrdinarySettingsWindowWinsAndTheFrontMostOfEqualOnes) {
     const std::vector<std::string> owners{"gnome-control-center", "Quillotte settings help"};
     const std::vector<P::ListedWindow> windows{
