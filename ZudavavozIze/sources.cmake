@@ -35,6 +35,7 @@ set(ZudavavozIze_DESKTOP_TESTS
   tests/desktop/SettingsWindow/ChordRecorderDesktopTest.cpp
   tests/desktop/SettingsWindow/SettingsPanesDesktopTest.cpp
   tests/desktop/SettingsWindow/SettingsRoadsDesktopTest.cpp
+  tests/desktop/SettingsWindow/SettingsStatesDesktopTest.cpp
   tests/desktop/Shell/HomePanelDesktopTest.cpp
   tests/desktop/Shell/PermissionProbeDesktopTest.cpp
   tests/desktop/Shell/ShellProcessDesktopTest.cpp
