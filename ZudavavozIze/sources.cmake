@@ -633,6 +633,7 @@ set(ZudavavozIze_TESTS
 )
 
 set(ZudavavozIze_WAYLAND_TESTS
+  tests/wayland/App/SetupGuideCardWaylandTest.cpp
   tests/wayland/App/WaylandDictationTest.cpp
   tests/wayland/App/WaylandSessionTest.cpp
   tests/wayland/EditByVoice/LayerShellEditByVoiceCardWindowTest.cpp

@@ -30,7 +30,8 @@ TEST(SettingsStatesOnDesktop, TheCleanupPaneSaysTheModelFileIsMissingWhileTheRul
         auto defaults = platform::JsonFileUserDefaults::open(home / "config" / "defaults.json");
         ASSERT_TRUE(defaults);
         ASSERT_TRUE(defaults->setValue("dictation.onboarding.completed", platform::DefaultsValue(true)));
-        ASSERT_TRUE(defaults->setValue("dictation.engine.cleanup", platform::DefaultsValue(std::string("apple.on-device"))));
+        ASSERT_TRUE(
+            defaults->setValue("dictation.engine.cleanup", platform::DefaultsValue(std::string("apple.on-device"))));
         ASSERT_TRUE(defaults->setValue("dictation.settings.lastPane", platform::DefaultsValue(std::string("cleanup"))));
     }
     auto app = AppProcess::start({{}, {}, home});
