@@ -56,7 +56,8 @@ bool shows(const std::vector<std::string>& titles, std::string_view title) {
 
 TEST(SetupOnWayland, OpenSettingsShowsTheHelpPageAndNoGuideCardBesideTheSetup) {
     const char* compositor = std::getenv("QUILLOTTE_DESKTOP_COMPOSITOR");
-    if (!compositor || std::string_view(compositor) != "sway") GTEST_SKIP() << "needs scripts/with-desktop.sh --wayland";
+    if (!compositor || std::string_view(compositor) != "sway")
+        GTEST_SKIP() << "needs scripts/with-desktop.sh --wayland";
     // The set-up resumes past its welcome and stops at the keyboard step,
     // which this session (no portal, no readable keyboard) cannot grant.
     const std::filesystem::path home =
