@@ -6,6 +6,7 @@
 #include "DictationCore/Settings/SettingKeys.h"
 #include "ZudavavozIze/App/AbsentWhisperEngine.h"
 #include "ZudavavozIze/App/EnvironmentFactories.h"
+#include "ZudavavozIze/App/Shell/HistoryPageServices.h"
 #include "ZudavavozIze/Insertion/PasteboardInserter.h"
 #include "ZudavavozIze/Personalization/PersonalizationCoordinator.h"
 #include "ZudavavozIze/Presentation/TriggerHint.h"
@@ -656,6 +657,19 @@ TEST(AppEnvironmentPill, WithoutADisplayThePillOnlyLogsAndNothingIsUnderlined) {
                                   "org.example.Editor");
     h.scheduler.runUntilIdle();
     EXPECT_TRUE(h.accessibility->messages().empty());
+}
+
+// The History page's empty state names the trigger as every other text
+// does: by the keys' printed names, not the stored descriptor's words.
+TEST(AppEnvironmentConstruction, TheHistoryPageNamesTheTriggerByItsPrintedKeys) {
+    EnvironmentHarness h;
+    AppEnvironment& env = h.make();
+    const HistoryPage::Services services = historyPageServices(env);
+    ASSERT_TRUE(services.triggerName);
+    EXPECT_EQ(services.triggerName(), "right Alt");
+    h.settings->triggerKind = TriggerKind::chord;
+    h.settings->triggerChord = "control+option";
+    EXPECT_EQ(services.triggerName(), "Ctrl+Alt") << "read at each drawing";
 }
 
 } // namespace
