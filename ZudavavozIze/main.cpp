@@ -11,6 +11,7 @@
 #include "DictationCore/Settings/EngineIdentifiers.h"
 #include "DictationCore/Settings/SettingKeys.h"
 #include "DictationSpeech/Whisper/WhisperModels.h"
+#include "DictationUI/Kit/ApplicationIcon.h"
 #include "Platform/Accelerate/MatrixProduct.h"
 #include "Platform/Audio/WavFileInputEngine.h"
 #include "Platform/Defaults/JsonFileUserDefaults.h"
@@ -312,6 +313,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Quillotte");
     QApplication::setOrganizationDomain("zop.com");
     QGuiApplication::setDesktopFileName("com.zop.quillotte");
+    QApplication::setWindowIcon(ApplicationIcon::icon());
     QApplication::setQuitOnLastWindowClosed(false);
     quitOnTerminationSignals(app);
 
