@@ -119,8 +119,7 @@ TEST(AppEnvironmentConstruction, TheTriggerHintSaysWhatToHoldOrWhatIsMissing) {
     const std::string name = "right Alt";
     EXPECT_EQ(TriggerHint::text(name, A::available()), "Hold right Alt to dictate");
     EXPECT_EQ(TriggerHint::text(name, A::missingAccessibilityPermission()), "Hold right Alt to dictate");
-    EXPECT_EQ(TriggerHint::text(name, A::missingInputMonitoringPermission()),
-              "Turn on Input Monitoring first");
+    EXPECT_EQ(TriggerHint::text(name, A::missingInputMonitoringPermission()), "Let Quillotte read the keyboard first");
     EXPECT_EQ(TriggerHint::text(name, A::needsRestartToTypeIntoOtherApps()),
               "Restart Quillotte to finish setting up");
     EXPECT_EQ(TriggerHint::text(name, A::unavailable("no keyboard to watch")),
@@ -194,7 +193,7 @@ TEST(AppEnvironmentTrigger, InputMonitoringGrantedLaterStartsTheTriggerWithoutAR
     h.keyboard->setListenAccess({platform::ListenAccess::Status::denied, "not in the input group"});
     AppEnvironment& env = h.started();
     EXPECT_EQ(env.trigger().hotkeyProblem.get(), A::missingInputMonitoringPermission());
-    EXPECT_EQ(env.trigger().triggerHint(), "Turn on Input Monitoring first");
+    EXPECT_EQ(env.trigger().triggerHint(), "Let Quillotte read the keyboard first");
     ASSERT_TRUE(env.trigger().grantWatcher.get());
     h.scheduler.advance(seconds(3));
     EXPECT_TRUE(env.trigger().grantWatcher.get()); // still waiting
