@@ -37,6 +37,7 @@ set(ZudavavozIze_DESKTOP_TESTS
   tests/desktop/SettingsWindow/ChordRecorderDesktopTest.cpp
   tests/desktop/SettingsWindow/SettingsPanesDesktopTest.cpp
   tests/desktop/SettingsWindow/SettingsRoadsDesktopTest.cpp
+  tests/desktop/SettingsWindow/SettingsStatesDesktopTest.cpp
   tests/desktop/Shell/HomePanelDesktopTest.cpp
   tests/desktop/Shell/InsightsPageDesktopTest.cpp
   tests/desktop/Shell/PermissionProbeDesktopTest.cpp
@@ -647,6 +648,7 @@ set(ZudavavozIze_TESTS
 )
 
 set(ZudavavozIze_WAYLAND_TESTS
+  tests/wayland/App/SetupGuideCardWaylandTest.cpp
   tests/wayland/App/WaylandDictationTest.cpp
   tests/wayland/App/WaylandSessionTest.cpp
   tests/wayland/EditByVoice/LayerShellEditByVoiceCardWindowTest.cpp

@@ -1,6 +1,7 @@
 #include "ZudavavozIze/App/OnboardingShell.h"
 
 #include "DictationCore/Hotkey/TriggerKeyName.h"
+#include "Platform/Log/Logger.h"
 #include "Platform/Session/DesktopSession.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/App/ProbeSetupGrants.h"
@@ -85,7 +86,11 @@ void OnboardingShell::openWindow() {
     s.storePendingStepAfterRestart = [&settings](std::int64_t raw) { settings.pendingSetupStepAfterRestart = raw; };
     std::weak_ptr<SetupGuideCardController> card = guideCard_;
     s.showGuideCard = [card, shows = SetupGuidePlacement::showsCardOn(platform::DesktopSession::current())] {
-        if (!shows) return;
+        if (!shows) {
+            static const platform::Logger log("Presentation");
+            log.info("no guide card on this session: the compositor places the windows");
+            return;
+        }
         if (auto c = card.lock()) c->show();
     };
     s.hideGuideCard = [card] {

@@ -34,7 +34,7 @@ MenuBarItem triggerItem(const std::optional<HotkeyMonitorAvailability>& problem)
     using A = HotkeyMonitorAvailability;
     if (!problem || problem->is<A::Available>()) return command("Check permissions…", MenuBarAction::checkPermissions);
     if (problem->is<A::MissingInputMonitoringPermission>())
-        return command("Turn on Input Monitoring…", MenuBarAction::turnOnInputMonitoring);
+        return command("Let Quillotte read the keyboard…", MenuBarAction::turnOnInputMonitoring);
     if (problem->is<A::MissingAccessibilityPermission>())
         return command("Turn on Accessibility…", MenuBarAction::turnOnAccessibility);
     if (problem->is<A::NeedsRestartToTypeIntoOtherApps>())

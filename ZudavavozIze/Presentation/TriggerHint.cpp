@@ -6,7 +6,7 @@ std::string TriggerHint::text(const std::string& triggerName, const HotkeyMonito
     if (availability.is<HotkeyMonitorAvailability::NeedsRestartToTypeIntoOtherApps>())
         return "Restart Quillotte to finish setting up";
     if (availability.is<HotkeyMonitorAvailability::MissingInputMonitoringPermission>())
-        return "Turn on Input Monitoring first";
+        return "Let Quillotte read the keyboard first";
     // A trigger that could not be started says why, rather than promising a
     // key that nothing listens to.
     if (const auto* unavailable = availability.getIf<HotkeyMonitorAvailability::Unavailable>();

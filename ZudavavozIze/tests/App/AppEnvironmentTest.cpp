@@ -6,6 +6,7 @@
 #include "DictationCore/Settings/SettingKeys.h"
 #include "ZudavavozIze/App/AbsentWhisperEngine.h"
 #include "ZudavavozIze/App/EnvironmentFactories.h"
+#include "ZudavavozIze/App/Shell/HistoryPageServices.h"
 #include "ZudavavozIze/Insertion/PasteboardInserter.h"
 #include "ZudavavozIze/Personalization/PersonalizationCoordinator.h"
 #include "ZudavavozIze/Presentation/TriggerHint.h"
@@ -118,8 +119,7 @@ TEST(AppEnvironmentConstruction, TheTriggerHintSaysWhatToHoldOrWhatIsMissing) {
     const std::string name = "right Alt";
     EXPECT_EQ(TriggerHint::text(name, A::available()), "Hold right Alt to dictate");
     EXPECT_EQ(TriggerHint::text(name, A::missingAccessibilityPermission()), "Hold right Alt to dictate");
-    EXPECT_EQ(TriggerHint::text(name, A::missingInputMonitoringPermission()),
-              "Turn on Input Monitoring first");
+    EXPECT_EQ(TriggerHint::text(name, A::missingInputMonitoringPermission()), "Let Quillotte read the keyboard first");
     EXPECT_EQ(TriggerHint::text(name, A::needsRestartToTypeIntoOtherApps()),
               "Restart Quillotte to finish setting up");
     EXPECT_EQ(TriggerHint::text(name, A::unavailable("no keyboard to watch")),
@@ -193,7 +193,7 @@ TEST(AppEnvironmentTrigger, InputMonitoringGrantedLaterStartsTheTriggerWithoutAR
     h.keyboard->setListenAccess({platform::ListenAccess::Status::denied, "not in the input group"});
     AppEnvironment& env = h.started();
     EXPECT_EQ(env.trigger().hotkeyProblem.get(), A::missingInputMonitoringPermission());
-    EXPECT_EQ(env.trigger().triggerHint(), "Turn on Input Monitoring first");
+    EXPECT_EQ(env.trigger().triggerHint(), "Let Quillotte read the keyboard first");
     ASSERT_TRUE(env.trigger().grantWatcher.get());
     h.scheduler.advance(seconds(3));
     EXPECT_TRUE(env.trigger().grantWatcher.get()); // still waiting
@@ -711,6 +711,19 @@ TEST(AppEnvironmentPill, WithoutADisplayThePillOnlyLogsAndNothingIsUnderlined) {
                                   "org.example.Editor");
     h.scheduler.runUntilIdle();
     EXPECT_TRUE(h.accessibility->messages().empty());
+}
+
+// The History page's empty state names the trigger as every other text
+// does: by the keys' printed names, not the stored descriptor's words.
+TEST(AppEnvironmentConstruction, TheHistoryPageNamesTheTriggerByItsPrintedKeys) {
+    EnvironmentHarness h;
+    AppEnvironment& env = h.make();
+    const HistoryPage::Services services = historyPageServices(env);
+    ASSERT_TRUE(services.triggerName);
+    EXPECT_EQ(services.triggerName(), "right Alt");
+    h.settings->triggerKind = TriggerKind::chord;
+    h.settings->triggerChord = "control+option";
+    EXPECT_EQ(services.triggerName(), "Ctrl+Alt") << "read at each drawing";
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "ZudavavozIze/Onboarding/OnboardingWindowModel.h"
 #include "ZudavavozIze/Onboarding/SetupFlow.h"
 #include "ZudavavozIze/Onboarding/SetupStepTexts.h"
+#include "ZudavavozIze/Presentation/MenuBarMenu.h"
+#include "ZudavavozIze/Presentation/TriggerHint.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,12 @@ TEST(TextsTrueOfLinux, SetUpPillCommandLineAndEngineTexts) {
           BlockedInsertionReason::postEventNotGranted(), BlockedInsertionReason::noStrategyAvailable(),
           BlockedInsertionReason::copyFailed()})
         texts.push_back(PillPresentation::blockedText(reason));
+    for (const HotkeyMonitorAvailability& problem : {HotkeyMonitorAvailability::missingInputMonitoringPermission(),
+                                                     HotkeyMonitorAvailability::missingAccessibilityPermission(),
+                                                     HotkeyMonitorAvailability::needsRestartToTypeIntoOtherApps()}) {
+        texts.push_back(TriggerHint::text("right Alt", problem));
+        texts.push_back(MenuBarMenu::triggerItem(problem).title);
+    }
     for (const AppleCleanupModel model : {AppleCleanupModel::onDevice, AppleCleanupModel::privateCloud})
         texts.emplace_back(AppleCleanupModels::displayName(model));
     for (const bool supported : {false, true}) {

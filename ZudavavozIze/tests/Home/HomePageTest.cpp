@@ -2,6 +2,7 @@
 
 #include "DictationUI/Home/HomeHeroView.h"
 #include "DictationUI/Home/HomePageView.h"
+#include "DictationUI/Teach/TeachInvitationModel.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Home/HomeModel.h"
 #include "DictationUI/Teach/TeachInvitationModel.h"

@@ -23,12 +23,12 @@ struct ProblemRow {
 
 // clang-format off
 const ProblemRow kProblemRows[] = {
-    {"noneKnown",        std::nullopt,                          "Hold Right Alt to dictate",              "Check permissions…",          MenuBarAction::checkPermissions},
-    {"available",        A::available(),                        "Hold Right Alt to dictate",              "Check permissions…",          MenuBarAction::checkPermissions},
-    {"inputMonitoring",  A::missingInputMonitoringPermission(), "Turn on Input Monitoring first",         "Turn on Input Monitoring…",   MenuBarAction::turnOnInputMonitoring},
-    {"accessibility",    A::missingAccessibilityPermission(),   "Hold Right Alt to dictate",              "Turn on Accessibility…",      MenuBarAction::turnOnAccessibility},
-    {"needsRestart",     A::needsRestartToTypeIntoOtherApps(),  "Restart Quillotte to finish setting up", "Restart Quillotte",           MenuBarAction::restartToFinishSetup},
-    {"unavailable",      A::unavailable(""),                    "Hold Right Alt to dictate",              "The trigger is not running…", MenuBarAction::showTriggerProblem},
+    {"noneKnown",        std::nullopt,                           "Hold Right Alt to dictate",               "Check permissions…",                MenuBarAction::checkPermissions},
+    {"available",        A::available(),                         "Hold Right Alt to dictate",               "Check permissions…",                MenuBarAction::checkPermissions},
+    {"inputMonitoring",  A::missingInputMonitoringPermission(),  "Let Quillotte read the keyboard first",   "Let Quillotte read the keyboard…",  MenuBarAction::turnOnInputMonitoring},
+    {"accessibility",    A::missingAccessibilityPermission(),    "Hold Right Alt to dictate",               "Turn on Accessibility…",            MenuBarAction::turnOnAccessibility},
+    {"needsRestart",     A::needsRestartToTypeIntoOtherApps(),   "Restart Quillotte to finish setting up",  "Restart Quillotte",                 MenuBarAction::restartToFinishSetup},
+    {"unavailable",      A::unavailable(""),                     "Hold Right Alt to dictate",               "The trigger is not running…",       MenuBarAction::showTriggerProblem},
 };
 // clang-format on
 

@@ -13,7 +13,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 namespace quillotte {
 namespace {
@@ -102,6 +107,42 @@ TEST_F(HomePanelOnDesktop, TheIconDropsThePanelAClickElsewhereOrEscapeTakesItAnd
     desktop->tap(keyEscape);
     EXPECT_TRUE(eventually([&] { return !panel().has_value(); }));
     EXPECT_EQ(focused(), field->window());
+}
+
+// The invitation to the voice course that the main window's home put up is
+// on the panel's home too when the tray icon opens it the same day: one
+// card for both, not one each of which only the first may show.
+TEST_F(HomePanelOnDesktop, ThePanelShowsTheInvitationTheMainWindowPutUp) {
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("quillotte-panel-invitation-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(home / "config");
+    std::ofstream(home / "config" / "defaults.json")
+        << R"({"version": 1, "values": {"dictation.onboarding.completed": {"bool": true}, )"
+        << R"("dictation.presentation.mode": {"string": "dockWindow"}, )"
+        << R"("dictation.presentation.keepsMenuBarIcon": {"bool": true}}})";
+    testing::AppProcess::Options options;
+    options.home = home;
+    app = testing::AppProcess::start(options);
+    ASSERT_TRUE(app);
+    const std::string invitation = "Teach Quillotte your voice.";
+    ASSERT_TRUE(eventually([&] {
+        return testing::AccessibleTree(app->pid()).has(testing::AccessibleElement(invitation).hiddenToo());
+    })) << "the main window's home shows the invitation";
+    // The names the main window's card gives the bus; the panel's card gives as many.
+    const auto cards = [&] {
+        const auto names = testing::AccessibleTree(app->pid()).names();
+        return std::count(names.begin(), names.end(), invitation);
+    };
+    const auto inWindow = cards();
+    std::optional<testing::ShellWindow> icon;
+    ASSERT_TRUE(icon = testing::waitForTrayIcon(desktop->display(), app->pid()));
+    testing::clickCentre(desktop->display(), *icon, 1);
+    ASSERT_TRUE(app->waitForLog("panel shown"));
+    EXPECT_TRUE(eventually([&] { return cards() == 2 * inWindow; }))
+        << "the panel's first opening lacks the main window's card: " << cards() << " for " << inWindow;
+    app.reset();
+    std::error_code error;
+    std::filesystem::remove_all(home, error);
 }
 
 } // namespace

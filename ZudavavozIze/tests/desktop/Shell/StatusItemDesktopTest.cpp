@@ -119,7 +119,7 @@ TEST_F(StatusItemOnDesktop, ARightClickOpensTheMenuBuiltThenForTheTriggersProble
     const Row rows[] = {
         {"noneKnown",          std::nullopt,                          "Hold Right Alt to dictate",              "Check permissions…"},
         {"available",          A::available(),                        "Hold Right Alt to dictate",              "Check permissions…"},
-        {"inputMonitoring",    A::missingInputMonitoringPermission(), "Turn on Input Monitoring first",         "Turn on Input Monitoring…"},
+        {"inputMonitoring",    A::missingInputMonitoringPermission(), "Let Quillotte read the keyboard first",  "Let Quillotte read the keyboard…"},
         {"accessibility",      A::missingAccessibilityPermission(),   "Hold Right Alt to dictate",              "Turn on Accessibility…"},
         {"needsRestart",       A::needsRestartToTypeIntoOtherApps(),  "Restart Quillotte to finish setting up", "Restart Quillotte"},
         {"unavailable",        A::unavailable("no XInput2"),          "The trigger is not running: no XInput2",           "The trigger is not running…"},
