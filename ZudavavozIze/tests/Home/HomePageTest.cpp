@@ -5,7 +5,6 @@
 #include "DictationUI/Teach/TeachInvitationModel.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Home/HomeModel.h"
-#include "DictationUI/Teach/TeachInvitationModel.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 #include <gtest/gtest.h>
