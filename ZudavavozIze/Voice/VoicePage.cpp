@@ -36,9 +36,11 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 
 namespace quillotte {
@@ -695,6 +697,14 @@ QDialog* VoicePage::makeSheet(QWidget* content, QSize size, bool hasClose, std::
     scroll->setWidget(padded);
     outer->addWidget(scroll);
     propagateEnvironment(dialog, environment_);
+    // As tall as its content needs at its width, wrapped text and all, so
+    // nothing is cut at the bottom; on a short screen it scrolls instead.
+    int needed = padded->heightForWidth(size.width());
+    if (hasClose) needed += outer->itemAt(0)->widget()->sizeHint().height() + outer->spacing();
+    int tallest = needed;
+    if (const QScreen* screen = window() ? window()->screen() : nullptr)
+        tallest = screen->availableGeometry().height() - 80;
+    dialog->setFixedSize(size.width(), std::max(size.height(), std::min(needed, tallest)));
     const std::weak_ptr<bool> alive = alive_;
     connect(dialog, &QDialog::finished, this, [this, alive, onDismiss = std::move(onDismiss)](int) {
         const auto living = alive.lock();
