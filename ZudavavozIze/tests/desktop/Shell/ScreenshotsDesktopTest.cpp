@@ -50,7 +50,8 @@ struct Sample {
 const Sample samples[] = {
     {13, 9, "thunderbird", "email", "hi anna thanks for the notes from tuesday i will send the figures by friday",
      "Hi Anna, thanks for the notes from Tuesday. I will send the figures by Friday."},
-    {13, 15, "slack", "workChat", "running ten minutes late start without me", "Running ten minutes late, start without me"},
+    {13, 15, "slack", "workChat", "running ten minutes late start without me",
+     "Running ten minutes late, start without me"},
     {12, 10, "md.obsidian", "prose", "the second draft reads better once the opening paragraph is gone",
      "The second draft reads better once the opening paragraph is gone."},
     {11, 11, "gnome-terminal", "codeAndTerminal", "git log dash dash one line", "git log --oneline"},
@@ -60,14 +61,16 @@ const Sample samples[] = {
      "Dear Mr Patel, please find the signed contract attached. Kind regards"},
     {8, 14, "md.obsidian", "prose", "ideas for the garden more herbs fewer roses a bench under the apple tree",
      "Ideas for the garden: more herbs, fewer roses, a bench under the apple tree."},
-    {7, 10, "slack", "workChat", "the build is green again thanks everyone", "The build is green again, thanks everyone"},
+    {7, 10, "slack", "workChat", "the build is green again thanks everyone",
+     "The build is green again, thanks everyone"},
     {6, 9, "thunderbird", "email", "hello team the office is closed on monday for the holiday",
      "Hello team, the office is closed on Monday for the holiday."},
     {6, 17, "firefox", "prose", "train times from zurich to basel on saturday morning",
      "Train times from Zurich to Basel on Saturday morning"},
     {5, 11, "md.obsidian", "prose", "meeting notes we agreed to ship the beta in two weeks",
      "Meeting notes: we agreed to ship the beta in two weeks."},
-    {4, 10, "slack", "workChat", "lunch at twelve thirty at the usual place", "Lunch at twelve thirty at the usual place?"},
+    {4, 10, "slack", "workChat", "lunch at twelve thirty at the usual place",
+     "Lunch at twelve thirty at the usual place?"},
     {3, 9, "thunderbird", "email", "hi sam could you look over the budget before the call tomorrow",
      "Hi Sam, could you look over the budget before the call tomorrow?"},
     {3, 15, "gnome-terminal", "codeAndTerminal", "make dash j four", "make -j4"},
@@ -97,8 +100,7 @@ protected:
         auto container = testing::openStore(home.path() / "data");
         ASSERT_TRUE(container);
         auto history = std::make_shared<HistoryStore>(container, scheduler.makeStrand(), scheduler.wallClock());
-        const double now =
-            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
         const double midnight = std::floor(now / 86400) * 86400;
         for (const Sample& sample : samples) {
             DictationDraft draft;
@@ -122,8 +124,8 @@ protected:
             draft.insertionStrategy = "paste";
             testing::valueOf(testing::runTask(scheduler, history->recordDictation(std::move(draft))));
         }
-        testing::valueOf(testing::runTask(
-            scheduler, history->rebuildDailyRollups("this computer", Date::fromUnixSeconds(now))));
+        testing::valueOf(
+            testing::runTask(scheduler, history->rebuildDailyRollups("this computer", Date::fromUnixSeconds(now))));
     }
     // The newest dictations, of a real recording through the whole program.
     void dictateRecording() {
@@ -145,7 +147,8 @@ protected:
         ASSERT_TRUE(app);
         ASSERT_TRUE(app->waitForLog("the history holds " + std::to_string(std::size(samples) + 1) + " dictations"))
             << app->log();
-        ASSERT_TRUE(eventually([&] { return (window = testing::mainWindowOf(desktop->display(), app->pid())).has_value(); }));
+        ASSERT_TRUE(
+            eventually([&] { return (window = testing::mainWindowOf(desktop->display(), app->pid())).has_value(); }));
         ASSERT_EQ(window->width, 1080);
         ASSERT_EQ(window->height, 680);
     }
@@ -215,12 +218,9 @@ TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
         const char* shows;
     };
     const Page pages[] = {
-        {"Home", "home", "Goal met."},
-        {"History", "history", counted.c_str()},
-        {"Insights", "insights", "Your usage"},
-        {"Voice", "voice", "Twenty sentences."},
-        {"Rules", "rules", "Normal rules"},
-        {"Kinds", "kinds", "Kinds"},
+        {"Home", "home", "Goal met."},          {"History", "history", counted.c_str()},
+        {"Insights", "insights", "Your usage"}, {"Voice", "voice", "Twenty sentences."},
+        {"Rules", "rules", "Normal rules"},     {"Kinds", "kinds", "Kinds"},
         {"Commands", "commands", "Commands"},
     };
     for (const Page& page : pages) {
@@ -249,11 +249,10 @@ TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
         bool thenDown;
         const char* file;
     };
-    const Pane panes[] = {{"Trigger", false, "trigger"},       {"Speech", false, "speech"},
-                          {"Clean-up", false, "cleanup"},      {"Dictionary", false, "dictionary"},
-                          {"Snippets", false, "snippets"},     {"Snippets", true, "history"},
-                          {"General", false, "general"},       {"Sounds", false, "sounds"},
-                          {"About", false, "about"}};
+    const Pane panes[] = {
+        {"Trigger", false, "trigger"},       {"Speech", false, "speech"},     {"Clean-up", false, "cleanup"},
+        {"Dictionary", false, "dictionary"}, {"Snippets", false, "snippets"}, {"Snippets", true, "history"},
+        {"General", false, "general"},       {"Sounds", false, "sounds"},     {"About", false, "about"}};
     for (const Pane& pane : panes) {
         SCOPED_TRACE(pane.file);
         const QImage before = windowPicture();
@@ -266,7 +265,8 @@ TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
             ASSERT_TRUE(eventually([&] {
                 row = tree().screenBox(pane.row);
                 return row && row->x >= sidebar->x && row->x + row->width <= sidebar->x + sidebar->width;
-            })) << "no row " << pane.row << " in the settings";
+            })) << "no row "
+                << pane.row << " in the settings";
             click(*row);
         }
         keepChanged(before, std::string("settings-") + pane.file + ".png");
