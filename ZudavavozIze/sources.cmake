@@ -41,6 +41,7 @@ set(ZudavavozIze_DESKTOP_TESTS
   tests/desktop/Shell/HomePanelDesktopTest.cpp
   tests/desktop/Shell/InsightsPageDesktopTest.cpp
   tests/desktop/Shell/PermissionProbeDesktopTest.cpp
+  tests/desktop/Shell/ScreenshotsDesktopTest.cpp
   tests/desktop/Shell/SettingsBoxDesktopTest.cpp
   tests/desktop/Shell/ShellProcessDesktopTest.cpp
   tests/desktop/Shell/ShellWindows.cpp

@@ -167,7 +167,11 @@ QSize TextBlock::minimumSizeHint() const {
     return {0, 0};
 }
 
-int TextBlock::heightForWidth(int width) const { return static_cast<int>(std::ceil(layoutFor(width).height)); }
+int TextBlock::heightForWidth(int width) const {
+    // A layout asks at the width it has, but the block is never made wider
+    // than its maximum: it wraps there, so that is the width to measure.
+    return static_cast<int>(std::ceil(layoutFor(std::min(width, maximumWidth())).height));
+}
 
 void TextBlock::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -73,7 +73,8 @@ const QImage& shadowImage(const QSize& size) {
     }
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgba(0, 0, 0, int(std::lround(alpha[std::size_t(y * width + x)]))));
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgba(0, 0, 0, int(std::lround(alpha[std::size_t(y * width + x)]))));
     return made.emplace(key, std::move(image)).first->second;
 }
 

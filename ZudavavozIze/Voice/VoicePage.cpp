@@ -36,9 +36,11 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 
 namespace quillotte {
@@ -667,7 +669,8 @@ void VoicePage::setFriend(std::optional<VoiceScore> score) {
     updateSheet();
 }
 
-QDialog* VoicePage::makeSheet(QWidget* content, QSize size, bool hasClose, std::function<void()> onDismiss) {
+QDialog* VoicePage::makeSheet(QWidget* content, QSize size, bool hasClose, std::function<void()> onDismiss,
+                              bool growsToContent) {
     auto* dialog = new QDialog(window());
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setFixedSize(size);
@@ -696,6 +699,17 @@ QDialog* VoicePage::makeSheet(QWidget* content, QSize size, bool hasClose, std::
     scroll->setWidget(padded);
     outer->addWidget(scroll);
     propagateEnvironment(dialog, environment_);
+    if (growsToContent) {
+        // As tall as its content needs at its width, wrapped text and all,
+        // so its action at the bottom is never cut; on a short screen it
+        // scrolls instead.
+        int needed = padded->heightForWidth(size.width());
+        if (hasClose) needed += outer->itemAt(0)->widget()->sizeHint().height() + outer->spacing();
+        int tallest = needed;
+        if (const QScreen* screen = window() ? window()->screen() : nullptr)
+            tallest = screen->availableGeometry().height() - 80;
+        dialog->setFixedSize(size.width(), std::max(size.height(), std::min(needed, tallest)));
+    }
     const std::weak_ptr<bool> alive = alive_;
     connect(dialog, &QDialog::finished, this, [this, alive, onDismiss = std::move(onDismiss)](int) {
         const auto living = alive.lock();
@@ -742,7 +756,8 @@ void VoicePage::updateSheet() {
                 model_->showsPreflight.set(!suppressed);
             },
             [this] { model_->startHeldSet(); }, environment_.reduceMotion);
-        dialog = makeSheet(view, QSize(420, 440), true, [this] { model_->heldStart.set(std::nullopt); });
+        dialog = makeSheet(
+            view, QSize(420, 440), true, [this] { model_->heldStart.set(std::nullopt); }, true);
         dialog->setWindowTitle(QString::fromStdString(TeachStrings::text(Key::preflightEyebrow)));
         break;
     }

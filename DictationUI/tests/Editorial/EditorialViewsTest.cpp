@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace quillotte {
 namespace {
 
@@ -464,6 +466,29 @@ TEST_F(EditorialViews, ReadingTextKeepsToItsMeasureOnlyWhenAskedTo) {
     EXPECT_GT(kept.lines.size(), free.layoutFor(900).lines.size());
     EXPECT_EQ(measured.heightForWidth(900), measured.heightForWidth(455));
     EXPECT_LE(measured.sizeHint().width(), 455);
+}
+
+// A block narrower than its column (a maximum width), aligned or not, is
+// given the height of the lines it wraps to at its own width.
+TEST_F(EditorialViews, ATextBlockWithAMaximumWidthGetsEveryLineInAWiderColumn) {
+    for (const Qt::Alignment alignment : {Qt::Alignment(), Qt::Alignment(Qt::AlignLeft)}) {
+        SCOPED_TRACE(alignment ? "aligned" : "not aligned");
+        QWidget column;
+        auto* stack = new QVBoxLayout(&column);
+        auto* detail = new TextBlock(QString("On Wayland only a desktop's global shortcuts or the input group can see "
+                                             "the keyboard. Your desktop offers no global shortcuts: add yourself to "
+                                             "the input group, then log out and in again."),
+                                     EditorialStyles::readingText({}), &column);
+        detail->setMaximumWidth(300);
+        stack->addWidget(detail, 0, alignment);
+        stack->addStretch(1);
+        column.resize(700, 400);
+        column.show();
+        QCoreApplication::processEvents();
+        ASSERT_LE(detail->width(), 300);
+        EXPECT_GT(detail->layoutFor(detail->width()).lines.size(), 2u);
+        EXPECT_GE(detail->height(), std::ceil(detail->layoutFor(detail->width()).height));
+    }
 }
 
 } // namespace

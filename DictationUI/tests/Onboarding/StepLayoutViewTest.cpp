@@ -60,5 +60,29 @@ TEST(StepLayoutView, TheGuideOrTheSymbolStandsOverTheTitle) {
     EXPECT_TRUE(guide.isNull());
 }
 
+// A long detail (a step with one fix to spell out) is shown whole: the
+// detail is narrower than the page, and still gets every line.
+TEST(StepLayoutView, ALongDetailIsShownWhole) {
+    testing::ensureApplication();
+    const std::string detail = "On Wayland only a desktop's global shortcuts or the input group can see the keyboard. "
+                               "Your desktop offers no global shortcuts: add yourself to the input group (sudo "
+                               "usermod -aG input $USER), then log out and in again.";
+    QWidget card;
+    card.resize(620, 480);
+    auto* page = new StepLayoutView({"keyboard", "The trigger cannot be read", detail, GuideExpression::rest}, nullptr,
+                                    &card, &card);
+    page->setGeometry(20, 20, 580, 440);
+    card.show();
+    QCoreApplication::processEvents();
+    const TextBlock* shown = nullptr;
+    for (QWidget* child : page->findChildren<QWidget*>())
+        if (auto* block = dynamic_cast<const TextBlock*>(child); block && block->text().toStdString() == detail)
+            shown = block;
+    ASSERT_NE(shown, nullptr);
+    const TextBlock::Layout lines = shown->layoutFor(shown->width());
+    EXPECT_GT(lines.lines.size(), 2u);
+    EXPECT_GE(shown->height(), int(lines.height));
+}
+
 } // namespace
 } // namespace quillotte

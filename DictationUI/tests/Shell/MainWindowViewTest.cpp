@@ -171,6 +171,45 @@ TEST_F(MainWindowViewTest, PagesTheSettingsBoxAndHoversMoveAndStandStillUnderRed
     }
 }
 
+// The box lies over a dimmed backdrop: a click on the backdrop and Escape
+// close it, a click inside it does not; it is clipped to rounded corners on
+// the window's ground, and the content beneath stays visible, darkened.
+TEST_F(MainWindowViewTest, TheSettingsBoxClosesOnTheBackdropAndEscapeButNotOnAClickInside) {
+    auto view = show(MainWindowPresenter::window);
+    view->activateWindow();
+    view->showSettings();
+    view->finishAnimations();
+    QCoreApplication::processEvents();
+    QWidget* box = view->settingsBox();
+    ASSERT_TRUE(box);
+    QWidget* backdrop = view->findChild<QWidget*>("settingsScrim");
+    ASSERT_TRUE(backdrop);
+    EXPECT_EQ(backdrop->geometry(), view->rect());
+
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
+    EXPECT_TRUE(selection.isShowingSettings.get()) << "a click inside the box";
+    EXPECT_FALSE(box->mask().contains(QPoint(0, 0))) << "the corner is cut round";
+    EXPECT_TRUE(box->mask().contains(QPoint(12, 12)));
+    EXPECT_TRUE(box->mask().contains(QPoint(box->width() / 2, 0)));
+
+    // Black at 0.2 over the window's ground, away from the box's shadow.
+    const QImage shown = view->grab().toImage();
+    const QColor ground = Painting::resolve(ColorToken::windowBackground, {});
+    const QColor dimmed = shown.pixelColor(view->width() - 2, view->height() - 2);
+    EXPECT_NEAR(dimmed.red(), ground.red() * 0.8, 3);
+    EXPECT_NEAR(dimmed.blue(), ground.blue() * 0.8, 3);
+
+    QTest::mouseClick(backdrop, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_FALSE(selection.isShowingSettings.get()) << "a click on the backdrop";
+
+    view->showSettings();
+    view->finishAnimations();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view->settingsBox());
+    QTest::keyClick(view->settingsBox(), Qt::Key_Escape);
+    EXPECT_FALSE(selection.isShowingSettings.get()) << "Escape";
+}
+
 TEST_F(MainWindowViewTest, TheSidebarButtonHidesTheSidebarAndTheReadoutNamesTheStatus) {
     auto view = show(MainWindowPresenter::window);
     view->toggleSidebar();

@@ -1,6 +1,7 @@
 // The settings window and its panes offscreen, over settings in memory and
-// a history store in memory. With QUILLOTTE_SCREENSHOT_DIR set, each pane
-// is kept as docs/settings-<pane>.png.
+// a history store in memory. With QUILLOTTE_SCREENSHOT_DIR set, the Speech
+// and General panes are kept whole (the panes as the window shows them are
+// taken from the running program: scripts/screenshots.sh).
 #include "ZudavavozIze/SettingsWindow/SettingsWindow.h"
 #include "DictationCore/Hotkey/TriggerDescriptor.h"
 #include "DictationCore/Teach/TeachStorage.h"
@@ -60,12 +61,6 @@ void ensureApplication() {
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
     Fonts::load();
-}
-
-void keep(QWidget& widget, SettingsPane pane) {
-    if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR"))
-        widget.grab().save(QString::fromUtf8(dir) + "/settings-" + QString::fromLatin1(rawValue(pane).data()) +
-                           ".png");
 }
 
 // A whole pane, scrolled nowhere, as docs/<name>.png.
@@ -880,7 +875,6 @@ TEST_F(SettingsWindowTest, EveryPaneRendersInTheWindow) {
         settle();
         ASSERT_NE(w->currentPane(), nullptr);
         EXPECT_TRUE(shows(*w, QString::fromLatin1(SettingsPanes::title(pane).data())));
-        keep(*w, pane);
     }
     const auto d = dependencies();
     std::unique_ptr<QWidget> voice(settingsPaneBuilders(d).at(SettingsPane::voice)());

@@ -1,7 +1,8 @@
 // The main window's content with the application's own pages, rendered
 // offscreen: each sidebar page and the settings box. With
-// QUILLOTTE_SCREENSHOT_DIR set, the renders are kept as the screenshots in
-// docs/.
+// QUILLOTTE_SCREENSHOT_DIR set, the status readouts are kept as the
+// screenshots in docs/ (the pages and panes are taken from the running
+// program: scripts/screenshots.sh).
 #include "ZudavavozIze/App/Shell/ShellPages.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/Fonts.h"
@@ -70,7 +71,6 @@ TEST(ShellPages, EveryPageShowsItsTitleOverTheEmptyState) {
         const auto* title = dynamic_cast<TextBlock*>(view.currentPage()->findChild<QWidget*>("pageTitle"));
         ASSERT_TRUE(title);
         EXPECT_EQ(title->text().toStdString(), ShellPages::titleOf(item));
-        keep(view, "main-window-" + std::string(caseName(item)) + ".png");
     }
 }
 
@@ -190,7 +190,6 @@ TEST(ShellPages, TheSettingsBoxChoosesThePresentation) {
     auto* dock = box->findChild<QRadioButton*>("dockWindow");
     ASSERT_TRUE(keepIcon && dock);
     EXPECT_FALSE(keepIcon->isEnabled());
-    keep(view, "main-window-settings.png");
     dock->click();
     EXPECT_EQ(settings.presentationMode.get(), AppPresentationMode::dockWindow);
     EXPECT_TRUE(keepIcon->isEnabled());

@@ -321,9 +321,17 @@ TEST(VoicePage, ThePreflightSheetHoldsTheFirstStartAndItsSwitchTurnsTheSettingOf
     f.model().showsPreflight.set(true);
     f.pressReturn();
     ASSERT_TRUE(f.page->sheet());
-    EXPECT_EQ(f.page->sheet()->size(), QSize(420, 440));
+    // 420 wide, and at least 440 tall: as tall as it takes to show its Start button whole.
+    EXPECT_EQ(f.page->sheet()->width(), 420);
+    EXPECT_GE(f.page->sheet()->height(), 440);
     auto* preflight = find<VoicePreflightView>(f.page->sheet());
     ASSERT_TRUE(preflight);
+    f.page->sheet()->show();
+    QCoreApplication::processEvents();
+    QWidget* start = f.page->sheet()->findChild<QWidget*>("teach.preflight.start");
+    ASSERT_TRUE(start);
+    const QRect startInSheet(start->mapTo(f.page->sheet(), QPoint()), start->size());
+    EXPECT_TRUE(f.page->sheet()->rect().contains(startInSheet)) << "the Start button is cut";
     preflight->doNotShowAgain()->setChecked(true);
     EXPECT_FALSE(f.showsPreflight);
     EXPECT_FALSE(f.model().showsPreflight.get());

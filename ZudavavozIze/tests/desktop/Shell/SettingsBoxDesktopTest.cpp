@@ -258,9 +258,8 @@ TEST_F(SettingsBoxOnDesktop, TheTraysSettingsShowInThePanelItBringsForward) {
     });
     if (const char* dir = std::getenv("QUILLOTTE_BOX_PICTURES"))
         testing::saveScreenArea(desktop->display(), 0, 0, 1280, 800, std::string(dir) + "/tray-settings.png");
-    EXPECT_TRUE(centred) << "the settings box is not in the panel: "
-                         << (box ? describe(*box) : std::string("none")) << ", panel " << describe(inPanel)
-                         << ", window " << describe(boxOf(*window));
+    EXPECT_TRUE(centred) << "the settings box is not in the panel: " << (box ? describe(*box) : std::string("none"))
+                         << ", panel " << describe(inPanel) << ", window " << describe(boxOf(*window));
 }
 
 // Rows whose detail wraps get every line of it in the real window, at its
@@ -315,6 +314,31 @@ TEST_F(SettingsBoxOnDesktop, WrappedDetailsOfTheRowsAreNeverCut) {
         ASSERT_TRUE(press("Done"));
         ASSERT_TRUE(waitUntilClosed());
     }
+}
+
+// The voice course's sheet before its first session, as the main window
+// opens it: its Start button is wholly inside the sheet, not cut by it.
+TEST_F(SettingsBoxOnDesktop, TheVoicePreflightSheetShowsAllOfItsStartButton) {
+    start("dockWindow");
+    ASSERT_TRUE(waitForMainWindow());
+    ASSERT_TRUE(press("Voice"));
+    // The Home page's own Start fades out meanwhile.
+    ASSERT_TRUE(inMain(AccessibleElement("Twenty sentences.")));
+    ASSERT_TRUE(eventually([&] { return !tree().has(AccessibleElement("Teach Quillotte your voice.")); }));
+    ASSERT_TRUE(press("Start"));
+    std::optional<testing::ShellWindow> sheet;
+    ASSERT_TRUE(eventually([&] {
+        for (const auto& w : testing::windowsOf(desktop->display(), app->pid()))
+            if (w.isViewable && w.name == "Before you start") sheet = w;
+        return sheet.has_value();
+    })) << testing::describeWindows(desktop->display(), app->pid());
+    auto button = waitForBox(AccessibleElement::button("Start", "Before you start"));
+    ASSERT_TRUE(button);
+    if (const char* dir = std::getenv("QUILLOTTE_BOX_PICTURES"))
+        testing::saveScreenArea(desktop->display(), sheet->x, sheet->y, sheet->width, sheet->height,
+                                std::string(dir) + "/preflight.png");
+    EXPECT_TRUE(inside(*button, boxOf(*sheet)))
+        << "Start " << describe(*button) << ", sheet " << describe(boxOf(*sheet));
 }
 
 } // namespace

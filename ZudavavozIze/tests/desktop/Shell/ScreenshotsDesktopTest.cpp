@@ -1,0 +1,279 @@
+// Every page of the main window and every pane of the settings box, as the
+// running program shows them on the test desktop, at the window's default
+// size, over a history of two weeks of dictations written through the
+// program's own store and two dictations of a real recording. Each page
+// must show what it has, not its empty state. With QUILLOTTE_SCREENSHOT_DIR
+// set (scripts/screenshots.sh sets it to docs/), each is kept as a picture:
+// main-window-<page>.png, main-window-settings.png and settings-<pane>.png.
+#include "DictationData/History/HistoryStore.h"
+#include "DictationData/tests/support/StoreFixtures.h"
+#include "DictationData/tests/support/StoreRun.h"
+#include "Platform/Defaults/JsonFileUserDefaults.h"
+#include "Platform/tests/desktop/helpers/support/AccessibleTree.h"
+#include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
+#include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
+#include "ZudavavozIze/tests/desktop/support/AppProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+namespace quillotte {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AccessibleElement;
+using testing::AccessibleTree;
+using testing::AppProcess;
+using testing::eventually;
+
+const fs::path pocketsphinxData = "/usr/share/pocketsphinx/test/data";
+
+struct Sample {
+    int daysAgo;
+    int hour;
+    const char* app;
+    const char* kind;
+    const char* heard;
+    const char* typed;
+};
+
+// Two weeks of one person's dictations into the programs a Linux desktop has.
+const Sample samples[] = {
+    {13, 9, "thunderbird", "email", "hi anna thanks for the notes from tuesday i will send the figures by friday",
+     "Hi Anna, thanks for the notes from Tuesday. I will send the figures by Friday."},
+    {13, 15, "slack", "workChat", "running ten minutes late start without me",
+     "Running ten minutes late, start without me"},
+    {12, 10, "md.obsidian", "prose", "the second draft reads better once the opening paragraph is gone",
+     "The second draft reads better once the opening paragraph is gone."},
+    {11, 11, "gnome-terminal", "codeAndTerminal", "git log dash dash one line", "git log --oneline"},
+    {11, 16, "slack", "workChat", "can we move the review to thursday afternoon",
+     "Can we move the review to Thursday afternoon?"},
+    {10, 9, "thunderbird", "email", "dear mr patel please find the signed contract attached kind regards",
+     "Dear Mr Patel, please find the signed contract attached. Kind regards"},
+    {8, 14, "md.obsidian", "prose", "ideas for the garden more herbs fewer roses a bench under the apple tree",
+     "Ideas for the garden: more herbs, fewer roses, a bench under the apple tree."},
+    {7, 10, "slack", "workChat", "the build is green again thanks everyone",
+     "The build is green again, thanks everyone"},
+    {6, 9, "thunderbird", "email", "hello team the office is closed on monday for the holiday",
+     "Hello team, the office is closed on Monday for the holiday."},
+    {6, 17, "firefox", "prose", "train times from zurich to basel on saturday morning",
+     "Train times from Zurich to Basel on Saturday morning"},
+    {5, 11, "md.obsidian", "prose", "meeting notes we agreed to ship the beta in two weeks",
+     "Meeting notes: we agreed to ship the beta in two weeks."},
+    {4, 10, "slack", "workChat", "lunch at twelve thirty at the usual place",
+     "Lunch at twelve thirty at the usual place?"},
+    {3, 9, "thunderbird", "email", "hi sam could you look over the budget before the call tomorrow",
+     "Hi Sam, could you look over the budget before the call tomorrow?"},
+    {3, 15, "gnome-terminal", "codeAndTerminal", "make dash j four", "make -j4"},
+    {2, 10, "md.obsidian", "prose", "remember to water the tomatoes and call the plumber",
+     "Remember to water the tomatoes and call the plumber."},
+    {1, 9, "slack", "workChat", "the slides are in the shared folder", "The slides are in the shared folder"},
+    {1, 14, "thunderbird", "email", "thanks for your patience the parcel went out this morning",
+     "Thanks for your patience. The parcel went out this morning."},
+    {0, 9, "md.obsidian", "prose", "a quiet morning the first coffee and a long list of small things",
+     "A quiet morning, the first coffee and a long list of small things."},
+};
+
+class Screenshots : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
+        if (!fs::exists(pocketsphinxData)) GTEST_SKIP() << "needs pocketsphinx-testdata";
+        desktop = testing::X11TestDesktop::connect();
+        ASSERT_TRUE(desktop);
+        testing::movePointer(desktop->display(), 2, 2);
+        if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR")) out = dir;
+    }
+
+    // Two weeks of dictations, each recorded as the session records one.
+    void seedHistory() {
+        ManualScheduler scheduler;
+        auto container = testing::openStore(home.path() / "data");
+        ASSERT_TRUE(container);
+        auto history = std::make_shared<HistoryStore>(container, scheduler.makeStrand(), scheduler.wallClock());
+        const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        const double midnight = std::floor(now / 86400) * 86400;
+        for (const Sample& sample : samples) {
+            DictationDraft draft;
+            draft.identifier = Uuid::random();
+            // Today's before now, whatever the hour.
+            double at = midnight - sample.daysAgo * 86400.0 + sample.hour * 3600.0;
+            if (at > now) at = now - 600;
+            draft.createdAt = Date::fromUnixSeconds(at);
+            draft.rawTranscript = sample.heard;
+            draft.cleanedText = sample.typed;
+            draft.insertedText = sample.typed;
+            draft.targetBundleIdentifier = sample.app;
+            draft.appCategory = sample.kind;
+            draft.holdDuration = std::chrono::seconds(4);
+            draft.speechDuration = std::chrono::milliseconds(3600);
+            draft.transcriptionDuration = std::chrono::milliseconds(420);
+            draft.cleanupDuration = std::chrono::milliseconds(6);
+            draft.insertionDuration = std::chrono::milliseconds(18);
+            draft.speechEngineIdentifier = "apple.dictation-transcriber";
+            draft.cleanupEngineIdentifier = "rule-based";
+            draft.insertionStrategy = "paste";
+            testing::valueOf(testing::runTask(scheduler, history->recordDictation(std::move(draft))));
+        }
+        testing::valueOf(
+            testing::runTask(scheduler, history->rebuildDailyRollups("this computer", Date::fromUnixSeconds(now))));
+    }
+    // The newest dictations, of a real recording through the whole program.
+    void dictateRecording() {
+        const fs::path wav = home.path() / "goforward.wav";
+        const std::string command = "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " +
+                                    (pocketsphinxData / "goforward.raw").string() + " " + wav.string() + " pad 0 1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        auto run = AppProcess::start({{"--dictate-file", wav.string(), "--print"}, {}, home.path()});
+        ASSERT_TRUE(run);
+        ASSERT_EQ(run->waitForExit(std::chrono::seconds(90)), 0) << run->log();
+    }
+    void start() {
+        auto defaults = platform::JsonFileUserDefaults::open(home.path() / "config" / "defaults.json");
+        ASSERT_TRUE(defaults);
+        ASSERT_TRUE(defaults->setValue("dictation.onboarding.completed", platform::DefaultsValue(true)));
+        ASSERT_TRUE(defaults->setValue("dictation.presentation.mode", platform::DefaultsValue("dockWindow")));
+        defaults.reset();
+        app = AppProcess::start({{}, {}, home.path()});
+        ASSERT_TRUE(app);
+        ASSERT_TRUE(app->waitForLog("the history holds " + std::to_string(std::size(samples) + 1) + " dictations"))
+            << app->log();
+        ASSERT_TRUE(
+            eventually([&] { return (window = testing::mainWindowOf(desktop->display(), app->pid())).has_value(); }));
+        ASSERT_EQ(window->width, 1080);
+        ASSERT_EQ(window->height, 680);
+    }
+    AccessibleTree tree() const { return AccessibleTree(app->pid()); }
+    bool press(const std::string& name) {
+        AccessibleElement element(name);
+        element.window = "Quillotte";
+        return eventually([&] { return tree().press(element); });
+    }
+    void click(const testing::ScreenBox& box) {
+        testing::movePointer(desktop->display(), box.x + box.width / 2, box.y + box.height / 2);
+        XTestFakeButtonEvent(desktop->display(), 1, True, CurrentTime);
+        XTestFakeButtonEvent(desktop->display(), 1, False, CurrentTime);
+        testing::movePointer(desktop->display(), 2, 2);
+    }
+    // The window once its page has come in: the same picture three times in
+    // a row, or the last one after a few seconds where something keeps
+    // moving (the guide blinks).
+    QImage settledWindow() {
+        QImage last, now;
+        int same = 0;
+        eventually(
+            [&] {
+                now = testing::screenArea(desktop->display(), window->x, window->y, window->width, window->height);
+                same = (!now.isNull() && now == last) ? same + 1 : 0;
+                last = now;
+                return same >= 2;
+            },
+            std::chrono::seconds(3));
+        return now;
+    }
+    QImage windowPicture() {
+        return testing::screenArea(desktop->display(), window->x, window->y, window->width, window->height);
+    }
+    // Waits until the window shows something else than `before` (a page or
+    // pane chosen), then keeps it once it has settled.
+    void keepChanged(const QImage& before, const std::string& name) {
+        EXPECT_TRUE(eventually([&] { return windowPicture() != before; })) << name << ": nothing changed";
+        keep(name);
+    }
+    void keep(const std::string& name) {
+        const QImage picture = settledWindow();
+        EXPECT_FALSE(picture.isNull());
+        if (!out.empty()) {
+            EXPECT_TRUE(picture.save(QString::fromStdString((out / name).string()))) << name;
+        }
+    }
+
+    std::unique_ptr<testing::X11TestDesktop> desktop;
+    testing::TemporaryFolder home;
+    std::unique_ptr<AppProcess> app;
+    std::optional<testing::ShellWindow> window;
+    fs::path out;
+};
+
+TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
+    fs::create_directories(home.path() / "config");
+    seedHistory();
+    dictateRecording();
+    start();
+
+    const std::string counted = std::to_string(std::size(samples) + 1) + " dictations";
+    struct Page {
+        const char* row;
+        const char* file;
+        // A text the page shows once it has read what it needs.
+        const char* shows;
+    };
+    const Page pages[] = {
+        {"Home", "home", "Goal met."},          {"History", "history", counted.c_str()},
+        {"Insights", "insights", "Your usage"}, {"Voice", "voice", "Twenty sentences."},
+        {"Rules", "rules", "Normal rules"},     {"Kinds", "kinds", "Kinds"},
+        {"Commands", "commands", "Commands"},
+    };
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.row);
+        const QImage before = windowPicture();
+        ASSERT_TRUE(press(page.row));
+        EXPECT_TRUE(eventually([&] { return tree().has(AccessibleElement(page.shows).startingWith()); }))
+            << "the page shows no " << page.shows;
+        EXPECT_FALSE(tree().has(AccessibleElement("Nothing here yet"))) << "the page shows its empty state";
+        keepChanged(before, std::string("main-window-") + page.file + ".png");
+    }
+
+    // The settings box over Home, one pane after the other, chosen in its sidebar.
+    ASSERT_TRUE(press("Home"));
+    ASSERT_TRUE(press("Settings…"));
+    AccessibleElement done = AccessibleElement::button("Done");
+    ASSERT_TRUE(eventually([&] { return tree().has(done); }));
+    keep("main-window-settings.png");
+    std::optional<testing::ScreenBox> sidebar;
+    ASSERT_TRUE(eventually([&] { return (sidebar = tree().screenBox("Settings panes")).has_value(); }));
+    // Each pane is chosen with a click on its row in the box's sidebar; the
+    // History pane's row shares its name with a page, so it is reached from
+    // the row above it (Snippets, chosen just before) with the arrow key.
+    struct Pane {
+        const char* row;
+        bool thenDown;
+        const char* file;
+    };
+    const Pane panes[] = {
+        {"Trigger", false, "trigger"},       {"Speech", false, "speech"},     {"Clean-up", false, "cleanup"},
+        {"Dictionary", false, "dictionary"}, {"Snippets", false, "snippets"}, {"Snippets", true, "history"},
+        {"General", false, "general"},       {"Sounds", false, "sounds"},     {"About", false, "about"}};
+    for (const Pane& pane : panes) {
+        SCOPED_TRACE(pane.file);
+        const QImage before = windowPicture();
+        if (pane.thenDown) {
+            // From the row above, which is chosen already.
+            ASSERT_TRUE(eventually([&] { return testing::hasInputFocus(desktop->display(), window->id); }));
+            desktop->tap(XKeysymToKeycode(desktop->display(), XK_Down));
+        } else {
+            std::optional<testing::ScreenBox> row;
+            ASSERT_TRUE(eventually([&] {
+                row = tree().screenBox(pane.row);
+                return row && row->x >= sidebar->x && row->x + row->width <= sidebar->x + sidebar->width;
+            })) << "no row "
+                << pane.row << " in the settings";
+            click(*row);
+        }
+        keepChanged(before, std::string("settings-") + pane.file + ".png");
+    }
+    ASSERT_TRUE(tree().press(done));
+    EXPECT_TRUE(eventually([&] { return !tree().has(done); }));
+}
+
+} // namespace
+} // namespace quillotte

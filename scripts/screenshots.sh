@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Takes the pictures of the main window's pages and of the settings box's
+# panes from the running program on a private test desktop, at the window's
+# default size, over two weeks of dictations, and writes them into docs/
+# (or the folder given): main-window-<page>.png, main-window-settings.png
+# and settings-<pane>.png. Needs the build (scripts/build.sh) and
+# pocketsphinx-testdata.
+#   scripts/screenshots.sh [FOLDER]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+out=$(mkdir -p "${1:-$root/docs}" && cd "${1:-$root/docs}" && pwd)
+tests="$build/ZudavavozIze/ZudavavozIzeDesktopTests"
+[ -x "$tests" ] || { echo "screenshots: $tests is missing (run scripts/build.sh)" >&2; exit 1; }
+QUILLOTTE_SCREENSHOT_DIR="$out" exec "$here/with-desktop.sh" "$tests" --gtest_filter='Screenshots.*'
