@@ -253,9 +253,16 @@ TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
         {"Trigger", false, "trigger"},       {"Speech", false, "speech"},     {"Clean-up", false, "cleanup"},
         {"Dictionary", false, "dictionary"}, {"Snippets", false, "snippets"}, {"Snippets", true, "history"},
         {"General", false, "general"},       {"Sounds", false, "sounds"},     {"About", false, "about"}};
+    // What the box shows right of its sidebar: the pane alone, so that the
+    // pointer's hover over a row is not taken for the pane having changed.
+    const auto paneArea = [&] {
+        const int left = sidebar->x + sidebar->width;
+        return testing::screenArea(desktop->display(), left, window->y, window->x + window->width - left,
+                                   window->height);
+    };
     for (const Pane& pane : panes) {
         SCOPED_TRACE(pane.file);
-        const QImage before = windowPicture();
+        const QImage before = paneArea();
         if (pane.thenDown) {
             // From the row above, which is chosen already.
             ASSERT_TRUE(eventually([&] { return testing::hasInputFocus(desktop->display(), window->id); }));
@@ -269,7 +276,8 @@ TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
                 << pane.row << " in the settings";
             click(*row);
         }
-        keepChanged(before, std::string("settings-") + pane.file + ".png");
+        EXPECT_TRUE(eventually([&] { return paneArea() != before; })) << pane.file << ": the pane did not change";
+        keep(std::string("settings-") + pane.file + ".png");
     }
     ASSERT_TRUE(tree().press(done));
     EXPECT_TRUE(eventually([&] { return !tree().has(done); }));
