@@ -1,10 +1,8 @@
-// Dictating into a real Qt text editor, FeatherPad, with the whole
+// Dictating into a multi-line Qt field of another program with the whole
 // application, the way a user writes: a sentence, Return, the next one.
-#include "Platform/tests/desktop/helpers/support/AccessibleTree.h"
 #include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "ZudavavozIze/tests/desktop/support/AppProcess.h"
-#include "ZudavavozIze/tests/desktop/support/ProgramWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +25,9 @@ using testing::AppProcess;
 const fs::path pocketsphinxData = "/usr/share/pocketsphinx/test/data";
 constexpr unsigned returnKey = 36;
 
-// Where the text goes: FeatherPad, or the project's own multi-line Qt field;
-// through which road the text goes in.
+// Through which road the text goes in.
 struct Road {
     const char* name;
-    bool featherPad;
     const char* strategy;
 };
 
@@ -40,8 +36,6 @@ protected:
     void SetUp() override {
         if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
         if (!fs::exists(pocketsphinxData)) GTEST_SKIP() << "needs pocketsphinx-testdata";
-        if (GetParam().featherPad && std::system("command -v featherpad >/dev/null") != 0)
-            GTEST_SKIP() << "needs featherpad (scripts/install-deps.sh)";
         work = fs::temp_directory_path() / ("quillotte-editor-" + std::to_string(getpid()));
         fs::create_directories(work);
         recording = work / "goforward.wav";
@@ -51,40 +45,27 @@ protected:
                   0);
         desktop = testing::X11TestDesktop::connect();
         ASSERT_TRUE(desktop);
-        unsigned long window = 0;
-        if (GetParam().featherPad) {
-            // A window of its own, not one of an editor already running.
-            editor = testing::ProgramWindow::start(desktop->display(), {"featherpad", "--standalone"}, "FeatherPad");
-            ASSERT_TRUE(editor);
-            window = editor->window();
-        } else {
-            field = testing::FieldWindowProcess::start({"--multiline"});
-            ASSERT_TRUE(field);
-            ASSERT_TRUE(testing::eventually([&] {
-                XWindowAttributes attributes{};
-                return XGetWindowAttributes(desktop->display(), field->window(), &attributes) &&
-                       attributes.map_state == IsViewable;
-            }));
-            window = field->window();
-        }
-        desktop->makeFrontmost(window);
-        ASSERT_TRUE(testing::eventually([&] { return text().has_value(); })) << "the editor's text is not on the bus";
+        field = testing::FieldWindowProcess::start({"--multiline"});
+        ASSERT_TRUE(field);
+        ASSERT_TRUE(testing::eventually([&] {
+            XWindowAttributes attributes{};
+            return XGetWindowAttributes(desktop->display(), field->window(), &attributes) &&
+                   attributes.map_state == IsViewable;
+        }));
+        desktop->makeFrontmost(field->window());
+        ASSERT_TRUE(testing::eventually([&] { return text().has_value(); })) << "the field does not answer";
     }
     void TearDown() override {
-        editor.reset();
         field.reset();
         std::error_code error;
         fs::remove_all(work, error);
     }
 
-    // The editor's text as the editor itself has it.
+    // The text as the field itself has it.
     std::optional<std::string> text() {
-        if (field) {
-            const auto state = field->state();
-            if (!state) return std::nullopt;
-            return state->text;
-        }
-        return testing::AccessibleTree(editor->pid()).text(testing::AccessibleElement::field(""));
+        const auto state = field->state();
+        if (!state) return std::nullopt;
+        return state->text;
     }
     ::testing::AssertionResult textBecomes(const std::string& expected) {
         std::optional<std::string> seen;
@@ -92,7 +73,7 @@ protected:
             return ::testing::AssertionSuccess();
         std::string shown;
         for (const char c : seen.value_or("<nothing>")) shown += c == '\n' ? std::string("\\n") : std::string(1, c);
-        return ::testing::AssertionFailure() << "the editor holds \"" << shown << "\"";
+        return ::testing::AssertionFailure() << "the field holds \"" << shown << "\"";
     }
 
     void dictate(AppProcess& app) {
@@ -108,7 +89,6 @@ protected:
 
     fs::path work, recording;
     std::unique_ptr<testing::X11TestDesktop> desktop;
-    std::unique_ptr<testing::ProgramWindow> editor;
     std::unique_ptr<testing::FieldWindowProcess> field;
 };
 
@@ -138,11 +118,11 @@ TEST_P(EditorDictation, ADictationAfterReturnLandsOnTheNewLine) {
 
 // clang-format off
 const Road roads[] = {
-    {"qtFieldAccessibility", false, "accessibilityWrite"},
-    {"qtFieldPaste",         false, "paste"},
+    {"accessibilityWrite", "accessibilityWrite"},
+    {"paste",              "paste"},
 };
 // clang-format on
-INSTANTIATE_TEST_SUITE_P(Editors, EditorDictation, ::testing::ValuesIn(roads),
+INSTANTIATE_TEST_SUITE_P(Roads, EditorDictation, ::testing::ValuesIn(roads),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
