@@ -28,6 +28,8 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 #include <algorithm>
@@ -185,7 +187,8 @@ void DictationLatencyOnWayland(benchmark::State& state, testing::FieldToolkit to
             spawnDetached(rig.services->main(),
                           [](DictationAppDelegate* d, std::shared_ptr<platform::WavFileInputEngine> in,
                              std::optional<DictateFileOutcome>* out) -> Task<void> {
-                              DictateFileOutcome o = co_await DictateFileRoad::dictate(d, in, std::nullopt, seconds(60));
+                              DictateFileOutcome o =
+                                  co_await DictateFileRoad::dictate(d, in, std::nullopt, seconds(60));
                               *out = o;
                           }(rig.delegate, rig.input, &outcome));
             const bool finished = pumpUntil([&] { return outcome.has_value(); }, std::chrono::seconds(90));
@@ -218,6 +221,69 @@ void DictationLatencyOnWayland(benchmark::State& state, testing::FieldToolkit to
     state.counters["keyup_to_text_p95_ms"] = percentile(spans, 0.95);
     state.counters["dictations"] = double(spans.size());
 }
+
+// The set-up's practice field is a field of the application's own window:
+// the accessibility road never writes into its own process, so the chain
+// goes on past it. Here a field of the benchmark's own window, which sway
+// gives the focus, with the default road; read where it lives, on the main
+// thread, between the events the wait serves.
+void DictationLatencyIntoOwnWindowOnWayland(benchmark::State& state) {
+    Rig& rig = Rig::shared();
+    if (!rig.problem.empty()) {
+        state.SkipWithError(rig.problem.c_str());
+        return;
+    }
+    rig.delegate->settings().defaultInsertionStrategy = InsertionStrategy::accessibilityWrite;
+    constexpr int dictations = 9;
+    std::vector<double> spans;
+    for (auto _ : state) {
+        for (int i = 0; i < dictations; ++i) {
+            auto* window = new QPlainTextEdit;
+            window->setWindowTitle(QStringLiteral("Practice"));
+            window->resize(600, 200);
+            window->show();
+            if (!pumpUntil([&] { return window->hasFocus() && QGuiApplication::focusWindow(); },
+                           std::chrono::seconds(10))) {
+                state.SkipWithError("the window never had the focus");
+                return;
+            }
+            rig.input->rewind();
+            std::optional<DictateFileOutcome> outcome;
+            spawnDetached(rig.services->main(),
+                          [](DictationAppDelegate* d, std::shared_ptr<platform::WavFileInputEngine> in,
+                             std::optional<DictateFileOutcome>* out) -> Task<void> {
+                              DictateFileOutcome o =
+                                  co_await DictateFileRoad::dictate(d, in, std::nullopt, seconds(60));
+                              *out = o;
+                          }(rig.delegate, rig.input, &outcome));
+            std::int64_t inField = 0;
+            const bool arrived = pumpUntil(
+                [&] {
+                    if (!inField && window->toPlainText().toStdString() == sentence) inField = uptimeNanoseconds();
+                    return inField && outcome.has_value();
+                },
+                std::chrono::seconds(90));
+            if (!arrived || !outcome->delivered) {
+                std::fprintf(stderr, "the window holds \"%s\"\n", window->toPlainText().toStdString().c_str());
+                state.SkipWithError("the window never held exactly the dictated text");
+                return;
+            }
+            spans.push_back(double(inField - outcome->keyUpAt) / 1e6);
+            pumpUntil(
+                [&] { return rig.delegate->environment()->coordinator()->sessionState().is<SessionState::Idle>(); },
+                std::chrono::seconds(5));
+            delete window;
+        }
+    }
+    std::string each;
+    for (double v : spans) each += (each.empty() ? "" : " ") + std::to_string(int(v + 0.5));
+    std::fprintf(stderr, "own window by the default road, key-up to text in ms, in order: %s (load %s)\n", each.c_str(),
+                 loadAverage().c_str());
+    state.counters["keyup_to_text_p50_ms"] = percentile(spans, 0.5);
+    state.counters["keyup_to_text_p95_ms"] = percentile(spans, 0.95);
+    state.counters["dictations"] = double(spans.size());
+}
+BENCHMARK(DictationLatencyIntoOwnWindowOnWayland)->Iterations(1)->Unit(benchmark::kSecond);
 
 using testing::FieldToolkit;
 BENCHMARK_CAPTURE(DictationLatencyOnWayland, QtAccessibility, FieldToolkit::qt, InsertionStrategy::accessibilityWrite)
