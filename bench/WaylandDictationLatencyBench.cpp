@@ -3,7 +3,9 @@
 // backends) dictate a real recording into a Qt and a GTK field of another
 // process, by each road the chain can take there: the accessibility write
 // (the Wayland default), typing through the compositor's virtual keyboard,
-// and paste through the data-control clipboard. A dictation counts only when
+// and paste through the data-control clipboard; and by the default road into
+// Mousepad and into a field of the application's own window (as the set-up's
+// practice field is). A dictation counts only when
 // the field holds exactly the text it should, as the field itself tells;
 // the time is from the trigger's release to the moment it does. Counters:
 // p50 and p95 in milliseconds per field and road. Needs the sway test
@@ -35,11 +37,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -284,6 +288,93 @@ void DictationLatencyIntoOwnWindowOnWayland(benchmark::State& state) {
     state.counters["dictations"] = double(spans.size());
 }
 BENCHMARK(DictationLatencyIntoOwnWindowOnWayland)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A GTK editor of its own kind, Mousepad (a GtkSourceView), by the default
+// road; its text read through the accessibility bus, where the focused
+// field tells it.
+void DictationLatencyIntoMousepadOnWayland(benchmark::State& state) {
+    Rig& rig = Rig::shared();
+    if (!rig.problem.empty()) {
+        state.SkipWithError(rig.problem.c_str());
+        return;
+    }
+    if (std::system("command -v mousepad >/dev/null") != 0) {
+        state.SkipWithError("needs mousepad");
+        return;
+    }
+    auto access = platform::AtspiTextFieldAccess::create();
+    if (!access) {
+        state.SkipWithError("no accessibility bus");
+        return;
+    }
+    rig.delegate->settings().defaultInsertionStrategy = InsertionStrategy::accessibilityWrite;
+    constexpr int dictations = 9;
+    std::vector<double> spans;
+    for (auto _ : state) {
+        for (int i = 0; i < dictations; ++i) {
+            const pid_t editor = fork();
+            if (editor == 0) {
+                execlp("mousepad", "mousepad", "--disable-server", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            auto focusedText = [&]() -> std::optional<std::string> {
+                auto focused = access->focusedField();
+                if (!focused || focused->role() != platform::FieldRole::textArea) return std::nullopt;
+                return focused->value();
+            };
+            if (!testing::eventually([&] { return focusedText() == std::string(); })) {
+                ::kill(editor, SIGKILL);
+                state.SkipWithError("mousepad's text never had the focus");
+                return;
+            }
+            rig.input->rewind();
+            std::atomic<std::int64_t> inField{0};
+            std::atomic<bool> watching{true};
+            std::thread watcher([&] {
+                while (watching.load()) {
+                    if (focusedText() == sentence) {
+                        inField = uptimeNanoseconds();
+                        return;
+                    }
+                    std::this_thread::sleep_for(std::chrono::microseconds(500));
+                }
+            });
+            std::optional<DictateFileOutcome> outcome;
+            spawnDetached(rig.services->main(),
+                          [](DictationAppDelegate* d, std::shared_ptr<platform::WavFileInputEngine> in,
+                             std::optional<DictateFileOutcome>* out) -> Task<void> {
+                              DictateFileOutcome o =
+                                  co_await DictateFileRoad::dictate(d, in, std::nullopt, seconds(60));
+                              *out = o;
+                          }(rig.delegate, rig.input, &outcome));
+            const bool finished = pumpUntil([&] { return outcome.has_value(); }, std::chrono::seconds(90));
+            pumpUntil([&] { return inField.load() != 0; }, std::chrono::seconds(10));
+            watching = false;
+            watcher.join();
+            const std::optional<std::string> seen = focusedText();
+            ::kill(editor, SIGKILL);
+            int status = 0;
+            ::waitpid(editor, &status, 0);
+            if (!finished || !outcome->delivered || !inField) {
+                std::fprintf(stderr, "mousepad holds \"%s\"\n", seen ? seen->c_str() : "<nothing>");
+                state.SkipWithError("mousepad never held exactly the dictated text");
+                return;
+            }
+            spans.push_back(double(inField.load() - outcome->keyUpAt) / 1e6);
+            pumpUntil(
+                [&] { return rig.delegate->environment()->coordinator()->sessionState().is<SessionState::Idle>(); },
+                std::chrono::seconds(5));
+        }
+    }
+    std::string each;
+    for (double v : spans) each += (each.empty() ? "" : " ") + std::to_string(int(v + 0.5));
+    std::fprintf(stderr, "mousepad by the default road, key-up to text in ms, in order: %s (load %s)\n", each.c_str(),
+                 loadAverage().c_str());
+    state.counters["keyup_to_text_p50_ms"] = percentile(spans, 0.5);
+    state.counters["keyup_to_text_p95_ms"] = percentile(spans, 0.95);
+    state.counters["dictations"] = double(spans.size());
+}
+BENCHMARK(DictationLatencyIntoMousepadOnWayland)->Iterations(1)->Unit(benchmark::kSecond);
 
 using testing::FieldToolkit;
 BENCHMARK_CAPTURE(DictationLatencyOnWayland, QtAccessibility, FieldToolkit::qt, InsertionStrategy::accessibilityWrite)
