@@ -5,6 +5,7 @@ set(ZudavavozIze_DESKTOP_SUPPORT
   tests/desktop/support/AppProcess.cpp
   tests/desktop/support/DesktopInsertion.cpp
   tests/desktop/support/OpenboxProcess.cpp
+  tests/desktop/support/ProgramWindow.cpp
   tests/desktop/support/SinkMonitor.cpp
   tests/desktop/support/WaylandDictationRig.cpp
   tests/desktop/support/WaylandFocusedField.cpp
@@ -12,6 +13,7 @@ set(ZudavavozIze_DESKTOP_SUPPORT
 
 set(ZudavavozIze_DESKTOP_TESTS
   tests/desktop/App/DictationEndToEndDesktopTest.cpp
+  tests/desktop/App/EditorDictationDesktopTest.cpp
   tests/desktop/App/HistoryDesktopTest.cpp
   tests/desktop/App/HistoryWindowDesktopTest.cpp
   tests/desktop/App/HomeDesktopTest.cpp
@@ -51,6 +53,7 @@ set(ZudavavozIze_DESKTOP_TESTS
   tests/desktop/support/AppProcess.cpp
   tests/desktop/support/DesktopInsertion.cpp
   tests/desktop/support/OpenboxProcess.cpp
+  tests/desktop/support/ProgramWindow.cpp
   tests/desktop/support/SinkMonitor.cpp
   tests/desktop/support/WaylandDictationRig.cpp
   tests/desktop/support/WaylandFocusedField.cpp

@@ -17,5 +17,6 @@ set(bench_SOURCES
   StartupBench.cpp
   StoreBench.cpp
   TextBench.cpp
+  WaylandDictationLatencyBench.cpp
   WhisperBench.cpp
 )

@@ -91,6 +91,9 @@ packages=(
   # is on the never-type-into list, and its own paste (Shift+Insert, from the
   # highlighted text) once taken off it, never Ctrl+V.
   xterm
+  # A GTK editor of its own kind (GtkSourceView) for the benchmark of
+  # key-up to text on the Wayland test desktop.
+  mousepad
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi

@@ -134,8 +134,9 @@ public:
         return onAtspiThread([&] { return selectLocked(range); });
     }
 
-    tl::expected<void, int> replaceSelection(std::string_view text) override {
-        return onAtspiThread([&] { return replaceSelectionLocked(text); });
+    tl::expected<void, int> replaceSelection(std::string_view text, std::string_view expectedValue,
+                                             TextRange expectedSelection) override {
+        return onAtspiThread([&] { return replaceSelectionLocked(text, expectedValue, expectedSelection); });
     }
 
 private:
@@ -171,7 +172,8 @@ private:
         return ok && !error;
     }
 
-    tl::expected<void, int> replaceSelectionLocked(std::string_view text) {
+    tl::expected<void, int> replaceSelectionLocked(std::string_view text, std::string_view expectedValue,
+                                                   TextRange expectedSelection) {
         const AtspiRef<AtspiEditableText> editable(atspi_accessible_get_editable_text_iface(element_.get()));
         const TextRef t = textInterface();
         const auto selection = selectionInFieldUnits();
@@ -183,10 +185,19 @@ private:
         const std::string copy(text);
         // The whole value is replaced: Qt's delete takes its end offset for a
         // length (removing everything after a selection), and after Qt's
-        // insert the field no longer takes typed keys.
+        // insert the field no longer takes typed keys. So the value and the
+        // selection are read here, right before the write, and must still be
+        // what the caller read: a field that moved on since would lose what
+        // the user typed meanwhile, or get the text where the caret was.
         const auto value = valueLocked();
         const auto from = value ? byteOffset(*value, start) : std::nullopt;
         const auto to = value ? byteOffset(*value, selection->second) : std::nullopt;
+        const auto startUnits = value ? toUtf16(*value, selection->first) : std::nullopt;
+        const auto endUnits = value ? toUtf16(*value, selection->second) : std::nullopt;
+        const bool asRead = value && *value == expectedValue && startUnits && endUnits &&
+                            TextRange{static_cast<std::int64_t>(*startUnits),
+                                      static_cast<std::int64_t>(*endUnits - *startUnits)} == expectedSelection;
+        if (!asRead) return tl::unexpected(errorNumber(TextFieldWriteFailure::fieldChanged));
         if (!from || !to) failure = errorNumber(TextFieldWriteFailure::offsetsOutsideText);
         else {
             const std::string replaced = value->substr(0, *from) + copy + value->substr(*to);
@@ -209,7 +220,10 @@ private:
             // taken back and reported, so that the next strategy does not
             // add the text a second time.
             if (!moveCaret(t.get(), caret) && !moveCaret(t.get(), caret)) {
-                if (value) atspi_editable_text_set_text_contents(editable.get(), value->c_str(), nullptr);
+                // Taken back only while the field holds just what was
+                // written: anything typed since stays.
+                if (valueLocked() == value->substr(0, *from) + copy + value->substr(*to))
+                    atspi_editable_text_set_text_contents(editable.get(), value->c_str(), nullptr);
                 failure = errorNumber(TextFieldWriteFailure::caretNotMoved);
             }
         }

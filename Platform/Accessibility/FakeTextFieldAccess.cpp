@@ -33,9 +33,13 @@ public:
         s_->selection = range;
         return true;
     }
-    tl::expected<void, int> replaceSelection(std::string_view text) override {
+    tl::expected<void, int> replaceSelection(std::string_view text, std::string_view expectedValue,
+                                             TextRange expectedSelection) override {
         if (!readable()) return tl::unexpected(errorNumber(TextFieldWriteFailure::notEditable));
         if (s_->refuseWritesWith) return tl::unexpected(*s_->refuseWritesWith);
+        if (s_->beforeWrite) s_->beforeWrite(*s_);
+        if (s_->value != expectedValue || s_->selection != expectedSelection)
+            return tl::unexpected(errorNumber(TextFieldWriteFailure::fieldChanged));
         ++s_->writeCount;
         if (s_->ignoresWrites) return {};
         const std::string written = s_->reformatsTo ? *s_->reformatsTo : std::string(text);

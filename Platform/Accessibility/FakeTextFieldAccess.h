@@ -29,6 +29,9 @@ public:
     std::optional<std::string> reformatsTo;
     // select() reports success and keeps the old selection.
     bool ignoresSelect = false;
+    // Runs as a write begins, before the field compares itself with what
+    // the writer read: the user typing in the meantime.
+    std::function<void(FakeTextFieldState&)> beforeWrite;
     // Its window went away: the fields handed out for it answer none or false.
     bool closed = false;
     int writeCount = 0;

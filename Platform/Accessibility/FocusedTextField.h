@@ -21,11 +21,12 @@ enum class FieldRole {
 // What a write fails with when the toolkit gives no error number of its own
 // (its D-Bus error codes are positive).
 enum class TextFieldWriteFailure : int {
-    notEditable = -1,      // no editable text, or no selection or caret to write at
+    notEditable = -1,        // no editable text, or no selection or caret to write at
     offsetsOutsideText = -2, // the selection does not fall inside the text
-    refused = -3,          // the toolkit declined the write without an error
-    errorWithoutCode = -4, // the toolkit's error carried no code
-    caretNotMoved = -5,    // the caret stayed put; the old text was put back
+    refused = -3,            // the toolkit declined the write without an error
+    errorWithoutCode = -4,   // the toolkit's error carried no code
+    caretNotMoved = -5,      // the caret stayed put; the old text was put back
+    fieldChanged = -6,       // the field no longer held what the caller read: nothing was written
 };
 constexpr int errorNumber(TextFieldWriteFailure failure) { return static_cast<int>(failure); }
 
@@ -47,9 +48,14 @@ public:
     // Sets the selection (length 0: moves the caret); false when refused.
     virtual bool select(TextRange range) = 0;
     // Replaces the selection (or inserts at the caret) and leaves the caret
-    // after the new text. The error is a number for the log: the toolkit's
-    // own error code, or a TextFieldWriteFailure.
-    [[nodiscard]] virtual tl::expected<void, int> replaceSelection(std::string_view text) = 0;
+    // after the new text, only while the field still holds `expectedValue`
+    // with the selection `expectedSelection` (what the caller read before):
+    // a field that moved on since (the user typed, pressed Return, moved the
+    // caret) is not written, and the error is fieldChanged. The error is a
+    // number for the log: the toolkit's own error code, or a
+    // TextFieldWriteFailure.
+    [[nodiscard]] virtual tl::expected<void, int>
+    replaceSelection(std::string_view text, std::string_view expectedValue, TextRange expectedSelection) = 0;
 };
 
 } // namespace quillotte::platform

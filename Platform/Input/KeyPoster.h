@@ -47,6 +47,10 @@ public:
     // ones before it stay typed. Characters the layout lacks may leave keys
     // remapped until restoreKeymap.
     [[nodiscard]] virtual bool typeText(std::string_view text) = 0;
+    // Told once before a text is typed in pieces (typeText for each): a
+    // poster that maps keys for what it types may map the whole text's at
+    // once. May block like typeText.
+    virtual void prepareTyping(std::string_view text) { (void)text; }
     // Puts keys remapped for typing back as they were. Call it a while after
     // the last typeText; it may block until the target has read the keys.
     virtual void restoreKeymap() {}

@@ -9,6 +9,7 @@
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -173,62 +174,115 @@ HeldModifiers VirtualKeyboardKeyPoster::heldModifiers() {
 bool VirtualKeyboardKeyPoster::post(unsigned keyCode, bool down) {
     std::lock_guard lock(mutex_);
     if (keyCode < 8 || connection_->isLost()) return false;
+    // Key codes are the US keymap's.
+    if (!restoreLocked()) return false;
     xkb_state_update_key(state_, keyCode, down ? XKB_KEY_DOWN : XKB_KEY_UP);
     if (!sendKey(keyCode - 8, down)) return false;
     sendModifiers();
     return connection_->flush();
 }
 
+bool VirtualKeyboardKeyPoster::sendTextKeymap(const std::vector<std::uint32_t>& syms) {
+    std::map<std::uint32_t, unsigned> keys;
+    for (const std::uint32_t sym : syms)
+        if (!keys.contains(sym) && keys.size() < keysPerKeymap) keys.emplace(sym, firstTextKey + unsigned(keys.size()));
+    std::string symbols, keycodes;
+    for (const auto& [sym, code] : keys) {
+        char name[64] = {};
+        xkb_keysym_get_name(sym, name, sizeof name);
+        keycodes += "<K" + std::to_string(code) + "> = " + std::to_string(code) + ";\n";
+        symbols += "key <K" + std::to_string(code) + "> { type = \"ONE_LEVEL\", [ " + name + " ] };\n";
+    }
+    // One level, no modifiers: no more than the text needs, so that it
+    // compiles in no time here, in the compositor and in the client.
+    const std::string source = "xkb_keymap {\nxkb_keycodes \"text\" { minimum = 8; maximum = 255;\n" + keycodes +
+                               "};\nxkb_types \"text\" { type \"ONE_LEVEL\" { modifiers = none; "
+                               "level_name[Level1] = \"Any\"; }; };\n"
+                               "xkb_compatibility \"text\" { };\n"
+                               "xkb_symbols \"text\" {\n" +
+                               symbols + "};\n};\n";
+    // Compiled here, so the compositor and the clients get it whole.
+    xkb_keymap* compiled =
+        xkb_keymap_new_from_string(context_, source.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    if (!compiled) return false;
+    char* whole = xkb_keymap_get_as_string(compiled, XKB_KEYMAP_FORMAT_TEXT_V1);
+    xkb_keymap_unref(compiled);
+    if (!whole) return false;
+    const std::string textKeymap = whole;
+    std::free(whole);
+    if (!sendKeymap(textKeymap)) return false;
+    // No modifier of ours changes what the text keys type.
+    zwp_virtual_keyboard_v1_modifiers(keyboard_, 0, 0, 0, 0);
+    textKeys_ = std::move(keys);
+    textKeymapSent_ = true;
+    return true;
+}
+
+bool VirtualKeyboardKeyPoster::restoreLocked() {
+    if (!textKeymapSent_) return true;
+    textKeymapSent_ = false;
+    textKeys_.clear();
+    if (!sendKeymap(keymapText_)) return false;
+    sendModifiers();
+    return true;
+}
+
+void VirtualKeyboardKeyPoster::prepareTyping(std::string_view text) {
+    const auto all = scalars(text);
+    if (!all) return;
+    std::vector<std::uint32_t> syms;
+    for (const char32_t c : *all) {
+        const xkb_keysym_t sym = keysymOf(c);
+        if (sym == XKB_KEY_NoSymbol) return;
+        if (std::find(syms.begin(), syms.end(), sym) == syms.end()) syms.push_back(sym);
+    }
+    std::lock_guard lock(mutex_);
+    if (connection_->isLost() || syms.empty() || syms.size() > keysPerKeymap) return;
+    const bool mapped = textKeymapSent_ && std::all_of(syms.begin(), syms.end(),
+                                                       [&](std::uint32_t sym) { return textKeys_.contains(sym); });
+    if (!mapped && sendTextKeymap(syms)) connection_->flush();
+}
+
 bool VirtualKeyboardKeyPoster::typeText(std::string_view text) {
     const auto all = scalars(text);
     if (!all) return false;
+    std::vector<std::uint32_t> syms;
+    for (const char32_t c : *all) {
+        const xkb_keysym_t sym = keysymOf(c);
+        if (sym == XKB_KEY_NoSymbol) return false;
+        syms.push_back(sym);
+    }
     std::lock_guard lock(mutex_);
     if (connection_->isLost()) return false;
-    for (std::size_t start = 0; start < all->size();) {
-        std::map<xkb_keysym_t, unsigned> keys;
-        std::size_t end = start;
-        for (; end < all->size(); ++end) {
-            const xkb_keysym_t sym = keysymOf((*all)[end]);
-            if (sym == XKB_KEY_NoSymbol) return false;
-            if (!keys.contains(sym)) {
-                if (keys.size() == keysPerKeymap) break;
-                keys.emplace(sym, firstTextKey + unsigned(keys.size()));
+    for (std::size_t start = 0; start < syms.size();) {
+        if (!textKeymapSent_ || !textKeys_.contains(syms[start])) {
+            // A keymap for as much of the rest as one holds.
+            std::vector<std::uint32_t> next;
+            for (std::size_t i = start; i < syms.size(); ++i) {
+                if (std::find(next.begin(), next.end(), syms[i]) != next.end()) continue;
+                if (next.size() == keysPerKeymap) break;
+                next.push_back(syms[i]);
             }
+            if (!sendTextKeymap(next)) return false;
         }
-        std::string symbols, keycodes;
-        for (const auto& [sym, code] : keys) {
-            char name[64] = {};
-            xkb_keysym_get_name(sym, name, sizeof name);
-            keycodes += "<K" + std::to_string(code) + "> = " + std::to_string(code) + ";\n";
-            symbols += "key <K" + std::to_string(code) + "> {[ " + name + " ]};\n";
+        for (; start < syms.size(); ++start) {
+            const auto key = textKeys_.find(syms[start]);
+            if (key == textKeys_.end()) break;
+            if (!sendKey(key->second - 8, true) || !sendKey(key->second - 8, false)) return false;
         }
-        const std::string source = "xkb_keymap {\nxkb_keycodes \"text\" { minimum = 8; maximum = 255;\n" + keycodes +
-                                   "};\nxkb_types \"text\" { include \"complete\" };\n"
-                                   "xkb_compatibility \"text\" { include \"complete\" };\n"
-                                   "xkb_symbols \"text\" {\n" + symbols + "};\n};\n";
-        // Compiled here, so the compositor and the clients get it whole.
-        xkb_keymap* compiled =
-            xkb_keymap_new_from_string(context_, source.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
-        if (!compiled) return false;
-        char* whole = xkb_keymap_get_as_string(compiled, XKB_KEYMAP_FORMAT_TEXT_V1);
-        xkb_keymap_unref(compiled);
-        if (!whole) return false;
-        const std::string textKeymap = whole;
-        std::free(whole);
-        bool sent = sendKeymap(textKeymap);
-        // No modifier of ours changes what the text keys type.
-        zwp_virtual_keyboard_v1_modifiers(keyboard_, 0, 0, 0, 0);
-        for (std::size_t i = start; sent && i < end; ++i) {
-            const unsigned code = keys.at(keysymOf((*all)[i]));
-            sent = sendKey(code - 8, true) && sendKey(code - 8, false);
-        }
-        // The US keymap again, in order after the keys, with our modifiers.
-        const bool restored = sendKeymap(keymapText_);
-        if (restored) sendModifiers();
-        if (!sent || !restored) return false;
-        start = end;
     }
     return connection_->flush();
+}
+
+void VirtualKeyboardKeyPoster::restoreKeymap() {
+    std::lock_guard lock(mutex_);
+    if (connection_->isLost()) return;
+    if (restoreLocked()) connection_->flush();
+}
+
+bool VirtualKeyboardKeyPoster::keymapNeedsRestore() {
+    std::lock_guard lock(mutex_);
+    return textKeymapSent_;
 }
 
 } // namespace quillotte::platform

@@ -2,9 +2,12 @@
 
 #include "Platform/Input/KeyPoster.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 struct xkb_context;
 struct xkb_keymap;
@@ -19,9 +22,13 @@ class WaylandConnection;
 // (zwp_virtual_keyboard_v1), for Wayland sessions. The keyboard carries a
 // keymap of its own, the US layout, in which the named keys and the keys
 // of keyCodeForCharacter are found; typeText sends a keymap made for its
-// text (one key per character, whatever the character), types it, and puts
-// the US one back, all in order on the connection, so no character is
-// missing from any layout. The compositor keeps a virtual keyboard's
+// text (one key per character, whatever the character; prepareTyping makes
+// one for a whole text typed in pieces) and types it, all in order on the
+// connection, so no character is missing from any layout. Every keymap sent
+// makes the compositor and the focused client compile it: the text keymap is
+// the smallest one that types (one-level keys, no modifiers), it stays while
+// the text's pieces come, and the US one comes back at restoreKeymap or
+// before the next named key. The compositor keeps a virtual keyboard's
 // modifiers apart from those of the physical keyboards: a modifier the user
 // holds does not combine with the keys typed here, and heldModifiers()
 // reports this keyboard's own (none between posts). Key codes are X key
@@ -40,11 +47,18 @@ public:
     HeldModifiers heldModifiers() override;
     [[nodiscard]] bool post(unsigned keyCode, bool down) override;
     [[nodiscard]] bool typeText(std::string_view text) override;
+    void prepareTyping(std::string_view text) override;
+    void restoreKeymap() override;
+    bool keymapNeedsRestore() override;
 
 private:
     VirtualKeyboardKeyPoster(std::shared_ptr<WaylandConnection> connection, zwp_virtual_keyboard_v1* keyboard,
                              xkb_context* context, xkb_keymap* keymap);
     bool sendKeymap(const std::string& text);
+    // Sends a text keymap with a key for each of `syms` (at most
+    // keysPerKeymap); the keys they are on.
+    bool sendTextKeymap(const std::vector<std::uint32_t>& syms);
+    bool restoreLocked();
     bool sendKey(unsigned evdevCode, bool down);
     void sendModifiers();
 
@@ -54,6 +68,9 @@ private:
     xkb_keymap* keymap_;
     xkb_state* state_;
     std::string keymapText_;
+    // The keys of the text keymap while it is the keyboard's.
+    std::map<std::uint32_t, unsigned> textKeys_;
+    bool textKeymapSent_ = false;
     std::mutex mutex_;
 };
 

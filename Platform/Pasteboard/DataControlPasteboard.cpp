@@ -222,6 +222,10 @@ void DataControlPasteboard::setSelection(zwlr_data_control_source_v1* source) {
     std::unique_lock lock(mutex_);
     if (!device_) return;
     ++changes_;
+    // Emptying an empty selection changes nothing, and the compositor tells
+    // nothing: waiting for its word would hold every paste up for the whole
+    // wait.
+    if (!source && !selection_) return;
     awaitingOwnSelection_ = true;
     const std::int64_t before = selectionEvents_;
     zwlr_data_control_device_v1_set_selection(device_, source);

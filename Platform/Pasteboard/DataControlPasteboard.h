@@ -52,7 +52,9 @@ private:
     explicit DataControlPasteboard(std::shared_ptr<WaylandConnection> connection)
         : connection_(std::move(connection)) {}
     // Sets the selection to `source` (none: empty) and waits until the
-    // compositor has told us of it, so that our own change counts once.
+    // compositor has told us of it, so that our own change counts once; an
+    // empty selection emptied again is no request (the compositor would
+    // send no word of it).
     void setSelection(zwlr_data_control_source_v1* source);
     std::optional<std::string> receive(zwlr_data_control_offer_v1* offer, const std::string& type);
     static std::optional<std::string> textTypeOf(const std::vector<std::string>& types);

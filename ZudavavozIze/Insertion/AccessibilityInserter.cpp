@@ -36,7 +36,10 @@ tl::expected<void, InsertionError> AccessibilityInserter::write(const std::strin
     // (because it was there already) proves nothing.
     const std::optional<std::string> before = field->value();
     const std::optional<platform::TextRange> selectionBefore = field->selectedRange();
-    if (auto written = field->replaceSelection(text); !written) {
+    if (!before || !selectionBefore) return tl::unexpected(InsertionError::strategyUnavailable(strategy_));
+    // The field writes only while it is as read here: the text goes in at the
+    // caret as it is now, and typing that landed meanwhile is never lost.
+    if (auto written = field->replaceSelection(text, *before, *selectionBefore); !written) {
         log_.debug("set selected text failed with %{public}d", written.error());
         return tl::unexpected(InsertionError::failed(fmt::format("axSetSelectedText:{}", written.error())));
     }

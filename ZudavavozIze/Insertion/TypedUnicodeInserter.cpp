@@ -67,6 +67,12 @@ Task<tl::expected<void, InsertionError>> TypedUnicodeInserter::insert(std::strin
     if (!keys_.canPost()) co_return tl::unexpected(InsertionError::failed("noEventSource"));
 
     const std::vector<std::string> pieces = chunks(text);
+    if (pieces.size() > 1) {
+        platform::KeyPoster* keys = &keys_;
+        const std::string* whole = &text;
+        auto prepare = [keys, whole](std::stop_token) { keys->prepareTyping(*whole); };
+        co_await runBlocking(blocking_, prepare);
+    }
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         // Every modifier changes typed keys (Shift is pressed only around
         // the characters that need it).

@@ -183,7 +183,7 @@ TYPED_TEST_P(TextFieldAccessContract, WritingReplacesTheSelectionAndLeavesTheCar
         SCOPED_TRACE(c.expected);
         const auto field = this->show(c.field);
         ASSERT_TRUE(field);
-        const auto written = field->replaceSelection(c.written);
+        const auto written = field->replaceSelection(c.written, c.field.text, c.field.selection);
         EXPECT_TRUE(written) << (written ? 0 : written.error());
         EXPECT_EQ(field->value(), c.expected);
         EXPECT_EQ(field->selectedRange(), (TextRange{c.caret, 0}));
@@ -196,11 +196,42 @@ TYPED_TEST_P(TextFieldAccessContract, WritesFollowOneAnother) {
     const auto field = this->show({"", {0, 0}});
     ASSERT_TRUE(field);
     for (const std::string words : {"send the report", " to anna", " by friday 😀"}) {
-        const auto written = field->replaceSelection(words);
+        const auto value = field->value();
+        const auto selection = field->selectedRange();
+        ASSERT_TRUE(value && selection);
+        const auto written = field->replaceSelection(words, *value, *selection);
         EXPECT_TRUE(written) << (written ? 0 : written.error());
     }
     EXPECT_EQ(field->value(), "send the report to anna by friday 😀");
     EXPECT_TRUE(this->ownViewIs({"send the report to anna by friday 😀", {36, 0}}));
+}
+
+// A field that is no longer as the writer read it (the user typed, pressed
+// Return or moved the caret in between) is not written: whatever it holds
+// stays, and the writer hears why.
+TYPED_TEST_P(TextFieldAccessContract, AFieldThatMovedOnSinceItWasReadIsNotWritten) {
+    const auto field = this->show({"first line\n", {11, 0}, FieldRole::textArea});
+    ASSERT_TRUE(field);
+    struct Read {
+        const char* name;
+        std::string value;
+        TextRange selection;
+    };
+    const Read stale[] = {
+        {"beforeReturn", "first line", {10, 0}},
+        {"caretElsewhere", "first line\n", {5, 0}},
+        {"selectionSince", "first line\n", {11, 0}},
+    };
+    ASSERT_TRUE(field->select({0, 5}));
+    ASSERT_TRUE(this->ownViewIs({"first line\n", {0, 5}}));
+    for (const Read& read : stale) {
+        SCOPED_TRACE(read.name);
+        const auto written = field->replaceSelection(" second", read.value, read.selection);
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error(), errorNumber(TextFieldWriteFailure::fieldChanged));
+        EXPECT_EQ(field->value(), "first line\n");
+    }
+    EXPECT_TRUE(this->ownViewIs({"first line\n", {0, 5}}));
 }
 
 // A field handed out earlier asks its application again on every call: once
@@ -213,7 +244,7 @@ TYPED_TEST_P(TextFieldAccessContract, AFieldWhoseWindowWentAwayAnswersNothing) {
     EXPECT_EQ(field->selectedRange(), std::nullopt);
     EXPECT_EQ(field->text({0, 4}), std::nullopt);
     EXPECT_FALSE(field->select({0, 0}));
-    EXPECT_FALSE(field->replaceSelection("words"));
+    EXPECT_FALSE(field->replaceSelection("words", "soon gone", {4, 0}));
     // Whatever is focused now is not that field.
     const auto now = this->backend.access().focusedField();
     EXPECT_TRUE(!now || now->value() != "soon gone");
@@ -239,6 +270,7 @@ REGISTER_TYPED_TEST_SUITE_P(TextFieldAccessContract, TheAccessIsTrustedOnTheDesk
                             ReadsTheValueTheCaretAndTheSelection, ReadsAnyRangeOfTheTextButNoNegativeOne,
                             APasswordFieldTellsItsRoleAndNoValue, SelectingMovesTheSelectionAndTheCaretInTheFieldItself,
                             WritingReplacesTheSelectionAndLeavesTheCaretAfterTheText, WritesFollowOneAnother,
-                            AFieldWhoseWindowWentAwayAnswersNothing, PressesAnItemOfTheApplicationsEditMenu);
+                            AFieldThatMovedOnSinceItWasReadIsNotWritten, AFieldWhoseWindowWentAwayAnswersNothing,
+                            PressesAnItemOfTheApplicationsEditMenu);
 
 } // namespace quillotte::platform

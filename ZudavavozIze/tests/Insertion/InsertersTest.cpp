@@ -99,6 +99,26 @@ TEST_F(InsertersTest, AccessibilityWriteCountsOnlyAChangedField) {
     EXPECT_TRUE(run(inserter.insert("hello")));
 }
 
+// The user types (or presses Return) between the inserter's look at the
+// field and its write: nothing is written, the typing stays, and the chain
+// goes on to a road that inserts at the caret as it is then.
+TEST_F(InsertersTest, AccessibilityWriteLeavesAFieldThatMovedOnAlone) {
+    field->value = "Hello.";
+    field->selection = {6, 0};
+    field->beforeWrite = [](FakeTextFieldState& f) {
+        f.value = "Hello.\n";
+        f.selection = {7, 0};
+        f.beforeWrite = nullptr;
+    };
+    AccessibilityInserter inserter(gate(), scheduler.pool());
+    EXPECT_EQ(errorOf(run(inserter.insert(" Go on."))), InsertionError::failed("axSetSelectedText:-6"));
+    EXPECT_EQ(field->value, "Hello.\n");
+    EXPECT_EQ(field->selection, (platform::TextRange{7, 0}));
+    // As it is now, the text goes in at the caret.
+    EXPECT_TRUE(run(inserter.insert("Go on.")));
+    EXPECT_EQ(field->value, "Hello.\nGo on.");
+}
+
 TEST_F(InsertersTest, AccessibilityWriteRefusals) {
     AccessibilityInserter inserter(gate(), scheduler.pool());
     field->refuseWritesWith = -3;

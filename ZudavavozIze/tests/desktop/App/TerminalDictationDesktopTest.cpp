@@ -3,25 +3,18 @@
 // so the test sees exactly what a shell would have been given.
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "ZudavavozIze/tests/desktop/support/AppProcess.h"
+#include "ZudavavozIze/tests/desktop/support/ProgramWindow.h"
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <chrono>
 #include <cstdio>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace quillotte {
 namespace {
@@ -42,8 +35,10 @@ std::string contentsOf(const fs::path& file) {
 std::string visible(const std::string& bytes) {
     std::string out;
     for (const unsigned char c : bytes) {
-        if (c >= 0x20 && c < 0x7f) out += char(c);
-        else out += "\\x" + std::string(1, "0123456789abcdef"[c >> 4]) + "0123456789abcdef"[c & 15];
+        if (c >= 0x20 && c < 0x7f)
+            out += char(c);
+        else
+            out += "\\x" + std::string(1, "0123456789abcdef"[c >> 4]) + "0123456789abcdef"[c & 15];
     }
     return out;
 }
@@ -58,65 +53,6 @@ std::string clipboard() {
     ::pclose(pipe);
     return text;
 }
-
-// XTerm with its terminal in raw mode, every byte it receives appended to
-// `received`. Killed when the object goes.
-class XTermProcess {
-public:
-    static std::unique_ptr<XTermProcess> start(Display* display, const fs::path& received) {
-        const std::string script = "stty raw -echo; : > '" + received.string() + "'; exec cat >> '" +
-                                   received.string() + "'";
-        std::vector<std::string> arguments{"xterm", "-geometry", "80x10+0+0", "-e", "sh", "-c", script};
-        std::vector<char*> argv;
-        for (auto& a : arguments) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, "xterm", nullptr, nullptr, argv.data(), environ) != 0) {
-            ADD_FAILURE() << "could not start xterm";
-            return nullptr;
-        }
-        auto process = std::unique_ptr<XTermProcess>(new XTermProcess(pid));
-        // Its window (class "XTerm"), and the program inside it running.
-        if (!testing::eventually([&] { return (process->window_ = findWindow(display)) != 0; }) ||
-            !testing::eventually([&] { return fs::exists(received); })) {
-            ADD_FAILURE() << "xterm did not come up";
-            return nullptr;
-        }
-        return process;
-    }
-    ~XTermProcess() {
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-    }
-    unsigned long window() const { return window_; }
-
-private:
-    explicit XTermProcess(pid_t pid) : pid_(pid) {}
-
-    static Window findWindow(Display* display) {
-        Window root = 0, parent = 0, found = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
-        for (unsigned i = 0; i < count && !found; ++i) {
-            XClassHint hint{};
-            XWindowAttributes attributes{};
-            if (XGetClassHint(display, children[i], &hint)) {
-                if (hint.res_class && std::string(hint.res_class) == "XTerm" &&
-                    XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
-                    found = children[i];
-                if (hint.res_name) XFree(hint.res_name);
-                if (hint.res_class) XFree(hint.res_class);
-            }
-        }
-        if (children) XFree(children);
-        return found;
-    }
-
-    pid_t pid_;
-    unsigned long window_ = 0;
-};
 
 class TerminalDictation : public ::testing::Test {
 protected:
@@ -133,9 +69,14 @@ protected:
                   0);
         desktop = testing::X11TestDesktop::connect();
         ASSERT_TRUE(desktop);
+        // The terminal in raw mode, every byte it receives appended to `received`.
         received = work / "received";
-        xterm = XTermProcess::start(desktop->display(), received);
+        const std::string script =
+            "stty raw -echo; : > '" + received.string() + "'; exec cat >> '" + received.string() + "'";
+        xterm = testing::ProgramWindow::start(desktop->display(),
+                                              {"xterm", "-geometry", "80x10+0+0", "-e", "sh", "-c", script}, "XTerm");
         ASSERT_TRUE(xterm);
+        ASSERT_TRUE(testing::eventually([&] { return fs::exists(received); })) << "the program in xterm did not start";
         desktop->makeFrontmost(xterm->window());
     }
     void TearDown() override {
@@ -168,7 +109,7 @@ protected:
 
     fs::path work, recording, received;
     std::unique_ptr<testing::X11TestDesktop> desktop;
-    std::unique_ptr<XTermProcess> xterm;
+    std::unique_ptr<testing::ProgramWindow> xterm;
 };
 
 // XTerm is on the never-type-into list from the first start: its window is
