@@ -94,6 +94,10 @@ packages=(
   # A GTK editor of its own kind (GtkSourceView) for the benchmark of
   # key-up to text on the Wayland test desktop.
   mousepad
+  # A Qt editor with a menu bar: Qt takes a lone Alt pressed and released for
+  # a move to the menu bar, so the X11 dictation tests see that the trigger's
+  # Alt never reaches it alone.
+  featherpad
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi

@@ -51,6 +51,10 @@ public:
         std::lock_guard lock(state_->mutex);
         return state_->canSwallow;
     }
+    void maskLoneModifier() override {
+        std::lock_guard lock(state_->mutex);
+        ++state_->masksPosted;
+    }
 
 private:
     bool isNewest() const { return generation_ == state_->generation; }
@@ -164,6 +168,10 @@ std::size_t FakeKeyboard::enableCalls() const {
 std::size_t FakeKeyboard::slicesRun() const {
     std::lock_guard lock(state_->mutex);
     return state_->slicesRun;
+}
+std::size_t FakeKeyboard::masksPosted() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->masksPosted;
 }
 std::size_t FakeKeyboard::wakeCalls() const {
     std::lock_guard lock(state_->mutex);

@@ -44,6 +44,8 @@ public:
     std::size_t enableCalls() const;
     std::size_t slicesRun() const;
     std::size_t wakeCalls() const;
+    // The watchers' maskLoneModifier calls.
+    std::size_t masksPosted() const;
     // The events a handler held back, in order.
     std::vector<KeyEvent> heldBack() const;
     std::vector<KeyEvent> passedOn() const;
@@ -71,6 +73,7 @@ private:
         bool newestEnabled = true;
         std::size_t liveWatchers = 0;
         std::size_t watchersMade = 0, enableCalls = 0, slicesRun = 0, wakeCalls = 0;
+        std::size_t masksPosted = 0;
         std::vector<KeyEvent> heldBack, passedOn;
         std::string trigger;
         std::vector<std::string> triggersAtWatches;

@@ -32,6 +32,11 @@ public:
     virtual void wake() = 0;
     // Whether events can be held back at all (a listen-only watch cannot).
     virtual bool canSwallow() const = 0;
+    // Posts one press and release of a key that gives nothing, which the
+    // watch itself does not report, so that applications do not take a
+    // modifier held now for one pressed and released alone (an Alt that
+    // opens a menu). Where keys cannot be posted it does nothing.
+    virtual void maskLoneModifier() {}
 };
 
 } // namespace quillotte::platform

@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
+#include <X11/extensions/XTest.h>
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -128,7 +129,7 @@ void XInput2KeyWatcher::runSlice(Duration slice, const Handler& handle) {
         if (cookie->evtype == XI_RawKeyPress || cookie->evtype == XI_RawKeyRelease) {
             const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
             const auto code = static_cast<unsigned>(raw->detail);
-            if (code >= LinuxKeyCodes::x11Offset) {
+            if (code >= LinuxKeyCodes::x11Offset && code != maskKeyCode_) {
                 using T = KeyStateTracker::Transition;
                 const T transition = cookie->evtype == XI_RawKeyRelease ? T::release
                                      : (raw->flags & XIKeyRepeat)        ? T::repeat
@@ -155,6 +156,45 @@ bool XInput2KeyWatcher::enable() {
     opcode_ = *opcode;
     resynchronise_ = true;
     return true;
+}
+
+namespace {
+
+// The lowest key code without a symbol at any level, or 0.
+unsigned keyCodeWithoutSymbols(Display* display) {
+    int minCode = 0, maxCode = 0;
+    XDisplayKeycodes(display, &minCode, &maxCode);
+    int perCode = 0;
+    KeySym* symbols = XGetKeyboardMapping(display, static_cast<KeyCode>(minCode), maxCode - minCode + 1, &perCode);
+    if (!symbols) return 0;
+    unsigned found = 0;
+    for (int code = minCode; code <= maxCode && found == 0; ++code) {
+        const KeySym* row = symbols + static_cast<std::ptrdiff_t>(code - minCode) * perCode;
+        if (std::all_of(row, row + perCode, [](KeySym s) { return s == NoSymbol; }))
+            found = static_cast<unsigned>(code);
+    }
+    XFree(symbols);
+    return found;
+}
+
+} // namespace
+
+void XInput2KeyWatcher::maskLoneModifier() {
+    if (connection_->isLost()) return;
+    Display* display = connection_->display();
+    X11ExtensionGuard guard;
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display, &event, &error, &major, &minor)) return;
+    const unsigned code = keyCodeWithoutSymbols(display);
+    if (code == 0) return;
+    // Set before the key goes down: its raw events come back on this
+    // connection and must not count as a key the user pressed.
+    maskKeyCode_ = code;
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    // Handled by the server before we return, so the key comes before any
+    // later change of the trigger.
+    XSync(display, False);
 }
 
 void XInput2KeyWatcher::wake() {

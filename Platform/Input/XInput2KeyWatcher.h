@@ -34,6 +34,9 @@ public:
     bool enable() override;
     void wake() override;
     bool canSwallow() const override { return false; }
+    // Through XTest, with the lowest key code that has no symbols (typed
+    // text maps its spare keys from the highest down).
+    void maskLoneModifier() override;
 
     // The whole millisecond nearest to `now` whose low 32 bits are the
     // server's time stamp.
@@ -48,6 +51,8 @@ private:
     int wakeFd_;
     KeyStateTracker tracker_;
     bool resynchronise_ = false;
+    // The X key code of the mask key once one was posted; 0 before.
+    unsigned maskKeyCode_ = 0;
 };
 
 } // namespace quillotte::platform

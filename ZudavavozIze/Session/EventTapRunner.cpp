@@ -129,6 +129,9 @@ bool EventTapRunner::handle(const platform::KeyEvent& event) {
                    static_cast<long long>(event.keyCode), static_cast<unsigned long long>(event.flags), claimed,
                    static_cast<unsigned long long>(at.nanoseconds),
                    static_cast<unsigned long long>(uptime_.now().nanoseconds));
+        // A lone modifier pressed and released would reach the focused
+        // application too, and some (a Qt menu bar after Alt) move the focus.
+        if (edge == Edge::down) watcher_->maskLoneModifier();
         if (edge == Edge::down) log_.info("trigger down");
         if (edge == Edge::up) log_.info("trigger up");
         if (!claimed) return true;

@@ -97,7 +97,11 @@ TEST_F(EventTapHotkeyMonitorTest, HoldingTheTriggerGivesOneDownAndOneUp) {
     start();
     EXPECT_EQ(feed({flags(61, F::option, 10), flags(61, F::option, 20), flags(61, F::option, 30)}),
               (std::vector{HotkeyEvent::triggerDown(t(10))}));
+    // One key between the trigger's press and release, so the focused
+    // application does not see the modifier pressed alone.
+    EXPECT_EQ(keyboard_->masksPosted(), 1u);
     EXPECT_EQ(feed({flags(61, 0, 400)}), (std::vector{HotkeyEvent::triggerUp(t(400))}));
+    EXPECT_EQ(keyboard_->masksPosted(), 1u);
     EXPECT_EQ(messages("HotkeyMonitor"), (std::vector<std::string>{"tap running, trigger right option, filtering false"}));
     EXPECT_EQ(messages("HotkeyTap"), (std::vector<std::string>{"trigger down", "trigger up"}));
     EXPECT_EQ(logs_->messages("HotkeyTap").front(),

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
+#include <vector>
 
 namespace quillotte::platform {
 namespace {
@@ -55,6 +57,42 @@ TEST(XInput2KeyWatcherDesktopTest, WatchersComeAndGoOnTwoThreadsAtOnce) {
     first.join();
     second.join();
     EXPECT_EQ(made.load(), 600);
+}
+
+// The key posted to mask a lone modifier goes to the applications (a second
+// watch sees it) but is not reported by the watch that posted it: the
+// trigger monitor must not take it for a key the user pressed.
+TEST(XInput2KeyWatcherDesktopTest, TheMaskKeyIsPostedButNotReported) {
+    auto* keyboard = XInput2Backend::desktop();
+    ASSERT_TRUE(keyboard);
+    auto masking = XInput2Backend::make();
+    auto other = XInput2Backend::make();
+    ASSERT_TRUE(masking && other);
+    constexpr unsigned keyA = 30;
+    masking->maskLoneModifier();
+    XInput2Backend::press(keyA);
+    XInput2Backend::release(keyA);
+    const auto collect = [](KeyWatcher& watcher, std::size_t count) {
+        std::vector<KeyEvent> events;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (events.size() < count && std::chrono::steady_clock::now() < deadline)
+            watcher.runSlice(milliseconds(200), [&](const KeyEvent& event) {
+                events.push_back(event);
+                return true;
+            });
+        return events;
+    };
+    const auto seen = collect(*other, 4);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].type, KeyEventType::keyDown);
+    EXPECT_NE(seen[0].keyCode, LinuxKeyCodes::virtualKeyCode(keyA));
+    EXPECT_EQ(seen[2].keyCode, LinuxKeyCodes::virtualKeyCode(keyA));
+    const auto reported = collect(*masking, 2);
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_EQ(reported[0].type, KeyEventType::keyDown);
+    EXPECT_EQ(reported[0].keyCode, LinuxKeyCodes::virtualKeyCode(keyA));
+    EXPECT_EQ(reported[1].type, KeyEventType::keyUp);
+    EXPECT_EQ(reported[1].keyCode, LinuxKeyCodes::virtualKeyCode(keyA));
 }
 
 } // namespace
