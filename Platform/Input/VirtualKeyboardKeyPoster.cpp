@@ -193,12 +193,11 @@ bool VirtualKeyboardKeyPoster::sendTextKeymap(const std::vector<std::uint32_t>& 
         keycodes += "<K" + std::to_string(code) + "> = " + std::to_string(code) + ";\n";
         symbols += "key <K" + std::to_string(code) + "> { type = \"ONE_LEVEL\", [ " + name + " ] };\n";
     }
-    // One level, no modifiers: no more than the text needs, so that it
-    // compiles in no time here, in the compositor and in the client.
+    // The complete types and compatibility: with a keymap of one level and
+    // no compatibility GTK no longer replaces a selection with the key typed.
     const std::string source = "xkb_keymap {\nxkb_keycodes \"text\" { minimum = 8; maximum = 255;\n" + keycodes +
-                               "};\nxkb_types \"text\" { type \"ONE_LEVEL\" { modifiers = none; "
-                               "level_name[Level1] = \"Any\"; }; };\n"
-                               "xkb_compatibility \"text\" { };\n"
+                               "};\nxkb_types \"text\" { include \"complete\" };\n"
+                               "xkb_compatibility \"text\" { include \"complete\" };\n"
                                "xkb_symbols \"text\" {\n" +
                                symbols + "};\n};\n";
     // Compiled here, so the compositor and the clients get it whole.
