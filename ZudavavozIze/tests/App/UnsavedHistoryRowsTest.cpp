@@ -73,6 +73,10 @@ TEST(UnsavedHistoryRows, TellsOnceTriesAgainOnATimerAndTellsAgainOnlyAfterTheRow
     r.scheduler.runUntilIdle();
     EXPECT_THAT(r.told, ElementsAre("Not saved to the history: the disk is full",
                                     "Not saved to the history: the data folder cannot be written"));
+    // The retry that failure started takes the rows, so no timer outlives the test.
+    r.answers = {0};
+    r.wait(UnsavedHistoryRows::retryInterval);
+    EXPECT_FALSE(r.rows->hasUnsaved());
 }
 
 // A later dictation that was saved takes the kept rows along: they are
