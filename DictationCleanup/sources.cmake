@@ -12,6 +12,7 @@ set(DictationCleanup_GNOME_TESTS
 
 set(DictationCleanup_HEADERS
   Capitalisation/ReplacementCapital.h
+  Commands/CommandWordModel.h
   Commands/SelectionCommand.h
   Commands/SpokenCommandName.h
   Commands/SpokenCommandOptions.h
@@ -24,6 +25,7 @@ set(DictationCleanup_HEADERS
   Continuation/SentenceJoinPlan.h
   Delivery/DictationCleanupContext.h
   Delivery/DictationTextPreparation.h
+  Delivery/FinalTranscript.h
   EditByVoice/EditByVoiceTemplate.h
   EditByVoice/EditRewriteError.h
   EditByVoice/EditRewriting.h
@@ -80,6 +82,7 @@ set(DictationCleanup_HEADERS
 
 set(DictationCleanup_SOURCES
   Capitalisation/ReplacementCapital.cpp
+  Commands/CommandWordModel.cpp
   Commands/SelectionCommand.cpp
   Commands/SpokenCommandName.cpp
   Commands/SpokenCommands.cpp
@@ -88,6 +91,7 @@ set(DictationCleanup_SOURCES
   Continuation/SentenceJoin.cpp
   Delivery/DictationCleanupContext.cpp
   Delivery/DictationTextPreparation.cpp
+  Delivery/FinalTranscript.cpp
   EditByVoice/EditByVoiceTemplate.cpp
   EditByVoice/EditRewriteError.cpp
   EditByVoice/ModelEditRewriter.cpp

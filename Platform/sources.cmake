@@ -70,6 +70,7 @@ set(PlatformFakes_SOURCES
   LanguageModel/FakeLanguageModel.cpp
   Panel/FakePanelWindowServices.cpp
   Pasteboard/FakePasteboard.cpp
+  Speech/FakeNgramModel.cpp
   Speech/FakeRecognitionSystem.cpp
   SpeechSynthesis/FakeSpeechSynthesizer.cpp
   Whisper/FakeWhisperFacility.cpp
@@ -145,6 +146,7 @@ set(PlatformQt_SOURCES
 
 set(PlatformSpeechLinux_SOURCES
   Speech/PackageSpeechAssetInventory.cpp
+  Speech/PocketsphinxNgramModel.cpp
   Speech/PocketsphinxRecognitionSystem.cpp
 )
 
@@ -364,9 +366,12 @@ set(Platform_HEADERS
   Permissions/SessionPermissionGrants.h
   Qt/QtMainExecutor.h
   Session/DesktopSession.h
+  Speech/FakeNgramModel.h
   Speech/FakeRecognitionSystem.h
   Speech/FakeSpeechAssetInventory.h
+  Speech/NgramModel.h
   Speech/PackageSpeechAssetInventory.h
+  Speech/PocketsphinxNgramModel.h
   Speech/PocketsphinxRecognitionSystem.h
   Speech/SpeechAssetInventory.h
   Speech/SpeechRecognitionSystem.h
@@ -468,6 +473,7 @@ set(Platform_TESTS
   tests/Paths/PathsTest.cpp
   tests/Paths/PrivateFilesTest.cpp
   tests/Session/DesktopSessionTest.cpp
+  tests/Speech/PocketsphinxNgramModelTest.cpp
   tests/Speech/PocketsphinxRecognitionSystemTest.cpp
   tests/Spelling/KnownWordContractTest.cpp
   tests/Whisper/CurlWhisperModelHubTest.cpp

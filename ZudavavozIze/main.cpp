@@ -7,6 +7,7 @@
 //                                  one dictation of a recording through the
 //                                  same objects: into the focused field, or
 //                                  with --print to standard output
+#include "DictationCleanup/Commands/CommandWordModel.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Settings/EngineIdentifiers.h"
 #include "DictationCore/Settings/SettingKeys.h"
@@ -20,6 +21,7 @@
 #include "Platform/Paths/Paths.h"
 #include "Platform/Paths/PrivateFiles.h"
 #include "Platform/Session/DesktopSession.h"
+#include "Platform/Speech/PocketsphinxNgramModel.h"
 #include "Platform/Speech/PocketsphinxRecognitionSystem.h"
 #include "Platform/Workspace/DBusSingleInstance.h"
 #include "Platform/Workspace/LockFileSingleInstance.h"
@@ -155,6 +157,14 @@ void loadRecogniserAhead(std::shared_ptr<SettingsStorage> storage) {
                                              WhisperModels::baseFolder(platform::Paths::current().data())))
         engine = whisperEngineIdentifier;
     if (engine != whisperEngineIdentifier) platform::PocketsphinxRecognitionSystem::loadStockModelAhead();
+}
+
+// The recogniser's English word model tells the clean-up a spoken command
+// from the same words in a sentence ("a short period"). It is read beside
+// the start, whichever speech engine runs; without it the commands go by
+// their word lists.
+void loadCommandWordModelAhead() {
+    CommandWordModel::loadAhead([] { return platform::PocketsphinxNgramModel::shared(); });
 }
 
 int dictateFile(QApplication& app, const DictateFileRequest& request, std::shared_ptr<SettingsStorage> settings) {
@@ -319,6 +329,7 @@ int main(int argc, char** argv) {
         settings = std::move(overlay);
     }
     loadRecogniserAhead(settings);
+    loadCommandWordModelAhead();
 
     // Without a display the application still starts (it has nothing to
     // show, and says what is missing in the log). On a Wayland session Qt's

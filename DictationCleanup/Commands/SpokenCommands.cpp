@@ -1,6 +1,9 @@
 #include "DictationCleanup/Commands/SpokenCommands.h"
 
+#include "DictationCleanup/Commands/CommandWordModel.h"
 #include "DictationCleanup/Text/CleanupText.h"
+
+#include <memory>
 
 #include <unordered_set>
 #include <variant>
@@ -106,50 +109,63 @@ const WordSet& partSubjects() {
 
 bool notIn(const WordSet& set, const std::string* word) { return !word || !set.contains(*word); }
 
-// Words before "period" that make it the noun, beyond the determiners and
-// adjectives of periodBefore: compounds ("the billing period").
-const WordSet& periodCompoundBefore() {
-    static const WordSet s{"billing", "reporting", "holiday",  "summer",       "winter",  "spring",  "autumn",
-                           "exam",    "busy",      "quiet",    "rest",         "lunch",   "study",   "review",
-                           "payment", "lock",      "blackout", "introductory", "initial", "vesting", "accounting",
-                           "voting",  "filing",    "booking",  "training",     "free",    "given",   "set",
-                           "certain", "extended",  "limited",  "specified"};
+const WordSet& periodAfter() {
+    static const WordSet s{"of",  "in",   "for",   "after",  "before",  "when",   "where", "between", "from",
+                           "to",  "ends", "ended", "starts", "started", "begins", "began", "lasted",  "lasts",
+                           "was", "is",   "will",  "we",     "they",    "runs",   "ran"};
     return s;
 }
 
-// Whether a spoken "period" is the noun. Before it an article or a word that
-// names the kind of period ("a period of time", "the waiting period ends
-// friday"); after it a word only the noun takes ("period of", "period
-// ends"), or "is", "was", "will" not opening a question ("the period is
-// over", but "done period is it ok"). A number or "time" before it, or a
-// word that opens a sentence after it ("we", "they", "for", "to" ...), leaves
-// it the spoken full stop: it stands between two clauses.
-bool isPeriodNoun(const std::string& previous, const std::string* next, const std::string* afterNext) {
-    static const WordSet notNounLead{"one", "two", "three", "time"};
-    if ((periodBefore().contains(previous) && !notNounLead.contains(previous)) ||
-        periodCompoundBefore().contains(previous))
-        return true;
-    if (!next) return false;
-    static const WordSet nounAfter{"of",    "between", "ends",  "ended", "starts", "started", "begins",
-                                   "began", "lasted",  "lasts", "runs",  "ran",    "ending",  "starting"};
-    if (nounAfter.contains(*next)) return true;
-    static const WordSet verbAfter{"is", "was", "will", "has", "had", "would"};
-    static const WordSet questionSubject{"i", "you", "he", "she", "it", "we", "they", "there", "this", "that"};
-    return verbAfter.contains(*next) && (!afterNext || !questionSubject.contains(*afterNext));
-}
+// A spoken "period" after these two words is the noun when the recogniser's
+// English model finds the noun that likely there: P(period | w-2 w-1) is
+// 10^-3 or more after "a short", "the holiday", "the billing", and far
+// below after "the report", "at five", "went well".
+constexpr double periodNounLikelihood = -3.0;
 
 // After these "scratch that", "never mind" and "forget it" are the verb of
-// the sentence ("we tend to forget that", "i will never forget it", "don't
-// let me forget that"), not a command.
+// the sentence ("we tend to forget that", "i will never forget it", "did you
+// say never mind"), not a command: subjects, "to", auxiliaries, negations,
+// adverbs of frequency, verbs of saying.
 const WordSet& scratchVerbBefore() {
-    static const WordSet s{"i",     "you",     "we",     "they",   "he",      "she",       "me",      "him",
-                           "her",   "us",      "them",   "to",     "do",      "does",      "did",     "don't",
-                           "dont",  "doesn't", "didn't", "won't",  "wont",    "can't",     "cant",    "cannot",
-                           "can",   "could",   "would",  "will",   "should",  "might",     "may",     "must",
-                           "shall", "not",     "never",  "always", "often",   "sometimes", "usually", "easily",
-                           "ever",  "i'll",    "you'll", "we'll",  "they'll", "he'll",     "she'll",  "i'd",
-                           "you'd", "we'd",    "let",    "lets",   "let's",   "i've",      "we've",   "say",
-                           "says",  "said",    "saying", "tell",   "told",    "telling"};
+    static const WordSet s{
+        "i",      "you",    "we",        "they",    "he",     "she",  "to",     "do",     "does",   "did",
+        "don't",  "dont",   "doesn't",   "didn't",  "won't",  "wont", "can't",  "cant",   "cannot", "can",
+        "could",  "would",  "will",      "should",  "might",  "may",  "must",   "shall",  "not",    "never",
+        "always", "often",  "sometimes", "usually", "easily", "ever", "i'll",   "you'll", "we'll",  "they'll",
+        "he'll",  "she'll", "i'd",       "you'd",   "we'd",   "let",  "lets",   "let's",  "i've",   "we've",
+        "say",    "says",   "said",      "saying",  "tell",   "told", "telling"};
+    return s;
+}
+
+// Object pronouns: a scratch phrase after one is a command ("remind me to
+// call her never mind"), unless a verb before it takes a bare verb after its
+// object ("let me forget that", "help us forget it", "told me forget it").
+const WordSet& objectPronouns() {
+    static const WordSet s{"me", "him", "her", "us", "them", "you", "it"};
+    return s;
+}
+const WordSet& bareVerbTakers() {
+    static const WordSet s{"let",  "lets",  "let's", "help", "helps", "helped", "make",   "makes",
+                           "made", "watch", "hear",  "tell", "tells", "told",   "telling"};
+    return s;
+}
+
+// A word after which a sentence goes on through the scratch phrase: P(first
+// word of the phrase | the two words before) at least this ("we often
+// forget", "i'd rather forget"); after the last word of a finished thought
+// ("to them scratch", "for us forget") it is far lower.
+constexpr double scratchVerbLikelihood = -2.0;
+
+// Subjects that open a new sentence when they follow a word that could end
+// one ("...tomorrow morning we need them..."). After a verb "you" is more
+// often its object ("see you soon"), so only a new clause that follows a
+// scratch phrase may open with it.
+const WordSet& sentenceSubjects() {
+    static const WordSet s{"i", "we", "they", "he", "she"};
+    return s;
+}
+const WordSet& clauseSubjects() {
+    static const WordSet s{"i", "you", "we", "they", "he", "she"};
     return s;
 }
 
@@ -210,7 +226,7 @@ std::vector<LineBlock> lineBlocks(CleanupLines lines) {
 
 class Run {
 public:
-    explicit Run(const SpokenCommandOptions& options) : options_(options) {}
+    explicit Run(const SpokenCommandOptions& options) : options_(options), model_(CommandWordModel::current()) {}
 
     SpokenCommandLines run(CleanupLines lines) {
         for (LineBlock& block : lineBlocks(std::move(lines))) {
@@ -221,6 +237,7 @@ public:
                 auto command = SpokenCommands::recognise(block.tokens, i, lastWord(), options_, reversals_.empty());
                 if (command && isScratchCommand(command->name) && !standsAsCommand(block.tokens, i, command->length))
                     command.reset();
+                if (command && command->name == SpokenCommandName::period && isPeriodNoun()) command.reset();
                 if (!command) {
                     pieces_.push_back(Piece::wordPiece(std::move(block.tokens[i])));
                     ++i;
@@ -235,9 +252,11 @@ public:
     }
 
 private:
-    const Piece* lastWordPiece() const {
-        for (auto it = pieces_.rbegin(); it != pieces_.rend(); ++it)
-            if (it->kind == Piece::Kind::word) return &*it;
+    const Piece* lastWordPiece() const { return wordPieceBefore(pieces_.size()); }
+    // The last word piece before position `end`, passing over marks and breaks.
+    const Piece* wordPieceBefore(std::size_t end) const {
+        for (std::size_t k = end; k-- > 0;)
+            if (pieces_[k].kind == Piece::Kind::word) return &pieces_[k];
         return nullptr;
     }
     const std::string* lastWord() const {
@@ -245,23 +264,46 @@ private:
         return piece ? &piece->word.key : nullptr;
     }
 
+    // log10 P(word | the two words before the command), the history cut at
+    // a sentence's end; none without a model or for a word it lacks.
+    std::optional<double> likelihoodHere(std::string_view word) const {
+        if (!model_) return std::nullopt;
+        std::string_view history[2] = {platform::NgramModel::sentenceStart, platform::NgramModel::sentenceStart};
+        const Piece* last = lastWordPiece();
+        if (last && !CleanupText::endsSentence(last->word.text)) {
+            history[1] = last->word.key;
+            const Piece* before = wordPieceBefore(static_cast<std::size_t>(last - pieces_.data()));
+            if (before && !CleanupText::endsSentence(before->word.text)) history[0] = before->word.key;
+        }
+        return model_->log10Probability(word, history);
+    }
+
+    // The noun "period" where the word lists leave it open: the model finds
+    // the noun likely after the two words before it.
+    bool isPeriodNoun() const {
+        const std::optional<double> p = likelihoodHere("period");
+        return p && *p >= periodNounLikelihood;
+    }
+
     // "scratch that", "never mind" and "forget it" are ordinary English too
-    // ("never mind the cost", "i tend to forget that the keys ..."). They act
-    // as a command only where they stand as one: at the end of the line, in
-    // front of another command, or between two clauses where what follows
-    // takes up what it replaces ("i bought milk scratch that i bought
-    // bread"). Never right after a subject, "to" or an auxiliary.
+    // ("never mind the noise", "scratch that idea", "don't forget that the
+    // keys ..."). They act as a command only where they stand as one: at the
+    // end of the line, in front of another command, or between two clauses
+    // where a new start follows ("...for us forget that we will eat at
+    // home") or what follows takes up what it replaces ("i bought milk
+    // scratch that i bought bread"). Never where the words before make them
+    // the verb of the sentence.
     bool standsAsCommand(const CleanupLine& tokens, std::size_t index, std::size_t length) const {
         const std::string* previous = lastWord();
         const Piece* previousPiece = lastWordPiece();
-        if (previousPiece && scratchVerbBefore().contains(previousPiece->word.key) &&
-            !CleanupText::endsClause(previousPiece->word.text))
+        if (previousPiece && !CleanupText::endsClause(previousPiece->word.text) && leadsIntoVerb(tokens[index].key))
             return false;
         const std::size_t next = index + length;
         if (next >= tokens.size()) return true;
         // The scratch itself can be taken back by an undo that follows.
         if (SpokenCommands::recognise(tokens, next, previous, options_, false)) return true;
         const std::size_t from = scratchStart();
+        // Nothing to throw away, and the words go on: they are the speaker's.
         if (from == pieces_.size()) return false;
         const Piece* first = nullptr;
         for (std::size_t k = from; k < pieces_.size() && !first; ++k)
@@ -272,11 +314,11 @@ private:
         if (from > 0 && !partJoiners().contains(first->word.key) &&
             (pieces_[from - 1].kind != Piece::Kind::word || CleanupText::endsClause(pieces_[from - 1].word.text)))
             return true;
-        // A new clause follows a clause that ended on a word of meaning, not
-        // on "but" or "to" ("want to grab lunch never mind i already ate").
-        static const WordSet newClauseSubject{"i", "you", "we", "they", "he", "she"};
-        if (previousPiece && isContentKey(previousPiece->word.key) && next + 1 < tokens.size() &&
-            newClauseSubject.contains(tokens[next].key))
+        // A new sentence follows one that could end where the phrase stands:
+        // on a word of meaning or an object, not on "but" or "to" ("want to
+        // grab lunch never mind i already ate").
+        if (previousPiece && canEndSentence(previousPiece->word.key) && next + 1 < tokens.size() &&
+            clauseSubjects().contains(tokens[next].key))
             return true;
         // What follows says the scratched words again, from their first word:
         // a word that carries meaning, or two words ("i bought milk scratch
@@ -296,6 +338,24 @@ private:
         }
         return false;
     }
+
+    // Whether the words before a scratch phrase whose first word is `word`
+    // make it the verb of their sentence.
+    bool leadsIntoVerb(const std::string& word) const {
+        const Piece* previous = lastWordPiece();
+        if (!previous) return false;
+        if (scratchVerbBefore().contains(previous->word.key)) return true;
+        if (objectPronouns().contains(previous->word.key)) {
+            const Piece* before = wordPieceBefore(static_cast<std::size_t>(previous - pieces_.data()));
+            return before && !CleanupText::endsClause(before->word.text) && bareVerbTakers().contains(before->word.key);
+        }
+        // "never" is too common a word for its likelihood to tell.
+        if (word == "never" || word == "nevermind") return false;
+        const std::optional<double> p = likelihoodHere(word);
+        return p && *p >= scratchVerbLikelihood;
+    }
+
+    static bool canEndSentence(const std::string& key) { return isContentKey(key) || objectPronouns().contains(key); }
 
     void carryOut(SpokenCommandName name) {
         switch (name) {
@@ -351,6 +411,11 @@ private:
                 pieces_[from].kind == Piece::Kind::word && partSubjects().contains(pieces_[from].word.key))
                 break;
             --from;
+            // A subject after a word that could end a sentence opens the one
+            // the scratch stands in; nothing before it goes.
+            if (sentenceSubjects().contains(last.word.key) && from > 0 && pieces_[from - 1].kind == Piece::Kind::word &&
+                !CleanupText::endsClause(pieces_[from - 1].word.text) && canEndSentence(pieces_[from - 1].word.key))
+                break;
         }
         return from;
     }
@@ -408,6 +473,7 @@ private:
     }
 
     SpokenCommandOptions options_;
+    std::shared_ptr<const platform::NgramModel> model_;
     std::vector<Piece> pieces_;
     std::vector<SpokenCommandName> applied_;
     std::vector<std::string> scratched_;
@@ -464,7 +530,8 @@ std::optional<SpokenCommands::Recognised> SpokenCommands::recognise(const Cleanu
     if (options.neverMind && w == "nevermind") return Recognised{N::neverMind, 1};
     if (options.comma && w == "comma" && p && notIn(commaBefore(), p) && notIn(commaAfter(), w1))
         return Recognised{N::comma, 1};
-    if (options.period && w == "period" && p && !isPeriodNoun(*p, w1, w2)) return Recognised{N::period, 1};
+    if (options.period && w == "period" && p && notIn(periodBefore(), p) && notIn(periodAfter(), w1))
+        return Recognised{N::period, 1};
     return std::nullopt;
 }
 

@@ -26,7 +26,13 @@ struct SpokenCommandLines {
 // recognised only as whole words, and only where its neighbours do not show
 // the words used in an ordinary sentence ("the new line manager", "a grace
 // period of two weeks", "never mind the cost", "we tend to forget that").
-// Pure; any thread.
+// Where the word lists leave "period" or a scratch phrase open, the word
+// model of CommandWordModel, when there is one, says whether the sentence
+// goes on through them ("the reporting period", "we often forget that"). A
+// scratch removes back to the start of the clause or sentence it stands in:
+// a mark, a joiner with its subject ("and they"), or a subject after a word
+// that could end a sentence ("...tomorrow morning we need them"). Pure; any
+// thread.
 struct SpokenCommands {
     static SpokenCommandResult apply(std::string_view text, const SpokenCommandOptions& options);
     // The same on words whose comparison forms are known; the result's lines
@@ -39,7 +45,8 @@ struct SpokenCommands {
         friend bool operator==(const Recognised&, const Recognised&) = default;
     };
 
-    // The command that starts at token `index` of one line, if any.
+    // The command that starts at token `index` of one line, if any, by the
+    // word lists alone.
     // `previousWord` is the comparison form of the word before it (none at
     // the start); undo needs something to take back.
     static std::optional<Recognised> recognise(const std::vector<std::string>& tokens, std::size_t index,

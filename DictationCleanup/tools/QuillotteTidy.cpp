@@ -1,6 +1,8 @@
 // quillotte-tidy: prints the clean-up of the transcript read on standard
-// input, exactly as the application's clean-up engine would have it inserted:
-// the same context, built by the same code, and the same engine.
+// input, exactly as the application would have it inserted: the same passes
+// before the clean-up (spoken list cues, emoji), the same context, built by
+// the same code, the same engine and the same word model for the spoken
+// commands.
 //
 //   quillotte-tidy [--engine ENGINE] [--model FILE.gguf] [--threads N] [--kind KIND]
 //                  [--punctuated] [--question-rule RULE] [--dictionary FILE] < transcript
@@ -23,7 +25,10 @@
 // by how they open whatever the context says. FILE is a dictionary with one
 // term or "spoken => written" rule a line.
 
+#include "DictationCleanup/Commands/CommandWordModel.h"
 #include "DictationCleanup/Delivery/DictationCleanupContext.h"
+#include "DictationCleanup/Delivery/DictationTextPreparation.h"
+#include "DictationCleanup/Delivery/FinalTranscript.h"
 #include "DictationCleanup/ModelCleanup/AppleOnDeviceCleanupEngine.h"
 #include "DictationCleanup/Tidy/RuleBasedCleanupEngine.h"
 #include "DictationCore/Cleanup/AppCategory.h"
@@ -38,6 +43,7 @@
 #include "Platform/LanguageModel/LanguageModelLocation.h"
 #include "Platform/LanguageModel/LlamaLanguageModel.h"
 #include "Platform/Paths/Paths.h"
+#include "Platform/Speech/PocketsphinxNgramModel.h"
 
 #include <charconv>
 #include <filesystem>
@@ -208,20 +214,32 @@ int main(int argc, char** argv) {
 
     quillotte::CleanupContext context = quillotte::DictationCleanupContext::make(std::move(input));
     if (questionRule) context.questionMarkRule = *questionRule;
-    const std::string transcript{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    quillotte::CommandWordModel::use(quillotte::platform::PocketsphinxNgramModel::shared());
+    const std::string heard{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    // The tool has no replacements or snippets of the user's.
+    const std::string transcript = quillotte::FinalTranscript::prepare(heard, {}, {}).text;
+    // What the session does with the clean-up's text before it is typed:
+    // a raw transcript (the clean-up failed) gets the rules' tidy-up there.
+    const auto inserted = [&context](std::string text, bool isRaw) {
+        quillotte::DictationTextPreparation::Input prepared;
+        prepared.text = std::move(text);
+        prepared.isRaw = isRaw;
+        prepared.context = context;
+        return quillotte::DictationTextPreparation::prepare(prepared).text;
+    };
     if (engine != "rule-based") {
         namespace lm = quillotte::platform;
         if (!modelFile)
             modelFile = lm::LanguageModelLocation::file(quillotte::platform::Paths::current().data(),
                                                         lm::LanguageModelLocation::fileSetting.defaultValue);
         if (const std::optional<std::string> cleaned = cleanUpOnDevice(transcript, context, *modelFile, threads)) {
-            std::cout << *cleaned << '\n';
+            std::cout << inserted(*cleaned, false) << '\n';
             return 0;
         }
         std::cerr << "quillotte-tidy: printing the rule-based clean-up instead\n";
-        std::cout << cleanUpByRules(transcript, context) << '\n';
+        std::cout << inserted(transcript, true) << '\n';
         return 1;
     }
-    std::cout << cleanUpByRules(transcript, context) << '\n';
+    std::cout << inserted(cleanUpByRules(transcript, context), false) << '\n';
     return 0;
 }

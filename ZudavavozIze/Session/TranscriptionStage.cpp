@@ -1,5 +1,6 @@
 #include "ZudavavozIze/Session/TranscriptionStage.h"
 
+#include "DictationCleanup/Delivery/FinalTranscript.h"
 #include "DictationCore/Concurrency/Cancellation.h"
 #include "DictationCore/Concurrency/RunWithDeadline.h"
 #include "DictationCore/Concurrency/Sleep.h"
@@ -155,21 +156,20 @@ Task<void> TranscriptionStage::finishTranscription(Weak weak, StageTicket stage,
 
 std::string TranscriptionStage::prepareFinalTranscript(const std::string& text) {
     if (!listener_.active()) return text;
-    const DictationCueResult cues = DictationCues::apply(text);
+    const PersonalizationSnapshot& personalization = listener_.active()->personalization;
+    FinalTranscript::Prepared prepared =
+        FinalTranscript::prepare(text, personalization.replacementRules, personalization.snippets,
+                                 knownWords_ ? knownWordPredicate(*knownWords_) : KnownWordPredicate{});
+    const DictationCueResult& cues = prepared.cues;
     const bool addsWords = std::find(cues.appliedCues.begin(), cues.appliedCues.end(),
                                      DictationCueName::addToDictionary) != cues.appliedCues.end();
     if (addsWords && !cues.dictionaryWords.empty()) spokenWords_->save(cues.dictionaryWords);
     if (cues.unknownEmojiNameCount > 0) noteUnknownEmojiNames(static_cast<std::int64_t>(cues.unknownEmojiNameCount));
-    const PersonalizationSnapshot& personalization = listener_.active()->personalization;
-    const ReplacementResult replaced =
-        ReplacementEngine::applyWithPhrases(cues.text, personalization.replacementRules, true,
-                                            knownWords_ ? knownWordPredicate(*knownWords_) : KnownWordPredicate{});
-    SnippetPlaceholderResult marked = SnippetMatcher::markTriggers(replaced.text, personalization.snippets);
     listener_.updateActive([&](ActiveSession& s) {
-        s.dictionaryFixCount = static_cast<std::int64_t>(ReplacementEngine::resultCount(replaced));
-        s.placeholders = marked.placeholders;
+        s.dictionaryFixCount = static_cast<std::int64_t>(ReplacementEngine::resultCount(prepared.replaced));
+        s.placeholders = prepared.placeholders;
     });
-    return marked.text;
+    return prepared.text;
 }
 
 void TranscriptionStage::noteUnknownEmojiNames(std::int64_t count) {

@@ -1,5 +1,9 @@
 #include "DictationCleanup/Commands/SpokenCommands.h"
 
+#include "DictationCleanup/Commands/CommandWordModel.h"
+#include "Platform/Speech/FakeNgramModel.h"
+#include "Platform/Speech/PocketsphinxNgramModel.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -118,6 +122,14 @@ TEST(SpokenCommands, ScratchPhrasesInTheirPlainSense) {
         "you will never forget it once you have seen the view",
         "she told me forget it we will sort it out later",
         "do not let me forget that we owe them a call",
+        "please never mind the mess in the hall",
+        "we could scratch that plan and start over",
+        "the old dog would scratch that door for hours",
+        "never mind the price the quality is great",
+        "tell them never mind the delay",
+        "good teachers never forget that every child learns differently",
+        "if it rains just forget it and stay inside",
+        "the new rule means we scratch that step from the list",
     };
     // clang-format on
     for (const char* sentence : sentences) {
@@ -138,6 +150,12 @@ TEST(SpokenCommands, ScratchPhrasesWhereTheyStandAsACommand) {
         {"newClause",         "shall we get a taxi never mind i found the bus", "i found the bus", {N::neverMind}, {"shall", "we", "get", "a", "taxi"}},
         {"beforeACommand",    "see you soon scratch that new line bye", "bye",                   {N::scratchThat, N::newLine}, {"see", "you", "soon"}},
         {"ownClause",         "thanks comma sounds good comma scratch that comma cheers", "thanks, cheers", {N::comma, N::comma, N::scratchThat, N::comma}, {"sounds", "good"}},
+        {"afterThem",         "send it to them scratch that send it to the office", "send it to the office", {N::scratchThat}, {"send", "it", "to", "them"}},
+        {"endAfterHim",       "ask him to call me back never mind", "",                         {N::neverMind}, {"ask", "him", "to", "call", "me", "back"}},
+        {"newStartAfterUs",   "leave the keys with us forget it we will be out", "we will be out", {N::forgetThat}, {"leave", "the", "keys", "with", "us"}},
+        // Back to the start of the sentence it stands in, not the whole dictation.
+        {"sentenceOnly",      "put the boxes in the garage we can sort them later forget that", "put the boxes in the garage", {N::forgetThat}, {"we", "can", "sort", "them", "later"}},
+        {"longSentence",      "the plan is to meet at noon we bring the food and the drinks and the chairs for everyone scratch that", "the plan is to meet at noon", {N::scratchThat}, {"we", "bring", "the", "food", "and", "the", "drinks", "and", "the", "chairs", "for", "everyone"}},
     };
     // clang-format on
     for (const Row& row : rows) {
@@ -147,26 +165,85 @@ TEST(SpokenCommands, ScratchPhrasesWhereTheyStandAsACommand) {
     }
 }
 
-// A spoken "period" is the noun only where the words around it say so.
-TEST(SpokenCommands, PeriodBetweenTwoClausesIsTheFullStop) {
+// Without a word model a spoken "period" goes by its word lists: a word
+// before it that makes it the noun, or one after it that only follows the
+// noun, keeps it a word; otherwise it is the full stop.
+TEST(SpokenCommands, PeriodWithoutAWordModelGoesByItsWordLists) {
+    const CommandWordModel::Scope noModel(nullptr);
     // clang-format off
     const struct { const char* input; const char* text; } rows[] = {
-        {"the bus leaves at seven period we should hurry",        "the bus leaves at seven. we should hurry"},
-        {"that was the best time period they loved it",           "that was the best time. they loved it"},
-        {"it is settled period when you are ready call me",       "it is settled. when you are ready call me"},
-        {"thanks period for the record i agree",                  "thanks. for the record i agree"},
-        {"the notice period ends in june",                        "the notice period ends in june"},
-        {"we had a long period of rain",                          "we had a long period of rain"},
-        {"the billing period is almost over",                     "the billing period is almost over"},
-        {"the trial period for new users is short",               "the trial period for new users is short"},
-        {"she missed first period today",                         "she missed first period today"},
-        {"it was done period is that clear",                      "it was done. is that clear"},
+        {"those months were a hard period for all of us",  "those months were a hard period for all of us"},
+        {"which time period are you looking at",           "which time period are you looking at"},
+        {"the bus leaves at seven period we should hurry", "the bus leaves at seven period we should hurry"},
+        {"we had a long period of rain",                   "we had a long period of rain"},
+        {"she missed first period today",                  "she missed first period today"},
+        {"the invoice is paid period thanks again",        "the invoice is paid. thanks again"},
+        {"the billing period",                             "the billing."},
     };
     // clang-format on
     for (const auto& row : rows) {
         SCOPED_TRACE(row.input);
         EXPECT_EQ(SpokenCommands::apply(row.input, allOn()).text, row.text);
     }
+}
+
+// The recogniser's English model, as the application has it.
+class SpokenCommandsWithTheWordModel : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(model_) << "the recogniser's word model did not load"; }
+    std::shared_ptr<platform::PocketsphinxNgramModel> model_ = platform::PocketsphinxNgramModel::shared();
+    CommandWordModel::Scope scope_{model_};
+};
+
+// Where the word lists leave it open, the words before "period" tell the
+// noun from the full stop.
+TEST_F(SpokenCommandsWithTheWordModel, PeriodAsTheNoun) {
+    const char* const sentences[] = {
+        "school holidays are the busiest period",
+        "sales were flat over the reporting period",
+        "the house was built in the renaissance period",
+        "prices rose sharply in the postwar period",
+        "there is a settling in period",
+    };
+    for (const char* sentence : sentences) {
+        SCOPED_TRACE(sentence);
+        const SpokenCommandResult result = SpokenCommands::apply(sentence, allOn());
+        EXPECT_EQ(result.text, sentence);
+        EXPECT_THAT(result.applied, IsEmpty());
+    }
+}
+
+TEST_F(SpokenCommandsWithTheWordModel, PeriodAsTheFullStop) {
+    // clang-format off
+    const struct { const char* input; const char* text; } rows[] = {
+        {"the invoice is paid period thanks again",                        "the invoice is paid. thanks again"},
+        {"call me when you land period",                                   "call me when you land."},
+        {"the tests pass on my machine period can you check yours",        "the tests pass on my machine. can you check yours"},
+        {"i booked the room period see you there",                         "i booked the room. see you there"},
+        {"lunch is on me today period",                                    "lunch is on me today."},
+        {"the printer on the second floor is broken period",               "the printer on the second floor is broken."},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.input);
+        const SpokenCommandResult result = SpokenCommands::apply(row.input, allOn());
+        EXPECT_EQ(result.text, row.text);
+        EXPECT_THAT(result.applied, ElementsAre(N::period));
+    }
+}
+
+// The model is asked about the two words before the command, the history
+// cut where a sentence ended.
+TEST(SpokenCommands, TheWordModelIsAskedAboutTheTwoWordsBefore) {
+    auto model = std::make_shared<platform::FakeNgramModel>();
+    model->set("a", "quiet", "period", -1.5);
+    model->set("<s>", "quiet", "period", -4);
+    const CommandWordModel::Scope scope(model);
+    EXPECT_EQ(SpokenCommands::apply("we had a quiet period", allOn()).text, "we had a quiet period");
+    EXPECT_EQ(SpokenCommands::apply("it was a. quiet period", allOn()).text, "it was a. quiet.");
+    // Its evidence never overrides the word lists.
+    model->set("", "long", "period", -6);
+    EXPECT_EQ(SpokenCommands::apply("we had a long period", allOn()).text, "we had a long period");
 }
 
 TEST(SpokenCommands, CapitaliseThatBeforeAnd) {

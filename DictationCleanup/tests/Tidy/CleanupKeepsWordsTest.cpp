@@ -2,14 +2,17 @@
 // and the words its correction repairs, the second copy of a stutter. Every
 // other word the speaker said comes out, however long the dictation and
 // however often a phrase comes back.
+#include "DictationCleanup/Commands/CommandWordModel.h"
 #include "DictationCleanup/Passes/CleanupPrePass.h"
 #include "DictationCleanup/Text/CleanupText.h"
 #include "DictationCleanup/Tidy/RuleBasedTidyUp.h"
 #include "DictationCleanup/tests/support/DictationCorpus.h"
+#include "Platform/Speech/PocketsphinxNgramModel.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
 
 namespace quillotte {
 namespace {
@@ -145,6 +148,102 @@ TEST(CleanupKeepsWords, CommandWordsInTheirPlainSense) {
         }
     }
     EXPECT_GE(checked, 800u);
+}
+
+// Dictations in which every command that is also English is said both
+// ways: a sentence that uses the words plainly, a spoken full stop, then a
+// sentence with the command in it (the command's words and those it
+// scratches marked "~"). With the recogniser's word model, as in the
+// application: every word of meaning not scratched comes out as often as it
+// was said, and no command is typed.
+TEST(CleanupKeepsWords, EachCommandIsObeyedAndEachPlainUseKept) {
+    auto model = platform::PocketsphinxNgramModel::shared();
+    ASSERT_TRUE(model) << "the recogniser's word model did not load";
+    const CommandWordModel::Scope scope(model);
+    // clang-format off
+    const std::vector<std::string> plain = {
+        "never mind the {noun} we will {verb} the {other} on {day}",
+        "{subject} tend to forget that the {noun} is due on {day}",
+        "the dog likes to scratch that {adjective} {noun} by the door",
+        "the {kind} period ends on {day} for the {noun}",
+        "we had a short period of {adjective} weather before {day}",
+        "please do not forget it when the {noun} arrives on {day}",
+        "the kids always scratch that {adjective} {noun}",
+        "it was a {adjective} period for the {noun}",
+        "{subject} will never mind if the {noun} is late",
+    };
+    const std::vector<std::string> commands = {
+        "~{verb} ~the ~{noun} ~to ~them ~scratch ~that {verb} the {noun} to the {other}",
+        "~ask ~him ~to ~{verb} ~the ~{noun} ~never ~mind",
+        "~book ~a ~table ~for ~us ~forget ~that i will {verb} the {noun} on {day}",
+        "~i ~will ~{verb} ~the ~{noun} ~on ~{day} ~forget ~it i will {verb} the {other} on {day}",
+        "~i ~can ~{verb} ~the ~{noun} ~later ~scratch ~that",
+        "the {noun} arrived on {day} ~period",
+        "~can ~you ~{verb} ~the ~{other} ~nevermind i {verb} it on {day}",
+    };
+    const std::vector<std::string> nouns = {"report", "garden", "invoice", "kitchen", "parcel"};
+    const std::vector<std::string> others = {"budget", "window", "meeting"};
+    const std::vector<std::string> verbs = {"check", "paint", "send"};
+    const std::vector<std::string> days = {"monday", "friday"};
+    const std::vector<std::string> adjectives = {"quiet", "heavy", "bright"};
+    const std::vector<std::string> subjects = {"we", "they", "my sister"};
+    const std::vector<std::string> kinds = {"waiting", "trial", "notice", "grace", "billing"};
+    // clang-format on
+    const auto fill = [&](std::string text, std::size_t n, std::size_t k) {
+        const std::pair<std::string, std::string> slots[] = {
+            {"{noun}", nouns[n % nouns.size()]},
+            {"{other}", others[(n + k) % others.size()]},
+            {"{verb}", verbs[(n + 2 * k) % verbs.size()]},
+            {"{day}", days[k % days.size()]},
+            {"{adjective}", adjectives[(n + k) % adjectives.size()]},
+            {"{subject}", subjects[(2 * n + k) % subjects.size()]},
+            {"{kind}", kinds[k % kinds.size()]},
+        };
+        for (const auto& [slot, value] : slots)
+            for (std::size_t at; (at = text.find(slot)) != std::string::npos;) text.replace(at, slot.size(), value);
+        return text;
+    };
+    const auto counted = [](const std::string& text) {
+        std::map<std::string, int> counts;
+        for (const std::string& word : CleanupText::contentWords(text)) ++counts[word];
+        return counts;
+    };
+    const std::regex commandWords("\\b(period|scratch that|never ?mind|forget (that|it))\\b");
+    const auto commandCount = [&](const std::string& text) {
+        std::string lower = CleanupText::lowercased(text);
+        return std::distance(std::sregex_iterator(lower.begin(), lower.end(), commandWords), std::sregex_iterator());
+    };
+    std::size_t checked = 0;
+    for (std::size_t p = 0; p < plain.size(); ++p) {
+        for (std::size_t c = 0; c < commands.size(); ++c) {
+            for (std::size_t n = 0; n < nouns.size(); ++n) {
+                const std::size_t k = p + c + n;
+                const std::string said = fill(plain[p], n, k) + " ~period " + fill(commands[c], n + 1, k);
+                std::string heard, kept;
+                for (const std::string& word : CleanupText::words(said)) {
+                    const bool goes = word.front() == '~';
+                    heard += (heard.empty() ? "" : " ") + word.substr(goes ? 1 : 0);
+                    if (!goes) kept += (kept.empty() ? "" : " ") + word;
+                }
+                const std::string plainPart = fill(plain[p], n, k);
+                for (const AppCategory kind : {AppCategory::prose, AppCategory::workChat}) {
+                    const std::string cleaned = RuleBasedTidyUp::tidy(
+                        heard, kind, {}, SpokenCommandOptions::standard().withStandaloneCommands(true),
+                        QuestionMarkRule::openingWord);
+                    const std::map<std::string, int> written = counted(cleaned);
+                    for (const auto& [word, count] : counted(kept)) {
+                        const auto found = written.find(word);
+                        EXPECT_TRUE(found != written.end() && found->second >= count)
+                            << "lost \"" << word << "\" from \"" << heard << "\": " << cleaned;
+                    }
+                    EXPECT_EQ(commandCount(cleaned), commandCount(plainPart))
+                        << "a command typed or a plain use lost in \"" << heard << "\": " << cleaned;
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GE(checked, 600u);
 }
 
 // The corpus itself: the tags are what the check reads, so they must be

@@ -1,10 +1,14 @@
 // Runs the evaluation transcripts of TidyEvaluation.txt through the
 // rule-based engine's tidy-up, as the application's engine would for the
-// case's kind: every spoken command on, questions told by how they open.
+// case's kind: every spoken command on, questions told by how they open, the
+// recogniser's word model telling a command from the same words in a
+// sentence.
+#include "DictationCleanup/Commands/CommandWordModel.h"
 #include "DictationCleanup/Delivery/DictationCleanupContext.h"
 #include "DictationCleanup/Rules/DictionaryRules.h"
 #include "DictationCleanup/Text/CleanupText.h"
 #include "DictationCleanup/Tidy/RuleBasedTidyUp.h"
+#include "Platform/Speech/PocketsphinxNgramModel.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -130,6 +134,10 @@ std::size_t wordCount(const std::string& text) {
 TEST(TidyEvaluation, GivesWhatACarefulReaderAccepts) {
     const std::vector<EvaluationCase> cases = readCases(QUILLOTTE_TIDY_EVALUATION_FILE);
     EXPECT_GE(cases.size(), 40u);
+    // The application's model: pocketsphinx-en-us is a dependency of the build.
+    auto model = platform::PocketsphinxNgramModel::shared();
+    ASSERT_TRUE(model) << "the recogniser's word model did not load";
+    const CommandWordModel::Scope scope(model);
     std::size_t kept = 0, wanted = 0, exact = 0;
     for (const EvaluationCase& c : cases) {
         SCOPED_TRACE(c.name + " (TidyEvaluation.txt:" + std::to_string(c.line) + ")");
