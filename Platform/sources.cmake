@@ -156,6 +156,7 @@ set(PlatformSpeechSynthesisLinux_SOURCES
 
 set(PlatformSpellingLinux_SOURCES
   Spelling/HunspellKnownWords.cpp
+  Spelling/MythesThesaurus.cpp
 )
 
 set(PlatformTestSupport_SOURCES
@@ -378,8 +379,11 @@ set(Platform_HEADERS
   SpeechSynthesis/EspeakSpeechSynthesizer.h
   SpeechSynthesis/FakeSpeechSynthesizer.h
   SpeechSynthesis/SpeechSynthesizer.h
+  Spelling/FakeThesaurus.h
   Spelling/HunspellKnownWords.h
+  Spelling/MythesThesaurus.h
   Spelling/SpellingError.h
+  Spelling/Thesaurus.h
   Wayland/WaylandConnection.h
   Wayland/WaylandLayerSurface.h
   Wayland/WaylandPointerEvent.h
@@ -476,6 +480,7 @@ set(Platform_TESTS
   tests/Speech/PocketsphinxNgramModelTest.cpp
   tests/Speech/PocketsphinxRecognitionSystemTest.cpp
   tests/Spelling/KnownWordContractTest.cpp
+  tests/Spelling/MythesThesaurusTest.cpp
   tests/Whisper/CurlWhisperModelHubTest.cpp
   tests/Whisper/WhisperCppFacilityTest.cpp
   tests/Whisper/WhisperModelFolderTest.cpp

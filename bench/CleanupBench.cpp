@@ -3,12 +3,15 @@
 // benchmark first checks that the clean-up kept every word no rule may drop
 // (the check of the clean-up tests), so that a long input times the clean-up
 // and not the deletion of most of it, and that it did clean (fillers gone, a
-// capital to open it, something taken out); either fault is reported as an
-// error.
+// capital to open it, something taken out, no spoken command typed); either
+// fault is reported as an error. The spoken commands ask the recogniser's
+// word model, as in the application.
+#include "DictationCleanup/Commands/CommandWordModel.h"
 #include "DictationCleanup/Rules/DictionaryRules.h"
 #include "DictationCleanup/Text/CleanupText.h"
 #include "DictationCleanup/Tidy/RuleBasedTidyUp.h"
 #include "DictationCleanup/tests/support/DictationCorpus.h"
+#include "Platform/Speech/PocketsphinxNgramModel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,6 +58,12 @@ const std::vector<DictionaryRule>& rules() {
     return parsed;
 }
 
+// The application's word model, set once for every benchmark.
+const bool wordModelSet = [] {
+    CommandWordModel::use(platform::PocketsphinxNgramModel::shared());
+    return true;
+}();
+
 std::string tidy(const std::string& text, AppCategory kind, const std::vector<DictionaryRule>& dictionary) {
     return RuleBasedTidyUp::tidy(text, kind, dictionary, SpokenCommandOptions::standard(),
                                  QuestionMarkRule::openingWord);
@@ -71,6 +80,14 @@ std::optional<std::string> workLeftUndone(const CorpusDictation& dictation, cons
     const auto opening = std::find_if(cleaned.begin(), cleaned.end(), [](char c) { return std::isalpha(uint8_t(c)); });
     if (opening == cleaned.end() || !std::isupper(uint8_t(*opening)))
         return std::string("the text opens without a capital");
+    // A spoken mark said as a command and typed as its word.
+    for (const std::string_view command : {"comma", "period"}) {
+        const auto said = std::count_if(dictation.words.begin(), dictation.words.end(),
+                                        [&](const CorpusWord& w) { return !w.mayGo && w.text == command; });
+        const std::vector<std::string> keys = CleanupText::normalizedWords(cleaned);
+        if (std::count(keys.begin(), keys.end(), command) > said)
+            return "the spoken command \"" + std::string(command) + "\" was typed";
+    }
     const bool anyMayGo =
         std::any_of(dictation.words.begin(), dictation.words.end(), [](const CorpusWord& w) { return w.mayGo; });
     if (anyMayGo && CleanupText::words(cleaned).size() >= dictation.wordCount())

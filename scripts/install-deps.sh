@@ -41,6 +41,7 @@ packages=(
   libpocketsphinx-dev pocketsphinx-en-us pocketsphinx-testdata libssl-dev
   pocketsphinx  # its own tool, the reference of the speech benchmark's whole-process rounds
   libhunspell-dev hunspell-en-us  # the known-word test of fuzzy replacement and mishearing mining, spelling knowledge
+  mythes-en-us  # the English thesaurus: edit by voice tells a synonym (contract, agreement) from a swapped fact
   libcurl4-openssl-dev  # downloads of the Whisper models over HTTPS, resumable
   # The views: Qt SVG draws the project's symbol icons and, at build time,
   # the guide character's layers; Noto Sans and Noto Serif are the views'

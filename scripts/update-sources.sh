@@ -60,7 +60,7 @@ PLATFORM_TARGETS = [
     ("PlatformQt", ["Qt/*.cpp"]),
     ("PlatformSpeechLinux", ["Speech/Pocketsphinx*.cpp", "Speech/Package*.cpp"]),
     ("PlatformSpeechSynthesisLinux", ["SpeechSynthesis/Espeak*.cpp"]),
-    ("PlatformSpellingLinux", ["Spelling/Hunspell*.cpp"]),
+    ("PlatformSpellingLinux", ["Spelling/Hunspell*.cpp", "Spelling/Mythes*.cpp"]),
     ("PlatformWhisperLinux", ["Whisper/WhisperCpp*.cpp", "Whisper/Curl*.cpp"]),
     ("PlatformWorkspaceLinux", ["Workspace/*.cpp"]),
     ("PlatformModulesLinux", ["Modules/ModelRuntimes.cpp", "Modules/ModelRuntimesModule.cpp", "Modules/Deferred*.cpp"]),

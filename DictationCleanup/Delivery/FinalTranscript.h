@@ -25,8 +25,7 @@ struct FinalTranscript {
     };
 
     static Prepared prepare(std::string_view heard, const std::vector<ReplacementRule>& replacementRules,
-                            const std::vector<SnippetDefinition>& snippets,
-                            const KnownWordPredicate& isKnownWord = {});
+                            const std::vector<SnippetDefinition>& snippets, const KnownWordPredicate& isKnownWord = {});
 };
 
 } // namespace quillotte

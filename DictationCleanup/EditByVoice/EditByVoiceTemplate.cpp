@@ -180,7 +180,8 @@ std::string EditByVoiceTemplate::stripWrapping(std::string_view reply) {
 }
 
 std::optional<Rejection> EditByVoiceTemplate::checkRewrite(std::string_view reply, std::string_view selection,
-                                                           std::string_view instruction) {
+                                                           std::string_view instruction,
+                                                           const platform::Thesaurus* thesaurus) {
     const std::string trimmed = trim(reply);
     if (trimmed.empty()) return Rejection::emptyReplacement;
     if (CleanupAnswerChecks::opensWithRefusal(trimmed) && !RewriteFacts::echoesSelection(trimmed, selection))
@@ -196,19 +197,20 @@ std::optional<Rejection> EditByVoiceTemplate::checkRewrite(std::string_view repl
     const double r = double(characterCount(trimmed)) / double(n);
     if (r < 0.4) return Rejection::tooShort;
     if (r > 3.0) return Rejection::tooLong;
-    if (!RewriteFacts::addedFacts(trimmed, selection, instruction).empty()) return Rejection::addedFacts;
+    if (!RewriteFacts::addedFacts(trimmed, selection, instruction, thesaurus).empty()) return Rejection::addedFacts;
     // A name, number, date or decision of the selection that is gone.
     if (!RewriteFacts::droppedFacts(trimmed, selection, instruction).empty()) return Rejection::tooShort;
     return std::nullopt;
 }
 
 EditByVoiceTemplate::ReplyCheck EditByVoiceTemplate::checkReply(std::string_view reply, std::string_view selection,
-                                                                std::string_view instruction) {
+                                                                std::string_view instruction,
+                                                                const platform::Thesaurus* thesaurus) {
     if (trim(selection).empty()) return {std::nullopt, Rejection::emptySelection};
     if (trim(instruction).empty()) return {std::nullopt, Rejection::emptyInstruction};
     std::string cleaned = stripWrapping(reply);
     if (cleaned.empty()) return {std::nullopt, Rejection::emptyReplacement};
-    if (auto rejection = checkRewrite(cleaned, selection, instruction)) return {std::nullopt, rejection};
+    if (auto rejection = checkRewrite(cleaned, selection, instruction, thesaurus)) return {std::nullopt, rejection};
     return {std::move(cleaned), std::nullopt};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Spelling/Thesaurus.h"
+
 #include "DictationCleanup/Capitalisation/ReplacementCapital.h"
 #include "DictationCore/Support/Enumeration.h"
 
@@ -83,9 +85,13 @@ struct EditByVoiceTemplate {
     static std::optional<bool> classifyIntent(std::string_view selection, std::string_view spoken);
     static std::string prompt(std::string_view selection, std::string_view spoken, bool isInstruction);
     static std::string stripWrapping(std::string_view reply);
+    // With a thesaurus a rewording that names another thing in place of the
+    // selection's is refused as an added fact.
     static std::optional<Rejection> checkRewrite(std::string_view reply, std::string_view selection,
-                                                 std::string_view instruction);
-    static ReplyCheck checkReply(std::string_view reply, std::string_view selection, std::string_view instruction);
+                                                 std::string_view instruction,
+                                                 const platform::Thesaurus* thesaurus = nullptr);
+    static ReplyCheck checkReply(std::string_view reply, std::string_view selection, std::string_view instruction,
+                                 const platform::Thesaurus* thesaurus = nullptr);
 
     static bool isRealSpeech(std::string_view transcript);
     static std::string lettersAndDigits(std::string_view text);

@@ -6,8 +6,10 @@
 namespace quillotte {
 
 ModelEditRewriter::ModelEditRewriter(std::shared_ptr<platform::LanguageModel> model, Executor& executor,
-                                     ContinuousClock& clock, Duration timeout)
-    : model_(std::move(model)), executor_(executor), clock_(clock), timeout_(timeout) {}
+                                     ContinuousClock& clock, Duration timeout,
+                                     std::shared_ptr<const platform::Thesaurus> thesaurus)
+    : model_(std::move(model)), executor_(executor), clock_(clock), timeout_(timeout),
+      thesaurus_(std::move(thesaurus)) {}
 
 namespace {
 
@@ -45,7 +47,8 @@ Task<tl::expected<std::string, EditRewriteError>> ModelEditRewriter::rewrite(std
         log_.error("rewrite failed: %{public}s", name);
         co_return tl::unexpected(EditRewriteError::failed("generationFailed"));
     }
-    EditByVoiceTemplate::ReplyCheck checked = EditByVoiceTemplate::checkReply(*reply, selection, instruction);
+    EditByVoiceTemplate::ReplyCheck checked =
+        EditByVoiceTemplate::checkReply(*reply, selection, instruction, thesaurus_.get());
     if (checked.rejection) {
         log_.notice("rewrite rejected: %{public}s", caseName(*checked.rejection));
         co_return tl::unexpected(EditRewriteError::rejected(*checked.rejection));

@@ -6,6 +6,7 @@
 #include "DictationCore/Support/Duration.h"
 #include "Platform/LanguageModel/LanguageModel.h"
 #include "Platform/Log/Logger.h"
+#include "Platform/Spelling/Thesaurus.h"
 
 #include <memory>
 #include <string_view>
@@ -38,9 +39,10 @@ public:
         "- Keep it to a word or a short phrase. Never write a sentence.\n"
         "- Write in the same language as the selected text, and match its capitalisation.";
 
-    // No model (none configured): every call is modelUnavailable.
+    // No model (none configured): every call is modelUnavailable. The
+    // thesaurus tells a reworded thing from another thing in its place.
     ModelEditRewriter(std::shared_ptr<platform::LanguageModel> model, Executor& executor, ContinuousClock& clock,
-                      Duration timeout = seconds(8));
+                      Duration timeout = seconds(8), std::shared_ptr<const platform::Thesaurus> thesaurus = nullptr);
 
     // Errors: modelUnavailable; rejected(unclear) without a model call;
     // rejected(check) for a reply that fails a check; failed("timedOut");
@@ -52,6 +54,7 @@ private:
     Executor& executor_;
     ContinuousClock& clock_;
     Duration timeout_;
+    std::shared_ptr<const platform::Thesaurus> thesaurus_;
     platform::Logger log_{"EditByVoice"};
 };
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -530,6 +531,150 @@ std::vector<std::size_t> addedBeyondRewording(const std::vector<Token>& selected
     return out;
 }
 
+// What the thesaurus has for a word and for its stems ("begins", "shoes",
+// "scheduled"), in one entry; none when it has neither.
+std::optional<platform::Thesaurus::Entry> entryOf(const std::string& word, const platform::Thesaurus& thesaurus) {
+    std::optional<platform::Thesaurus::Entry> merged = thesaurus.entry(word);
+    const auto merge = [&](platform::Thesaurus::Entry more) {
+        if (!merged) {
+            merged = std::move(more);
+            return;
+        }
+        const auto add = [](std::vector<std::string>& to, const std::vector<std::string>& from) {
+            for (const std::string& item : from)
+                if (std::find(to.begin(), to.end(), item) == to.end()) to.push_back(item);
+        };
+        add(merged->partsOfSpeech, more.partsOfSpeech);
+        add(merged->related, more.related);
+        add(merged->antonyms, more.antonyms);
+    };
+    const std::pair<std::string_view, std::string_view> endings[] = {{"ies", "y"}, {"es", ""},  {"s", ""},   {"ed", ""},
+                                                                     {"ed", "e"},  {"ing", ""}, {"ing", "e"}};
+    for (const auto& [ending, replacement] : endings) {
+        if (word.size() <= ending.size() + 2 || !word.ends_with(ending)) continue;
+        const std::string base = word.substr(0, word.size() - ending.size()) + std::string(replacement);
+        if (auto entry = thesaurus.entry(base)) merge(std::move(*entry));
+    }
+    return merged;
+}
+
+// Whether two words can name the same thing: one form of one word, a
+// shortening of it ("docs"), or one of them (or the last word of a phrase,
+// "written agreement") among the other's related terms in the thesaurus.
+bool nameTheSame(const std::string& lost, const std::string& fresh, const platform::Thesaurus& thesaurus) {
+    if (isSpellingOrForm(fresh, lost)) return true;
+    const std::string lostStem = lost.ends_with('s') ? lost.substr(0, lost.size() - 1) : lost;
+    if (scalarCount(lostStem) >= 3 && fresh.starts_with(lostStem)) return true;
+    const auto lists = [](const std::string& to, const std::optional<platform::Thesaurus::Entry>& entry) {
+        if (!entry) return false;
+        return std::any_of(entry->related.begin(), entry->related.end(), [&](const std::string& term) {
+            const std::size_t space = term.rfind(' ');
+            const std::string head = space == std::string::npos ? term : term.substr(space + 1);
+            return term == to || head == to || isSpellingOrForm(to, head);
+        });
+    };
+    return lists(fresh, entryOf(lost, thesaurus)) || lists(lost, entryOf(fresh, thesaurus));
+}
+
+bool areOpposites(const std::string& a, const std::string& b, const platform::Thesaurus& thesaurus) {
+    const auto opposes = [&](const std::string& from, const std::string& to) {
+        const std::optional<platform::Thesaurus::Entry> entry = entryOf(from, thesaurus);
+        return entry && std::find(entry->antonyms.begin(), entry->antonyms.end(), to) != entry->antonyms.end();
+    };
+    return opposes(a, b) || opposes(b, a);
+}
+
+const WordSet& determiners() {
+    static const WordSet set{"the", "a",     "an",  "this", "that", "these", "those", "my",   "your",
+                             "our", "their", "his", "her",  "its",  "some",  "each",  "every"};
+    return set;
+}
+const WordSet& prepositions() {
+    static const WordSet set{"to", "in", "on", "at", "for", "with", "from", "by", "about", "into", "of"};
+    return set;
+}
+
+// A word of the reply that names a thing, a person or a place: one that can
+// be a noun (or that the thesaurus lacks), right after a determiner or a
+// preposition ("the manager", "to finance"), or after a word of the
+// selection that describes it there ("the office scanner", "new jackets").
+bool standsForAThing(const std::vector<Token>& answer, std::size_t j, const platform::Thesaurus& thesaurus,
+                     const std::function<bool(const std::string&)>& held) {
+    if (j == 0) return false;
+    const auto opens = [](const std::string& word) {
+        return determiners().contains(word) || prepositions().contains(word);
+    };
+    const auto describes = [&](const std::string& word) {
+        if (!held(word) || nonFactWords().contains(word)) return false;
+        if (j >= 2 && opens(answer[j - 2].word)) return true;
+        const std::optional<platform::Thesaurus::Entry> entry = entryOf(word, thesaurus);
+        return entry && std::all_of(entry->partsOfSpeech.begin(), entry->partsOfSpeech.end(),
+                                    [](const std::string& pos) { return pos == "adj" || pos == "adv"; });
+    };
+    if (!opens(answer[j - 1].word) && !describes(answer[j - 1].word)) return false;
+    const std::optional<platform::Thesaurus::Entry> entry = entryOf(answer[j].word, thesaurus);
+    return !entry ||
+           std::find(entry->partsOfSpeech.begin(), entry->partsOfSpeech.end(), "noun") != entry->partsOfSpeech.end();
+}
+
+// The reply's words that stand where the selection had a word for another
+// thing ("the contract to legal" as "the agreement to finance": "finance").
+// Where words of the selection gave way to new ones, each new word that
+// names a thing must name one of those the selection lost, in its own form
+// or as the thesaurus relates them, and no new word may be the opposite of
+// a lost one ("the big room" as "the small room").
+std::vector<std::size_t> swappedThings(const std::vector<Token>& selected, const std::vector<Token>& answer,
+                                       const platform::Thesaurus& thesaurus) {
+    const std::size_t n = selected.size(), m = answer.size();
+    std::vector<std::size_t> out;
+    if (n * m > 4'000'000) return out;
+    std::vector<std::vector<std::uint32_t>> lcs(n + 1, std::vector<std::uint32_t>(m + 1, 0));
+    for (std::size_t i = n; i-- > 0;)
+        for (std::size_t j = m; j-- > 0;)
+            lcs[i][j] =
+                selected[i].word == answer[j].word ? lcs[i + 1][j + 1] + 1 : std::max(lcs[i + 1][j], lcs[i][j + 1]);
+    const auto keptIn = [&](const std::string& word) {
+        return std::any_of(answer.begin(), answer.end(),
+                           [&](const Token& r) { return isSpellingOrForm(r.word, word); });
+    };
+    const std::function<bool(const std::string&)> held = [&](const std::string& word) {
+        return std::any_of(selected.begin(), selected.end(),
+                           [&](const Token& t) { return isSpellingOrForm(word, t.word); });
+    };
+    const auto meaningful = [](const Token& t) {
+        return !t.digits && isContentWord(t.word) && !courtesyWords().contains(t.word) &&
+               !interjections().contains(t.word);
+    };
+    // The lost words and the new ones, in the order the alignment meets them.
+    std::vector<std::string> lost;
+    std::vector<std::size_t> fresh;
+    std::size_t i = 0, j = 0;
+    while (i < n || j < m) {
+        if (i < n && j < m && selected[i].word == answer[j].word) {
+            ++i;
+            ++j;
+        } else if (j < m && (i == n || lcs[i][j + 1] >= lcs[i + 1][j])) {
+            if (meaningful(answer[j]) && !held(answer[j].word)) fresh.push_back(j);
+            ++j;
+        } else {
+            if (meaningful(selected[i]) && !keptIn(selected[i].word)) lost.push_back(selected[i].word);
+            ++i;
+        }
+    }
+    // Nothing gave way: new words are on top of the old ones, which the
+    // rewording checks count.
+    if (lost.empty()) return out;
+    for (std::size_t k : fresh) {
+        const std::string& word = answer[k].word;
+        const bool opposed = std::any_of(lost.begin(), lost.end(),
+                                         [&](const std::string& l) { return areOpposites(l, word, thesaurus); });
+        const bool named = std::any_of(lost.begin(), lost.end(),
+                                       [&](const std::string& l) { return nameTheSame(l, word, thesaurus); });
+        if (opposed || (standsForAThing(answer, k, thesaurus, held) && !named)) out.push_back(k);
+    }
+    return out;
+}
+
 } // namespace
 
 std::size_t RewriteFacts::typoDistance(std::string_view a, std::string_view b) {
@@ -691,7 +836,7 @@ bool RewriteFacts::isChatAnswer(std::string_view reply, std::string_view selecti
 }
 
 std::vector<std::string> RewriteFacts::addedFacts(std::string_view reply, std::string_view selection,
-                                                  std::string_view instruction) {
+                                                  std::string_view instruction, const platform::Thesaurus* thesaurus) {
     const std::string sourceText = std::string(selection) + " " + std::string(instruction);
     const std::vector<Token> source = tokensOf(sourceText);
     const std::vector<Token> answer = tokensOf(reply);
@@ -767,6 +912,10 @@ std::vector<std::string> RewriteFacts::addedFacts(std::string_view reply, std::s
     }
     if (!ordinary.empty()) {
         for (std::size_t i : addedBeyondRewording(selected, answer, ordinary)) added.push_back(answer[i].word);
+        if (thesaurus)
+            for (std::size_t i : swappedThings(selected, answer, *thesaurus))
+                if (std::find(added.begin(), added.end(), answer[i].word) == added.end())
+                    added.push_back(answer[i].word);
     }
     return added;
 }

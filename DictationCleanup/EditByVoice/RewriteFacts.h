@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Spelling/Thesaurus.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,10 +44,13 @@ struct RewriteFacts {
     // Words and numbers of the reply found neither in the selection nor in
     // the instruction. A translation is only checked for its digits; a
     // change of tone or length only for names, days, times, amounts,
-    // decisions the selection does not hold, and words on top of the
-    // selection's rather than in place of them.
+    // decisions the selection does not hold, words on top of the
+    // selection's rather than in place of them, and, with a thesaurus, words
+    // in place of the selection's that name another thing ("the contract to
+    // legal" as "the agreement to finance" brings in "finance").
     static std::vector<std::string> addedFacts(std::string_view reply, std::string_view selection,
-                                               std::string_view instruction);
+                                               std::string_view instruction,
+                                               const platform::Thesaurus* thesaurus = nullptr);
     // Names, numbers, dates and decisions of the selection the reply lost.
     // None are looked for when the instruction asks to remove something; a
     // translation is only checked for its digits.

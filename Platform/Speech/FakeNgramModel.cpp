@@ -13,7 +13,8 @@ std::optional<double> FakeNgramModel::log10Probability(std::string_view word,
     const std::string w(word);
     const std::string b1 = history.empty() ? std::string() : std::string(history.back());
     const std::string b2 = history.size() < 2 ? std::string() : std::string(history[history.size() - 2]);
-    for (const auto& key : {std::vector{b2, b1, w}, std::vector{std::string(), b1, w}, std::vector{std::string(), std::string(), w}})
+    for (const auto& key :
+         {std::vector{b2, b1, w}, std::vector{std::string(), b1, w}, std::vector{std::string(), std::string(), w}})
         if (const auto found = table_.find(key); found != table_.end()) return found->second;
     return otherwise;
 }

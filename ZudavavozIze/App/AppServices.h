@@ -24,6 +24,7 @@
 #include "Platform/Permissions/PermissionGrants.h"
 #include "Platform/Session/DesktopSession.h"
 #include "Platform/Speech/SpeechRecognitionSystem.h"
+#include "Platform/Spelling/Thesaurus.h"
 #include "Platform/Whisper/WhisperFacility.h"
 #include "Platform/Workspace/LoginItem.h"
 #include "Platform/Workspace/ProcessLauncher.h"
@@ -140,6 +141,9 @@ struct AppServices {
     // The spell checker's known words, which keep the personal dictionary's
     // near matches off real words; none: no word counts as known.
     std::shared_ptr<const KnownWordTest> knownWords;
+    // The English thesaurus, which tells edit by voice a reworded thing from
+    // another thing in its place; none: only names, days and amounts count.
+    std::shared_ptr<const platform::Thesaurus> thesaurus;
 
     // The application object's part: quitting, and whether a window or the
     // panel of the application is on screen. Empty in tests.

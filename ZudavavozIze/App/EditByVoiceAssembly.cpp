@@ -71,7 +71,7 @@ std::shared_ptr<EditByVoiceService> EditByVoiceAssembly::make(const Dependencies
         PasteEditApplier::Services{inserter, std::make_shared<CopyOnlyInserter>(*s.pasteboard, *s.main), *s.keys,
                                    s.makeActorExecutor(), *s.continuousClock});
     auto rewriter = std::make_shared<ModelEditRewriter>(editLanguageModel(settings, s), s.makeActorExecutor(),
-                                                        *s.continuousClock, seconds(8));
+                                                        *s.continuousClock, seconds(8), s.thesaurus);
 
     auto controller = EditByVoiceController::make(EditByVoiceController::Dependencies{
         reader, listener, rewriter, applier, s.nameTagger, *main, *s.continuousClock, *s.wallClock});

@@ -22,6 +22,7 @@
 #include "Platform/Session/DesktopSession.h"
 #include "Platform/Speech/PocketsphinxRecognitionSystem.h"
 #include "Platform/Spelling/HunspellKnownWords.h"
+#include "Platform/Spelling/MythesThesaurus.h"
 #include "Platform/Wayland/WaylandConnection.h"
 #include "Platform/Whisper/WhisperCppFacility.h"
 #include "Platform/Workspace/AtspiWorkspace.h"
@@ -204,6 +205,9 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
     } else {
         log_.notice("no English spell checker: the dictionary's near matches may replace real words");
     }
+    s.thesaurus = platform::MythesThesaurus::shared();
+    if (!s.thesaurus)
+        log_.notice("no English thesaurus: edit by voice checks only names, days and amounts of a rewording");
     if (choices.watchesWake) {
         if (auto wake = platform::LogindWakeNotifier::create()) {
             s.wake = std::move(*wake);

@@ -1,8 +1,10 @@
-// Runs the rewrites of RewriteEvaluation.txt through the reply checks: every
-// good reply replaces the selection, every bad one is refused, except where
-// a case says what the checks give instead and why.
+// Runs the rewrites of RewriteEvaluation.txt through the reply checks, with
+// the application's thesaurus: every good reply replaces the selection,
+// every bad one is refused, except where a case says what the checks give
+// instead and why.
 #include "DictationCleanup/EditByVoice/EditByVoiceTemplate.h"
 #include "DictationCleanup/EditByVoice/RewriteFacts.h"
+#include "Platform/Spelling/MythesThesaurus.h"
 
 #include <gtest/gtest.h>
 
@@ -78,9 +80,9 @@ std::vector<RewriteCase> readCases(const std::string& path) {
 }
 
 // What the fact checks found, for a failure's message.
-std::string factsOf(const std::string& reply, const RewriteCase& c) {
+std::string factsOf(const std::string& reply, const RewriteCase& c, const platform::Thesaurus* thesaurus) {
     std::string out = "; added:";
-    for (const std::string& w : RewriteFacts::addedFacts(reply, c.selection, c.instruction)) out += " " + w;
+    for (const std::string& w : RewriteFacts::addedFacts(reply, c.selection, c.instruction, thesaurus)) out += " " + w;
     out += "; dropped:";
     for (const std::string& w : RewriteFacts::droppedFacts(reply, c.selection, c.instruction)) out += " " + w;
     return out;
@@ -93,6 +95,8 @@ std::string verdict(const EditByVoiceTemplate::ReplyCheck& check) {
 TEST(RewriteEvaluation, AcceptsTheGoodRepliesAndRefusesTheBadOnes) {
     const std::vector<RewriteCase> cases = readCases(QUILLOTTE_REWRITE_EVALUATION_FILE);
     EXPECT_GE(cases.size(), 30u);
+    const auto thesaurus = platform::MythesThesaurus::shared();
+    ASSERT_TRUE(thesaurus) << "the thesaurus (mythes-en-us) is not installed";
     for (const RewriteCase& c : cases) {
         SCOPED_TRACE(c.name + " (line " + std::to_string(c.line) + ")");
         ASSERT_FALSE(c.selection.empty() || c.instruction.empty() || c.good.empty() || c.bad.empty())
@@ -100,12 +104,12 @@ TEST(RewriteEvaluation, AcceptsTheGoodRepliesAndRefusesTheBadOnes) {
         ASSERT_TRUE(c.gives.empty() || c.gives == "good refused" || c.gives == "bad accepted")
             << "unknown gives \"" << c.gives << '"';
         EXPECT_EQ(c.gives.empty(), c.why.empty()) << "gives and why come together";
-        const auto good = EditByVoiceTemplate::checkReply(c.good, c.selection, c.instruction);
-        const auto bad = EditByVoiceTemplate::checkReply(c.bad, c.selection, c.instruction);
+        const auto good = EditByVoiceTemplate::checkReply(c.good, c.selection, c.instruction, thesaurus.get());
+        const auto bad = EditByVoiceTemplate::checkReply(c.bad, c.selection, c.instruction, thesaurus.get());
         EXPECT_EQ(verdict(good) == "accepted", c.gives != "good refused")
-            << "good reply " << verdict(good) << factsOf(c.good, c);
+            << "good reply " << verdict(good) << factsOf(c.good, c, thesaurus.get());
         EXPECT_EQ(verdict(bad) != "accepted", c.gives != "bad accepted")
-            << "bad reply " << verdict(bad) << factsOf(c.bad, c);
+            << "bad reply " << verdict(bad) << factsOf(c.bad, c, thesaurus.get());
     }
 }
 

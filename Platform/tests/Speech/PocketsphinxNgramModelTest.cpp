@@ -9,8 +9,7 @@
 namespace quillotte::platform {
 namespace {
 
-double probability(const NgramModel& model, std::string_view word, std::string_view before2,
-                   std::string_view before1) {
+double probability(const NgramModel& model, std::string_view word, std::string_view before2, std::string_view before1) {
     const std::array<std::string_view, 2> history{before2, before1};
     return model.log10Probability(word, history).value_or(-99);
 }
