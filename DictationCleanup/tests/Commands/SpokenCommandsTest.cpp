@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
 #include <unordered_set>
 
 namespace quillotte {
@@ -244,6 +246,23 @@ TEST(SpokenCommands, TheWordModelIsAskedAboutTheTwoWordsBefore) {
     // Its evidence never overrides the word lists.
     model->set("", "long", "period", -6);
     EXPECT_EQ(SpokenCommands::apply("we had a long period", allOn()).text, "we had a long period");
+}
+
+// A dictation cleaned while the model still loads waits for it, so the
+// first decides as every later one does.
+TEST(SpokenCommands, ACleanUpWhileTheWordModelLoadsWaitsForIt) {
+    const CommandWordModel::Scope restore(nullptr);
+    auto model = std::make_shared<platform::FakeNgramModel>();
+    model->set("a", "quiet", "period", -1.5);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    CommandWordModel::loadAhead([model, released]() -> std::shared_ptr<const platform::NgramModel> {
+        released.wait();
+        return model;
+    });
+    std::thread releaser([&release] { release.set_value(); });
+    EXPECT_EQ(SpokenCommands::apply("we had a quiet period", allOn()).text, "we had a quiet period");
+    releaser.join();
 }
 
 TEST(SpokenCommands, CapitaliseThatBeforeAnd) {

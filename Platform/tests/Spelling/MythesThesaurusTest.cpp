@@ -34,7 +34,8 @@ TEST(MythesThesaurus, ReadsItsFormatAndRefusesFilesMissingOrOfAnother) {
     writeFile(folder.path() / "th_bad.dat", "UTF-8\nword|1\n(noun)|term\n");
     EXPECT_EQ(MythesThesaurus::shared(folder.path() / "th_bad"), nullptr);
     writeFile(folder.path() / "th_good.idx", "UTF-8\n1\nword|6\n");
-    writeFile(folder.path() / "th_good.dat", "UTF-8\nword|1\n(noun)|term|wide term (generic term)|opposite (antonym)\n");
+    writeFile(folder.path() / "th_good.dat",
+              "UTF-8\nword|1\n(noun)|term|wide term (generic term)|opposite (antonym)\n");
     const auto good = MythesThesaurus::shared(folder.path() / "th_good");
     ASSERT_TRUE(good);
     EXPECT_EQ(good->entry("word"), (Thesaurus::Entry{{"noun"}, {"term", "wide term"}, {"opposite"}}));
