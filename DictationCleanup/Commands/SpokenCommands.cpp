@@ -4,7 +4,6 @@
 #include "DictationCleanup/Text/CleanupText.h"
 
 #include <memory>
-
 #include <unordered_set>
 #include <variant>
 
