@@ -133,8 +133,8 @@ void ModelContainer::reportDamage(const ModelError& error) {
     if (damageHandler_) damageHandler_(error);
 }
 
-void ModelContainer::finishRepair() {
-    damaged_ = false;
+void ModelContainer::finishRepair(bool mended) {
+    if (mended) damaged_ = false;
     repairing_ = false;
 }
 

@@ -95,10 +95,12 @@ public:
     void reportDamage(const ModelError& error);
     bool isDamaged() const { return damaged_; }
     // While repairing, no context can be made (every store actor has let go
-    // of its own); finishRepair() lets them make new ones.
+    // of its own); finishRepair() lets them make new ones. Unless the stores
+    // were mended, nothing more is written and no damage is reported again:
+    // a repair is asked for once.
     void beginRepair() { repairing_ = true; }
     bool isRepairing() const { return repairing_; }
-    void finishRepair();
+    void finishRepair(bool mended);
     // Whether a SQLite failure carried by `error` says the file is damaged.
     static bool isDamage(const ModelError& error);
     std::int64_t storeVersion() const { return storeVersion_; }

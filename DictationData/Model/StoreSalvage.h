@@ -26,13 +26,17 @@ class SqliteDatabase;
 // Blocking; run it off every executor, with no connection to the file open.
 namespace StoreSalvage {
 
-// None when SQLite's own check finds the file whole (nothing is done).
-// Errors: storeUnavailable when the file cannot be moved aside (it then
-// stays where it is) or the new store cannot be made (the damaged file stays
-// set aside, and the next open makes an empty store).
+// whenDamaged: only a file SQLite's integrity check finds damaged is set
+// aside; always: the file is set aside and carried whatever the check says.
+enum class Check { whenDamaged, always };
+
+// None when nothing was done (the check found the file whole). Errors:
+// storeUnavailable when the file cannot be moved aside (it then stays where
+// it is) or the new store cannot be made (the damaged file stays set aside,
+// and the next open makes an empty store).
 [[nodiscard]] tl::expected<std::optional<StoreRecovery>, ModelError>
 repairIfDamaged(const std::filesystem::path& file, const ModelConfiguration& configuration, std::int64_t version,
-                const Uuid& identifier);
+                const Uuid& identifier, Check check = Check::whenDamaged);
 
 struct Salvaged {
     StoreRecovery::Carried carried;
@@ -57,7 +61,8 @@ struct Salvaged {
                                                             const ModelConfiguration& configuration,
                                                             std::int64_t version);
 
-// Whether SQLite's quick check finds the file damaged.
+// Whether SQLite's integrity check finds the file damaged (its pages, or an
+// index that does not match its table's rows).
 bool isDamaged(const std::filesystem::path& file);
 
 } // namespace StoreSalvage
