@@ -4,6 +4,7 @@
 #include "DictationData/Sqlite/SqliteDatabase.h"
 
 #include "Platform/Cloud/CloudMirroring.h"
+#include "Platform/Log/Logger.h"
 
 #include <fmt/format.h>
 
@@ -120,6 +121,20 @@ ModelContainer::create(Schema schema, std::vector<ModelConfiguration> configurat
             return tl::unexpected(started.error());
     }
     return container;
+}
+
+void ModelContainer::foldLogs() const {
+    for (const Store& store : stores_) {
+        if (store.inMemory) continue;
+        auto db = SqliteDatabase::open(store.location, SqliteDatabase::Mode::readWrite);
+        if (!db) continue;
+        db->setBusyTimeout(lockWait);
+        // TRUNCATE waits for writers and empties the log once it is folded in.
+        auto done = db->queryInteger("PRAGMA wal_checkpoint(TRUNCATE)");
+        if (!done || *done != 0)
+            platform::Logger("Store").notice("the log of %{public}s was not folded in: %{public}s", store.location,
+                                             done ? std::string("it is in use") : done.error().message);
+    }
 }
 
 bool ModelContainer::isDamage(const ModelError& error) {

@@ -245,6 +245,14 @@ void AppStore::open() {
 }
 
 std::optional<std::string> AppStore::settleBeforeQuit() {
+    std::optional<std::string> lost = settleKeptRowsBeforeQuit();
+    // The logs folded into the store files and emptied, so none is left at
+    // its largest after the process.
+    if (container_) container_->foldLogs();
+    return lost;
+}
+
+std::optional<std::string> AppStore::settleKeptRowsBeforeQuit() {
     if (!unsavedRows_ || !unsavedRows_->hasUnsaved()) return std::nullopt;
     auto settled = std::make_shared<std::promise<tl::expected<std::int64_t, AnyError>>>();
     std::future<tl::expected<std::int64_t, AnyError>> left = settled->get_future();

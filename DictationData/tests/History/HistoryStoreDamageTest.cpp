@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -283,6 +284,24 @@ TEST_F(HistoryStoreDamage, ALogAsSqliteLeavesItIsNoDamage) {
     log[32 + 24 + 100] ^= 0x01;
     testing::writeFile(file.string() + "-wal", log);
     EXPECT_TRUE(WriteAheadLog::isDamaged(file.string() + "-wal"));
+}
+
+// A long run keeps the log near its limit, whoever reads meanwhile, and the
+// end of the process folds it in and empties it.
+TEST_F(HistoryStoreDamage, TheLogStaysSmallWhileItRunsAndIsEmptiedAtTheEnd) {
+    testing::TemporaryFolder folder;
+    auto container = testing::openStore(folder.path());
+    auto history = makeStore(container);
+    const auto log = folder.path() / "Store" / "Synced.sqlite-wal";
+    std::uintmax_t largest = 0;
+    for (int i = 0; i < 400; ++i) {
+        record(*history, testing::draftOf("dictation number " + std::to_string(i) + " " + std::string(2000, 'w')));
+        largest = std::max(largest, std::filesystem::file_size(log));
+    }
+    EXPECT_LT(largest, 2u * ModelContainer::logSizeLimit);
+    container->foldLogs();
+    EXPECT_EQ(std::filesystem::file_size(log), 0u);
+    EXPECT_EQ(testing::valueOf(run(history->dictationCount())), 400);
 }
 
 // Damage that opening does not meet, found by the first write that reaches
