@@ -1,9 +1,9 @@
 // The history import on any file: it imports, skips or refuses each row, or
 // refuses the file, and never stores more rows than the file names.
 
+#include "DictationData/History/HistoryExport.h"
 #include "DictationData/History/HistoryImport.h"
 #include "DictationData/History/ImportedDictation.h"
-#include "DictationData/History/HistoryExport.h"
 #include "DictationData/Model/ModelContainer.h"
 #include "DictationData/Model/ModelContext.h"
 #include "DictationData/Models/Dictation.h"
@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)HistoryImport::restoreExported(**context, *exported, 100, report);
     }
     const auto stored = (*context)->fetchCount<Dictation>();
-    if (!stored || *stored != report.imported || report.imported + report.skipped + report.refused >
-                                                     static_cast<std::int64_t>(named))
+    if (!stored || *stored != report.imported ||
+        report.imported + report.skipped + report.refused > static_cast<std::int64_t>(named))
         std::abort();
     return 0;
 }

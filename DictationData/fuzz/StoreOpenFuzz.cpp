@@ -89,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Seed& s = seed();
     std::string synced = s.synced;
     for (std::size_t i = 0; i + 4 <= size; i += 4) {
-        const std::size_t at = ((std::size_t{data[i]} << 16) | (std::size_t{data[i + 1]} << 8) | data[i + 2]) %
-                               synced.size();
+        const std::size_t at =
+            ((std::size_t{data[i]} << 16) | (std::size_t{data[i + 1]} << 8) | data[i + 2]) % synced.size();
         synced[at] = static_cast<char>(data[i + 3]);
     }
     const std::filesystem::path folder = scratchFolder();
