@@ -286,22 +286,29 @@ TEST_F(HistoryStoreDamage, ALogAsSqliteLeavesItIsNoDamage) {
     EXPECT_TRUE(WriteAheadLog::isDamaged(file.string() + "-wal"));
 }
 
-// A long run keeps the log near its limit, whoever reads meanwhile, and the
-// end of the process folds it in and empties it.
-TEST_F(HistoryStoreDamage, TheLogStaysSmallWhileItRunsAndIsEmptiedAtTheEnd) {
+// A reader that holds the log back lets it grow; once it lets go, the log
+// is cut back to its limit at the next start over, and the end of the
+// process folds it in and empties it.
+TEST_F(HistoryStoreDamage, TheLogIsCutBackWhileItRunsAndEmptiedAtTheEnd) {
     testing::TemporaryFolder folder;
     auto container = testing::openStore(folder.path());
     auto history = makeStore(container);
     const auto log = folder.path() / "Store" / "Synced.sqlite-wal";
-    std::uintmax_t largest = 0;
-    for (int i = 0; i < 400; ++i) {
-        record(*history, testing::draftOf("dictation number " + std::to_string(i) + " " + std::string(2000, 'w')));
-        largest = std::max(largest, std::filesystem::file_size(log));
+    const auto dictate = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            record(*history, testing::draftOf("dictation number " + std::to_string(i) + " " + std::string(2000, 'w')));
+    };
+    {
+        auto reader = SqliteDatabase::open((folder.path() / "Store" / "Synced.sqlite").string());
+        ASSERT_TRUE(reader && reader->execute("BEGIN") && reader->queryInteger("SELECT count(*) FROM \"Dictation\""));
+        dictate(0, 300);
+        ASSERT_GT(std::filesystem::file_size(log), 2u * ModelContainer::logSizeLimit);
     }
-    EXPECT_LT(largest, 2u * ModelContainer::logSizeLimit);
+    dictate(300, 310);
+    EXPECT_LE(std::filesystem::file_size(log), std::uintmax_t(ModelContainer::logSizeLimit));
     container->foldLogs();
     EXPECT_EQ(std::filesystem::file_size(log), 0u);
-    EXPECT_EQ(testing::valueOf(run(history->dictationCount())), 400);
+    EXPECT_EQ(testing::valueOf(run(history->dictationCount())), 310);
 }
 
 // Damage that opening does not meet, found by the first write that reaches
