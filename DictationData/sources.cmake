@@ -48,6 +48,7 @@ set(DictationData_HEADERS
   Model/StoreFile.h
   Model/StoreMigration.h
   Model/StoreRecovery.h
+  Model/StoreRepair.h
   Model/StoreSalvage.h
   Model/StoreWriteGate.h
   Model/WriteAheadLog.h
@@ -164,6 +165,7 @@ set(DictationData_SOURCES
   Model/StoreFailureText.cpp
   Model/StoreFile.cpp
   Model/StoreRecovery.cpp
+  Model/StoreRepair.cpp
   Model/StoreSalvage.cpp
   Model/StoreWriteGate.cpp
   Model/WriteAheadLog.cpp

@@ -94,7 +94,7 @@ def under(path, *prefixes):
 
 
 def is_tool_or_test(path):
-    return "/tests/" in "/" + path or "/tools/" in "/" + path
+    return "/tests/" in "/" + path or "/tools/" in "/" + path or "/fuzz/" in "/" + path
 
 
 def library_lists(name, folder):

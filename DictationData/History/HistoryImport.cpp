@@ -21,6 +21,11 @@ bool fitsADictation(const DictationRecord& r) {
     constexpr std::int64_t most = ImportedDictation::longestDurationMilliseconds;
     const auto fits = [](std::int64_t n) { return n >= 0 && n <= most; };
     const auto bounded = [](std::int64_t n) { return n >= -most && n <= most; };
+    const auto holdable = [](const std::string& text) { return text.find('\0') == std::string::npos; };
+    for (const std::string* text :
+         {&r.rawTranscript, &r.cleanedText, &r.insertedText, &r.finalText, &r.targetBundleIdentifier,
+          &r.speechEngineIdentifier, &r.cleanupEngineIdentifier, &r.insertionStrategy, &r.sourceDeviceName})
+        if (!holdable(*text)) return false;
     return fits(r.holdDurationMilliseconds) && fits(r.speechDurationMilliseconds) &&
            bounded(r.transcriptionMilliseconds) && bounded(r.cleanupMilliseconds) && bounded(r.insertionMilliseconds) &&
            fits(r.insertedWordCount) && fits(r.wordsCorrectedCount) && fits(r.dictionaryFixCount) &&

@@ -11,6 +11,8 @@
 
 #include "Platform/Log/Logger.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
 #include <string_view>
@@ -129,6 +131,7 @@ tl::expected<std::unique_ptr<HistorySql>, ModelError> HistorySql::open(const Mod
         return tl::unexpected(
             failure(ModelError::Kind::storeUnavailable, db.error(), "The history could not be opened"));
     db->setBusyTimeout(ModelContainer::lockWait);
+    (void)db->execute(fmt::format("PRAGMA journal_size_limit = {}", ModelContainer::logSizeLimit));
     std::unique_ptr<HistorySql> sql(new HistorySql(std::move(*db), container.writeGate()));
     if (auto done = sql->setUp(); !done)
         return tl::unexpected(

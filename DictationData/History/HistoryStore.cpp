@@ -372,7 +372,7 @@ HistoryStore::Result<HistoryImportReport> HistoryStore::importHistory(std::strin
     auto rows = ImportedDictation::decodeFile(bytes);
     if (!rows) {
         // The history's own export comes back whole, field for field.
-        if (auto exported = HistoryExport::readJson(bytes)) {
+        if (auto exported = HistoryExport::readJson(ImportedDictation::markingUnholdableText(bytes))) {
             if (exported->empty()) co_return report;
             auto context = workingContext();
             if (!context) co_return tl::unexpected(context.error());
@@ -398,7 +398,8 @@ HistoryStore::Result<HistoryImportReport> HistoryStore::importHistory(std::strin
     if (report.imported > 0) sql_.refreshIndex();
     if (report.refused > 0)
         platform::Logger("History").error(
-            "import skipped %{public}ld of %{public}ld rows: their durations are more than a dictation can hold",
+            "import skipped %{public}ld of %{public}ld rows: a duration or text in them is more than a dictation can "
+            "hold",
             static_cast<long>(report.refused), static_cast<long>(rows->size()));
     if (!imported) co_return tl::unexpected(imported.error());
     co_return report;

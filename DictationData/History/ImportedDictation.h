@@ -36,8 +36,15 @@ struct ImportedDictation {
     // damage, and recording it would overflow the counts built on it (words
     // a minute, the daily sums).
     static constexpr std::int64_t longestDurationMilliseconds = 24 * 60 * 60 * 1000;
-    // Both durations lie in 0...longestDurationMilliseconds.
+    // Both durations lie in 0...longestDurationMilliseconds, and no text
+    // holds a NUL (what stands for text that is no UTF-8, see below).
     bool fitsADictation() const;
+
+    // The file's bytes with what no dictation's text can hold (a byte that is
+    // no UTF-8, a raw NUL) inside its strings written as an escaped NUL, and
+    // other raw control characters escaped, so that the file still decodes
+    // and only the rows holding such text are refused.
+    static std::string markingUnholdableText(std::string_view bytes);
 
     friend bool operator==(const ImportedDictation& a, const ImportedDictation& b);
 };

@@ -123,9 +123,15 @@ PendingDictationJournal::PendingDictationJournal(std::filesystem::path file) : f
         }
         if (auto draft = decoded(j)) held.push_back(std::move(*draft));
     }
+    // A dictation held again (the row as written, after its delivery) is
+    // that later line, in the place of its first.
     for (DictationDraft& draft : held) {
-        if (settled.count(draft.identifier) || held_.count(draft.identifier)) continue;
-        held_.insert(draft.identifier);
+        if (settled.count(draft.identifier)) continue;
+        if (!held_.insert(draft.identifier).second) {
+            for (DictationDraft& earlier : unsettled_)
+                if (earlier.identifier == draft.identifier) earlier = std::move(draft);
+            continue;
+        }
         unsettled_.push_back(std::move(draft));
     }
 }

@@ -34,7 +34,9 @@ public:
     PendingDictationJournal(const PendingDictationJournal&) = delete;
     PendingDictationJournal& operator=(const PendingDictationJournal&) = delete;
 
-    // Before the text is delivered. A failure is logged; the dictation goes on.
+    // Before the text is delivered, and again with the row as it is written:
+    // the later draft of an identifier is the one kept. A failure is logged;
+    // the dictation goes on.
     void hold(const DictationDraft& draft);
     // The row is in the store. Once nothing is held the file is emptied.
     void settle(const Uuid& identifier);

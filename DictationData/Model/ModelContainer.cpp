@@ -4,6 +4,7 @@
 #include "DictationData/Sqlite/SqliteDatabase.h"
 
 #include "Platform/Cloud/CloudMirroring.h"
+#include "Platform/Log/Logger.h"
 
 #include <fmt/format.h>
 
@@ -122,6 +123,20 @@ ModelContainer::create(Schema schema, std::vector<ModelConfiguration> configurat
     return container;
 }
 
+void ModelContainer::foldLogs() const {
+    for (const Store& store : stores_) {
+        if (store.inMemory) continue;
+        auto db = SqliteDatabase::open(store.location, SqliteDatabase::Mode::readWrite);
+        if (!db) continue;
+        db->setBusyTimeout(lockWait);
+        // TRUNCATE waits for writers and empties the log once it is folded in.
+        auto done = db->queryInteger("PRAGMA wal_checkpoint(TRUNCATE)");
+        if (!done || *done != 0)
+            platform::Logger("Store").notice("the log of %{public}s was not folded in: %{public}s", store.location,
+                                             done ? std::string("it is in use") : done.error().message);
+    }
+}
+
 bool ModelContainer::isDamage(const ModelError& error) {
     if (error.domain != "SQLite") return false;
     const long primary = error.code & 0xff;
@@ -133,8 +148,8 @@ void ModelContainer::reportDamage(const ModelError& error) {
     if (damageHandler_) damageHandler_(error);
 }
 
-void ModelContainer::finishRepair() {
-    damaged_ = false;
+void ModelContainer::finishRepair(bool mended) {
+    if (mended) damaged_ = false;
     repairing_ = false;
 }
 

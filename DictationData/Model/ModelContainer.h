@@ -55,6 +55,14 @@ public:
     // every operation queued behind it, reads a dictation needs included.
     // The writers of this process queue on writeGate() instead.
     static constexpr std::chrono::milliseconds lockWait{250};
+    // Each connection cuts a store's write-ahead log back to this size when
+    // the log starts over, so a long run does not leave it at its largest.
+    static constexpr std::int64_t logSizeLimit = 1 << 20;
+
+    // Folds every store file's log into the file and empties it, as the
+    // process ends; a log that a reader still needs is left as it is.
+    // Logged, never failing. Blocking.
+    void foldLogs() const;
 
     // Opens (or makes) every configuration's store, in order. A file that is
     // no store of ours is moved aside and a new store made in its place; see
@@ -95,10 +103,12 @@ public:
     void reportDamage(const ModelError& error);
     bool isDamaged() const { return damaged_; }
     // While repairing, no context can be made (every store actor has let go
-    // of its own); finishRepair() lets them make new ones.
+    // of its own); finishRepair() lets them make new ones. Unless the stores
+    // were mended, nothing more is written and no damage is reported again:
+    // a repair is asked for once.
     void beginRepair() { repairing_ = true; }
     bool isRepairing() const { return repairing_; }
-    void finishRepair();
+    void finishRepair(bool mended);
     // Whether a SQLite failure carried by `error` says the file is damaged.
     static bool isDamage(const ModelError& error);
     std::int64_t storeVersion() const { return storeVersion_; }

@@ -3,6 +3,8 @@
 #include "DictationData/Model/ContextState.h"
 #include "DictationData/Model/SqlText.h"
 
+#include <fmt/format.h>
+
 namespace quillotte {
 
 tl::expected<std::unique_ptr<ModelContext>, ModelError> ModelContext::make(std::shared_ptr<ModelContainer> container) {
@@ -25,7 +27,10 @@ tl::expected<std::unique_ptr<ModelContext>, ModelError> ModelContext::make(std::
     for (const auto& store : stores) {
         if (store.inMemory) continue;
         // A committed save is on disk before save() returns.
-        if (auto done = db->execute("PRAGMA " + SqlText::quoted(store.schemaName) + ".synchronous = FULL"); !done)
+        const std::string schema = SqlText::quoted(store.schemaName);
+        if (auto done = db->execute(fmt::format("PRAGMA {}.synchronous = FULL; PRAGMA {}.journal_size_limit = {}",
+                                                schema, schema, ModelContainer::logSizeLimit));
+            !done)
             return tl::unexpected(
                 ModelError::sqlite(ModelError::Kind::storeUnavailable, done.error(), "A store could not be opened"));
     }

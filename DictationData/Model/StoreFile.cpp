@@ -12,12 +12,14 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <variant>
@@ -209,6 +211,38 @@ bool spansPages(SqliteDatabase& db, const std::filesystem::path& file) {
     return !ec && pageSize && *pageSize > 0 && size > static_cast<std::uintmax_t>(*pageSize);
 }
 
+// Whether a store whose version field is past this build's holds a schema
+// this build does not know: a later schema version in its metadata, or a
+// column of one of our tables that our schema does not name. A version
+// field ahead of a schema that is exactly ours was never written by any
+// build: the header is damaged.
+bool hasLaterSchema(SqliteDatabase& db, const ModelConfiguration& configuration) {
+    if (auto stored = readMetadata(db, "schemaVersion"); stored && *stored) {
+        SchemaVersion later;
+        char dot1 = 0, dot2 = 0;
+        std::istringstream in(**stored);
+        if (in >> later.major >> dot1 >> later.minor >> dot2 >> later.patch && dot1 == '.' && dot2 == '.' &&
+            later > configuration.schema.version)
+            return true;
+    }
+    auto columns = db.prepare("SELECT \"name\" FROM pragma_table_info(?)");
+    if (!columns) return false;
+    for (const EntitySchema* entity : configuration.schema.entities) {
+        columns->reset();
+        columns->bind(0, entity->name);
+        while (true) {
+            auto row = columns->step();
+            if (!row || !*row) break;
+            const std::string name = columns->columnText(0);
+            const bool known = name == SqlText::keyColumn ||
+                               std::any_of(entity->metadata.fields.begin(), entity->metadata.fields.end(),
+                                           [&](const FieldDescription& f) { return f.name == name; });
+            if (!known) return true;
+        }
+    }
+    return false;
+}
+
 // Brings the opened file to `version`; a Problem when it is no store of ours.
 tl::expected<Uuid, Problem> setUp(SqliteDatabase& db, const std::filesystem::path& file,
                                   const ModelConfiguration& configuration, std::int64_t version,
@@ -222,7 +256,9 @@ tl::expected<Uuid, Problem> setUp(SqliteDatabase& db, const std::filesystem::pat
     // have written is a damaged header, not a newer store.
     if (*found < 0 || *found > version + furthestNewerVersion)
         return tl::unexpected(Problem(StoreRecovery::Reason::damaged));
-    if (*found > version) return tl::unexpected(Problem(StoreRecovery::Reason::newerVersion));
+    if (*found > version)
+        return tl::unexpected(Problem(hasLaterSchema(db, configuration) ? StoreRecovery::Reason::newerVersion
+                                                                        : StoreRecovery::Reason::damaged));
     auto tables = db.queryInteger("SELECT count(*) FROM sqlite_schema");
     if (!tables) return tl::unexpected(sqliteProblem(tables.error(), "The store could not be read"));
     // A database that has never held a table is one page long at most; a

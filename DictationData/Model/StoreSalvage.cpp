@@ -101,7 +101,7 @@ struct IndexedKeys {
     bool complete = false;
 };
 
-IndexedKeys indexedKeys(SqliteDatabase& damaged, const EntitySchema& entity) {
+IndexedKeys indexedKeys(SqliteDatabase& damaged, const EntitySchema& entity, std::int64_t& budget) {
     IndexedKeys found;
     std::vector<std::string> names;
     if (auto indexes = damaged.prepare("SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name = ?")) {
@@ -113,7 +113,7 @@ IndexedKeys indexedKeys(SqliteDatabase& damaged, const EntitySchema& entity) {
         auto keyed = damaged.prepare(fmt::format("SELECT {} FROM {} INDEXED BY {}", SqlText::quoted(SqlText::keyColumn),
                                                  SqlText::quoted(entity.name), SqlText::quoted(index)));
         if (!keyed) continue;
-        while (true) {
+        while (budget-- > 0) {
             auto row = keyed->step();
             if (!row) break;
             if (!*row) {
@@ -127,11 +127,59 @@ IndexedKeys indexedKeys(SqliteDatabase& damaged, const EntitySchema& entity) {
     return found;
 }
 
+// Whether a column's cell holds a value of the column's own kind. A cell
+// read off a damaged page holds whatever the bytes there say.
+bool holdsItsKind(const SqliteStatement& row, int column, const FieldDescription& field) {
+    using Type = SqliteStatement::ColumnType;
+    const Type type = row.columnType(column);
+    if (type == Type::null) return field.isOptional;
+    if (field.isRelationship()) return type == Type::integer;
+    switch (field.type) {
+    case ValueType::uuid:
+        return type == Type::blob && row.columnBlob(column).size() == 16;
+    case ValueType::date:
+    case ValueType::real:
+        return type == Type::real || type == Type::integer;
+    case ValueType::string:
+        return type == Type::text;
+    case ValueType::integer:
+    case ValueType::boolean:
+        return type == Type::integer;
+    }
+    return false;
+}
+
+// What a row read off a possibly damaged page is: the row itself, a row
+// whose columns with a fixed default read as nothing (carried with
+// stand-ins), or no row at all: no key, a column of the wrong kind, or one
+// whose value no default can stand in for (an identifier, a date) that read
+// as nothing. A cell of a damaged page's garbage reads as key 0 with every
+// column null.
+enum class RowReading { whole, withStandIns, garbage };
+
+RowReading readRow(const SqliteStatement& row, const std::vector<const FieldDescription*>& fields) {
+    if (row.columnType(0) != SqliteStatement::ColumnType::integer || row.columnInteger(0) <= 0)
+        return RowReading::garbage;
+    RowReading reading = RowReading::whole;
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+        const int column = static_cast<int>(f) + 1;
+        if (holdsItsKind(row, column, *fields[f])) continue;
+        if (!row.columnIsNull(column) || fields[f]->defaultValue.kind != DefaultValue::Kind::constant)
+            return RowReading::garbage;
+        reading = RowReading::withStandIns;
+    }
+    return reading;
+}
+
 // Copies the rows of one table that read, in key order, around damaged
-// pages. A row the new table refuses as it reads is carried with stand-ins
-// for its columns that read as nothing, or else counted as unreadable.
+// pages. The cursor only moves forward and each key is taken once, so a
+// damaged page that hands back rows out of order, or the same cell again
+// and again, cannot make it go round; every step counts against a budget
+// set by the file's size. A row whose key or identifying columns did not
+// read is no row and is not counted; a key an index lists whose row does
+// not read is counted as lost.
 tl::expected<TableCopy, SqliteError> copyTable(SqliteDatabase& damaged, SqliteDatabase& fresh,
-                                               const EntitySchema& entity) {
+                                               const EntitySchema& entity, std::int64_t budget) {
     std::string columns = SqlText::quoted(SqlText::keyColumn), placeholders = "?";
     std::vector<const FieldDescription*> fields;
     for (const FieldDescription& field : entity.metadata.fields) {
@@ -146,8 +194,12 @@ tl::expected<TableCopy, SqliteError> copyTable(SqliteDatabase& damaged, SqliteDa
     if (!insert) return tl::unexpected(insert.error());
     auto after = damaged.prepare(fmt::format("SELECT {} FROM {} WHERE {} > ? ORDER BY {}", columns, table, key, key));
     auto at = damaged.prepare(fmt::format("SELECT {} FROM {} WHERE {} = ?", columns, table, key));
-    if (!after || !at) return TableCopy{}; // the table itself does not read
-    const IndexedKeys indexed = indexedKeys(damaged, entity);
+    // The first pass walks the table's pages in order without searching
+    // them: a search inside a page whose cells are damaged can miss the
+    // cells that still read.
+    auto walk = damaged.prepare(fmt::format("SELECT {} FROM {}", columns, table));
+    if (!after || !at || !walk) return TableCopy{}; // the table itself does not read
+    const IndexedKeys indexed = indexedKeys(damaged, entity, budget);
     // Keys to probe past damage: those the indexes list, and the largest the
     // table gives (a damaged page can make that read as 0, or as nothing).
     std::set<std::int64_t> candidates = indexed.keys;
@@ -156,55 +208,63 @@ tl::expected<TableCopy, SqliteError> copyTable(SqliteDatabase& damaged, SqliteDa
         tableLargest = *found;
         candidates.insert(*found);
     }
-    const std::optional<std::int64_t> largest =
-        candidates.empty() ? std::nullopt : std::optional<std::int64_t>(*candidates.rbegin());
+    // 0 when nothing says where the table ends.
+    const std::int64_t largest = candidates.empty() ? 0 : *candidates.rbegin();
 
     TableCopy copy;
-    auto carry = [&](SqliteStatement& row) -> tl::expected<std::int64_t, SqliteError> {
+    std::set<std::int64_t> taken, lost;
+    // Carries the row the statement stands on; false when it is no row.
+    auto carry = [&](SqliteStatement& row) -> tl::expected<bool, SqliteError> {
+        const RowReading reading = readRow(row, fields);
+        if (reading == RowReading::garbage) return false;
         const std::int64_t rowKey = row.columnInteger(0);
         insert->reset();
         insert->clearBindings();
         for (int c = 0; c < row.columnCount(); ++c) copyColumn(row, c, *insert, c);
+        if (reading == RowReading::withStandIns)
+            for (std::size_t f = 0; f < fields.size(); ++f)
+                if (row.columnIsNull(static_cast<int>(f) + 1) && !fields[f]->isOptional)
+                    SqlText::bind(*insert, static_cast<int>(f) + 1, standIn(*fields[f]));
         auto done = insert->run();
         if (!done && isRowFailure(done.error())) {
-            insert->reset();
-            for (std::size_t f = 0; f < fields.size(); ++f)
-                if (!fields[f]->isOptional && row.columnIsNull(static_cast<int>(f) + 1))
-                    SqlText::bind(*insert, static_cast<int>(f) + 1, standIn(*fields[f]));
-            done = insert->run();
-            if (!done && isRowFailure(done.error())) {
-                ++copy.unreadable;
-                return rowKey;
-            }
+            lost.insert(rowKey);
+            return false;
         }
         if (!done) return tl::unexpected(done.error());
+        taken.insert(rowKey);
+        lost.erase(rowKey);
         ++copy.rows;
-        return rowKey;
+        return true;
     };
-    std::int64_t last = std::numeric_limits<std::int64_t>::min();
+    std::int64_t last = 0; // keys start at 1
     bool scanning = true;
-    while (scanning) {
-        after->reset();
-        after->bind(0, last);
-        while (true) {
-            auto row = after->step();
+    for (bool first = true; scanning && budget > 0; first = false) {
+        SqliteStatement& scan = first ? *walk : *after;
+        scan.reset();
+        if (!first) scan.bind(0, last);
+        while (budget-- > 0) {
+            auto row = scan.step();
             if (!row) break; // a damaged page: probe past it below
             if (!*row) {
                 scanning = false;
                 break;
             }
-            auto carried = carry(*after);
+            const std::int64_t rowKey = scan.columnInteger(0);
+            // Out of order or taken already: a damaged page's cells.
+            if (rowKey <= last || taken.count(rowKey)) continue;
+            auto carried = carry(scan);
             if (!carried) return tl::unexpected(carried.error());
-            last = *carried;
+            if (*carried) last = rowKey;
         }
-        if (!scanning) break;
+        if (!scanning || budget <= 0) break;
         // Past the damage, key by key, to the next row that reads. A long
         // run of keys that give nothing goes on at the next key an index
         // lists; without one (a file cut short) it ends the search, and how
         // many rows were lost is not known.
         bool resumed = false;
-        std::int64_t failed = 0, failedListed = 0, sinceRead = 0;
-        for (std::int64_t k = last == std::numeric_limits<std::int64_t>::min() ? 1 : last + 1; !resumed;
+        std::int64_t failed = 0, sinceRead = 0;
+        std::vector<std::int64_t> missed;
+        for (std::int64_t k = last + 1; !resumed && budget-- > 0 && k < std::numeric_limits<std::int64_t>::max();
              ++k, ++sinceRead) {
             if (sinceRead >= probeRun) {
                 auto next = candidates.lower_bound(k);
@@ -212,31 +272,61 @@ tl::expected<TableCopy, SqliteError> copyTable(SqliteDatabase& damaged, SqliteDa
                 k = *next;
                 sinceRead = 0;
             }
-            if (largest ? k > *largest : sinceRead >= probeRun) break;
+            if (largest > 0 ? k > largest : sinceRead >= probeRun) break;
             at->reset();
             at->bind(0, k);
             auto row = at->step();
             if (!row) {
                 ++failed;
-                failedListed += indexed.keys.count(k);
+                missed.push_back(k);
                 continue;
             }
             if (!*row) continue;
             auto carried = carry(*at);
             if (!carried) return tl::unexpected(carried.error());
-            last = *carried;
+            if (!*carried) {
+                missed.push_back(k);
+                continue;
+            }
+            last = k;
             resumed = true;
         }
-        if (indexed.complete)
-            copy.unreadable += failedListed; // the indexes name every row
-        else if (resumed || (tableLargest && last < *tableLargest))
-            copy.unreadable += failed;
+        // Keys that failed before the next row that reads were rows; past
+        // the last one (a file cut short) nothing says how many there were.
+        if (indexed.complete || resumed || (tableLargest && last < *tableLargest))
+            lost.insert(missed.begin(), missed.end());
         else if (failed > 0)
             copy.uncounted = true;
         scanning = resumed;
     }
+    // Rows the indexes list that the scan did not reach (a damaged page made
+    // it skip ahead), each looked up once.
+    for (std::int64_t k : indexed.keys) {
+        if (k <= 0 || taken.count(k) || budget-- <= 0) continue;
+        at->reset();
+        at->bind(0, k);
+        auto row = at->step();
+        if (!row) {
+            lost.insert(k);
+            continue;
+        }
+        if (!*row) continue; // no row was there: an index entry of a damaged page
+        auto carried = carry(*at);
+        if (!carried) return tl::unexpected(carried.error());
+        if (!*carried) lost.insert(k);
+    }
+    walk->reset();
     after->reset();
     at->reset();
+    // The indexes name every row, so what they list and did not read is
+    // what was lost; without them only the keys that failed to read count.
+    for (std::int64_t k : lost)
+        if (!taken.count(k) && (!indexed.complete || indexed.keys.count(k))) ++copy.unreadable;
+    if (budget <= 0) {
+        copy.uncounted = true;
+        salvageLog().error("gave up reading %{public}s past its damage: the reads this file allows are used up",
+                           std::string(entity.name));
+    }
     return copy;
 }
 
@@ -448,7 +538,7 @@ std::optional<Readable> readableCopy(const std::filesystem::path& damaged, const
 bool StoreSalvage::isDamaged(const std::filesystem::path& file) {
     auto db = SqliteDatabase::open(file.string(), SqliteDatabase::Mode::readOnly);
     if (!db) return db.error().isDamage();
-    auto verdict = db->queryText("PRAGMA quick_check(1)");
+    auto verdict = db->queryText("PRAGMA integrity_check(1)");
     if (!verdict) return verdict.error().isDamage();
     return *verdict != "ok";
 }
@@ -478,6 +568,14 @@ tl::expected<StoreSalvage::Salvaged, SqliteError> StoreSalvage::carryRows(const 
     }
     if (!source) return salvaged;
 
+    // No table holds more cells than its file has room for, nor needs more
+    // probes past its damage than a few runs of them.
+    std::error_code ec;
+    std::int64_t budget = 4 * probeRun;
+    for (std::string_view suffix : {"", "-wal"})
+        if (const auto size = std::filesystem::file_size(damaged.string() + std::string(suffix), ec); !ec)
+            budget += static_cast<std::int64_t>(size / 4);
+
     auto transaction = SqliteTransaction::begin(fresh);
     if (!transaction) return tl::unexpected(transaction.error());
     for (const EntitySchema* entity : configuration.schema.entities) {
@@ -485,7 +583,7 @@ tl::expected<StoreSalvage::Salvaged, SqliteError> StoreSalvage::carryRows(const 
             salvaged.carried.uncounted = true; // whatever the table held
             continue;
         }
-        auto copied = copyTable(*source, fresh, *entity);
+        auto copied = copyTable(*source, fresh, *entity, budget);
         if (!copied) return tl::unexpected(copied.error());
         salvaged.carried.rows += copied->rows;
         salvaged.carried.unreadable += copied->unreadable;
@@ -516,8 +614,8 @@ tl::expected<StoreSalvage::Salvaged, SqliteError> StoreSalvage::carryRows(const 
 
 tl::expected<std::optional<StoreRecovery>, ModelError>
 StoreSalvage::repairIfDamaged(const std::filesystem::path& file, const ModelConfiguration& configuration,
-                              std::int64_t version, const Uuid& identifier) {
-    if (!isDamaged(file)) return std::optional<StoreRecovery>{};
+                              std::int64_t version, const Uuid& identifier, Check check) {
+    if (check == Check::whenDamaged && !isDamaged(file)) return std::optional<StoreRecovery>{};
     auto recovery = StoreFile::moveAside(file, configuration, StoreRecovery::Reason::damaged);
     if (!recovery) return tl::unexpected(recovery.error());
 

@@ -28,12 +28,15 @@ struct CloudError {
         std::string description;
     };
 
+    // One item of a partial failure and its own error.
+    struct PartialItem;
+
     std::string domain;
     long code = 0;
     // The user-info entries that hold text, by key.
     std::map<std::string, std::string, std::less<>> strings;
     // CKPartialErrorsByItemIDKey, in the order the dictionary yields them.
-    std::vector<std::pair<ItemKey, CloudError>> partialErrorsByItemID;
+    std::vector<PartialItem> partialErrorsByItemID;
     // NSUnderlyingError.
     std::shared_ptr<const CloudError> underlying;
     // NSMultipleUnderlyingErrorsKey.
@@ -42,6 +45,13 @@ struct CloudError {
     std::optional<std::string> string(std::string_view key) const;
     // The user-info description, or the system's generic sentence.
     std::string localizedDescription() const;
+};
+
+// A struct of its own rather than a pair: a pair holding the type being
+// defined is more than clang's library checks accept.
+struct CloudError::PartialItem {
+    ItemKey first;
+    CloudError second;
 };
 
 // A cloud error seen as any error: its own domain and code.

@@ -8,7 +8,7 @@
 #include "DictationData/History/CorrectionEventBus.h"
 #include "DictationData/History/HistoryStore.h"
 #include "DictationData/Model/StoreFailureText.h"
-#include "DictationData/Model/StoreSalvage.h"
+#include "DictationData/Model/StoreRepair.h"
 #include "DictationData/Personalization/PersonalizationStore.h"
 #include "DictationData/Sync/SyncedStore.h"
 #include "Platform/Entitlements/RuntimeEntitlementReader.h"
@@ -125,27 +125,18 @@ Task<void> writeHeldDictations(platform::Logger log, std::shared_ptr<HistoryStor
 // dictations kept in memory meanwhile.
 Task<void> repairStores(platform::Logger log, std::shared_ptr<ModelContainer> container,
                         std::shared_ptr<HistoryStore> history, std::shared_ptr<PersonalizationStore> personalization,
-                        BlockingPool* blocking, MainExecutor* main, std::function<void(std::string)> tell) {
+                        BlockingPool* blocking, MainExecutor* main, const WallClock* clock,
+                        std::function<void(std::string)> tell) {
     container->beginRepair();
     if (history) co_await history->closeContext();
     if (personalization) co_await personalization->closeContext();
-    auto repair = [container](std::stop_token) {
-        std::vector<std::string> told;
-        const auto& configurations = container->configurations();
-        for (std::size_t i = 0; i < configurations.size(); ++i) {
-            const ModelContainer::Store& store = container->stores()[i];
-            if (store.inMemory) continue;
-            auto repaired = StoreSalvage::repairIfDamaged(store.location, configurations[i], container->storeVersion(),
-                                                          store.identifier);
-            if (!repaired)
-                told.push_back("History and personal data are not being saved: " + repaired.error().message);
-            else if (*repaired)
-                told.push_back((*repaired)->message());
-        }
-        return told;
-    };
-    std::vector<std::string> told = co_await runBlocking(*blocking, repair);
-    container->finishRepair();
+    auto repair = [container](std::stop_token) { return StoreRepair::repairDamaged(*container); };
+    StoreRepair::Outcome outcome = co_await runBlocking(*blocking, repair);
+    container->finishRepair(outcome.mended());
+    std::vector<std::string> told;
+    for (const StoreRecovery& recovery : outcome.recoveries) told.push_back(recovery.message());
+    for (const ModelError& failure : outcome.failures)
+        told.push_back("History and personal data are not being saved: " + failure.message);
     std::string message;
     for (const std::string& line : told) {
         log.error("%{public}s", line);
@@ -155,10 +146,14 @@ Task<void> repairStores(platform::Logger log, std::shared_ptr<ModelContainer> co
         std::function<void()> show = [tell, message] { tell(message); };
         co_await on(*main, std::move(show));
     }
-    if (history) {
+    if (history && outcome.mended()) {
         tl::expected<std::int64_t, AnyError> written = co_await history->saveUnsavedDictations();
         if (written && *written > 0)
             log.notice("wrote %{public}ld dictations kept while the store was damaged", static_cast<long>(*written));
+        // Day roll-ups that did not read come back from the dictations.
+        tl::expected<std::int64_t, AnyError> rebuilt = co_await history->rebuildDailyRollups("Mac", dateOf(*clock));
+        if (!rebuilt)
+            log.error("could not rebuild the roll-ups after the repair: %{public}s", storeFailureText(rebuilt.error()));
     }
 }
 
@@ -195,7 +190,8 @@ void AppStore::handleDamage(const std::string& what) {
         if (auto self = weak.lock()) self->problem.set(std::move(message));
     };
     spawnDetached(d_.pool,
-                  repairStores(log_, container_, history_, personalization_, &d_.blocking, &d_.main, std::move(tell)),
+                  repairStores(log_, container_, history_, personalization_, &d_.blocking, &d_.main, &d_.wallClock,
+                               std::move(tell)),
                   Priority::utility);
 }
 
@@ -249,6 +245,14 @@ void AppStore::open() {
 }
 
 std::optional<std::string> AppStore::settleBeforeQuit() {
+    std::optional<std::string> lost = settleKeptRowsBeforeQuit();
+    // The logs folded into the store files and emptied, so none is left at
+    // its largest after the process.
+    if (container_) container_->foldLogs();
+    return lost;
+}
+
+std::optional<std::string> AppStore::settleKeptRowsBeforeQuit() {
     if (!unsavedRows_ || !unsavedRows_->hasUnsaved()) return std::nullopt;
     auto settled = std::make_shared<std::promise<tl::expected<std::int64_t, AnyError>>>();
     std::future<tl::expected<std::int64_t, AnyError>> left = settled->get_future();

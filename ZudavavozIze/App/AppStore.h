@@ -94,13 +94,15 @@ public:
     const std::shared_ptr<UnsavedHistoryRows>& unsavedRows() const { return unsavedRows_; }
     // Before the process ends: one more try at the rows not saved yet
     // (a few seconds at most); what would still be lost, in words for the
-    // log and standard error. None: nothing is lost.
+    // log and standard error. None: nothing is lost. The stores' logs are
+    // then folded into their files and emptied.
     std::optional<std::string> settleBeforeQuit();
 
 private:
     explicit AppStore(Dependencies dependencies);
     // A damaged store met in use: said, set aside, its readable rows carried over.
     void handleDamage(const std::string& what);
+    std::optional<std::string> settleKeptRowsBeforeQuit();
     void historyDidChange() const;
 
     Dependencies d_;

@@ -17,6 +17,9 @@ void HistoryStoreAdapter::hold(const DictationDraft& draft) {
 
 Task<tl::expected<Uuid, AnyError>> HistoryStoreAdapter::record(DictationDraft draft) {
     const Uuid identifier = draft.identifier;
+    // The row as written, in the place of what was known before delivery:
+    // if it does not reach the store, the next start writes this one.
+    if (journal_) journal_->hold(draft);
     tl::expected<Uuid, AnyError> recorded = co_await store_->recordDictation(std::move(draft));
     if (saveOutcome_) {
         std::optional<AnyError> failure;

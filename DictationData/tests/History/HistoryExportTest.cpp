@@ -295,10 +295,35 @@ TEST_F(Import, RowsWithDurationsNoDictationCanHoldAreSkippedAndCounted) {
     EXPECT_EQ(stored(*Uuid::fromString("00000000-0000-0000-0000-000000000005")).speechDurationMilliseconds, 86400000);
     EXPECT_EQ(valueOf(run(store->dictationCount())), 2);
     EXPECT_THAT(logs->messages("History"),
-                ::testing::Contains("import skipped 4 of 6 rows: their durations are more than a dictation can hold"));
-    // A number that does not fit in 64 bits at all refuses the file, as before.
-    EXPECT_FALSE(run(
-        store->importHistory("[" + with("00000000-0000-0000-0000-000000000007", "18446744073709551615", "0") + "]")));
+                ::testing::Contains(
+                    "import skipped 4 of 6 rows: a duration or text in them is more than a dictation can hold"));
+}
+
+// Rows that no dictation can hold are refused and counted on their own; the
+// rest of the file imports.
+TEST_F(Import, RowsWithTextOrNumbersNoDictationCanHoldAreRefusedAndTheRestImported) {
+    const auto replaced = [&](std::string r, const std::string& from, const std::string& to) {
+        return r.replace(r.find(from), from.size(), to);
+    };
+    // clang-format off
+    const std::string rows[] = {
+        row("00000000-0000-0000-0000-000000000001"),
+        replaced(row("00000000-0000-0000-0000-000000000002"), "hello world", "hello \xff\xfe world"),    // no UTF-8
+        replaced(row("00000000-0000-0000-0000-000000000003"), "hello world", std::string("hello\0world", 11)), // raw NUL
+        replaced(row("00000000-0000-0000-0000-000000000004"), "hello world", "hello\\u0000world"),     // escaped NUL
+        replaced(row("00000000-0000-0000-0000-000000000005"), "1500", "9223372036854775808"),          // 2^63 ms
+        replaced(row("00000000-0000-0000-0000-000000000006"), "2000", "18446744073709551616"),         // past 64 bits
+        replaced(row("00000000-0000-0000-0000-000000000007"), "hello world", "line\tone\x01 caf\xc3\xa9"), // raw controls
+        row("00000000-0000-0000-0000-000000000008"),
+    };
+    // clang-format on
+    std::string file = "[";
+    for (const auto& r : rows) file += (file.size() > 1 ? "," : "") + r;
+    file += "]";
+    EXPECT_EQ(valueOf(run(store->importHistory(file))), (HistoryImportReport{3, 0, 5}));
+    EXPECT_EQ(valueOf(run(store->dictationCount())), 3);
+    EXPECT_EQ(stored(*Uuid::fromString("00000000-0000-0000-0000-000000000007")).rawTranscript,
+              "line\tone\x01 caf\xc3\xa9");
 }
 
 std::string nullCleanedText(std::string row) {

@@ -1,5 +1,6 @@
 #include "DictationData/Model/ModelContainer.h"
 #include "DictationData/Model/ModelContext.h"
+#include "DictationData/Model/StoreRepair.h"
 #include "DictationData/Model/StoreSalvage.h"
 #include "DictationData/Model/WriteAheadLog.h"
 #include "DictationData/Models/Dictation.h"
@@ -10,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -130,6 +132,12 @@ const Damage damages[] = {
                       [](const Fixture& f) { return storedDictations - f.rowsOnLeaf[1]; },
                       [](const Fixture& f) { return fmt::format("carried the {} records that still read into a new one; {} could not be read",
                                                                 storedDictations - f.rowsOnLeaf[1], f.rowsOnLeaf[1]); }},
+    // A count that still fits the page: the cells past the real ones are
+    // read from wherever their pointers (the page's own bytes) say.
+    {"leafCellCountInPage", false, [](const Fixture& f) { changeFile(f.store, [&](std::string& b) {
+                          const std::size_t at = (f.dictationLeaves[1] - 1) * pageSize + 3;
+                          b[at] = '\x01'; b[at + 1] = '\x15'; }); },
+                      all, allCarried},
     {"rowColumn",     false, [](const Fixture& f) { changeFile(f.store, [&](std::string& b) {
                           nullLastColumn(b, f.dictationLeaves[2]);
                           const std::size_t at = (f.dictationLeaves[1] - 1) * pageSize + 3;
@@ -277,6 +285,103 @@ TEST_F(HistoryStoreDamage, ALogAsSqliteLeavesItIsNoDamage) {
     testing::writeFile(file.string() + "-wal", log);
     EXPECT_TRUE(WriteAheadLog::isDamaged(file.string() + "-wal"));
 }
+
+// A reader that holds the log back lets it grow; once it lets go, the log
+// is cut back to its limit at the next start over, and the end of the
+// process folds it in and empties it.
+TEST_F(HistoryStoreDamage, TheLogIsCutBackWhileItRunsAndEmptiedAtTheEnd) {
+    testing::TemporaryFolder folder;
+    auto container = testing::openStore(folder.path());
+    auto history = makeStore(container);
+    const auto log = folder.path() / "Store" / "Synced.sqlite-wal";
+    const auto dictate = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            record(*history, testing::draftOf("dictation number " + std::to_string(i) + " " + std::string(2000, 'w')));
+    };
+    {
+        auto reader = SqliteDatabase::open((folder.path() / "Store" / "Synced.sqlite").string());
+        ASSERT_TRUE(reader && reader->execute("BEGIN") && reader->queryInteger("SELECT count(*) FROM \"Dictation\""));
+        dictate(0, 300);
+        ASSERT_GT(std::filesystem::file_size(log), 2u * ModelContainer::logSizeLimit);
+    }
+    dictate(300, 310);
+    EXPECT_LE(std::filesystem::file_size(log), std::uintmax_t(ModelContainer::logSizeLimit));
+    container->foldLogs();
+    EXPECT_EQ(std::filesystem::file_size(log), 0u);
+    EXPECT_EQ(testing::valueOf(run(history->dictationCount())), 310);
+}
+
+// Damage that opening does not meet, found by the first write that reaches
+// it: one flipped byte in the roll-ups' page changes a day's key, so its
+// index no longer matches it (a check of the pages alone finds nothing).
+struct DamageInUse {
+    const char* name;
+    std::function<void(std::string& page)> spoil;
+};
+
+// clang-format off
+const DamageInUse damagesInUse[] = {
+    {"rollupIndexMismatch", [](std::string& page) { page[page.find("2024-03-15")+9] ^= 0x04; }},
+};
+// clang-format on
+
+class HistoryStoreDamageInUse : public testing::HistoryTest, public ::testing::WithParamInterface<DamageInUse> {};
+
+TEST_P(HistoryStoreDamageInUse, IsMendedOnceAndTheRowThatFailedIsSaved) {
+    testing::TemporaryFolder folder;
+    const Date end = testing::at("2024-04-01T12:00:00Z");
+    {
+        auto history = makeStore(testing::openStore(folder.path()));
+        for (int i = 0; i < storedDictations; ++i)
+            testing::valueOf(run(history->recordDictation(testing::draftOf(
+                "dictation number " + std::to_string(i), testing::at("2024-03-09T12:00:00Z").advanced(43200.0 * i)))));
+        testing::valueOf(run(history->rebuildDailyRollups("Mac", end)));
+        run(history->closeContext());
+    }
+    const auto local = folder.path() / "Store" / "Local.sqlite";
+    std::int64_t root = 0;
+    {
+        auto db = SqliteDatabase::open(local.string(), SqliteDatabase::Mode::readOnly);
+        root = *db->queryInteger("SELECT rootpage FROM sqlite_schema WHERE name = 'DailyRollup'");
+    }
+    changeFile(local, [&](std::string& bytes) {
+        std::string page = bytes.substr((root - 1) * pageSize, pageSize);
+        GetParam().spoil(page);
+        bytes.replace((root - 1) * pageSize, pageSize, page);
+    });
+
+    auto container = testing::openStore(folder.path());
+    int reports = 0;
+    container->setDamageHandler([&](const ModelError&) { ++reports; });
+    auto history = makeStore(container);
+    testing::valueOf(run(history->recordDictation(testing::draftOf("before the roll-ups", end))));
+    EXPECT_FALSE(run(history->rebuildDailyRollups("Mac", end)).has_value());
+    // Until it is mended nothing is written, and the damage is not told again.
+    EXPECT_FALSE(run(history->recordDictation(testing::draftOf("while damaged", end))).has_value());
+    EXPECT_FALSE(run(history->rebuildDailyRollups("Mac", end)).has_value());
+    EXPECT_EQ(reports, 1);
+
+    // What the application does when told.
+    container->beginRepair();
+    run(history->closeContext());
+    const StoreRepair::Outcome outcome = StoreRepair::repairDamaged(*container);
+    container->finishRepair(outcome.mended());
+    ASSERT_TRUE(outcome.mended()) << outcome.failures.front().message;
+    ASSERT_EQ(outcome.recoveries.size(), 1u);
+    EXPECT_EQ(outcome.recoveries.front().configurationName, "Local");
+
+    EXPECT_EQ(testing::valueOf(run(history->saveUnsavedDictations())), 1);
+    testing::valueOf(run(history->rebuildDailyRollups("Mac", end)));
+    testing::valueOf(run(history->recordDictation(testing::draftOf("after the repair", end))));
+    EXPECT_EQ(testing::valueOf(run(history->dictationCount())), storedDictations + 3);
+    // Every day that has dictations has its roll-up again (20 days, and the
+    // last), beside the changed row, which reads whole as another day's.
+    EXPECT_EQ(testing::valueOf(run(history->dailyRollupCount())), 22);
+    EXPECT_EQ(reports, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(History, HistoryStoreDamageInUse, ::testing::ValuesIn(damagesInUse),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(History, HistoryStoreDamage, ::testing::ValuesIn(damages),
                          [](const auto& info) { return std::string(info.param.name); });

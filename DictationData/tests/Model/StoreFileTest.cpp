@@ -64,6 +64,10 @@ void wipeFirstPage(const std::filesystem::path& file) {
     testing::writeFile(file, bytes);
 }
 
+// What a later build writes: a later schema and its version.
+constexpr const char* laterSchema =
+    "UPDATE \"_StoreMetadata\" SET \"value\" = '2.0.0' WHERE \"key\" = 'schemaVersion'; PRAGMA user_version = 2";
+
 struct Damage {
     const char* name;
     void (*spoil)(const std::filesystem::path& store);
@@ -80,7 +84,12 @@ const Damage damages[] = {
                                                                                                                           StoreRecovery::Reason::damaged, Damage::Carried::some},
     {"firstPageEmptied", spoilFirstPage,                                                                                 StoreRecovery::Reason::damaged, Damage::Carried::all},
     {"firstPageWiped", wipeFirstPage,                                                                                   StoreRecovery::Reason::notADatabase, Damage::Carried::all},
-    {"newerVersion",   [](const std::filesystem::path& f) { (void)raw(f).execute("PRAGMA user_version = 2"); },          StoreRecovery::Reason::newerVersion},
+    {"newerVersion",   [](const std::filesystem::path& f) { (void)raw(f).execute(laterSchema); },                         StoreRecovery::Reason::newerVersion},
+    {"newerColumn",    [](const std::filesystem::path& f) {
+                           (void)raw(f).execute("ALTER TABLE \"Dictation\" ADD COLUMN \"mood\" TEXT; PRAGMA user_version = 2"); },
+                                                                                                                          StoreRecovery::Reason::newerVersion},
+    // A version field a little ahead over a schema that is exactly ours.
+    {"versionAhead",   [](const std::filesystem::path& f) { (void)raw(f).execute("PRAGMA user_version = 76"); },         StoreRecovery::Reason::damaged, Damage::Carried::all},
     {"someoneElses",   [](const std::filesystem::path& f) {
                            std::filesystem::remove(f);
                            (void)raw(f).execute("CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('mine')"); }, StoreRecovery::Reason::foreignContents},
@@ -174,7 +183,7 @@ TEST(StoreFile, AStoreSetAsideTakesItsLogAlong) {
     auto context = testing::contextOf(container); // keeps the log from being folded in
     {
         auto db = raw(live.path() / "Store" / "Synced.sqlite");
-        ASSERT_TRUE(db.execute("PRAGMA user_version = 7"));
+        ASSERT_TRUE(db.execute(laterSchema));
     }
     // What a crash leaves: the main file and a log that holds the latest change.
     std::filesystem::create_directories(copy.path() / "Store");
@@ -188,7 +197,7 @@ TEST(StoreFile, AStoreSetAsideTakesItsLogAlong) {
     EXPECT_THAT(reopened->recoveries().front().message(), HasSubstr("newer version"));
     ASSERT_TRUE(std::filesystem::exists(aside.string() + "-wal"));
     auto db = raw(aside);
-    EXPECT_EQ(*db.queryInteger("PRAGMA user_version"), 7);
+    EXPECT_EQ(*db.queryInteger("PRAGMA user_version"), 2);
     EXPECT_EQ(*db.queryInteger("SELECT count(*) FROM \"Dictation\""), 5);
 }
 

@@ -76,7 +76,7 @@ TEST(CloudKitAccountReader, OnLinuxTheServiceTurnsTheBuildAway) {
     EXPECT_EQ(fromRawValue<CloudAccountStatus>("refused"), std::nullopt);
 }
 
-CloudError partial(std::vector<std::pair<CloudError::ItemKey, CloudError>> items) {
+CloudError partial(std::vector<CloudError::PartialItem> items) {
     CloudError e = cloudKit(2);
     e.partialErrorsByItemID = std::move(items);
     return e;

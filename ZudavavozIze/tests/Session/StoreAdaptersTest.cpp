@@ -131,6 +131,40 @@ TEST_F(StoreAdapters, AHeldRowIsSettledByItsWriteAndARefusedOneStaysHeld) {
     EXPECT_EQ(reread[0].speechDuration, refused.speechDuration);
 }
 
+// What the journal gives back is the row as it was to be written, not what
+// was known before delivery: the insertion strategy, the time and the
+// durations to their exact values.
+TEST_F(StoreAdapters, TheJournalGivesBackTheRowAsItWasWritten) {
+    const auto file = folder.path() / "Store" / "PendingDictations.jsonl";
+    ModelContainerOptions options;
+    options.dataFolder = folder.path();
+    auto configurations = DictationStore::configurations(StoreConfiguration::local(), std::nullopt, std::nullopt);
+    configurations[0].allowsSave = false;
+    auto readOnly = ModelContainer::create(DictationStore::schema(), configurations, options);
+    ASSERT_TRUE(readOnly.has_value());
+    auto history = std::make_shared<HistoryStore>(*readOnly, scheduler.makeStrand(), scheduler.wallClock());
+    auto journal = std::make_shared<PendingDictationJournal>(file);
+    HistoryStoreAdapter adapter(history, scheduler.main(), scheduler.wallClock(), {}, journal);
+
+    DictationDraft early = draftOf("see you at the station at five");
+    early.createdAt = Date{725'846'400.123456789};
+    adapter.hold(early);
+    DictationDraft written = early;
+    written.createdAt = Date{725'846'400.124456789};
+    written.insertionStrategy = "paste";
+    written.holdDuration = nanoseconds(4'000'123'457);
+    written.insertionDuration = nanoseconds(83'000'001);
+    ASSERT_FALSE(run(adapter.record(written)).has_value());
+
+    auto reread = PendingDictationJournal(file).unsettled();
+    ASSERT_EQ(reread.size(), 1u);
+    EXPECT_EQ(reread[0], written);
+    EXPECT_EQ(reread[0].insertionStrategy, "paste");
+    EXPECT_EQ(reread[0].createdAt.secondsSinceReferenceDate, written.createdAt.secondsSinceReferenceDate);
+    EXPECT_EQ(reread[0].holdDuration, written.holdDuration);
+    EXPECT_EQ(reread[0].insertionDuration, written.insertionDuration);
+}
+
 TEST_F(StoreAdapters, TheSnapshotOfAnEmptyStoreIsEmpty) {
     Stores s = open();
     PersonalizationAdapter adapter(s.personalization, scheduler.wallClock());

@@ -1,0 +1,39 @@
+// The history import on any file: it imports, skips or refuses each row, or
+// refuses the file, and never stores more rows than the file names.
+
+#include "DictationData/History/HistoryExport.h"
+#include "DictationData/History/HistoryImport.h"
+#include "DictationData/History/ImportedDictation.h"
+#include "DictationData/Model/ModelContainer.h"
+#include "DictationData/Model/ModelContext.h"
+#include "DictationData/Models/Dictation.h"
+#include "DictationData/Store/DictationStore.h"
+
+#include "DictationCore/Calendar/TimeZone.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace quillotte;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    auto container = DictationStore::makeContainer(StoreConfiguration::inMemory(), "/nonexistent");
+    if (!container) std::abort();
+    auto context = ModelContext::make(*container);
+    if (!context) std::abort();
+    HistoryImportReport report;
+    std::size_t named = 0;
+    if (auto rows = ImportedDictation::decodeFile(bytes)) {
+        named = rows->size();
+        (void)HistoryImport::importRows(**context, *rows, TimeZone::utc(), report);
+    } else if (auto exported = HistoryExport::readJson(ImportedDictation::markingUnholdableText(bytes))) {
+        named = exported->size();
+        (void)HistoryImport::restoreExported(**context, *exported, 100, report);
+    }
+    const auto stored = (*context)->fetchCount<Dictation>();
+    if (!stored || *stored != report.imported ||
+        report.imported + report.skipped + report.refused > static_cast<std::int64_t>(named))
+        std::abort();
+    return 0;
+}
