@@ -116,6 +116,7 @@ set(DictationUI_HEADERS
   Kit/RebuildWhenNoButtonIsDown.h
   Kit/RingPainter.h
   Kit/RoundedShapes.h
+  Kit/ShadowBlur.h
   Kit/StyledText.h
   Kit/SymbolImage.h
   Kit/TextBlock.h
@@ -331,6 +332,7 @@ set(DictationUI_SOURCES
   Kit/RebuildWhenNoButtonIsDown.cpp
   Kit/RingPainter.cpp
   Kit/RoundedShapes.cpp
+  Kit/ShadowBlur.cpp
   Kit/StyledText.cpp
   Kit/SymbolImage.cpp
   Kit/TextBlock.cpp
