@@ -75,6 +75,8 @@ set(DictationUI_HEADERS
   Home/HomeTodayDictationsCard.h
   Insights/AppUsageListView.h
   Insights/CapsuleFlowLayout.h
+  Insights/FactTile.h
+  Insights/FactTileModel.h
   Insights/InsightsCards.h
   Insights/InsightsHeroView.h
   Insights/InsightsPageState.h
@@ -294,6 +296,8 @@ set(DictationUI_SOURCES
   Home/HomeTodayDictationsCard.cpp
   Insights/AppUsageListView.cpp
   Insights/CapsuleFlowLayout.cpp
+  Insights/FactTile.cpp
+  Insights/FactTileModel.cpp
   Insights/InsightsCards.cpp
   Insights/InsightsHeroView.cpp
   Insights/InsightsPageView.cpp
@@ -451,6 +455,7 @@ set(DictationUI_TESTS
   tests/Home/HomePageViewTest.cpp
   tests/Home/HomeStatusTest.cpp
   tests/Insights/AppUsageListViewTest.cpp
+  tests/Insights/FactTileTest.cpp
   tests/Insights/InsightsPageViewTest.cpp
   tests/Insights/MilestoneMomentTest.cpp
   tests/Kinds/KindMarkGridTest.cpp
