@@ -75,6 +75,8 @@ set(DictationUI_HEADERS
   Home/HomeTodayDictationsCard.h
   Insights/AppUsageListView.h
   Insights/CapsuleFlowLayout.h
+  Insights/FactTile.h
+  Insights/FactTileModel.h
   Insights/InsightsCards.h
   Insights/InsightsHeroView.h
   Insights/InsightsPageState.h
@@ -116,6 +118,7 @@ set(DictationUI_HEADERS
   Kit/RebuildWhenNoButtonIsDown.h
   Kit/RingPainter.h
   Kit/RoundedShapes.h
+  Kit/ShadowBlur.h
   Kit/StyledText.h
   Kit/SymbolImage.h
   Kit/TextBlock.h
@@ -293,6 +296,8 @@ set(DictationUI_SOURCES
   Home/HomeTodayDictationsCard.cpp
   Insights/AppUsageListView.cpp
   Insights/CapsuleFlowLayout.cpp
+  Insights/FactTile.cpp
+  Insights/FactTileModel.cpp
   Insights/InsightsCards.cpp
   Insights/InsightsHeroView.cpp
   Insights/InsightsPageView.cpp
@@ -331,6 +336,7 @@ set(DictationUI_SOURCES
   Kit/RebuildWhenNoButtonIsDown.cpp
   Kit/RingPainter.cpp
   Kit/RoundedShapes.cpp
+  Kit/ShadowBlur.cpp
   Kit/StyledText.cpp
   Kit/SymbolImage.cpp
   Kit/TextBlock.cpp
@@ -449,6 +455,7 @@ set(DictationUI_TESTS
   tests/Home/HomePageViewTest.cpp
   tests/Home/HomeStatusTest.cpp
   tests/Insights/AppUsageListViewTest.cpp
+  tests/Insights/FactTileTest.cpp
   tests/Insights/InsightsPageViewTest.cpp
   tests/Insights/MilestoneMomentTest.cpp
   tests/Kinds/KindMarkGridTest.cpp

@@ -644,6 +644,7 @@ set(ZudavavozIze_TESTS
   tests/Shell/VoicePageRegistrationTest.cpp
   tests/Sounds/SoundCuePlayerTest.cpp
   tests/Spelling/SpellingKnowledgeTest.cpp
+  tests/Underline/QtUnderlineWindowTest.cpp
   tests/Views/ViewRegistryTest.cpp
   tests/Voice/MacTeachModelTest.cpp
   tests/Voice/VoicePageDataTest.cpp

@@ -25,40 +25,38 @@ else
   BUILD_TARGETS=header-checks scripts/build.sh
 fi
 
-# Unit tests need no desktop; the desktop tests (label "desktop") run the
-# real X11, accessibility and PulseAudio backends inside a private headless
-# desktop, one executable at a time, once. A desktop test that fails is run
+# Unit tests need no desktop; the desktop tests run the real backends inside
+# a private headless desktop, one executable at a time: X11's (label
+# "desktop"), then the Wayland desktops' with sway (label "wayland") and
+# with GNOME's compositor (label "gnome"). A desktop test that fails is run
 # once more, on a fresh desktop; one that passes then is named in a FLAKY
 # list (a fault that shows now and then is still a fault to look into), one
-# that fails again fails the run.
+# that fails again fails the run. The summary at the end names those, and
+# every test that did not run here, with its reason, so that no skip is
+# silent.
 status=0
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" -LE 'desktop|wayland|gnome' || status=$?
+results="$(realpath -m "$BUILD_DIR")/Testing/results"
+rm -rf "$results"
+mkdir -p "$results"
+# RUN=FILE pairs of the JUnit files written, for the list of skipped tests.
+junit_files=()
+flaky_list=""
+failed_list=""
 failed_log="$BUILD_DIR/Testing/Temporary/LastTestsFailed.log"
 failed_names() { cut -d: -f2- "$failed_log" 2>/dev/null | sort || true; }
-if ! scripts/with-desktop.sh ctest --test-dir "$BUILD_DIR" --output-on-failure -L desktop; then
-  first=$(failed_names)
-  echo "test.sh: desktop tests failed; running them once more:"
-  printf '  %s\n' "$first"
-  again=""
-  if ! scripts/with-desktop.sh ctest --test-dir "$BUILD_DIR" --output-on-failure --rerun-failed; then
-    again=$(failed_names)
-    status=1
-  fi
-  flaky=$(comm -23 <(printf '%s\n' "$first") <(printf '%s\n' "$again") | sed '/^$/d')
-  if [ -n "$flaky" ]; then
-    echo "FLAKY: failed once, passed when run again:"
-    printf '%s\n' "$flaky" | sed 's/^/  FLAKY /'
-  fi
-  if [ -n "$again" ]; then
-    printf '%s\n' "$again" | sed 's/^/  FAILED /'
-  fi
+
+rm -f "$failed_log"
+junit_files+=("unit=$results/unit.xml")
+if ! ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" -LE 'desktop|wayland|gnome' \
+    --output-junit "$results/unit.xml"; then
+  status=1
+  failed_list+=$(failed_names | sed '/^$/d; s/$/ (unit)/')$'\n'
 fi
 
-# The Wayland desktops' tests, after the X11 ones, each once: sway's (label
-# "wayland"), then GNOME's compositor's (label "gnome"). Run by root, the
-# desktop and the tests run as an unprivileged user: the tests are found
-# here first (ctest writes what it finds into the build), and ctest's log
-# folder is lent to that user for each run.
+# Run by root, the Wayland desktops and their tests run as an unprivileged
+# user: the tests are found here first (ctest writes what it finds into the
+# build), and ctest's log folder is lent to that user for each run.
+desktop_user=""
 if [ "$(id -u)" -eq 0 ]; then
   desktop_user=$(scripts/desktop/desktop-user.sh)
   # That user runs the tests from this tree, so every folder above it must
@@ -75,19 +73,72 @@ if [ "$(id -u)" -eq 0 ]; then
   ctest --test-dir "$BUILD_DIR" -N -L 'wayland|gnome' >/dev/null
   mkdir -p "$BUILD_DIR/Testing/Temporary"
 fi
-# run_wayland_label LABEL DESKTOP: the label's tests inside
-# scripts/with-desktop.sh --wayland=DESKTOP; fails the run when one fails.
-run_wayland_label() {
-  local label=$1 desktop=$2 label_status=0
-  if [ "$(id -u)" -eq 0 ]; then chown -R "$desktop_user" "$BUILD_DIR/Testing"; fi
-  scripts/with-desktop.sh --wayland="$desktop" ctest --test-dir "$BUILD_DIR" --output-on-failure -L "$label" ||
-    label_status=$?
-  if [ "$(id -u)" -eq 0 ]; then chown -R root: "$BUILD_DIR/Testing"; fi
-  if [ "$label_status" -ne 0 ]; then
-    echo "test.sh: the tests of the $desktop desktop (label $label) failed"
+
+# desktop_ctest NAME LABEL DESKTOP-OPTION [CTEST ARGS...]: one ctest run of
+# the label's tests inside a fresh scripts/with-desktop.sh DESKTOP-OPTION
+# (none for X11), its results in NAME.xml.
+desktop_ctest() {
+  local name=$1 label=$2 desktop=$3 run_status=0
+  shift 3
+  local lend=""
+  if [ -n "$desktop_user" ] && [ -n "$desktop" ]; then lend=1; fi
+  if [ -n "$lend" ]; then chown -R "$desktop_user" "$BUILD_DIR/Testing"; fi
+  scripts/with-desktop.sh ${desktop:+"$desktop"} ctest --test-dir "$BUILD_DIR" --output-on-failure -L "$label" \
+    --output-junit "$results/$name.xml" "$@" || run_status=$?
+  if [ -n "$lend" ]; then chown -R root: "$BUILD_DIR/Testing"; fi
+  return "$run_status"
+}
+
+# run_desktop_label NAME LABEL [DESKTOP-OPTION]: the label's tests, and
+# those that failed once more on a fresh desktop.
+run_desktop_label() {
+  local name=$1 label=$2 desktop=${3:-}
+  junit_files+=("$name=$results/$name.xml")
+  # The rerun reads the failures of this run alone (ctest runs every test
+  # when it finds no list).
+  rm -f "$failed_log"
+  desktop_ctest "$name" "$label" "$desktop" && return 0
+  local first again="" flaky
+  first=$(failed_names | sed '/^$/d')
+  if [ -z "$first" ]; then
+    # Nothing to run again: the desktop or ctest itself failed.
+    echo "test.sh: the $name desktop's run (label $label) failed before any test failed"
+    failed_list+="the $name desktop's run (label $label)"$'\n'
+    status=1
+    return 0
+  fi
+  echo "test.sh: tests of the $name desktop (label $label) failed; running them once more, on a fresh desktop:"
+  printf '%s\n' "$first" | sed 's/^/  /'
+  junit_files+=("$name=$results/$name-again.xml")
+  if ! desktop_ctest "$name-again" "$label" "$desktop" --rerun-failed; then
+    again=$(failed_names | sed '/^$/d')
+    # A rerun that failed without naming a test fails all it was given.
+    [ -n "$again" ] || again=$first
     status=1
   fi
+  flaky=$(comm -23 <(printf '%s\n' "$first") <(printf '%s\n' "$again") | sed '/^$/d')
+  if [ -n "$flaky" ]; then flaky_list+=$(printf '%s\n' "$flaky" | sed "s/\$/ ($name)/")$'\n'; fi
+  if [ -n "$again" ]; then failed_list+=$(printf '%s\n' "$again" | sed "s/\$/ ($name)/")$'\n'; fi
+  return 0
 }
-run_wayland_label wayland sway
-run_wayland_label gnome mutter
+
+run_desktop_label x11 desktop
+run_desktop_label sway wayland --wayland=sway
+run_desktop_label mutter gnome --wayland=mutter
+
+echo "test.sh: summary"
+if [ -n "${flaky_list//$'\n'/}" ]; then
+  echo "FLAKY: failed once, passed when run again on a fresh desktop:"
+  printf '%s' "$flaky_list" | sed '/^$/d; s/^/  FLAKY /'
+fi
+if [ -n "${failed_list//$'\n'/}" ]; then
+  echo "FAILED:"
+  printf '%s' "$failed_list" | sed '/^$/d; s/^/  FAILED /'
+fi
+skipped=$(python3 scripts/skipped-tests.py "${junit_files[@]}")
+if [ -n "$skipped" ]; then
+  echo "Not run here, with the reason each gave:"
+  printf '%s\n' "$skipped"
+fi
+[ "$status" -eq 0 ] && echo "test.sh: every test that ran passed"
 exit "$status"

@@ -30,12 +30,13 @@ ShareStampButton::ShareStampButton(DynamicColor tint, std::optional<DynamicColor
                                    double strokeOpacity, bool typeFollowsDiameter, QWidget* parent)
     : QAbstractButton(parent), tint_(tint), markTint_(markTint.value_or(tint)), diameter_(diameter),
       fillOpacity_(fillOpacity), strokeOpacity_(strokeOpacity), typeFollows_(typeFollowsDiameter),
-      scale_(std::make_unique<AnimatedValue>(1)) {
+      scale_(std::make_unique<AnimatedValue>(1)), opacity_(std::make_unique<AnimatedValue>(1)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(accessibilityLabel);
     connect(scale_.get(), &AnimatedValue::changed, this, [this] { update(); });
+    connect(opacity_.get(), &AnimatedValue::changed, this, [this] { update(); });
     connect(this, &QAbstractButton::pressed, this, [this] { pressChanged(); });
     connect(this, &QAbstractButton::released, this, [this] { pressChanged(); });
 }
@@ -43,15 +44,30 @@ ShareStampButton::ShareStampButton(DynamicColor tint, std::optional<DynamicColor
 ShareStampButton::~ShareStampButton() = default;
 
 void ShareStampButton::pressChanged() {
-    const double target = StampMetrics::pressedScale(isDown(), environment_.reduceMotion);
-    if (environment_.reduceMotion) scale_->set(target);
-    else scale_->animateTo(target, PillMotion::shortSpring);
+    const double scale = StampMetrics::pressedScale(isDown(), environment_.reduceMotion);
+    const double opacity = StampMetrics::pressedOpacity(isDown());
+    if (environment_.reduceMotion) {
+        scale_->set(scale);
+        opacity_->set(opacity);
+    } else {
+        scale_->animateTo(scale, PillMotion::shortSpring);
+        opacity_->animateTo(opacity, PillMotion::shortSpring);
+    }
     update();
 }
 
 double ShareStampButton::pressScale() const { return scale_->value(); }
-double ShareStampButton::pressOpacity() const { return StampMetrics::pressedOpacity(isDown()); }
-void ShareStampButton::finishAnimations() { scale_->finish(); }
+double ShareStampButton::pressOpacity() const { return opacity_->value(); }
+
+void ShareStampButton::finishAnimations() {
+    scale_->finish();
+    opacity_->finish();
+}
+
+void ShareStampButton::seekAnimationsForTesting(double seconds) {
+    scale_->seekForTesting(seconds);
+    opacity_->seekForTesting(seconds);
+}
 
 void ShareStampButton::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;

@@ -42,7 +42,8 @@ struct PersonaMetrics {
 // A round button shaped like a postage stamp: a tinted disc with a thin ring
 // 2 points inside its rim, the share symbol and the word "share" in small
 // capitals. Only the circle takes clicks; a press shrinks it to 0.92 and
-// dims it to 0.85 with a short spring (only dims under Reduce Motion).
+// dims it to 0.85, both along the same short spring (under Reduce Motion it
+// only dims, at once).
 // Spoken as its label, verbatim. Main thread.
 class ShareStampButton final : public QAbstractButton, public EnvironmentAware {
 public:
@@ -54,6 +55,7 @@ public:
     double pressScale() const;
     double pressOpacity() const;
     void finishAnimations();
+    void seekAnimationsForTesting(double seconds);
 
     void setEnvironment(const ViewEnvironment& environment) override;
     QSize sizeHint() const override;
@@ -73,6 +75,7 @@ private:
     bool typeFollows_;
     ViewEnvironment environment_;
     std::unique_ptr<AnimatedValue> scale_;
+    std::unique_ptr<AnimatedValue> opacity_;
 };
 
 // A round emblem: a large symbol on a softly tinted disc with a small second

@@ -79,12 +79,14 @@ tl::expected<std::map<std::string, DynamicColor>, std::string> parse(std::string
     return colors;
 }
 
-DynamicColor color(ColorToken token) {
+std::optional<DynamicColor> find(ColorToken token) {
     const auto& colors = table();
     const auto it = colors.find(std::string(assetName(token)));
-    if (it == colors.end()) return DynamicColor::fixed({0.5, 0.5, 0.5, 1});
+    if (it == colors.end()) return std::nullopt;
     return it->second;
 }
+
+DynamicColor color(ColorToken token) { return find(token).value_or(DynamicColor::fixed({0.5, 0.5, 0.5, 1})); }
 
 DynamicColor destructiveInk() { return {{0.70, 0.13, 0.10, 1}, {1.00, 0.45, 0.42, 1}}; }
 

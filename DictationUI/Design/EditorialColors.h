@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,6 +54,8 @@ const std::vector<ColorToken>& allTokens();
 
 // The token's colour from the resource file; mid grey when the file lacks it.
 DynamicColor color(ColorToken token);
+// The token's colour from the resource file; none when the file lacks it.
+std::optional<DynamicColor> find(ColorToken token);
 
 // sRGB (0.70, 0.13, 0.10) in light appearances, (1.00, 0.45, 0.42) in dark.
 DynamicColor destructiveInk();

@@ -10,6 +10,7 @@
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Insights/CapsuleFlowLayout.h"
+#include "DictationUI/Insights/FactTile.h"
 #include "DictationUI/Insights/InsightsCards.h"
 #include "DictationUI/Insights/InsightsHeroView.h"
 #include "DictationUI/Insights/MilestoneMomentBanner.h"
@@ -46,21 +47,6 @@ QWidget* grid(double minimumWidth, std::initializer_list<QWidget*> items) {
     auto* layout = new AdaptiveGridLayout(minimumWidth, gutter, box);
     for (QWidget* item : items) layout->addWidget(item);
     return box;
-}
-
-// A small card of one fact: label, value (a dash when none) and detail.
-QWidget* factTile(const QString& label, std::optional<QString> value, std::optional<QString> detail,
-                  const ViewEnvironment& e) {
-    auto* card = new EditorialCard(EditorialCardVariant::plain, EditorialColors::color(ColorToken::brandFill));
-    card->contentLayout()->setSpacing(6);
-    card->addContent(new TextBlock(label, EditorialStyles::label(e)));
-    card->addContent(new TextBlock(value.value_or(QStringLiteral("\u2014")), EditorialStyles::rowTitle(e)));
-    if (detail) card->addContent(new TextBlock(*detail, EditorialStyles::footnote(e)));
-    card->contentLayout()->addStretch(1);
-    QString spoken = label + ", " + value.value_or(QStringLiteral("none yet"));
-    if (detail) spoken += ", " + *detail;
-    card->setAccessibleName(spoken);
-    return card;
 }
 
 } // namespace
@@ -341,16 +327,15 @@ QWidget* InsightsPageView::voiceTab() {
     v->addWidget(grid(
         196,
         {new CatchphraseCard(s.catchphrase, e),
-         factTile(QStringLiteral("Most used word"), used ? std::optional(q(used->word)) : std::nullopt,
-                  used ? std::optional(q(InsightsWording::grouped(used->count, e.locale) + " times")) : std::nullopt,
-                  e),
-         factTile(QStringLiteral("Most corrected word"), corrected ? std::optional(q(corrected->word)) : std::nullopt,
-                  corrected
-                      ? std::optional(q("corrected " + InsightsWording::grouped(corrected->count, e.locale) + " times"))
-                      : std::nullopt,
-                  e),
-         factTile(QStringLiteral("Peak time and place"), peak ? std::optional(q(*peak)) : std::nullopt, std::nullopt,
-                  e)}));
+         new FactTile({"Most used word", used ? std::optional(used->word) : std::nullopt,
+                       used ? std::optional(InsightsWording::grouped(used->count, e.locale) + " times") : std::nullopt},
+                      e),
+         new FactTile(
+             {"Most corrected word", corrected ? std::optional(corrected->word) : std::nullopt,
+              corrected ? std::optional("corrected " + InsightsWording::grouped(corrected->count, e.locale) + " times")
+                        : std::nullopt},
+             e),
+         new FactTile({"Peak time and place", peak, std::nullopt}, e)}));
     return tab;
 }
 

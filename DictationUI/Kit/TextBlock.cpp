@@ -122,12 +122,24 @@ TextBlock::Layout TextBlock::layoutFor(double width) const {
         layout.height = text_.isEmpty() ? 0 : layout.lineHeight;
         return layout;
     }
-    const QFontMetricsF metrics(unscaled);
+    // Wrapped to the line limit, the text shrinks step by step down to the
+    // minimum scale before its last line is cut.
+    layout = wrappedAt(width, 1);
+    while (layout.truncated && layout.scale > style_.minimumScale)
+        layout = wrappedAt(width, std::max(style_.minimumScale, layout.scale - 0.01));
+    return layout;
+}
+
+TextBlock::Layout TextBlock::wrappedAt(double width, double scale) const {
+    Layout layout;
+    layout.scale = scale;
+    const QFont font = Painting::font(style_, scale);
+    const QFontMetricsF metrics(font);
     layout.lineHeight = metrics.lineSpacing();
     layout.ascent = metrics.ascent();
     QString text = text_;
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout shaper(text, unscaled);
+    QTextLayout shaper(text, font);
     shaper.beginLayout();
     for (;;) {
         QTextLine line = shaper.createLine();

@@ -18,7 +18,8 @@ class AnimatedValue;
 // A text of the editorial look, always shown verbatim (never markup, never a
 // format or a translation key): wraps to its width up to the style's line
 // limit and truncates the last line at its end; a one-line text first
-// shrinks down to the style's minimum scale. Knows its first baseline, so
+// shrinks down to the style's minimum scale, and a text of more lines does
+// so before its last line is cut. Knows its first baseline, so
 // rows can line texts up on it. Main thread.
 class TextBlock final : public QWidget, public EnvironmentAware {
 public:
@@ -71,6 +72,9 @@ protected:
 
 private:
     void paintRoll(QPainter& painter, const Layout& layout, double place);
+    // The text wrapped at a width in the font shrunk to a scale, cut at the
+    // line limit.
+    Layout wrappedAt(double width, double scale) const;
 
     QString text_;
     QString previous_;

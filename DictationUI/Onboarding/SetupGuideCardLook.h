@@ -21,6 +21,17 @@ inline constexpr std::uint32_t charcoalHex = 0x242220;
 inline constexpr double arrowWidth = 12;
 inline constexpr double arrowHeight = 22;
 inline constexpr double cornerRadius = 14;
+// The line: the system font at 13 points, semibold, 4 points between lines.
+inline constexpr double textSize = 13;
+inline constexpr int textWeight = 600;
+inline constexpr double lineSpacing = 4;
+// Both shadows are black at 32 %: the card's blurred over 16 points and 5
+// down, the arrow's over 8 and 3 down.
+inline constexpr double shadowOpacity = 0.32;
+inline constexpr double cardShadowRadius = 16;
+inline constexpr double cardShadowOffsetY = 5;
+inline constexpr double arrowShadowRadius = 8;
+inline constexpr double arrowShadowOffsetY = 3;
 // The border: white at 90 % and 1 point under Increase Contrast, else 14 % and 0.5.
 inline double borderOpacity(bool increaseContrast) { return increaseContrast ? 0.9 : 0.14; }
 inline double borderWidth(bool increaseContrast) { return increaseContrast ? 1.0 : 0.5; }

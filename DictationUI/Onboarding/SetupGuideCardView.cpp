@@ -1,12 +1,15 @@
 #include "DictationUI/Onboarding/SetupGuideCardView.h"
 
 #include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/ShadowBlur.h"
 #include "DictationUI/Onboarding/SetupGuideCardLook.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
 
+#include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -74,6 +77,46 @@ std::pair<QRectF, double> cardAndArrow(Side side) {
     }
     return {card, arrowX};
 }
+
+QPainterPath cardPath(const QRectF& card) {
+    QPainterPath path;
+    path.addRoundedRect(card, Look::cornerRadius, Look::cornerRadius);
+    return path;
+}
+
+QImage blurredShadow(const QPainterPath& shape, const QSize& size, double radius) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(shape, Qt::black);
+    }
+    return ShadowBlur::blurred(image, radius);
+}
+
+// The card's and the arrow's shadows in a view of `size`, made once per
+// side and size.
+const QImage& shadows(Side side, const QSize& size) {
+    static std::map<std::tuple<Side, int, int>, QImage> made;
+    const auto key = std::make_tuple(side, size.width(), size.height());
+    if (auto found = made.find(key); found != made.end()) return found->second;
+    const auto [card, arrowX] = cardAndArrow(side);
+    const double arrowY = card.center().y() - Look::arrowHeight / 2;
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setOpacity(Look::shadowOpacity);
+        painter.drawImage(QPointF(0, Look::cardShadowOffsetY),
+                          blurredShadow(cardPath(card), size, Look::cardShadowRadius));
+        painter.drawImage(QPointF(0, Look::arrowShadowOffsetY),
+                          blurredShadow(Look::arrowPath(side, arrowX, arrowY, Look::arrowWidth, Look::arrowHeight),
+                                        size, Look::arrowShadowRadius));
+    }
+    return made.emplace(key, std::move(image)).first->second;
+}
+
 } // namespace
 
 QRegion SetupGuideCardView::shape() const {
@@ -99,13 +142,8 @@ void SetupGuideCardView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const auto [card, arrowX] = cardAndArrow(state_.side);
     const double arrowY = card.center().y() - Look::arrowHeight / 2;
-    // Soft shadows first, a few blurred rings of black.
+    painter.drawImage(QPointF(0, 0), shadows(state_.side, size()));
     painter.setPen(Qt::NoPen);
-    for (int i = 4; i >= 1; --i) {
-        painter.setBrush(QColor(0, 0, 0, int(0.32 * 255 / 6)));
-        painter.drawRoundedRect(card.translated(0, 5).adjusted(-i * 2, -i * 2, i * 2, i * 2),
-                                Look::cornerRadius + i * 2, Look::cornerRadius + i * 2);
-    }
     painter.setBrush(hex(Look::accentHex));
     painter.drawPath(Look::arrowPath(state_.side, arrowX, arrowY, Look::arrowWidth, Look::arrowHeight));
     // The ground: solid charcoal under Reduce Transparency, else 85 % over the desktop.
@@ -117,7 +155,8 @@ void SetupGuideCardView::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(card.adjusted(border / 2, border / 2, -border / 2, -border / 2), Look::cornerRadius,
                             Look::cornerRadius);
 
-    QFont font = Fonts::systemFont(13 * 0.75, QFont::DemiBold);
+    // The font call turns points into pixels itself.
+    const QFont font = Fonts::systemFont(Look::textSize, QFont::Weight(Look::textWeight));
     painter.setFont(font);
     const QRectF text = card.adjusted(18, 0, -18, 0);
     const QString line = message();
@@ -138,11 +177,11 @@ void SetupGuideCardView::paintEvent(QPaintEvent*) {
         if (!line.isValid()) break;
         line.setLineWidth(text.width());
         line.setPosition(QPointF(0, height));
-        height += line.height() + 4;
+        height += line.height() + Look::lineSpacing;
         lines.push_back(line);
     }
     layout.endLayout();
-    height -= 4;
+    height -= Look::lineSpacing;
     painter.setPen(Qt::white);
     layout.draw(&painter, QPointF(text.left(), text.center().y() - height / 2));
 }

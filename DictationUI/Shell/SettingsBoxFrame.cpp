@@ -1,16 +1,15 @@
 #include "DictationUI/Shell/SettingsBoxFrame.h"
 
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/ShadowBlur.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <map>
 #include <utility>
-#include <vector>
 
 namespace quillotte {
 
@@ -22,33 +21,11 @@ QPainterPath roundedPath(const QRectF& rect) {
     return path;
 }
 
-// One pass of a box blur over the alpha channel, along rows or columns.
-void boxBlur(std::vector<float>& alpha, int width, int height, int radius, bool rows) {
-    std::vector<float> line(std::size_t(rows ? width : height));
-    const int count = rows ? height : width;
-    const int length = rows ? width : height;
-    for (int i = 0; i < count; ++i) {
-        auto at = [&](int j) -> float& {
-            return rows ? alpha[std::size_t(i * width + j)] : alpha[std::size_t(j * width + i)];
-        };
-        double sum = 0;
-        for (int j = -radius; j <= radius; ++j) sum += (j >= 0 && j < length) ? at(j) : 0;
-        for (int j = 0; j < length; ++j) {
-            line[std::size_t(j)] = float(sum / (2 * radius + 1));
-            const int out = j - radius, in = j + radius + 1;
-            if (out >= 0) sum -= at(out);
-            if (in < length) sum += at(in);
-        }
-        for (int j = 0; j < length; ++j) at(j) = line[std::size_t(j)];
-    }
-}
-
 // The margin around a box that holds its shadow.
 constexpr int shadowMargin = int(2 * SettingsBoxFrame::shadowRadius);
 
 // The shadow of a rounded box of `size`: black, blurred over the shadow's
-// radius (a Gaussian of half that deviation, which three box blurs come
-// close to), with the shadow's margin on every side. Made once per size.
+// radius, with the shadow's margin on every side. Made once per size.
 const QImage& shadowImage(const QSize& size) {
     static std::map<std::pair<int, int>, QImage> made;
     const auto key = std::make_pair(size.width(), size.height());
@@ -63,18 +40,7 @@ const QImage& shadowImage(const QSize& size) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(roundedPath(QRectF(margin, margin, size.width(), size.height())), Qt::black);
     }
-    std::vector<float> alpha(std::size_t(width * height));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) alpha[std::size_t(y * width + x)] = float(qAlpha(shape.pixel(x, y)));
-    const int pass = int(std::round(SettingsBoxFrame::shadowRadius / 2));
-    for (int i = 0; i < 3; ++i) {
-        boxBlur(alpha, width, height, pass, true);
-        boxBlur(alpha, width, height, pass, false);
-    }
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgba(0, 0, 0, int(std::lround(alpha[std::size_t(y * width + x)]))));
+    QImage image = ShadowBlur::blurred(shape, SettingsBoxFrame::shadowRadius);
     return made.emplace(key, std::move(image)).first->second;
 }
 

@@ -62,6 +62,9 @@ QtSetupGuideCardPanel::QtSetupGuideCardPanel(ViewEnvironment environment,
     w->setAttribute(Qt::WA_TranslucentBackground);
     w->setWindowTitle(QStringLiteral("Quillotte guide"));
     d->view->setEnvironment(environment);
+    // On every workspace, as the pill is: the settings window it points at
+    // may be on any of them.
+    d->windowSystem->keepOnEveryWorkspace(w->winId());
     d->move = new QVariantAnimation(w);
     d->move->setEasingCurve(QEasingCurve::Linear);
     QObject::connect(d->move, &QVariantAnimation::valueChanged, w,

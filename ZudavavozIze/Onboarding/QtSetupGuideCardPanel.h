@@ -12,8 +12,9 @@ class QWidget;
 namespace quillotte {
 
 // The guide card's floating window on X11: a frameless tool window above
-// the others that is shown without activation, never takes the focus, and
-// lets every click through to the settings window under it.
+// the others and on every workspace that is shown without activation, never
+// takes the focus, and lets every click through to the settings window
+// under it.
 class QtSetupGuideCardPanel final : public SetupGuideCardPanel {
 public:
     static constexpr const char* message = "Find Quillotte in this list and turn it on.";

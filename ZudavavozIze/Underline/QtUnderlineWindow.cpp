@@ -1,5 +1,7 @@
 #include "ZudavavozIze/Underline/QtUnderlineWindow.h"
 
+#include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Motion/Animation.h"
 #include "DictationUI/Motion/PillMotion.h"
 
@@ -51,6 +53,13 @@ double QtUnderlineWindow::opacityAt(double seconds) {
     return 0;
 }
 
+QColor QtUnderlineWindow::lineColour(const std::optional<DynamicColor>& brandGraphic) {
+    if (!brandGraphic) return fallbackColour();
+    return Painting::toQColor(brandGraphic->resolve(ColorScheme::light));
+}
+
+QColor QtUnderlineWindow::brandColour() { return lineColour(EditorialColors::find(ColorToken::brandGraphic)); }
+
 QtUnderlineWindow::QtUnderlineWindow(QColor colour) : w_(std::make_unique<Window>()) {
     QWidget& window = w_->widget;
     w_->widget.colour = colour;
@@ -93,6 +102,7 @@ void QtUnderlineWindow::orderOut() {
 }
 
 bool QtUnderlineWindow::isShown() const { return w_->widget.isVisible(); }
+QColor QtUnderlineWindow::colour() const { return w_->widget.colour; }
 double QtUnderlineWindow::lineOpacity() const { return w_->widget.opacity; }
 
 } // namespace quillotte

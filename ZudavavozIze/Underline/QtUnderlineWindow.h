@@ -1,10 +1,12 @@
 #pragma once
 
+#include "DictationUI/Design/DynamicColor.h"
 #include "ZudavavozIze/Underline/UnderlinePanelController.h"
 
 #include <QColor>
 
 #include <memory>
+#include <optional>
 
 namespace quillotte {
 
@@ -16,8 +18,13 @@ class QtUnderlineWindow final : public UnderlineWindow {
 public:
     // The line's colour where the colour resource has none.
     static QColor fallbackColour() { return QColor::fromRgbF(219.0f / 255.0f, 96.0f / 255.0f, 0.0f, 1.0f); }
+    // The line's colour: the brand's graphic colour from the colour
+    // resource, in the light appearance the application's windows use, else
+    // the fallback.
+    static QColor lineColour(const std::optional<DynamicColor>& brandGraphic);
+    static QColor brandColour();
 
-    explicit QtUnderlineWindow(QColor colour = fallbackColour());
+    explicit QtUnderlineWindow(QColor colour = brandColour());
     ~QtUnderlineWindow() override;
 
     void setFrame(const UnderlineRect& frame) override;
@@ -25,6 +32,7 @@ public:
     void orderOut() override;
 
     bool isShown() const;
+    QColor colour() const;
     // The line's opacity now, 0 to 1.
     double lineOpacity() const;
     // The opacity of the flash at a time into it (seconds): rising with an

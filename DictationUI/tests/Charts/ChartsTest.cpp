@@ -422,6 +422,33 @@ TEST_F(ChartRender, OnlyTheStampsCircleTakesClicks) {
     EXPECT_TRUE(isWhite(image.pixel(30, 0)));
 }
 
+// The press dims the stamp along the spring that shrinks it, in step with
+// the scale, and back on release; never a jump to 0.85.
+TEST_F(ChartRender, AStampsPressDimsItAlongTheSpringThatShrinksIt) {
+    ShareStampButton stamp(red, blue, "Share your streak", 60, 0, 0.8, true);
+    stamp.resize(stamp.sizeHint());
+    QTest::mousePress(&stamp, Qt::LeftButton, {}, QPoint(30, 30));
+    EXPECT_EQ(stamp.pressOpacity(), 1);
+    for (const double seconds : {0.03, 0.08}) {
+        SCOPED_TRACE(seconds);
+        stamp.seekAnimationsForTesting(seconds);
+        const double dimmed = (1 - stamp.pressOpacity()) / (1 - 0.85);
+        const double shrunk = (1 - stamp.pressScale()) / (1 - 0.92);
+        EXPECT_GT(dimmed, 0.05);
+        EXPECT_LT(dimmed, 0.95);
+        EXPECT_NEAR(dimmed, shrunk, 1e-6);
+    }
+    stamp.finishAnimations();
+    EXPECT_DOUBLE_EQ(stamp.pressOpacity(), 0.85);
+    QTest::mouseRelease(&stamp, Qt::LeftButton, {}, QPoint(30, 30));
+    EXPECT_DOUBLE_EQ(stamp.pressOpacity(), 0.85);
+    stamp.seekAnimationsForTesting(0.05);
+    EXPECT_GT(stamp.pressOpacity(), 0.85);
+    EXPECT_LT(stamp.pressOpacity(), 1);
+    stamp.finishAnimations();
+    EXPECT_DOUBLE_EQ(stamp.pressOpacity(), 1);
+}
+
 TEST_F(ChartRender, ThePersonaMarkBouncesOnEveryChangeOnly) {
     PersonaMark mark("waveform", "sparkles", red, 96, 3);
     EXPECT_EQ(mark.sizeHint(), QSize(100, 100));

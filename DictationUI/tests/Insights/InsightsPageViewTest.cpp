@@ -12,6 +12,7 @@
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Heatmap/StreakHeatmapGrid.h"
 #include "DictationUI/Insights/CapsuleFlowLayout.h"
+#include "DictationUI/Insights/FactTile.h"
 #include "DictationUI/Insights/InsightsHeroView.h"
 #include "DictationUI/Insights/MilestoneMomentBanner.h"
 #include "DictationUI/Insights/StreakSharePanel.h"
@@ -326,6 +327,14 @@ TEST_F(InsightsPageViewTest, TheVoiceTabCountsUpToItsCardThenShowsIt) {
     EXPECT_TRUE(shows(view.get(), "You dictate mostly into Firefox, in the morning."));
     EXPECT_TRUE(shows(view.get(), "Written on this computer."));
     EXPECT_TRUE(view->findChild<QWidget*>("catchphraseCard"));
+    // The three facts beside the catchphrase are fact tiles, read as "label: value".
+    std::vector<std::string> facts;
+    for (const QWidget* tile : view->findChildren<QWidget*>("factTile"))
+        if (dynamic_cast<const FactTile*>(tile)) facts.push_back(tile->accessibleName().toStdString());
+    ASSERT_EQ(facts.size(), 3u);
+    EXPECT_TRUE(facts[0].starts_with("Most used word: ")) << facts[0];
+    EXPECT_TRUE(facts[1].starts_with("Most corrected word: ")) << facts[1];
+    EXPECT_TRUE(facts[2].starts_with("Peak time and place: ")) << facts[2];
     keep(*view, "insights-voice.png");
 }
 

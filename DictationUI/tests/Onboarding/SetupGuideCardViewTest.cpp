@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace quillotte {
 namespace {
@@ -36,6 +38,71 @@ TEST(SetupGuideCardView, TheArrowPointsAtTheWindowOnEitherSide) {
         EXPECT_LT(image.pixelColor(156, 30).red(), 80);
         if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR"))
             if (side == Side::right) image.save(QString::fromUtf8(dir) + "/onboarding-guide-card.png");
+    }
+}
+
+QImage rendered(SetupGuideCardView& card) {
+    QImage image(card.sizeHint(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    card.resize(card.sizeHint());
+    card.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// The bands of rows, from the top, in which the card's white text has ink.
+std::vector<std::pair<int, int>> textBands(const QImage& image, Side side) {
+    const int left = side == Side::right ? 22 + 12 + 18 : 22 + 18;
+    const int right = left + 268 - 12 - 36;
+    std::vector<std::pair<int, int>> bands;
+    bool inBand = false;
+    for (int y = 22 + 2; y < 22 + 74 - 2; ++y) {
+        bool ink = false;
+        for (int x = left; x < right && !ink; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            ink = c.red() > 150 && c.green() > 150 && c.blue() > 150;
+        }
+        if (ink && !inBand) bands.push_back({y, y});
+        if (ink) bands.back().second = y;
+        inBand = ink;
+    }
+    return bands;
+}
+
+// 13 pixels semibold: the line runs about 253 pixels, wider than the card's
+// 220, so it wraps to two lines with 4 between them.
+TEST(SetupGuideCardView, TheLineIsSetAtThirteenPixelsAndWrapsToTwoLines) {
+    testing::ensureApplication();
+    for (const auto side : {Side::right, Side::left}) {
+        SCOPED_TRACE(caseName(side));
+        SetupGuideCardView card({side, line});
+        const auto bands = textBands(rendered(card), side);
+        ASSERT_EQ(bands.size(), 2u);
+        // The white words of the first line, "Find … in this list and",
+        // from the ascenders to the baseline: 10 pixels at 13 (7 at 9.75).
+        const int firstHeight = bands[0].second - bands[0].first + 1;
+        EXPECT_GE(firstHeight, 9);
+        EXPECT_LE(firstHeight, 12);
+        // Baseline to baseline: the font's line height (about 18) and 4.
+        const int pitch = bands[1].first - bands[0].first;
+        EXPECT_GE(pitch, 19);
+        EXPECT_LE(pitch, 25);
+    }
+}
+
+// The arrow casts a shadow of its own: beside its tip, where the card's
+// shadow is the same at every height, the arrow's adds to it.
+TEST(SetupGuideCardView, TheArrowCastsItsShadow) {
+    testing::ensureApplication();
+    for (const auto side : {Side::right, Side::left}) {
+        SCOPED_TRACE(caseName(side));
+        SetupGuideCardView card({side, line});
+        const QImage image = rendered(card);
+        // Two points outside the tip, at its height and 3 down, against a
+        // height the arrow does not reach.
+        const int x = side == Side::right ? 22 - 2 : 312 - 22 + 1;
+        const int besideTip = qAlpha(image.pixel(x, 59 + 3));
+        const int besideCard = qAlpha(image.pixel(x, 40));
+        EXPECT_GT(besideTip, besideCard + 8) << besideTip << " against " << besideCard;
     }
 }
 

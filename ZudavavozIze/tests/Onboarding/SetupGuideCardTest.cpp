@@ -297,13 +297,15 @@ TEST(QtSetupGuideCardPanel, SpeaksOfTheListOrOfOurHelpPage) {
     EXPECT_EQ(view->state().side, Side::left);
 }
 
-TEST(QtSetupGuideCardPanel, IsCutToTheCardOnlyWhereNoCompositorDrawsItsMargin) {
+TEST(QtSetupGuideCardPanel, StaysOnEveryWorkspaceAndIsCutToTheCardOnlyWhereNoCompositorDrawsItsMargin) {
     ensureApplication();
     for (const bool composited : {true, false}) {
         SCOPED_TRACE(composited ? "composited" : "no compositor");
         auto windowSystem = std::make_shared<platform::FakeOverlayWindowSystem>();
         windowSystem->composited = composited;
         QtSetupGuideCardPanel panel({}, windowSystem);
+        ASSERT_EQ(windowSystem->keptOnEveryWorkspace.size(), 1u);
+        EXPECT_EQ(windowSystem->keptOnEveryWorkspace.front(), platform::NativeWindowId(panel.window()->winId()));
         panel.setFrame({300, 200, 312, 118}, 0);
         panel.orderFront(1);
         EXPECT_EQ(panel.window()->mask().isEmpty(), composited);

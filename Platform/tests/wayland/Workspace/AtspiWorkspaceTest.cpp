@@ -54,10 +54,15 @@ public:
         return *workspace_;
     }
 
+    // Returns once sway has mapped the window. The toolkit says it is ready
+    // when it has shown the window, which sway maps later, and focuses when
+    // it does: a window mapped after a focus change would take the focus
+    // from the window brought to the front.
     unsigned long open(const std::string& name, FieldToolkit toolkit) {
         workspace();
         auto window = FieldWindowProcess::start({"--text", "", "--app-name", name}, toolkit);
         if (!window) throw std::runtime_error("the field window did not come up");
+        sway("[pid=" + std::to_string(window->pid()) + "] nop mapped");
         windows_[++last_] = std::move(window);
         return last_;
     }

@@ -12,11 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 namespace quillotte {
 namespace {
@@ -30,6 +34,34 @@ void ensureApplication() {
 }
 
 using testing::pumpUntil;
+
+std::optional<unsigned long> cardinalProperty(Display* display, Window window, const char* name) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::optional<unsigned long> value;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32 && count == 1)
+        value = *reinterpret_cast<unsigned long*>(data) & 0xFFFFFFFFul;
+    if (data) XFree(data);
+    return value;
+}
+
+std::vector<Atom> atomProperty(Display* display, Window window, const char* name) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<Atom> atoms;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 64, False, XA_ATOM, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32)
+        atoms.assign(reinterpret_cast<Atom*>(data), reinterpret_cast<Atom*>(data) + count);
+    if (data) XFree(data);
+    return atoms;
+}
 
 class SetupBackends : public ::testing::Test {
 protected:
@@ -104,6 +136,12 @@ TEST_F(SetupBackends, TheCardsWindowComesUpWhereItIsToldWithoutTakingTheFocus) {
     int revert = 0;
     XGetInputFocus(display, &focus, &revert);
     EXPECT_EQ(focus, other) << "the card took the keyboard focus";
+    // On every workspace, as the pill: on all desktops and sticky, as shown.
+    const Window card = panel.window()->winId();
+    EXPECT_EQ(cardinalProperty(display, card, "_NET_WM_DESKTOP"), std::optional<unsigned long>(0xFFFFFFFFul));
+    const auto states = atomProperty(display, card, "_NET_WM_STATE");
+    EXPECT_NE(std::find(states.begin(), states.end(), XInternAtom(display, "_NET_WM_STATE_STICKY", False)),
+              states.end());
     bool faded = false;
     panel.fadeTo(0, 0.05, [&] { faded = true; });
     EXPECT_TRUE(pumpUntil([&] { return faded; }));

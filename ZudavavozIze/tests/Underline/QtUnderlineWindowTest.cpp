@@ -1,0 +1,45 @@
+// The underline's colour: the application's own brand colour, as the
+// colours file it ships names it; the fallback only without one.
+#include "ZudavavozIze/Underline/QtUnderlineWindow.h"
+
+#include "DictationUI/Design/EditorialColors.h"
+
+#include <QApplication>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace quillotte {
+namespace {
+
+void ensureApplication() {
+    if (QApplication::instance()) return;
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "quillotte-underline-tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+TEST(QtUnderlineWindow, TheLineIsTheShippedBrandColourAndTheFallbackOnlyWithoutOne) {
+    ensureApplication();
+    // The file as it ships, read here apart from the resource the window reads.
+    QFile file(QUILLOTTE_SOURCE_DIR "/App/Resources/Colors/EditorialColors.json");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const auto colours = EditorialColors::parse(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    ASSERT_TRUE(colours.has_value()) << colours.error();
+    ASSERT_TRUE(colours->contains("BrandGraphic"));
+    const Rgba shipped = colours->at("BrandGraphic").light;
+
+    QtUnderlineWindow window;
+    const QColor drawn = window.colour();
+    EXPECT_EQ(drawn.rgba(), QColor::fromRgbF(float(shipped.red), float(shipped.green), float(shipped.blue)).rgba());
+    EXPECT_NE(drawn.rgba(), QtUnderlineWindow::fallbackColour().rgba());
+    EXPECT_EQ(QtUnderlineWindow::lineColour(std::nullopt).rgba(), QColor(219, 96, 0).rgba());
+}
+
+} // namespace
+} // namespace quillotte
