@@ -254,7 +254,14 @@ void DictationSessionCoordinator::runEffect(const SessionEffect& effect) {
         cleanUpAndInsert(e->text, e->isRaw, false);
     } else if (const auto* e = effect.getIf<SessionEffect::CopyToPasteboard>()) {
         const auto* blocked = sessionState_.get().getIf<SessionState::BlockedInsertion>();
-        insertion_.copyToPasteboard(e->text, blocked && SessionHistoryRecorder::meansPasswordField(blocked->reason));
+        const bool secret = blocked && SessionHistoryRecorder::meansPasswordField(blocked->reason);
+        insertion_.copyToPasteboard(e->text, secret, [weak = weak_from_this(), stage = currentStage()] {
+            // Nothing is left to paste: the offer goes with the secret.
+            auto self = weak.lock();
+            if (!self || !self->isCurrentStage(stage)) return;
+            self->log_.info("the secret left the clipboard: the Paste offer goes with it");
+            self->applyTransition(SessionEvent::dismissRequested());
+        });
     } else if (effect.is<SessionEffect::StartCapture>()) {
         beginCapture();
     } else if (effect.is<SessionEffect::StopCapture>()) {

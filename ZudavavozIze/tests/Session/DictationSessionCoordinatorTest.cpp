@@ -460,8 +460,13 @@ TEST(SessionInsertion, TextForAPasswordFieldIsCopiedAsASecretAndNeverKeptInTheHi
     secret.set(std::string(platform::Pasteboard::plainTextType), "Cleaned: hello there this is a test.");
     secret.set("x-kde-passwordManagerHint", "secret");
     EXPECT_EQ(clipboard.contents(), std::vector<platform::PasteboardItem>{secret});
-    h.wait(CopyOnlyInserter::secretLifetime + seconds(1));
+    h.wait(CopyOnlyInserter::secretLifetime - seconds(1));
+    EXPECT_TRUE(h.state().is<SessionState::BlockedInsertion>()) << caseName(h.state());
+    // Once the secret is off the clipboard, the pill no longer offers Paste.
+    h.wait(seconds(2));
     EXPECT_TRUE(clipboard.contents().empty());
+    EXPECT_TRUE(h.state().is<SessionState::Idle>()) << caseName(h.state());
+    EXPECT_EQ(h.pill->calls.back(), "dismiss");
 }
 
 TEST(SessionInsertion, AHungInserterIsStoppedAtFiveSecondsAndTheTextCopied) {
