@@ -32,7 +32,9 @@ packages=(
   # text; xclip is another process's view of the clipboard in the tests.
   # The sound cues need sox (above) only to be made again
   # (scripts/make-cue-sounds.sh) and play through libpulse.
-  libxtst-dev libxkbcommon-dev xclip
+  # libxcb1-dev: the clipboard backend reads which client asks for the
+  # clipboard, to tell a paste from a clipboard manager's read.
+  libxtst-dev libxkbcommon-dev libxcb1-dev xclip
   # Microphone capture: streaming resampling of the device rate to the
   # recogniser's; audio files for the transcribe tool and the tests.
   libsamplerate0-dev libsndfile1-dev

@@ -24,6 +24,15 @@ bool isIn(const std::unordered_set<std::string>& set, std::string_view word) {
     return set.contains(lowercased(word));
 }
 
+// Words that join or introduce: capitalised only because they open the
+// text, never a name, whatever follows ("And Mr Jones", "But Anna").
+const std::unordered_set<std::string>& functionWords() {
+    static const std::unordered_set<std::string> s{"and",     "or",  "nor",   "but",        "so",        "yet",
+                                                   "because", "as",  "which", "especially", "including", "except",
+                                                   "then",    "the", "a",     "an"};
+    return s;
+}
+
 const std::unordered_set<std::string>& titles() {
     static const std::unordered_set<std::string> s{"mr", "mrs", "ms", "miss", "dr", "prof", "sir", "dame", "lady", "lord"};
     return s;
@@ -52,7 +61,7 @@ std::optional<NameTag> RuleNameTagger::firstWordTag(std::string_view text, ByteR
     std::size_t offset = tokens.leading.size();
     if (tokens.words.empty() || range.begin + offset >= range.end) return std::nullopt;
     const std::string& word = tokens.words.front();
-    if (!startsWithCapital(word)) return std::nullopt;
+    if (!startsWithCapital(word) || isIn(functionWords(), word)) return std::nullopt;
 
     if (tokens.words.size() > 1) {
         const std::string& next = tokens.words[1];

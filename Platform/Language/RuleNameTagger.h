@@ -15,7 +15,8 @@ namespace quillotte::platform {
 //   - the same word capitalised again later, inside a sentence ("Paris is
 //     lovely, we love Paris"): a person.
 // Anything else is no name, so a capital that merely opens a sentence is
-// never taken for one. Stateless; any thread.
+// never taken for one; nor is a conjunction or an article, whatever follows
+// it. Stateless; any thread.
 class RuleNameTagger final : public NameTagger {
 public:
     std::optional<NameTag> firstWordTag(std::string_view text, ByteRange range) const override;

@@ -27,6 +27,7 @@ void FakePasteboard::clearContents() {
     items_.clear();
     ++count_;
     fetches_ = 0;
+    pastes_ = 0;
 }
 
 bool FakePasteboard::writeItems(const std::vector<PasteboardItem>& items) {
@@ -35,6 +36,7 @@ bool FakePasteboard::writeItems(const std::vector<PasteboardItem>& items) {
     ++count_;
     ++writes_;
     fetches_ = 0;
+    pastes_ = 0;
     hiddenLeft_ = hiddenReads_;
     return true;
 }
@@ -43,6 +45,7 @@ void FakePasteboard::copyFromElsewhere(std::vector<PasteboardItem> items) {
     items_ = std::move(items);
     ++count_;
     fetches_ = 0;
+    pastes_ = 0;
 }
 
 bool FakePasteboard::writePrimarySelection(const std::string& text) {

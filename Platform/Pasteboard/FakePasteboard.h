@@ -17,13 +17,20 @@ public:
     void clearContents() override;
     [[nodiscard]] bool writeItems(const std::vector<PasteboardItem>& items) override;
     std::int64_t fetchCount() override { return fetches_; }
+    std::int64_t pasteCount() override { return pastes_; }
     std::optional<std::string> primarySelectionText() override { return primary_; }
     [[nodiscard]] bool writePrimarySelection(const std::string& text) override;
     std::int64_t primarySelectionFetchCount() override { return primaryOwned_ ? primaryFetches_ : 0; }
     void replaceOwnPrimarySelection(const std::optional<std::string>& text) override;
 
     // Another application fetches what we wrote (the target of a paste).
-    void fetchFromElsewhere() { ++fetches_; }
+    void fetchFromElsewhere() {
+        ++fetches_;
+        ++pastes_;
+    }
+    // An application without the keyboard focus (a clipboard manager) reads
+    // what we wrote: a fetch, no paste.
+    void readInTheBackground() { ++fetches_; }
 
     // Another application copies (the count moves).
     void copyFromElsewhere(std::vector<PasteboardItem> items);
@@ -56,6 +63,7 @@ private:
     std::int64_t count_ = 0;
     int writes_ = 0;
     std::int64_t fetches_ = 0;
+    std::int64_t pastes_ = 0;
     bool refuseWrites_ = false;
     int hiddenReads_ = 0;
     int hiddenLeft_ = 0;

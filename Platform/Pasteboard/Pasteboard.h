@@ -39,6 +39,12 @@ public:
     // paste asks for one format, seldom more); 0 once the clipboard is no
     // longer ours. Our own reads do not count.
     virtual std::int64_t fetchCount() = 0;
+    // How many of those fetches came from the application that has the
+    // keyboard focus asking for the content itself: a paste. A clipboard
+    // manager's read, or any from an application in the background, is a
+    // fetch and no paste; asking which formats there are is neither. A
+    // backend that cannot tell who asks counts every fetch.
+    virtual std::int64_t pasteCount() { return fetchCount(); }
     // The PRIMARY selection's text; none when nothing is highlighted.
     virtual std::optional<std::string> primarySelectionText() = 0;
     // Makes the PRIMARY selection ours, holding the text. False when it was

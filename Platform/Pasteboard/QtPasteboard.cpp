@@ -1,9 +1,18 @@
 #include "Platform/Pasteboard/QtPasteboard.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QObject>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 
 namespace quillotte::platform {
 
@@ -13,6 +22,8 @@ namespace {
 // Qt may keep after the pasteboard object is gone.
 struct Fetches {
     std::int64_t count = 0;
+    // Of those, the requests of the application in front for the content.
+    std::int64_t pastes = 0;
     bool ownRead = false;
 };
 
@@ -46,6 +57,77 @@ private:
     std::shared_ptr<Fetches> fetches_;
 };
 
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+    if (!reply) return XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply->atom;
+    std::free(reply);
+    return atom;
+}
+
+// Sees every request other X clients make for our clipboard before Qt
+// serves it, and counts those of the application in front for the content
+// (not TARGETS or TIMESTAMP) as pastes. The requestor is a window of the
+// asking client; windows of one client share the bits above the server's
+// resource mask, so a request comes from the application in front when its
+// window and the active window (else the input focus) share them.
+class SelectionRequestWatch final : public QAbstractNativeEventFilter {
+public:
+    SelectionRequestWatch(xcb_connection_t* connection, std::function<Fetches*()> current)
+        : connection_(connection), current_(std::move(current)) {
+        const xcb_setup_t* setup = xcb_get_setup(connection);
+        mask_ = setup->resource_id_mask;
+        root_ = xcb_setup_roots_iterator(setup).data->root;
+        clipboard_ = internAtom(connection, "CLIPBOARD");
+        targets_ = internAtom(connection, "TARGETS");
+        timestamp_ = internAtom(connection, "TIMESTAMP");
+        activeWindow_ = internAtom(connection, "_NET_ACTIVE_WINDOW");
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_SELECTION_REQUEST) return false;
+        const auto* request = reinterpret_cast<const xcb_selection_request_event_t*>(event);
+        if (request->selection != clipboard_ || request->target == targets_ || request->target == timestamp_)
+            return false;
+        Fetches* fetches = current_();
+        if (fetches && fromApplicationInFront(request->requestor)) ++fetches->pastes;
+        return false;
+    }
+
+private:
+    bool sameClient(xcb_window_t a, xcb_window_t b) const {
+        return a != XCB_WINDOW_NONE && b != XCB_WINDOW_NONE && (a & ~mask_) == (b & ~mask_);
+    }
+
+    bool fromApplicationInFront(xcb_window_t requestor) const {
+        xcb_get_property_reply_t* active = xcb_get_property_reply(
+            connection_, xcb_get_property(connection_, 0, root_, activeWindow_, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        xcb_window_t window = XCB_WINDOW_NONE;
+        if (active && active->format == 32 && xcb_get_property_value_length(active) >= 4)
+            window = *static_cast<const xcb_window_t*>(xcb_get_property_value(active));
+        std::free(active);
+        if (sameClient(requestor, window)) return true;
+        xcb_get_input_focus_reply_t* focus =
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
+        const xcb_window_t focused = focus ? focus->focus : xcb_window_t{XCB_WINDOW_NONE};
+        std::free(focus);
+        // PointerRoot (1) names no client.
+        return focused != 1 && sameClient(requestor, focused);
+    }
+
+    xcb_connection_t* connection_;
+    std::function<Fetches*()> current_;
+    std::uint32_t mask_ = 0;
+    xcb_window_t root_ = XCB_WINDOW_NONE;
+    xcb_atom_t clipboard_ = XCB_ATOM_NONE;
+    xcb_atom_t targets_ = XCB_ATOM_NONE;
+    xcb_atom_t timestamp_ = XCB_ATOM_NONE;
+    xcb_atom_t activeWindow_ = XCB_ATOM_NONE;
+};
+
 } // namespace
 
 struct QtPasteboard::Impl {
@@ -57,6 +139,8 @@ struct QtPasteboard::Impl {
     // The same for the PRIMARY selection, with the content Qt holds for it.
     std::shared_ptr<Fetches> primaryFetches;
     const QMimeData* primaryData = nullptr;
+    // On X11: who asks is known, so a paste is told from other reads.
+    std::unique_ptr<SelectionRequestWatch> watch;
 
     bool ownsOurPrimary() const {
         return primaryData && clipboard->ownsSelection() && clipboard->mimeData(QClipboard::Selection) == primaryData;
@@ -69,9 +153,17 @@ QtPasteboard::QtPasteboard() : d(std::make_unique<Impl>()) {
     d->connection = QObject::connect(d->clipboard, &QClipboard::changed, [impl](QClipboard::Mode mode) {
         if (mode == QClipboard::Clipboard) ++impl->count;
     });
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 && x11->connection()) {
+        d->watch = std::make_unique<SelectionRequestWatch>(x11->connection(), [impl] { return impl->fetches.get(); });
+        QCoreApplication::instance()->installNativeEventFilter(d->watch.get());
+    }
 }
 
-QtPasteboard::~QtPasteboard() { QObject::disconnect(d->connection); }
+QtPasteboard::~QtPasteboard() {
+    QObject::disconnect(d->connection);
+    if (d->watch && QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(d->watch.get());
+}
 
 std::int64_t QtPasteboard::changeCount() { return d->count; }
 
@@ -133,6 +225,12 @@ bool QtPasteboard::writeItems(const std::vector<PasteboardItem>& items) {
 std::int64_t QtPasteboard::fetchCount() {
     if (!d->fetches || !d->clipboard->ownsClipboard()) return 0;
     return d->fetches->count;
+}
+
+std::int64_t QtPasteboard::pasteCount() {
+    if (!d->watch) return fetchCount();
+    if (!d->fetches || !d->clipboard->ownsClipboard()) return 0;
+    return d->fetches->pastes;
 }
 
 std::optional<std::string> QtPasteboard::primarySelectionText() {

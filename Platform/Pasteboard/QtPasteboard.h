@@ -16,7 +16,8 @@ namespace quillotte::platform {
 // so that X11 clients asking for UTF8_STRING, STRING or TEXT get it; other
 // formats go as raw bytes under their own names. Content we write counts
 // the requests Qt serves from it (QMimeData::retrieveData), apart from our
-// own reads.
+// own reads. On X11 the X server names the window that asks, which tells
+// the paste of the application in front from a clipboard manager's read.
 //
 // On Wayland an ordinary client's clipboard is taken only from the window
 // with the keyboard focus: the compositor cancels a selection set by any
@@ -35,6 +36,8 @@ public:
     void clearContents() override;
     [[nodiscard]] bool writeItems(const std::vector<PasteboardItem>& items) override;
     std::int64_t fetchCount() override;
+    // On X11 the requests of the application in front; elsewhere every fetch.
+    std::int64_t pasteCount() override;
     std::optional<std::string> primarySelectionText() override;
     [[nodiscard]] bool writePrimarySelection(const std::string& text) override;
     std::int64_t primarySelectionFetchCount() override;

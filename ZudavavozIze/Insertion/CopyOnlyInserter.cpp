@@ -2,6 +2,7 @@
 
 #include "DictationCore/Concurrency/Hop.h"
 #include "DictationCore/Concurrency/Spawn.h"
+#include "ZudavavozIze/Insertion/PasteboardSnapshot.h"
 #include "ZudavavozIze/Insertion/UninterruptedSleep.h"
 
 #include <optional>
@@ -11,6 +12,15 @@ namespace quillotte {
 namespace {
 
 constexpr Duration watchInterval = milliseconds(100);
+
+struct Written {
+    std::int64_t changeCount = 0;
+    PasteboardSnapshot before;
+};
+
+bool isSecret(const platform::PasteboardItem& item) {
+    return item.data(CopyOnlyInserter::passwordManagerHintType) == "secret";
+}
 
 bool writeText(platform::Pasteboard& pasteboard, const std::string& text, bool secret) {
     pasteboard.clearContents();
@@ -32,35 +42,54 @@ Task<tl::expected<void, InsertionError>> CopyOnlyInserter::insert(std::string te
     co_return tl::expected<void, InsertionError>{};
 }
 
-Task<tl::expected<void, InsertionError>> CopyOnlyInserter::insertSecret(std::string text) {
+Task<tl::expected<void, InsertionError>> CopyOnlyInserter::insertSecret(std::string text,
+                                                                        std::function<void()> whenGone) {
     platform::Pasteboard* pasteboard = &pasteboard_;
-    auto write = [pasteboard, &text]() -> std::optional<std::int64_t> {
+    auto write = [pasteboard, &text]() -> std::optional<Written> {
+        PasteboardSnapshot before = snapshotPasteboard(*pasteboard);
+        // An earlier secret of ours is never given back.
+        if (before.size() == 1 && isSecret(before.front())) before.clear();
         if (!writeText(*pasteboard, text, true)) return std::nullopt;
-        return pasteboard->changeCount();
+        return Written{pasteboard->changeCount(), std::move(before)};
     };
-    const std::optional<std::int64_t> written = co_await on(main_, write);
+    std::optional<Written> written = co_await on(main_, write);
     if (!written) co_return tl::unexpected(InsertionError::pasteboardUnavailable());
-    if (clock_) spawnDetached(main_, clearSecretLater(&pasteboard_, &main_, clock_, *written), Priority::utility);
+    if (clock_)
+        spawnDetached(main_,
+                      clearSecretLater(&pasteboard_, &main_, clock_, written->changeCount, std::move(written->before),
+                                       std::move(text), std::move(whenGone)),
+                      Priority::utility);
     co_return tl::expected<void, InsertionError>{};
 }
 
 Task<void> CopyOnlyInserter::clearSecretLater(platform::Pasteboard* pasteboard, Executor* main, ContinuousClock* clock,
-                                              std::int64_t written) {
+                                              std::int64_t written, std::vector<platform::PasteboardItem> before,
+                                              std::string secret, std::function<void()> whenGone) {
     const Instant copiedAt = clock->now();
     std::optional<std::int64_t> glanced;
     std::optional<Instant> pastedAt;
+    bool ours = true;
     while (true) {
         co_await sleepIgnoringCancellation(*clock, *main, watchInterval);
         const Instant now = clock->now();
-        // Someone copied since: theirs is not ours to clear.
-        if (pasteboard->changeCount() != written) co_return;
-        const std::int64_t fetches = pasteboard->fetchCount();
-        if (!glanced && !(now < copiedAt + managerGlance)) glanced = fetches;
-        if (glanced && !pastedAt && fetches > *glanced) pastedAt = now;
+        if (pasteboard->changeCount() != written) {
+            // Put back as it was (the paste of another dictation restores
+            // what it found): still ours to take off.
+            const std::vector<platform::PasteboardItem> held = pasteboard->items();
+            ours = held.size() == 1 && isSecret(held.front()) &&
+                   held.front().data(platform::Pasteboard::plainTextType) == secret;
+            if (!ours) break;
+            written = pasteboard->changeCount();
+            if (glanced) glanced = pasteboard->pasteCount();
+        }
+        const std::int64_t pastes = pasteboard->pasteCount();
+        if (!glanced && !(now < copiedAt + managerGlance)) glanced = pastes;
+        if (glanced && !pastedAt && pastes > *glanced) pastedAt = now;
         const bool pasted = pastedAt && !(now < *pastedAt + afterPaste);
         if (pasted || !(now < copiedAt + secretLifetime)) break;
     }
-    pasteboard->clearContents();
+    if (ours) restorePasteboard(before, *pasteboard, written);
+    if (whenGone) whenGone();
 }
 
 } // namespace quillotte

@@ -5,7 +5,10 @@
 #include "DictationCore/Insertion/TextInserter.h"
 #include "Platform/Pasteboard/Pasteboard.h"
 
+#include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillotte {
 
@@ -36,13 +39,18 @@ public:
     // Errors: pasteboardUnavailable when the clipboard refuses the text.
     Task<tl::expected<void, InsertionError>> insert(std::string text) override;
     // The same for a text meant for a password field: marked as a secret,
-    // and cleared once pasted or after secretLifetime, as long as the
-    // clipboard still holds it then (a later copy of anyone's stays).
-    Task<tl::expected<void, InsertionError>> insertSecret(std::string text);
+    // and taken off once pasted (a fetch by the application in front, see
+    // Pasteboard::pasteCount) or after secretLifetime, as long as the
+    // clipboard still holds it then (a later copy of anyone's stays). Taking
+    // it off gives back what the clipboard held before, or leaves it empty.
+    // `whenGone` runs on the main executor once the secret has left the
+    // clipboard, taken off or replaced.
+    Task<tl::expected<void, InsertionError>> insertSecret(std::string text, std::function<void()> whenGone = {});
 
 private:
     static Task<void> clearSecretLater(platform::Pasteboard* pasteboard, Executor* main, ContinuousClock* clock,
-                                       std::int64_t written);
+                                       std::int64_t written, std::vector<platform::PasteboardItem> before,
+                                       std::string secret, std::function<void()> whenGone);
 
     platform::Pasteboard& pasteboard_;
     Executor& main_;

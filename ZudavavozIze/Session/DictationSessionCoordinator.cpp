@@ -86,6 +86,16 @@ void DictationSessionCoordinator::updateActive(const std::function<void(ActiveSe
     active_.set(std::move(session));
 }
 
+namespace {
+bool isDelivering(const SessionState& state) {
+    return state.is<SessionState::Inserting>() || state.is<SessionState::RawFallback>();
+}
+bool isOutcome(const SessionState& state) {
+    return state.is<SessionState::Done>() || state.is<SessionState::BlockedInsertion>() ||
+           state.is<SessionState::Error>();
+}
+} // namespace
+
 bool DictationSessionCoordinator::isPastCapture() const {
     const SessionState& state = sessionState_.get();
     return !(state.is<SessionState::Idle>() || state.is<SessionState::Armed>() || state.is<SessionState::Listening>());
@@ -103,7 +113,36 @@ void DictationSessionCoordinator::handleHotkeyEvent(const HotkeyEvent& event) {
         cancelAfterCapture();
         return;
     }
+    // The session machine takes a press only when idle; the pill's outcome
+    // (the words just typed, the Paste offer, a failure) must not swallow the
+    // next dictation, so it is put away first.
+    if (event.is<HotkeyEvent::TriggerDown>() && trigger_.state().is<HotkeyState::Idle>()) {
+        pressAwaitsDelivery_ = isDelivering(sessionState_.get());
+        giveWayToNewDictation();
+    }
     trigger_.reduce(event);
+}
+
+void DictationSessionCoordinator::giveWayToNewDictation() {
+    if (!isOutcome(sessionState_.get())) return;
+    log_.info("the trigger went down while the %{public}s outcome showed: it gives way to a new dictation",
+              std::string(caseName(sessionState_.get())));
+    dismissTask_.cancelAndClear();
+    applyTransition(SessionEvent::dismissRequested());
+}
+
+Task<void> DictationSessionCoordinator::startHeldPress(Weak weak) {
+    auto self = weak.lock();
+    if (!self || self->isPaused_.get()) co_return;
+    const HotkeyState& key = self->trigger_.state();
+    const bool held = key.is<HotkeyState::Holding>();
+    if (!held && !key.is<HotkeyState::PendingHold>()) co_return;
+    self->log_.info("the trigger held while the text went in starts a new dictation");
+    self->giveWayToNewDictation();
+    if (!self->sessionState_.get().is<SessionState::Idle>()) co_return;
+    self->applyTransition(SessionEvent::triggerPressed());
+    // Past the threshold already: its hold timer has fired and gone.
+    if (held) self->applyTransition(SessionEvent::holdThresholdReached());
 }
 
 // The pill's cancel and edit by voice take the same road as Escape, so the
@@ -122,6 +161,7 @@ void DictationSessionCoordinator::cancel() {
 }
 
 void DictationSessionCoordinator::cancelAfterCapture() {
+    pressAwaitsDelivery_ = false;
     stageTask_.cancelAndClear();
     dismissTask_.cancelAndClear();
     applyTransition(SessionEvent::cancelRequested());
@@ -199,6 +239,11 @@ std::vector<SessionEffect> DictationSessionCoordinator::applyTransition(const Se
             retireErrorLater();
     }
     for (const SessionEffect& effect : transition.effects) runEffect(effect);
+    if (pressAwaitsDelivery_ && isDelivering(oldState) && !isDelivering(transition.state)) {
+        pressAwaitsDelivery_ = false;
+        // After the insertion stage has finished with this dictation.
+        spawnDetached(main_, startHeldPress(weak_from_this()));
+    }
     return transition.effects;
 }
 
@@ -209,7 +254,14 @@ void DictationSessionCoordinator::runEffect(const SessionEffect& effect) {
         cleanUpAndInsert(e->text, e->isRaw, false);
     } else if (const auto* e = effect.getIf<SessionEffect::CopyToPasteboard>()) {
         const auto* blocked = sessionState_.get().getIf<SessionState::BlockedInsertion>();
-        insertion_.copyToPasteboard(e->text, blocked && SessionHistoryRecorder::meansPasswordField(blocked->reason));
+        const bool secret = blocked && SessionHistoryRecorder::meansPasswordField(blocked->reason);
+        insertion_.copyToPasteboard(e->text, secret, [weak = weak_from_this(), stage = currentStage()] {
+            // Nothing is left to paste: the offer goes with the secret.
+            auto self = weak.lock();
+            if (!self || !self->isCurrentStage(stage)) return;
+            self->log_.info("the secret left the clipboard: the Paste offer goes with it");
+            self->applyTransition(SessionEvent::dismissRequested());
+        });
     } else if (effect.is<SessionEffect::StartCapture>()) {
         beginCapture();
     } else if (effect.is<SessionEffect::StopCapture>()) {

@@ -226,6 +226,11 @@ private:
     std::vector<SessionEffect> applyTransition(const SessionEvent& event);
     void runEffect(const SessionEffect& effect);
     bool isPastCapture() const;
+    // A press that arms a hold while an outcome still shows: the outcome
+    // gives way to the new dictation. A press made while the text is still
+    // going in waits for the outcome, then starts if the key is still down.
+    void giveWayToNewDictation();
+    static Task<void> startHeldPress(Weak weak);
     StageTicket currentStage() const { return {sessionNumber_, sessionState_.get().value.index()}; }
     void cancelAfterCapture();
     void beginCapture();
@@ -293,6 +298,8 @@ private:
     // Transcription, clean-up and insertion run one at a time in this field.
     TaskField<void> stageTask_;
     TaskField<void> dismissTask_;
+    // The trigger went down while the text was going in.
+    bool pressAwaitsDelivery_ = false;
 
     std::optional<platform::SignpostInterval> sessionSignpost_;
     std::optional<platform::SignpostInterval> headSignpost_;

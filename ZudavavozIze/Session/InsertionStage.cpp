@@ -109,7 +109,7 @@ void InsertionStage::pasteLastDictation() {
     }(std::move(chain), text, std::move(target)));
 }
 
-void InsertionStage::copyToPasteboard(const std::string& text, bool secret) {
+void InsertionStage::copyToPasteboard(const std::string& text, bool secret, std::function<void()> whenSecretGone) {
     std::shared_ptr<TextInserter> copier;
     for (const auto& inserter : inserters_) {
         if (inserter->strategy() == InsertionStrategy::copyOnly) {
@@ -119,9 +119,11 @@ void InsertionStage::copyToPasteboard(const std::string& text, bool secret) {
     }
     if (!copier) return;
     if (auto clipboard = std::dynamic_pointer_cast<CopyOnlyInserter>(copier); clipboard && secret) {
-        spawnDetached(main_, [](std::shared_ptr<CopyOnlyInserter> inserter, std::string t) -> Task<void> {
-            (void)co_await inserter->insertSecret(std::move(t));
-        }(clipboard, text));
+        spawnDetached(
+            main_,
+            [](std::shared_ptr<CopyOnlyInserter> inserter, std::string t, std::function<void()> gone) -> Task<void> {
+                (void)co_await inserter->insertSecret(std::move(t), std::move(gone));
+            }(clipboard, text, std::move(whenSecretGone)));
         return;
     }
     spawnDetached(main_, [](std::shared_ptr<TextInserter> inserter, std::string t) -> Task<void> {

@@ -16,6 +16,7 @@
 #include "ZudavavozIze/Session/SoundCuePlaying.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -81,8 +82,9 @@ public:
     Task<bool> insertThroughChain(std::string text);
     void pasteLastDictation();
     // A secret (a text meant for a password field) is marked for
-    // clipboard managers and taken off the clipboard again soon.
-    void copyToPasteboard(const std::string& text, bool secret = false);
+    // clipboard managers and taken off the clipboard again soon;
+    // `whenSecretGone` runs on the main executor once it has left it.
+    void copyToPasteboard(const std::string& text, bool secret = false, std::function<void()> whenSecretGone = {});
 
     const std::string& lastInsertedText() const { return lastInsertedText_.get(); }
 

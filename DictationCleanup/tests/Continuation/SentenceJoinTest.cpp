@@ -1,5 +1,6 @@
 #include "DictationCleanup/Continuation/SentenceJoin.h"
 #include "DictationCleanup/tests/Previous/FakePreviousDictationField.h"
+#include "Platform/Language/RuleNameTagger.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +24,13 @@ struct Join {
     int blockedAsked = 0;
     int willJoinCalls = 0;
     bool blocked = false;
+    SentenceContinuation::NameTest isName = [](std::string_view, std::string_view) { return false; };
 
     SentenceJoin::Continued run(std::string_view text, const std::optional<LastDictationRecord>& previous,
                                 const std::string& fieldText, bool withField = true) {
         field.setText(fieldText);
         return SentenceJoin::join(
-            text, fieldText, {}, [](std::string_view, std::string_view) { return false; }, previous, kNow, kApp,
+            text, fieldText, {}, isName, previous, kNow, kApp,
             [this] {
                 ++blockedAsked;
                 return blocked;
@@ -50,6 +52,23 @@ TEST(SentenceJoin, JoinsWithACommaOrASpace) {
     EXPECT_EQ(andMilk.result, (SentenceContinuationResult{" and milk.", true, true, false, true}));
     EXPECT_EQ(andMilk.replaced, ". ");
     EXPECT_EQ(k.field.selectedText(), ". ");
+}
+
+// The tidy-up writes a title with its capital; the connective before it is
+// still the one to lower, with the application's own name test.
+TEST(SentenceJoin, TheConnectiveLosesItsCapitalBeforeATitle) {
+    const platform::RuleNameTagger tagger;
+    for (const char* text : {"And Mr john went home.", "But Anna Smith called.", "So Dr Jones is in."}) {
+        SCOPED_TRACE(text);
+        Join j;
+        j.isName = SentenceContinuation::nameTest(tagger);
+        const auto joined = j.run(text, record("Go forward ten meters."), "Go forward ten meters.");
+        EXPECT_TRUE(joined.result.joinedSentence);
+        EXPECT_TRUE(joined.result.loweredStart);
+        std::string expected = text;
+        expected[0] = static_cast<char>(expected[0] - 'A' + 'a');
+        EXPECT_EQ(joined.result.text, (expected.starts_with("and") ? " " : ", ") + expected);
+    }
 }
 
 TEST(SentenceJoin, JoinsOnlyOnAConnective) {

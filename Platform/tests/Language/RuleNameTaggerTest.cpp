@@ -24,6 +24,9 @@ TEST(RuleNameTagger, TagsOnlyWhatTheTextShowsIsAName) {
         {"Good. Then we left", std::nullopt},
         {"Paris. Paris again", std::nullopt},
         {"paris is lovely", std::nullopt},
+        {"And Mr john went home.", std::nullopt},
+        {"But Anna Smith called", std::nullopt},
+        {"The Hudson River floods", std::nullopt},
         {"  \u201CAnna Smith\u201D", NameTag::personalName},
         {"", std::nullopt},
     };

@@ -431,50 +431,79 @@ TEST_F(InsertersTest, CopyOnlyLeavesPlainText) {
 
 // A text meant for a password field is copied marked as a secret, and taken
 // off the clipboard a moment after it was pasted, or after a short time,
-// but never when someone copied something else meanwhile.
+// but never when someone copied something else meanwhile. Only a fetch by
+// the application in front is a paste: a clipboard manager reading in the
+// background is none. Taking it off gives back what the user had copied.
 TEST_F(InsertersTest, ASecretOnTheClipboardIsMarkedAndTakenOffOnceUsed) {
     struct Row {
         const char* name;
-        // What happens, seconds after the copy: a fetch or another copy.
+        // What happens, seconds after the copy: a paste, a read in the
+        // background, another copy, or another dictation pasting (it puts
+        // the secret back once done).
         std::vector<std::pair<double, const char*>> events;
         double stillThereAt;
         std::optional<double> goneBy;
     };
     // clang-format off
     const Row rows[] = {
-        {"nobodyPastes",            {},                                   29.5, 30.2},
-        {"aManagerGlancesAtOnce",   {{0.05, "fetch"}},                    29.5, 30.2},
-        {"pastedAfterAFewSeconds",  {{0.05, "fetch"}, {5.0, "fetch"}},     5.5,  6.2},
-        {"someoneElseCopies",       {{3.0, "copy"}},                      31.0, std::nullopt},
+        {"nobodyPastes",              {},                                                  29.5, 30.2},
+        {"aManagerGlancesAtOnce",     {{0.05, "paste"}},                                   29.5, 30.2},
+        {"readInTheBackgroundLater",  {{0.05, "read"}, {9.0, "read"}, {19.0, "read"}},     29.5, 30.2},
+        {"pastedAfterAFewSeconds",    {{0.05, "read"}, {5.0, "paste"}},                     5.5,  6.2},
+        {"anotherDictationPastes",    {{3.0, "pasteRoad"}},                                29.5, 30.2},
+        {"someoneElseCopies",         {{3.0, "copy"}},                                     31.0, std::nullopt},
     };
     // clang-format on
     CopyOnlyInserter inserter(pasteboard, scheduler.main(), InsertionStrategy::copyOnly, &scheduler.continuousClock());
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        ASSERT_TRUE(run(inserter.insertSecret("hunter two")));
-        PasteboardItem secret = textItem("hunter two");
-        secret.set("x-kde-passwordManagerHint", "secret");
-        EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{secret});
-        const Instant copiedAt = scheduler.continuousClock().now();
-        auto at = [&](double s) { return copiedAt + milliseconds(std::int64_t(s * 1000)); };
-        auto advanceTo = [&](double s) { scheduler.advance(at(s) - scheduler.continuousClock().now()); };
-        for (const auto& [when, what] : row.events) {
-            advanceTo(when);
-            if (std::string(what) == "fetch")
-                pasteboard.fetchFromElsewhere();
-            else
-                pasteboard.copyFromElsewhere({textItem("theirs")});
+    PasteboardItem secret = textItem("hunter two");
+    secret.set("x-kde-passwordManagerHint", "secret");
+    for (const bool hadContent : {true, false}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (hadContent ? ", over the user's copy" : ", on an empty clipboard"));
+            pasteboard.clearContents();
+            if (hadContent) pasteboard.copyFromElsewhere({textItem("the user's own")});
+            const std::vector<PasteboardItem> before = pasteboard.contents();
+            int told = 0;
+            ASSERT_TRUE(run(inserter.insertSecret("hunter two", [&told] { ++told; })));
+            EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{secret});
+            const Instant copiedAt = scheduler.continuousClock().now();
+            auto at = [&](double s) { return copiedAt + milliseconds(std::int64_t(s * 1000)); };
+            auto advanceTo = [&](double s) { scheduler.advance(at(s) - scheduler.continuousClock().now()); };
+            for (const auto& [when, what] : row.events) {
+                advanceTo(when);
+                const std::string event = what;
+                if (event == "paste") {
+                    pasteboard.fetchFromElsewhere();
+                } else if (event == "read") {
+                    pasteboard.readInTheBackground();
+                } else if (event == "pasteRoad") {
+                    ASSERT_TRUE(pasteboard.writeItems({textItem("another dictation")}));
+                    pasteboard.fetchFromElsewhere();
+                    ASSERT_TRUE(pasteboard.writeItems({secret}));
+                } else {
+                    pasteboard.copyFromElsewhere({textItem("theirs")});
+                }
+            }
+            advanceTo(row.stillThereAt);
+            if (row.goneBy) {
+                EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{secret}) << "at " << row.stillThereAt;
+                EXPECT_EQ(told, 0);
+                advanceTo(*row.goneBy);
+                EXPECT_EQ(pasteboard.contents(), before) << "by " << *row.goneBy << " s";
+            } else {
+                EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("theirs")});
+            }
+            EXPECT_EQ(told, 1);
+            scheduler.advance(seconds(40));
         }
-        advanceTo(row.stillThereAt);
-        EXPECT_FALSE(pasteboard.contents().empty()) << "at " << row.stillThereAt << " s";
-        if (row.goneBy) {
-            advanceTo(*row.goneBy);
-            EXPECT_TRUE(pasteboard.contents().empty()) << "by " << *row.goneBy << " s";
-        } else {
-            EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("theirs")});
-        }
-        scheduler.advance(seconds(40));
     }
+
+    // A second secret copied over the first never brings the first back.
+    pasteboard.copyFromElsewhere({textItem("the user's own")});
+    ASSERT_TRUE(run(inserter.insertSecret("first")));
+    ASSERT_TRUE(run(inserter.insertSecret("second")));
+    scheduler.advance(seconds(31));
+    EXPECT_TRUE(pasteboard.contents().empty());
 }
 
 } // namespace

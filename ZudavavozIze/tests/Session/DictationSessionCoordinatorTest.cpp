@@ -153,6 +153,107 @@ TEST(SessionTrigger, WhilePausedAPressDoesNothingButEscapeStillCancels) {
     EXPECT_TRUE(h.state().is<SessionState::Idle>()) << caseName(h.state());
 }
 
+// The pill's outcome never swallows the next dictation: a hold while it
+// still shows (the words just typed, the Paste offer, a failure) puts it
+// away and dictates, hold after hold.
+TEST(SessionNextDictation, AHoldWhileTheOutcomeShowsDictates) {
+    struct Row {
+        const char* name;
+        std::function<void(SessionHarness&)> setUp;
+        std::function<bool(const SessionState&)> outcome;
+        // Where the text of each dictation goes.
+        std::shared_ptr<FakeInserter> SessionHarness::*road;
+    };
+    const Row rows[] = {
+        {"typed", [](SessionHarness&) {}, [](const SessionState& s) { return s.is<SessionState::Done>(); },
+         &SessionHarness::paste},
+        {"neverTypedApplication", [](SessionHarness& h) { h.frontmost->identifier = "org.keepassxc.KeePassXC"; },
+         [](const SessionState& s) {
+             const auto* blocked = s.getIf<SessionState::BlockedInsertion>();
+             return blocked && blocked->reason.is<BlockedInsertionReason::AppOnDenyList>();
+         },
+         &SessionHarness::copy},
+        {"passwordField",
+         [](SessionHarness& h) {
+             h.desktop->secure.focusedFieldIsSecure = true;
+             h.paste->error = InsertionError::blocked(BlockedInsertionReason::secureTextField());
+         },
+         [](const SessionState& s) {
+             const auto* blocked = s.getIf<SessionState::BlockedInsertion>();
+             return blocked && blocked->reason.is<BlockedInsertionReason::SecureTextField>();
+         },
+         &SessionHarness::copy},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SessionHarness h;
+        row.setUp(h);
+        int i = 0;
+        for (const char* name : {"alpha", "bravo", "charlie", "delta"}) {
+            const std::string words = std::string("the words of ") + name;
+            ++i;
+            h.speech->result.text = words;
+            h.hold();
+            ASSERT_TRUE(h.state().is<SessionState::Listening>()) << i << " " << caseName(h.state());
+            h.release();
+            ASSERT_TRUE(row.outcome(h.state())) << i << " " << caseName(h.state());
+            ASSERT_FALSE((h.*row.road)->texts.empty());
+            EXPECT_EQ((h.*row.road)->texts.back(), "Cleaned: " + words + ".");
+            h.wait(milliseconds(300));
+        }
+        EXPECT_EQ(h.history->drafts.size(), 4u);
+    }
+
+    // "Nothing heard" shows for a while; trying again at once is heard.
+    SessionHarness h;
+    h.speech->result = TranscriptResult{"   ", std::nullopt, std::nullopt};
+    h.hold();
+    h.release();
+    ASSERT_TRUE(h.state().is<SessionState::Error>());
+    h.speech->result.text = "once more";
+    h.wait(seconds(1));
+    h.hold();
+    ASSERT_TRUE(h.state().is<SessionState::Listening>()) << caseName(h.state());
+    h.release();
+    EXPECT_EQ(h.paste->texts, std::vector<std::string>{"Cleaned: once more."});
+}
+
+// The paste road is still busy for a moment after the text is in; a hold
+// begun then dictates once the insertion is over, and a tap changes nothing.
+TEST(SessionNextDictation, AHoldBegunWhileTheTextGoesInDictatesOnceItIsIn) {
+    SessionHarness h;
+    h.paste->lingers = milliseconds(500);
+    h.hold();
+    h.release();
+    ASSERT_TRUE(h.state().is<SessionState::Inserting>()) << caseName(h.state());
+    h.wait(milliseconds(100));
+    h.speech->result.text = "the second one";
+    h.press();
+    h.wait(milliseconds(300)); // past the threshold while still inserting
+    h.speech->say("the second", true);
+    h.wait(milliseconds(200));
+    ASSERT_TRUE(h.state().is<SessionState::Listening>()) << caseName(h.state());
+    h.release();
+    h.wait(milliseconds(500));
+    EXPECT_EQ(h.paste->texts,
+              (std::vector<std::string>{"Cleaned: hello there this is a test.", "Cleaned: the second one."}));
+    EXPECT_EQ(h.history->drafts.size(), 2u);
+
+    // Pressed and let go while the text goes in: a tap, no dictation.
+    h.wait(seconds(2));
+    h.hold();
+    h.release();
+    ASSERT_TRUE(h.state().is<SessionState::Inserting>());
+    h.press();
+    h.wait(milliseconds(50));
+    h.release();
+    h.wait(milliseconds(500));
+    EXPECT_TRUE(h.state().is<SessionState::Done>()) << caseName(h.state());
+    h.wait(seconds(2));
+    EXPECT_TRUE(h.state().is<SessionState::Idle>()) << caseName(h.state());
+    EXPECT_EQ(h.paste->texts.size(), 3u);
+}
+
 // Escape in each stage ends the session without a word, a cue or a failure.
 TEST(SessionCancel, EscapeInListeningDiscardsTheAudio) {
     SessionHarness h;
@@ -359,8 +460,13 @@ TEST(SessionInsertion, TextForAPasswordFieldIsCopiedAsASecretAndNeverKeptInTheHi
     secret.set(std::string(platform::Pasteboard::plainTextType), "Cleaned: hello there this is a test.");
     secret.set("x-kde-passwordManagerHint", "secret");
     EXPECT_EQ(clipboard.contents(), std::vector<platform::PasteboardItem>{secret});
-    h.wait(CopyOnlyInserter::secretLifetime + seconds(1));
+    h.wait(CopyOnlyInserter::secretLifetime - seconds(1));
+    EXPECT_TRUE(h.state().is<SessionState::BlockedInsertion>()) << caseName(h.state());
+    // Once the secret is off the clipboard, the pill no longer offers Paste.
+    h.wait(seconds(2));
     EXPECT_TRUE(clipboard.contents().empty());
+    EXPECT_TRUE(h.state().is<SessionState::Idle>()) << caseName(h.state());
+    EXPECT_EQ(h.pill->calls.back(), "dismiss");
 }
 
 TEST(SessionInsertion, AHungInserterIsStoppedAtFiveSecondsAndTheTextCopied) {

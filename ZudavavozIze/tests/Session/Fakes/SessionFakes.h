@@ -206,6 +206,9 @@ public:
     bool sawCancellation = false;
     // Runs as each text is delivered.
     std::function<void(const std::string&)> onInsert;
+    // How long it still takes after the text is in (the paste road puts the
+    // clipboard back).
+    Duration lingers = Duration::zero();
 
     InsertionStrategy strategy() const override { return strategy_; }
     Task<InsertionAvailability> availability() override { co_return availabilityAnswer; }
@@ -218,6 +221,7 @@ public:
             co_return tl::unexpected(InsertionError::timedOut());
         }
         if (error) co_return tl::unexpected(*error);
+        if (lingers > Duration::zero()) (void)co_await sleep(clock_, lingers);
         co_return tl::expected<void, InsertionError>();
     }
 

@@ -181,6 +181,48 @@ TEST_F(InsertionDesktopTest, ASecretOnTheClipboardCarriesThePasswordManagersMark
     EXPECT_EQ(clipboardSeenByAnotherProcess(), "hunter two");
 }
 
+// A secret stays on the clipboard while another process only reads it in
+// the background (a clipboard manager), goes a moment after the application
+// in front pastes it, and leaves the clipboard as the user had it: their own
+// copy back, or nobody holding it.
+TEST_F(InsertionDesktopTest, ASecretGoesOnceTheApplicationInFrontPastedItAndGivesTheClipboardBack) {
+    auto desktop = testing::X11TestDesktop::connect();
+    ASSERT_TRUE(desktop);
+    const unsigned long editor = desktop->createWindow("editor", "Editor", 4242);
+    const auto serve = [this] { pumpUntil([] { return false; }, std::chrono::milliseconds(10)); };
+    for (const bool userCopied : {true, false}) {
+        SCOPED_TRACE(userCopied ? "over the user's copy" : "on an empty clipboard");
+        if (userCopied) {
+            copyInAnotherProcess("the user's own");
+        } else {
+            pasteboard->clearContents();
+        }
+        desktop->makeFrontmost(editor);
+        CopyOnlyInserter inserter(*pasteboard, main, InsertionStrategy::copyOnly, &clock);
+        bool gone = false;
+        const Instant copiedAt = clock.now();
+        ASSERT_TRUE(run(inserter.insertSecret("hunter two", [&gone] { gone = true; })));
+        // Read after the first glance, then left longer than a paste leaves it.
+        ASSERT_TRUE(pumpUntil([&] { return !(clock.now() < copiedAt + CopyOnlyInserter::managerGlance); }));
+        EXPECT_EQ(clipboardSeenByAnotherProcess(), "hunter two");
+        EXPECT_EQ(desktop->askForClipboard(editor, "TARGETS", serve).has_value(), true);
+        const Instant readAt = clock.now();
+        ASSERT_TRUE(
+            pumpUntil([&] { return !(clock.now() < readAt + CopyOnlyInserter::afterPaste + milliseconds(500)); }));
+        EXPECT_FALSE(gone);
+        EXPECT_EQ(clipboardSeenByAnotherProcess(), "hunter two");
+
+        EXPECT_EQ(desktop->askForClipboard(editor, "UTF8_STRING", serve), "hunter two");
+        EXPECT_TRUE(pumpUntil([&] { return gone; }, std::chrono::seconds(5)));
+        if (userCopied) {
+            EXPECT_EQ(clipboardSeenByAnotherProcess(), "the user's own");
+        } else {
+            EXPECT_EQ(clipboardSeenByAnotherProcess("TARGETS"), std::nullopt) << "nobody holds the clipboard";
+        }
+    }
+    desktop->destroyWindow(editor);
+}
+
 TEST_F(InsertionDesktopTest, TheClipboardHoldsItsOldContentAgainAfterAPaste) {
     copyInAnotherProcess("the user's own clipboard");
     startField({});

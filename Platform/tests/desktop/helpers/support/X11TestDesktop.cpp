@@ -105,6 +105,31 @@ void X11TestDesktop::focusWithoutActiveWindowProperty(unsigned long window) {
     XSync(display_, False);
 }
 
+std::optional<std::string> X11TestDesktop::askForClipboard(unsigned long window, const std::string& target,
+                                                           const std::function<void()>& serve) {
+    const Atom property = XInternAtom(display_, "QUILLOTTE_TEST_CLIPBOARD", False);
+    XConvertSelection(display_, XInternAtom(display_, "CLIPBOARD", False), XInternAtom(display_, target.c_str(), False),
+                      property, window, CurrentTime);
+    XFlush(display_);
+    XEvent event{};
+    const bool answered = eventually([&] {
+        if (serve) serve();
+        return XCheckTypedWindowEvent(display_, window, SelectionNotify, &event) == True;
+    });
+    if (!answered || event.xselection.property == 0) return std::nullopt;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display_, window, property, 0, 1 << 20, True, AnyPropertyType, &type, &format, &count, &after,
+                       &data);
+    std::string bytes;
+    if (data) bytes.assign(reinterpret_cast<const char*>(data), count * static_cast<unsigned long>(format / 8));
+    if (data) XFree(data);
+    return bytes;
+}
+
 void X11TestDesktop::press(unsigned keycode) {
     pressed_.insert(keycode);
     XTestFakeKeyEvent(display_, keycode, True, CurrentTime);

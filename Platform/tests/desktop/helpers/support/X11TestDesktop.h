@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,6 +46,13 @@ public:
         press(keycode);
         release(keycode);
     }
+
+    // Asks for the CLIPBOARD's content as `target` ("UTF8_STRING", "TARGETS")
+    // from `window`, as an application does when it pastes, and waits for
+    // the answer, calling `serve` meanwhile (the owner may be this process).
+    // The bytes given, or none when the owner refused or nobody owns it.
+    std::optional<std::string> askForClipboard(unsigned long window, const std::string& target,
+                                               const std::function<void()>& serve);
 
     // Releases every key the X server holds down, whoever pressed it: the
     // desktop tests' main runs it before the first test and after each one,
