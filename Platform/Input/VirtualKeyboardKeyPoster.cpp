@@ -18,9 +18,26 @@ namespace quillotte::platform {
 namespace {
 
 // X key codes of a text keymap: 9 (evdev 1) onwards, below 256 for clients
-// that hold key codes in a byte.
+// that hold key codes in a byte, past the named keys' codes.
 constexpr unsigned firstTextKey = 9;
 constexpr std::size_t keysPerKeymap = 240;
+
+// The named keys' US codes and, for the modifiers, their modifier. Every
+// text keymap keeps them: GTK looks a queued key's bindings up again in the
+// keymap in force when it handles the key, so a Shift+Left still queued when
+// a text keymap comes would otherwise select nothing.
+constexpr struct {
+    NamedKey key;
+    unsigned code;
+    const char* modifier;
+} namedKeys[] = {{NamedKey::leftControl, 37, "Control"}, {NamedKey::leftShift, 50, "Shift"},
+                 {NamedKey::leftArrow, 113, nullptr},    {NamedKey::rightArrow, 114, nullptr},
+                 {NamedKey::backspace, 22, nullptr},     {NamedKey::insert, 118, nullptr}};
+
+bool isNamedKeyCode(unsigned code) {
+    return std::any_of(std::begin(namedKeys), std::end(namedKeys),
+                       [&](const auto& named) { return named.code == code; });
+}
 
 std::uint32_t milliseconds() {
     timespec ts{};
@@ -143,15 +160,8 @@ std::optional<unsigned> VirtualKeyboardKeyPoster::keyCodeForCharacter(std::strin
 
 std::optional<unsigned> VirtualKeyboardKeyPoster::keyCode(NamedKey key) {
     // The US keymap's codes (evdev + 8).
-    switch (key) {
-    case NamedKey::leftControl: return 37;
-    case NamedKey::leftShift: return 50;
-    case NamedKey::leftArrow: return 113;
-    case NamedKey::rightArrow: return 114;
-    case NamedKey::backspace: return 22;
-    case NamedKey::insert:
-        return 118;
-    }
+    for (const auto& named : namedKeys)
+        if (named.key == key) return named.code;
     return std::nullopt;
 }
 
@@ -184,17 +194,29 @@ bool VirtualKeyboardKeyPoster::post(unsigned keyCode, bool down) {
 
 bool VirtualKeyboardKeyPoster::sendTextKeymap(const std::vector<std::uint32_t>& syms) {
     std::map<std::uint32_t, unsigned> keys;
-    for (const std::uint32_t sym : syms)
-        if (!keys.contains(sym) && keys.size() < keysPerKeymap) keys.emplace(sym, firstTextKey + unsigned(keys.size()));
+    unsigned nextCode = firstTextKey;
+    for (const std::uint32_t sym : syms) {
+        if (keys.contains(sym) || keys.size() == keysPerKeymap) continue;
+        while (isNamedKeyCode(nextCode)) ++nextCode;
+        keys.emplace(sym, nextCode++);
+    }
     std::string symbols, keycodes;
-    for (const auto& [sym, code] : keys) {
+    const auto addKey = [&](unsigned code, xkb_keysym_t sym) {
         char name[64] = {};
         xkb_keysym_get_name(sym, name, sizeof name);
         keycodes += "<K" + std::to_string(code) + "> = " + std::to_string(code) + ";\n";
         symbols += "key <K" + std::to_string(code) + "> { type = \"ONE_LEVEL\", [ " + name + " ] };\n";
+    };
+    for (const auto& [sym, code] : keys) addKey(code, sym);
+    for (const auto& named : namedKeys) {
+        const xkb_keysym_t* us = nullptr;
+        if (xkb_keymap_key_get_syms_by_level(keymap_, named.code, 0, 0, &us) < 1) continue;
+        addKey(named.code, us[0]);
+        if (named.modifier)
+            symbols += std::string("modifier_map ") + named.modifier + " { <K" + std::to_string(named.code) + "> };\n";
     }
-    // The complete types and compatibility: with a keymap of one level and
-    // no compatibility GTK no longer replaces a selection with the key typed.
+    // The complete types and compatibility, so that the named modifiers act
+    // as they do in the US keymap.
     const std::string source = "xkb_keymap {\nxkb_keycodes \"text\" { minimum = 8; maximum = 255;\n" + keycodes +
                                "};\nxkb_types \"text\" { include \"complete\" };\n"
                                "xkb_compatibility \"text\" { include \"complete\" };\n"

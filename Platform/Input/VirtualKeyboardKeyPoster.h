@@ -25,9 +25,10 @@ class WaylandConnection;
 // text (one key per character, whatever the character; prepareTyping makes
 // one for a whole text typed in pieces) and types it, all in order on the
 // connection, so no character is missing from any layout. Every keymap sent
-// makes the compositor and the focused client compile it: the text keymap is
-// the smallest one that types (one-level keys, no modifiers), it stays while
-// the text's pieces come, and the US one comes back at restoreKeymap or
+// makes the compositor and the focused client compile it: the text keymap
+// holds the text's keys and, at their US codes, the named keys (so a named
+// key the client has not handled yet means the same under it), it stays
+// while the text's pieces come, and the US one comes back at restoreKeymap or
 // before the next named key. The compositor keeps a virtual keyboard's
 // modifiers apart from those of the physical keyboards: a modifier the user
 // holds does not combine with the keys typed here, and heldModifiers()
