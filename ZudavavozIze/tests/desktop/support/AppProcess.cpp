@@ -73,7 +73,7 @@ std::unique_ptr<AppProcess> AppProcess::start(Options options, const fs::path& s
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, standardOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
-    std::string program = QUILLOTTE_PROGRAM;
+    std::string program = options.program.empty() ? std::string(QUILLOTTE_PROGRAM) : options.program.string();
     std::vector<std::string> arguments = options.arguments;
     std::vector<char*> argv{program.data()};
     for (auto& argument : arguments) argv.push_back(argument.data());
