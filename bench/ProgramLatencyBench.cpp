@@ -6,9 +6,10 @@
 // each other road. The trigger is held as a user holds it (right Alt
 // through XTest on X11, under openbox; the desktop portal's shortcut on
 // sway) while the test microphone plays the recording; the editor's text is
-// read from outside over the accessibility bus. A dictation counts only
-// when the editor holds exactly the sentence; its time runs from the moment
-// the key-up is sent to the moment the editor holds it. Counters per editor
+// read from outside over the accessibility bus. A dictation is timed only
+// when the editor holds exactly the sentence (one heard wrong is counted and
+// shown); its time runs from the moment the key-up is sent to the moment
+// the editor holds it. Counters per editor
 // and road: p50, p95 and the first dictation, in milliseconds; the
 // program's processor time per dictation (its own threads, from
 // /proc/PID/stat) and its resident memory after the first and the last.
@@ -323,6 +324,9 @@ void ProgramLatency(benchmark::State& state, const char* editorProgram, const ch
 
     const testing::DesktopMicrophone microphone;
     std::vector<double> spans;
+    std::vector<std::string> wrong;
+    // -1 when the first was heard wrong.
+    double first = -1;
     double processorBefore = 0, residentFirst = 0;
     for (auto _ : state) {
         for (int i = 0; i < dictations; ++i) {
@@ -347,27 +351,34 @@ void ProgramLatency(benchmark::State& state, const char* editorProgram, const ch
             }
             const std::int64_t keyUp = uptimeNanoseconds();
             rig.releaseTrigger();
+            // Read from outside until the editor holds exactly the sentence;
+            // a dictation heard wrong is counted, shown and left out of the
+            // times once its session has ended.
             std::int64_t inEditor = 0;
             std::optional<std::string> seen;
-            const std::int64_t giveUp = keyUp + 10'000'000'000;
-            while (uptimeNanoseconds() < giveUp) {
+            std::optional<std::int64_t> endedAt;
+            for (int look = 0; uptimeNanoseconds() < keyUp + 20'000'000'000; ++look) {
                 seen = field->value();
                 if (seen == sentence) {
                     inEditor = uptimeNanoseconds();
                     break;
                 }
+                if (look % 100 == 99 && !endedAt && app->countInLog("signpost end \"session\"") > sessions)
+                    endedAt = uptimeNanoseconds();
+                if (endedAt && uptimeNanoseconds() > *endedAt + 1'000'000'000) break;
                 std::this_thread::sleep_for(std::chrono::microseconds(300));
             }
-            if (!inEditor) {
-                std::fprintf(stderr, "%s holds \"%s\", not \"%s\"\n", editorProgram, seen ? seen->c_str() : "<nothing>",
-                             sentence.c_str());
-                state.SkipWithError("the editor never held exactly the dictated sentence");
-                return;
-            }
-            spans.push_back(double(inEditor - keyUp) / 1e6);
             if (!app->waitForCount("signpost end \"session\"", sessions + 1)) {
                 state.SkipWithError("the session never ended");
                 return;
+            }
+            if (inEditor) {
+                spans.push_back(double(inEditor - keyUp) / 1e6);
+                if (i == 0) first = spans.back();
+            } else {
+                wrong.push_back(seen.value_or("<nothing>"));
+                std::fprintf(stderr, "%s holds \"%s\", not \"%s\"\n", editorProgram, seen ? seen->c_str() : "<nothing>",
+                             sentence.c_str());
             }
             if (i == 0) {
                 processorBefore = processorSeconds(app->pid());
@@ -375,18 +386,23 @@ void ProgramLatency(benchmark::State& state, const char* editorProgram, const ch
             }
         }
     }
+    if (spans.empty()) {
+        state.SkipWithError("no dictation gave exactly the sentence");
+        return;
+    }
     const double processorPerDictation =
         dictations > 1 ? (processorSeconds(app->pid()) - processorBefore) / double(dictations - 1) : 0;
     const double residentLast = residentMegabytes(app->pid());
     std::string each;
     for (double v : spans) each += (each.empty() ? "" : " ") + std::to_string(int(v + 0.5));
-    std::fprintf(stderr, "%s, %s, %s road: key-up to text in ms, in order: %s (load %s)\n",
-                 rig.wayland ? "sway" : "X11", editorProgram, *road ? road : "the default", each.c_str(),
+    std::fprintf(stderr, "%s, %s, %s road: key-up to text in ms, in order: %s; %zu heard wrong (load %s)\n",
+                 rig.wayland ? "sway" : "X11", editorProgram, *road ? road : "the default", each.c_str(), wrong.size(),
                  loadAverage().c_str());
     state.counters["keyup_to_text_p50_ms"] = percentile(spans, 0.5);
     state.counters["keyup_to_text_p95_ms"] = percentile(spans, 0.95);
-    state.counters["keyup_to_text_first_ms"] = spans.front();
+    state.counters["keyup_to_text_first_ms"] = first;
     state.counters["dictations"] = double(spans.size());
+    state.counters["heard_wrong"] = double(wrong.size());
     state.counters["history_dictations"] = double(rig.historyCount);
     state.counters["cpu_s_per_dictation"] = processorPerDictation;
     state.counters["rss_first_mb"] = residentFirst;

@@ -28,8 +28,7 @@ PasteboardInserter::PasteboardInserter(Services services, Duration restoreDelay,
     : s_(services), restoreDelay_(restoreDelay), settleTimeout_(settleTimeout), strategy_(strategy),
       restores_(restoreStateOf(services.pasteboard)) {}
 
-std::shared_ptr<PasteboardInserter::RestoreState>
-PasteboardInserter::restoreStateOf(const Pasteboard& pasteboard) {
+std::shared_ptr<PasteboardInserter::RestoreState> PasteboardInserter::restoreStateOf(const Pasteboard& pasteboard) {
     static std::mutex lock;
     static std::map<const Pasteboard*, std::weak_ptr<RestoreState>> states;
     std::lock_guard hold(lock);
@@ -218,9 +217,9 @@ Task<tl::expected<void, InsertionError>> PasteboardInserter::insert(std::string 
         // puts it back at once.
         const std::uint64_t number = ++restores_->number;
         restores_->pending = PendingRestore{saved.snapshot, afterWrite, number};
-        spawnDetached(s_.work, finishRestore(restores_, pasteboard, &s_.main, &s_.work, &s_.clock,
-                                             std::max(pressedAt + restoreDelay_, *fetchedAt + fetchGrace), afterWrite,
-                                             number));
+        spawnDetached(s_.work,
+                      finishRestore(restores_, pasteboard, &s_.main, &s_.work, &s_.clock,
+                                    std::max(pressedAt + restoreDelay_, *fetchedAt + fetchGrace), afterWrite, number));
     }
     log_.debug("inserted %{public}ld characters by paste", static_cast<long>(characterCount(text)));
     co_return tl::expected<void, InsertionError>{};

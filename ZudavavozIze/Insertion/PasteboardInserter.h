@@ -66,7 +66,8 @@ public:
     };
 
     PasteboardInserter(Services services, Duration restoreDelay = minimumRestoreDelay,
-                       Duration settleTimeout = milliseconds(500), InsertionStrategy strategy = InsertionStrategy::paste);
+                       Duration settleTimeout = milliseconds(500),
+                       InsertionStrategy strategy = InsertionStrategy::paste);
 
     // The restore delay of the stored setting: never below the minimum.
     static Duration restoreDelayFromSetting(std::int64_t milliseconds);
@@ -120,9 +121,9 @@ private:
     // Waits on `work` until `restoreAt`, then puts the clipboard back on
     // `main` unless it was put back already or someone copied since. Ends
     // quietly when the inserter is gone.
-    static Task<void> finishRestore(std::weak_ptr<RestoreState> state, platform::Pasteboard* pasteboard,
-                                    Executor* main, Executor* work, ContinuousClock* clock, Instant restoreAt,
-                                    std::int64_t afterWrite, std::uint64_t number);
+    static Task<void> finishRestore(std::weak_ptr<RestoreState> state, platform::Pasteboard* pasteboard, Executor* main,
+                                    Executor* work, ContinuousClock* clock, Instant restoreAt, std::int64_t afterWrite,
+                                    std::uint64_t number);
 
     Services s_;
     Duration restoreDelay_;
