@@ -241,9 +241,12 @@ private:
 // An editor started for one run, ended (by its process id) when this goes.
 class Editor {
 public:
-    static std::unique_ptr<Editor> start(const std::string& program, const fs::path& config) {
+    static std::unique_ptr<Editor> start(const std::string& program, const fs::path& config, bool wayland) {
         fs::create_directories(config);
-        std::vector<std::string> arguments{"env", "XDG_CONFIG_HOME=" + config.string(), program};
+        std::vector<std::string> arguments{"env", "XDG_CONFIG_HOME=" + config.string()};
+        // FeatherPad is a Qt 5 program, which takes X11 unless told.
+        if (wayland) arguments.push_back("QT_QPA_PLATFORM=wayland");
+        arguments.push_back(program);
         arguments.push_back(program == "featherpad" ? "--standalone" : "--disable-server");
         std::vector<char*> argv;
         for (auto& argument : arguments) argv.push_back(argument.data());
@@ -309,7 +312,7 @@ void ProgramLatency(benchmark::State& state, const char* editorProgram, const ch
     }
     // The editor after the program's window, so that the editor has the
     // focus, as when a user goes back to their writing.
-    auto editor = Editor::start(editorProgram, rig.work / (std::string(editorProgram) + "-config"));
+    auto editor = Editor::start(editorProgram, rig.work / (std::string(editorProgram) + "-config"), rig.wayland);
     std::unique_ptr<platform::FocusedTextField> field;
     const bool focused = editor && testing::eventually(
                                        [&] {
