@@ -289,7 +289,7 @@ void ProgramLatency(benchmark::State& state, const char* editorProgram, const ch
 
     testing::AppProcess::Options options;
     options.home = rig.home;
-    if (const char* program = std::getenv("QUILLOTTE_BENCH_PROGRAM")) options.program = program;
+    if (const char* program = std::getenv("QUILLOTTE_BENCH_PROGRAM")) testing::AppProcess::useProgram(program);
     auto app = testing::AppProcess::start(options);
     if (!app || !app->waitForLog("tap running, trigger", std::chrono::seconds(60)) ||
         !app->waitForLog("the history holds ", std::chrono::seconds(60))) {

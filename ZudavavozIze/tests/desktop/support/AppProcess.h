@@ -28,10 +28,11 @@ public:
         // A new home starts with set-up done, so the set-up window stays
         // away; false starts as a new user does.
         bool setupCompleted = true;
-        // Another build of the program (a benchmark's "before"); this
-        // build's when empty.
-        std::filesystem::path program;
     };
+
+    // Starts another build of the program from now on (a benchmark's
+    // "before"); this build's when empty.
+    static void useProgram(std::filesystem::path program);
 
     // Fails the calling test (and returns null) when it cannot be started.
     static std::unique_ptr<AppProcess> start(Options options);
