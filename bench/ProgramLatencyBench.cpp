@@ -178,11 +178,6 @@ struct Rig {
         static Rig* rig = make();
         return *rig;
     }
-    ~Rig() {
-        std::error_code error;
-        fs::remove_all(work, error);
-    }
-
     void holdTrigger() {
         if (wayland)
             portal->press();
@@ -210,6 +205,14 @@ private:
             return rig;
         }
         rig->work = pattern;
+        // The rig lives to the end of the process (its editors' and the
+        // window manager's processes with it); its folder goes at exit.
+        static fs::path folder;
+        folder = rig->work;
+        std::atexit([] {
+            std::error_code error;
+            fs::remove_all(folder, error);
+        });
         const fs::path raw = "/usr/share/pocketsphinx/test/data/goforward.raw";
         rig->recording = rig->work / "goforward.wav";
         const std::string convert = "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " + raw.string() + " " +
