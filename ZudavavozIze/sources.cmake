@@ -299,6 +299,7 @@ set(ZudavavozIze_HEADERS
   Session/StageTicket.h
   Session/TranscriptionStage.h
   Session/TranscriptionStageListener.h
+  Session/ViewCatchUp.h
   Session/WorkspaceFrontmostApplication.h
   Settings/AppPresentationMode.h
   Settings/AppSettingKeys.h
@@ -517,6 +518,7 @@ set(ZudavavozIze_SOURCES
   Session/SessionTrigger.cpp
   Session/SpokenDictionaryWords.cpp
   Session/TranscriptionStage.cpp
+  Session/ViewCatchUp.cpp
   Settings/AppSettingKeys.cpp
   Settings/AppSettings.cpp
   Settings/InputDevicePreference.cpp

@@ -13,6 +13,7 @@ set(bench_SOURCES
   InsightsSnapshotBench.cpp
   ModelCleanupBench.cpp
   PersonalizationBench.cpp
+  ProgramLatencyBench.cpp
   SpeechBench.cpp
   StartupBench.cpp
   StoreBench.cpp

@@ -101,6 +101,10 @@ packages=(
   # a move to the menu bar, so the X11 dictation tests see that the trigger's
   # Alt never reaches it alone.
   featherpad
+  # FeatherPad is a Qt 5 program: on the sway test desktop it needs Qt 5's
+  # Wayland platform, or it does not start there (the real program's
+  # benchmark dictates into it on both desktops).
+  qtwayland5
 )
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi

@@ -49,6 +49,7 @@ void TextBlock::setText(const QString& text, Change change) {
         if (roll_) roll_->set(1);
     }
     text_ = text;
+    forgetLayouts();
     setAccessibleName(text);
     updateGeometry();
     update();
@@ -68,6 +69,7 @@ void TextBlock::seekChangeForTesting(double seconds) {
 
 void TextBlock::setStyle(const TextStyle& style) {
     style_ = style;
+    forgetLayouts();
     updateGeometry();
     update();
 }
@@ -87,16 +89,32 @@ void TextBlock::setColor(std::optional<QColor> color) {
     update();
 }
 
+void TextBlock::forgetLayouts() {
+    layouts_ = {};
+    idealWidth_.reset();
+}
+
 double TextBlock::idealWidth() const {
+    if (idealWidth_) return *idealWidth_;
     const QFontMetricsF metrics(Painting::font(style_));
     double widest = 0;
     for (const QString& paragraph : text_.split(QLatin1Char('\n')))
         widest = std::max(widest, metrics.horizontalAdvance(paragraph));
     if (style_.maximumWidth > 0) widest = std::min(widest, style_.maximumWidth);
-    return std::ceil(widest);
+    idealWidth_ = std::ceil(widest);
+    return *idealWidth_;
 }
 
 TextBlock::Layout TextBlock::layoutFor(double width) const {
+    for (const auto& cached : layouts_)
+        if (cached && cached->width == width) return cached->layout;
+    Layout layout = computeLayout(width);
+    layouts_[nextLayout_] = CachedLayout{width, layout};
+    nextLayout_ = (nextLayout_ + 1) % layouts_.size();
+    return layout;
+}
+
+TextBlock::Layout TextBlock::computeLayout(double width) const {
     if (style_.maximumWidth > 0) width = std::min(width, style_.maximumWidth);
     Layout layout;
     const QFont unscaled = Painting::font(style_);

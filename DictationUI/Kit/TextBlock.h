@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QWidget>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -75,6 +76,8 @@ private:
     // The text wrapped at a width in the font shrunk to a scale, cut at the
     // line limit.
     Layout wrappedAt(double width, double scale) const;
+    Layout computeLayout(double width) const;
+    void forgetLayouts();
 
     QString text_;
     QString previous_;
@@ -85,6 +88,16 @@ private:
     ViewEnvironment environment_;
     Qt::Alignment alignment_ = Qt::AlignLeft;
     std::optional<QColor> color_;
+    // A layout asks for the same few widths many times over (size hints,
+    // heights for widths, baselines, painting); shaping the text each time
+    // made every relayout of a page cost as much as its first.
+    struct CachedLayout {
+        double width = 0;
+        Layout layout;
+    };
+    mutable std::array<std::optional<CachedLayout>, 4> layouts_;
+    mutable std::size_t nextLayout_ = 0;
+    mutable std::optional<double> idealWidth_;
 };
 
 } // namespace quillotte

@@ -1,16 +1,17 @@
 #include "ZudavavozIze/Home/HomePage.h"
 
+#include "DictationCore/Calendar/Calendar.h"
+#include "DictationCore/Calendar/DateFormat.h"
 #include "DictationCore/Concurrency/Executor.h"
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Hotkey/TriggerKeyName.h"
-#include "DictationCore/Calendar/Calendar.h"
-#include "DictationCore/Calendar/DateFormat.h"
 #include "DictationUI/Home/HomePageView.h"
 #include "DictationUI/Teach/TeachInvitationModel.h"
-#include "ZudavavozIze/Permissions/PermissionProbe.h"
 #include "ZudavavozIze/Home/HomeModel.h"
+#include "ZudavavozIze/Permissions/PermissionProbe.h"
 #include "ZudavavozIze/Session/DictationSessionCoordinator.h"
+#include "ZudavavozIze/Session/ViewCatchUp.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 #include <QPointer>
@@ -40,6 +41,11 @@ struct Controller : std::enable_shared_from_this<Controller> {
     Services services;
     QPointer<HomePageView> view;
     std::string lastInserted;
+    ViewCatchUp catchUp;
+    // Only the newest follow's observation draws; an older one that fires
+    // (the catch-up drew in between) is dropped.
+    std::uint64_t following = 0;
+    bool catchUpArmed = false;
 
     HomePageState state() const {
         HomePageState s;
@@ -68,22 +74,49 @@ struct Controller : std::enable_shared_from_this<Controller> {
         return s;
     }
 
-    // Draws the page from the state and draws it again after any change.
+    // Draws the page from the state and draws it again after any change;
+    // while the dictation's text is on its way, only once it is in.
     void follow() {
         std::weak_ptr<Controller> weak = weak_from_this();
         Executor* main = services.main;
-        const HomePageState now = trackObservation([this] { return state(); },
-                                                   [weak, main] {
-                                                       main->post([weak] {
-                                                           if (auto self = weak.lock()) self->follow();
-                                                       });
-                                                   });
+        const std::uint64_t number = ++following;
+        const std::optional<HomePageState> now = trackObservation(
+            [this]() -> std::optional<HomePageState> {
+                if (services.session && catchUp.holds(services.session->sessionState(), services.clock))
+                    return std::nullopt;
+                return state();
+            },
+            [weak, main, number] {
+                main->post([weak, number] {
+                    if (auto self = weak.lock(); self && self->following == number) self->follow();
+                });
+            });
+        if (!now) {
+            catchUpLater();
+            return;
+        }
         if (!view) return;
-        if (now.lastInsertedText != lastInserted) {
-            lastInserted = now.lastInsertedText;
+        if (now->lastInsertedText != lastInserted) {
+            lastInserted = now->lastInsertedText;
             reloadAfterDictation();
         }
-        view->setState(now);
+        view->setState(*now);
+    }
+
+    // A slow stage is shown all the same, `ViewCatchUp::longestHold` late.
+    void catchUpLater() {
+        const std::optional<Instant> due = catchUp.dueAt();
+        if (catchUpArmed || !due || !services.clock) return;
+        catchUpArmed = true;
+        spawnDetached(*services.main, drawWhenDue(weak_from_this(), services.clock, *due));
+    }
+    static Task<void> drawWhenDue(std::weak_ptr<Controller> weak, ContinuousClock* clock, Instant due) {
+        tl::expected<void, Cancelled> slept = co_await sleepUntil(*clock, due);
+        (void)slept;
+        auto self = weak.lock();
+        if (!self) co_return;
+        self->catchUpArmed = false;
+        self->follow();
     }
 
     void followWaveform() {

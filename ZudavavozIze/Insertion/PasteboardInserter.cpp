@@ -1,6 +1,7 @@
 #include "ZudavavozIze/Insertion/PasteboardInserter.h"
 
 #include "DictationCore/Concurrency/Hop.h"
+#include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Text/Graphemes.h"
 #include "ZudavavozIze/Insertion/HeldModifierWait.h"
 #include "ZudavavozIze/Insertion/InsertionChain.h"
@@ -11,6 +12,8 @@
 #include "ZudavavozIze/Insertion/UninterruptedSleep.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -19,6 +22,25 @@ namespace quillotte {
 using platform::NamedKey;
 using platform::Pasteboard;
 using platform::PasteboardItem;
+
+PasteboardInserter::PasteboardInserter(Services services, Duration restoreDelay, Duration settleTimeout,
+                                       InsertionStrategy strategy)
+    : s_(services), restoreDelay_(restoreDelay), settleTimeout_(settleTimeout), strategy_(strategy),
+      restores_(restoreStateOf(services.pasteboard)) {}
+
+std::shared_ptr<PasteboardInserter::RestoreState> PasteboardInserter::restoreStateOf(const Pasteboard& pasteboard) {
+    static std::mutex lock;
+    static std::map<const Pasteboard*, std::weak_ptr<RestoreState>> states;
+    std::lock_guard hold(lock);
+    std::erase_if(states, [](const auto& entry) { return entry.second.expired(); });
+    std::weak_ptr<RestoreState>& entry = states[&pasteboard];
+    std::shared_ptr<RestoreState> state = entry.lock();
+    if (!state) {
+        state = std::make_shared<RestoreState>();
+        entry = state;
+    }
+    return state;
+}
 
 Duration PasteboardInserter::restoreDelayFromSetting(std::int64_t ms) {
     return std::max(milliseconds(ms), minimumRestoreDelay);
@@ -98,7 +120,11 @@ Task<tl::expected<void, InsertionError>> PasteboardInserter::insert(std::string 
         PasteboardSnapshot snapshot;
         bool written = false;
     };
-    auto save = [pasteboard, &text] {
+    RestoreState* restores = restores_.get();
+    auto save = [pasteboard, &text, restores] {
+        // The clipboard the user had before the last paste comes back
+        // first, so that it is what this paste saves and puts back.
+        restoreNow(*restores, *pasteboard);
         Saved saved;
         saved.before = pasteboard->changeCount();
         saved.snapshot = snapshotPasteboard(*pasteboard);
@@ -161,6 +187,8 @@ Task<tl::expected<void, InsertionError>> PasteboardInserter::insert(std::string 
     auto watch = [pasteboard] { return Watch{pasteboard->changeCount(), pasteboard->fetchCount()}; };
     std::optional<Instant> fetchedAt;
     bool replaced = false;
+    // Until the target has asked for the text the paste has not happened;
+    // once it has, the text is in and the insertion is over.
     while (true) {
         const Instant now = s_.clock.now();
         const Watch w = co_await on(s_.main, watch);
@@ -170,18 +198,58 @@ Task<tl::expected<void, InsertionError>> PasteboardInserter::insert(std::string 
             replaced = true;
             break;
         }
-        if (!fetchedAt && w.fetches > fetchesBefore) fetchedAt = now;
-        if (fetchedAt && !(now < std::max(pressedAt + restoreDelay_, *fetchedAt + fetchGrace))) break;
-        if (!fetchedAt && !(now < pressedAt + std::max(restoreDelay_, fetchLimit))) break;
-        co_await sleepIgnoringCancellation(s_.clock, s_.work, milliseconds(10));
+        if (w.fetches > fetchesBefore) {
+            fetchedAt = now;
+            break;
+        }
+        if (!(now < pressedAt + std::max(restoreDelay_, fetchLimit))) break;
+        co_await sleepIgnoringCancellation(s_.clock, s_.work, milliseconds(1));
     }
-    co_await on(s_.main, restore);
-    if (!fetchedAt && !replaced) {
-        log_.error("no application fetched the pasted text, the paste did not happen");
-        co_return tl::unexpected(InsertionError::failed("pasteNotFetched"));
+    if (!fetchedAt) {
+        co_await on(s_.main, restore);
+        if (!replaced) {
+            log_.error("no application fetched the pasted text, the paste did not happen");
+            co_return tl::unexpected(InsertionError::failed("pasteNotFetched"));
+        }
+    } else {
+        // The target may still ask again for a moment: the user's clipboard
+        // comes back after that, on its own, and a paste that comes first
+        // puts it back at once.
+        const std::uint64_t number = ++restores_->number;
+        restores_->pending = PendingRestore{saved.snapshot, afterWrite, number};
+        spawnDetached(s_.work,
+                      finishRestore(restores_, pasteboard, &s_.main, &s_.work, &s_.clock,
+                                    std::max(pressedAt + restoreDelay_, *fetchedAt + fetchGrace), afterWrite, number));
     }
     log_.debug("inserted %{public}ld characters by paste", static_cast<long>(characterCount(text)));
     co_return tl::expected<void, InsertionError>{};
+}
+
+void PasteboardInserter::restoreNow(RestoreState& state, Pasteboard& pasteboard) {
+    if (!state.pending) return;
+    restorePasteboard(state.pending->snapshot, pasteboard, state.pending->afterWrite);
+    state.pending.reset();
+}
+
+Task<void> PasteboardInserter::finishRestore(std::weak_ptr<RestoreState> weak, Pasteboard* pasteboard, Executor* main,
+                                             Executor* work, ContinuousClock* clock, Instant restoreAt,
+                                             std::int64_t afterWrite, std::uint64_t number) {
+    auto mine = [weak, number] {
+        const std::shared_ptr<RestoreState> state = weak.lock();
+        return state && state->pending && state->pending->number == number;
+    };
+    while (true) {
+        auto look = [pasteboard, mine, afterWrite] { return mine() && pasteboard->changeCount() == afterWrite; };
+        const bool waiting = co_await on(*main, look);
+        // Put back already, or someone copied since: theirs stays.
+        if (!waiting || !(clock->now() < restoreAt)) break;
+        co_await sleepIgnoringCancellation(*clock, *work, milliseconds(10));
+    }
+    auto restore = [weak, pasteboard, number] {
+        const std::shared_ptr<RestoreState> state = weak.lock();
+        if (state && state->pending && state->pending->number == number) restoreNow(*state, *pasteboard);
+    };
+    co_await on(*main, restore);
 }
 
 Task<tl::expected<void, InsertionError>> PasteboardInserter::pastePrimary(std::string text) {

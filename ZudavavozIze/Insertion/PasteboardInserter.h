@@ -9,6 +9,10 @@
 #include "Platform/Pasteboard/Pasteboard.h"
 #include "Platform/Workspace/Workspace.h"
 #include "ZudavavozIze/Insertion/AccessibilityGate.h"
+#include "ZudavavozIze/Insertion/PasteboardSnapshot.h"
+
+#include <memory>
+#include <optional>
 
 #include <string_view>
 
@@ -20,12 +24,15 @@ namespace quillotte {
 // Ctrl+Shift+V, or Shift+Insert with the text as the PRIMARY selection where
 // that is its way), and put the user's clipboard back unless something else
 // changed it meanwhile.
-// The old content comes back only once the target has fetched ours (plus
-// `fetchGrace`, and never before `restoreDelay`), or after `fetchLimit`
-// without a fetch, when the paste counts as failed: a busy target that asks
-// late must not paste the user's old clipboard. The clipboard is touched on
-// `main`; the checks and the keys run on `work`. Waits ignore cancellation,
-// so a cancelled insertion still restores the clipboard.
+// The insertion ends as soon as the target has fetched the text: then it is
+// in. The old content comes back only after that (plus `fetchGrace`, and
+// never before `restoreDelay`), on its own, so that neither the history row
+// nor the next dictation waits for it; the next paste puts it back at once
+// before it saves the clipboard. After `fetchLimit` without a fetch the
+// paste counts as failed and the old content comes back then: a busy target
+// that asks late must not paste the user's old clipboard. The clipboard is
+// touched on `main`; the checks and the keys run on `work`. Waits ignore
+// cancellation, so a cancelled insertion still restores the clipboard.
 //
 // Ctrl+V with another modifier held is no paste: before the keys, modifiers
 // other than Control (and Shift in a terminal) must come up within
@@ -59,8 +66,8 @@ public:
     };
 
     PasteboardInserter(Services services, Duration restoreDelay = minimumRestoreDelay,
-                       Duration settleTimeout = milliseconds(500), InsertionStrategy strategy = InsertionStrategy::paste)
-        : s_(services), restoreDelay_(restoreDelay), settleTimeout_(settleTimeout), strategy_(strategy) {}
+                       Duration settleTimeout = milliseconds(500),
+                       InsertionStrategy strategy = InsertionStrategy::paste);
 
     // The restore delay of the stored setting: never below the minimum.
     static Duration restoreDelayFromSetting(std::int64_t milliseconds);
@@ -96,10 +103,33 @@ private:
     // not touched.
     Task<tl::expected<void, InsertionError>> pastePrimary(std::string text);
 
+    // The user's clipboard still to come back after a paste; main only.
+    struct PendingRestore {
+        PasteboardSnapshot snapshot;
+        std::int64_t afterWrite = 0;
+        std::uint64_t number = 0;
+    };
+    struct RestoreState {
+        std::optional<PendingRestore> pending;
+        std::uint64_t number = 0;
+    };
+    static void restoreNow(RestoreState& state, platform::Pasteboard& pasteboard);
+    // One for every inserter of the same clipboard (the session's and edit
+    // by voice's), so that each paste first puts back what the one before
+    // it saved.
+    static std::shared_ptr<RestoreState> restoreStateOf(const platform::Pasteboard& pasteboard);
+    // Waits on `work` until `restoreAt`, then puts the clipboard back on
+    // `main` unless it was put back already or someone copied since. Ends
+    // quietly when the inserter is gone.
+    static Task<void> finishRestore(std::weak_ptr<RestoreState> state, platform::Pasteboard* pasteboard, Executor* main,
+                                    Executor* work, ContinuousClock* clock, Instant restoreAt, std::int64_t afterWrite,
+                                    std::uint64_t number);
+
     Services s_;
     Duration restoreDelay_;
     Duration settleTimeout_;
     InsertionStrategy strategy_;
+    std::shared_ptr<RestoreState> restores_;
     platform::Logger log_{"PasteInserter"};
 };
 

@@ -2,10 +2,13 @@
 
 #include "DictationUI/Home/HomeHeroView.h"
 #include "DictationUI/Home/HomePageView.h"
+#include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/TeachInvitationModel.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Home/HomeModel.h"
+#include "ZudavavozIze/Session/ViewCatchUp.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
+#include "ZudavavozIze/tests/Session/SessionHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +117,50 @@ TEST_F(HomePageTest, TheInvitationOnePagePutUpShowsOnTheOtherToo) {
     scheduler.runUntilIdle();
     EXPECT_FALSE(first->state()->showsInvitation);
     EXPECT_FALSE(second->state()->showsInvitation) << "declined on one page, gone from both";
+}
+
+// The session's stages run on the main thread: the page, which follows the
+// session, draws nothing from the trigger's release until the text is in,
+// and catches up after; a slow stage is shown all the same, a moment late.
+TEST(HomePageFollowingTheSession, NothingIsDrawnWhileTheTextIsOnItsWay) {
+    ensureApplication();
+    SessionHarness h(/*ruleBasedCleanup=*/true);
+    AppSettings settings{SettingsStore::inMemory()};
+    HomePage::Services services;
+    services.model = std::make_shared<HomeModel>(nullptr, DailyGoal::dictations(3));
+    services.settings = &settings;
+    services.session = h.coordinator;
+    services.main = &h.scheduler.main();
+    services.clock = &h.scheduler.continuousClock();
+    services.now = [] { return Date::fromUnixSeconds(1773316800); };
+    std::unique_ptr<QWidget> page(HomePage::make(services));
+    h.scheduler.runUntilIdle();
+    auto* view = dynamic_cast<HomePageView*>(page.get());
+    ASSERT_TRUE(view);
+
+    std::vector<int> drawnAtInsert;
+    h.paste->onInsert = [&](const std::string&) { drawnAtInsert.push_back(view->rebuildCount()); };
+    h.speech->result.text = "the meeting is on tuesday";
+    h.hold();
+    ASSERT_TRUE(h.state().is<SessionState::Listening>());
+    const int drawnAtKeyUp = view->rebuildCount();
+    h.release();
+    ASSERT_TRUE(h.state().is<SessionState::Done>()) << caseName(h.state());
+    EXPECT_EQ(drawnAtInsert, std::vector<int>{drawnAtKeyUp});
+    EXPECT_GT(view->rebuildCount(), drawnAtKeyUp);
+
+    // An engine that takes its time: the page shows that it writes.
+    h.wait(seconds(5));
+    h.speech->finishDelay = seconds(2);
+    h.hold();
+    h.release();
+    ASSERT_TRUE(h.state().is<SessionState::Transcribing>()) << caseName(h.state());
+    const int drawnAfterKeyUp = view->rebuildCount();
+    h.wait(ViewCatchUp::longestHold + milliseconds(10));
+    EXPECT_GT(view->rebuildCount(), drawnAfterKeyUp);
+    const auto* title = view->hero()->findChild<TextBlock*>("homeTitle");
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->text().startsWith("Writing it down")) << title->text().toStdString();
 }
 
 } // namespace

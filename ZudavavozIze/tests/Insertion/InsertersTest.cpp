@@ -218,13 +218,35 @@ TEST_F(InsertersTest, TypingRefusals) {
 
 // --- Paste ------------------------------------------------------------------
 
-TEST_F(InsertersTest, PastePressesControlVAndRestoresTheClipboard) {
+// The insertion is over once the target has fetched the text; the user's
+// clipboard comes back after the restore delay without holding it.
+TEST_F(InsertersTest, PasteEndsAtTheFetchAndTheClipboardComesBackAfterTheDelay) {
     pasteboard.copyFromElsewhere({textItem("the user's own")});
     auto inserter = pasteInserter();
     EXPECT_EQ(run(inserter.availability()), InsertionAvailability::available());
+    const Instant began = scheduler.continuousClock().now();
     EXPECT_TRUE(run(inserter.insert("dictated")));
+    EXPECT_LE(scheduler.continuousClock().now() - began, milliseconds(5));
     const auto v = *keys.keyCodeForCharacter("v");
     EXPECT_EQ(keys.events(), (std::vector<platform::FakeKeyPoster::Event>{{37, true}, {v, true}, {v, false}, {37, false}}));
+    EXPECT_EQ(pasteboard.string(), "dictated");
+    scheduler.advance(milliseconds(480));
+    EXPECT_EQ(pasteboard.string(), "dictated");
+    scheduler.advance(milliseconds(40));
+    EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("the user's own")});
+}
+
+// A paste that comes before the last one's clipboard is back puts it back
+// first, so the user's own is what comes back in the end, also when the
+// other paste is edit by voice's (an inserter of its own).
+TEST_F(InsertersTest, APasteBeforeTheRestorePutsTheUsersClipboardBackFirst) {
+    pasteboard.copyFromElsewhere({textItem("the user's own")});
+    auto session = pasteInserter();
+    auto editByVoice = pasteInserter();
+    EXPECT_TRUE(run(session.insert("one")));
+    EXPECT_TRUE(run(editByVoice.insert("two")));
+    EXPECT_EQ(pasteboard.string(), "two");
+    scheduler.advance(seconds(1));
     EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("the user's own")});
 }
 
@@ -299,6 +321,7 @@ TEST_F(InsertersTest, PasteGoesAheadOnlyWithoutForeignModifiers) {
         fixture.keys.holdModifiers(row.held);
         auto inserter = fixture.pasteInserter();
         const Result result = fixture.run(inserter.insert("dictated"));
+        fixture.scheduler.advance(seconds(1));
         if (row.pastes) {
             EXPECT_TRUE(result);
         } else {
@@ -408,16 +431,16 @@ TEST_F(InsertersTest, PasteRefusals) {
     EXPECT_EQ(PasteboardInserter::restoreDelayFromSetting(800), milliseconds(800));
 }
 
-TEST_F(InsertersTest, ACancelledPasteStillWaitsAndRestores) {
+TEST_F(InsertersTest, ACancelledPasteStillPastesAndRestores) {
     auto inserter = pasteInserter();
     auto handle = spawn(scheduler.main(), inserter.insert("dictated"));
     scheduler.runUntilIdle();
     handle.cancel();
     scheduler.advance(milliseconds(100));
-    EXPECT_FALSE(handle.isFinished());
+    ASSERT_TRUE(handle.isFinished());
+    EXPECT_TRUE(*handle.finishedValue());
     EXPECT_EQ(pasteboard.string(), "dictated");
     scheduler.advance(milliseconds(500));
-    ASSERT_TRUE(handle.isFinished());
     EXPECT_TRUE(pasteboard.contents().empty()); // empty before, empty again
 }
 

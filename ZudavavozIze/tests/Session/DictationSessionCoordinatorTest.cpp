@@ -1,6 +1,11 @@
 #include "DictationData/Model/ModelError.h"
+#include "Platform/Accessibility/FakeTextFieldAccess.h"
+#include "Platform/Input/FakeKeyPoster.h"
+#include "Platform/Input/FakeKeyboard.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
+#include "Platform/Workspace/FakeWorkspace.h"
 #include "ZudavavozIze/Insertion/CopyOnlyInserter.h"
+#include "ZudavavozIze/Insertion/PasteboardInserter.h"
 #include "ZudavavozIze/tests/Session/SessionHarness.h"
 
 #include <gmock/gmock.h>
@@ -426,6 +431,35 @@ TEST(SessionInsertion, AFailedInsertionFallsBackToThePasteboard) {
     EXPECT_EQ(h.coordinator->previousDictation().record->method, InsertionStrategy::copyOnly);
     ASSERT_EQ(h.sounds->playedAtVolume.size(), 1u);
     EXPECT_FLOAT_EQ(h.sounds->playedAtVolume[0].second, 0.6f);
+}
+
+// The history row is written once the target has taken the pasted text,
+// not after the user's clipboard has come back half a second later.
+TEST(SessionInsertion, TheClipboardComingBackDoesNotHoldTheHistoryRow) {
+    platform::FakePasteboard clipboard;
+    platform::FakeKeyPoster keys;
+    platform::FakeKeyboard keyboard;
+    platform::FakeTextFieldAccess accessibility;
+    platform::FakeWorkspace workspace;
+    platform::PasteboardItem own;
+    own.set(std::string(platform::Pasteboard::plainTextType), "the user's own");
+    clipboard.copyFromElsewhere({own});
+    keys.onPost([&](const platform::FakeKeyPoster::Event& e) {
+        if (e.keyCode == *keys.keyCodeForCharacter("v") && e.down) clipboard.fetchFromElsewhere();
+    });
+    SessionHarness h(false, nullptr, nullptr, nullptr, {}, [&](ManualScheduler& scheduler) {
+        return std::make_shared<PasteboardInserter>(
+            PasteboardInserter::Services{clipboard, keys, workspace, AccessibilityGate(accessibility, keyboard),
+                                         scheduler.main(), scheduler.pool(), scheduler.continuousClock()});
+    });
+    h.hold();
+    h.release();
+    h.wait(milliseconds(10));
+    ASSERT_TRUE(h.state().is<SessionState::Done>()) << caseName(h.state());
+    EXPECT_EQ(h.history->drafts.size(), 1u);
+    EXPECT_EQ(clipboard.string(), "Cleaned: hello there this is a test.");
+    h.wait(seconds(1));
+    EXPECT_EQ(clipboard.contents(), std::vector<platform::PasteboardItem>{own});
 }
 
 // A dictation into a password field is not typed; it goes to the clipboard

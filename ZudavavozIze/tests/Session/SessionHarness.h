@@ -42,7 +42,9 @@ struct SessionHarness {
                             std::shared_ptr<const KnownWordTest> knownWords = nullptr,
                             std::shared_ptr<HistoryWriting> historyWriter = nullptr,
                             // The clipboard's inserter in place of `copy`.
-                            std::function<std::shared_ptr<TextInserter>(ManualScheduler&)> makeCopier = {}) {
+                            std::function<std::shared_ptr<TextInserter>(ManualScheduler&)> makeCopier = {},
+                            // The clipboard's paste in place of `paste`.
+                            std::function<std::shared_ptr<TextInserter>(ManualScheduler&)> makePaster = {}) {
         settings.showsWordsWhileSpeaking = true;
         DictationSessionCoordinator::Dependencies d;
         d.main = &scheduler.main();
@@ -58,7 +60,7 @@ struct SessionHarness {
             d.cleanupEngine = cleanup;
         }
         d.capture = capture;
-        d.inserters = {paste, typed, makeCopier ? makeCopier(scheduler) : copy};
+        d.inserters = {makePaster ? makePaster(scheduler) : paste, typed, makeCopier ? makeCopier(scheduler) : copy};
         d.history = historyWriter ? std::move(historyWriter) : history;
         d.personalization = personalization;
         d.pill = pill;

@@ -106,6 +106,8 @@ public:
     TranscriptResult result{"hello there this is a test", seconds(2), 0.01};
     std::optional<SpeechEngineError> finishError;
     Hang finishHang = Hang::no;
+    // How long the final decode takes.
+    Duration finishDelay{};
     std::optional<SpeechEngineError> prepareError;
     SpeechModelPreparationKind planKind = SpeechModelPreparationKind::warm;
     int cancelCount = 0;
@@ -134,6 +136,7 @@ public:
             (void)co_await sleep(clock_, seconds(3600));
             co_return tl::unexpected(SpeechEngineError::cancelled());
         }
+        if (finishDelay > Duration{}) (void)co_await sleep(clock_, finishDelay);
         if (finishError) co_return tl::unexpected(*finishError);
         co_return result;
     }

@@ -229,7 +229,9 @@ TEST_F(InsertionDesktopTest, TheClipboardHoldsItsOldContentAgainAfterAPaste) {
     const InsertionChain chain = chainStartingWith(S::paste);
     EXPECT_EQ(run(chain.insert(unicodeLine, InsertionTarget{})), InsertionOutcome::inserted(S::paste));
     EXPECT_TRUE(fieldShows(unicodeLine + "|"));
-    EXPECT_EQ(pasteboard->string(), "the user's own clipboard");
+    // It comes back after the restore delay, once the insertion is over.
+    EXPECT_TRUE(pumpUntil([&] { return pasteboard->string() == "the user's own clipboard"; }, std::chrono::seconds(5)))
+        << pasteboard->string().value_or("<nothing>");
     EXPECT_EQ(clipboardSeenByAnotherProcess(), "the user's own clipboard");
 }
 

@@ -42,7 +42,14 @@ std::vector<std::string> childEnvironment(const std::map<std::string, std::optio
     return out;
 }
 
+fs::path& otherProgram() {
+    static fs::path program;
+    return program;
+}
+
 } // namespace
+
+void AppProcess::useProgram(fs::path program) { otherProgram() = std::move(program); }
 
 std::unique_ptr<AppProcess> AppProcess::start(Options options) { return start(std::move(options), "/dev/null"); }
 
@@ -73,7 +80,7 @@ std::unique_ptr<AppProcess> AppProcess::start(Options options, const fs::path& s
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, standardOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
-    std::string program = QUILLOTTE_PROGRAM;
+    std::string program = otherProgram().empty() ? std::string(QUILLOTTE_PROGRAM) : otherProgram().string();
     std::vector<std::string> arguments = options.arguments;
     std::vector<char*> argv{program.data()};
     for (auto& argument : arguments) argv.push_back(argument.data());

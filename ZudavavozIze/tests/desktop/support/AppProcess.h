@@ -30,6 +30,10 @@ public:
         bool setupCompleted = true;
     };
 
+    // Starts another build of the program from now on (a benchmark's
+    // "before"); this build's when empty.
+    static void useProgram(std::filesystem::path program);
+
     // Fails the calling test (and returns null) when it cannot be started.
     static std::unique_ptr<AppProcess> start(Options options);
     // The same, with standard output written to `standardOutput`.
