@@ -49,6 +49,7 @@ void TextBlock::setText(const QString& text, Change change) {
         if (roll_) roll_->set(1);
     }
     text_ = text;
+    forgetLayouts();
     setAccessibleName(text);
     updateGeometry();
     update();
@@ -68,6 +69,7 @@ void TextBlock::seekChangeForTesting(double seconds) {
 
 void TextBlock::setStyle(const TextStyle& style) {
     style_ = style;
+    forgetLayouts();
     updateGeometry();
     update();
 }
@@ -87,17 +89,34 @@ void TextBlock::setColor(std::optional<QColor> color) {
     update();
 }
 
+void TextBlock::forgetLayouts() {
+    layouts_.clear();
+    idealWidth_.reset();
+}
+
 double TextBlock::idealWidth() const {
+    if (idealWidth_) return *idealWidth_;
     const QFontMetricsF metrics(Painting::font(style_));
     double widest = 0;
     for (const QString& paragraph : text_.split(QLatin1Char('\n')))
         widest = std::max(widest, metrics.horizontalAdvance(paragraph));
     if (style_.maximumWidth > 0) widest = std::min(widest, style_.maximumWidth);
-    return std::ceil(widest);
+    idealWidth_ = std::ceil(widest);
+    return *idealWidth_;
 }
 
 TextBlock::Layout TextBlock::layoutFor(double width) const {
     if (style_.maximumWidth > 0) width = std::min(width, style_.maximumWidth);
+    for (const auto& [measured, layout] : layouts_)
+        if (measured == width) return layout;
+    // A handful of widths covers what a layout tries before it settles.
+    constexpr std::size_t kept = 8;
+    if (layouts_.size() == kept) layouts_.erase(layouts_.begin());
+    layouts_.emplace_back(width, measure(width));
+    return layouts_.back().second;
+}
+
+TextBlock::Layout TextBlock::measure(double width) const {
     Layout layout;
     const QFont unscaled = Painting::font(style_);
     if (style_.lineLimit == 1) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -72,8 +73,18 @@ protected:
 private:
     void paintRoll(QPainter& painter, const Layout& layout, double place);
 
+    Layout measure(double width) const;
+    void forgetLayouts();
+
     QString text_;
     QString previous_;
+    // Layouts and the one-line width already measured for the text and
+    // style as they are: a page's layout asks each block for its height
+    // many times over (every row and stack measures its children for each
+    // width it tries), and shaping the text again each time made a rebuilt
+    // page cost a quarter of a second.
+    mutable std::vector<std::pair<double, Layout>> layouts_;
+    mutable std::optional<double> idealWidth_;
     // Made on the first roll.
     AnimatedValue* roll_ = nullptr;
     bool rollReduced_ = false;
