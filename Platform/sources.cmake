@@ -197,6 +197,7 @@ set(Platform_DESKTOP_SUPPORT
 
 set(Platform_DESKTOP_TESTS
   tests/desktop/Accessibility/AtspiTextFieldAccessTest.cpp
+  tests/desktop/Accessibility/AtspiThreadDesktopTest.cpp
   tests/desktop/Accessibility/GSettingsDisplayAccessibilityDesktopTest.cpp
   tests/desktop/Audio/PulseAudioCaptureDesktopTest.cpp
   tests/desktop/Audio/PulseHungServerDesktopTest.cpp

@@ -63,7 +63,9 @@ GeneratedCoreAIModel::Shape benchShape() {
 struct Fixture {
     std::filesystem::path folder;
     Fixture() {
-        folder = std::filesystem::temp_directory_path() / ("quillotte-coreai-bench-" + std::to_string(getpid()));
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillotte-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        folder = pattern;
         GeneratedCoreAIModel::writePair(folder / "pair", benchShape(), {});
         std::ofstream(folder / "WhisperVocabulary.json") << GeneratedCoreAIModel::vocabularyJson({});
     }

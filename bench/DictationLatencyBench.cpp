@@ -46,6 +46,24 @@
 
 namespace {
 
+// A folder of this run's own, removed when the program ends.
+const std::filesystem::path& runFolder() {
+    struct Folder {
+        std::filesystem::path path;
+        Folder() {
+            std::string pattern = (std::filesystem::temp_directory_path() / "quillotte-bench-XXXXXX").string();
+            if (!mkdtemp(pattern.data())) std::abort();
+            path = pattern;
+        }
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
+}
+
 using namespace quillotte;
 namespace fs = std::filesystem;
 
@@ -138,7 +156,9 @@ void DictationLatency(benchmark::State& state) {
         return;
     }
     const fs::path raw = "/usr/share/pocketsphinx/test/data/goforward.raw";
-    const fs::path wav = fs::temp_directory_path() / ("quillotte-latency-" + std::to_string(getpid()) + ".wav");
+    const fs::path wav = runFolder() / "goforward.wav";
+    // The program's settings, store and caches go there too.
+    setenv("QUILLOTTE_HOME", (runFolder() / "home").c_str(), 1);
     const std::string convert =
         "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " + raw.string() + " " + wav.string() + " pad 0 0.5";
     if (!fs::exists(raw) || std::system(convert.c_str()) != 0) {
@@ -278,7 +298,6 @@ void DictationLatency(benchmark::State& state) {
     state.counters["process_cores_busy"] =
         (cpuSeconds() - cpuBefore) /
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
-    fs::remove(wav);
 }
 BENCHMARK(DictationLatency)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -91,6 +91,13 @@ struct Year {
     std::shared_ptr<ModelContainer> container;
     std::unique_ptr<HistoryStore> store;
     double indexFillSeconds = 0;
+    // Every row written, oldest first, with its folded current text: what
+    // the searches are checked against.
+    struct Written {
+        Uuid identifier;
+        std::string folded;
+    };
+    std::vector<Written> written;
 
     Year() {
         container = *DictationStore::makeContainer(StoreConfiguration::local(), folder);
@@ -101,19 +108,23 @@ struct Year {
         auto context = *ModelContext::make(container);
         for (std::int64_t i = 0; i < dictationCount; ++i) {
             const Date at = start.advanced(double(i) * 315.36); // a year over 100,000
-            auto row = std::make_shared<Dictation>(Uuid::random(), at, DayKey::make(at, berlin, calendar).isoString(),
+            const Uuid identifier = Uuid::random();
+            auto row = std::make_shared<Dictation>(identifier, at, DayKey::make(at, berlin, calendar).isoString(),
                                                    berlin.identifier());
             std::string text = corpus.sentence();
             if (i % 10'000 == 5) text += " Hrafnkelsdottir"; // ten dictations in the year
             if (i < 3) text += " zquid";                     // only the three oldest
+            if (i == 3) text += " jx";                       // ends the fourth oldest only
             row->set(Dictation::rawTranscript, text);
             row->set(Dictation::cleanedText, text);
             row->set(Dictation::insertedText, text);
-            if (i % (dictationCount / corrected) == 0) {
+            const bool fixed = i % (dictationCount / corrected) == 0;
+            if (fixed) {
                 row->set(Dictation::finalText, text + " thanks");
                 row->set(Dictation::finalTextUpdatedAt, std::optional<Date>(at.advanced(30)));
                 row->set(Dictation::wordsCorrectedCount, std::int64_t{1});
             }
+            written.push_back({identifier, WordTokenizer::foldedWords(fixed ? text + " thanks" : text)});
             row->set(Dictation::targetBundleIdentifier, std::string("org.kde.kate"));
             row->set(Dictation::speechEngineIdentifier, std::string("apple.speech-transcriber"));
             row->set(Dictation::insertedWordCount, std::int64_t(std::count(text.begin(), text.end(), ' ') + 1));
@@ -143,25 +154,33 @@ Year& year() {
     return y;
 }
 
-// Why the rows a search gave are not the answer to `query`: a row whose
-// folded current text does not hold the folded query, or rows out of the
-// newest-first order. Nothing when they are.
-std::optional<std::string> wrongRows(const std::vector<DictationRecord>& records, const char* query) {
+// The newest `limit` rows whose folded current text holds the folded
+// query, newest first: the answer a search must give.
+std::vector<Uuid> newestMatches(const Year& y, const char* query, std::size_t limit) {
     const std::string folded = WordTokenizer::foldedWords(query);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (WordTokenizer::foldedWords(records[i].currentText()).find(folded) == std::string::npos)
-            return "row " + std::to_string(i) + " does not hold the query: " + records[i].currentText();
-        if (i > 0 && records[i].createdAt > records[i - 1].createdAt)
-            return "row " + std::to_string(i) + " is newer than the row before it";
-    }
+    std::vector<Uuid> newest;
+    for (auto row = y.written.rbegin(); row != y.written.rend() && newest.size() < limit; ++row)
+        if (row->folded.find(folded) != std::string::npos) newest.push_back(row->identifier);
+    return newest;
+}
+
+// Why the rows a search gave are not `answer`; nothing when they are.
+std::optional<std::string> wrongRows(const std::vector<DictationRecord>& records, const std::vector<Uuid>& answer) {
+    if (records.size() != answer.size())
+        return std::to_string(records.size()) + " rows, where the year holds " + std::to_string(answer.size());
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (records[i].identifier != answer[i])
+            return "row " + std::to_string(i) + " is not match " + std::to_string(i + 1) +
+                   " from the newest: " + records[i].currentText();
     return std::nullopt;
 }
 
 // Each search is checked against what the year holds: the common queries
-// fill the page of 200, the rare ones find exactly their rows, and every row
-// holds the query, newest first.
+// fill the page of 200, the rare ones find exactly their rows, and the rows
+// are the newest that hold the query, newest first.
 void Search(benchmark::State& state, const char* query, std::size_t expected) {
     Year& y = year();
+    const std::vector<Uuid> answer = newestMatches(y, query, 200);
     std::size_t found = 0;
     for (auto _ : state) {
         auto records = await(y.scheduler, y.store->filteredRecords(query, 200));
@@ -173,7 +192,7 @@ void Search(benchmark::State& state, const char* query, std::size_t expected) {
                                     .c_str());
             return;
         }
-        if (const auto wrong = wrongRows(*records, query)) {
+        if (const auto wrong = wrongRows(*records, answer)) {
             state.SkipWithError(("\"" + std::string(query) + "\": " + *wrong).c_str());
             return;
         }
@@ -183,8 +202,8 @@ void Search(benchmark::State& state, const char* query, std::size_t expected) {
 }
 // A word in one dictation in five, a phrase in one in twenty-five, names in
 // one in a hundred, a name in ten dictations of the year, a word that never
-// occurs, a query too short for the index that nothing holds, and one that
-// only the oldest dictations hold (the slowest: every row is read in order).
+// occurs, a query too short for a trigram that nothing holds, one that only
+// the oldest dictations hold and one that only ends an old dictation.
 BENCHMARK_CAPTURE(Search, commonWord, "meeting", 200)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Search, phrase, "send the", 200)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Search, name, "vantablack", 200)->Unit(benchmark::kMillisecond);
@@ -193,6 +212,7 @@ BENCHMARK_CAPTURE(Search, rareName, "hrafnkelsdottir", 10)->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(Search, absentWord, "xylophone", 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Search, twoLetters, "qz", 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Search, twoLettersOnlyInTheOldest, "zq", 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, twoLettersEndingAnOldText, "jx", 1)->Unit(benchmark::kMillisecond);
 
 // The statistics the insights and the home panel read.
 void RecentDictationStats(benchmark::State& state) {
@@ -245,6 +265,7 @@ void RecordAndRollUp(benchmark::State& state) {
         draft.timeZone = *TimeZone::named("Europe/Berlin");
         draft.insertedText = corpus.sentence();
         draft.holdDuration = seconds(9);
+        y.written.push_back({draft.identifier, WordTokenizer::foldedWords(draft.insertedText)});
         if (!await(y.scheduler, y.store->recordDictation(draft))) std::abort();
         if (!await(y.scheduler, y.store->rebuildDailyRollups("Mac", draft.createdAt))) std::abort();
     }

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,6 +39,24 @@ extern char** environ;
 using namespace quillotte;
 
 namespace {
+
+// A folder of this run's own, removed when the program ends.
+const std::filesystem::path& runFolder() {
+    struct Folder {
+        std::filesystem::path path;
+        Folder() {
+            std::string pattern = (std::filesystem::temp_directory_path() / "quillotte-bench-XXXXXX").string();
+            if (!mkdtemp(pattern.data())) std::abort();
+            path = pattern;
+        }
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
+}
 
 const std::filesystem::path kData = "/usr/share/pocketsphinx/test/data";
 
@@ -140,7 +159,7 @@ void WholeProcess(benchmark::State& state) {
         return;
     }
     const std::filesystem::path model = platform::PocketsphinxRecognitionSystem::defaultModelFolder();
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / "quillotte-bench-speech.out";
+    const std::filesystem::path out = runFolder() / "transcript.out";
     using Clock = std::chrono::steady_clock;
     std::vector<double> oursTotals, toolTotals;
     int sameWords = 0;
@@ -193,7 +212,6 @@ void WholeProcess(benchmark::State& state) {
         toolTotals.push_back(tool);
         state.SetIterationTime(ours);
     }
-    std::filesystem::remove(out);
     state.counters["ours_ms"] = median(oursTotals) * 1e3;
     state.counters["tool_ms"] = median(toolTotals) * 1e3;
     state.counters["ratio"] = median(oursTotals) / median(toolTotals);

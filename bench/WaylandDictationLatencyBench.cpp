@@ -49,6 +49,24 @@
 
 namespace {
 
+// A folder of this run's own, removed when the program ends.
+const std::filesystem::path& runFolder() {
+    struct Folder {
+        std::filesystem::path path;
+        Folder() {
+            std::string pattern = (std::filesystem::temp_directory_path() / "quillotte-bench-XXXXXX").string();
+            if (!mkdtemp(pattern.data())) std::abort();
+            path = pattern;
+        }
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
+}
+
 using namespace quillotte;
 namespace fs = std::filesystem;
 
@@ -112,7 +130,9 @@ private:
             return rig;
         }
         const fs::path raw = "/usr/share/pocketsphinx/test/data/goforward.raw";
-        rig->wav = fs::temp_directory_path() / ("quillotte-wayland-latency-" + std::to_string(getpid()) + ".wav");
+        rig->wav = runFolder() / "goforward.wav";
+        // The program's settings, store and caches go there too.
+        setenv("QUILLOTTE_HOME", (runFolder() / "home").c_str(), 1);
         const std::string convert = "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " + raw.string() + " " +
                                     rig->wav.string() + " pad 0 0.5";
         if (!fs::exists(raw) || std::system(convert.c_str()) != 0) {

@@ -37,6 +37,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -52,12 +54,27 @@ namespace {
 constexpr int kThreads = 4;
 constexpr double kAudioSeconds = 10.0;
 
-const fs::path& workFolder() {
-    static const fs::path folder = fs::temp_directory_path() / "quillotte-bench-whisper";
-    return folder;
+// A folder of this run's own, removed when the program ends.
+const fs::path& runFolder() {
+    struct Folder {
+        fs::path path;
+        Folder() {
+            std::string pattern = (fs::temp_directory_path() / "quillotte-bench-XXXXXX").string();
+            if (!mkdtemp(pattern.data())) std::abort();
+            path = pattern;
+        }
+        ~Folder() {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
-// The model folder of a shape, generated once per machine.
+const fs::path& workFolder() { return runFolder(); }
+
+// The model folder of a shape, generated once per run.
 fs::path modelFolder(const std::string& name, const quillotte::testing::WhisperModelShape& shape) {
     const fs::path folder = workFolder() / name;
     if (!fs::exists(folder / "ggml-model.bin")) {

@@ -59,9 +59,36 @@ CREATE VIRTUAL TABLE "HistorySearch" USING fts5("folded", content = 'HistorySear
   tokenize = 'trigram case_sensitive 1');
 DROP TABLE IF EXISTS "HistorySearchPieces";
 CREATE TABLE "HistorySearchPieces" ("piece" TEXT PRIMARY KEY, "rows" INTEGER NOT NULL) WITHOUT ROWID;
+DROP TABLE IF EXISTS "HistorySearchLayout";
+CREATE TABLE "HistorySearchLayout" ("version" INTEGER NOT NULL);
+INSERT INTO "HistorySearchLayout" ("version") VALUES (2);
 DELETE FROM "HistorySearchPending";
 INSERT INTO "HistorySearchPending" ("key") SELECT "_pk" FROM "Dictation";
 )sql";
+
+// The layout of the index this build writes: each folded text is stored
+// with two spaces after it, so that every character of it begins a trigram
+// and a query of one or two characters finds its texts through the
+// trigrams that begin with it.
+constexpr std::int64_t indexLayout = 2;
+constexpr std::string_view textEnd = "  ";
+
+std::string indexedText(std::string folded) { return folded.append(textEnd); }
+
+std::string_view withoutTextEnd(std::string_view stored) {
+    if (stored.ends_with(textEnd)) stored.remove_suffix(textEnd.size());
+    return stored;
+}
+
+// The text as one phrase of the index's query language.
+std::string phrase(std::string_view text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted += '"';
+}
 
 ModelError failure(ModelError::Kind kind, const SqliteError& error, std::string_view what) {
     return ModelError::sqlite(kind, error, what);
@@ -76,6 +103,11 @@ std::string dictationColumns() {
 
 // The rows a search reads in order before it may ask the index.
 constexpr std::int64_t scannedRows = 4000;
+// A query that will likely fill its page within this many more rows read
+// in order (judged by how often it matched so far) reads them; reading a
+// row costs about what the index takes to hand over a match, so a rarer
+// one asks the index.
+constexpr std::int64_t orderedRows = 8000;
 
 // The trigram index needs three characters (Unicode scalars) to look up.
 bool hasTrigram(std::string_view text) {
@@ -105,18 +137,6 @@ void countPieces(std::string_view text, std::int64_t by, std::unordered_map<std:
     for (std::string_view piece : seen) counts[std::string(piece)] += by;
 }
 
-// The text as a GLOB pattern that matches it literally.
-std::string globLiteral(std::string_view text) {
-    std::string pattern;
-    for (char c : text) {
-        if (c == '*' || c == '?' || c == '[')
-            pattern += '[', pattern += c, pattern += ']';
-        else
-            pattern += c;
-    }
-    return pattern;
-}
-
 } // namespace
 
 HistorySql::~HistorySql() = default;
@@ -142,6 +162,9 @@ tl::expected<std::unique_ptr<HistorySql>, ModelError> HistorySql::open(const Mod
 tl::expected<void, SqliteError> HistorySql::setUp() {
     // The index only follows the rows; losing it to a crash costs a refill.
     if (auto done = db_.execute("PRAGMA synchronous = NORMAL"); !done) return done;
+    // A search reads the newest texts and the index's pages for its
+    // trigrams; kept in memory, the next keystroke's search finds them there.
+    if (auto done = db_.execute("PRAGMA cache_size = -16384"); !done) return done;
     auto transaction = GatedTransaction::begin(gate_, db_);
     if (!transaction) return tl::unexpected(transaction.error());
     // A store without the index (or with one of another layout) gets it
@@ -153,8 +176,16 @@ tl::expected<void, SqliteError> HistorySql::setUp() {
     auto pieces = db_.queryInteger(
         "SELECT count(*) FROM \"sqlite_schema\" WHERE \"type\" = 'table' AND \"name\" = 'HistorySearchPieces'");
     if (!pieces) return tl::unexpected(pieces.error());
-    // A store from before the piece counts gets its index made anew (once).
-    bool rebuild = *existing == 0 || *pieces == 0;
+    auto layout = db_.queryInteger(
+        "SELECT count(*) FROM \"sqlite_schema\" WHERE \"type\" = 'table' AND \"name\" = 'HistorySearchLayout'");
+    if (!layout) return tl::unexpected(layout.error());
+    if (*layout != 0) {
+        layout = db_.queryInteger("SELECT coalesce(max(\"version\"), 0) FROM \"HistorySearchLayout\"");
+        if (!layout) return tl::unexpected(layout.error());
+    }
+    // A store from before the piece counts, or whose index has another
+    // layout, gets its index made anew (once).
+    bool rebuild = *existing == 0 || *pieces == 0 || *layout != indexLayout;
     if (!rebuild) {
         // An index that lost rows without a trace (a store rewritten by
         // another build, say) is made again rather than trusted.
@@ -166,7 +197,11 @@ tl::expected<void, SqliteError> HistorySql::setUp() {
     }
     if (rebuild)
         if (auto made = db_.execute(indexStatements); !made) return made;
-    return transaction->commit();
+    if (auto committed = transaction->commit(); !committed) return committed;
+    // The index's trigrams in order, for queries too short to be one; of
+    // this connection only, so the store's own schema stays as it is.
+    return db_.execute("CREATE VIRTUAL TABLE IF NOT EXISTS temp.\"HistorySearchTerms\" USING "
+                       "fts5vocab(main, 'HistorySearch', 'row')");
 }
 
 tl::expected<SqliteStatement*, SqliteError> HistorySql::statement(const std::string& sql) {
@@ -201,7 +236,7 @@ tl::expected<void, SqliteError> HistorySql::fold(std::int64_t key, bool exists, 
     if (*found) {
         const std::string folded = (*old)->columnText(0);
         (*old)->reset();
-        countPieces(folded, -1, pieces);
+        countPieces(withoutTextEnd(folded), -1, pieces);
         auto forget = statement("INSERT INTO \"HistorySearch\" (\"HistorySearch\", \"rowid\", \"folded\") "
                                 "VALUES ('delete', ?, ?)");
         if (!forget) return tl::unexpected(forget.error());
@@ -215,7 +250,8 @@ tl::expected<void, SqliteError> HistorySql::fold(std::int64_t key, bool exists, 
     }
     (*old)->reset();
     if (!exists) return {};
-    const std::string folded = WordTokenizer::foldedWords(currentText(insertedText, finalText, corrected));
+    const std::string words = WordTokenizer::foldedWords(currentText(insertedText, finalText, corrected));
+    const std::string folded = indexedText(words);
     auto text = statement("INSERT INTO \"HistorySearchText\" (\"createdAt\", \"key\", \"folded\") VALUES (?, ?, ?)");
     if (!text) return tl::unexpected(text.error());
     (*text)->bind(0, createdAt);
@@ -227,7 +263,7 @@ tl::expected<void, SqliteError> HistorySql::fold(std::int64_t key, bool exists, 
     (*index)->bind(0, key);
     (*index)->bind(1, folded);
     if (auto done = (*index)->run(); !done) return done;
-    countPieces(folded, 1, pieces);
+    countPieces(words, 1, pieces);
     return {};
 }
 
@@ -373,10 +409,11 @@ tl::expected<std::vector<DictationRecord>, ModelError> HistorySql::search(const 
     (*scan)->reset();
     if (static_cast<std::int64_t>(matches.size()) >= limit || reachedEnd || !lastScanned) {
         // Done: the first rows held enough, or were all there is.
-    } else if (!indexed || static_cast<std::int64_t>(matches.size()) * 100 >= scanned) {
-        // A query that matched often (the index would hand over nearly every
-        // row) or that has no trigram: the older rows in order, filtered by
-        // the store itself.
+    } else if (!matches.empty() && (limit - static_cast<std::int64_t>(matches.size())) * scanned <=
+                                       orderedRows * static_cast<std::int64_t>(matches.size())) {
+        // A query that matched often (the index would hand over a good part
+        // of the history): the older rows in order, filtered by the store
+        // itself, until the page is full.
         auto older = statement("SELECT \"key\", \"createdAt\" FROM \"HistorySearchText\" WHERE (\"createdAt\" < ? OR "
                                "(\"createdAt\" = ? AND \"key\" < ?)) AND instr(\"folded\", ?) > 0 "
                                "ORDER BY \"createdAt\" DESC, \"key\" DESC LIMIT ?");
@@ -394,24 +431,47 @@ tl::expected<std::vector<DictationRecord>, ModelError> HistorySql::search(const 
         }
         (*older)->reset();
     } else {
-        // A rarer one: the older matches through the index, then in order.
-        auto older =
-            statement("SELECT t.\"key\", t.\"createdAt\", t.\"folded\" FROM \"HistorySearch\" s "
-                      "CROSS JOIN \"HistorySearchText\" t ON t.\"key\" = s.\"rowid\" WHERE (t.\"createdAt\" < ? OR "
-                      "(t.\"createdAt\" = ? AND t.\"key\" < ?)) AND s.\"folded\" GLOB ?");
-        if (!older) return fail(older.error());
-        (*older)->bind(0, lastScanned->createdAt);
-        (*older)->bind(1, lastScanned->createdAt);
-        (*older)->bind(2, lastScanned->key);
-        (*older)->bind(3, "*" + globLiteral(foldedQuery) + "*");
-        while (true) {
-            auto row = (*older)->step();
-            if (!row) return fail(row.error());
-            if (!*row) break;
-            if ((*older)->columnText(2).find(foldedQuery) == std::string::npos) continue;
-            matches.push_back(Match{(*older)->columnReal(1), (*older)->columnInteger(0)});
+        // A rarer one: the older matches through the index, which holds
+        // exactly the texts with the query in them (a phrase of its
+        // trigrams; a shorter query, any trigram that begins with it), then
+        // the newest of them. Only keys and times are read, never the texts.
+        std::string expression;
+        if (indexed) {
+            expression = phrase(foldedQuery);
+        } else {
+            auto terms = statement("SELECT \"term\" FROM temp.\"HistorySearchTerms\" WHERE \"term\" >= ? AND "
+                                   "\"term\" < ?");
+            if (!terms) return fail(terms.error());
+            (*terms)->bind(0, foldedQuery);
+            // No text continues past the highest byte of UTF-8.
+            (*terms)->bind(1, foldedQuery + '\xff');
+            while (true) {
+                auto row = (*terms)->step();
+                if (!row) return fail(row.error());
+                if (!*row) break;
+                if (!expression.empty()) expression += " OR ";
+                expression += phrase((*terms)->columnText(0));
+            }
+            (*terms)->reset();
         }
-        (*older)->reset();
+        if (!expression.empty()) {
+            auto older = statement(
+                "SELECT t.\"key\", t.\"createdAt\" FROM \"HistorySearch\" s CROSS JOIN \"HistorySearchText\" t "
+                "INDEXED BY \"HistorySearchTextKey\" ON t.\"key\" = s.\"rowid\" WHERE s.\"HistorySearch\" MATCH ? "
+                "AND (t.\"createdAt\" < ? OR (t.\"createdAt\" = ? AND t.\"key\" < ?))");
+            if (!older) return fail(older.error());
+            (*older)->bind(0, expression);
+            (*older)->bind(1, lastScanned->createdAt);
+            (*older)->bind(2, lastScanned->createdAt);
+            (*older)->bind(3, lastScanned->key);
+            while (true) {
+                auto row = (*older)->step();
+                if (!row) return fail(row.error());
+                if (!*row) break;
+                matches.push_back(Match{(*older)->columnReal(1), (*older)->columnInteger(0)});
+            }
+            (*older)->reset();
+        }
         std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
             return a.createdAt != b.createdAt ? a.createdAt > b.createdAt : a.key > b.key;
         });

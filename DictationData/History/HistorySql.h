@@ -53,9 +53,11 @@ public:
     // The records whose folded current text contains `foldedQuery` (not
     // empty), newest first (by createdAt, then by row), at most `limit`.
     // The newest rows are read in order until `limit` are found, which is
-    // quick for a query that matches often; one that matched fewer than one
-    // row in a hundred of the first few thousand has the index find the
-    // older matches. Errors: fetchFailed.
+    // quick for a query that matches often; one that would need many more
+    // rows read, going by how often it matched in the first few thousand,
+    // has the index find the older matches (a query of one or two
+    // characters too, through the trigrams that begin with it). Errors:
+    // fetchFailed.
     [[nodiscard]] tl::expected<std::vector<DictationRecord>, ModelError> search(const std::string& foldedQuery,
                                                                              std::int64_t limit);
 

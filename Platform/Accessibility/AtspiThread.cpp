@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <deque>
 #include <future>
+#include <string>
 #include <thread>
 
 namespace {
@@ -85,6 +86,7 @@ struct AtspiThread::Impl {
             atspi_set_main_context(context);
             const int status = atspi_init();
             ok = status == 0 || status == 1;
+            if (ok) hearOnlyWhatIsListenedTo();
         }
         if (ok) listen();
 
@@ -118,6 +120,23 @@ struct AtspiThread::Impl {
         }
     }
 
+    // libatspi asks the bus for every application's child, property and
+    // state changes, to keep its cache fresh, and keeps a proxy of each
+    // element such a change names for as long as its application runs:
+    // every element an application shows and takes away again (this one's
+    // pages are rebuilt after each dictation) stayed behind, hundreds a
+    // dictation, without end. The cache is dropped before each search
+    // anyway; only the events listened to below are asked for.
+    static void hearOnlyWhatIsListenedTo() {
+        DBusConnection* bus = atspi_get_a11y_bus();
+        if (!bus) return;
+        for (const char* member : {"ChildrenChanged", "PropertyChange", "StateChanged"}) {
+            const std::string rule =
+                std::string("type='signal',interface='org.a11y.atspi.Event.Object',member='") + member + "'";
+            dbus_bus_remove_match(bus, rule.c_str(), nullptr);
+        }
+    }
+
     void listen() {
         AtspiEventListener* focus = atspi_event_listener_new(
             +[](AtspiEvent* event, void* self) {
@@ -135,7 +154,8 @@ struct AtspiThread::Impl {
         atspi_event_listener_register(windows, "window:deactivate", nullptr);
         atspi_event_listener_register(windows, "window:destroy", nullptr);
         // An application that ends (or is killed) sends no focus event: the
-        // registry takes it off the desktop.
+        // registry takes it off the desktop. Only the registry's removals
+        // are asked for, not those of every element of every application.
         desktop = atspi_get_desktop(0);
         AtspiEventListener* leaving = atspi_event_listener_new(
             +[](AtspiEvent* event, void* self) {
@@ -144,7 +164,7 @@ struct AtspiThread::Impl {
                 g_boxed_free(ATSPI_TYPE_EVENT, event);
             },
             this, nullptr);
-        atspi_event_listener_register(leaving, "object:children-changed:remove", nullptr);
+        atspi_event_listener_register_with_app(leaving, "object:children-changed:remove", nullptr, desktop, nullptr);
     }
 
     // Called while libatspi dispatches the event: only notes it; whose

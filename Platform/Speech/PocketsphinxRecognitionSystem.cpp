@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <pocketsphinx.h>
+#include <sphinxbase/feat.h>
 #include <sys/utsname.h>
 
 #include <fmt/format.h>
@@ -14,6 +15,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <iomanip>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -66,6 +68,69 @@ std::optional<std::string> modelProblem(const fs::path& folder) {
     if (!fileStartsWith(lmOf(folder), "Trie Language Model") && !fileStartsWith(lmOf(folder), "\\data\\"))
         return "the speech model file " + lmOf(folder).string() + " is damaged";
     return std::nullopt;
+}
+
+// The decoder's running cepstral mean, and how many frames it was learned
+// from (none when it still holds the acoustic model's starting guess).
+struct CepstralMean {
+    std::vector<float> values;
+    int frames = 0;
+};
+
+CepstralMean cepstralMeanOf(ps_decoder_t* ps) {
+    cmn_t* cmn = ps_get_feat(ps)->cmn_struct;
+    CepstralMean mean{std::vector<float>(std::size_t(cmn->veclen)), cmn->nframe};
+    cmn_live_get(cmn, mean.values.data());
+    return mean;
+}
+
+bool setCepstralMean(ps_decoder_t* ps, const std::vector<float>& values) {
+    cmn_t* cmn = ps_get_feat(ps)->cmn_struct;
+    if (values.size() != std::size_t(cmn->veclen)) return false;
+    cmn_live_set(cmn, values.data());
+    return true;
+}
+
+// A mean as kept in its file: the acoustic model's folder on the first line
+// (a mean belongs to the front end it was learned through), the values on
+// the second. The energy term of real speech lies far above zero and the
+// others within a few dozen of it; anything else is a damaged file.
+std::optional<std::vector<float>> readMean(const fs::path& file, const fs::path& acoustic) {
+    std::ifstream in(file);
+    std::string model, line;
+    if (!std::getline(in, model) || model != acoustic.string() || !std::getline(in, line)) return std::nullopt;
+    std::istringstream fields(line);
+    std::vector<float> values;
+    std::string field;
+    while (fields >> field) {
+        char* end = nullptr;
+        const float value = std::strtof(field.c_str(), &end);
+        if (end != field.c_str() + field.size() || !std::isfinite(value)) return std::nullopt;
+        if (values.empty() ? !(value > 0 && value < 200) : std::abs(value) > 100) return std::nullopt;
+        values.push_back(value);
+    }
+    if (values.size() != 13) return std::nullopt;
+    return values;
+}
+
+// Written to a file beside it and moved into place, so that a reader finds
+// the old mean or the new one, never half of one.
+void writeMean(const fs::path& file, const fs::path& acoustic, const std::vector<float>& values) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    const fs::path temporary = file.string() + ".new";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << acoustic.string() << '\n' << std::setprecision(9);
+        for (std::size_t i = 0; i < values.size(); ++i) out << (i ? " " : "") << values[i];
+        out << '\n';
+        if (!out.flush()) {
+            fs::remove(temporary, ec);
+            return;
+        }
+    }
+    fs::rename(temporary, file, ec);
+    if (ec) fs::remove(temporary, ec);
 }
 
 // A decoder of the folder's stock model, or none with the reason.
@@ -148,7 +213,12 @@ struct PocketsphinxRecognitionSystem::Impl {
     };
 
     fs::path folder;
+    fs::path learnedMeanFile;
     std::mutex mutex;
+    // The cepstral mean last learned by any decoder (or read from the file),
+    // which seeds each decoder loaded from now on.
+    std::optional<std::vector<float>> learnedMean;
+    bool readLearnedMean = false;
     // One idle decoder per model, of the version last asked for; a decoder
     // holds about 150 MB, so one of an older version is freed, not kept.
     std::map<std::string, std::pair<std::string, ps_decoder_t*>> idle;
@@ -208,8 +278,10 @@ struct PocketsphinxRecognitionSystem::Impl {
     }
 
     // A decoder whose recogniser is done: kept when it is of its model's
-    // current version and none is idle yet, else freed.
+    // current version and none is idle yet, else freed. What it learned
+    // of the microphone is kept first.
     void giveBack(const Key& key, ps_decoder_t* ps) {
+        keepLearnedMean(ps);
         {
             std::lock_guard lock(mutex);
             if (current[key.model] == key.version && !idle.contains(key.model)) {
@@ -256,10 +328,32 @@ struct PocketsphinxRecognitionSystem::Impl {
         malloc_trim(0);
     }
 
+    void keepLearnedMean(ps_decoder_t* ps) {
+        CepstralMean mean = cepstralMeanOf(ps);
+        if (mean.frames <= 0) return;
+        {
+            std::lock_guard lock(mutex);
+            if (learnedMean == mean.values) return;
+            learnedMean = mean.values;
+            readLearnedMean = true;
+        }
+        if (!learnedMeanFile.empty()) writeMean(learnedMeanFile, acoustic(), mean.values);
+    }
+
+    std::optional<std::vector<float>> seedMean() {
+        std::lock_guard lock(mutex);
+        if (!readLearnedMean) {
+            readLearnedMean = true;
+            if (!learnedMeanFile.empty()) learnedMean = readMean(learnedMeanFile, acoustic());
+        }
+        return learnedMean;
+    }
+
     ps_decoder_t* load(const RecognizerSetup& setup, std::string& failure) {
         ps_decoder_t* ps = LoadedAhead::shared().take(folder);
         if (!ps) ps = loadStock(folder, failure);
         if (!ps) return nullptr;
+        if (const auto mean = seedMean()) setCepstralMean(ps, *mean);
         if (setup.customLanguage && !applyCustom(ps, *setup.customLanguage, failure)) {
             ps_free(ps);
             return nullptr;
@@ -438,6 +532,7 @@ public:
         samples_ = 0;
         lastPartial_.clear();
         heardFinal_ = false;
+        startUtteranceAudio();
         return {};
     }
 
@@ -446,6 +541,7 @@ public:
         if (!inUtterance_) return tl::unexpected(recognizerError(3, "no utterance is running"));
         if (ps_process_raw(ps_, samples.data(), samples.size(), FALSE, FALSE) < 0)
             return tl::unexpected(recognizerError(4, "the recogniser failed on a block of audio"));
+        if (keepsUtteranceAudio_) utteranceAudio_.insert(utteranceAudio_.end(), samples.begin(), samples.end());
         samples_ += samples.size();
         const bool inSpeech = ps_get_in_speech(ps_) != 0;
         if (inSpeech) heardSpeech_ = true;
@@ -481,10 +577,32 @@ private:
         return " " + text;
     }
 
+    // An utterance that starts before the decoder learned any mean is kept,
+    // to be decoded again once it has.
+    void startUtteranceAudio() {
+        keepsUtteranceAudio_ = cepstralMeanOf(ps_).frames <= 0;
+        utteranceAudio_.clear();
+    }
+
+    // Ending the utterance makes its own mean the decoder's; one heard with
+    // the starting guess is decoded again with that mean.
+    tl::expected<void, AnyError> decodeAgainIfUnlearned() {
+        if (!keepsUtteranceAudio_) return {};
+        keepsUtteranceAudio_ = false;
+        const std::vector<std::int16_t> audio = std::exchange(utteranceAudio_, {});
+        if (audio.empty() || cepstralMeanOf(ps_).frames <= 0) return {};
+        if (ps_start_utt(ps_) < 0) return tl::unexpected(recognizerError(2, "the recogniser would not start"));
+        const bool decoded = ps_process_raw(ps_, audio.data(), audio.size(), FALSE, FALSE) >= 0;
+        ps_end_utt(ps_);
+        if (!decoded) return tl::unexpected(recognizerError(4, "the recogniser failed on a block of audio"));
+        return {};
+    }
+
     tl::expected<void, AnyError> endUtterance(std::vector<RecognizerResult>& results, bool restart) {
         ps_end_utt(ps_);
         inUtterance_ = false;
         heardSpeech_ = false;
+        if (auto again = decodeAgainIfUnlearned(); !again) return again;
         int32 score = 0;
         const char* hyp = ps_get_hyp(ps_, &score);
         const std::string text = hyp ? hyp : "";
@@ -497,6 +615,7 @@ private:
             if (ps_start_utt(ps_) < 0) return tl::unexpected(recognizerError(2, "the recogniser would not start"));
             inUtterance_ = true;
             utteranceStart_ = samples_;
+            startUtteranceAudio();
         }
         return {};
     }
@@ -512,6 +631,8 @@ private:
     std::size_t utteranceStart_ = 0;
     std::size_t samples_ = 0;
     std::string lastPartial_;
+    bool keepsUtteranceAudio_ = false;
+    std::vector<std::int16_t> utteranceAudio_;
     std::vector<std::string> phrases_;
     // The search the decoder came with; the phrases' search is in use.
     std::string baseSearch_;
@@ -525,13 +646,17 @@ fs::path PocketsphinxRecognitionSystem::defaultModelFolder() {
     return "/usr/share/pocketsphinx/model/en-us";
 }
 
-std::shared_ptr<PocketsphinxRecognitionSystem> PocketsphinxRecognitionSystem::make(fs::path modelFolder) {
+std::shared_ptr<PocketsphinxRecognitionSystem> PocketsphinxRecognitionSystem::make(fs::path modelFolder,
+                                                                                   fs::path learnedMeanFile) {
     if (modelFolder.empty()) modelFolder = defaultModelFolder();
-    return std::shared_ptr<PocketsphinxRecognitionSystem>(new PocketsphinxRecognitionSystem(std::move(modelFolder)));
+    return std::shared_ptr<PocketsphinxRecognitionSystem>(
+        new PocketsphinxRecognitionSystem(std::move(modelFolder), std::move(learnedMeanFile)));
 }
 
-PocketsphinxRecognitionSystem::PocketsphinxRecognitionSystem(fs::path folder) : d(std::make_shared<Impl>()) {
+PocketsphinxRecognitionSystem::PocketsphinxRecognitionSystem(fs::path folder, fs::path learnedMeanFile)
+    : d(std::make_shared<Impl>()) {
     d->folder = std::move(folder);
+    d->learnedMeanFile = std::move(learnedMeanFile);
 }
 
 PocketsphinxRecognitionSystem::~PocketsphinxRecognitionSystem() = default;

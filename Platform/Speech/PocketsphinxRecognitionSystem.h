@@ -20,12 +20,26 @@ namespace quillotte::platform {
 // the phrases that the dictionary holds become a small n-gram model
 // interpolated with the decoder's own (the stock or the custom one), so a
 // rare name the speaker keeps in the dictionary is heard more readily.
+//
+// The decoder normalises each frame by a running mean of the cepstra (the
+// microphone's and the room's colour), which it learns from what it hears
+// and carries from one utterance to the next. The acoustic model's own
+// starting guess is far from a real microphone's (the first words came out
+// wrong where the same recording was heard right afterwards), so an
+// utterance heard before anything was learned is decoded once more with
+// the mean learned from it. What was learned is kept in a file across
+// starts and seeds every decoder loaded later; a file that does not read as
+// such a mean is ignored.
 class PocketsphinxRecognitionSystem final : public SpeechRecognitionSystem {
 public:
     static std::filesystem::path defaultModelFolder();
     // The folder holding "en-us/" (acoustic model), "en-us.lm.bin" and
     // "cmudict-en-us.dict"; QUILLOTTE_POCKETSPHINX_MODEL overrides the default.
-    static std::shared_ptr<PocketsphinxRecognitionSystem> make(std::filesystem::path modelFolder = {});
+    // `learnedMeanFile`: where the learned cepstral mean is kept across
+    // starts (its folder is made when needed); empty keeps it for the
+    // process only.
+    static std::shared_ptr<PocketsphinxRecognitionSystem> make(std::filesystem::path modelFolder = {},
+                                                               std::filesystem::path learnedMeanFile = {});
     // Starts loading the stock model of the folder (default as for make) on
     // a thread of its own, so that the load, which takes most of a start,
     // runs while the rest of the program starts. The first decoder a system
@@ -50,7 +64,7 @@ public:
     struct Impl;
 
 private:
-    explicit PocketsphinxRecognitionSystem(std::filesystem::path folder);
+    PocketsphinxRecognitionSystem(std::filesystem::path folder, std::filesystem::path learnedMeanFile);
     std::shared_ptr<Impl> const d;
 };
 

@@ -135,7 +135,8 @@ LinuxAppServices::LinuxAppServices(Choices choices) {
         s.pastesIntoOtherApplications = wayland_ && wayland_->dataControlManager();
     } else
         s.pasteboard = std::make_shared<platform::QtPasteboard>();
-    s.recognition = platform::PocketsphinxRecognitionSystem::make();
+    s.recognition = platform::PocketsphinxRecognitionSystem::make({}, platform::Paths::current().cache() /
+                                                                          "pocketsphinx-cepstral-mean");
     if (auto reason = s.recognition->unavailabilityReason())
         log_.error("the speech recogniser cannot run: %{public}s", *reason);
 

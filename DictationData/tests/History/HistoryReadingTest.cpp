@@ -82,20 +82,28 @@ TEST_F(Reading, ASearchWithoutWordsGivesTheNewestAndTheLimitKeepsTheNewestMatche
 }
 
 // Beyond the newest few thousand rows the search goes through the word
-// index; rows written by another connection are found too.
+// index; rows written by another connection are found too. Queries of one
+// or two characters go through it as well, also where they end a text, and
+// the page holds the newest of the older matches.
 TEST_F(Reading, OldDictationsAreFoundThroughTheIndex) {
     auto writer = testing::contextOf(container);
+    const auto when = [](int i) { return at("2024-01-01T00:00:00Z").advanced(i * 60.0); };
     for (int i = 0; i < 4500; ++i) {
-        auto row = std::make_shared<Dictation>(Uuid::random(), at("2024-01-01T00:00:00Z").advanced(i * 60.0),
-                                               "2024-01-01", "UTC");
-        row->set(Dictation::insertedText, std::string(i == 7 ? "the quarterly budget for Zug" : i == 9 ? "zz top" :
-                                                                                                     "routine notes"));
+        auto row = std::make_shared<Dictation>(Uuid::random(), when(i), "2024-01-01", "UTC");
+        std::string text = i == 7 ? "the quarterly budget for Zug" : i == 9 ? "zz top" : "routine notes";
+        if (i == 5) text += " 7";
+        if (i >= 100 && i < 400) text += " kq";
+        row->set(Dictation::insertedText, text);
         writer->insert(row);
     }
     ASSERT_TRUE(writer->save().has_value());
     EXPECT_EQ(texts(valueOf(run(store->filteredRecords("budget", 10)))),
               (std::vector<std::string>{"the quarterly budget for Zug"}));
     EXPECT_EQ(texts(valueOf(run(store->filteredRecords("zz", 10)))), (std::vector<std::string>{"zz top"}));
+    EXPECT_EQ(texts(valueOf(run(store->filteredRecords("7", 10)))), (std::vector<std::string>{"routine notes 7"}));
+    const std::vector<DictationRecord> pair = valueOf(run(store->filteredRecords("kq", 10)));
+    ASSERT_EQ(pair.size(), 10u);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(pair[std::size_t(i)].createdAt, when(399 - i)) << i;
     EXPECT_EQ(valueOf(run(store->filteredRecords("routine", 5000))).size(), 4498u);
 }
 
@@ -272,6 +280,29 @@ TEST_F(Reading, AWordIndexThatLostRowsIsMadeAgainAtTheNextOpen) {
     auto reopened = makeStore(testing::openStore(folder.path()));
     EXPECT_EQ(texts(valueOf(run(reopened->filteredRecords("budget", 10)))),
               (std::vector<std::string>{"the quarterly budget"}));
+}
+
+// An index of an earlier layout (its texts stored as they fold) is made
+// again when the store opens.
+TEST_F(Reading, AWordIndexOfAnEarlierLayoutIsMadeAgainAtTheNextOpen) {
+    testing::TemporaryFolder folder;
+    {
+        auto first = makeStore(testing::openStore(folder.path()));
+        valueOf(run(first->recordDictation(draftOf("the quarterly budget"))));
+    }
+    {
+        auto db = SqliteDatabase::open((folder.path() / "Store" / "Synced.sqlite").string());
+        ASSERT_TRUE(db.has_value());
+        ASSERT_TRUE(db->execute("DROP TABLE \"HistorySearchLayout\"; UPDATE \"HistorySearchText\" SET \"folded\" = "
+                                "rtrim(\"folded\")")
+                        .has_value());
+    }
+    auto reopened = makeStore(testing::openStore(folder.path()));
+    EXPECT_EQ(texts(valueOf(run(reopened->filteredRecords("budget", 10)))),
+              (std::vector<std::string>{"the quarterly budget"}));
+    auto db = SqliteDatabase::open((folder.path() / "Store" / "Synced.sqlite").string());
+    ASSERT_TRUE(db.has_value());
+    EXPECT_EQ(db->queryInteger("SELECT count(*) FROM \"HistorySearchText\" WHERE \"folded\" LIKE '%  '"), 1);
 }
 
 } // namespace

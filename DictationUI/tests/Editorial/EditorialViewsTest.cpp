@@ -446,6 +446,21 @@ TEST_F(EditorialViews, TextBlocksWrapShrinkAndTruncateAsTheirStyleSays) {
     EXPECT_NEAR(wrapped.height, wrapped.lines.size() * wrapped.lineHeight + (wrapped.lines.size() - 1) * 7.0, 1e-9);
 }
 
+// A block measured once is measured again after its text or style changes.
+TEST_F(EditorialViews, AMeasuredTextBlockFollowsANewTextAndStyle) {
+    TextBlock reading("Short.", EditorialStyles::readingText({}));
+    const double shortWidth = reading.idealWidth();
+    EXPECT_EQ(reading.layoutFor(200).lines.size(), 1u);
+    reading.setText(QString("Words that wrap onto many lines. ").repeated(8));
+    EXPECT_GT(reading.layoutFor(200).lines.size(), 3u);
+    EXPECT_GT(reading.idealWidth(), shortWidth);
+    const double height = reading.layoutFor(200).height;
+    ViewEnvironment large;
+    large.readingScale = 1.5;
+    reading.setStyle(EditorialStyles::readingText(large));
+    EXPECT_GT(reading.layoutFor(200).height, height);
+}
+
 TEST_F(EditorialViews, ReadingTextKeepsToItsMeasureOnlyWhenAskedTo) {
     // 65 × half the size: 455 points at 14, 357.5 at the floor of 11.
     EXPECT_EQ(EditorialStyles::readingText({}).maximumWidth, 0);

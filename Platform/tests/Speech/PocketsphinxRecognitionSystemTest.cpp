@@ -8,7 +8,9 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <span>
+#include <sstream>
 #include <thread>
 
 namespace quillotte::platform {
@@ -196,6 +198,76 @@ TEST(PocketsphinxRecognitionSystem, TheFirstRecogniserTakesTheDecoderLoadedAhead
     const std::string own = recognised(*system, samples, {});
     EXPECT_FALSE(own.empty());
     EXPECT_EQ(fromAhead, own);
+}
+
+// "ten of clubs" in a real recording: a decoder that starts from the
+// acoustic model's own guess of the cepstral mean heard "i've been up close"
+// the first time and the right words every time after.
+const fs::path tenOfClubs = "/usr/share/pocketsphinx/test/data/cards/001.wav";
+const fs::path modelAcoustic = PocketsphinxRecognitionSystem::defaultModelFolder() / "en-us";
+
+TEST(PocketsphinxRecognitionSystem, TheFirstUtteranceIsHeardAsWellAsTheOnesAfterIt) {
+    if (!fs::exists(tenOfClubs)) GTEST_SKIP() << "needs pocketsphinx-testdata";
+    TemporaryFolder folder;
+    const fs::path kept = folder.path() / "cache" / "mean";
+    auto system = PocketsphinxRecognitionSystem::make({}, kept);
+    if (system->unavailabilityReason()) GTEST_SKIP() << *system->unavailabilityReason();
+    const auto samples = wavSamples(tenOfClubs);
+    EXPECT_EQ(recognised(*system, samples, {}), "ten of clubs");
+    EXPECT_EQ(recognised(*system, samples, {}), "ten of clubs");
+    // Without a file, as the transcribe tool runs, the first is heard as well.
+    EXPECT_EQ(recognised(*PocketsphinxRecognitionSystem::make(), samples, {}), "ten of clubs");
+
+    // What was learned is there for the next start.
+    std::ifstream in(kept);
+    std::string model, values;
+    std::getline(in, model);
+    std::getline(in, values);
+    EXPECT_EQ(model, modelAcoustic.string());
+    std::istringstream fields(values);
+    std::vector<double> mean{std::istream_iterator<double>(fields), {}};
+    ASSERT_EQ(mean.size(), 13u) << values;
+    EXPECT_GT(mean[0], 50) << values;
+}
+
+// A stored mean seeds the decoders of the next start as it is (here the
+// model's own guess, which mishears the recording, shows that it was used);
+// a file that is not such a mean is ignored, and the next one learned
+// takes its place.
+TEST(PocketsphinxRecognitionSystem, AStoredMeanSeedsTheNextStartAndADamagedOneIsIgnored) {
+    if (!fs::exists(tenOfClubs)) GTEST_SKIP() << "needs pocketsphinx-testdata";
+    if (PocketsphinxRecognitionSystem::make()->unavailabilityReason()) GTEST_SKIP() << "no speech model";
+    const auto samples = wavSamples(tenOfClubs);
+    const std::string model = modelAcoustic.string() + "\n";
+    const std::string stockGuess = "41.00 -5.29 -0.12 5.09 2.48 -4.07 -1.37 -1.78 -5.08 -2.05 -6.45 -1.42 1.17\n";
+    struct Row {
+        const char* name;
+        std::string contents;
+        const char* heard;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"stored",          model + stockGuess,                                             "i've been up close"},
+        {"empty",           "",                                                             "ten of clubs"},
+        {"notText",         std::string("\x00\xff\x13 garbage", 11),                        "ten of clubs"},
+        {"otherModel",      "/elsewhere/en-us\n" + stockGuess,                              "ten of clubs"},
+        {"twelveValues",    model + "41.00 -5.29 -0.12 5.09 2.48 -4.07 -1.37 -1.78 -5.08 -2.05 -6.45 -1.42\n", "ten of clubs"},
+        {"notANumber",      model + "nan -5.29 -0.12 5.09 2.48 -4.07 -1.37 -1.78 -5.08 -2.05 -6.45 -1.42 1.17\n", "ten of clubs"},
+        {"cutValue",        model + "41.00 -5.29 -0.12 5.09 2.48 -4.07 -1.37 -1.78 -5.08 -2.05 -6.45 -1.42 1.1x\n", "ten of clubs"},
+        {"energyOutOfRange", model + "1e30 -5.29 -0.12 5.09 2.48 -4.07 -1.37 -1.78 -5.08 -2.05 -6.45 -1.42 1.17\n", "ten of clubs"},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TemporaryFolder folder;
+        const fs::path kept = folder.path() / "mean";
+        writeFile(kept, row.contents);
+        auto system = PocketsphinxRecognitionSystem::make({}, kept);
+        EXPECT_EQ(recognised(*system, samples, {}), row.heard);
+        if (row.contents.starts_with(model + stockGuess)) continue;
+        // The mean learned now replaces the damaged file, and the next start hears the words.
+        EXPECT_EQ(recognised(*PocketsphinxRecognitionSystem::make({}, kept), samples, {}), "ten of clubs");
+    }
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
+#include <map>
+
 namespace quillotte {
 
 namespace {
@@ -60,6 +62,7 @@ QIcon drawSymbol(const std::string& name) {
 
 struct TrayIcon::Impl {
     QSystemTrayIcon icon;
+    std::map<std::string, QIcon> drawn;
 };
 
 TrayIcon::TrayIcon() : d(std::make_unique<Impl>()) { setSymbol("waveform"); }
@@ -71,7 +74,11 @@ bool TrayIcon::isTrayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable
 void TrayIcon::setSymbol(const std::string& symbolName) {
     if (symbolName == symbol_) return;
     symbol_ = symbolName;
-    d->icon.setIcon(drawSymbol(symbolName));
+    // Drawn once per symbol: a new icon each time the state changes left its
+    // pixmaps in Qt's pixmap cache, a few kilobytes a dictation.
+    auto drawn = d->drawn.find(symbolName);
+    if (drawn == d->drawn.end()) drawn = d->drawn.emplace(symbolName, drawSymbol(symbolName)).first;
+    d->icon.setIcon(drawn->second);
 }
 
 void TrayIcon::setToolTip(const std::string& text) {

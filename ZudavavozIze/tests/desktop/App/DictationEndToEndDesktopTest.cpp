@@ -213,6 +213,45 @@ TEST_P(DictationEndToEnd, ThePillWindowShowsWhileDictatingAndGoesAwayAfter) {
     EXPECT_EQ(app->terminate(), 0);
 }
 
+// "ten of clubs" (a real recording): the first dictation of a new home came
+// out "I've been up close." and every later one right. It hears what the
+// transcribe tool hears, and the next start begins from what was learned.
+TEST_F(DictationEndToEnd, TheFirstDictationHearsAsWellAsTheOnesAfterIt) {
+    const auto padded = testing::paddedRecording(pocketsphinxData / "cards" / "001.wav", work, 1);
+    ASSERT_TRUE(padded);
+    const fs::path recording = *padded;
+    auto desktop = testing::X11TestDesktop::connect();
+    ASSERT_TRUE(desktop);
+    auto field = FieldWindowProcess::start({"--text", ""}, FieldToolkit::qt);
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(testing::eventually([&] {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(desktop->display(), field->window(), &attributes) &&
+               attributes.map_state == IsViewable;
+    }));
+    desktop->makeFrontmost(field->window());
+    auto app = AppProcess::start({});
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(app->waitForLog("pill notice: Ready. Hold "));
+    const testing::DesktopMicrophone microphone;
+    desktop->press(testing::XKeys::rightAlt);
+    ASSERT_TRUE(app->waitForLog("capture begins"));
+    microphone.queue(recording);
+    ASSERT_TRUE(microphone.waitUntilPlayed(recording));
+    desktop->release(testing::XKeys::rightAlt);
+    std::optional<testing::FieldState> state;
+    EXPECT_TRUE(testing::eventually(
+        [&] {
+            state = field->state();
+            return state && state->text == "Ten of clubs.";
+        },
+        std::chrono::seconds(30)))
+        << "the field holds \"" << (state ? state->text : "<nothing>") << "\"";
+    ASSERT_TRUE(app->waitForLog("pill state idle"));
+    EXPECT_EQ(app->terminate(), 0);
+    EXPECT_TRUE(fs::exists(app->home() / "cache" / "pocketsphinx-cepstral-mean"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Toolkits, DictationEndToEnd, ::testing::Values(FieldToolkit::qt, FieldToolkit::gtk),
                          [](const auto& info) { return std::string(testing::toolkitName(info.param)); });
 

@@ -9,14 +9,18 @@
 // line on standard input is answered with the field's own view,
 // "state <start> <end> <caret> <text>", offsets in UTF-16 units and the
 // text's UTF-8 bytes in hex; an "active" line with "active 1" while the
-// window is the active one (it has the keyboard focus), else "active 0".
+// window is the active one (it has the keyboard focus), else "active 0";
+// a "churn N" line shows N labels in the window, takes them away again,
+// moves the keyboard focus to a button and answers "churned".
 // Runs until it is terminated or its standard input closes.
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSocketNotifier>
 #include <QTextCursor>
 #include <QTimer>
@@ -124,6 +128,20 @@ int main(int argc, char** argv) {
             const std::string line = pendingInput.substr(0, newline);
             pendingInput.erase(0, newline + 1);
             if (line == "state") printState();
+            if (line.rfind("churn ", 0) == 0) {
+                auto* box = new QWidget(&window);
+                auto* rows = new QVBoxLayout(box);
+                for (int i = std::atoi(line.c_str() + 6); i > 0; --i) rows->addWidget(new QLabel("row", box));
+                layout->addWidget(box);
+                QApplication::processEvents();
+                delete box;
+                QApplication::processEvents();
+                auto* button = new QPushButton("Done", &window);
+                layout->addWidget(button);
+                button->setFocus();
+                std::printf("churned\n");
+                std::fflush(stdout);
+            }
             if (line == "active") {
                 std::printf("active %d\n", window.isActiveWindow() ? 1 : 0);
                 std::fflush(stdout);

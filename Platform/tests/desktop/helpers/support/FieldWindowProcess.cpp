@@ -117,6 +117,14 @@ std::optional<bool> FieldWindowProcess::isActive() {
     return std::nullopt;
 }
 
+bool FieldWindowProcess::churn(int count) {
+    const std::string ask = "churn " + std::to_string(count) + "\n";
+    if (write(input_, ask.data(), ask.size()) != static_cast<ssize_t>(ask.size())) return false;
+    while (const auto line = readLine(20000))
+        if (*line == "churned") return true;
+    return false;
+}
+
 FieldWindowProcess::~FieldWindowProcess() {
     close(input_);
     close(output_);

@@ -44,6 +44,9 @@ public:
     // Asks whether the window is the active one (has the keyboard focus),
     // as its toolkit sees it; none when it does not answer.
     std::optional<bool> isActive();
+    // Has the window show `count` labels, take them away again and move the
+    // keyboard focus to a new button; false when it does not answer.
+    bool churn(int count);
 
 private:
     FieldWindowProcess(pid_t pid, int input, int output) : pid_(pid), input_(input), output_(output) {}

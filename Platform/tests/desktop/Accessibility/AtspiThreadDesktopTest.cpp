@@ -1,0 +1,52 @@
+#include "Platform/Accessibility/AtspiThread.h"
+#include "Platform/Accessibility/FocusedTextField.h"
+#include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
+#include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <malloc.h>
+
+#include <cstdlib>
+
+namespace quillotte::platform {
+namespace {
+
+using testing::eventually;
+using testing::FieldWindowProcess;
+
+// libatspi keeps a proxy of each element an event it hears names, for as
+// long as that element's application runs. The thread follows the focus of
+// every application, and what it hears must not grow with what another
+// application (or this one, rebuilding its pages) shows and takes away.
+TEST(AtspiThreadOnDesktop, ElementsAnApplicationTakesAwayLeaveNothingBehind) {
+    if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
+    AtspiThread& thread = AtspiThread::shared();
+    ASSERT_TRUE(thread.isReady());
+    auto desktop = testing::X11TestDesktop::connect();
+    ASSERT_TRUE(desktop);
+    auto field = FieldWindowProcess::start({"--text", "notes"});
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(eventually([&] {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(desktop->display(), field->window(), &attributes) &&
+               attributes.map_state == IsViewable;
+    }));
+    desktop->makeFrontmost(field->window());
+    ASSERT_TRUE(eventually([&] { return thread.knownFocusedRole() == FieldRole::textField; }));
+
+    const std::size_t before = mallinfo2().uordblks;
+    ASSERT_TRUE(field->churn(3000));
+    // The focus moves to the button after the labels went, and an
+    // application's signals arrive in the order it sent them: once the
+    // button's focus is known, every removal has been heard.
+    ASSERT_TRUE(eventually([&] { return thread.knownFocusedRole() == FieldRole::other; }));
+    thread.call([] {});
+    const std::size_t after = mallinfo2().uordblks;
+    // A proxy costs a few hundred bytes: 3000 of them would be most of a megabyte.
+    EXPECT_LT(after, before + 256 * 1024) << "the heap grew by " << (after - before) / 1024 << " KiB";
+}
+
+} // namespace
+} // namespace quillotte::platform
