@@ -85,6 +85,7 @@ public:
     void copyToPasteboard(const std::string& text, bool secret = false);
 
     const std::string& lastInsertedText() const { return lastInsertedText_.get(); }
+    void forgetLastInsertedText() { lastInsertedText_.set(std::string()); }
 
 private:
     using Weak = std::weak_ptr<InsertionStage>;

@@ -140,6 +140,25 @@ TEST(SessionTrigger, HandsFreeMinuteCapEndsTheSession) {
     EXPECT_TRUE(contains(h.messages(), "hands free session started from a control"));
 }
 
+// After the history is erased nothing of the last dictation is kept:
+// "Paste last transcript" has nothing to paste.
+TEST(SessionMainRoad, AForgottenDictationIsNoLongerKeptOrPasted) {
+    SessionHarness h;
+    h.speech->result.text = "the meeting is on tuesday";
+    h.hold();
+    h.release();
+    ASSERT_TRUE(h.state().is<SessionState::Done>()) << caseName(h.state());
+    ASSERT_FALSE(h.coordinator->lastInsertedText().empty());
+    ASSERT_TRUE(h.coordinator->previousDictation().record);
+    h.coordinator->forgetLastDictation();
+    EXPECT_EQ(h.coordinator->lastInsertedText(), "");
+    EXPECT_FALSE(h.coordinator->previousDictation().record);
+    const std::size_t pasted = h.paste->texts.size();
+    h.coordinator->pasteLastDictation();
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(h.paste->texts.size(), pasted);
+}
+
 TEST(SessionTrigger, WhilePausedAPressDoesNothingButEscapeStillCancels) {
     SessionHarness h;
     h.coordinator->setPaused(true);
@@ -151,6 +170,22 @@ TEST(SessionTrigger, WhilePausedAPressDoesNothingButEscapeStillCancels) {
     h.coordinator->setPaused(true);
     h.send(HotkeyEvent::cancelRequested(h.now()));
     EXPECT_TRUE(h.state().is<SessionState::Idle>()) << caseName(h.state());
+}
+
+// Edit by voice's hold ignores the trigger and the Start control like a
+// pause, but it is not the user's pause.
+TEST(SessionTrigger, WhileHeldForAnEditAPressAndStartDoNothingAndThePauseStaysOff) {
+    SessionHarness h;
+    h.coordinator->setHeldForEdit(true);
+    h.press();
+    h.coordinator->startHandsFreeSession();
+    h.scheduler.runUntilIdle();
+    EXPECT_TRUE(h.state().is<SessionState::Idle>()) << caseName(h.state());
+    EXPECT_FALSE(h.coordinator->isLocked());
+    EXPECT_FALSE(h.coordinator->isPaused());
+    h.coordinator->setHeldForEdit(false);
+    h.hold();
+    EXPECT_TRUE(h.state().is<SessionState::Listening>()) << caseName(h.state());
 }
 
 // Escape in each stage ends the session without a word, a cue or a failure.
