@@ -1,5 +1,6 @@
 #include "DictationUI/Insights/InsightsPageView.h"
 
+#include "DictationCore/Insights/Support/NumberFormat.h"
 #include "DictationCore/Insights/Voice/SpeedComparison.h"
 #include "DictationCore/Insights/Wording/InsightsWording.h"
 #include "DictationUI/Charts/CategoryBarsView.h"
@@ -342,12 +343,12 @@ QWidget* InsightsPageView::voiceTab() {
         196,
         {new CatchphraseCard(s.catchphrase, e),
          factTile(QStringLiteral("Most used word"), used ? std::optional(q(used->word)) : std::nullopt,
-                  used ? std::optional(q(InsightsWording::grouped(used->count, e.locale) + " times")) : std::nullopt,
+                  used ? std::optional(q(NumberFormat::counted(used->count, "time", "times", e.locale))) : std::nullopt,
                   e),
          factTile(QStringLiteral("Most corrected word"), corrected ? std::optional(q(corrected->word)) : std::nullopt,
-                  corrected
-                      ? std::optional(q("corrected " + InsightsWording::grouped(corrected->count, e.locale) + " times"))
-                      : std::nullopt,
+                  corrected ? std::optional(
+                                  q("corrected " + NumberFormat::counted(corrected->count, "time", "times", e.locale)))
+                            : std::nullopt,
                   e),
          factTile(QStringLiteral("Peak time and place"), peak ? std::optional(q(*peak)) : std::nullopt, std::nullopt,
                   e)}));

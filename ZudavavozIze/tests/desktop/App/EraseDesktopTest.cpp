@@ -104,7 +104,8 @@ TEST(EraseInTheApplication, AfterEraseAllTheLastDictationIsShownAndPastedNowhere
     // Home, in the main window (the sixth row from the bottom), shows it as the last dictation.
     ASSERT_TRUE(chooseFromTrayMenu(XK_Up, 6));
     std::optional<testing::ShellWindow> window;
-    ASSERT_TRUE(eventually([&] { return (window = testing::mainWindowOf(desktop->display(), app->pid())).has_value(); }));
+    ASSERT_TRUE(
+        eventually([&] { return (window = testing::mainWindowOf(desktop->display(), app->pid())).has_value(); }));
     const auto inMain = [](std::string name) {
         AccessibleElement element(std::move(name));
         element.window = "Quillotte";
@@ -133,11 +134,13 @@ TEST(EraseInTheApplication, AfterEraseAllTheLastDictationIsShownAndPastedNowhere
     ASSERT_TRUE(eventually([&] { return testing::hasInputFocus(desktop->display(), window->id); }));
     tap(XK_Down);
     // Usable once the pane has counted the dictations.
-    ASSERT_TRUE(eventually([&] { return tree.isEnabled(inMain("Erase all dictations: Erase…")) == true; })) << "no Erase… in the History pane";
+    ASSERT_TRUE(eventually([&] { return tree.isEnabled(inMain("Erase all dictations: Erase…")) == true; }))
+        << "no Erase… in the History pane";
     ASSERT_TRUE(tree.press(inMain("Erase all dictations: Erase…")));
     ASSERT_TRUE(eventually([&] { return tree.press(AccessibleElement::button("Erase")); }));
-    ASSERT_TRUE(eventually([&] { return tree.has(AccessibleElement("Every dictation has been deleted.").hiddenToo()); }))
-        << app->log();
+    ASSERT_TRUE(eventually([&] {
+        return tree.has(AccessibleElement("Every dictation has been deleted.").hiddenToo());
+    })) << app->log();
     ASSERT_TRUE(eventually([&] { return tree.press(AccessibleElement::button("Done", "Quillotte")); }));
 
     // Gone from Home, and nothing to paste: the same keys reach the pause.
