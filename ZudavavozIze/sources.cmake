@@ -22,6 +22,7 @@ set(ZudavavozIze_DESKTOP_TESTS
   tests/desktop/App/OnboardingDesktopTest.cpp
   tests/desktop/App/OnboardingUnderOpenboxDesktopTest.cpp
   tests/desktop/App/SettingsFileDesktopTest.cpp
+  tests/desktop/App/SilentMicrophoneDesktopTest.cpp
   tests/desktop/App/TerminalDictationDesktopTest.cpp
   tests/desktop/App/WhisperDesktopTest.cpp
   tests/desktop/Audio/AudioDuckerDesktopTest.cpp

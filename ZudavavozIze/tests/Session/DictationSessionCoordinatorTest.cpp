@@ -282,6 +282,20 @@ TEST(SessionSilenceGate, AnEmptyResultFailsAsEmpty) {
     EXPECT_TRUE(contains(h.messages(), "session failed: speechEngineFailed(empty)"));
 }
 
+// A microphone that sent nothing at all (a suspended source) is the
+// device's fault: the session says the microphone is not available instead
+// of telling the speaker that nothing was heard.
+TEST(SessionSilenceGate, NoAudioAtAllFailsAsAnUnavailableMicrophone) {
+    SessionHarness h;
+    h.capture->chunkCount = 0;
+    h.speech->result = TranscriptResult{"", std::nullopt, std::nullopt};
+    h.hold();
+    h.release();
+    ASSERT_TRUE(h.state().is<SessionState::Error>()) << caseName(h.state());
+    EXPECT_EQ(h.state().getIf<SessionState::Error>()->error, SessionError::microphoneUnavailable());
+    EXPECT_TRUE(contains(h.messages(), "the microphone sent no audio at all while the key was held"));
+}
+
 // "Nothing heard" asks nothing of the user and goes after a notice's
 // lifetime; a refused microphone waits for its button or a dismissal.
 TEST(SessionSilenceGate, AFailureThatNeedsNoAnswerRetiresAfterTheNoticeLifetime) {
