@@ -284,13 +284,15 @@ TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
     EXPECT_TRUE(eventually([&] { return !tree().has(done); }));
 
     // --- Home and Insights after the daily goal changes to a word goal -----
-    // The running program reads its settings file again when it changes.
+    // The goal is set as the History pane sets it, and the program started again.
+    EXPECT_EQ(app->terminate(), 0);
     {
         auto defaults = platform::JsonFileUserDefaults::open(home.path() / "config" / "defaults.json");
         ASSERT_TRUE(defaults);
-        ASSERT_TRUE(defaults->setValue("insights.goalKind", platform::DefaultsValue("words")));
-        ASSERT_TRUE(defaults->setValue("insights.goalTarget", platform::DefaultsValue(std::int64_t(500))));
+        ASSERT_TRUE(defaults->setValue("dictation.insights.goalKind", platform::DefaultsValue("words")));
+        ASSERT_TRUE(defaults->setValue("dictation.insights.goalTarget", platform::DefaultsValue(std::int64_t(500))));
     }
+    start();
     const auto saysEnding = [&](const std::string& ending) {
         for (const std::string& name : tree().names())
             if (name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
@@ -299,7 +301,6 @@ TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
     };
     {
         const QImage before = windowPicture();
-        ASSERT_TRUE(press("History"));
         ASSERT_TRUE(press("Home"));
         EXPECT_TRUE(eventually([&] { return saysEnding(" more words today start a new one."); }))
             << "Home does not measure today against the word goal";
@@ -456,21 +457,17 @@ TEST_F(Screenshots, ThePillsStatesOverARealDictation) {
     };
     ASSERT_EQ(std::system("pactl suspend-source test_mic 1"), 0);
     desktop->press(testing::XKeys::rightAlt);
-    const bool started = eventually([&] { return countOf("session started, head covered") == 2; });
+    const bool capturing = eventually([&] { return countOf("session started, head covered") == 2; });
     desktop->release(testing::XKeys::rightAlt);
-    EXPECT_TRUE(started);
+    EXPECT_TRUE(capturing);
     const bool told = eventually([&] { return countOf("pill state error") == 1; });
     std::optional<QImage> silent;
     if (told) {
+        // Once its wiggle (half a second) is over, while the message stays.
+        const auto toldAt = std::chrono::steady_clock::now();
+        eventually([&] { return std::chrono::steady_clock::now() - toldAt > std::chrono::milliseconds(700); });
         if (auto moved = pillOf(desktop->display(), app->pid())) pill = moved;
-        QImage last;
-        eventually([&] {
-            QImage now = picture();
-            const bool same = !now.isNull() && now == last;
-            last = now;
-            if (same) silent = now;
-            return same;
-        });
+        silent = picture();
     }
     (void)std::system("pactl suspend-source test_mic 0");
     EXPECT_TRUE(told) << app->log();
