@@ -14,6 +14,7 @@ set(ZudavavozIze_DESKTOP_SUPPORT
 set(ZudavavozIze_DESKTOP_TESTS
   tests/desktop/App/DictationEndToEndDesktopTest.cpp
   tests/desktop/App/EditorDictationDesktopTest.cpp
+  tests/desktop/App/EraseDesktopTest.cpp
   tests/desktop/App/HistoryDesktopTest.cpp
   tests/desktop/App/HistoryWindowDesktopTest.cpp
   tests/desktop/App/HomeDesktopTest.cpp
@@ -21,6 +22,7 @@ set(ZudavavozIze_DESKTOP_TESTS
   tests/desktop/App/OnboardingDesktopTest.cpp
   tests/desktop/App/OnboardingUnderOpenboxDesktopTest.cpp
   tests/desktop/App/SettingsFileDesktopTest.cpp
+  tests/desktop/App/SilentMicrophoneDesktopTest.cpp
   tests/desktop/App/TerminalDictationDesktopTest.cpp
   tests/desktop/App/WhisperDesktopTest.cpp
   tests/desktop/Audio/AudioDuckerDesktopTest.cpp

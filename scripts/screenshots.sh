@@ -5,6 +5,11 @@
 # (or the folder given): main-window-<page>.png, main-window-settings.png
 # and settings-<pane>.png. Needs the build (scripts/build.sh) and
 # pocketsphinx-testdata.
+# Also: main-window-home-word-goal.png and main-window-insights-word-goal.png
+# (after the daily goal changes to 500 words), history-window.png, and the
+# pill over a real dictation: pill-listening.png, pill-writing.png (the first
+# frame after the key goes up), pill-done.png and pill-microphone-silent.png
+# (the test microphone suspended).
 #   scripts/screenshots.sh [FOLDER]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

@@ -2,6 +2,7 @@
 
 #include "DictationCore/Calendar/DateFormat.h"
 #include "DictationCore/Calendar/InternetDateTime.h"
+#include "DictationCore/Settings/EngineDisplayNames.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -233,7 +234,8 @@ std::string markdownEntry(const DictationRecord& r, std::string& previousDay, co
                 "\n\n";
     document += fmt::format("- Words: {}\n", r.insertedWordCount);
     document += fmt::format("- Words per minute: {:.0f}\n", r.wordsPerMinute);
-    document += "- Speech engine: " + r.speechEngineIdentifier + "\n";
+    // Named as every screen names it; the stored identifier stays in the JSON and CSV exports.
+    document += "- Speech engine: " + EngineDisplayNames::speechEngineName(r.speechEngineIdentifier) + "\n";
     if (r.wasRawFallback)
         document += "- Clean-up did not run (" +
                     (r.rejectionReason.empty() ? std::string("not recorded") : r.rejectionReason) + ")\n";

@@ -566,7 +566,7 @@ tl::expected<std::vector<DictationRecord>, ModelError> HistorySql::newestForStat
 
     auto newest = statement("SELECT \"_pk\", \"createdAt\", \"dayKey\", \"timeZoneIdentifier\", "
                             "\"targetBundleIdentifier\", \"insertedWordCount\", \"wordsPerMinute\", "
-                            "\"wordsCorrectedCount\", \"dictionaryFixCount\", \"finalTextUpdatedAt\" "
+                            "\"wordsCorrectedCount\", \"dictionaryFixCount\", \"finalTextUpdatedAt\", \"appCategory\" "
                             "FROM \"Dictation\" INDEXED BY \"HistoryStats\" "
                             "ORDER BY \"createdAt\" DESC, \"identifier\" ASC LIMIT ?");
     if (!newest) return fail(newest.error());
@@ -585,6 +585,7 @@ tl::expected<std::vector<DictationRecord>, ModelError> HistorySql::newestForStat
         r.wordsPerMinute = (*newest)->columnReal(6);
         r.wordsCorrectedCount = (*newest)->columnInteger(7);
         r.dictionaryFixCount = (*newest)->columnInteger(8);
+        r.appCategory = (*newest)->columnText(10);
         if (!(*newest)->columnIsNull(9)) {
             r.finalTextUpdatedAt = Date{(*newest)->columnReal(9)};
             corrected.emplace_back(records.size(), (*newest)->columnInteger(0));

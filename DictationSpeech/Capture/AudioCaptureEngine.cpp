@@ -264,6 +264,10 @@ Task<float> AudioCaptureEngine::currentPeak() {
     co_await hop(env_.executor);
     co_return sink_.currentPeak();
 }
+Task<std::int64_t> AudioCaptureEngine::currentChunkCount() {
+    co_await hop(env_.executor);
+    co_return sink_.currentChunkCount();
+}
 Task<bool> AudioCaptureEngine::hasDeferredRebuild() {
     co_await hop(env_.executor);
     co_return deferredRebuildReason_.has_value();

@@ -115,6 +115,7 @@ public:
     Task<bool> isGraphBuilt();
     Task<std::int64_t> sessionRestartCount();
     Task<float> currentPeak();
+    Task<std::int64_t> currentChunkCount();
     Task<bool> hasDeferredRebuild();
     Task<std::optional<CaptureSink::Tally>> lastTally();
     Task<bool> isEngineRunning();

@@ -192,6 +192,11 @@ void CaptureSink::deliverLocked(std::vector<float> samples, double sampleRate, M
     if (levels_) levels_->yield(AudioLevel{smoothed, capturedAt, double(rms)});
 }
 
+std::int64_t CaptureSink::currentChunkCount() const {
+    std::lock_guard guard(lock_);
+    return chunkCount_;
+}
+
 float CaptureSink::currentPeak() const {
     std::lock_guard guard(lock_);
     return peak_;

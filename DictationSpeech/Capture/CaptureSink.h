@@ -64,6 +64,8 @@ public:
     void accept(std::vector<float> samples, double sampleRate, MonotonicTime capturedAt,
                 std::optional<MonotonicTime> hostTime, Source source);
     float currentPeak() const;
+    // The chunks of the current or last session, its pre-roll included.
+    std::int64_t currentChunkCount() const;
     Duration preRollSpan() const;
 
     // For tests.

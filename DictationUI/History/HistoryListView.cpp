@@ -117,6 +117,62 @@ double HistoryListView::headingHeight(bool isFirst) const {
            headingBottomPadding;
 }
 
+namespace {
+QString detailsOf(const HistoryRowState& row) { return qs(row.app + " \u00B7 " + row.counts); }
+} // namespace
+
+std::vector<QString> HistoryListView::detailLines(const HistoryRowState& row, double width) const {
+    const QFontMetricsF time(Painting::font(EditorialStyles::rowTitle(environment_)));
+    const QFont font = Painting::font(EditorialStyles::label(environment_));
+    const QFontMetricsF facts(font);
+    const QString details = detailsOf(row);
+    const double start = rowInset + iconSize + 6;
+    if (start + time.horizontalAdvance(qs(row.time)) + 8 + facts.horizontalAdvance(details) <=
+        width - rowInset - copySize - 8)
+        return {};
+    const double available = std::max(1.0, width - rowInset - start);
+    std::vector<QString> lines;
+    QTextLayout layout(details, font);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(available);
+        if (lines.size() == 1) {
+            lines.push_back(facts.elidedText(details.mid(line.textStart()).trimmed(), Qt::ElideRight, available));
+            break;
+        }
+        lines.push_back(details.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+double HistoryListView::heightOf(const HistoryRowState& row, double width) const {
+    // Larger text takes more than the row's usual height: the time, the
+    // preview's lines as they are drawn and the padding, then the details
+    // on lines of their own.
+    const QFontMetricsF time(Painting::font(EditorialStyles::rowTitle(environment_)));
+    const QFontMetricsF preview(Painting::font(EditorialStyles::readingText(environment_)));
+    const double base = std::max(
+        rowHeight, std::ceil(rowTopPadding + time.height() + 4 + previewLines * preview.lineSpacing() + rowTopPadding));
+    const auto lines = double(detailLines(row, width).size());
+    if (lines == 0) return base;
+    return base + lines * std::ceil(QFontMetricsF(Painting::font(EditorialStyles::label(environment_))).lineSpacing()) +
+           2;
+}
+
+QString HistoryListView::drawnDetails(const std::string& id) const {
+    for (const Item& item : items_) {
+        const HistoryRowState* row = rowOf(item);
+        if (!row || row->id != id) continue;
+        const std::vector<QString> lines = detailLines(*row, item.rect.width());
+        if (lines.empty()) return detailsOf(*row);
+        QStringList joined;
+        for (const QString& line : lines) joined << line;
+        return joined.join(QLatin1Char(' '));
+    }
+    return {};
+}
+
 void HistoryListView::relayout() {
     items_.clear();
     const double width = viewport()->width();
@@ -126,9 +182,10 @@ void HistoryListView::relayout() {
         items_.push_back({Item::Kind::heading, s, 0, QRectF(0, y, width, h)});
         y += h;
         for (std::size_t r = 0; r < state_.sections[s].rows.size(); ++r) {
-            items_.push_back({Item::Kind::row, s, r,
-                              QRectF(horizontalPadding, y, std::max(0.0, width - 2 * horizontalPadding), rowHeight)});
-            y += rowHeight;
+            const double rowWidth = std::max(0.0, width - 2 * horizontalPadding);
+            const double height = heightOf(state_.sections[s].rows[r], rowWidth);
+            items_.push_back({Item::Kind::row, s, r, QRectF(horizontalPadding, y, rowWidth, height)});
+            y += height;
         }
     }
     contentHeight_ = y + 16;
@@ -330,17 +387,26 @@ void HistoryListView::paintRow(QPainter& painter, const Item& item, const QRectF
     const QFont factsFont = Painting::font(factsStyle);
     painter.setFont(factsFont);
     painter.setPen(Painting::ink(factsStyle, environment_));
-    const double factsRight = right - copySize - 8;
-    painter.drawText(QPointF(x, baseline),
-                     QFontMetricsF(factsFont).elidedText(qs(row.app + " \u00B7 " + row.counts), Qt::ElideRight,
-                                                         std::max(0.0, factsRight - x)));
+    const std::vector<QString> ownLines = detailLines(row, rect.width());
+    double previewTop = rect.top() + rowTopPadding + timeMetrics.height() + 4;
+    if (ownLines.empty()) {
+        painter.drawText(QPointF(x, baseline), detailsOf(row));
+    } else {
+        const QFontMetricsF factsMetrics(factsFont);
+        const double step = std::ceil(factsMetrics.lineSpacing());
+        double factsBaseline = baseline + timeMetrics.descent() + 2 + factsMetrics.ascent();
+        for (const QString& line : ownLines) {
+            painter.drawText(QPointF(left + iconSize + 6, factsBaseline), line);
+            factsBaseline += step;
+        }
+        previewTop += double(ownLines.size()) * step + 2;
+    }
     if (hovered_ == row.id)
         SymbolImage::paint(painter, copyButtonRect(rect).adjusted(4, 4, -4, -4), "doc.on.doc",
                            Painting::primary(environment_, 0.75));
     const QFont previewFont = Painting::font(previewStyle);
     painter.setFont(previewFont);
     painter.setPen(Painting::ink(previewStyle, environment_));
-    const double previewTop = rect.top() + rowTopPadding + timeMetrics.height() + 4;
     drawWrapped(painter, qs(row.preview), previewFont,
                 QRectF(left, previewTop, right - left, rect.bottom() - previewTop), int(previewLines));
 }

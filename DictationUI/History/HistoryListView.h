@@ -34,6 +34,8 @@ public:
 
     static constexpr double horizontalPadding = 20;
     static constexpr double rowInset = 16;
+    // A row whose details fit beside its time; one whose details do not
+    // takes them on a line of their own, a label's line taller.
     static constexpr double rowHeight = 88;
     static constexpr double cornerRadius = 16;
     static constexpr double selectionBarWidth = 2;
@@ -59,6 +61,8 @@ public:
     std::optional<QRectF> rowRect(const std::string& id) const;
     // Where the copy button of a row sits, in viewport coordinates.
     QRectF copyButtonRect(const QRectF& rowInViewport) const;
+    // The details of a row as they are drawn, their lines joined by a space.
+    QString drawnDetails(const std::string& id) const;
     const std::optional<std::string>& hoveredId() const { return hovered_; }
     void setHovered(std::optional<std::string> id);
     HistoryPinnedDayTracker& tracker() { return tracker_; }
@@ -83,6 +87,11 @@ private:
     void relayout();
     void reportHeadings();
     double headingHeight(bool isFirst) const;
+    // The row's details ("Mousepad · 7 words") on lines of their own under
+    // the time, in a row `width` wide: none when they fit beside the time;
+    // at most two, the second cut only when two cannot hold them.
+    std::vector<QString> detailLines(const HistoryRowState& row, double width) const;
+    double heightOf(const HistoryRowState& row, double width) const;
     const Item* itemAt(const QPointF& viewportPoint) const;
     const HistoryRowState* rowOf(const Item& item) const;
     void paintHeading(QPainter& painter, const HistorySectionState& section, const QRectF& rect, bool isFirst) const;

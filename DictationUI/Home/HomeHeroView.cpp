@@ -157,9 +157,8 @@ HomeHeroView::HomeHeroView(const HomePageState& state, bool isFirstRun, const Ho
     auto* goalLayout = new QVBoxLayout(goal);
     goalLayout->setContentsMargins(0, 0, 0, 0);
     goalLayout->setSpacing(8);
-    const HomePageRules::GoalProgress progress = HomePageRules::goalProgress(state.facts);
-    ring_ = new GoalRing(progress.fraction,
-                         isFirstRun ? std::nullopt : std::optional<std::int64_t>(state.todayDictationCount),
+    const HomePageRules::GoalProgress progress = HomePageRules::goalProgress(state.facts, state.todayDictationCount);
+    ring_ = new GoalRing(progress.fraction, isFirstRun ? std::nullopt : std::optional<std::int64_t>(progress.count),
                          progress.isMet, brand, std::string("home.goalRing"));
     goalLayout->addWidget(ring_, 0, Qt::AlignLeft);
     const std::string sentence = HomePageRules::todaySentence(state.todayDictationCount, state.todayWordCount,

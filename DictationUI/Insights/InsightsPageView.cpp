@@ -1,5 +1,6 @@
 #include "DictationUI/Insights/InsightsPageView.h"
 
+#include "DictationCore/Insights/Support/NumberFormat.h"
 #include "DictationCore/Insights/Voice/SpeedComparison.h"
 #include "DictationCore/Insights/Wording/InsightsWording.h"
 #include "DictationUI/Charts/CategoryBarsView.h"
@@ -328,13 +329,14 @@ QWidget* InsightsPageView::voiceTab() {
         196,
         {new CatchphraseCard(s.catchphrase, e),
          new FactTile({"Most used word", used ? std::optional(used->word) : std::nullopt,
-                       used ? std::optional(InsightsWording::grouped(used->count, e.locale) + " times") : std::nullopt},
+                       used ? std::optional(NumberFormat::counted(used->count, "time", "times", e.locale))
+                            : std::nullopt},
                       e),
-         new FactTile(
-             {"Most corrected word", corrected ? std::optional(corrected->word) : std::nullopt,
-              corrected ? std::optional("corrected " + InsightsWording::grouped(corrected->count, e.locale) + " times")
-                        : std::nullopt},
-             e),
+         new FactTile({"Most corrected word", corrected ? std::optional(corrected->word) : std::nullopt,
+                       corrected ? std::optional("corrected " +
+                                                 NumberFormat::counted(corrected->count, "time", "times", e.locale))
+                                 : std::nullopt},
+                      e),
          new FactTile({"Peak time and place", peak, std::nullopt}, e)}));
     return tab;
 }

@@ -64,6 +64,14 @@ PillContentView::PillContentView(QWidget* parent)
             if (callbacks_.onShapeChanged) callbacks_.onShapeChanged();
         });
     }
+    connect(width_, &AnimatedValue::changed, this, [this] {
+        const QSize wanted = sizeHint();
+        if (wanted != lastHint_) {
+            lastHint_ = wanted;
+            updateGeometry();
+            if (callbacks_.onSizeChanged) callbacks_.onSizeChanged();
+        }
+    });
     connect(greetingWait_, &AnimatedValue::changed, this, [this] {
         if (greetingPending_ && greetingWait_->value() >= 1) fireGreeting();
     });
@@ -300,6 +308,7 @@ void PillContentView::layoutCapsule() {
     const double capsule = std::clamp(natural, PillMetrics::minimumWidth, PillMetrics::maximumWidth);
     if (capsule != capsuleWidth_) {
         capsuleWidth_ = capsule;
+        settlingFrom_ = std::max(width_->value(), capsuleWidth_);
         width_->animateTo(capsule, PillMotion::settle(environment_.reduceMotion));
         if (state_.measureWidth(capsule) && callbacks_.onCapsuleWidth) callbacks_.onCapsuleWidth(capsule);
     }
@@ -350,7 +359,11 @@ void PillContentView::layoutCapsule() {
 }
 
 QSize PillContentView::sizeHint() const {
-    const double w = std::max(state_.capsuleWidth(), state_.shown() ? capsuleWidth_ : 0.0);
+    double w = std::max(state_.capsuleWidth(), state_.shown() ? capsuleWidth_ : 0.0);
+    // While the capsule settles from one width to the next it is drawn at
+    // every width between: the view holds the widest, so no frame is cut
+    // to a square box.
+    if (state_.shown() && width_->isAnimating()) w = std::max({w, width_->value(), settlingFrom_});
     return {static_cast<int>(std::ceil(w)), static_cast<int>(PillContentState::contentHeight)};
 }
 

@@ -37,6 +37,8 @@ public:
         std::function<void(double)> onCapsuleWidth;
         // The drawn shapes moved (an appear, a hide, the arrival drop).
         std::function<void()> onShapeChanged;
+        // The size the view asks for changed while its capsule settles.
+        std::function<void()> onSizeChanged;
     };
 
     explicit PillContentView(QWidget* parent = nullptr);
@@ -102,6 +104,9 @@ private:
     bool greetingPending_ = false;
     bool started_ = false;
     double capsuleWidth_ = PillMetrics::minimumWidth;
+    // The width the capsule set out from on its way to capsuleWidth_.
+    double settlingFrom_ = PillMetrics::minimumWidth;
+    QSize lastHint_;
     double labelWidth_ = 0;
     struct LabelFit {
         std::vector<QString> lines;

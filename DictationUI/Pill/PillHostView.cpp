@@ -83,6 +83,7 @@ PillHostView::PillHostView(std::shared_ptr<PillModel> model, QWidget* parent)
         [this] {
             if (callbacks_.onShapeChanged) callbacks_.onShapeChanged();
         },
+        [this] { relayout(); },
     });
     refreshContent();
     refreshStrip();

@@ -38,16 +38,14 @@ void EditByVoiceService::setSessionActive(bool active) {
     if (active) {
         if (pausedByChord_) return;
         pausedByChord_ = true;
-        userHadPaused_ = coordinator && coordinator->isPaused();
         if (!coordinator) return;
         coordinator->cancel();
-        coordinator->setPaused(true);
+        coordinator->setHeldForEdit(true);
         return;
     }
     if (!pausedByChord_) return;
     pausedByChord_ = false;
-    // A pause the user set before the edit stays.
-    if (coordinator) coordinator->setPaused(userHadPaused_);
+    if (coordinator) coordinator->setHeldForEdit(false);
 }
 
 void EditByVoiceService::installHooks() {

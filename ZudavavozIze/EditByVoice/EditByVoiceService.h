@@ -108,7 +108,6 @@ private:
     int failedStarts_ = 0;
     std::optional<std::string> toldFailure_;
     bool pausedByChord_ = false;
-    bool userHadPaused_ = false;
     platform::Logger log_{"EditByVoice"};
 };
 

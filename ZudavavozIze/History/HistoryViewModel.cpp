@@ -232,6 +232,7 @@ Task<void> HistoryViewModel::deleteAll() {
         message.set("The history could not be deleted.");
         co_return;
     }
+    if (s_.deletedAll) s_.deletedAll();
     selectedIdentifier.set(std::nullopt);
     co_await load(loadLimit);
 }

@@ -41,6 +41,8 @@ public:
         ContinuousClock* labClock = nullptr;
         // Called once for every correction published.
         std::function<void()> recordFixThisUse;
+        // Told once every dictation has been deleted.
+        std::function<void()> deletedAll;
         std::function<Date()> now;
         std::function<TimeZone()> timeZone = &TimeZone::current;
         // The locale dates and numbers are written in; empty: the process's.

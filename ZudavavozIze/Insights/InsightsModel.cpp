@@ -202,9 +202,10 @@ std::string InsightsModel::timeSavedExplanation(std::string_view locale) const {
     const std::int64_t baseline = typingBaselineWordsPerMinute.get();
     const std::int64_t typing = baseline < 1 ? 0 : roundHalfAwayFromZero(double(s.totalWords) / double(baseline));
     const std::int64_t speaking = roundHalfAwayFromZero(inputs_->speakingSeconds / 60.0);
-    return NumberFormat::grouped(s.totalWords, locale) + " words at " + NumberFormat::grouped(baseline, locale) +
-           " words a minute is " + std::to_string(typing) + " minutes of typing. You spent " +
-           std::to_string(speaking) + " minutes speaking.";
+    return NumberFormat::counted(s.totalWords, "word", "words", locale) + " at " +
+           NumberFormat::counted(baseline, "word", "words", locale) + " a minute is " +
+           NumberFormat::counted(typing, "minute", "minutes", locale) + " of typing. You spent " +
+           NumberFormat::counted(speaking, "minute", "minutes", locale) + " speaking.";
 }
 
 std::string InsightsModel::privacyLine() const {

@@ -53,6 +53,11 @@ Task<float> AudioCaptureAdapter::sessionPeak() {
     co_return peak;
 }
 
+Task<std::int64_t> AudioCaptureAdapter::sessionChunkCount() {
+    std::int64_t count = co_await engine_->currentChunkCount();
+    co_return count;
+}
+
 Task<AudioCaptureOptions> AudioCaptureAdapter::options() {
     AudioCaptureEngine::Options current = co_await engine_->currentOptions();
     co_return sessionOptions(current);

@@ -23,6 +23,7 @@ public:
     Task<void> stopSession() override;
     Task<void> discardSession() override;
     Task<float> sessionPeak() override;
+    Task<std::int64_t> sessionChunkCount() override;
     Task<AudioCaptureOptions> options() override;
     Task<void> updateOptions(AudioCaptureOptions options) override;
     Task<void> setInputDevice(std::optional<std::string> uid) override;

@@ -31,6 +31,9 @@ public:
     virtual Task<void> discardSession() = 0;
     // The peak level of the current or last capture.
     virtual Task<float> sessionPeak() = 0;
+    // The chunks the microphone delivered to the current or last capture,
+    // its pre-roll included: 0 when the device sent nothing at all.
+    virtual Task<std::int64_t> sessionChunkCount() = 0;
     virtual Task<AudioCaptureOptions> options() = 0;
     virtual Task<void> updateOptions(AudioCaptureOptions options) = 0;
     // Changes the options only when the identifier differs (none: the default input).

@@ -106,9 +106,10 @@ bool DictationSessionCoordinator::isPastCapture() const {
 void DictationSessionCoordinator::start() { trigger_.start(); }
 
 void DictationSessionCoordinator::handleHotkeyEvent(const HotkeyEvent& event) {
-    log_.info("hotkey event %{public}s, paused %{bool}d", std::string(caseName(event)), isPaused_.get());
+    log_.info("hotkey event %{public}s, paused %{bool}d", std::string(caseName(event)),
+              isPaused_.get() || isHeldForEdit_.get());
     const bool isCancel = event.is<HotkeyEvent::CancelRequested>();
-    if (isPaused_.get() && !isCancel) return;
+    if ((isPaused_.get() || isHeldForEdit_.get()) && !isCancel) return;
     if (isCancel && isPastCapture()) {
         cancelAfterCapture();
         return;
@@ -133,7 +134,7 @@ void DictationSessionCoordinator::giveWayToNewDictation() {
 
 Task<void> DictationSessionCoordinator::startHeldPress(Weak weak) {
     auto self = weak.lock();
-    if (!self || self->isPaused_.get()) co_return;
+    if (!self || self->isPaused_.get() || self->isHeldForEdit_.get()) co_return;
     const HotkeyState& key = self->trigger_.state();
     const bool held = key.is<HotkeyState::Holding>();
     if (!held && !key.is<HotkeyState::PendingHold>()) co_return;
@@ -168,6 +169,7 @@ void DictationSessionCoordinator::cancelAfterCapture() {
 }
 
 void DictationSessionCoordinator::startHandsFreeSession() {
+    if (isHeldForEdit_.get()) return;
     if (trigger_.isLocked()) {
         handleHotkeyEvent(HotkeyEvent::triggerDown(trigger_.now()));
         return;
@@ -175,6 +177,11 @@ void DictationSessionCoordinator::startHandsFreeSession() {
     if (!sessionState_.get().is<SessionState::Idle>()) return;
     trigger_.lockHandsFree(trigger_.now());
     log_.notice("hands free session started from a control");
+}
+
+void DictationSessionCoordinator::forgetLastDictation() {
+    insertion_.forgetLastInsertedText();
+    previous_.forget();
 }
 
 void DictationSessionCoordinator::performPillAction() {

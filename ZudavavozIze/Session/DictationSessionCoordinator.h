@@ -139,6 +139,9 @@ public:
     void startHandsFreeSession();
     void applyCaptureSettings() { capture_.applySettings(); }
     void pasteLastDictation() { insertion_.pasteLastDictation(); }
+    // The history was erased: the last dictation is gone from memory too, so
+    // nothing shows or pastes it again.
+    void forgetLastDictation();
     Task<bool> insertThroughChain(std::string text) { return insertion_.insertThroughChain(std::move(text)); }
     // Capture is prepared again for the new engine's format at its next use.
     void setSpeechEngine(std::shared_ptr<SpeechEngine> engine);
@@ -178,8 +181,13 @@ public:
     bool listIsOpen() const { return listIsOpen_.get(); }
     const std::string& previewText() const { return previewText_.get(); }
     bool previewIsVolatile() const { return previewIsVolatile_.get(); }
+    // The user's own pause (the pause switch); the trigger is ignored.
     bool isPaused() const { return isPaused_.get(); }
     void setPaused(bool paused) { isPaused_.set(paused); }
+    // Edit by voice holds the trigger for the length of an attempt: ignored
+    // like a pause, but not the user's, so no view shows it as one.
+    bool isHeldForEdit() const { return isHeldForEdit_.get(); }
+    void setHeldForEdit(bool held) { isHeldForEdit_.set(held); }
     const HotkeyState& hotkeyState() const { return trigger_.state(); }
     const std::optional<ActiveSession>& active() const override { return active_.get(); }
     std::optional<MonotonicTime> lastTapAt() const { return trigger_.lastTapAt(); }
@@ -284,6 +292,7 @@ private:
     Observable<std::string> previewText_;
     Observable<bool> previewIsVolatile_{true};
     Observable<bool> isPaused_{false};
+    Observable<bool> isHeldForEdit_{false};
     Observable<std::optional<ActiveSession>> active_;
 
     // The stages, in the order a dictation meets them; each holds what it

@@ -87,6 +87,7 @@ public:
     void copyToPasteboard(const std::string& text, bool secret = false, std::function<void()> whenSecretGone = {});
 
     const std::string& lastInsertedText() const { return lastInsertedText_.get(); }
+    void forgetLastInsertedText() { lastInsertedText_.set(std::string()); }
 
 private:
     using Weak = std::weak_ptr<InsertionStage>;

@@ -58,6 +58,8 @@ public:
     void rememberDelivery(const std::string& text, InsertionStrategy method, std::optional<std::string> replaced);
     void rememberSelectionChange(SelectionChange change);
     void noteChange();
+    // Nothing of the previous dictation is remembered any more.
+    void forget() { memory_.set(PreviousDictationMemory()); }
     bool canUndo();
     Task<PreviousDictationOutcome> undo();
     // Runs the transcript as a spoken command on the previous dictation and

@@ -113,7 +113,18 @@ Task<void> TranscriptionStage::runFinish(Weak weak, StageTicket stage) {
     });
     std::string text = trimmingWhiteSpaceAndNewlines(finished->text);
     if (text.empty()) {
-        listener.failSession(SessionError::speechEngineFailed("empty"));
+        // Not a word can come from a microphone that sent nothing: that is
+        // the device's doing, not the speaker's.
+        self.reset();
+        const std::int64_t chunks = co_await capture->sessionChunkCount();
+        self = weak.lock();
+        if (!self || isCancelled() || !self->listener_.isCurrentStage(stage)) co_return;
+        if (chunks == 0) {
+            self->log_.error("the microphone sent no audio at all while the key was held");
+            self->listener_.failSession(SessionError::microphoneUnavailable());
+            co_return;
+        }
+        self->listener_.failSession(SessionError::speechEngineFailed("empty"));
         co_return;
     }
     self.reset();

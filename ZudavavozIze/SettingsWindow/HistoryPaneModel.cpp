@@ -279,6 +279,7 @@ void HistoryPaneModel::confirmErase(bool erase) {
 
 Task<void> HistoryPaneModel::eraseTask(std::shared_ptr<HistoryPaneModel> self) {
     auto erased = co_await self->s_.history->deleteAll();
+    if (erased && self->s_.erased) self->s_.erased();
     const std::string note =
         erased ? std::string("Every dictation has been deleted.") : std::string("The dictations could not be deleted.");
     self->update([&](State& st) { st.note = note; });

@@ -41,6 +41,8 @@ public:
         std::shared_ptr<PersonalizationStore> personalization;
         Executor* main = nullptr;
         std::function<Date()> now;
+        // Told once every dictation has been erased.
+        std::function<void()> erased;
         // Asks where and writes the export; tells how it ended.
         std::function<void(HistoryExportFormat, std::function<void(ExportEnd)>)> exportPanel;
         // Asks for the file to import: its path, or nothing when cancelled.

@@ -102,6 +102,7 @@ SettingsWindow::Builders settingsPaneBuilders(const SettingsWindowDependencies& 
         s.personalization = d.personalization;
         s.main = d.main;
         s.now = &now;
+        s.erased = d.historyErased;
         Executor* main = d.main;
         std::shared_ptr<HistoryStore> history = d.history;
         s.exportPanel = [main, history](HistoryExportFormat format,

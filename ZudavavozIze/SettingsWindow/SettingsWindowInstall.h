@@ -43,6 +43,8 @@ struct SettingsWindowDependencies {
     Executor* main = nullptr;
     SettingsWindowModel::Hooks hooks;
     std::shared_ptr<HistoryStore> history;
+    // Every dictation was erased: what the program keeps of the last one goes too.
+    std::function<void()> historyErased;
     std::shared_ptr<PersonalizationStore> personalization;
     const WallClock* clock = nullptr;
     std::function<void(SoundCue)> previewCue;

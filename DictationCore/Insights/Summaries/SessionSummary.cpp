@@ -19,7 +19,8 @@ SessionSummary SessionSummary::make(Date createdAt, const TimeZone& zone, std::s
                           dictionaryFixes,
                           wasCorrected,
                           correctionErrors,
-                          correctionReferenceWords};
+                          correctionReferenceWords,
+                          std::nullopt};
 }
 
 bool operator==(const SessionSummary& a, const SessionSummary& b) {
@@ -27,7 +28,8 @@ bool operator==(const SessionSummary& a, const SessionSummary& b) {
            canonicallyEqual(a.bundleIdentifier, b.bundleIdentifier) && a.insertedWordCount == b.insertedWordCount &&
            a.wordsPerMinute == b.wordsPerMinute && a.wordsCorrected == b.wordsCorrected &&
            a.dictionaryFixes == b.dictionaryFixes && a.wasCorrected == b.wasCorrected &&
-           a.correctionErrors == b.correctionErrors && a.correctionReferenceWords == b.correctionReferenceWords;
+           a.correctionErrors == b.correctionErrors && a.correctionReferenceWords == b.correctionReferenceWords &&
+           a.appCategory == b.appCategory;
 }
 
 } // namespace quillotte

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DictationCore/Cleanup/AppCategory.h"
 #include "DictationCore/Insights/Days/DayKey.h"
 
 #include <cstdint>
@@ -21,6 +22,8 @@ struct SessionSummary {
     bool wasCorrected = false;
     std::int64_t correctionErrors = 0;         // substituted + deleted + inserted words
     std::int64_t correctionReferenceWords = 0;
+    // The writing kind the dictation was cleaned up as, when it was recorded.
+    std::optional<AppCategory> appCategory;
 
     // The day and hour of `createdAt` in `zone`; the other fields as given.
     static SessionSummary make(Date createdAt, const TimeZone& zone, std::string bundleIdentifier,

@@ -48,4 +48,8 @@ std::string upToOneFractionDigit(double value, std::string_view locale) {
     return utf8(formatted, status).value_or(fmt::format("{}", value));
 }
 
+std::string counted(std::int64_t value, std::string_view singular, std::string_view plural, std::string_view locale) {
+    return grouped(value, locale) + " " + std::string(value == 1 ? singular : plural);
+}
+
 } // namespace quillotte::NumberFormat

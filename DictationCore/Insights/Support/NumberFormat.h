@@ -14,6 +14,8 @@ namespace NumberFormat {
 
 // With the locale's digit grouping: 1,250 in English, 1.250 in German.
 std::string grouped(std::int64_t value, std::string_view locale);
+// The count, grouped, and its noun: "1 minute", "0 minutes", "1,250 minutes".
+std::string counted(std::int64_t value, std::string_view singular, std::string_view plural, std::string_view locale);
 // Between 0 and 1 fraction digits, with the locale's decimal separator: 2, 2.5, 2,5.
 std::string upToOneFractionDigit(double value, std::string_view locale);
 

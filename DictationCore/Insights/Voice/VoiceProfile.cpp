@@ -36,9 +36,12 @@ std::string VoiceProfile::reasonFor(const VoiceProfileInput& in, VoicePersona pe
                " of your dictations are messages.";
     case VoicePersona::longTake:
     case VoicePersona::shortAndSweet:
-        return "A typical dictation of yours is " + grouped(in.medianWordsPerDictation.value_or(0)) + " words.";
+        return "A typical dictation of yours is " +
+               NumberFormat::counted(in.medianWordsPerDictation.value_or(0), "word", "words", locale) + ".";
     case VoicePersona::carefulEditor:
-        return fmt::format("You fix about {} words in every hundred.", roundHalfAwayFromZero(in.fixesPerHundredWords()));
+        return "You fix about " +
+               NumberFormat::counted(roundHalfAwayFromZero(in.fixesPerHundredWords()), "word", "words", locale) +
+               " in every hundred.";
     case VoicePersona::steadyVoice: {
         std::string text = in.totalDictations == 1 ? std::string("1 dictation") : grouped(in.totalDictations) + " dictations";
         if (!in.medianWordsPerMinute) return text + " so far.";

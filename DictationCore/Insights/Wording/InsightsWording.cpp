@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
 #include <vector>
 
 namespace quillotte::InsightsWording {
@@ -80,11 +82,36 @@ std::string restDayCountdown(std::int64_t days) {
     return fmt::format("{} more days to a rest day.", days);
 }
 
+namespace {
+// What today still needs to count: "one dictation" for the smallest goal
+// with nothing yet today, else "375 more words", "1 more dictation", or
+// "500 words" when nothing counts yet.
+std::string stillNeededToday(const StreakSummary& streak, std::string_view locale) {
+    const bool dictations = streak.goal.kind() == DailyGoal::Kind::dictations;
+    const std::int64_t done = streak.goal.progress(streak.todayTotals);
+    const std::int64_t left = std::max<std::int64_t>(streak.goal.target() - done, 1);
+    const std::string unit = dictations ? (left == 1 ? "dictation" : "dictations") : (left == 1 ? "word" : "words");
+    if (done > 0) return grouped(left, locale) + " more " + unit;
+    if (dictations && left == 1) return "one dictation";
+    return grouped(left, locale) + " " + unit;
+}
+} // namespace
+
 std::optional<std::string> streakStatusSentence(const InsightsFacts& facts, bool atRisk, std::string_view locale) {
     const StreakSummary& streak = facts.streak;
     if (isFirstDay(facts)) return "Dictate again tomorrow and the streak begins.";
-    if (streak.current < 1) return "One dictation today starts a new one.";
-    if (atRisk) return fmt::format("Your {}-day streak needs one dictation before midnight.", streak.current);
+    if (streak.current < 1) {
+        // After dictations that did not reach the goal, "one dictation" would
+        // not be true: say what is still to do.
+        if (streak.isGoalMetToday()) return "Today's goal is met.";
+        std::string needed = stillNeededToday(streak, locale);
+        const bool one = needed == "one dictation" || needed.starts_with("1 ");
+        needed[0] = char(std::toupper(static_cast<unsigned char>(needed[0])));
+        return needed + " today " + (one ? "starts" : "start") + " a new one.";
+    }
+    if (atRisk)
+        return fmt::format("Your {}-day streak needs {} before midnight.", streak.current,
+                           stillNeededToday(streak, locale));
     if (streak.isTodayRestDay()) return "Today is a rest day. The streak is safe.";
     if (streak.restDaysAvailable >= 1) return "You have 1 rest day.";
     if (streak.lastRestDay && streak.lastRestDay->daysBetween(streak.today, dayWalkCalendar()) < 8)

@@ -110,6 +110,15 @@ TEST(AppGroupShares, OrderAndShares) {
     EXPECT_EQ(chats[2].group, AppGroup::category(AppCategory::workChat));
     EXPECT_EQ(chats[0].share, 1.0 / 3);
 
+    // The kind a dictation was recorded with wins over its application's.
+    std::vector<SessionSummary> recorded = to({{"org.xfce.mousepad", 2}, {"com.apple.mail", 1}});
+    recorded[0].appCategory = AppCategory::prose;
+    recorded[1].appCategory = AppCategory::prose;
+    recorded[2].appCategory = AppCategory::workChat;
+    EXPECT_EQ(Statistics::appGroupShares(recorded),
+              (std::vector<AppGroupShare>{{AppGroup::category(AppCategory::prose), 2, 2.0 / 3},
+                                          {AppGroup::category(AppCategory::workChat), 1, 1.0 / 3}}));
+
     const auto tie = Statistics::appGroupShares(to({{"", 2}, {"com.apple.Mail", 1}, {"com.apple.mail", 3}}));
     EXPECT_EQ(tie, (std::vector<AppGroupShare>{{AppGroup::category(AppCategory::email), 3, 0.5}, {AppGroup::other(), 3, 0.5}}));
 }

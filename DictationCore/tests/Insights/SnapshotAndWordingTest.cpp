@@ -4,6 +4,7 @@
 #include "DictationCore/Insights/Wording/InsightsWording.h"
 
 #include "DictationCore/Calendar/Calendar.h"
+#include "DictationCore/Insights/Support/NumberFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,12 @@ TEST(InsightsWording, CardsAndFigureRows) {
               "here.");
 }
 
+TEST(NumberFormat, ACountTakesItsNounInTheSingularOnlyForOne) {
+    EXPECT_EQ(NumberFormat::counted(1, "minute", "minutes", "en_US"), "1 minute");
+    EXPECT_EQ(NumberFormat::counted(0, "minute", "minutes", "en_US"), "0 minutes");
+    EXPECT_EQ(NumberFormat::counted(1250, "word", "words", "en_US"), "1,250 words");
+}
+
 TEST(InsightsWording, StreakSentences) {
     using namespace InsightsWording;
     InsightsFacts facts = InsightsFacts::empty(DayKey{2026, 3, 14});
@@ -105,6 +112,35 @@ TEST(InsightsWording, StreakSentences) {
     facts.totalDictations = 5000;
     EXPECT_EQ(streakTitle(facts, "en_US"), "1,000 day streak");
     EXPECT_EQ(streakStatusSentence(facts, true, "en_US"), "Your 1000-day streak needs one dictation before midnight.");
+    // Without a streak, or with one at risk, the sentence says what today
+    // still needs, in the goal's kind: after dictations that did not reach it,
+    // "one dictation" would be untrue.
+    struct Row {
+        const char* name;
+        DailyGoal goal;
+        std::int64_t dictations, words, current;
+        bool atRisk;
+        const char* sentence;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"smallestGoalNothingYet",  DailyGoal::dictations(1), 0,  0,   0,  false, "One dictation today starts a new one."},
+        {"wordGoalAfterThirteen",   DailyGoal::words(500),    13, 125, 0,  false, "375 more words today start a new one."},
+        {"wordGoalNothingYet",      DailyGoal::words(500),    0,  0,   0,  false, "500 words today start a new one."},
+        {"oneWordLeft",             DailyGoal::words(500),    9,  499, 0,  false, "1 more word today starts a new one."},
+        {"dictationGoalTwoLeft",    DailyGoal::dictations(5), 3,  40,  0,  false, "2 more dictations today start a new one."},
+        {"atRiskOneLeft",           DailyGoal::dictations(5), 4,  40,  12, true,  "Your 12-day streak needs 1 more dictation before midnight."},
+        {"atRiskWords",             DailyGoal::words(200),    2,  50,  12, true,  "Your 12-day streak needs 150 more words before midnight."},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        InsightsFacts f = facts;
+        f.streak.goal = row.goal;
+        f.streak.todayTotals = DayTotals{row.dictations, row.words};
+        f.streak.current = row.current;
+        EXPECT_EQ(streakStatusSentence(f, row.atRisk, "en_US"), row.sentence);
+    }
     EXPECT_EQ(longestStreakLine(0, "en_US"), "Longest streak \u2022 0 days");
     EXPECT_EQ(longestStreakLine(1, "en_US"), "Longest streak \u2022 1 day");
     StreakSummary goal = StreakSummary::empty(DayKey{2026, 3, 14});

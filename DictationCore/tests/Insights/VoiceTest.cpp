@@ -216,6 +216,14 @@ TEST(VoiceProfile, Reasons) {
               "You fix about 5 words in every hundred.");
     EXPECT_EQ(VoiceProfile::reasonFor(with([](auto& i) { i.medianWordsPerDictation = 1500; }), P::longTake, "en_US"),
               "A typical dictation of yours is 1,500 words.");
+    EXPECT_EQ(VoiceProfile::reasonFor(with([](auto& i) { i.medianWordsPerDictation = 1; }), P::shortAndSweet, "en_US"),
+              "A typical dictation of yours is 1 word.");
+    EXPECT_EQ(VoiceProfile::reasonFor(with([](auto& i) {
+                                          i.totalWords = 1000;
+                                          i.fixesMade = 10;
+                                      }),
+                                      P::carefulEditor, "en_US"),
+              "You fix about 1 word in every hundred.");
 }
 
 TEST(VoiceProfile, Summaries) {

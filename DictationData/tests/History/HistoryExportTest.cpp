@@ -209,7 +209,7 @@ TEST(HistoryExportMarkdown, DaysEntriesAndBlocks) {
               "\n### " +
                   time1 +
                   " in org.kde.kate\n\n- Words: 4\n- Words per minute: 87\n"
-                  "- Speech engine: apple.speech-transcriber\n"
+                  "- Speech engine: Pocketsphinx, general\n"
                   "\n**Heard**\n\n> send it to jon\n"
                   "\n**Cleaned**\n\n> Send it to Jon.\n"
                   "\n**Inserted**\n\n> Send it to Jon.\n"
@@ -217,14 +217,14 @@ TEST(HistoryExportMarkdown, DaysEntriesAndBlocks) {
                   "\n### " +
                   time2 +
                   " in unknown app\n\n- Words: 4\n- Words per minute: 0\n"
-                  "- Speech engine: apple.speech-transcriber\n- Clean-up did not run (not recorded)\n"
+                  "- Speech engine: Pocketsphinx, general\n- Clean-up did not run (not recorded)\n"
                   "\n**Heard**\n\n> send it to jon\n"
                   "\n**Inserted**\n\n> Send it to Jon.\n"
                   "\n## Undated\n"
                   "\n### " +
                   time1 +
                   " in org.kde.kate\n\n- Words: 4\n- Words per minute: 87\n"
-                  "- Speech engine: apple.speech-transcriber\n"
+                  "- Speech engine: Pocketsphinx, general\n"
                   "\n**Heard**\n\n> (empty)\n"
                   "\n**Inserted**\n\n> two\n> lines\n> \n");
 }

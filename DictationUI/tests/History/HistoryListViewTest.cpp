@@ -1,4 +1,5 @@
 #include "DictationUI/History/HistoryListView.h"
+#include "DictationUI/History/HistorySplitView.h"
 
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
@@ -139,6 +140,42 @@ TEST_F(HistoryListViewTest, AThousandRowsMakeNoWidgetOfTheirOwn) {
     list.setState(twoDays(1000));
     EXPECT_EQ(list.findChildren<QWidget*>().size(), few);
     EXPECT_GT(list.contentHeight(), 1000 * HistoryListView::rowHeight);
+}
+
+// A row's details are never cut in the list column the History page and
+// window give it: what does not fit beside the time takes a line of its own.
+TEST_F(HistoryListViewTest, ARowsDetailsAreDrawnWholeInTheListColumn) {
+    HistoryListState state;
+    HistorySectionState section = day("2026-03-14", "Today", 0);
+    section.rows = {
+        {"short", "", "9:00 AM", "Slack", "7 words", "The slides are in the shared folder, with the notes", "slides"},
+        {"long", "", "10:02 PM", "Thunderbird", "10 words \u00b7 raw \u00b7 fixed", "Thanks for your patience.",
+         "thanks"},
+        {"longer", "", "12:59 PM", "Quillotte-test-field-window", "1,204 words", "A long one.", "long"},
+    };
+    state.sections = {section};
+    for (const double scale : {1.0, 1.3}) {
+        SCOPED_TRACE("text scale " + std::to_string(scale));
+        ViewEnvironment environment;
+        environment.readingScale = scale;
+        environment.dynamicTypeScale = scale;
+        Recorder recorder;
+        HistoryListView list(recorder.actions());
+        list.setEnvironment(environment);
+        // The list's width inside the 320-point column.
+        list.resize(HistorySplitView::listColumnWidth - 14, 600);
+        list.setState(state);
+        for (const auto& row : section.rows) {
+            SCOPED_TRACE(row.id);
+            EXPECT_EQ(list.drawnDetails(row.id).toStdString(), row.app + " \u00b7 " + row.counts);
+        }
+        // Laid out at the size it is shown at.
+        const QImage picture = list.grab().toImage();
+        if (const char* dir = std::getenv("QUILLOTTE_SCRATCH"))
+            picture.save(QString(dir) + "/list" + QString::number(scale) + ".png");
+        const auto heightOf = [&](const std::string& id) { return list.rowRect(id)->height(); };
+        EXPECT_GT(heightOf("longer"), heightOf("short")) << "the long details take a line of their own";
+    }
 }
 
 } // namespace

@@ -103,6 +103,31 @@ TEST(PillMessageFit, EveryMessageIsShownWholeInsideTheCapsule) {
     }
 }
 
+// From listening to inserting the capsule narrows over several frames: the
+// view asks for room for the capsule as drawn at each of them, so the window
+// that holds it never cuts it to a square box.
+TEST(PillMessageFit, AWidthThatSettlesStaysInsideTheViewAtEveryFrame) {
+    ensureApplication();
+    auto view = std::make_unique<PillContentView>();
+    PillContentInputs in;
+    view->setInputs(in);
+    in.state = SessionState::listening();
+    in.isVisible = true;
+    view->setInputs(in);
+    view->finishAnimations();
+    const double wide = view->capsuleWidth();
+    in.state = SessionState::inserting("go", false);
+    view->setInputs(in);
+    ASSERT_LT(view->capsuleWidth(), wide);
+    for (const double t : {0.0, 0.05, 0.1, 0.2, 0.3}) {
+        SCOPED_TRACE(t);
+        view->seekAnimationsForTesting(t);
+        EXPECT_GE(view->sizeHint().width() + 0.5, view->capsuleRect().width());
+    }
+    view->finishAnimations();
+    EXPECT_EQ(view->sizeHint().width(), int(std::ceil(view->capsuleWidth())));
+}
+
 // From listening to a blocked insertion the capsule widens while the old row
 // fades out and the new one fades in: at every frame nothing is drawn outside
 // the capsule's rounded shape (no square corner, no label past its edge).

@@ -122,7 +122,7 @@ TEST_F(PillRender, ClicksCancelOnlyWhereThePresentationSaysSo) {
     int cancels = 0, actions = 0;
     for (bool verySlow : {false, true}) {
         auto view = contentFor(SessionState::refining("a"), verySlow ? PillProgressHint::verySlow : PillProgressHint::onTime);
-        view->setCallbacks({[&actions] { ++actions; }, [&cancels] { ++cancels; }, {}, {}});
+        view->setCallbacks({[&actions] { ++actions; }, [&cancels] { ++cancels; }, {}, {}, {}});
         view->show();
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, view->capsuleRect().center().toPoint() + QPoint(-30, 0));
         if (verySlow) QTest::mouseClick(view->actionButton(), Qt::LeftButton);

@@ -26,6 +26,10 @@ HistoryPage::Services historyPageServices(AppEnvironment& environment) {
     s.model.bus = personalization ? personalization->correctionBus() : environment.store().correctionEvents();
     s.model.labClock = services.continuousClock;
     s.model.recordFixThisUse = [settings] { settings->fixThisUses.set(settings->fixThisUses.get() + 1); };
+    std::weak_ptr<AppEnvironment> weak = environment.weak_from_this();
+    s.model.deletedAll = [weak] {
+        if (auto env = weak.lock(); env && env->coordinator()) env->coordinator()->forgetLastDictation();
+    };
     const WallClock* clock = services.wallClock;
     s.model.now = [clock] {
         return Date::fromUnixSeconds(std::chrono::duration<double>(clock->now().time_since_epoch()).count());

@@ -59,6 +59,9 @@ void installSettingsWindowFor(AppEnvironment& environment) {
     d.hooks.windowOpened = [] { ActivationPolicy::windowOpened(); };
     d.hooks.windowClosed = [] { ActivationPolicy::windowClosed(); };
     d.history = environment.store().historyStore();
+    d.historyErased = [weak] {
+        if (auto env = weak.lock(); env && env->coordinator()) env->coordinator()->forgetLastDictation();
+    };
     d.personalization = environment.store().personalizationStore();
     d.clock = environment.services().wallClock;
     d.previewCue = [sounds = environment.sounds()](SoundCue cue) {

@@ -98,24 +98,30 @@ struct ServiceHarness : SessionHarness {
     }
 };
 
-TEST(EditByVoiceService, AnEditPausesDictationAndKeepsTheUsersOwnPause) {
+// The attempt holds the trigger without being the user's pause: the pause
+// switch and Start stay as the user left them.
+TEST(EditByVoiceService, AnEditHoldsTheTriggerWithoutTouchingTheUsersPause) {
     ServiceHarness h;
     h.startRunning();
     h.reader->select("london");
     h.heard->transcript = "capitalise it";
     h.flags(F::secondaryFn | F::shift);
     h.until([&] { return h.controller().phase.get().is<Phase::Listening>(); });
-    EXPECT_TRUE(h.coordinator->isPaused());
+    EXPECT_TRUE(h.coordinator->isHeldForEdit());
+    EXPECT_FALSE(h.coordinator->isPaused());
     h.flags(0);
     h.until([&] { return h.controller().phase.get().is<Phase::Replaced>(); });
+    EXPECT_FALSE(h.coordinator->isHeldForEdit());
     EXPECT_FALSE(h.coordinator->isPaused());
     EXPECT_EQ(h.applier->pasted, std::vector<std::string>{"London"});
 
     h.coordinator->setPaused(true);
     h.flags(F::secondaryFn | F::shift);
     h.until([&] { return h.controller().phase.get().is<Phase::Listening>(); });
+    EXPECT_TRUE(h.coordinator->isHeldForEdit());
     h.flags(0);
     h.until([&] { return h.applier->pasted.size() == 2 && h.controller().phase.get().is<Phase::Replaced>(); });
+    EXPECT_FALSE(h.coordinator->isHeldForEdit());
     EXPECT_TRUE(h.coordinator->isPaused());
 }
 
@@ -129,7 +135,7 @@ TEST(EditByVoiceService, StoppingWhileListeningEndsTheAttempt) {
     h.service->stop();
     h.until([&] { return !h.controller().phase.get().is<Phase::Listening>() && h.heard->finishes == 1; });
     EXPECT_FALSE(h.heard->listening);
-    h.until([&] { return !h.coordinator->isPaused(); });
+    h.until([&] { return !h.coordinator->isHeldForEdit(); });
 }
 
 TEST(EditByVoiceService, ADeniedKeyboardIsRetriedTwelveTimesThenLeftAlone) {

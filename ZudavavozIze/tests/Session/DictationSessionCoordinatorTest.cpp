@@ -145,6 +145,25 @@ TEST(SessionTrigger, HandsFreeMinuteCapEndsTheSession) {
     EXPECT_TRUE(contains(h.messages(), "hands free session started from a control"));
 }
 
+// After the history is erased nothing of the last dictation is kept:
+// "Paste last transcript" has nothing to paste.
+TEST(SessionMainRoad, AForgottenDictationIsNoLongerKeptOrPasted) {
+    SessionHarness h;
+    h.speech->result.text = "the meeting is on tuesday";
+    h.hold();
+    h.release();
+    ASSERT_TRUE(h.state().is<SessionState::Done>()) << caseName(h.state());
+    ASSERT_FALSE(h.coordinator->lastInsertedText().empty());
+    ASSERT_TRUE(h.coordinator->previousDictation().record);
+    h.coordinator->forgetLastDictation();
+    EXPECT_EQ(h.coordinator->lastInsertedText(), "");
+    EXPECT_FALSE(h.coordinator->previousDictation().record);
+    const std::size_t pasted = h.paste->texts.size();
+    h.coordinator->pasteLastDictation();
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(h.paste->texts.size(), pasted);
+}
+
 TEST(SessionTrigger, WhilePausedAPressDoesNothingButEscapeStillCancels) {
     SessionHarness h;
     h.coordinator->setPaused(true);
@@ -259,6 +278,22 @@ TEST(SessionNextDictation, AHoldBegunWhileTheTextGoesInDictatesOnceItIsIn) {
     EXPECT_EQ(h.paste->texts.size(), 3u);
 }
 
+// Edit by voice's hold ignores the trigger and the Start control like a
+// pause, but it is not the user's pause.
+TEST(SessionTrigger, WhileHeldForAnEditAPressAndStartDoNothingAndThePauseStaysOff) {
+    SessionHarness h;
+    h.coordinator->setHeldForEdit(true);
+    h.press();
+    h.coordinator->startHandsFreeSession();
+    h.scheduler.runUntilIdle();
+    EXPECT_TRUE(h.state().is<SessionState::Idle>()) << caseName(h.state());
+    EXPECT_FALSE(h.coordinator->isLocked());
+    EXPECT_FALSE(h.coordinator->isPaused());
+    h.coordinator->setHeldForEdit(false);
+    h.hold();
+    EXPECT_TRUE(h.state().is<SessionState::Listening>()) << caseName(h.state());
+}
+
 // Escape in each stage ends the session without a word, a cue or a failure.
 TEST(SessionCancel, EscapeInListeningDiscardsTheAudio) {
     SessionHarness h;
@@ -351,6 +386,20 @@ TEST(SessionSilenceGate, AnEmptyResultFailsAsEmpty) {
     h.release();
     ASSERT_TRUE(h.state().is<SessionState::Error>());
     EXPECT_TRUE(contains(h.messages(), "session failed: speechEngineFailed(empty)"));
+}
+
+// A microphone that sent nothing at all (a suspended source) is the
+// device's fault: the session says the microphone is not available instead
+// of telling the speaker that nothing was heard.
+TEST(SessionSilenceGate, NoAudioAtAllFailsAsAnUnavailableMicrophone) {
+    SessionHarness h;
+    h.capture->chunkCount = 0;
+    h.speech->result = TranscriptResult{"", std::nullopt, std::nullopt};
+    h.hold();
+    h.release();
+    ASSERT_TRUE(h.state().is<SessionState::Error>()) << caseName(h.state());
+    EXPECT_EQ(h.state().getIf<SessionState::Error>()->error, SessionError::microphoneUnavailable());
+    EXPECT_TRUE(contains(h.messages(), "the microphone sent no audio at all while the key was held"));
 }
 
 // "Nothing heard" asks nothing of the user and goes after a notice's

@@ -35,6 +35,8 @@ public:
     std::optional<AudioCaptureFailure> startFailure;
     std::vector<std::optional<AudioFormat>> preparedFormats;
     float peak = 0.5f;
+    // 0: the microphone sends nothing at all.
+    std::int64_t chunkCount = 1;
     AudioCaptureOptions currentOptions;
     std::optional<AsyncStream<AudioChunk>::Continuation> audio;
     std::optional<AsyncStream<AudioLevel>::Continuation> levels;
@@ -78,6 +80,7 @@ public:
         co_return;
     }
     Task<float> sessionPeak() override { co_return peak; }
+    Task<std::int64_t> sessionChunkCount() override { co_return chunkCount; }
     Task<AudioCaptureOptions> options() override { co_return currentOptions; }
     Task<void> updateOptions(AudioCaptureOptions o) override {
         calls.push_back("updateOptions");

@@ -10,6 +10,7 @@
 #include "DictationData/tests/support/StoreRun.h"
 #include "Platform/Defaults/JsonFileUserDefaults.h"
 #include "Platform/tests/desktop/helpers/support/AccessibleTree.h"
+#include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
@@ -281,6 +282,198 @@ TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
     }
     ASSERT_TRUE(tree().press(done));
     EXPECT_TRUE(eventually([&] { return !tree().has(done); }));
+
+    // --- Home and Insights after the daily goal changes to a word goal -----
+    // The goal is set as the History pane sets it, and the program started again.
+    EXPECT_EQ(app->terminate(), 0);
+    {
+        auto defaults = platform::JsonFileUserDefaults::open(home.path() / "config" / "defaults.json");
+        ASSERT_TRUE(defaults);
+        ASSERT_TRUE(defaults->setValue("dictation.insights.goalKind", platform::DefaultsValue("words")));
+        ASSERT_TRUE(defaults->setValue("dictation.insights.goalTarget", platform::DefaultsValue(std::int64_t(500))));
+    }
+    start();
+    const auto saysEnding = [&](const std::string& ending) {
+        for (const std::string& name : tree().names())
+            if (name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+                return true;
+        return false;
+    };
+    {
+        const QImage before = windowPicture();
+        ASSERT_TRUE(press("Home"));
+        EXPECT_TRUE(eventually([&] { return saysEnding(" more words today start a new one."); }))
+            << "Home does not measure today against the word goal";
+        keepChanged(before, "main-window-home-word-goal.png");
+    }
+    {
+        const QImage before = windowPicture();
+        ASSERT_TRUE(press("Insights"));
+        EXPECT_TRUE(eventually([&] { return tree().has(AccessibleElement("Your usage").startingWith()); }));
+        keepChanged(before, "main-window-insights-word-goal.png");
+    }
+
+    // --- The history window, opened with its shortcut ------------------------
+    ASSERT_TRUE(eventually([&] { return testing::hasInputFocus(desktop->display(), window->id); }));
+    const unsigned control = XKeysymToKeycode(desktop->display(), XK_Control_L);
+    desktop->press(control);
+    desktop->tap(XKeysymToKeycode(desktop->display(), XK_y));
+    desktop->release(control);
+    std::optional<testing::ShellWindow> historyWindow;
+    EXPECT_TRUE(eventually([&] {
+        for (const auto& w : testing::windowsOf(desktop->display(), app->pid()))
+            if (w.name == "History" && w.isViewable && !w.isInTray) historyWindow = w;
+        return historyWindow.has_value();
+    })) << "no history window";
+    if (historyWindow) {
+        EXPECT_TRUE(eventually([&] {
+            AccessibleElement counted(std::to_string(std::size(samples) + 1) + " dictations");
+            counted.window = "History";
+            return tree().has(counted);
+        }));
+        QImage last, now;
+        eventually([&] {
+            now = testing::screenArea(desktop->display(), historyWindow->x, historyWindow->y, historyWindow->width,
+                                      historyWindow->height);
+            const bool same = !now.isNull() && now == last;
+            last = now;
+            return same;
+        });
+        if (!out.empty()) {
+            EXPECT_TRUE(now.save(QString::fromStdString((out / "history-window.png").string())));
+        }
+    }
+}
+
+// --- The pill's states over a real dictation -------------------------------
+// The capsule as it shows at the bottom of the screen while a recording is
+// dictated into a field: listening, the frames right after the key goes up
+// (the change to "Writing it down"), and done. Kept as pill-listening.png,
+// pill-writing.png and pill-done.png; every frame goes to
+// QUILLOTTE_PILL_FRAMES when that is set.
+struct PillFrame {
+    double at; // seconds after the key went up; negative before
+    QImage picture;
+};
+
+std::optional<testing::ShellWindow> pillOf(Display* display, pid_t pid) {
+    for (const testing::ShellWindow& w : testing::windowsOf(display, pid))
+        if (w.isViewable && !w.isInTray && w.height >= 44 && w.width >= 120 && w.name != "Quillotte panel") return w;
+    return std::nullopt;
+}
+
+TEST_F(Screenshots, ThePillsStatesOverARealDictation) {
+    fs::create_directories(home.path() / "config");
+    {
+        auto defaults = platform::JsonFileUserDefaults::open(home.path() / "config" / "defaults.json");
+        ASSERT_TRUE(defaults);
+        ASSERT_TRUE(defaults->setValue("dictation.onboarding.completed", platform::DefaultsValue(true)));
+    }
+    const fs::path wav = home.path() / "goforward.wav";
+    ASSERT_EQ(std::system(("sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " +
+                           (pocketsphinxData / "goforward.raw").string() + " " + wav.string() + " pad 0 1")
+                              .c_str()),
+              0);
+    auto field = testing::FieldWindowProcess::start({});
+    ASSERT_TRUE(field);
+    desktop->makeFrontmost(field->window());
+    app = AppProcess::start({{}, {}, home.path()});
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(app->waitForLog("prepared, format", std::chrono::seconds(60))) << app->log();
+
+    const testing::DesktopMicrophone microphone;
+    desktop->press(testing::XKeys::rightAlt);
+    microphone.queue(wav);
+    ASSERT_TRUE(app->waitForLog("pill shown, panel on screen true"));
+    std::optional<testing::ShellWindow> pill;
+    ASSERT_TRUE(eventually([&] { return (pill = pillOf(desktop->display(), app->pid())).has_value(); }));
+    const auto picture = [&] {
+        return testing::screenArea(desktop->display(), pill->x, pill->y, pill->width, pill->height);
+    };
+    std::vector<PillFrame> frames;
+    const auto started = std::chrono::steady_clock::now();
+    std::optional<std::chrono::steady_clock::time_point> released;
+    const auto now = [&] {
+        const auto from = released.value_or(started);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count() * (released ? 1 : -1);
+    };
+    // Listening: the bars move while the recording plays.
+    ASSERT_TRUE(eventually(
+        [&] {
+            frames.push_back({now(), picture()});
+            return microphone.hasPlayed(wav);
+        },
+        std::chrono::seconds(30)));
+    const QImage listening = frames.back().picture;
+    desktop->release(testing::XKeys::rightAlt);
+    released = std::chrono::steady_clock::now();
+    // Every frame from the key's release until the capsule has gone.
+    eventually(
+        [&] {
+            if (auto moved = pillOf(desktop->display(), app->pid())) pill = moved;
+            frames.push_back({now(), picture()});
+            return app->log().find("pill dismissed") != std::string::npos;
+        },
+        std::chrono::seconds(30));
+    ASSERT_TRUE(eventually([&] {
+        auto state = field->state();
+        return state && state->text == "Go forward ten meters.";
+    }));
+
+    std::optional<QImage> writing, done;
+    for (const PillFrame& frame : frames) {
+        if (frame.at < 0) continue;
+        if (!writing && frame.picture != listening) writing = frame.picture;
+    }
+    // Done: the last frame before the capsule went, once it stopped changing.
+    for (std::size_t i = frames.size(); i-- > 1;)
+        if (frames[i].at > 0 && frames[i].picture == frames[i - 1].picture && !frames[i].picture.isNull()) {
+            done = frames[i].picture;
+            break;
+        }
+    EXPECT_TRUE(writing) << "the capsule did not change after the key went up";
+    if (const char* dir = std::getenv("QUILLOTTE_PILL_FRAMES")) {
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            frames[i].picture.save(QString::fromStdString(std::string(dir) + "/frame-" + std::to_string(i) + "-" +
+                                                          std::to_string(int(frames[i].at * 1000)) + "ms.png"));
+    }
+    if (!out.empty()) {
+        EXPECT_TRUE(listening.save(QString::fromStdString((out / "pill-listening.png").string())));
+        if (writing) {
+            EXPECT_TRUE(writing->save(QString::fromStdString((out / "pill-writing.png").string())));
+        }
+        if (done) {
+            EXPECT_TRUE(done->save(QString::fromStdString((out / "pill-done.png").string())));
+        }
+    }
+
+    // The microphone sends nothing at all (its source suspended): the pill
+    // says so once the key is up.
+    const auto countOf = [&](const std::string& line) {
+        const std::string log = app->log();
+        std::size_t n = 0;
+        for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
+        return n;
+    };
+    ASSERT_EQ(std::system("pactl suspend-source test_mic 1"), 0);
+    desktop->press(testing::XKeys::rightAlt);
+    const bool capturing = eventually([&] { return countOf("session started, head covered") == 2; });
+    desktop->release(testing::XKeys::rightAlt);
+    EXPECT_TRUE(capturing);
+    const bool told = eventually([&] { return countOf("pill state error") == 1; });
+    std::optional<QImage> silent;
+    if (told) {
+        // Once its wiggle (half a second) is over, while the message stays.
+        const auto toldAt = std::chrono::steady_clock::now();
+        eventually([&] { return std::chrono::steady_clock::now() - toldAt > std::chrono::milliseconds(700); });
+        if (auto moved = pillOf(desktop->display(), app->pid())) pill = moved;
+        silent = picture();
+    }
+    (void)std::system("pactl suspend-source test_mic 0");
+    EXPECT_TRUE(told) << app->log();
+    if (silent && !out.empty()) {
+        EXPECT_TRUE(silent->save(QString::fromStdString((out / "pill-microphone-silent.png").string())));
+    }
 }
 
 } // namespace

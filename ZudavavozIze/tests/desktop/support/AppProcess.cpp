@@ -202,6 +202,13 @@ bool DesktopMicrophone::waitUntilPlayed(const fs::path& wav, std::chrono::second
     return false;
 }
 
+bool DesktopMicrophone::hasPlayed(const fs::path& wav) const {
+    const fs::path played = dir_ / "played" / wav.filename();
+    if (!fs::exists(played)) return false;
+    fs::remove(played);
+    return true;
+}
+
 std::vector<std::string> openToOthers(const std::filesystem::path& root) {
     std::vector<std::string> open;
     auto look = [&open](const std::filesystem::path& path) {

@@ -85,6 +85,8 @@ public:
     explicit DesktopMicrophone(const char* variable);
     void queue(const std::filesystem::path& wav) const;
     bool waitUntilPlayed(const std::filesystem::path& wav, std::chrono::seconds limit = std::chrono::seconds(60)) const;
+    // The same without waiting: whether it has been played by now.
+    bool hasPlayed(const std::filesystem::path& wav) const;
 
 private:
     std::filesystem::path dir_;

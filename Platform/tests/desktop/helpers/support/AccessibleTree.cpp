@@ -216,6 +216,15 @@ std::optional<std::string> AccessibleTree::name(const AccessibleElement& element
     return name;
 }
 
+std::optional<bool> AccessibleTree::isEnabled(const AccessibleElement& element) const {
+    std::optional<bool> enabled;
+    actOn(pid_, element, [&](AtspiAccessible* found) {
+        enabled = hasState(found, ATSPI_STATE_ENABLED);
+        return true;
+    });
+    return enabled;
+}
+
 std::optional<ScreenBox> AccessibleTree::screenBox(const AccessibleElement& element) const {
     std::optional<ScreenBox> box;
     actOn(pid_, element, [&](AtspiAccessible* found) {

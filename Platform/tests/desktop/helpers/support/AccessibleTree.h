@@ -71,6 +71,9 @@ public:
     std::optional<std::string> text(const AccessibleElement& element) const;
     // The element's own name: with startingWith(), the whole of it.
     std::optional<std::string> name(const AccessibleElement& element) const;
+    // Whether the element can be used (a menu row or button not greyed out);
+    // none when there is no such element.
+    std::optional<bool> isEnabled(const AccessibleElement& element) const;
     std::optional<ScreenBox> screenBox(const AccessibleElement& element) const;
 
 private:

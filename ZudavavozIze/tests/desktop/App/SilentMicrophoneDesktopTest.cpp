@@ -1,0 +1,66 @@
+// A microphone that sends nothing at all, as the real program meets one on
+// the test desktop: with the test source suspended, a held key gives not a
+// single chunk, and the pill says the microphone is not available instead
+// of telling the speaker that nothing was heard.
+#include "Platform/Defaults/JsonFileUserDefaults.h"
+#include "Platform/tests/Defaults/TemporaryFolder.h"
+#include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
+#include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
+#include "ZudavavozIze/tests/desktop/support/AppProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace quillotte {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Suspends the test microphone for as long as it lives.
+struct SuspendedSource {
+    bool suspended = false;
+    SuspendedSource() { suspended = std::system("pactl suspend-source test_mic 1") == 0; }
+    ~SuspendedSource() {
+        if (suspended) (void)std::system("pactl suspend-source test_mic 0");
+    }
+};
+
+TEST(SilentMicrophoneInTheApplication, ASuspendedSourceIsToldAsAnUnavailableMicrophone) {
+    if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
+    auto desktop = testing::X11TestDesktop::connect();
+    ASSERT_TRUE(desktop);
+    platform::TemporaryFolder home;
+    fs::create_directories(home.path() / "config");
+    {
+        auto defaults = platform::JsonFileUserDefaults::open(home.path() / "config" / "defaults.json");
+        ASSERT_TRUE(defaults);
+        ASSERT_TRUE(defaults->setValue("dictation.onboarding.completed", platform::DefaultsValue(true)));
+    }
+    auto field = testing::FieldWindowProcess::start({});
+    ASSERT_TRUE(field);
+    desktop->makeFrontmost(field->window());
+    auto app = testing::AppProcess::start({{}, {}, home.path()});
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(app->waitForLog("prepared, format", std::chrono::seconds(60))) << app->log();
+
+    const SuspendedSource source;
+    ASSERT_TRUE(source.suspended);
+    desktop->press(testing::XKeys::rightAlt);
+    ASSERT_TRUE(app->waitForLog("capture begins")) << app->log();
+    ASSERT_TRUE(app->waitForLog("pill shown, panel on screen true")) << app->log();
+    ASSERT_TRUE(app->waitForLog("session started, head covered")) << app->log();
+    desktop->release(testing::XKeys::rightAlt);
+    EXPECT_TRUE(app->waitForLog("session stopped after 0 chunks")) << app->log();
+    EXPECT_TRUE(app->waitForLog("the microphone sent no audio at all while the key was held")) << app->log();
+    EXPECT_TRUE(app->waitForLog("session failed: microphoneUnavailable")) << app->log();
+    EXPECT_TRUE(app->waitForLog("pill state error")) << app->log();
+    const std::string log = app->log();
+    EXPECT_EQ(log.find("speechEngineFailed"), std::string::npos) << "the speaker was blamed for a silent device";
+    EXPECT_EQ(app->terminate(), 0);
+}
+
+} // namespace
+} // namespace quillotte
