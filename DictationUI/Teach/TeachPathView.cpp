@@ -116,6 +116,8 @@ QSize TeachPathView::sizeHint() const {
             static_cast<int>(std::ceil(height))};
 }
 
+QSize TeachPathView::minimumSizeHint() const { return sizeHint(); }
+
 QWidget* TeachPathView::tileButton(std::int64_t level) const {
     for (QWidget* tile : tiles_)
         if (tile->objectName() == QStringLiteral("teach.level.%1").arg(level)) return tile;

@@ -66,6 +66,9 @@ public:
     void setScrollHandler(OnScroll onScroll);
     void setEnvironment(const ViewEnvironment& environment) override;
     QSize sizeHint() const override;
+    // As tall as every row: a scroll view that fits it to its visible
+    // height would leave nothing to scroll and the later levels out of reach.
+    QSize minimumSizeHint() const override;
 
     // The first current level, else the last done one, else none.
     static std::optional<PathScrollRequest> focusRequest(const std::vector<PathLevel>& levels);

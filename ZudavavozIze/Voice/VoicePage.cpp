@@ -541,7 +541,7 @@ QWidget* VoicePage::pathPage() {
     if (QWidget* problem = problemLine(holder)) column->addWidget(problem);
     auto* view = new VoiceSplitView(std::move(split), holder);
     view->setMaximumWidth(1080);
-    column->addWidget(view, 1, Qt::AlignLeft);
+    column->addWidget(view, 1);
     return holder;
 }
 
