@@ -168,6 +168,7 @@ struct TeachStrings {
         splashNumber,
         splashTitlePhone,
         splashTitleMac,
+        splashTitleSome,
         splashLine,
         splashLineShort,
         splashFooter,
@@ -274,7 +275,7 @@ struct TeachStrings {
         levelHasNoSentencesLast,
         pathBandNoSentences
     };
-    static constexpr std::size_t keyCount = 252;
+    static constexpr std::size_t keyCount = 253;
 
     // One value for a placeholder: an integer for "%d", a text for "%@".
     using Argument = std::variant<std::int64_t, std::string>;

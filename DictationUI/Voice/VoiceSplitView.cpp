@@ -46,8 +46,9 @@ VoiceSplitView::VoiceSplitView(Content content, QWidget* parent) : QWidget(paren
     card->addWidget(L::text(TeachStrings::format(Key::deepHeroEyebrowMac, {content_.level}),
                             EditorialStyles::label(environment), hero));
     card->addWidget(L::heading(heroTitle(content_.level), EditorialStyles::pageTitle(environment), hero));
-    card->addWidget(L::text(TeachStrings::format(Key::deepHeroLine, {content_.answeredSentences}),
-                            EditorialStyles::caption(environment), hero));
+    card->addWidget(
+        L::text(TeachStrings::format(Key::deepHeroLine, {content_.answeredSentences, content_.sentenceTotal}),
+                EditorialStyles::caption(environment), hero));
     auto* coverage = new QWidget(hero);
     QVBoxLayout* coverageStack = L::column(coverage, 8);
     coverageStack->setContentsMargins(0, 4, 0, 0);

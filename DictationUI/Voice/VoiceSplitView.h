@@ -27,7 +27,9 @@ public:
 
     struct Content {
         std::int64_t level = 1;
+        // The sentences recorded (a skipped one is not), of the course's total.
         std::int64_t answeredSentences = 0;
+        std::int64_t sentenceTotal = 300;
         std::int64_t coveredSounds = 0;
         std::vector<PathLevel> levels;
         std::optional<std::vector<PathLevel>> pathLevels;

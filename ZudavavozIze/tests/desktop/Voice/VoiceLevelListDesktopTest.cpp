@@ -101,7 +101,8 @@ protected:
         defaults.reset();
         app = AppProcess::start({{}, {{"QUILLOTTE_LOG_LEVEL", "info"}}, home});
         ASSERT_TRUE(app);
-        ASSERT_TRUE(eventually([&] { return (window = testing::mainWindowOf(desktop->display(), app->pid())).has_value(); }));
+        ASSERT_TRUE(
+            eventually([&] { return (window = testing::mainWindowOf(desktop->display(), app->pid())).has_value(); }));
         desktop->makeFrontmost(window->id);
     }
     AccessibleTree tree() const { return AccessibleTree(app->pid()); }
@@ -159,8 +160,7 @@ protected:
     if (!eventually([&] {
             wheel(over, 5);
             return shown();
-        }))
-    {
+        })) {
         const auto box = boxOfElement(element);
         return ::testing::AssertionFailure() << "the wheel did not bring " << element.name << " into the window "
                                              << describe(frame) << ": " << (box ? describe(*box) : "not found");
