@@ -1,5 +1,7 @@
 #include "DictationUI/Settings/SettingsEditorial.h"
 
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 
 #include <QCheckBox>
@@ -283,17 +285,22 @@ SettingsStatusRow::SettingsStatusRow(const QString& title, const QString& value,
                                      std::optional<QString> detail, std::optional<QString> actionTitle,
                                      std::function<void()> action, QWidget* parent)
     : QWidget(parent), isGood_(isGood), value_(new TextBlock(value, EditorialStyles::quietText(13, ViewEnvironment{}))),
-      mark_(new QLabel(isGood ? QStringLiteral("\u2713") : QStringLiteral("!"))) {
+      mark_(new QLabel) {
     auto* row = new QHBoxLayout(this);
     row->setSpacing(16);
     TextBlock* detailText = nullptr;
-    row->addLayout(titleStack(title, detail, 3, &detailText), 1);
-    auto* state = new QHBoxLayout;
-    state->setSpacing(6);
+    // The title with its symbol in front, as a title-and-icon label.
+    QVBoxLayout* titles = titleStack(title, detail, 3, &detailText);
+    auto* titleLine = new QHBoxLayout;
+    titleLine->setSpacing(6);
     mark_->setAccessibleName(isGood ? QStringLiteral("In order") : QStringLiteral("Needs attention"));
-    state->addWidget(mark_);
-    state->addWidget(value_);
-    row->addLayout(state);
+    titleLine->addWidget(mark_, 0, Qt::AlignVCenter);
+    QLayoutItem* titleItem = titles->takeAt(0);
+    titleLine->addWidget(titleItem->widget(), 1);
+    delete titleItem;
+    titles->insertLayout(0, titleLine);
+    row->addLayout(titles, 1);
+    row->addWidget(value_);
     if (actionTitle && action) {
         action_ = new QPushButton(*actionTitle);
         action_->setAccessibleName(title + QStringLiteral(": ") + *actionTitle);
@@ -301,14 +308,18 @@ SettingsStatusRow::SettingsStatusRow(const QString& title, const QString& value,
         row->addWidget(action_);
     }
     EditorialRowInsets::apply(*this);
+    setEnvironment(environment_);
 }
 
 void SettingsStatusRow::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;
     value_->setStyle(EditorialStyles::quietText(13, environment));
-    QPalette palette = mark_->palette();
-    palette.setColor(QPalette::WindowText, isGood_ ? QColor(0x2E, 0x7D, 0x32) : QColor(0xC6, 0x28, 0x28));
-    mark_->setPalette(palette);
+    const QColor ink = Painting::primary(environment, isGood_ && !environment.increaseContrast ? 0.75 : 1.0);
+    const double ratio = devicePixelRatioF();
+    QPixmap symbol = QPixmap::fromImage(SymbolImage::render(isGood_ ? "checkmark.circle" : "exclamationmark.triangle",
+                                                            SymbolImage::sizeFor(13), ink, ratio));
+    symbol.setDevicePixelRatio(ratio);
+    mark_->setPixmap(symbol);
 }
 
 QWidget* insetPreviewBlock(QWidget* content) {

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -83,6 +84,13 @@ TEST(SettingsKit, RowsReportThroughTheirCallbacks) {
     EXPECT_EQ(fixes, 1);
     SettingsStatusRow fine("Microphone", "Allowed", true, std::nullopt, std::nullopt, {});
     EXPECT_EQ(fine.actionButton(), nullptr);
+    // The state's mark is a symbol beside the title, never a lone character.
+    for (const SettingsStatusRow* row : {&status, &fine}) {
+        const auto labels = row->findChildren<QLabel*>();
+        ASSERT_EQ(labels.size(), 1);
+        EXPECT_TRUE(labels[0]->text().isEmpty()) << labels[0]->text().toStdString();
+        EXPECT_FALSE(labels[0]->pixmap().isNull());
+    }
 }
 
 // A detail that wraps gets the height of all its lines on a settings page,

@@ -40,6 +40,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -434,6 +435,15 @@ TEST_F(SettingsWindowTest, RecordingsCountTheirMinutesAndAskBeforeDeleting) {
     question()->findChild<QPushButton*>("confirm")->click();
     settle();
     EXPECT_TRUE(storage->allTakes().empty());
+    // Nothing left is a size in the locale's own words, as every other size.
+    QStringList values;
+    for (QWidget* child : pane.findChildren<QWidget*>())
+        if (const auto* block = dynamic_cast<const TextBlock*>(child);
+            block && block->text().startsWith("On this computer"))
+            values << block->text();
+    ASSERT_EQ(values.size(), 1) << values.join(" | ").toStdString();
+    EXPECT_TRUE(values[0].endsWith(QLocale().formattedDataSize(0))) << values[0].toStdString();
+    EXPECT_FALSE(values[0].contains("Zero")) << values[0].toStdString();
 }
 
 TEST_F(SettingsWindowTest, TheChordRecorderStoresTheLastAcceptedSet) {
@@ -784,7 +794,7 @@ TEST_F(SettingsWindowTest, ListeningForShowsEveryPhraseAndCountsThemBare) {
         {{"Quillotte"},
          {QStringLiteral("Quillotte"),
           QStringLiteral(
-              "1 phrases, most used first. The speech model with your dictionary takes up to 100 as hints.")}},
+              "1 phrase, most used first. The speech model with your dictionary takes up to 100 as hints.")}},
         {{"Quillotte", "Zurich office", "caf\u00e9 cr\u00e8me"},
          {QStringLiteral("Quillotte, Zurich office, caf\u00e9 cr\u00e8me"),
           QStringLiteral(
