@@ -4,6 +4,8 @@
 // taken from the running program: scripts/screenshots.sh).
 #include "ZudavavozIze/SettingsWindow/SettingsWindow.h"
 #include "DictationCore/Hotkey/TriggerDescriptor.h"
+#include "DictationCore/Settings/EngineDisplayNames.h"
+#include "DictationCore/Settings/EngineIdentifiers.h"
 #include "DictationCore/Teach/TeachStorage.h"
 #include "DictationUI/About/AcknowledgementsModel.h"
 #include "DictationUI/Guide/GuideView.h"
@@ -664,6 +666,15 @@ TEST_F(SettingsWindowTest, BackgroundWorkIsReadFromTheSettingsAsTheyAre) {
     EXPECT_EQ(facts.startsAtLogin, false);
     BackgroundWorkSection section(in);
     EXPECT_TRUE(shows(section, "What runs, and why"));
+
+    // A model chosen whose file is not in place: the rules clean up, and the
+    // page names them.
+    settings.cleanupEngineIdentifier = std::string(appleOnDeviceCleanupIdentifier);
+    EXPECT_EQ(BackgroundWorkSection::facts(in).cleanupEngineName,
+              EngineDisplayNames::cleanupEngineName(appleOnDeviceCleanupIdentifier));
+    in.cleanupModelIsMissing = true;
+    EXPECT_EQ(BackgroundWorkSection::facts(in).cleanupEngineName,
+              EngineDisplayNames::cleanupEngineName(ruleBasedCleanupIdentifier));
 }
 
 TEST_F(SettingsWindowTest, LearningFromDictationsSaysWhatTheEngineInUseCanLearn) {
