@@ -14,6 +14,7 @@
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -159,6 +160,23 @@ void SettingsNoteRow::setEnvironment(const ViewEnvironment& environment) {
 
 namespace {
 
+// A slider that a passing wheel does not move: without the keyboard focus
+// the wheel goes on to the page, which scrolls; once clicked or tabbed to,
+// the wheel changes the value.
+class PageSlider final : public QSlider {
+public:
+    PageSlider() : QSlider(Qt::Horizontal) { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override {
+        if (!hasFocus()) {
+            event->ignore();
+            return;
+        }
+        QSlider::wheelEvent(event);
+    }
+};
+
 // The title and, when there is one, the detail; `gap` points apart.
 QVBoxLayout* titleStack(const QString& title, const std::optional<QString>& detail, int gap, TextBlock** detailOut) {
     auto* column = new QVBoxLayout;
@@ -242,8 +260,7 @@ SettingsSliderRow::SettingsSliderRow(const QString& title, double value, Range r
                                      const QString& accessibilityValue, const QString& minimumLabel,
                                      const QString& maximumLabel, std::function<void(double)> onChange, QWidget* parent)
     : QWidget(parent), range_(range),
-      valueText_(new TextBlock(valueText, EditorialStyles::quietText(13, ViewEnvironment{}))),
-      slider_(new QSlider(Qt::Horizontal)) {
+      valueText_(new TextBlock(valueText, EditorialStyles::quietText(13, ViewEnvironment{}))), slider_(new PageSlider) {
     auto* column = new QVBoxLayout(this);
     column->setSpacing(6);
     auto* top = new QHBoxLayout;
