@@ -640,8 +640,8 @@ TEST_F(SettingsWindowTest, ALoadProblemThatArrivesWhileAButtonIsDownKeepsItsClic
 TEST_F(SettingsWindowTest, AboutNamesTheVersionAndFollowsTheTrigger) {
     int licences = 0;
     AboutPane pane({&settings, AcknowledgementsModel::appVersionText("2.1", "57"), [&] { ++licences; }});
-    EXPECT_TRUE(shows(pane, "Version 2.1 (57)"));
-    EXPECT_EQ(AcknowledgementsModel::appVersionText("", ""), "0 (0)");
+    EXPECT_TRUE(shows(pane, "Version 2.1 (build 57)"));
+    EXPECT_EQ(AcknowledgementsModel::appVersionText("", ""), "0 (build 0)");
     // The keys are named as the keyboard prints them, as everywhere else.
     EXPECT_TRUE(shows(pane, "right Alt"));
     settings.triggerKind = TriggerKind::chord;
