@@ -262,6 +262,24 @@ TEST_F(SettingsBoxOnDesktop, TheTraysSettingsShowInThePanelItBringsForward) {
                          << ", panel " << describe(inPanel) << ", window " << describe(boxOf(*window));
 }
 
+// In the taskbar presentation, with the tray icon kept, a left click on the
+// icon brings the closed main window back, and never drops the panel, a
+// second copy of the window, instead of it or over it.
+TEST_F(SettingsBoxOnDesktop, BesideTheMainWindowTheTrayIconBringsItBackAndNoPanel) {
+    start("dockWindow");
+    auto window = waitForMainWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(app->waitForCount("main window shown", 1));
+    auto icon = testing::waitForTrayIcon(desktop->display(), app->pid());
+    ASSERT_TRUE(icon);
+    testing::requestClose(desktop->display(), window->id);
+    ASSERT_TRUE(app->waitForLog("main window closed"));
+    testing::clickCentre(desktop->display(), *icon, 1);
+    ASSERT_TRUE(app->waitForCount("main window shown", 2)) << "the window did not come back: " << app->log();
+    EXPECT_TRUE(waitForMainWindow());
+    EXPECT_FALSE(panel()) << "the panel dropped with the window";
+}
+
 // Rows whose detail wraps get every line of it in the real window, at its
 // default and its smallest size: each text's box is as tall as the text
 // needs at the width it was given.
