@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -238,17 +239,21 @@ SettingsRadioRow::SettingsRadioRow(const QString& title, std::optional<QString> 
     row->addWidget(radio_, 0, Qt::AlignTop);
     row->addLayout(titleStack(title, detail, 3, &detail_), 1);
     EditorialRowInsets::apply(*this);
-    QObject::connect(radio_, &QRadioButton::clicked, this, [this] {
-        radio_->setChecked(true);
+    // By the check, not the click: the accessibility bus toggles a radio
+    // without clicking it. An option is chosen, never unchosen, by the user.
+    QObject::connect(radio_, &QRadioButton::toggled, this, [this](bool checked) {
+        if (!checked) {
+            const QSignalBlocker quiet(radio_);
+            radio_->setChecked(true);
+            return;
+        }
         if (action_) action_();
     });
 }
 
 void SettingsRadioRow::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && !radio_->isChecked())
         radio_->setChecked(true);
-        if (action_) action_();
-    }
     QWidget::mouseReleaseEvent(event);
 }
 

@@ -70,6 +70,12 @@ TEST(SettingsKit, RowsReportThroughTheirCallbacks) {
     SettingsRadioRow radio("Tray only", std::nullopt, false, [&] { ++picked; });
     radio.radio()->click();
     EXPECT_EQ(picked, 1);
+    radio.radio()->click();
+    EXPECT_TRUE(radio.radio()->isChecked()) << "a chosen option stays chosen";
+    // As the accessibility bus chooses it: a toggle, no click.
+    SettingsRadioRow spoken("Taskbar", std::nullopt, false, [&] { ++picked; });
+    spoken.radio()->toggle();
+    EXPECT_EQ(picked, 2);
 
     std::optional<double> volume;
     SettingsSliderRow slider("Volume", 0.5, {0, 1, 0.1}, "50 %", "50 percent", "Quiet", "Loud",

@@ -280,6 +280,32 @@ TEST_F(SettingsBoxOnDesktop, BesideTheMainWindowTheTrayIconBringsItBackAndNoPane
     EXPECT_FALSE(panel()) << "the panel dropped with the window";
 }
 
+// "Show Quillotte as" turned back to the tray from the settings in the main
+// window: the settings stay open where they are, in the window, which the
+// presentation leaves open; no panel drops with them.
+TEST_F(SettingsBoxOnDesktop, TurningBackToTheTrayKeepsTheSettingsInTheWindow) {
+    start("dockWindow");
+    auto window = waitForMainWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(press("Settings…"));
+    auto general = inMain(AccessibleElement("General"));
+    auto panes = inMain(AccessibleElement("Settings panes"));
+    ASSERT_TRUE(general && panes);
+    ASSERT_TRUE(inside(*general, *panes));
+    // Once the box has come in: the same picture twice in a row.
+    settledPicture(*panes);
+    click(general->x + general->width / 2, general->y + general->height / 2);
+    AccessibleElement tray = AccessibleElement::button("Tray icon with a panel", mainTitle);
+    tray.buttonOnly = false;
+    ASSERT_TRUE(eventually([&] { return tree().has(tray); })) << "the General pane did not open";
+    ASSERT_TRUE(press("Tray icon with a panel"));
+    ASSERT_TRUE(app->waitForLog("presentation menuBarPanel")) << app->log();
+    EXPECT_TRUE(inMain(AccessibleElement::button("Done"))) << "the settings left the window";
+    EXPECT_TRUE(boxIsShown());
+    EXPECT_TRUE(testing::mainWindowOf(desktop->display(), app->pid()));
+    EXPECT_FALSE(panel());
+}
+
 // Rows whose detail wraps get every line of it in the real window, at its
 // default and its smallest size: each text's box is as tall as the text
 // needs at the width it was given.
