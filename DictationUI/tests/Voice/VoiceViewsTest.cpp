@@ -2,6 +2,7 @@
 // split view's layouts, the card and carousel texts, a friend's code and the
 // comparison.
 #include "DictationCore/Teach/VoiceCode.h"
+#include "DictationCore/Teach/VoiceSets.h"
 #include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
@@ -28,6 +29,10 @@
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
 
 namespace quillotte {
 namespace {
@@ -170,6 +175,37 @@ TEST(VoiceControls, OneButtonOwnsReturnAndItMovesFromRecordToNext) {
     EXPECT_FALSE(one.quietButton());
     one.findChild<VoiceReturnKey*>()->activate();
     EXPECT_EQ(main, 1);
+}
+
+// The sets file's chapters are the ones the screens name, in their order,
+// and each holds what its name says: the questions under "Questions", the
+// numbers under "Numbers and dates", the tongue twisters under "Fast
+// sentences".
+TEST(VoiceSetsChapters, EachChapterOfTheFileIsTheOneItsNameSays) {
+    std::ifstream in(std::filesystem::path(QUILLOTTE_SOURCE_DIR) / "App/Resources/VoiceSets.json");
+    const std::string json((std::istreambuf_iterator<char>(in)), {});
+    const auto file = VoiceSetsFile::decode(json);
+    ASSERT_TRUE(file) << file.error().description;
+    ASSERT_EQ(file->chapters.size(), 7u);
+    // clang-format off
+    const std::map<std::int64_t, std::string> kinds = {{2, "numbers"}, {3, "names"}, {5, "tongueTwister"}, {6, "question"}};
+    // clang-format on
+    for (const VoiceSetsFile::Chapter& chapter : file->chapters) {
+        SCOPED_TRACE(chapter.name);
+        ASSERT_GE(chapter.number, 1);
+        ASSERT_LE(chapter.number, 7);
+        EXPECT_EQ(chapter.name, teachChapterNames[static_cast<std::size_t>(chapter.number - 1)]);
+        for (const VoiceSetsFile::Level& level : chapter.levels)
+            for (const VoiceSentence& sentence : level.sentences) {
+                const auto kind = kinds.find(chapter.number);
+                if (kind != kinds.end()) {
+                    EXPECT_EQ(sentence.kind, kind->second) << sentence.text;
+                }
+                if (chapter.number == 6) {
+                    EXPECT_TRUE(sentence.text.ends_with("?")) << sentence.text;
+                }
+            }
+    }
 }
 
 // The splash's big number is the sentences recorded, not a fixed 300.
