@@ -29,7 +29,9 @@ public:
         setFixedSize(tile_->size());
         setEnabled(level.state != TileState::locked);
         setObjectName(QStringLiteral("teach.level.%1").arg(level.number));
-        setAccessibleName(tile_->accessibleName());
+        setAccessibleName(level.isPassedOver ? QString::fromStdString(TeachStrings::format(
+                                                   Key::pathAccessibilityPassedOver, {level.number}))
+                                             : tile_->accessibleName());
         if (level.state == TileState::done)
             setAccessibleDescription(QString::fromStdString(TeachStrings::text(Key::pathAccessibilityDoneHint)));
     }
@@ -216,6 +218,18 @@ void TeachPathView::paintEvent(QPaintEvent*) {
         }
         painter.fillRect(QRectF(band.left(), baseline + metrics.descent() + 6, band.width(), 0.5),
                          Painting::primary(environment_, 0.1));
+    }
+    // The word beside each tile the course passes over.
+    const TextStyle quiet = EditorialStyles::caption(environment_);
+    painter.setFont(Painting::font(quiet));
+    painter.setPen(Painting::primary(environment_, 0.55));
+    const QString passedOver = QString::fromStdString(TeachStrings::text(Key::pathPassedOver));
+    for (std::size_t i = 0; i < levels_.size(); ++i) {
+        if (!levels_[i].isPassedOver) continue;
+        const QRectF tile = tileRect(i);
+        painter.drawText(
+            QRectF(tile.right() + guideSpacing, tile.top(), width() - tile.right() - guideSpacing, tile.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, passedOver);
     }
 }
 

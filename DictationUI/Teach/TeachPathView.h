@@ -27,6 +27,9 @@ struct PathLevel {
     // A chapter band above this row ("%d · %@"): only on a chapter's first level.
     std::optional<std::string> bandTitle;
     bool bandIsDone = false;
+    // A level with no sentences here, which the course passes over: its
+    // tile says so beside it.
+    bool isPassedOver = false;
     friend bool operator==(const PathLevel&, const PathLevel&) = default;
 };
 

@@ -274,6 +274,8 @@ constexpr Entry kEntries[] = {
     {Key::levelHasNoSentences, "level.empty", "Level %d has no sentences on this computer yet. The course goes on at level %d."},
     {Key::levelHasNoSentencesLast, "level.empty.last", "Level %d has no sentences on this computer yet, and none after it has any."},
     {Key::pathBandNoSentences, "path.band.empty", "%d \u00B7 %@ \u00B7 No sentences on this computer yet: skipped"},
+    {Key::pathPassedOver, "path.passedOver", "Skipped: no sentences yet"},
+    {Key::pathAccessibilityPassedOver, "path.a11y.passedOver", "Level %d, skipped: no sentences on this computer yet"},
 };
 // clang-format on
 static_assert(std::size(kEntries) == TeachStrings::keyCount);

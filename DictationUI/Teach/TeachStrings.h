@@ -273,9 +273,11 @@ struct TeachStrings {
         codeErrorUnreadable,
         levelHasNoSentences,
         levelHasNoSentencesLast,
-        pathBandNoSentences
+        pathBandNoSentences,
+        pathPassedOver,
+        pathAccessibilityPassedOver
     };
-    static constexpr std::size_t keyCount = 253;
+    static constexpr std::size_t keyCount = 255;
 
     // One value for a placeholder: an integer for "%d", a text for "%@".
     using Argument = std::variant<std::int64_t, std::string>;

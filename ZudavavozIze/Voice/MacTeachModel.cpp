@@ -314,6 +314,7 @@ PathLevel MacTeachModel::pathLevel(std::int64_t n) const {
                                              {level.chapter, name});
     }
     level.bandIsDone = state.isChapterDone(level.chapter);
+    level.isPassedOver = sets_ && !hasSentences(n);
     return level;
 }
 

@@ -142,6 +142,13 @@ TEST(VoiceSplitView, TheLayoutTurnsWideAt756AndTheHeroNamesTheChapter) {
     ASSERT_TRUE(tile);
     tile->click();
     EXPECT_EQ(opened, std::vector<std::int64_t>{1});
+
+    // A level passed over is read as skipped, not as one still to come.
+    content.levels[41].isPassedOver = true;
+    const VoiceSplitView passed(content);
+    EXPECT_EQ(passed.path()->tileButton(42)->accessibleName().toStdString(),
+              "Level 42, skipped: no sentences on this computer yet");
+    EXPECT_EQ(passed.path()->tileButton(41)->accessibleName().toStdString(), "Level 41, not yet");
 }
 
 TEST(VoiceControls, OneButtonOwnsReturnAndItMovesFromRecordToNext) {

@@ -224,6 +224,9 @@ TEST(MacTeachModel, LevelsWithNothingToReadArePassedOverAndNeverADeadEnd) {
     EXPECT_EQ(c.model->currentLevel(), 56);
     EXPECT_EQ(c.model->pathLevel(41).state, TileState::locked);
     EXPECT_EQ(c.model->pathLevel(56).state, TileState::current) << "open once 1 to 40 are done";
+    // Each level passed over says so on its own tile, not only in its chapter's band.
+    for (const std::int64_t level : {41, 45, 46, 55, 60}) EXPECT_TRUE(c.model->pathLevel(level).isPassedOver) << level;
+    for (const std::int64_t level : {40, 56, 59}) EXPECT_FALSE(c.model->pathLevel(level).isPassedOver) << level;
     EXPECT_EQ(c.model->pathLevel(41).bandTitle,
               TeachStrings::fill(Key::pathBandNoSentences, {std::int64_t{9}, std::string(teachChapterNames[8])}));
     EXPECT_EQ(c.model->pathLevel(36).bandTitle,
