@@ -226,10 +226,15 @@ void TeachPathView::paintEvent(QPaintEvent*) {
     const QString passedOver = QString::fromStdString(TeachStrings::text(Key::pathPassedOver));
     for (std::size_t i = 0; i < levels_.size(); ++i) {
         if (!levels_[i].isPassedOver) continue;
+        // On the side of the tile with the more room, so that it is never cut.
         const QRectF tile = tileRect(i);
-        painter.drawText(
-            QRectF(tile.right() + guideSpacing, tile.top(), width() - tile.right() - guideSpacing, tile.height()),
-            Qt::AlignLeft | Qt::AlignVCenter, passedOver);
+        const double right = width() - tile.right() - guideSpacing;
+        const double left = tile.left() - guideSpacing;
+        if (right >= left)
+            painter.drawText(QRectF(tile.right() + guideSpacing, tile.top(), right, tile.height()),
+                             Qt::AlignLeft | Qt::AlignVCenter, passedOver);
+        else
+            painter.drawText(QRectF(0, tile.top(), left, tile.height()), Qt::AlignRight | Qt::AlignVCenter, passedOver);
     }
 }
 

@@ -113,10 +113,14 @@ protected:
         element.window = mainTitle;
         return tree().screenBox(element);
     }
+    // Five notches of the wheel (button 4 up, 5 down): the page is some
+    // 7000 pixels tall, and each look at the accessibility tree takes a while.
     void wheel(const ScreenBox& over, unsigned button) {
         testing::movePointer(desktop->display(), over.x + over.width / 2, over.y + over.height / 2);
-        XTestFakeButtonEvent(desktop->display(), button, True, CurrentTime);
-        XTestFakeButtonEvent(desktop->display(), button, False, CurrentTime);
+        for (int notch = 0; notch < 5; ++notch) {
+            XTestFakeButtonEvent(desktop->display(), button, True, CurrentTime);
+            XTestFakeButtonEvent(desktop->display(), button, False, CurrentTime);
+        }
         XFlush(desktop->display());
     }
     // The part of the window the page shows its content in: under the
@@ -180,7 +184,8 @@ TEST_F(VoiceLevelList, EveryLevelAndEveryChapterRowCanBeReachedAtTheDefaultAndTh
     ASSERT_TRUE(press(AccessibleElement::button("Open the deep set", mainTitle)));
     ASSERT_TRUE(app->waitForLog("voice page path")) << app->log();
 
-    const AccessibleElement lastLevel = AccessibleElement::button("Level 60, not yet", mainTitle);
+    const AccessibleElement lastLevel =
+        AccessibleElement::button("Level 60, skipped: no sentences on this computer yet", mainTitle);
     const AccessibleElement lastChapter("The short set again, Not yet");
     for (const int width : {1080, 960}) {
         SCOPED_TRACE("window " + std::to_string(width) + " wide");
