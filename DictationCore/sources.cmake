@@ -264,6 +264,7 @@ set(DictationCore_HEADERS
   Text/CharacterProperties.h
   Text/Collation.h
   Text/ControlCharacters.h
+  Text/CountedNoun.h
   Text/Cues/DictationCueName.h
   Text/Cues/DictationCues.h
   Text/Cues/EmojiVocabulary.h
@@ -427,6 +428,7 @@ set(DictationCore_SOURCES
   Text/CharacterProperties.cpp
   Text/Collation.cpp
   Text/ControlCharacters.cpp
+  Text/CountedNoun.cpp
   Text/Cues/DictationCues.cpp
   Text/Cues/EmojiVocabulary.cpp
   Text/Folding.cpp
@@ -523,6 +525,7 @@ set(DictationCore_TESTS
   tests/Teach/VoiceSetsTest.cpp
   tests/Text/CharacterPropertiesTest.cpp
   tests/Text/ControlCharactersTest.cpp
+  tests/Text/CountedNounTest.cpp
   tests/Text/Cues/DictationCuesTest.cpp
   tests/Text/Cues/EmojiVocabularyTest.cpp
   tests/Text/FoldingTest.cpp

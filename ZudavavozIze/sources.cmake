@@ -52,6 +52,7 @@ set(ZudavavozIze_DESKTOP_TESTS
   tests/desktop/Shell/StatusItemDesktopTest.cpp
   tests/desktop/Sounds/SoundCueDesktopTest.cpp
   tests/desktop/Voice/VoiceCourseDesktopTest.cpp
+  tests/desktop/Voice/VoiceLevelListDesktopTest.cpp
   tests/desktop/support/AppProcess.cpp
   tests/desktop/support/DesktopInsertion.cpp
   tests/desktop/support/OpenboxProcess.cpp

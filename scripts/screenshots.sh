@@ -18,4 +18,9 @@ build=${BUILD_DIR:-$root/build}
 out=$(mkdir -p "${1:-$root/docs}" && cd "${1:-$root/docs}" && pwd)
 tests="$build/ZudavavozIze/ZudavavozIzeDesktopTests"
 [ -x "$tests" ] || { echo "screenshots: $tests is missing (run scripts/build.sh)" >&2; exit 1; }
-QUILLOTTE_SCREENSHOT_DIR="$out" exec "$here/with-desktop.sh" "$tests" --gtest_filter='Screenshots.*'
+QUILLOTTE_SCREENSHOT_DIR="$out" "$here/with-desktop.sh" "$tests" --gtest_filter='Screenshots.*'
+
+# The voice course's level list, at the window's default and smallest size,
+# at its top and scrolled to its last level: voice-levels[-smallest]-top.png
+# and voice-levels[-smallest]-end.png.
+QUILLOTTE_SCREENSHOT_DIR="$out" "$here/with-desktop.sh" "$tests" --gtest_filter='VoiceLevelList.*'

@@ -19,17 +19,12 @@ AcknowledgementsModel AcknowledgementsModel::make(std::string_view appName, std:
 }
 
 std::string AcknowledgementsModel::makeVersionLine(std::string_view version, std::string_view build) {
-    std::string line = "Version ";
-    line += orZero(version);
-    line += " (build ";
-    line += orZero(build);
-    line += ")";
-    return line;
+    return "Version " + appVersionText(version, build);
 }
 
 std::string AcknowledgementsModel::appVersionText(std::string_view version, std::string_view build) {
     std::string text(orZero(version));
-    text += " (";
+    text += " (build ";
     text += orZero(build);
     text += ")";
     return text;

@@ -41,8 +41,9 @@ struct AcknowledgementsModel {
     static AcknowledgementsModel make(std::string_view appName, std::string_view version, std::string_view build);
     // "Version 0.1.0 (build 7)"; an empty version or build reads "0".
     static std::string makeVersionLine(std::string_view version, std::string_view build);
-    // "0.1.0 (7)", the version text the About pane shows after "Version ";
-    // an empty version or build reads "0".
+    // "0.1.0 (build 7)": the one version text of every place that names the
+    // version (the About window and pane after "Version ", the command
+    // line's --version); an empty version or build reads "0".
     static std::string appVersionText(std::string_view version, std::string_view build);
 
     // The window's title: "About " and the name.

@@ -22,6 +22,9 @@ Task<void> DictionaryPaneModel::reloadEntries() {
     auto self = shared_from_this();
     auto loaded = co_await service_->loadDictionaryEntries();
     entries.set(std::move(loaded));
+    // A changed term changes what the engine is told, and the summary counts it.
+    auto engine = co_await service_->capability();
+    capability.set(std::move(engine));
 }
 
 Task<void> DictionaryPaneModel::load() {

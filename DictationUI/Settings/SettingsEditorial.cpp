@@ -1,5 +1,7 @@
 #include "DictationUI/Settings/SettingsEditorial.h"
 
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 
 #include <QCheckBox>
@@ -9,9 +11,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -157,6 +161,23 @@ void SettingsNoteRow::setEnvironment(const ViewEnvironment& environment) {
 
 namespace {
 
+// A slider that a passing wheel does not move: without the keyboard focus
+// the wheel goes on to the page, which scrolls; once clicked or tabbed to,
+// the wheel changes the value.
+class PageSlider final : public QSlider {
+public:
+    PageSlider() : QSlider(Qt::Horizontal) { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override {
+        if (!hasFocus()) {
+            event->ignore();
+            return;
+        }
+        QSlider::wheelEvent(event);
+    }
+};
+
 // The title and, when there is one, the detail; `gap` points apart.
 QVBoxLayout* titleStack(const QString& title, const std::optional<QString>& detail, int gap, TextBlock** detailOut) {
     auto* column = new QVBoxLayout;
@@ -218,17 +239,21 @@ SettingsRadioRow::SettingsRadioRow(const QString& title, std::optional<QString> 
     row->addWidget(radio_, 0, Qt::AlignTop);
     row->addLayout(titleStack(title, detail, 3, &detail_), 1);
     EditorialRowInsets::apply(*this);
-    QObject::connect(radio_, &QRadioButton::clicked, this, [this] {
-        radio_->setChecked(true);
+    // By the check, not the click: the accessibility bus toggles a radio
+    // without clicking it. An option is chosen, never unchosen, by the user.
+    QObject::connect(radio_, &QRadioButton::toggled, this, [this](bool checked) {
+        if (!checked) {
+            const QSignalBlocker quiet(radio_);
+            radio_->setChecked(true);
+            return;
+        }
         if (action_) action_();
     });
 }
 
 void SettingsRadioRow::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && !radio_->isChecked())
         radio_->setChecked(true);
-        if (action_) action_();
-    }
     QWidget::mouseReleaseEvent(event);
 }
 
@@ -240,8 +265,7 @@ SettingsSliderRow::SettingsSliderRow(const QString& title, double value, Range r
                                      const QString& accessibilityValue, const QString& minimumLabel,
                                      const QString& maximumLabel, std::function<void(double)> onChange, QWidget* parent)
     : QWidget(parent), range_(range),
-      valueText_(new TextBlock(valueText, EditorialStyles::quietText(13, ViewEnvironment{}))),
-      slider_(new QSlider(Qt::Horizontal)) {
+      valueText_(new TextBlock(valueText, EditorialStyles::quietText(13, ViewEnvironment{}))), slider_(new PageSlider) {
     auto* column = new QVBoxLayout(this);
     column->setSpacing(6);
     auto* top = new QHBoxLayout;
@@ -283,17 +307,22 @@ SettingsStatusRow::SettingsStatusRow(const QString& title, const QString& value,
                                      std::optional<QString> detail, std::optional<QString> actionTitle,
                                      std::function<void()> action, QWidget* parent)
     : QWidget(parent), isGood_(isGood), value_(new TextBlock(value, EditorialStyles::quietText(13, ViewEnvironment{}))),
-      mark_(new QLabel(isGood ? QStringLiteral("\u2713") : QStringLiteral("!"))) {
+      mark_(new QLabel) {
     auto* row = new QHBoxLayout(this);
     row->setSpacing(16);
     TextBlock* detailText = nullptr;
-    row->addLayout(titleStack(title, detail, 3, &detailText), 1);
-    auto* state = new QHBoxLayout;
-    state->setSpacing(6);
+    // The title with its symbol in front, as a title-and-icon label.
+    QVBoxLayout* titles = titleStack(title, detail, 3, &detailText);
+    auto* titleLine = new QHBoxLayout;
+    titleLine->setSpacing(6);
     mark_->setAccessibleName(isGood ? QStringLiteral("In order") : QStringLiteral("Needs attention"));
-    state->addWidget(mark_);
-    state->addWidget(value_);
-    row->addLayout(state);
+    titleLine->addWidget(mark_, 0, Qt::AlignVCenter);
+    QLayoutItem* titleItem = titles->takeAt(0);
+    titleLine->addWidget(titleItem->widget(), 1);
+    delete titleItem;
+    titles->insertLayout(0, titleLine);
+    row->addLayout(titles, 1);
+    row->addWidget(value_);
     if (actionTitle && action) {
         action_ = new QPushButton(*actionTitle);
         action_->setAccessibleName(title + QStringLiteral(": ") + *actionTitle);
@@ -301,14 +330,18 @@ SettingsStatusRow::SettingsStatusRow(const QString& title, const QString& value,
         row->addWidget(action_);
     }
     EditorialRowInsets::apply(*this);
+    setEnvironment(environment_);
 }
 
 void SettingsStatusRow::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;
     value_->setStyle(EditorialStyles::quietText(13, environment));
-    QPalette palette = mark_->palette();
-    palette.setColor(QPalette::WindowText, isGood_ ? QColor(0x2E, 0x7D, 0x32) : QColor(0xC6, 0x28, 0x28));
-    mark_->setPalette(palette);
+    const QColor ink = Painting::primary(environment, isGood_ && !environment.increaseContrast ? 0.75 : 1.0);
+    const double ratio = devicePixelRatioF();
+    QPixmap symbol = QPixmap::fromImage(SymbolImage::render(isGood_ ? "checkmark.circle" : "exclamationmark.triangle",
+                                                            SymbolImage::sizeFor(13), ink, ratio));
+    symbol.setDevicePixelRatio(ratio);
+    mark_->setPixmap(symbol);
 }
 
 QWidget* insetPreviewBlock(QWidget* content) {

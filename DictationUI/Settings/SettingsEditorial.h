@@ -178,8 +178,8 @@ private:
     QSlider* slider_;
 };
 
-// Whether something is in order: a mark, the state in words, and an action
-// when one is given.
+// Whether something is in order: the title with a check or a warning
+// symbol, the state in words, and an action when one is given.
 class SettingsStatusRow final : public QWidget, public EnvironmentAware {
 public:
     SettingsStatusRow(const QString& title, const QString& value, bool isGood, std::optional<QString> detail,

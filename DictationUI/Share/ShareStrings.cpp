@@ -1,5 +1,7 @@
 #include "DictationUI/Share/ShareStrings.h"
 
+#include "DictationCore/Text/CountedNoun.h"
+
 #include <fmt/format.h>
 
 namespace quillotte {
@@ -8,13 +10,14 @@ std::string ShareStrings::voiceCaption(std::int64_t soundCount) { return fmt::fo
 
 std::string ShareStrings::voiceFacts(std::int64_t levels, std::int64_t levelCount, std::int64_t words,
                                      std::int64_t pairs) {
-    return fmt::format("{} of {} levels \u00B7 {} words added \u00B7 {} pairs fixed", levels, levelCount, words, pairs);
+    return fmt::format("{} of {} levels \u00B7 {} added \u00B7 {} fixed", levels, levelCount,
+                       countedNoun(words, "word", "words"), countedNoun(pairs, "pair", "pairs"));
 }
 
 std::string ShareStrings::voiceAccessibilityText(std::int64_t sounds, std::int64_t soundCount, std::int64_t levels,
                                                  std::int64_t levelCount, std::int64_t words, std::int64_t pairs) {
-    return fmt::format("Voice score card. {} of {} sounds heard, {} of {} levels done, {} words, {} pairs.", sounds,
-                       soundCount, levels, levelCount, words, pairs);
+    return fmt::format("Voice score card. {} of {} sounds heard, {} of {} levels done, {}, {}.", sounds, soundCount,
+                       levels, levelCount, countedNoun(words, "word", "words"), countedNoun(pairs, "pair", "pairs"));
 }
 
 } // namespace quillotte

@@ -82,7 +82,8 @@ LevelCompleteCard::LevelCompleteCard(Content content, QWidget* buttons, QWidget*
 
 TeachScreenCopy LevelCompleteCard::copy() const {
     return TeachScreenCopy::levelComplete(content_.level, content_.chapterName, content_.wasFiveForFive,
-                                          content_.sentencesDone, content_.nextLevel);
+                                          content_.sentencesDone, content_.nextLevel, content_.sentenceTotal,
+                                          content_.lastLevel);
 }
 
 void LevelCompleteCard::setBurstAmount(double amount) { burst_->setAmount(amount); }
@@ -100,7 +101,7 @@ AllDoneSplash::AllDoneSplash(Content content, QWidget* buttons, QWidget* parent)
     stack->addWidget(L::text(words.eyebrow, EditorialStyles::label(environment), this));
     TextStyle number = EditorialStyles::serif(96, 500, false, 0, environment);
     number.tabularDigits = true;
-    auto* big = L::text(TeachStrings::text(Key::splashNumber), number, this);
+    auto* big = L::text(TeachStrings::format(Key::splashNumber, {content_.recorded}), number, this);
     big->setColor(Painting::resolve(ColorToken::brandGraphic, environment));
     stack->addWidget(big);
     stack->addWidget(L::heading(words.title, EditorialStyles::pageTitle(environment), this));
@@ -122,7 +123,8 @@ AllDoneSplash::AllDoneSplash(Content content, QWidget* buttons, QWidget* parent)
 }
 
 TeachScreenCopy AllDoneSplash::copy() const {
-    return TeachScreenCopy::allDone(content_.date, content_.minutes, content_.coveredSounds, content_.isPhone);
+    return TeachScreenCopy::allDone(content_.date, content_.minutes, content_.coveredSounds, content_.isPhone,
+                                    content_.recorded, content_.sentenceTotal);
 }
 
 TeachCarouselPage::TeachCarouselPage(const std::string& eyebrow, const TeachCarousels::Page& page, QWidget* graphic,

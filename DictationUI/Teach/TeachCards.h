@@ -32,7 +32,10 @@ public:
         std::int64_t nextLevel = 0;
         std::string chapterName;
         bool wasFiveForFive = false;
+        // Recorded, of the course's total; its last level with sentences.
         std::int64_t sentencesDone = 0;
+        std::int64_t sentenceTotal = 300;
+        std::int64_t lastLevel = 60;
         std::int64_t coveredSounds = 0;
         std::vector<LevelTileStroke> strokes;
         double burstAmount = 0;
@@ -61,6 +64,9 @@ public:
         std::int64_t coveredSounds = 0;
         bool isPhone = false;
         std::vector<LevelTileStroke> strokes;
+        // The sentences recorded (the big number), of the course's total.
+        std::int64_t recorded = 300;
+        std::int64_t sentenceTotal = 300;
     };
     AllDoneSplash(Content content, QWidget* buttons, QWidget* parent = nullptr);
     TeachScreenCopy copy() const;

@@ -29,7 +29,9 @@ public:
         setFixedSize(tile_->size());
         setEnabled(level.state != TileState::locked);
         setObjectName(QStringLiteral("teach.level.%1").arg(level.number));
-        setAccessibleName(tile_->accessibleName());
+        setAccessibleName(level.isPassedOver ? QString::fromStdString(TeachStrings::format(
+                                                   Key::pathAccessibilityPassedOver, {level.number}))
+                                             : tile_->accessibleName());
         if (level.state == TileState::done)
             setAccessibleDescription(QString::fromStdString(TeachStrings::text(Key::pathAccessibilityDoneHint)));
     }
@@ -115,6 +117,8 @@ QSize TeachPathView::sizeHint() const {
     return {static_cast<int>(2 * amplitude_ + m.tile.width() * 2 + guideSize + guideSpacing + 40),
             static_cast<int>(std::ceil(height))};
 }
+
+QSize TeachPathView::minimumSizeHint() const { return sizeHint(); }
 
 QWidget* TeachPathView::tileButton(std::int64_t level) const {
     for (QWidget* tile : tiles_)
@@ -214,6 +218,23 @@ void TeachPathView::paintEvent(QPaintEvent*) {
         }
         painter.fillRect(QRectF(band.left(), baseline + metrics.descent() + 6, band.width(), 0.5),
                          Painting::primary(environment_, 0.1));
+    }
+    // The word beside each tile the course passes over.
+    const TextStyle quiet = EditorialStyles::caption(environment_);
+    painter.setFont(Painting::font(quiet));
+    painter.setPen(Painting::primary(environment_, 0.55));
+    const QString passedOver = QString::fromStdString(TeachStrings::text(Key::pathPassedOver));
+    for (std::size_t i = 0; i < levels_.size(); ++i) {
+        if (!levels_[i].isPassedOver) continue;
+        // On the side of the tile with the more room, so that it is never cut.
+        const QRectF tile = tileRect(i);
+        const double right = width() - tile.right() - guideSpacing;
+        const double left = tile.left() - guideSpacing;
+        if (right >= left)
+            painter.drawText(QRectF(tile.right() + guideSpacing, tile.top(), right, tile.height()),
+                             Qt::AlignLeft | Qt::AlignVCenter, passedOver);
+        else
+            painter.drawText(QRectF(0, tile.top(), left, tile.height()), Qt::AlignRight | Qt::AlignVCenter, passedOver);
     }
 }
 

@@ -27,6 +27,9 @@ struct PathLevel {
     // A chapter band above this row ("%d · %@"): only on a chapter's first level.
     std::optional<std::string> bandTitle;
     bool bandIsDone = false;
+    // A level with no sentences here, which the course passes over: its
+    // tile says so beside it.
+    bool isPassedOver = false;
     friend bool operator==(const PathLevel&, const PathLevel&) = default;
 };
 
@@ -66,6 +69,9 @@ public:
     void setScrollHandler(OnScroll onScroll);
     void setEnvironment(const ViewEnvironment& environment) override;
     QSize sizeHint() const override;
+    // As tall as every row: a scroll view that fits it to its visible
+    // height would leave nothing to scroll and the later levels out of reach.
+    QSize minimumSizeHint() const override;
 
     // The first current level, else the last done one, else none.
     static std::optional<PathScrollRequest> focusRequest(const std::vector<PathLevel>& levels);

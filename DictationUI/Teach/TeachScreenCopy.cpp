@@ -10,32 +10,34 @@ std::string t(Key key) { return TeachStrings::text(key); }
 } // namespace
 
 TeachScreenCopy TeachScreenCopy::levelComplete(std::int64_t level, const std::string& chapterName, bool wasFiveForFive,
-                                               std::int64_t sentencesDone, std::int64_t nextLevel) {
+                                               std::int64_t sentencesDone, std::int64_t nextLevel,
+                                               std::int64_t sentenceTotal, std::int64_t lastLevel) {
     TeachScreenCopy copy;
     const std::int64_t next = nextLevel > 0 ? nextLevel : level + 1;
     copy.eyebrow = TeachStrings::fill(Key::levelEyebrow, {level, chapterName});
     copy.title = wasFiveForFive ? t(Key::levelTitlePerfect) : TeachStrings::format(Key::levelTitle, {level});
-    copy.line = next == 60 ? TeachStrings::format(Key::levelLineLast, {sentencesDone})
-                           : TeachStrings::format(Key::levelLine, {sentencesDone, next});
+    copy.line = next == lastLevel ? TeachStrings::format(Key::levelLineLast, {sentencesDone, sentenceTotal})
+                                  : TeachStrings::format(Key::levelLine, {sentencesDone, sentenceTotal, next});
     return copy;
 }
 
 TeachScreenCopy TeachScreenCopy::allDone(const std::string& date, std::int64_t minutes, std::int64_t coveredSounds,
-                                         bool isPhone) {
+                                         bool isPhone, std::int64_t recorded, std::int64_t sentenceTotal) {
     TeachScreenCopy copy;
     copy.eyebrow = TeachStrings::fill(Key::splashEyebrow, {date});
-    copy.title = t(isPhone ? Key::splashTitlePhone : Key::splashTitleMac);
+    copy.title = recorded >= sentenceTotal ? t(isPhone ? Key::splashTitlePhone : Key::splashTitleMac)
+                                           : TeachStrings::format(Key::splashTitleSome, {sentenceTotal});
     copy.line = coveredSounds >= 39 ? TeachStrings::format(Key::splashLine, {minutes})
                                     : TeachStrings::format(Key::splashLineShort, {coveredSounds, minutes});
     return copy;
 }
 
 TeachScreenCopy TeachScreenCopy::deepSetHero(std::int64_t level, std::int64_t chapter, const std::string& chapterName,
-                                             std::int64_t sentencesDone) {
+                                             std::int64_t sentencesDone, std::int64_t sentenceTotal) {
     TeachScreenCopy copy;
     copy.eyebrow = TeachStrings::format(Key::deepHeroEyebrow, {level, chapter});
     copy.title = chapterName + ".";
-    copy.line = TeachStrings::format(Key::deepHeroLine, {sentencesDone});
+    copy.line = TeachStrings::format(Key::deepHeroLine, {sentencesDone, sentenceTotal});
     return copy;
 }
 

@@ -14,15 +14,20 @@ struct TeachScreenCopy {
     std::string line;
     friend bool operator==(const TeachScreenCopy&, const TeachScreenCopy&) = default;
 
-    // `nextLevel` is the level the course goes on at; 0: the one after `level`.
+    // `nextLevel` is the level the course goes on at; 0: the one after
+    // `level`. `sentencesDone` are the recorded sentences (a skipped one is
+    // not), of the `sentenceTotal` the course has; `lastLevel` is its last
+    // level with sentences.
     static TeachScreenCopy levelComplete(std::int64_t level, const std::string& chapterName, bool wasFiveForFive,
-                                         std::int64_t sentencesDone, std::int64_t nextLevel = 0);
+                                         std::int64_t sentencesDone, std::int64_t nextLevel = 0,
+                                         std::int64_t sentenceTotal = 300, std::int64_t lastLevel = 60);
+    // Every sentence kept only when all `sentenceTotal` were recorded.
     static TeachScreenCopy allDone(const std::string& date, std::int64_t minutes, std::int64_t coveredSounds,
-                                   bool isPhone);
+                                   bool isPhone, std::int64_t recorded = 300, std::int64_t sentenceTotal = 300);
     // Where the user stands in the deep set: level and chapter, the
-    // chapter's name, and the sentences done of 300.
+    // chapter's name, and the sentences recorded of the course's total.
     static TeachScreenCopy deepSetHero(std::int64_t level, std::int64_t chapter, const std::string& chapterName,
-                                       std::int64_t sentencesDone);
+                                       std::int64_t sentencesDone, std::int64_t sentenceTotal = 300);
     // The sounds heard five times or more, of 39.
     static std::string coverage(std::int64_t coveredSounds);
 };

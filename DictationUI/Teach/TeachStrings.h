@@ -168,6 +168,7 @@ struct TeachStrings {
         splashNumber,
         splashTitlePhone,
         splashTitleMac,
+        splashTitleSome,
         splashLine,
         splashLineShort,
         splashFooter,
@@ -272,9 +273,11 @@ struct TeachStrings {
         codeErrorUnreadable,
         levelHasNoSentences,
         levelHasNoSentencesLast,
-        pathBandNoSentences
+        pathBandNoSentences,
+        pathPassedOver,
+        pathAccessibilityPassedOver
     };
-    static constexpr std::size_t keyCount = 252;
+    static constexpr std::size_t keyCount = 255;
 
     // One value for a placeholder: an integer for "%d", a text for "%@".
     using Argument = std::variant<std::int64_t, std::string>;

@@ -46,8 +46,9 @@ VoiceSplitView::VoiceSplitView(Content content, QWidget* parent) : QWidget(paren
     card->addWidget(L::text(TeachStrings::format(Key::deepHeroEyebrowMac, {content_.level}),
                             EditorialStyles::label(environment), hero));
     card->addWidget(L::heading(heroTitle(content_.level), EditorialStyles::pageTitle(environment), hero));
-    card->addWidget(L::text(TeachStrings::format(Key::deepHeroLine, {content_.answeredSentences}),
-                            EditorialStyles::caption(environment), hero));
+    card->addWidget(
+        L::text(TeachStrings::format(Key::deepHeroLine, {content_.answeredSentences, content_.sentenceTotal}),
+                EditorialStyles::caption(environment), hero));
     auto* coverage = new QWidget(hero);
     QVBoxLayout* coverageStack = L::column(coverage, 8);
     coverageStack->setContentsMargins(0, 4, 0, 0);
@@ -84,28 +85,59 @@ VoiceSplitView::VoiceSplitView(Content content, QWidget* parent) : QWidget(paren
     path_ = new TeachPathView(content_.pathLevels.value_or(content_.levels), 92, [this](std::int64_t level) {
         if (content_.onOpenLevel) content_.onOpenLevel(level);
     });
-    if (content_.pathScrolls) {
-        scroll_ = new QScrollArea(this);
-        scroll_->setObjectName(QStringLiteral("voice.split.pathScroll"));
-        scroll_->setFrameShape(QFrame::NoFrame);
-        scroll_->setWidgetResizable(true);
-        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll_->setWidget(path_);
-        scroll_->viewport()->setAutoFillBackground(false);
-        path_->setAutoFillBackground(false);
-        path_->setScrollHandler([scroll = scroll_](const QRect& row, const PathScrollRequest& request) {
-            const int viewport = scroll->viewport()->height();
-            const int target = row.top() + static_cast<int>(row.height() * request.anchorY) -
-                               static_cast<int>(viewport * request.anchorY);
-            scroll->verticalScrollBar()->setValue(std::max(0, target));
-        });
-        pathColumn_ = scroll_;
-    } else {
+    if (!content_.pathScrolls) {
         path_->setParent(this);
         pathColumn_ = path_;
+        outer->addWidget(left_, 0, Qt::AlignTop);
+        outer->addWidget(pathColumn_, 1);
+        return;
     }
-    outer->addWidget(left_, 0, Qt::AlignTop);
-    outer->addWidget(pathColumn_, 1);
+    // The hero and the twelve chapter rows are taller than a short window:
+    // beside the path the left column scrolls by itself; under it (narrow)
+    // the column and the path scroll as one, since a path squeezed under a
+    // column that already fills the window would get no height at all.
+    const auto scrollArea = [this](QWidget* content, const char* name) {
+        auto* area = new QScrollArea(this);
+        area->setObjectName(QString::fromLatin1(name));
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        area->setWidget(content);
+        area->viewport()->setAutoFillBackground(false);
+        content->setAutoFillBackground(false);
+        return area;
+    };
+    path_->setAutoFillBackground(false);
+    if (wide) {
+        leftScroll_ = scrollArea(left_, "voice.split.leftScroll");
+        leftScroll_->setFixedWidth(static_cast<int>(leftColumnWidth) +
+                                   leftScroll_->verticalScrollBar()->sizeHint().width());
+        scroll_ = scrollArea(path_, "voice.split.pathScroll");
+        pathColumn_ = scroll_;
+        outer->addWidget(leftScroll_, 0);
+        outer->addWidget(pathColumn_, 1);
+    } else {
+        auto* both = new QWidget;
+        QVBoxLayout* stack = L::column(both, 16);
+        left_->setParent(both);
+        path_->setParent(both);
+        stack->addWidget(left_);
+        stack->addWidget(path_);
+        scroll_ = scrollArea(both, "voice.split.pathScroll");
+        pathColumn_ = path_;
+        outer->addWidget(scroll_, 1);
+    }
+    // Under the column the page opens at its top, on the hero and its
+    // continue button, rather than scrolling them away to the level.
+    if (!wide) return;
+    path_->setScrollHandler([scroll = scroll_, path = path_](const QRect& row, const PathScrollRequest& request) {
+        const int viewport = scroll->viewport()->height();
+        const int top = path->mapTo(scroll->widget(), row.topLeft()).y();
+        const int target =
+            top + static_cast<int>(row.height() * request.anchorY) - static_cast<int>(viewport * request.anchorY);
+        scroll->verticalScrollBar()->setValue(std::max(0, target));
+    });
 }
 
 } // namespace quillotte

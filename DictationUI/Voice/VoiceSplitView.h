@@ -27,7 +27,9 @@ public:
 
     struct Content {
         std::int64_t level = 1;
+        // The sentences recorded (a skipped one is not), of the course's total.
         std::int64_t answeredSentences = 0;
+        std::int64_t sentenceTotal = 300;
         std::int64_t coveredSounds = 0;
         std::vector<PathLevel> levels;
         std::optional<std::vector<PathLevel>> pathLevels;
@@ -46,6 +48,9 @@ public:
     QWidget* leftColumn() const { return left_; }
     QWidget* pathColumn() const { return pathColumn_; }
     TeachPathView* path() const { return path_; }
+    // The scroll view the path moves in: its own beside the left column, the
+    // one it shares with the column under it; none when the path does not scroll.
+    QScrollArea* pathScroll() const { return scroll_; }
     QAbstractButton* continueButton() const { return continue_; }
     QAbstractButton* stopButton() const { return stop_; }
     const ChaptersListView* chapters() const { return chapters_; }
@@ -56,6 +61,7 @@ private:
     QWidget* pathColumn_;
     TeachPathView* path_;
     QScrollArea* scroll_ = nullptr;
+    QScrollArea* leftScroll_ = nullptr;
     QAbstractButton* continue_;
     QAbstractButton* stop_;
     ChaptersListView* chapters_;

@@ -3,12 +3,16 @@
 #include "DictationCore/Settings/EngineCommandNames.h"
 #include "DictationCore/Settings/EngineDisplayNames.h"
 #include "DictationCore/Settings/EngineIdentifiers.h"
+#include "DictationUI/About/AcknowledgementsModel.h"
 
 #include <algorithm>
 #include <set>
 
 #ifndef QUILLOTTE_VERSION
 #define QUILLOTTE_VERSION "0"
+#endif
+#ifndef QUILLOTTE_BUILD_NUMBER
+#define QUILLOTTE_BUILD_NUMBER "0"
 #endif
 
 namespace quillotte {
@@ -168,6 +172,8 @@ std::string CommandLine::helpText(const std::optional<std::string>& whisperModel
     return text;
 }
 
-std::string CommandLine::versionText() { return std::string("quillotte ") + QUILLOTTE_VERSION + "\n"; }
+std::string CommandLine::versionText() {
+    return "quillotte " + AcknowledgementsModel::appVersionText(QUILLOTTE_VERSION, QUILLOTTE_BUILD_NUMBER) + "\n";
+}
 
 } // namespace quillotte

@@ -61,6 +61,13 @@ void PresentationController::wire() {
     statusItem_.onLeftClick = [weak] {
         auto self = weak.lock();
         if (!self) return;
+        // Beside a main window the icon brings that window forward: the
+        // panel would be a second copy of it on top.
+        if (self->mode_.get() == AppPresentationMode::dockWindow) {
+            self->panel_.hide();
+            self->bringMainWindowForward(std::nullopt);
+            return;
+        }
         if (self->panel_.isShown())
             self->panel_.hide();
         else
@@ -87,7 +94,14 @@ void PresentationController::apply(bool isLaunch) {
     const bool changed = isLaunch || next != mode_.get();
     mode_.set(next);
     const bool inMenuBar = next == AppPresentationMode::menuBarPanel;
-    mainWindow_.selection().presenter.set(inMenuBar ? MainWindowPresenter::panel : MainWindowPresenter::window);
+    // Settings open in a main window that stays open stay in it; they move
+    // to the panel the next time they are opened.
+    MainWindowSelection& selection = mainWindow_.selection();
+    const bool settingsStayInWindow = inMenuBar && !isLaunch && mainWindow_.isMainWindowShown() &&
+                                      selection.isShowingSettings.get() &&
+                                      selection.presenter.get() == MainWindowPresenter::window;
+    if (!settingsStayInWindow)
+        selection.presenter.set(inMenuBar ? MainWindowPresenter::panel : MainWindowPresenter::window);
     showsStatusItem_.set(inMenuBar || settings.keepsMenuBarIconInDock.get());
     ActivationPolicy::presentsInMenuBar = inMenuBar;
     ActivationPolicy::update();

@@ -48,6 +48,7 @@ public:
     virtual MainWindowSelection& selection() = 0;
     // Brings the window forward, at a page when one is given.
     virtual void showMainWindow(std::optional<MainWindowItem> item) = 0;
+    virtual bool isMainWindowShown() const = 0;
     virtual PanelBody panelBody() = 0;
 };
 

@@ -27,6 +27,7 @@ BackgroundWorkFacts BackgroundWorkSection::facts(const Inputs& in) {
     f.learnsFromEdits = settings.learnFromMyEdits.get();
     std::string engine = settings.cleanupEngineIdentifier.get();
     if (engine == applePrivateCloudCleanupIdentifier) engine = std::string(appleOnDeviceCleanupIdentifier);
+    if (in.cleanupModelIsMissing) engine = std::string(ruleBasedCleanupIdentifier);
     f.cleanupEngineName = engine.empty() ? std::string("Not recorded") : std::string(EngineDisplayNames::cleanupEngineName(engine));
     f.cleanupRunsOnDevice = true;
     f.startsAtLogin = in.startsAtLogin;

@@ -21,11 +21,14 @@ public:
         AppSettings* settings = nullptr;
         std::optional<SyncDecision> syncDecision;
         std::optional<bool> startsAtLogin;
+        // The chosen model's file is not in place: the rules clean up.
+        bool cleanupModelIsMissing = false;
     };
     explicit BackgroundWorkSection(const Inputs& inputs, QWidget* parent = nullptr);
 
     // The facts as this desktop has them: the private cloud is never offered,
-    // so clean-up runs on the computer whenever a model runs at all.
+    // so clean-up runs on the computer whenever a model runs at all; the
+    // clean-up named is the one that runs, the rules when the model is missing.
     static BackgroundWorkFacts facts(const Inputs& inputs);
 };
 

@@ -252,7 +252,8 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
 
     BackgroundWorkSection::Inputs background{&settings, s_.syncDecision ? s_.syncDecision() : std::nullopt,
                                              s_.loginItem ? std::optional<bool>(s_.loginItem->isRegistered())
-                                                          : std::nullopt};
+                                                          : std::nullopt,
+                                             s_.cleanupModelIsMissing && s_.cleanupModelIsMissing()};
     page->addContent(new BackgroundWorkSection(background));
 
     auto* setup = new SettingsSection(QStringLiteral("Setup"));

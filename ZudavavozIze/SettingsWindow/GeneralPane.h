@@ -38,6 +38,8 @@ public:
         // opened with; the answer (none: not opened yet) comes back on the
         // main thread, maybe after the pane is gone.
         std::function<void(std::function<void(std::optional<int>)>)> readInputChannels;
+        // Whether the chosen clean-up model's file is not in place (the rules clean up).
+        std::function<bool()> cleanupModelIsMissing;
     };
 
     explicit GeneralPane(Services services, QWidget* parent = nullptr);

@@ -54,6 +54,7 @@ SettingsWindow::Builders settingsPaneBuilders(const SettingsWindowDependencies& 
         if (const auto* decision = d.syncDecision) s.syncDecision = [decision] { return decision->get(); };
         if (d.openSettings) s.openSoundSettings = [open = d.openSettings] { open(SystemSettingsLink::soundInput); };
         s.readInputChannels = d.readInputChannels;
+        s.cleanupModelIsMissing = d.cleanupModelIsMissing;
         return new GeneralPane(std::move(s));
     };
     builders[SettingsPane::voice] = [d, &settings] {

@@ -77,6 +77,9 @@ struct SettingsWindowDependencies {
     // shortcuts portal of a Wayland session).
     std::function<bool()> triggerIsDesktopShortcut;
     std::function<Task<CleanupEngineAvailability>()> cleanupAvailability;
+    // Whether the chosen clean-up model's file is not in place, so that the
+    // rules clean up instead.
+    std::function<bool()> cleanupModelIsMissing;
     Observable<std::optional<std::string>>* cleanupProblem = nullptr;
     std::function<void()> openHistory;
     std::string versionText;

@@ -259,7 +259,7 @@ void VoicePane::redrawRecordings() {
     if (s_.dataFolder)
         if (auto storage = TeachStorage::standard(*s_.dataFolder)) {
             const std::int64_t bytes = std::max<std::int64_t>(0, storage->totalBytes());
-            const QString size = bytes == 0 ? QStringLiteral("Zero KB") : QLocale().formattedDataSize(bytes);
+            const QString size = QLocale().formattedDataSize(bytes);
             value = qs(VoicePaneModel::recordingsValue(recordedSeconds(*s_.dataFolder), size.toStdString()));
         }
     setNote(p_->recordingsValue, value);

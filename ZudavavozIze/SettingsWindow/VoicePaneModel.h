@@ -40,7 +40,7 @@ std::string downloadingValue(double progress);
 std::string learningNote(bool learnsFromDictations, bool supportsCustomLanguageModel,
                          std::string_view engineIdentifier);
 // The phrases the speech model is told to listen for, in one line, and the
-// note under them ("3 phrases, most used first. ...": always the plural).
+// note under them ("3 phrases, most used first. ...", "1 phrase" for one).
 std::string listeningLine(const std::vector<std::string>& phrases);
 std::string listeningNote(std::size_t phraseCount);
 

@@ -314,6 +314,7 @@ PathLevel MacTeachModel::pathLevel(std::int64_t n) const {
                                              {level.chapter, name});
     }
     level.bandIsDone = state.isChapterDone(level.chapter);
+    level.isPassedOver = sets_ && !hasSentences(n);
     return level;
 }
 
@@ -327,6 +328,27 @@ std::int64_t MacTeachModel::answeredSentences() const {
     std::int64_t total = 0;
     for (std::int64_t n = 1; n <= lastLevel; ++n) total += static_cast<std::int64_t>(path.get().latestTakes(n).size());
     return total;
+}
+
+std::int64_t MacTeachModel::recordedSentences() const {
+    std::int64_t total = 0;
+    for (std::int64_t n = 1; n <= lastLevel; ++n) total += path.get().keptTakes(n);
+    return total;
+}
+
+std::int64_t MacTeachModel::sentenceTotal() const {
+    if (!sets_) return VoiceSets::deepSetSize;
+    std::int64_t total = 0;
+    for (const VoiceLevel& level : plan_)
+        if (level.number >= 1 && level.number <= lastLevel) total += static_cast<std::int64_t>(level.sentences.size());
+    return total;
+}
+
+std::int64_t MacTeachModel::lastLevelWithSentences() const {
+    if (!sets_) return lastLevel;
+    for (std::int64_t n = lastLevel; n >= 1; --n)
+        if (hasSentences(n)) return n;
+    return 0;
 }
 
 SoundCoverage MacTeachModel::coverage() const {

@@ -128,6 +128,13 @@ public:
     // takes; 60 when all have five.
     std::int64_t currentLevel() const;
     std::int64_t answeredSentences() const;
+    // The deep set's sentences whose latest take was recorded and kept (a
+    // skipped one is answered, not recorded), and how many sentences its
+    // levels hold here (levels without sentences are passed over).
+    std::int64_t recordedSentences() const;
+    std::int64_t sentenceTotal() const;
+    // The last level that has sentences to read; 0 without any.
+    std::int64_t lastLevelWithSentences() const;
     std::int64_t coveredSounds() const;
     std::int64_t recordedMinutes() const;
     SoundCoverage coverage() const;

@@ -522,7 +522,8 @@ QWidget* VoicePage::pathPage() {
     MacTeachModel& teach = *model_;
     VoiceSplitView::Content split;
     split.level = teach.currentLevel();
-    split.answeredSentences = teach.answeredSentences();
+    split.answeredSentences = teach.recordedSentences();
+    split.sentenceTotal = teach.sentenceTotal();
     split.coveredSounds = teach.coveredSounds();
     split.levels = teach.pathLevels();
     split.pathScrolls = true;
@@ -541,7 +542,7 @@ QWidget* VoicePage::pathPage() {
     if (QWidget* problem = problemLine(holder)) column->addWidget(problem);
     auto* view = new VoiceSplitView(std::move(split), holder);
     view->setMaximumWidth(1080);
-    column->addWidget(view, 1, Qt::AlignLeft);
+    column->addWidget(view, 1);
     return holder;
 }
 
@@ -552,7 +553,9 @@ QWidget* VoicePage::levelCardPage(std::int64_t level) {
     card.nextLevel = teach.nextLevelWithSentences(level).value_or(0);
     card.chapterName = std::string(teachChapterNames[static_cast<std::size_t>(std::clamp<std::int64_t>((level - 1) / 5, 0, 11))]);
     card.wasFiveForFive = teach.path.get().keptTakes(level) >= 5;
-    card.sentencesDone = teach.answeredSentences();
+    card.sentencesDone = teach.recordedSentences();
+    card.sentenceTotal = teach.sentenceTotal();
+    card.lastLevel = teach.lastLevelWithSentences();
     card.coveredSounds = teach.coveredSounds();
     card.strokes = teach.pathLevel(level).strokes;
     const std::shared_ptr<LevelMoment> moment = teach.moment.get();
@@ -577,6 +580,8 @@ QWidget* VoicePage::allDonePage() {
     splash.minutes = teach.recordedMinutes();
     splash.coveredSounds = teach.coveredSounds();
     splash.strokes = teach.pathLevel(MacTeachModel::lastLevel).strokes;
+    splash.recorded = teach.recordedSentences();
+    splash.sentenceTotal = teach.sentenceTotal();
     VoiceFlowButtons::Content buttons;
     buttons.title = TeachStrings::text(Key::splashSee);
     buttons.action = [this] {

@@ -113,6 +113,19 @@ TEST_F(DictionaryPane, SavingAnEditKeepsUsageAndLearnedAndARefusalKeepsTheSheetO
     EXPECT_FALSE(service->savedTerms.back().isLearned);
 }
 
+// The engine's summary ("takes N of your words") follows a saved term at
+// once, as the engine was told it on the save, not only at the next load.
+TEST_F(DictionaryPane, TheEnginesCountFollowsASavedTerm) {
+    service->engine.learnsSpellings = true;
+    load();
+    EXPECT_EQ(model->capability.get().biasPhraseCount, 0);
+    model->beginNewTerm();
+    model->draft.mutate([](auto& d) { d->term = "Quillotte"; });
+    service->engine.biasPhraseCount = 1;
+    run(scheduler, model->saveDraft());
+    EXPECT_EQ(model->capability.get().biasPhraseCount, 1);
+}
+
 TEST_F(DictionaryPane, ADeletedTermIsNeverBroughtBackUnderItsOldId) {
     service->terms = {term("Kubernetes"), term("kubectl")};
     load();

@@ -151,6 +151,11 @@ TEST(RulesStrings, BuiltTexts) {
     EXPECT_EQ(RulesStrings::kindNote("Work messages"),
               "These are added to the normal rules whenever Quillotte tidies up work messages.");
     EXPECT_EQ(RulesStrings::borrowNote("Email"), "The normal rules, then email's rules, then these.");
+    // A name's acronyms keep their capitals.
+    EXPECT_EQ(RulesStrings::kindNote("AI prompts"),
+              "These are added to the normal rules whenever Quillotte tidies up AI prompts.");
+    EXPECT_EQ(RulesStrings::borrowNote("Notes for GitHub"),
+              "The normal rules, then notes for GitHub's rules, then these.");
     EXPECT_EQ(RulesStrings::subjectName(kNormal), "Normal rules");
     EXPECT_EQ(RulesStrings::subjectName(CleanupRuleSubject::category(AppCategory::prose)), "Documents");
     EXPECT_EQ(RulesModel::message(Problem::full), "That is 12 rules, which is as many as one kind holds.");

@@ -4,14 +4,17 @@
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +70,12 @@ TEST(SettingsKit, RowsReportThroughTheirCallbacks) {
     SettingsRadioRow radio("Tray only", std::nullopt, false, [&] { ++picked; });
     radio.radio()->click();
     EXPECT_EQ(picked, 1);
+    radio.radio()->click();
+    EXPECT_TRUE(radio.radio()->isChecked()) << "a chosen option stays chosen";
+    // As the accessibility bus chooses it: a toggle, no click.
+    SettingsRadioRow spoken("Taskbar", std::nullopt, false, [&] { ++picked; });
+    spoken.radio()->toggle();
+    EXPECT_EQ(picked, 2);
 
     std::optional<double> volume;
     SettingsSliderRow slider("Volume", 0.5, {0, 1, 0.1}, "50 %", "50 percent", "Quiet", "Loud",
@@ -83,6 +92,49 @@ TEST(SettingsKit, RowsReportThroughTheirCallbacks) {
     EXPECT_EQ(fixes, 1);
     SettingsStatusRow fine("Microphone", "Allowed", true, std::nullopt, std::nullopt, {});
     EXPECT_EQ(fine.actionButton(), nullptr);
+    // The state's mark is a symbol beside the title, never a lone character.
+    for (const SettingsStatusRow* row : {&status, &fine}) {
+        const auto labels = row->findChildren<QLabel*>();
+        ASSERT_EQ(labels.size(), 1);
+        EXPECT_TRUE(labels[0]->text().isEmpty()) << labels[0]->text().toStdString();
+        EXPECT_FALSE(labels[0]->pixmap().isNull());
+    }
+}
+
+// A wheel passing over a slider leaves the value and goes on (ignored) to
+// the page around it, which scrolls; the slider takes the wheel only once
+// it has the keyboard focus.
+TEST(SettingsKit, APassingWheelLeavesTheSliderAndGoesOnToThePage) {
+    testing::ensureApplication();
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* row =
+        new SettingsSliderRow("Hold for", 275, {100, 1000, 25}, "275 ms", "275 milliseconds", "Short", "Long", {});
+    auto* other = new QPushButton("Elsewhere");
+    layout->addWidget(row);
+    layout->addWidget(other);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    QCoreApplication::processEvents();
+    QSlider* slider = row->slider();
+    // The wheel as the page's scroll view would get it after the slider.
+    const auto wheelDown = [&] {
+        const QPointF at(slider->width() / 2.0, slider->height() / 2.0);
+        QWheelEvent wheel(at, slider->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        wheel.setAccepted(true);
+        QCoreApplication::sendEvent(slider, &wheel);
+        return wheel.isAccepted();
+    };
+    other->setFocus();
+    ASSERT_FALSE(slider->hasFocus());
+    EXPECT_FALSE(wheelDown()) << "the wheel goes on to the page";
+    EXPECT_DOUBLE_EQ(row->value(), 275);
+
+    slider->setFocus();
+    ASSERT_TRUE(slider->hasFocus());
+    EXPECT_TRUE(wheelDown());
+    EXPECT_NE(row->value(), 275);
 }
 
 // A detail that wraps gets the height of all its lines on a settings page,

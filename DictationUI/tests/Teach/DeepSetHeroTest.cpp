@@ -30,7 +30,7 @@ TEST(DeepSetHero, SaysTheLevelChapterSentencesAndSounds) {
     EXPECT_EQ(copy.eyebrow, TeachStrings::format(Key::deepHeroEyebrow, {23, 5}));
     EXPECT_EQ(copy.eyebrow, "Level 23 of 60 \u00B7 Chapter 5");
     EXPECT_EQ(copy.title, "Long vowels.");
-    EXPECT_EQ(copy.line, TeachStrings::format(Key::deepHeroLine, {112}));
+    EXPECT_EQ(copy.line, TeachStrings::format(Key::deepHeroLine, {112, 300}));
 
     // clang-format off
     const std::pair<std::int64_t, std::string> coverage[] = {

@@ -2,11 +2,13 @@
 // split view's layouts, the card and carousel texts, a friend's code and the
 // comparison.
 #include "DictationCore/Teach/VoiceCode.h"
+#include "DictationCore/Teach/VoiceSets.h"
 #include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
-#include "DictationUI/Teach/TeachColors.h"
+#include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/TeachCards.h"
+#include "DictationUI/Teach/TeachColors.h"
 #include "DictationUI/Teach/TeachScreenCopy.h"
 #include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/Teach/VoiceButtonRank.h"
@@ -27,6 +29,10 @@
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
 
 namespace quillotte {
 namespace {
@@ -136,6 +142,13 @@ TEST(VoiceSplitView, TheLayoutTurnsWideAt756AndTheHeroNamesTheChapter) {
     ASSERT_TRUE(tile);
     tile->click();
     EXPECT_EQ(opened, std::vector<std::int64_t>{1});
+
+    // A level passed over is read as skipped, not as one still to come.
+    content.levels[41].isPassedOver = true;
+    const VoiceSplitView passed(content);
+    EXPECT_EQ(passed.path()->tileButton(42)->accessibleName().toStdString(),
+              "Level 42, skipped: no sentences on this computer yet");
+    EXPECT_EQ(passed.path()->tileButton(41)->accessibleName().toStdString(), "Level 41, not yet");
 }
 
 TEST(VoiceControls, OneButtonOwnsReturnAndItMovesFromRecordToNext) {
@@ -171,13 +184,70 @@ TEST(VoiceControls, OneButtonOwnsReturnAndItMovesFromRecordToNext) {
     EXPECT_EQ(main, 1);
 }
 
+// The sets file's chapters are the ones the screens name, in their order,
+// and each holds what its name says: the questions under "Questions", the
+// numbers under "Numbers and dates", the tongue twisters under "Fast
+// sentences".
+TEST(VoiceSetsChapters, EachChapterOfTheFileIsTheOneItsNameSays) {
+    std::ifstream in(std::filesystem::path(QUILLOTTE_SOURCE_DIR) / "App/Resources/VoiceSets.json");
+    const std::string json((std::istreambuf_iterator<char>(in)), {});
+    const auto file = VoiceSetsFile::decode(json);
+    ASSERT_TRUE(file) << file.error().description;
+    ASSERT_EQ(file->chapters.size(), 7u);
+    // clang-format off
+    const std::map<std::int64_t, std::string> kinds = {{2, "numbers"}, {3, "names"}, {5, "tongueTwister"}, {6, "question"}};
+    // clang-format on
+    for (const VoiceSetsFile::Chapter& chapter : file->chapters) {
+        SCOPED_TRACE(chapter.name);
+        ASSERT_GE(chapter.number, 1);
+        ASSERT_LE(chapter.number, 7);
+        EXPECT_EQ(chapter.name, teachChapterNames[static_cast<std::size_t>(chapter.number - 1)]);
+        for (const VoiceSetsFile::Level& level : chapter.levels)
+            for (const VoiceSentence& sentence : level.sentences) {
+                const auto kind = kinds.find(chapter.number);
+                if (kind != kinds.end()) {
+                    EXPECT_EQ(sentence.kind, kind->second) << sentence.text;
+                }
+                if (chapter.number == 6) {
+                    EXPECT_TRUE(sentence.text.ends_with("?")) << sentence.text;
+                }
+            }
+    }
+}
+
+// The splash's big number is the sentences recorded, not a fixed 300.
+TEST(AllDoneSplash, TheBigNumberIsTheSentencesRecorded) {
+    ensureApplication();
+    AllDoneSplash::Content content;
+    content.recorded = 1;
+    content.sentenceTotal = 220;
+    const AllDoneSplash splash(content, nullptr);
+    QStringList texts;
+    for (QWidget* child : splash.findChildren<QWidget*>())
+        if (const auto* block = dynamic_cast<const TextBlock*>(child)) texts << block->text();
+    EXPECT_TRUE(texts.contains("1")) << texts.join(" | ").toStdString();
+    EXPECT_FALSE(texts.contains("300")) << texts.join(" | ").toStdString();
+}
+
 TEST(TeachScreenCopy, TheCardsAndCarouselsAreWordedByTheirCounts) {
     const auto perfect = TeachScreenCopy::levelComplete(12, "Numbers and dates", true, 60);
     EXPECT_EQ(perfect.eyebrow, TeachStrings::fill(Key::levelEyebrow, {std::int64_t{12}, std::string("Numbers and dates")}));
     EXPECT_EQ(perfect.title, TeachStrings::text(Key::levelTitlePerfect));
-    EXPECT_EQ(perfect.line, TeachStrings::format(Key::levelLine, {60, 13}));
-    EXPECT_EQ(TeachScreenCopy::levelComplete(59, "x", false, 295).line, TeachStrings::format(Key::levelLineLast, {295}));
+    EXPECT_EQ(perfect.line, TeachStrings::format(Key::levelLine, {60, 300, 13}));
+    EXPECT_EQ(TeachScreenCopy::levelComplete(59, "x", false, 295).line,
+              TeachStrings::format(Key::levelLineLast, {295, 300}));
     EXPECT_EQ(TeachScreenCopy::levelComplete(58, "x", false, 290).title, TeachStrings::format(Key::levelTitle, {58}));
+    // Level 1 with its five sentences skipped, of a course of 220 that ends at level 59.
+    const auto skipped = TeachScreenCopy::levelComplete(1, "x", false, 0, 2, 220, 59);
+    EXPECT_EQ(skipped.line, "0 of 220 sentences recorded. Level 2 is ready when you are.");
+    EXPECT_EQ(TeachScreenCopy::levelComplete(58, "x", false, 210, 59, 220, 59).line,
+              "210 of 220 sentences recorded. One level left.");
+    EXPECT_EQ(TeachScreenCopy::deepSetHero(2, 1, "x", 1, 220).line,
+              "1 of 220 sentences recorded. Stop whenever you like; it keeps your place.");
+    // The splash says every sentence is kept only when every one was recorded.
+    EXPECT_EQ(TeachScreenCopy::allDone("3 May", 1, 0, false, 220, 220).title, "Every sentence, kept on this computer.");
+    EXPECT_EQ(TeachScreenCopy::allDone("3 May", 1, 0, false, 1, 220).title,
+              "Of 220 sentences, these are kept on this computer. The others were skipped.");
 
     EXPECT_EQ(TeachScreenCopy::allDone("3 May", 23, 39, false).line, TeachStrings::format(Key::splashLine, {23}));
     EXPECT_EQ(TeachScreenCopy::allDone("3 May", 23, 45, false).line, TeachStrings::format(Key::splashLine, {23}));

@@ -5,6 +5,9 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -20,12 +23,20 @@ namespace quillotte {
 
 namespace {
 
-// The top-level window: tells its controller before it closes.
+// The top-level window: tells its controller before it closes; Escape and
+// Ctrl+W close it, as they close every other window of the application.
 class AboutWindow final : public QWidget {
 public:
     explicit AboutWindow(AcknowledgementsWindowController& controller) : controller_(controller) {}
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Close)) {
+            close();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
     void closeEvent(QCloseEvent* event) override {
         controller_.windowWillClose();
         event->accept();
@@ -65,7 +76,16 @@ QWidget* AcknowledgementsWindowController::makeWindow() {
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     view_ = new AcknowledgementsView(model_, window);
-    layout->addWidget(view_);
+    layout->addWidget(view_, 1);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(16, 8, 16, 12);
+    bar->addStretch(1);
+    auto* close = new QPushButton(QStringLiteral("Close"), window);
+    close->setObjectName(QStringLiteral("about.close"));
+    close->setDefault(true);
+    QObject::connect(close, &QPushButton::clicked, window, &QWidget::close);
+    bar->addWidget(close);
+    layout->addLayout(bar);
     QRect frame(0, 0, int(AcknowledgementsModel::windowWidth), int(AcknowledgementsModel::windowHeight));
     if (QScreen* screen = QGuiApplication::primaryScreen()) frame.moveCenter(screen->availableGeometry().center());
     window->setGeometry(frame);

@@ -30,6 +30,7 @@ public:
 
     MainWindowSelection& selection() override { return selection_; }
     void showMainWindow(std::optional<MainWindowItem> item) override;
+    bool isMainWindowShown() const override { return isVisible(); }
     PanelBody panelBody() override;
 
     // The window, made on the first call.

@@ -146,6 +146,10 @@ void installSettingsWindowFor(AppEnvironment& environment) {
             co_return answer;
         }(weak);
     };
+    d.cleanupModelIsMissing = [weak] {
+        auto env = weak.lock();
+        return env && EngineRegistry::missingCleanupModel(env->settings(), env->cleanupServices()).has_value();
+    };
     d.cleanupProblem = &environment.cleanup().cleanupProblem;
     d.openHistory = [] {
         if (auto presentation = PresentationController::shared())

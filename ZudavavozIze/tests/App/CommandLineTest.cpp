@@ -1,4 +1,5 @@
 #include "ZudavavozIze/App/CommandLine.h"
+#include "ZudavavozIze/App/Shell/AcknowledgementsWindowController.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -83,7 +84,10 @@ TEST(CommandLine, TheHelpListsEveryEngineAndKind) {
     for (const AppCategory kind : allCases<AppCategory>()) EXPECT_THAT(help, HasSubstr(std::string(rawValue(kind))));
     EXPECT_THAT(help, HasSubstr("Pocketsphinx, general"));
     EXPECT_THAT(help, ::testing::Not(HasSubstr("apple."))) << "the engines by names a user types";
-    EXPECT_THAT(CommandLine::versionText(), StartsWith("quillotte "));
+    // The version reads as the About window and pane have it.
+    EXPECT_EQ(CommandLine::versionText(), "quillotte " + AcknowledgementsWindowController::appVersionText() + "\n");
+    EXPECT_EQ(AcknowledgementsWindowController::buildModel().versionLine,
+              "Version " + AcknowledgementsWindowController::appVersionText());
 }
 
 // The engine is typed by a plain name or by the identifier the settings

@@ -1,6 +1,7 @@
 #include "DictationCore/Insights/Voice/VoicePersona.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "ZudavavozIze/Onboarding/SetupFlow.h"
+#include "ZudavavozIze/SettingsWindow/SettingsPane.h"
 
 #include <QApplication>
 
@@ -71,6 +72,7 @@ TEST(SymbolNames, EverySymbolTheCodeNamesHasADrawing) {
     std::set<std::string> produced{"waveform", "checkmark", "waveform.badge.exclamationmark"};
     for (const OnboardingStep step : allCases<OnboardingStep>()) produced.emplace(stepSymbolName(step));
     for (const VoicePersona persona : allCases<VoicePersona>()) produced.emplace(symbolName(persona));
+    for (const SettingsPane pane : allCases<SettingsPane>()) produced.emplace(SettingsPanes::symbolName(pane));
     for (const std::string& name : produced) EXPECT_TRUE(SymbolImage::exists(name)) << name;
 }
 

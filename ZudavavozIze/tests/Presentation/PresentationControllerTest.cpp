@@ -61,6 +61,7 @@ struct FakeWindow final : MainWindowHosting {
             ActivationPolicy::windowOpened();
         }
     }
+    bool isMainWindowShown() const override { return visible; }
     void close() {
         visible = false;
         ActivationPolicy::windowClosed();
@@ -144,6 +145,54 @@ TEST(PresentationController, FollowsTheSettingsAsTheyChange) {
     EXPECT_EQ(ActivationPolicy::current(), ActivationPolicy::Policy::regular);
     s.window.close();
     EXPECT_EQ(ActivationPolicy::current(), ActivationPolicy::Policy::accessory);
+}
+
+// Going back to the tray from the settings open in the main window: the
+// window stays open with its settings in it; the next opening of the
+// settings uses the panel.
+TEST(PresentationController, SettingsOpenInTheWindowStayThereWhenTheTrayComesBack) {
+    Shell s(inDock(true));
+    auto& c = s.make();
+    c.apply(true);
+    c.trackPresentationSettings();
+    c.open(D::settings);
+    ASSERT_TRUE(s.window.visible);
+    ASSERT_EQ(s.window.s.presenter.get(), MainWindowPresenter::window);
+    s.h.settings->presentationMode = AppPresentationMode::menuBarPanel;
+    s.h.scheduler.runUntilIdle();
+    EXPECT_TRUE(s.window.visible);
+    EXPECT_TRUE(s.window.s.isShowingSettings.get());
+    EXPECT_EQ(s.window.s.presenter.get(), MainWindowPresenter::window) << "the settings did not stay in the window";
+    EXPECT_FALSE(s.panel.shown);
+
+    s.window.s.isShowingSettings.set(false);
+    c.open(D::settings);
+    EXPECT_TRUE(s.panel.shown);
+    EXPECT_EQ(s.window.s.presenter.get(), MainWindowPresenter::panel);
+}
+
+// With a main window, a click on the tray icon brings the window forward
+// and never drops the panel over it; in the tray presentation it toggles
+// the panel.
+TEST(PresentationController, TheIconBringsTheWindowForwardBesideAWindowAndTogglesThePanelInTheTray) {
+    Shell s(inDock(true));
+    auto& c = s.make();
+    c.apply(true);
+    s.window.close();
+    s.item.onLeftClick();
+    EXPECT_TRUE(s.window.visible);
+    EXPECT_FALSE(s.panel.shown);
+    s.item.onLeftClick();
+    EXPECT_TRUE(s.window.visible);
+    EXPECT_FALSE(s.panel.shown);
+
+    Shell tray;
+    tray.make().apply(true);
+    tray.item.onLeftClick();
+    EXPECT_TRUE(tray.panel.shown);
+    EXPECT_FALSE(tray.window.visible);
+    tray.item.onLeftClick();
+    EXPECT_FALSE(tray.panel.shown);
 }
 
 TEST(PresentationController, RoutesPagesToThePanelOrTheWindow) {

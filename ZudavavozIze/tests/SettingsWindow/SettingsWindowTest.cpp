@@ -4,6 +4,8 @@
 // taken from the running program: scripts/screenshots.sh).
 #include "ZudavavozIze/SettingsWindow/SettingsWindow.h"
 #include "DictationCore/Hotkey/TriggerDescriptor.h"
+#include "DictationCore/Settings/EngineDisplayNames.h"
+#include "DictationCore/Settings/EngineIdentifiers.h"
 #include "DictationCore/Teach/TeachStorage.h"
 #include "DictationUI/About/AcknowledgementsModel.h"
 #include "DictationUI/Guide/GuideView.h"
@@ -40,6 +42,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -434,6 +437,15 @@ TEST_F(SettingsWindowTest, RecordingsCountTheirMinutesAndAskBeforeDeleting) {
     question()->findChild<QPushButton*>("confirm")->click();
     settle();
     EXPECT_TRUE(storage->allTakes().empty());
+    // Nothing left is a size in the locale's own words, as every other size.
+    QStringList values;
+    for (QWidget* child : pane.findChildren<QWidget*>())
+        if (const auto* block = dynamic_cast<const TextBlock*>(child);
+            block && block->text().startsWith("On this computer"))
+            values << block->text();
+    ASSERT_EQ(values.size(), 1) << values.join(" | ").toStdString();
+    EXPECT_TRUE(values[0].endsWith(QLocale().formattedDataSize(0))) << values[0].toStdString();
+    EXPECT_FALSE(values[0].contains("Zero")) << values[0].toStdString();
 }
 
 TEST_F(SettingsWindowTest, TheChordRecorderStoresTheLastAcceptedSet) {
@@ -628,8 +640,8 @@ TEST_F(SettingsWindowTest, ALoadProblemThatArrivesWhileAButtonIsDownKeepsItsClic
 TEST_F(SettingsWindowTest, AboutNamesTheVersionAndFollowsTheTrigger) {
     int licences = 0;
     AboutPane pane({&settings, AcknowledgementsModel::appVersionText("2.1", "57"), [&] { ++licences; }});
-    EXPECT_TRUE(shows(pane, "Version 2.1 (57)"));
-    EXPECT_EQ(AcknowledgementsModel::appVersionText("", ""), "0 (0)");
+    EXPECT_TRUE(shows(pane, "Version 2.1 (build 57)"));
+    EXPECT_EQ(AcknowledgementsModel::appVersionText("", ""), "0 (build 0)");
     // The keys are named as the keyboard prints them, as everywhere else.
     EXPECT_TRUE(shows(pane, "right Alt"));
     settings.triggerKind = TriggerKind::chord;
@@ -654,6 +666,15 @@ TEST_F(SettingsWindowTest, BackgroundWorkIsReadFromTheSettingsAsTheyAre) {
     EXPECT_EQ(facts.startsAtLogin, false);
     BackgroundWorkSection section(in);
     EXPECT_TRUE(shows(section, "What runs, and why"));
+
+    // A model chosen whose file is not in place: the rules clean up, and the
+    // page names them.
+    settings.cleanupEngineIdentifier = std::string(appleOnDeviceCleanupIdentifier);
+    EXPECT_EQ(BackgroundWorkSection::facts(in).cleanupEngineName,
+              EngineDisplayNames::cleanupEngineName(appleOnDeviceCleanupIdentifier));
+    in.cleanupModelIsMissing = true;
+    EXPECT_EQ(BackgroundWorkSection::facts(in).cleanupEngineName,
+              EngineDisplayNames::cleanupEngineName(ruleBasedCleanupIdentifier));
 }
 
 TEST_F(SettingsWindowTest, LearningFromDictationsSaysWhatTheEngineInUseCanLearn) {
@@ -784,7 +805,7 @@ TEST_F(SettingsWindowTest, ListeningForShowsEveryPhraseAndCountsThemBare) {
         {{"Quillotte"},
          {QStringLiteral("Quillotte"),
           QStringLiteral(
-              "1 phrases, most used first. The speech model with your dictionary takes up to 100 as hints.")}},
+              "1 phrase, most used first. The speech model with your dictionary takes up to 100 as hints.")}},
         {{"Quillotte", "Zurich office", "caf\u00e9 cr\u00e8me"},
          {QStringLiteral("Quillotte, Zurich office, caf\u00e9 cr\u00e8me"),
           QStringLiteral(

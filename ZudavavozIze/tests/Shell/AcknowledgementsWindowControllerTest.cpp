@@ -8,11 +8,14 @@
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace quillotte {
 namespace {
@@ -65,6 +68,32 @@ TEST_F(AcknowledgementsWindow, ShowsOneWindowCountedOnceAndTakesTheCountBackWhen
     EXPECT_EQ(ActivationPolicy::openWindowCount, 1);
     EXPECT_EQ(controller.view()->environment().readingScale, 1.5) << "at the scale asked for now";
     window->close();
+}
+
+// Its Close button, Escape and Ctrl+W each close it, and each close is
+// counted back.
+TEST_F(AcknowledgementsWindow, ClosesByItsButtonEscapeAndControlW) {
+    AcknowledgementsWindowController controller;
+    const std::function<void(QWidget*)> ways[] = {
+        [](QWidget* window) { window->findChild<QPushButton*>("about.close")->click(); },
+        [](QWidget* window) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &escape);
+        },
+        [](QWidget* window) {
+            QKeyEvent w(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier, QStringLiteral("w"));
+            QCoreApplication::sendEvent(window, &w);
+        },
+    };
+    for (std::size_t i = 0; i < std::size(ways); ++i) {
+        SCOPED_TRACE(i);
+        controller.show(1.0);
+        ASSERT_TRUE(controller.isVisible());
+        ASSERT_TRUE(controller.window()->findChild<QPushButton*>("about.close"));
+        ways[i](controller.window());
+        EXPECT_FALSE(controller.isVisible());
+        EXPECT_EQ(ActivationPolicy::openWindowCount, 0);
+    }
 }
 
 TEST_F(AcknowledgementsWindow, ShowsTheVersionThisBuildWasMadeAs) {

@@ -224,6 +224,9 @@ TEST(MacTeachModel, LevelsWithNothingToReadArePassedOverAndNeverADeadEnd) {
     EXPECT_EQ(c.model->currentLevel(), 56);
     EXPECT_EQ(c.model->pathLevel(41).state, TileState::locked);
     EXPECT_EQ(c.model->pathLevel(56).state, TileState::current) << "open once 1 to 40 are done";
+    // Each level passed over says so on its own tile, not only in its chapter's band.
+    for (const std::int64_t level : {41, 45, 46, 55, 60}) EXPECT_TRUE(c.model->pathLevel(level).isPassedOver) << level;
+    for (const std::int64_t level : {40, 56, 59}) EXPECT_FALSE(c.model->pathLevel(level).isPassedOver) << level;
     EXPECT_EQ(c.model->pathLevel(41).bandTitle,
               TeachStrings::fill(Key::pathBandNoSentences, {std::int64_t{9}, std::string(teachChapterNames[8])}));
     EXPECT_EQ(c.model->pathLevel(36).bandTitle,
@@ -239,7 +242,7 @@ TEST(MacTeachModel, LevelsWithNothingToReadArePassedOverAndNeverADeadEnd) {
     ASSERT_TRUE(c.model->recording.get());
     EXPECT_FALSE(c.model->recording.get()->session().sentences.get().empty());
     EXPECT_EQ(TeachScreenCopy::levelComplete(40, "x", false, 200, c.model->nextLevelWithSentences(40).value_or(0)).line,
-              TeachStrings::format(Key::levelLine, {200, 56}));
+              TeachStrings::format(Key::levelLine, {200, 300, 56}));
     c.model->closeSession();
     c.run();
 
@@ -277,6 +280,25 @@ TEST(MacTeachModel, ThePathsTilesAndThePagesNumbersComeFromTheLatestTakes) {
     for (int level = 5; level <= 60; ++level) c.fillLevel(level, 5, 5000 + level * 10.0);
     c.model->reloadPath();
     EXPECT_EQ(c.model->currentLevel(), 60);
+}
+
+// What the page counts as recorded: a skipped sentence answers its place on
+// the level but is no recording; the total is what the course's levels hold
+// here, without the levels that are passed over for want of sentences.
+TEST(MacTeachModel, SkippedSentencesAreNotCountedAsRecordedAndTheTotalIsWhatTheLevelsHold) {
+    Course c;
+    for (int i = 0; i < 5; ++i) c.store->takes["level-01"].push_back(takeOf(1, i, 100 + i, TeachOutcome::skipped, 0));
+    c.fillLevel(2, 1, 300);
+    c.model->reloadPath();
+    EXPECT_EQ(c.model->answeredSentences(), 6);
+    EXPECT_EQ(c.model->recordedSentences(), 1);
+    // Chapters 1 to 8 and levels 56 to 59; levels 41 to 55 and 60 have none.
+    EXPECT_EQ(c.model->sentenceTotal(), 35 * 5 + 25 + 20);
+    EXPECT_EQ(c.model->lastLevelWithSentences(), 59);
+    // A take done again: only its latest counts.
+    c.store->takes["level-01"].push_back(takeOf(1, 0, 900));
+    c.model->reloadPath();
+    EXPECT_EQ(c.model->recordedSentences(), 2);
 }
 
 TEST(MacTeachModel, WithoutAWriterTheMapsFixesFailAndWithoutTakesThereIsNoMap) {

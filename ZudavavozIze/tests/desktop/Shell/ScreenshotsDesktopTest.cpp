@@ -277,7 +277,13 @@ TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
                 << pane.row << " in the settings";
             click(*row);
         }
-        EXPECT_TRUE(eventually([&] { return paneArea() != before; })) << pane.file << ": the pane did not change";
+        // Settled on the new pane, not on a moment of the old one: a pane that
+        // takes a while to build leaves the old one still on the screen.
+        EXPECT_TRUE(eventually([&] {
+            settledWindow();
+            return paneArea() != before;
+        })) << pane.file
+            << ": the pane did not change";
         keep(std::string("settings-") + pane.file + ".png");
     }
     ASSERT_TRUE(tree().press(done));

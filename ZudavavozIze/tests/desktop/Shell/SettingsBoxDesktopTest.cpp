@@ -262,6 +262,50 @@ TEST_F(SettingsBoxOnDesktop, TheTraysSettingsShowInThePanelItBringsForward) {
                          << ", panel " << describe(inPanel) << ", window " << describe(boxOf(*window));
 }
 
+// In the taskbar presentation, with the tray icon kept, a left click on the
+// icon brings the closed main window back, and never drops the panel, a
+// second copy of the window, instead of it or over it.
+TEST_F(SettingsBoxOnDesktop, BesideTheMainWindowTheTrayIconBringsItBackAndNoPanel) {
+    start("dockWindow");
+    auto window = waitForMainWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(app->waitForCount("main window shown", 1));
+    auto icon = testing::waitForTrayIcon(desktop->display(), app->pid());
+    ASSERT_TRUE(icon);
+    testing::requestClose(desktop->display(), window->id);
+    ASSERT_TRUE(app->waitForLog("main window closed"));
+    testing::clickCentre(desktop->display(), *icon, 1);
+    ASSERT_TRUE(app->waitForCount("main window shown", 2)) << "the window did not come back: " << app->log();
+    EXPECT_TRUE(waitForMainWindow());
+    EXPECT_FALSE(panel()) << "the panel dropped with the window";
+}
+
+// "Show Quillotte as" turned back to the tray from the settings in the main
+// window: the settings stay open where they are, in the window, which the
+// presentation leaves open; no panel drops with them.
+TEST_F(SettingsBoxOnDesktop, TurningBackToTheTrayKeepsTheSettingsInTheWindow) {
+    start("dockWindow");
+    auto window = waitForMainWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(press("Settings…"));
+    auto general = inMain(AccessibleElement("General"));
+    auto panes = inMain(AccessibleElement("Settings panes"));
+    ASSERT_TRUE(general && panes);
+    ASSERT_TRUE(inside(*general, *panes));
+    // Once the box has come in: the same picture twice in a row.
+    settledPicture(*panes);
+    click(general->x + general->width / 2, general->y + general->height / 2);
+    AccessibleElement tray = AccessibleElement::button("Tray icon with a panel", mainTitle);
+    tray.buttonOnly = false;
+    ASSERT_TRUE(eventually([&] { return tree().has(tray); })) << "the General pane did not open";
+    ASSERT_TRUE(press("Tray icon with a panel"));
+    ASSERT_TRUE(app->waitForLog("presentation menuBarPanel")) << app->log();
+    EXPECT_TRUE(inMain(AccessibleElement::button("Done"))) << "the settings left the window";
+    EXPECT_TRUE(boxIsShown());
+    EXPECT_TRUE(testing::mainWindowOf(desktop->display(), app->pid()));
+    EXPECT_FALSE(panel());
+}
+
 // Rows whose detail wraps get every line of it in the real window, at its
 // default and its smallest size: each text's box is as tall as the text
 // needs at the width it was given.
