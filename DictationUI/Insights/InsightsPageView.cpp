@@ -326,18 +326,17 @@ QWidget* InsightsPageView::voiceTab() {
     if (!state_.appRows.empty()) topApp = state_.appRows.front().displayName;
     const auto peak = InsightsWording::peakTimeLine(s.peakWeekday, s.peakHour, topApp, e.locale);
     v->addWidget(grid(
-        196,
-        {new CatchphraseCard(s.catchphrase, e),
-         new FactTile({"Most used word", used ? std::optional(used->word) : std::nullopt,
-                       used ? std::optional(NumberFormat::counted(used->count, "time", "times", e.locale))
-                            : std::nullopt},
-                      e),
-         new FactTile({"Most corrected word", corrected ? std::optional(corrected->word) : std::nullopt,
-                       corrected ? std::optional("corrected " +
-                                                 NumberFormat::counted(corrected->count, "time", "times", e.locale))
-                                 : std::nullopt},
-                      e),
-         new FactTile({"Peak time and place", peak, std::nullopt}, e)}));
+        196, {new CatchphraseCard(s.catchphrase, e),
+              new FactTile(
+                  {"Most used word", used ? std::optional(used->word) : std::nullopt,
+                   used ? std::optional(NumberFormat::counted(used->count, "time", "times", e.locale)) : std::nullopt},
+                  e),
+              new FactTile({"Most corrected word", corrected ? std::optional(corrected->word) : std::nullopt,
+                            corrected ? std::optional("corrected " + NumberFormat::counted(corrected->count, "time",
+                                                                                           "times", e.locale))
+                                      : std::nullopt},
+                           e),
+              new FactTile({"Peak time and place", peak, std::nullopt}, e)}));
     return tab;
 }
 

@@ -80,11 +80,13 @@ TEST_F(FactTileView, ALongValueShrinksToEightyPercentOnTwoLinesBeforeItIsCut) {
     FactTile fits({"Peak time and place", peak, std::nullopt}, {});
     layOut(fits, 240);
     const double width = fits.valueText()->width();
-    const auto atFull = TextBlock(QString::fromStdString(peak), [] {
-                            TextStyle style = FactTileModel::valueStyle({});
-                            style.minimumScale = 1;
-                            return style;
-                        }()).layoutFor(width);
+    const auto atFull = TextBlock(QString::fromStdString(peak),
+                                  [] {
+                                      TextStyle style = FactTileModel::valueStyle({});
+                                      style.minimumScale = 1;
+                                      return style;
+                                  }())
+                            .layoutFor(width);
     ASSERT_TRUE(atFull.truncated) << "the case needs a value too long for two lines at full size";
     const auto shrunk = fits.valueText()->layoutFor(width);
     EXPECT_FALSE(shrunk.truncated);
