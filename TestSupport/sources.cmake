@@ -12,6 +12,7 @@ set(TestSupport_GNOME_TESTS
 
 set(TestSupport_HEADERS
   Concurrency/ManualScheduler.h
+  Files/RunFolder.h
   Matchers/ExpectedMatchers.h
 )
 

@@ -18,6 +18,7 @@
 #include "Platform/Audio/WavFileInputEngine.h"
 #include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
+#include "TestSupport/Files/RunFolder.h"
 #include "ZudavavozIze/App/DictateFileRoad.h"
 #include "ZudavavozIze/App/DictationAppDelegate.h"
 #include "ZudavavozIze/App/LinuxAppServices.h"
@@ -45,24 +46,6 @@
 #include <vector>
 
 namespace {
-
-// A folder of this run's own, removed when the program ends.
-const std::filesystem::path& runFolder() {
-    struct Folder {
-        std::filesystem::path path;
-        Folder() {
-            std::string pattern = (std::filesystem::temp_directory_path() / "quillotte-bench-XXXXXX").string();
-            if (!mkdtemp(pattern.data())) std::abort();
-            path = pattern;
-        }
-        ~Folder() {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    };
-    static const Folder folder;
-    return folder.path;
-}
 
 using namespace quillotte;
 namespace fs = std::filesystem;

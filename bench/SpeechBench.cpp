@@ -18,6 +18,7 @@
 #include "DictationSpeech/SystemTranscriber/SpeechTranscriberEngine.h"
 #include "DictationSpeech/Transcription/FileTranscription.h"
 #include "Platform/Speech/PocketsphinxRecognitionSystem.h"
+#include "TestSupport/Files/RunFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,24 +40,6 @@ extern char** environ;
 using namespace quillotte;
 
 namespace {
-
-// A folder of this run's own, removed when the program ends.
-const std::filesystem::path& runFolder() {
-    struct Folder {
-        std::filesystem::path path;
-        Folder() {
-            std::string pattern = (std::filesystem::temp_directory_path() / "quillotte-bench-XXXXXX").string();
-            if (!mkdtemp(pattern.data())) std::abort();
-            path = pattern;
-        }
-        ~Folder() {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    };
-    static const Folder folder;
-    return folder.path;
-}
 
 const std::filesystem::path kData = "/usr/share/pocketsphinx/test/data";
 
