@@ -12,6 +12,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -118,12 +119,22 @@ TEST_F(HomePanelOnDesktop, ThePanelShowsTheInvitationTheMainWindowPutUp) {
     std::filesystem::create_directories(home / "config");
     std::ofstream(home / "config" / "defaults.json")
         << R"({"version": 1, "values": {"dictation.onboarding.completed": {"bool": true}, )"
-        << R"("dictation.presentation.mode": {"string": "dockWindow"}, )"
-        << R"("dictation.presentation.keepsMenuBarIcon": {"bool": true}}})";
+        << R"("dictation.presentation.mode": {"string": "menuBarPanel"}}})";
     testing::AppProcess::Options options;
     options.home = home;
     app = testing::AppProcess::start(options);
     ASSERT_TRUE(app);
+    std::optional<testing::ShellWindow> icon;
+    ASSERT_TRUE(icon = testing::waitForTrayIcon(desktop->display(), app->pid()));
+    // The main window, from the tray menu by the keyboard (Qt leaves its
+    // popups out of the accessibility tree): the sixth row from the bottom.
+    testing::clickCentre(desktop->display(), *icon, 3);
+    ASSERT_TRUE(eventually([&] { return testing::popupOf(desktop->display(), app->pid()).has_value(); }))
+        << "the tray menu did not open";
+    for (int i = 0; i < 6; ++i) desktop->tap(XKeysymToKeycode(desktop->display(), XK_Up));
+    desktop->tap(XKeysymToKeycode(desktop->display(), XK_Return));
+    ASSERT_TRUE(eventually([&] { return testing::mainWindowOf(desktop->display(), app->pid()).has_value(); }))
+        << app->log();
     const std::string invitation = "Teach Quillotte your voice.";
     ASSERT_TRUE(eventually([&] {
         return testing::AccessibleTree(app->pid()).has(testing::AccessibleElement(invitation).hiddenToo());
@@ -134,10 +145,8 @@ TEST_F(HomePanelOnDesktop, ThePanelShowsTheInvitationTheMainWindowPutUp) {
         return std::count(names.begin(), names.end(), invitation);
     };
     const auto inWindow = cards();
-    std::optional<testing::ShellWindow> icon;
-    ASSERT_TRUE(icon = testing::waitForTrayIcon(desktop->display(), app->pid()));
     testing::clickCentre(desktop->display(), *icon, 1);
-    ASSERT_TRUE(app->waitForLog("panel shown"));
+    ASSERT_TRUE(app->waitForLog("panel shown")) << app->log();
     EXPECT_TRUE(eventually([&] { return cards() == 2 * inWindow; }))
         << "the panel's first opening lacks the main window's card: " << cards() << " for " << inWindow;
     app.reset();
