@@ -14,7 +14,6 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -139,16 +138,18 @@ TEST_F(HomePanelOnDesktop, ThePanelShowsTheInvitationTheMainWindowPutUp) {
     ASSERT_TRUE(eventually([&] {
         return testing::AccessibleTree(app->pid()).has(testing::AccessibleElement(invitation).hiddenToo());
     })) << "the main window's home shows the invitation";
-    // The names the main window's card gives the bus; the panel's card gives as many.
-    const auto cards = [&] {
-        const auto names = testing::AccessibleTree(app->pid()).names();
-        return std::count(names.begin(), names.end(), invitation);
-    };
-    const auto inWindow = cards();
+    // Closed, the main window shows nothing; the panel's first opening
+    // then shows the card the main window put up.
+    auto window = testing::mainWindowOf(desktop->display(), app->pid());
+    ASSERT_TRUE(window);
+    testing::requestClose(desktop->display(), window->id);
+    ASSERT_TRUE(eventually([&] { return !testing::mainWindowOf(desktop->display(), app->pid()).has_value(); }));
+    ASSERT_FALSE(testing::AccessibleTree(app->pid()).has(testing::AccessibleElement(invitation)));
     testing::clickCentre(desktop->display(), *icon, 1);
     ASSERT_TRUE(app->waitForLog("panel shown")) << app->log();
-    EXPECT_TRUE(eventually([&] { return cards() == 2 * inWindow; }))
-        << "the panel's first opening lacks the main window's card: " << cards() << " for " << inWindow;
+    EXPECT_TRUE(eventually([&] {
+        return panel().has_value() && testing::AccessibleTree(app->pid()).has(testing::AccessibleElement(invitation));
+    })) << "the panel's first opening lacks the main window's card";
     app.reset();
     std::error_code error;
     std::filesystem::remove_all(home, error);
