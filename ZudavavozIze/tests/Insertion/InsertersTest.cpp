@@ -267,6 +267,8 @@ TEST_F(InsertersTest, PasteIntoATerminalAddsShift) {
     const auto v = *keys.keyCodeForCharacter("v");
     EXPECT_EQ(keys.events(), (std::vector<platform::FakeKeyPoster::Event>{
                                  {37, true}, {50, true}, {v, true}, {v, false}, {50, false}, {37, false}}));
+    // The paste ends before the clipboard comes back; let that finish too.
+    scheduler.advance(seconds(1));
 }
 
 TEST_F(InsertersTest, AClipboardChangedAfterThePasteIsKept) {
