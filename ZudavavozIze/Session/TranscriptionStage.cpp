@@ -88,18 +88,30 @@ Task<void> TranscriptionStage::runFinish(Weak weak, StageTicket stage) {
     // A stage that was cancelled, or whose phase or session is over, ends
     // without a word, whatever the race gave: the cancel has already decided.
     if (!self || isCancelled() || !self->listener_.isCurrentStage(stage)) co_return;
-    TranscriptionStageListener& listener = self->listener_;
     if (!finished) {
-        const DeadlineError<SpeechEngineError>& error = finished.error();
+        // A microphone that sent nothing leaves the engine nothing to
+        // finish: that is the device's doing, whatever the engine answers.
+        const DeadlineError<SpeechEngineError> error = finished.error();
+        self.reset();
+        const std::int64_t chunks = co_await capture->sessionChunkCount();
+        self = weak.lock();
+        if (!self || isCancelled() || !self->listener_.isCurrentStage(stage)) co_return;
+        TranscriptionStageListener& failing = self->listener_;
+        if (chunks == 0) {
+            self->log_.error("the microphone sent no audio at all while the key was held");
+            failing.failSession(SessionError::microphoneUnavailable());
+            co_return;
+        }
         if (std::holds_alternative<TimedOut>(error)) {
-            listener.failSession(SessionError::speechEngineFailed("finaliseTimedOut"));
+            failing.failSession(SessionError::speechEngineFailed("finaliseTimedOut"));
         } else if (const auto* engineError = std::get_if<SpeechEngineError>(&error)) {
-            listener.failSession(CaptureStage::sessionErrorOf(*engineError));
+            failing.failSession(CaptureStage::sessionErrorOf(*engineError));
         } else {
-            listener.failSession(SessionError::speechEngineFailed("finalise"));
+            failing.failSession(SessionError::speechEngineFailed("finalise"));
         }
         co_return;
     }
+    TranscriptionStageListener& listener = self->listener_;
     const Duration took = clock->now() - start;
     const std::optional<Duration> speechDuration = finished->speechDuration;
     // Whether the text carries the engine's own marks decides how the
