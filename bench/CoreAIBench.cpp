@@ -17,6 +17,7 @@
 #include "Platform/Audio/SndfileAudioFileReader.h"
 #include "Platform/CoreAI/WhisperCppCoreAIRuntime.h"
 #include "Platform/tests/support/GeneratedCoreAIModel.h"
+#include "TestSupport/Files/RunFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -61,17 +62,10 @@ GeneratedCoreAIModel::Shape benchShape() {
 
 // One generated pair for the whole program.
 struct Fixture {
-    std::filesystem::path folder;
+    std::filesystem::path folder = runFolder();
     Fixture() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillotte-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        folder = pattern;
         GeneratedCoreAIModel::writePair(folder / "pair", benchShape(), {});
         std::ofstream(folder / "WhisperVocabulary.json") << GeneratedCoreAIModel::vocabularyJson({});
-    }
-    ~Fixture() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
     static Fixture& shared() {
         static Fixture fixture;

@@ -11,6 +11,7 @@
 #include "DictationCore/Insights/Days/DayKey.h"
 #include "DictationCore/Text/Words/WordTokenizer.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
+#include "TestSupport/Files/RunFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,12 +69,6 @@ struct Corpus {
         return text;
     }
 };
-
-std::filesystem::path freshFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillotte-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    return pattern;
-}
 
 template <class T>
 T await(ManualScheduler& scheduler, Task<T> task) {

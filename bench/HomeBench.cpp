@@ -12,6 +12,7 @@
 #include "Platform/Panel/X11PanelWindowServices.h"
 #include "Platform/Qt/QtMainExecutor.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
+#include "TestSupport/Files/RunFolder.h"
 #include "ZudavavozIze/App/Shell/ShellPages.h"
 #include "ZudavavozIze/Home/HomeModel.h"
 #include "ZudavavozIze/Panel/HomePanelController.h"
@@ -27,18 +28,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace {
 
 using namespace quillotte;
 
 constexpr std::int64_t dictationCount = 100'000;
-
-std::filesystem::path freshFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillotte-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    return pattern;
-}
 
 struct Year {
     std::filesystem::path folder = freshFolder();
@@ -253,7 +249,10 @@ void PanelShow(benchmark::State& state) {
     }
     XCloseDisplay(display);
     state.counters["slowest_ms"] = slowest;
-    if (slowest > 1000.0 / 60) state.SkipWithError("a show took longer than one frame");
+    if (slowest > 1000.0 / 60) {
+        const std::string message = "the slowest show took " + std::to_string(slowest) + " ms, longer than one frame";
+        state.SkipWithError(message.c_str());
+    }
 }
 BENCHMARK(PanelShow)->Unit(benchmark::kMicrosecond)->Iterations(200);
 

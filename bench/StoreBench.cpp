@@ -3,6 +3,7 @@
 #include "DictationData/Model/ModelContext.h"
 #include "DictationData/Models/Dictation.h"
 #include "DictationData/Store/DictationStore.h"
+#include "TestSupport/Files/RunFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,12 +17,6 @@ namespace {
 using namespace quillotte;
 
 constexpr std::int64_t dictationCount = 100'000;
-
-std::filesystem::path freshFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillotte-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    return pattern;
-}
 
 // A dictation as the session records it: a 30-word transcript in four
 // texts, the engines, the timings and the counts.

@@ -27,4 +27,12 @@ inline const std::filesystem::path& runFolder() {
     return folder.path;
 }
 
+// A new empty folder inside the run's folder, for a benchmark that wants a
+// clean start per case; it goes with the run's folder at the latest.
+inline std::filesystem::path freshFolder() {
+    std::string pattern = (runFolder() / "case-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    return pattern;
+}
+
 } // namespace quillotte
