@@ -145,6 +145,7 @@ set(DictationUI_HEADERS
   Onboarding/SetupStepViews.h
   Onboarding/StatusRowBounce.h
   Onboarding/StepLayoutView.h
+  Personalization/DeleteConfirmation.h
   Personalization/DictionaryDraft.h
   Personalization/DictionaryDraftSheet.h
   Personalization/DictionaryPane.h
@@ -354,6 +355,7 @@ set(DictationUI_SOURCES
   Onboarding/SetupStepViews.cpp
   Onboarding/StatusRowBounce.cpp
   Onboarding/StepLayoutView.cpp
+  Personalization/DeleteConfirmation.cpp
   Personalization/DictionaryDraft.cpp
   Personalization/DictionaryDraftSheet.cpp
   Personalization/DictionaryPane.cpp

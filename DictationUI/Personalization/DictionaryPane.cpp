@@ -215,27 +215,9 @@ void DictionaryPane::presentSheet() {
 }
 
 void DictionaryPane::askToDelete(const DictionaryEntry& entry) {
-    if (confirmation_) confirmation_->deleteLater();
-    confirmation_ =
-        new QMessageBox(QMessageBox::Warning, QString::fromStdString(PersonalizationPaneTexts::deleteTitle(entry.term)),
-                        PersonalizationPaneTexts::deleteMessage, QMessageBox::NoButton, this);
-    confirmation_->setObjectName("deleteConfirmation");
-    confirmation_->setText(QString::fromStdString(PersonalizationPaneTexts::deleteTitle(entry.term)));
-    confirmation_->setInformativeText(PersonalizationPaneTexts::deleteMessage);
-    auto* remove = confirmation_->addButton("Delete", QMessageBox::DestructiveRole);
-    remove->setObjectName("confirmDelete");
-    auto* keep = confirmation_->addButton("Keep it", QMessageBox::RejectRole);
-    keep->setObjectName("keepIt");
-    confirmation_->setDefaultButton(keep);
     const Uuid id = entry.id;
-    connect(confirmation_, &QMessageBox::buttonClicked, this, [this, remove, id](QAbstractButton* clicked) {
-        if (clicked == remove) model_->start(model_->remove(id));
-    });
-    connect(confirmation_, &QMessageBox::finished, this, [this] {
-        if (confirmation_) confirmation_->deleteLater();
-        confirmation_ = nullptr;
-    });
-    confirmation_->open();
+    confirmation_.ask(this, QString::fromStdString(PersonalizationPaneTexts::deleteTitle(entry.term)),
+                      PersonalizationPaneTexts::deleteMessage, [this, id] { model_->start(model_->remove(id)); });
 }
 
 void DictionaryPane::importFrom(const std::string& path) {

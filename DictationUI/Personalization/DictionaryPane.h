@@ -3,6 +3,7 @@
 #include "DictationCore/Concurrency/Subscription.h"
 #include "DictationCore/Personalization/Service/PersonalizationValues.h"
 #include "DictationUI/Design/ViewEnvironment.h"
+#include "DictationUI/Personalization/DeleteConfirmation.h"
 #include "DictationUI/Personalization/PersonalizationExportDocument.h"
 
 #include <QWidget>
@@ -60,7 +61,7 @@ public:
     QAbstractButton* addButton() const { return add_; }
     DictionaryDraftSheet* sheet() const { return sheet_; }
     LearnedCorrectionsSection* correctionsSection() const { return corrections_; }
-    QMessageBox* deleteConfirmation() const { return confirmation_; }
+    QMessageBox* deleteConfirmation() const { return confirmation_.box(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -84,7 +85,7 @@ private:
     RebuildWhenNoButtonIsDown* engineRebuild_;
     RebuildWhenNoButtonIsDown* termsRebuild_;
     DictionaryDraftSheet* sheet_ = nullptr;
-    QMessageBox* confirmation_ = nullptr;
+    DeleteConfirmation confirmation_;
     std::vector<Subscription> subscriptions_;
 };
 

@@ -171,25 +171,10 @@ void SnippetsPane::presentSheet() {
 }
 
 void SnippetsPane::askToDelete(const SnippetEntry& entry) {
-    if (confirmation_) confirmation_->deleteLater();
-    const QString title = QString::fromStdString(PersonalizationPaneTexts::deleteSnippetTitle(entry.trigger));
-    confirmation_ = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
-    confirmation_->setObjectName("deleteConfirmation");
-    confirmation_->setInformativeText(PersonalizationPaneTexts::deleteSnippetMessage);
-    auto* remove = confirmation_->addButton("Delete", QMessageBox::DestructiveRole);
-    remove->setObjectName("confirmDelete");
-    auto* keep = confirmation_->addButton("Keep it", QMessageBox::RejectRole);
-    keep->setObjectName("keepIt");
-    confirmation_->setDefaultButton(keep);
     const Uuid id = entry.id;
-    connect(confirmation_, &QMessageBox::buttonClicked, this, [this, remove, id](QAbstractButton* clicked) {
-        if (clicked == remove) model_->start(model_->remove(id));
-    });
-    connect(confirmation_, &QMessageBox::finished, this, [this] {
-        if (confirmation_) confirmation_->deleteLater();
-        confirmation_ = nullptr;
-    });
-    confirmation_->open();
+    confirmation_.ask(this, QString::fromStdString(PersonalizationPaneTexts::deleteSnippetTitle(entry.trigger)),
+                      PersonalizationPaneTexts::deleteSnippetMessage,
+                      [this, id] { model_->start(model_->remove(id)); });
 }
 
 void SnippetsPane::importFrom(const std::string& path) {

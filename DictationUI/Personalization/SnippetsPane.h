@@ -2,6 +2,7 @@
 
 #include "DictationCore/Concurrency/Subscription.h"
 #include "DictationUI/Design/ViewEnvironment.h"
+#include "DictationUI/Personalization/DeleteConfirmation.h"
 #include "DictationUI/Personalization/PersonalizationExportDocument.h"
 
 #include <QWidget>
@@ -49,7 +50,7 @@ public:
     QLineEdit* searchField() const { return search_; }
     QAbstractButton* addButton() const { return add_; }
     SnippetEditorSheet* sheet() const { return sheet_; }
-    QMessageBox* deleteConfirmation() const { return confirmation_; }
+    QMessageBox* deleteConfirmation() const { return confirmation_.box(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -68,7 +69,7 @@ private:
     QLineEdit* search_;
     QAbstractButton* add_;
     SnippetEditorSheet* sheet_ = nullptr;
-    QMessageBox* confirmation_ = nullptr;
+    DeleteConfirmation confirmation_;
     std::vector<Subscription> subscriptions_;
 };
 
