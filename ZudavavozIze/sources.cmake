@@ -276,6 +276,7 @@ set(ZudavavozIze_HEADERS
   Session/HistoryWriting.h
   Session/InsertionStage.h
   Session/InsertionStageListener.h
+  Session/MicrophoneSilenceWatch.h
   Session/NoCaretContext.h
   Session/PersonalizationAdapter.h
   Session/PersonalizationReading.h
@@ -513,6 +514,7 @@ set(ZudavavozIze_SOURCES
   Session/EventTapRunner.cpp
   Session/HistoryStoreAdapter.cpp
   Session/InsertionStage.cpp
+  Session/MicrophoneSilenceWatch.cpp
   Session/PersonalizationAdapter.cpp
   Session/PersonalizationSnapshot.cpp
   Session/PreviousDictationKeeper.cpp
@@ -630,6 +632,7 @@ set(ZudavavozIze_TESTS
   tests/Session/DictationSessionCoordinatorTest.cpp
   tests/Session/EventTapHotkeyMonitorTest.cpp
   tests/Session/FormattingCleanupEngineTest.cpp
+  tests/Session/MicrophoneSilenceWatchTest.cpp
   tests/Session/PersonalDictionaryInSessionTest.cpp
   tests/Session/SessionHistoryRecorderTest.cpp
   tests/Session/SessionModelCleanupFallbackTest.cpp

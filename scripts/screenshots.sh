@@ -8,8 +8,9 @@
 # Also: main-window-home-word-goal.png and main-window-insights-word-goal.png
 # (after the daily goal changes to 500 words), history-window.png, and the
 # pill over a real dictation: pill-listening.png, pill-writing.png (the first
-# frame after the key goes up), pill-done.png and pill-microphone-silent.png
-# (the test microphone suspended).
+# frame after the key goes up), pill-done.png, and with the test microphone
+# suspended pill-microphone-silent-held.png (the key still held) and
+# pill-microphone-silent.png (after key-up).
 #   scripts/screenshots.sh [FOLDER]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

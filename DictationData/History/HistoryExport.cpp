@@ -1,5 +1,6 @@
 #include "DictationData/History/HistoryExport.h"
 
+#include "DictationCore/Apps/AppCatalog.h"
 #include "DictationCore/Calendar/DateFormat.h"
 #include "DictationCore/Calendar/InternetDateTime.h"
 #include "DictationCore/Settings/EngineDisplayNames.h"
@@ -223,15 +224,23 @@ std::string markdownHeader(std::size_t count, Date exportedAt) {
            fmt::format("Exported {}. {} dictations. Audio is not included.\n", internetDateTime(exportedAt), count);
 }
 
-std::string markdownEntry(const DictationRecord& r, std::string& previousDay, const TimeZone& zone) {
+std::string markdownEntry(const DictationRecord& r, std::string& previousDay, const TimeZone& zone,
+                          const AppName& appName) {
     std::string document;
     if (r.dayKey != previousDay) {
         document += "\n## " + (r.dayKey.empty() ? std::string("Undated") : r.dayKey) + "\n";
         previousDay = r.dayKey;
     }
-    document += "\n### " + DateFormat::shortTime(r.createdAt, zone) + " in " +
-                (r.targetBundleIdentifier.empty() ? std::string("unknown app") : r.targetBundleIdentifier) +
-                "\n\n";
+    // The application by the name the screens show; the stored identifier
+    // stays in the JSON and CSV exports.
+    std::string app = "unknown app";
+    if (!r.targetBundleIdentifier.empty()) {
+        if (appName)
+            app = appName(r.targetBundleIdentifier);
+        else
+            app = AppCatalog::displayName(r.targetBundleIdentifier).value_or(r.targetBundleIdentifier);
+    }
+    document += "\n### " + DateFormat::shortTime(r.createdAt, zone) + " in " + app + "\n\n";
     document += fmt::format("- Words: {}\n", r.insertedWordCount);
     document += fmt::format("- Words per minute: {:.0f}\n", r.wordsPerMinute);
     // Named as every screen names it; the stored identifier stays in the JSON and CSV exports.
@@ -247,19 +256,21 @@ std::string markdownEntry(const DictationRecord& r, std::string& previousDay, co
     return document;
 }
 
-std::string markdown(const std::vector<DictationRecord>& records, Date exportedAt, const TimeZone& zone) {
+std::string markdown(const std::vector<DictationRecord>& records, Date exportedAt, const TimeZone& zone,
+                     const AppName& appName) {
     std::string document = markdownHeader(records.size(), exportedAt);
     std::string previousDay;
-    for (const DictationRecord& r : records) document += markdownEntry(r, previousDay, zone);
+    for (const DictationRecord& r : records) document += markdownEntry(r, previousDay, zone, appName);
     return document;
 }
 
 tl::expected<std::string, StoreError> render(const std::vector<DictationRecord>& records, HistoryExportFormat format,
-                                             Date exportedAt, const TimeZone& zone) {
+                                             Date exportedAt, const TimeZone& zone, const AppName& appName) {
     switch (format) {
     case HistoryExportFormat::json: return json(records);
     case HistoryExportFormat::csv: return csv(records);
-    case HistoryExportFormat::markdown: return markdown(records, exportedAt, zone);
+    case HistoryExportFormat::markdown:
+        return markdown(records, exportedAt, zone, appName);
     }
     return tl::unexpected(StoreError::exportFailed());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DictationData/History/HistoryExport.h"
 #include "DictationData/History/HistorySqlConnection.h"
 #include "DictationData/Model/ModelActor.h"
 #include "DictationData/Records/CorrectionEvent.h"
@@ -140,9 +141,11 @@ public:
 
     // --- Export and import ---
 
-    // The newest `maximum` dictations as one document. Errors: exportFailed
-    // when the JSON cannot be made.
-    [[nodiscard]] Result<std::string> exportHistory(HistoryExportFormat format, std::int64_t maximum);
+    // The newest `maximum` dictations as one document; the Markdown names
+    // each application by `appName`, called on the store's executor.
+    // Errors: exportFailed when the JSON cannot be made.
+    [[nodiscard]] Result<std::string> exportHistory(HistoryExportFormat format, std::int64_t maximum,
+                                                    HistoryExport::AppName appName = {});
     // Every dictation, newest first, as one document handed to `write` a
     // page of dictations at a time on the store's executor; answers how many
     // were written. Nothing else runs on the store meanwhile, so the pages
@@ -151,7 +154,8 @@ public:
     // JSON cannot be made or `write` failed.
     using ExportSink = std::function<bool(std::string_view)>;
     static constexpr std::int64_t exportPageSize = 500;
-    [[nodiscard]] Result<std::int64_t> exportHistory(HistoryExportFormat format, ExportSink write);
+    [[nodiscard]] Result<std::int64_t> exportHistory(HistoryExportFormat format, ExportSink write,
+                                                     HistoryExport::AppName appName = {});
     // Records every row of a JSON array of imported dictations whose
     // identifier is not stored yet, or of the history's own JSON export,
     // which comes back field for field. Errors: importFailed when the bytes

@@ -5,7 +5,11 @@
 namespace quillotte {
 
 std::optional<PillPresentation> PillContentState::presentationFor(const PillContentInputs& inputs) {
-    if (inputs.isPreparing && inputs.state.is<SessionState::Listening>()) return PillPresentation::preparing();
+    if (inputs.state.is<SessionState::Listening>()) {
+        // Nothing is being recorded, so "keep speaking" would be untrue too.
+        if (inputs.microphoneIsSilent) return PillPresentation::silentMicrophone();
+        if (inputs.isPreparing) return PillPresentation::preparing();
+    }
     // An empty preview may only be hidden (a password field, the setting
     // off), so it does not prove that nothing was heard.
     const PillHeardWords heard =

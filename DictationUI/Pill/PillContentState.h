@@ -24,6 +24,8 @@ struct PillContentInputs {
     bool isVisible = false;
     bool showsRestingIndicator = true;
     bool isPreparing = false;
+    // The microphone sends nothing at all while the session listens.
+    bool microphoneIsSilent = false;
     // The live preview: whether words were heard decides the very slow
     // transcribing capsule's words.
     std::string previewText;
@@ -38,8 +40,9 @@ class PillContentState {
 public:
     enum class Body { capsule, restingMark, nothing };
 
-    // The presentation for the inputs: the preparing one while listening
-    // with the model still being prepared.
+    // The presentation for the inputs: while listening, the silent
+    // microphone's while the microphone sends nothing, else the preparing
+    // one while the model is still being prepared.
     static std::optional<PillPresentation> presentationFor(const PillContentInputs& inputs);
 
     // When the view appears, and after every change of the inputs: the

@@ -53,6 +53,7 @@ PillHostView::PillHostView(std::shared_ptr<PillModel> model, QWidget* parent)
     subscriptions_.push_back(m.isVisible.subscribe(content));
     subscriptions_.push_back(m.showsRestingIndicator.subscribe(content));
     subscriptions_.push_back(m.isPreparing.subscribe(content));
+    subscriptions_.push_back(m.microphoneIsSilent.subscribe(content));
     subscriptions_.push_back(m.listIsOpen.subscribe(content));
     subscriptions_.push_back(m.onAction.subscribe(content));
     subscriptions_.push_back(m.onCancel.subscribe(content));
@@ -118,6 +119,7 @@ void PillHostView::refreshContent() {
     inputs.isVisible = m.isVisible.get();
     inputs.showsRestingIndicator = m.showsRestingIndicator.get();
     inputs.isPreparing = m.isPreparing.get();
+    inputs.microphoneIsSilent = m.microphoneIsSilent.get();
     inputs.previewText = m.previewText.get();
     content_->setInputs(inputs);
     marker_->setVisible(PillHostRules::showsListMarker(m));

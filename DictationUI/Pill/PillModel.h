@@ -41,6 +41,9 @@ public:
     Observable<std::optional<PillNotice>, Notify::always> notice;
     Observable<bool> listIsOpen{false};
     Observable<bool> isPreparing{false};
+    // The microphone has sent nothing at all for a while as the session
+    // listens.
+    Observable<bool> microphoneIsSilent{false};
     Observable<std::string> previewText{std::string()};
     Observable<bool> previewIsVolatile{true};
     // The last width the content measured for the capsule; the text strip

@@ -126,6 +126,15 @@ const PillPresentation& PillPresentation::preparing() {
     return value;
 }
 
+const PillPresentation& PillPresentation::silentMicrophone() {
+    static const PillPresentation value = [] {
+        const std::string text = errorText(SessionError::microphoneUnavailable());
+        // Still listening: a click cancels, as it does while listening.
+        return row("mic.slash", text, false, text, PillSymbolEffect::none, true, PillAnnouncementPriority::high);
+    }();
+    return value;
+}
+
 std::string PillPresentation::errorText(const SessionError& error) {
     if (const auto* failed = error.getIf<SessionError::SpeechEngineFailed>()) {
         // Only an empty result is the user's to fix; a time-out or an engine

@@ -48,6 +48,9 @@ struct PillPresentation {
     // Shown instead of the listening capsule while the speech model is
     // still being prepared.
     static const PillPresentation& preparing();
+    // Shown instead of the listening capsule while the microphone sends
+    // nothing at all: the bars would only pretend to hear.
+    static const PillPresentation& silentMicrophone();
 
     static std::string errorText(const SessionError& error);
     static std::optional<std::string> errorActionTitle(const SessionError& error);

@@ -21,6 +21,8 @@ void LoggingPill::setListIsOpen(bool open) { log_.debug("pill list open %{bool,p
 
 void LoggingPill::setPreparing(bool preparing) { log_.debug("pill preparing %{bool,public}d", preparing); }
 
+void LoggingPill::setMicrophoneSilent(bool silent) { log_.info("pill microphone silent %{bool,public}d", silent); }
+
 void LoggingPill::announce(std::string text, PillAnnouncementPriority priority) {
     if (text.empty()) return;
     log_.info("pill announces (%{public}s): %{public}s", caseName(priority), text);

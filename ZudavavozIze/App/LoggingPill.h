@@ -18,6 +18,7 @@ public:
     void dismiss() override;
     void setListIsOpen(bool open) override;
     void setPreparing(bool preparing) override;
+    void setMicrophoneSilent(bool silent) override;
     void announce(std::string text, PillAnnouncementPriority priority) override;
 
     void follow(const PillSessionView& view) override;

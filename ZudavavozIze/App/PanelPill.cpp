@@ -1,5 +1,7 @@
 #include "ZudavavozIze/App/PanelPill.h"
 
+#include "DictationUI/Pill/PillPresentation.h"
+
 namespace quillotte {
 
 PanelPill::PanelPill(std::shared_ptr<PillModel> model, std::shared_ptr<PillPanelController> controller)
@@ -20,6 +22,16 @@ void PanelPill::dismiss() {
     const bool wasVisible = model_->isVisible.get();
     controller_->dismiss();
     if (wasVisible) log_.info("pill dismissed");
+}
+
+void PanelPill::setMicrophoneSilent(bool silent) {
+    if (silent == model_->microphoneIsSilent.get()) return;
+    controller_->setMicrophoneSilent(silent);
+    log_.info("pill microphone silent %{bool,public}d", silent);
+    if (silent && model_->state.get().is<SessionState::Listening>()) {
+        const PillPresentation& shown = PillPresentation::silentMicrophone();
+        announce(shown.accessibilityLabel, shown.announcementPriority);
+    }
 }
 
 void PanelPill::announce(std::string text, PillAnnouncementPriority priority) {

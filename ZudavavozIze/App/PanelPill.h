@@ -24,6 +24,8 @@ public:
     void dismiss() override;
     void setListIsOpen(bool open) override { controller_->setListIsOpen(open); }
     void setPreparing(bool preparing) override { controller_->setPreparing(preparing); }
+    // Logged, and announced as it begins while the session listens.
+    void setMicrophoneSilent(bool silent) override;
     void announce(std::string text, PillAnnouncementPriority priority) override;
 
     void follow(const PillSessionView& view) override;

@@ -1,6 +1,7 @@
 #include "ZudavavozIze/HistoryExport/HistoryExportPanel.h"
 
 #include "ZudavavozIze/HistoryExport/AtomicTextFile.h"
+#include "ZudavavozIze/Insights/AppNameLookup.h"
 
 #include "DictationData/History/HistoryStore.h"
 
@@ -124,7 +125,9 @@ Task<ExportOutcome> writeExport(std::shared_ptr<HistoryStore> store, HistoryExpo
         characters += static_cast<std::int64_t>(characterCount(text));
         return target->write(text);
     };
-    auto written = co_await store->exportHistory(format, std::move(sink));
+    // Its own lookup, used on the store's executor only: the applications by
+    // the names the screens show.
+    auto written = co_await store->exportHistory(format, std::move(sink), appNameLookup());
     if (!written && target->error() == 0) {
         // Nothing is left behind: the temporary file goes with the writer.
         outcome.kind = ExportOutcome::Kind::notBuilt;

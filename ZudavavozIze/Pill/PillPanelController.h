@@ -56,11 +56,14 @@ public:
     std::function<std::pair<SessionState, PillProgressHint>()> currentState;
 
     // --- PillPresenting ---
+    // Shows the capsule as a dictation begins; a notice still showing from
+    // before it goes.
     void present() override;
     void dismiss() override;
     void showNotice(PillNotice notice) override;
     void setListIsOpen(bool open) override { model_->listIsOpen.set(open); }
     void setPreparing(bool preparing) override { model_->isPreparing.set(preparing); }
+    void setMicrophoneSilent(bool silent) override { model_->microphoneIsSilent.set(silent); }
     // An empty text announces nothing; high is priority 90, medium 50.
     void announce(std::string text, PillAnnouncementPriority priority) override;
 

@@ -24,7 +24,9 @@ std::string joinedWithSpace(const std::string& a, const std::string& b) {
 CaptureStage::CaptureStage(Collaborators c, CaptureStageListener& listener)
     : main_(c.main), settings_(c.settings), capture_(std::move(c.capture)),
       personalization_(std::move(c.personalization)), pill_(std::move(c.pill)), ducker_(std::move(c.ducker)),
-      host_(std::move(c.host)), listener_(listener) {}
+      host_(std::move(c.host)), listener_(listener),
+      silence_(MicrophoneSilenceWatch::make(c.main, c.clock,
+                                            [pill = pill_](bool silent) { pill->setMicrophoneSilent(silent); })) {}
 
 SessionError CaptureStage::sessionErrorOf(const SpeechEngineError& error) {
     if (const auto* failed = error.getIf<SpeechEngineError::Failed>())
@@ -42,6 +44,7 @@ SessionError CaptureStage::sessionErrorOf(const AudioCaptureFailure& failure) {
 
 void CaptureStage::begin(std::string bundleIdentifier, std::uint64_t session) {
     captureTask_.cancel();
+    silence_->stop();
     captureTask_.set(spawn(main_, runCapture(self_, std::move(bundleIdentifier), session)));
 }
 
@@ -52,11 +55,13 @@ void CaptureStage::stop() {
     }(capture_));
     // The ducker puts the volume back on its own thread, beside the stop.
     if (ducker_) ducker_->restoreOutput();
+    silence_->stop();
     windDown();
 }
 
 void CaptureStage::discard() {
     if (ducker_) ducker_->restoreOutput();
+    silence_->stop();
     captureTask_.cancelAndClear();
     spawnDetached(main_,
                   [](std::shared_ptr<AudioCapturing> capture, std::shared_ptr<SpeechEngine> engine) -> Task<void> {
@@ -225,7 +230,8 @@ Task<void> CaptureStage::runCapture(Weak weak, std::string bundleIdentifier, std
         co_return;
     }
 
-    // 4. The levels feed the waveform.
+    // 4. The levels feed the waveform; each one is a buffer from the device.
+    self->silence_->start();
     TaskHandle<void> levelTask = spawn(self->main_, levelLoop(weak, started->levels));
 
     // 5, 6. The speech model.
@@ -309,6 +315,7 @@ Task<void> CaptureStage::levelLoop(Weak weak, AsyncStream<AudioLevel> levels) {
         if (!level) co_return;
         auto self = weak.lock();
         if (!self) co_return;
+        self->silence_->heard();
         const double value = level->value;
         WaveformSampleBuffer waveform = self->waveform_.get();
         waveform.push(value);

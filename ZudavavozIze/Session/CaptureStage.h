@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DictationCore/Concurrency/ContinuousClock.h"
 #include "DictationCore/Concurrency/MainExecutor.h"
 #include "DictationCore/Concurrency/Observable.h"
 #include "DictationCore/Concurrency/TaskField.h"
@@ -10,6 +11,7 @@
 #include "ZudavavozIze/Session/AudioCapturing.h"
 #include "ZudavavozIze/Session/AudioDucking.h"
 #include "ZudavavozIze/Session/CaptureStageListener.h"
+#include "ZudavavozIze/Session/MicrophoneSilenceWatch.h"
 #include "ZudavavozIze/Session/PersonalizationReading.h"
 #include "ZudavavozIze/Session/PillPresenting.h"
 #include "ZudavavozIze/Session/SessionHost.h"
@@ -26,13 +28,15 @@ class AppSettings;
 // The microphone's side of a dictation: preparing capture for the engine's
 // format, warming it up while the trigger is held and winding it down after,
 // the capture itself with its levels, the speech model and the live preview,
-// and stopping or discarding it. Owned by the coordinator; its tasks hold it
+// and stopping or discarding it. While the capture runs it tells the pill
+// whether the microphone sends nothing at all (MicrophoneSilenceWatch). Owned by the coordinator; its tasks hold it
 // through the handle given to attach(), which keeps the owner alive while
 // they run. Main executor only.
 class CaptureStage {
 public:
     struct Collaborators {
         MainExecutor& main;
+        ContinuousClock& clock;
         AppSettings& settings;
         std::shared_ptr<AudioCapturing> capture;
         std::shared_ptr<PersonalizationReading> personalization; // none without a store
@@ -99,6 +103,7 @@ private:
     CaptureStageListener& listener_;
     Weak self_;
 
+    const std::shared_ptr<MicrophoneSilenceWatch> silence_;
     Observable<WaveformSampleBuffer> waveform_{WaveformSampleBuffer(14)};
     Observable<bool> isPrepared_{false};
     TaskField<void> warmUpLane_;

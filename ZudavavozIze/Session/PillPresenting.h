@@ -22,6 +22,9 @@ public:
     virtual void setListIsOpen(bool open) = 0;
     // The speech model is still being prepared.
     virtual void setPreparing(bool preparing) = 0;
+    // While the session listens: the microphone has sent nothing at all for
+    // a while (true), or sends again (false).
+    virtual void setMicrophoneSilent(bool silent) = 0;
     // An accessibility announcement; an empty text announces nothing.
     virtual void announce(std::string text, PillAnnouncementPriority priority) = 0;
     // What the pill announces when the session enters a state; none: the

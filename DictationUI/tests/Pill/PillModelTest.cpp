@@ -105,6 +105,30 @@ TEST(PillContentState, PreparingReplacesOnlyTheListeningCapsule) {
     EXPECT_EQ(PillContentState::presentationFor(in)->actionTitle, "Insert");
 }
 
+// A microphone that sends nothing makes the listening capsule say so, even
+// while the model is being prepared ("keep speaking" would be untrue too);
+// other states keep their own words.
+TEST(PillContentState, ASilentMicrophoneReplacesOnlyTheListeningCapsule) {
+    PillContentInputs in;
+    in.state = SessionState::listening();
+    in.microphoneIsSilent = true;
+    in.isPreparing = true;
+    ASSERT_TRUE(PillContentState::presentationFor(in));
+    EXPECT_EQ(*PillContentState::presentationFor(in), PillPresentation::silentMicrophone());
+    EXPECT_EQ(PillPresentation::silentMicrophone().label, "The microphone is not available.");
+    EXPECT_EQ(PillPresentation::silentMicrophone().label,
+              PillPresentation::errorText(SessionError::microphoneUnavailable()));
+    EXPECT_FALSE(PillPresentation::silentMicrophone().showsWaveform);
+    EXPECT_TRUE(PillPresentation::silentMicrophone().cancelsOnClick);
+    in.microphoneIsSilent = false;
+    EXPECT_EQ(PillContentState::presentationFor(in)->label, "Preparing the speech model");
+    in.isPreparing = false;
+    EXPECT_EQ(PillContentState::presentationFor(in)->label, "Listening");
+    in.microphoneIsSilent = true;
+    in.state = SessionState::transcribing();
+    EXPECT_EQ(PillContentState::presentationFor(in)->label, "Writing it down");
+}
+
 TEST(PillContentState, GreetingCountsFromZeroWithTheFinalUnit) {
     struct Row {
         std::int64_t words;

@@ -155,6 +155,35 @@ TEST_F(PillRender, WaveformBarsFollowPushedLevels) {
     EXPECT_TRUE(view.clockIsRunning() || !view.isVisible());
 }
 
+// While the held microphone sends nothing the capsule stops pretending to
+// listen: no bars, the whole sentence on one line, read out as it is; once
+// audio comes it listens again.
+TEST_F(PillRender, ASilentMicrophoneIsToldWithoutBarsUntilAudioComes) {
+    auto view = contentFor(SessionState::listening());
+    ASSERT_TRUE(view->waveformView()->isVisibleTo(view.get()));
+    PillContentInputs in;
+    in.state = SessionState::listening();
+    in.isVisible = true;
+    in.microphoneIsSilent = true;
+    view->setInputs(in);
+    view->finishAnimations();
+    view->resize(view->sizeHint());
+    EXPECT_FALSE(view->waveformView()->isVisibleTo(view.get()));
+    EXPECT_FALSE(view->waveformView()->clockIsRunning());
+    EXPECT_EQ(view->drawnLabel(), QStringLiteral("The microphone is not available."));
+    EXPECT_EQ(view->labelLineCount(), 1);
+    EXPECT_LE(view->capsuleWidth(), 320);
+    EXPECT_EQ(view->accessibleName(), QStringLiteral("The microphone is not available."));
+    const QImage image = renderOverDesktop(*view);
+    EXPECT_GT(lightPixels(image, view->capsuleRect().toRect().adjusted(10, 8, -10, -8)), 40);
+
+    in.microphoneIsSilent = false;
+    view->setInputs(in);
+    view->finishAnimations();
+    EXPECT_TRUE(view->waveformView()->isVisibleTo(view.get()));
+    EXPECT_EQ(view->drawnLabel(), QStringLiteral("Listening"));
+}
+
 TEST_F(PillRender, ALongPreviewTruncatesAtTheHeadOverTwoLines) {
     PillTextStrip strip;
     const std::string heard =

@@ -183,6 +183,27 @@ TEST_F(PillPanelControllerTest, NoticesRetireAfterSixSecondsUnlessReplacedOrKept
     EXPECT_TRUE(announcer->posted.empty()); // showing a notice announces nothing
 }
 
+// The capsule is presented as a dictation begins: a notice from before it
+// leaves, kept or not, and one shown while it runs lives its time.
+TEST_F(PillPanelControllerTest, ANoticeShowingWhenADictationBeginsGivesWay) {
+    controller->showNotice(notice("Ready. Hold right Alt to dictate."));
+    scheduler.advance(seconds(1));
+    controller->present();
+    EXPECT_FALSE(model->notice.get());
+    EXPECT_FALSE(controller->hasPendingRetirement());
+    controller->dismiss();
+    controller->showNotice(notice("Preparing the speech model\u2026", true));
+    controller->present();
+    EXPECT_FALSE(model->notice.get());
+    const PillNotice during = notice("Removed the last dictation.");
+    controller->showNotice(during);
+    scheduler.advance(seconds(5));
+    ASSERT_TRUE(model->notice.get());
+    EXPECT_EQ(model->notice.get()->id, during.id);
+    scheduler.advance(seconds(1));
+    EXPECT_FALSE(model->notice.get());
+}
+
 TEST_F(PillPanelControllerTest, AnnouncementsAndTheSeam) {
     PillPresenting& seam = *controller;
     seam.announce("", PillAnnouncementPriority::high);

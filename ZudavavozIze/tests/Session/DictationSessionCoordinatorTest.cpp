@@ -402,6 +402,31 @@ TEST(SessionSilenceGate, NoAudioAtAllFailsAsAnUnavailableMicrophone) {
     EXPECT_TRUE(contains(h.messages(), "the microphone sent no audio at all while the key was held"));
 }
 
+// While the key is held and the microphone sends nothing at all, the pill is
+// told so; a buffer from the device takes it back, and key-up ends it.
+TEST(SessionSilenceGate, ThePillIsToldWhileTheHeldMicrophoneSendsNothing) {
+    SessionHarness h;
+    h.press();
+    // The capture starts as the hold begins to listen.
+    for (int waited = 0; waited < 1000 && !h.state().is<SessionState::Listening>(); ++waited) h.wait(milliseconds(1));
+    ASSERT_TRUE(h.state().is<SessionState::Listening>());
+    h.wait(MicrophoneSilenceWatch::limit - milliseconds(1));
+    EXPECT_TRUE(h.pill->microphoneSilent.empty());
+    h.wait(milliseconds(1));
+    EXPECT_EQ(h.pill->microphoneSilent, std::vector<bool>{true});
+    ASSERT_TRUE(h.capture->levels);
+    h.capture->levels->yield(AudioLevel{0.4, h.now(), 0.05});
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(h.pill->microphoneSilent, (std::vector<bool>{true, false}));
+    EXPECT_GT(h.coordinator->waveform().levels.back(), 0);
+    h.wait(MicrophoneSilenceWatch::limit);
+    EXPECT_EQ(h.pill->microphoneSilent, (std::vector<bool>{true, false, true}));
+    h.release();
+    EXPECT_EQ(h.pill->microphoneSilent, (std::vector<bool>{true, false, true, false}));
+    h.wait(seconds(10));
+    EXPECT_EQ(h.pill->microphoneSilent.size(), 4u);
+}
+
 // "Nothing heard" asks nothing of the user and goes after a notice's
 // lifetime; a refused microphone waits for its button or a dismissal.
 TEST(SessionSilenceGate, AFailureThatNeedsNoAnswerRetiresAfterTheNoticeLifetime) {

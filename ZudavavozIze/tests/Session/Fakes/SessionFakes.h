@@ -286,6 +286,7 @@ public:
     std::vector<PillNotice> notices;
     std::vector<std::string> announcements;
     std::vector<bool> preparing;
+    std::vector<bool> microphoneSilent;
     void present() override { calls.push_back("present"); }
     void showNotice(PillNotice notice) override {
         calls.push_back("showNotice");
@@ -294,6 +295,7 @@ public:
     void dismiss() override { calls.push_back("dismiss"); }
     void setListIsOpen(bool) override { calls.push_back("setListIsOpen"); }
     void setPreparing(bool p) override { preparing.push_back(p); }
+    void setMicrophoneSilent(bool s) override { microphoneSilent.push_back(s); }
     void announce(std::string text, PillAnnouncementPriority) override { announcements.push_back(std::move(text)); }
     // What the pill's presentation would announce for a state; none: nothing.
     std::function<std::optional<PillAnnouncement>(const SessionState&)> announcing;

@@ -1,9 +1,11 @@
 // A microphone that sends nothing at all, as the real program meets one on
 // the test desktop: with the test source suspended, a held key gives not a
-// single chunk, and the pill says the microphone is not available instead
-// of telling the speaker that nothing was heard.
+// single chunk. While the key is still held the pill says the microphone is
+// not available instead of "Listening", and listens again once audio comes;
+// at key-up it does not tell the speaker that nothing was heard.
 #include "Platform/Defaults/JsonFileUserDefaults.h"
 #include "Platform/tests/Defaults/TemporaryFolder.h"
+#include "Platform/tests/desktop/helpers/support/AccessibleTree.h"
 #include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "ZudavavozIze/tests/desktop/support/AppProcess.h"
@@ -22,11 +24,17 @@ namespace fs = std::filesystem;
 // Suspends the test microphone for as long as it lives.
 struct SuspendedSource {
     bool suspended = false;
-    SuspendedSource() { suspended = std::system("pactl suspend-source test_mic 1") == 0; }
-    ~SuspendedSource() {
-        if (suspended) (void)std::system("pactl suspend-source test_mic 0");
+    SuspendedSource() { suspend(); }
+    ~SuspendedSource() { resume(); }
+    void suspend() { suspended = std::system("pactl suspend-source test_mic 1") == 0; }
+    bool resume() {
+        if (!suspended) return true;
+        suspended = std::system("pactl suspend-source test_mic 0") != 0;
+        return !suspended;
     }
 };
+
+constexpr const char* unavailable = "The microphone is not available.";
 
 TEST(SilentMicrophoneInTheApplication, ASuspendedSourceIsToldAsAnUnavailableMicrophone) {
     if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
@@ -46,12 +54,19 @@ TEST(SilentMicrophoneInTheApplication, ASuspendedSourceIsToldAsAnUnavailableMicr
     ASSERT_TRUE(app);
     ASSERT_TRUE(app->waitForLog("prepared, format", std::chrono::seconds(60))) << app->log();
 
-    const SuspendedSource source;
+    SuspendedSource source;
     ASSERT_TRUE(source.suspended);
+    const testing::AccessibleTree pill(app->pid());
     desktop->press(testing::XKeys::rightAlt);
     ASSERT_TRUE(app->waitForLog("capture begins")) << app->log();
     ASSERT_TRUE(app->waitForLog("pill shown, panel on screen true")) << app->log();
     ASSERT_TRUE(app->waitForLog("session started, head covered")) << app->log();
+    // The key is still held: the capsule tells the truth, and the bars stop.
+    EXPECT_TRUE(testing::eventually([&] { return pill.has(unavailable); }))
+        << ::testing::PrintToString(pill.names()) << app->log();
+    EXPECT_FALSE(pill.has("Listening"));
+    EXPECT_TRUE(app->waitForLog("pill microphone silent true")) << app->log();
+    EXPECT_TRUE(app->waitForLog(std::string("pill announces (high): ") + unavailable)) << app->log();
     desktop->release(testing::XKeys::rightAlt);
     EXPECT_TRUE(app->waitForLog("session stopped after 0 chunks")) << app->log();
     EXPECT_TRUE(app->waitForLog("the microphone sent no audio at all while the key was held")) << app->log();
@@ -59,6 +74,20 @@ TEST(SilentMicrophoneInTheApplication, ASuspendedSourceIsToldAsAnUnavailableMicr
     EXPECT_TRUE(app->waitForLog("pill state error")) << app->log();
     const std::string log = app->log();
     EXPECT_EQ(log.find("speechEngineFailed"), std::string::npos) << "the speaker was blamed for a silent device";
+
+    // A source that wakes while the key is held: the capsule listens again.
+    const std::size_t captures = app->countInLog("capture begins");
+    desktop->press(testing::XKeys::rightAlt);
+    ASSERT_TRUE(app->waitForCount("capture begins", captures + 1)) << app->log();
+    EXPECT_TRUE(app->waitForCount("pill microphone silent true", 2)) << app->log();
+    EXPECT_TRUE(testing::eventually([&] { return pill.has(unavailable); })) << app->log();
+    ASSERT_TRUE(source.resume());
+    EXPECT_TRUE(app->waitForCount("pill microphone silent false", 2)) << app->log();
+    EXPECT_TRUE(testing::eventually([&] { return pill.has("Listening"); }))
+        << ::testing::PrintToString(pill.names()) << app->log();
+    EXPECT_FALSE(pill.has(unavailable));
+    desktop->release(testing::XKeys::rightAlt);
+    EXPECT_TRUE(app->waitForCount("session stopped after", 2)) << app->log();
     EXPECT_EQ(app->terminate(), 0);
 }
 

@@ -454,7 +454,8 @@ TEST_F(Screenshots, ThePillsStatesOverARealDictation) {
     }
 
     // The microphone sends nothing at all (its source suspended): the pill
-    // says so once the key is up.
+    // says so while the key is held (pill-microphone-silent-held.png) and
+    // once it is up.
     const auto countOf = [&](const std::string& line) {
         const std::string log = app->log();
         std::size_t n = 0;
@@ -464,8 +465,20 @@ TEST_F(Screenshots, ThePillsStatesOverARealDictation) {
     ASSERT_EQ(std::system("pactl suspend-source test_mic 1"), 0);
     desktop->press(testing::XKeys::rightAlt);
     const bool capturing = eventually([&] { return countOf("session started, head covered") == 2; });
+    std::optional<QImage> silentHeld;
+    if (eventually([&] { return countOf("pill microphone silent true") == 1; })) {
+        // Once the new words have faded in and the capsule's width settled.
+        const auto toldAt = std::chrono::steady_clock::now();
+        eventually([&] { return std::chrono::steady_clock::now() - toldAt > std::chrono::milliseconds(900); });
+        if (auto moved = pillOf(desktop->display(), app->pid())) pill = moved;
+        silentHeld = picture();
+    }
     desktop->release(testing::XKeys::rightAlt);
     EXPECT_TRUE(capturing);
+    EXPECT_TRUE(silentHeld) << app->log();
+    if (silentHeld && !out.empty()) {
+        EXPECT_TRUE(silentHeld->save(QString::fromStdString((out / "pill-microphone-silent-held.png").string())));
+    }
     const bool told = eventually([&] { return countOf("pill state error") == 1; });
     std::optional<QImage> silent;
     if (told) {
