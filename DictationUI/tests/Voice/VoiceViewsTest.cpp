@@ -254,18 +254,36 @@ TEST(TeachScreenCopy, TheCardsAndCarouselsAreWordedByTheirCounts) {
     EXPECT_EQ(TeachScreenCopy::allDone("3 May", 23, 38, false).line,
               TeachStrings::format(Key::splashLineShort, {38, 23}));
 
-    const auto intro = TeachCarousels::intro(false);
+    // The course's size is said as it is here: 220 sentences in the 44
+    // levels that have any, chapters 9 to 11 passed over.
+    const TeachCourseSize here{220, 44, false};
+    const auto intro = TeachCarousels::intro(false, here);
     ASSERT_EQ(intro.size(), 4u);
+    EXPECT_EQ(intro[0].title, "220 sentences.");
+    EXPECT_EQ(intro[0].line,
+              "44 small levels, five sentences each. A few minutes whenever you have them, and it keeps your place.");
     EXPECT_EQ(intro[3].line, TeachStrings::text(Key::intro4LineMac));
+    EXPECT_EQ(TeachScreenCopy::deepLine(here),
+              "220 sentences in 44 small levels, a few minutes each. Chapters 9 to 11, written from what it hears you "
+              "miss, have no sentences on this computer yet and are passed over; chapter 12 is the short set again, so "
+              "the change is a number.");
+    EXPECT_EQ(TeachScreenCopy::deepLine({300, 60, true}),
+              "300 sentences in 60 small levels, a few minutes each. Chapters 9 to 11 are written from what it hears "
+              "you miss in the first eight, and chapter 12 is the short set again, so the change is a number.");
     // clang-format off
     const std::pair<std::int64_t, std::string> changes[] = {
         {3,  TeachStrings::format(Key::explain3LineFewer, {3})},
         {-3, TeachStrings::format(Key::explain3LineMore, {3})},
         {0,  TeachStrings::text(Key::explain3LineSame)}};
     // clang-format on
-    for (const auto& [change, line] : changes) EXPECT_EQ(TeachCarousels::explanation(false, 17, 0, 0, change)[2].line, line);
-    const auto explanation = TeachCarousels::explanation(false, 17, 4, 2, 0);
-    EXPECT_EQ(explanation[0].line, TeachStrings::format(Key::explain1Line, {17}));
+    for (const auto& [change, line] : changes)
+        EXPECT_EQ(TeachCarousels::explanation(false, 17, 0, 0, change, 220, 39)[2].line, line);
+    const auto explanation = TeachCarousels::explanation(false, 17, 4, 2, 0, 214, 39);
+    EXPECT_EQ(explanation[0].line, "214 sentences, about 17 minutes of your voice, with every English sound heard five "
+                                   "times or more. That is the floor a personal voice model needs.");
+    EXPECT_EQ(TeachCarousels::explanation(false, 9, 4, 2, 0, 120, 31)[0].line,
+              "120 sentences, about 9 minutes of your voice, with 31 of 39 English sounds heard five times or more. A "
+              "personal voice model needs all 39.");
     EXPECT_EQ(explanation[1].line, TeachStrings::format(Key::explain2Line, {4, 2}));
 }
 
