@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -184,10 +185,26 @@ TEST(VoiceControls, OneButtonOwnsReturnAndItMovesFromRecordToNext) {
     EXPECT_EQ(main, 1);
 }
 
+// The words of a sentence with at least `letters` letters.
+int wordsOfAtLeast(const std::string& text, std::size_t letters) {
+    int count = 0;
+    std::size_t run = 0;
+    for (const char c : text + " ") {
+        if (std::isalpha(static_cast<unsigned char>(c))) {
+            ++run;
+            continue;
+        }
+        if (run >= letters) ++count;
+        run = 0;
+    }
+    return count;
+}
+
 // The sets file's chapters are the ones the screens name, in their order,
 // and each holds what its name says: the questions under "Questions", the
 // numbers under "Numbers and dates", the tongue twisters under "Fast
-// sentences".
+// sentences", two words of ten letters or more in every sentence of "Long
+// words".
 TEST(VoiceSetsChapters, EachChapterOfTheFileIsTheOneItsNameSays) {
     std::ifstream in(std::filesystem::path(QUILLOTTE_SOURCE_DIR) / "App/Resources/VoiceSets.json");
     const std::string json((std::istreambuf_iterator<char>(in)), {});
@@ -210,6 +227,9 @@ TEST(VoiceSetsChapters, EachChapterOfTheFileIsTheOneItsNameSays) {
                 }
                 if (chapter.number == 6) {
                     EXPECT_TRUE(sentence.text.ends_with("?")) << sentence.text;
+                }
+                if (chapter.number == 4) {
+                    EXPECT_GE(wordsOfAtLeast(sentence.text, 10), 2) << sentence.text;
                 }
             }
     }
