@@ -38,6 +38,11 @@ std::string Controller::recordButtonTitle() const {
     return TeachStrings::text(Key::sessionRecord);
 }
 
+std::optional<std::string> Controller::hearingLine() const {
+    if (!isStarting.get() || session_->phase.get() != TeachSessionPhase::hearing) return std::nullopt;
+    return TeachStrings::text(Key::sessionHearing);
+}
+
 void Controller::primaryAction() {
     if (stopSignal.get()) {
         stopTake();

@@ -60,6 +60,9 @@ public:
     // "Finish the take" while recording, "Record again" on a kept sentence,
     // "Record" otherwise.
     std::string recordButtonTitle() const;
+    // The line under the controls while a start has the sentence read out:
+    // the button still says "Record" then, and nothing records yet.
+    std::optional<std::string> hearingLine() const;
 
     // The record button: ends the running take, or starts one.
     void primaryAction();

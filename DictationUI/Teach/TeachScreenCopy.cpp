@@ -45,17 +45,23 @@ std::string TeachScreenCopy::coverage(std::int64_t coveredSounds) {
     return coveredSounds >= 39 ? t(Key::deepCoverageMet) : TeachStrings::format(Key::deepCoverage, {coveredSounds});
 }
 
+std::string TeachScreenCopy::deepLine(const TeachCourseSize& course) {
+    return TeachStrings::format(course.adaptiveChaptersHaveSentences ? Key::deepLine : Key::deepLinePassedOver,
+                                {course.sentences, course.levels});
+}
+
 namespace TeachCarousels {
 
-std::vector<Page> intro(bool isPhone) {
-    return {{1, t(Key::intro1Title), t(Key::intro1Line)},
+std::vector<Page> intro(bool isPhone, const TeachCourseSize& course) {
+    return {{1, TeachStrings::format(Key::intro1Title, {course.sentences}),
+             TeachStrings::format(Key::intro1Line, {course.levels})},
             {2, t(Key::intro2Title), t(Key::intro2Line)},
             {3, t(Key::intro3Title), t(Key::intro3Line)},
             {4, t(Key::intro4Title), t(isPhone ? Key::intro4LinePhone : Key::intro4LineMac)}};
 }
 
 std::vector<Page> explanation(bool isPhone, std::int64_t minutes, std::int64_t wordsAdded, std::int64_t pairsFixed,
-                              std::int64_t fewerMisses) {
+                              std::int64_t fewerMisses, std::int64_t recorded, std::int64_t coveredSounds) {
     std::string measured;
     if (fewerMisses > 0)
         measured = TeachStrings::format(Key::explain3LineFewer, {fewerMisses});
@@ -63,7 +69,10 @@ std::vector<Page> explanation(bool isPhone, std::int64_t minutes, std::int64_t w
         measured = TeachStrings::format(Key::explain3LineMore, {-fewerMisses});
     else
         measured = t(Key::explain3LineSame);
-    return {{1, t(Key::explain1Title), TeachStrings::format(Key::explain1Line, {minutes})},
+    const std::string taught = coveredSounds >= 39
+                                   ? TeachStrings::format(Key::explain1Line, {recorded, minutes})
+                                   : TeachStrings::format(Key::explain1LineShort, {recorded, minutes, coveredSounds});
+    return {{1, t(Key::explain1Title), taught},
             {2, t(Key::explain2Title), TeachStrings::format(Key::explain2Line, {wordsAdded, pairsFixed})},
             {3, t(Key::explain3Title), measured},
             {4, t(Key::explain4Title), t(isPhone ? Key::explain4LinePhone : Key::explain4LineMac)}};

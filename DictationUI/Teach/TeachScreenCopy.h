@@ -6,6 +6,16 @@
 
 namespace quillotte {
 
+// What the deep set holds on this computer: its sentences, the levels that
+// have any, and whether the chapters written from the user's misses (9 to
+// 11) have sentences of their own.
+struct TeachCourseSize {
+    std::int64_t sentences = 0;
+    std::int64_t levels = 0;
+    bool adaptiveChaptersHaveSentences = false;
+    friend bool operator==(const TeachCourseSize&, const TeachCourseSize&) = default;
+};
+
 // The words of the course's card screens: the level card, the all-done
 // splash and the pages of the two carousels. Pure.
 struct TeachScreenCopy {
@@ -30,6 +40,8 @@ struct TeachScreenCopy {
                                        std::int64_t sentencesDone, std::int64_t sentenceTotal = 300);
     // The sounds heard five times or more, of 39.
     static std::string coverage(std::int64_t coveredSounds);
+    // The front page's line about the deep set, from what it holds here.
+    static std::string deepLine(const TeachCourseSize& course);
 };
 
 // The four pages of the deep set's introduction and of the explanation
@@ -43,10 +55,12 @@ struct Page {
     friend bool operator==(const Page&, const Page&) = default;
 };
 
-std::vector<Page> intro(bool isPhone);
-// `fewerMisses` below 0 is that many more misses the second time.
+std::vector<Page> intro(bool isPhone, const TeachCourseSize& course);
+// `fewerMisses` below 0 is that many more misses the second time;
+// `recorded` are the sentences recorded, `coveredSounds` those heard five
+// times or more.
 std::vector<Page> explanation(bool isPhone, std::int64_t minutes, std::int64_t wordsAdded, std::int64_t pairsFixed,
-                              std::int64_t fewerMisses);
+                              std::int64_t fewerMisses, std::int64_t recorded, std::int64_t coveredSounds);
 
 } // namespace TeachCarousels
 

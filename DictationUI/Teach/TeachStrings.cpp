@@ -124,7 +124,7 @@ constexpr Entry kEntries[] = {
     {Key::soundsTimesHalf, "sounds.timesHalf", "one and a half times"},
     {Key::soundsFooter, "sounds.footer", "Worked out from whole words. A clue, not a final answer. The deep set's chapter 10 is built from these."},
     {Key::deepTitle, "deep.title", "The deep set."},
-    {Key::deepLine, "deep.line", "Three hundred sentences in sixty small levels, a few minutes each. Chapters 9 to 11 are written from what it hears you miss in the first eight, and chapter 12 is the short set again, so the change is a number."},
+    {Key::deepLine, "deep.line", "%d sentences in %d small levels, a few minutes each. Chapters 9 to 11 are written from what it hears you miss in the first eight, and chapter 12 is the short set again, so the change is a number."},
     {Key::deepStart, "deep.start", "Start level 1"},
     {Key::deepOpen, "deep.open", "Open the deep set"},
     {Key::deepEyebrowNotStarted, "deep.eyebrow.notStarted", "Not started \u00B7 Level 1 of 60"},
@@ -177,7 +177,7 @@ constexpr Entry kEntries[] = {
     {Key::splashDone, "splash.done", "Done"},
     {Key::explainEyebrow, "explain.eyebrow", "What it means \u00B7 %d of 4"},
     {Key::explain1Title, "explain.1.title", "What you taught it."},
-    {Key::explain1Line, "explain.1.line", "Three hundred sentences, about %d minutes of your voice, with every English sound heard five times or more. That is the floor a personal voice model needs."},
+    {Key::explain1Line, "explain.1.line", "%d sentences, about %d minutes of your voice, with every English sound heard five times or more. That is the floor a personal voice model needs."},
     {Key::explain2Title, "explain.2.title", "What changed already."},
     {Key::explain2Line, "explain.2.line", "%d words went into your dictionary, and %d pairs it no longer mishears. They work in every dictation from now on."},
     {Key::explain2Footer, "explain.2.footer", "Change any of them in Settings \u2192 Dictionary."},
@@ -194,8 +194,8 @@ constexpr Entry kEntries[] = {
     {Key::explainClose, "explain.close", "Close"},
     {Key::explainDone, "explain.done", "Done"},
     {Key::introEyebrow, "intro.eyebrow", "The deep set \u00B7 %d of 4"},
-    {Key::intro1Title, "intro.1.title", "Three hundred sentences."},
-    {Key::intro1Line, "intro.1.line", "Sixty small levels, five sentences each. A few minutes whenever you have them, and it keeps your place."},
+    {Key::intro1Title, "intro.1.title", "%d sentences."},
+    {Key::intro1Line, "intro.1.line", "%d small levels, five sentences each. A few minutes whenever you have them, and it keeps your place."},
     {Key::intro2Title, "intro.2.title", "One at a time."},
     {Key::intro2Line, "intro.2.line", "Hear each sentence first if you like, then say it your way. Take it again, or skip it. Nothing is marked wrong."},
     {Key::intro3Title, "intro.3.title", "What it listens for."},
@@ -276,6 +276,9 @@ constexpr Entry kEntries[] = {
     {Key::pathBandNoSentences, "path.band.empty", "%d \u00B7 %@ \u00B7 No sentences on this computer yet: skipped"},
     {Key::pathPassedOver, "path.passedOver", "Skipped: no sentences yet"},
     {Key::pathAccessibilityPassedOver, "path.a11y.passedOver", "Level %d, skipped: no sentences on this computer yet"},
+    {Key::sessionHearing, "session.hearing", "Reading the sentence out. Say it once the button reads \u201CFinish the take\u201D."},
+    {Key::deepLinePassedOver, "deep.line.passedOver", "%d sentences in %d small levels, a few minutes each. Chapters 9 to 11, written from what it hears you miss, have no sentences on this computer yet and are passed over; chapter 12 is the short set again, so the change is a number."},
+    {Key::explain1LineShort, "explain.1.line.short", "%d sentences, about %d minutes of your voice, with %d of 39 English sounds heard five times or more. A personal voice model needs all 39."},
 };
 // clang-format on
 static_assert(std::size(kEntries) == TeachStrings::keyCount);

@@ -275,9 +275,12 @@ struct TeachStrings {
         levelHasNoSentencesLast,
         pathBandNoSentences,
         pathPassedOver,
-        pathAccessibilityPassedOver
+        pathAccessibilityPassedOver,
+        sessionHearing,
+        deepLinePassedOver,
+        explain1LineShort
     };
-    static constexpr std::size_t keyCount = 255;
+    static constexpr std::size_t keyCount = 258;
 
     // One value for a placeholder: an integer for "%d", a text for "%@".
     using Argument = std::variant<std::int64_t, std::string>;

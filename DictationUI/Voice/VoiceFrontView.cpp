@@ -149,7 +149,8 @@ QWidget* VoiceFrontView::deepSetCard() {
     textStack->addWidget(L::text(deepSetEyebrow(content_.level, content_.answeredSentences),
                                  EditorialStyles::label(environment), texts));
     textStack->addWidget(L::heading(TeachStrings::text(Key::deepTitle), EditorialStyles::sectionTitle(environment), texts));
-    textStack->addWidget(L::text(TeachStrings::text(Key::deepLine), EditorialStyles::readingText(environment), texts));
+    textStack->addWidget(
+        L::text(TeachScreenCopy::deepLine(content_.course), EditorialStyles::readingText(environment), texts));
     openDeep_ = makeVoiceButton(VoiceButtonRank::quiet, TeachStrings::text(Key::deepOpen), texts);
     openDeep_->setObjectName(QStringLiteral("voice.front.openDeepSet"));
     connect(openDeep_, &QAbstractButton::clicked, this, [this] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DictationUI/Teach/LevelTileView.h"
+#include "DictationUI/Teach/TeachScreenCopy.h"
 
 #include <QWidget>
 
@@ -32,6 +33,8 @@ public:
         std::int64_t level = 1;
         std::int64_t answeredSentences = 0;
         std::vector<LevelTileStroke> strokes;
+        // What the deep set holds here, for its card's line.
+        TeachCourseSize course;
         double contentWidth = wideThreshold;
         std::function<void()> onStart;
         std::function<void()> onOpenDeepSet;

@@ -344,6 +344,17 @@ std::int64_t MacTeachModel::sentenceTotal() const {
     return total;
 }
 
+TeachCourseSize MacTeachModel::courseSize() const {
+    if (!sets_) return {VoiceSets::deepSetSize, lastLevel, true};
+    TeachCourseSize course{sentenceTotal(), 0, false};
+    for (std::int64_t n = 1; n <= lastLevel; ++n) {
+        if (!hasSentences(n)) continue;
+        ++course.levels;
+        if (teachChapterOf(n) >= 9 && teachChapterOf(n) <= 11) course.adaptiveChaptersHaveSentences = true;
+    }
+    return course;
+}
+
 std::int64_t MacTeachModel::lastLevelWithSentences() const {
     if (!sets_) return lastLevel;
     for (std::int64_t n = lastLevel; n >= 1; --n)

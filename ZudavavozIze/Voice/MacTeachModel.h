@@ -16,6 +16,7 @@
 #include "DictationUI/Teach/SoundMapModel.h"
 #include "DictationUI/Teach/TeachPathView.h"
 #include "DictationUI/Teach/TeachRecordingController.h"
+#include "DictationUI/Teach/TeachScreenCopy.h"
 
 #include <cstdint>
 #include <functional>
@@ -133,6 +134,8 @@ public:
     // levels hold here (levels without sentences are passed over).
     std::int64_t recordedSentences() const;
     std::int64_t sentenceTotal() const;
+    // The sentences, the levels that have any and whether chapters 9 to 11 do.
+    TeachCourseSize courseSize() const;
     // The last level that has sentences to read; 0 without any.
     std::int64_t lastLevelWithSentences() const;
     std::int64_t coveredSounds() const;

@@ -235,6 +235,9 @@ void VoicePage::watchRecording() {
     const std::shared_ptr<TeachSession>& session = controller->sharedSession();
     recordingWatch_.push_back(session->index.subscribe(rebuild));
     recordingWatch_.push_back(session->outcomes.subscribe(rebuild));
+    // A start that has the sentence read out first shows so under the controls.
+    recordingWatch_.push_back(session->phase.subscribe(rebuild));
+    recordingWatch_.push_back(controller->isStarting.subscribe(rebuild));
     recordingWatch_.push_back(controller->stopSignal.subscribe([this](const auto& signal) {
         if (signal && services_.note) services_.note("voice take recording");
         scheduleControls();
@@ -331,6 +334,7 @@ QWidget* VoicePage::frontColumn(QWidget* parent) {
     front.level = level;
     front.answeredSentences = teach.answeredSentences();
     front.strokes = teach.pathLevel(level).strokes;
+    front.course = teach.courseSize();
     front.contentWidth = frontWidth_;
     front.onStart = [this] { model_->startShortSet(services_.settings.hearsFirst ? services_.settings.hearsFirst() : true); };
     front.onOpenDeepSet = [this] { openDeepSet(); };
@@ -432,6 +436,12 @@ void VoicePage::refreshControls() {
     };
     auto* row = new VoiceSessionButtons(buttons, host);
     host->layout()->addWidget(row);
+    const std::optional<std::string> hearing = rec->hearingLine();
+    if (hearing) {
+        TextBlock* line = L::text(*hearing, EditorialStyles::quietLine({}), host);
+        line->setObjectName(QStringLiteral("voice.session.hearing"));
+        host->layout()->addWidget(line);
+    }
     if (const auto& message = rec->message.get()) {
         TextBlock* line = L::text(*message, EditorialStyles::quietLine({}), host);
         line->setObjectName(QStringLiteral("voice.session.message"));
@@ -441,7 +451,10 @@ void VoicePage::refreshControls() {
     host->show();
     if (services_.note)
         services_.note("voice controls: sentence " + std::to_string(s.index.get() + 1) +
-                       (rec->isRecording() ? " recording" : buttons.canGoNext ? " can go on" : " to record"));
+                       (rec->isRecording()  ? " recording"
+                        : hearing           ? " hearing"
+                        : buttons.canGoNext ? " can go on"
+                                            : " to record"));
 }
 
 QWidget* VoicePage::mapPage() {
@@ -486,7 +499,7 @@ void VoicePage::openDeepSet() {
 }
 
 QWidget* VoicePage::introPage() {
-    const std::vector<TeachCarousels::Page> cards = TeachCarousels::intro(false);
+    const std::vector<TeachCarousels::Page> cards = TeachCarousels::intro(false, model_->courseSize());
     const int i = std::clamp(introPage_, 0, static_cast<int>(cards.size()) - 1);
     const bool last = i == static_cast<int>(cards.size()) - 1;
     QVBoxLayout* column = nullptr;
@@ -607,7 +620,8 @@ QWidget* VoicePage::explanationPageView() {
     // Its own place among the four cards, with the loaded counts and the
     // change the second reading measured.
     const std::vector<TeachCarousels::Page> cards =
-        TeachCarousels::explanation(false, model_->recordedMinutes(), wordCount_, pairCount_, measuredChange());
+        TeachCarousels::explanation(false, model_->recordedMinutes(), wordCount_, pairCount_, measuredChange(),
+                                    model_->recordedSentences(), model_->coveredSounds());
     const int j = std::clamp(explanationPage_, 0, static_cast<int>(cards.size()) - 1);
     const bool last = j == static_cast<int>(cards.size()) - 1;
     QVBoxLayout* column = nullptr;

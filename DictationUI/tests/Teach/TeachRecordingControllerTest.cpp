@@ -101,9 +101,15 @@ TEST(TeachRecordingController, ATakeRecordsListensAndIsKeptWithTheRecordersPeak)
 TEST(TeachRecordingController, HearingFirstShowsHearingAndRefusesASecondPress) {
     ControllerFixture f(3, true, TeachSet::level(7));
     f.recorder->holdsHearing = true;
+    EXPECT_FALSE(f.controller->hearingLine());
     f.press();
     EXPECT_EQ(f.session->phase.get(), Phase::hearing);
     EXPECT_EQ(f.recorder->heard, std::vector<std::string>{"Sentence number 0."});
+    // Nothing records while the sentence is read out: the button keeps its
+    // title and the line under it says what is happening.
+    EXPECT_TRUE(f.controller->isStarting.get());
+    EXPECT_EQ(f.title(), "Record");
+    EXPECT_EQ(f.controller->hearingLine(), TeachStrings::text(Key::sessionHearing));
     const int before = f.ticks;
     f.press();
     EXPECT_EQ(f.ticks, before + 1);
@@ -114,7 +120,11 @@ TEST(TeachRecordingController, HearingFirstShowsHearingAndRefusesASecondPress) {
     f.scheduler.runUntilIdle();
     EXPECT_TRUE(f.recorder->isRecording);
     EXPECT_EQ(f.session->phase.get(), Phase::recording);
+    EXPECT_EQ(f.title(), "Finish the take");
+    EXPECT_FALSE(f.controller->hearingLine());
+    EXPECT_EQ(f.controller->meterLevel.get(), 0);
     f.level(0.5);
+    EXPECT_EQ(f.controller->meterLevel.get(), 0.5) << "the meter follows the microphone from its first reading";
     f.press();
     ASSERT_EQ(f.controller->written.get().size(), 1u);
     EXPECT_EQ(f.controller->written.get()[0].level, 7);

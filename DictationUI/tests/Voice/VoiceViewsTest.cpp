@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -184,10 +185,26 @@ TEST(VoiceControls, OneButtonOwnsReturnAndItMovesFromRecordToNext) {
     EXPECT_EQ(main, 1);
 }
 
+// The words of a sentence with at least `letters` letters.
+int wordsOfAtLeast(const std::string& text, std::size_t letters) {
+    int count = 0;
+    std::size_t run = 0;
+    for (const char c : text + " ") {
+        if (std::isalpha(static_cast<unsigned char>(c))) {
+            ++run;
+            continue;
+        }
+        if (run >= letters) ++count;
+        run = 0;
+    }
+    return count;
+}
+
 // The sets file's chapters are the ones the screens name, in their order,
 // and each holds what its name says: the questions under "Questions", the
 // numbers under "Numbers and dates", the tongue twisters under "Fast
-// sentences".
+// sentences", two words of ten letters or more in every sentence of "Long
+// words".
 TEST(VoiceSetsChapters, EachChapterOfTheFileIsTheOneItsNameSays) {
     std::ifstream in(std::filesystem::path(QUILLOTTE_SOURCE_DIR) / "App/Resources/VoiceSets.json");
     const std::string json((std::istreambuf_iterator<char>(in)), {});
@@ -210,6 +227,9 @@ TEST(VoiceSetsChapters, EachChapterOfTheFileIsTheOneItsNameSays) {
                 }
                 if (chapter.number == 6) {
                     EXPECT_TRUE(sentence.text.ends_with("?")) << sentence.text;
+                }
+                if (chapter.number == 4) {
+                    EXPECT_GE(wordsOfAtLeast(sentence.text, 10), 2) << sentence.text;
                 }
             }
     }
@@ -254,18 +274,36 @@ TEST(TeachScreenCopy, TheCardsAndCarouselsAreWordedByTheirCounts) {
     EXPECT_EQ(TeachScreenCopy::allDone("3 May", 23, 38, false).line,
               TeachStrings::format(Key::splashLineShort, {38, 23}));
 
-    const auto intro = TeachCarousels::intro(false);
+    // The course's size is said as it is here: 220 sentences in the 44
+    // levels that have any, chapters 9 to 11 passed over.
+    const TeachCourseSize here{220, 44, false};
+    const auto intro = TeachCarousels::intro(false, here);
     ASSERT_EQ(intro.size(), 4u);
+    EXPECT_EQ(intro[0].title, "220 sentences.");
+    EXPECT_EQ(intro[0].line,
+              "44 small levels, five sentences each. A few minutes whenever you have them, and it keeps your place.");
     EXPECT_EQ(intro[3].line, TeachStrings::text(Key::intro4LineMac));
+    EXPECT_EQ(TeachScreenCopy::deepLine(here),
+              "220 sentences in 44 small levels, a few minutes each. Chapters 9 to 11, written from what it hears you "
+              "miss, have no sentences on this computer yet and are passed over; chapter 12 is the short set again, so "
+              "the change is a number.");
+    EXPECT_EQ(TeachScreenCopy::deepLine({300, 60, true}),
+              "300 sentences in 60 small levels, a few minutes each. Chapters 9 to 11 are written from what it hears "
+              "you miss in the first eight, and chapter 12 is the short set again, so the change is a number.");
     // clang-format off
     const std::pair<std::int64_t, std::string> changes[] = {
         {3,  TeachStrings::format(Key::explain3LineFewer, {3})},
         {-3, TeachStrings::format(Key::explain3LineMore, {3})},
         {0,  TeachStrings::text(Key::explain3LineSame)}};
     // clang-format on
-    for (const auto& [change, line] : changes) EXPECT_EQ(TeachCarousels::explanation(false, 17, 0, 0, change)[2].line, line);
-    const auto explanation = TeachCarousels::explanation(false, 17, 4, 2, 0);
-    EXPECT_EQ(explanation[0].line, TeachStrings::format(Key::explain1Line, {17}));
+    for (const auto& [change, line] : changes)
+        EXPECT_EQ(TeachCarousels::explanation(false, 17, 0, 0, change, 220, 39)[2].line, line);
+    const auto explanation = TeachCarousels::explanation(false, 17, 4, 2, 0, 214, 39);
+    EXPECT_EQ(explanation[0].line, "214 sentences, about 17 minutes of your voice, with every English sound heard five "
+                                   "times or more. That is the floor a personal voice model needs.");
+    EXPECT_EQ(TeachCarousels::explanation(false, 9, 4, 2, 0, 120, 31)[0].line,
+              "120 sentences, about 9 minutes of your voice, with 31 of 39 English sounds heard five times or more. A "
+              "personal voice model needs all 39.");
     EXPECT_EQ(explanation[1].line, TeachStrings::format(Key::explain2Line, {4, 2}));
 }
 

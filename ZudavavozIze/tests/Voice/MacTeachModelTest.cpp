@@ -295,6 +295,8 @@ TEST(MacTeachModel, SkippedSentencesAreNotCountedAsRecordedAndTheTotalIsWhatTheL
     // Chapters 1 to 8 and levels 56 to 59; levels 41 to 55 and 60 have none.
     EXPECT_EQ(c.model->sentenceTotal(), 35 * 5 + 25 + 20);
     EXPECT_EQ(c.model->lastLevelWithSentences(), 59);
+    // What the course's texts say it holds: 44 levels, none of chapters 9 to 11.
+    EXPECT_EQ(c.model->courseSize(), (TeachCourseSize{35 * 5 + 25 + 20, 40 + 4, false}));
     // A take done again: only its latest counts.
     c.store->takes["level-01"].push_back(takeOf(1, 0, 900));
     c.model->reloadPath();

@@ -347,6 +347,61 @@ TEST(VoicePage, ThePreflightSheetHoldsTheFirstStartAndItsSwitchTurnsTheSettingOf
 // arrives afterwards reaches nothing.
 // The controls are drawn anew when a take has been read, which ends when
 // it ends: a button held by then keeps its click.
+// With "Hear each sentence first" on, a press first has the sentence read
+// out: the button still says "Record", so the line under it says so. Once
+// the take records, the button says what ends it and the level line is
+// drawn from the microphone's readings.
+TEST(VoicePage, WhileTheSentenceIsReadOutThePageSaysSoAndTheLevelLineFollowsTheTake) {
+    PageFixture f;
+    f.hearsFirst = true;
+    f.taker->holdsHearing = true;
+    f.pressReturn(); // start the short set
+    ASSERT_TRUE(f.shown().is<TeachPage::Session>());
+    const auto recordTitle = [&] {
+        auto* buttons = find<VoiceSessionButtons>(f.page);
+        return buttons ? buttons->recordButton()->accessibleName().toStdString() : std::string();
+    };
+    // The share of the level line drawn in the meter's fill: its left half
+    // against its right end, which stays the quiet track below a full level.
+    const auto litShare = [&] {
+        auto* bar = find<QWidget>(f.page, "voice.session.level");
+        if (!bar || bar->width() < 10) return -1.0;
+        const QImage image = bar->grab().toImage();
+        const QRgb track = image.pixel(image.width() - 1, image.height() / 2);
+        int lit = 0;
+        for (int x = 0; x < image.width(); ++x) lit += image.pixel(x, image.height() / 2) != track;
+        return double(lit) / image.width();
+    };
+    EXPECT_FALSE(find<TextBlock>(f.page, "voice.session.hearing"));
+
+    f.pressReturn(); // record: the sentence is read out first
+    ASSERT_EQ(f.taker->heard.size(), 1u);
+    EXPECT_FALSE(f.taker->isRecording);
+    EXPECT_EQ(recordTitle(), "Record");
+    auto* hearing = find<TextBlock>(f.page, "voice.session.hearing");
+    ASSERT_TRUE(hearing) << textsOf(f.page).join(" | ").toStdString();
+    EXPECT_EQ(hearing->text().toStdString(), TeachStrings::text(Key::sessionHearing));
+    EXPECT_NE(std::find(f.notes.begin(), f.notes.end(), "voice controls: sentence 1 hearing"), f.notes.end());
+    EXPECT_EQ(litShare(), 0);
+
+    f.taker->openHearing();
+    f.settle();
+    ASSERT_TRUE(f.taker->isRecording);
+    EXPECT_EQ(recordTitle(), "Finish the take");
+    EXPECT_FALSE(find<TextBlock>(f.page, "voice.session.hearing"));
+    EXPECT_EQ(litShare(), 0) << "nothing heard yet";
+    f.taker->onLevel(0.5);
+    f.settle();
+    EXPECT_NEAR(litShare(), 0.5, 0.02);
+    f.taker->onLevel(0.25);
+    f.settle();
+    EXPECT_NEAR(litShare(), 0.25, 0.02);
+
+    f.pressReturn(); // finish the take
+    EXPECT_FALSE(f.taker->isRecording);
+    EXPECT_EQ(litShare(), 0);
+}
+
 TEST(VoicePage, ATakeReadWhileAButtonIsDownKeepsItsClick) {
     PageFixture f;
     f.pressReturn(); // start the short set

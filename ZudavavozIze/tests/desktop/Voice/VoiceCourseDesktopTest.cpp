@@ -16,6 +16,7 @@
 #include "DictationCore/Teach/VoiceScore.h"
 #include "DictationCore/Teach/VoiceSets.h"
 #include "DictationData/Sqlite/SqliteDatabase.h"
+#include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/tests/support/QrReader.h"
 #include "Platform/Defaults/JsonFileUserDefaults.h"
 #include "Platform/tests/desktop/helpers/support/AccessibleTree.h"
@@ -275,6 +276,71 @@ TEST_F(VoiceCourse, TheShortSetReadIntoTheMicrophoneMakesTheSoundMapAndIsThereAf
     start();
     openVoice();
     EXPECT_TRUE(app->waitForLog("voice takes read: 20 of the short set, level 1 current")) << app->log();
+}
+
+// With "Hear each sentence first" on, Record first has the sentence read
+// out by the system voice: the button keeps its title, so the page says
+// what is happening. Then the take records: the button says what ends it,
+// and the level line stays flat over the microphone's silence and moves
+// once the reading plays into it.
+TEST_F(VoiceCourse, TheSentenceReadOutFirstIsShownAndTheLevelLineFollowsTheTakeThatFollows) {
+    {
+        auto defaults = platform::JsonFileUserDefaults::open(home / "config" / "defaults.json");
+        ASSERT_TRUE(defaults);
+        ASSERT_TRUE(defaults->setValue("dictation.teach.hearFirst", platform::DefaultsValue(true)));
+    }
+    const std::optional<VoiceSets>& sets = VoiceSets::fromResource();
+    ASSERT_TRUE(sets);
+    const std::optional<fs::path> wav = reading(sets->shortSet.front(), 0);
+    ASSERT_TRUE(wav);
+    start();
+    openVoice();
+    desktop->tap(keyReturn);
+    ASSERT_TRUE(app->waitForLog("voice sheet preflight"));
+    auto preflight = windowNamed("Before you start");
+    ASSERT_TRUE(preflight);
+    desktop->makeFrontmost(preflight->id);
+    desktop->tap(keyReturn);
+    ASSERT_TRUE(app->waitForLog("voice page session"));
+    desktop->makeFrontmost(window->id);
+    ASSERT_TRUE(app->waitForCount("voice controls: sentence 1 to record", 1)) << app->log();
+
+    const auto tree = [&] { return testing::AccessibleTree(app->pid()); };
+    const auto button = [](const std::string& name) { return testing::AccessibleElement::button(name, "Quillotte"); };
+    testing::AccessibleElement level(TeachStrings::text(TeachStrings::Key::sessionAccessibilityLevel));
+    level.window = "Quillotte";
+    std::optional<testing::ScreenBox> bar;
+    ASSERT_TRUE(eventually([&] { return (bar = tree().screenBox(level)).has_value(); }));
+    ASSERT_LE(bar->height, 4) << "the session's level line";
+    ASSERT_GT(bar->width, 100);
+    // The share of the line's pixels in the meter's fill, against its right
+    // end, which stays the quiet track below a full reading.
+    const auto lit = [&] {
+        const QImage line = testing::screenArea(desktop->display(), bar->x, bar->y + bar->height / 2, bar->width, 1);
+        if (line.isNull()) return -1.0;
+        const QRgb track = line.pixel(line.width() - 1, 0);
+        int count = 0;
+        for (int x = 0; x < line.width(); ++x) count += line.pixel(x, 0) != track;
+        return double(count) / line.width();
+    };
+
+    desktop->tap(keySpace); // record: the sentence is read out first
+    ASSERT_TRUE(app->waitForLog("voice controls: sentence 1 hearing")) << app->log();
+    EXPECT_TRUE(eventually([&] { return tree().has(TeachStrings::text(TeachStrings::Key::sessionHearing)); }));
+    EXPECT_TRUE(tree().has(button("Record")));
+    EXPECT_EQ(app->countInLog("voice take recording"), 0u);
+
+    ASSERT_TRUE(app->waitForLog("voice take recording")) << app->log();
+    ASSERT_TRUE(eventually([&] { return tree().has(button("Finish the take")); }));
+    EXPECT_FALSE(tree().has(TeachStrings::text(TeachStrings::Key::sessionHearing)));
+    EXPECT_EQ(lit(), 0) << "the microphone hears only silence so far";
+    const testing::DesktopMicrophone microphone;
+    microphone.queue(*wav);
+    EXPECT_TRUE(eventually([&] { return lit() > 0.2; }, std::chrono::seconds(10))) << "the line never moved";
+    ASSERT_TRUE(microphone.waitUntilPlayed(*wav));
+    desktop->tap(keySpace); // finish the take
+    ASSERT_TRUE(app->waitForCount("voice take stored, sentence 1, kept", 1, std::chrono::seconds(60))) << app->log();
+    EXPECT_TRUE(eventually([&] { return lit() == 0; })) << "the line rests after the take";
 }
 
 } // namespace
