@@ -12,7 +12,8 @@
 // the editor holds it. Counters per editor
 // and road: p50, p95 and the first dictation, in milliseconds; the
 // program's processor time per dictation (its own threads, from
-// /proc/PID/stat) and its resident memory after the first and the last.
+// /proc/PID/stat; the main thread's alone, and each thread's on standard
+// error) and its resident memory after the first and the last.
 //   scripts/with-desktop.sh build/bench/quillotte-bench-programlatency
 //   scripts/with-desktop.sh --wayland build/bench/quillotte-bench-programlatency
 // Environment: QUILLOTTE_BENCH_DICTATIONS (50 per editor and road; 1000
@@ -47,6 +48,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <random>
 #include <spawn.h>
@@ -92,11 +94,13 @@ std::string loadAverage() {
     return one + " " + five + " " + fifteen;
 }
 
-// The process's user and system time, in seconds.
-double processorSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+// The user and system time of a process (or of one of its threads), in
+// seconds, from its stat file.
+double processorSecondsOf(const fs::path& stat) {
+    std::ifstream in(stat);
     std::string line;
     std::getline(in, line);
+    if (line.empty()) return 0;
     // The name in parentheses may hold spaces: the fields count from its end.
     std::istringstream fields(line.substr(line.rfind(')') + 2));
     std::string field;
@@ -106,6 +110,28 @@ double processorSeconds(pid_t pid) {
         if (i == 15) system = std::stoull(field);
     }
     return double(user + system) / double(sysconf(_SC_CLK_TCK));
+}
+
+double processorSeconds(pid_t pid) { return processorSecondsOf("/proc/" + std::to_string(pid) + "/stat"); }
+
+// The main thread's share alone: its thread id is the process's.
+double mainThreadProcessorSeconds(pid_t pid) {
+    return processorSecondsOf("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat");
+}
+
+// Each thread's processor time by its name, threads of one name added up.
+std::map<std::string, double> processorSecondsByThread(pid_t pid) {
+    std::map<std::string, double> byName;
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream in(task.path() / "stat");
+        std::string line;
+        std::getline(in, line);
+        const auto open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        byName[line.substr(open + 1, close - open - 1)] += processorSecondsOf(task.path() / "stat");
+    }
+    return byName;
 }
 
 double residentMegabytes(pid_t pid) {
@@ -333,7 +359,8 @@ void ProgramLatency(benchmark::State& state, const char* editorProgram, const ch
     std::vector<std::string> wrong;
     // -1 when the first was heard wrong.
     double first = -1;
-    double processorBefore = 0, residentFirst = 0;
+    double processorBefore = 0, mainThreadBefore = 0, residentFirst = 0;
+    std::map<std::string, double> threadsBefore;
     for (auto _ : state) {
         for (int i = 0; i < dictations; ++i) {
             // An empty editor each time, so the text it should hold is known
@@ -388,6 +415,8 @@ void ProgramLatency(benchmark::State& state, const char* editorProgram, const ch
             }
             if (i == 0) {
                 processorBefore = processorSeconds(app->pid());
+                mainThreadBefore = mainThreadProcessorSeconds(app->pid());
+                threadsBefore = processorSecondsByThread(app->pid());
                 residentFirst = residentMegabytes(app->pid());
             }
         }
@@ -398,7 +427,19 @@ void ProgramLatency(benchmark::State& state, const char* editorProgram, const ch
     }
     const double processorPerDictation =
         dictations > 1 ? (processorSeconds(app->pid()) - processorBefore) / double(dictations - 1) : 0;
+    const double mainThreadPerDictation =
+        dictations > 1 ? (mainThreadProcessorSeconds(app->pid()) - mainThreadBefore) / double(dictations - 1) : 0;
     const double residentLast = residentMegabytes(app->pid());
+    // Where the processor time went, by thread, busiest first.
+    std::vector<std::pair<double, std::string>> threads;
+    for (const auto& [name, seconds] : processorSecondsByThread(app->pid()))
+        if (dictations > 1) threads.emplace_back((seconds - threadsBefore[name]) / double(dictations - 1), name);
+    std::sort(threads.rbegin(), threads.rend());
+    std::string byThread;
+    for (std::size_t t = 0; t < threads.size() && t < 8; ++t)
+        if (threads[t].first > 0)
+            byThread += (byThread.empty() ? "" : ", ") + threads[t].second + " " +
+                        std::to_string(int(threads[t].first * 1000 + 0.5)) + " ms";
     std::string each;
     for (double v : spans) each += (each.empty() ? "" : " ") + std::to_string(int(v + 0.5));
     std::fprintf(stderr, "%s, %s, %s road: key-up to text in ms, in order: %s; %zu heard wrong (load %s)\n",
@@ -410,7 +451,9 @@ void ProgramLatency(benchmark::State& state, const char* editorProgram, const ch
     state.counters["dictations"] = double(spans.size());
     state.counters["heard_wrong"] = double(wrong.size());
     state.counters["history_dictations"] = double(rig.historyCount);
+    std::fprintf(stderr, "processor time per dictation by thread: %s\n", byThread.c_str());
     state.counters["cpu_s_per_dictation"] = processorPerDictation;
+    state.counters["main_thread_cpu_s_per_dictation"] = mainThreadPerDictation;
     state.counters["rss_first_mb"] = residentFirst;
     state.counters["rss_last_mb"] = residentLast;
     app->terminate();

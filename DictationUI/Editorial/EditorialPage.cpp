@@ -34,6 +34,13 @@ void EditorialPage::addContent(QWidget* widget) {
     relayout();
 }
 
+void EditorialPage::replaceContent(QWidget* content, QWidget* replacement) {
+    delete contentLayout_->replaceWidget(content, replacement);
+    content->hide();
+    content->deleteLater();
+    relayout();
+}
+
 EditorialPageLayout::Placement EditorialPage::placement() const {
     const double width = viewport()->width();
     const int inner = static_cast<int>(layout_.contentWidth(width));

@@ -19,6 +19,8 @@ public:
     explicit EditorialPage(EditorialPageLayout layout, QWidget* parent = nullptr);
 
     void addContent(QWidget* widget);
+    // Puts `replacement` where `content` stands and deletes `content`.
+    void replaceContent(QWidget* content, QWidget* replacement);
     QVBoxLayout* contentLayout() const { return contentLayout_; }
     QWidget* column() const { return column_; }
     const EditorialPageLayout& pageLayout() const { return layout_; }

@@ -24,14 +24,19 @@
 
 namespace quillotte {
 
-namespace {
-
 // The headline's symbol on its disc.
-class SymbolDisc final : public QWidget {
+class HomeSymbolDisc final : public QWidget {
 public:
-    SymbolDisc(std::string name, QColor ink, QColor disc, QWidget* parent = nullptr)
-        : QWidget(parent), name_(std::move(name)), ink_(ink), disc_(disc) {
+    HomeSymbolDisc(std::string name, QColor ink, QColor disc, QWidget* parent = nullptr) : QWidget(parent) {
         setFixedSize(38, 38);
+        set(std::move(name), ink, disc);
+    }
+    void set(std::string name, QColor ink, QColor disc) {
+        if (name == name_ && ink == ink_ && disc == disc_) return;
+        name_ = std::move(name);
+        ink_ = ink;
+        disc_ = disc;
+        update();
     }
 
 protected:
@@ -52,6 +57,8 @@ private:
     QColor disc_;
 };
 
+namespace {
+
 QColor primary(const ViewEnvironment& e) {
     return e.colorScheme == ColorScheme::dark ? QColor(255, 255, 255) : QColor(0, 0, 0);
 }
@@ -66,24 +73,48 @@ GuideExpression expressionOf(const HomeStatus& status, bool isListening, bool no
     return nodding ? GuideExpression::pleased : GuideExpression::rest;
 }
 
+// The headline's ink and the disc under its symbol.
+struct HeadlineInks {
+    QColor ink;
+    QColor disc;
+};
+
+HeadlineInks inksOf(const HomeStatus& status, const ViewEnvironment& environment) {
+    HeadlineInks inks{primary(environment), primary(environment)};
+    inks.disc.setAlphaF(0.1f);
+    if (status.needsAttention) {
+        const DynamicColor attention = EditorialColors::destructiveInk();
+        inks = {resolved(attention, environment), resolved(attention, environment, 0.16)};
+    } else if (status.isLive) {
+        const DynamicColor brand = EditorialColors::color(ColorToken::brandGraphic);
+        inks = {resolved(brand, environment), resolved(brand, environment, 0.16)};
+    }
+    return inks;
+}
+
 } // namespace
+
+HomeHeroView::Shape HomeHeroView::shapeOf(const HomePageState& state, bool isFirstRun, const HomePageActions& actions) {
+    Shape shape;
+    shape.needsAttention = state.status.needsAttention;
+    shape.hasDetail = HomePageRules::detailLine(state.status, isFirstRun).has_value();
+    if (state.status.actionTitle && state.status.action)
+        shape.action = {*state.status.actionTitle, *state.status.action};
+    shape.hasStart = actions.startOrStop && !state.status.actionTitle;
+    shape.showsGuide = state.showsGuide;
+    shape.isFirstRun = isFirstRun;
+    return shape;
+}
 
 HomeHeroView::HomeHeroView(const HomePageState& state, bool isFirstRun, const HomePageActions& actions,
                            const ViewEnvironment& environment, QWidget* parent)
-    : QWidget(parent), status_(state.status), isListening_(state.isListening), environment_(environment) {
+    : QWidget(parent), status_(state.status), isListening_(state.isListening), environment_(environment),
+      actions_(actions), shape_(shapeOf(state, isFirstRun, actions)) {
     setObjectName("homeHero");
     const HomeStatus& status = state.status;
     const DynamicColor attention = EditorialColors::destructiveInk();
     const DynamicColor brand = EditorialColors::color(ColorToken::brandGraphic);
-    QColor ink = primary(environment), disc = primary(environment);
-    disc.setAlphaF(0.1f);
-    if (status.needsAttention) {
-        ink = resolved(attention, environment);
-        disc = resolved(attention, environment, 0.16);
-    } else if (status.isLive) {
-        ink = resolved(brand, environment);
-        disc = resolved(brand, environment, 0.16);
-    }
+    const HeadlineInks inks = inksOf(status, environment);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -97,21 +128,22 @@ HomeHeroView::HomeHeroView(const HomePageState& state, bool isFirstRun, const Ho
     auto* statusLayout = new QVBoxLayout(statusColumn_);
     statusLayout->setContentsMargins(0, 0, 0, 0);
     statusLayout->setSpacing(16);
-    auto* headline = new QWidget;
-    headline->setObjectName("homeHeadline");
-    headline->setAccessibleName(QString::fromStdString(HomePageRules::headlineAccessibilityLabel(status)));
-    auto* headlineLayout = new QVBoxLayout(headline);
+    headline_ = new QWidget;
+    headline_->setObjectName("homeHeadline");
+    headline_->setAccessibleName(QString::fromStdString(HomePageRules::headlineAccessibilityLabel(status)));
+    auto* headlineLayout = new QVBoxLayout(headline_);
     headlineLayout->setContentsMargins(0, 0, 0, 0);
     headlineLayout->setSpacing(8);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(12);
-    titleRow->addWidget(new SymbolDisc(status.symbolName, ink, disc), 0, Qt::AlignTop);
+    disc_ = new HomeSymbolDisc(status.symbolName, inks.ink, inks.disc);
+    titleRow->addWidget(disc_, 0, Qt::AlignTop);
     TextStyle titleStyle = EditorialStyles::pageTitle(environment);
     titleStyle.lineLimit = 3;
     titleStyle.minimumScale = 0.6;
     title_ = new TextBlock(QString::fromStdString(status.headlineOverride.value_or(status.title)), titleStyle);
     title_->setObjectName("homeTitle");
-    title_->setColor(ink);
+    title_->setColor(inks.ink);
     titleRow->addWidget(title_, 1);
     headlineLayout->addLayout(titleRow);
     if (const auto line = HomePageRules::detailLine(status, isFirstRun)) {
@@ -119,11 +151,11 @@ HomeHeroView::HomeHeroView(const HomePageState& state, bool isFirstRun, const Ho
         detail_->setObjectName("homeDetail");
         headlineLayout->addWidget(detail_);
     }
-    statusLayout->addWidget(headline);
-    if (status.actionTitle && status.action) {
-        auto* button = new EditorialProminentButton(QString::fromStdString(*status.actionTitle));
+    statusLayout->addWidget(headline_);
+    if (shape_.action) {
+        auto* button = new EditorialProminentButton(QString::fromStdString(shape_.action->first));
         button->setObjectName("homeAction");
-        const HomeStatus::Action action = *status.action;
+        const HomeStatus::Action action = shape_.action->second;
         connect(button, &QAbstractButton::clicked, this, [perform = actions.perform, action] {
             if (perform) perform(action);
         });
@@ -149,51 +181,32 @@ HomeHeroView::HomeHeroView(const HomePageState& state, bool isFirstRun, const Ho
 
     // The numbers column.
     numbersColumn_ = new QWidget;
-    auto* numbers = new QVBoxLayout(numbersColumn_);
-    numbers->setContentsMargins(0, 0, 0, 0);
-    numbers->setSpacing(16);
-    numbers->addWidget(new TextBlock(QStringLiteral("Today's goal"), EditorialStyles::label(environment)));
-    auto* goal = new QWidget;
-    auto* goalLayout = new QVBoxLayout(goal);
+    numbers_ = new QVBoxLayout(numbersColumn_);
+    numbers_->setContentsMargins(0, 0, 0, 0);
+    numbers_->setSpacing(16);
+    numbers_->addWidget(new TextBlock(QStringLiteral("Today's goal"), EditorialStyles::label(environment)));
+    goal_ = new QWidget;
+    auto* goalLayout = new QVBoxLayout(goal_);
     goalLayout->setContentsMargins(0, 0, 0, 0);
     goalLayout->setSpacing(8);
-    const HomePageRules::GoalProgress progress = HomePageRules::goalProgress(state.facts, state.todayDictationCount);
-    ring_ = new GoalRing(progress.fraction, isFirstRun ? std::nullopt : std::optional<std::int64_t>(progress.count),
-                         progress.isMet, brand, std::string("home.goalRing"));
+    progress_ = HomePageRules::goalProgress(state.facts, state.todayDictationCount);
+    ring_ = new GoalRing(progress_.fraction, isFirstRun ? std::nullopt : std::optional<std::int64_t>(progress_.count),
+                         progress_.isMet, brand, std::string("home.goalRing"));
     goalLayout->addWidget(ring_, 0, Qt::AlignLeft);
     const std::string sentence = HomePageRules::todaySentence(state.todayDictationCount, state.todayWordCount,
                                                               state.facts, environment.locale);
     sentence_ = new TextBlock(QString::fromStdString(sentence), EditorialStyles::system(13));
     sentence_->setObjectName("homeTodaySentence");
     goalLayout->addWidget(sentence_);
-    goal->setAccessibleName(QString::fromStdString(sentence));
-    goal->setAccessibleDescription(QString::fromStdString(GoalRingModel::accessibilityValue(progress.fraction)));
-    numbers->addWidget(goal);
+    goal_->setAccessibleName(QString::fromStdString(sentence));
+    goal_->setAccessibleDescription(QString::fromStdString(GoalRingModel::accessibilityValue(progress_.fraction)));
+    numbers_->addWidget(goal_);
 
-    if (state.facts && state.facts->totalDictations > 0) {
-        streak_ = new QWidget;
-        streak_->setObjectName("homeStreak");
-        auto* streakLayout = new QVBoxLayout(streak_);
-        streakLayout->setContentsMargins(0, 0, 0, 0);
-        streakLayout->setSpacing(4);
-        auto* streakRow = new QHBoxLayout;
-        streakRow->setSpacing(6);
-        if (state.facts->streak.current > 0)
-            streakRow->addWidget(new StreakFlame(state.facts->streak, 11, actions.claimFlameBounce, environment));
-        const std::string streakTitle = InsightsWording::streakTitle(*state.facts, environment.locale);
-        streakRow->addWidget(new TextBlock(QString::fromStdString(streakTitle), EditorialStyles::label(environment)), 1);
-        streakLayout->addLayout(streakRow);
-        std::string spoken = streakTitle;
-        if (const auto line = InsightsWording::streakStatusSentence(*state.facts, false, environment.locale)) {
-            streakLayout->addWidget(
-                new TextBlock(QString::fromStdString(*line), EditorialStyles::quietText(12, environment)));
-            spoken += ", " + *line;
-        }
-        streak_->setAccessibleName(QString::fromStdString(spoken));
-        numbers->addWidget(streak_);
-    }
+    streakLines_ = streakLinesOf(state);
+    streak_ = makeStreak(state);
+    if (streak_) numbers_->addWidget(streak_);
 
-    if (actions.startOrStop && !status.actionTitle) {
+    if (shape_.hasStart) {
         auto* button = new QPushButton(state.isListening ? QStringLiteral("Stop") : QStringLiteral("Start"));
         button->setObjectName("homeStart");
         button->setAccessibleName(button->text());
@@ -212,11 +225,11 @@ HomeHeroView::HomeHeroView(const HomePageState& state, bool isFirstRun, const Ho
         if (start_) row->addWidget(start_);
         row->addStretch(1);
         next->addLayout(row);
-        numbers->addLayout(next);
+        numbers_->addLayout(next);
     } else if (start_) {
-        numbers->addWidget(start_, 0, Qt::AlignLeft);
+        numbers_->addWidget(start_, 0, Qt::AlignLeft);
     }
-    numbers->addStretch(1);
+    numbers_->addStretch(1);
 
     if (state.showsGuide) {
         guide_ = new GuideView(96, expressionOf(status, state.isListening, false), GuideSoundSide::trailing, std::nullopt,
@@ -229,6 +242,88 @@ HomeHeroView::HomeHeroView(const HomePageState& state, bool isFirstRun, const Ho
     row_->setContentsMargins(0, 0, 0, 0);
     card->addContent(body);
     arrange(true);
+}
+
+std::optional<HomeHeroView::StreakLines> HomeHeroView::streakLinesOf(const HomePageState& state) const {
+    if (!state.facts || state.facts->totalDictations <= 0) return std::nullopt;
+    return StreakLines{InsightsWording::streakTitle(*state.facts, environment_.locale),
+                       InsightsWording::streakStatusSentence(*state.facts, false, environment_.locale),
+                       state.facts->streak.current > 0};
+}
+
+QWidget* HomeHeroView::makeStreak(const HomePageState& state) {
+    const auto lines = streakLinesOf(state);
+    if (!lines) return nullptr;
+    auto* streak = new QWidget;
+    streak->setObjectName("homeStreak");
+    auto* streakLayout = new QVBoxLayout(streak);
+    streakLayout->setContentsMargins(0, 0, 0, 0);
+    streakLayout->setSpacing(4);
+    auto* streakRow = new QHBoxLayout;
+    streakRow->setSpacing(6);
+    if (lines->flame)
+        streakRow->addWidget(new StreakFlame(state.facts->streak, 11, actions_.claimFlameBounce, environment_));
+    streakRow->addWidget(new TextBlock(QString::fromStdString(lines->title), EditorialStyles::label(environment_)), 1);
+    streakLayout->addLayout(streakRow);
+    std::string spoken = lines->title;
+    if (lines->sentence) {
+        streakLayout->addWidget(
+            new TextBlock(QString::fromStdString(*lines->sentence), EditorialStyles::quietText(12, environment_)));
+        spoken += ", " + *lines->sentence;
+    }
+    streak->setAccessibleName(QString::fromStdString(spoken));
+    return streak;
+}
+
+bool HomeHeroView::applyState(const HomePageState& state, bool isFirstRun, const HomePageActions& actions) {
+    if (shapeOf(state, isFirstRun, actions) != shape_) return false;
+    const HomeStatus& status = state.status;
+    if (status != status_ || state.isListening != isListening_) {
+        status_ = status;
+        isListening_ = state.isListening;
+        const HeadlineInks inks = inksOf(status, environment_);
+        disc_->set(status.symbolName, inks.ink, inks.disc);
+        title_->setText(QString::fromStdString(status.headlineOverride.value_or(status.title)));
+        title_->setColor(inks.ink);
+        const std::optional<std::string> line = HomePageRules::detailLine(status, isFirstRun);
+        if (detail_ && line) detail_->setText(QString::fromStdString(*line));
+        headline_->setAccessibleName(QString::fromStdString(HomePageRules::headlineAccessibilityLabel(status)));
+        refreshWaveform();
+        setNodding(nodding_);
+        if (start_) {
+            const QString text = state.isListening ? QStringLiteral("Stop") : QStringLiteral("Start");
+            start_->setText(text);
+            start_->setAccessibleName(text);
+        }
+    }
+    const HomePageRules::GoalProgress progress = HomePageRules::goalProgress(state.facts, state.todayDictationCount);
+    if (!(progress == progress_)) {
+        progress_ = progress;
+        ring_->setValues(progress.fraction, isFirstRun ? std::nullopt : std::optional<std::int64_t>(progress.count),
+                         progress.isMet);
+        goal_->setAccessibleDescription(QString::fromStdString(GoalRingModel::accessibilityValue(progress.fraction)));
+    }
+    const QString sentence = QString::fromStdString(HomePageRules::todaySentence(
+        state.todayDictationCount, state.todayWordCount, state.facts, environment_.locale));
+    if (sentence != sentence_->text()) {
+        sentence_->setText(sentence);
+        goal_->setAccessibleName(sentence);
+    }
+    if (auto lines = streakLinesOf(state); lines != streakLines_) {
+        streakLines_ = std::move(lines);
+        QWidget* streak = makeStreak(state);
+        if (streak_ && streak) {
+            delete numbers_->replaceWidget(streak_, streak);
+            streak_->deleteLater();
+        } else if (streak) {
+            numbers_->insertWidget(numbers_->indexOf(goal_) + 1, streak);
+        } else {
+            numbers_->removeWidget(streak_);
+            streak_->deleteLater();
+        }
+        streak_ = streak;
+    }
+    return true;
 }
 
 void HomeHeroView::arrange(bool wide) {

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "DictationCore/Pill/WaveformSampleBuffer.h"
+#include "DictationUI/Home/HomePageRules.h"
 #include "DictationUI/Home/HomePageState.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
 
 #include <QWidget>
+
+#include <optional>
+#include <string>
+#include <utility>
 
 class QAbstractButton;
 class QBoxLayout;
@@ -14,6 +19,7 @@ namespace quillotte {
 class EditorialDivider;
 class GoalRing;
 class GuideView;
+class HomeSymbolDisc;
 class TextBlock;
 class WaveformView;
 
@@ -29,6 +35,13 @@ public:
     HomeHeroView(const HomePageState& state, bool isFirstRun, const HomePageActions& actions,
                  const ViewEnvironment& environment, QWidget* parent = nullptr);
 
+    // Brings the hero to a new state in place: the headline's texts, colours
+    // and symbol, the waveform, the guide, the ring, today's sentence and the
+    // streak; only a text that changed is laid out again. False, with
+    // nothing changed, when the new state needs another arrangement (a
+    // headline that needs attention or has a button, the guide shown or
+    // not, a first run): the hero is then made anew.
+    bool applyState(const HomePageState& state, bool isFirstRun, const HomePageActions& actions);
     void setWaveform(const WaveformSampleBuffer& buffer);
     // The guide looks pleased (unless it listens or the status shows work)
     // for a moment after each new dictation of the day.
@@ -52,12 +65,41 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // What decides the hero's arrangement.
+    struct Shape {
+        bool needsAttention = false;
+        bool hasDetail = false;
+        std::optional<std::pair<std::string, HomeStatus::Action>> action;
+        bool hasStart = false;
+        bool showsGuide = false;
+        bool isFirstRun = false;
+        friend bool operator==(const Shape&, const Shape&) = default;
+    };
+    static Shape shapeOf(const HomePageState& state, bool isFirstRun, const HomePageActions& actions);
     void arrange(bool wide);
     void refreshWaveform();
+    // The streak's title, its sentence and whether its flame shows; none
+    // before the first dictation.
+    struct StreakLines {
+        std::string title;
+        std::optional<std::string> sentence;
+        bool flame = false;
+        friend bool operator==(const StreakLines&, const StreakLines&) = default;
+    };
+    std::optional<StreakLines> streakLinesOf(const HomePageState& state) const;
+    QWidget* makeStreak(const HomePageState& state);
 
     HomeStatus status_;
     bool isListening_ = false;
     ViewEnvironment environment_;
+    HomePageActions actions_;
+    Shape shape_;
+    HomePageRules::GoalProgress progress_;
+    std::optional<StreakLines> streakLines_;
+    QWidget* headline_ = nullptr;
+    HomeSymbolDisc* disc_ = nullptr;
+    QWidget* goal_ = nullptr;
+    QBoxLayout* numbers_ = nullptr;
     WaveformSampleBuffer buffer_{14};
     QWidget* card_ = nullptr;
     QWidget* statusColumn_ = nullptr;

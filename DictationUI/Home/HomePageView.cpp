@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QResizeEvent>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -34,6 +35,12 @@ public:
         layout_->addWidget(second, 1);
     }
     bool isSideBySide() const { return layout_->direction() == QBoxLayout::LeftToRight; }
+    // Puts `replacement` where `card` stands and deletes `card`.
+    void replace(QWidget* card, QWidget* replacement) {
+        delete layout_->replaceWidget(card, replacement);
+        card->hide();
+        card->deleteLater();
+    }
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
@@ -61,7 +68,7 @@ HomePageView::HomePageView(HomePageActions actions, QWidget* parent) : QWidget(p
         nodding_ = false;
         if (hero_) hero_->setNodding(false);
     });
-    deferredRebuild_ = new RebuildWhenNoButtonIsDown(this, [this] { rebuild(); });
+    deferredRebuild_ = new RebuildWhenNoButtonIsDown(this, [this] { draw(); });
 }
 
 void HomePageView::finishNodForTesting() {
@@ -101,12 +108,78 @@ bool HomePageView::cardsSideBySide() const {
     return grid && grid->isSideBySide();
 }
 
-void HomePageView::rebuild() {
-    ++rebuilds_;
+HomePageView::Arrangement HomePageView::arrangementOf(const HomePageState& state) {
+    const std::optional<HomePageRules::Latest> latest =
+        HomePageRules::latest(state.latestRecord, state.lastInsertedText);
+    Arrangement arrangement;
+    arrangement.isFirstRun = HomePageRules::isFirstRun(state.hasHistory, state.hasLoaded, latest.has_value());
+    arrangement.hasLatest = latest.has_value();
+    arrangement.hasFirstDictationCard = !latest && (state.hasLoaded || !state.hasHistory);
+    arrangement.showsInvitation = state.showsInvitation;
+    return arrangement;
+}
+
+void HomePageView::draw() {
+    ++draws_;
+    const HomePageState& state = *state_;
+    const Arrangement arrangement = arrangementOf(state);
+    if (!page_ || !drawn_ || !(arrangement == arrangement_) || !(environment_ == drawnEnvironment_)) {
+        build();
+        return;
+    }
+    const HomePageState& before = *drawn_;
+    if (!hero_->applyState(state, isFirstRun_, actions_)) {
+        auto* hero = makeHero(state);
+        page_->replaceContent(hero_, hero);
+        hero_ = hero;
+    }
+    hero_->setNodding(nodding_);
+    if (pause_->isChecked() != state.isPaused) {
+        const QSignalBlocker quiet(pause_);
+        pause_->setChecked(state.isPaused);
+    }
+    const std::optional<HomePageRules::Latest> latest =
+        HomePageRules::latest(state.latestRecord, state.lastInsertedText);
+    const bool leadChanged = latest != HomePageRules::latest(before.latestRecord, before.lastInsertedText) ||
+                             (!latest && state.triggerName != before.triggerName);
+    if (lead_ && leadChanged) {
+        auto* lead = new HomeLeadCard(latest, state, actions_, environment_);
+        propagateEnvironment(lead, environment_);
+        if (auto* grid = dynamic_cast<CardGrid*>(grid_))
+            grid->replace(lead_, lead);
+        else
+            page_->replaceContent(lead_, lead);
+        lead_ = lead;
+    }
+    if (today_) today_->applyState(state);
+    if (todayDictations_ && (!HomePageRules::samePageFields(state.todayRecords, before.todayRecords) ||
+                             !HomePageRules::samePageFields(state.latestRecord, before.latestRecord) ||
+                             state.todayDictationCount != before.todayDictationCount)) {
+        auto* rest = new HomeTodayDictationsCard(state, actions_, environment_);
+        propagateEnvironment(rest, environment_);
+        page_->replaceContent(todayDictations_, rest);
+        todayDictations_ = rest;
+    }
+    drawn_ = state;
+}
+
+HomeHeroView* HomePageView::makeHero(const HomePageState& state) {
+    auto* hero = new HomeHeroView(state, isFirstRun_, actions_, environment_);
+    if (waveform_) hero->setWaveform(*waveform_);
+    hero->setNodding(nodding_);
+    propagateEnvironment(hero, environment_);
+    return hero;
+}
+
+void HomePageView::build() {
+    ++builds_;
     const HomePageState& state = *state_;
     const std::optional<HomePageRules::Latest> latest =
         HomePageRules::latest(state.latestRecord, state.lastInsertedText);
-    isFirstRun_ = HomePageRules::isFirstRun(state.hasHistory, state.hasLoaded, latest.has_value());
+    arrangement_ = arrangementOf(state);
+    isFirstRun_ = arrangement_.isFirstRun;
+    drawn_ = state;
+    drawnEnvironment_ = environment_;
 
     // Today's figures as shown, so that changed ones roll into the new card.
     std::array<QString, 3> shownToday;
@@ -133,9 +206,7 @@ void HomePageView::rebuild() {
     page_ = new EditorialPage(pageLayout);
     layout()->addWidget(page_);
 
-    hero_ = new HomeHeroView(state, isFirstRun_, actions_, environment_);
-    if (waveform_) hero_->setWaveform(*waveform_);
-    hero_->setNodding(nodding_);
+    hero_ = makeHero(state);
     page_->addContent(hero_);
 
     auto* rows = new EditorialRows;
@@ -164,7 +235,7 @@ void HomePageView::rebuild() {
         page_->addContent(grid_);
         todayDictations_ = new HomeTodayDictationsCard(state, actions_, environment_);
         page_->addContent(todayDictations_);
-    } else if (state.hasLoaded || !state.hasHistory) {
+    } else if (arrangement_.hasFirstDictationCard) {
         lead_ = new HomeLeadCard(std::nullopt, state, actions_, environment_);
         page_->addContent(lead_);
     }

@@ -24,9 +24,12 @@ class TeachInvitationCard;
 // The home page: the hero with the headline, the pause switch, the
 // voice-training invitation when it is due, then the last dictation beside
 // (from 756 points) or over the Today card and today's other dictations, or
-// on a first run the card that says how to dictate. Drawn anew from each
-// new state (once no button of it is held down); the live waveform goes
-// straight to the hero. Main thread.
+// on a first run the card that says how to dictate. Brought to each new
+// state (once no button of it is held down) in place: only the parts whose
+// content changed change, and only a text that changed is laid out again;
+// the page is built anew when its arrangement changes (a first run, the
+// invitation, the first dictation) or the environment does. The live
+// waveform goes straight to the hero. Main thread.
 class HomePageView final : public QWidget, public EnvironmentAware {
 public:
     static constexpr double gridWideFrom = 756;
@@ -38,7 +41,10 @@ public:
     const std::optional<HomePageState>& state() const { return state_; }
     void setWaveform(const WaveformSampleBuffer& buffer);
     void setEnvironment(const ViewEnvironment& environment) override;
-    int rebuildCount() const { return rebuilds_; }
+    // How many times the page was drawn for a new state, and how many of
+    // those built it anew.
+    int rebuildCount() const { return draws_; }
+    int buildCount() const { return builds_; }
     // The guide's pleased moment after a new dictation of the day.
     static constexpr int nodMilliseconds = 500;
     bool isNodding() const { return nodding_; }
@@ -56,11 +62,26 @@ public:
     bool cardsSideBySide() const;
 
 private:
-    void rebuild();
+    // What decides which parts the page has.
+    struct Arrangement {
+        bool isFirstRun = false;
+        bool hasLatest = false;
+        bool hasFirstDictationCard = false;
+        bool showsInvitation = false;
+        friend bool operator==(const Arrangement&, const Arrangement&) = default;
+    };
+    static Arrangement arrangementOf(const HomePageState& state);
+    void draw();
+    void build();
+    HomeHeroView* makeHero(const HomePageState& state);
 
     HomePageActions actions_;
     ViewEnvironment environment_;
     std::optional<HomePageState> state_;
+    // The state and the environment the page shows.
+    std::optional<HomePageState> drawn_;
+    ViewEnvironment drawnEnvironment_;
+    Arrangement arrangement_;
     std::optional<WaveformSampleBuffer> waveform_;
     EditorialPage* page_ = nullptr;
     HomeHeroView* hero_ = nullptr;
@@ -74,7 +95,8 @@ private:
     RebuildWhenNoButtonIsDown* deferredRebuild_ = nullptr;
     bool nodding_ = false;
     bool isFirstRun_ = false;
-    int rebuilds_ = 0;
+    int draws_ = 0;
+    int builds_ = 0;
 };
 
 } // namespace quillotte

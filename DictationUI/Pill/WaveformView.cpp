@@ -37,6 +37,7 @@ double WaveformView::elapsed() const {
 bool WaveformView::clockIsRunning() const { return ticker_->isRunning(); }
 
 void WaveformView::setFrame(const WaveformFrame& frame, QColor tint) {
+    if (frame == frame_ && tint == tint_) return;
     const WaveformWork old = frame_.work;
     if (frame.work != old) {
         if (frame.work == WaveformWork::none) {
@@ -46,9 +47,10 @@ void WaveformView::setFrame(const WaveformFrame& frame, QColor tint) {
             workBegan_ = now_() - carried;
         }
     }
+    const bool resized = frame.scale != frame_.scale || frame.fillsWidth != frame_.fillsWidth;
     frame_ = frame;
     tint_ = tint;
-    updateGeometry();
+    if (resized) updateGeometry();
     updateClock();
     update();
 }
@@ -59,7 +61,16 @@ void WaveformView::showEvent(QShowEvent* event) {
     updateClock();
 }
 
-void WaveformView::updateClock() { ticker_->setRunning(frame_.animates() && isVisible()); }
+// While it listens, the bars move only when a level comes in, and each new
+// frame draws them: redrawing them unchanged at every animation frame cost
+// the main thread (and the panels around the bars) a full repaint 60 times a
+// second.
+void WaveformView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    updateClock();
+}
+
+void WaveformView::updateClock() { ticker_->setRunning(frame_.changesWithTime() && isVisible()); }
 
 QSize WaveformView::sizeHint() const {
     const double s = std::max(frame_.scale, 0.1);

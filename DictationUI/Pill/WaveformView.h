@@ -15,7 +15,8 @@ class FrameTicker;
 
 // A row of short rounded bars showing the microphone level of the last
 // moments, and a soft highlight that sweeps across them while the recording
-// is written down or tidied up. Its clock runs only while something moves.
+// is written down or tidied up. Its clock runs only while the sweep moves
+// and the view is shown; live levels redraw it as each comes in.
 // Hidden from accessibility. Main thread.
 class WaveformView final : public QWidget {
 public:
@@ -38,6 +39,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void updateClock();

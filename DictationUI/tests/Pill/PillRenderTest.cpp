@@ -184,6 +184,53 @@ TEST_F(PillRender, ASilentMicrophoneIsToldWithoutBarsUntilAudioComes) {
     EXPECT_EQ(view->drawnLabel(), QStringLiteral("Listening"));
 }
 
+// Counts the paint events of a widget.
+class PaintCount final : public QObject {
+public:
+    explicit PaintCount(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// Live levels move the bars only when one comes in: each new level is
+// drawn, and no clock redraws the same bars in between. The sweep runs the
+// clock, and only while the view is shown.
+TEST_F(PillRender, ALiveWaveformDrawsEachLevelAndRunsNoClockInBetween) {
+    WaveformView view;
+    WaveformFrame frame;
+    frame.isActive = true;
+    view.setFrame(frame, Qt::white);
+    view.resize(view.sizeHint());
+    view.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view.clockIsRunning()) << "listening, nothing moves between two levels";
+    PaintCount count(view);
+    frame.buffer.push(0.8);
+    view.setFrame(frame, Qt::white);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count.paints, 1) << "a new level is drawn";
+    view.setFrame(frame, Qt::white);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count.paints, 1) << "the same frame again draws nothing";
+
+    frame.isActive = false;
+    frame.work = WaveformWork::writing;
+    view.setFrame(frame, Qt::white);
+    EXPECT_TRUE(view.clockIsRunning()) << "the sweep moves";
+    view.hide();
+    EXPECT_FALSE(view.clockIsRunning()) << "not while hidden";
+    view.show();
+    EXPECT_TRUE(view.clockIsRunning());
+    frame.reduceMotion = true;
+    view.setFrame(frame, Qt::white);
+    EXPECT_FALSE(view.clockIsRunning()) << "no sweep under Reduce Motion";
+}
+
 TEST_F(PillRender, ALongPreviewTruncatesAtTheHeadOverTwoLines) {
     PillTextStrip strip;
     const std::string heard =

@@ -1,7 +1,13 @@
 #include "ZudavavozIze/Home/HomePage.h"
 
+#include "DictationCore/Calendar/Calendar.h"
+#include "DictationUI/Editorial/EditorialPage.h"
+#include "DictationUI/Editorial/EditorialStatStrip.h"
 #include "DictationUI/Home/HomeHeroView.h"
+#include "DictationUI/Home/HomeLeadCard.h"
 #include "DictationUI/Home/HomePageView.h"
+#include "DictationUI/Home/HomeTodayCard.h"
+#include "DictationUI/Home/HomeTodayDictationsCard.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/TeachInvitationModel.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
@@ -16,6 +22,7 @@
 #include <QApplication>
 
 #include <cstdlib>
+#include <map>
 
 namespace quillotte {
 namespace {
@@ -161,6 +168,138 @@ TEST(HomePageFollowingTheSession, NothingIsDrawnWhileTheTextIsOnItsWay) {
     const auto* title = view->hero()->findChild<TextBlock*>("homeTitle");
     ASSERT_TRUE(title);
     EXPECT_TRUE(title->text().startsWith("Writing it down")) << title->text().toStdString();
+}
+
+// The stored dictations as the home page reads them, all of them today.
+class TodaysHistory final : public HomeHistory {
+public:
+    std::vector<DictationRecord> records; // newest first
+
+    void add(const std::string& text, double at) {
+        DictationRecord r;
+        r.identifier = Uuid::random();
+        r.createdAt = Date::fromUnixSeconds(at);
+        r.dayKey = DayKey::make(r.createdAt, TimeZone::utc(), Calendar::gregorian(TimeZone::utc())).isoString();
+        r.insertedText = text;
+        r.insertedWordCount = std::int64_t(std::count(text.begin(), text.end(), ' ') + 1);
+        r.wordsPerMinute = 140;
+        r.targetBundleIdentifier = "org.xfce.mousepad";
+        records.insert(records.begin(), r);
+    }
+    Result<std::vector<DictationRecord>> recentRecords(std::int64_t limit) override { return read(this, limit); }
+    Result<std::vector<SessionSummary>> recentDictationStats(std::int64_t limit) override {
+        return summaries(this, limit);
+    }
+    Result<DayDictationStats> dayStatistics(DayKey) override { return day(this); }
+
+private:
+    static Result<std::vector<DictationRecord>> read(TodaysHistory* self, std::int64_t limit) {
+        co_return std::vector<DictationRecord>(self->records.begin(),
+                                               self->records.begin() +
+                                                   std::min<std::int64_t>(limit, std::int64_t(self->records.size())));
+    }
+    static Result<std::vector<SessionSummary>> summaries(TodaysHistory* self, std::int64_t) {
+        std::vector<SessionSummary> out;
+        for (auto r = self->records.rbegin(); r != self->records.rend(); ++r)
+            out.push_back(SessionSummary::make(r->createdAt, TimeZone::utc(), r->targetBundleIdentifier,
+                                               r->insertedWordCount, r->wordsPerMinute, 0, 0, false, 0, 0));
+        co_return out;
+    }
+    static Result<DayDictationStats> day(TodaysHistory* self) {
+        DayDictationStats stats;
+        for (const DictationRecord& r : self->records) {
+            ++stats.dictationCount;
+            stats.insertedWordCount += r.insertedWordCount;
+            stats.wordsPerMinute.push_back(r.wordsPerMinute);
+        }
+        co_return stats;
+    }
+};
+
+// The texts the page shows now, each with what it reads.
+std::map<const TextBlock*, QString> textsShown(const HomePageView& view) {
+    std::map<const TextBlock*, QString> texts;
+    // TextBlock has no meta-object of its own: a cast tells it from other widgets.
+    for (const QWidget* widget : view.page()->findChildren<QWidget*>())
+        if (const auto* text = dynamic_cast<const TextBlock*>(widget); text && text->isVisibleTo(view.page()))
+            texts[text] = text->text();
+    return texts;
+}
+
+bool isInside(const QObject* object, const QObject* ancestor) {
+    for (; object; object = object->parent())
+        if (object == ancestor) return true;
+    return false;
+}
+
+// A dictation changes on the page only what it changed: at key-down and at
+// Done the headline's texts change in place, the text just typed takes the
+// last dictation's card, and once the history is read again today's
+// figures, the ring and the rest of today follow. The page is never built
+// anew, and every other text keeps its layout.
+TEST(HomePageFollowingTheSession, ADictationChangesOnlyWhatItChanged) {
+    ensureApplication();
+    SessionHarness h(/*ruleBasedCleanup=*/true);
+    AppSettings settings{SettingsStore::inMemory()};
+    const double now = 1773316800;
+    auto history = std::make_shared<TodaysHistory>();
+    history->add("Send the notes to the team.", now - 3600);
+    history->add("The budget review moved to Friday.", now - 600);
+    HomePage::Services services;
+    services.model = std::make_shared<HomeModel>(history, DailyGoal::dictations(5), [] { return TimeZone::utc(); });
+    services.settings = &settings;
+    services.session = h.coordinator;
+    services.main = &h.scheduler.main();
+    services.clock = &h.scheduler.continuousClock();
+    services.now = [now] { return Date::fromUnixSeconds(now); };
+    std::unique_ptr<QWidget> page(HomePage::make(services));
+    page->resize(1000, 900);
+    h.scheduler.runUntilIdle();
+    auto* view = dynamic_cast<HomePageView*>(page.get());
+    ASSERT_TRUE(view && view->leadCard() && view->todayCard() && view->todayDictations());
+    const int builds = view->buildCount();
+    HomeHeroView* const hero = view->hero();
+    HomeTodayCard* const today = view->todayCard();
+    const TextBlock* const title = hero->titleText();
+    const TextBlock* const dictationsToday = today->cell(1)->numberText();
+    const std::map<const TextBlock*, QString> idle = textsShown(*view);
+
+    h.paste->onInsert = [&](const std::string& text) { history->add(text, now + 1); };
+    h.speech->result.text = "the meeting is on tuesday";
+    h.hold();
+    ASSERT_TRUE(h.state().is<SessionState::Listening>());
+    const std::map<const TextBlock*, QString> listening = textsShown(*view);
+    EXPECT_EQ(view->buildCount(), builds) << "key-down builds nothing anew";
+    std::vector<const TextBlock*> changed;
+    for (const auto& [text, shown] : idle) {
+        ASSERT_TRUE(listening.count(text)) << "made anew at key-down: " << shown.toStdString();
+        if (listening.at(text) != shown) changed.push_back(text);
+    }
+    EXPECT_EQ(listening.size(), idle.size());
+    for (const TextBlock* text : changed)
+        EXPECT_TRUE(isInside(text, hero->findChild<QWidget*>("homeHeadline")))
+            << "only the headline changes at key-down, not " << idle.at(text).toStdString();
+    EXPECT_NE(title->text(), idle.at(title));
+
+    h.release();
+    ASSERT_TRUE(h.state().is<SessionState::Done>()) << caseName(h.state());
+    h.wait(seconds(1));
+    ASSERT_EQ(history->records.size(), 3U);
+    ASSERT_TRUE(view->leadCard()->text());
+    EXPECT_EQ(view->leadCard()->text()->text().toStdString(), history->records.front().insertedText);
+    EXPECT_EQ(dictationsToday->text(), "3") << "today's figure rolls in place";
+    h.wait(seconds(10));
+    EXPECT_EQ(view->buildCount(), builds) << "a dictation builds nothing anew";
+    EXPECT_EQ(view->hero(), hero);
+    EXPECT_EQ(view->todayCard(), today);
+    EXPECT_EQ(hero->titleText(), title);
+    EXPECT_EQ(title->text(), idle.at(title)) << "the headline is back where it was";
+    for (const auto& [text, shown] : textsShown(*view)) {
+        if (idle.count(text)) continue;
+        EXPECT_TRUE(isInside(text, view->leadCard()) || isInside(text, view->todayDictations()) ||
+                    isInside(text, hero->streakBlock()) || isInside(text, today->weekSection()))
+            << "made anew though nothing it shows changed: " << shown.toStdString();
+    }
 }
 
 } // namespace
