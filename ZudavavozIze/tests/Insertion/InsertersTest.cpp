@@ -250,6 +250,23 @@ TEST_F(InsertersTest, APasteBeforeTheRestorePutsTheUsersClipboardBackFirst) {
     EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("the user's own")});
 }
 
+// At quit the user's clipboard comes back at once, not after the delay,
+// and the restore that was waiting then leaves a later copy alone.
+TEST_F(InsertersTest, AQuitRightAfterAPastePutsTheUsersClipboardBackAtOnce) {
+    pasteboard.copyFromElsewhere({textItem("the user's own")});
+    auto inserter = pasteInserter();
+    EXPECT_TRUE(run(inserter.insert("dictated")));
+    scheduler.advance(milliseconds(100));
+    EXPECT_EQ(pasteboard.string(), "dictated");
+    PasteboardInserter::restorePendingNow(pasteboard);
+    EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("the user's own")});
+    pasteboard.copyFromElsewhere({textItem("theirs")});
+    scheduler.advance(seconds(1));
+    EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("theirs")});
+    PasteboardInserter::restorePendingNow(pasteboard);
+    EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("theirs")});
+}
+
 TEST_F(InsertersTest, PasteMarksTheTextForClipboardManagers) {
     ASSERT_TRUE(PasteboardInserter::writeMarkedText("hi", pasteboard));
     const PasteboardItem& item = pasteboard.contents().front();
