@@ -59,6 +59,7 @@ public:
     void present() override;
     void dismiss() override;
     void showNotice(PillNotice notice) override;
+    void withdrawNotice(Uuid id) override;
     void setListIsOpen(bool open) override { model_->listIsOpen.set(open); }
     void setPreparing(bool preparing) override { model_->isPreparing.set(preparing); }
     // An empty text announces nothing; high is priority 90, medium 50.
