@@ -5,6 +5,7 @@
 #include "DictationUI/Guide/QuibRig.h"
 #include "ZudavavozIze/App/GuideLogging.h"
 #include "ZudavavozIze/Formatting/StoreCustomKinds.h"
+#include "ZudavavozIze/Insertion/PasteboardInserter.h"
 
 #include <chrono>
 #include <cstdio>
@@ -103,6 +104,11 @@ void DictationAppDelegate::applicationDidBecomeActive() {
 }
 
 void DictationAppDelegate::applicationWillTerminate() {
+    // A paste's clipboard still to come back comes back now, while the
+    // clipboard is still ours: after the process it would be the dictated
+    // text that a clipboard manager keeps, not the user's own.
+    if (const std::shared_ptr<platform::Pasteboard>& pasteboard = environment_->services().pasteboard)
+        PasteboardInserter::restorePendingNow(*pasteboard);
     // The process ends right after: wait for the volume to be put back, but
     // not for ever on a sound server that stopped answering.
     const std::shared_ptr<AudioDucker>& ducker = environment_->audioDucker();

@@ -21,6 +21,7 @@ public:
 
     void present() override;
     void showNotice(PillNotice notice) override;
+    void withdrawNotice(Uuid id) override { controller_->withdrawNotice(id); }
     void dismiss() override;
     void setListIsOpen(bool open) override { controller_->setListIsOpen(open); }
     void setPreparing(bool preparing) override { controller_->setPreparing(preparing); }

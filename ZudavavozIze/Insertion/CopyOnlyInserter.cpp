@@ -45,11 +45,18 @@ Task<tl::expected<void, InsertionError>> CopyOnlyInserter::insert(std::string te
 Task<tl::expected<void, InsertionError>> CopyOnlyInserter::insertSecret(std::string text,
                                                                         std::function<void()> whenGone) {
     platform::Pasteboard* pasteboard = &pasteboard_;
-    auto write = [pasteboard, &text]() -> std::optional<Written> {
+    std::optional<LastSecret>* last = &lastSecret_;
+    auto write = [pasteboard, last, &text]() -> std::optional<Written> {
         PasteboardSnapshot before = snapshotPasteboard(*pasteboard);
-        // An earlier secret of ours is never given back.
-        if (before.size() == 1 && isSecret(before.front())) before.clear();
+        // An earlier secret of ours is never given back. While the last one
+        // is still there, what it kept of the user's clipboard is what this
+        // one gives back in the end.
+        if (before.size() == 1 && isSecret(before.front())) {
+            const bool lastOne = *last && before.front().data(platform::Pasteboard::plainTextType) == (*last)->text;
+            before = lastOne ? (*last)->before : PasteboardSnapshot{};
+        }
         if (!writeText(*pasteboard, text, true)) return std::nullopt;
+        *last = LastSecret{text, before};
         return Written{pasteboard->changeCount(), std::move(before)};
     };
     std::optional<Written> written = co_await on(main_, write);

@@ -6,6 +6,7 @@
 #include "Platform/Pasteboard/Pasteboard.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,7 +43,8 @@ public:
     // and taken off once pasted (a fetch by the application in front, see
     // Pasteboard::pasteCount) or after secretLifetime, as long as the
     // clipboard still holds it then (a later copy of anyone's stays). Taking
-    // it off gives back what the clipboard held before, or leaves it empty.
+    // it off gives back what the clipboard held before, or leaves it empty;
+    // for a secret copied over one of ours, what it held before that one.
     // `whenGone` runs on the main executor once the secret has left the
     // clipboard, taken off or replaced.
     Task<tl::expected<void, InsertionError>> insertSecret(std::string text, std::function<void()> whenGone = {});
@@ -52,10 +54,18 @@ private:
                                        std::int64_t written, std::vector<platform::PasteboardItem> before,
                                        std::string secret, std::function<void()> whenGone);
 
+    // The secret written last and what the clipboard held before it; main
+    // executor only. A secret copied over it gives back what it saved.
+    struct LastSecret {
+        std::string text;
+        std::vector<platform::PasteboardItem> before;
+    };
+
     platform::Pasteboard& pasteboard_;
     Executor& main_;
     InsertionStrategy strategy_;
     ContinuousClock* clock_;
+    std::optional<LastSecret> lastSecret_;
 };
 
 } // namespace quillotte

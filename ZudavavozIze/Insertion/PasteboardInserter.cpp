@@ -225,6 +225,10 @@ Task<tl::expected<void, InsertionError>> PasteboardInserter::insert(std::string 
     co_return tl::expected<void, InsertionError>{};
 }
 
+void PasteboardInserter::restorePendingNow(Pasteboard& pasteboard) {
+    restoreNow(*restoreStateOf(pasteboard), pasteboard);
+}
+
 void PasteboardInserter::restoreNow(RestoreState& state, Pasteboard& pasteboard) {
     if (!state.pending) return;
     restorePasteboard(state.pending->snapshot, pasteboard, state.pending->afterWrite);

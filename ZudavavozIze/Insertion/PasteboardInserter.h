@@ -91,6 +91,11 @@ public:
     // wrote since).
     Task<tl::expected<void, InsertionError>> insert(std::string text) override;
 
+    // Puts back at once the user's clipboard that a paste into `pasteboard`
+    // is still to give back, if any: at quit, while the clipboard is still
+    // ours to hand back. Main executor.
+    static void restorePendingNow(platform::Pasteboard& pasteboard);
+
     // Replaces the clipboard's content with one item: the text and the markers.
     [[nodiscard]] static tl::expected<void, InsertionError> writeMarkedText(const std::string& text,
                                                                             platform::Pasteboard& pasteboard);

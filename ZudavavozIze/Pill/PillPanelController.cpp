@@ -74,6 +74,14 @@ void PillPanelController::showNotice(PillNotice notice) {
     if (retires) noticeTask_.set(spawn(main_, retireNotice(weak_from_this(), &clock_, id)));
 }
 
+void PillPanelController::withdrawNotice(Uuid id) {
+    const std::optional<PillNotice>& current = model_->notice.get();
+    if (!current || !(current->id == id)) return;
+    noticeTask_.cancel();
+    model_->notice.set(std::nullopt);
+    if (!model_->isVisible.get() && !model_->showsRestingIndicator.get() && panel_) panel_->orderOut();
+}
+
 Task<void> PillPanelController::retireNotice(Weak weak, ContinuousClock* clock, Uuid notice) {
     co_await sleep(*clock, noticeLifetime);
     if (isCancelled()) co_return;

@@ -61,6 +61,7 @@ public:
     void present() override;
     void dismiss() override;
     void showNotice(PillNotice notice) override;
+    void withdrawNotice(Uuid id) override;
     void setListIsOpen(bool open) override { model_->listIsOpen.set(open); }
     void setPreparing(bool preparing) override { model_->isPreparing.set(preparing); }
     void setMicrophoneSilent(bool silent) override { model_->microphoneIsSilent.set(silent); }

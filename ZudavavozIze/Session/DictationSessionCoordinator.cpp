@@ -91,6 +91,10 @@ namespace {
 bool isDelivering(const SessionState& state) {
     return state.is<SessionState::Inserting>() || state.is<SessionState::RawFallback>();
 }
+// The last dictation is still on its way; a new one cannot start.
+bool isBusy(const SessionState& state) {
+    return state.is<SessionState::Transcribing>() || state.is<SessionState::Refining>() || isDelivering(state);
+}
 bool isOutcome(const SessionState& state) {
     return state.is<SessionState::Done>() || state.is<SessionState::BlockedInsertion>() ||
            state.is<SessionState::Error>();
@@ -119,10 +123,41 @@ void DictationSessionCoordinator::handleHotkeyEvent(const HotkeyEvent& event) {
     // (the words just typed, the Paste offer, a failure) must not swallow the
     // next dictation, so it is put away first.
     if (event.is<HotkeyEvent::TriggerDown>() && trigger_.state().is<HotkeyState::Idle>()) {
-        pressAwaitsDelivery_ = isDelivering(sessionState_.get());
+        pressAwaitsOutcome_ = isBusy(sessionState_.get());
         giveWayToNewDictation();
     }
     trigger_.reduce(event);
+    tellWhyNotListening();
+}
+
+// A hold while the last dictation is still being transcribed or cleaned up
+// is not listening: the pill says so while the key is down (it starts once
+// that dictation is done, if the key is still down then).
+void DictationSessionCoordinator::tellWhyNotListening() {
+    const HotkeyState& key = trigger_.state();
+    const bool held = key.is<HotkeyState::Holding>() || key.is<HotkeyState::PendingHold>();
+    if (!held) {
+        withdrawBusyNotice();
+        return;
+    }
+    const SessionState& state = sessionState_.get();
+    const bool finishing = state.is<SessionState::Transcribing>() || state.is<SessionState::Refining>();
+    if (busyNotice_ || !pressAwaitsOutcome_ || !finishing || !key.is<HotkeyState::Holding>()) return;
+    log_.info("the trigger is held while the last dictation is %{public}s: not listening yet",
+              std::string(caseName(state)));
+    PillNotice notice;
+    notice.id = Uuid::random();
+    notice.text = std::string(notListeningYetText);
+    notice.staysUntilReplaced = true;
+    busyNotice_ = notice.id;
+    pill_->showNotice(std::move(notice));
+    pill_->announce(std::string(notListeningYetText), PillAnnouncementPriority::medium);
+}
+
+void DictationSessionCoordinator::withdrawBusyNotice() {
+    if (!busyNotice_) return;
+    pill_->withdrawNotice(*busyNotice_);
+    busyNotice_.reset();
 }
 
 void DictationSessionCoordinator::giveWayToNewDictation() {
@@ -135,11 +170,13 @@ void DictationSessionCoordinator::giveWayToNewDictation() {
 
 Task<void> DictationSessionCoordinator::startHeldPress(Weak weak) {
     auto self = weak.lock();
-    if (!self || self->isPaused_.get() || self->isHeldForEdit_.get()) co_return;
+    if (!self) co_return;
+    self->withdrawBusyNotice();
+    if (self->isPaused_.get() || self->isHeldForEdit_.get()) co_return;
     const HotkeyState& key = self->trigger_.state();
     const bool held = key.is<HotkeyState::Holding>();
     if (!held && !key.is<HotkeyState::PendingHold>()) co_return;
-    self->log_.info("the trigger held while the text went in starts a new dictation");
+    self->log_.info("the trigger held while the last dictation went on starts a new dictation");
     self->giveWayToNewDictation();
     if (!self->sessionState_.get().is<SessionState::Idle>()) co_return;
     self->applyTransition(SessionEvent::triggerPressed());
@@ -163,7 +200,8 @@ void DictationSessionCoordinator::cancel() {
 }
 
 void DictationSessionCoordinator::cancelAfterCapture() {
-    pressAwaitsDelivery_ = false;
+    pressAwaitsOutcome_ = false;
+    withdrawBusyNotice();
     stageTask_.cancelAndClear();
     dismissTask_.cancelAndClear();
     applyTransition(SessionEvent::cancelRequested());
@@ -247,8 +285,8 @@ std::vector<SessionEffect> DictationSessionCoordinator::applyTransition(const Se
             retireErrorLater();
     }
     for (const SessionEffect& effect : transition.effects) runEffect(effect);
-    if (pressAwaitsDelivery_ && isDelivering(oldState) && !isDelivering(transition.state)) {
-        pressAwaitsDelivery_ = false;
+    if (pressAwaitsOutcome_ && isBusy(oldState) && !isBusy(transition.state)) {
+        pressAwaitsOutcome_ = false;
         // After the insertion stage has finished with this dictation.
         spawnDetached(main_, startHeldPress(weak_from_this()));
     }

@@ -61,6 +61,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -96,6 +97,9 @@ public:
     // How long a failure that needs no answer stays in the pill: the
     // lifetime of the pill's notices.
     static constexpr Duration errorLifetime = seconds(6);
+    // What the pill says while the trigger is held during the last
+    // dictation's transcription or clean-up.
+    static constexpr std::string_view notListeningYetText = "Not listening yet: finishing the last dictation";
 
     struct Dependencies {
         MainExecutor* main = nullptr;
@@ -235,10 +239,13 @@ private:
     void runEffect(const SessionEffect& effect);
     bool isPastCapture() const;
     // A press that arms a hold while an outcome still shows: the outcome
-    // gives way to the new dictation. A press made while the text is still
-    // going in waits for the outcome, then starts if the key is still down.
+    // gives way to the new dictation. A press made while the last dictation
+    // is still on its way waits for its outcome, then starts if the key is
+    // still down; meanwhile the pill says it is not listening yet.
     void giveWayToNewDictation();
     static Task<void> startHeldPress(Weak weak);
+    void tellWhyNotListening();
+    void withdrawBusyNotice();
     StageTicket currentStage() const { return {sessionNumber_, sessionState_.get().value.index()}; }
     void cancelAfterCapture();
     void beginCapture();
@@ -307,8 +314,10 @@ private:
     // Transcription, clean-up and insertion run one at a time in this field.
     TaskField<void> stageTask_;
     TaskField<void> dismissTask_;
-    // The trigger went down while the text was going in.
-    bool pressAwaitsDelivery_ = false;
+    // The trigger went down while the last dictation was still on its way.
+    bool pressAwaitsOutcome_ = false;
+    // The pill's notice that the held trigger is not listening yet.
+    std::optional<Uuid> busyNotice_;
 
     std::optional<platform::SignpostInterval> sessionSignpost_;
     std::optional<platform::SignpostInterval> headSignpost_;

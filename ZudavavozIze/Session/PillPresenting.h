@@ -18,6 +18,8 @@ public:
     // Shows the pill; what it shows follows the session state it is bound to.
     virtual void present() = 0;
     virtual void showNotice(PillNotice notice) = 0;
+    // Takes the notice away if it is still the one shown.
+    virtual void withdrawNotice(Uuid id) { (void)id; }
     virtual void dismiss() = 0;
     virtual void setListIsOpen(bool open) = 0;
     // The speech model is still being prepared.

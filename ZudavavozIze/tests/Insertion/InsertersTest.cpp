@@ -250,6 +250,23 @@ TEST_F(InsertersTest, APasteBeforeTheRestorePutsTheUsersClipboardBackFirst) {
     EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("the user's own")});
 }
 
+// At quit the user's clipboard comes back at once, not after the delay,
+// and the restore that was waiting then leaves a later copy alone.
+TEST_F(InsertersTest, AQuitRightAfterAPastePutsTheUsersClipboardBackAtOnce) {
+    pasteboard.copyFromElsewhere({textItem("the user's own")});
+    auto inserter = pasteInserter();
+    EXPECT_TRUE(run(inserter.insert("dictated")));
+    scheduler.advance(milliseconds(100));
+    EXPECT_EQ(pasteboard.string(), "dictated");
+    PasteboardInserter::restorePendingNow(pasteboard);
+    EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("the user's own")});
+    pasteboard.copyFromElsewhere({textItem("theirs")});
+    scheduler.advance(seconds(1));
+    EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("theirs")});
+    PasteboardInserter::restorePendingNow(pasteboard);
+    EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("theirs")});
+}
+
 TEST_F(InsertersTest, PasteMarksTheTextForClipboardManagers) {
     ASSERT_TRUE(PasteboardInserter::writeMarkedText("hi", pasteboard));
     const PasteboardItem& item = pasteboard.contents().front();
@@ -522,11 +539,41 @@ TEST_F(InsertersTest, ASecretOnTheClipboardIsMarkedAndTakenOffOnceUsed) {
             scheduler.advance(seconds(40));
         }
     }
+}
 
-    // A second secret copied over the first never brings the first back.
-    pasteboard.copyFromElsewhere({textItem("the user's own")});
-    ASSERT_TRUE(run(inserter.insertSecret("first")));
-    ASSERT_TRUE(run(inserter.insertSecret("second")));
+// A second secret copied over the first, within its lifetime, never brings
+// the first back: once the last one goes, what the user had copied before the
+// first comes back (on an empty clipboard, nothing). A secret of ours found
+// with no record of it (an earlier run's) is not given back either.
+TEST_F(InsertersTest, SecretsCopiedOneOverAnotherGiveBackTheUsersClipboardInTheEnd) {
+    CopyOnlyInserter inserter(pasteboard, scheduler.main(), InsertionStrategy::copyOnly, &scheduler.continuousClock());
+    for (const bool pasted : {false, true}) {
+        for (const bool hadContent : {true, false}) {
+            SCOPED_TRACE(std::string(pasted ? "the second is pasted" : "nobody pastes") +
+                         (hadContent ? ", over the user's copy" : ", on an empty clipboard"));
+            pasteboard.clearContents();
+            if (hadContent) pasteboard.copyFromElsewhere({textItem("the user's own")});
+            const std::vector<PasteboardItem> before = pasteboard.contents();
+            ASSERT_TRUE(run(inserter.insertSecret("first")));
+            scheduler.advance(seconds(10));
+            ASSERT_TRUE(run(inserter.insertSecret("second")));
+            scheduler.advance(seconds(25));
+            EXPECT_EQ(pasteboard.string(), "second");
+            if (pasted) {
+                pasteboard.fetchFromElsewhere();
+                scheduler.advance(seconds(2));
+            } else {
+                scheduler.advance(seconds(6));
+            }
+            EXPECT_EQ(pasteboard.contents(), before);
+            scheduler.advance(seconds(40));
+        }
+    }
+
+    PasteboardItem strayed = textItem("an earlier run's");
+    strayed.set("x-kde-passwordManagerHint", "secret");
+    pasteboard.copyFromElsewhere({strayed});
+    ASSERT_TRUE(run(inserter.insertSecret("third")));
     scheduler.advance(seconds(31));
     EXPECT_TRUE(pasteboard.contents().empty());
 }

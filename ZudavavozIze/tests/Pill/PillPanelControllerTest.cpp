@@ -177,10 +177,16 @@ TEST_F(PillPanelControllerTest, NoticesRetireAfterSixSecondsUnlessReplacedOrKept
     scheduler.advance(seconds(3));
     EXPECT_FALSE(model->notice.get());
     EXPECT_TRUE(panel->orderedIn); // retired while the capsule shows: the panel stays
-    controller->showNotice(notice("Preparing the speech model\u2026", true));
+    const PillNotice kept = notice("Preparing the speech model\u2026", true);
+    controller->showNotice(kept);
     scheduler.advance(seconds(60));
     EXPECT_TRUE(model->notice.get());
     EXPECT_TRUE(announcer->posted.empty()); // showing a notice announces nothing
+    // Withdrawn, a notice goes at once, but only while it is the one shown.
+    controller->withdrawNotice(first.id);
+    EXPECT_TRUE(model->notice.get());
+    controller->withdrawNotice(kept.id);
+    EXPECT_FALSE(model->notice.get());
 }
 
 // The capsule is presented as a dictation begins: a notice from before it

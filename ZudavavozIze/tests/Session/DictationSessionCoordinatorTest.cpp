@@ -278,6 +278,60 @@ TEST(SessionNextDictation, AHoldBegunWhileTheTextGoesInDictatesOnceItIsIn) {
     EXPECT_EQ(h.paste->texts.size(), 3u);
 }
 
+// While the last dictation is still being transcribed or cleaned up, a hold
+// does not listen, and the pill says so for as long as the key is down. Let
+// go before that dictation is done, nothing more happens; still held when it
+// is done, the new dictation starts then.
+TEST(SessionNextDictation, AHoldWhileTheLastDictationIsFinishedSaysItIsNotListeningYet) {
+    struct Row {
+        const char* name;
+        std::function<void(SessionHarness&)> slow;
+        std::function<bool(const SessionState&)> busy;
+    };
+    const Row rows[] = {
+        {"transcribing", [](SessionHarness& h) { h.speech->finishDelay = seconds(2); },
+         [](const SessionState& s) { return s.is<SessionState::Transcribing>(); }},
+        {"refining", [](SessionHarness& h) { h.cleanup->delay = seconds(2); },
+         [](const SessionState& s) { return s.is<SessionState::Refining>(); }},
+    };
+    const std::string notListening(DictationSessionCoordinator::notListeningYetText);
+    for (const Row& row : rows) {
+        for (const bool letGoEarly : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (letGoEarly ? ", let go early" : ", held to the end"));
+            SessionHarness h;
+            row.slow(h);
+            h.speech->result.text = "the first one";
+            h.hold();
+            h.release();
+            h.wait(milliseconds(100));
+            ASSERT_TRUE(row.busy(h.state())) << caseName(h.state());
+            h.press();
+            EXPECT_EQ(h.pill->noticeShown(), std::nullopt) << "a tap is not a hold yet";
+            h.wait(milliseconds(300));
+            ASSERT_TRUE(row.busy(h.state())) << caseName(h.state());
+            EXPECT_EQ(h.pill->noticeShown(), notListening);
+            EXPECT_THAT(h.pill->announcements, Contains(notListening));
+            if (letGoEarly) {
+                h.release();
+                EXPECT_EQ(h.pill->noticeShown(), std::nullopt);
+                h.wait(seconds(5));
+                EXPECT_TRUE(h.state().is<SessionState::Idle>()) << caseName(h.state());
+                EXPECT_EQ(h.paste->texts, std::vector<std::string>{"Cleaned: the first one."});
+            } else {
+                h.wait(seconds(2));
+                ASSERT_TRUE(h.state().is<SessionState::Listening>()) << caseName(h.state());
+                EXPECT_EQ(h.pill->noticeShown(), std::nullopt);
+                h.speech->result.text = "the second one";
+                h.release();
+                h.wait(seconds(3));
+                EXPECT_EQ(h.paste->texts,
+                          (std::vector<std::string>{"Cleaned: the first one.", "Cleaned: the second one."}));
+            }
+            EXPECT_EQ(std::count(h.pill->announcements.begin(), h.pill->announcements.end(), notListening), 1);
+        }
+    }
+}
+
 // Edit by voice's hold ignores the trigger and the Start control like a
 // pause, but it is not the user's pause.
 TEST(SessionTrigger, WhileHeldForAnEditAPressAndStartDoNothingAndThePauseStaysOff) {

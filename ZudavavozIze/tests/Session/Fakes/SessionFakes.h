@@ -17,6 +17,7 @@
 #include "ZudavavozIze/Session/SessionObserver.h"
 #include "ZudavavozIze/Session/SoundCuePlaying.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -177,6 +178,8 @@ public:
     std::vector<std::string> transcripts;
     std::vector<CleanupContext> contexts;
     int prewarmCount = 0;
+    // How long a clean-up takes.
+    Duration delay{};
     // The cleaned text: the transcript with a marker, so tests see it went through.
     std::function<std::string(const std::string&)> clean = [](const std::string& t) { return "Cleaned: " + t + "."; };
 
@@ -193,6 +196,7 @@ public:
             (void)co_await sleep(clock_, seconds(3600));
             co_return tl::unexpected(CleanupFailure::other("cancelled"));
         }
+        if (delay > Duration{}) (void)co_await sleep(clock_, delay);
         if (failure) co_return tl::unexpected(*failure);
         co_return clean(transcript);
     }
@@ -291,6 +295,17 @@ public:
     void showNotice(PillNotice notice) override {
         calls.push_back("showNotice");
         notices.push_back(std::move(notice));
+    }
+    void withdrawNotice(Uuid id) override {
+        calls.push_back("withdrawNotice");
+        withdrawn.push_back(id);
+    }
+    std::vector<Uuid> withdrawn;
+    // The notice on show: the last one, unless it was taken away.
+    std::optional<std::string> noticeShown() const {
+        if (notices.empty() || std::find(withdrawn.begin(), withdrawn.end(), notices.back().id) != withdrawn.end())
+            return std::nullopt;
+        return notices.back().text;
     }
     void dismiss() override { calls.push_back("dismiss"); }
     void setListIsOpen(bool) override { calls.push_back("setListIsOpen"); }
