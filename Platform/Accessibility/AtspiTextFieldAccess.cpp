@@ -2,6 +2,7 @@
 
 #include "Platform/Accessibility/AtspiSupport.h"
 #include "Platform/Accessibility/AtspiThread.h"
+#include "Platform/Log/Logger.h"
 
 #include "DictationCore/Text/Utf16.h"
 #include "DictationCore/Text/Utf8.h"
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -383,6 +385,17 @@ std::unique_ptr<FocusedTextField> AtspiTextFieldAccess::focusedFieldLocked() {
     if (Ref known{thread.focusedElement()}) return fieldOf(std::move(known));
     Ref desktop(atspi_get_desktop(0));
     if (!desktop) return nullptr;
+    const auto searchStart = std::chrono::steady_clock::now();
+    struct SearchLog {
+        std::chrono::steady_clock::time_point start;
+        ~SearchLog() {
+            static const Logger logger("Accessibility");
+            logger.info("searched for the focused element in %{public}ld ms",
+                        static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::steady_clock::now() - start)
+                                              .count()));
+        }
+    } searchLog{searchStart};
     const int apps = childCount(desktop.get());
     Ref anywhere, anywhereApp;
     for (int a = 0; a < apps; ++a) {

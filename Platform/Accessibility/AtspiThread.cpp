@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <future>
 #include <string>
@@ -145,9 +146,14 @@ struct AtspiThread::Impl {
             },
             this, nullptr);
         atspi_event_listener_register(focus, "object:state-changed:focused", nullptr);
+        // Only a window of the focused element's own application can take
+        // its focus away: another application's windows (this one's pill
+        // and pages among them) come and go while the focus stays, and a
+        // focus forgotten then is searched for again on the way to the text.
         AtspiEventListener* windows = atspi_event_listener_new(
             +[](AtspiEvent* event, void* self) {
-                static_cast<Impl*>(self)->forgetFocus();
+                auto* impl = static_cast<Impl*>(self);
+                if (impl->mayHoldTheFocus(event->source)) impl->forgetFocus();
                 g_boxed_free(ATSPI_TYPE_EVENT, event);
             },
             this, nullptr);
@@ -160,11 +166,27 @@ struct AtspiThread::Impl {
         AtspiEventListener* leaving = atspi_event_listener_new(
             +[](AtspiEvent* event, void* self) {
                 auto* impl = static_cast<Impl*>(self);
-                if (event->source && event->source == impl->desktop) impl->forgetFocus();
+                if (event->source && event->source == impl->desktop) {
+                    // The application that left, where the event names it.
+                    AtspiAccessible* gone = G_VALUE_HOLDS(&event->any_data, ATSPI_TYPE_ACCESSIBLE)
+                                                ? static_cast<AtspiAccessible*>(g_value_get_object(&event->any_data))
+                                                : nullptr;
+                    if (impl->mayHoldTheFocus(gone)) impl->forgetFocus();
+                }
                 g_boxed_free(ATSPI_TYPE_EVENT, event);
             },
             this, nullptr);
         atspi_event_listener_register_with_app(leaving, "object:children-changed:remove", nullptr, desktop, nullptr);
+    }
+
+    // Whether the element may be (or hold) the focused element: it is of the
+    // same application, or either application is not known. Asks no one.
+    bool mayHoldTheFocus(AtspiAccessible* element) const {
+        if (!focused) return false;
+        const AtspiApplication* focusedApp = focused->parent.app;
+        const AtspiApplication* elementApp = element ? element->parent.app : nullptr;
+        if (!focusedApp || !elementApp || !focusedApp->bus_name || !elementApp->bus_name) return true;
+        return std::strcmp(focusedApp->bus_name, elementApp->bus_name) == 0;
     }
 
     // Called while libatspi dispatches the event: only notes it; whose

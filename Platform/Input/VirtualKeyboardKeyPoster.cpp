@@ -34,6 +34,8 @@ constexpr struct {
                  {NamedKey::leftArrow, 113, nullptr},    {NamedKey::rightArrow, 114, nullptr},
                  {NamedKey::backspace, 22, nullptr},     {NamedKey::insert, 118, nullptr}};
 
+constexpr unsigned shiftKeyCode = 50;
+
 bool isNamedKeyCode(unsigned code) {
     return std::any_of(std::begin(namedKeys), std::end(namedKeys),
                        [&](const auto& named) { return named.code == code; });
@@ -99,11 +101,23 @@ std::shared_ptr<VirtualKeyboardKeyPoster> VirtualKeyboardKeyPoster::create(
 VirtualKeyboardKeyPoster::VirtualKeyboardKeyPoster(std::shared_ptr<WaylandConnection> connection,
                                                    zwp_virtual_keyboard_v1* keyboard, xkb_context* context,
                                                    xkb_keymap* keymap)
-    : connection_(std::move(connection)),
-      keyboard_(keyboard),
-      context_(context),
-      keymap_(keymap),
-      state_(xkb_state_new(keymap)) {}
+    : connection_(std::move(connection)), keyboard_(keyboard), context_(context), keymap_(keymap),
+      state_(xkb_state_new(keymap)) {
+    // The keysym each key gives alone, and then with Shift (the lowest key
+    // wins), as the compositor and the client will read them.
+    xkb_state* shifted = xkb_state_new(keymap);
+    xkb_state_update_key(shifted, shiftKeyCode, XKB_KEY_DOWN);
+    // X clients take key codes below 256 only.
+    const xkb_keycode_t last = std::min<xkb_keycode_t>(xkb_keymap_max_keycode(keymap), 255);
+    for (const bool shift : {false, true}) {
+        for (xkb_keycode_t code = xkb_keymap_min_keycode(keymap); code <= last; ++code) {
+            if (isNamedKeyCode(code)) continue;
+            const xkb_keysym_t sym = xkb_state_key_get_one_sym(shift ? shifted : state_, code);
+            if (sym != XKB_KEY_NoSymbol && !usKeys_.contains(sym)) usKeys_.emplace(sym, UsKey{unsigned(code), shift});
+        }
+    }
+    xkb_state_unref(shifted);
+}
 
 VirtualKeyboardKeyPoster::~VirtualKeyboardKeyPoster() {
     zwp_virtual_keyboard_v1_destroy(keyboard_);
@@ -259,6 +273,7 @@ void VirtualKeyboardKeyPoster::prepareTyping(std::string_view text) {
     }
     std::lock_guard lock(mutex_);
     if (connection_->isLost() || syms.empty() || syms.size() > keysPerKeymap) return;
+    if (typesWithUsKeys(syms)) return;
     const bool mapped = textKeymapSent_ && std::all_of(syms.begin(), syms.end(),
                                                        [&](std::uint32_t sym) { return textKeys_.contains(sym); });
     if (!mapped && sendTextKeymap(syms)) connection_->flush();
@@ -275,6 +290,10 @@ bool VirtualKeyboardKeyPoster::typeText(std::string_view text) {
     }
     std::lock_guard lock(mutex_);
     if (connection_->isLost()) return false;
+    const bool inTextKeymap = textKeymapSent_ && std::all_of(syms.begin(), syms.end(), [&](std::uint32_t sym) {
+                                  return textKeys_.contains(sym);
+                              });
+    if (!inTextKeymap && typesWithUsKeys(syms)) return typeWithUsKeysLocked(syms);
     for (std::size_t start = 0; start < syms.size();) {
         if (!textKeymapSent_ || !textKeys_.contains(syms[start])) {
             // A keymap for as much of the rest as one holds.
@@ -291,6 +310,27 @@ bool VirtualKeyboardKeyPoster::typeText(std::string_view text) {
             if (key == textKeys_.end()) break;
             if (!sendKey(key->second - 8, true) || !sendKey(key->second - 8, false)) return false;
         }
+    }
+    return connection_->flush();
+}
+
+bool VirtualKeyboardKeyPoster::typesWithUsKeys(const std::vector<std::uint32_t>& syms) const {
+    return std::all_of(syms.begin(), syms.end(), [&](std::uint32_t sym) { return usKeys_.contains(sym); });
+}
+
+bool VirtualKeyboardKeyPoster::typeWithUsKeysLocked(const std::vector<std::uint32_t>& syms) {
+    if (!restoreLocked()) return false;
+    auto shift = [&](bool down) {
+        xkb_state_update_key(state_, shiftKeyCode, down ? XKB_KEY_DOWN : XKB_KEY_UP);
+        const bool sent = sendKey(shiftKeyCode - 8, down);
+        sendModifiers();
+        return sent;
+    };
+    for (const std::uint32_t sym : syms) {
+        const UsKey key = usKeys_.at(sym);
+        if (key.shift && !shift(true)) return false;
+        if (!sendKey(key.code - 8, true) || !sendKey(key.code - 8, false)) return false;
+        if (key.shift && !shift(false)) return false;
     }
     return connection_->flush();
 }

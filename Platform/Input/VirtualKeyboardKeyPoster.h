@@ -21,11 +21,14 @@ class WaylandConnection;
 // Keys posted through the compositor's virtual keyboard
 // (zwp_virtual_keyboard_v1), for Wayland sessions. The keyboard carries a
 // keymap of its own, the US layout, in which the named keys and the keys
-// of keyCodeForCharacter are found; typeText sends a keymap made for its
-// text (one key per character, whatever the character; prepareTyping makes
-// one for a whole text typed in pieces) and types it, all in order on the
-// connection, so no character is missing from any layout. Every keymap sent
-// makes the compositor and the focused client compile it: the text keymap
+// of keyCodeForCharacter are found. typeText types a text whose every
+// character has a US key on those keys (with Shift where the key needs it);
+// for any other text it sends a keymap made for the text (one key per
+// character, whatever the character; prepareTyping makes one for a whole
+// text typed in pieces) and types it, all in order on the connection, so no
+// character is missing from any layout. Every keymap sent makes the
+// compositor and the focused client compile it before the first key, which
+// is why the US keys go first: the text keymap
 // holds the text's keys and, at their US codes, the named keys (so a named
 // key the client has not handled yet means the same under it), it stays
 // while the text's pieces come, and the US one comes back at restoreKeymap or
@@ -62,6 +65,14 @@ private:
     bool restoreLocked();
     bool sendKey(unsigned evdevCode, bool down);
     void sendModifiers();
+    // Every keysym has a key in the US keymap (alone or with Shift).
+    bool typesWithUsKeys(const std::vector<std::uint32_t>& syms) const;
+    bool typeWithUsKeysLocked(const std::vector<std::uint32_t>& syms);
+
+    struct UsKey {
+        unsigned code;
+        bool shift;
+    };
 
     std::shared_ptr<WaylandConnection> connection_;
     zwp_virtual_keyboard_v1* keyboard_;
@@ -71,6 +82,8 @@ private:
     std::string keymapText_;
     // The keys of the text keymap while it is the keyboard's.
     std::map<std::uint32_t, unsigned> textKeys_;
+    // The US keymap's key for each keysym it types.
+    std::map<std::uint32_t, UsKey> usKeys_;
     bool textKeymapSent_ = false;
     std::mutex mutex_;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <atspi/atspi.h>
 #include <malloc.h>
 
 #include <cstdlib>
@@ -46,6 +47,38 @@ TEST(AtspiThreadOnDesktop, ElementsAnApplicationTakesAwayLeaveNothingBehind) {
     const std::size_t after = mallinfo2().uordblks;
     // A proxy costs a few hundred bytes: 3000 of them would be most of a megabyte.
     EXPECT_LT(after, before + 256 * 1024) << "the heap grew by " << (after - before) / 1024 << " KiB";
+}
+
+// Applications come and go (this one's pill and pages among them) while the
+// focus stays where it is: the focus is still known, and the next insertion
+// does not search every application's tree for it on the way to the text.
+TEST(AtspiThreadOnDesktop, AnotherApplicationLeavingLeavesTheFocusKnown) {
+    if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
+    AtspiThread& thread = AtspiThread::shared();
+    ASSERT_TRUE(thread.isReady());
+    auto desktop = testing::X11TestDesktop::connect();
+    ASSERT_TRUE(desktop);
+    auto applications = [&] {
+        return thread.call([] {
+            AtspiAccessible* root = atspi_get_desktop(0);
+            const int count = root ? atspi_accessible_get_child_count(root, nullptr) : -1;
+            if (root) g_object_unref(root);
+            return count;
+        });
+    };
+    auto other = FieldWindowProcess::start({"--text", "elsewhere"}, testing::FieldToolkit::gtk);
+    ASSERT_TRUE(other);
+    auto field = FieldWindowProcess::start({"--text", "notes"}, testing::FieldToolkit::gtk);
+    ASSERT_TRUE(field);
+    desktop->makeFrontmost(field->window());
+    ASSERT_TRUE(eventually([&] { return field->isActive() == true; }));
+    ASSERT_TRUE(eventually([&] { return thread.knownFocusedRole() == FieldRole::textField; }));
+    const int before = applications();
+
+    other.reset();
+    // The desktop's list and the thread's listener hear the same removal.
+    ASSERT_TRUE(eventually([&] { return applications() == before - 1; }));
+    EXPECT_EQ(thread.knownFocusedRole(), FieldRole::textField);
 }
 
 } // namespace

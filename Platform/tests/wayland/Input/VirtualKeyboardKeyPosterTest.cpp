@@ -82,6 +82,37 @@ TEST_P(VirtualKeyboardTyping, NamedKeysActAsOnAPhysicalKeyboard) {
     EXPECT_EQ(waitForText("aé"), "aé");
 }
 
+// The US keys carry a text made of their characters: no keymap goes to the
+// compositor and the client (each would compile it before the first key),
+// and every character lands as it was, capitals and symbols with Shift. The
+// text goes in pieces of at most 20 characters, as the typed road sends it.
+TEST_P(VirtualKeyboardTyping, ATextOfUsKeysIsTypedWithoutAKeymapOfItsOwn) {
+    const std::string text = "Go forward ten meters, then LEFT at the 3rd door; ask for \"Mr. O'Neil\" (room #42) & "
+                             "say: hi! ~50% of {a|b} <c> [d] ^_^ `e` = f+g\\h/i? $9 @x *y";
+    std::string typed;
+    for (std::size_t at = 0; at < text.size(); at += 20) {
+        const std::string piece = text.substr(at, 20);
+        ASSERT_TRUE(keys->typeText(piece)) << piece;
+        EXPECT_FALSE(keys->keymapNeedsRestore()) << piece;
+        EXPECT_TRUE(keys->heldModifiers().none());
+        typed += piece;
+        ASSERT_EQ(waitForText(typed), typed);
+    }
+}
+
+// A text with characters of no layout, typed in pieces as the inserter types
+// it: the pieces of US characters between them land in order too.
+TEST_P(VirtualKeyboardTyping, ATextTypedInPiecesWithCharactersOfNoLayoutLandsWhole) {
+    const std::vector<std::string> pieces = {"Meet at the caf", "é at 10, not the ", "Straße; then ", "ask Zoë ✓ OK."};
+    std::string whole;
+    for (const auto& piece : pieces) whole += piece;
+    keys->prepareTyping(whole);
+    for (const auto& piece : pieces) ASSERT_TRUE(keys->typeText(piece)) << piece;
+    EXPECT_EQ(waitForText(whole), whole);
+    keys->restoreKeymap();
+    EXPECT_FALSE(keys->keymapNeedsRestore());
+}
+
 INSTANTIATE_TEST_SUITE_P(Toolkits, VirtualKeyboardTyping, ::testing::Values(FieldToolkit::qt, FieldToolkit::gtk),
                          [](const auto& info) { return std::string(testing::toolkitName(info.param)); });
 
