@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 
-class QMessageBox;
 class QWidget;
 
 namespace quillotte {
