@@ -40,6 +40,12 @@ void PanelPill::announce(std::string text, PillAnnouncementPriority priority) {
     controller_->announce(std::move(text), priority);
 }
 
+std::optional<PillAnnouncement> PanelPill::announcementFor(const SessionState& state, PillProgressHint hint) const {
+    const std::optional<PillPresentation> shown = PillPresentation::make(state, hint);
+    if (!shown) return std::nullopt;
+    return PillAnnouncement{shown->accessibilityLabel, shown->announcementPriority};
+}
+
 void PanelPill::follow(const PillSessionView& view) {
     if (!(view.state == model_->state.get())) log_.info("pill state %{public}s", caseName(view.state));
     model_->state.set(view.state);

@@ -28,6 +28,9 @@ public:
     // Logged, and announced as it begins while the session listens.
     void setMicrophoneSilent(bool silent) override;
     void announce(std::string text, PillAnnouncementPriority priority) override;
+    // The presentation's accessibility label and urgency; none where the
+    // pill shows no capsule.
+    std::optional<PillAnnouncement> announcementFor(const SessionState& state, PillProgressHint hint) const override;
 
     void follow(const PillSessionView& view) override;
     PillAppearance appearance() const override { return model_->appearance.get(); }

@@ -1,5 +1,6 @@
 #include "ZudavavozIze/Pill/PillPanelController.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
+#include "ZudavavozIze/App/PanelPill.h"
 #include "ZudavavozIze/Underline/CaretUnderlineCoordinator.h"
 #include "ZudavavozIze/Underline/UnderlinePanelController.h"
 
@@ -208,6 +209,34 @@ TEST_F(PillPanelControllerTest, ANoticeShowingWhenADictationBeginsGivesWay) {
     EXPECT_EQ(model->notice.get()->id, during.id);
     scheduler.advance(seconds(1));
     EXPECT_FALSE(model->notice.get());
+}
+
+// The application's pill announces what each state's capsule says, and a
+// microphone that goes silent while the session listens, once.
+TEST_F(PillPanelControllerTest, ThePanelPillAnnouncesEachStateAndASilentMicrophone) {
+    PanelPill pill(model, controller);
+    const auto listening = pill.announcementFor(SessionState::listening(), PillProgressHint::onTime);
+    ASSERT_TRUE(listening);
+    EXPECT_EQ(listening->label, "Listening");
+    EXPECT_EQ(listening->priority, PillAnnouncementPriority::medium);
+    const auto done = pill.announcementFor(SessionState::done(1, true), PillProgressHint::onTime);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->label, "Inserted 1 word, raw transcript");
+    const auto failed =
+        pill.announcementFor(SessionState::error(SessionError::microphoneUnavailable()), PillProgressHint::onTime);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->priority, PillAnnouncementPriority::high);
+    EXPECT_FALSE(pill.announcementFor(SessionState::idle(), PillProgressHint::onTime));
+
+    model->state.set(SessionState::listening());
+    pill.setMicrophoneSilent(true);
+    pill.setMicrophoneSilent(true);
+    EXPECT_TRUE(model->microphoneIsSilent.get());
+    ASSERT_EQ(announcer->posted.size(), 1u);
+    EXPECT_EQ(announcer->posted[0], (std::pair<std::string, int>{"The microphone is not available.", 90}));
+    pill.setMicrophoneSilent(false);
+    EXPECT_FALSE(model->microphoneIsSilent.get());
+    EXPECT_EQ(announcer->posted.size(), 1u);
 }
 
 TEST_F(PillPanelControllerTest, AnnouncementsAndTheSeam) {
