@@ -25,3 +25,8 @@ QUILLOTTE_SCREENSHOT_DIR="$out" "$here/with-desktop.sh" "$tests" --gtest_filter=
 # at its top and scrolled to its last level: voice-levels[-smallest]-top.png
 # and voice-levels[-smallest]-end.png.
 QUILLOTTE_SCREENSHOT_DIR="$out" "$here/with-desktop.sh" "$tests" --gtest_filter='VoiceLevelList.*'
+
+# A sentence of the short set read out first (voice-session-hearing.png),
+# then recorded with the level line following the microphone
+# (voice-session-recording.png). Needs espeak-ng.
+QUILLOTTE_SCREENSHOT_DIR="$out" "$here/with-desktop.sh" "$tests" --gtest_filter='VoiceCourse.TheSentenceReadOut*'

@@ -16,6 +16,7 @@ public:
     Capped(QWidget* content, int maximumWidth, QWidget* parent)
         : QWidget(parent), content_(content), maximumWidth_(maximumWidth) {
         content_->setParent(this);
+        content_->installEventFilter(this);
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
@@ -34,6 +35,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override {
         content_->setGeometry(0, 0, inner(width()), height());
         if (event->oldSize().width() != width()) updateGeometry();
+    }
+    // The content is placed by hand, not by a layout, so a change inside it
+    // (a line added under a session's controls) would never reach the page:
+    // pass it on, or the content is squeezed into its old height.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == content_ && event->type() == QEvent::LayoutRequest) updateGeometry();
+        return QWidget::eventFilter(watched, event);
     }
 
 private:

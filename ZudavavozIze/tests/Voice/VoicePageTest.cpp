@@ -381,6 +381,10 @@ TEST(VoicePage, WhileTheSentenceIsReadOutThePageSaysSoAndTheLevelLineFollowsTheT
     auto* hearing = find<TextBlock>(f.page, "voice.session.hearing");
     ASSERT_TRUE(hearing) << textsOf(f.page).join(" | ").toStdString();
     EXPECT_EQ(hearing->text().toStdString(), TeachStrings::text(Key::sessionHearing));
+    // The page makes room for the line: nothing above it is squeezed.
+    auto* record = find<VoiceSessionButtons>(f.page)->recordButton();
+    EXPECT_GE(record->height(), record->sizeHint().height());
+    EXPECT_GE(hearing->height(), hearing->heightForWidth(hearing->width()));
     EXPECT_NE(std::find(f.notes.begin(), f.notes.end(), "voice controls: sentence 1 hearing"), f.notes.end());
     EXPECT_EQ(litShare(), 0);
 

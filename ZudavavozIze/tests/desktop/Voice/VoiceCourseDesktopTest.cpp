@@ -324,11 +324,25 @@ TEST_F(VoiceCourse, TheSentenceReadOutFirstIsShownAndTheLevelLineFollowsTheTakeT
         return double(count) / line.width();
     };
 
+    // With QUILLOTTE_SCREENSHOT_DIR set (scripts/screenshots.sh), the window
+    // while the sentence is read out and while the take hears the reading.
+    const auto keep = [&](const char* name) {
+        const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR");
+        if (!dir) return;
+        const QImage now = testing::screenArea(desktop->display(), window->x, window->y, window->width, window->height);
+        EXPECT_TRUE(now.save(QString::fromStdString(std::string(dir) + "/" + name))) << name;
+    };
+
     desktop->tap(keySpace); // record: the sentence is read out first
     ASSERT_TRUE(app->waitForLog("voice controls: sentence 1 hearing")) << app->log();
     EXPECT_TRUE(eventually([&] { return tree().has(TeachStrings::text(TeachStrings::Key::sessionHearing)); }));
-    EXPECT_TRUE(tree().has(button("Record")));
+    // The page makes room for the line: the button above it keeps its height.
+    EXPECT_TRUE(eventually([&] {
+        const std::optional<testing::ScreenBox> record = tree().screenBox(button("Record"));
+        return record && record->height >= 28;
+    })) << "the controls are squeezed under the line";
     EXPECT_EQ(app->countInLog("voice take recording"), 0u);
+    keep("voice-session-hearing.png");
 
     ASSERT_TRUE(app->waitForLog("voice take recording")) << app->log();
     ASSERT_TRUE(eventually([&] { return tree().has(button("Finish the take")); }));
@@ -337,6 +351,7 @@ TEST_F(VoiceCourse, TheSentenceReadOutFirstIsShownAndTheLevelLineFollowsTheTakeT
     const testing::DesktopMicrophone microphone;
     microphone.queue(*wav);
     EXPECT_TRUE(eventually([&] { return lit() > 0.2; }, std::chrono::seconds(10))) << "the line never moved";
+    keep("voice-session-recording.png");
     ASSERT_TRUE(microphone.waitUntilPlayed(*wav));
     desktop->tap(keySpace); // finish the take
     ASSERT_TRUE(app->waitForCount("voice take stored, sentence 1, kept", 1, std::chrono::seconds(60))) << app->log();
