@@ -94,10 +94,16 @@ void PersonalizationCoordinator::registerSettingsPanes(ViewRegistry& registry) {
     if (!service_) registerService();
     dictionaryPaneModel_ = DictionaryPaneModel::make(service_, s_.main);
     snippetsPaneModel_ = SnippetsPaneModel::make(service_, s_.main);
-    registry.add("dictionary", "Dictionary",
-                 [model = dictionaryPaneModel_] { return new DictionaryPane(model, ViewEnvironment{}); });
-    registry.add("snippets", "Snippets",
-                 [model = snippetsPaneModel_] { return new SnippetsPane(model, ViewEnvironment{}); });
+    // The registry outlives the coordinator (it is the process's one table):
+    // once the coordinator and its models are gone, its panes are not built.
+    registry.add("dictionary", "Dictionary", [weak = std::weak_ptr(dictionaryPaneModel_)]() -> QWidget* {
+        auto model = weak.lock();
+        return model ? new DictionaryPane(model, ViewEnvironment{}) : nullptr;
+    });
+    registry.add("snippets", "Snippets", [weak = std::weak_ptr(snippetsPaneModel_)]() -> QWidget* {
+        auto model = weak.lock();
+        return model ? new SnippetsPane(model, ViewEnvironment{}) : nullptr;
+    });
 }
 
 void PersonalizationCoordinator::start() {
