@@ -24,3 +24,8 @@ QUILLOTTE_SCREENSHOT_DIR="$out" "$here/with-desktop.sh" "$tests" --gtest_filter=
 # at its top and scrolled to its last level: voice-levels[-smallest]-top.png
 # and voice-levels[-smallest]-end.png.
 QUILLOTTE_SCREENSHOT_DIR="$out" "$here/with-desktop.sh" "$tests" --gtest_filter='VoiceLevelList.*'
+
+# Insights over a few days at the window's default and smallest size:
+# main-window-insights-few-days.png and main-window-insights-smallest.png.
+QUILLOTTE_SCREENSHOT_DIR="$out" "$here/with-desktop.sh" "$tests" \
+  --gtest_filter='InsightsInTheApplication.TheHeatMapShowsTodaysSquareAtTheDefaultAndTheSmallestSize'
