@@ -125,8 +125,9 @@ TEST(FixesAfterRealUse, OneWordFixedAfterFifteenDictationsIsOneWordCorrected) {
     AccessibleTree tree(app->pid());
     desktop->makeFrontmost(window->id);
     ASSERT_TRUE(eventually([&] { return tree.press(AccessibleElement("Insights")); }));
-    EXPECT_TRUE(eventually([&] { return fixesCard(tree) == "Fixes made, 0. 0 you corrected, 0 from your dictionary."; }))
-        << fixesCard(tree);
+    EXPECT_TRUE(eventually([&] {
+        return fixesCard(tree) == "Fixes made, 0. 0 you corrected, 0 from your dictionary.";
+    })) << fixesCard(tree);
 
     // "Seven of clubs." fixed on the History page: "clubs." becomes "hearts".
     ASSERT_TRUE(eventually([&] { return tree.press(AccessibleElement("History")); }));
@@ -141,8 +142,9 @@ TEST(FixesAfterRealUse, OneWordFixedAfterFifteenDictationsIsOneWordCorrected) {
     ASSERT_TRUE(eventually([&] { return tree.press("Save fix"); }));
     ASSERT_TRUE(app->waitForLog("fix posted, delta")) << app->log();
     ASSERT_TRUE(eventually([&] { return tree.press(AccessibleElement("Insights")); }));
-    EXPECT_TRUE(eventually([&] { return fixesCard(tree) == "Fixes made, 1. 1 you corrected, 0 from your dictionary."; }))
-        << fixesCard(tree);
+    EXPECT_TRUE(eventually([&] {
+        return fixesCard(tree) == "Fixes made, 1. 1 you corrected, 0 from your dictionary.";
+    })) << fixesCard(tree);
     EXPECT_EQ(app->terminate(), 0);
 
     // The store holds the one fix on the one dictation.
