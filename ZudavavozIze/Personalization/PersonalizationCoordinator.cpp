@@ -95,14 +95,15 @@ void PersonalizationCoordinator::registerSettingsPanes(ViewRegistry& registry) {
     dictionaryPaneModel_ = DictionaryPaneModel::make(service_, s_.main);
     snippetsPaneModel_ = SnippetsPaneModel::make(service_, s_.main);
     // The registry outlives the coordinator (it is the process's one table):
-    // once the coordinator and its models are gone, its panes are not built.
-    registry.add("dictionary", "Dictionary", [weak = std::weak_ptr(dictionaryPaneModel_)]() -> QWidget* {
+    // once the coordinator is gone, its panes are not built.
+    Weak owner = weak_from_this();
+    registry.add("dictionary", "Dictionary", [owner, weak = std::weak_ptr(dictionaryPaneModel_)]() -> QWidget* {
         auto model = weak.lock();
-        return model ? new DictionaryPane(model, ViewEnvironment{}) : nullptr;
+        return model && !owner.expired() ? new DictionaryPane(model, ViewEnvironment{}) : nullptr;
     });
-    registry.add("snippets", "Snippets", [weak = std::weak_ptr(snippetsPaneModel_)]() -> QWidget* {
+    registry.add("snippets", "Snippets", [owner, weak = std::weak_ptr(snippetsPaneModel_)]() -> QWidget* {
         auto model = weak.lock();
-        return model ? new SnippetsPane(model, ViewEnvironment{}) : nullptr;
+        return model && !owner.expired() ? new SnippetsPane(model, ViewEnvironment{}) : nullptr;
     });
 }
 
