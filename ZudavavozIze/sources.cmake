@@ -29,6 +29,7 @@ set(ZudavavozIze_DESKTOP_TESTS
   tests/desktop/EditByVoice/EditByVoiceDesktopTest.cpp
   tests/desktop/EditByVoice/UndoVoiceCorrectionDesktopTest.cpp
   tests/desktop/Insertion/InsertionDesktopTest.cpp
+  tests/desktop/Insights/FixesAfterRealUseDesktopTest.cpp
   tests/desktop/Insights/InsightsWindowDesktopTest.cpp
   tests/desktop/Onboarding/SetupBackendsDesktopTest.cpp
   tests/desktop/Personalization/EditObserverDesktopTest.cpp

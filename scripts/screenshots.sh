@@ -30,3 +30,8 @@ QUILLOTTE_SCREENSHOT_DIR="$out" "$here/with-desktop.sh" "$tests" --gtest_filter=
 # then recorded with the level line following the microphone
 # (voice-session-recording.png). Needs espeak-ng.
 QUILLOTTE_SCREENSHOT_DIR="$out" "$here/with-desktop.sh" "$tests" --gtest_filter='VoiceCourse.TheSentenceReadOut*'
+
+# Insights over a few days at the window's default and smallest size:
+# main-window-insights-few-days.png and main-window-insights-smallest.png.
+QUILLOTTE_SCREENSHOT_DIR="$out" "$here/with-desktop.sh" "$tests" \
+  --gtest_filter='InsightsInTheApplication.TheHeatMapShowsTodaysSquareAtTheDefaultAndTheSmallestSize'

@@ -15,6 +15,11 @@ FitOrScroll::FitOrScroll(QWidget* content, QWidget* parent) : QWidget(parent), c
 int FitOrScroll::maximumOffset() const { return std::max(0, content_->sizeHint().width() - width()); }
 
 void FitOrScroll::scrollTo(int offset) {
+    place(offset);
+    followsEnd_ = offset_ == maximumOffset();
+}
+
+void FitOrScroll::place(int offset) {
     offset_ = std::clamp(offset, 0, maximumOffset());
     content_->move(-offset_, 0);
 }
@@ -26,19 +31,17 @@ QSize FitOrScroll::minimumSizeHint() const { return {0, content_->sizeHint().hei
 void FitOrScroll::contentChanged() {
     content_->resize(content_->sizeHint());
     updateGeometry();
-    scrollTo(opened_ ? offset_ : maximumOffset());
+    place(followsEnd_ ? maximumOffset() : offset_);
 }
 
 void FitOrScroll::resizeEvent(QResizeEvent*) {
     content_->resize(content_->sizeHint());
-    // Opening on the trailing end; afterwards the place the user scrolled to.
-    scrollTo(opened_ ? offset_ : maximumOffset());
+    place(followsEnd_ ? maximumOffset() : offset_);
 }
 
 void FitOrScroll::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!opened_) scrollTo(maximumOffset());
-    opened_ = true;
+    place(followsEnd_ ? maximumOffset() : offset_);
 }
 
 void FitOrScroll::wheelEvent(QWheelEvent* event) {

@@ -7,7 +7,9 @@ namespace quillotte {
 // Shows its content as it is when the content's ideal width fits, and
 // otherwise lets it scroll horizontally (wheel or touchpad), without
 // indicators, opening at the trailing end (the latest week of a heat map
-// first). Takes the content's height. The content is moved, not blitted, so
+// first) and keeping to it while its width changes (a page laid out again
+// after it appeared), until the user scrolls elsewhere; from then on the
+// place the user scrolled to. Takes the content's height. The content is moved, not blitted, so
 // whatever is drawn behind it shows through. Main thread.
 class FitOrScroll final : public QWidget {
 public:
@@ -18,6 +20,7 @@ public:
     // How far the content is scrolled from its leading edge, and the most it can be.
     int offset() const { return offset_; }
     int maximumOffset() const;
+    // The user's scrolling: at the trailing end, the content keeps to it again.
     void scrollTo(int offset);
     // Lays the content out again at its ideal size.
     void contentChanged();
@@ -31,9 +34,11 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void place(int offset);
+
     QWidget* content_;
     int offset_ = 0;
-    bool opened_ = false;
+    bool followsEnd_ = true;
 };
 
 } // namespace quillotte

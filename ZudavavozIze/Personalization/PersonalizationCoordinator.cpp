@@ -94,10 +94,17 @@ void PersonalizationCoordinator::registerSettingsPanes(ViewRegistry& registry) {
     if (!service_) registerService();
     dictionaryPaneModel_ = DictionaryPaneModel::make(service_, s_.main);
     snippetsPaneModel_ = SnippetsPaneModel::make(service_, s_.main);
-    registry.add("dictionary", "Dictionary",
-                 [model = dictionaryPaneModel_] { return new DictionaryPane(model, ViewEnvironment{}); });
-    registry.add("snippets", "Snippets",
-                 [model = snippetsPaneModel_] { return new SnippetsPane(model, ViewEnvironment{}); });
+    // The registry outlives the coordinator (it is the process's one table):
+    // once the coordinator is gone, its panes are not built.
+    Weak owner = weak_from_this();
+    registry.add("dictionary", "Dictionary", [owner, weak = std::weak_ptr(dictionaryPaneModel_)]() -> QWidget* {
+        auto model = weak.lock();
+        return model && !owner.expired() ? new DictionaryPane(model, ViewEnvironment{}) : nullptr;
+    });
+    registry.add("snippets", "Snippets", [owner, weak = std::weak_ptr(snippetsPaneModel_)]() -> QWidget* {
+        auto model = weak.lock();
+        return model && !owner.expired() ? new SnippetsPane(model, ViewEnvironment{}) : nullptr;
+    });
 }
 
 void PersonalizationCoordinator::start() {

@@ -13,7 +13,9 @@ EventTapHotkeyMonitor::EventTapHotkeyMonitor(TriggerDescriptor descriptor, bool 
       wantsToSwallowTriggerEvent_(wantsToSwallowTriggerEvent),
       dependencies_(std::move(dependencies)) {}
 
-EventTapHotkeyMonitor::~EventTapHotkeyMonitor() = default;
+// A watch thread outliving its monitor would go on using the clock and the
+// stream it was given.
+EventTapHotkeyMonitor::~EventTapHotkeyMonitor() { stopHere(); }
 
 Task<AsyncStream<HotkeyEvent>> EventTapHotkeyMonitor::events() {
     co_await hop(dependencies_.executor);

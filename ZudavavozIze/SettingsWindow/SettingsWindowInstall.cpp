@@ -135,6 +135,7 @@ void installSettingsWindow(SettingsWindowDependencies dependencies) {
     installed() = std::move(dependencies);
     settingsSheetMaker() = [](std::function<void()> close) -> QWidget* {
         const auto& d = installed();
+        if (d.isLive && !d.isLive()) return nullptr;
         // The sheet has no open-window count of its own.
         return new SettingsWindow(*d.settings, SettingsWindowModel::Presentation::sheet, d.hooks,
                                   settingsPaneBuilders(d), std::move(close));
@@ -144,7 +145,7 @@ void installSettingsWindow(SettingsWindowDependencies dependencies) {
 SettingsWindow* showSettingsWindow() {
     static QPointer<SettingsWindow> window;
     const auto& d = installed();
-    if (!d.settings) return nullptr;
+    if (!d.settings || (d.isLive && !d.isLive())) return nullptr;
     if (!window) {
         window = new SettingsWindow(*d.settings, SettingsWindowModel::Presentation::window, d.hooks,
                                     settingsPaneBuilders(d));

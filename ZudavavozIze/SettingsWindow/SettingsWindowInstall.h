@@ -39,6 +39,9 @@ class PersonalizationStore;
 // application, each as narrowly as it is used. Filled once by the
 // composition root; anything may be left empty.
 struct SettingsWindowDependencies {
+    // Whether what the pointers below reach is still there (the application
+    // they were taken from may be gone); empty: always.
+    std::function<bool()> isLive;
     AppSettings* settings = nullptr;
     Executor* main = nullptr;
     SettingsWindowModel::Hooks hooks;
@@ -92,9 +95,11 @@ SettingsWindow::Builders settingsPaneBuilders(const SettingsWindowDependencies& 
 // Makes the settings the process shows: the sheet inside the main window's
 // settings box, and the window of its own.
 void installSettingsWindow(SettingsWindowDependencies dependencies);
-// The installed sheet maker; empty before installSettingsWindow.
+// The installed sheet maker; empty before installSettingsWindow. It makes
+// nothing (nullptr) once the application it was installed for is gone.
 std::function<QWidget*(std::function<void()> close)>& settingsSheetMaker();
-// The settings window, made once and raised; nullptr before installSettingsWindow.
+// The settings window, made once and raised; nullptr before installSettingsWindow
+// and once the application it was installed for is gone.
 SettingsWindow* showSettingsWindow();
 
 } // namespace quillotte

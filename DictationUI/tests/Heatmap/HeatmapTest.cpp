@@ -1,3 +1,4 @@
+#include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Heatmap/HeatmapGeometry.h"
 #include "DictationUI/Heatmap/HeatmapGridLayout.h"
 #include "DictationUI/Heatmap/StreakHeatmapGrid.h"
@@ -5,10 +6,9 @@
 #include "DictationUI/Kit/FittingStack.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Motion/PillMotion.h"
-#include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 #include "DictationUI/tests/support/SampleHistory.h"
-
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -198,6 +198,35 @@ TEST_F(HeatmapRender, ANarrowPlaceScrollsToTheLatestWeekAndStacksTheLegend) {
     EXPECT_EQ(narrow.gridRow()->x(), -narrow.scroller()->maximumOffset());
     EXPECT_GT(narrow.legend()->chosen(), 0);
     narrow.hide();
+}
+
+// A place that narrows after the grid appeared (its page laid out again)
+// still shows the latest week; once the user has scrolled elsewhere, a
+// change of width keeps the user's place, and scrolling back to the end
+// keeps to the end again.
+TEST_F(HeatmapRender, AGridThatNarrowsAfterItAppearedKeepsTheLatestWeekInView) {
+    const auto history = testing::SampleHistory::make();
+    StreakHeatmapGrid grid(history.heatmap, DynamicColor::fixed({0, 0, 1, 1}), 12, 3, 1,
+                           StreakHeatmapGrid::AxisType::fixed, "grid", "legend", heatFill());
+    grid.resize(900, 240);
+    grid.show();
+    ASSERT_FALSE(grid.scroller()->isScrolling());
+    grid.resize(160, 240);
+    QApplication::processEvents();
+    FitOrScroll& scroller = *grid.scroller();
+    ASSERT_TRUE(scroller.isScrolling());
+    EXPECT_EQ(scroller.offset(), scroller.maximumOffset());
+    EXPECT_EQ(grid.gridRow()->x(), -scroller.maximumOffset());
+
+    scroller.scrollTo(0);
+    grid.resize(200, 240);
+    QApplication::processEvents();
+    EXPECT_EQ(scroller.offset(), 0) << "the user's place";
+    scroller.scrollTo(scroller.maximumOffset());
+    grid.resize(150, 240);
+    QApplication::processEvents();
+    EXPECT_EQ(scroller.offset(), scroller.maximumOffset());
+    grid.hide();
 }
 
 TEST_F(HeatmapRender, ColumnsFadeInOneAfterAnotherUnlessMotionIsReduced) {

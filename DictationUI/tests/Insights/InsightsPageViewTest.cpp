@@ -18,6 +18,7 @@
 #include "DictationUI/Insights/StreakSharePanel.h"
 #include "DictationUI/Insights/YourVoiceCard.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
+#include "DictationUI/Kit/FitOrScroll.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
@@ -468,6 +469,27 @@ TEST_F(InsightsPageViewTest, ScreenshotsInDarkAndNarrow) {
     keep(*narrow, "insights-light-narrow.png");
     auto narrowDark = page(yearState(), dark, {560, 1000});
     keep(*narrowDark, "insights-dark-narrow.png");
+}
+
+// The page as wide as the main window leaves it at its smallest size (960
+// less the 190 of the sidebar) and somewhat wider: the hero lays its columns
+// side by side after the heat map first showed at the page's full width, and
+// today's square stays in view, not cut off at the map's right edge.
+TEST_F(InsightsPageViewTest, TodaysSquareStaysInViewWhenTheHeroLaysItsColumnsOutAgain) {
+    for (int width : {770, 820, 1080}) {
+        SCOPED_TRACE(width);
+        auto view = page(yearState(), {}, {width, 900});
+        settle(*view);
+        StreakHeatmapGrid* grid = nullptr;
+        for (QWidget* w : view->findChildren<QWidget*>())
+            if (auto* found = dynamic_cast<StreakHeatmapGrid*>(w); found && found->isVisible()) grid = found;
+        ASSERT_TRUE(grid);
+        ASSERT_FALSE(grid->dayCells().empty());
+        QWidget* today = grid->dayCells().back();
+        EXPECT_EQ(today->visibleRegion().boundingRect().size(), today->size()) << "today's square is cut off";
+        const QRect inScroller(today->mapTo(grid->scroller(), QPoint(0, 0)), today->size());
+        EXPECT_TRUE(grid->scroller()->rect().contains(inScroller));
+    }
 }
 
 TEST(StreakFlame, BouncesOnceADayAfterTheGoalIsMetAndNeverUnderReduceMotion) {

@@ -48,6 +48,7 @@ void installSettingsWindowFor(AppEnvironment& environment) {
     d.settings = &environment.settings();
     d.main = environment.services().main;
     std::weak_ptr<AppEnvironment> weak = environment.weak_from_this();
+    d.isLive = [weak] { return !weak.expired(); };
     d.hooks.applyCaptureSettings = [weak] {
         if (auto env = weak.lock(); env && env->coordinator()) env->coordinator()->applyCaptureSettings();
     };

@@ -162,8 +162,9 @@ MainWindowView::Factories ShellPages::factories(AppSettings& settings, std::shar
         QWidget* made = pages ? pages->make(page) : nullptr;
         return made ? made : emptyPage(page);
     };
-    f.settingsBox = [&settings](std::function<void()> close) {
-        if (const auto& sheet = settingsSheetMaker()) return sheet(std::move(close));
+    f.settingsBox = [&settings](std::function<void()> close) -> QWidget* {
+        if (const auto& sheet = settingsSheetMaker())
+            if (QWidget* made = sheet(close)) return made;
         return settingsBox(settings, std::move(close));
     };
     // History and insights share one page: its title names the chosen one.

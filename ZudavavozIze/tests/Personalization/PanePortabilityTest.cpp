@@ -175,6 +175,12 @@ TEST_F(PanePortability, TheStartedCoordinatorServesBothPanesWhereTheSettingsOpen
     EXPECT_EQ(coordinator->snippetsPaneModel()->dictionaryTerms.get(), std::vector<std::string>{"Zudavavoz"});
     delete SettingsPaneWindow::find("snippets");
     delete window;
+
+    // The registry is the process's: once the coordinator has gone (its
+    // models hold its executor), its panes are not built.
+    dropCoordinator();
+    EXPECT_EQ(registry.build("dictionary"), nullptr);
+    EXPECT_EQ(registry.build("snippets"), nullptr);
 }
 
 } // namespace

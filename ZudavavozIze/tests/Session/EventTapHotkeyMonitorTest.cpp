@@ -108,6 +108,16 @@ TEST_F(EventTapHotkeyMonitorTest, HoldingTheTriggerGivesOneDownAndOneUp) {
               "flags changed: keyCode 61 flags 524288 claimed true eventNs 10000000 nowNs 1000000000000");
 }
 
+// The watch thread refers to what the monitor was given (its clock, its
+// stream): a monitor let go without a stop ends its thread too.
+TEST_F(EventTapHotkeyMonitorTest, AMonitorLetGoWithoutAStopEndsItsWatchThread) {
+    make();
+    start();
+    ASSERT_EQ(EventTapRunner::liveThreadCountForTesting(), 1);
+    monitor_.reset();
+    EXPECT_TRUE(scheduler_.runUntil([] { return EventTapRunner::liveThreadCountForTesting() == 0; }, 10s));
+}
+
 TEST_F(EventTapHotkeyMonitorTest, RightOptionReleasedWhileLeftOptionIsHeldStaysDown) {
     make();
     start();

@@ -3,6 +3,7 @@
 // once the window goes away, and a microphone chosen there reaches the
 // capture engine while the window is still open.
 #include "ZudavavozIze/App/Shell/SettingsWindowWiring.h"
+#include "ZudavavozIze/App/Shell/ShellPages.h"
 #include "ZudavavozIze/SettingsWindow/SettingsWindow.h"
 #include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
 
@@ -77,6 +78,26 @@ TEST(SettingsWiring, TheChosenEngineAndMicrophoneReachTheRunningObjects) {
     EXPECT_NE(env.speech().speechEngine.get()->identifier(), before);
     EXPECT_EQ(env.speech().speechEngine.get()->identifier(), env.settings().speechEngineIdentifier.get());
     EXPECT_TRUE(settingsSheetMaker());
+}
+
+// The installed settings reach into the environment they were installed
+// for: once it is gone they make nothing, and the main window's settings box
+// is the plain one.
+TEST(SettingsWiring, OnceTheEnvironmentIsGoneTheInstalledSettingsMakeNothing) {
+    ensureApplication();
+    {
+        testing::EnvironmentHarness h;
+        installSettingsWindowFor(h.make());
+        h.environment.reset();
+        h.scheduler.runUntilIdle();
+        ASSERT_TRUE(settingsSheetMaker());
+        EXPECT_EQ(settingsSheetMaker()([] {}), nullptr);
+        EXPECT_EQ(showSettingsWindow(), nullptr);
+    }
+    testing::EnvironmentHarness other;
+    AppSettings& settings = other.make().settings();
+    const auto box = std::unique_ptr<QWidget>(ShellPages::factories(settings).settingsBox([] {}));
+    EXPECT_NE(box, nullptr);
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace quillotte {
 namespace {
@@ -108,6 +110,77 @@ TEST(InsightsInTheApplication, TheMilestoneMomentAndTheVoiceCardShowOnTheInsight
     EXPECT_TRUE(tree.has(testing::AccessibleElement("Catchphrase: ").startingWith()));
     // The milestone's mark has drawn itself on by now, above the voice card.
     keep("main-window-voice-card.png");
+    EXPECT_EQ(app->terminate(), std::optional<int>(0));
+}
+
+// The heat map ends on today's square in the running program, at the main
+// window's default size and at its smallest, where the hero lays its two
+// columns side by side in a page narrower than the map first had: every
+// square of the current streak (today's among them) lies inside the map's
+// width, which the legend below it shares. With QUILLOTTE_SCREENSHOT_DIR set,
+// main-window-insights-few-days.png and main-window-insights-smallest.png.
+TEST(InsightsInTheApplication, TheHeatMapShowsTodaysSquareAtTheDefaultAndTheSmallestSize) {
+    if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
+    auto desktop = testing::X11TestDesktop::connect();
+    ASSERT_TRUE(desktop);
+    testing::TemporaryFolder home;
+    writeHistory(home.path() / "data");
+    {
+        auto defaults = platform::JsonFileUserDefaults::open(home.path() / "config" / "defaults.json");
+        ASSERT_TRUE(defaults);
+        ASSERT_TRUE(defaults->setValue("dictation.onboarding.completed", platform::DefaultsValue(true)));
+        ASSERT_TRUE(
+            defaults->setValue("dictation.presentation.mode", platform::DefaultsValue(std::string("dockWindow"))));
+    }
+    auto app = testing::AppProcess::start({{}, {}, home.path(), false});
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(app->waitForLog("the history holds 20 dictations")) << app->log();
+    std::optional<testing::ShellWindow> window;
+    ASSERT_TRUE(
+        eventually([&] { return (window = testing::mainWindowOf(desktop->display(), app->pid())).has_value(); }));
+    const testing::AccessibleTree tree(app->pid());
+    ASSERT_TRUE(eventually([&] { return tree.press(testing::AccessibleElement("Insights")); }));
+    const testing::AccessibleElement legend("Four shades, from no dictations to your busiest days. A dashed square is "
+                                            "a rest day.");
+    for (const int width : {1080, 960}) {
+        SCOPED_TRACE(width);
+        if (width == 960) {
+            testing::moveResize(desktop->display(), window->id, window->x, window->y, 960, 560);
+            ASSERT_TRUE(eventually([&] {
+                window = testing::mainWindowOf(desktop->display(), app->pid());
+                return window && window->width == 960 && window->height == 560;
+            }));
+        }
+        std::vector<std::string> streakDays;
+        ASSERT_TRUE(eventually([&] {
+            streakDays.clear();
+            for (const std::string& name : tree.names())
+                if (name.ends_with(" dictation, part of your current streak") ||
+                    name.ends_with(" dictations, part of your current streak"))
+                    streakDays.push_back(name);
+            return streakDays.size() >= 4 && tree.screenBox(legend).has_value();
+        })) << ::testing::PrintToString(tree.names());
+        // Laid out again for the width: the same boxes on two reads in a row.
+        std::optional<testing::ScreenBox> map, last;
+        eventually([&] {
+            last = map;
+            map = tree.screenBox(legend);
+            return map && last && map->x == last->x && map->width == last->width;
+        });
+        ASSERT_TRUE(map);
+        for (const std::string& day : streakDays) {
+            const auto square = tree.screenBox(testing::AccessibleElement(day));
+            ASSERT_TRUE(square) << day;
+            EXPECT_GE(square->x, map->x) << day;
+            EXPECT_LE(square->x + square->width, map->x + map->width) << day << " is cut off";
+        }
+        if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR")) {
+            const std::string name =
+                width == 960 ? "main-window-insights-smallest.png" : "main-window-insights-few-days.png";
+            EXPECT_TRUE(testing::saveScreenArea(desktop->display(), window->x, window->y, window->width, window->height,
+                                                std::string(dir) + "/" + name));
+        }
+    }
     EXPECT_EQ(app->terminate(), std::optional<int>(0));
 }
 
