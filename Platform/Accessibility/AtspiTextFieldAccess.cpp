@@ -385,7 +385,8 @@ std::unique_ptr<FocusedTextField> AtspiTextFieldAccess::focusedFieldLocked() {
     if (Ref known{thread.focusedElement()}) return fieldOf(std::move(known));
     Ref desktop(atspi_get_desktop(0));
     if (!desktop) return nullptr;
-    const auto searchStart = std::chrono::steady_clock::now();
+    // Every search is told, with its time: it stands between key-up and the
+    // text whenever the focus was not known.
     struct SearchLog {
         std::chrono::steady_clock::time_point start;
         ~SearchLog() {
@@ -395,7 +396,7 @@ std::unique_ptr<FocusedTextField> AtspiTextFieldAccess::focusedFieldLocked() {
                                               std::chrono::steady_clock::now() - start)
                                               .count()));
         }
-    } searchLog{searchStart};
+    } searchLog{std::chrono::steady_clock::now()};
     const int apps = childCount(desktop.get());
     Ref anywhere, anywhereApp;
     for (int a = 0; a < apps; ++a) {

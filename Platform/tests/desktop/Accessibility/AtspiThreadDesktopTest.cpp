@@ -79,6 +79,10 @@ TEST(AtspiThreadOnDesktop, AnotherApplicationLeavingLeavesTheFocusKnown) {
     // The desktop's list and the thread's listener hear the same removal.
     ASSERT_TRUE(eventually([&] { return applications() == before - 1; }));
     EXPECT_EQ(thread.knownFocusedRole(), FieldRole::textField);
+
+    // The focused element's own application leaving takes the focus along.
+    field.reset();
+    EXPECT_TRUE(eventually([&] { return thread.knownFocusedRole() == std::nullopt; }));
 }
 
 } // namespace
