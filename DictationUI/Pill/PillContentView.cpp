@@ -57,11 +57,22 @@ PillContentView::PillContentView(QWidget* parent)
     connect(button_, &QPushButton::clicked, this, [this] {
         if (callbacks_.onAction) callbacks_.onAction();
     });
+    // Several values move in one animation frame (the width, the fades, the
+    // count): the capsule is laid out, drawn and its shape told once for the
+    // frame, after all of them have moved.
     for (AnimatedValue* value : {presence_, contentOpacity_, oldContentOpacity_, width_, counted_, drop_}) {
         connect(value, &AnimatedValue::changed, this, [this] {
-            layoutCapsule();
-            update();
-            if (callbacks_.onShapeChanged) callbacks_.onShapeChanged();
+            if (frameDue_) return;
+            frameDue_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    frameDue_ = false;
+                    layoutCapsule();
+                    update();
+                    if (callbacks_.onShapeChanged) callbacks_.onShapeChanged();
+                },
+                Qt::QueuedConnection);
         });
     }
     connect(width_, &AnimatedValue::changed, this, [this] {

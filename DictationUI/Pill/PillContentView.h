@@ -103,6 +103,8 @@ private:
     std::optional<PillSymbolPlan::DoneWords> greetedWords_;
     bool greetingPending_ = false;
     bool started_ = false;
+    // A frame of the capsule's motion is waiting to be laid out and drawn.
+    bool frameDue_ = false;
     double capsuleWidth_ = PillMetrics::minimumWidth;
     // The width the capsule set out from on its way to capsuleWidth_.
     double settlingFrom_ = PillMetrics::minimumWidth;
