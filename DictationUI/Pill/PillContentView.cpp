@@ -136,12 +136,7 @@ void PillContentView::applyInputs(bool firstTime) {
     if (const auto& shown = state_.shown()) {
         const PillSymbolEffect effect = PillSymbolPlan::effect(inputs_.state, shown->symbolEffect);
         symbol_->setSymbol(shown->symbolName, effect, state_.hasDrawnMark(), environment_.reduceMotion);
-        WaveformFrame frame;
-        frame.buffer = inputs_.waveform;
-        frame.isActive = inputs_.state.is<SessionState::Listening>();
-        frame.work = PillContentState::workFor(inputs_.state);
-        frame.reduceMotion = environment_.reduceMotion;
-        waveform_->setFrame(frame, PillSurfacePainter::primaryInk());
+        waveform_->setFrame(waveformFrame(), PillSurfacePainter::primaryInk());
         button_->setText(shown->actionTitle ? qs(*shown->actionTitle) : QString());
         setAccessibleName(qs(shown->accessibilityLabel));
     }
@@ -149,6 +144,21 @@ void PillContentView::applyInputs(bool firstTime) {
     layoutCapsule();
     updateGeometry();
     update();
+}
+
+WaveformFrame PillContentView::waveformFrame() const {
+    WaveformFrame frame;
+    frame.buffer = inputs_.waveform;
+    frame.isActive = inputs_.state.is<SessionState::Listening>();
+    frame.work = PillContentState::workFor(inputs_.state);
+    frame.reduceMotion = environment_.reduceMotion;
+    return frame;
+}
+
+void PillContentView::setWaveform(const WaveformSampleBuffer& waveform) {
+    if (waveform == inputs_.waveform) return;
+    inputs_.waveform = waveform;
+    if (state_.shown()) waveform_->setFrame(waveformFrame(), PillSurfacePainter::primaryInk());
 }
 
 void PillContentView::startGreeting() {

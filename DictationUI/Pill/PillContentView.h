@@ -45,6 +45,9 @@ public:
     ~PillContentView() override;
 
     void setInputs(const PillContentInputs& inputs);
+    // A new level of the live waveform: only the waveform is drawn again,
+    // the capsule around it stays as it is.
+    void setWaveform(const WaveformSampleBuffer& waveform);
     void setCallbacks(Callbacks callbacks);
     void setEnvironment(const ViewEnvironment& environment);
 
@@ -89,6 +92,7 @@ protected:
 
 private:
     void applyInputs(bool firstTime);
+    WaveformFrame waveformFrame() const;
     void layoutCapsule();
     void paintRow(QPainter& painter, const QRectF& capsule) const;
     void snapshotRow();
