@@ -57,11 +57,22 @@ PillContentView::PillContentView(QWidget* parent)
     connect(button_, &QPushButton::clicked, this, [this] {
         if (callbacks_.onAction) callbacks_.onAction();
     });
+    // Several values move in one animation frame (the width, the fades, the
+    // count): the capsule is laid out, drawn and its shape told once for the
+    // frame, after all of them have moved.
     for (AnimatedValue* value : {presence_, contentOpacity_, oldContentOpacity_, width_, counted_, drop_}) {
         connect(value, &AnimatedValue::changed, this, [this] {
-            layoutCapsule();
-            update();
-            if (callbacks_.onShapeChanged) callbacks_.onShapeChanged();
+            if (frameDue_) return;
+            frameDue_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    frameDue_ = false;
+                    layoutCapsule();
+                    update();
+                    if (callbacks_.onShapeChanged) callbacks_.onShapeChanged();
+                },
+                Qt::QueuedConnection);
         });
     }
     connect(width_, &AnimatedValue::changed, this, [this] {
@@ -125,12 +136,7 @@ void PillContentView::applyInputs(bool firstTime) {
     if (const auto& shown = state_.shown()) {
         const PillSymbolEffect effect = PillSymbolPlan::effect(inputs_.state, shown->symbolEffect);
         symbol_->setSymbol(shown->symbolName, effect, state_.hasDrawnMark(), environment_.reduceMotion);
-        WaveformFrame frame;
-        frame.buffer = inputs_.waveform;
-        frame.isActive = inputs_.state.is<SessionState::Listening>();
-        frame.work = PillContentState::workFor(inputs_.state);
-        frame.reduceMotion = environment_.reduceMotion;
-        waveform_->setFrame(frame, PillSurfacePainter::primaryInk());
+        waveform_->setFrame(waveformFrame(), PillSurfacePainter::primaryInk());
         button_->setText(shown->actionTitle ? qs(*shown->actionTitle) : QString());
         setAccessibleName(qs(shown->accessibilityLabel));
     }
@@ -138,6 +144,21 @@ void PillContentView::applyInputs(bool firstTime) {
     layoutCapsule();
     updateGeometry();
     update();
+}
+
+WaveformFrame PillContentView::waveformFrame() const {
+    WaveformFrame frame;
+    frame.buffer = inputs_.waveform;
+    frame.isActive = inputs_.state.is<SessionState::Listening>();
+    frame.work = PillContentState::workFor(inputs_.state);
+    frame.reduceMotion = environment_.reduceMotion;
+    return frame;
+}
+
+void PillContentView::setWaveform(const WaveformSampleBuffer& waveform) {
+    if (waveform == inputs_.waveform) return;
+    inputs_.waveform = waveform;
+    if (state_.shown()) waveform_->setFrame(waveformFrame(), PillSurfacePainter::primaryInk());
 }
 
 void PillContentView::startGreeting() {

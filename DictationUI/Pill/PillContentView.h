@@ -45,6 +45,9 @@ public:
     ~PillContentView() override;
 
     void setInputs(const PillContentInputs& inputs);
+    // A new level of the live waveform: only the waveform is drawn again,
+    // the capsule around it stays as it is.
+    void setWaveform(const WaveformSampleBuffer& waveform);
     void setCallbacks(Callbacks callbacks);
     void setEnvironment(const ViewEnvironment& environment);
 
@@ -89,6 +92,7 @@ protected:
 
 private:
     void applyInputs(bool firstTime);
+    WaveformFrame waveformFrame() const;
     void layoutCapsule();
     void paintRow(QPainter& painter, const QRectF& capsule) const;
     void snapshotRow();
@@ -103,6 +107,8 @@ private:
     std::optional<PillSymbolPlan::DoneWords> greetedWords_;
     bool greetingPending_ = false;
     bool started_ = false;
+    // A frame of the capsule's motion is waiting to be laid out and drawn.
+    bool frameDue_ = false;
     double capsuleWidth_ = PillMetrics::minimumWidth;
     // The width the capsule set out from on its way to capsuleWidth_.
     double settlingFrom_ = PillMetrics::minimumWidth;

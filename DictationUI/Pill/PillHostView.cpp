@@ -49,7 +49,9 @@ PillHostView::PillHostView(std::shared_ptr<PillModel> model, QWidget* parent)
     };
     subscriptions_.push_back(m.state.subscribe(content));
     subscriptions_.push_back(m.hint.subscribe(content));
-    subscriptions_.push_back(m.waveform.subscribe(content));
+    // A new level (several a second while listening) redraws the waveform
+    // alone.
+    subscriptions_.push_back(m.waveform.subscribe([this](const auto& waveform) { content_->setWaveform(waveform); }));
     subscriptions_.push_back(m.isVisible.subscribe(content));
     subscriptions_.push_back(m.showsRestingIndicator.subscribe(content));
     subscriptions_.push_back(m.isPreparing.subscribe(content));

@@ -1,5 +1,6 @@
 #include "DictationUI/Pill/PillContentView.h"
 #include "DictationUI/Pill/PillHostView.h"
+#include "DictationUI/Pill/PillModel.h"
 #include "DictationUI/Pill/PillNoticeView.h"
 #include "DictationUI/Pill/PillSymbolView.h"
 #include "DictationUI/Pill/PillTextStrip.h"
@@ -184,15 +185,19 @@ TEST_F(PillRender, ASilentMicrophoneIsToldWithoutBarsUntilAudioComes) {
     EXPECT_EQ(view->drawnLabel(), QStringLiteral("Listening"));
 }
 
-// Counts the paint events of a widget.
+// Counts the paint events of a widget, and the area they painted.
 class PaintCount final : public QObject {
 public:
     explicit PaintCount(QWidget& widget) { widget.installEventFilter(this); }
     int paints = 0;
+    QRegion painted;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
         return false;
     }
 };
@@ -229,6 +234,34 @@ TEST_F(PillRender, ALiveWaveformDrawsEachLevelAndRunsNoClockInBetween) {
     frame.reduceMotion = true;
     view.setFrame(frame, Qt::white);
     EXPECT_FALSE(view.clockIsRunning()) << "no sweep under Reduce Motion";
+}
+
+// A new level while listening draws the waveform again and leaves the
+// capsule around it as it is: nothing of the capsule outside the bars is
+// painted.
+TEST_F(PillRender, ANewLevelRedrawsTheWaveformAlone) {
+    auto model = std::make_shared<PillModel>();
+    PillHostView host(model);
+    model->state.set(SessionState::listening());
+    model->isVisible.set(true);
+    host.resize(400, 200);
+    host.show();
+    host.content()->finishAnimations();
+    QCoreApplication::processEvents();
+    WaveformView* bars = host.content()->waveformView();
+    ASSERT_TRUE(bars->isVisible());
+    PaintCount capsule(*host.content());
+    PaintCount waveform(*bars);
+    WaveformSampleBuffer levels = model->waveform.get();
+    levels.push(0.7);
+    model->waveform.set(levels);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(waveform.paints, 1);
+    EXPECT_EQ(bars->frame().buffer, levels);
+    EXPECT_TRUE(bars->geometry().contains(capsule.painted.boundingRect()))
+        << "the capsule was painted at " << capsule.painted.boundingRect().x() << ","
+        << capsule.painted.boundingRect().y() << " " << capsule.painted.boundingRect().width() << "x"
+        << capsule.painted.boundingRect().height();
 }
 
 TEST_F(PillRender, ALongPreviewTruncatesAtTheHeadOverTwoLines) {
