@@ -18,9 +18,10 @@ void DeleteConfirmation::ask(QWidget* parent, const QString& title, const QStrin
     auto* keep = box->addButton("Keep it", QMessageBox::RejectRole);
     keep->setObjectName("keepIt");
     box->setDefaultButton(keep);
-    QObject::connect(box, &QMessageBox::buttonClicked, box, [remove, onDelete = std::move(onDelete)](QAbstractButton* clicked) {
-        if (clicked == remove) onDelete();
-    });
+    QObject::connect(box, &QMessageBox::buttonClicked, box,
+                     [remove, onDelete = std::move(onDelete)](QAbstractButton* clicked) {
+                         if (clicked == remove) onDelete();
+                     });
     QObject::connect(box, &QMessageBox::finished, box, [this, box] {
         box->deleteLater();
         if (box_ == box) box_ = nullptr;

@@ -149,6 +149,7 @@ bool EventTapRunner::handle(const platform::KeyEvent& event) {
 
 void EventTapRunner::stop() {
     bool released = false;
+    AsyncStream<HotkeyEvent>::Continuation continuation;
     {
         std::lock_guard lock(mutex_);
         control_.stopRequested = true;
@@ -158,6 +159,8 @@ void EventTapRunner::stop() {
             released = true;
             continuation_.yield(HotkeyEvent::triggerUp(uptime_.now()));
         }
+        continuation = std::move(continuation_);
+        continuation_ = {};
     }
     if (released) log_.info("trigger up, the tap stopped while it was held");
 }

@@ -53,7 +53,9 @@ private:
 
     const TriggerDescriptor descriptor_;
     const bool swallowsTriggerEvent_;
-    const AsyncStream<HotkeyEvent>::Continuation continuation_;
+    // Taken away by stop(): the stream must never end on the watch thread,
+    // whose last hold on it could outlive the executor its reader resumes on.
+    AsyncStream<HotkeyEvent>::Continuation continuation_;
     const platform::Logger log_;
     const UptimeClock& uptime_;
     mutable std::mutex mutex_;

@@ -118,6 +118,26 @@ TEST_F(EventTapHotkeyMonitorTest, AMonitorLetGoWithoutAStopEndsItsWatchThread) {
     EXPECT_TRUE(scheduler_.runUntil([] { return EventTapRunner::liveThreadCountForTesting() == 0; }, 10s));
 }
 
+// The stream ends where the monitor goes, never later on the watch thread:
+// by then the executor its reader resumes on may be gone too.
+TEST_F(EventTapHotkeyMonitorTest, TheStreamEndsAsTheMonitorGoesAndNotOnTheWatchThread) {
+    monitor_ = std::make_unique<EventTapHotkeyMonitor>(
+        TriggerDescriptor::rightOptionHold(), false,
+        EventTapHotkeyMonitor::Dependencies{strand_, keyboard_, [] { return true; }, scheduler_.uptimeClock()});
+    auto stream = run(monitor_->events());
+    bool ended = false;
+    spawnDetached(scheduler_.main(), [](AsyncStream<HotkeyEvent> events, bool* ended) -> Task<void> {
+        while (co_await events.next()) {
+        }
+        *ended = true;
+    }(stream, &ended));
+    start();
+    monitor_.reset();
+    scheduler_.runUntilIdle();
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(scheduler_.runUntil([] { return EventTapRunner::liveThreadCountForTesting() == 0; }, 10s));
+}
+
 TEST_F(EventTapHotkeyMonitorTest, RightOptionReleasedWhileLeftOptionIsHeldStaysDown) {
     make();
     start();
