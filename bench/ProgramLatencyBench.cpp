@@ -419,6 +419,10 @@ void ProgramLatency(benchmark::State& state, const char* editorProgram, const ch
                 threadsBefore = processorSecondsByThread(app->pid());
                 residentFirst = residentMegabytes(app->pid());
             }
+            // Resident memory along a long run, to see whether it levels off.
+            if (const int done = i + 1; done == 25 || done == 100 || done == 250 || done % 500 == 0)
+                std::fprintf(stderr, "%s, %s road: %.1f MB resident after %d dictations\n", editorProgram,
+                             *road ? road : "the default", residentMegabytes(app->pid()), done);
         }
     }
     if (spans.empty()) {

@@ -22,7 +22,8 @@ std::vector<std::shared_ptr<TextInserter>> EnvironmentFactories::makeInserters(c
             milliseconds(500)),
         std::make_shared<TypedUnicodeInserter>(*s.keys, gate, *s.pool, *s.blocking, *s.continuousClock,
                                                milliseconds(4)),
-        std::make_shared<CopyOnlyInserter>(*s.pasteboard, *s.main, InsertionStrategy::copyOnly, s.continuousClock),
+        std::make_shared<CopyOnlyInserter>(*s.pasteboard, *s.main, InsertionStrategy::copyOnly, s.continuousClock,
+                                           &workspace),
     };
 }
 

@@ -16,7 +16,14 @@ constexpr Duration watchInterval = milliseconds(100);
 struct Written {
     std::int64_t changeCount = 0;
     PasteboardSnapshot before;
+    std::optional<std::string> meantFor;
 };
+
+std::optional<std::string> frontmostIdentifier(platform::Workspace* workspace) {
+    if (!workspace) return std::nullopt;
+    const std::optional<platform::RunningApplication> front = workspace->frontmostApplication();
+    return front ? front->applicationIdentifier : std::nullopt;
+}
 
 bool isSecret(const platform::PasteboardItem& item) {
     return item.data(CopyOnlyInserter::passwordManagerHintType) == "secret";
@@ -46,7 +53,8 @@ Task<tl::expected<void, InsertionError>> CopyOnlyInserter::insertSecret(std::str
                                                                         std::function<void()> whenGone) {
     platform::Pasteboard* pasteboard = &pasteboard_;
     std::optional<LastSecret>* last = &lastSecret_;
-    auto write = [pasteboard, last, &text]() -> std::optional<Written> {
+    platform::Workspace* workspace = workspace_;
+    auto write = [pasteboard, last, workspace, &text]() -> std::optional<Written> {
         PasteboardSnapshot before = snapshotPasteboard(*pasteboard);
         // An earlier secret of ours is never given back. While the last one
         // is still there, what it kept of the user's clipboard is what this
@@ -57,19 +65,21 @@ Task<tl::expected<void, InsertionError>> CopyOnlyInserter::insertSecret(std::str
         }
         if (!writeText(*pasteboard, text, true)) return std::nullopt;
         *last = LastSecret{text, before};
-        return Written{pasteboard->changeCount(), std::move(before)};
+        return Written{pasteboard->changeCount(), std::move(before), frontmostIdentifier(workspace)};
     };
     std::optional<Written> written = co_await on(main_, write);
     if (!written) co_return tl::unexpected(InsertionError::pasteboardUnavailable());
     if (clock_)
         spawnDetached(main_,
-                      clearSecretLater(&pasteboard_, &main_, clock_, written->changeCount, std::move(written->before),
-                                       std::move(text), std::move(whenGone)),
+                      clearSecretLater(&pasteboard_, &main_, clock_, workspace_, std::move(written->meantFor),
+                                       written->changeCount, std::move(written->before), std::move(text),
+                                       std::move(whenGone)),
                       Priority::utility);
     co_return tl::expected<void, InsertionError>{};
 }
 
 Task<void> CopyOnlyInserter::clearSecretLater(platform::Pasteboard* pasteboard, Executor* main, ContinuousClock* clock,
+                                              platform::Workspace* workspace, std::optional<std::string> meantFor,
                                               std::int64_t written, std::vector<platform::PasteboardItem> before,
                                               std::string secret, std::function<void()> whenGone) {
     const Instant copiedAt = clock->now();
@@ -91,7 +101,14 @@ Task<void> CopyOnlyInserter::clearSecretLater(platform::Pasteboard* pasteboard, 
         }
         const std::int64_t pastes = pasteboard->pasteCount();
         if (!glanced && !(now < copiedAt + managerGlance)) glanced = pastes;
-        if (glanced && !pastedAt && pastes > *glanced) pastedAt = now;
+        if (glanced && !pastedAt && pastes > *glanced) {
+            // Fetched while another application is in front: a read in the
+            // background, not the paste the secret was copied for.
+            if (!meantFor || frontmostIdentifier(workspace) == meantFor)
+                pastedAt = now;
+            else
+                glanced = pastes;
+        }
         const bool pasted = pastedAt && !(now < *pastedAt + afterPaste);
         if (pasted || !(now < copiedAt + secretLifetime)) break;
     }

@@ -4,6 +4,7 @@
 #include "DictationCore/Concurrency/Executor.h"
 #include "DictationCore/Insertion/TextInserter.h"
 #include "Platform/Pasteboard/Pasteboard.h"
+#include "Platform/Workspace/Workspace.h"
 
 #include <functional>
 #include <optional>
@@ -30,10 +31,16 @@ public:
     // the new content, not a paste.
     static constexpr Duration managerGlance = seconds(1);
 
-    // Without a clock a secret is marked but never taken off.
+    // Without a clock a secret is marked but never taken off. With a
+    // workspace, a fetch counts as the paste of a secret only while the
+    // application in front is the one that was in front when it was copied:
+    // where the clipboard cannot tell who reads (Wayland's data control),
+    // that keeps a read from the background, while the user is elsewhere,
+    // from taking the secret off.
     CopyOnlyInserter(platform::Pasteboard& pasteboard, Executor& main,
-                     InsertionStrategy strategy = InsertionStrategy::copyOnly, ContinuousClock* clock = nullptr)
-        : pasteboard_(pasteboard), main_(main), strategy_(strategy), clock_(clock) {}
+                     InsertionStrategy strategy = InsertionStrategy::copyOnly, ContinuousClock* clock = nullptr,
+                     platform::Workspace* workspace = nullptr)
+        : pasteboard_(pasteboard), main_(main), strategy_(strategy), clock_(clock), workspace_(workspace) {}
 
     InsertionStrategy strategy() const override { return strategy_; }
     Task<InsertionAvailability> availability() override;
@@ -51,6 +58,7 @@ public:
 
 private:
     static Task<void> clearSecretLater(platform::Pasteboard* pasteboard, Executor* main, ContinuousClock* clock,
+                                       platform::Workspace* workspace, std::optional<std::string> meantFor,
                                        std::int64_t written, std::vector<platform::PasteboardItem> before,
                                        std::string secret, std::function<void()> whenGone);
 
@@ -65,6 +73,7 @@ private:
     Executor& main_;
     InsertionStrategy strategy_;
     ContinuousClock* clock_;
+    platform::Workspace* workspace_;
     std::optional<LastSecret> lastSecret_;
 };
 

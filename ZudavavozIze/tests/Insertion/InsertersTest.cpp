@@ -541,6 +541,28 @@ TEST_F(InsertersTest, ASecretOnTheClipboardIsMarkedAndTakenOffOnceUsed) {
     }
 }
 
+// Where the clipboard cannot tell who reads, a fetch while another
+// application is in front is no paste of the secret; one while the
+// application it was copied for is in front again is.
+TEST_F(InsertersTest, ASecretIsTakenOffOnlyForAFetchWhileItsApplicationIsInFront) {
+    const platform::RunningApplication vault{"org.keepassxc.KeePassXC", 41, "KeePassXC"};
+    const platform::RunningApplication browser{"firefox", 42, "Firefox"};
+    workspace.setFrontmostApplication(vault);
+    pasteboard.copyFromElsewhere({textItem("the user's own")});
+    CopyOnlyInserter inserter(pasteboard, scheduler.main(), InsertionStrategy::copyOnly, &scheduler.continuousClock(),
+                              &workspace);
+    ASSERT_TRUE(run(inserter.insertSecret("hunter two")));
+    scheduler.advance(seconds(3));
+    workspace.setFrontmostApplication(browser);
+    pasteboard.fetchFromElsewhere();
+    scheduler.advance(seconds(3));
+    EXPECT_EQ(pasteboard.string(), "hunter two") << "read while the browser was in front";
+    workspace.setFrontmostApplication(vault);
+    pasteboard.fetchFromElsewhere();
+    scheduler.advance(milliseconds(1200));
+    EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("the user's own")});
+}
+
 // A second secret copied over the first, within its lifetime, never brings
 // the first back: once the last one goes, what the user had copied before the
 // first comes back (on an empty clipboard, nothing). A secret of ours found
