@@ -315,7 +315,10 @@ TEST_F(VoiceCourse, TheSentenceReadOutFirstIsShownAndTheLevelLineFollowsTheTakeT
     ASSERT_GT(bar->width, 100);
     // The share of the line's pixels in the meter's fill, against its right
     // end, which stays the quiet track below a full reading.
+    // The line is found again at each look: the page lays its controls out
+    // anew as the take moves from reading out to recording.
     const auto lit = [&] {
+        if (const auto now = tree().screenBox(level)) bar = now;
         const QImage line = testing::screenArea(desktop->display(), bar->x, bar->y + bar->height / 2, bar->width, 1);
         if (line.isNull()) return -1.0;
         const QRgb track = line.pixel(line.width() - 1, 0);
