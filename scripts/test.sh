@@ -28,19 +28,16 @@ fi
 # Unit tests need no desktop; the desktop tests run the real backends inside
 # a private headless desktop, one executable at a time: X11's (label
 # "desktop"), then the Wayland desktops' with sway (label "wayland") and
-# with GNOME's compositor (label "gnome"). A desktop test that fails is run
-# once more, on a fresh desktop; one that passes then is named in a FLAKY
-# list (a fault that shows now and then is still a fault to look into), one
-# that fails again fails the run. The summary at the end names those, and
-# every test that did not run here, with its reason, so that no skip is
-# silent.
+# with GNOME's compositor (label "gnome"). Every test passes the first
+# time or fails the run: none is run again. The summary at the end names
+# the failures, and every test that did not run here, with its reason, so
+# that no skip is silent.
 status=0
 results="$(realpath -m "$BUILD_DIR")/Testing/results"
 rm -rf "$results"
 mkdir -p "$results"
 # RUN=FILE pairs of the JUnit files written, for the list of skipped tests.
 junit_files=()
-flaky_list=""
 failed_list=""
 failed_log="$BUILD_DIR/Testing/Temporary/LastTestsFailed.log"
 failed_names() { cut -d: -f2- "$failed_log" 2>/dev/null | sort || true; }
@@ -89,36 +86,20 @@ desktop_ctest() {
   return "$run_status"
 }
 
-# run_desktop_label NAME LABEL [DESKTOP-OPTION]: the label's tests, and
-# those that failed once more on a fresh desktop.
+# run_desktop_label NAME LABEL [DESKTOP-OPTION]: the label's tests.
 run_desktop_label() {
-  local name=$1 label=$2 desktop=${3:-}
+  local name=$1 label=$2 desktop=${3:-} failed
   junit_files+=("$name=$results/$name.xml")
-  # The rerun reads the failures of this run alone (ctest runs every test
-  # when it finds no list).
   rm -f "$failed_log"
   desktop_ctest "$name" "$label" "$desktop" && return 0
-  local first again="" flaky
-  first=$(failed_names | sed '/^$/d')
-  if [ -z "$first" ]; then
-    # Nothing to run again: the desktop or ctest itself failed.
+  status=1
+  failed=$(failed_names | sed '/^$/d')
+  if [ -z "$failed" ]; then
     echo "test.sh: the $name desktop's run (label $label) failed before any test failed"
     failed_list+="the $name desktop's run (label $label)"$'\n'
-    status=1
-    return 0
+  else
+    failed_list+=$(printf '%s\n' "$failed" | sed "s/\$/ ($name)/")$'\n'
   fi
-  echo "test.sh: tests of the $name desktop (label $label) failed; running them once more, on a fresh desktop:"
-  printf '%s\n' "$first" | sed 's/^/  /'
-  junit_files+=("$name=$results/$name-again.xml")
-  if ! desktop_ctest "$name-again" "$label" "$desktop" --rerun-failed; then
-    again=$(failed_names | sed '/^$/d')
-    # A rerun that failed without naming a test fails all it was given.
-    [ -n "$again" ] || again=$first
-    status=1
-  fi
-  flaky=$(comm -23 <(printf '%s\n' "$first") <(printf '%s\n' "$again") | sed '/^$/d')
-  if [ -n "$flaky" ]; then flaky_list+=$(printf '%s\n' "$flaky" | sed "s/\$/ ($name)/")$'\n'; fi
-  if [ -n "$again" ]; then failed_list+=$(printf '%s\n' "$again" | sed "s/\$/ ($name)/")$'\n'; fi
   return 0
 }
 
@@ -127,10 +108,6 @@ run_desktop_label sway wayland --wayland=sway
 run_desktop_label mutter gnome --wayland=mutter
 
 echo "test.sh: summary"
-if [ -n "${flaky_list//$'\n'/}" ]; then
-  echo "FLAKY: failed once, passed when run again on a fresh desktop:"
-  printf '%s' "$flaky_list" | sed '/^$/d; s/^/  FLAKY /'
-fi
 if [ -n "${failed_list//$'\n'/}" ]; then
   echo "FAILED:"
   printf '%s' "$failed_list" | sed '/^$/d; s/^/  FAILED /'
