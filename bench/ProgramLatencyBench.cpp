@@ -272,7 +272,11 @@ class Editor {
 public:
     static std::unique_ptr<Editor> start(const std::string& program, const fs::path& config, bool wayland) {
         fs::create_directories(config);
-        std::vector<std::string> arguments{"env", "XDG_CONFIG_HOME=" + config.string()};
+        // The editor keeps its settings, its autosaves and its caches in the
+        // run's folder, not in the user's home.
+        std::vector<std::string> arguments{
+            "env", "XDG_CONFIG_HOME=" + config.string(), "XDG_DATA_HOME=" + (config / "data").string(),
+            "XDG_CACHE_HOME=" + (config / "cache").string(), "XDG_STATE_HOME=" + (config / "state").string()};
         // FeatherPad is a Qt 5 program, which takes X11 unless told.
         if (wayland) arguments.push_back("QT_QPA_PLATFORM=wayland");
         arguments.push_back(program);
