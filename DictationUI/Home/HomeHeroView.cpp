@@ -367,8 +367,11 @@ void HomeHeroView::setWaveform(const WaveformSampleBuffer& buffer) {
 void HomeHeroView::refreshWaveform() {
     if (!waveform_) return;
     WaveformFrame frame;
-    frame.buffer = buffer_;
-    frame.isActive = isListening_;
+    // Listening without a waveform: the microphone sends nothing, so the
+    // bars rest instead of moving to levels that are not coming.
+    const bool resting = isListening_ && !status_.showsWaveform;
+    frame.buffer = resting ? WaveformSampleBuffer(std::ptrdiff_t(buffer_.capacity)) : buffer_;
+    frame.isActive = isListening_ && !resting;
     frame.scale = 2.6;
     frame.fillsWidth = true;
     frame.stillsUnderReduceMotion = true;

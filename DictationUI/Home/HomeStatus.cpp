@@ -78,6 +78,12 @@ HomeStatus HomeStatus::make(const Inputs& in) {
     const SessionState& state = in.state;
     if (state.is<SessionState::Idle>() || state.is<SessionState::Armed>()) return makeIdle(in);
     if (state.is<SessionState::Listening>()) {
+        if (in.microphoneIsSilent) {
+            // The pill's words; still listening, so the page keeps its
+            // arrangement and its Stop, only the bars have nothing to show.
+            const std::string& text = PillPresentation::silentMicrophone().label;
+            return working("mic.slash", text, text, "Let go of the key when you are done.", false, WaveformWork::none);
+        }
         HomeStatus s = working("mic.fill", "Listening", "Listening.", "Let go of the key when you are done.", true,
                                WaveformWork::none);
         s.isLive = true;

@@ -55,6 +55,8 @@ struct HomeStatus {
         // transcript then puts them in; with none the dictation would only
         // be cancelled, so the headline offers no button for it.
         bool hasHeardWords = false;
+        // While listening, the microphone sends nothing at all.
+        bool microphoneIsSilent = false;
     };
 
     static HomeStatus make(const Inputs& inputs);

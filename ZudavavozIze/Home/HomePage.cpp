@@ -210,6 +210,7 @@ HomeStatus statusOf(const Services& services) {
         in.hint = session->progressHint();
         in.isPaused = session->isPaused();
         in.hasHeardWords = session->hasHeardWords();
+        in.microphoneIsSilent = session->microphoneIsSilent();
     }
     if (services.triggerProblem) in.triggerProblem = services.triggerProblem();
     in.microphone = services.permissions ? microphoneOf(services.permissions->microphone.get())

@@ -25,8 +25,10 @@ CaptureStage::CaptureStage(Collaborators c, CaptureStageListener& listener)
     : main_(c.main), settings_(c.settings), capture_(std::move(c.capture)),
       personalization_(std::move(c.personalization)), pill_(std::move(c.pill)), ducker_(std::move(c.ducker)),
       host_(std::move(c.host)), listener_(listener),
-      silence_(MicrophoneSilenceWatch::make(c.main, c.clock,
-                                            [pill = pill_](bool silent) { pill->setMicrophoneSilent(silent); })) {}
+      silence_(MicrophoneSilenceWatch::make(c.main, c.clock, [this](bool silent) {
+          microphoneIsSilent_.set(silent);
+          pill_->setMicrophoneSilent(silent);
+      })) {}
 
 SessionError CaptureStage::sessionErrorOf(const SpeechEngineError& error) {
     if (const auto* failed = error.getIf<SpeechEngineError::Failed>())

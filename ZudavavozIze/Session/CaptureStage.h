@@ -71,6 +71,8 @@ public:
     static SessionError sessionErrorOf(const SpeechEngineError& error);
 
     bool isPrepared() const { return isPrepared_.get(); }
+    // The held microphone has sent nothing at all for a while.
+    bool microphoneIsSilent() const { return microphoneIsSilent_.get(); }
     const WaveformSampleBuffer& waveform() const { return waveform_.get(); }
     void resetWaveform() {
         waveform_.mutate([](WaveformSampleBuffer& w) { w.reset(); });
@@ -103,6 +105,7 @@ private:
     CaptureStageListener& listener_;
     Weak self_;
 
+    Observable<bool> microphoneIsSilent_{false};
     const std::shared_ptr<MicrophoneSilenceWatch> silence_;
     Observable<WaveformSampleBuffer> waveform_{WaveformSampleBuffer(14)};
     Observable<bool> isPrepared_{false};

@@ -173,6 +173,8 @@ public:
     Observable<SessionState>& sessionStateObservable() { return sessionState_; }
     PillProgressHint progressHint() const { return transcription_.progressHint(); }
     const WaveformSampleBuffer& waveform() const { return capture_.waveform(); }
+    // While listening: the microphone has sent nothing at all for a while.
+    bool microphoneIsSilent() const { return capture_.microphoneIsSilent(); }
     bool isLocked() const { return trigger_.isLocked(); }
     const std::string& lastInsertedText() const { return insertion_.lastInsertedText(); }
     // Words were heard in the running session: giving up on a slow finish

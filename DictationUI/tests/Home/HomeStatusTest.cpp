@@ -1,6 +1,7 @@
 #include "DictationUI/Home/HomeStatus.h"
 
 #include "DictationCore/Support/ForeignPlatformWords.h"
+#include "DictationUI/Pill/PillPresentation.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,8 @@ TEST(HomeStatus, EachStateAndProblemHasItsOneHeadline) {
         {"passwordFieldBlocked",   with([](auto& in) { in.state = SessionState::blockedInsertion("t", BlockedInsertionReason::secureTextField()); }), "That is a password field. Text copied instead.", A::pillAction, true},
         {"cancelledHasNoButton",   with([](auto& in) { in.state = SessionState::error(SessionError::cancelled()); }),             "Cancelled.",                              std::nullopt,             true},
         {"micError",               with([](auto& in) { in.state = SessionState::error(SessionError::microphonePermissionDenied()); }), "Quillotte needs the microphone.",   A::pillAction,            true},
+        {"silentMicrophone",       with([](auto& in) { in.state = SessionState::listening(); in.microphoneIsSilent = true; }),    "The microphone is not available.",        std::nullopt,             false},
+        {"silenceAfterListening",  with([](auto& in) { in.state = SessionState::transcribing(); in.microphoneIsSilent = true; }), "Writing it down",                         std::nullopt,             false},
     };
     // clang-format on
     for (const Row& row : rows) {
@@ -68,6 +71,25 @@ TEST(HomeStatus, EachStateAndProblemHasItsOneHeadline) {
             EXPECT_EQ(foreignPlatformWord(*status.detail), std::nullopt) << *status.detail;
         }
     }
+}
+
+// The held microphone that sends nothing: the pill's words in the headline,
+// no bars, nothing live; its arrangement stays the listening one (no button,
+// a detail line), so the page changes it in place.
+TEST(HomeStatus, ASilentMicrophoneIsToldWithThePillsWordsWithoutBars) {
+    const HomeStatus listening = HomeStatus::make(with([](auto& in) { in.state = SessionState::listening(); }));
+    const HomeStatus silent = HomeStatus::make(with([](auto& in) {
+        in.state = SessionState::listening();
+        in.microphoneIsSilent = true;
+    }));
+    EXPECT_EQ(silent.headlineOverride, PillPresentation::silentMicrophone().label);
+    EXPECT_EQ(silent.title, PillPresentation::silentMicrophone().label);
+    EXPECT_FALSE(silent.showsWaveform);
+    EXPECT_FALSE(silent.isLive);
+    EXPECT_TRUE(listening.showsWaveform);
+    EXPECT_EQ(silent.needsAttention, listening.needsAttention);
+    EXPECT_EQ(silent.actionTitle, listening.actionTitle);
+    EXPECT_EQ(silent.detail.has_value(), listening.detail.has_value());
 }
 
 TEST(HomeStatus, ReadyNamesTheTriggerAndDoneCountsTheWords) {

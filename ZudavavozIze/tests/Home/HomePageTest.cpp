@@ -9,9 +9,11 @@
 #include "DictationUI/Home/HomeTodayCard.h"
 #include "DictationUI/Home/HomeTodayDictationsCard.h"
 #include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Pill/WaveformView.h"
 #include "DictationUI/Teach/TeachInvitationModel.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Home/HomeModel.h"
+#include "ZudavavozIze/Session/MicrophoneSilenceWatch.h"
 #include "ZudavavozIze/Session/ViewCatchUp.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/tests/Session/SessionHarness.h"
@@ -300,6 +302,55 @@ TEST(HomePageFollowingTheSession, ADictationChangesOnlyWhatItChanged) {
                     isInside(text, hero->streakBlock()) || isInside(text, today->weekSection()))
             << "made anew though nothing it shows changed: " << shown.toStdString();
     }
+}
+
+// While the held microphone sends nothing at all, the headline says what
+// the pill says and the bars rest; a buffer from the device brings the
+// listening headline and its moving bars back. All of it in place.
+TEST(HomePageFollowingTheSession, ASilentMicrophoneIsToldInPlaceUntilAudioComes) {
+    ensureApplication();
+    SessionHarness h;
+    AppSettings settings{SettingsStore::inMemory()};
+    HomePage::Services services;
+    services.model = std::make_shared<HomeModel>(nullptr, DailyGoal::dictations(3));
+    services.settings = &settings;
+    services.session = h.coordinator;
+    services.main = &h.scheduler.main();
+    services.clock = &h.scheduler.continuousClock();
+    services.now = [] { return Date::fromUnixSeconds(1773316800); };
+    std::unique_ptr<QWidget> page(HomePage::make(services));
+    h.scheduler.runUntilIdle();
+    auto* view = dynamic_cast<HomePageView*>(page.get());
+    ASSERT_TRUE(view && view->hero() && view->hero()->waveform());
+    HomeHeroView* const hero = view->hero();
+    const int builds = view->buildCount();
+
+    h.hold();
+    ASSERT_TRUE(h.state().is<SessionState::Listening>());
+    EXPECT_EQ(hero->titleText()->text().toStdString(), "Listening.");
+    EXPECT_TRUE(hero->waveform()->frame().animates());
+    h.wait(MicrophoneSilenceWatch::limit);
+    ASSERT_TRUE(h.state().is<SessionState::Listening>());
+    EXPECT_EQ(hero->titleText()->text().toStdString(), "The microphone is not available.");
+    EXPECT_EQ(hero->findChild<QWidget*>("homeHeadline")
+                  ->accessibleName()
+                  .toStdString()
+                  .rfind("The microphone is not available.", 0),
+              0u);
+    EXPECT_FALSE(hero->waveform()->frame().isActive);
+    EXPECT_FALSE(hero->waveform()->frame().animates()) << "no bars that pretend to hear";
+    ASSERT_TRUE(hero->startButton());
+    EXPECT_EQ(hero->startButton()->text().toStdString(), "Stop") << "still listening";
+
+    ASSERT_TRUE(h.capture->levels);
+    h.capture->levels->yield(AudioLevel{0.4, h.now(), 0.05});
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(hero->titleText()->text().toStdString(), "Listening.");
+    EXPECT_TRUE(hero->waveform()->frame().animates());
+    EXPECT_GT(hero->waveform()->frame().buffer.levels.back(), 0);
+    EXPECT_EQ(view->buildCount(), builds) << "the silence builds nothing anew";
+    EXPECT_EQ(view->hero(), hero);
+    h.release();
 }
 
 } // namespace

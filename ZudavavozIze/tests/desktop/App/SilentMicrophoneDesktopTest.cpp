@@ -2,12 +2,14 @@
 // the test desktop: with the test source suspended, a held key gives not a
 // single chunk. While the key is still held the pill says the microphone is
 // not available instead of "Listening", and listens again once audio comes;
-// at key-up it does not tell the speaker that nothing was heard.
+// at key-up it does not tell the speaker that nothing was heard. Home, in
+// the tray's panel, says the same as the pill while the key is held.
 #include "Platform/Defaults/JsonFileUserDefaults.h"
 #include "Platform/tests/Defaults/TemporaryFolder.h"
 #include "Platform/tests/desktop/helpers/support/AccessibleTree.h"
 #include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
+#include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
 #include "ZudavavozIze/tests/desktop/support/AppProcess.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +37,11 @@ struct SuspendedSource {
 };
 
 constexpr const char* unavailable = "The microphone is not available.";
+
+// Home's headline, with its detail line, as the page reads it out.
+testing::AccessibleElement homeHeadline(const std::string& title) {
+    return testing::AccessibleElement("Status: " + title + " Let go of the key when you are done.").hiddenToo();
+}
 
 TEST(SilentMicrophoneInTheApplication, ASuspendedSourceIsToldAsAnUnavailableMicrophone) {
     if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
@@ -88,6 +95,28 @@ TEST(SilentMicrophoneInTheApplication, ASuspendedSourceIsToldAsAnUnavailableMicr
     EXPECT_FALSE(pill.has(unavailable));
     desktop->release(testing::XKeys::rightAlt);
     EXPECT_TRUE(app->waitForCount("session stopped after", 2)) << app->log();
+
+    // Home in the tray's panel: its headline says what the pill says (only
+    // now open, for its title reads as the pill's does), and listens again.
+    std::optional<testing::ShellWindow> icon;
+    ASSERT_TRUE(icon = testing::waitForTrayIcon(desktop->display(), app->pid()));
+    testing::clickCentre(desktop->display(), *icon, 1);
+    ASSERT_TRUE(app->waitForLog("panel shown")) << app->log();
+    source.suspend();
+    ASSERT_TRUE(source.suspended);
+    desktop->press(testing::XKeys::rightAlt);
+    ASSERT_TRUE(app->waitForCount("capture begins", captures + 2)) << app->log();
+    EXPECT_TRUE(app->waitForCount("pill microphone silent true", 3)) << app->log();
+    EXPECT_TRUE(testing::eventually([&] { return pill.has(homeHeadline(unavailable)); }))
+        << ::testing::PrintToString(pill.names()) << app->log();
+    EXPECT_FALSE(pill.has(homeHeadline("Listening")));
+    ASSERT_TRUE(source.resume());
+    EXPECT_TRUE(app->waitForCount("pill microphone silent false", 3)) << app->log();
+    EXPECT_TRUE(testing::eventually([&] { return pill.has(homeHeadline("Listening")); }))
+        << ::testing::PrintToString(pill.names()) << app->log();
+    EXPECT_FALSE(pill.has(homeHeadline(unavailable)));
+    desktop->release(testing::XKeys::rightAlt);
+    EXPECT_TRUE(app->waitForCount("session stopped after", 3)) << app->log();
     EXPECT_EQ(app->terminate(), 0);
 }
 
