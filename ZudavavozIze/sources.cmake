@@ -667,6 +667,7 @@ set(ZudavavozIze_WAYLAND_TESTS
   tests/wayland/App/WaylandSessionTest.cpp
   tests/wayland/EditByVoice/LayerShellEditByVoiceCardWindowTest.cpp
   tests/wayland/EditByVoice/QtEditByVoiceCardWindowTest.cpp
+  tests/wayland/LayerShell/LayerShellWidgetHostTest.cpp
   tests/wayland/Pill/FallbackPillPanelTest.cpp
   tests/wayland/Pill/LayerShellPillClickTest.cpp
 )

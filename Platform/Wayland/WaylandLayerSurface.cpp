@@ -258,12 +258,12 @@ WaylandLayerSurface::Buffer* WaylandLayerSurface::freeBuffer(int width, int heig
     return slot;
 }
 
-void WaylandLayerSurface::present(const std::uint8_t* pixels, int width, int height, int stride) {
-    if (width <= 0 || height <= 0 || connection_->isLost()) return;
-    if (!layer_ && !makeRole()) return;
+bool WaylandLayerSurface::present(const std::uint8_t* pixels, int width, int height, int stride) {
+    if (width <= 0 || height <= 0 || connection_->isLost()) return false;
+    if (!layer_ && !makeRole()) return false;
     Buffer* buffer = freeBuffer(width, height);
-    // Every buffer still on screen: this frame is skipped, the next comes.
-    if (!buffer) return;
+    // Every buffer still on screen: this frame is skipped.
+    if (!buffer) return false;
     for (int row = 0; row < height; ++row)
         std::memcpy(buffer->data + std::size_t(row) * std::size_t(width) * 4, pixels + std::size_t(row) * std::size_t(stride),
                     std::size_t(width) * 4);
@@ -285,6 +285,7 @@ void WaylandLayerSurface::present(const std::uint8_t* pixels, int width, int hei
     wl_surface_commit(surface_);
     connection_->flush();
     shown_ = true;
+    return true;
 }
 
 void WaylandLayerSurface::hide() {

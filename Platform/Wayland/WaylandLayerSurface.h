@@ -45,8 +45,10 @@ public:
 
     // Size and distance from the bottom edge, in surface coordinates.
     void setPlacement(int width, int height, int bottomMargin);
-    // Shows these pixels (width x height, `stride` bytes a row).
-    void present(const std::uint8_t* pixels, int width, int height, int stride);
+    // Shows these pixels (width x height, `stride` bytes a row). False when
+    // nothing was committed (no buffer free, no role, connection lost): no
+    // frame follows then.
+    bool present(const std::uint8_t* pixels, int width, int height, int stride);
     // Unmaps the surface; present shows it again.
     void hide();
     bool isShown() const { return shown_; }

@@ -3,6 +3,7 @@
 #include "Platform/Wayland/WaylandLayerSurface.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <QMouseEvent>
 #include <QWidget>
@@ -10,6 +11,20 @@
 #include <vector>
 
 namespace quillotte {
+
+// Qt asks a top-level widget to update whenever it or a child was marked
+// for repainting; that is when the surface needs a new picture.
+class LayerShellWidgetHost::UpdateWatcher : public QObject {
+public:
+    explicit UpdateWatcher(std::function<void()> onUpdate) : onUpdate_(std::move(onUpdate)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest) onUpdate_();
+        return false;
+    }
+
+private:
+    std::function<void()> onUpdate_;
+};
 
 LayerShellWidgetHost::LayerShellWidgetHost(QWidget& widget, std::unique_ptr<platform::WaylandLayerSurface> surface,
                                            std::function<QRegion()> inputRegion)
@@ -19,13 +34,22 @@ LayerShellWidgetHost::LayerShellWidgetHost(QWidget& widget, std::unique_ptr<plat
     widget_.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     widget_.setAttribute(Qt::WA_DontShowOnScreen);
     widget_.setAttribute(Qt::WA_TranslucentBackground);
+    // Drawn again only when the widget changed, and then at most once a
+    // frame of the compositor's: a still pill costs nothing.
     surface_->setOnFrame([this] {
-        if (shown_) draw();
+        framePending_ = false;
+        if (shown_ && changed_) draw();
     });
+    watcher_ = std::make_unique<UpdateWatcher>([this] {
+        changed_ = true;
+        if (shown_ && !framePending_) draw();
+    });
+    widget_.installEventFilter(watcher_.get());
     surface_->setOnPointer([this](const platform::WaylandPointerEvent& event) { handlePointer(event); });
 }
 
 LayerShellWidgetHost::~LayerShellWidgetHost() {
+    widget_.removeEventFilter(watcher_.get());
     surface_->setOnFrame({});
     surface_->setOnPointer({});
 }
@@ -55,6 +79,8 @@ void LayerShellWidgetHost::show() {
 
 void LayerShellWidgetHost::hide() {
     shown_ = false;
+    // The surface's role goes, and its frames with it.
+    framePending_ = false;
     surface_->hide();
     widget_.hide();
 }
@@ -74,8 +100,15 @@ void LayerShellWidgetHost::draw() {
     if (size.isEmpty()) return;
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
+    changed_ = false;
     widget_.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    surface_->present(image.constBits(), image.width(), image.height(), int(image.bytesPerLine()));
+    const bool presented =
+        surface_->present(image.constBits(), image.width(), image.height(), int(image.bytesPerLine()));
+    ++drawsForTesting_;
+    if (presented)
+        framePending_ = true;
+    else
+        changed_ = true;
     updateInputRegion();
 }
 

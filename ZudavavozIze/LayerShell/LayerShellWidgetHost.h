@@ -22,12 +22,12 @@ struct WaylandPointerEvent;
 // Shows a widget of ours on a layer-shell surface of the compositor
 // (platform::WaylandLayerSurface) instead of in a window of its own: the
 // widget is laid out and animated as if shown, drawn off screen into the
-// surface at each frame the compositor draws while shown, and never takes
-// the keyboard focus. Ordinary windows cannot do that on Wayland: the
-// compositor places them and gives them the focus. Clicks pass through,
-// except on `inputRegion` (in the widget's coordinates, asked at each
-// drawing and at updateInputRegion): there the pointer's events are handed
-// to the widget's children as Qt mouse events.
+// surface whenever it changed (at most once a frame the compositor draws),
+// and never takes the keyboard focus. Ordinary windows cannot do that on
+// Wayland: the compositor places them and gives them the focus. Clicks pass
+// through, except on `inputRegion` (in the widget's coordinates, asked at
+// each drawing and at updateInputRegion): there the pointer's events are
+// handed to the widget's children as Qt mouse events.
 // Main thread; needs a QApplication.
 class LayerShellWidgetHost {
 public:
@@ -52,8 +52,11 @@ public:
     // Draws the widget now (when shown).
     void draw();
     void updateInputRegion();
+    // How many pictures were drawn into the surface.
+    int drawsForTesting() const { return drawsForTesting_; }
 
 private:
+    class UpdateWatcher;
     void handlePointer(const platform::WaylandPointerEvent& event);
 
     QWidget& widget_;
@@ -61,6 +64,12 @@ private:
     std::function<QRegion()> inputRegion_;
     bool shown_ = false;
     bool takesPointer_ = false;
+    // The widget changed since its last picture.
+    bool changed_ = false;
+    // A picture was committed whose frame has not come yet.
+    bool framePending_ = false;
+    int drawsForTesting_ = 0;
+    std::unique_ptr<UpdateWatcher> watcher_;
     QPointF pointer_;
     // The widget a press went to gets the moves and the release after it.
     QPointer<QWidget> grab_;
