@@ -1,10 +1,11 @@
 // A widget on a layer-shell surface is drawn again when it changed, not at
 // every frame the compositor draws: a still pill costs the main thread
 // nothing while other surfaces animate.
+#include "ZudavavozIze/LayerShell/LayerShellWidgetHost.h"
+
 #include "Platform/Wayland/WaylandConnection.h"
 #include "Platform/Wayland/WaylandLayerSurface.h"
 #include "Platform/tests/desktop/helpers/support/EventPump.h"
-#include "ZudavavozIze/LayerShell/LayerShellWidgetHost.h"
 #include "ZudavavozIze/tests/desktop/support/WaylandFocusedField.h"
 
 #include <QApplication>
