@@ -57,19 +57,21 @@ void writeHistory(const fs::path& dataFolder) {
     }
 }
 
+// The history above, set up and shown in the main window's presentation.
+void prepareHome(const std::filesystem::path& home) {
+    writeHistory(home / "data");
+    auto defaults = platform::JsonFileUserDefaults::open(home / "config" / "defaults.json");
+    ASSERT_TRUE(defaults);
+    ASSERT_TRUE(defaults->setValue("dictation.onboarding.completed", platform::DefaultsValue(true)));
+    ASSERT_TRUE(defaults->setValue("dictation.presentation.mode", platform::DefaultsValue(std::string("dockWindow"))));
+}
+
 TEST(InsightsInTheApplication, TheMilestoneMomentAndTheVoiceCardShowOnTheInsightsPage) {
     if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
     auto desktop = testing::X11TestDesktop::connect();
     ASSERT_TRUE(desktop);
     testing::TemporaryFolder home;
-    writeHistory(home.path() / "data");
-    {
-        auto defaults = platform::JsonFileUserDefaults::open(home.path() / "config" / "defaults.json");
-        ASSERT_TRUE(defaults);
-        ASSERT_TRUE(defaults->setValue("dictation.onboarding.completed", platform::DefaultsValue(true)));
-        ASSERT_TRUE(
-            defaults->setValue("dictation.presentation.mode", platform::DefaultsValue(std::string("dockWindow"))));
-    }
+    ASSERT_NO_FATAL_FAILURE(prepareHome(home.path()));
     auto app = testing::AppProcess::start({{}, {}, home.path(), false});
     ASSERT_TRUE(app);
     ASSERT_TRUE(app->waitForLog("the history holds 20 dictations")) << app->log();
@@ -124,14 +126,7 @@ TEST(InsightsInTheApplication, TheHeatMapShowsTodaysSquareAtTheDefaultAndTheSmal
     auto desktop = testing::X11TestDesktop::connect();
     ASSERT_TRUE(desktop);
     testing::TemporaryFolder home;
-    writeHistory(home.path() / "data");
-    {
-        auto defaults = platform::JsonFileUserDefaults::open(home.path() / "config" / "defaults.json");
-        ASSERT_TRUE(defaults);
-        ASSERT_TRUE(defaults->setValue("dictation.onboarding.completed", platform::DefaultsValue(true)));
-        ASSERT_TRUE(
-            defaults->setValue("dictation.presentation.mode", platform::DefaultsValue(std::string("dockWindow"))));
-    }
+    ASSERT_NO_FATAL_FAILURE(prepareHome(home.path()));
     auto app = testing::AppProcess::start({{}, {}, home.path(), false});
     ASSERT_TRUE(app);
     ASSERT_TRUE(app->waitForLog("the history holds 20 dictations")) << app->log();
