@@ -12,6 +12,7 @@
 #include "ZudavavozIze/Insertion/UninterruptedSleep.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -22,6 +23,10 @@ namespace quillotte {
 using platform::NamedKey;
 using platform::Pasteboard;
 using platform::PasteboardItem;
+
+namespace {
+std::atomic<int> restoresUnderwayCount{0};
+} // namespace
 
 PasteboardInserter::PasteboardInserter(Services services, Duration restoreDelay, Duration settleTimeout,
                                        InsertionStrategy strategy)
@@ -217,9 +222,10 @@ Task<tl::expected<void, InsertionError>> PasteboardInserter::insert(std::string 
         // puts it back at once.
         const std::uint64_t number = ++restores_->number;
         restores_->pending = PendingRestore{saved.snapshot, afterWrite, number};
-        spawnDetached(s_.work,
-                      finishRestore(restores_, pasteboard, &s_.main, &s_.work, &s_.clock,
-                                    std::max(pressedAt + restoreDelay_, *fetchedAt + fetchGrace), afterWrite, number));
+        ++restoresUnderwayCount;
+        spawnDetached(s_.main, finishRestore(restores_, pasteboard, &s_.clock, &s_.main,
+                                             std::max(pressedAt + restoreDelay_, *fetchedAt + fetchGrace), afterWrite,
+                                             number));
     }
     log_.debug("inserted %{public}ld characters by paste", static_cast<long>(characterCount(text)));
     co_return tl::expected<void, InsertionError>{};
@@ -235,25 +241,23 @@ void PasteboardInserter::restoreNow(RestoreState& state, Pasteboard& pasteboard)
     state.pending.reset();
 }
 
-Task<void> PasteboardInserter::finishRestore(std::weak_ptr<RestoreState> weak, Pasteboard* pasteboard, Executor* main,
-                                             Executor* work, ContinuousClock* clock, Instant restoreAt,
+int PasteboardInserter::restoresUnderway() { return restoresUnderwayCount.load(); }
+
+Task<void> PasteboardInserter::finishRestore(std::weak_ptr<RestoreState> weak, Pasteboard* pasteboard,
+                                             ContinuousClock* clock, Executor* main, Instant restoreAt,
                                              std::int64_t afterWrite, std::uint64_t number) {
-    auto mine = [weak, number] {
+    struct Underway {
+        ~Underway() { --restoresUnderwayCount; }
+    } underway;
+    auto mine = [&weak, number] {
         const std::shared_ptr<RestoreState> state = weak.lock();
         return state && state->pending && state->pending->number == number;
     };
-    while (true) {
-        auto look = [pasteboard, mine, afterWrite] { return mine() && pasteboard->changeCount() == afterWrite; };
-        const bool waiting = co_await on(*main, look);
-        // Put back already, or someone copied since: theirs stays.
-        if (!waiting || !(clock->now() < restoreAt)) break;
-        co_await sleepIgnoringCancellation(*clock, *work, milliseconds(10));
-    }
-    auto restore = [weak, pasteboard, number] {
-        const std::shared_ptr<RestoreState> state = weak.lock();
-        if (state && state->pending && state->pending->number == number) restoreNow(*state, *pasteboard);
-    };
-    co_await on(*main, restore);
+    // Put back already, or someone copied since: theirs stays.
+    while (mine() && pasteboard->changeCount() == afterWrite && clock->now() < restoreAt)
+        co_await sleepIgnoringCancellation(*clock, *main, milliseconds(10));
+    const std::shared_ptr<RestoreState> state = weak.lock();
+    if (state && state->pending && state->pending->number == number) restoreNow(*state, *pasteboard);
 }
 
 Task<tl::expected<void, InsertionError>> PasteboardInserter::pastePrimary(std::string text) {

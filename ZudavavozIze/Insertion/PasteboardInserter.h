@@ -95,6 +95,10 @@ public:
     // is still to give back, if any: at quit, while the clipboard is still
     // ours to hand back. Main executor.
     static void restorePendingNow(platform::Pasteboard& pasteboard);
+    // Restores started by pastes of any inserter that have not ended yet.
+    // They wait on the main executor and the clock: whoever takes those down
+    // (a test's fixture) first lets this reach zero.
+    static int restoresUnderway();
 
     // Replaces the clipboard's content with one item: the text and the markers.
     [[nodiscard]] static tl::expected<void, InsertionError> writeMarkedText(const std::string& text,
@@ -123,11 +127,11 @@ private:
     // by voice's), so that each paste first puts back what the one before
     // it saved.
     static std::shared_ptr<RestoreState> restoreStateOf(const platform::Pasteboard& pasteboard);
-    // Waits on `work` until `restoreAt`, then puts the clipboard back on
-    // `main` unless it was put back already or someone copied since. Ends
-    // quietly when the inserter is gone.
-    static Task<void> finishRestore(std::weak_ptr<RestoreState> state, platform::Pasteboard* pasteboard, Executor* main,
-                                    Executor* work, ContinuousClock* clock, Instant restoreAt, std::int64_t afterWrite,
+    // Waits on `main` until `restoreAt`, then puts the clipboard back unless
+    // it was put back already or someone copied since. Ends quietly when the
+    // inserter is gone.
+    static Task<void> finishRestore(std::weak_ptr<RestoreState> state, platform::Pasteboard* pasteboard,
+                                    ContinuousClock* clock, Executor* main, Instant restoreAt, std::int64_t afterWrite,
                                     std::uint64_t number);
 
     Services s_;

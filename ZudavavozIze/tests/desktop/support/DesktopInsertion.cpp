@@ -3,6 +3,7 @@
 #include "DictationCore/Text/Utf16.h"
 #include "Platform/tests/desktop/helpers/support/EventPump.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
+#include "ZudavavozIze/Insertion/PasteboardInserter.h"
 #include "ZudavavozIze/tests/desktop/support/WaylandFocusedField.h"
 
 #include <QApplication>
@@ -35,6 +36,10 @@ void DesktopInsertion::SetUp() {
 
 void DesktopInsertion::TearDown() {
     field.reset();
+    // A paste gives the clipboard back on its own a moment later, waiting on
+    // the main executor and the clock: both go with the fixture.
+    EXPECT_TRUE(pumpUntil([] { return PasteboardInserter::restoresUnderway() == 0; }))
+        << "a paste's clipboard restore never ended";
     // Let queued jobs of the executors run out before they go.
     pumpUntil([] { return false; }, std::chrono::milliseconds(50));
 }
