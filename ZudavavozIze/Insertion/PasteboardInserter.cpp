@@ -223,9 +223,9 @@ Task<tl::expected<void, InsertionError>> PasteboardInserter::insert(std::string 
         const std::uint64_t number = ++restores_->number;
         restores_->pending = PendingRestore{saved.snapshot, afterWrite, number};
         ++restoresUnderwayCount;
-        spawnDetached(s_.main, finishRestore(restores_, pasteboard, &s_.clock, &s_.main,
-                                             std::max(pressedAt + restoreDelay_, *fetchedAt + fetchGrace), afterWrite,
-                                             number));
+        spawnDetached(s_.main,
+                      finishRestore(restores_, pasteboard, &s_.clock, &s_.main,
+                                    std::max(pressedAt + restoreDelay_, *fetchedAt + fetchGrace), afterWrite, number));
     }
     log_.debug("inserted %{public}ld characters by paste", static_cast<long>(characterCount(text)));
     co_return tl::expected<void, InsertionError>{};
