@@ -3,6 +3,8 @@
 # available (about 1.5 GB a job), at least one.
 set -euo pipefail
 script=$1
+# A JOBS of the caller would decide every case below.
+unset JOBS
 cores=$(nproc)
 meminfo=$(mktemp)
 trap 'rm -f "$meminfo"' EXIT
