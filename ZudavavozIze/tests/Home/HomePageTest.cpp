@@ -128,6 +128,20 @@ TEST_F(HomePageTest, TheInvitationOnePagePutUpShowsOnTheOtherToo) {
     EXPECT_FALSE(second->state()->showsInvitation) << "declined on one page, gone from both";
 }
 
+// The page's services as the application gives them: following the
+// harness's session, on its scheduler, at `now`.
+HomePage::Services followingServices(SessionHarness& h, AppSettings& settings, std::shared_ptr<HomeModel> model,
+                                     double now = 1773316800) {
+    HomePage::Services services;
+    services.model = std::move(model);
+    services.settings = &settings;
+    services.session = h.coordinator;
+    services.main = &h.scheduler.main();
+    services.clock = &h.scheduler.continuousClock();
+    services.now = [now] { return Date::fromUnixSeconds(now); };
+    return services;
+}
+
 // The session's stages run on the main thread: the page, which follows the
 // session, draws nothing from the trigger's release until the text is in,
 // and catches up after; a slow stage is shown all the same, a moment late.
@@ -135,14 +149,8 @@ TEST(HomePageFollowingTheSession, NothingIsDrawnWhileTheTextIsOnItsWay) {
     ensureApplication();
     SessionHarness h(/*ruleBasedCleanup=*/true);
     AppSettings settings{SettingsStore::inMemory()};
-    HomePage::Services services;
-    services.model = std::make_shared<HomeModel>(nullptr, DailyGoal::dictations(3));
-    services.settings = &settings;
-    services.session = h.coordinator;
-    services.main = &h.scheduler.main();
-    services.clock = &h.scheduler.continuousClock();
-    services.now = [] { return Date::fromUnixSeconds(1773316800); };
-    std::unique_ptr<QWidget> page(HomePage::make(services));
+    std::unique_ptr<QWidget> page(
+        HomePage::make(followingServices(h, settings, std::make_shared<HomeModel>(nullptr, DailyGoal::dictations(3)))));
     h.scheduler.runUntilIdle();
     auto* view = dynamic_cast<HomePageView*>(page.get());
     ASSERT_TRUE(view);
@@ -247,14 +255,9 @@ TEST(HomePageFollowingTheSession, ADictationChangesOnlyWhatItChanged) {
     auto history = std::make_shared<TodaysHistory>();
     history->add("Send the notes to the team.", now - 3600);
     history->add("The budget review moved to Friday.", now - 600);
-    HomePage::Services services;
-    services.model = std::make_shared<HomeModel>(history, DailyGoal::dictations(5), [] { return TimeZone::utc(); });
-    services.settings = &settings;
-    services.session = h.coordinator;
-    services.main = &h.scheduler.main();
-    services.clock = &h.scheduler.continuousClock();
-    services.now = [now] { return Date::fromUnixSeconds(now); };
-    std::unique_ptr<QWidget> page(HomePage::make(services));
+    std::unique_ptr<QWidget> page(HomePage::make(followingServices(
+        h, settings, std::make_shared<HomeModel>(history, DailyGoal::dictations(5), [] { return TimeZone::utc(); }),
+        now)));
     page->resize(1000, 900);
     h.scheduler.runUntilIdle();
     auto* view = dynamic_cast<HomePageView*>(page.get());
@@ -311,14 +314,8 @@ TEST(HomePageFollowingTheSession, ASilentMicrophoneIsToldInPlaceUntilAudioComes)
     ensureApplication();
     SessionHarness h;
     AppSettings settings{SettingsStore::inMemory()};
-    HomePage::Services services;
-    services.model = std::make_shared<HomeModel>(nullptr, DailyGoal::dictations(3));
-    services.settings = &settings;
-    services.session = h.coordinator;
-    services.main = &h.scheduler.main();
-    services.clock = &h.scheduler.continuousClock();
-    services.now = [] { return Date::fromUnixSeconds(1773316800); };
-    std::unique_ptr<QWidget> page(HomePage::make(services));
+    std::unique_ptr<QWidget> page(
+        HomePage::make(followingServices(h, settings, std::make_shared<HomeModel>(nullptr, DailyGoal::dictations(3)))));
     h.scheduler.runUntilIdle();
     auto* view = dynamic_cast<HomePageView*>(page.get());
     ASSERT_TRUE(view && view->hero() && view->hero()->waveform());

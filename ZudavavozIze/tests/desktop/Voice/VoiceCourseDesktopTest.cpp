@@ -104,6 +104,17 @@ protected:
         }
         ASSERT_TRUE(app->waitForLog("voice page front"));
     }
+    // Start asks for the preflight first; its Start runs the held set.
+    void startThroughThePreflight() {
+        desktop->tap(keyReturn);
+        ASSERT_TRUE(app->waitForLog("voice sheet preflight"));
+        auto preflight = windowNamed("Before you start");
+        ASSERT_TRUE(preflight);
+        desktop->makeFrontmost(preflight->id);
+        desktop->tap(keyReturn);
+        ASSERT_TRUE(app->waitForLog("voice page session"));
+        desktop->makeFrontmost(window->id);
+    }
     std::optional<testing::ShellWindow> windowNamed(const std::string& name) {
         std::optional<testing::ShellWindow> found;
         eventually([&] {
@@ -136,15 +147,7 @@ TEST_F(VoiceCourse, TheShortSetReadIntoTheMicrophoneMakesTheSoundMapAndIsThereAf
     openVoice();
     ASSERT_TRUE(app->waitForLog("voice takes read: 0 of the short set, level 1 current"));
 
-    // Start asks for the preflight first; its Start runs the held set.
-    desktop->tap(keyReturn);
-    ASSERT_TRUE(app->waitForLog("voice sheet preflight"));
-    auto preflight = windowNamed("Before you start");
-    ASSERT_TRUE(preflight);
-    desktop->makeFrontmost(preflight->id);
-    desktop->tap(keyReturn);
-    ASSERT_TRUE(app->waitForLog("voice page session"));
-    desktop->makeFrontmost(window->id);
+    ASSERT_NO_FATAL_FAILURE(startThroughThePreflight());
 
     const testing::DesktopMicrophone microphone;
     // Each key waits until the page shows what it acts on.
@@ -295,14 +298,7 @@ TEST_F(VoiceCourse, TheSentenceReadOutFirstIsShownAndTheLevelLineFollowsTheTakeT
     ASSERT_TRUE(wav);
     start();
     openVoice();
-    desktop->tap(keyReturn);
-    ASSERT_TRUE(app->waitForLog("voice sheet preflight"));
-    auto preflight = windowNamed("Before you start");
-    ASSERT_TRUE(preflight);
-    desktop->makeFrontmost(preflight->id);
-    desktop->tap(keyReturn);
-    ASSERT_TRUE(app->waitForLog("voice page session"));
-    desktop->makeFrontmost(window->id);
+    ASSERT_NO_FATAL_FAILURE(startThroughThePreflight());
     ASSERT_TRUE(app->waitForCount("voice controls: sentence 1 to record", 1)) << app->log();
 
     const auto tree = [&] { return testing::AccessibleTree(app->pid()); };
