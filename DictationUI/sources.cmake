@@ -112,6 +112,7 @@ set(DictationUI_HEADERS
   Kit/Fonts.h
   Kit/FrameTicker.h
   Kit/Geometry.h
+  Kit/LayoutSwap.h
   Kit/Localized.h
   Kit/Painting.h
   Kit/Placeholders.h
@@ -331,6 +332,7 @@ set(DictationUI_SOURCES
   Kit/FittingStack.cpp
   Kit/Fonts.cpp
   Kit/FrameTicker.cpp
+  Kit/LayoutSwap.cpp
   Kit/Localized.cpp
   Kit/Painting.cpp
   Kit/Placeholders.cpp

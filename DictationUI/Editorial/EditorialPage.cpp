@@ -1,5 +1,6 @@
 #include "DictationUI/Editorial/EditorialPage.h"
 
+#include "DictationUI/Kit/LayoutSwap.h"
 #include "DictationUI/Kit/Painting.h"
 
 #include <QEvent>
@@ -35,9 +36,7 @@ void EditorialPage::addContent(QWidget* widget) {
 }
 
 void EditorialPage::replaceContent(QWidget* content, QWidget* replacement) {
-    delete contentLayout_->replaceWidget(content, replacement);
-    content->hide();
-    content->deleteLater();
+    swapInLayout(*contentLayout_, content, replacement);
     relayout();
 }
 

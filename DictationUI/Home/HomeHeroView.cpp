@@ -11,6 +11,8 @@
 #include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Home/HomePageRules.h"
 #include "DictationUI/Insights/InsightsHeroView.h"
+#include "DictationUI/Kit/EnvironmentAware.h"
+#include "DictationUI/Kit/LayoutSwap.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -312,15 +314,8 @@ bool HomeHeroView::applyState(const HomePageState& state, bool isFirstRun, const
     if (auto lines = streakLinesOf(state); lines != streakLines_) {
         streakLines_ = std::move(lines);
         QWidget* streak = makeStreak(state);
-        if (streak_ && streak) {
-            delete numbers_->replaceWidget(streak_, streak);
-            streak_->deleteLater();
-        } else if (streak) {
-            numbers_->insertWidget(numbers_->indexOf(goal_) + 1, streak);
-        } else {
-            numbers_->removeWidget(streak_);
-            streak_->deleteLater();
-        }
+        if (streak) propagateEnvironment(streak, environment_);
+        swapInLayout(*numbers_, streak_, streak, numbers_->indexOf(goal_) + 1);
         streak_ = streak;
     }
     return true;
@@ -333,6 +328,7 @@ void HomeHeroView::arrange(bool wide) {
     row_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     row_->setSpacing(wide ? 32 : 24);
     divider_ = new EditorialDivider(wide ? EditorialDivider::Axis::vertical : EditorialDivider::Axis::horizontal);
+    divider_->setEnvironment(environment_);
     statusColumn_->setMaximumWidth(wide ? 380 + 32 : QWIDGETSIZE_MAX);
     row_->addWidget(statusColumn_, wide ? 0 : 0);
     row_->addWidget(divider_);

@@ -8,6 +8,7 @@
 #include "DictationUI/Home/HomePageRules.h"
 #include "DictationUI/Home/HomeTodayCard.h"
 #include "DictationUI/Home/HomeTodayDictationsCard.h"
+#include "DictationUI/Kit/LayoutSwap.h"
 #include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/TeachInvitationCard.h"
@@ -36,11 +37,7 @@ public:
     }
     bool isSideBySide() const { return layout_->direction() == QBoxLayout::LeftToRight; }
     // Puts `replacement` where `card` stands and deletes `card`.
-    void replace(QWidget* card, QWidget* replacement) {
-        delete layout_->replaceWidget(card, replacement);
-        card->hide();
-        card->deleteLater();
-    }
+    void replace(QWidget* card, QWidget* replacement) { swapInLayout(*layout_, card, replacement); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override {

@@ -9,6 +9,8 @@
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Editorial/EditorialStatStrip.h"
 #include "DictationUI/Home/HomePageRules.h"
+#include "DictationUI/Kit/EnvironmentAware.h"
+#include "DictationUI/Kit/LayoutSwap.h"
 #include "DictationUI/Kit/TextBlock.h"
 
 #include <QVBoxLayout>
@@ -84,15 +86,9 @@ void HomeTodayCard::applyState(const HomePageState& state) {
     if (days == weekDays_) return;
     weekDays_ = std::move(days);
     QWidget* week = makeWeek(environment_);
-    if (week_ && week) {
-        delete card_->contentLayout()->replaceWidget(week_, week);
-    } else if (week) {
-        // Before the stretch that ends the card.
-        card_->contentLayout()->insertWidget(card_->contentLayout()->count() - 1, week);
-    } else if (week_) {
-        card_->contentLayout()->removeWidget(week_);
-    }
-    if (week_) week_->deleteLater();
+    if (week) propagateEnvironment(week, environment_);
+    // A new week goes before the stretch that ends the card.
+    swapInLayout(*card_->contentLayout(), week_, week, card_->contentLayout()->count() - 1);
     week_ = week;
     bestDay_ = week_ ? week_->findChild<TextBlock*>("homeBestDay") : nullptr;
 }

@@ -42,6 +42,7 @@ public:
     void setStyle(const TextStyle& style);
     const TextStyle& style() const { return style_; }
     void setEnvironment(const ViewEnvironment& environment) override;
+    const ViewEnvironment& environment() const { return environment_; }
     // Lines aligned to the leading edge (default), the centre or the trailing edge.
     void setAlignment(Qt::Alignment alignment);
     // Draws in this colour instead of the style's ink.

@@ -160,6 +160,40 @@ TEST_F(HomePageViewTest, ABusyDayShowsTheLastDictationTheNumbersAndTheRest) {
     EXPECT_FALSE(page->cardsSideBySide()) << "narrower than 756: stacked";
 }
 
+// What a new state makes again (the streak, this week) is drawn by the
+// page's environment like the rest: in the dark, its text is light.
+TEST_F(HomePageViewTest, WhatANewStateMakesAgainIsDrawnInTheDark) {
+    environment.colorScheme = ColorScheme::dark;
+    page->setEnvironment(environment);
+    HomePageState state = busyDay();
+    show(state);
+    ASSERT_TRUE(page->hero()->streakBlock() && page->todayCard()->weekSection());
+    const QWidget* const streakBefore = page->hero()->streakBlock();
+    const QWidget* const weekBefore = page->todayCard()->weekSection();
+
+    state.facts->streak.current += 1;
+    state.facts->weekStrip.back().totals.dictations += 3;
+    page->setState(state);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    QWidget* const streak = page->hero()->streakBlock();
+    QWidget* const week = page->todayCard()->weekSection();
+    ASSERT_TRUE(streak && week);
+    ASSERT_NE(streak, streakBefore);
+    ASSERT_NE(week, weekBefore);
+    for (QWidget* part : {streak, week}) {
+        // TextBlock has no meta-object of its own to find it by.
+        int texts = 0;
+        for (QWidget* child : part->findChildren<QWidget*>())
+            if (const auto* text = dynamic_cast<const TextBlock*>(child)) {
+                ++texts;
+                EXPECT_EQ(text->environment().colorScheme, ColorScheme::dark)
+                    << text->text().toStdString() << ": drawn in the light scheme's ink";
+            }
+        EXPECT_GT(texts, 0);
+    }
+}
+
 TEST_F(HomePageViewTest, CopyingAndOpeningHistory) {
     show(busyDay());
     page->leadCard()->copyButton()->click();
