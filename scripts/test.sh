@@ -71,17 +71,16 @@ if [ "$(id -u)" -eq 0 ]; then
   mkdir -p "$BUILD_DIR/Testing/Temporary"
 fi
 
-# desktop_ctest NAME LABEL DESKTOP-OPTION [CTEST ARGS...]: one ctest run of
-# the label's tests inside a fresh scripts/with-desktop.sh DESKTOP-OPTION
-# (none for X11), its results in NAME.xml.
+# desktop_ctest NAME LABEL DESKTOP-OPTION: one ctest run of the label's
+# tests inside a fresh scripts/with-desktop.sh DESKTOP-OPTION (none for
+# X11), its results in NAME.xml.
 desktop_ctest() {
   local name=$1 label=$2 desktop=$3 run_status=0
-  shift 3
   local lend=""
   if [ -n "$desktop_user" ] && [ -n "$desktop" ]; then lend=1; fi
   if [ -n "$lend" ]; then chown -R "$desktop_user" "$BUILD_DIR/Testing"; fi
   scripts/with-desktop.sh ${desktop:+"$desktop"} ctest --test-dir "$BUILD_DIR" --output-on-failure -L "$label" \
-    --output-junit "$results/$name.xml" "$@" || run_status=$?
+    --output-junit "$results/$name.xml" || run_status=$?
   if [ -n "$lend" ]; then chown -R root: "$BUILD_DIR/Testing"; fi
   return "$run_status"
 }
