@@ -47,7 +47,13 @@ junit_files+=("unit=$results/unit.xml")
 if ! ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" -LE 'desktop|wayland|gnome' \
     --output-junit "$results/unit.xml"; then
   status=1
-  failed_list+=$(failed_names | sed '/^$/d; s/$/ (unit)/')$'\n'
+  unit_failed=$(failed_names | sed '/^$/d')
+  if [ -z "$unit_failed" ]; then
+    echo "test.sh: the unit tests' run failed before any test failed"
+    failed_list+="the unit tests' run"$'\n'
+  else
+    failed_list+=$(printf '%s\n' "$unit_failed" | sed 's/$/ (unit)/')$'\n'
+  fi
 fi
 
 # Run by root, the Wayland desktops and their tests run as an unprivileged
