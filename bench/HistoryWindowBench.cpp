@@ -16,6 +16,7 @@
 
 #include "DictationCore/Insights/Days/DayKey.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
+#include "TestSupport/Files/RunFolder.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -61,9 +62,7 @@ struct StoredYear {
     std::shared_ptr<HistoryStore> store;
 
     StoredYear() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillotte-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        folder = pattern;
+        folder = freshFolder();
         container = *DictationStore::makeContainer(StoreConfiguration::local(), folder);
         const TimeZone zone = TimeZone::utc();
         const Calendar calendar = Calendar::gregorian(zone);

@@ -33,6 +33,7 @@
 #include "Platform/tests/desktop/helpers/support/ShortcutsPortalProcess.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
+#include "TestSupport/Files/RunFolder.h"
 #include "ZudavavozIze/tests/desktop/support/AppProcess.h"
 #include "ZudavavozIze/tests/desktop/support/OpenboxProcess.h"
 
@@ -225,20 +226,9 @@ private:
             return rig;
         }
         rig->wayland = std::getenv("WAYLAND_DISPLAY") && !std::getenv("DISPLAY");
-        std::string pattern = (fs::temp_directory_path() / "quillotte-program-latency-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            rig->problem = "no temporary folder";
-            return rig;
-        }
-        rig->work = pattern;
         // The rig lives to the end of the process (its editors' and the
         // window manager's processes with it); its folder goes at exit.
-        static fs::path folder;
-        folder = rig->work;
-        std::atexit([] {
-            std::error_code error;
-            fs::remove_all(folder, error);
-        });
+        rig->work = runFolder();
         const fs::path raw = "/usr/share/pocketsphinx/test/data/goforward.raw";
         rig->recording = rig->work / "goforward.wav";
         const std::string convert = "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " + raw.string() + " " +

@@ -10,6 +10,8 @@
 // QUILLOTTE_STARTUP_OTHER_PROGRAM=PATH starts another build in turn with it.
 // Needs the test desktop:
 //   scripts/with-desktop.sh build/bench/quillotte-bench-startup
+#include "TestSupport/Files/RunFolder.h"
+
 #include <benchmark/benchmark.h>
 #include <tl/expected.hpp>
 
@@ -111,8 +113,7 @@ struct Figures {
 // setting up, waits until it is ready, lets it idle and ends it; the
 // figures, or what went wrong.
 tl::expected<Start, std::string> startOnce(const std::string& program) {
-    char pattern[] = "/tmp/quillotte-startup-XXXXXX";
-    const fs::path home = mkdtemp(pattern);
+    const fs::path home = quillotte::freshFolder();
     const fs::path log = home / "log";
     fs::create_directories(home / "config");
     std::ofstream(home / "config" / "defaults.json")

@@ -26,6 +26,7 @@
 #include "Platform/Defaults/InMemoryUserDefaults.h"
 #include "Platform/Whisper/WhisperCppFacility.h"
 #include "Platform/tests/support/GeneratedWhisperModel.h"
+#include "TestSupport/Files/RunFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,29 +55,9 @@ namespace {
 constexpr int kThreads = 4;
 constexpr double kAudioSeconds = 10.0;
 
-// A folder of this run's own, removed when the program ends.
-const fs::path& runFolder() {
-    struct Folder {
-        fs::path path;
-        Folder() {
-            std::string pattern = (fs::temp_directory_path() / "quillotte-bench-XXXXXX").string();
-            if (!mkdtemp(pattern.data())) std::abort();
-            path = pattern;
-        }
-        ~Folder() {
-            std::error_code ec;
-            fs::remove_all(path, ec);
-        }
-    };
-    static const Folder folder;
-    return folder.path;
-}
-
-const fs::path& workFolder() { return runFolder(); }
-
 // The model folder of a shape, generated once per run.
 fs::path modelFolder(const std::string& name, const quillotte::testing::WhisperModelShape& shape) {
-    const fs::path folder = workFolder() / name;
+    const fs::path folder = runFolder() / name;
     if (!fs::exists(folder / "ggml-model.bin")) {
         quillotte::testing::GeneratedWhisperModel::Script script;
         script.words.clear();
@@ -95,8 +76,8 @@ fs::path modelFor(int shape) {
 // 16 kHz mono 16-bit, a spoken-like tone.
 const fs::path& audioFile() {
     static const fs::path file = [] {
-        fs::create_directories(workFolder());
-        const fs::path path = workFolder() / "speech.wav";
+        fs::create_directories(runFolder());
+        const fs::path path = runFolder() / "speech.wav";
         const std::uint32_t frames = std::uint32_t(16000 * kAudioSeconds);
         std::ofstream out(path, std::ios::binary);
         const auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
@@ -148,8 +129,8 @@ std::string readAll(const fs::path& path) {
 // into `output`, its peak resident size in kB.
 int run(const std::vector<std::string>& arguments, std::string* errors, long* maxResidentKb,
         std::string* output = nullptr) {
-    const fs::path log = workFolder() / "child.log";
-    const fs::path out = workFolder() / "child.out";
+    const fs::path log = runFolder() / "child.log";
+    const fs::path out = runFolder() / "child.out";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, output ? out.c_str() : "/dev/null", O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -38,7 +38,6 @@ def reason_of(case):
 
 
 def main(arguments):
-    shown = set()
     for argument in arguments:
         run, _, path = argument.partition("=")
         try:
@@ -49,11 +48,7 @@ def main(arguments):
         for case in root.iter("testcase"):
             if case.get("status") not in ("notrun", "disabled"):
                 continue
-            name = case.get("name")
-            if (run, name) in shown:
-                continue
-            shown.add((run, name))
-            print(f"  SKIPPED {name} ({run}): {reason_of(case)}")
+            print(f"  SKIPPED {case.get('name')} ({run}): {reason_of(case)}")
     return 0
 
 

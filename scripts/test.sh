@@ -47,7 +47,13 @@ junit_files+=("unit=$results/unit.xml")
 if ! ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" -LE 'desktop|wayland|gnome' \
     --output-junit "$results/unit.xml"; then
   status=1
-  failed_list+=$(failed_names | sed '/^$/d; s/$/ (unit)/')$'\n'
+  unit_failed=$(failed_names | sed '/^$/d')
+  if [ -z "$unit_failed" ]; then
+    echo "test.sh: the unit tests' run failed before any test failed"
+    failed_list+="the unit tests' run"$'\n'
+  else
+    failed_list+=$(printf '%s\n' "$unit_failed" | sed 's/$/ (unit)/')$'\n'
+  fi
 fi
 
 # Run by root, the Wayland desktops and their tests run as an unprivileged
@@ -71,17 +77,16 @@ if [ "$(id -u)" -eq 0 ]; then
   mkdir -p "$BUILD_DIR/Testing/Temporary"
 fi
 
-# desktop_ctest NAME LABEL DESKTOP-OPTION [CTEST ARGS...]: one ctest run of
-# the label's tests inside a fresh scripts/with-desktop.sh DESKTOP-OPTION
-# (none for X11), its results in NAME.xml.
+# desktop_ctest NAME LABEL DESKTOP-OPTION: one ctest run of the label's
+# tests inside a fresh scripts/with-desktop.sh DESKTOP-OPTION (none for
+# X11), its results in NAME.xml.
 desktop_ctest() {
   local name=$1 label=$2 desktop=$3 run_status=0
-  shift 3
   local lend=""
   if [ -n "$desktop_user" ] && [ -n "$desktop" ]; then lend=1; fi
   if [ -n "$lend" ]; then chown -R "$desktop_user" "$BUILD_DIR/Testing"; fi
   scripts/with-desktop.sh ${desktop:+"$desktop"} ctest --test-dir "$BUILD_DIR" --output-on-failure -L "$label" \
-    --output-junit "$results/$name.xml" "$@" || run_status=$?
+    --output-junit "$results/$name.xml" || run_status=$?
   if [ -n "$lend" ]; then chown -R root: "$BUILD_DIR/Testing"; fi
   return "$run_status"
 }

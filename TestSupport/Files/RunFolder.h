@@ -9,7 +9,9 @@ namespace quillotte {
 
 // A folder of this program run's own in the temporary folder, made on first
 // use and removed with everything in it when the program ends: benchmarks
-// write nowhere else.
+// write nowhere else, but for the language-model clean-up benchmark, which
+// keeps the model it generates in the build tree (QUILLOTTE_BENCH_MODEL_DIR)
+// so that later runs need not generate it again.
 inline const std::filesystem::path& runFolder() {
     struct Folder {
         std::filesystem::path path;
