@@ -165,21 +165,27 @@ protected:
         XTestFakeButtonEvent(desktop->display(), 1, False, CurrentTime);
         testing::movePointer(desktop->display(), 2, 2);
     }
-    // The window once its page has come in: the same picture three times in
-    // a row, or the last one after a few seconds where something keeps
-    // moving (the guide blinks).
-    QImage settledWindow() {
+    // What `take` shows once it has come to rest: the same picture three
+    // times in a row, or the last one after a few seconds where something
+    // keeps moving (the guide blinks).
+    static QImage settled(const std::function<QImage()>& take) {
         QImage last, now;
         int same = 0;
         eventually(
             [&] {
-                now = testing::screenArea(desktop->display(), window->x, window->y, window->width, window->height);
+                now = take();
                 same = (!now.isNull() && now == last) ? same + 1 : 0;
                 last = now;
                 return same >= 2;
             },
             std::chrono::seconds(3));
         return now;
+    }
+    // The window once its page has come in.
+    QImage settledWindow() {
+        return settled([&] {
+            return testing::screenArea(desktop->display(), window->x, window->y, window->width, window->height);
+        });
     }
     QImage windowPicture() {
         return testing::screenArea(desktop->display(), window->x, window->y, window->width, window->height);
@@ -456,22 +462,20 @@ TEST_F(Screenshots, ThePillsStatesOverARealDictation) {
     // The microphone sends nothing at all (its source suspended): the pill
     // says so while the key is held (pill-microphone-silent-held.png) and
     // once it is up.
-    const auto countOf = [&](const std::string& line) {
-        const std::string log = app->log();
-        std::size_t n = 0;
-        for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
-        return n;
+    // The pill where it stands now: its width follows what it says.
+    const auto settledPill = [&] {
+        return settled([&] {
+            if (auto moved = pillOf(desktop->display(), app->pid())) pill = moved;
+            return picture();
+        });
     };
     ASSERT_EQ(std::system("pactl suspend-source test_mic 1"), 0);
     desktop->press(testing::XKeys::rightAlt);
-    const bool capturing = eventually([&] { return countOf("session started, head covered") == 2; });
+    const bool capturing = eventually([&] { return app->countInLog("session started, head covered") == 2; });
     std::optional<QImage> silentHeld;
-    if (eventually([&] { return countOf("pill microphone silent true") == 1; })) {
+    if (eventually([&] { return app->countInLog("pill microphone silent true") == 1; })) {
         // Once the new words have faded in and the capsule's width settled.
-        const auto toldAt = std::chrono::steady_clock::now();
-        eventually([&] { return std::chrono::steady_clock::now() - toldAt > std::chrono::milliseconds(900); });
-        if (auto moved = pillOf(desktop->display(), app->pid())) pill = moved;
-        silentHeld = picture();
+        silentHeld = settledPill();
     }
     desktop->release(testing::XKeys::rightAlt);
     EXPECT_TRUE(capturing);
@@ -479,14 +483,11 @@ TEST_F(Screenshots, ThePillsStatesOverARealDictation) {
     if (silentHeld && !out.empty()) {
         EXPECT_TRUE(silentHeld->save(QString::fromStdString((out / "pill-microphone-silent-held.png").string())));
     }
-    const bool told = eventually([&] { return countOf("pill state error") == 1; });
+    const bool told = eventually([&] { return app->countInLog("pill state error") == 1; });
     std::optional<QImage> silent;
     if (told) {
         // Once its wiggle (half a second) is over, while the message stays.
-        const auto toldAt = std::chrono::steady_clock::now();
-        eventually([&] { return std::chrono::steady_clock::now() - toldAt > std::chrono::milliseconds(700); });
-        if (auto moved = pillOf(desktop->display(), app->pid())) pill = moved;
-        silent = picture();
+        silent = settledPill();
     }
     (void)std::system("pactl suspend-source test_mic 0");
     EXPECT_TRUE(told) << app->log();
