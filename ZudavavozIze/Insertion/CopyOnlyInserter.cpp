@@ -2,6 +2,7 @@
 
 #include "DictationCore/Concurrency/Hop.h"
 #include "DictationCore/Concurrency/Spawn.h"
+#include "ZudavavozIze/Insertion/PasteboardInserter.h"
 #include "ZudavavozIze/Insertion/PasteboardSnapshot.h"
 #include "ZudavavozIze/Insertion/UninterruptedSleep.h"
 
@@ -55,6 +56,9 @@ Task<tl::expected<void, InsertionError>> CopyOnlyInserter::insertSecret(std::str
     std::optional<LastSecret>* last = &lastSecret_;
     platform::Workspace* workspace = workspace_;
     auto write = [pasteboard, last, workspace, &text]() -> std::optional<Written> {
+        // A paste's text is marked like a secret: what the paste still owes
+        // the user comes back first, so that it is what this one saves.
+        PasteboardInserter::restorePendingNow(*pasteboard);
         PasteboardSnapshot before = snapshotPasteboard(*pasteboard);
         // An earlier secret of ours is never given back. While the last one
         // is still there, what it kept of the user's clipboard is what this

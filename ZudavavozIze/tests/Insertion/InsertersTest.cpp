@@ -600,5 +600,20 @@ TEST_F(InsertersTest, SecretsCopiedOneOverAnotherGiveBackTheUsersClipboardInTheE
     EXPECT_TRUE(pasteboard.contents().empty());
 }
 
+// The paste's own text carries the secret's mark too: a secret copied while
+// the paste is still to give the user's clipboard back must not take the
+// pasted text for an earlier secret of ours, or the user's copy is lost.
+TEST_F(InsertersTest, ASecretCopiedRightAfterAPasteGivesBackTheUsersClipboard) {
+    pasteboard.copyFromElsewhere({textItem("the user's own")});
+    auto paste = pasteInserter();
+    CopyOnlyInserter copy(pasteboard, scheduler.main(), InsertionStrategy::copyOnly, &scheduler.continuousClock());
+    EXPECT_TRUE(run(paste.insert("dictated")));
+    scheduler.advance(milliseconds(100));
+    ASSERT_TRUE(run(copy.insertSecret("hunter two")));
+    EXPECT_EQ(pasteboard.string(), "hunter two");
+    scheduler.advance(CopyOnlyInserter::secretLifetime + seconds(1));
+    EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("the user's own")});
+}
+
 } // namespace
 } // namespace quillotte
