@@ -600,6 +600,23 @@ TEST_F(InsertersTest, SecretsCopiedOneOverAnotherGiveBackTheUsersClipboardInTheE
     EXPECT_TRUE(pasteboard.contents().empty());
 }
 
+// Once a secret has gone, nothing of it is kept: the same secret copied
+// again by a password manager is no secret of ours, and the user's copy of
+// back then never comes back in place of it.
+TEST_F(InsertersTest, NothingOfASecretIsKeptOnceItHasGone) {
+    CopyOnlyInserter inserter(pasteboard, scheduler.main(), InsertionStrategy::copyOnly, &scheduler.continuousClock());
+    pasteboard.copyFromElsewhere({textItem("the user's own")});
+    ASSERT_TRUE(run(inserter.insertSecret("hunter two")));
+    scheduler.advance(CopyOnlyInserter::secretLifetime + seconds(1));
+    ASSERT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("the user's own")});
+    PasteboardItem managers = textItem("hunter two");
+    managers.set("x-kde-passwordManagerHint", "secret");
+    pasteboard.copyFromElsewhere({managers});
+    ASSERT_TRUE(run(inserter.insertSecret("another")));
+    scheduler.advance(CopyOnlyInserter::secretLifetime + seconds(1));
+    EXPECT_TRUE(pasteboard.contents().empty());
+}
+
 // The paste's own text carries the secret's mark too: a secret copied while
 // the paste is still to give the user's clipboard back must not take the
 // pasted text for an earlier secret of ours, or the user's copy is lost.
