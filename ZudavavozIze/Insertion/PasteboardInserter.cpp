@@ -219,13 +219,16 @@ Task<tl::expected<void, InsertionError>> PasteboardInserter::insert(std::string 
     } else {
         // The target may still ask again for a moment: the user's clipboard
         // comes back after that, on its own, and a paste that comes first
-        // puts it back at once.
-        const std::uint64_t number = ++restores_->number;
-        restores_->pending = PendingRestore{saved.snapshot, afterWrite, number};
-        ++restoresUnderwayCount;
-        spawnDetached(s_.main,
-                      finishRestore(restores_, pasteboard, &s_.clock, &s_.main,
-                                    std::max(pressedAt + restoreDelay_, *fetchedAt + fetchGrace), afterWrite, number));
+        // puts it back at once. The restore's state is main's.
+        const Instant restoreAt = std::max(pressedAt + restoreDelay_, *fetchedAt + fetchGrace);
+        auto setUpRestore = [this, pasteboard, snapshot, afterWrite, restoreAt] {
+            const std::uint64_t number = ++restores_->number;
+            restores_->pending = PendingRestore{*snapshot, afterWrite, number};
+            ++restoresUnderwayCount;
+            spawnDetached(s_.main,
+                          finishRestore(restores_, pasteboard, &s_.clock, &s_.main, restoreAt, afterWrite, number));
+        };
+        co_await on(s_.main, setUpRestore);
     }
     log_.debug("inserted %{public}ld characters by paste", static_cast<long>(characterCount(text)));
     co_return tl::expected<void, InsertionError>{};

@@ -33,6 +33,25 @@ PasteboardItem textItem(const std::string& text) {
     return item;
 }
 
+// Runs its jobs on `inner`, and counts those during which a paste's restore
+// was set up: the restore's state belongs to the main executor.
+class RestoreWatchingExecutor final : public SerialExecutor {
+public:
+    explicit RestoreWatchingExecutor(Executor& inner) : inner_(inner) {}
+    void post(Job job) override {
+        inner_.post([this, job = std::move(job)]() mutable {
+            ExecutorScope scope(this);
+            const int before = PasteboardInserter::restoresUnderway();
+            job();
+            if (PasteboardInserter::restoresUnderway() > before) ++restoresSetUp;
+        });
+    }
+    int restoresSetUp = 0;
+
+private:
+    Executor& inner_;
+};
+
 class InsertersTest : public ::testing::Test {
 public:
     InsertersTest() {
@@ -247,6 +266,22 @@ TEST_F(InsertersTest, APasteBeforeTheRestorePutsTheUsersClipboardBackFirst) {
     EXPECT_TRUE(run(editByVoice.insert("two")));
     EXPECT_EQ(pasteboard.string(), "two");
     scheduler.advance(seconds(1));
+    EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("the user's own")});
+}
+
+// The restore still to come is set up on main, where everything else that
+// reads or puts it back runs, never on the paste's worker.
+TEST_F(InsertersTest, APasteSetsUpItsRestoreOnMain) {
+    pasteboard.copyFromElsewhere({textItem("the user's own")});
+    RestoreWatchingExecutor work(scheduler.pool());
+    PasteboardInserter inserter(
+        {pasteboard, keys, workspace, gate(), scheduler.main(), work, scheduler.continuousClock()});
+    const int underway = PasteboardInserter::restoresUnderway();
+    EXPECT_TRUE(run(inserter.insert("dictated")));
+    EXPECT_EQ(PasteboardInserter::restoresUnderway(), underway + 1);
+    EXPECT_EQ(work.restoresSetUp, 0);
+    scheduler.advance(seconds(1));
+    EXPECT_EQ(PasteboardInserter::restoresUnderway(), underway);
     EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("the user's own")});
 }
 
