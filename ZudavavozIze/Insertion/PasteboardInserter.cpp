@@ -252,15 +252,14 @@ Task<void> PasteboardInserter::finishRestore(std::weak_ptr<RestoreState> weak, P
     struct Underway {
         ~Underway() { --restoresUnderwayCount; }
     } underway;
-    auto mine = [&weak, number] {
-        const std::shared_ptr<RestoreState> state = weak.lock();
-        return state && state->pending && state->pending->number == number;
-    };
-    // Put back already, or someone copied since: theirs stays.
-    while (mine() && pasteboard->changeCount() == afterWrite && clock->now() < restoreAt)
-        co_await sleepIgnoringCancellation(*clock, *main, milliseconds(10));
+    // Whatever happens meanwhile is seen at the end: a paste or a quit puts
+    // the clipboard back itself, and a copy of someone else's stays.
+    const Duration left = restoreAt - clock->now();
+    if (left > Duration{}) co_await sleepIgnoringCancellation(*clock, *main, left);
     const std::shared_ptr<RestoreState> state = weak.lock();
-    if (state && state->pending && state->pending->number == number) restoreNow(*state, *pasteboard);
+    if (!state || !state->pending || state->pending->number != number) co_return;
+    if (pasteboard->changeCount() == afterWrite) restorePasteboard(state->pending->snapshot, *pasteboard, afterWrite);
+    state->pending.reset();
 }
 
 Task<tl::expected<void, InsertionError>> PasteboardInserter::pastePrimary(std::string text) {

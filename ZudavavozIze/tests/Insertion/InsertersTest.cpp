@@ -33,19 +33,21 @@ PasteboardItem textItem(const std::string& text) {
     return item;
 }
 
-// Runs its jobs on `inner`, and counts those during which a paste's restore
-// was set up: the restore's state belongs to the main executor.
-class RestoreWatchingExecutor final : public SerialExecutor {
+// Runs its jobs on `inner`, and counts them and those during which a paste's
+// restore was set up: the restore's state belongs to the main executor.
+class WatchedExecutor final : public SerialExecutor {
 public:
-    explicit RestoreWatchingExecutor(Executor& inner) : inner_(inner) {}
+    explicit WatchedExecutor(Executor& inner) : inner_(inner) {}
     void post(Job job) override {
         inner_.post([this, job = std::move(job)]() mutable {
             ExecutorScope scope(this);
             const int before = PasteboardInserter::restoresUnderway();
             job();
+            ++jobsRun;
             if (PasteboardInserter::restoresUnderway() > before) ++restoresSetUp;
         });
     }
+    int jobsRun = 0;
     int restoresSetUp = 0;
 
 private:
@@ -273,7 +275,7 @@ TEST_F(InsertersTest, APasteBeforeTheRestorePutsTheUsersClipboardBackFirst) {
 // reads or puts it back runs, never on the paste's worker.
 TEST_F(InsertersTest, APasteSetsUpItsRestoreOnMain) {
     pasteboard.copyFromElsewhere({textItem("the user's own")});
-    RestoreWatchingExecutor work(scheduler.pool());
+    WatchedExecutor work(scheduler.pool());
     PasteboardInserter inserter(
         {pasteboard, keys, workspace, gate(), scheduler.main(), work, scheduler.continuousClock()});
     const int underway = PasteboardInserter::restoresUnderway();
@@ -282,6 +284,22 @@ TEST_F(InsertersTest, APasteSetsUpItsRestoreOnMain) {
     EXPECT_EQ(work.restoresSetUp, 0);
     scheduler.advance(seconds(1));
     EXPECT_EQ(PasteboardInserter::restoresUnderway(), underway);
+    EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("the user's own")});
+}
+
+// Waiting for the restore delay keeps main idle: nothing needs looking at
+// before it is over.
+TEST_F(InsertersTest, TheRestoreWaitsWithoutWakingMain) {
+    pasteboard.copyFromElsewhere({textItem("the user's own")});
+    WatchedExecutor main(scheduler.main());
+    PasteboardInserter inserter(
+        {pasteboard, keys, workspace, gate(), main, scheduler.pool(), scheduler.continuousClock()});
+    EXPECT_TRUE(run(inserter.insert("dictated")));
+    const int jobsBefore = main.jobsRun;
+    scheduler.advance(milliseconds(450));
+    EXPECT_EQ(pasteboard.string(), "dictated");
+    EXPECT_LE(main.jobsRun - jobsBefore, 3);
+    scheduler.advance(milliseconds(100));
     EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("the user's own")});
 }
 
