@@ -2,6 +2,7 @@
 
 #include "DictationCore/Concurrency/Hop.h"
 #include "DictationCore/Concurrency/Spawn.h"
+#include "ZudavavozIze/Insertion/PasteboardInserter.h"
 #include "ZudavavozIze/Insertion/PasteboardSnapshot.h"
 #include "ZudavavozIze/Insertion/UninterruptedSleep.h"
 
@@ -17,6 +18,7 @@ struct Written {
     std::int64_t changeCount = 0;
     PasteboardSnapshot before;
     std::optional<std::string> meantFor;
+    std::uint64_t number = 0;
 };
 
 std::optional<std::string> frontmostIdentifier(platform::Workspace* workspace) {
@@ -52,20 +54,25 @@ Task<tl::expected<void, InsertionError>> CopyOnlyInserter::insert(std::string te
 Task<tl::expected<void, InsertionError>> CopyOnlyInserter::insertSecret(std::string text,
                                                                         std::function<void()> whenGone) {
     platform::Pasteboard* pasteboard = &pasteboard_;
-    std::optional<LastSecret>* last = &lastSecret_;
+    Secrets* secrets = secrets_.get();
     platform::Workspace* workspace = workspace_;
-    auto write = [pasteboard, last, workspace, &text]() -> std::optional<Written> {
+    auto write = [pasteboard, secrets, workspace, &text]() -> std::optional<Written> {
+        // A paste's text is marked like a secret: what the paste still owes
+        // the user comes back first, so that it is what this one saves.
+        PasteboardInserter::restorePendingNow(*pasteboard);
         PasteboardSnapshot before = snapshotPasteboard(*pasteboard);
         // An earlier secret of ours is never given back. While the last one
         // is still there, what it kept of the user's clipboard is what this
         // one gives back in the end.
         if (before.size() == 1 && isSecret(before.front())) {
-            const bool lastOne = *last && before.front().data(platform::Pasteboard::plainTextType) == (*last)->text;
-            before = lastOne ? (*last)->before : PasteboardSnapshot{};
+            const std::optional<LastSecret>& last = secrets->last;
+            const bool lastOne = last && before.front().data(platform::Pasteboard::plainTextType) == last->text;
+            before = lastOne ? last->before : PasteboardSnapshot{};
         }
         if (!writeText(*pasteboard, text, true)) return std::nullopt;
-        *last = LastSecret{text, before};
-        return Written{pasteboard->changeCount(), std::move(before), frontmostIdentifier(workspace)};
+        const std::uint64_t number = ++secrets->number;
+        secrets->last = LastSecret{text, before, number};
+        return Written{pasteboard->changeCount(), std::move(before), frontmostIdentifier(workspace), number};
     };
     std::optional<Written> written = co_await on(main_, write);
     if (!written) co_return tl::unexpected(InsertionError::pasteboardUnavailable());
@@ -73,7 +80,7 @@ Task<tl::expected<void, InsertionError>> CopyOnlyInserter::insertSecret(std::str
         spawnDetached(main_,
                       clearSecretLater(&pasteboard_, &main_, clock_, workspace_, std::move(written->meantFor),
                                        written->changeCount, std::move(written->before), std::move(text),
-                                       std::move(whenGone)),
+                                       std::move(whenGone), secrets_, written->number),
                       Priority::utility);
     co_return tl::expected<void, InsertionError>{};
 }
@@ -81,7 +88,8 @@ Task<tl::expected<void, InsertionError>> CopyOnlyInserter::insertSecret(std::str
 Task<void> CopyOnlyInserter::clearSecretLater(platform::Pasteboard* pasteboard, Executor* main, ContinuousClock* clock,
                                               platform::Workspace* workspace, std::optional<std::string> meantFor,
                                               std::int64_t written, std::vector<platform::PasteboardItem> before,
-                                              std::string secret, std::function<void()> whenGone) {
+                                              std::string secret, std::function<void()> whenGone,
+                                              std::weak_ptr<Secrets> secrets, std::uint64_t number) {
     const Instant copiedAt = clock->now();
     std::optional<std::int64_t> glanced;
     std::optional<Instant> pastedAt;
@@ -113,6 +121,9 @@ Task<void> CopyOnlyInserter::clearSecretLater(platform::Pasteboard* pasteboard, 
         if (pasted || !(now < copiedAt + secretLifetime)) break;
     }
     if (ours) restorePasteboard(before, *pasteboard, written);
+    // Gone, or copied over: a later secret of ours keeps its own record.
+    if (const std::shared_ptr<Secrets> state = secrets.lock(); state && state->last && state->last->number == number)
+        state->last.reset();
     if (whenGone) whenGone();
 }
 

@@ -6,7 +6,9 @@
 #include "Platform/Pasteboard/Pasteboard.h"
 #include "Platform/Workspace/Workspace.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,24 +59,32 @@ public:
     Task<tl::expected<void, InsertionError>> insertSecret(std::string text, std::function<void()> whenGone = {});
 
 private:
-    static Task<void> clearSecretLater(platform::Pasteboard* pasteboard, Executor* main, ContinuousClock* clock,
-                                       platform::Workspace* workspace, std::optional<std::string> meantFor,
-                                       std::int64_t written, std::vector<platform::PasteboardItem> before,
-                                       std::string secret, std::function<void()> whenGone);
-
-    // The secret written last and what the clipboard held before it; main
-    // executor only. A secret copied over it gives back what it saved.
+    // The secret written last and what the clipboard held before it, until
+    // its clean-up has ended; main executor only. A secret copied over it
+    // gives back what it saved.
     struct LastSecret {
         std::string text;
         std::vector<platform::PasteboardItem> before;
+        std::uint64_t number = 0;
     };
+    struct Secrets {
+        std::optional<LastSecret> last;
+        std::uint64_t number = 0;
+    };
+
+    static Task<void> clearSecretLater(platform::Pasteboard* pasteboard, Executor* main, ContinuousClock* clock,
+                                       platform::Workspace* workspace, std::optional<std::string> meantFor,
+                                       std::int64_t written, std::vector<platform::PasteboardItem> before,
+                                       std::string secret, std::function<void()> whenGone,
+                                       std::weak_ptr<Secrets> secrets, std::uint64_t number);
 
     platform::Pasteboard& pasteboard_;
     Executor& main_;
     InsertionStrategy strategy_;
     ContinuousClock* clock_;
     platform::Workspace* workspace_;
-    std::optional<LastSecret> lastSecret_;
+    // Shared with the clean-ups, which may outlive the inserter.
+    std::shared_ptr<Secrets> secrets_ = std::make_shared<Secrets>();
 };
 
 } // namespace quillotte

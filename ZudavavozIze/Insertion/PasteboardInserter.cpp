@@ -219,13 +219,16 @@ Task<tl::expected<void, InsertionError>> PasteboardInserter::insert(std::string 
     } else {
         // The target may still ask again for a moment: the user's clipboard
         // comes back after that, on its own, and a paste that comes first
-        // puts it back at once.
-        const std::uint64_t number = ++restores_->number;
-        restores_->pending = PendingRestore{saved.snapshot, afterWrite, number};
-        ++restoresUnderwayCount;
-        spawnDetached(s_.main,
-                      finishRestore(restores_, pasteboard, &s_.clock, &s_.main,
-                                    std::max(pressedAt + restoreDelay_, *fetchedAt + fetchGrace), afterWrite, number));
+        // puts it back at once. The restore's state is main's.
+        const Instant restoreAt = std::max(pressedAt + restoreDelay_, *fetchedAt + fetchGrace);
+        auto setUpRestore = [this, pasteboard, snapshot, afterWrite, restoreAt] {
+            const std::uint64_t number = ++restores_->number;
+            restores_->pending = PendingRestore{*snapshot, afterWrite, number};
+            ++restoresUnderwayCount;
+            spawnDetached(s_.main,
+                          finishRestore(restores_, pasteboard, &s_.clock, &s_.main, restoreAt, afterWrite, number));
+        };
+        co_await on(s_.main, setUpRestore);
     }
     log_.debug("inserted %{public}ld characters by paste", static_cast<long>(characterCount(text)));
     co_return tl::expected<void, InsertionError>{};
@@ -249,15 +252,14 @@ Task<void> PasteboardInserter::finishRestore(std::weak_ptr<RestoreState> weak, P
     struct Underway {
         ~Underway() { --restoresUnderwayCount; }
     } underway;
-    auto mine = [&weak, number] {
-        const std::shared_ptr<RestoreState> state = weak.lock();
-        return state && state->pending && state->pending->number == number;
-    };
-    // Put back already, or someone copied since: theirs stays.
-    while (mine() && pasteboard->changeCount() == afterWrite && clock->now() < restoreAt)
-        co_await sleepIgnoringCancellation(*clock, *main, milliseconds(10));
+    // Whatever happens meanwhile is seen at the end: a paste or a quit puts
+    // the clipboard back itself, and a copy of someone else's stays.
+    const Duration left = restoreAt - clock->now();
+    if (left > Duration{}) co_await sleepIgnoringCancellation(*clock, *main, left);
     const std::shared_ptr<RestoreState> state = weak.lock();
-    if (state && state->pending && state->pending->number == number) restoreNow(*state, *pasteboard);
+    if (!state || !state->pending || state->pending->number != number) co_return;
+    if (pasteboard->changeCount() == afterWrite) restorePasteboard(state->pending->snapshot, *pasteboard, afterWrite);
+    state->pending.reset();
 }
 
 Task<tl::expected<void, InsertionError>> PasteboardInserter::pastePrimary(std::string text) {

@@ -33,6 +33,27 @@ PasteboardItem textItem(const std::string& text) {
     return item;
 }
 
+// Runs its jobs on `inner`, and counts them and those during which a paste's
+// restore was set up: the restore's state belongs to the main executor.
+class WatchedExecutor final : public SerialExecutor {
+public:
+    explicit WatchedExecutor(Executor& inner) : inner_(inner) {}
+    void post(Job job) override {
+        inner_.post([this, job = std::move(job)]() mutable {
+            ExecutorScope scope(this);
+            const int before = PasteboardInserter::restoresUnderway();
+            job();
+            ++jobsRun;
+            if (PasteboardInserter::restoresUnderway() > before) ++restoresSetUp;
+        });
+    }
+    int jobsRun = 0;
+    int restoresSetUp = 0;
+
+private:
+    Executor& inner_;
+};
+
 class InsertersTest : public ::testing::Test {
 public:
     InsertersTest() {
@@ -247,6 +268,38 @@ TEST_F(InsertersTest, APasteBeforeTheRestorePutsTheUsersClipboardBackFirst) {
     EXPECT_TRUE(run(editByVoice.insert("two")));
     EXPECT_EQ(pasteboard.string(), "two");
     scheduler.advance(seconds(1));
+    EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("the user's own")});
+}
+
+// The restore still to come is set up on main, where everything else that
+// reads or puts it back runs, never on the paste's worker.
+TEST_F(InsertersTest, APasteSetsUpItsRestoreOnMain) {
+    pasteboard.copyFromElsewhere({textItem("the user's own")});
+    WatchedExecutor work(scheduler.pool());
+    PasteboardInserter inserter(
+        {pasteboard, keys, workspace, gate(), scheduler.main(), work, scheduler.continuousClock()});
+    const int underway = PasteboardInserter::restoresUnderway();
+    EXPECT_TRUE(run(inserter.insert("dictated")));
+    EXPECT_EQ(PasteboardInserter::restoresUnderway(), underway + 1);
+    EXPECT_EQ(work.restoresSetUp, 0);
+    scheduler.advance(seconds(1));
+    EXPECT_EQ(PasteboardInserter::restoresUnderway(), underway);
+    EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("the user's own")});
+}
+
+// Waiting for the restore delay keeps main idle: nothing needs looking at
+// before it is over.
+TEST_F(InsertersTest, TheRestoreWaitsWithoutWakingMain) {
+    pasteboard.copyFromElsewhere({textItem("the user's own")});
+    WatchedExecutor main(scheduler.main());
+    PasteboardInserter inserter(
+        {pasteboard, keys, workspace, gate(), main, scheduler.pool(), scheduler.continuousClock()});
+    EXPECT_TRUE(run(inserter.insert("dictated")));
+    const int jobsBefore = main.jobsRun;
+    scheduler.advance(milliseconds(450));
+    EXPECT_EQ(pasteboard.string(), "dictated");
+    EXPECT_LE(main.jobsRun - jobsBefore, 3);
+    scheduler.advance(milliseconds(100));
     EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("the user's own")});
 }
 
@@ -598,6 +651,38 @@ TEST_F(InsertersTest, SecretsCopiedOneOverAnotherGiveBackTheUsersClipboardInTheE
     ASSERT_TRUE(run(inserter.insertSecret("third")));
     scheduler.advance(seconds(31));
     EXPECT_TRUE(pasteboard.contents().empty());
+}
+
+// Once a secret has gone, nothing of it is kept: the same secret copied
+// again by a password manager is no secret of ours, and the user's copy of
+// back then never comes back in place of it.
+TEST_F(InsertersTest, NothingOfASecretIsKeptOnceItHasGone) {
+    CopyOnlyInserter inserter(pasteboard, scheduler.main(), InsertionStrategy::copyOnly, &scheduler.continuousClock());
+    pasteboard.copyFromElsewhere({textItem("the user's own")});
+    ASSERT_TRUE(run(inserter.insertSecret("hunter two")));
+    scheduler.advance(CopyOnlyInserter::secretLifetime + seconds(1));
+    ASSERT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("the user's own")});
+    PasteboardItem managers = textItem("hunter two");
+    managers.set("x-kde-passwordManagerHint", "secret");
+    pasteboard.copyFromElsewhere({managers});
+    ASSERT_TRUE(run(inserter.insertSecret("another")));
+    scheduler.advance(CopyOnlyInserter::secretLifetime + seconds(1));
+    EXPECT_TRUE(pasteboard.contents().empty());
+}
+
+// The paste's own text carries the secret's mark too: a secret copied while
+// the paste is still to give the user's clipboard back must not take the
+// pasted text for an earlier secret of ours, or the user's copy is lost.
+TEST_F(InsertersTest, ASecretCopiedRightAfterAPasteGivesBackTheUsersClipboard) {
+    pasteboard.copyFromElsewhere({textItem("the user's own")});
+    auto paste = pasteInserter();
+    CopyOnlyInserter copy(pasteboard, scheduler.main(), InsertionStrategy::copyOnly, &scheduler.continuousClock());
+    EXPECT_TRUE(run(paste.insert("dictated")));
+    scheduler.advance(milliseconds(100));
+    ASSERT_TRUE(run(copy.insertSecret("hunter two")));
+    EXPECT_EQ(pasteboard.string(), "hunter two");
+    scheduler.advance(CopyOnlyInserter::secretLifetime + seconds(1));
+    EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("the user's own")});
 }
 
 } // namespace
