@@ -125,7 +125,7 @@ void HomePageView::draw() {
         return;
     }
     const HomePageState& before = *drawn_;
-    if (!hero_->applyState(state, isFirstRun_, actions_)) {
+    if (!hero_->applyState(state, arrangement_.isFirstRun, actions_)) {
         auto* hero = makeHero(state);
         page_->replaceContent(hero_, hero);
         hero_ = hero;
@@ -161,7 +161,7 @@ void HomePageView::draw() {
 }
 
 HomeHeroView* HomePageView::makeHero(const HomePageState& state) {
-    auto* hero = new HomeHeroView(state, isFirstRun_, actions_, environment_);
+    auto* hero = new HomeHeroView(state, arrangement_.isFirstRun, actions_, environment_);
     if (waveform_) hero->setWaveform(*waveform_);
     hero->setNodding(nodding_);
     propagateEnvironment(hero, environment_);
@@ -174,7 +174,6 @@ void HomePageView::build() {
     const std::optional<HomePageRules::Latest> latest =
         HomePageRules::latest(state.latestRecord, state.lastInsertedText);
     arrangement_ = arrangementOf(state);
-    isFirstRun_ = arrangement_.isFirstRun;
     drawn_ = state;
     drawnEnvironment_ = environment_;
 
@@ -199,7 +198,7 @@ void HomePageView::build() {
     pageLayout.maximumWidth = 1080;
     pageLayout.topMargin = 20;
     pageLayout.alignment = EditorialPageLayout::Alignment::centre;
-    pageLayout.centresWhenShort = isFirstRun_;
+    pageLayout.centresWhenShort = arrangement_.isFirstRun;
     page_ = new EditorialPage(pageLayout);
     layout()->addWidget(page_);
 

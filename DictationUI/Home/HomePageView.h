@@ -57,7 +57,7 @@ public:
     HomeLeadCard* leadCard() const { return lead_; }
     HomeTodayCard* todayCard() const { return today_; }
     HomeTodayDictationsCard* todayDictations() const { return todayDictations_; }
-    bool isFirstRun() const { return isFirstRun_; }
+    bool isFirstRun() const { return arrangement_.isFirstRun; }
     // Whether the last dictation and the Today card stand side by side.
     bool cardsSideBySide() const;
 
@@ -94,7 +94,6 @@ private:
     QVariantAnimation* nod_ = nullptr;
     RebuildWhenNoButtonIsDown* deferredRebuild_ = nullptr;
     bool nodding_ = false;
-    bool isFirstRun_ = false;
     int draws_ = 0;
     int builds_ = 0;
 };

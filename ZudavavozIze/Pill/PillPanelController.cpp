@@ -75,23 +75,21 @@ void PillPanelController::showNotice(PillNotice notice) {
 }
 
 void PillPanelController::withdrawNotice(Uuid id) {
+    if (clearNotice(id)) noticeTask_.cancel();
+}
+
+bool PillPanelController::clearNotice(Uuid id) {
     const std::optional<PillNotice>& current = model_->notice.get();
-    if (!current || !(current->id == id)) return;
-    noticeTask_.cancel();
+    if (!current || !(current->id == id)) return false;
     model_->notice.set(std::nullopt);
     if (!model_->isVisible.get() && !model_->showsRestingIndicator.get() && panel_) panel_->orderOut();
+    return true;
 }
 
 Task<void> PillPanelController::retireNotice(Weak weak, ContinuousClock* clock, Uuid notice) {
     co_await sleep(*clock, noticeLifetime);
     if (isCancelled()) co_return;
-    auto self = weak.lock();
-    if (!self) co_return;
-    const std::optional<PillNotice>& current = self->model_->notice.get();
-    if (!current || !(current->id == notice)) co_return;
-    self->model_->notice.set(std::nullopt);
-    if (!self->model_->isVisible.get() && !self->model_->showsRestingIndicator.get() && self->panel_)
-        self->panel_->orderOut();
+    if (auto self = weak.lock()) self->clearNotice(notice);
 }
 
 void PillPanelController::announce(std::string text, PillAnnouncementPriority priority) {

@@ -102,6 +102,9 @@ private:
     using Weak = std::weak_ptr<PillPanelController>;
     static Task<void> orderOutLater(Weak weak, ContinuousClock* clock, Duration wait);
     static Task<void> retireNotice(Weak weak, ContinuousClock* clock, Uuid notice);
+    // Takes the notice off when it is still the one shown, and the panel
+    // with it when nothing else shows; whether it was.
+    bool clearNotice(Uuid id);
     void orderIn();
     ViewEnvironment environment() const { return environment_ ? environment_->current() : ViewEnvironment{}; }
 
