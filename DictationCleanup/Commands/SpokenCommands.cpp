@@ -105,6 +105,14 @@ const WordSet& partSubjects() {
     static const WordSet s{"i", "you", "he", "she", "it", "we", "they"};
     return s;
 }
+// "i'll", "we'd": a subject with its modal, which takes a bare verb.
+bool isContractedModal(const std::string& key) {
+    return CleanupText::isContractedSubject(key) && (key.ends_with("'ll") || key.ends_with("'d"));
+}
+// A contracted subject ("i'll", "we're") opens a part as the pronoun does.
+bool isPartSubject(const std::string& key) {
+    return partSubjects().contains(key) || CleanupText::isContractedSubject(key);
+}
 
 bool notIn(const WordSet& set, const std::string* word) { return !word || !set.contains(*word); }
 
@@ -115,24 +123,69 @@ const WordSet& periodAfter() {
     return s;
 }
 
-// A spoken "period" after these two words is the noun when the recogniser's
-// English model finds the noun that likely there: P(period | w-2 w-1) is
-// 10^-3 or more after "a short", "the holiday", "the billing", and far
-// below after "the report", "at five", "went well".
+// A spoken "period" after the two words before it is the noun when the
+// recogniser's English model finds the noun that likely there: P(period |
+// w-2 w-1) is 10^-3 or more after "a short", "the holiday", "the billing",
+// and far below after "the report", "at five", "went well". Said last after
+// a noun phrase, the noun needs less: nothing after it shows a new sentence,
+// and the noun after "the georgian" or "that creative" is 10^-3.3 to 10^-4.2
+// likely, the stop after "the report" or "your laptop" 10^-4.5 or less.
 constexpr double periodNounLikelihood = -3.0;
+constexpr double periodNounLikelihoodLast = -4.3;
+
+const WordSet& quantifiers() {
+    static const WordSet s{"most", "many", "all", "both", "few", "several", "some"};
+    return s;
+}
+// Words that open or carry a clause, which no noun phrase before "period"
+// holds: pronouns and auxiliaries.
+const WordSet& clauseWords() {
+    static const WordSet s{"i",     "you",  "he",    "she", "it",   "we",    "they", "me",    "him",    "us",
+                           "them",  "is",   "are",   "was", "were", "be",    "been", "am",    "have",   "has",
+                           "had",   "do",   "does",  "did", "will", "would", "can",  "could", "should", "may",
+                           "might", "must", "shall", "not", "to",   "and",   "or",   "but",   "if",     "when"};
+    return s;
+}
+// Prepositions the noun takes after it where the full stop's next sentence
+// would hardly open with one ("the review period by another week").
+const WordSet& prepositions() {
+    static const WordSet s{"by",      "at",         "on",     "with",   "without", "until", "till",   "since",
+                           "through", "throughout", "during", "within", "under",   "over",  "across", "around",
+                           "among",   "against",    "beyond", "toward", "towards", "per"};
+    return s;
+}
+// Prepositions that take a span of time and hardly anything else.
+const WordSet& spanPrepositions() {
+    static const WordSet s{"during", "within", "throughout", "over", "across", "amid"};
+    return s;
+}
+const WordSet& determiners() {
+    static const WordSet s{"the",   "a",   "an",  "this", "that", "these", "those", "my",   "your", "our",
+                           "their", "his", "her", "its",  "each", "every", "any",   "some", "no",   "another"};
+    return s;
+}
 
 // After these "scratch that", "never mind" and "forget it" are the verb of
 // the sentence ("we tend to forget that", "i will never forget it", "did you
 // say never mind"), not a command: subjects, "to", auxiliaries, negations,
 // adverbs of frequency, verbs of saying.
 const WordSet& scratchVerbBefore() {
-    static const WordSet s{
-        "i",      "you",    "we",        "they",    "he",     "she",  "to",     "do",     "does",   "did",
-        "don't",  "dont",   "doesn't",   "didn't",  "won't",  "wont", "can't",  "cant",   "cannot", "can",
-        "could",  "would",  "will",      "should",  "might",  "may",  "must",   "shall",  "not",    "never",
-        "always", "often",  "sometimes", "usually", "easily", "ever", "i'll",   "you'll", "we'll",  "they'll",
-        "he'll",  "she'll", "i'd",       "you'd",   "we'd",   "let",  "lets",   "let's",  "i've",   "we've",
-        "say",    "says",   "said",      "saying",  "tell",   "told", "telling"};
+    static const WordSet s{"i",         "you",      "we",       "they",      "he",      "she",    "to",     "do",
+                           "does",      "did",      "don't",    "dont",      "doesn't", "didn't", "won't",  "wont",
+                           "can't",     "cant",     "cannot",   "can",       "could",   "would",  "will",   "should",
+                           "might",     "may",      "must",     "shall",     "not",     "never",  "always", "often",
+                           "sometimes", "usually",  "easily",   "ever",      "i'll",    "you'll", "we'll",  "they'll",
+                           "he'll",     "she'll",   "i'd",      "you'd",     "we'd",    "let",    "lets",   "let's",
+                           "i've",      "we've",    "say",      "says",      "said",    "saying", "tell",   "told",
+                           "telling",   "wouldn't", "couldn't", "shouldn't", "mustn't", "rather"};
+    return s;
+}
+// A modal before one more word still takes the scratch phrase as its verb
+// ("would rather forget", "could easily forget", "will probably never mind").
+const WordSet& modals() {
+    static const WordSet s{"will", "would", "can",      "could", "should",  "shall",    "may",       "might",
+                           "must", "won't", "wouldn't", "can't", "cannot",  "couldn't", "shouldn't", "mustn't",
+                           "do",   "does",  "did",      "don't", "doesn't", "didn't"};
     return s;
 }
 
@@ -159,13 +212,14 @@ constexpr double scratchVerbLikelihood = -2.0;
 // one ("...tomorrow morning we need them..."). After a verb "you" is more
 // often its object ("see you soon"), so only a new clause that follows a
 // scratch phrase may open with it.
-const WordSet& sentenceSubjects() {
+// A contracted subject is never an object, so any of them opens either.
+bool isSentenceSubject(const std::string& key) {
     static const WordSet s{"i", "we", "they", "he", "she"};
-    return s;
+    return s.contains(key) || CleanupText::isContractedSubject(key);
 }
-const WordSet& clauseSubjects() {
+bool isClauseSubject(const std::string& key) {
     static const WordSet s{"i", "you", "we", "they", "he", "she"};
-    return s;
+    return s.contains(key) || CleanupText::isContractedSubject(key);
 }
 
 bool isScratchCommand(SpokenCommandName name) {
@@ -182,6 +236,9 @@ struct Piece {
     Kind kind = Kind::word;
     CleanupWord word;  // the word, or the mark as its text
     int breaks = 0;    // for newline: 1 or 2
+    // A spoken "period" kept as a word where it might have been the full
+    // stop: a scratch after it never reaches back past it.
+    bool possibleStop = false;
 
     static Piece wordPiece(CleanupWord w) { return {Kind::word, std::move(w), 0}; }
     static Piece mark(std::string m) { return {Kind::punctuation, CleanupWord(std::move(m)), 0}; }
@@ -236,9 +293,14 @@ public:
                 auto command = SpokenCommands::recognise(block.tokens, i, lastWord(), options_, reversals_.empty());
                 if (command && isScratchCommand(command->name) && !standsAsCommand(block.tokens, i, command->length))
                     command.reset();
-                if (command && command->name == SpokenCommandName::period && isPeriodNoun()) command.reset();
+                bool possibleStop = false;
+                if (command && command->name == SpokenCommandName::period && keepsPeriodAsWord(block.tokens, i)) {
+                    command.reset();
+                    possibleStop = true;
+                }
                 if (!command) {
                     pieces_.push_back(Piece::wordPiece(std::move(block.tokens[i])));
+                    pieces_.back().possibleStop = possibleStop;
                     ++i;
                     continue;
                 }
@@ -277,11 +339,55 @@ private:
         return model_->log10Probability(word, history);
     }
 
-    // The noun "period" where the word lists leave it open: the model finds
-    // the noun likely after the two words before it.
-    bool isPeriodNoun() const {
+    // The words of the sentence so far, back to a full stop, a spoken mark
+    // or a line break.
+    std::vector<const Piece*> sentenceSoFar() const {
+        std::vector<const Piece*> words;
+        for (std::size_t k = pieces_.size(); k-- > 0;) {
+            const Piece& piece = pieces_[k];
+            if (piece.kind != Piece::Kind::word) break;
+            if (CleanupText::endsSentence(piece.word.text)) break;
+            words.insert(words.begin(), &piece);
+        }
+        return words;
+    }
+
+    // Whether a spoken "period" that the word lists leave open is the
+    // speaker's word. It stays one unless the evidence says full stop. The
+    // sentence's shape keeps it: a sentence that would be no more than "the
+    // test" or "our warm up", a span after "during the" or "within the", a
+    // preposition after it ("the review period by"). The word model keeps it
+    // where it finds the noun likely after the two words before; said last
+    // after a noun phrase ("the georgian period"), where no next sentence
+    // shows a stop, on weaker evidence.
+    bool keepsPeriodAsWord(const CleanupLine& tokens, std::size_t index) const {
+        const std::vector<const Piece*> sentence = sentenceSoFar();
+        const std::string* next = nullptr;
+        if (index + 1 < tokens.size() &&
+            !SpokenCommands::recognise(tokens, index + 1, lastWord(), options_, reversals_.empty()))
+            next = &tokens[index + 1].key;
+        // A determiner and one or two words before "period" that open no
+        // clause: a noun phrase that names a span ("the summer period", "our
+        // accounting period", "the warm up period").
+        std::optional<std::size_t> determiner;
+        for (std::size_t k = sentence.size(); k-- > 0 && sentence.size() - k <= 3;) {
+            const std::string& key = sentence[k]->word.key;
+            if (determiners().contains(key)) {
+                if (k + 1 < sentence.size()) determiner = k;
+                break;
+            }
+            if (clauseWords().contains(key) || CleanupText::isContractedSubject(key)) break;
+        }
+        const bool afterNounPhrase = determiner.has_value();
+        // A sentence is never no more than that noun phrase.
+        if (determiner == 0u) return true;
+        if (determiner && *determiner > 0 && spanPrepositions().contains(sentence[*determiner - 1]->word.key))
+            return true;
+        if (next && prepositions().contains(*next)) return true;
+        if (!model_) return false;
         const std::optional<double> p = likelihoodHere("period");
-        return p && *p >= periodNounLikelihood;
+        if (!p) return true;
+        return *p >= (!next && afterNounPhrase ? periodNounLikelihoodLast : periodNounLikelihood);
     }
 
     // "scratch that", "never mind" and "forget it" are ordinary English too
@@ -313,12 +419,6 @@ private:
         if (from > 0 && !partJoiners().contains(first->word.key) &&
             (pieces_[from - 1].kind != Piece::Kind::word || CleanupText::endsClause(pieces_[from - 1].word.text)))
             return true;
-        // A new sentence follows one that could end where the phrase stands:
-        // on a word of meaning or an object, not on "but" or "to" ("want to
-        // grab lunch never mind i already ate").
-        if (previousPiece && canEndSentence(previousPiece->word.key) && next + 1 < tokens.size() &&
-            clauseSubjects().contains(tokens[next].key))
-            return true;
         // What follows says the scratched words again, from their first word:
         // a word that carries meaning, or two words ("i bought milk scratch
         // that i bought bread").
@@ -330,6 +430,13 @@ private:
                 if (pieces_[k].kind == Piece::Kind::word) second = &pieces_[k];
             if (second && next + 1 < tokens.size() && tokens[next + 1].key == second->word.key) return true;
         }
+        if (isNounPhraseSubject(from)) return false;
+        // A new sentence follows one that could end where the phrase stands:
+        // on a word of meaning or an object, not on "but" or "to" ("want to
+        // grab lunch never mind i already ate").
+        if (previousPiece && canEndSentence(previousPiece->word.key) && next + 1 < tokens.size() &&
+            isClauseSubject(tokens[next].key))
+            return true;
         for (std::size_t t = next; t < std::min(next + 2, tokens.size()); ++t) {
             if (!isContentKey(tokens[t].key)) continue;
             for (std::size_t k = from; k < pieces_.size(); ++k)
@@ -343,7 +450,12 @@ private:
     bool leadsIntoVerb(const std::string& word) const {
         const Piece* previous = lastWordPiece();
         if (!previous) return false;
-        if (scratchVerbBefore().contains(previous->word.key)) return true;
+        if (scratchVerbBefore().contains(previous->word.key) || isContractedModal(previous->word.key)) return true;
+        const Piece* twoBack = wordPieceBefore(static_cast<std::size_t>(previous - pieces_.data()));
+        if (twoBack && !CleanupText::endsClause(twoBack->word.text) &&
+            (modals().contains(twoBack->word.key) || isContractedModal(twoBack->word.key)) &&
+            !CleanupText::functionWords().contains(previous->word.key))
+            return true;
         if (objectPronouns().contains(previous->word.key)) {
             const Piece* before = wordPieceBefore(static_cast<std::size_t>(previous - pieces_.data()));
             return before && !CleanupText::endsClause(before->word.text) && bareVerbTakers().contains(before->word.key);
@@ -352,6 +464,31 @@ private:
         if (word == "never" || word == "nevermind") return false;
         const std::optional<double> p = likelihoodHere(word);
         return p && *p >= scratchVerbLikelihood;
+    }
+
+    // Whether the part from `from` on, the words a scratch would throw
+    // away, is no more than a noun phrase ("my parents", "most people",
+    // "children"): then it is the subject, and the phrase after it its verb
+    // ("my parents forget that i moved").
+    bool isNounPhraseSubject(std::size_t from) const {
+        std::vector<const Piece*> words;
+        for (std::size_t k = from; k < pieces_.size(); ++k) {
+            if (pieces_[k].kind != Piece::Kind::word || CleanupText::endsClause(pieces_[k].word.text)) return false;
+            words.push_back(&pieces_[k]);
+        }
+        std::size_t first = 0;
+        if (first < words.size() && partJoiners().contains(words[first]->word.key)) ++first;
+        // "my parents", "most people", "all the kids"
+        for (int k = 0; k < 2 && first < words.size(); ++k) {
+            const std::string& key = words[first]->word.key;
+            if (!determiners().contains(key) && !quantifiers().contains(key)) break;
+            ++first;
+        }
+        const std::size_t nouns = words.size() - first;
+        if (nouns == 0 || nouns > 2) return false;
+        for (std::size_t k = first; k < words.size(); ++k)
+            if (CleanupText::functionWords().contains(words[k]->word.key)) return false;
+        return true;
     }
 
     static bool canEndSentence(const std::string& key) { return isContentKey(key) || objectPronouns().contains(key); }
@@ -405,14 +542,14 @@ private:
         while (from > 0) {
             const Piece& last = pieces_[from - 1];
             if (last.kind != Piece::Kind::word) break;
-            if (CleanupText::endsClause(last.word.text)) break;
+            if (CleanupText::endsClause(last.word.text) || last.possibleStop) break;
             if (from < pieces_.size() && partJoiners().contains(last.word.key) &&
-                pieces_[from].kind == Piece::Kind::word && partSubjects().contains(pieces_[from].word.key))
+                pieces_[from].kind == Piece::Kind::word && isPartSubject(pieces_[from].word.key))
                 break;
             --from;
             // A subject after a word that could end a sentence opens the one
             // the scratch stands in; nothing before it goes.
-            if (sentenceSubjects().contains(last.word.key) && from > 0 && pieces_[from - 1].kind == Piece::Kind::word &&
+            if (isSentenceSubject(last.word.key) && from > 0 && pieces_[from - 1].kind == Piece::Kind::word &&
                 !CleanupText::endsClause(pieces_[from - 1].word.text) && canEndSentence(pieces_[from - 1].word.key))
                 break;
         }

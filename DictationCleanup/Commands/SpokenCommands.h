@@ -26,13 +26,15 @@ struct SpokenCommandLines {
 // recognised only as whole words, and only where its neighbours do not show
 // the words used in an ordinary sentence ("the new line manager", "a grace
 // period of two weeks", "never mind the cost", "we tend to forget that").
-// Where the word lists leave "period" or a scratch phrase open, the word
-// model of CommandWordModel, when there is one, says whether the sentence
-// goes on through them ("the reporting period", "we often forget that"). A
-// scratch removes back to the start of the clause or sentence it stands in:
-// a mark, a joiner with its subject ("and they"), or a subject after a word
-// that could end a sentence ("...tomorrow morning we need them"). Pure; any
-// thread.
+// Where the word lists leave "period" or a scratch phrase open, the words
+// stay the speaker's unless the evidence says command: the sentence's shape
+// ("the test period went well", "my parents forget that") and the word
+// model of CommandWordModel, when there is one, which says whether the
+// sentence goes on through them ("the reporting period", "we often forget
+// that"). A scratch removes back to the start of the clause or sentence it
+// stands in: a mark, a "period" kept as a word, a joiner with its subject
+// ("and they", "but i'm"), or a subject after a word that could end a
+// sentence ("...tomorrow morning we need them"). Pure; any thread.
 struct SpokenCommands {
     static SpokenCommandResult apply(std::string_view text, const SpokenCommandOptions& options);
     // The same on words whose comparison forms are known; the result's lines

@@ -105,6 +105,14 @@ const std::unordered_set<std::string>& CleanupText::functionWords() {
     return set;
 }
 
+bool CleanupText::isContractedSubject(std::string_view key) {
+    const std::size_t apostrophe = key.find('\'');
+    if (apostrophe == std::string_view::npos) return false;
+    static const std::unordered_set<std::string_view> pronouns{"i", "you", "he", "she", "it", "we", "they"};
+    static const std::unordered_set<std::string_view> verbs{"ll", "m", "d", "re", "s", "ve"};
+    return pronouns.contains(key.substr(0, apostrophe)) && verbs.contains(key.substr(apostrophe + 1));
+}
+
 bool CleanupText::isWhiteSpaceCharacter(std::string_view character) { return isWhiteSpace(character); }
 
 bool CleanupText::isLineBreakCharacter(std::string_view character) { return isNewline(character); }

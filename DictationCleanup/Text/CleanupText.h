@@ -31,6 +31,10 @@ struct CleanupText {
     static const std::unordered_set<std::string>& closingMarks();
     // 104 lower-case English function words.
     static const std::unordered_set<std::string>& functionWords();
+    // A subject pronoun with its verb joined on ("i'll", "we're", "it's",
+    // "she'd"), in comparison form: the subject of its clause, never an
+    // object.
+    static bool isContractedSubject(std::string_view key);
 
     // Spaces and tabs inside a line collapse to one space, CR LF becomes LF,
     // runs of blank lines become one, blank lines at both ends go.

@@ -246,7 +246,10 @@ void RuleBasedTidyUp::closeLines(CleanupLines& lines, AppCategory kind, Question
         for (std::size_t k = lastStart; k + 2 < line.size(); ++k) {
             const std::string_view comma = CleanupText::finalMark(line[k].text);
             if (comma != ",") continue;
-            if (!statementSubjects.contains(line[k + 1].key) || !opensQuestion(line, lastStart, k + 1)) break;
+            const std::string& subject = line[k + 1].key;
+            if ((!statementSubjects.contains(subject) && !CleanupText::isContractedSubject(subject)) ||
+                !opensQuestion(line, lastStart, k + 1))
+                break;
             line[k].text[finalMarkOffset(line[k].text, comma)] = '?';
             line[k + 1].rewrite(CleanupText::capitalisingFirstLetter(line[k + 1].text));
             lastStart = k + 1;

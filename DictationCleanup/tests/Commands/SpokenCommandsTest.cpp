@@ -167,9 +167,10 @@ TEST(SpokenCommands, ScratchPhrasesWhereTheyStandAsACommand) {
     }
 }
 
-// Without a word model a spoken "period" goes by its word lists: a word
-// before it that makes it the noun, or one after it that only follows the
-// noun, keeps it a word; otherwise it is the full stop.
+// Without a word model a spoken "period" goes by its word lists and the
+// sentence's shape: a word before it that makes it the noun, one after it
+// that only follows the noun, or a sentence that would be no more than a
+// noun phrase keeps it a word; otherwise it is the full stop.
 TEST(SpokenCommands, PeriodWithoutAWordModelGoesByItsWordLists) {
     const CommandWordModel::Scope noModel(nullptr);
     // clang-format off
@@ -180,7 +181,11 @@ TEST(SpokenCommands, PeriodWithoutAWordModelGoesByItsWordLists) {
         {"we had a long period of rain",                   "we had a long period of rain"},
         {"she missed first period today",                  "she missed first period today"},
         {"the invoice is paid period thanks again",        "the invoice is paid. thanks again"},
-        {"the billing period",                             "the billing."},
+        {"the billing period",                             "the billing period"},
+        {"the test period went well",                      "the test period went well"},
+        {"can we extend the review period by another week", "can we extend the review period by another week"},
+        {"the office is closed during the summer period",  "the office is closed during the summer period"},
+        {"i booked the room period see you there",         "i booked the room. see you there"},
     };
     // clang-format on
     for (const auto& row : rows) {
@@ -212,6 +217,77 @@ TEST_F(SpokenCommandsWithTheWordModel, PeriodAsTheNoun) {
         const SpokenCommandResult result = SpokenCommands::apply(sentence, allOn());
         EXPECT_EQ(result.text, sentence);
         EXPECT_THAT(result.applied, IsEmpty());
+    }
+}
+
+// The noun after a word that names the span, where neither word list
+// decides: the shape of the sentence or the model keeps the word.
+TEST_F(SpokenCommandsWithTheWordModel, PeriodAfterAWordThatNamesTheSpan) {
+    // clang-format off
+    const char* const sentences[] = {
+        "the office is closed during the summer period",
+        "refunds are paid within the payment period",
+        "our accounting period closes in march",
+        "the test period went well",
+        "the rainy period usually starts in october",
+        "the warm up period takes ten minutes",
+        "can we extend the review period by another week",
+        "the house dates from the georgian period",
+    };
+    // clang-format on
+    for (const char* sentence : sentences) {
+        SCOPED_TRACE(sentence);
+        const SpokenCommandResult result = SpokenCommands::apply(sentence, allOn());
+        EXPECT_EQ(result.text, sentence);
+        EXPECT_THAT(result.applied, IsEmpty());
+    }
+}
+
+// A "period" kept as a word where it may have been the full stop is a
+// boundary a later scratch does not cross: the sentence before it stays.
+TEST_F(SpokenCommandsWithTheWordModel, AScratchStopsAtAPeriodKeptAsAWord) {
+    const SpokenCommandResult result =
+        SpokenCommands::apply("the office is closed during the summer period send them to anna scratch that", allOn());
+    EXPECT_EQ(result.text, "the office is closed during the summer period");
+    EXPECT_THAT(result.scratchedWords, ElementsAre("send", "them", "to", "anna"));
+}
+
+// The scratch phrases after a subject, a pronoun or a noun phrase, and after
+// "rather" or a modal, are the sentence's verb.
+TEST_F(SpokenCommandsWithTheWordModel, ScratchPhrasesAfterASubjectAreItsVerb) {
+    // clang-format off
+    const char* const sentences[] = {
+        "my parents forget that i moved",
+        "i'd rather forget that we ever met",
+        "i'd rather forget that",
+        "we'll never forget that trip",
+        "the neighbours never mind the music",
+        "you can't forget that easily",
+    };
+    // clang-format on
+    for (const char* sentence : sentences) {
+        SCOPED_TRACE(sentence);
+        const SpokenCommandResult result = SpokenCommands::apply(sentence, allOn());
+        EXPECT_EQ(result.text, sentence);
+        EXPECT_THAT(result.applied, IsEmpty());
+    }
+}
+
+// A contracted subject after "and" or "but" opens the part a scratch throws
+// away, as the pronoun does, and a new clause after the phrase.
+TEST(SpokenCommands, AContractedSubjectOpensAPart) {
+    // clang-format off
+    const Row rows[] = {
+        {"illAfterAnd",   "the report is ready and i'll send it to us scratch that i'll send it to you tonight", "the report is ready and i'll send it to you tonight", {N::scratchThat}, {"i'll", "send", "it", "to", "us"}},
+        {"wellAfterAnd",  "the room is booked and we'll meet at two forget that we'll meet at three", "the room is booked and we'll meet at three", {N::forgetThat}, {"we'll", "meet", "at", "two"}},
+        {"imAfterBut",    "lunch is ready but i'm stuck in traffic never mind i'm nearly there", "lunch is ready but i'm nearly there", {N::neverMind}, {"i'm", "stuck", "in", "traffic"}},
+        {"theyreAtTheEnd", "the shop is open and they're selling bread scratch that", "the shop is open and", {N::scratchThat}, {"they're", "selling", "bread"}},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(SpokenCommands::apply(row.input, allOn()),
+                  (SpokenCommandResult{row.text, row.applied, row.scratched}));
     }
 }
 

@@ -241,6 +241,7 @@ TEST(RuleBasedTidyUp, QuestionMarksGoOnTheQuestion) {
         {"questionThenStop",   "where is the key period i cannot find it", "Where is the key? I cannot find it."},
         {"questionThenComma",  "which one do you want comma i like the red one", "Which one do you want? I like the red one."},
         {"yesNoThenComma",     "can you call me comma we need to talk", "Can you call me? We need to talk."},
+        {"contractedAfterComma", "could you check the numbers comma we're sending them today", "Could you check the numbers? We're sending them today."},
         {"commaInQuestion",    "when you get home comma can you call", "When you get home, can you call?"},
         {"statementFirst",     "i am running late period what time is the train", "I am running late. What time is the train?"},
     };
