@@ -193,12 +193,12 @@ HistoryStore::Result<std::vector<DictationRecord>> HistoryStore::filteredRecords
     // Rows written since the last refresh (by another connection, say) are
     // indexed first; without that they would be missing from the answer.
     if (auto done = (*connection)->refreshIndex(); !done) {
-        container()->reportDamage(done.error());
+        sql_.noteFailure(done.error());
         co_return tl::unexpected(AnyError(done.error()));
     }
     auto found = (*connection)->search(folded, limit);
     if (!found) {
-        container()->reportDamage(found.error());
+        sql_.noteFailure(found.error());
         co_return tl::unexpected(AnyError(found.error()));
     }
     co_return std::move(*found);
@@ -211,7 +211,10 @@ HistoryStore::Result<std::vector<SessionSummary>> HistoryStore::recentDictationS
     auto connection = sql_.get();
     if (!connection) co_return tl::unexpected(connection.error());
     auto records = (*connection)->newestForStatistics(limit);
-    if (!records) co_return tl::unexpected(AnyError(records.error()));
+    if (!records) {
+        sql_.noteFailure(records.error());
+        co_return tl::unexpected(AnyError(records.error()));
+    }
     DictationRecordMapping::SummaryMaker summary(currentTimeZone_());
     std::vector<SessionSummary> summaries;
     summaries.reserve(records->size());
@@ -227,7 +230,10 @@ HistoryStore::Result<DayDictationStats> HistoryStore::dayStatistics(DayKey day) 
     if (!connection) co_return tl::unexpected(connection.error());
     const std::string key = day.isoString();
     auto rows = (*connection)->dayRows(key);
-    if (!rows) co_return tl::unexpected(AnyError(rows.error()));
+    if (!rows) {
+        sql_.noteFailure(rows.error());
+        co_return tl::unexpected(AnyError(rows.error()));
+    }
     const TimeZone zone = currentTimeZone_();
     const Calendar calendar = Calendar::gregorian(zone);
     DayDictationStats stats;
@@ -271,7 +277,9 @@ HistoryStore::Result<std::int64_t> HistoryStore::rebuildDailyRollups(std::string
     if (!context) co_return tl::unexpected(context.error());
     auto connection = sql_.get();
     if (!connection) co_return tl::unexpected(connection.error());
-    co_return DailyRollupBuilder::rebuild(**context, **connection, currentTimeZone_(), deviceName, date);
+    auto rebuilt = DailyRollupBuilder::rebuild(**context, **connection, currentTimeZone_(), deviceName, date);
+    if (!rebuilt) sql_.noteFailure(rebuilt.error());
+    co_return rebuilt;
 }
 
 HistoryStore::Result<std::int64_t> HistoryStore::dailyRollupCount() {
