@@ -376,23 +376,38 @@ HistoryStore::Result<std::int64_t> HistoryStore::exportHistory(HistoryExportForm
     co_return stream.written();
 }
 
+namespace {
+
+// Each row refused, with why; a file of many such rows names the first
+// ones and counts the rest.
+void logRefusals(const std::vector<std::string>& refusals, std::size_t rows) {
+    if (refusals.empty()) return;
+    const platform::Logger log("History");
+    constexpr std::size_t named = 20;
+    for (std::size_t i = 0; i < refusals.size() && i < named; ++i) log.error("import refused %{public}s", refusals[i]);
+    if (refusals.size() > named)
+        log.error("import refused %{public}ld more rows that a dictation cannot hold",
+                  static_cast<long>(refusals.size() - named));
+    log.error("import refused %{public}ld of %{public}ld rows", static_cast<long>(refusals.size()),
+              static_cast<long>(rows));
+}
+
+} // namespace
+
 HistoryStore::Result<HistoryImportReport> HistoryStore::importHistory(std::string bytes) {
     co_await hop(executor());
     HistoryImportReport report;
+    std::vector<std::string> refusals;
     auto rows = ImportedDictation::decodeFile(bytes);
     if (!rows) {
         // The history's own export comes back whole, field for field.
-        if (auto exported = HistoryExport::readJson(ImportedDictation::markingUnholdableText(bytes))) {
+        if (auto exported = HistoryImport::readExported(bytes)) {
             if (exported->empty()) co_return report;
             auto context = workingContext();
             if (!context) co_return tl::unexpected(context.error());
-            auto restored = HistoryImport::restoreExported(**context, *exported, exportPageSize, report);
+            auto restored = HistoryImport::restoreExported(**context, *exported, exportPageSize, report, refusals);
             if (report.imported > 0) sql_.refreshIndex();
-            if (report.refused > 0)
-                platform::Logger("History").error(
-                    "import skipped %{public}ld of %{public}ld rows: a duration or count in them is more than a "
-                    "dictation can hold",
-                    static_cast<long>(report.refused), static_cast<long>(exported->size()));
+            logRefusals(refusals, exported->size());
             if (!restored) co_return tl::unexpected(restored.error());
             co_return report;
         }
@@ -404,13 +419,9 @@ HistoryStore::Result<HistoryImportReport> HistoryStore::importHistory(std::strin
     if (rows->empty()) co_return report;
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
-    auto imported = HistoryImport::importRows(**context, *rows, currentTimeZone_(), report);
+    auto imported = HistoryImport::importRows(**context, *rows, currentTimeZone_(), report, refusals);
     if (report.imported > 0) sql_.refreshIndex();
-    if (report.refused > 0)
-        platform::Logger("History").error(
-            "import skipped %{public}ld of %{public}ld rows: a duration or text in them is more than a dictation can "
-            "hold",
-            static_cast<long>(report.refused), static_cast<long>(rows->size()));
+    logRefusals(refusals, rows->size());
     if (!imported) co_return tl::unexpected(imported.error());
     co_return report;
 }
