@@ -110,31 +110,14 @@ tl::expected<std::vector<Index>, SqliteError> indexesOf(SqliteDatabase& db, cons
     return plain;
 }
 
-// Of a large table with a row key: every index holds as many entries as
-// the others, and the newest rows are each found, value for value, in every
-// index. A changed byte in an index page leaves a row that its index no
-// longer finds.
+// Of a large table with a row key: the newest rows are each found, value
+// for value, in every index. A changed byte in an index page leaves a row
+// that its index no longer finds. The cost does not grow with the table.
 tl::expected<void, SqliteError> checkLarge(SqliteDatabase& db, const std::string& table, std::int64_t newestRows,
                                            StoreIntegrity::Finding& finding) {
     auto indexes = indexesOf(db, table);
     if (!indexes) return tl::unexpected(indexes.error());
     const std::string quotedTable = SqlText::quoted(table);
-    std::optional<std::int64_t> entries;
-    for (const Index& index : *indexes) {
-        // Not count(*), which SQLite answers from the smallest index whatever
-        // INDEXED BY says.
-        auto counted = db.queryInteger(fmt::format("SELECT count({} IS NULL) FROM {} INDEXED BY {}",
-                                                   SqlText::quoted(index.columns.front()), quotedTable,
-                                                   SqlText::quoted(index.name)));
-        if (!counted) return tl::unexpected(counted.error());
-        if (entries && *entries != *counted) {
-            finding.messages.push_back(
-                fmt::format("the indexes of {} do not hold as many entries as one another", table));
-            for (const Index& each : *indexes) addIndex(finding, each.name);
-            break;
-        }
-        entries = *counted;
-    }
     for (const Index& index : *indexes) {
         std::string columns, matches;
         for (const std::string& column : index.columns) {
@@ -177,8 +160,7 @@ std::string joined(const std::vector<std::string>& lines, std::size_t most) {
 } // namespace
 
 tl::expected<StoreIntegrity::Finding, SqliteError>
-StoreIntegrity::checkBounded(SqliteDatabase& db, const std::vector<std::string>& largeTables,
-                             std::int64_t newestRows) {
+StoreIntegrity::checkBounded(SqliteDatabase& db, const std::vector<std::string>& largeTables, std::int64_t newestRows) {
     Finding finding;
     auto tables = tablesOf(db);
     if (!tables) return tl::unexpected(tables.error());
@@ -284,6 +266,72 @@ StoreIntegrity::dropDerivedTables(const std::filesystem::path& file, const std::
         dropped.push_back(table);
     }
     if (auto done = transaction->commit(); !done) return tl::unexpected(done.error());
+    return dropped;
+}
+
+tl::expected<std::vector<std::string>, SqliteError>
+StoreIntegrity::dropDamagedDerivedTables(const std::filesystem::path& file,
+                                         const std::vector<std::string>& derivedTables) {
+    const auto derived = [&](const std::string& table) {
+        return std::any_of(derivedTables.begin(), derivedTables.end(),
+                           [&](const std::string& name) { return table == name || table.starts_with(name + "_"); });
+    };
+    std::vector<std::string> dropped;
+    {
+        auto db = SqliteDatabase::open(file.string(), SqliteDatabase::Mode::readWrite);
+        if (!db) return tl::unexpected(db.error());
+        db->setBusyTimeout(ModelContainer::lockWait);
+        auto tables = tablesOf(*db);
+        if (!tables) return tl::unexpected(tables.error());
+        auto check = db->prepare("SELECT * FROM pragma_integrity_check(?)");
+        if (!check) return tl::unexpected(check.error());
+        bool damagedDerived = false;
+        for (const Table& table : *tables) {
+            Finding finding;
+            check->reset();
+            check->bind(0, table.name);
+            if (auto read = readCheck(*check, finding); !read && !read.error().isDamage())
+                return tl::unexpected(read.error());
+            else if (!read)
+                finding.elsewhere = true;
+            if (!finding.found()) continue;
+            if (!derived(table.name)) return dropped;
+            damagedDerived = true;
+        }
+        if (!damagedDerived) return dropped;
+        // Every table of the word index goes, the virtual one and what it is
+        // kept in too, so that its owner makes it whole anew.
+        auto names = db->prepare("SELECT DISTINCT \"tbl_name\" FROM \"sqlite_schema\"");
+        if (!names) return tl::unexpected(names.error());
+        while (true) {
+            auto row = names->step();
+            if (!row) return tl::unexpected(row.error());
+            if (!*row) break;
+            if (derived(names->columnText(0))) dropped.push_back(names->columnText(0));
+        }
+        names->reset();
+        if (auto done = db->execute("PRAGMA writable_schema = ON"); !done) return tl::unexpected(done.error());
+        auto transaction = SqliteTransaction::begin(*db);
+        if (!transaction) return tl::unexpected(transaction.error());
+        auto remove = db->prepare("DELETE FROM \"sqlite_schema\" WHERE \"tbl_name\" = ?");
+        if (!remove) return tl::unexpected(remove.error());
+        for (const std::string& table : dropped) {
+            remove->reset();
+            remove->bind(0, table);
+            if (auto done = remove->run(); !done) return tl::unexpected(done.error());
+        }
+        if (auto done = transaction->commit(); !done) return tl::unexpected(done.error());
+        if (auto done = db->execute("PRAGMA writable_schema = OFF"); !done) return tl::unexpected(done.error());
+    }
+    // A new connection reads the schema without them; the rebuild leaves
+    // their pages behind.
+    auto db = SqliteDatabase::open(file.string(), SqliteDatabase::Mode::readWrite);
+    if (!db) return tl::unexpected(db.error());
+    db->setBusyTimeout(ModelContainer::lockWait);
+    if (auto done = db->execute("VACUUM"); !done) return tl::unexpected(done.error());
+    auto again = checkWhole(*db);
+    if (!again) return tl::unexpected(again.error());
+    if (again->found()) return std::vector<std::string>{};
     return dropped;
 }
 

@@ -40,9 +40,10 @@ inline constexpr std::int64_t newestRowsChecked = 2000;
 
 // The check at start, bounded so that a large history still starts fast:
 // every table but `largeTables` is checked whole (its pages and its
-// indexes); of each large table with a row key, every index must hold as
-// many entries as the others, and the newest `newestRows` rows must each be
-// found, with their values, in every index of it.
+// indexes); of each large table with a row key, the newest `newestRows`
+// rows must each be found, with their values, in every index of it. Older
+// entries of a large table's indexes are not looked at: damage there is
+// found when an operation meets it.
 [[nodiscard]] tl::expected<Finding, SqliteError> checkBounded(SqliteDatabase& db,
                                                               const std::vector<std::string>& largeTables,
                                                               std::int64_t newestRows = newestRowsChecked);
@@ -76,6 +77,16 @@ struct Mended {
 // lie where SQLite's check does not look. Answers the tables dropped.
 [[nodiscard]] tl::expected<std::vector<std::string>, SqliteError>
 dropDerivedTables(const std::filesystem::path& file, const std::vector<std::string>& tables);
+
+// Mends a file whose damaged pages all belong to derived tables (the word
+// index and what it is kept in, `derivedTables` and the tables named after
+// them): their entries are taken out of the schema, since a tree whose
+// pages do not read cannot be dropped, and the file is rebuilt without
+// their pages. Answers the tables taken out; none when the damage lies
+// elsewhere too (the file needs its rows carried into a new store then), or
+// when the file is whole again only once they are made anew by their owner.
+[[nodiscard]] tl::expected<std::vector<std::string>, SqliteError>
+dropDamagedDerivedTables(const std::filesystem::path& file, const std::vector<std::string>& derivedTables);
 
 } // namespace StoreIntegrity
 

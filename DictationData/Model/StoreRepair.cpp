@@ -34,7 +34,19 @@ StoreRepair::Outcome StoreRepair::repairDamaged(const ModelContainer& container,
         if (mended->foundNothing) continue;
         found = true;
         if (!mended->whole) {
-            salvage(i, StoreSalvage::Check::always);
+            // Damaged pages of the word index alone: it is made again from
+            // the rows, and the file stays where it is.
+            auto dropped = derivedTables.empty()
+                               ? tl::expected<std::vector<std::string>, SqliteError>(std::vector<std::string>{})
+                               : StoreIntegrity::dropDamagedDerivedTables(store.location, derivedTables);
+            if (!dropped || dropped->empty()) {
+                salvage(i, StoreSalvage::Check::always);
+                continue;
+            }
+            for (const std::string& table : *dropped)
+                outcome.mendedInPlace.push_back(
+                    fmt::format("the damaged table {} of {} taken out, to be made again from the rows", table,
+                                configurations[i].name));
             continue;
         }
         for (const std::string& index : mended->indexes)

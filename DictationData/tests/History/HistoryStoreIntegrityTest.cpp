@@ -159,8 +159,9 @@ TEST_F(HistoryStoreIntegrity, TheCheckAtStartLooksAtTheNewestRowsOfALargeTable) 
 
 // A page of the short pieces' counts that does not read: the word index
 // can no longer be brought up to date, nor the roll-ups rebuilt. The first
-// write that meets it reports the damage once; after the repair the index,
-// the roll-ups and the search follow every dictation again.
+// write that meets it reports the damage once; the word index is made again
+// from the dictations, nothing is set aside, and the index, the roll-ups
+// and the search follow every dictation again.
 TEST_F(HistoryStoreIntegrity, ADamagedPageOfTheWordIndexIsReportedAndMended) {
     fill();
     spoilPage(synced(), "HistorySearchPieces", [](std::string& p) {
@@ -176,6 +177,10 @@ TEST_F(HistoryStoreIntegrity, ADamagedPageOfTheWordIndexIsReportedAndMended) {
 
     const StoreRepair::Outcome outcome = repair(container, *history);
     ASSERT_TRUE(outcome.mended());
+    EXPECT_THAT(outcome.recoveries, IsEmpty());
+    EXPECT_THAT(outcome.mendedInPlace,
+                Contains(HasSubstr("the damaged table HistorySearchPieces of Synced taken out")));
+    EXPECT_TRUE(wholeCheckFindsNothing(synced()));
     EXPECT_EQ(testing::valueOf(run(history->dictationCount())), storedDictations + 1);
     testing::valueOf(run(history->recordDictation(testing::draftOf("after the repair"))));
     EXPECT_EQ(testing::valueOf(run(history->rebuildDailyRollups("Mac", testing::at("2024-04-01T12:00:00Z")))),
