@@ -46,6 +46,7 @@ set(DictationData_HEADERS
   Model/SqlText.h
   Model/StoreFailureText.h
   Model/StoreFile.h
+  Model/StoreIntegrity.h
   Model/StoreMigration.h
   Model/StoreRecovery.h
   Model/StoreRepair.h
@@ -164,6 +165,7 @@ set(DictationData_SOURCES
   Model/SqlText.cpp
   Model/StoreFailureText.cpp
   Model/StoreFile.cpp
+  Model/StoreIntegrity.cpp
   Model/StoreRecovery.cpp
   Model/StoreRepair.cpp
   Model/StoreSalvage.cpp
@@ -241,6 +243,7 @@ set(DictationData_TESTS
   tests/History/HistoryRetentionTest.cpp
   tests/History/HistoryRollupsTest.cpp
   tests/History/HistoryStoreDamageTest.cpp
+  tests/History/HistoryStoreIntegrityTest.cpp
   tests/Model/CrashSafetyTest.cpp
   tests/Model/ModelActorTest.cpp
   tests/Model/ModelContextTest.cpp

@@ -1,7 +1,11 @@
 // The history store's load: writing 100,000 dictations (a heavy user's
-// years) in batches, one save each, and opening a store that holds them.
+// years) in batches, one save each, opening a store that holds them, and
+// the check of its indexes at start.
+#include "DictationData/History/HistorySql.h"
 #include "DictationData/Model/ModelContext.h"
+#include "DictationData/Model/StoreIntegrity.h"
 #include "DictationData/Models/Dictation.h"
+#include "DictationData/Sqlite/SqliteDatabase.h"
 #include "DictationData/Store/DictationStore.h"
 #include "TestSupport/Files/RunFolder.h"
 
@@ -111,5 +115,51 @@ void OpenStore(benchmark::State& state) {
     }
 }
 BENCHMARK(OpenStore)->Unit(benchmark::kMillisecond);
+
+// A store of 100,000 dictations as the history leaves it: with the
+// history's own indexes (the day sums, the statistics, the day's rows) and
+// its word index filled.
+const std::filesystem::path& historyFolder() {
+    struct Prepared {
+        std::filesystem::path folder = freshFolder();
+        Prepared() {
+            auto container = DictationStore::makeContainer(StoreConfiguration::local(), folder);
+            {
+                auto context = ModelContext::make(*container);
+                writeDictations(**context, dictationCount, 1000);
+            }
+            auto sql = HistorySql::open(**container);
+            if (!sql || !(*sql)->refreshIndex()) std::abort();
+        }
+        ~Prepared() { std::filesystem::remove_all(folder); }
+    };
+    static const Prepared prepared;
+    return prepared.folder;
+}
+
+// What the start adds to opening that store: the check of its indexes and
+// roll-ups, bounded (every small table whole, the newest rows of the large
+// ones), on a connection of its own. It must find nothing.
+void CheckStoreAtStart(benchmark::State& state) {
+    const std::filesystem::path& folder = historyFolder();
+    for (auto _ : state) {
+        auto container = DictationStore::makeContainer(StoreConfiguration::local(), folder);
+        if (!container) std::abort();
+        if (StoreIntegrity::checkAtStart(**container, HistorySql::largeTables())) std::abort();
+    }
+}
+BENCHMARK(CheckStoreAtStart)->Unit(benchmark::kMillisecond);
+
+// For comparison, SQLite's whole integrity check of the same file: what an
+// unbounded check at start would cost.
+void CheckWholeStore(benchmark::State& state) {
+    const std::filesystem::path& folder = historyFolder();
+    for (auto _ : state) {
+        auto db = SqliteDatabase::open((folder / "Store" / "Synced.sqlite").string(), SqliteDatabase::Mode::readOnly);
+        auto finding = StoreIntegrity::checkWhole(*db);
+        if (!finding || finding->found()) std::abort();
+    }
+}
+BENCHMARK(CheckWholeStore)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

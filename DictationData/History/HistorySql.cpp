@@ -141,6 +141,18 @@ void countPieces(std::string_view text, std::int64_t by, std::unordered_map<std:
 
 HistorySql::~HistorySql() = default;
 
+const std::vector<std::string>& HistorySql::derivedTables() {
+    static const std::vector<std::string> tables{"HistorySearch", "HistorySearchText", "HistorySearchPieces",
+                                                 "HistorySearchLayout"};
+    return tables;
+}
+
+const std::vector<std::string>& HistorySql::largeTables() {
+    static const std::vector<std::string> tables{"Dictation", "HistorySearchText", "HistorySearch_data",
+                                                 "HistorySearch_idx", "HistorySearch_docsize"};
+    return tables;
+}
+
 tl::expected<std::unique_ptr<HistorySql>, ModelError> HistorySql::open(const ModelContainer& container) {
     const ModelContainer::Store* store = container.storeFor(Dictation::entity());
     if (!store)

@@ -37,6 +37,13 @@ class ModelContainer;
 // together, so the index never silently misses a change.
 class HistorySql {
 public:
+    // The tables of the word index, made again from the rows when they are
+    // dropped (the first of them is the index itself).
+    static const std::vector<std::string>& derivedTables();
+    // The tables that grow with the history, which the check at start looks
+    // at only in part.
+    static const std::vector<std::string>& largeTables();
+
     // Opens the connection and sets the index up; an index made now is
     // filled from the stored rows by the next refresh. Errors: storeUnavailable.
     [[nodiscard]] static tl::expected<std::unique_ptr<HistorySql>, ModelError> open(const ModelContainer& container);

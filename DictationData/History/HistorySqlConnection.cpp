@@ -19,7 +19,10 @@ tl::expected<HistorySql*, AnyError> HistorySqlConnection::get() {
             AnyError(ModelError{ModelError::Kind::storeUnavailable, {}, 0, "The store is being repaired"}));
     if (!sql_) {
         auto opened = HistorySql::open(*container_);
-        if (!opened) return tl::unexpected(AnyError(opened.error()));
+        if (!opened) {
+            noteFailure(opened.error());
+            return tl::unexpected(AnyError(opened.error()));
+        }
         sql_ = std::move(*opened);
     }
     return sql_.get();
@@ -30,8 +33,16 @@ void HistorySqlConnection::release() { sql_.reset(); }
 void HistorySqlConnection::refreshIndex() {
     auto connection = get();
     if (!connection) return;
-    if (auto done = (*connection)->refreshIndex(); !done)
+    if (auto done = (*connection)->refreshIndex(); !done) {
         platform::Logger("History").error("could not update the word index, code %{public}ld", errorCode(done.error()));
+        noteFailure(done.error());
+    }
+}
+
+void HistorySqlConnection::noteFailure(const ModelError& error) const { container_->reportDamage(error); }
+
+void HistorySqlConnection::noteFailure(const AnyError& error) const {
+    if (const std::optional<ModelError> model = error.as<ModelError>()) noteFailure(*model);
 }
 
 } // namespace quillotte

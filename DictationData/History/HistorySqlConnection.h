@@ -10,6 +10,7 @@ namespace quillotte {
 
 class HistorySql;
 class ModelContainer;
+struct ModelError;
 
 // The history's own SQL connection beside its model context (the word index,
 // the sums read in one pass), opened at first use and let go of with the
@@ -26,6 +27,10 @@ public:
     void release();
     // Brings the word index up to the rows; a failure is logged and left for later.
     void refreshIndex();
+    // Damage met through this connection is told to the container, which
+    // has it mended.
+    void noteFailure(const ModelError& error) const;
+    void noteFailure(const AnyError& error) const;
 
 private:
     std::shared_ptr<ModelContainer> container_;

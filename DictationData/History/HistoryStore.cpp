@@ -193,12 +193,12 @@ HistoryStore::Result<std::vector<DictationRecord>> HistoryStore::filteredRecords
     // Rows written since the last refresh (by another connection, say) are
     // indexed first; without that they would be missing from the answer.
     if (auto done = (*connection)->refreshIndex(); !done) {
-        container()->reportDamage(done.error());
+        sql_.noteFailure(done.error());
         co_return tl::unexpected(AnyError(done.error()));
     }
     auto found = (*connection)->search(folded, limit);
     if (!found) {
-        container()->reportDamage(found.error());
+        sql_.noteFailure(found.error());
         co_return tl::unexpected(AnyError(found.error()));
     }
     co_return std::move(*found);
@@ -211,7 +211,10 @@ HistoryStore::Result<std::vector<SessionSummary>> HistoryStore::recentDictationS
     auto connection = sql_.get();
     if (!connection) co_return tl::unexpected(connection.error());
     auto records = (*connection)->newestForStatistics(limit);
-    if (!records) co_return tl::unexpected(AnyError(records.error()));
+    if (!records) {
+        sql_.noteFailure(records.error());
+        co_return tl::unexpected(AnyError(records.error()));
+    }
     DictationRecordMapping::SummaryMaker summary(currentTimeZone_());
     std::vector<SessionSummary> summaries;
     summaries.reserve(records->size());
@@ -227,7 +230,10 @@ HistoryStore::Result<DayDictationStats> HistoryStore::dayStatistics(DayKey day) 
     if (!connection) co_return tl::unexpected(connection.error());
     const std::string key = day.isoString();
     auto rows = (*connection)->dayRows(key);
-    if (!rows) co_return tl::unexpected(AnyError(rows.error()));
+    if (!rows) {
+        sql_.noteFailure(rows.error());
+        co_return tl::unexpected(AnyError(rows.error()));
+    }
     const TimeZone zone = currentTimeZone_();
     const Calendar calendar = Calendar::gregorian(zone);
     DayDictationStats stats;
@@ -271,7 +277,9 @@ HistoryStore::Result<std::int64_t> HistoryStore::rebuildDailyRollups(std::string
     if (!context) co_return tl::unexpected(context.error());
     auto connection = sql_.get();
     if (!connection) co_return tl::unexpected(connection.error());
-    co_return DailyRollupBuilder::rebuild(**context, **connection, currentTimeZone_(), deviceName, date);
+    auto rebuilt = DailyRollupBuilder::rebuild(**context, **connection, currentTimeZone_(), deviceName, date);
+    if (!rebuilt) sql_.noteFailure(rebuilt.error());
+    co_return rebuilt;
 }
 
 HistoryStore::Result<std::int64_t> HistoryStore::dailyRollupCount() {
@@ -368,23 +376,38 @@ HistoryStore::Result<std::int64_t> HistoryStore::exportHistory(HistoryExportForm
     co_return stream.written();
 }
 
+namespace {
+
+// Each row refused, with why; a file of many such rows names the first
+// ones and counts the rest.
+void logRefusals(const std::vector<std::string>& refusals, std::size_t rows) {
+    if (refusals.empty()) return;
+    const platform::Logger log("History");
+    constexpr std::size_t named = 20;
+    for (std::size_t i = 0; i < refusals.size() && i < named; ++i) log.error("import refused %{public}s", refusals[i]);
+    if (refusals.size() > named)
+        log.error("import refused %{public}ld more rows that a dictation cannot hold",
+                  static_cast<long>(refusals.size() - named));
+    log.error("import refused %{public}ld of %{public}ld rows", static_cast<long>(refusals.size()),
+              static_cast<long>(rows));
+}
+
+} // namespace
+
 HistoryStore::Result<HistoryImportReport> HistoryStore::importHistory(std::string bytes) {
     co_await hop(executor());
     HistoryImportReport report;
+    std::vector<std::string> refusals;
     auto rows = ImportedDictation::decodeFile(bytes);
     if (!rows) {
         // The history's own export comes back whole, field for field.
-        if (auto exported = HistoryExport::readJson(ImportedDictation::markingUnholdableText(bytes))) {
+        if (auto exported = HistoryImport::readExported(bytes)) {
             if (exported->empty()) co_return report;
             auto context = workingContext();
             if (!context) co_return tl::unexpected(context.error());
-            auto restored = HistoryImport::restoreExported(**context, *exported, exportPageSize, report);
+            auto restored = HistoryImport::restoreExported(**context, *exported, exportPageSize, report, refusals);
             if (report.imported > 0) sql_.refreshIndex();
-            if (report.refused > 0)
-                platform::Logger("History").error(
-                    "import skipped %{public}ld of %{public}ld rows: a duration or count in them is more than a "
-                    "dictation can hold",
-                    static_cast<long>(report.refused), static_cast<long>(exported->size()));
+            logRefusals(refusals, exported->size());
             if (!restored) co_return tl::unexpected(restored.error());
             co_return report;
         }
@@ -396,13 +419,9 @@ HistoryStore::Result<HistoryImportReport> HistoryStore::importHistory(std::strin
     if (rows->empty()) co_return report;
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
-    auto imported = HistoryImport::importRows(**context, *rows, currentTimeZone_(), report);
+    auto imported = HistoryImport::importRows(**context, *rows, currentTimeZone_(), report, refusals);
     if (report.imported > 0) sql_.refreshIndex();
-    if (report.refused > 0)
-        platform::Logger("History").error(
-            "import skipped %{public}ld of %{public}ld rows: a duration or text in them is more than a dictation can "
-            "hold",
-            static_cast<long>(report.refused), static_cast<long>(rows->size()));
+    logRefusals(refusals, rows->size());
     if (!imported) co_return tl::unexpected(imported.error());
     co_return report;
 }

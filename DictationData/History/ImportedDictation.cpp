@@ -24,11 +24,58 @@ bool operator==(const ImportedDictation& a, const ImportedDictation& b) {
            a.holdDurationMilliseconds == b.holdDurationMilliseconds && canonicallyEqual(a.source, b.source);
 }
 
-bool ImportedDictation::fitsADictation() const {
-    const auto fits = [](std::int64_t ms) { return ms >= 0 && ms <= longestDurationMilliseconds; };
-    const auto holdable = [](const std::string& text) { return text.find('\0') == std::string::npos; };
-    return fits(speechDurationMilliseconds) && fits(holdDurationMilliseconds) && holdable(rawTranscript) &&
-           holdable(cleanedText) && holdable(insertedText) && holdable(targetBundleIdentifier) && holdable(source);
+namespace {
+
+// What the marking writes for what no text can hold: an escaped NUL (which
+// no dictation's text holds either), then a noncharacter saying which.
+constexpr std::string_view notUtf8Mark = "\\u0000\\ufdd0";
+constexpr std::string_view loneSurrogateMark = "\\u0000\\ufdd1";
+// The same, decoded.
+constexpr std::string_view notUtf8Decoded = std::string_view("\0\xEF\xB7\x90", 4);
+constexpr std::string_view loneSurrogateDecoded = std::string_view("\0\xEF\xB7\x91", 4);
+
+// The value of four hexadecimal digits at `at`, or none.
+std::optional<unsigned> hexAt(std::string_view bytes, std::size_t at) {
+    if (at + 4 > bytes.size()) return std::nullopt;
+    unsigned value = 0;
+    for (std::size_t i = at; i < at + 4; ++i) {
+        const char c = bytes[i];
+        value <<= 4;
+        if (c >= '0' && c <= '9')
+            value |= static_cast<unsigned>(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            value |= static_cast<unsigned>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            value |= static_cast<unsigned>(c - 'A' + 10);
+        else
+            return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+std::optional<std::string> ImportedDictation::unholdableText(std::string_view text) {
+    if (text.find('\0') == std::string_view::npos) return std::nullopt;
+    if (text.find(notUtf8Decoded) != std::string_view::npos) return std::string("is not UTF-8");
+    if (text.find(loneSurrogateDecoded) != std::string_view::npos) return std::string("holds a lone surrogate");
+    return std::string("holds a NUL");
+}
+
+std::optional<std::string> ImportedDictation::refusal() const {
+    for (auto [key, ms] :
+         {std::pair<std::string_view, std::int64_t>{"speechDurationMilliseconds", speechDurationMilliseconds},
+          {"holdDurationMilliseconds", holdDurationMilliseconds}}) {
+        if (ms < 0) return fmt::format("its {} is below zero", key);
+        if (ms > longestDurationMilliseconds) return fmt::format("its {} is more than a dictation can hold", key);
+    }
+    for (auto [key, text] : {std::pair<std::string_view, const std::string*>{"rawTranscript", &rawTranscript},
+                             {"cleanedText", &cleanedText},
+                             {"insertedText", &insertedText},
+                             {"targetBundleIdentifier", &targetBundleIdentifier},
+                             {"source", &source}})
+        if (auto why = unholdableText(*text)) return fmt::format("its {} {}", key, *why);
+    return std::nullopt;
 }
 
 std::string ImportedDictation::markingUnholdableText(std::string_view bytes) {
@@ -41,6 +88,22 @@ std::string ImportedDictation::markingUnholdableText(std::string_view bytes) {
             inString = byte == '"';
             out += bytes[i++];
             continue;
+        }
+        if (byte == '\\' && i + 1 < bytes.size() && bytes[i + 1] == 'u') {
+            // A UTF-16 surrogate escape stands for a character only as a pair.
+            if (const std::optional<unsigned> unit = hexAt(bytes, i + 2); unit && *unit >= 0xD800 && *unit <= 0xDFFF) {
+                const std::optional<unsigned> next = i + 7 < bytes.size() && bytes[i + 6] == '\\' && bytes[i + 7] == 'u'
+                                                         ? hexAt(bytes, i + 8)
+                                                         : std::nullopt;
+                if (*unit <= 0xDBFF && next && *next >= 0xDC00 && *next <= 0xDFFF) {
+                    out.append(bytes.substr(i, 12));
+                    i += 12;
+                } else {
+                    out += loneSurrogateMark;
+                    i += 6;
+                }
+                continue;
+            }
         }
         if (byte == '\\' && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) >= 0x20 &&
             static_cast<unsigned char>(bytes[i + 1]) < 0x80) {
@@ -63,7 +126,7 @@ std::string ImportedDictation::markingUnholdableText(std::string_view bytes) {
         if (scalar.wellFormed)
             out.append(bytes.substr(i, scalar.length));
         else
-            out += "\\u0000";
+            out += notUtf8Mark;
         i += std::max<std::size_t>(scalar.length, 1);
     }
     return out;

@@ -7,6 +7,7 @@
 #include <tl/expected.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,13 +39,20 @@ struct ImportedDictation {
     static constexpr std::int64_t longestDurationMilliseconds = 24 * 60 * 60 * 1000;
     // Both durations lie in 0...longestDurationMilliseconds, and no text
     // holds a NUL (what stands for text that is no UTF-8, see below).
-    bool fitsADictation() const;
+    bool fitsADictation() const { return !refusal(); }
+    // Why the row cannot be held ("its holdDurationMilliseconds is more than
+    // a dictation can hold"); none when it can.
+    std::optional<std::string> refusal() const;
 
     // The file's bytes with what no dictation's text can hold (a byte that is
-    // no UTF-8, a raw NUL) inside its strings written as an escaped NUL, and
-    // other raw control characters escaped, so that the file still decodes
-    // and only the rows holding such text are refused.
+    // no UTF-8, a lone UTF-16 surrogate escape, a raw NUL) inside its strings
+    // written as an escaped NUL followed by a mark of which it was, and other
+    // raw control characters escaped, so that the file still decodes and
+    // only the rows holding such text are refused.
     static std::string markingUnholdableText(std::string_view bytes);
+    // Why a text decoded from marked bytes cannot be held: "is not UTF-8",
+    // "holds a lone surrogate" or "holds a NUL"; none when it can.
+    static std::optional<std::string> unholdableText(std::string_view text);
 
     friend bool operator==(const ImportedDictation& a, const ImportedDictation& b);
 };

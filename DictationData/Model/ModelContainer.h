@@ -112,6 +112,9 @@ public:
     // Whether a SQLite failure carried by `error` says the file is damaged.
     static bool isDamage(const ModelError& error);
     std::int64_t storeVersion() const { return storeVersion_; }
+    // True the first time only: a repair that found nothing drops the
+    // derived tables once, and carries the stores after that.
+    bool noteDerivedTablesDropped() const { return !derivedTablesDropped_.exchange(true); }
 
     // SQLite's own page limit on every store file of every context, to make
     // a full disk in tests (0: no limit). Applied at each context's next write.
@@ -144,6 +147,7 @@ private:
     std::atomic<std::int64_t> pageLimit_{0};
     std::atomic<bool> damaged_{false};
     std::atomic<bool> repairing_{false};
+    mutable std::atomic<bool> derivedTablesDropped_{false};
     DamageHandler damageHandler_;
     std::int64_t storeVersion_ = 1;
     // In-memory stores live while one connection to them is open.

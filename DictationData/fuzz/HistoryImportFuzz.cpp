@@ -13,7 +13,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quillotte;
@@ -23,16 +25,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto context = ModelContext::make(*container);
     if (!context) std::abort();
     HistoryImportReport report;
+    std::vector<std::string> refusals;
     std::size_t named = 0;
     if (auto rows = ImportedDictation::decodeFile(bytes)) {
         named = rows->size();
-        (void)HistoryImport::importRows(**context, *rows, TimeZone::utc(), report);
-    } else if (auto exported = HistoryExport::readJson(ImportedDictation::markingUnholdableText(bytes))) {
+        (void)HistoryImport::importRows(**context, *rows, TimeZone::utc(), report, refusals);
+    } else if (auto exported = HistoryImport::readExported(bytes)) {
         named = exported->size();
-        (void)HistoryImport::restoreExported(**context, *exported, 100, report);
+        (void)HistoryImport::restoreExported(**context, *exported, 100, report, refusals);
     }
     const auto stored = (*context)->fetchCount<Dictation>();
-    if (!stored || *stored != report.imported ||
+    // Every row refused is named with why.
+    if (!stored || *stored != report.imported || static_cast<std::int64_t>(refusals.size()) != report.refused ||
         report.imported + report.skipped + report.refused > static_cast<std::int64_t>(named))
         std::abort();
     return 0;

@@ -6,8 +6,10 @@
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationData/History/CorrectionEventBus.h"
+#include "DictationData/History/HistorySql.h"
 #include "DictationData/History/HistoryStore.h"
 #include "DictationData/Model/StoreFailureText.h"
+#include "DictationData/Model/StoreIntegrity.h"
 #include "DictationData/Model/StoreRepair.h"
 #include "DictationData/Personalization/PersonalizationStore.h"
 #include "DictationData/Sync/SyncedStore.h"
@@ -120,31 +122,32 @@ Task<void> writeHeldDictations(platform::Logger log, std::shared_ptr<HistoryStor
         log.notice("wrote %{public}ld dictations the last run delivered before it ended", static_cast<long>(*written));
 }
 
-// Sets every damaged store file aside and carries what still reads into a
-// new one, while no store actor holds a connection; then writes the
-// dictations kept in memory meanwhile.
+// Mends every damaged store file while no store actor holds a connection:
+// indexes made again in place, a file whose rows are damaged set aside and
+// what still reads carried into a new one; then writes the dictations kept
+// in memory meanwhile. `tell` gets what the user is to read, none when
+// nothing was lost or set aside.
 Task<void> repairStores(platform::Logger log, std::shared_ptr<ModelContainer> container,
                         std::shared_ptr<HistoryStore> history, std::shared_ptr<PersonalizationStore> personalization,
                         BlockingPool* blocking, MainExecutor* main, const WallClock* clock,
-                        std::function<void(std::string)> tell) {
+                        std::function<void(std::optional<std::string>)> tell) {
     container->beginRepair();
     if (history) co_await history->closeContext();
     if (personalization) co_await personalization->closeContext();
-    auto repair = [container](std::stop_token) { return StoreRepair::repairDamaged(*container); };
+    auto repair = [container](std::stop_token) {
+        return StoreRepair::repairDamaged(*container, HistorySql::derivedTables());
+    };
     StoreRepair::Outcome outcome = co_await runBlocking(*blocking, repair);
     container->finishRepair(outcome.mended());
+    for (const std::string& line : outcome.mendedInPlace) log.notice("the store is mended: %{public}s", line);
     std::vector<std::string> told;
     for (const StoreRecovery& recovery : outcome.recoveries) told.push_back(recovery.message());
     for (const ModelError& failure : outcome.failures)
         told.push_back("History and personal data are not being saved: " + failure.message);
-    std::string message;
+    std::optional<std::string> message;
     for (const std::string& line : told) {
         log.error("%{public}s", line);
-        message += (message.empty() ? "" : "\n") + line;
-    }
-    if (!message.empty()) {
-        std::function<void()> show = [tell, message] { tell(message); };
-        co_await on(*main, std::move(show));
+        message = message ? *message + "\n" + line : line;
     }
     if (history && outcome.mended()) {
         tl::expected<std::int64_t, AnyError> written = co_await history->saveUnsavedDictations();
@@ -155,6 +158,17 @@ Task<void> repairStores(platform::Logger log, std::shared_ptr<ModelContainer> co
         if (!rebuilt)
             log.error("could not rebuild the roll-ups after the repair: %{public}s", storeFailureText(rebuilt.error()));
     }
+    std::function<void()> show = [tell, message] { tell(message); };
+    co_await on(*main, std::move(show));
+}
+
+// The check at start, on a connection of its own; damage it finds is
+// reported to the container, whose handler has it mended.
+Task<void> checkStoresAtStart(std::shared_ptr<ModelContainer> container, BlockingPool* blocking) {
+    auto check = [container](std::stop_token) {
+        return StoreIntegrity::checkAtStart(*container, HistorySql::largeTables());
+    };
+    co_await runBlocking(*blocking, check);
 }
 
 // The rows kept in memory, written; how many are still kept.
@@ -181,13 +195,17 @@ AppStore::AppStore(Dependencies dependencies) : d_(std::move(dependencies)) {}
 
 void AppStore::handleDamage(const std::string& what) {
     if (!container_) return;
-    log_.error("the store is damaged (%{public}s): nothing more is written into it; setting it aside and carrying "
-               "over what still reads",
-               what);
-    problem.set("Quillotte found its data damaged and stopped writing into it; it is setting the file aside "
-                "and carrying over what still reads.");
-    std::function<void(std::string)> tell = [weak = weak_from_this()](std::string message) {
-        if (auto self = weak.lock()) self->problem.set(std::move(message));
+    log_.error("the store is damaged (%{public}s): nothing more is written into it until it is mended", what);
+    problem.set("Quillotte found its data damaged and is mending it.");
+    // A dictation whose row the damage kept out is told as lost only if the
+    // mend does not save it.
+    if (unsavedRows_) unsavedRows_->setMending(true);
+    std::function<void(std::optional<std::string>)> tell = [weak =
+                                                                weak_from_this()](std::optional<std::string> message) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->problem.set(std::move(message));
+        if (self->unsavedRows_) self->unsavedRows_->setMending(false);
     };
     spawnDetached(d_.pool,
                   repairStores(log_, container_, history_, personalization_, &d_.blocking, &d_.main, &d_.wallClock,
@@ -242,6 +260,7 @@ void AppStore::open() {
     correctionEvents_ = CorrectionEventBus::shared();
     unsavedRows_ =
         UnsavedHistoryRows::make(d_.main, d_.continuousClock, [history = history_] { return saveKeptRows(history); });
+    if (!d_.dataFolder.empty()) spawnDetached(d_.pool, checkStoresAtStart(container_, &d_.blocking), Priority::utility);
 }
 
 std::optional<std::string> AppStore::settleBeforeQuit() {

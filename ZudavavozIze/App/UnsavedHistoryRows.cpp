@@ -3,6 +3,7 @@
 #include "DictationCore/Concurrency/Hop.h"
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
+#include "DictationData/Model/ModelContainer.h"
 #include "DictationData/Model/ModelError.h"
 #include "DictationData/Model/StoreFailureText.h"
 
@@ -54,9 +55,22 @@ void UnsavedHistoryRows::addObserver(std::function<void(const Notice&)> observer
     observers_.push_back(std::move(observer));
 }
 
+void UnsavedHistoryRows::setMending(bool mending) {
+    mending_ = mending;
+    if (!mending && unsaved_) retry(Duration{});
+}
+
 void UnsavedHistoryRows::saveFailed(const AnyError& error) {
     unsaved_ = true;
     reason_ = reasonOf(error);
+    // Damage is mended at once, and the mend saves the row: nothing to tell
+    // yet. setMending(false) tries again and tells what is still kept.
+    const std::optional<ModelError> model = error.as<ModelError>();
+    if (mending_ || (model && ModelContainer::isDamage(*model))) {
+        log_.notice("a dictation's history row waits for the store to be mended: %{public}s", reason_);
+        if (!retrying_ && !mending_) retry(retryInterval);
+        return;
+    }
     problem.set("Dictations are not being saved to the history: " + reason_ +
                 ". Quillotte keeps them and tries again every 30 seconds.");
     if (!told_) {

@@ -51,6 +51,10 @@ public:
     // A row was saved; with rows still kept, they are tried at once.
     void saved();
     bool hasUnsaved() const { return unsaved_; }
+    // While the store is being mended, a row that could not be saved is
+    // not told: the mend writes it. Once the mend ends, rows still kept are
+    // tried at once, and told only if they still cannot be saved.
+    void setMending(bool mending);
     // Why the rows are not saved, in plain words ("the disk is full").
     const std::string& reason() const { return reason_; }
 
@@ -78,6 +82,7 @@ private:
     std::vector<std::function<void(const Notice&)>> observers_;
     bool unsaved_ = false;
     bool told_ = false;
+    bool mending_ = false;
     bool retrying_ = false;
     // The newest retry started; only its answer counts.
     std::uint64_t attempt_ = 0;

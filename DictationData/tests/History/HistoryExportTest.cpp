@@ -327,8 +327,12 @@ TEST_F(Import, RowsWithDurationsNoDictationCanHoldAreSkippedAndCounted) {
     EXPECT_EQ(stored(*Uuid::fromString("00000000-0000-0000-0000-000000000005")).speechDurationMilliseconds, 86400000);
     EXPECT_EQ(valueOf(run(store->dictationCount())), 2);
     EXPECT_THAT(logs->messages("History"),
-                ::testing::Contains(
-                    "import skipped 4 of 6 rows: a duration or text in them is more than a dictation can hold"));
+                ::testing::IsSupersetOf(
+                    {"import refused row 1: its speechDurationMilliseconds is more than a dictation can hold",
+                     "import refused row 2: its speechDurationMilliseconds is below zero",
+                     "import refused row 3: its holdDurationMilliseconds is below zero",
+                     "import refused row 4: its speechDurationMilliseconds is more than a dictation can hold",
+                     "import refused 4 of 6 rows"}));
 }
 
 // Rows that no dictation can hold are refused and counted on their own; the
@@ -356,6 +360,71 @@ TEST_F(Import, RowsWithTextOrNumbersNoDictationCanHoldAreRefusedAndTheRestImport
     EXPECT_EQ(valueOf(run(store->dictationCount())), 3);
     EXPECT_EQ(stored(*Uuid::fromString("00000000-0000-0000-0000-000000000007")).rawTranscript,
               "line\tone\x01 caf\xc3\xa9");
+}
+
+// A value past what a JSON number or text of a dictation holds (a duration
+// of 2^64 or 1e300, a lone UTF-16 surrogate, a NUL, bytes that are no
+// UTF-8) refuses its own row only, in either kind of file, and the log says
+// why for each.
+TEST_F(Import, EachRowThatCannotBeHeldIsRefusedWithItsOwnReasonAndTheRestImported) {
+    const auto replaced = [&](std::string r, const std::string& from, const std::string& to) {
+        return r.replace(r.find(from), from.size(), to);
+    };
+    // clang-format off
+    const std::string rows[] = {
+        replaced(row("00000000-0000-0000-0000-000000000001"), "2000", "18446744073709551616"),
+        replaced(row("00000000-0000-0000-0000-000000000002"), "1500", "1e300"),
+        replaced(row("00000000-0000-0000-0000-000000000003"), "Hello world.\"", "Hello \\ud800 world.\""),
+        replaced(row("00000000-0000-0000-0000-000000000004"), "hello world", "hello \\udc00\\ud800 world"),
+        replaced(row("00000000-0000-0000-0000-000000000005"), "Hello world.\",\"target", "Hello \xc3 world.\",\"target"),
+        replaced(row("00000000-0000-0000-0000-000000000006"), "otherapp", "other\\u0000app"),
+        replaced(row("00000000-0000-0000-0000-000000000007"), "hello world", "smile \\ud83d\\ude00"),
+        row("00000000-0000-0000-0000-000000000008"),
+    };
+    // clang-format on
+    std::string file = "[";
+    for (const auto& r : rows) file += (file.size() > 1 ? "," : "") + r;
+    file += "]";
+    platform::ScopedLogCapture logs;
+    EXPECT_EQ(valueOf(run(store->importHistory(file))), (HistoryImportReport{2, 0, 6}));
+    EXPECT_EQ(stored(*Uuid::fromString("00000000-0000-0000-0000-000000000007")).rawTranscript, "smile \U0001F600");
+    EXPECT_THAT(logs->messages("History"),
+                ::testing::IsSupersetOf({
+                    "import refused row 1: its holdDurationMilliseconds is more than a dictation can hold",
+                    "import refused row 2: its speechDurationMilliseconds is more than a dictation can hold",
+                    "import refused row 3: its cleanedText holds a lone surrogate",
+                    "import refused row 4: its rawTranscript holds a lone surrogate",
+                    "import refused row 5: its insertedText is not UTF-8",
+                    "import refused row 6: its source holds a NUL",
+                    "import refused 6 of 8 rows",
+                }));
+
+    // The same values in the history's own export.
+    DictationRecord good = sampleRecord();
+    std::vector<DictationRecord> records(4, good);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        records[i].identifier = *Uuid::fromString("00000000-0000-0000-0000-00000000001" + std::to_string(i));
+    records[1].finalText = "MARK-FINAL";
+    std::string exported = *HistoryExport::json(records);
+    const auto replaceNth = [&](const std::string& from, const std::string& to, int nth) {
+        std::size_t at = exported.find(from);
+        for (int n = 0; n < nth; ++n) at = exported.find(from, at + 1);
+        ASSERT_NE(at, std::string::npos) << from;
+        exported.replace(at, from.size(), to);
+    };
+    replaceNth("\"holdDurationMilliseconds\": 3000", "\"holdDurationMilliseconds\": 18446744073709551616", 0);
+    replaceNth("\"MARK-FINAL\"", "\"Send it \\ud800 to John.\"", 0);
+    replaceNth("\"speechDurationMilliseconds\": 2750", "\"speechDurationMilliseconds\": 1e300", 2);
+    auto fresh = makeStore(testing::openMemoryStore());
+    EXPECT_EQ(valueOf(run(fresh->importHistory(exported))), (HistoryImportReport{1, 0, 3}));
+    EXPECT_EQ(valueOf(run(fresh->dictationCount())), 1);
+    EXPECT_THAT(logs->messages("History"),
+                ::testing::IsSupersetOf({
+                    "import refused row 1: its holdDurationMilliseconds is more than a dictation can hold",
+                    "import refused row 2: its finalText holds a lone surrogate",
+                    "import refused row 3: its speechDurationMilliseconds is more than a dictation can hold",
+                    "import refused 3 of 4 rows",
+                }));
 }
 
 std::string nullCleanedText(std::string row) {
@@ -431,7 +500,7 @@ TEST_F(Import, RowsOfTheHistorysOwnExportThatNoDictationCanHoldAreRefusedAndCoun
     platform::ScopedLogCapture logs;
     EXPECT_EQ(valueOf(run(store->importHistory(*HistoryExport::json(rows)))), (HistoryImportReport{2, 0, 6}));
     EXPECT_EQ(valueOf(run(store->dictationCount())), 2);
-    EXPECT_THAT(logs->messages("History"), ::testing::Contains(::testing::HasSubstr("import skipped 6 of 8 rows")));
+    EXPECT_THAT(logs->messages("History"), ::testing::Contains("import refused 6 of 8 rows"));
     valueOf(run(store->rebuildDailyRollups("Desk", at("2024-03-10T12:00:00Z"))));
     EXPECT_EQ(valueOf(run(store->historyTotals())).dictations, 2);
 }

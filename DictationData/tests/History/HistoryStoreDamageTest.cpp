@@ -367,15 +367,17 @@ TEST_P(HistoryStoreDamageInUse, IsMendedOnceAndTheRowThatFailedIsSaved) {
     const StoreRepair::Outcome outcome = StoreRepair::repairDamaged(*container);
     container->finishRepair(outcome.mended());
     ASSERT_TRUE(outcome.mended()) << outcome.failures.front().message;
-    ASSERT_EQ(outcome.recoveries.size(), 1u);
-    EXPECT_EQ(outcome.recoveries.front().configurationName, "Local");
+    // The index is made again from the rows, in place: nothing is set aside.
+    EXPECT_TRUE(outcome.recoveries.empty());
+    ASSERT_EQ(outcome.mendedInPlace.size(), 1u);
+    EXPECT_THAT(outcome.mendedInPlace.front(), HasSubstr("DailyRollup_dayKey of Local"));
 
     EXPECT_EQ(testing::valueOf(run(history->saveUnsavedDictations())), 1);
     testing::valueOf(run(history->rebuildDailyRollups("Mac", end)));
     testing::valueOf(run(history->recordDictation(testing::draftOf("after the repair", end))));
     EXPECT_EQ(testing::valueOf(run(history->dictationCount())), storedDictations + 3);
-    // Every day that has dictations has its roll-up again (20 days, and the
-    // last), beside the changed row, which reads whole as another day's.
+    // Every day that has dictations has its one roll-up again (21 days, and
+    // the last); the changed row, read as another day's, is not kept beside it.
     EXPECT_EQ(testing::valueOf(run(history->dailyRollupCount())), 22);
     EXPECT_EQ(reports, 1);
 }

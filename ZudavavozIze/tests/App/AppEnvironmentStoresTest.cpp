@@ -167,6 +167,51 @@ TEST_F(AppEnvironmentStores, DamageMetInUseIsToldSetAsideAndTheReadableRowsCarri
     EXPECT_GE(aside, 1u);
 }
 
+// An index entry changed by one byte reads without an error and hides a
+// day's dictations from its figures. The check at start finds it, the
+// index is made again from the rows in place, the log says so once, and
+// the user is told nothing, since nothing was lost or set aside.
+TEST_F(AppEnvironmentStores, AnIndexDamagedInPlaceIsFoundAtStartAndMendedWithoutAWordToTheUser) {
+    {
+        platform::ScopedLogCapture quiet;
+        ManualScheduler scheduler;
+        HistoryStore history(testing::openStore(folder.path()), scheduler.makeStrand(), scheduler.wallClock(),
+                             [] { return TimeZone::utc(); });
+        for (int i = 0; i < 40; ++i)
+            testing::valueOf(testing::runTask(
+                scheduler,
+                history.recordDictation(testing::draftOf("dictation number " + std::to_string(i),
+                                                         testing::at("2024-03-09T10:00:00Z").advanced(43200.0 * i)))));
+        testing::runTask(scheduler, history.closeContext());
+    }
+    testing::openStore(folder.path())->foldLogs();
+    const auto file = folder.path() / "Store" / "Synced.sqlite";
+    std::int64_t root = 0;
+    {
+        auto db = SqliteDatabase::open(file.string(), SqliteDatabase::Mode::readOnly);
+        root = *db->queryInteger("SELECT rootpage FROM sqlite_schema WHERE name = 'HistoryDayRows'");
+    }
+    std::string bytes = fileText(file);
+    const std::size_t at = bytes.find("2024-03-15", (root - 1) * 4096);
+    ASSERT_LT(at, std::size_t(root) * 4096);
+    bytes[at + 9] ^= 0x02;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+    EnvironmentHarness h;
+    h.dataFolder = folder.path();
+    AppEnvironment& env = h.started(withStore);
+    EXPECT_EQ(env.store().problem.get(), std::nullopt);
+    std::size_t mended = 0;
+    for (const std::string& m : h.messages())
+        mended += m == "the store is mended: the index HistoryDayRows of Synced made again from its rows";
+    EXPECT_EQ(mended, 1u);
+    EXPECT_TRUE(anyMessageContains(h.messages("Store"), "the check at start found damage in the store Synced"));
+    auto day = testing::valueOf(
+        testing::runTask(h.scheduler, env.store().historyStore()->dayStatistics(*DayKey::parse("2024-03-15"))));
+    EXPECT_EQ(day.dictationCount, 2);
+    EXPECT_FALSE(env.store().modelContainer()->isDamaged());
+}
+
 TEST_F(AppEnvironmentStores, TheNextStartReadsBackWhatTheLastOneStoredAndSeedsNothingAgain) {
     std::shared_ptr<InMemorySettingsStorage> storage;
     {

@@ -98,6 +98,45 @@ TEST(UnsavedHistoryRows, ALaterSaveTriesTheKeptRowsAtOnce) {
     EXPECT_EQ(r.retries, 2) << "a save with nothing kept tries nothing";
 }
 
+// A row that damage kept out is saved by the mend that follows: nothing is
+// told while the store is mended, nor after, once the mend saved it. A mend
+// that could not save it tells why it is still kept.
+TEST(UnsavedHistoryRows, ARowTheDamageKeptOutIsToldOnlyIfTheMendDoesNotSaveIt) {
+    const AnyError damaged = sqliteFailure(11, "database disk image is malformed");
+    const AnyError beingMended =
+        AnyError(ModelError{ModelError::Kind::storeUnavailable, {}, 0, "The store is being repaired"});
+    {
+        Rows r;
+        r.rows->setMending(true);
+        r.rows->saveFailed(damaged);
+        r.rows->saveFailed(beingMended);
+        r.scheduler.runUntilIdle();
+        EXPECT_TRUE(r.told.empty());
+        EXPECT_EQ(r.rows->problem.get(), std::nullopt);
+        r.answers = {0};
+        r.rows->setMending(false);
+        r.scheduler.runUntilIdle();
+        EXPECT_EQ(r.retries, 1) << "the end of the mend looks at the kept rows at once";
+        EXPECT_FALSE(r.rows->hasUnsaved());
+        EXPECT_TRUE(r.told.empty());
+    }
+    {
+        // Damage met before the mend was asked for is not told either.
+        Rows r;
+        r.rows->saveFailed(damaged);
+        r.scheduler.runUntilIdle();
+        EXPECT_TRUE(r.told.empty());
+        r.rows->setMending(true);
+        r.answers = {tl::unexpected(sqliteFailure(13, "database or disk is full"))};
+        r.rows->setMending(false);
+        r.scheduler.runUntilIdle();
+        EXPECT_THAT(r.told, ElementsAre("Not saved to the history: the disk is full"));
+        r.answers = {0};
+        r.wait(UnsavedHistoryRows::retryInterval);
+        EXPECT_FALSE(r.rows->hasUnsaved());
+    }
+}
+
 TEST(UnsavedHistoryRows, SaysWhyAndWhatAQuitLosesInPlainWords) {
     // clang-format off
     const std::pair<AnyError, std::string> reasons[] = {
