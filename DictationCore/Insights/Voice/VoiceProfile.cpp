@@ -38,10 +38,11 @@ std::string VoiceProfile::reasonFor(const VoiceProfileInput& in, VoicePersona pe
     case VoicePersona::shortAndSweet:
         return "A typical dictation of yours is " +
                NumberFormat::counted(in.medianWordsPerDictation.value_or(0), "word", "words", locale) + ".";
-    case VoicePersona::carefulEditor:
-        return "You fix about " +
-               NumberFormat::counted(roundHalfAwayFromZero(in.fixesPerHundredWords()), "word", "words", locale) +
-               " in every hundred.";
+    case VoicePersona::carefulEditor: {
+        // Plain digits, whatever the locale groups or writes them with.
+        const std::int64_t perHundred = roundHalfAwayFromZero(in.fixesPerHundredWords());
+        return fmt::format("You fix about {} {} in every hundred.", perHundred, perHundred == 1 ? "word" : "words");
+    }
     case VoicePersona::steadyVoice: {
         std::string text = in.totalDictations == 1 ? std::string("1 dictation") : grouped(in.totalDictations) + " dictations";
         if (!in.medianWordsPerMinute) return text + " so far.";

@@ -224,6 +224,24 @@ TEST(VoiceProfile, Reasons) {
                                       }),
                                       P::carefulEditor, "en_US"),
               "You fix about 1 word in every hundred.");
+    // The fixes per hundred words are written in plain digits: no grouping,
+    // and Western digits in a locale that writes others.
+    // clang-format off
+    const struct { const char* locale; std::int64_t fixes; const char* reason; } kPlainRows[] = {
+        {"en_US", 1500, "You fix about 1500 words in every hundred."},
+        {"de_DE", 1500, "You fix about 1500 words in every hundred."},
+        {"ar_EG",    5, "You fix about 5 words in every hundred."},
+    };
+    // clang-format on
+    for (const auto& row : kPlainRows) {
+        SCOPED_TRACE(row.locale);
+        EXPECT_EQ(VoiceProfile::reasonFor(with([&](auto& i) {
+                                              i.totalWords = 100;
+                                              i.fixesMade = row.fixes;
+                                          }),
+                                          P::carefulEditor, row.locale),
+                  row.reason);
+    }
 }
 
 TEST(VoiceProfile, Summaries) {
