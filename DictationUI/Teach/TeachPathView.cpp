@@ -232,11 +232,13 @@ void TeachPathView::paintEvent(QPaintEvent*) {
         const QRectF tile = tileRect(i);
         const double right = width() - tile.right() - guideSpacing;
         const double left = tile.left() - guideSpacing;
+        // Wrapped rather than cut where one line does not fit beside the tile.
         if (right >= left)
             painter.drawText(QRectF(tile.right() + guideSpacing, tile.top(), right, tile.height()),
-                             Qt::AlignLeft | Qt::AlignVCenter, passedOver);
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, passedOver);
         else
-            painter.drawText(QRectF(0, tile.top(), left, tile.height()), Qt::AlignRight | Qt::AlignVCenter, passedOver);
+            painter.drawText(QRectF(0, tile.top(), left, tile.height()),
+                             Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap, passedOver);
     }
 }
 
