@@ -114,8 +114,10 @@ set(DictationUI_HEADERS
   Kit/Geometry.h
   Kit/LayoutSwap.h
   Kit/Localized.h
+  Kit/MenuButton.h
   Kit/Painting.h
   Kit/Placeholders.h
+  Kit/QuestionBoxWidth.h
   Kit/RebuildWhenNoButtonIsDown.h
   Kit/RingPainter.h
   Kit/RoundedShapes.h
@@ -334,8 +336,10 @@ set(DictationUI_SOURCES
   Kit/FrameTicker.cpp
   Kit/LayoutSwap.cpp
   Kit/Localized.cpp
+  Kit/MenuButton.cpp
   Kit/Painting.cpp
   Kit/Placeholders.cpp
+  Kit/QuestionBoxWidth.cpp
   Kit/RebuildWhenNoButtonIsDown.cpp
   Kit/RingPainter.cpp
   Kit/RoundedShapes.cpp
@@ -466,6 +470,7 @@ set(DictationUI_TESTS
   tests/Kinds/KindsModelsTest.cpp
   tests/Kinds/KindsViewsTest.cpp
   tests/Kit/AppDisplayNameTest.cpp
+  tests/Kit/MenuButtonTest.cpp
   tests/Motion/MotionTest.cpp
   tests/Onboarding/DonePracticeViewTest.cpp
   tests/Onboarding/OnboardingWindowViewTest.cpp

@@ -586,6 +586,7 @@ set(ZudavavozIze_TESTS
   tests/Audio/AudioDuckerTest.cpp
   tests/Commands/CommandsPageTest.cpp
   tests/EditByVoice/CaptureInstructionListenerTest.cpp
+  tests/EditByVoice/EditByVoiceCardShapeTest.cpp
   tests/EditByVoice/EditByVoiceControllerTest.cpp
   tests/EditByVoice/EditByVoiceMonitorTest.cpp
   tests/EditByVoice/EditByVoiceServiceTest.cpp
@@ -645,6 +646,7 @@ set(ZudavavozIze_TESTS
   tests/SettingsWindow/CleanupPerAppSectionTest.cpp
   tests/SettingsWindow/SettingsWindowTest.cpp
   tests/SettingsWindow/SettingsWiringTest.cpp
+  tests/SettingsWindow/ShownTextsTest.cpp
   tests/Shell/AcknowledgementsWindowControllerTest.cpp
   tests/Shell/CommandsPageRegistrationTest.cpp
   tests/Shell/InsightsPageRegistrationTest.cpp

@@ -35,9 +35,9 @@ std::optional<Duration> speechDuration(std::span<const TranscriptSegment> segmen
 
 SpeechEngineError describeSpeechError(const AnyError& error) { return SpeechEngineError::from(error); }
 
-std::string modelBuildString(const std::string& module, const std::string& locale, const std::string& osVersion,
+std::string modelBuildString(const std::string& module, const std::string& locale, const std::string& recognizerBuild,
                              long installedCount) {
-    return module + "/" + locale + "/" + osVersion + "/installed:" + std::to_string(installedCount);
+    return module + "/" + locale + "/" + recognizerBuild + "/installed:" + std::to_string(installedCount);
 }
 
 } // namespace quillotte

@@ -20,8 +20,8 @@ std::optional<Duration> speechDuration(std::span<const TranscriptSegment> segmen
 // A SpeechEngineError passes, a cancellation becomes `cancelled`, anything
 // else `failed` with "domain.code".
 SpeechEngineError describeSpeechError(const AnyError& error);
-// module/locale/os version/installed:count.
-std::string modelBuildString(const std::string& module, const std::string& locale, const std::string& osVersion,
+// module/locale/recogniser build/installed:count.
+std::string modelBuildString(const std::string& module, const std::string& locale, const std::string& recognizerBuild,
                              long installedCount);
 
 namespace SpeechCapabilities {

@@ -11,8 +11,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quillotte {
 
@@ -142,6 +145,19 @@ QSize EditByVoicePanelView::sizeHint() const { return layout() ? layout()->sizeH
 QRect EditByVoicePanelView::cardRect() const {
     const int margin = int(M::outerMargin);
     return rect().adjusted(margin, margin, -margin, -margin);
+}
+
+QRegion EditByVoicePanelView::drawnRegion() const {
+    const QRectF card = cardRect();
+    if (card.isEmpty()) return {};
+    // A pixel over the edge all round keeps the antialiased rim.
+    const QRectF outline = card.adjusted(-1, -1, 1, 1);
+    const double radius = std::min(outline.width(), outline.height()) / 2;
+    QPainterPath path;
+    path.addRoundedRect(outline, radius, radius);
+    QRegion region;
+    for (const QPolygonF& polygon : path.toFillPolygons()) region += QRegion(polygon.toPolygon());
+    return region;
 }
 
 void EditByVoicePanelView::resizeEvent(QResizeEvent* event) {

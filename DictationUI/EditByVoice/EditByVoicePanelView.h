@@ -29,6 +29,9 @@ public:
     QSize sizeHint() const override;
     // The card inside the margin, in the view's coordinates.
     QRect cardRect() const;
+    // The card's rounded outline as pixels: where a window without a
+    // compositor (which would show its clear parts black) is cut to.
+    QRegion drawnRegion() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

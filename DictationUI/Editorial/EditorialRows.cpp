@@ -5,6 +5,7 @@
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -55,7 +56,24 @@ void EditorialRows::addRow(QWidget* row) {
         layout_->addWidget(divider);
     }
     rows_.push_back(row);
+    shownRows_.emplace_back(row);
     layout_->addWidget(row);
+    row->installEventFilter(this);
+    placeDividers();
+}
+
+bool EditorialRows::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) placeDividers();
+    return QWidget::eventFilter(watched, event);
+}
+
+void EditorialRows::placeDividers() {
+    bool shownAbove = false;
+    for (std::size_t i = 0; i < shownRows_.size(); ++i) {
+        const bool shown = shownRows_[i] && !shownRows_[i]->isHidden();
+        if (i > 0) dividers_[i - 1]->setVisible(shown && shownAbove);
+        shownAbove = shownAbove || shown;
+    }
 }
 
 void EditorialRows::setEnvironment(const ViewEnvironment& environment) {

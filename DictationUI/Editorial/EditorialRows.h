@@ -3,6 +3,7 @@
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -59,10 +60,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A divider stands only between two rows that are shown.
+    void placeDividers();
+
     QVBoxLayout* layout_;
     std::vector<QWidget*> rows_;
+    // The same rows, cleared as each goes: a pane may drop a row and add
+    // another in its place.
+    std::vector<QPointer<QWidget>> shownRows_;
     std::vector<EditorialDivider*> dividers_;
     ViewEnvironment environment_;
 };

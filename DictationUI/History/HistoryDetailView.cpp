@@ -7,6 +7,7 @@
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Editorial/EditorialStatStrip.h"
 #include "DictationUI/Kit/AppIconView.h"
+#include "DictationUI/Kit/MenuButton.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
 #include "DictationUI/Kit/SymbolImage.h"
@@ -237,11 +238,9 @@ QWidget* HistoryDetailView::dictationCard() {
         QObject::connect(fix, &QAbstractButton::clicked, this, [this] {
             if (actions_.beginFix) actions_.beginFix();
         });
-        auto* menuButton = new QToolButton;
+        auto* menuButton = new MenuButton(QStringLiteral("Re-clean with"));
         menuButton->setObjectName("recleanMenu");
-        menuButton->setText(QStringLiteral("Re-clean with"));
         menuButton->setAccessibleName(menuButton->text());
-        menuButton->setPopupMode(QToolButton::InstantPopup);
         menuButton->setAutoRaise(true);
         menuButton->setEnabled(state_.hasRawTranscript && !state_.isRunningLab);
         menuButton->setToolTip(state_.hasRawTranscript

@@ -343,11 +343,10 @@ QWidget* allTime(const InsightsSnapshot& s, const ViewEnvironment& e) {
                            s.medianWordsPerMinute ? q(grouped(roundHalfAwayFromZero(*s.medianWordsPerMinute), e))
                                                   : QStringLiteral("\u2014"),
                            e));
-    v->addWidget(figureRow("Time you did not spend typing",
-                           s.timeSaved ? q(InsightsWording::durationText(*s.timeSaved)) : QStringLiteral("\u2014"), e));
+    const auto saved = InsightsWording::timeSavedText(s.timeSaved, s.typingMinutes, s.speakingMinutes);
+    v->addWidget(figureRow("Time you did not spend typing", saved ? q(*saved) : QStringLiteral("\u2014"), e));
     if (s.peakHour)
-        v->addWidget(figureRow("Busiest hour",
-                               QString::number(*s.peakHour) + " to " + QString::number((*s.peakHour + 1) % 24), e));
+        v->addWidget(figureRow("Busiest hour", q(InsightsWording::busiestHourText(*s.peakHour, e.locale)), e));
     if (s.mostUsedWord)
         v->addWidget(figureRow("Most used word",
                                q(s.mostUsedWord->word) + " (" + QString::number(s.mostUsedWord->count) + ")", e));

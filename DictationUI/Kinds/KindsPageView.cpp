@@ -104,9 +104,13 @@ void KindsPageView::rebuildOwnSection() {
     ownLayout_->addWidget(new SettingsGroupLabel(q(KindsPageModel::ownTitle), 16));
     const auto& kinds = model_->kinds().get();
     if (kinds.empty()) {
+        // A text block draws from its own left edge, so the inset is the holder's.
+        auto* inset = new QWidget;
+        auto* insetLayout = new QHBoxLayout(inset);
+        insetLayout->setContentsMargins(16, 0, 0, 0);
         empty_ = new TextBlock(q(KindsPageModel::emptyText), EditorialStyles::quietText(12, environment_));
-        empty_->setContentsMargins(16, 0, 0, 0);
-        ownLayout_->addWidget(empty_);
+        insetLayout->addWidget(empty_);
+        ownLayout_->addWidget(inset);
     } else {
         own_ = new EditorialRows;
         for (const CustomKindRecord& record : kinds) {

@@ -35,6 +35,7 @@ public:
     const std::shared_ptr<KindsPageModel>& model() const { return model_; }
     EditorialRows* builtInRows() const { return builtIn_; }
     EditorialRows* ownRows() const { return own_; }
+    TextBlock* emptyText() const { return empty_; }
     QPushButton* makeKindButton() const { return makeKind_; }
     CustomKindEditorSheet* editor() const { return editor_; }
     QMessageBox* alert() const { return alert_; }

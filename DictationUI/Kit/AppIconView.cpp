@@ -3,6 +3,7 @@
 #include "DictationUI/Kit/DesktopEntry.h"
 
 #include "DictationUI/Design/EditorialType.h"
+#include "DictationUI/Kit/ApplicationIcon.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
 
@@ -30,6 +31,11 @@ std::optional<QIcon> AppIconView::iconFor(const QString& bundleIdentifier) {
         else if (!name.isEmpty()) found = QIcon::fromTheme(name);
         if (!found.isNull()) icon = found;
     }
+    // Dictations into Quillotte's own windows are recorded under its id, or
+    // under its window class where no desktop entry is installed.
+    if (!icon && (bundleIdentifier == QLatin1String(ApplicationIcon::themeName) ||
+                  bundleIdentifier == QStringLiteral("quillotte")))
+        icon = ApplicationIcon::icon();
     cache.emplace(bundleIdentifier, icon);
     return icon;
 }

@@ -4,6 +4,7 @@
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/AppIconView.h"
+#include "DictationUI/Kit/MenuButton.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
 #include "DictationUI/Kit/SymbolImage.h"
@@ -81,9 +82,7 @@ void AppToneSection::rebuild() {
         app->addWidget(new TextBlock(name, EditorialStyles::system(13)), 1);
         h->addLayout(app, 1);
         h->addWidget(new TextBlock(qs(r.toneName), EditorialStyles::quietText(13, environment_)));
-        auto* change = new QToolButton;
-        change->setText(QStringLiteral("Change"));
-        change->setPopupMode(QToolButton::InstantPopup);
+        auto* change = new MenuButton(QStringLiteral("Change"));
         change->setAccessibleName((QStringLiteral("Change tone for ") + name).toLower());
         auto* menu = new QMenu(change);
         for (std::size_t t = 0; t < content_.toneNames.size(); ++t) {

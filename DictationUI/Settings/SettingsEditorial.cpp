@@ -1,5 +1,6 @@
 #include "DictationUI/Settings/SettingsEditorial.h"
 
+#include "DictationUI/Kit/MenuButton.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -196,7 +197,7 @@ SettingsChooserRow::SettingsChooserRow(const QString& title, std::optional<QStri
                                        std::vector<Choice> choices, std::function<void(std::size_t)> choose,
                                        QWidget* parent)
     : QWidget(parent), value_(new TextBlock(value, EditorialStyles::quietText(13, ViewEnvironment{}))),
-      change_(new QToolButton) {
+      change_(new MenuButton(QStringLiteral("Change"))) {
     auto* trailing = new QWidget;
     auto* row = new QHBoxLayout(trailing);
     row->setContentsMargins(0, 0, 0, 0);
@@ -204,8 +205,6 @@ SettingsChooserRow::SettingsChooserRow(const QString& title, std::optional<QStri
     value_->setMaximumWidth(260);
     value_->setAlignment(Qt::AlignRight);
     row->addWidget(value_);
-    change_->setText(QStringLiteral("Change"));
-    change_->setPopupMode(QToolButton::InstantPopup);
     change_->setAccessibleName(QStringLiteral("Change ") + title.toLower());
     change_->setAccessibleDescription(value);
     auto* menu = new QMenu(change_);

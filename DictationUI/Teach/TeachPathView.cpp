@@ -29,8 +29,9 @@ public:
         setFixedSize(tile_->size());
         setEnabled(level.state != TileState::locked);
         setObjectName(QStringLiteral("teach.level.%1").arg(level.number));
-        setAccessibleName(level.isPassedOver ? QString::fromStdString(TeachStrings::format(
-                                                   Key::pathAccessibilityPassedOver, {level.number}))
+        const Key passedOver =
+            level.isWrittenFromMisses ? Key::pathAccessibilityPassedOverMisses : Key::pathAccessibilityPassedOver;
+        setAccessibleName(level.isPassedOver ? QString::fromStdString(TeachStrings::format(passedOver, {level.number}))
                                              : tile_->accessibleName());
         if (level.state == TileState::done)
             setAccessibleDescription(QString::fromStdString(TeachStrings::text(Key::pathAccessibilityDoneHint)));
@@ -223,18 +224,21 @@ void TeachPathView::paintEvent(QPaintEvent*) {
     const TextStyle quiet = EditorialStyles::caption(environment_);
     painter.setFont(Painting::font(quiet));
     painter.setPen(Painting::primary(environment_, 0.55));
-    const QString passedOver = QString::fromStdString(TeachStrings::text(Key::pathPassedOver));
     for (std::size_t i = 0; i < levels_.size(); ++i) {
         if (!levels_[i].isPassedOver) continue;
+        const QString passedOver = QString::fromStdString(
+            TeachStrings::text(levels_[i].isWrittenFromMisses ? Key::pathPassedOverMisses : Key::pathPassedOver));
         // On the side of the tile with the more room, so that it is never cut.
         const QRectF tile = tileRect(i);
         const double right = width() - tile.right() - guideSpacing;
         const double left = tile.left() - guideSpacing;
+        // Wrapped rather than cut where one line does not fit beside the tile.
         if (right >= left)
             painter.drawText(QRectF(tile.right() + guideSpacing, tile.top(), right, tile.height()),
-                             Qt::AlignLeft | Qt::AlignVCenter, passedOver);
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, passedOver);
         else
-            painter.drawText(QRectF(0, tile.top(), left, tile.height()), Qt::AlignRight | Qt::AlignVCenter, passedOver);
+            painter.drawText(QRectF(0, tile.top(), left, tile.height()),
+                             Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap, passedOver);
     }
 }
 

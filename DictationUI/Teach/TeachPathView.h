@@ -30,6 +30,9 @@ struct PathLevel {
     // A level with no sentences here, which the course passes over: its
     // tile says so beside it.
     bool isPassedOver = false;
+    // Its sentences are to be written from what the course hears the user
+    // miss, so none are here yet even where its chapter's others are.
+    bool isWrittenFromMisses = false;
     friend bool operator==(const PathLevel&, const PathLevel&) = default;
 };
 

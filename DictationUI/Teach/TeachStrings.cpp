@@ -277,8 +277,12 @@ constexpr Entry kEntries[] = {
     {Key::pathPassedOver, "path.passedOver", "Skipped: no sentences yet"},
     {Key::pathAccessibilityPassedOver, "path.a11y.passedOver", "Level %d, skipped: no sentences on this computer yet"},
     {Key::sessionHearing, "session.hearing", "Reading the sentence out. Say it once the button reads \u201CFinish the take\u201D."},
-    {Key::deepLinePassedOver, "deep.line.passedOver", "%d sentences in %d small levels, a few minutes each. Chapters 9 to 11, written from what it hears you miss, have no sentences on this computer yet and are passed over; chapter 12 is the short set again, so the change is a number."},
+    {Key::deepLinePassedOver, "deep.line.passedOver", "%d sentences in %d small levels, a few minutes each. Chapters 9 to 11 and the last level, written from what it hears you miss, have no sentences on this computer yet and are passed over; the rest of chapter 12 is the short set again, so the change is a number."},
     {Key::explain1LineShort, "explain.1.line.short", "%d sentences, about %d minutes of your voice, with %d of 39 English sounds heard five times or more. A personal voice model needs all 39."},
+    {Key::deepEyebrowPassedOver, "deep.eyebrow.passedOver", "Level %d \u00B7 Chapter %d"},
+    {Key::pathPassedOverMisses, "path.passedOver.misses", "Skipped: written from your misses, none yet"},
+    {Key::pathAccessibilityPassedOverMisses, "path.a11y.passedOver.misses", "Level %d, skipped: it is written from what it hears you miss, and there are none on this computer yet"},
+    {Key::deepHeroEyebrowMacPassedOver, "deep.hero.eyebrow.mac.passedOver", "The deep set \u00B7 Level %d"},
 };
 // clang-format on
 static_assert(std::size(kEntries) == TeachStrings::keyCount);

@@ -278,9 +278,13 @@ struct TeachStrings {
         pathAccessibilityPassedOver,
         sessionHearing,
         deepLinePassedOver,
-        explain1LineShort
+        explain1LineShort,
+        deepEyebrowPassedOver,
+        pathPassedOverMisses,
+        pathAccessibilityPassedOverMisses,
+        deepHeroEyebrowMacPassedOver
     };
-    static constexpr std::size_t keyCount = 258;
+    static constexpr std::size_t keyCount = 262;
 
     // One value for a placeholder: an integer for "%d", a text for "%@".
     using Argument = std::variant<std::int64_t, std::string>;

@@ -1,5 +1,6 @@
 #include "DictationUI/Voice/VoiceFrontView.h"
 
+#include "DictationCore/Teach/VoiceSets.h"
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialRows.h"
@@ -25,9 +26,12 @@ namespace L = TeachLayout;
 QString q(const std::string& text) { return QString::fromStdString(text); }
 } // namespace
 
-std::string VoiceFrontView::deepSetEyebrow(std::int64_t level, std::int64_t answeredSentences) {
+std::string VoiceFrontView::deepSetEyebrow(std::int64_t level, std::int64_t answeredSentences,
+                                           const TeachCourseSize& course) {
     if (answeredSentences <= 0) return TeachStrings::text(Key::deepEyebrowNotStarted);
-    return TeachStrings::format(Key::deepHeroEyebrow, {level, VoicePageAnatomy::chapter(level)});
+    const bool passesOver = course.levels > 0 && course.levels < VoiceSets::levelCount;
+    return TeachStrings::format(passesOver ? Key::deepEyebrowPassedOver : Key::deepHeroEyebrow,
+                                {level, VoicePageAnatomy::chapter(level)});
 }
 
 const std::vector<LevelTileStroke>& VoiceFrontView::placeholderStrokes() {
@@ -146,7 +150,7 @@ QWidget* VoiceFrontView::deepSetCard() {
     row->addWidget(tile_, 0, Qt::AlignTop);
     QVBoxLayout* textStack = nullptr;
     QWidget* texts = L::columnWidget(inner, 4, &textStack);
-    textStack->addWidget(L::text(deepSetEyebrow(content_.level, content_.answeredSentences),
+    textStack->addWidget(L::text(deepSetEyebrow(content_.level, content_.answeredSentences, content_.course),
                                  EditorialStyles::label(environment), texts));
     textStack->addWidget(L::heading(TeachStrings::text(Key::deepTitle), EditorialStyles::sectionTitle(environment), texts));
     textStack->addWidget(

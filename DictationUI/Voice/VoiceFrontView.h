@@ -44,8 +44,10 @@ public:
 
     explicit VoiceFrontView(Content content, QWidget* parent = nullptr);
 
-    // "Not started" before any sentence, else the level and its chapter.
-    static std::string deepSetEyebrow(std::int64_t level, std::int64_t answeredSentences);
+    // "Not started" before any sentence, else the level and its chapter; the
+    // count of levels only while the course walks all of them.
+    static std::string deepSetEyebrow(std::int64_t level, std::int64_t answeredSentences,
+                                      const TeachCourseSize& course = {});
     // Five strokes of lengths 0.4, 0.7, 1, 0.4, 0.7 without outcomes.
     static const std::vector<LevelTileStroke>& placeholderStrokes();
 

@@ -17,6 +17,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quillotte {
 
 namespace {
@@ -43,8 +45,13 @@ VoiceSplitView::VoiceSplitView(Content content, QWidget* parent) : QWidget(paren
     hero->setObjectName(QStringLiteral("voice.split.hero"));
     QVBoxLayout* card = hero->contentLayout();
     card->setSpacing(8);
-    card->addWidget(L::text(TeachStrings::format(Key::deepHeroEyebrowMac, {content_.level}),
-                            EditorialStyles::label(environment), hero));
+    // The count of 60 only while the course walks every level.
+    const bool passesOver = std::any_of(content_.levels.begin(), content_.levels.end(),
+                                        [](const PathLevel& level) { return level.isPassedOver; });
+    card->addWidget(
+        L::text(TeachStrings::format(passesOver ? Key::deepHeroEyebrowMacPassedOver : Key::deepHeroEyebrowMac,
+                                     {content_.level}),
+                EditorialStyles::label(environment), hero));
     card->addWidget(L::heading(heroTitle(content_.level), EditorialStyles::pageTitle(environment), hero));
     card->addWidget(
         L::text(TeachStrings::format(Key::deepHeroLine, {content_.answeredSentences, content_.sentenceTotal}),

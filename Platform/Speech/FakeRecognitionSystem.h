@@ -39,7 +39,7 @@ public:
     std::vector<std::string> installedLocales() const override;
     AudioFormat analyzerFormat() const override;
     std::vector<std::string> supportedPhonemes(const std::string& locale) const override;
-    std::string operatingSystemVersion() const override { return "6.1.0-test"; }
+    std::string recognizerBuild() const override { return "fake 1.0, model test"; }
     // As the recogniser of this machine: no marks, unless the test says.
     bool writesPunctuation() const override { return writesPunctuation_.load(); }
     tl::expected<std::unique_ptr<SpeechRecognizer>, AnyError> makeRecognizer(const RecognizerSetup& setup) override;

@@ -3,7 +3,6 @@
 #include <malloc.h>
 #include <pocketsphinx.h>
 #include <sphinxbase/feat.h>
-#include <sys/utsname.h>
 
 #include <fmt/format.h>
 #include <unistd.h>
@@ -689,10 +688,8 @@ std::vector<std::string> PocketsphinxRecognitionSystem::supportedPhonemes(const 
     return std::vector<std::string>(std::begin(kPhones), std::end(kPhones));
 }
 
-std::string PocketsphinxRecognitionSystem::operatingSystemVersion() const {
-    utsname u{};
-    if (uname(&u) != 0) return "unknown";
-    return std::string(u.sysname) + " " + u.release;
+std::string PocketsphinxRecognitionSystem::recognizerBuild() const {
+    return std::string("pocketsphinx ") + QUILLOTTE_POCKETSPHINX_VERSION + ", model " + d->folder.filename().string();
 }
 
 tl::expected<std::unique_ptr<SpeechRecognizer>, AnyError>

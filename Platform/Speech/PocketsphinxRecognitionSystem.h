@@ -54,7 +54,7 @@ public:
     std::vector<std::string> installedLocales() const override;
     AudioFormat analyzerFormat() const override;
     std::vector<std::string> supportedPhonemes(const std::string& locale) const override;
-    std::string operatingSystemVersion() const override;
+    std::string recognizerBuild() const override;
     // Words only: lower case, no marks.
     bool writesPunctuation() const override { return false; }
     tl::expected<std::unique_ptr<SpeechRecognizer>, AnyError> makeRecognizer(const RecognizerSetup& setup) override;

@@ -80,7 +80,8 @@ public:
     virtual AudioFormat analyzerFormat() const = 0;
     // The phones a pronunciation may use for the locale; empty when none.
     virtual std::vector<std::string> supportedPhonemes(const std::string& locale) const = 0;
-    virtual std::string operatingSystemVersion() const = 0;
+    // The recogniser's own version and the model it runs ("pocketsphinx 5prealpha, model en-us").
+    virtual std::string recognizerBuild() const = 0;
     // Whether the recognised text carries punctuation of its own.
     virtual bool writesPunctuation() const = 0;
     // Loads (or takes from the process-wide cache) a model for the setup.

@@ -2,6 +2,7 @@
 
 #include "DictationUI/EditByVoice/EditByVoicePanelView.h"
 #include "Platform/Log/Logger.h"
+#include "Platform/Panel/X11OverlayWindowSystem.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -9,7 +10,10 @@
 
 namespace quillotte {
 
-QtEditByVoiceCardWindow::QtEditByVoiceCardWindow(std::unique_ptr<EditByVoicePanelView> view) : view_(std::move(view)) {
+QtEditByVoiceCardWindow::QtEditByVoiceCardWindow(std::unique_ptr<EditByVoicePanelView> view,
+                                                 std::shared_ptr<platform::OverlayWindowSystem> windowSystem)
+    : view_(std::move(view)),
+      windowSystem_(windowSystem ? std::move(windowSystem) : std::make_shared<platform::X11OverlayWindowSystem>()) {
     view_->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
                           Qt::NoDropShadowWindowHint);
     view_->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -32,12 +36,25 @@ void QtEditByVoiceCardWindow::place(QSize size, int bottomGap) {
     const int x = visible.center().x() - size.width() / 2;
     const int y = visible.bottom() + 1 - bottomGap - size.height();
     view_->setGeometry(x, y, size.width(), size.height());
+    updateShape();
 }
 
 void QtEditByVoiceCardWindow::orderFront() {
     if (withdrawn_) return;
+    shaped_ = !windowSystem_->compositorRuns();
+    updateShape();
     view_->show();
     view_->raise();
+}
+
+void QtEditByVoiceCardWindow::updateShape() {
+    if (!shaped_) {
+        if (!view_->mask().isEmpty()) view_->clearMask();
+        return;
+    }
+    const QRegion region = view_->drawnRegion();
+    // An empty mask would mean "no mask": keep one pixel instead.
+    view_->setMask(region.isEmpty() ? QRegion(0, 0, 1, 1) : region);
 }
 
 void QtEditByVoiceCardWindow::orderOut() { view_->hide(); }

@@ -200,8 +200,9 @@ void InsightsModel::startWritingVoiceSummary() {
 std::string InsightsModel::timeSavedExplanation(std::string_view locale) const {
     const InsightsSnapshot& s = snapshot.get();
     const std::int64_t baseline = typingBaselineWordsPerMinute.get();
-    const std::int64_t typing = baseline < 1 ? 0 : roundHalfAwayFromZero(double(s.totalWords) / double(baseline));
-    const std::int64_t speaking = roundHalfAwayFromZero(inputs_->speakingSeconds / 60.0);
+    // The snapshot's minutes, which the figure of the time saved is made of.
+    const std::int64_t typing = s.typingMinutes;
+    const std::int64_t speaking = s.speakingMinutes;
     return NumberFormat::counted(s.totalWords, "word", "words", locale) + " at " +
            NumberFormat::counted(baseline, "word", "words", locale) + " a minute is " +
            NumberFormat::counted(typing, "minute", "minutes", locale) + " of typing. You spent " +

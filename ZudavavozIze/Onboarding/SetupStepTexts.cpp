@@ -21,7 +21,9 @@ std::string withoutAddress(const std::string& detail) {
 
 std::string downloadFailureText(const AnyError& error) {
     using platform::WhisperError;
-    const std::string press = "press Try the download again.";
+    // Said both in the set-up window and in Settings, whose buttons read
+    // differently, so it names the step, not a button.
+    const std::string press = "try the download again.";
     const std::string stopped = std::string(downloadFailure) + ": ";
     const std::string detail = withoutAddress(error.description());
     const std::optional<platform::WhisperFailure> failure = error.as<platform::WhisperFailure>();

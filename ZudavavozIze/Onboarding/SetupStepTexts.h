@@ -20,7 +20,7 @@ inline constexpr const char* stuckNote =
 inline constexpr const char* downloadFailure = "The download stopped";
 // Why a model download stopped and what to do, from its error: "The download
 // stopped: the model hub could not be reached (Couldn't resolve host name).
-// Check the internet connection, then press Try the download again."
+// Check the internet connection, then try the download again."
 std::string downloadFailureText(const AnyError& error);
 // "{key}" stands for the trigger's name (withKeyName).
 inline constexpr const char* practicePrompt = "Hold {key} and speak. The words land here.";

@@ -135,6 +135,7 @@ void CleanupPane::redraw() {
     }
     p_->model = new SettingsSection(QStringLiteral("Clean-up model"));
     const std::string engine = settings.cleanupEngineIdentifier.get();
+    const std::optional<std::string> loadProblem = s_.loadProblem ? s_.loadProblem->get() : std::nullopt;
     std::vector<SettingsChooserRow::Choice> engines;
     for (const auto& option : CleanupPaneModel::engineOptions()) engines.push_back({qs(option.name), option.id == engine});
     auto* chooser = new SettingsChooserRow(QStringLiteral("Model"), std::nullopt, qs(CleanupPaneModel::engineName(engine)),
@@ -150,8 +151,12 @@ void CleanupPane::redraw() {
             QStringLiteral("The private cloud is not available in this build of Quillotte, so clean-up happens on this "
                            "computer."),
             QStringLiteral("On this device"), {{QStringLiteral("On this device"), true}}, [](std::size_t) {}));
-        const auto status =
-            CleanupPaneModel::modelStatus(p_->availability, s_.loadProblem ? s_.loadProblem->get() : std::nullopt);
+        const auto with = CleanupPaneModel::cleaningUpWith(engine, p_->availability, loadProblem);
+        auto* cleaning = new SettingsStatusRow(QStringLiteral("Cleaning up with"), qs(with.value), with.isGood,
+                                               std::nullopt, std::nullopt, {});
+        cleaning->setObjectName(QStringLiteral("cleaningUpWith"));
+        p_->model->addRow(cleaning);
+        const auto status = CleanupPaneModel::modelStatus(p_->availability, loadProblem);
         auto* row = new SettingsStatusRow(QStringLiteral("Language model"), qs(status.value), status.isGood,
                                           status.detail ? std::optional<QString>(qs(*status.detail)) : std::nullopt,
                                           std::nullopt, {});
@@ -164,7 +169,8 @@ void CleanupPane::redraw() {
         QStringLiteral("Open\u2026"), false, [open = s_.openHistory] {
             if (open) open();
         }));
-    p_->model->setFooter(new SettingsFooterText(qs(CleanupPaneModel::engineSummary(engine))));
+    p_->model->setFooter(
+        new SettingsFooterText(qs(CleanupPaneModel::engineFooter(engine, p_->availability, loadProblem))));
     p_->modelHolder->addWidget(p_->model);
 }
 

@@ -1,5 +1,6 @@
 #include "ZudavavozIze/SettingsWindow/CleanupPaneModel.h"
 
+#include "DictationCore/Settings/EngineDisplayNames.h"
 #include "DictationCore/Settings/EngineIdentifiers.h"
 
 #include <algorithm>
@@ -83,6 +84,31 @@ ModelStatus modelStatus(const std::optional<CleanupEngineAvailability>& availabi
     if (availability->is<A::DeviceNotEligible>()) return {"This computer cannot run it", false, std::nullopt};
     if (availability->is<A::ServerNotRunning>()) return {"No server", false, std::nullopt};
     return {"Off", false, std::nullopt};
+}
+
+namespace {
+bool rulesStandIn(std::string_view engine, const std::optional<CleanupEngineAvailability>& availability,
+                  const std::optional<std::string>& loadProblem) {
+    if (engine == ruleBasedCleanupIdentifier) return false;
+    if (loadProblem) return true;
+    return availability && !availability->is<CleanupEngineAvailability::Available>();
+}
+} // namespace
+
+CleaningUpWith cleaningUpWith(std::string_view engine, const std::optional<CleanupEngineAvailability>& availability,
+                              const std::optional<std::string>& loadProblem) {
+    if (engine == ruleBasedCleanupIdentifier) return {std::string(EngineDisplayNames::builtInRules), true};
+    if (rulesStandIn(engine, availability, loadProblem)) return {std::string(EngineDisplayNames::builtInRules), false};
+    if (!availability) return {"Checking\u2026", false};
+    return {engineName(engine), true};
+}
+
+std::string engineFooter(std::string_view engine, const std::optional<CleanupEngineAvailability>& availability,
+                         const std::optional<std::string>& loadProblem) {
+    if (rulesStandIn(engine, availability, loadProblem))
+        return "Until the language model can run, the built-in rules tidy the words: they remove fillers and fix "
+               "casing and punctuation.";
+    return engineSummary(engine);
 }
 
 } // namespace quillotte::CleanupPaneModel

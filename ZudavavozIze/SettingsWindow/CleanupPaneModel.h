@@ -38,6 +38,19 @@ struct ModelStatus {
 ModelStatus modelStatus(const std::optional<CleanupEngineAvailability>& availability,
                         const std::optional<std::string>& loadProblem);
 
+// Who tidies the words with `engine` chosen: the language model only once it
+// answers that it can run; while it cannot, the built-in rules do.
+struct CleaningUpWith {
+    std::string value;
+    bool isGood = false;
+};
+CleaningUpWith cleaningUpWith(std::string_view engine, const std::optional<CleanupEngineAvailability>& availability,
+                              const std::optional<std::string>& loadProblem);
+// The footer under the engine: the chosen engine's summary, or what the rules
+// do while they stand in for a model that cannot run.
+std::string engineFooter(std::string_view engine, const std::optional<CleanupEngineAvailability>& availability,
+                         const std::optional<std::string>& loadProblem);
+
 } // namespace CleanupPaneModel
 
 } // namespace quillotte

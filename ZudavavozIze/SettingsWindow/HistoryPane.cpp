@@ -3,6 +3,7 @@
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Kit/QuestionBoxWidth.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
@@ -201,6 +202,7 @@ void HistoryPane::ask(const QString& title, const QString& message, const QStrin
     keep->setObjectName(QStringLiteral("keep"));
     question_->setDefaultButton(keep);
     question_->setAttribute(Qt::WA_DeleteOnClose);
+    QuestionBoxWidth::fitTitle(*question_);
     connect(question_, &QMessageBox::finished, this, [this, confirm, answer] {
         const bool yes = question_ && question_->clickedButton() == confirm;
         question_ = nullptr;
@@ -220,6 +222,7 @@ void HistoryPane::redraw() {
     p_->sync->setEnabled(model_->canChangeSync());
     const SyncStatus status = model_->syncStatus(today());
     SettingsBinding::setNoteText(p_->syncStatus, qs(status.sentence));
+    p_->syncStatus->setVisible(!status.sentence.empty());
     const auto whatSyncs = model_->whatSyncsSentence();
     p_->whatSyncs->setVisible(status.isRunning && whatSyncs.has_value());
     if (whatSyncs) SettingsBinding::setNoteText(p_->whatSyncs, qs(*whatSyncs));

@@ -211,7 +211,7 @@ VoicePane::VoicePane(Services services, QWidget* parent)
                                                                           : QStringLiteral("Not set up"),
                                         true, std::nullopt, std::nullopt, {}));
     cloud->setFooter(new SettingsFooterText(
-        QStringLiteral("The slot is here on purpose and is empty in version 1. Everything runs on this computer.")));
+        QString::fromUtf8(VoicePaneModel::cloudSlotFooter.data(), qsizetype(VoicePaneModel::cloudSlotFooter.size()))));
     page->addContent(cloud);
 
     p_->downloads = new SettingsSection(QStringLiteral("Downloads"));

@@ -34,6 +34,9 @@ bool isPinnedDeviceMissing(std::string_view uid, const std::vector<platform::Aud
 std::string recordingsValue(double recordedSeconds, std::string_view sizeText);
 // "Downloading 42 %" for 0.425.
 std::string downloadingValue(double progress);
+// Under the cloud speech row: no build of Quillotte fills the slot yet.
+inline constexpr std::string_view cloudSlotFooter =
+    "The slot is here on purpose and is empty in this version. Everything runs on this computer.";
 
 // What the personal model does with the engine in use: that it cannot learn,
 // that it learns through the custom model, or that it is only told words.

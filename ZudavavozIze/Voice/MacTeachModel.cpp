@@ -315,6 +315,7 @@ PathLevel MacTeachModel::pathLevel(std::int64_t n) const {
     }
     level.bandIsDone = state.isChapterDone(level.chapter);
     level.isPassedOver = sets_ && !hasSentences(n);
+    level.isWrittenFromMisses = VoiceSetPlan::isAdaptiveChapter(level.chapter) || n == lastLevel;
     return level;
 }
 

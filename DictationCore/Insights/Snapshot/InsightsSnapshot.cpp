@@ -2,6 +2,7 @@
 
 #include "DictationCore/Insights/Summaries/Statistics.h"
 #include "DictationCore/Insights/Summaries/WordStatistics.h"
+#include "DictationCore/Insights/Support/Rounding.h"
 #include "DictationCore/Insights/Weeks/HeatmapBands.h"
 #include "DictationCore/Text/Words/Stopwords.h"
 
@@ -50,6 +51,8 @@ InsightsSnapshot InsightsSnapshot::make(std::span<const SessionSummary> summarie
     s.mostUsedWord = Statistics::mostFrequentWord(texts, Stopwords::words());
     s.mostCorrectedWord = Statistics::mostCorrectedWord(corrections, Stopwords::words());
     s.timeSaved = Statistics::timeSaved(s.totalWords, typingBaseline, speakingSeconds);
+    s.typingMinutes = typingBaseline < 1 ? 0 : roundHalfAwayFromZero(double(s.totalWords) / double(typingBaseline));
+    s.speakingMinutes = roundHalfAwayFromZero(speakingSeconds / 60.0);
     s.catchphrase = PhraseCount::catchphrase(texts, catchphraseMinimumCount, Stopwords::words());
     s.monthly = MonthlyComparison::make(summaries, today);
     s.medianWordsPerDictation = Statistics::medianWordsPerDictation(summaries);

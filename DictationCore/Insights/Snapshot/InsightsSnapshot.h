@@ -46,6 +46,10 @@ struct InsightsSnapshot {
     std::optional<WordCount> mostUsedWord;
     std::optional<WordCount> mostCorrectedWord;
     std::optional<Duration> timeSaved;
+    // The whole minutes of typing and of speaking the time saved is
+    // explained by, each rounded half away from zero.
+    std::int64_t typingMinutes = 0;
+    std::int64_t speakingMinutes = 0;
     std::optional<PhraseCount> catchphrase;
     MonthlyComparison monthly;
     std::optional<std::int64_t> peakWeekday;

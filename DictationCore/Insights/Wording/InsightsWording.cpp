@@ -169,6 +169,10 @@ std::string hourLabel(std::int64_t hour, std::string_view locale) {
     return text.empty() ? std::to_string(hour) : text;
 }
 
+std::string busiestHourText(std::int64_t hour, std::string_view locale) {
+    return hourLabel(hour, locale) + " to " + hourLabel((hour + 1) % 24, locale);
+}
+
 std::optional<std::string> peakTimeLine(std::optional<std::int64_t> weekday, std::optional<std::int64_t> hour,
                                         std::optional<std::string> appName, std::string_view locale) {
     std::vector<std::string> parts;
@@ -307,6 +311,14 @@ std::string durationText(Duration duration) {
     if (s <= 59) return fmt::format("{} s", s);
     if (s >= 3600) return fmt::format("{} h {} min", s / 3600, (s / 60) % 60);
     return fmt::format("{} min", s / 60);
+}
+
+std::optional<std::string> timeSavedText(const std::optional<Duration>& saved, std::int64_t typingMinutes,
+                                         std::int64_t speakingMinutes) {
+    if (!saved) return std::nullopt;
+    const std::int64_t minutes = typingMinutes - speakingMinutes;
+    if (minutes < 1) return durationText(*saved);
+    return durationText(seconds(minutes * 60));
 }
 
 std::string correctedWordsEmptySentence(std::string_view editChord) {

@@ -65,6 +65,41 @@ TEST(InsightsSnapshot, TimeSavedIsNeverNegativeAndNeedsABaseline) {
     EXPECT_FALSE(empty.medianWordsPerMinute);
 }
 
+// The figure and the sentence under it ("3 minutes of typing. You spent 1
+// minutes speaking.") are read together: the figure is their difference.
+TEST(InsightsSnapshot, TheTimeSavedAgreesWithTheMinutesThatExplainIt) {
+    const DayKey today{2026, 3, 14};
+    // 100 words at 40 words a minute: 150 s of typing, shown as 3 minutes;
+    // 85 s of speaking, shown as 1 minute; 65 s saved.
+    const std::vector<SessionSummary> summaries{on(today, 60), on(today, 40)};
+    const auto s = InsightsSnapshot::make(summaries, {}, {}, DailyGoal::dictations(1), today, 40, 26, calendar(), 85);
+    EXPECT_EQ(s.typingMinutes, 3);
+    EXPECT_EQ(s.speakingMinutes, 1);
+    EXPECT_EQ(InsightsWording::timeSavedText(s.timeSaved, s.typingMinutes, s.speakingMinutes), "2 min");
+
+    struct Row {
+        const char* name;
+        std::optional<Duration> saved;
+        std::int64_t typing;
+        std::int64_t speaking;
+        std::optional<std::string> text;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"roundedApart",  seconds(65),    3,   1,  "2 min"},
+        {"wholeMinutes",  seconds(120),   2,   0,  "2 min"},
+        {"hours",         seconds(12869), 310, 95, "3 h 35 min"},
+        {"underAMinute",  seconds(20),    1,   1,  "20 s"},
+        {"speakingLonger", Duration::zero(), 2, 3, "0 s"},
+        {"noBaseline",    std::nullopt,   0,   1,  std::nullopt},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(InsightsWording::timeSavedText(row.saved, row.typing, row.speaking), row.text);
+    }
+}
+
 TEST(InsightsWording, CardsAndFigureRows) {
     using namespace InsightsWording;
     EXPECT_EQ(speedFigureText(std::nullopt, "en_US"), "\u2014");

@@ -14,6 +14,7 @@
 #include "DictationUI/Motion/NumericRoll.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QTest>
@@ -177,6 +178,60 @@ TEST_F(EditorialViews, RowsStackWithInsetDividersAndKeepTheirMinimumHeight) {
     const QWidget* control = wrapped->trailing();
     EXPECT_NEAR(control->geometry().center().y(), wrapped->height() / 2.0, 1.5);
     EXPECT_EQ(wrapped->titleText()->x(), 16);
+}
+
+// A card whose other rows are hidden (a refusal not yet said, a microphone
+// that is not missing) shows no divider under the one row it shows.
+TEST_F(EditorialViews, ADividerStandsOnlyBetweenTwoShownRows) {
+    struct Row {
+        const char* name;
+        std::vector<bool> shown;
+        std::vector<bool> dividers;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"onlyTheFirst",      {true,  false},        {false}},
+        {"onlyTheSecond",     {false, true},         {false}},
+        {"both",              {true,  true},         {true}},
+        {"hiddenInTheMiddle", {true,  false, true},  {false, true}},
+        {"firstHidden",       {false, true,  true},  {false, true}},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* card = new EditorialRows;
+        layout->addWidget(card);
+        std::vector<QWidget*> made;
+        for (std::size_t i = 0; i < row.shown.size(); ++i) {
+            made.push_back(new EditorialRow(QString("Row %1").arg(i), std::nullopt, nullptr));
+            card->addRow(made.back());
+        }
+        // Hidden before the window shows, as the panes do, and after.
+        for (std::size_t i = 0; i < made.size(); ++i) made[i]->setVisible(row.shown[i]);
+        window.resize(360, 300);
+        window.show();
+        QApplication::processEvents();
+        ASSERT_EQ(card->dividers().size(), row.dividers.size());
+        for (std::size_t i = 0; i < row.dividers.size(); ++i)
+            EXPECT_EQ(card->dividers()[i]->isVisible(), row.dividers[i]) << "divider " << i;
+    }
+    // Showing a hidden row later brings its divider back.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* card = new EditorialRows;
+    layout->addWidget(card);
+    card->addRow(new EditorialRow("Open at login", std::nullopt, nullptr));
+    auto* refused = new EditorialRow("The desktop did not accept that.", std::nullopt, nullptr);
+    card->addRow(refused);
+    refused->hide();
+    window.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(card->dividers()[0]->isVisible());
+    refused->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(card->dividers()[0]->isVisible());
 }
 
 TEST_F(EditorialViews, TextsFromDataAreShownAndSpokenExactly) {

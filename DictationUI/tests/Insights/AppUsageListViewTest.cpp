@@ -2,6 +2,8 @@
 // and its bars, drawn offscreen.
 #include "DictationUI/Insights/AppUsageListView.h"
 #include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Kit/AppIconView.h"
+#include "DictationUI/Kit/ApplicationIcon.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
@@ -24,6 +26,27 @@ std::vector<AppUsageRow> rowsOf(std::vector<std::pair<const char*, std::int64_t>
     for (const auto& [name, count] : counts)
         rows.push_back({std::string("org.example.") + name, name, std::nullopt, count, double(count) / double(total)});
     return rows;
+}
+
+QImage drawn(QWidget& view) {
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    view.render(&image);
+    return image;
+}
+
+// Dictations into Quillotte's own windows show its icon, never the dashed
+// square of an application that has none.
+TEST(AppUsageList, QuillottesOwnRowShowsItsIcon) {
+    testing::ensureApplication();
+    AppIconView unknown(QStringLiteral("org.example.nothing-installed"), 20);
+    const QImage dashed = drawn(unknown);
+    for (const char* identifier : {ApplicationIcon::themeName, "quillotte"}) {
+        SCOPED_TRACE(identifier);
+        EXPECT_TRUE(AppIconView::iconFor(QString::fromLatin1(identifier)).has_value());
+        AppIconView own(QString::fromLatin1(identifier), 20);
+        EXPECT_NE(drawn(own), dashed);
+    }
 }
 
 TEST(AppUsageList, PercentagesRoundHalvesAwayFromZero) {

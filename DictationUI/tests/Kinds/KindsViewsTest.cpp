@@ -240,6 +240,49 @@ TEST(KindsPageRender, ASaveThatComesBackWhileAButtonIsDownKeepsItsClick) {
         << "the page did not follow the save once the button was up";
 }
 
+// The left edge of the ink drawn inside `part`, in the view's image; -1 when
+// nothing is drawn there.
+int inkLeft(const QImage& image, const QWidget& view, const QWidget& part) {
+    const QRect area(part.mapTo(&view, QPoint(0, 0)), part.size());
+    const QColor ground = image.pixelColor(area.left() > 0 ? area.left() - 1 : 0, area.top());
+    for (int x = std::max(area.left(), 0); x <= std::min(area.right(), image.width() - 1); ++x)
+        for (int y = std::max(area.top(), 0); y <= std::min(area.bottom(), image.height() - 1); ++y) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
+                    std::abs(c.blue() - ground.blue()) >
+                90)
+                return x;
+        }
+    return -1;
+}
+
+// With no kinds made, the line that says so stands under its heading's
+// first letter, as the Make a kind button does.
+TEST(KindsPageRender, TheEmptyLineStandsUnderItsHeading) {
+    testing::ensureApplication();
+    ManualScheduler scheduler;
+    KindsPageView view(KindsPageModel::make(std::make_shared<MemoryKinds>(), {}), scheduler.main());
+    view.resize(900, 900);
+    view.show();
+    scheduler.runUntilIdle();
+    QApplication::processEvents();
+    ASSERT_TRUE(view.emptyText());
+    const SettingsGroupLabel* heading = nullptr;
+    // The label has no meta-object of its own, so findChildren cannot tell it.
+    for (const QWidget* child : view.findChildren<QWidget*>())
+        if (const auto* label = dynamic_cast<const SettingsGroupLabel*>(child);
+            label && label->text()->text() == QStringLiteral("Kinds you made"))
+            heading = label;
+    ASSERT_TRUE(heading);
+    const QImage image = view.grab().toImage();
+    const int headingLeft = inkLeft(image, view, *heading->text());
+    const int emptyLeft = inkLeft(image, view, *view.emptyText());
+    ASSERT_GE(headingLeft, 0);
+    ASSERT_GE(emptyLeft, 0);
+    EXPECT_NEAR(emptyLeft, headingLeft, 2);
+    EXPECT_NEAR(view.makeKindButton()->mapTo(&view, QPoint(0, 0)).x(), headingLeft, 3);
+}
+
 TEST(KindsPageRender, WithoutAStoreMakingAKindIsOff) {
     testing::ensureApplication();
     ManualScheduler scheduler;

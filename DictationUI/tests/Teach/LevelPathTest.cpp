@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,31 @@ TEST(TeachPath, OpensOnlyOpenLevelsAndAsksToScrollWhenTheFocusChanges) {
     TeachPathView shot(levels(12, 6), 92, nullptr);
     shot.resize(shot.sizeHint());
     testing::saveScreenshot(shot, "teach-path.png");
+}
+
+// The word beside a level passed over is drawn whole, in two lines where
+// one does not fit beside the tile, never cut at the path's edge.
+TEST(TeachPath, TheWordBesideALevelPassedOverIsNeverCut) {
+    testing::ensureApplication();
+    std::vector<PathLevel> path = levels(12, 6);
+    for (const std::size_t i : {std::size_t(4), std::size_t(8), std::size_t(11)}) {
+        path[i].isPassedOver = true;
+        path[i].isWrittenFromMisses = true;
+        path[i].state = TileState::locked;
+    }
+    TeachPathView view(path, 92, nullptr);
+    view.resize(view.sizeHint().width(), view.sizeHint().height());
+    QImage image(view.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    view.render(&image);
+    const QColor ground = image.pixelColor(0, 0);
+    for (const std::size_t i : {std::size_t(4), std::size_t(8), std::size_t(11)}) {
+        SCOPED_TRACE(i);
+        const QRect tile = view.tileRect(i);
+        // Nothing drawn in the first and last columns beside the tile's rows.
+        for (int y = tile.top(); y <= tile.bottom(); ++y)
+            for (const int x : {0, image.width() - 1}) EXPECT_EQ(image.pixelColor(x, y), ground) << x << "," << y;
+    }
 }
 
 TEST(LevelMoment, TheCelebrationRunsItsBeatsAndEndsWithTheCard) {

@@ -94,6 +94,9 @@ TEST(VoiceFrontView, TheDeepSetsEyebrowAndTheLayoutFollowTheirInputs) {
     EXPECT_EQ(VoiceFrontView::deepSetEyebrow(5, 3), TeachStrings::format(Key::deepHeroEyebrow, {5, 1}));
     EXPECT_EQ(VoiceFrontView::deepSetEyebrow(6, 3), TeachStrings::format(Key::deepHeroEyebrow, {6, 2}));
     EXPECT_EQ(VoiceFrontView::deepSetEyebrow(56, 3), TeachStrings::format(Key::deepHeroEyebrow, {56, 12}));
+    // Beside "220 sentences in 44 small levels" no count of 60 is given.
+    EXPECT_EQ(VoiceFrontView::deepSetEyebrow(1, 3, {220, 44, false}), "Level 1 \u00B7 Chapter 1");
+    EXPECT_EQ(VoiceFrontView::deepSetEyebrow(1, 3, {300, 60, true}), "Level 1 of 60 \u00B7 Chapter 1");
 
     ensureApplication();
     int starts = 0;
@@ -150,6 +153,23 @@ TEST(VoiceSplitView, TheLayoutTurnsWideAt756AndTheHeroNamesTheChapter) {
     EXPECT_EQ(passed.path()->tileButton(42)->accessibleName().toStdString(),
               "Level 42, skipped: no sentences on this computer yet");
     EXPECT_EQ(passed.path()->tileButton(41)->accessibleName().toStdString(), "Level 41, not yet");
+    // The hero counts no 60 levels once some are passed over, and a level to
+    // be written from the misses says so, in a chapter whose others are here.
+    const auto heroTexts = [](const VoiceSplitView& view) {
+        QStringList texts;
+        for (QWidget* child : view.leftColumn()->findChildren<QWidget*>())
+            if (const auto* block = dynamic_cast<const TextBlock*>(child)) texts << block->text();
+        return texts;
+    };
+    content.level = 3;
+    EXPECT_TRUE(heroTexts(VoiceSplitView(content)).contains(QString::fromUtf8("The deep set \u00B7 Level 3")));
+    content.levels[41].isPassedOver = false;
+    EXPECT_TRUE(heroTexts(VoiceSplitView(content)).contains(QString::fromUtf8("The deep set \u00B7 Level 3 of 60")));
+    content.levels[59].isPassedOver = true;
+    content.levels[59].isWrittenFromMisses = true;
+    const VoiceSplitView last(content);
+    EXPECT_EQ(last.path()->tileButton(60)->accessibleName().toStdString(),
+              "Level 60, skipped: it is written from what it hears you miss, and there are none on this computer yet");
 }
 
 TEST(VoiceControls, OneButtonOwnsReturnAndItMovesFromRecordToNext) {
@@ -284,9 +304,9 @@ TEST(TeachScreenCopy, TheCardsAndCarouselsAreWordedByTheirCounts) {
               "44 small levels, five sentences each. A few minutes whenever you have them, and it keeps your place.");
     EXPECT_EQ(intro[3].line, TeachStrings::text(Key::intro4LineMac));
     EXPECT_EQ(TeachScreenCopy::deepLine(here),
-              "220 sentences in 44 small levels, a few minutes each. Chapters 9 to 11, written from what it hears you "
-              "miss, have no sentences on this computer yet and are passed over; chapter 12 is the short set again, so "
-              "the change is a number.");
+              "220 sentences in 44 small levels, a few minutes each. Chapters 9 to 11 and the last level, written from "
+              "what it hears you miss, have no sentences on this computer yet and are passed over; the rest of chapter "
+              "12 is the short set again, so the change is a number.");
     EXPECT_EQ(TeachScreenCopy::deepLine({300, 60, true}),
               "300 sentences in 60 small levels, a few minutes each. Chapters 9 to 11 are written from what it hears "
               "you miss in the first eight, and chapter 12 is the short set again, so the change is a number.");

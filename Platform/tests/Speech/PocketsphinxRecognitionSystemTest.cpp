@@ -26,6 +26,16 @@ double residentMegabytes() {
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// The build stored with each dictation names the recogniser and its model,
+// not the kernel it happens to run on.
+TEST(PocketsphinxRecognitionSystem, ItsBuildNamesTheRecognizerAndItsModel) {
+    const std::string build = PocketsphinxRecognitionSystem::make("/models/en-us")->recognizerBuild();
+    EXPECT_TRUE(build.starts_with("pocketsphinx ")) << build;
+    EXPECT_TRUE(build.ends_with(", model en-us")) << build;
+    EXPECT_EQ(build.find("Linux"), std::string::npos) << build;
+    EXPECT_GT(build.size(), std::string("pocketsphinx , model en-us").size()) << "no version: " << build;
+}
+
 // Every rebuild of the custom model gives its files a new time; each load
 // of them must not keep the one before (models or a whole decoder) alive.
 TEST(PocketsphinxRecognitionSystem, ReloadingACustomModelKeepsTheMemoryFlat) {

@@ -342,12 +342,12 @@ TEST(AppEnvironmentWhisper, OneDownloadAtATimeWithProgressThatStopsWithTheDownlo
     h.scheduler.runUntilIdle();
     EXPECT_EQ(env.speech().whisperModel.get(),
               WhisperModelState::failed(
-                  "The download stopped: the hub did not answer. To try once more, press Try the download again."));
+                  "The download stopped: the hub did not answer. To try once more, try the download again."));
     h.whisper->progress(0.9);
     h.scheduler.runUntilIdle();
     EXPECT_EQ(env.speech().whisperModel.get(),
               WhisperModelState::failed(
-                  "The download stopped: the hub did not answer. To try once more, press Try the download again."));
+                  "The download stopped: the hub did not answer. To try once more, try the download again."));
 }
 
 TEST(AppEnvironmentWhisper, ADownloadWhileAnotherEngineIsChosenKeepsThatEngine) {

@@ -63,22 +63,24 @@ TEST(SetupStepTexts, AFailedDownloadSaysWhyAndWhatToDo) {
         {WhisperFailure{WhisperError::hubUnreachable,
                         "https://huggingface.co/api/models/ggerganov/whisper.cpp: Couldn't resolve host name"},
          "The download stopped: the model hub could not be reached (Couldn't resolve host name). Check the internet "
-         "connection, then press Try the download again."},
+         "connection, then try the download again."},
         {WhisperFailure{WhisperError::checksumMismatch, "ggml-model.bin is 1000 bytes, the download listed 2000"},
-         "The download stopped: the model arrived damaged or cut short. To fetch it again, press Try the download "
-         "again."},
+         "The download stopped: the model arrived damaged or cut short. To fetch it again, try the download again."},
         {WhisperFailure{WhisperError::writeFailed, "No space left on device"},
          "The download stopped: the model could not be saved (No space left on device). Free some disk space, then "
-         "press Try the download again."},
+         "try the download again."},
         {WhisperFailure{WhisperError::variantNotListed, "no base.en"},
-         "The download stopped: the model hub does not offer this model right now. Later, press Try the download "
-         "again."},
+         "The download stopped: the model hub does not offer this model right now. Later, try the download again."},
         {WhisperFailure{WhisperError::cancelled, "cancelled"},
-         "The download was cancelled. To start it once more, press Try the download again."},
+         "The download was cancelled. To start it once more, try the download again."},
         {AnyError::foreign("hub", 7, "the hub did not answer"),
-         "The download stopped: the hub did not answer. To try once more, press Try the download again."},
+         "The download stopped: the hub did not answer. To try once more, try the download again."},
     };
-    for (const auto& [error, text] : cases) EXPECT_EQ(SetupStepTexts::downloadFailureText(error), text);
+    for (const auto& [error, text] : cases) {
+        EXPECT_EQ(SetupStepTexts::downloadFailureText(error), text);
+        // Set-up says "Try the download again", Settings "Try again": no button is named.
+        EXPECT_EQ(SetupStepTexts::downloadFailureText(error).find("press"), std::string::npos);
+    }
 }
 
 TEST(SetupFlow, TheCountdownLine) {

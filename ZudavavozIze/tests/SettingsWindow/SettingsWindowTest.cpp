@@ -30,6 +30,7 @@
 #include "DictationCore/Apps/InsertionDenyList.h"
 #include "DictationData/tests/support/HistoryFixture.h"
 #include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/QuestionBoxWidth.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
 #include "DictationUI/Shell/SidebarRowLabel.h"
@@ -363,6 +364,10 @@ TEST_F(SettingsWindowTest, ApplyingKeepNothingAsksFirstAndEraseLeavesAWorkingSto
     settle();
     ASSERT_NE(pane->question(), nullptr);
     EXPECT_EQ(pane->question()->text(), "Delete all 3 dictations?");
+    // Wide enough that a title bar shows the whole question, not "Delete ... ations?".
+    QApplication::processEvents();
+    EXPECT_GE(pane->question()->width(), QuestionBoxWidth::widthForTitle(*pane->question()));
+    EXPECT_GT(QuestionBoxWidth::widthForTitle(*pane->question()), 212);
     pane->question()->findChild<QPushButton*>("confirm")->click();
     settle();
     EXPECT_EQ(valueOf(run(store->dictationCount())), 0);

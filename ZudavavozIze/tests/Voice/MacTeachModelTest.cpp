@@ -227,6 +227,11 @@ TEST(MacTeachModel, LevelsWithNothingToReadArePassedOverAndNeverADeadEnd) {
     // Each level passed over says so on its own tile, not only in its chapter's band.
     for (const std::int64_t level : {41, 45, 46, 55, 60}) EXPECT_TRUE(c.model->pathLevel(level).isPassedOver) << level;
     for (const std::int64_t level : {40, 56, 59}) EXPECT_FALSE(c.model->pathLevel(level).isPassedOver) << level;
+    // Level 60 stands in the short set's chapter, whose sentences are all here:
+    // its tile says why it has none, as the adaptive chapters' do.
+    for (const std::int64_t level : {41, 55, 60}) EXPECT_TRUE(c.model->pathLevel(level).isWrittenFromMisses) << level;
+    for (const std::int64_t level : {35, 40, 56, 59})
+        EXPECT_FALSE(c.model->pathLevel(level).isWrittenFromMisses) << level;
     EXPECT_EQ(c.model->pathLevel(41).bandTitle,
               TeachStrings::fill(Key::pathBandNoSentences, {std::int64_t{9}, std::string(teachChapterNames[8])}));
     EXPECT_EQ(c.model->pathLevel(36).bandTitle,

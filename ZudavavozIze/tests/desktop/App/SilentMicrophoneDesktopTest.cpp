@@ -12,8 +12,12 @@
 #include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
 #include "ZudavavozIze/tests/desktop/support/AppProcess.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -117,6 +121,67 @@ TEST(SilentMicrophoneInTheApplication, ASuspendedSourceIsToldAsAnUnavailableMicr
     EXPECT_FALSE(pill.has(homeHeadline(unavailable)));
     desktop->release(testing::XKeys::rightAlt);
     EXPECT_TRUE(app->waitForCount("session stopped after", 3)) << app->log();
+    EXPECT_EQ(app->terminate(), 0);
+}
+
+// The share of the picture's pixels that are black.
+double blackShare(const QImage& picture) {
+    if (picture.isNull()) return 0;
+    std::int64_t black = 0;
+    for (int y = 0; y < picture.height(); y += 2)
+        for (int x = 0; x < picture.width(); x += 2)
+            if ((picture.pixel(x, y) & 0xffffff) == 0) ++black;
+    const std::int64_t all = std::int64_t((picture.width() + 1) / 2) * ((picture.height() + 1) / 2);
+    return double(black) / double(all);
+}
+
+// The main window stays drawn while the pill tells of the silent microphone
+// and after: every picture of it from the key's release until the pill has
+// gone shows its page, never a black window.
+TEST(SilentMicrophoneInTheApplication, TheMainWindowStaysDrawnThroughTheNotice) {
+    if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
+    auto desktop = testing::X11TestDesktop::connect();
+    ASSERT_TRUE(desktop);
+    platform::TemporaryFolder home;
+    fs::create_directories(home.path() / "config");
+    {
+        auto defaults = platform::JsonFileUserDefaults::open(home.path() / "config" / "defaults.json");
+        ASSERT_TRUE(defaults);
+        ASSERT_TRUE(defaults->setValue("dictation.onboarding.completed", platform::DefaultsValue(true)));
+        ASSERT_TRUE(defaults->setValue("dictation.presentation.mode", platform::DefaultsValue("dockWindow")));
+    }
+    auto field = testing::FieldWindowProcess::start({});
+    ASSERT_TRUE(field);
+    auto app = testing::AppProcess::start({{}, {}, home.path()});
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(app->waitForLog("prepared, format", std::chrono::seconds(60))) << app->log();
+    std::optional<testing::ShellWindow> window;
+    ASSERT_TRUE(testing::eventually(
+        [&] { return (window = testing::mainWindowOf(desktop->display(), app->pid())).has_value(); }));
+    const auto picture = [&] {
+        return testing::screenArea(desktop->display(), window->x, window->y, window->width, window->height);
+    };
+    ASSERT_TRUE(testing::eventually([&] { return blackShare(picture()) < 0.5; })) << "the window was never drawn";
+    desktop->makeFrontmost(field->window());
+
+    SuspendedSource source;
+    ASSERT_TRUE(source.suspended);
+    desktop->press(testing::XKeys::rightAlt);
+    ASSERT_TRUE(app->waitForLog("pill microphone silent true")) << app->log();
+    desktop->release(testing::XKeys::rightAlt);
+    std::vector<double> shares;
+    testing::eventually(
+        [&] {
+            shares.push_back(blackShare(picture()));
+            return app->log().find("pill dismissed") != std::string::npos;
+        },
+        std::chrono::seconds(30));
+    EXPECT_NE(app->log().find("session failed: microphoneUnavailable"), std::string::npos) << app->log();
+    ASSERT_FALSE(shares.empty());
+    const double worst = *std::max_element(shares.begin(), shares.end());
+    EXPECT_LT(worst, 0.5) << "the main window went black in "
+                          << std::count_if(shares.begin(), shares.end(), [](double s) { return s >= 0.5; }) << " of "
+                          << shares.size() << " pictures";
     EXPECT_EQ(app->terminate(), 0);
 }
 

@@ -184,8 +184,9 @@ TEST_F(VoiceLevelList, EveryLevelAndEveryChapterRowCanBeReachedAtTheDefaultAndTh
     ASSERT_TRUE(press(AccessibleElement::button("Open the deep set", mainTitle)));
     ASSERT_TRUE(app->waitForLog("voice page path")) << app->log();
 
-    const AccessibleElement lastLevel =
-        AccessibleElement::button("Level 60, skipped: no sentences on this computer yet", mainTitle);
+    const AccessibleElement lastLevel = AccessibleElement::button(
+        "Level 60, skipped: it is written from what it hears you miss, and there are none on this computer yet",
+        mainTitle);
     const AccessibleElement lastChapter("The short set again, Not yet");
     for (const int width : {1080, 960}) {
         SCOPED_TRACE("window " + std::to_string(width) + " wide");
