@@ -148,6 +148,22 @@ const Damage damages[] = {
     {"schemaText",    false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) {
                           b[b.find("CREATE TABLE \"Dictation\"") + 14] ^= 0x01; }); },
                       all, allCarried},
+    // One letter of a column's name in the table's stored statement: the
+    // rows are read by the columns this build knows in their places.
+    {"schemaColumnName", false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) {
+                          b[b.find("wasRawFallback") + 3] = 'C'; }); },
+                      all, allCarried},
+    // Beside it, a version field a few versions on is damage too, not a newer build's store.
+    {"schemaColumnNameAndVersion", false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) {
+                          b[b.find("wasRawFallback") + 3] = 'C';
+                          b[63] = 3; }); },
+                      all, allCarried},
+    // The first row of a leaf says its payload is 128 bytes shorter than it is: that row is lost, and counted.
+    {"rowPayloadSize", false, [](const Fixture& f) { changeFile(f.store, [&](std::string& b) {
+                          const std::size_t base = (f.dictationLeaves[1] - 1) * pageSize;
+                          b[base + bigEndian(b, base + 8, 2)] ^= 0x01; }); },
+                      [](const Fixture&) { return storedDictations - 1; },
+                      [](const Fixture&) { return "carried the 39 records that still read into a new one; 1 could not be read"; }},
     {"versionField",  false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) { b.replace(60, 4, "\x7f\x3a\x1b\x2c"); }); },
                       all, allCarried},
     {"walHeader",     true,  [](const Fixture& f) { changeFile(f.store.string() + "-wal", [](std::string& b) { b[13] ^= 0x10; }); },
