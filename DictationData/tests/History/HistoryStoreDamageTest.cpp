@@ -164,6 +164,13 @@ const Damage damages[] = {
                           b[base + bigEndian(b, base + 8, 2)] ^= 0x01; }); },
                       [](const Fixture&) { return storedDictations - 1; },
                       [](const Fixture&) { return "carried the 39 records that still read into a new one; 1 could not be read"; }},
+    // A leaf's second cell pointer points at its third cell: the second row
+    // is no longer found under its key, which both indexes still list.
+    {"leafCellPointer", false, [](const Fixture& f) { changeFile(f.store, [&](std::string& b) {
+                          const std::size_t at = (f.dictationLeaves[1] - 1) * pageSize + 8 + 2;
+                          b[at] = b[at + 2]; b[at + 1] = b[at + 3]; }); },
+                      [](const Fixture&) { return storedDictations - 1; },
+                      [](const Fixture&) { return "carried the 39 records that still read into a new one; 1 could not be read"; }},
     {"versionField",  false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) { b.replace(60, 4, "\x7f\x3a\x1b\x2c"); }); },
                       all, allCarried},
     {"walHeader",     true,  [](const Fixture& f) { changeFile(f.store.string() + "-wal", [](std::string& b) { b[13] ^= 0x10; }); },
