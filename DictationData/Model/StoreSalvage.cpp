@@ -98,11 +98,12 @@ bool isRowFailure(const SqliteError& error) {
 // Every row has an entry in every index, so a row on a damaged page of the
 // table is still known there. `complete` when one index read to its end;
 // `confirmed` the keys every index that read to its end lists, which a
-// cell changed in one index cannot make up.
+// cell changed in one index cannot make up; `listedWhole` the keys any of
+// them lists (an index page whose cells were lost reads to its end too).
 struct IndexedKeys {
     std::set<std::int64_t> keys;
     bool complete = false;
-    std::set<std::int64_t> confirmed;
+    std::set<std::int64_t> confirmed, listedWhole;
 };
 
 IndexedKeys indexedKeys(SqliteDatabase& damaged, const EntitySchema& entity, std::int64_t& budget) {
@@ -135,6 +136,7 @@ IndexedKeys indexedKeys(SqliteDatabase& damaged, const EntitySchema& entity, std
             else
                 std::erase_if(found.confirmed, [&](std::int64_t k) { return !listed.count(k); });
             found.complete = true;
+            found.listedWhole.insert(listed.begin(), listed.end());
         }
         found.keys.merge(listed);
     }
@@ -317,7 +319,10 @@ tl::expected<TableCopy, SqliteError> copyTable(SqliteDatabase& damaged, SqliteDa
         scanning = resumed;
     }
     // Rows the indexes list that the scan did not reach (a damaged page made
-    // it skip ahead), each looked up once.
+    // it skip ahead), each looked up once. A key that only some of the
+    // indexes that read whole list counts as a row up to the largest key
+    // the table holds; past that it may be a changed index cell's.
+    const std::int64_t highest = std::max(tableLargest.value_or(0), taken.empty() ? 0 : *taken.rbegin());
     for (std::int64_t k : indexed.keys) {
         if (k <= 0 || taken.count(k) || budget-- <= 0) continue;
         at->reset();
@@ -328,10 +333,10 @@ tl::expected<TableCopy, SqliteError> copyTable(SqliteDatabase& damaged, SqliteDa
             continue;
         }
         // No row under that key: a row whose cell the table's page no
-        // longer points at, when the indexes that read whole agree on it;
+        // longer points at, when the indexes that read whole say so (above);
         // else an entry of a damaged index page.
         if (!*row) {
-            if (indexed.confirmed.count(k)) lost.insert(k);
+            if (indexed.confirmed.count(k) || (indexed.listedWhole.count(k) && k <= highest)) lost.insert(k);
             continue;
         }
         auto carried = carry(*at);
