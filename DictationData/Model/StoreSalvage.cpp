@@ -104,6 +104,7 @@ struct IndexedKeys {
     std::set<std::int64_t> keys;
     bool complete = false;
     std::set<std::int64_t> confirmed, listedWhole;
+    std::vector<std::set<std::int64_t>> wholeLists; // each index that read to its end
 };
 
 IndexedKeys indexedKeys(SqliteDatabase& damaged, const EntitySchema& entity, std::int64_t& budget) {
@@ -137,6 +138,7 @@ IndexedKeys indexedKeys(SqliteDatabase& damaged, const EntitySchema& entity, std
                 std::erase_if(found.confirmed, [&](std::int64_t k) { return !listed.count(k); });
             found.complete = true;
             found.listedWhole.insert(listed.begin(), listed.end());
+            found.wholeLists.push_back(listed);
         }
         found.keys.merge(listed);
     }
@@ -254,26 +256,34 @@ tl::expected<TableCopy, SqliteError> copyTable(SqliteDatabase& damaged, SqliteDa
     };
     std::int64_t last = 0; // keys start at 1
     bool scanning = true;
+    bool metDamage = false; // a read failed, or a cell was no row in its place
     for (bool first = true; scanning && budget > 0; first = false) {
         SqliteStatement& scan = first ? *walk : *after;
         scan.reset();
         if (!first) scan.bind(0, last);
         while (budget-- > 0) {
             auto row = scan.step();
-            if (!row) break; // a damaged page: probe past it below
+            if (!row) { // a damaged page: probe past it below
+                metDamage = true;
+                break;
+            }
             if (!*row) {
                 scanning = false;
                 break;
             }
             const std::int64_t rowKey = scan.columnInteger(0);
             // Out of order or taken already: a damaged page's cells.
-            if (rowKey <= last || taken.count(rowKey)) continue;
+            if (rowKey <= last || taken.count(rowKey)) {
+                metDamage = true;
+                continue;
+            }
             auto carried = carry(scan);
             if (!carried) return tl::unexpected(carried.error());
             if (*carried)
                 last = rowKey;
             else if (rowKey > 0 && rowKey <= largest)
                 lost.insert(rowKey); // a row in its place that does not read whole
+            metDamage = metDamage || !*carried;
         }
         if (!scanning || budget <= 0) break;
         // Past the damage, key by key, to the next row that reads. A long
@@ -350,6 +360,13 @@ tl::expected<TableCopy, SqliteError> copyTable(SqliteDatabase& damaged, SqliteDa
     // what was lost; without them only the keys that failed to read count.
     for (std::int64_t k : lost)
         if (!taken.count(k) && (!indexed.complete || indexed.keys.count(k))) ++copy.unreadable;
+    // Past damage, only an index that read to its end and lists every row
+    // carried says how many rows there were; without one, more may have
+    // been lost than the keys that failed to read.
+    const bool vouched = std::any_of(indexed.wholeLists.begin(), indexed.wholeLists.end(), [&](const auto& listed) {
+        return std::includes(listed.begin(), listed.end(), taken.begin(), taken.end());
+    });
+    if ((metDamage || !lost.empty()) && !vouched) copy.uncounted = true;
     if (budget <= 0) {
         copy.uncounted = true;
         salvageLog().error("gave up reading %{public}s past its damage: the reads this file allows are used up",
