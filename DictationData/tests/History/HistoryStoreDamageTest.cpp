@@ -66,7 +66,8 @@ struct Fixture {
     std::vector<std::uint32_t> dictationLeaves;
     std::vector<std::int64_t> rowsOnLeaf;
     std::int64_t pages = 0;
-    std::uint32_t createdAtIndex = 0; // the root page of the dictations' index by date
+    std::uint32_t createdAtIndex = 0;            // the root page of the dictations' index by date
+    std::vector<std::uint32_t> dictationIndexes; // the root pages of all their indexes
 
     // The dictations on leaves within the first `kept` pages.
     std::int64_t rowsWithin(std::int64_t kept) const {
@@ -173,7 +174,7 @@ const Damage damages[] = {
                       [](const Fixture&) { return storedDictations - 1; },
                       [](const Fixture&) { return "carried the 39 records that still read into a new one; 1 could not be read"; }},
     // The same, with the index by date cut to its first five entries: it
-    // still reads to its end, and the index by day lists the lost row.
+    // still reads to its end, and the other indexes list the lost row.
     {"leafCellPointerAndAShortIndex", false, [](const Fixture& f) { changeFile(f.store, [&](std::string& b) {
                           const std::size_t at = (f.dictationLeaves[1] - 1) * pageSize + 8 + 2;
                           b[at] = b[at + 2]; b[at + 1] = b[at + 3];
@@ -182,6 +183,17 @@ const Damage damages[] = {
                           b[index + 3] = 0; b[index + 4] = 5; }); },
                       [](const Fixture&) { return storedDictations - 1; },
                       [](const Fixture&) { return "carried the 39 records that still read into a new one; 1 could not be read"; }},
+    // Every index cut so: nothing in the file says how many rows there were.
+    {"leafCellPointerAndShortIndexes", false, [](const Fixture& f) { changeFile(f.store, [&](std::string& b) {
+                          const std::size_t at = (f.dictationLeaves[1] - 1) * pageSize + 8 + 2;
+                          b[at] = b[at + 2]; b[at + 1] = b[at + 3];
+                          for (std::uint32_t root : f.dictationIndexes) {
+                              const std::size_t index = (root - 1) * pageSize;
+                              ASSERT_EQ(b[index], '\x0a');
+                              b[index + 3] = 0; b[index + 4] = 5;
+                          } }); },
+                      [](const Fixture&) { return storedDictations - 1; },
+                      [](const Fixture&) { return "carried the 39 records that still read into a new one; the rest could not be read"; }},
     {"versionField",  false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) { b.replace(60, 4, "\x7f\x3a\x1b\x2c"); }); },
                       all, allCarried},
     {"walHeader",     true,  [](const Fixture& f) { changeFile(f.store.string() + "-wal", [](std::string& b) { b[13] ^= 0x10; }); },
@@ -223,7 +235,7 @@ protected:
         if (!inLog)
             for (const char* name : {"Synced.sqlite", "Local.sqlite"})
                 std::filesystem::copy_file(live.path() / "Store" / name, folder.path() / "Store" / name);
-        Fixture fixture{folder.path() / "Store" / "Synced.sqlite", {}, {}, 0, 0};
+        Fixture fixture{folder.path() / "Store" / "Synced.sqlite", {}, {}, 0, 0, {}};
         const std::string bytes = testing::readFile(fixture.store);
         fixture.pages = static_cast<std::int64_t>(bytes.size() / pageSize);
         auto db =
@@ -232,6 +244,10 @@ protected:
         fixture.dictationLeaves = leavesOf(bytes, static_cast<std::uint32_t>(*root));
         fixture.createdAtIndex = static_cast<std::uint32_t>(
             *db->queryInteger("SELECT rootpage FROM sqlite_schema WHERE name = 'Dictation_createdAt'"));
+        auto indexes =
+            db->prepare("SELECT rootpage FROM sqlite_schema WHERE type = 'index' AND tbl_name = 'Dictation'");
+        for (auto row = indexes->step(); row && *row; row = indexes->step())
+            fixture.dictationIndexes.push_back(static_cast<std::uint32_t>(indexes->columnInteger(0)));
         for (std::uint32_t leaf : fixture.dictationLeaves)
             fixture.rowsOnLeaf.push_back(bigEndian(bytes, (leaf - 1) * pageSize + 3, 2));
         return fixture;
