@@ -213,9 +213,11 @@ bool spansPages(SqliteDatabase& db, const std::filesystem::path& file) {
 
 // Whether a store whose version field is past this build's holds a schema
 // this build does not know: a later schema version in its metadata, or a
-// column of one of our tables that our schema does not name. A version
-// field ahead of a schema that is exactly ours was never written by any
-// build: the header is damaged.
+// column of one of our tables that our schema does not name beside every
+// column it does name (a later build adds columns). A version field ahead
+// of a schema that is exactly ours was never written by any build, and one
+// beside a table that lacks a column of ours (its name damaged in the
+// schema's text) is damage too.
 bool hasLaterSchema(SqliteDatabase& db, const ModelConfiguration& configuration) {
     if (auto stored = readMetadata(db, "schemaVersion"); stored && *stored) {
         SchemaVersion later;
@@ -227,20 +229,27 @@ bool hasLaterSchema(SqliteDatabase& db, const ModelConfiguration& configuration)
     }
     auto columns = db.prepare("SELECT \"name\" FROM pragma_table_info(?)");
     if (!columns) return false;
+    bool unknownColumn = false;
     for (const EntitySchema* entity : configuration.schema.entities) {
         columns->reset();
         columns->bind(0, entity->name);
+        std::vector<std::string> present;
         while (true) {
             auto row = columns->step();
             if (!row || !*row) break;
-            const std::string name = columns->columnText(0);
+            present.push_back(columns->columnText(0));
+        }
+        for (const FieldDescription& field : entity->metadata.fields)
+            if (SqlText::hasColumn(field) && std::find(present.begin(), present.end(), field.name) == present.end())
+                return false;
+        for (const std::string& name : present) {
             const bool known = name == SqlText::keyColumn ||
                                std::any_of(entity->metadata.fields.begin(), entity->metadata.fields.end(),
                                            [&](const FieldDescription& f) { return f.name == name; });
-            if (!known) return true;
+            unknownColumn = unknownColumn || !known;
         }
     }
-    return false;
+    return unknownColumn;
 }
 
 // Brings the opened file to `version`; a Problem when it is no store of ours.

@@ -4,6 +4,27 @@
 
 namespace quillotte {
 
+namespace {
+
+// What was carried into the new store and what was lost, as one clause.
+std::string carriedText(const StoreRecovery::Carried& carried) {
+    const std::int64_t rows = carried.rows;
+    if (!carried.uncounted && carried.unreadable == 0)
+        return rows == 1 ? "carried its 1 record into a new one."
+                         : fmt::format("carried all {} records into a new one.", rows);
+    if (rows == 0) {
+        if (carried.uncounted) return "started a new one; none of its records could be read.";
+        if (carried.unreadable == 1) return "started a new one; its 1 record could not be read.";
+        return fmt::format("started a new one; none of its {} records could be read.", carried.unreadable);
+    }
+    const std::string read = rows == 1 ? "carried the 1 record that still reads into a new one; "
+                                       : fmt::format("carried the {} records that still read into a new one; ", rows);
+    if (carried.uncounted) return read + "the rest could not be read.";
+    return read + fmt::format("{} could not be read.", carried.unreadable);
+}
+
+} // namespace
+
 std::string StoreRecovery::message() const {
     const std::string kept = movedTo.filename().string();
     switch (reason) {
@@ -14,17 +35,8 @@ std::string StoreRecovery::message() const {
     case Reason::damaged:
     case Reason::notADatabase: // a first page lost reads as no database
         if (!carried) break;
-        if (carried->uncounted)
-            return fmt::format("Quillotte found its data damaged. It set the file aside as {} and carried the {} records "
-                               "that still read into a new one; the rest could not be read.",
-                               kept, carried->rows);
-        if (carried->unreadable == 0)
-            return fmt::format("Quillotte found its data damaged. It set the file aside as {} and carried all {} "
-                               "records into a new one.",
-                               kept, carried->rows);
-        return fmt::format("Quillotte found its data damaged. It set the file aside as {} and carried the {} records "
-                           "that still read into a new one; {} could not be read.",
-                           kept, carried->rows, carried->unreadable);
+        return fmt::format("Quillotte found its data damaged. It set the file aside as {} and {}", kept,
+                           carriedText(*carried));
     case Reason::foreignContents:
         break;
     }

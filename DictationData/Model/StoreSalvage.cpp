@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -95,10 +96,15 @@ bool isRowFailure(const SqliteError& error) {
 
 // The keys the table's indexes list, each index read as far as it reads.
 // Every row has an entry in every index, so a row on a damaged page of the
-// table is still known there. `complete` when one index read to its end.
+// table is still known there. `complete` when one index read to its end;
+// `confirmed` the keys every index that read to its end lists, which a
+// cell changed in one index cannot make up; `listedWhole` the keys any of
+// them lists (an index page whose cells were lost reads to its end too).
 struct IndexedKeys {
     std::set<std::int64_t> keys;
     bool complete = false;
+    std::set<std::int64_t> confirmed, listedWhole;
+    std::vector<std::set<std::int64_t>> wholeLists; // each index that read to its end
 };
 
 IndexedKeys indexedKeys(SqliteDatabase& damaged, const EntitySchema& entity, std::int64_t& budget) {
@@ -113,16 +119,28 @@ IndexedKeys indexedKeys(SqliteDatabase& damaged, const EntitySchema& entity, std
         auto keyed = damaged.prepare(fmt::format("SELECT {} FROM {} INDEXED BY {}", SqlText::quoted(SqlText::keyColumn),
                                                  SqlText::quoted(entity.name), SqlText::quoted(index)));
         if (!keyed) continue;
+        std::set<std::int64_t> listed;
+        bool whole = false;
         while (budget-- > 0) {
             auto row = keyed->step();
             if (!row) break;
             if (!*row) {
-                found.complete = true;
+                whole = true;
                 break;
             }
-            found.keys.insert(keyed->columnInteger(0));
+            listed.insert(keyed->columnInteger(0));
         }
         keyed->reset();
+        if (whole) {
+            if (!found.complete)
+                found.confirmed = listed;
+            else
+                std::erase_if(found.confirmed, [&](std::int64_t k) { return !listed.count(k); });
+            found.complete = true;
+            found.listedWhole.insert(listed.begin(), listed.end());
+            found.wholeLists.push_back(listed);
+        }
+        found.keys.merge(listed);
     }
     return found;
 }
@@ -238,23 +256,34 @@ tl::expected<TableCopy, SqliteError> copyTable(SqliteDatabase& damaged, SqliteDa
     };
     std::int64_t last = 0; // keys start at 1
     bool scanning = true;
+    bool metDamage = false; // a read failed, or a cell was no row in its place
     for (bool first = true; scanning && budget > 0; first = false) {
         SqliteStatement& scan = first ? *walk : *after;
         scan.reset();
         if (!first) scan.bind(0, last);
         while (budget-- > 0) {
             auto row = scan.step();
-            if (!row) break; // a damaged page: probe past it below
+            if (!row) { // a damaged page: probe past it below
+                metDamage = true;
+                break;
+            }
             if (!*row) {
                 scanning = false;
                 break;
             }
             const std::int64_t rowKey = scan.columnInteger(0);
             // Out of order or taken already: a damaged page's cells.
-            if (rowKey <= last || taken.count(rowKey)) continue;
+            if (rowKey <= last || taken.count(rowKey)) {
+                metDamage = true;
+                continue;
+            }
             auto carried = carry(scan);
             if (!carried) return tl::unexpected(carried.error());
-            if (*carried) last = rowKey;
+            if (*carried)
+                last = rowKey;
+            else if (rowKey > 0 && rowKey <= largest)
+                lost.insert(rowKey); // a row in its place that does not read whole
+            metDamage = metDamage || !*carried;
         }
         if (!scanning || budget <= 0) break;
         // Past the damage, key by key, to the next row that reads. A long
@@ -300,7 +329,10 @@ tl::expected<TableCopy, SqliteError> copyTable(SqliteDatabase& damaged, SqliteDa
         scanning = resumed;
     }
     // Rows the indexes list that the scan did not reach (a damaged page made
-    // it skip ahead), each looked up once.
+    // it skip ahead), each looked up once. A key that only some of the
+    // indexes that read whole list counts as a row up to the largest key
+    // the table holds; past that it may be a changed index cell's.
+    const std::int64_t highest = std::max(tableLargest.value_or(0), taken.empty() ? 0 : *taken.rbegin());
     for (std::int64_t k : indexed.keys) {
         if (k <= 0 || taken.count(k) || budget-- <= 0) continue;
         at->reset();
@@ -310,7 +342,13 @@ tl::expected<TableCopy, SqliteError> copyTable(SqliteDatabase& damaged, SqliteDa
             lost.insert(k);
             continue;
         }
-        if (!*row) continue; // no row was there: an index entry of a damaged page
+        // No row under that key: a row whose cell the table's page no
+        // longer points at, when the indexes that read whole say so (above);
+        // else an entry of a damaged index page.
+        if (!*row) {
+            if (indexed.confirmed.count(k) || (indexed.listedWhole.count(k) && k <= highest)) lost.insert(k);
+            continue;
+        }
         auto carried = carry(*at);
         if (!carried) return tl::unexpected(carried.error());
         if (!*carried) lost.insert(k);
@@ -322,6 +360,13 @@ tl::expected<TableCopy, SqliteError> copyTable(SqliteDatabase& damaged, SqliteDa
     // what was lost; without them only the keys that failed to read count.
     for (std::int64_t k : lost)
         if (!taken.count(k) && (!indexed.complete || indexed.keys.count(k))) ++copy.unreadable;
+    // Past damage, only an index that read to its end and lists every row
+    // carried says how many rows there were; without one, more may have
+    // been lost than the keys that failed to read.
+    const bool vouched = std::any_of(indexed.wholeLists.begin(), indexed.wholeLists.end(), [&](const auto& listed) {
+        return std::includes(listed.begin(), listed.end(), taken.begin(), taken.end());
+    });
+    if ((metDamage || !lost.empty()) && !vouched) copy.uncounted = true;
     if (budget <= 0) {
         copy.uncounted = true;
         salvageLog().error("gave up reading %{public}s past its damage: the reads this file allows are used up",
@@ -351,6 +396,86 @@ bool namesEveryTable(SqliteDatabase& db, const ModelConfiguration& configuration
         if (!row || !*row || named->columnInteger(0) == 0) return false;
     }
     return true;
+}
+
+// The statements a new store of this configuration keeps in its schema,
+// keyed by kind and name.
+using SchemaText = std::map<std::pair<std::string, std::string>, std::string>;
+
+SchemaText ourSchemaText(const ModelConfiguration& configuration) {
+    SchemaText text;
+    auto db = SqliteDatabase::open(":memory:");
+    if (!db) return text;
+    for (const std::string& statement : StoreFile::creationStatements(configuration, "main"))
+        if (!db->execute(statement)) return {};
+    auto rows = db->prepare("SELECT type, name, sql FROM sqlite_schema WHERE sql IS NOT NULL");
+    if (!rows) return {};
+    for (auto row = rows->step(); row && *row; row = rows->step())
+        text[{rows->columnText(0), rows->columnText(1)}] = rows->columnText(2);
+    return text;
+}
+
+// The entries of the file's schema named as ours whose text is not ours:
+// the same tables and indexes with a damaged byte in their statements. A
+// file whose metadata names another schema version is no store of this
+// layout, and is read as it says.
+std::vector<std::pair<std::string, std::string>> schemaTextNotOurs(SqliteDatabase& db, const SchemaText& ours,
+                                                                   const ModelConfiguration& configuration) {
+    std::vector<std::pair<std::string, std::string>> differing;
+    if (auto stored = db.prepare(fmt::format("SELECT \"value\" FROM {} WHERE \"key\" = 'schemaVersion'",
+                                             SqlText::quoted(StoreFile::metadataTable)))) {
+        if (auto row = stored->step(); row && *row && stored->columnText(0) != configuration.schema.version.text())
+            return differing;
+        stored->reset();
+    }
+    auto entry = db.prepare("SELECT sql FROM sqlite_schema WHERE type = ? AND name = ?");
+    if (!entry) return differing;
+    for (const auto& [kindAndName, text] : ours) {
+        entry->reset();
+        entry->bind(0, kindAndName.first);
+        entry->bind(1, kindAndName.second);
+        auto row = entry->step();
+        if (row && *row && (entry->columnType(0) != SqliteStatement::ColumnType::text || entry->columnText(0) != text))
+            differing.push_back(kindAndName);
+    }
+    entry->reset();
+    return differing;
+}
+
+// Opens a writable copy with the statements of its tables and indexes read
+// as this build writes them, where the copy's own text differs. Rows are
+// laid out by the columns' order, which a store of this layout shares with
+// this build, so each cell is read as the column this build knows in its
+// place; the pages each entry begins on are the copy's own.
+tl::expected<SqliteDatabase, SqliteError> openWithOurSchemaText(const std::filesystem::path& copy,
+                                                                const ModelConfiguration& configuration) {
+    {
+        auto db = SqliteDatabase::open(copy.string(), SqliteDatabase::Mode::readWrite);
+        if (!db) return db;
+        // A statement that no longer parses keeps the schema from loading
+        // unless SQLite is told to let it be.
+        if (auto done = db->execute("PRAGMA writable_schema = ON"); !done) return tl::unexpected(done.error());
+        const SchemaText ours = ourSchemaText(configuration);
+        const auto differing = schemaTextNotOurs(*db, ours, configuration);
+        if (differing.empty()) {
+            if (auto done = db->execute("PRAGMA writable_schema = OFF"); !done) return tl::unexpected(done.error());
+            return db;
+        }
+        auto rewrite = db->prepare("UPDATE sqlite_schema SET sql = ? WHERE type = ? AND name = ?");
+        if (!rewrite) return tl::unexpected(rewrite.error());
+        for (const auto& kindAndName : differing) {
+            rewrite->reset();
+            rewrite->bind(0, ours.at(kindAndName));
+            rewrite->bind(1, kindAndName.first);
+            rewrite->bind(2, kindAndName.second);
+            if (auto done = rewrite->run(); !done) return tl::unexpected(done.error());
+            salvageLog().notice("the schema's text of %{public}s %{public}s did not read as written; read it by "
+                                "this build's",
+                                kindAndName.first, kindAndName.second);
+        }
+    }
+    // Opened again, the schema is read anew.
+    return SqliteDatabase::open(copy.string(), SqliteDatabase::Mode::readWrite);
 }
 
 // Files made beside the one set aside while it is read, gone afterwards.
@@ -437,7 +562,7 @@ std::optional<Readable> readableCopy(const std::filesystem::path& damaged, const
     auto attempt = [&]() -> std::optional<Readable> {
         for (std::string_view suffix : {"-wal", "-shm", "-journal"})
             std::filesystem::remove(copy.string() + std::string(suffix), ec);
-        auto db = SqliteDatabase::open(copy.string(), SqliteDatabase::Mode::readWrite);
+        auto db = openWithOurSchemaText(copy, configuration);
         if (!db || !namesEveryTable(*db, configuration)) return std::nullopt;
         auto tables = readTables(*db);
         return Readable{std::move(*db), std::move(tables)};
@@ -449,8 +574,7 @@ std::optional<Readable> readableCopy(const std::filesystem::path& damaged, const
         std::filesystem::copy_file(damaged, copy, std::filesystem::copy_options::overwrite_existing, ec);
         std::filesystem::copy_file(log, copy.string() + "-wal", std::filesystem::copy_options::overwrite_existing,
                                    ec);
-        if (auto db = SqliteDatabase::open(copy.string(), SqliteDatabase::Mode::readWrite);
-            db && namesEveryTable(*db, configuration)) {
+        if (auto db = openWithOurSchemaText(copy, configuration); db && namesEveryTable(*db, configuration)) {
             auto tables = readTables(*db);
             return Readable{std::move(*db), std::move(tables)};
         }
@@ -524,7 +648,15 @@ std::optional<Readable> readableCopy(const std::filesystem::path& damaged, const
         if (page > 1 && std::size_t(page) * pageSize <= modelBytes.size() &&
             !writeAt(std::size_t(page - 1) * pageSize, &modelBytes[std::size_t(page - 1) * pageSize], pageSize))
             return std::nullopt;
-    auto db = SqliteDatabase::open(copy.string(), SqliteDatabase::Mode::readWrite);
+    // Schema pages past the end of a file cut short make it longer: whole
+    // pages, all of which the header counts.
+    const auto grown = std::filesystem::file_size(copy, ec);
+    if (ec) return std::nullopt;
+    const std::uintmax_t pages = (grown + pageSize - 1) / pageSize;
+    std::filesystem::resize_file(copy, pages * pageSize, ec);
+    putBigEndian32(&header[28], static_cast<std::uint32_t>(pages));
+    if (ec || !writeAt(0, header.data(), header.size())) return std::nullopt;
+    auto db = openWithOurSchemaText(copy, configuration);
     if (!db) return std::nullopt;
     auto tables = readTables(*db);
     if (tables.empty()) return std::nullopt;
@@ -559,7 +691,8 @@ tl::expected<StoreSalvage::Salvaged, SqliteError> StoreSalvage::carryRows(const 
             readable = std::move(copy->tables);
         }
     } else if (auto db = SqliteDatabase::open(damaged.string(), SqliteDatabase::Mode::readOnly);
-               db && namesEveryTable(*db, configuration)) {
+               db && namesEveryTable(*db, configuration) &&
+               schemaTextNotOurs(*db, ourSchemaText(configuration), configuration).empty()) {
         source = std::move(*db);
         for (const EntitySchema* entity : configuration.schema.entities) readable.emplace_back(entity->name);
     } else if (auto copy = readableCopy(damaged, configuration, version, scratch)) {

@@ -2,85 +2,36 @@
 // the input: each four bytes are a place in the store file (three bytes,
 // taken modulo its size) and a byte to put there. A store that does not
 // open whole is set aside and carried; one that does is carried once more,
-// as a repair does. Neither may hang, crash, or carry more rows than the
-// store held.
+// as a repair does. Neither may hang or crash; every row that a plain read
+// of the damaged file still gives as it was stored must be carried as it
+// was, and what the user is told must be what was carried and lost.
 
-#include "DictationData/History/DictationRows.h"
-#include "DictationData/Model/ModelContainer.h"
-#include "DictationData/Model/ModelContext.h"
-#include "DictationData/Model/StoreSalvage.h"
-#include "DictationData/Models/Dictation.h"
-#include "DictationData/Store/DictationStore.h"
-
-#include "DictationCore/Calendar/TimeZone.h"
+#include "DictationData/tools/DamagedStore.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 using namespace quillotte;
+using namespace quillotte::damagedstore;
 
-constexpr int storedDictations = 40;
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::filesystem::path scratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillotte-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    return pattern;
-}
-
-struct Seed {
-    std::filesystem::path folder;
-    std::string synced, local;
-};
-
-// The store as the application leaves it after 40 dictations over 20 days.
-const Seed& seed() {
-    static const Seed made = [] {
-        Seed s{scratchFolder(), {}, {}};
-        {
-            auto container = DictationStore::makeContainer(StoreConfiguration::local(), s.folder);
-            if (!container) std::abort();
-            auto context = ModelContext::make(*container);
-            if (!context) std::abort();
-            for (int i = 0; i < storedDictations; ++i) {
-                DictationDraft draft;
-                draft.identifier = Uuid::random();
-                draft.createdAt = Date{731'000'000.0 + 43'200.0 * i};
-                draft.timeZone = TimeZone::utc();
-                draft.rawTranscript = "dictation number " + std::to_string(i) + " about the meeting on thursday";
-                draft.cleanedText = draft.rawTranscript;
-                draft.insertedText = draft.rawTranscript;
-                draft.targetBundleIdentifier = "org.kde.kate";
-                draft.insertionStrategy = "paste";
-                draft.holdDuration = seconds(6);
-                draft.speechDuration = seconds(5);
-                if (!DictationRows::record(**context, draft)) std::abort();
-            }
-        }
-        s.synced = readFile(s.folder / "Store" / "Synced.sqlite");
-        s.local = readFile(s.folder / "Store" / "Local.sqlite");
-        std::error_code ec;
-        std::filesystem::remove_all(s.folder, ec);
-        return s;
-    }();
-    return made;
+// Every row the plain read of the damaged file gave as stored reads the same
+// from the store now, and the count told is the rows the store now holds
+// and, unless it said the rest could not be counted, the rows lost beside
+// them.
+void checkCarried(const Rows& readable, const std::filesystem::path& file,
+                  const std::optional<StoreRecovery::Carried>& told) {
+    const Seed& s = seed();
+    const Rows now = plainRead(file);
+    for (const auto& [key, cells] : readable)
+        if (auto stored = s.rows.find(key); stored != s.rows.end() && stored->second == cells)
+            if (auto carried = now.find(key); carried == now.end() || carried->second != cells) std::abort();
+    if (!told) return;
+    if (told->rows != static_cast<std::int64_t>(now.size())) std::abort();
+    if (!told->uncounted && told->rows + told->unreadable != storedDictations) std::abort();
 }
 
 } // namespace
@@ -95,20 +46,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::filesystem::path folder = scratchFolder();
     std::filesystem::create_directories(folder / "Store");
-    writeFile(folder / "Store" / "Synced.sqlite", synced);
+    writeFile(folder / "plain.sqlite", synced);
+    const Rows readable = plainRead(folder / "plain.sqlite");
+    const auto file = folder / "Store" / "Synced.sqlite";
+    writeFile(file, synced);
     writeFile(folder / "Store" / "Local.sqlite", s.local);
-    {
+    const Opened opened = openAsTheApplicationDoes(folder);
+    if (opened.opened) {
+        checkCarried(readable, file, opened.carried);
+        // Carried once more, as a repair does: nothing more is lost.
+        const Rows before = plainRead(file);
         auto container = DictationStore::makeContainer(StoreConfiguration::local(), folder);
         if (container) {
             const ModelConfiguration configuration = (*container)->configurations().front();
             const Uuid identifier = (*container)->stores().front().identifier;
-            for (const StoreRecovery& recovery : (*container)->recoveries())
-                if (recovery.carried && recovery.carried->rows > storedDictations) std::abort();
             container->reset();
-            auto repaired = StoreSalvage::repairIfDamaged(folder / "Store" / "Synced.sqlite", configuration, 1,
-                                                          identifier, StoreSalvage::Check::always);
-            if (repaired && *repaired && (*repaired)->carried && (*repaired)->carried->rows > storedDictations)
-                std::abort();
+            auto repaired =
+                StoreSalvage::repairIfDamaged(file, configuration, 1, identifier, StoreSalvage::Check::always);
+            if (repaired && *repaired && (*repaired)->carried && plainRead(file) != before) std::abort();
         }
     }
     std::error_code ec;

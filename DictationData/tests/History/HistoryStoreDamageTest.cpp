@@ -66,6 +66,8 @@ struct Fixture {
     std::vector<std::uint32_t> dictationLeaves;
     std::vector<std::int64_t> rowsOnLeaf;
     std::int64_t pages = 0;
+    std::uint32_t createdAtIndex = 0;            // the root page of the dictations' index by date
+    std::vector<std::uint32_t> dictationIndexes; // the root pages of all their indexes
 
     // The dictations on leaves within the first `kept` pages.
     std::int64_t rowsWithin(std::int64_t kept) const {
@@ -148,6 +150,50 @@ const Damage damages[] = {
     {"schemaText",    false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) {
                           b[b.find("CREATE TABLE \"Dictation\"") + 14] ^= 0x01; }); },
                       all, allCarried},
+    // One letter of a column's name in the table's stored statement: the
+    // rows are read by the columns this build knows in their places.
+    {"schemaColumnName", false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) {
+                          b[b.find("wasRawFallback") + 3] = 'C'; }); },
+                      all, allCarried},
+    // Beside it, a version field a few versions on is damage too, not a newer build's store.
+    {"schemaColumnNameAndVersion", false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) {
+                          b[b.find("wasRawFallback") + 3] = 'C';
+                          b[63] = 3; }); },
+                      all, allCarried},
+    // The first row of a leaf says its payload is 128 bytes shorter than it is: that row is lost, and counted.
+    {"rowPayloadSize", false, [](const Fixture& f) { changeFile(f.store, [&](std::string& b) {
+                          const std::size_t base = (f.dictationLeaves[1] - 1) * pageSize;
+                          b[base + bigEndian(b, base + 8, 2)] ^= 0x01; }); },
+                      [](const Fixture&) { return storedDictations - 1; },
+                      [](const Fixture&) { return "carried the 39 records that still read into a new one; 1 could not be read"; }},
+    // A leaf's second cell pointer points at its third cell: the second row
+    // is no longer found under its key, which both indexes still list.
+    {"leafCellPointer", false, [](const Fixture& f) { changeFile(f.store, [&](std::string& b) {
+                          const std::size_t at = (f.dictationLeaves[1] - 1) * pageSize + 8 + 2;
+                          b[at] = b[at + 2]; b[at + 1] = b[at + 3]; }); },
+                      [](const Fixture&) { return storedDictations - 1; },
+                      [](const Fixture&) { return "carried the 39 records that still read into a new one; 1 could not be read"; }},
+    // The same, with the index by date cut to its first five entries: it
+    // still reads to its end, and the other indexes list the lost row.
+    {"leafCellPointerAndAShortIndex", false, [](const Fixture& f) { changeFile(f.store, [&](std::string& b) {
+                          const std::size_t at = (f.dictationLeaves[1] - 1) * pageSize + 8 + 2;
+                          b[at] = b[at + 2]; b[at + 1] = b[at + 3];
+                          const std::size_t index = (f.createdAtIndex - 1) * pageSize;
+                          ASSERT_EQ(b[index], '\x0a'); // one leaf holds the whole index
+                          b[index + 3] = 0; b[index + 4] = 5; }); },
+                      [](const Fixture&) { return storedDictations - 1; },
+                      [](const Fixture&) { return "carried the 39 records that still read into a new one; 1 could not be read"; }},
+    // Every index cut so: nothing in the file says how many rows there were.
+    {"leafCellPointerAndShortIndexes", false, [](const Fixture& f) { changeFile(f.store, [&](std::string& b) {
+                          const std::size_t at = (f.dictationLeaves[1] - 1) * pageSize + 8 + 2;
+                          b[at] = b[at + 2]; b[at + 1] = b[at + 3];
+                          for (std::uint32_t root : f.dictationIndexes) {
+                              const std::size_t index = (root - 1) * pageSize;
+                              ASSERT_EQ(b[index], '\x0a');
+                              b[index + 3] = 0; b[index + 4] = 5;
+                          } }); },
+                      [](const Fixture&) { return storedDictations - 1; },
+                      [](const Fixture&) { return "carried the 39 records that still read into a new one; the rest could not be read"; }},
     {"versionField",  false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) { b.replace(60, 4, "\x7f\x3a\x1b\x2c"); }); },
                       all, allCarried},
     {"walHeader",     true,  [](const Fixture& f) { changeFile(f.store.string() + "-wal", [](std::string& b) { b[13] ^= 0x10; }); },
@@ -189,13 +235,19 @@ protected:
         if (!inLog)
             for (const char* name : {"Synced.sqlite", "Local.sqlite"})
                 std::filesystem::copy_file(live.path() / "Store" / name, folder.path() / "Store" / name);
-        Fixture fixture{folder.path() / "Store" / "Synced.sqlite", {}, {}, 0};
+        Fixture fixture{folder.path() / "Store" / "Synced.sqlite", {}, {}, 0, 0, {}};
         const std::string bytes = testing::readFile(fixture.store);
         fixture.pages = static_cast<std::int64_t>(bytes.size() / pageSize);
         auto db =
             SqliteDatabase::open((live.path() / "Store" / "Synced.sqlite").string(), SqliteDatabase::Mode::readOnly);
         auto root = db->queryInteger("SELECT rootpage FROM sqlite_schema WHERE name = 'Dictation'");
         fixture.dictationLeaves = leavesOf(bytes, static_cast<std::uint32_t>(*root));
+        fixture.createdAtIndex = static_cast<std::uint32_t>(
+            *db->queryInteger("SELECT rootpage FROM sqlite_schema WHERE name = 'Dictation_createdAt'"));
+        auto indexes =
+            db->prepare("SELECT rootpage FROM sqlite_schema WHERE type = 'index' AND tbl_name = 'Dictation'");
+        for (auto row = indexes->step(); row && *row; row = indexes->step())
+            fixture.dictationIndexes.push_back(static_cast<std::uint32_t>(indexes->columnInteger(0)));
         for (std::uint32_t leaf : fixture.dictationLeaves)
             fixture.rowsOnLeaf.push_back(bigEndian(bytes, (leaf - 1) * pageSize + 3, 2));
         return fixture;
