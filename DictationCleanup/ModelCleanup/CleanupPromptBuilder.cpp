@@ -19,18 +19,6 @@ namespace {
 
 std::int64_t fallbackCount(std::string_view text) { return static_cast<std::int64_t>(characterCount(text)) / 4; }
 
-std::string_view toneSentence(AppCategory category) {
-    switch (category) {
-    case AppCategory::aiPrompt: return "this is a prompt for another AI tool.";
-    case AppCategory::workChat: return "this is a message in a work chat.";
-    case AppCategory::personalChat: return "this is a casual message to a friend.";
-    case AppCategory::email: return "this is an email.";
-    case AppCategory::prose: return "this is prose for a document.";
-    case AppCategory::codeAndTerminal: return "this is going into code or a terminal.";
-    }
-    return {};
-}
-
 std::string joinedWith(const std::vector<std::string>& pieces, std::string_view separator) {
     return CleanupText::joined(pieces, separator);
 }
@@ -75,7 +63,7 @@ std::string CleanupPromptBuilder::rulesBlock(const std::set<std::string, std::le
 }
 
 std::string CleanupPromptBuilder::toneLine(AppCategory category, const std::set<std::string, std::less<>>& switchedOff) {
-    std::vector<std::string> pieces{std::string(toneSentence(category))};
+    std::vector<std::string> pieces{std::string(CleanupRuleBook::situation(category))};
     for (std::string& rule : CleanupRuleBook::rules(CleanupRuleSubject::category(category), switchedOff))
         pieces.push_back(std::move(rule));
     return "TONE: " + joinedWith(pieces, " ");

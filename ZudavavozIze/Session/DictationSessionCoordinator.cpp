@@ -4,6 +4,7 @@
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Preview/LiveTextPreview.h"
+#include "DictationCore/Preview/LiveTextVisibility.h"
 #include "DictationCore/Session/DictationDelivery.h"
 #include "DictationCore/Session/SessionReducer.h"
 #include "DictationCore/Text/Cues/DictationCues.h"
@@ -501,9 +502,8 @@ void DictationSessionCoordinator::failSession(const SessionError& error) {
 void DictationSessionCoordinator::setPreview(const std::string& text, bool isVolatile) {
     const SecureFieldState secure = desktop_ ? desktop_->secureFieldState() : SecureFieldState{};
     const bool blocked = active_.get() && active_.get()->personalization.blocksInsertion;
-    const bool hidden =
-        secure.secureInputOn || secure.focusedFieldIsSecure || !settings_.showsWordsWhileSpeaking.get() || blocked;
-    if (hidden) {
+    if (!LiveTextVisibility::showsText(settings_.showsWordsWhileSpeaking.get(), secure.secureInputOn,
+                                       secure.focusedFieldIsSecure, blocked)) {
         if (!previewText_.get().empty()) previewText_.set(std::string());
         return;
     }

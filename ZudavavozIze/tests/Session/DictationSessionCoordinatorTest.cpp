@@ -26,6 +26,39 @@ bool contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+// The words heard so far are shown only while the setting is on and nothing
+// protects the typing: no secure input, no password field, no target that
+// blocks insertion.
+TEST(SessionPreview, WordsHeardSoFarAreHiddenWhereTypingIsProtected) {
+    struct Row {
+        const char* name;
+        bool settingOn;
+        bool secureInput;
+        bool secureField;
+        bool targetBlocks;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"nothing protects the typing", true, false, false, false, "so the"},
+        {"setting off", false, false, false, false, ""},
+        {"secure input on", true, true, false, false, ""},
+        {"password field focused", true, false, true, false, ""},
+        {"target blocks insertion", true, false, false, true, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SessionHarness h;
+        h.settings.showsWordsWhileSpeaking = row.settingOn;
+        h.desktop->secure = SecureFieldState{row.secureInput, row.secureField};
+        h.personalization->blocks = row.targetBlocks;
+        h.hold();
+        ASSERT_TRUE(h.state().is<SessionState::Listening>()) << caseName(h.state());
+        h.speech->say("so the", true);
+        h.scheduler.runUntilIdle();
+        EXPECT_EQ(h.coordinator->previewText(), row.shown);
+    }
+}
+
 TEST(SessionMainRoad, HeldDictationIsCleanedInsertedAndRecorded) {
     SessionHarness h(/*ruleBasedCleanup=*/true);
     h.speech->result.text = "  um so the meeting is on tuesday  ";
