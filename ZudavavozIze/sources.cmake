@@ -589,6 +589,7 @@ set(ZudavavozIze_TESTS
   tests/EditByVoice/EditByVoiceCardShapeTest.cpp
   tests/EditByVoice/EditByVoiceControllerTest.cpp
   tests/EditByVoice/EditByVoiceMonitorTest.cpp
+  tests/EditByVoice/EditByVoicePanelControllerTest.cpp
   tests/EditByVoice/EditByVoiceServiceTest.cpp
   tests/EditByVoice/PasteEditApplierTest.cpp
   tests/Formatting/AppFormattingCenterTest.cpp

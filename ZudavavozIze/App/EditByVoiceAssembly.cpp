@@ -4,6 +4,7 @@
 #include "DictationCleanup/Rules/DictionaryRules.h"
 #include "DictationCore/Concurrency/MainConfined.h"
 #include "DictationCore/Concurrency/Spawn.h"
+#include "Platform/Desktop/MotionPreference.h"
 #include "Platform/LanguageModel/LanguageModelLocation.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Paths/Paths.h"
@@ -81,6 +82,7 @@ std::shared_ptr<EditByVoiceService> EditByVoiceAssembly::make(const Dependencies
                                                              s.panels->makeEditByVoiceCardWindow);
         AppSettings* settingsPointer = &settings;
         panel->appearance = [settingsPointer] { return settingsPointer->pillAppearance.get(); };
+        if (auto motion = s.motion) panel->reducesMotion = [motion] { return motion->reducesMotion(); };
     }
     auto monitor =
         std::make_shared<EditByVoiceMonitor>(EditByVoiceService::chordOf(settings), s.makeActorExecutor(), s.keyboard);

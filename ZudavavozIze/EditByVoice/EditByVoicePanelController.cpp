@@ -25,8 +25,6 @@ Content::Phase phaseOf(const EditByVoiceController::Phase& p) {
     return Content::Phase::idle;
 }
 
-constexpr Duration orderOutDelay = milliseconds(250);
-
 } // namespace
 
 EditByVoicePanelController::EditByVoicePanelController(std::shared_ptr<EditByVoiceController> controller,
@@ -106,12 +104,13 @@ void EditByVoicePanelController::hide() {
         return;
     }
     isVisible.set(false);
-    orderOutTask_.replaceCancelling(spawn(main_, orderOutLater(weak_from_this(), &clock_)));
+    const Duration delay = reducesMotion && reducesMotion() ? reducedMotionOrderOutDelay : orderOutDelay;
+    orderOutTask_.replaceCancelling(spawn(main_, orderOutLater(weak_from_this(), &clock_, delay)));
 }
 
 Task<void> EditByVoicePanelController::orderOutLater(std::weak_ptr<EditByVoicePanelController> weak,
-                                                     ContinuousClock* clock) {
-    (void)co_await sleep(*clock, orderOutDelay);
+                                                     ContinuousClock* clock, Duration delay) {
+    (void)co_await sleep(*clock, delay);
     if (isCancelled()) co_return;
     auto self = weak.lock();
     if (!self || self->isVisible.get() || !self->window_) co_return;

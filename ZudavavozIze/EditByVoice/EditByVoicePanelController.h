@@ -37,6 +37,12 @@ public:
 
     // Asked once, when the window is built.
     std::function<PillAppearance()> appearance = [] { return PillAppearance::liquidGlass; };
+    // The desktop's wish for less motion, asked at each hide; none: motion stays on.
+    std::function<bool()> reducesMotion;
+
+    // How long the card stays on screen while its content animates out.
+    static constexpr Duration orderOutDelay = milliseconds(250);
+    static constexpr Duration reducedMotionOrderOutDelay = milliseconds(200);
 
     void show();
     void hide();
@@ -51,7 +57,8 @@ private:
     void makePanel();
     void positionPanel();
     void refresh();
-    static Task<void> orderOutLater(std::weak_ptr<EditByVoicePanelController> weak, ContinuousClock* clock);
+    static Task<void> orderOutLater(std::weak_ptr<EditByVoicePanelController> weak, ContinuousClock* clock,
+                                    Duration delay);
 
     std::shared_ptr<EditByVoiceController> controller_;
     std::shared_ptr<EditByVoiceMeter> meter_;

@@ -1,0 +1,104 @@
+// When the edit-by-voice card leaves the screen after a hide, over a window
+// that only records what it was asked to do.
+#include "ZudavavozIze/EditByVoice/EditByVoicePanelController.h"
+
+#include "DictationUI/EditByVoice/EditByVoicePanelView.h"
+#include "Platform/Language/RuleNameTagger.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
+#include "ZudavavozIze/tests/EditByVoice/EditByVoiceFakes.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace quillotte {
+namespace {
+
+void ensureApplication() {
+    if (QApplication::instance()) return;
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "EditByVoicePanelControllerTest";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+struct RecordingCardWindow final : EditByVoiceCardWindow {
+    explicit RecordingCardWindow(std::unique_ptr<EditByVoicePanelView> v, bool* orderedIn)
+        : view_(std::move(v)), orderedIn_(orderedIn) {}
+    EditByVoicePanelView& view() override { return *view_; }
+    void place(QSize, int) override {}
+    void orderFront() override { *orderedIn_ = true; }
+    void orderOut() override { *orderedIn_ = false; }
+    bool isOrderedIn() const override { return *orderedIn_; }
+
+    std::unique_ptr<EditByVoicePanelView> view_;
+    bool* orderedIn_;
+};
+
+struct PanelHarness {
+    ManualScheduler scheduler;
+    bool orderedIn = false;
+    std::shared_ptr<EditByVoiceController> controller;
+    std::shared_ptr<EditByVoicePanelController> panel;
+
+    PanelHarness() {
+        ensureApplication();
+        controller = EditByVoiceController::make(
+            {std::make_shared<testing::FakeSelectionReader>(), std::make_shared<testing::FakeInstructionListener>(),
+             std::make_shared<testing::FakeRewriter>(), std::make_shared<testing::FakeEditApplier>(),
+             std::make_shared<platform::RuleNameTagger>(), scheduler.main(), scheduler.continuousClock(),
+             scheduler.wallClock()});
+        panel = std::make_shared<EditByVoicePanelController>(
+            controller, std::make_shared<EditByVoiceMeter>(14), scheduler.main(), scheduler.continuousClock(),
+            [this](std::unique_ptr<EditByVoicePanelView> view) {
+                return std::make_unique<RecordingCardWindow>(std::move(view), &orderedIn);
+            });
+    }
+    ~PanelHarness() {
+        panel.reset();
+        controller.reset();
+        scheduler.runUntilIdle();
+    }
+};
+
+TEST(EditByVoicePanelController, AHiddenCardLeavesTheScreenAfterItsContentHasAnimatedOut) {
+    struct Case {
+        bool reducesMotion;
+        Duration delay;
+    };
+    for (const Case& c : {Case{false, milliseconds(250)}, Case{true, milliseconds(200)}}) {
+        SCOPED_TRACE(c.reducesMotion ? "reduced motion" : "full motion");
+        PanelHarness h;
+        h.panel->reducesMotion = [reduces = c.reducesMotion] { return reduces; };
+        h.panel->show();
+        ASSERT_TRUE(h.orderedIn);
+        h.panel->hide();
+        EXPECT_FALSE(h.panel->isVisible.get());
+        h.scheduler.advance(c.delay - milliseconds(1));
+        EXPECT_TRUE(h.orderedIn) << "the content is still animating out";
+        h.scheduler.advance(milliseconds(1));
+        EXPECT_FALSE(h.orderedIn);
+    }
+}
+
+TEST(EditByVoicePanelController, AShowWhileTheCardAnimatesOutKeepsItOnScreen) {
+    PanelHarness h;
+    h.panel->show();
+    h.panel->hide();
+    h.scheduler.advance(milliseconds(100));
+    h.panel->show();
+    h.scheduler.advance(seconds(1));
+    EXPECT_TRUE(h.orderedIn);
+    EXPECT_TRUE(h.panel->isVisible.get());
+
+    // A second hide finds the content already hidden and takes the card off at once.
+    h.panel->hide();
+    h.panel->hide();
+    EXPECT_FALSE(h.orderedIn);
+}
+
+} // namespace
+} // namespace quillotte
