@@ -74,7 +74,8 @@ TEST(PagesFollowInTheApplication, PagesLeftOpenShowEachDictationAndTheErase) {
         auto defaults = platform::JsonFileUserDefaults::open(home.path() / "config" / "defaults.json");
         ASSERT_TRUE(defaults);
         ASSERT_TRUE(defaults->setValue("dictation.onboarding.completed", platform::DefaultsValue(true)));
-        ASSERT_TRUE(defaults->setValue("dictation.presentation.mode", platform::DefaultsValue(std::string("dockWindow"))));
+        ASSERT_TRUE(
+            defaults->setValue("dictation.presentation.mode", platform::DefaultsValue(std::string("dockWindow"))));
     }
     const fs::path wav = home.path() / "goforward.wav";
     ASSERT_EQ(std::system(("sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " +
@@ -87,9 +88,9 @@ TEST(PagesFollowInTheApplication, PagesLeftOpenShowEachDictationAndTheErase) {
     ASSERT_TRUE(app);
     ASSERT_TRUE(app->waitForLog("the history holds 8 dictations")) << app->log();
     std::optional<testing::ShellWindow> window;
-    ASSERT_TRUE(
-        eventually([&] { return (window = testing::mainWindowOf(desktop->display(), app->pid())).has_value(); }))
-        << testing::describeWindows(desktop->display(), app->pid());
+    ASSERT_TRUE(eventually([&] {
+        return (window = testing::mainWindowOf(desktop->display(), app->pid())).has_value();
+    })) << testing::describeWindows(desktop->display(), app->pid());
     const testing::AccessibleTree tree(app->pid());
     const auto inMain = [](std::string name) {
         AccessibleElement element(std::move(name));
@@ -121,8 +122,7 @@ TEST(PagesFollowInTheApplication, PagesLeftOpenShowEachDictationAndTheErase) {
         const std::size_t captures = app->countInLog("capture begins");
         desktop->press(testing::XKeys::rightAlt);
         microphone.queue(wav);
-        if (!app->waitForCount("capture begins", captures + 1))
-            return ::testing::AssertionFailure() << "no capture";
+        if (!app->waitForCount("capture begins", captures + 1)) return ::testing::AssertionFailure() << "no capture";
         if (!microphone.waitUntilPlayed(wav)) return ::testing::AssertionFailure() << "not played";
         desktop->release(testing::XKeys::rightAlt);
         if (!app->waitForCount("signpost end \"inserting\"", inserted + 1, std::chrono::seconds(60)))
@@ -176,13 +176,9 @@ TEST(PagesFollowInTheApplication, PagesLeftOpenShowEachDictationAndTheErase) {
     // The section picker's segment, clicked as a user clicks it.
     desktop->makeFrontmost(historyWindow->id);
     std::optional<testing::ScreenBox> segment;
-    ASSERT_TRUE(eventually([&] { return (segment = tree.screenBox(AccessibleElement::button("Insights", "History"))).has_value() ||
-                                       (segment = tree.screenBox([] {
-                                            AccessibleElement element("Insights");
-                                            element.window = "History";
-                                            return element;
-                                        }()))
-                                           .has_value(); }));
+    AccessibleElement insightsSegment("Insights");
+    insightsSegment.window = "History";
+    ASSERT_TRUE(eventually([&] { return (segment = tree.screenBox(insightsSegment)).has_value(); }));
     testing::ShellWindow target;
     target.x = segment->x;
     target.y = segment->y;
@@ -205,7 +201,8 @@ TEST(PagesFollowInTheApplication, PagesLeftOpenShowEachDictationAndTheErase) {
     // The History pane's row shares its name with a page: it is reached
     // from the row above it, Snippets, with the arrow key.
     std::optional<testing::ScreenBox> sidebar, snippets;
-    ASSERT_TRUE(eventually([&] { return (sidebar = tree.screenBox(AccessibleElement("Settings panes"))).has_value(); }));
+    ASSERT_TRUE(
+        eventually([&] { return (sidebar = tree.screenBox(AccessibleElement("Settings panes"))).has_value(); }));
     ASSERT_TRUE(eventually([&] {
         snippets = tree.screenBox(AccessibleElement("Snippets"));
         return snippets && snippets->x >= sidebar->x && snippets->x + snippets->width <= sidebar->x + sidebar->width;

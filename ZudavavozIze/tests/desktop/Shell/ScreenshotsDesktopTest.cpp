@@ -5,7 +5,7 @@
 // must show what it has, not its empty state. With QUILLOTTE_SCREENSHOT_DIR
 // set (scripts/screenshots.sh sets it to docs/), each is kept as a picture:
 // main-window-<page>.png, main-window-settings.png and settings-<pane>.png,
-// and each page again at the window's smallest size, main-window-<page>-smallest.png.
+// and each page again at the window's smallest size, main-window-smallest-<page>.png.
 #include "DictationData/History/HistoryStore.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
@@ -241,7 +241,7 @@ TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
         keepChanged(before, std::string("main-window-") + page.file + ".png");
     }
 
-    // The same pages at the window's smallest size, main-window-<page>-smallest.png.
+    // The same pages at the window's smallest size, main-window-smallest-<page>.png.
     testing::moveResize(desktop->display(), window->id, window->x, window->y, 960, 560);
     ASSERT_TRUE(eventually([&] {
         window = testing::mainWindowOf(desktop->display(), app->pid());
@@ -253,7 +253,7 @@ TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
         ASSERT_TRUE(press(page.row));
         EXPECT_TRUE(eventually([&] { return tree().has(AccessibleElement(page.shows).startingWith()); }))
             << "the page shows no " << page.shows;
-        keepChanged(before, std::string("main-window-") + page.file + "-smallest.png");
+        keepChanged(before, std::string("main-window-smallest-") + page.file + ".png");
     }
     testing::moveResize(desktop->display(), window->id, window->x, window->y, 1080, 680);
     ASSERT_TRUE(eventually([&] {
