@@ -236,6 +236,7 @@ set(DictationData_SOURCES
 
 set(DictationData_TESTS
   tests/History/CorrectionEventBusTest.cpp
+  tests/History/HistoryChangeObserverTest.cpp
   tests/History/HistoryCorrectionsTest.cpp
   tests/History/HistoryExportTest.cpp
   tests/History/HistoryReadingTest.cpp

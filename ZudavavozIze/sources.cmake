@@ -21,6 +21,7 @@ set(ZudavavozIze_DESKTOP_TESTS
   tests/desktop/App/ModelCleanupDesktopTest.cpp
   tests/desktop/App/OnboardingDesktopTest.cpp
   tests/desktop/App/OnboardingUnderOpenboxDesktopTest.cpp
+  tests/desktop/App/PagesFollowDesktopTest.cpp
   tests/desktop/App/SettingsFileDesktopTest.cpp
   tests/desktop/App/SilentMicrophoneDesktopTest.cpp
   tests/desktop/App/TerminalDictationDesktopTest.cpp

@@ -3,7 +3,8 @@
 # panes from the running program on a private test desktop, at the window's
 # default size, over two weeks of dictations, and writes them into docs/
 # (or the folder given): main-window-<page>.png, main-window-settings.png
-# and settings-<pane>.png. Needs the build (scripts/build.sh) and
+# and settings-<pane>.png, each page also at the window's smallest size
+# (main-window-smallest-<page>.png). Needs the build (scripts/build.sh) and
 # pocketsphinx-testdata.
 # Also: main-window-home-word-goal.png and main-window-insights-word-goal.png
 # (after the daily goal changes to 500 words), history-window.png, and the
@@ -35,3 +36,10 @@ QUILLOTTE_SCREENSHOT_DIR="$out" "$here/with-desktop.sh" "$tests" --gtest_filter=
 # main-window-insights-few-days.png and main-window-insights-smallest.png.
 QUILLOTTE_SCREENSHOT_DIR="$out" "$here/with-desktop.sh" "$tests" \
   --gtest_filter='InsightsInTheApplication.TheHeatMapShowsTodaysSquareAtTheDefaultAndTheSmallestSize'
+
+# Pages left open while dictations are made and everything is erased:
+# main-window-history-followed.png and main-window-insights-followed.png
+# (each after a dictation made while it was showing) and
+# history-window-insights-erased.png (its Insights section during the erase).
+QUILLOTTE_SCREENSHOT_DIR="$out" "$here/with-desktop.sh" "$tests" \
+  --gtest_filter='PagesFollowInTheApplication.*'

@@ -43,6 +43,13 @@ tl::expected<ModelContext*, AnyError> HistoryStore::workingContext() {
     return *made;
 }
 
+void HistoryStore::setChangeObserver(std::function<void()> observer) { changeObserver_ = std::move(observer); }
+
+void HistoryStore::didChange() {
+    sql_.refreshIndex();
+    if (changeObserver_) changeObserver_();
+}
+
 void HistoryStore::releaseConnections() {
     sql_.release();
     ModelActor::releaseConnections();
@@ -64,7 +71,7 @@ HistoryStore::Result<Uuid> HistoryStore::recordDictation(DictationDraft draft) {
         earlier.clear();
         recorded = DictationRows::record(**context, draft);
         if (recorded) {
-            sql_.refreshIndex();
+            didChange();
             co_return recorded;
         }
     }
@@ -74,7 +81,7 @@ HistoryStore::Result<Uuid> HistoryStore::recordDictation(DictationDraft draft) {
     }
     for (const auto& row : earlier) DictationRows::logWritten(*row);
     unsaved_.clear();
-    sql_.refreshIndex();
+    didChange();
     co_return recorded;
 }
 
@@ -89,7 +96,7 @@ HistoryStore::Result<std::int64_t> HistoryStore::saveUnsavedDictations() {
     for (const auto& row : rows) DictationRows::logWritten(*row);
     const auto written = static_cast<std::int64_t>(unsaved_.size());
     unsaved_.clear();
-    sql_.refreshIndex();
+    didChange();
     co_return written;
 }
 
@@ -149,7 +156,7 @@ HistoryStore::Result<std::optional<CorrectionEvent>> HistoryStore::recordCorrect
 tl::expected<std::optional<CorrectionEvent>, AnyError>
 HistoryStore::applyFinalText(ModelContext& context, const Uuid& identifier, const std::string& finalText, Date date) {
     auto applied = FinalTextEditor::apply(context, identifier, finalText, date);
-    if (applied && *applied) sql_.refreshIndex();
+    if (applied && *applied) didChange();
     return applied;
 }
 
@@ -319,7 +326,7 @@ HistoryStore::Result<PurgeReport> HistoryStore::applyRetention(RetentionPreset p
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
     auto report = HistoryPurge::applyRetention(**context, preset, now, currentTimeZone_());
-    if (report && !report->isEmpty()) sql_.refreshIndex();
+    if (report && !report->isEmpty()) didChange();
     co_return report;
 }
 
@@ -328,7 +335,7 @@ HistoryStore::Result<void> HistoryStore::deleteDictation(Uuid identifier) {
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
     auto deleted = HistoryPurge::deleteDictation(**context, identifier);
-    if (deleted) sql_.refreshIndex();
+    if (deleted) didChange();
     co_return deleted;
 }
 
@@ -337,7 +344,7 @@ HistoryStore::Result<void> HistoryStore::deleteAll() {
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
     auto deleted = HistoryPurge::deleteAll(**context);
-    if (deleted) sql_.refreshIndex();
+    if (deleted) didChange();
     co_return deleted;
 }
 
@@ -406,7 +413,7 @@ HistoryStore::Result<HistoryImportReport> HistoryStore::importHistory(std::strin
             auto context = workingContext();
             if (!context) co_return tl::unexpected(context.error());
             auto restored = HistoryImport::restoreExported(**context, *exported, exportPageSize, report, refusals);
-            if (report.imported > 0) sql_.refreshIndex();
+            if (report.imported > 0) didChange();
             logRefusals(refusals, exported->size());
             if (!restored) co_return tl::unexpected(restored.error());
             co_return report;
@@ -420,7 +427,7 @@ HistoryStore::Result<HistoryImportReport> HistoryStore::importHistory(std::strin
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
     auto imported = HistoryImport::importRows(**context, *rows, currentTimeZone_(), report, refusals);
-    if (report.imported > 0) sql_.refreshIndex();
+    if (report.imported > 0) didChange();
     logRefusals(refusals, rows->size());
     if (!imported) co_return tl::unexpected(imported.error());
     co_return report;

@@ -62,6 +62,12 @@ public:
                  std::function<TimeZone()> currentTimeZone = &TimeZone::current);
     ~HistoryStore() override;
 
+    // Told on the store's executor after each operation that changed the
+    // stored dictations: a new row, a fix, a deletion, an import, a purge.
+    // Reads and failed operations tell nothing. Set before the first
+    // operation; it must not call the store.
+    void setChangeObserver(std::function<void()> observer);
+
     // --- Recording ---
 
     // Stores the draft as a new row (day key in the draft's zone, words,
@@ -167,6 +173,8 @@ protected:
 
 private:
     Date now() const;
+    // Brings the search index up to date and tells the change observer.
+    void didChange();
     tl::expected<ModelContext*, AnyError> workingContext();
     // FinalTextEditor::apply, with the search index brought up to date when
     // the text changed.
@@ -177,6 +185,7 @@ private:
     std::function<TimeZone()> currentTimeZone_;
     HistorySqlConnection sql_;
     std::vector<DictationDraft> unsaved_;
+    std::function<void()> changeObserver_;
 };
 
 } // namespace quillotte

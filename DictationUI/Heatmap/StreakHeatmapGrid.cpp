@@ -69,6 +69,7 @@ public:
         setToolTip(Qt::convertFromPlainText(label, Qt::WhiteSpaceNormal));
     }
     const HeatmapDay& day() const { return day_; }
+    std::size_t column() const { return column_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -100,6 +101,23 @@ public:
         return {static_cast<int>(std::ceil(g.rowWidth(owner_->columns_.size()) + labelOverflow())),
                 static_cast<int>(std::ceil(g.rowHeight()))};
     }
+    // Scrolled `offset` points from its leading edge, the weekday letters
+    // stay at the visible leading edge, and a week column that would stand
+    // under them or be cut by them is left out, with its month label: the
+    // map never opens on half a column or a month name without its start.
+    void setScrolled(int offset) {
+        offset_ = offset;
+        for (QWidget* cell : owner_->cells_) {
+            auto* day = static_cast<DayCell*>(cell);
+            day->setVisible(showsColumn(day->column()));
+        }
+        if (owner_->axis_) owner_->axis_->move(offset, 0);
+        update();
+    }
+    bool showsColumn(std::size_t column) const {
+        const HeatmapGeometry g = owner_->geometry();
+        return g.columnX(column) - offset_ >= g.columnX(0) - 0.5;
+    }
     // How far the last month labels' text reaches past the row's width.
     double labelOverflow() const {
         const HeatmapGeometry g = owner_->geometry();
@@ -124,13 +142,14 @@ protected:
         painter.setOpacity(owner_->axisOpacity());
         const auto symbols = HeatmapGridLayout::weekdaySymbols(owner_->firstWeekday_, env.locale);
         for (std::size_t r = 0; r < 7; ++r) {
-            const QRectF frame = Painting::toQt(g.weekdaySymbol(r));
+            const QRectF frame = Painting::toQt(g.weekdaySymbol(r)).translated(offset_, 0);
             const QString s = QString::fromStdString(symbols[r]);
             painter.drawText(QPointF(frame.center().x() - metrics.horizontalAdvance(s) / 2,
                                      frame.center().y() - metrics.height() / 2 + metrics.ascent()),
                              s);
         }
         for (const auto& [column, text] : owner_->labels_) {
+            if (!showsColumn(column)) continue;
             painter.setOpacity(owner_->columnOpacity(column));
             const QRectF frame = Painting::toQt(g.monthLabel(column));
             painter.drawText(QPointF(frame.x(), frame.center().y() - metrics.height() / 2 + metrics.ascent()),
@@ -140,6 +159,7 @@ protected:
 
 private:
     StreakHeatmapGrid* owner_;
+    int offset_ = 0;
 };
 
 // One group of the legend: the shade ramp, the streak key or the rest-day key.
@@ -317,6 +337,7 @@ void StreakHeatmapGrid::build() {
     axis_ = axis;
     // The grid with one point above and below, fitting its width or scrolling.
     scroller_ = new FitOrScroll(row_);
+    scroller_->setPlacedObserver([row = row_](int offset) { row->setScrolled(offset); });
     legend_ = new FittingStack;
     for (int rows = 1; rows <= 3; ++rows) legend_->addAlternative(legendArrangement(rows));
 

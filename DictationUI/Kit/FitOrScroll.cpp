@@ -22,6 +22,7 @@ void FitOrScroll::scrollTo(int offset) {
 void FitOrScroll::place(int offset) {
     offset_ = std::clamp(offset, 0, maximumOffset());
     content_->move(-offset_, 0);
+    if (placed_) placed_(offset_);
 }
 
 QSize FitOrScroll::sizeHint() const { return content_->sizeHint(); }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace quillotte {
 
 // Shows its content as it is when the content's ideal width fits, and
@@ -24,6 +26,8 @@ public:
     void scrollTo(int offset);
     // Lays the content out again at its ideal size.
     void contentChanged();
+    // Told the offset each time the content is placed.
+    void setPlacedObserver(std::function<void(int offset)> observer) { placed_ = std::move(observer); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -39,6 +43,7 @@ private:
     QWidget* content_;
     int offset_ = 0;
     bool followsEnd_ = true;
+    std::function<void(int)> placed_;
 };
 
 } // namespace quillotte

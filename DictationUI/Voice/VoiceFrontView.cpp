@@ -90,7 +90,6 @@ QWidget* VoiceFrontView::shortSetCard() {
         row->addWidget(guide_, 0, Qt::AlignBottom);
         column->addWidget(stripRow);
     }
-    guide_->setParent(header);
     body->addWidget(header);
 
     auto* actions = new QWidget(card);

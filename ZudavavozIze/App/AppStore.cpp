@@ -249,6 +249,11 @@ void AppStore::open() {
     if (!told.empty()) problem.set(told);
 
     history_ = std::make_shared<HistoryStore>(container_, d_.threadExecutor("quillotte-history"), d_.wallClock);
+    history_->setChangeObserver([weak = weak_from_this(), main = &d_.main] {
+        main->post([weak] {
+            if (auto self = weak.lock()) self->historyChanges.set(self->historyChanges.get() + 1);
+        });
+    });
     personalization_ =
         std::make_shared<PersonalizationStore>(container_, d_.threadExecutor("quillotte-personal"), d_.wallClock);
     if (!d_.dataFolder.empty()) {
@@ -319,6 +324,14 @@ std::shared_ptr<HistoryWriting> AppStore::makeHistoryWriter() {
 std::shared_ptr<PersonalizationReading> AppStore::makePersonalizationReader() const {
     if (!personalization_) return nullptr;
     return std::make_shared<PersonalizationAdapter>(personalization_, d_.wallClock);
+}
+
+std::function<Subscription(std::function<void()>)> AppStore::historyFollower() {
+    return [weak = weak_from_this()](std::function<void()> told) -> Subscription {
+        auto self = weak.lock();
+        if (!self) return {};
+        return self->historyChanges.subscribe([told = std::move(told)](std::uint64_t) { told(); });
+    };
 }
 
 void AppStore::addHistoryObserver(std::function<void()> observer) { historyObservers_.push_back(std::move(observer)); }

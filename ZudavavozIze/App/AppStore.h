@@ -10,6 +10,7 @@
 #include "Platform/Defaults/UserDefaults.h"
 #include "Platform/Log/Logger.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -85,6 +86,16 @@ public:
     void seedInsertionDenyListIfNeeded();
     void migrateDeviceKind();
     void setInsertionDenied(bool denied, std::string bundleIdentifier);
+
+    // How many times the stored dictations have changed since the store
+    // opened (a dictation, a fix, a deletion, an erase, an import, a purge),
+    // from whichever part of the program; set on the main executor. The
+    // pages that show stored figures read again when it moves.
+    Observable<std::uint64_t> historyChanges{0};
+    // `historyChanges` as the pages take it: the function calls back after
+    // each change for as long as the subscription it answers is kept. It
+    // holds the store weakly.
+    std::function<Subscription(std::function<void()>)> historyFollower();
 
     // What the user is told about the store: it did not open, or a file of
     // it was unreadable and set aside. None: nothing to tell.

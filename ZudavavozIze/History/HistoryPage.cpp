@@ -58,6 +58,7 @@ public:
     std::vector<ReCleanEngineOption> engines;
     std::vector<std::string> engineNames;
     std::vector<Subscription> subscriptions;
+    Subscription historyWatch;
     bool scheduled = false;
     bool enginesMade = false;
 
@@ -340,6 +341,11 @@ QWidget* HistoryPage::make(Services services) {
     *holder = binding;
     view->installEventFilter(binding);
     QPointer<HistorySplitView> guard(view);
+    // Off screen it reads again when it comes back.
+    if (binding->services.followHistory && binding->services.main)
+        binding->historyWatch = binding->services.followHistory([guard, binding] {
+            if (guard && guard->isVisible()) spawnDetached(*binding->services.main, binding->model->load());
+        });
     const auto update = [guard, binding] {
         if (!guard) return;
         binding->ensureEngines();

@@ -4,6 +4,7 @@
 #include "ZudavavozIze/History/HistoryViewModel.h"
 
 #include "DictationCore/Concurrency/MainExecutor.h"
+#include "DictationCore/Concurrency/Subscription.h"
 
 #include <functional>
 #include <memory>
@@ -22,7 +23,8 @@ class HistorySplitView;
 
 // The History page, in the main window and in the history window: the
 // split view over a history model of its own, which loads each time the page
-// comes on screen. The view follows every change of the model (one redraw
+// comes on screen and, while it is on screen, after each change of the
+// stored dictations. The view follows every change of the model (one redraw
 // per turn of the main loop); its actions go back to the model. Main thread.
 namespace HistoryPage {
 
@@ -43,6 +45,10 @@ struct Services {
     // without a store.
     std::function<void(HistoryExportFormat format, QWidget* window, std::function<void(bool built)> done)>
         presentExport;
+    // Calls back on the main executor after each change of the stored
+    // dictations, for as long as the subscription is kept. None: the page
+    // reads only when it comes on screen.
+    std::function<Subscription(std::function<void()>)> followHistory;
 };
 
 // The page (a HistorySplitView), owning its model.

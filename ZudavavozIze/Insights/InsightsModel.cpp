@@ -47,6 +47,24 @@ void InsightsModel::load() {
     }(weak_from_this()));
 }
 
+void InsightsModel::reload() {
+    if (loadRunning_) {
+        readsAgain_ = true;
+        return;
+    }
+    load();
+}
+
+void InsightsModel::setGoal(const DailyGoal& dailyGoal) {
+    if (dailyGoal == goal.get()) return;
+    goal.set(dailyGoal);
+    spawnDetached(*services_.main, [](std::weak_ptr<InsightsModel> weak) -> Task<void> {
+        auto self = weak.lock();
+        if (!self) co_return;
+        co_await self->rebuildSnapshot();
+    }(weak_from_this()));
+}
+
 Task<void> InsightsModel::loadNow() {
     if (!services_.reading || loadRunning_) co_return;
     loadRunning_ = true;
@@ -66,6 +84,7 @@ Task<void> InsightsModel::loadNow() {
         loadError.set(read.error());
         isLoading.set(false);
         hasLoaded.set(true);
+        readAgainIfAsked();
         co_return;
     }
     inputs_ = std::make_shared<const InsightsInputs>(std::move(*read));
@@ -77,6 +96,13 @@ Task<void> InsightsModel::loadNow() {
     refreshMilestones();
     isLoading.set(false);
     hasLoaded.set(true);
+    readAgainIfAsked();
+}
+
+void InsightsModel::readAgainIfAsked() {
+    if (!readsAgain_) return;
+    readsAgain_ = false;
+    load();
 }
 
 Task<void> InsightsModel::rebuildSnapshot() {

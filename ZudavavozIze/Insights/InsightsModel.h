@@ -72,6 +72,11 @@ public:
     Task<void> loadNow();
     // After a failed read.
     void retry() { load(); }
+    // The history changed: reads it again, after the read in progress if
+    // one runs (which may have missed the change).
+    void reload();
+    // Measures against another daily goal, from the inputs last read.
+    void setGoal(const DailyGoal& dailyGoal);
 
     // Recomputes the snapshot from the inputs last read, without reading.
     Task<void> rebuildSnapshot();
@@ -96,11 +101,13 @@ public:
 private:
     explicit InsightsModel(Services services);
     void refreshMilestones();
+    void readAgainIfAsked();
 
     Services services_;
     std::shared_ptr<const InsightsInputs> inputs_ = std::make_shared<InsightsInputs>();
     std::vector<Milestone> reached_;
     bool loadRunning_ = false;
+    bool readsAgain_ = false;
     platform::Logger log_{"Insights"};
 };
 

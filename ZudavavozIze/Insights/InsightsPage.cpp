@@ -4,7 +4,9 @@
 #include "DictationUI/Insights/InsightsPageView.h"
 #include "Platform/Defaults/UserDefaults.h"
 
+#include <QEvent>
 #include <QObject>
+#include <QPointer>
 #include <QVariant>
 
 #include <vector>
@@ -19,6 +21,17 @@ public:
     PageBinding(std::shared_ptr<InsightsModel> model, QObject* parent) : QObject(parent), model(std::move(model)) {}
     std::shared_ptr<InsightsModel> model;
     std::vector<Subscription> subscriptions;
+    // The history changed while the page was off screen.
+    bool isStale = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && isStale) {
+            isStale = false;
+            model->reload();
+        }
+        return QObject::eventFilter(watched, event);
+    }
 };
 
 InsightsPageState stateOf(const InsightsModel& m, const std::string& editChord) {
@@ -82,6 +95,20 @@ InsightsPageView* InsightsPage::make(Services services) {
     follow(model->voiceSummary);
     follow(model->isGeneratingVoiceSummary);
     follow(model->typingBaselineWordsPerMinute);
+    view->installEventFilter(binding);
+    QPointer<InsightsPageView> guard(view);
+    if (services.followHistory)
+        binding->subscriptions.push_back(services.followHistory([guard, binding] {
+            if (!guard) return;
+            if (guard->isVisible())
+                binding->model->reload();
+            else
+                binding->isStale = true;
+        }));
+    if (services.followGoal)
+        binding->subscriptions.push_back(services.followGoal([weak](const DailyGoal& goal) {
+            if (auto m = weak.lock()) m->setGoal(goal);
+        }));
     update();
     model->load();
     return view;

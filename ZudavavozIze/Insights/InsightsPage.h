@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DictationCore/Concurrency/Subscription.h"
 #include "ZudavavozIze/Insights/InsightsModel.h"
 
 #include <functional>
@@ -18,8 +19,11 @@ class InsightsPageView;
 
 // The Insights page of the main window (and the history window's Insights
 // section): the page view over an insights model of its own, which starts
-// reading the history when the page is made. The view follows every change
-// of the model; its actions go back to the model. Main thread.
+// reading the history when the page is made. While the page is on screen
+// it reads again after each change of the stored dictations (off screen,
+// when it comes back) and measures against the daily goal of the moment.
+// The view follows every change of the model; its actions go back to the
+// model. Main thread.
 namespace InsightsPage {
 
 struct Services {
@@ -29,6 +33,12 @@ struct Services {
     // Where the day of the last flame bounce is kept ("mac.streakBouncedOn",
     // outside the settings prefix); none: the flame never bounces.
     std::shared_ptr<platform::UserDefaults> defaults;
+    // Calls back on the main executor after each change of the stored
+    // dictations, for as long as the subscription is kept; none: the page
+    // reads only when made (and when the history window asks).
+    std::function<Subscription(std::function<void()>)> followHistory;
+    // Calls back with each new daily goal, for as long as the subscription is kept.
+    std::function<Subscription(std::function<void(const DailyGoal&)>)> followGoal;
 };
 
 // The view, owning its model (released with the view).

@@ -16,7 +16,13 @@
 namespace quillotte {
 
 std::shared_ptr<HistoryPaneModel> HistoryPaneModel::make(Services services) {
-    return std::shared_ptr<HistoryPaneModel>(new HistoryPaneModel(std::move(services)));
+    auto model = std::shared_ptr<HistoryPaneModel>(new HistoryPaneModel(std::move(services)));
+    if (model->s_.followHistory && model->s_.main)
+        model->historyWatch_ = model->s_.followHistory([weak = std::weak_ptr<HistoryPaneModel>(model)] {
+            auto self = weak.lock();
+            if (self && self->state_.get().count) spawnDetached(*self->s_.main, refreshCount(self));
+        });
+    return model;
 }
 
 void HistoryPaneModel::update(const std::function<void(State&)>& change) {
@@ -181,7 +187,10 @@ Task<void> HistoryPaneModel::refreshCount(std::shared_ptr<HistoryPaneModel> self
         auto counted = co_await self->s_.history->dictationCount();
         count = counted ? *counted : 0;
     }
-    self->update([&](State& st) { st.count = count; });
+    self->update([&](State& st) {
+        st.count = count;
+        if (st.counts) st.counts->dictations = count;
+    });
 }
 
 void HistoryPaneModel::applyRetentionNow() {

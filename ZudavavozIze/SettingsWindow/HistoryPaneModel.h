@@ -43,6 +43,9 @@ public:
         std::function<Date()> now;
         // Told once every dictation has been erased.
         std::function<void()> erased;
+        // Calls back after each change of the stored dictations, wherever it
+        // was made, while the subscription is kept: the count follows.
+        std::function<Subscription(std::function<void()>)> followHistory;
         // Asks where and writes the export; tells how it ended.
         std::function<void(HistoryExportFormat, std::function<void(ExportEnd)>)> exportPanel;
         // Asks for the file to import: its path, or nothing when cancelled.
@@ -126,6 +129,7 @@ private:
 
     Services s_;
     Observable<State> state_;
+    Subscription historyWatch_;
 };
 
 } // namespace quillotte

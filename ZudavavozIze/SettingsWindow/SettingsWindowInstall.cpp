@@ -104,6 +104,7 @@ SettingsWindow::Builders settingsPaneBuilders(const SettingsWindowDependencies& 
         s.main = d.main;
         s.now = &now;
         s.erased = d.historyErased;
+        s.followHistory = d.followHistory;
         Executor* main = d.main;
         std::shared_ptr<HistoryStore> history = d.history;
         s.exportPanel = [main, history](HistoryExportFormat format,

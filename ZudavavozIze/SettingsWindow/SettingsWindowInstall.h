@@ -48,6 +48,9 @@ struct SettingsWindowDependencies {
     std::shared_ptr<HistoryStore> history;
     // Every dictation was erased: what the program keeps of the last one goes too.
     std::function<void()> historyErased;
+    // Calls back after each change of the stored dictations while the
+    // subscription is kept (the History pane's count follows it).
+    std::function<Subscription(std::function<void()>)> followHistory;
     std::shared_ptr<PersonalizationStore> personalization;
     const WallClock* clock = nullptr;
     std::function<void(SoundCue)> previewCue;

@@ -200,6 +200,72 @@ TEST_F(HeatmapRender, ANarrowPlaceScrollsToTheLatestWeekAndStacksTheLegend) {
     narrow.hide();
 }
 
+// Scrolled to the latest week in a place too narrow for the half year, the
+// map still opens whole: the weekday letters at its leading edge, then whole
+// week columns only, and no month name cut to its last letters ("ug" of
+// August) between them. Tried at many widths, so the cut falls everywhere
+// within a column.
+TEST_F(HeatmapRender, AScrolledMapOpensOnTheWeekdayLettersAndWholeColumns) {
+    const auto history = testing::SampleHistory::make();
+    ViewEnvironment env;
+    env.locale = "en_US";
+    env.reduceMotion = true;
+    for (int width = 240; width < 420; width += 7) {
+        SCOPED_TRACE(width);
+        StreakHeatmapGrid grid(history.heatmap, DynamicColor::fixed({0, 0, 1, 1}), 12, 3, 1,
+                               StreakHeatmapGrid::AxisType::fixed, "grid", "legend", heatFill());
+        grid.setEnvironment(env);
+        grid.resize(width, 240);
+        grid.show();
+        grid.finishAnimations();
+        QApplication::processEvents();
+        ASSERT_TRUE(grid.scroller()->isScrolling());
+        ASSERT_EQ(grid.scroller()->offset(), grid.scroller()->maximumOffset());
+        const HeatmapGeometry g = grid.geometry();
+        const QPoint origin = grid.scroller()->mapTo(&grid, QPoint(0, 0));
+        EXPECT_EQ(grid.weekdayAxis()->mapTo(&grid, QPoint(0, 0)), origin) << "the letters' element is in view";
+
+        // The visible cells: each whole, after the letters, inside the map.
+        int firstShown = grid.scroller()->width();
+        int shown = 0;
+        bool todayShown = false;
+        for (const QWidget* cell : grid.dayCells()) {
+            if (!cell->isVisibleTo(&grid)) continue;
+            ++shown;
+            const int x = cell->mapTo(grid.scroller(), QPoint(0, 0)).x();
+            firstShown = std::min(firstShown, x);
+            EXPECT_GE(x, static_cast<int>(g.columnX(0)) - 1) << cell->accessibleName().toStdString();
+            EXPECT_LE(x + cell->width(), grid.scroller()->width()) << cell->accessibleName().toStdString();
+            todayShown = todayShown || cell->accessibleName().toStdString() == history.heatmap.back().label;
+        }
+        EXPECT_GE(shown, 7 * 10);
+        EXPECT_TRUE(todayShown);
+        EXPECT_LT(firstShown - g.columnX(0), g.pitch()) << "no more than a column's width left blank";
+
+        // Drawn at the size it has, over white.
+        QImage image(grid.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        grid.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const auto inkIn = [&](QRect area) {
+            int ink = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (qGray(image.pixel(origin + QPoint(x, y))) < 170) ++ink;
+            return ink;
+        };
+        // The seven letters are drawn at the leading edge.
+        EXPECT_GT(inkIn(QRect(0, static_cast<int>(g.cell(0, 0).y), static_cast<int>(g.axisLabelWidth()),
+                              static_cast<int>(7 * g.pitch()))),
+                  20);
+        // Nothing of a month name stands before the first whole column.
+        EXPECT_EQ(
+            inkIn(QRect(static_cast<int>(g.axisLabelWidth()) + 1, 0,
+                        firstShown - static_cast<int>(g.axisLabelWidth()) - 1, static_cast<int>(g.axisRowHeight()))),
+            0);
+        grid.hide();
+    }
+}
+
 // A place that narrows after the grid appeared (its page laid out again)
 // still shows the latest week; once the user has scrolled elsewhere, a
 // change of width keeps the user's place, and scrolling back to the end

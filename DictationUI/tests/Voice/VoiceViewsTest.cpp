@@ -118,6 +118,38 @@ TEST(VoiceFrontView, TheDeepSetsEyebrowAndTheLayoutFollowTheirInputs) {
     EXPECT_EQ(starts, 1);
 }
 
+// The guide stands beside the short set's texts, never over them: in the
+// narrow layout (the window at its smallest) after the strip of sentences,
+// in the wide one at the card's trailing side.
+TEST(VoiceFrontView, TheGuideStandsClearOfTheShortSetsTexts) {
+    ensureApplication();
+    for (const int width : {560, 900}) {
+        SCOPED_TRACE(width);
+        VoiceFrontView::Content content;
+        content.level = 1;
+        content.contentWidth = width;
+        VoiceFrontView front(content);
+        front.resize(width, front.heightForWidth(width) > 0 ? front.heightForWidth(width) : 700);
+        front.show();
+        QApplication::processEvents();
+        const GuideView* guide = front.guide();
+        ASSERT_TRUE(guide->isVisibleTo(&front));
+        const QRect guideBox(guide->mapTo(&front, QPoint(0, 0)), guide->size());
+        int texts = 0;
+        for (QWidget* child : front.findChildren<QWidget*>()) {
+            const auto* block = dynamic_cast<const TextBlock*>(child);
+            if (!block) continue;
+            const std::string text = block->text().toStdString();
+            if (text != TeachStrings::text(Key::shortEyebrow) && text != TeachStrings::text(Key::shortTitle)) continue;
+            ++texts;
+            const QRect box(block->mapTo(&front, QPoint(0, 0)), block->size());
+            EXPECT_FALSE(guideBox.intersects(box)) << text << " lies under the guide";
+        }
+        EXPECT_EQ(texts, 2);
+        front.hide();
+    }
+}
+
 TEST(VoiceSplitView, TheLayoutTurnsWideAt756AndTheHeroNamesTheChapter) {
     ensureApplication();
     VoiceSplitView::Content content;

@@ -47,6 +47,7 @@ HistoryPage::Services historyPageServices(AppEnvironment& environment) {
     };
     s.showsWhatChanged = [settings] { return settings->showsWhatChanged.get(); };
     s.setShowsWhatChanged = [settings](bool shown) { settings->showsWhatChanged.set(shown); };
+    s.followHistory = environment.store().historyFollower();
     s.triggerName = [settings] { return TriggerKeyName::of(settings->triggerDescriptor()); };
     if (auto store = environment.store().historyStore()) {
         MainExecutor* main = services.main;

@@ -49,6 +49,11 @@ InsightsPage::Services insightsPageServices(AppEnvironment& environment) {
         return std::nullopt;
     };
     s.defaults = services.defaults;
+    s.followHistory = environment.store().historyFollower();
+    AppSettings* goalSettings = &environment.settings();
+    s.followGoal = [goalSettings](std::function<void(const DailyGoal&)> told) {
+        return goalSettings->dailyGoal.subscribe(std::move(told));
+    };
     const AppSettings* settings = &environment.settings();
     s.editChord = [settings] { return EditChordText::chordSpokenText(settings->editByVoiceChord.get()); };
     return s;

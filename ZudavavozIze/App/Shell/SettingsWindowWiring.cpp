@@ -63,6 +63,7 @@ void installSettingsWindowFor(AppEnvironment& environment) {
     d.historyErased = [weak] {
         if (auto env = weak.lock(); env && env->coordinator()) env->coordinator()->forgetLastDictation();
     };
+    d.followHistory = environment.store().historyFollower();
     d.personalization = environment.store().personalizationStore();
     d.clock = environment.services().wallClock;
     d.previewCue = [sounds = environment.sounds()](SoundCue cue) {

@@ -261,6 +261,39 @@ TEST_F(AppEnvironmentStores, EveryHistoryObserverIsToldOfEachDictationWrittenInT
     EXPECT_THAT(told, ElementsAre("streak", "home", "streak", "home"));
 }
 
+// The pages that show stored figures follow one count: it moves on the main
+// executor for a dictation the session writes and for a fix or an erase made
+// straight on the store (the History page, the settings' erase).
+TEST_F(AppEnvironmentStores, TheHistoryChangesCountMovesForEveryWriteFromAnywhere) {
+    EnvironmentHarness h;
+    h.dataFolder = folder.path();
+    AppEnvironment& env = h.started(withStore);
+    h.scheduler.runUntilIdle();
+    int told = 0;
+    const Subscription watch = env.store().historyChanges.subscribe([&](std::uint64_t) {
+        EXPECT_TRUE(h.scheduler.main().isCurrent());
+        ++told;
+    });
+    const std::shared_ptr<HistoryWriting> writer = env.store().makeHistoryWriter();
+    ASSERT_TRUE(writer);
+    const std::shared_ptr<HistoryStore> store = env.store().historyStore();
+
+    const Uuid id =
+        testing::valueOf(testing::runTask(h.scheduler, writer->record(testing::draftOf("the plumber comes at nine"))));
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(told, 1);
+    (void)testing::valueOf(testing::runTask(h.scheduler, store->recentRecords(10)));
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(told, 1) << "a read is no change";
+    ASSERT_TRUE(testing::valueOf(testing::runTask(
+        h.scheduler, store->applyFinalText(id, "The plumber comes at ten.", testing::at("2024-03-09T12:05:00Z")))));
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(told, 2);
+    ASSERT_TRUE(testing::runTask(h.scheduler, store->deleteAll()));
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(told, 3);
+}
+
 TEST_F(AppEnvironmentStores, AnUnreadableStoreFileIsSetAsideTheUserIsToldAndDictationGoesOn) {
     std::filesystem::create_directories(folder.path() / "Store");
     const std::string garbage = "these are somebody's notes, not a database\n";

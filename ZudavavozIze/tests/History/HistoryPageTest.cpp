@@ -101,6 +101,10 @@ protected:
             exportWindow = window;
             done(!exportFails);
         };
+        s.followHistory = [this](std::function<void()> told) {
+            historyChanged = std::move(told);
+            return Subscription([this] { historyChanged = nullptr; });
+        };
         page.reset(HistoryPage::make(std::move(s)));
         view = dynamic_cast<HistorySplitView*>(page.get());
         ASSERT_TRUE(view);
@@ -141,6 +145,7 @@ protected:
     std::string exported;
     QWidget* exportWindow = nullptr;
     bool exportFails = false;
+    std::function<void()> historyChanged;
     std::unique_ptr<QWidget> page;
     HistorySplitView* view = nullptr;
 };
@@ -161,6 +166,38 @@ TEST_F(HistoryPageTest, TheListShowsTheDaysAndTheDetailTheNewestDictation) {
     EXPECT_EQ(detail.whatChanged.removedCount, 1u);
     view->detail()->setShowsRawTranscript(true);
     keep("history-list.png", 1.0);
+}
+
+// Dictations made, fixed or erased elsewhere while the page is open show on
+// it at once; off screen it does not read, and it catches up when it is back.
+TEST_F(HistoryPageTest, ThePageFollowsTheStoredDictationsWhileItIsOnScreen) {
+    ASSERT_TRUE(historyChanged);
+    ASSERT_EQ(view->state().countLine, "3 dictations");
+    const auto selected = view->state().list.selected;
+    backend->rows.insert(backend->rows.begin(), dictation("2026-03-14", 12, "Bring the blue folder."));
+    historyChanged();
+    settle();
+    EXPECT_EQ(view->state().countLine, "4 dictations");
+    EXPECT_EQ(view->state().list.sections[0].rows[0].preview, "Bring the blue folder.");
+    EXPECT_EQ(view->state().list.selected, selected) << "the dictation the user was reading stays selected";
+
+    backend->rows[1].finalText = "Lunch moved to Wednesday at noon.";
+    historyChanged();
+    settle();
+    ASSERT_TRUE(view->state().detail);
+    EXPECT_EQ(view->state().detail->shownText, "Lunch moved to Wednesday at noon.");
+    EXPECT_TRUE(shows(page.get(), "Lunch moved to Wednesday at noon."));
+
+    page->hide();
+    const int reads = backend->readCalls;
+    backend->rows.clear();
+    historyChanged();
+    settle();
+    EXPECT_EQ(backend->readCalls, reads) << "a page off screen reads nothing";
+    page->show();
+    settle();
+    EXPECT_TRUE(view->state().showsFirstRun);
+    EXPECT_EQ(view->state().countLine, "0 dictations");
 }
 
 TEST_F(HistoryPageTest, TypingInTheSearchNarrowsTheListAsTheUserTypes) {

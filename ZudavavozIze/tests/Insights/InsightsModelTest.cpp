@@ -205,5 +205,112 @@ TEST(InsightsModel, PrivacyLineSaysWhatLeavesTheComputer) {
     EXPECT_EQ(InsightsModel::make(services)->privacyLine(), "Your history syncs to your cloud account.");
 }
 
+// A page left open follows the history: over a store of its own, a model
+// that reads again after each change, also one that lands while a read is
+// already on its way, and measures against a new goal without reading.
+class InsightsFollowing : public ::testing::Test {
+protected:
+    platform::ScopedLogCapture logs;
+    ManualScheduler scheduler;
+    std::shared_ptr<HistoryStore> store = std::make_shared<HistoryStore>(
+        testing::openMemoryStore(), scheduler.makeStrand(), scheduler.wallClock(), &InsightsYear::zone);
+    int reads = 0;
+
+    std::shared_ptr<InsightsModel> makeModel(InsightsReading reading) {
+        InsightsModel::Services services;
+        services.main = &scheduler.main();
+        services.work = &scheduler.pool();
+        services.reading = [this, reading](Date now) {
+            ++reads;
+            return reading(now);
+        };
+        services.now = &InsightsYear::noonToday;
+        services.timeZone = &InsightsYear::zone;
+        return InsightsModel::make(services);
+    }
+    static DictationDraft draftOf(std::string text) {
+        DictationDraft draft;
+        draft.identifier = Uuid::random();
+        draft.createdAt = InsightsYear::noonToday();
+        draft.timeZone = InsightsYear::zone();
+        draft.rawTranscript = draft.cleanedText = draft.insertedText = std::move(text);
+        draft.targetBundleIdentifier = "org.gnome.TextEditor";
+        draft.speechDuration = seconds(3);
+        return draft;
+    }
+    void record(std::string text) {
+        (void)testing::valueOf(testing::runTask(scheduler, store->recordDictation(draftOf(std::move(text)))));
+    }
+};
+
+TEST_F(InsightsFollowing, AReloadAfterEachChangeShowsTheNewDictations) {
+    record("let me know when it is ready");
+    auto model = makeModel(insightsReading(store));
+    model->load();
+    scheduler.runUntilIdle();
+    ASSERT_EQ(model->snapshot.get().totalDictations, 1);
+    for (const std::int64_t expected : {2, 3}) {
+        record("and send the report to maria");
+        model->reload();
+        scheduler.runUntilIdle();
+        EXPECT_EQ(model->snapshot.get().totalDictations, expected);
+        EXPECT_EQ(model->snapshot.get().totalWords, 7 + 6 * (expected - 1));
+    }
+    ASSERT_TRUE(testing::runTask(scheduler, store->deleteAll()));
+    model->reload();
+    scheduler.runUntilIdle();
+    EXPECT_EQ(model->snapshot.get().totalDictations, 0);
+    EXPECT_EQ(model->snapshot.get().totalWords, 0);
+}
+
+// The first read has its figures when the next dictation is stored and the
+// page is told.
+Task<tl::expected<InsightsInputs, std::string>> readThenStoreAnother(InsightsReading direct, Date now,
+                                                                     std::shared_ptr<HistoryStore> store,
+                                                                     DictationDraft another, Executor* main,
+                                                                     std::function<void()> tell) {
+    tl::expected<InsightsInputs, std::string> read = co_await direct(now);
+    tl::expected<Uuid, AnyError> stored = co_await store->recordDictation(std::move(another));
+    EXPECT_TRUE(stored);
+    main->post(std::move(tell));
+    co_return read;
+}
+
+TEST_F(InsightsFollowing, AChangeThatLandsWhileAReadIsOnItsWayIsReadAfterIt) {
+    record("let me know when it is ready");
+    auto weak = std::make_shared<std::weak_ptr<InsightsModel>>();
+    auto landed = std::make_shared<bool>(false);
+    const InsightsReading direct = insightsReading(store);
+    auto model = makeModel([this, direct, weak, landed](Date now) {
+        if (*landed) return direct(now);
+        *landed = true;
+        return readThenStoreAnother(direct, now, store, draftOf("and send it to maria"), &scheduler.main(), [weak] {
+            if (auto m = weak->lock()) m->reload();
+        });
+    });
+    *weak = model;
+    model->load();
+    scheduler.runUntilIdle();
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(model->snapshot.get().totalDictations, 2);
+}
+
+TEST_F(InsightsFollowing, ANewGoalIsMeasuredFromTheFiguresAlreadyRead) {
+    record("let me know when it is ready");
+    auto model = makeModel(insightsReading(store));
+    model->load();
+    scheduler.runUntilIdle();
+    ASSERT_EQ(reads, 1);
+    ASSERT_EQ(model->snapshot.get().facts.streak.current, 1) << "one dictation meets a goal of one dictation";
+    model->setGoal(DailyGoal::words(500));
+    scheduler.runUntilIdle();
+    EXPECT_EQ(model->goal.get(), DailyGoal::words(500));
+    EXPECT_EQ(model->snapshot.get().facts.streak.current, 0) << "seven words do not meet a goal of 500";
+    model->setGoal(DailyGoal::dictations(1));
+    scheduler.runUntilIdle();
+    EXPECT_EQ(model->snapshot.get().facts.streak.current, 1);
+    EXPECT_EQ(reads, 1);
+}
+
 } // namespace
 } // namespace quillotte

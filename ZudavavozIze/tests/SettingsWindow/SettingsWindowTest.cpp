@@ -107,6 +107,8 @@ protected:
     std::vector<SoundCue> previews;
     Observable<PersonalizationCapability> capability{learningCapability(true, true)};
     Observable<CustomLanguageModelStatus> modelStatus{CustomLanguageModelStatus::off()};
+    // What the History pane follows of the stored dictations.
+    std::function<void()> historyChanged;
 
     static PersonalizationCapability learningCapability(bool learns, bool supported) {
         PersonalizationCapability c;
@@ -141,6 +143,10 @@ protected:
         d.settings = &settings;
         d.main = &scheduler.main();
         d.history = std::shared_ptr<HistoryStore>(store.get(), [](HistoryStore*) {});
+        d.followHistory = [this](std::function<void()> told) {
+            historyChanged = std::move(told);
+            return Subscription([this] { historyChanged = nullptr; });
+        };
         d.previewCue = [this](SoundCue cue) { previews.push_back(cue); };
         d.locale = "en_US";
         d.capability = &capability;
@@ -376,6 +382,31 @@ TEST_F(SettingsWindowTest, ApplyingKeepNothingAsksFirstAndEraseLeavesAWorkingSto
     EXPECT_FALSE(pane->findChild<SettingsButtonRow*>("erase")->button()->isEnabledTo(pane));
     record(draftOf("after the erase"));
     EXPECT_EQ(valueOf(run(store->dictationCount())), 1);
+}
+
+// Dictations made and erased elsewhere while the pane is open (the session,
+// the History page) change its count at once.
+TEST_F(SettingsWindowTest, TheHistoryPanesCountFollowsChangesMadeElsewhere) {
+    store->setChangeObserver([this] {
+        scheduler.main().post([this] {
+            if (historyChanged) historyChanged();
+        });
+    });
+    record(draftOf("kept"));
+    auto w = window(SettingsWindowModel::Presentation::window);
+    w->select(SettingsPane::history);
+    w->show();
+    settle();
+    auto* pane = dynamic_cast<HistoryPane*>(w->currentPane());
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->model().countText(), "1 dictation");
+    record(draftOf("and another"));
+    settle();
+    EXPECT_EQ(pane->model().countText(), "2 dictations");
+    EXPECT_EQ(pane->model().eraseTitle(), "Delete all 2 dictations?");
+    ASSERT_TRUE(run(store->deleteAll()));
+    settle();
+    EXPECT_EQ(pane->model().countText(), "0 dictations");
 }
 
 TEST_F(SettingsWindowTest, SyncSaysItIsOffHereAndItsSwitchStaysOff) {

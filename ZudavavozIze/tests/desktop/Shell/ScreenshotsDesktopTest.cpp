@@ -4,7 +4,8 @@
 // program's own store and two dictations of a real recording. Each page
 // must show what it has, not its empty state. With QUILLOTTE_SCREENSHOT_DIR
 // set (scripts/screenshots.sh sets it to docs/), each is kept as a picture:
-// main-window-<page>.png, main-window-settings.png and settings-<pane>.png.
+// main-window-<page>.png, main-window-settings.png and settings-<pane>.png,
+// and each page again at the window's smallest size, main-window-smallest-<page>.png.
 #include "DictationData/History/HistoryStore.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
@@ -239,6 +240,26 @@ TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
         EXPECT_FALSE(tree().has(AccessibleElement("Nothing here yet"))) << "the page shows its empty state";
         keepChanged(before, std::string("main-window-") + page.file + ".png");
     }
+
+    // The same pages at the window's smallest size, main-window-smallest-<page>.png.
+    testing::moveResize(desktop->display(), window->id, window->x, window->y, 960, 560);
+    ASSERT_TRUE(eventually([&] {
+        window = testing::mainWindowOf(desktop->display(), app->pid());
+        return window && window->width == 960 && window->height == 560;
+    }));
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.row);
+        const QImage before = windowPicture();
+        ASSERT_TRUE(press(page.row));
+        EXPECT_TRUE(eventually([&] { return tree().has(AccessibleElement(page.shows).startingWith()); }))
+            << "the page shows no " << page.shows;
+        keepChanged(before, std::string("main-window-smallest-") + page.file + ".png");
+    }
+    testing::moveResize(desktop->display(), window->id, window->x, window->y, 1080, 680);
+    ASSERT_TRUE(eventually([&] {
+        window = testing::mainWindowOf(desktop->display(), app->pid());
+        return window && window->width == 1080 && window->height == 680;
+    }));
 
     // The settings box over Home, one pane after the other, chosen in its sidebar.
     ASSERT_TRUE(press("Home"));
