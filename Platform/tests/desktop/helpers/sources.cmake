@@ -8,6 +8,7 @@ set(PlatformDesktopTestSupport_SOURCES
   support/FieldWindowProcess.cpp
   support/MutterRemoteKeyboard.cpp
   support/ShortcutsPortalProcess.cpp
+  support/SwayIpc.cpp
   support/WaylandTestPointer.cpp
   support/X11TestDesktop.cpp
 )

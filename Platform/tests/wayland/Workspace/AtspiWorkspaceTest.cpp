@@ -8,6 +8,7 @@
 #include "Platform/Wayland/WaylandConnection.h"
 #include "Platform/tests/Workspace/WorkspaceContract.h"
 #include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
+#include "Platform/tests/desktop/helpers/support/SwayIpc.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "Platform/tests/wayland/WaylandDesktop.h"
 
@@ -54,51 +55,74 @@ public:
         return *workspace_;
     }
 
-    // Returns once sway has mapped the window. The toolkit says it is ready
-    // when it has shown the window, which sway maps later, and focuses when
-    // it does: a window mapped after a focus change would take the focus
-    // from the window brought to the front.
+    // Returns once sway has mapped the window and given it the keyboard
+    // focus, as it does with every window it maps, and every toolkit agrees.
+    // The toolkit says it is ready when it has shown the window, which sway
+    // maps later: a focus change asked for before then would be undone by
+    // the map.
     unsigned long open(const std::string& name, FieldToolkit toolkit) {
         workspace();
         auto window = FieldWindowProcess::start({"--text", "", "--app-name", name}, toolkit);
         if (!window) throw std::runtime_error("the field window did not come up");
-        sway("[pid=" + std::to_string(window->pid()) + "] nop mapped");
         windows_[++last_] = std::move(window);
+        waitUntilActive(last_, "the new window " + name);
         return last_;
     }
 
     // What the compositor does when the user picks the window; returns once
-    // it is the only active window, as the toolkits see it.
+    // sway has given it the focus and it is the only active window, as the
+    // toolkits see it.
     void bringToFront(unsigned long window) {
         sway("[pid=" + std::to_string(processOf(window)) + "] focus");
-        waitUntilActive(window);
+        waitUntilActive(window, "window " + std::to_string(window));
     }
 
     // An empty workspace takes the keyboard focus from every window.
     void focusNothing() {
         sway("workspace nothing-here");
-        waitUntilActive(0);
+        waitUntilActive(0, "no window");
     }
 
     std::int32_t processOf(unsigned long window) { return windows_.at(window)->pid(); }
 
 private:
-    // A window that has just come up may not be mapped yet: sway finds no
-    // window of its process until it is.
     static void sway(const std::string& command) {
-        const std::string line = "swaymsg -q '" + command + "' 2>/dev/null";
-        if (!testing::eventually([&] { return std::system(line.c_str()) == 0; }))
-            throw std::runtime_error("sway refused: " + command);
+        if (const auto refused = testing::SwayIpc::command(command))
+            throw std::runtime_error("sway refused " + command + ": " + *refused);
     }
 
-    // Only `window` is active (0: none is).
-    void waitUntilActive(unsigned long window) {
+    // Only `window` is active (0: none is): sway gives it the focus first
+    // (mapping it, for a new window), then every toolkit hears of it.
+    void waitUntilActive(unsigned long window, const std::string& what) {
+        const pid_t process = window ? processOf(window) : 0;
+        std::optional<pid_t> focused;
+        if (!testing::eventually([&] { return (focused = testing::SwayIpc::focusedProcess()) == process; }))
+            throw std::runtime_error("sway did not give " + what + " (process " + std::to_string(process) +
+                                     ") the focus: " + swayFocus(focused));
+        std::map<unsigned long, std::optional<bool>> seen;
         const bool settled = testing::eventually([&] {
-            for (auto& [id, process] : windows_)
-                if (process->isActive() != (id == window)) return false;
+            for (auto& [id, field] : windows_) seen[id] = field->isActive();
+            for (const auto& [id, active] : seen)
+                if (active != (id == window)) return false;
             return true;
         });
-        if (!settled) throw std::runtime_error("the focus did not move");
+        if (!settled) {
+            std::string said;
+            for (const auto& [id, active] : seen)
+                said += " window " + std::to_string(id) + " (process " + std::to_string(processOf(id)) + "): " +
+                        (!active   ? "no answer"
+                         : *active ? "active"
+                                   : "not active") +
+                        ";";
+            throw std::runtime_error("the focus did not move: sway gave it to " + what + ", the toolkits said" + said +
+                                     " sway now: " + swayFocus(testing::SwayIpc::focusedProcess()));
+        }
+    }
+
+    static std::string swayFocus(std::optional<pid_t> focused) {
+        if (!focused) return "sway does not answer";
+        if (*focused == 0) return "no window has the focus";
+        return "the focus is with process " + std::to_string(*focused);
     }
 
     std::shared_ptr<WaylandConnection> connection_;

@@ -42,8 +42,11 @@ struct WaylandFocusedField {
     // Connects the keyboard, starts the field, empty, and then the
     // application; false when one of them cannot be had.
     ::testing::AssertionResult start();
-    // Types `text` on the user's keyboard and waits until the field holds
-    // `expected`, serving Qt meanwhile.
+    // On sway: waits, serving Qt, until sway gives the field's window the
+    // keyboard focus (the window its tree marks focused is the field's).
+    ::testing::AssertionResult waitUntilSwayFocusesTheField();
+    // Types `text` on the user's keyboard once sway focuses the field, and
+    // waits until the field holds `expected`, serving Qt meanwhile.
     ::testing::AssertionResult typeAndWaitFor(const std::string& text, const std::string& expected);
 };
 

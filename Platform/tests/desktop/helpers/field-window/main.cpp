@@ -5,11 +5,13 @@
 // Positions are in UTF-16 units. --app-name gives the application the name
 // the accessibility bus shows for it. --edit-menu adds a menu bar whose Edit
 // menu's Copy copies the field's selection. Prints "ready <window id>" on standard
-// output once the field is shown with its text, caret and focus. A "state"
-// line on standard input is answered with the field's own view,
-// "state <start> <end> <caret> <text>", offsets in UTF-16 units and the
-// text's UTF-8 bytes in hex; an "active" line with "active 1" while the
-// window is the active one (it has the keyboard focus), else "active 0";
+// output once the field is shown with its text, caret and focus. A
+// "state <n>" line on standard input is answered with the field's own view,
+// "state <n> <start> <end> <caret> <text>", offsets in UTF-16 units and the
+// text's UTF-8 bytes in hex; an "active <n>" line with "active <n> 1" while
+// the window is the active one (it has the keyboard focus), else
+// "active <n> 0" (the asker's number <n> tells a late answer from the one
+// it waits for);
 // a "churn N" line shows N labels in the window, takes them away again,
 // moves the keyboard focus to a button and answers "churned".
 // Runs until it is terminated or its standard input closes.
@@ -95,7 +97,7 @@ int main(int argc, char** argv) {
     window.show();
     field->setFocus();
 
-    auto printState = [field] {
+    auto printState = [field](const std::string& question) {
         QString value;
         int start = 0, end = 0, caret = 0;
         if (auto* line = qobject_cast<QLineEdit*>(field)) {
@@ -111,7 +113,8 @@ int main(int argc, char** argv) {
             end = c.selectionEnd();
         }
         const QByteArray bytes = value.toUtf8().toHex();
-        std::printf("state %d %d %d %s\n", start, end, caret, bytes.isEmpty() ? "-" : bytes.constData());
+        std::printf("state %s %d %d %d %s\n", question.c_str(), start, end, caret,
+                    bytes.isEmpty() ? "-" : bytes.constData());
         std::fflush(stdout);
     };
     std::string pendingInput;
@@ -127,7 +130,7 @@ int main(int argc, char** argv) {
         for (size_t newline; (newline = pendingInput.find('\n')) != std::string::npos;) {
             const std::string line = pendingInput.substr(0, newline);
             pendingInput.erase(0, newline + 1);
-            if (line == "state") printState();
+            if (line.rfind("state ", 0) == 0) printState(line.substr(6));
             if (line.rfind("churn ", 0) == 0) {
                 auto* box = new QWidget(&window);
                 auto* rows = new QVBoxLayout(box);
@@ -142,8 +145,8 @@ int main(int argc, char** argv) {
                 std::printf("churned\n");
                 std::fflush(stdout);
             }
-            if (line == "active") {
-                std::printf("active %d\n", window.isActiveWindow() ? 1 : 0);
+            if (line.rfind("active ", 0) == 0) {
+                std::printf("active %s %d\n", line.c_str() + 7, window.isActiveWindow() ? 1 : 0);
                 std::fflush(stdout);
             }
         }

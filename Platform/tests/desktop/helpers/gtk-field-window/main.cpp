@@ -10,12 +10,13 @@
 // gives the application the name the accessibility bus shows for it (its
 // program name; empty for none). Positions are in UTF-16 units, as for the Qt window; the window converts
 // them to GTK's code points. Prints "ready <window id>" once the field is
-// shown with its text, caret and focus. A "state" line on standard input is
-// answered with the field's own view, "state <start> <end> <caret> <text>",
-// offsets in UTF-16 units and the text's UTF-8 bytes in hex; an "active"
-// line with "active 1" while the window is the active one (it has the
-// keyboard focus), else "active 0". Runs until it is terminated or its
-// standard input closes.
+// shown with its text, caret and focus. A "state <n>" line on standard
+// input is answered with the field's own view,
+// "state <n> <start> <end> <caret> <text>", offsets in UTF-16 units and the
+// text's UTF-8 bytes in hex; an "active <n>" line with "active <n> 1" while
+// the window is the active one (it has the keyboard focus), else
+// "active <n> 0" (the asker's number <n> tells a late answer from the one
+// it waits for). Runs until it is terminated or its standard input closes.
 #include <gdk/gdkx.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -60,7 +61,7 @@ std::string hex(const char* text) {
     return out.empty() ? "-" : out;
 }
 
-void printState(const Field& field) {
+void printState(const Field& field, const std::string& question) {
     gchar* text = nullptr;
     long start = 0, end = 0, caret = 0;
     if (field.entry) {
@@ -83,7 +84,7 @@ void printState(const Field& field) {
         start = gtk_text_iter_get_offset(&s);
         end = gtk_text_iter_get_offset(&e);
     }
-    std::printf("state %ld %ld %ld %s\n", utf16UnitsOf(text, start), utf16UnitsOf(text, end),
+    std::printf("state %s %ld %ld %ld %s\n", question.c_str(), utf16UnitsOf(text, start), utf16UnitsOf(text, end),
                 utf16UnitsOf(text, caret), hex(text).c_str());
     std::fflush(stdout);
     g_free(text);
@@ -101,9 +102,9 @@ gboolean onInput(gint fd, GIOCondition, gpointer data) {
     for (size_t newline; (newline = field->pendingInput.find('\n')) != std::string::npos;) {
         const std::string line = field->pendingInput.substr(0, newline);
         field->pendingInput.erase(0, newline + 1);
-        if (line == "state") printState(*field);
-        if (line == "active") {
-            std::printf("active %d\n", gtk_window_is_active(GTK_WINDOW(field->window)) ? 1 : 0);
+        if (line.rfind("state ", 0) == 0) printState(*field, line.substr(6));
+        if (line.rfind("active ", 0) == 0) {
+            std::printf("active %s %d\n", line.c_str() + 7, gtk_window_is_active(GTK_WINDOW(field->window)) ? 1 : 0);
             std::fflush(stdout);
         }
     }

@@ -88,33 +88,41 @@ std::optional<std::string> FieldWindowProcess::readLine(int timeoutMs) {
     return line;
 }
 
-std::optional<FieldState> FieldWindowProcess::state() {
-    static constexpr char ask[] = "state\n";
-    if (write(input_, ask, sizeof ask - 1) != static_cast<ssize_t>(sizeof ask - 1)) return std::nullopt;
-    while (const auto line = readLine(5000)) {
-        long long start = 0, end = 0, caret = 0;
-        char hex[4096] = {};
-        if (std::sscanf(line->c_str(), "state %lld %lld %lld %4095s", &start, &end, &caret, hex) != 4) continue;
-        FieldState state{"", start, end, caret};
-        if (std::strcmp(hex, "-") != 0) {
-            for (std::size_t i = 0; hex[i] && hex[i + 1]; i += 2) {
-                const char pair[3] = {hex[i], hex[i + 1], 0};
-                state.text += static_cast<char>(std::strtol(pair, nullptr, 16));
-            }
-        }
-        return state;
-    }
+bool FieldWindowProcess::ask(const char* question) {
+    const std::string line = std::string(question) + " " + std::to_string(++questions_) + "\n";
+    return write(input_, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+}
+
+std::optional<std::string> FieldWindowProcess::answer(const char* question) {
+    // Answers to questions given up on come late, before this one's.
+    const std::string prefix = std::string(question) + " " + std::to_string(questions_) + " ";
+    while (const auto line = readLine(5000))
+        if (line->rfind(prefix, 0) == 0) return line->substr(prefix.size());
     return std::nullopt;
 }
 
-std::optional<bool> FieldWindowProcess::isActive() {
-    static constexpr char ask[] = "active\n";
-    if (write(input_, ask, sizeof ask - 1) != static_cast<ssize_t>(sizeof ask - 1)) return std::nullopt;
-    while (const auto line = readLine(5000)) {
-        int active = 0;
-        if (std::sscanf(line->c_str(), "active %d", &active) == 1) return active != 0;
+std::optional<FieldState> FieldWindowProcess::state() {
+    if (!ask("state")) return std::nullopt;
+    const auto line = answer("state");
+    if (!line) return std::nullopt;
+    long long start = 0, end = 0, caret = 0;
+    char hex[4096] = {};
+    if (std::sscanf(line->c_str(), "%lld %lld %lld %4095s", &start, &end, &caret, hex) != 4) return std::nullopt;
+    FieldState state{"", start, end, caret};
+    if (std::strcmp(hex, "-") != 0) {
+        for (std::size_t i = 0; hex[i] && hex[i + 1]; i += 2) {
+            const char pair[3] = {hex[i], hex[i + 1], 0};
+            state.text += static_cast<char>(std::strtol(pair, nullptr, 16));
+        }
     }
-    return std::nullopt;
+    return state;
+}
+
+std::optional<bool> FieldWindowProcess::isActive() {
+    if (!ask("active")) return std::nullopt;
+    const auto line = answer("active");
+    if (!line) return std::nullopt;
+    return *line != "0";
 }
 
 bool FieldWindowProcess::churn(int count) {

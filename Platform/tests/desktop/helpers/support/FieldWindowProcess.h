@@ -52,12 +52,17 @@ private:
     FieldWindowProcess(pid_t pid, int input, int output) : pid_(pid), input_(input), output_(output) {}
     // One line of the window's standard output, without its newline.
     std::optional<std::string> readLine(int timeoutMs);
+    // Asks the question ("state", "active") under a number of its own; the
+    // answer to that number, without the question and number.
+    bool ask(const char* question);
+    std::optional<std::string> answer(const char* question);
 
     pid_t pid_;
     int input_;
     int output_;
     unsigned long window_ = 0;
     std::string pending_;
+    unsigned long questions_ = 0;
 };
 
 // The toolkit's name, for test names and traces.
