@@ -497,6 +497,7 @@ set(DictationUI_TESTS
   tests/Teach/TeachRecordingControllerTest.cpp
   tests/Teach/TeachSentenceViewTest.cpp
   tests/Teach/TeachSessionTest.cpp
+  tests/Teach/VoiceCodeImportViewTest.cpp
   tests/Teach/VoiceScoreViewTest.cpp
   tests/Voice/VoiceViewsTest.cpp
   tests/WhatChanged/WhatChangedViewTest.cpp
