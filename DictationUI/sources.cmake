@@ -455,6 +455,7 @@ set(DictationUI_TESTS
   tests/History/HistoryDetailViewTest.cpp
   tests/History/HistoryListViewTest.cpp
   tests/History/HistoryPinnedDayTrackerTest.cpp
+  tests/History/HistorySplitViewTest.cpp
   tests/Home/HomePageRulesTest.cpp
   tests/Home/HomePageViewTest.cpp
   tests/Home/HomeStatusTest.cpp
