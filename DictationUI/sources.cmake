@@ -459,6 +459,7 @@ set(DictationUI_TESTS
   tests/History/HistoryDetailViewTest.cpp
   tests/History/HistoryListViewTest.cpp
   tests/History/HistoryPinnedDayTrackerTest.cpp
+  tests/History/HistorySplitViewTest.cpp
   tests/Home/HomePageRulesTest.cpp
   tests/Home/HomePageViewTest.cpp
   tests/Home/HomeStatusTest.cpp
@@ -466,6 +467,7 @@ set(DictationUI_TESTS
   tests/Insights/FactTileTest.cpp
   tests/Insights/InsightsPageViewTest.cpp
   tests/Insights/MilestoneMomentTest.cpp
+  tests/Insights/SpeedCardTest.cpp
   tests/Kinds/KindMarkGridTest.cpp
   tests/Kinds/KindsModelsTest.cpp
   tests/Kinds/KindsViewsTest.cpp
@@ -501,6 +503,7 @@ set(DictationUI_TESTS
   tests/Teach/TeachRecordingControllerTest.cpp
   tests/Teach/TeachSentenceViewTest.cpp
   tests/Teach/TeachSessionTest.cpp
+  tests/Teach/VoiceCodeImportViewTest.cpp
   tests/Teach/VoiceScoreViewTest.cpp
   tests/Voice/VoiceViewsTest.cpp
   tests/WhatChanged/WhatChangedViewTest.cpp

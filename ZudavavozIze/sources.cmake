@@ -185,6 +185,7 @@ set(ZudavavozIze_HEADERS
   Insertion/InsertionErrorDescription.h
   Insertion/InsertionOutcome.h
   Insertion/KeyboardLayout.h
+  Insertion/PasteboardActivity.h
   Insertion/PasteboardInserter.h
   Insertion/PasteboardSnapshot.h
   Insertion/SecureInput.h
@@ -451,6 +452,7 @@ set(ZudavavozIze_SOURCES
   Insertion/HeldModifierWait.cpp
   Insertion/InsertionChain.cpp
   Insertion/InsertionErrorDescription.cpp
+  Insertion/PasteboardActivity.cpp
   Insertion/PasteboardInserter.cpp
   Insertion/PasteboardSnapshot.cpp
   Insertion/TerminalApplications.cpp

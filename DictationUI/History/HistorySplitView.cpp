@@ -7,14 +7,20 @@
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Motion/PillMotion.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QVariantAnimation>
+
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace quillotte {
 
@@ -114,6 +120,24 @@ HistorySplitView::HistorySplitView(Actions actions, QWidget* parent) : QWidget(p
     detailStack_->addWidget(pick);
     detail_ = new HistoryDetailView(actions_.detail);
     detailStack_->addWidget(detail_);
+    detailOpacity_ = new QGraphicsOpacityEffect(detailStack_);
+    detailOpacity_->setEnabled(false);
+    detailStack_->setGraphicsEffect(detailOpacity_);
+    detailFade_ = new QVariantAnimation(this);
+    detailFade_->setStartValue(0.0);
+    detailFade_->setEndValue(1.0);
+    QObject::connect(detailFade_, &QVariantAnimation::valueChanged, this, [this] {
+        const Animation fade = PillMotion::fadeIn(environment_.reduceMotion);
+        const double p = detailFade_->currentTime() >= detailFade_->duration()
+                             ? 1.0
+                             : fade.progress(detailFade_->currentTime() / 1000.0);
+        detailOpacity_->setOpacity(p);
+        if (replacedOpacity_) replacedOpacity_->setOpacity(1 - p);
+    });
+    QObject::connect(detailFade_, &QVariantAnimation::finished, this, [this] {
+        detailOpacity_->setEnabled(false);
+        if (replaced_) replaced_->hide();
+    });
     row->addWidget(detailStack_, 1);
     stack_->addWidget(split);
 
@@ -157,12 +181,30 @@ void HistorySplitView::setState(HistorySplitState state) {
     noMatch_->setVisible(state_.showsNoMatch);
     if (state_.showsNoMatch) noMatch_->setGeometry(0, 0, listColumnWidth, noMatch_->sizeHint().height());
     list_->setAccessibleName(state_.showsNoMatch ? QString() : QStringLiteral("Your dictations"));
+    // Every change of selection replaces the column's content, and the
+    // replaced content fades.
+    const std::optional<std::string> shown =
+        state_.detail ? std::optional<std::string>(state_.detail->identifier) : std::nullopt;
+    const bool replacing = shown != shownDetail_ && detailStack_->isVisible() && !detailStack_->size().isEmpty();
+    if (replacing) {
+        if (!replaced_) {
+            replaced_ = new QLabel(this);
+            replaced_->setAttribute(Qt::WA_TransparentForMouseEvents);
+            replacedOpacity_ = new QGraphicsOpacityEffect(replaced_);
+            replaced_->setGraphicsEffect(replacedOpacity_);
+        }
+        detailOpacity_->setEnabled(false);
+        replaced_->setPixmap(detailStack_->grab());
+        replaced_->setGeometry(QRect(detailStack_->mapTo(this, QPoint(0, 0)), detailStack_->size()));
+    }
+    shownDetail_ = shown;
     if (state_.detail) {
         detail_->setState(*state_.detail);
         detailStack_->setCurrentWidget(detail_);
     } else {
         detailStack_->setCurrentIndex(0);
     }
+    if (replacing) fadeDetail();
 
     QMenu* menu = menuButton_->menu();
     menu->clear();
@@ -177,6 +219,32 @@ void HistorySplitView::setState(HistorySplitState state) {
         if (actions_.requestDeleteAll) actions_.requestDeleteAll();
     });
     showAlerts();
+}
+
+void HistorySplitView::fadeDetail() {
+    const Animation fade = PillMotion::fadeIn(environment_.reduceMotion);
+    detailFade_->stop();
+    detailFade_->setDuration(int(std::lround(fade.totalDuration() * 1000)));
+    detailOpacity_->setOpacity(0);
+    detailOpacity_->setEnabled(true);
+    replacedOpacity_->setOpacity(1);
+    replaced_->show();
+    replaced_->raise();
+    detailFade_->start();
+}
+
+double HistorySplitView::detailOpacityForTesting() const {
+    return detailOpacity_->isEnabled() ? detailOpacity_->opacity() : 1.0;
+}
+
+void HistorySplitView::seekDetailFadeForTesting(double seconds) {
+    if (detailFade_->state() != QAbstractAnimation::Running) return;
+    const int ms = int(std::lround(seconds * 1000));
+    if (ms >= detailFade_->duration()) {
+        detailFade_->setCurrentTime(detailFade_->duration());
+        return;
+    }
+    detailFade_->setCurrentTime(ms);
 }
 
 void HistorySplitView::openAlert(const QString& title, const QString& text, const QString& accept,

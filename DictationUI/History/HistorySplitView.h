@@ -7,6 +7,10 @@
 
 #include <QWidget>
 
+class QGraphicsOpacityEffect;
+class QLabel;
+class QVariantAnimation;
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -53,6 +57,11 @@ public:
 
     HistoryListView* list() const { return list_; }
     HistoryDetailView* detail() const { return detail_; }
+    // While another selection's content takes the detail column's place:
+    // the replaced content, fading out over the new one fading in.
+    QLabel* replacedDetailForTesting() const { return replaced_; }
+    double detailOpacityForTesting() const;
+    void seekDetailFadeForTesting(double seconds);
     HistorySearchRow* search() const { return search_; }
     QToolButton* menuButton() const { return menuButton_; }
     QMessageBox* openAlert() const { return alert_; }
@@ -75,6 +84,14 @@ private:
     EditorialEmptyState* noMatch_;
     QStackedWidget* detailStack_;
     HistoryDetailView* detail_;
+    // The identifier whose content the detail column shows; none for the
+    // "Pick a dictation." page.
+    std::optional<std::string> shownDetail_;
+    QLabel* replaced_ = nullptr;
+    QGraphicsOpacityEffect* replacedOpacity_ = nullptr;
+    QGraphicsOpacityEffect* detailOpacity_ = nullptr;
+    QVariantAnimation* detailFade_ = nullptr;
+    void fadeDetail();
     QToolButton* menuButton_;
     QMessageBox* alert_ = nullptr;
     // Which alert is up: "all", "one:<id>" or "message".

@@ -150,8 +150,8 @@ QWidget* figureRow(const QString& label, const QString& value, const ViewEnviron
 
 } // namespace
 
-QString speedSpokenLabel(std::optional<double> median, std::optional<std::string> line) {
-    return q("Words a minute, " + InsightsWording::speedFigureText(median, {}) + ". " +
+QString speedSpokenLabel(std::optional<double> median, std::optional<std::string> line, std::string_view locale) {
+    return q("Words a minute, " + InsightsWording::speedFigureText(median, locale) + ". " +
              line.value_or("No speed measured yet."));
 }
 
@@ -175,7 +175,8 @@ QWidget* speedCard(std::optional<double> median, std::int64_t typingBaseline, st
                                     std::clamp(double(typingBaseline) / 200.0, 0.0, 1.0), 9,
                                     EditorialColors::color(ColorToken::brandGraphic), EditorialTint::track());
     gauge->setFixedWidth(150);
-    // The figure stands over the gauge's opening, 4 points below its baseline.
+    // The figure stands over the gauge's opening: bottom-aligned with it,
+    // then drawn 4 points lower, where the layout leaves it.
     auto* gaugeBox = new QWidget;
     auto* stack = new QGridLayout(gaugeBox);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -185,13 +186,14 @@ QWidget* speedCard(std::optional<double> median, std::int64_t typingBaseline, st
     figure->setFixedWidth(150);
     figure->setAlignment(Qt::AlignHCenter);
     figure->setContentsMargins(0, 0, 0, 0);
+    figure->setDrawingOffset(QPointF(0, 4));
     stack->addWidget(figure, 0, 0, Qt::AlignLeft | Qt::AlignBottom);
     gaugeBox->setMinimumHeight(90);
     card->addContent(gaugeBox);
     card->addContent(text(QStringLiteral("Words a minute"), EditorialStyles::label(e)));
     card->addContent(text(q(line.value_or("No speed measured yet.")), EditorialStyles::footerText(e)));
     card->contentLayout()->addStretch(1);
-    speakAs(card, speedSpokenLabel(median, line));
+    speakAs(card, speedSpokenLabel(median, line, e.locale));
     card->setObjectName("speedCard");
     return card;
 }

@@ -36,7 +36,7 @@ QWidget* allTime(const InsightsSnapshot& snapshot, const ViewEnvironment& enviro
 QWidget* accuracy(const InsightsSnapshot& snapshot, const ViewEnvironment& environment);
 
 // The spoken labels, for the tests and the cards alike.
-QString speedSpokenLabel(std::optional<double> median, std::optional<std::string> line);
+QString speedSpokenLabel(std::optional<double> median, std::optional<std::string> line, std::string_view locale);
 QString bestsTileSpokenLabel(const QString& title, std::optional<QString> figure, const QString& unit,
                              std::optional<QString> detail);
 QString chipSpokenLabel(const WordCount& word);

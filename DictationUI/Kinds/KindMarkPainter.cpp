@@ -33,7 +33,7 @@ void letter(QPainter& painter, const QString& text, const QRectF& box, double po
     QFont font = Fonts::systemFont(pointSize, weight);
     const double width = QFontMetricsF(font).horizontalAdvance(text);
     if (width > box.width() && width > 0)
-        font.setPointSizeF(pointSize * std::max(KindMarkPainter::minimumTextScale, box.width() / width));
+        Fonts::setSize(font, pointSize * std::max(KindMarkPainter::minimumTextScale, box.width() / width));
     painter.setFont(font);
     painter.setPen(ink);
     painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);

@@ -50,8 +50,7 @@ Loaded& loaded() {
 
 QFont make(const QString& family, double pointSize, QFont::Weight weight) {
     QFont font(family);
-    // A point of the views is a device-independent pixel: 96 per inch.
-    font.setPointSizeF(pointSize * 72.0 / 96.0);
+    setSize(font, pointSize);
     font.setWeight(weight);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::PreferAntialias);
@@ -68,6 +67,16 @@ QString systemFamily() { return load() ? loaded().sans : QFont().family(); }
 QString serifFamily() { return hasSerif() ? loaded().serif : systemFamily(); }
 
 QFont systemFont(double pointSize, QFont::Weight weight) { return make(systemFamily(), pointSize, weight); }
+
+void setSize(QFont& font, double pointSize) { font.setPointSizeF(pointSize * 72.0 / 96.0); }
+
+double size(const QFont& font) { return font.pointSizeF() * 96.0 / 72.0; }
+
+QFont monospacedFont(double pointSize, QFont::Weight weight) {
+    QFont font = make(QFontDatabase::systemFont(QFontDatabase::FixedFont).family(), pointSize, weight);
+    font.setStyleHint(QFont::Monospace);
+    return font;
+}
 
 QFont serifFont(double pointSize, QFont::Weight weight, bool italic) {
     QFont font = make(serifFamily(), pointSize, weight);

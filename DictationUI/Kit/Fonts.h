@@ -25,6 +25,14 @@ QString serifFamily();
 QFont systemFont(double pointSize, QFont::Weight weight = QFont::Normal);
 // The serif design at a point size, weight and slant.
 QFont serifFont(double pointSize, QFont::Weight weight = QFont::Normal, bool italic = false);
+// The monospaced design of the system font at a point size.
+QFont monospacedFont(double pointSize, QFont::Weight weight = QFont::Normal);
+
+// The one way a view sizes a font: in its points, each a device-independent
+// pixel (96 per inch), which Qt's own points (72 per inch) are not.
+void setSize(QFont& font, double pointSize);
+// A font's size in the views' points.
+double size(const QFont& font);
 
 } // namespace Fonts
 

@@ -84,6 +84,11 @@ void TextBlock::setAlignment(Qt::Alignment alignment) {
     update();
 }
 
+void TextBlock::setDrawingOffset(QPointF offset) {
+    drawingOffset_ = offset;
+    update();
+}
+
 void TextBlock::setColor(std::optional<QColor> color) {
     color_ = color;
     update();
@@ -206,6 +211,7 @@ int TextBlock::heightForWidth(int width) const {
 void TextBlock::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.translate(drawingOffset_);
     const Layout layout = layoutFor(width());
     // Lines kept to a measure stay at the leading edge of a wider place.
     const double place = style_.maximumWidth > 0 ? std::min<double>(width(), style_.maximumWidth) : width();

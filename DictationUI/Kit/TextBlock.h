@@ -4,6 +4,7 @@
 #include "DictationUI/Kit/EnvironmentAware.h"
 
 #include <QColor>
+#include <QPointF>
 #include <QWidget>
 
 #include <array>
@@ -47,6 +48,9 @@ public:
     void setAlignment(Qt::Alignment alignment);
     // Draws in this colour instead of the style's ink.
     void setColor(std::optional<QColor> color);
+    // Draws the text moved by this many points, where its layout leaves it
+    // (what lies beyond the block is cut off).
+    void setDrawingOffset(QPointF offset);
 
     // The lines the text takes at a width, the scale the font was shrunk to,
     // and whether it was truncated.
@@ -88,6 +92,7 @@ private:
     TextStyle style_;
     ViewEnvironment environment_;
     Qt::Alignment alignment_ = Qt::AlignLeft;
+    QPointF drawingOffset_;
     std::optional<QColor> color_;
     // A layout asks for the same few widths many times over (size hints,
     // heights for widths, baselines, painting); shaping the text each time

@@ -16,8 +16,15 @@ inline constexpr SizeF cardSize{268, 74};
 inline constexpr double margin = 22;
 // sRGB (1, 130/255, 0): the arrow and the product name.
 inline constexpr std::uint32_t accentHex = 0xFF8200;
-// The card's ground; a warm near-black of our own.
+// The card's ground; a warm near-black of our own, over the material at
+// 85 % (solid under Reduce Transparency).
 inline constexpr std::uint32_t charcoalHex = 0x242220;
+inline constexpr double charcoalOverMaterial = 0.85;
+// The material behind it, a head-up display's dark glass. The desktops
+// blur nothing behind another window, so it stands as a dark translucent
+// layer of its own.
+inline constexpr std::uint32_t materialHex = 0x1C1C1E;
+inline constexpr double materialOpacity = 0.8;
 inline constexpr double arrowWidth = 12;
 inline constexpr double arrowHeight = 22;
 inline constexpr double cornerRadius = 14;

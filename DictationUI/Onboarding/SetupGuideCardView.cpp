@@ -146,8 +146,13 @@ void SetupGuideCardView::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(hex(Look::accentHex));
     painter.drawPath(Look::arrowPath(state_.side, arrowX, arrowY, Look::arrowWidth, Look::arrowHeight));
-    // The ground: solid charcoal under Reduce Transparency, else 85 % over the desktop.
-    painter.setBrush(hex(Look::charcoalHex, environment_.reduceTransparency ? 1.0 : 0.92));
+    // The ground: solid charcoal under Reduce Transparency, else charcoal at
+    // 85 % over the material.
+    if (!environment_.reduceTransparency) {
+        painter.setBrush(hex(Look::materialHex, Look::materialOpacity));
+        painter.drawRoundedRect(card, Look::cornerRadius, Look::cornerRadius);
+    }
+    painter.setBrush(hex(Look::charcoalHex, environment_.reduceTransparency ? 1.0 : Look::charcoalOverMaterial));
     painter.drawRoundedRect(card, Look::cornerRadius, Look::cornerRadius);
     const double border = Look::borderWidth(environment_.increaseContrast);
     painter.setPen(QPen(hex(0xFFFFFF, Look::borderOpacity(environment_.increaseContrast)), border));

@@ -1,5 +1,6 @@
 #include "DictationUI/Personalization/DictionaryDraftSheet.h"
 
+#include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Personalization/DictionaryPaneModel.h"
 #include "DictationUI/Personalization/PaneSection.h"
@@ -18,10 +19,8 @@ using PersonalizationTypography::Role;
 
 namespace {
 QFont fontFor(Role role, const ViewEnvironment& environment) {
-    QFont font =
-        PersonalizationTypography::isMonospaced(role) ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont();
-    font.setPointSizeF(PersonalizationTypography::scaledSize(role, environment.readingScale));
-    return font;
+    const double size = PersonalizationTypography::scaledSize(role, environment.readingScale);
+    return PersonalizationTypography::isMonospaced(role) ? Fonts::monospacedFont(size) : Fonts::systemFont(size);
 }
 } // namespace
 

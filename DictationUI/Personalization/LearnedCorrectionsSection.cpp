@@ -1,6 +1,7 @@
 #include "DictationUI/Personalization/LearnedCorrectionsSection.h"
 
 #include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Personalization/DictionaryPaneModel.h"
@@ -75,9 +76,8 @@ MishearingForm::MishearingForm(std::shared_ptr<DictionaryPaneModel> model, const
         edit->setPlaceholderText(title);
         edit->setAccessibleName(title);
         edit->setAccessibleDescription(hint);
-        QFont font;
-        font.setPointSizeF(PersonalizationTypography::scaledSize(Role::reading, environment.readingScale));
-        edit->setFont(font);
+        edit->setFont(
+            Fonts::systemFont(PersonalizationTypography::scaledSize(Role::reading, environment.readingScale)));
         layout->addWidget(edit);
         return edit;
     };

@@ -1,6 +1,7 @@
 #include "DictationUI/Personalization/SnippetEditorSheet.h"
 
 #include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Personalization/PaneSection.h"
 #include "DictationUI/Personalization/PersonalizationPaneTexts.h"
@@ -66,8 +67,8 @@ SnippetEditorSheet::SnippetEditorSheet(std::shared_ptr<SnippetsPaneModel> model,
     layout->setSpacing(14);
     layout->addWidget(
         new TextBlock(windowTitle(), PersonalizationTypography::style(Role::readingEmphasis, environment)));
-    QFont reading;
-    reading.setPointSizeF(PersonalizationTypography::scaledSize(Role::reading, environment.readingScale));
+    const QFont reading =
+        Fonts::systemFont(PersonalizationTypography::scaledSize(Role::reading, environment.readingScale));
     trigger_ = new QLineEdit(QString::fromStdString(initialDraft.trigger));
     trigger_->setObjectName("trigger");
     trigger_->setPlaceholderText("Trigger");

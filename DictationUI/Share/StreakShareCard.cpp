@@ -67,7 +67,7 @@ void drawFitted(QPainter& painter, QFont font, const QString& text, double centr
     const double natural = metrics.horizontalAdvance(text);
     if (natural > width && natural > 0) {
         const double scale = std::max(minimumScale, width / natural);
-        font.setPointSizeF(font.pointSizeF() * scale);
+        Fonts::setSize(font, Fonts::size(font) * scale);
         metrics = QFontMetricsF(font);
     }
     const QString shown = metrics.horizontalAdvance(text) > width ? metrics.elidedText(text, Qt::ElideRight, width) : text;

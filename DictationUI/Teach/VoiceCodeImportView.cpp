@@ -1,6 +1,7 @@
 #include "DictationUI/Teach/VoiceCodeImportView.h"
 
 #include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -48,9 +49,7 @@ VoiceCodeImportView::VoiceCodeImportView(std::string text, bool canScan, Actions
     field_ = new QLineEdit(QString::fromStdString(text), this);
     field_->setObjectName(QStringLiteral("voice.import.code"));
     field_->setPlaceholderText(QString::fromStdString(TeachStrings::text(Key::compareImportField)));
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSizeF(13);
-    field_->setFont(mono);
+    field_->setFont(Fonts::monospacedFont(13));
     connect(field_, &QLineEdit::textChanged, this, &VoiceCodeImportView::textChanged);
     connect(field_, &QLineEdit::returnPressed, this, &VoiceCodeImportView::read);
     stack->addWidget(field_);

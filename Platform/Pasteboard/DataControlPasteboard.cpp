@@ -61,6 +61,7 @@ struct DataControlPasteboard::Listeners {
             else ++self->changes_;
         }
         self->changed_.notify_all();
+        self->reportActivity();
     }
     static void finished(void* data, zwlr_data_control_device_v1* device) {
         auto* self = static_cast<DataControlPasteboard*>(data);
@@ -96,6 +97,7 @@ struct DataControlPasteboard::Listeners {
             done += std::size_t(n);
         }
         ::close(fd);
+        if (bytes) self->reportActivity();
     }
     static void cancelled(void* data, zwlr_data_control_source_v1* source) {
         auto* self = static_cast<DataControlPasteboard*>(data);
@@ -106,6 +108,7 @@ struct DataControlPasteboard::Listeners {
         }
         if (self->source_ == source) self->source_ = nullptr;
         zwlr_data_control_source_v1_destroy(source);
+        self->reportActivity();
     }
 
     static const zwlr_data_control_offer_v1_listener offerListener;
@@ -240,6 +243,7 @@ void DataControlPasteboard::clearContents() {
         source_ = nullptr;
     }
     setSelection(nullptr);
+    reportActivity();
 }
 
 bool DataControlPasteboard::writeItems(const std::vector<PasteboardItem>& items) {
@@ -268,6 +272,7 @@ bool DataControlPasteboard::writeItems(const std::vector<PasteboardItem>& items)
         source_ = source;
     }
     setSelection(source);
+    reportActivity();
     std::lock_guard lock(mutex_);
     return source_ == source && !connection_->isLost();
 }

@@ -28,6 +28,7 @@ void FakePasteboard::clearContents() {
     ++count_;
     fetches_ = 0;
     pastes_ = 0;
+    reportActivity();
 }
 
 bool FakePasteboard::writeItems(const std::vector<PasteboardItem>& items) {
@@ -38,6 +39,7 @@ bool FakePasteboard::writeItems(const std::vector<PasteboardItem>& items) {
     fetches_ = 0;
     pastes_ = 0;
     hiddenLeft_ = hiddenReads_;
+    reportActivity();
     return true;
 }
 
@@ -46,6 +48,29 @@ void FakePasteboard::copyFromElsewhere(std::vector<PasteboardItem> items) {
     ++count_;
     fetches_ = 0;
     pastes_ = 0;
+    reportActivity();
+}
+
+void FakePasteboard::fetchFromElsewhere() {
+    ++fetches_;
+    ++pastes_;
+    reportActivity();
+}
+
+void FakePasteboard::readInTheBackground() {
+    ++fetches_;
+    reportActivity();
+}
+
+void FakePasteboard::setPrimarySelection(std::optional<std::string> text) {
+    primary_ = std::move(text);
+    primaryOwned_ = false;
+    reportActivity();
+}
+
+void FakePasteboard::fetchPrimaryFromElsewhere() {
+    ++primaryFetches_;
+    reportActivity();
 }
 
 bool FakePasteboard::writePrimarySelection(const std::string& text) {
@@ -53,6 +78,7 @@ bool FakePasteboard::writePrimarySelection(const std::string& text) {
     primary_ = text;
     primaryOwned_ = true;
     primaryFetches_ = 0;
+    reportActivity();
     return true;
 }
 
@@ -61,6 +87,7 @@ void FakePasteboard::replaceOwnPrimarySelection(const std::optional<std::string>
     primary_ = text;
     primaryFetches_ = 0;
     primaryOwned_ = text.has_value();
+    reportActivity();
 }
 
 } // namespace quillotte::platform

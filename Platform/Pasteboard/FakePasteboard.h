@@ -8,7 +8,8 @@ namespace quillotte::platform {
 
 // An in-memory clipboard for tests, with knobs for the world outside: another
 // application copying, a clipboard that refuses writes, a delay before a
-// write shows.
+// write shows. Every change and fetch is reported to the activity observers
+// at once; a hidden write showing is not.
 class FakePasteboard final : public Pasteboard {
 public:
     std::int64_t changeCount() override;
@@ -24,24 +25,18 @@ public:
     void replaceOwnPrimarySelection(const std::optional<std::string>& text) override;
 
     // Another application fetches what we wrote (the target of a paste).
-    void fetchFromElsewhere() {
-        ++fetches_;
-        ++pastes_;
-    }
+    void fetchFromElsewhere();
     // An application without the keyboard focus (a clipboard manager) reads
     // what we wrote: a fetch, no paste.
-    void readInTheBackground() { ++fetches_; }
+    void readInTheBackground();
 
     // Another application copies (the count moves).
     void copyFromElsewhere(std::vector<PasteboardItem> items);
     // Another application highlights text (the PRIMARY selection is no
     // longer ours).
-    void setPrimarySelection(std::optional<std::string> text) {
-        primary_ = std::move(text);
-        primaryOwned_ = false;
-    }
+    void setPrimarySelection(std::optional<std::string> text);
     // Another application fetches the PRIMARY selection we wrote.
-    void fetchPrimaryFromElsewhere() { ++primaryFetches_; }
+    void fetchPrimaryFromElsewhere();
     bool ownsPrimarySelection() const { return primaryOwned_; }
     // Writes answer false from now on.
     void refuseWrites(bool refuse) { refuseWrites_ = refuse; }

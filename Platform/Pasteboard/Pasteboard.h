@@ -3,6 +3,9 @@
 #include "Platform/Pasteboard/PasteboardItem.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +62,35 @@ public:
     // While the PRIMARY selection is still the one we wrote last: holds
     // `text` instead (what was highlighted before), or is given up with none.
     virtual void replaceOwnPrimarySelection(const std::optional<std::string>& text) { (void)text; }
+
+    // Calls `observer` after every event that may move the counts above: a
+    // change of the clipboard's content (ours or another owner's), a fetch
+    // of what we wrote served, a request of the application in front. It is
+    // called on whichever thread the backend learns of the event, so it only
+    // hands the news on (a stream's yield). Any thread.
+    std::uint64_t addActivityObserver(std::function<void()> observer) {
+        std::lock_guard lock(observersMutex_);
+        const std::uint64_t id = ++lastObserver_;
+        observers_.emplace(id, std::move(observer));
+        return id;
+    }
+    // After it returns the observer is not called again. Any thread.
+    void removeActivityObserver(std::uint64_t id) {
+        std::lock_guard lock(observersMutex_);
+        observers_.erase(id);
+    }
+
+protected:
+    // For the backends, after each such event.
+    void reportActivity() {
+        std::lock_guard lock(observersMutex_);
+        for (const auto& [id, observer] : observers_) observer();
+    }
+
+private:
+    std::mutex observersMutex_;
+    std::map<std::uint64_t, std::function<void()>> observers_;
+    std::uint64_t lastObserver_ = 0;
 };
 
 } // namespace quillotte::platform

@@ -25,6 +25,12 @@ struct Fetches {
     // Of those, the requests of the application in front for the content.
     std::int64_t pastes = 0;
     bool ownRead = false;
+    // Tells the pasteboard's activity observers, while the pasteboard lives.
+    std::weak_ptr<const std::function<void()>> report;
+
+    void reportActivity() const {
+        if (const auto r = report.lock()) (*r)();
+    }
 };
 
 class CountingMimeData final : public QMimeData {
@@ -33,8 +39,11 @@ public:
 
 protected:
     QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
-        if (!fetches_->ownRead) ++fetches_->count;
-        return QMimeData::retrieveData(mimeType, type);
+        if (fetches_->ownRead) return QMimeData::retrieveData(mimeType, type);
+        ++fetches_->count;
+        QVariant data = QMimeData::retrieveData(mimeType, type);
+        fetches_->reportActivity();
+        return data;
     }
 
 private:
@@ -93,7 +102,10 @@ public:
         if (request->selection != clipboard_ || request->target == targets_ || request->target == timestamp_)
             return false;
         Fetches* fetches = current_();
-        if (fetches && fromApplicationInFront(request->requestor)) ++fetches->pastes;
+        if (fetches && fromApplicationInFront(request->requestor)) {
+            ++fetches->pastes;
+            fetches->reportActivity();
+        }
         return false;
     }
 
@@ -141,6 +153,14 @@ struct QtPasteboard::Impl {
     const QMimeData* primaryData = nullptr;
     // On X11: who asks is known, so a paste is told from other reads.
     std::unique_ptr<SelectionRequestWatch> watch;
+    // The pasteboard's own reportActivity, for the content we wrote.
+    std::shared_ptr<const std::function<void()>> report;
+
+    std::shared_ptr<Fetches> newFetches() const {
+        auto made = std::make_shared<Fetches>();
+        made->report = report;
+        return made;
+    }
 
     bool ownsOurPrimary() const {
         return primaryData && clipboard->ownsSelection() && clipboard->mimeData(QClipboard::Selection) == primaryData;
@@ -150,8 +170,10 @@ struct QtPasteboard::Impl {
 QtPasteboard::QtPasteboard() : d(std::make_unique<Impl>()) {
     d->clipboard = QGuiApplication::clipboard();
     Impl* impl = d.get();
+    d->report = std::make_shared<const std::function<void()>>([this] { reportActivity(); });
     d->connection = QObject::connect(d->clipboard, &QClipboard::changed, [impl](QClipboard::Mode mode) {
         if (mode == QClipboard::Clipboard) ++impl->count;
+        (*impl->report)();
     });
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (x11 && x11->connection()) {
@@ -208,7 +230,7 @@ bool QtPasteboard::writeItems(const std::vector<PasteboardItem>& items) {
         return true;
     }
     if (QGuiApplication::platformName() == QStringLiteral("wayland") && !QGuiApplication::focusWindow()) return false;
-    auto fetches = std::make_shared<Fetches>();
+    auto fetches = d->newFetches();
     auto* data = new CountingMimeData(fetches);
     for (const auto& [type, bytes] : items.front().formats) {
         const QString format = QString::fromStdString(type);
@@ -245,7 +267,7 @@ bool QtPasteboard::writePrimarySelection(const std::string& text) {
     // On Wayland the primary selection is not served by this backend.
     if (!d->clipboard->supportsSelection() || QGuiApplication::platformName() == QStringLiteral("wayland"))
         return false;
-    auto fetches = std::make_shared<Fetches>();
+    auto fetches = d->newFetches();
     auto* data = new CountingMimeData(fetches);
     data->setText(QString::fromStdString(text));
     d->clipboard->setMimeData(data, QClipboard::Selection); // takes ownership

@@ -2,6 +2,7 @@
 
 #include "Platform/Speech/PocketsphinxRecognitionSystem.h"
 
+#include <pocketsphinx.h>
 #include <sphinxbase/err.h>
 #include <sphinxbase/logmath.h>
 #include <sphinxbase/ngram_model.h>
@@ -18,23 +19,30 @@ std::shared_ptr<PocketsphinxNgramModel> PocketsphinxNgramModel::shared(fs::path 
     if (modelFolder.empty()) modelFolder = PocketsphinxRecognitionSystem::defaultModelFolder();
     const fs::path file = modelFolder / "en-us.lm.bin";
     static std::mutex mutex;
-    static std::map<fs::path, std::weak_ptr<PocketsphinxNgramModel>> held;
+    // Never destroyed: a decoder being freed on a thread of its own may
+    // still hold the model when the program ends.
+    static auto* const held = new std::map<fs::path, std::shared_ptr<PocketsphinxNgramModel>>;
     std::lock_guard lock(mutex);
-    if (auto model = held[file].lock()) return model;
+    if (auto found = held->find(file); found != held->end()) return found->second;
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return nullptr;
-    // The same base as the recogniser's, so scores read alike.
-    logmath_t* logmath = logmath_init(1.0001, 0, 0);
-    if (!logmath) return nullptr;
     // Its messages go to standard error; the recogniser's go nowhere either.
     err_set_logfp(nullptr);
-    ngram_model_t* model = ngram_model_read(nullptr, file.c_str(), NGRAM_AUTO, logmath);
+    // Read with the recogniser's settings: its weights are set as the model
+    // is read (a decoder takes the model as it is; the probabilities asked
+    // for leave them out), and its logarithm base must be the decoders' to
+    // the last bit, or a model combined with this one is refused.
+    cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, nullptr);
+    if (!config) return nullptr;
+    logmath_t* logmath = logmath_init(cmd_ln_float32_r(config, "-logbase"), 0, 0);
+    ngram_model_t* model = logmath ? ngram_model_read(config, file.c_str(), NGRAM_AUTO, logmath) : nullptr;
+    cmd_ln_free_r(config);
     if (!model) {
-        logmath_free(logmath);
+        if (logmath) logmath_free(logmath);
         return nullptr;
     }
     std::shared_ptr<PocketsphinxNgramModel> made(new PocketsphinxNgramModel(model, logmath));
-    held[file] = made;
+    held->emplace(file, made);
     return made;
 }
 

@@ -1,5 +1,7 @@
 #include "Platform/Speech/PocketsphinxRecognitionSystem.h"
 
+#include "Platform/Speech/PocketsphinxNgramModel.h"
+
 #include <malloc.h>
 #include <pocketsphinx.h>
 #include <sphinxbase/feat.h>
@@ -132,19 +134,37 @@ void writeMean(const fs::path& file, const fs::path& acoustic, const std::vector
     if (ec) fs::remove(temporary, ec);
 }
 
-// A decoder of the folder's stock model, or none with the reason.
-ps_decoder_t* loadStock(const fs::path& folder, std::string& failure) {
+// The search a stock decoder starts with (the name pocketsphinx gives the
+// one it makes of "-lm").
+constexpr const char* stockSearch = "_default";
+
+// A decoder of the folder's stock model, or none with the reason. Its
+// n-gram model is the process's one copy, which the clean-up reads too, or
+// with `ownWords` a copy of its own (for a decoder that adds words to it).
+ps_decoder_t* loadStock(const fs::path& folder, std::string& failure, bool ownWords = false) {
     cmd_ln_t* config =
-        cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acousticOf(folder).c_str(), "-lm", lmOf(folder).c_str(), "-dict",
-                    dictOf(folder).c_str(), "-logfn", "/dev/null", nullptr);
+        ownWords ? cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acousticOf(folder).c_str(), "-lm",
+                               lmOf(folder).c_str(), "-dict", dictOf(folder).c_str(), "-logfn", "/dev/null", nullptr)
+                 : cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acousticOf(folder).c_str(), "-dict",
+                               dictOf(folder).c_str(), "-logfn", "/dev/null", nullptr);
     if (!config) {
         failure = "the recogniser's settings were refused";
         return nullptr;
     }
     ps_decoder_t* ps = ps_init(config);
     cmd_ln_free_r(config);
-    if (!ps) failure = "the speech model in " + folder.string() + " would not load";
-    return ps;
+    if (ownWords && ps) return ps;
+    const auto words = ps ? PocketsphinxNgramModel::shared(folder) : nullptr;
+    if (ps && words) {
+        const auto lock = words->lock();
+        if (ps_set_lm(ps, stockSearch, words->model()) >= 0 && ps_set_search(ps, stockSearch) >= 0) return ps;
+    }
+    if (ps) {
+        const auto lock = words ? words->lock() : std::unique_lock<std::mutex>();
+        ps_free(ps);
+    }
+    failure = "the speech model in " + folder.string() + " would not load";
+    return nullptr;
 }
 
 // The stock decoder loaded ahead of the first system that needs one. It is
@@ -242,8 +262,15 @@ struct PocketsphinxRecognitionSystem::Impl {
     }
 
     ~Impl() {
-        for (auto& [model, entry] : idle) ps_free(entry.second);
+        std::vector<ps_decoder_t*> decoders;
+        for (auto& [model, entry] : idle) decoders.push_back(entry.second);
+        freeDecoders(words(), decoders);
     }
+
+    // The n-gram model every decoder of the folder searches with. Whatever
+    // a decoder does may score with it, so every call into one holds its
+    // lock. There is one whenever there is a decoder.
+    std::shared_ptr<PocketsphinxNgramModel> words() const { return PocketsphinxNgramModel::shared(folder); }
 
     fs::path acoustic() const { return acousticOf(folder); }
     fs::path lm() const { return lmOf(folder); }
@@ -302,9 +329,9 @@ struct PocketsphinxRecognitionSystem::Impl {
     void releaseLater(std::vector<ps_decoder_t*> decoders) {
         if (decoders.empty()) return;
         forget(decoders);
-        std::thread([decoders = std::move(decoders)] {
+        std::thread([words = words(), decoders = std::move(decoders)] {
             std::this_thread::sleep_for(surplusReleaseDelay);
-            freeDecoders(decoders);
+            freeDecoders(words, decoders);
         }).detach();
     }
     static constexpr std::chrono::seconds surplusReleaseDelay{2};
@@ -312,7 +339,7 @@ struct PocketsphinxRecognitionSystem::Impl {
     void release(const std::vector<ps_decoder_t*>& decoders) {
         if (decoders.empty()) return;
         forget(decoders);
-        freeDecoders(decoders);
+        freeDecoders(words(), decoders);
     }
 
     void forget(const std::vector<ps_decoder_t*>& decoders) {
@@ -320,8 +347,13 @@ struct PocketsphinxRecognitionSystem::Impl {
         for (ps_decoder_t* ps : decoders) phraseWords.erase(ps);
     }
 
-    static void freeDecoders(const std::vector<ps_decoder_t*>& decoders) {
-        for (ps_decoder_t* ps : decoders) ps_free(ps);
+    static void freeDecoders(const std::shared_ptr<PocketsphinxNgramModel>& words,
+                             const std::vector<ps_decoder_t*>& decoders) {
+        if (decoders.empty()) return;
+        {
+            const auto lock = words ? words->lock() : std::unique_lock<std::mutex>();
+            for (ps_decoder_t* ps : decoders) ps_free(ps);
+        }
         // Most of a decoder lives in small blocks that the allocator would
         // otherwise keep for the process.
         malloc_trim(0);
@@ -349,18 +381,39 @@ struct PocketsphinxRecognitionSystem::Impl {
     }
 
     ps_decoder_t* load(const RecognizerSetup& setup, std::string& failure) {
+        // A vocabulary adds its words to the decoder's n-gram model too, so
+        // such a decoder has a model of its own: the shared one stays as the
+        // clean-up and the other decoders read it.
+        const bool ownWords = setup.customLanguage && setup.customLanguage->vocabulary;
         ps_decoder_t* ps = LoadedAhead::shared().take(folder);
-        if (!ps) ps = loadStock(folder, failure);
+        bool sharesWords = ps != nullptr;
+        if (!ps) {
+            ps = loadStock(folder, failure, ownWords);
+            sharesWords = !ownWords;
+        }
         if (!ps) return nullptr;
         if (const auto mean = seedMean()) setCepstralMean(ps, *mean);
-        if (setup.customLanguage && !applyCustom(ps, *setup.customLanguage, failure)) {
+        if (!setup.customLanguage) return ps;
+        const auto words = this->words();
+        const auto lock = words->lock();
+        if ((ownWords && sharesWords && !takeOwnModel(ps)) || !applyCustom(ps, *setup.customLanguage, failure)) {
+            if (failure.empty()) failure = "the speech model in " + folder.string() + " would not load";
             ps_free(ps);
             return nullptr;
         }
         return ps;
     }
 
-    static bool applyCustom(ps_decoder_t* ps, const CustomLanguageModelFiles& files, std::string& failure) {
+    // The decoder loaded ahead searches with the shared model; one given a
+    // vocabulary takes a copy of its own.
+    bool takeOwnModel(ps_decoder_t* ps) const {
+        ngram_model_t* own = ngram_model_read(ps_get_config(ps), lm().c_str(), NGRAM_AUTO, ps_get_logmath(ps));
+        const bool owned = own && ps_set_lm(ps, stockSearch, own) >= 0 && ps_set_search(ps, stockSearch) >= 0;
+        if (own) ngram_model_free(own);
+        return owned;
+    }
+
+    bool applyCustom(ps_decoder_t* ps, const CustomLanguageModelFiles& files, std::string& failure) {
         if (files.vocabulary) {
             std::ifstream vocab(*files.vocabulary);
             std::string line;
@@ -416,7 +469,8 @@ class PocketsphinxRecognizer final : public SpeechRecognizer {
 public:
     PocketsphinxRecognizer(std::shared_ptr<PocketsphinxRecognitionSystem::Impl> system,
                            PocketsphinxRecognitionSystem::Impl::Key key, ps_decoder_t* ps, bool volatileResults)
-        : system_(std::move(system)), key_(std::move(key)), ps_(ps), volatile_(volatileResults) {
+        : system_(std::move(system)), words_(system_->words()), key_(std::move(key)), ps_(ps),
+          volatile_(volatileResults) {
         const char* search = ps_get_search(ps_);
         baseSearch_ = search ? search : "";
     }
@@ -425,9 +479,12 @@ public:
     static constexpr double phraseWeight = 0.3;
 
     ~PocketsphinxRecognizer() override {
-        if (inUtterance_) ps_end_utt(ps_);
-        // The decoder goes back to the pool as it came: without this session's phrases.
-        useBaseSearch();
+        {
+            const auto lock = words_->lock();
+            if (inUtterance_) ps_end_utt(ps_);
+            // The decoder goes back to the pool as it came: without this session's phrases.
+            useBaseSearch();
+        }
         system_->giveBack(key_, ps_);
     }
 
@@ -439,6 +496,7 @@ public:
     // from those the decoder was last given.
     tl::expected<void, AnyError> setContextualStrings(const std::vector<std::string>& phrases) override {
         phrases_ = phrases;
+        const auto lock = words_->lock();
         return useContext();
     }
 
@@ -525,6 +583,7 @@ public:
     }
 
     tl::expected<void, AnyError> begin() override {
+        const auto lock = words_->lock();
         if (ps_start_utt(ps_) < 0) return tl::unexpected(recognizerError(2, "the recogniser would not start"));
         inUtterance_ = true;
         utteranceStart_ = 0;
@@ -538,6 +597,7 @@ public:
     tl::expected<void, AnyError> process(std::span<const std::int16_t> samples,
                                          std::vector<RecognizerResult>& results) override {
         if (!inUtterance_) return tl::unexpected(recognizerError(3, "no utterance is running"));
+        const auto lock = words_->lock();
         if (ps_process_raw(ps_, samples.data(), samples.size(), FALSE, FALSE) < 0)
             return tl::unexpected(recognizerError(4, "the recogniser failed on a block of audio"));
         if (keepsUtteranceAudio_) utteranceAudio_.insert(utteranceAudio_.end(), samples.begin(), samples.end());
@@ -562,6 +622,7 @@ public:
 
     tl::expected<void, AnyError> end(std::vector<RecognizerResult>& results) override {
         if (!inUtterance_) return {};
+        const auto lock = words_->lock();
         return endUtterance(results, false);
     }
 
@@ -620,6 +681,7 @@ private:
     }
 
     std::shared_ptr<PocketsphinxRecognitionSystem::Impl> system_;
+    const std::shared_ptr<PocketsphinxNgramModel> words_;
     PocketsphinxRecognitionSystem::Impl::Key key_;
     ps_decoder_t* ps_;
     bool volatile_;

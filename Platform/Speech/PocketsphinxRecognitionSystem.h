@@ -14,7 +14,9 @@ namespace quillotte::platform {
 // at the end of input, and its hypothesis is final. One idle decoder is kept
 // per model (stock, or each custom model's files) for the process's life, so
 // only the first session of a setup pays for the model load; rebuilt custom
-// model files replace the decoder of their older version. A custom language model is interpolated with the
+// model files replace the decoder of their older version. Every decoder
+// searches with the process's one copy of the n-gram model
+// (PocketsphinxNgramModel), the one the clean-up reads. A custom language model is interpolated with the
 // stock one; its vocabulary adds the words the stock dictionary lacks.
 // Contextual strings count for the session they are set for: the words of
 // the phrases that the dictionary holds become a small n-gram model

@@ -6,6 +6,7 @@
 #include "ZudavavozIze/Insertion/HeldModifierWait.h"
 #include "ZudavavozIze/Insertion/InsertionChain.h"
 #include "ZudavavozIze/Insertion/KeyboardLayout.h"
+#include "ZudavavozIze/Insertion/PasteboardActivity.h"
 #include "ZudavavozIze/Insertion/PasteboardSnapshot.h"
 #include "ZudavavozIze/Insertion/SecureInput.h"
 #include "ZudavavozIze/Insertion/TerminalApplications.h"
@@ -180,11 +181,14 @@ Task<tl::expected<void, InsertionError>> PasteboardInserter::insert(std::string 
     }
 
     auto restore = [pasteboard, snapshot, afterWrite] { restorePasteboard(*snapshot, *pasteboard, afterWrite); };
+    // Watched from before the keys, so that the target's fetch is never missed.
+    PasteboardActivity activity(*pasteboard);
     if (!pressPaste(*vKey, terminal)) {
         co_await on(s_.main, restore);
         co_return tl::unexpected(InsertionError::failed("couldNotPostKeystroke"));
     }
     const Instant pressedAt = s_.clock.now();
+    const Instant giveUpAt = pressedAt + std::max(restoreDelay_, fetchLimit);
     struct Watch {
         std::int64_t count = 0;
         std::int64_t fetches = 0;
@@ -207,8 +211,9 @@ Task<tl::expected<void, InsertionError>> PasteboardInserter::insert(std::string 
             fetchedAt = now;
             break;
         }
-        if (!(now < pressedAt + std::max(restoreDelay_, fetchLimit))) break;
-        co_await sleepIgnoringCancellation(s_.clock, s_.work, milliseconds(1));
+        if (!(now < giveUpAt)) break;
+        // Nothing to look at until the clipboard tells of a fetch or a copy.
+        co_await activity.wait(s_.clock, s_.work, giveUpAt - now);
     }
     if (!fetchedAt) {
         co_await on(s_.main, restore);
@@ -306,6 +311,8 @@ Task<tl::expected<void, InsertionError>> PasteboardInserter::pastePrimary(std::s
         co_await sleepIgnoringCancellation(s_.clock, s_.work, milliseconds(1));
     }
 
+    // Watched from before the keys, so that the terminal's fetch is never missed.
+    PasteboardActivity activity(*pasteboard);
     std::vector<unsigned> held;
     bool posted = true;
     for (const auto& [key, down] : {std::pair{*shift, true}, std::pair{*insertKey, true}, std::pair{*insertKey, false},
@@ -333,9 +340,9 @@ Task<tl::expected<void, InsertionError>> PasteboardInserter::pastePrimary(std::s
         const Instant now = s_.clock.now();
         const std::int64_t count = co_await on(s_.main, fetches);
         if (!fetchedAt && count > 0) fetchedAt = now;
-        if (fetchedAt && !(now < *fetchedAt + fetchGrace)) break;
-        if (!fetchedAt && !(now < pressedAt + fetchLimit)) break;
-        co_await sleepIgnoringCancellation(s_.clock, s_.work, milliseconds(fetchedAt ? 10 : 2));
+        const Instant until = fetchedAt ? *fetchedAt + fetchGrace : pressedAt + fetchLimit;
+        if (!(now < until)) break;
+        co_await activity.wait(s_.clock, s_.work, until - now);
     }
     co_await on(s_.main, putBack);
     if (!fetchedAt) {

@@ -4,6 +4,7 @@
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Motion/Animation.h"
 #include "DictationUI/Motion/PillMotion.h"
+#include "Platform/Panel/X11OverlayWindowSystem.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -60,7 +61,8 @@ QColor QtUnderlineWindow::lineColour(const std::optional<DynamicColor>& brandGra
 
 QColor QtUnderlineWindow::brandColour() { return lineColour(EditorialColors::find(ColorToken::brandGraphic)); }
 
-QtUnderlineWindow::QtUnderlineWindow(QColor colour) : w_(std::make_unique<Window>()) {
+QtUnderlineWindow::QtUnderlineWindow(QColor colour, std::shared_ptr<platform::OverlayWindowSystem> windowSystem)
+    : w_(std::make_unique<Window>()) {
     QWidget& window = w_->widget;
     w_->widget.colour = colour;
     window.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
@@ -70,6 +72,8 @@ QtUnderlineWindow::QtUnderlineWindow(QColor colour) : w_(std::make_unique<Window
     window.setAttribute(Qt::WA_X11DoNotAcceptFocus);
     window.setFocusPolicy(Qt::NoFocus);
     window.resize(10, 4);
+    if (!windowSystem) windowSystem = std::make_shared<platform::X11OverlayWindowSystem>();
+    windowSystem->keepOnEveryWorkspace(window.winId());
     w_->fade.setStartValue(0.0);
     w_->fade.setEndValue(1.0);
     w_->fade.setDuration(static_cast<int>(std::lround(PillMotion::underlineTotal * 1000)));
@@ -102,6 +106,7 @@ void QtUnderlineWindow::orderOut() {
 }
 
 bool QtUnderlineWindow::isShown() const { return w_->widget.isVisible(); }
+platform::NativeWindowId QtUnderlineWindow::nativeWindow() const { return w_->widget.winId(); }
 QColor QtUnderlineWindow::colour() const { return w_->widget.colour; }
 double QtUnderlineWindow::lineOpacity() const { return w_->widget.opacity; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DictationUI/Design/DynamicColor.h"
+#include "Platform/Panel/OverlayWindowSystem.h"
 #include "ZudavavozIze/Underline/UnderlinePanelController.h"
 
 #include <QColor>
@@ -13,7 +14,8 @@ namespace quillotte {
 // The underline's window: a frameless Qt::Tool window that is shown without
 // activating, never takes the focus or a click, stays above other windows,
 // and draws one rounded line whose opacity rises, holds and falls as a
-// keyframe animation of Qt's animation timer. Main thread.
+// keyframe animation of Qt's animation timer. It is on every workspace, as
+// the pill is: the text it underlines may be on any of them. Main thread.
 class QtUnderlineWindow final : public UnderlineWindow {
 public:
     // The line's colour where the colour resource has none.
@@ -24,7 +26,9 @@ public:
     static QColor lineColour(const std::optional<DynamicColor>& brandGraphic);
     static QColor brandColour();
 
-    explicit QtUnderlineWindow(QColor colour = brandColour());
+    // `windowSystem`: the desktop's (X11) when none is given.
+    explicit QtUnderlineWindow(QColor colour = brandColour(),
+                               std::shared_ptr<platform::OverlayWindowSystem> windowSystem = nullptr);
     ~QtUnderlineWindow() override;
 
     void setFrame(const UnderlineRect& frame) override;
@@ -32,6 +36,7 @@ public:
     void orderOut() override;
 
     bool isShown() const;
+    platform::NativeWindowId nativeWindow() const;
     QColor colour() const;
     // The line's opacity now, 0 to 1.
     double lineOpacity() const;

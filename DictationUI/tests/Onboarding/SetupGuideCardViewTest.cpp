@@ -1,5 +1,6 @@
 #include "DictationUI/Onboarding/SetupGuideCardView.h"
 
+#include "DictationUI/Design/ViewEnvironment.h"
 #include "DictationUI/Onboarding/SetupGuideCardLook.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
@@ -70,6 +71,37 @@ std::vector<std::pair<int, int>> textBands(const QImage& image, Side side) {
 
 // 13 pixels semibold: the line runs about 253 pixels, wider than the card's
 // 220, so it wraps to two lines with 4 between them.
+// The ground is charcoal at 85 % over the dark material, which together let
+// only a trace of what lies behind through; under Reduce Transparency it is
+// solid charcoal.
+TEST(SetupGuideCardView, TheGroundIsCharcoalOverTheMaterialOrSolidCharcoal) {
+    testing::ensureApplication();
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce transparency" : "material");
+        SetupGuideCardView card({Side::left, line});
+        ViewEnvironment environment;
+        environment.reduceTransparency = reduce;
+        card.setEnvironment(environment);
+        QImage image(card.sizeHint(), QImage::Format_ARGB32);
+        // A white desktop behind, where it would show through.
+        image.fill(Qt::white);
+        card.resize(card.sizeHint());
+        card.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        // Above the text, away from the border and the arrow.
+        const QColor ground = image.pixelColor(40, 28);
+        const double behind = reduce ? 0 : (1 - Look::materialOpacity) * (1 - Look::charcoalOverMaterial);
+        const auto expected = [&](int charcoal, int material) {
+            const double over = reduce ? charcoal
+                                       : charcoal * Look::charcoalOverMaterial +
+                                             (1 - Look::charcoalOverMaterial) * Look::materialOpacity * material;
+            return over + behind * 255;
+        };
+        EXPECT_NEAR(ground.red(), expected(0x24, 0x1C), 2);
+        EXPECT_NEAR(ground.green(), expected(0x22, 0x1C), 2);
+        EXPECT_NEAR(ground.blue(), expected(0x20, 0x1E), 2);
+    }
+}
+
 TEST(SetupGuideCardView, TheLineIsSetAtThirteenPixelsAndWrapsToTwoLines) {
     testing::ensureApplication();
     for (const auto side : {Side::right, Side::left}) {

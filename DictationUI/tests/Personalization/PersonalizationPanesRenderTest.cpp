@@ -9,6 +9,7 @@
 #include "DictationUI/Personalization/DictionaryRow.h"
 #include "DictationUI/Personalization/LearnedCorrectionsSection.h"
 #include "DictationUI/Personalization/PersonalizationFiles.h"
+#include "DictationUI/Personalization/PersonalizationTypography.h"
 #include "DictationUI/Personalization/SnippetEditorSheet.h"
 #include "DictationUI/Personalization/SnippetsPane.h"
 #include "DictationUI/Personalization/SnippetsPaneModel.h"
@@ -26,6 +27,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <QFontInfo>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +174,22 @@ TEST_F(PanesRender, TheTermSheetChecksAsYouTypeAndSavesThroughTheModel) {
     ASSERT_EQ(service->terms.size(), 5u);
     EXPECT_EQ(service->terms.back().replacement, "Quillotte\u2122");
     EXPECT_EQ(childrenOf<DictionaryRow>(pane).size(), 5u);
+}
+
+// The snippet form's fields are as large as the reading text beside them,
+// not 4/3 larger.
+TEST_F(PanesRender, TheSnippetFormsFieldsAreAsLargeAsTheReadingTextBesideThem) {
+    auto model = SnippetsPaneModel::make(service, scheduler.main());
+    SnippetsPane pane(model, ViewEnvironment{});
+    pane.resize(720, 900);
+    pane.show();
+    settle(scheduler);
+    pane.addButton()->click();
+    settle(scheduler);
+    ASSERT_TRUE(pane.sheet());
+    const double reading =
+        PersonalizationTypography::scaledSize(PersonalizationTypography::Role::reading, ViewEnvironment{}.readingScale);
+    EXPECT_NEAR(QFontInfo(pane.sheet()->triggerField()->font()).pixelSize(), reading, 0.5);
 }
 
 TEST_F(PanesRender, CorrectionsAreActivatedAndAMishearingIsAddedFromTheSection) {

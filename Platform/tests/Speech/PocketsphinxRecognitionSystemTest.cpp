@@ -1,10 +1,13 @@
 #include "Platform/Speech/PocketsphinxRecognitionSystem.h"
+#include "Platform/Speech/PocketsphinxNgramModel.h"
 #include "Platform/tests/Defaults/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -278,6 +281,84 @@ TEST(PocketsphinxRecognitionSystem, AStoredMeanSeedsTheNextStartAndADamagedOneIs
         // The mean learned now replaces the damaged file, and the next start hears the words.
         EXPECT_EQ(recognised(*PocketsphinxRecognitionSystem::make({}, kept), samples, {}), "ten of clubs");
     }
+}
+
+// The decoders search with the process's one copy of the n-gram model, the
+// one the clean-up reads: with it loaded, a decoder adds only its own part
+// (a decoder with a model of its own adds about 93 MB, 34 of them the model).
+TEST(PocketsphinxRecognitionSystem, DecodersSearchWithTheProcesssOneWordModel) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps freed memory in quarantine";
+#endif
+    auto system = PocketsphinxRecognitionSystem::make();
+    if (system->unavailabilityReason()) GTEST_SKIP() << *system->unavailabilityReason();
+    auto words = PocketsphinxNgramModel::shared();
+    ASSERT_TRUE(words);
+    const double before = residentMegabytes();
+    auto recognizer = system->makeRecognizer(RecognizerSetup{"en_US", false, std::nullopt});
+    ASSERT_TRUE(recognizer) << recognizer.error().description();
+    EXPECT_LT(residentMegabytes() - before, 80.0) << "before " << before << " MB";
+}
+
+// A custom vocabulary adds its words to the decoder's own model, never to
+// the shared one the clean-up and the stock decoders read: neither in the
+// decoder loaded ahead nor in one loaded for the vocabulary.
+TEST(PocketsphinxRecognitionSystem, ACustomVocabularyLeavesTheSharedWordModelAsItWas) {
+    if (!fs::exists(tenOfClubs)) GTEST_SKIP() << "needs pocketsphinx-testdata";
+    if (PocketsphinxRecognitionSystem::make()->unavailabilityReason()) GTEST_SKIP() << "no speech model";
+    PocketsphinxRecognitionSystem::loadStockModelAhead();
+    TemporaryFolder folder;
+    const fs::path lm = folder.path() / "custom.lm";
+    const fs::path vocab = folder.path() / "custom.vocab";
+    writeFile(vocab, "zyxquv Z IH K S K W UW\n");
+    writeFile(lm, "\\data\\\nngram 1=4\n\n\\1-grams:\n-0.6 </s>\n-99 <s> 0\n-0.6 zyxquv 0\n-0.6 tea 0\n\n\\end\\\n");
+    const auto samples = wavSamples(tenOfClubs);
+    auto words = PocketsphinxNgramModel::shared();
+    ASSERT_TRUE(words);
+    for (const char* decoder : {"loaded ahead", "loaded for the vocabulary"}) {
+        SCOPED_TRACE(decoder);
+        auto system = PocketsphinxRecognitionSystem::make();
+        EXPECT_EQ(recognised(*system, samples, {}, CustomLanguageModelFiles{lm, vocab, 0.2}), "ten of clubs");
+        EXPECT_EQ(words->log10Probability("zyxquv", {}), std::nullopt);
+        EXPECT_EQ(recognised(*system, samples, {}), "ten of clubs");
+    }
+}
+
+// The clean-up asks the word model while a dictation is decoded with it:
+// each gets what it gets alone.
+TEST(PocketsphinxRecognitionSystem, TheWordModelAnswersAlikeWhileADecoderSearchesWithIt) {
+    if (!fs::exists(tenOfClubs)) GTEST_SKIP() << "needs pocketsphinx-testdata";
+    auto system = PocketsphinxRecognitionSystem::make();
+    if (system->unavailabilityReason()) GTEST_SKIP() << *system->unavailabilityReason();
+    auto words = PocketsphinxNgramModel::shared();
+    ASSERT_TRUE(words);
+    struct Asked {
+        std::string_view word;
+        std::array<std::string_view, 2> history;
+    };
+    const Asked asked[] = {{"period", {"the", "summer"}},
+                           {"that", {"rather", "forget"}},
+                           {NgramModel::sentenceEnd, {"on", "monday"}},
+                           {"clubs", {"ten", "of"}}};
+    std::vector<std::optional<double>> alone;
+    for (const Asked& a : asked) alone.push_back(words->log10Probability(a.word, a.history));
+    const auto samples = wavSamples(tenOfClubs);
+
+    std::atomic<bool> done = false;
+    std::atomic<int> answers = 0, different = 0;
+    std::thread asker([&] {
+        while (!done) {
+            for (std::size_t i = 0; i < std::size(asked); ++i) {
+                if (words->log10Probability(asked[i].word, asked[i].history) != alone[i]) ++different;
+                ++answers;
+            }
+        }
+    });
+    for (int round = 0; round < 3; ++round) EXPECT_EQ(recognised(*system, samples, {}), "ten of clubs");
+    done = true;
+    asker.join();
+    EXPECT_GT(answers.load(), 0);
+    EXPECT_EQ(different.load(), 0);
 }
 
 } // namespace

@@ -303,6 +303,37 @@ TEST_F(InsertersTest, TheRestoreWaitsWithoutWakingMain) {
     EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("the user's own")});
 }
 
+// Waiting for a target that fetches late keeps main idle too: the
+// clipboard's own news of the fetch ends the wait, at once, for the
+// clipboard and for a terminal's PRIMARY selection alike.
+TEST_F(InsertersTest, TheWaitForALateFetchWakesMainOnlyForTheFetch) {
+    targetFetches = false;
+    WatchedExecutor main(scheduler.main());
+    PasteboardInserter inserter(
+        {pasteboard, keys, workspace, gate(), main, scheduler.pool(), scheduler.continuousClock()});
+    for (const bool terminal : {false, true}) {
+        SCOPED_TRACE(terminal ? "primary selection" : "clipboard");
+        if (terminal) workspace.setFrontmostApplication(platform::RunningApplication{"xterm", 1, "XTerm"});
+        const std::size_t keysBefore = keys.events().size();
+        auto late = spawn(scheduler.main(), inserter.insert("dictated"));
+        scheduler.runUntilIdle();
+        ASSERT_GT(keys.events().size(), keysBefore);
+        const int jobsBefore = main.jobsRun;
+        scheduler.advance(milliseconds(1500));
+        EXPECT_FALSE(late.isFinished());
+        EXPECT_LE(main.jobsRun - jobsBefore, 3);
+        if (terminal)
+            pasteboard.fetchPrimaryFromElsewhere();
+        else
+            pasteboard.fetchFromElsewhere();
+        scheduler.runUntilIdle();
+        scheduler.advance(PasteboardInserter::fetchGrace);
+        ASSERT_TRUE(late.isFinished());
+        EXPECT_TRUE(*late.finishedValue());
+        scheduler.advance(seconds(1));
+    }
+}
+
 // At quit the user's clipboard comes back at once, not after the delay,
 // and the restore that was waiting then leaves a later copy alone.
 TEST_F(InsertersTest, AQuitRightAfterAPastePutsTheUsersClipboardBackAtOnce) {

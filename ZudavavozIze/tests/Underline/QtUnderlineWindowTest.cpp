@@ -3,6 +3,7 @@
 #include "ZudavavozIze/Underline/QtUnderlineWindow.h"
 
 #include "DictationUI/Design/EditorialColors.h"
+#include "Platform/Panel/FakeOverlayWindowSystem.h"
 
 #include <QApplication>
 #include <QFile>
@@ -39,6 +40,15 @@ TEST(QtUnderlineWindow, TheLineIsTheShippedBrandColourAndTheFallbackOnlyWithoutO
     EXPECT_EQ(drawn.rgba(), QColor::fromRgbF(float(shipped.red), float(shipped.green), float(shipped.blue)).rgba());
     EXPECT_NE(drawn.rgba(), QtUnderlineWindow::fallbackColour().rgba());
     EXPECT_EQ(QtUnderlineWindow::lineColour(std::nullopt).rgba(), QColor(219, 96, 0).rgba());
+}
+
+// On every workspace, as the pill and the guide card are.
+TEST(QtUnderlineWindow, IsKeptOnEveryWorkspace) {
+    ensureApplication();
+    auto windowSystem = std::make_shared<platform::FakeOverlayWindowSystem>();
+    QtUnderlineWindow window(QtUnderlineWindow::fallbackColour(), windowSystem);
+    ASSERT_EQ(windowSystem->keptOnEveryWorkspace.size(), 1u);
+    EXPECT_EQ(windowSystem->keptOnEveryWorkspace.front(), window.nativeWindow());
 }
 
 } // namespace

@@ -1,0 +1,70 @@
+// The History page's split, as laid out offscreen: what a change of
+// selection does to the detail column.
+#include "DictationUI/History/HistorySplitView.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace quillotte {
+namespace {
+
+HistorySplitState selecting(std::optional<std::string> identifier) {
+    HistorySplitState state;
+    state.countLine = "2 dictations";
+    if (identifier) {
+        HistoryDetailState detail;
+        detail.identifier = *identifier;
+        detail.shownText = "Dictation " + *identifier;
+        state.detail = detail;
+    }
+    return state;
+}
+
+// Every change of selection replaces the detail, and the replaced content
+// fades out over the new one fading in: ease-out over 0.18 s, or ease-in-out
+// over 0.2 s under Reduce Motion. The same selection drawn again does not.
+TEST(HistorySplitView, AChangeOfSelectionFadesTheReplacedDetail) {
+    testing::ensureApplication();
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion ? "reduce motion" : "motion");
+        HistorySplitView view({});
+        ViewEnvironment environment;
+        environment.reduceMotion = reduceMotion;
+        view.setEnvironment(environment);
+        view.setState(selecting("a"));
+        view.resize(1000, 700);
+        view.show();
+        QApplication::processEvents();
+
+        HistorySplitState again = selecting("a");
+        again.countLine = "3 dictations";
+        view.setState(again);
+        EXPECT_TRUE(!view.replacedDetailForTesting() || view.replacedDetailForTesting()->isHidden());
+        EXPECT_EQ(view.detailOpacityForTesting(), 1.0);
+
+        for (const std::optional<std::string>& next : {std::optional<std::string>("b"), std::optional<std::string>()}) {
+            view.setState(selecting(next));
+            ASSERT_TRUE(view.replacedDetailForTesting());
+            EXPECT_TRUE(view.replacedDetailForTesting()->isVisible());
+            EXPECT_EQ(view.detailOpacityForTesting(), 0.0);
+            view.seekDetailFadeForTesting(0.09);
+            const double halfway = view.detailOpacityForTesting();
+            // Ease-out is past half at half its time; ease-in-out is at half.
+            if (reduceMotion)
+                EXPECT_NEAR(halfway, 0.45, 0.15);
+            else
+                EXPECT_GT(halfway, 0.6);
+            view.seekDetailFadeForTesting(0.185);
+            EXPECT_EQ(view.replacedDetailForTesting()->isVisible(), reduceMotion) << "0.18 s, or 0.2 s";
+            view.seekDetailFadeForTesting(0.2);
+            EXPECT_FALSE(view.replacedDetailForTesting()->isVisible());
+            EXPECT_EQ(view.detailOpacityForTesting(), 1.0);
+        }
+    }
+}
+
+} // namespace
+} // namespace quillotte

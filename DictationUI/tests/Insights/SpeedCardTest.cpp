@@ -1,0 +1,80 @@
+// The speed card of the insights: what it says aloud in the user's locale,
+// and where its figure stands over the gauge, as drawn offscreen.
+#include "DictationUI/Charts/HalfRingGauge.h"
+#include "DictationUI/Insights/InsightsCards.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace quillotte {
+namespace {
+
+class SpeedCard : public ::testing::Test {
+protected:
+    void SetUp() override { testing::ensureApplication(); }
+};
+
+// The spoken figure is grouped as the shown one is, in the same locale.
+TEST_F(SpeedCard, SaysItsFigureInTheLocaleItShowsItIn) {
+    // clang-format off
+    const struct { const char* locale; std::optional<double> median; const char* shown; const char* spoken; } cases[] = {
+        {"en_US", 1234.4,       "1,234", "Words a minute, 1,234. Faster than typing."},
+        {"de_DE", 1234.4,       "1.234", "Words a minute, 1.234. Faster than typing."},
+        {"en_US", std::nullopt, "\u2014", "Words a minute, \u2014. Faster than typing."},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        ViewEnvironment e;
+        e.locale = c.locale;
+        std::unique_ptr<QWidget> card(InsightsCards::speedCard(c.median, 40, "Faster than typing.", e));
+        auto* figure = dynamic_cast<TextBlock*>(card->findChild<QWidget*>("speedFigure"));
+        ASSERT_TRUE(figure);
+        EXPECT_EQ(figure->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(card->accessibleName(), QString::fromUtf8(c.spoken));
+    }
+}
+
+// The lowest row of the block's drawing that is not its background.
+int lowestInkRow(const QImage& image) {
+    const QRgb background = image.pixel(0, 0);
+    for (int y = image.height() - 1; y >= 0; --y)
+        for (int x = 0; x < image.width(); ++x)
+            if (std::abs(qGray(image.pixel(x, y)) - qGray(background)) > 96 ||
+                std::abs(qAlpha(image.pixel(x, y)) - qAlpha(background)) > 96)
+                return y;
+    return -1;
+}
+
+// Figure and gauge stand on one bottom line, and the figure is drawn 4
+// points lower than that: the digits sit 4 points below the baseline the
+// layout gives them.
+TEST_F(SpeedCard, TheFigureStandsFourPointsDownOverTheGauge) {
+    ViewEnvironment e;
+    e.locale = "en_US";
+    std::unique_ptr<QWidget> card(InsightsCards::speedCard(142, 40, std::nullopt, e));
+    card->resize(320, card->sizeHint().height());
+    card->show();
+    QApplication::processEvents();
+    auto* figure = dynamic_cast<TextBlock*>(card->findChild<QWidget*>("speedFigure"));
+    HalfRingGauge* gauge = nullptr;
+    for (QWidget* child : card->findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<HalfRingGauge*>(child)) gauge = found;
+    ASSERT_TRUE(figure && gauge);
+    EXPECT_EQ(figure->mapTo(card.get(), QPoint(0, figure->height())).y(),
+              gauge->mapTo(card.get(), QPoint(0, gauge->height())).y());
+    const QImage drawn = figure->grab().toImage();
+    const double ratio = drawn.devicePixelRatio();
+    const double digitsBottom = (lowestInkRow(drawn) + 1) / ratio;
+    EXPECT_NEAR(digitsBottom, figure->firstBaseline() + 4, 1.0) << "baseline " << figure->firstBaseline();
+}
+
+} // namespace
+} // namespace quillotte
