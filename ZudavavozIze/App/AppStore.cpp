@@ -59,7 +59,7 @@ Task<void> seedDenyList(platform::Logger log, std::vector<InsertionDenyList::Ent
             tl::expected<Uuid, AnyError> saved = co_await store->saveAppStyleOverride(
                 entry.bundleIdentifier, std::nullopt, true, true, dateOf(*wallClock));
             if (!saved) {
-                log.error("could not seed a deny list row: %{public}s", storeFailureText(saved.error()));
+                log.error("could not seed a deny list row, code %{public}ld", saved.error().code());
                 complete = false;
             } else {
                 ++written;

@@ -1,6 +1,7 @@
 #include "DictationCore/Apps/InsertionDenyList.h"
 #include "DictationData/History/CorrectionEventBus.h"
 #include "DictationData/History/HistoryStore.h"
+#include "DictationData/Model/ModelError.h"
 #include "DictationData/Models/Dictation.h"
 #include "DictationData/Personalization/PersonalizationStore.h"
 #include "DictationData/Sqlite/SqliteDatabase.h"
@@ -98,7 +99,9 @@ TEST_F(AppEnvironmentStores, ASeedingThatMeetsABusyStoreIsTriedAgainAndHoldsUpNo
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5)); // not one lock wait per row
     EXPECT_THAT(rows, IsEmpty());
     EXPECT_FALSE(h.settings->denyListSeeded.get());
-    EXPECT_TRUE(anyMessageContains(h.messages(), "could not seed a deny list row: SQLite code 5"));
+    // The refused save is logged by the model error's kind, as the other store-failure lines are.
+    EXPECT_TRUE(
+        h.logged("could not seed a deny list row, code " + std::to_string(caseIndex(ModelError::Kind::saveFailed))));
 
     ASSERT_TRUE(other->execute("ROLLBACK"));
     h.scheduler.advance(seconds(30));
