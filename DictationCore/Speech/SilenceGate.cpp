@@ -11,9 +11,7 @@
 
 namespace quillotte {
 
-namespace {
-
-std::vector<std::string> whiteSpaceWords(std::string_view text) {
+std::vector<std::string> splitAtWhitespace(std::string_view text) {
     std::vector<std::string> words;
     std::vector<UnicodeScalar> current;
     for (UnicodeScalar scalar : decodeScalars(text)) {
@@ -28,7 +26,7 @@ std::vector<std::string> whiteSpaceWords(std::string_view text) {
     return words;
 }
 
-const std::set<std::string>& stockPhrases() {
+const std::set<std::string>& SilenceGate::stockPhrases() {
     // Stored in their normalised form; "thanks for watching!" and the
     // subtitle credit therefore appear without their punctuation.
     static const std::set<std::string> phrases{
@@ -37,8 +35,6 @@ const std::set<std::string>& stockPhrases() {
     return phrases;
 }
 
-} // namespace
-
 bool SilenceGate::isStockPhrase(std::string_view transcript) {
     std::vector<UnicodeScalar> kept;
     // Line breaks go with the punctuation: words on either side of one run together.
@@ -46,7 +42,7 @@ bool SilenceGate::isStockPhrase(std::string_view transcript) {
         if (isAlphanumeric(scalar) || scalar == U'_' || isHorizontalWhiteSpace(scalar)) kept.push_back(scalar);
     }
     std::string joined;
-    for (const std::string& word : whiteSpaceWords(encodeScalars(kept))) {
+    for (const std::string& word : splitAtWhitespace(encodeScalars(kept))) {
         if (!joined.empty()) joined += ' ';
         joined += word;
     }
@@ -57,10 +53,10 @@ SilenceGate::Decision SilenceGate::decide(std::string_view transcript, float pea
                                           std::optional<double> noSpeechProbability) {
     const std::string trimmed = trimmingWhiteSpaceAndNewlines(transcript);
     if (trimmed.empty()) return Decision::nothingWasSaid;
-    if (whiteSpaceWords(trimmed).size() > shortTranscriptWords) return Decision::insert;
+    if (splitAtWhitespace(trimmed).size() > wordLimit) return Decision::insert;
     if (isStockPhrase(trimmed)) return Decision::stockPhrase;
-    if (peak < minimumPeak) return Decision::nothingWasSaid;
-    if (noSpeechProbability && *noSpeechProbability >= noSpeechThreshold) return Decision::nothingWasSaid;
+    if (peak < peakFloor) return Decision::nothingWasSaid;
+    if (noSpeechProbability && *noSpeechProbability >= noSpeechCeiling) return Decision::nothingWasSaid;
     return Decision::insert;
 }
 

@@ -4,7 +4,10 @@
 
 #include <array>
 #include <optional>
+#include <set>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillotte {
 
@@ -16,15 +19,23 @@ struct SilenceGate {
     enum class Decision { insert, nothingWasSaid, stockPhrase };
 
     // Transcripts of more than this many words always pass.
-    static constexpr std::size_t shortTranscriptWords = 4;
-    static constexpr float minimumPeak = 0.1f;
-    static constexpr double noSpeechThreshold = 0.9;
+    static constexpr std::size_t wordLimit = 4;
+    // A recording whose peak stays below this counts as silent.
+    static constexpr float peakFloor = 0.1f;
+    // A no-speech probability at or above this counts as silence.
+    static constexpr double noSpeechCeiling = 0.9;
 
     static Decision decide(std::string_view transcript, float peak, std::optional<double> noSpeechProbability);
     // Lower-cased, every character other than a letter, digit, underscore or
     // white space removed, words joined by single spaces.
     static bool isStockPhrase(std::string_view transcript);
+    // The normalised texts that are never inserted on their own.
+    static const std::set<std::string>& stockPhrases();
 };
+
+// The pieces of a text between white-space characters (line breaks
+// included), empty pieces left out.
+std::vector<std::string> splitAtWhitespace(std::string_view text);
 
 template <>
 struct EnumTable<SilenceGate::Decision> {

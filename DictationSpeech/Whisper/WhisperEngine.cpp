@@ -157,8 +157,11 @@ Task<tl::expected<void, SpeechEngineError>> WhisperEngine::prepare(std::string l
         log_.error("prepare: no model folder");
         co_return tl::unexpected(SpeechEngineError::modelUnavailable());
     }
+    std::vector<std::string> compiledNames;
+    for (SpeechModelStage stage : preparedStages()) compiledNames.emplace_back(caseName(stage));
+    std::sort(compiledNames.begin(), compiledNames.end());
     std::string compiled;
-    for (SpeechModelStage stage : preparedStages()) compiled += (compiled.empty() ? "" : ",") + std::string(caseName(stage));
+    for (const std::string& name : compiledNames) compiled += (compiled.empty() ? "" : ",") + name;
     log_.info("speech model phase=ledger compiled=%{public}s path=%{public}s osBuild=%{public}s", compiled,
               WhisperModels::folderFingerprint(*modelFolder_), SpeechModelLedger::osBuild());
 

@@ -74,7 +74,7 @@ std::vector<TranscriptSegment> WhisperWindowRepair::merge(const std::vector<Tran
     for (const auto& s : gapSegments) {
         if (!hasText(s.text)) continue;
         const std::string key = comparisonKey(s.text);
-        if (key.empty() || SilenceGate::isStockPhrase(key)) continue;
+        if (key.empty() || SilenceGate::stockPhrases().contains(key)) continue;
         kept.push_back(s);
     }
     std::vector<TranscriptSegment> withoutRuns;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace quillotte {
 namespace {
 
@@ -31,12 +34,38 @@ TEST(SilenceGate, Decisions) {
         {"lineBreakJoinsQuiet",  "thank\nyou",                         0.05f, std::nullopt, D::nothingWasSaid},
         {"fourWordsQuiet",       "see you there soon",                 0.05f, std::nullopt, D::nothingWasSaid},
         {"fiveWordStockPhrase",  "thank you for watching friends",     0.01f, std::nullopt, D::insert},
+        {"noSpeechBelowCeiling", "see you soon",                       0.5f, 0.89,         D::insert},
+        {"noSpeechAtCeiling",    "see you soon",                       0.5f, 0.9,          D::nothingWasSaid},
+        {"peakNotANumber",       "see you soon",                       std::numeric_limits<float>::quiet_NaN(), std::nullopt, D::insert},
+        {"noSpeechNotANumber",   "see you soon",                       0.5f, std::nan(""), D::insert},
+        {"fillerWithDots",       "um...",                              0.9f, std::nullopt, D::stockPhrase},
+        {"exclaimedStockPhrase", "Thanks for watching!",               0.9f, std::nullopt, D::stockPhrase},
+        {"fourWordStockPhrase",  "Thank you for watching.",            0.01f, 0.99,        D::stockPhrase},
     };
     // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(SilenceGate::decide(row.text, row.peak, row.noSpeech), row.expected);
     }
+}
+
+TEST(SilenceGate, StockPhrasesAreFourteenNormalisedTexts) {
+    EXPECT_EQ(SilenceGate::stockPhrases().size(), 14u);
+    for (const std::string& phrase : SilenceGate::stockPhrases()) {
+        SCOPED_TRACE(phrase);
+        EXPECT_TRUE(SilenceGate::isStockPhrase(phrase));
+        EXPECT_EQ(phrase.find("  "), std::string::npos);
+    }
+}
+
+TEST(SilenceGate, SplitAtWhitespaceKeepsEveryPieceBetweenBlanks) {
+    using Words = std::vector<std::string>;
+    EXPECT_EQ(splitAtWhitespace(""), Words{});
+    EXPECT_EQ(splitAtWhitespace(" \t\n "), Words{});
+    EXPECT_EQ(splitAtWhitespace("  one\ttwo\r\nthree  "), (Words{"one", "two", "three"}));
+    // A no-break space and a line separator are white space too.
+    EXPECT_EQ(splitAtWhitespace("a\u00A0b\u2028c"), (Words{"a", "b", "c"}));
+    EXPECT_EQ(splitAtWhitespace("don't, stop."), (Words{"don't,", "stop."}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationSpeech/Whisper/SpeechModelLedger.h"
+#include "DictationSpeech/Whisper/WhisperModels.h"
 #include "DictationSpeech/tests/support/StreamCollection.h"
 #include "Platform/Defaults/InMemoryUserDefaults.h"
 #include "Platform/Log/ScopedLogCapture.h"
@@ -284,6 +285,7 @@ TEST(WhisperEngine, WithANeuralEngineItSpecialisesInTheBackgroundAndSwapsWhenIdl
     std::vector<SpeechServingPlan> plans;
     f.run(engine->observeServingPlan([&](SpeechServingPlan p) { plans.push_back(p); }));
     ASSERT_TRUE(f.run(engine->prepare("en_US")));
+    EXPECT_TRUE(f.logged("speech model phase=ledger compiled= path="));
     EXPECT_TRUE(f.logged("speech model phase=specialisation-began variant=base.en estimate=140 seconds"));
     EXPECT_TRUE(f.logged("speech model phase=specialisation stage=neuralEngine variant=base.en"));
     EXPECT_TRUE(f.logged("speech model phase=swap stage=neuralEngine variant=base.en"));
@@ -302,5 +304,8 @@ TEST(WhisperEngine, WithANeuralEngineItSpecialisesInTheBackgroundAndSwapsWhenIdl
     auto again = f.engine();
     EXPECT_EQ(f.run(again->preparationPlan()), SpeechModelPreparationPlan::fallback);
     ASSERT_TRUE(f.run(again->prepare("en_US")));
+    // Both compiles are on record, named in ascending order.
+    EXPECT_TRUE(f.logged("speech model phase=ledger compiled=graphics,neuralEngine path=" +
+                         WhisperModels::folderFingerprint(f.folder) + " osBuild=" + SpeechModelLedger::osBuild()));
     EXPECT_EQ(f.run(again->servingStage()), SpeechModelStage::neuralEngine);
 }
