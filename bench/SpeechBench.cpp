@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -203,7 +204,56 @@ void WholeProcess(benchmark::State& state) {
 
 } // namespace
 
+// The words of a new home's first session against those of the sessions
+// after it, on the same recording: for each recording a recogniser system
+// of its own (a decoder that has learned nothing) hears it four times in a
+// row. Each recording's words are shown on standard error; "differ" counts
+// the recordings whose first session wrote other words than the last.
+void FirstAndLaterSessions(benchmark::State& state) {
+    std::vector<std::filesystem::path> files{kData / "goforward.wav"};
+    for (const char* relative : kRecordings) files.push_back(kData / relative);
+    SharedPool pool;
+    DefaultPoolScope poolScope(pool);
+    BlockingPool blocking("recogniser");
+    Strand engineActor(pool);
+    const std::filesystem::path work = runFolder();
+    // goforward ships as raw samples; the others are WAV files.
+    files[0] = work / "goforward.wav";
+    const std::string convert =
+        "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " + kData.string() + "/goforward.raw " + files[0].string();
+    if (std::system(convert.c_str()) != 0) {
+        state.SkipWithError("needs pocketsphinx-testdata and sox");
+        return;
+    }
+    int differ = 0;
+    for (auto _ : state) {
+        for (const auto& file : files) {
+            auto system = platform::PocketsphinxRecognitionSystem::make();
+            if (system->unavailabilityReason()) {
+                state.SkipWithError("needs pocketsphinx-en-us");
+                return;
+            }
+            auto engine = SpeechTranscriberEngine::make({engineActor, blocking, system});
+            std::vector<std::string> heard;
+            for (int session = 0; session < 4; ++session) {
+                auto outcome = blockingWait(pool, transcribe(engine, file));
+                if (!outcome) {
+                    state.SkipWithError(outcome.error().c_str());
+                    return;
+                }
+                heard.push_back(outcome->result.text);
+            }
+            if (heard.front() != heard.back()) ++differ;
+            std::fprintf(stderr, "%s\n  first: %s\n  later: %s\n", file.filename().c_str(), heard.front().c_str(),
+                         heard.back().c_str());
+        }
+    }
+    state.counters["recordings"] = double(files.size());
+    state.counters["differ"] = double(differ);
+}
+
 BENCHMARK(WholeProcess)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstAndLaterSessions)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(transcribeRecording, cards001, "cards/001.wav")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(transcribeRecording, librivox0870, "librivox/sense_and_sensibility_01_austen_64kb-0870.wav")
     ->UseManualTime()

@@ -598,15 +598,23 @@ public:
                                          std::vector<RecognizerResult>& results) override {
         if (!inUtterance_) return tl::unexpected(recognizerError(3, "no utterance is running"));
         const auto lock = words_->lock();
-        if (ps_process_raw(ps_, samples.data(), samples.size(), FALSE, FALSE) < 0)
-            return tl::unexpected(recognizerError(4, "the recogniser failed on a block of audio"));
-        if (keepsUtteranceAudio_) utteranceAudio_.insert(utteranceAudio_.end(), samples.begin(), samples.end());
-        samples_ += samples.size();
-        const bool inSpeech = ps_get_in_speech(ps_) != 0;
-        if (inSpeech) heardSpeech_ = true;
-        if (heardSpeech_ && !inSpeech) {
-            // A pause: the utterance is over and its hypothesis final.
-            return endUtterance(results, true);
+        // The decoder's voice detector is asked after each frame's worth of
+        // audio, so an utterance ends where the pause is heard, not at the
+        // end of the buffer the pause falls in (up to a buffer later, which
+        // left the utterance's final pass to the key-up whenever the pause
+        // fell late in the buffer before it).
+        for (std::size_t at = 0; at < samples.size(); at += piece) {
+            const auto part = samples.subspan(at, std::min(piece, samples.size() - at));
+            if (ps_process_raw(ps_, part.data(), part.size(), FALSE, FALSE) < 0)
+                return tl::unexpected(recognizerError(4, "the recogniser failed on a block of audio"));
+            if (keepsUtteranceAudio_) utteranceAudio_.insert(utteranceAudio_.end(), part.begin(), part.end());
+            samples_ += part.size();
+            const bool inSpeech = ps_get_in_speech(ps_) != 0;
+            if (inSpeech) heardSpeech_ = true;
+            if (heardSpeech_ && !inSpeech) {
+                // A pause: the utterance is over and its hypothesis final.
+                if (auto ended = endUtterance(results, true); !ended) return ended;
+            }
         }
         if (volatile_) {
             int32 score = 0;
@@ -628,6 +636,7 @@ public:
 
 private:
     static double seconds(std::size_t samples) { return double(samples) / 16000.0; }
+    static constexpr std::size_t piece = 160;
 
     // pocketsphinx gives each utterance's words without the space that
     // parts them from the utterance before, and the session's texts are

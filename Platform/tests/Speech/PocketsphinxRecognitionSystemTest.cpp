@@ -363,3 +363,75 @@ TEST(PocketsphinxRecognitionSystem, TheWordModelAnswersAlikeWhileADecoderSearche
 
 } // namespace
 } // namespace quillotte::platform
+
+namespace quillotte::platform {
+namespace {
+
+// "go forward ten meters" and its trailing pause, with the speech starting
+// at different places in the capture's 4800-sample buffers: the utterance
+// ends where the pause is heard, the same time after the speech whichever
+// buffer it falls in (it used to end with the buffer, up to 0.3 s later,
+// and so after the key-up when the pause fell late in a buffer).
+TEST(PocketsphinxRecognitionSystem, AnUtteranceEndsAtThePauseWhereverItFallsInABuffer) {
+    const fs::path raw = "/usr/share/pocketsphinx/test/data/goforward.raw";
+    if (!fs::exists(raw)) GTEST_SKIP() << "needs pocketsphinx-testdata";
+    auto system = PocketsphinxRecognitionSystem::make();
+    if (system->unavailabilityReason()) GTEST_SKIP() << *system->unavailabilityReason();
+    std::ifstream in(raw, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<std::int16_t> speech(bytes.size() / 2);
+    std::memcpy(speech.data(), bytes.data(), speech.size() * 2);
+    std::optional<double> firstEnd;
+    for (const std::size_t lead : {0u, 1600u, 3200u, 8000u}) {
+        SCOPED_TRACE(lead);
+        std::vector<std::int16_t> samples(lead, 0);
+        samples.insert(samples.end(), speech.begin(), speech.end());
+        samples.resize(samples.size() + 16000, 0);
+        auto recognizer = system->makeRecognizer(RecognizerSetup{"en_US", true, std::nullopt});
+        ASSERT_TRUE(recognizer) << recognizer.error().description();
+        ASSERT_TRUE((*recognizer)->begin());
+        std::vector<RecognizerResult> results;
+        for (std::size_t at = 0; at < samples.size(); at += 4800)
+            ASSERT_TRUE((*recognizer)
+                            ->process(std::span(samples).subspan(at, std::min<std::size_t>(4800, samples.size() - at)),
+                                      results));
+        const std::size_t beforeEnd = results.size();
+        ASSERT_TRUE((*recognizer)->end(results));
+        EXPECT_EQ(results.size(), beforeEnd) << "the pause ended the utterance before the input did";
+        std::vector<RecognizerResult> finals;
+        for (const auto& r : results)
+            if (r.isFinal) finals.push_back(r);
+        ASSERT_EQ(finals.size(), 1u);
+        EXPECT_EQ(finals[0].text, "go forward ten meters");
+        const double end = finals[0].end - double(lead) / 16000.0;
+        if (!firstEnd) firstEnd = end;
+        EXPECT_NEAR(end, *firstEnd, 0.011);
+    }
+}
+
+} // namespace
+} // namespace quillotte::platform
+
+namespace quillotte::platform {
+namespace {
+
+// "ten of clubs" as the microphone of the test desktop gives it: digital
+// silence before and after. The first session of a decoder that has learned
+// nothing hears it as the later ones do.
+TEST(PocketsphinxRecognitionSystem, TheFirstUtteranceBetweenSilencesIsHeardAsTheLaterOnes) {
+    if (!fs::exists(tenOfClubs)) GTEST_SKIP() << "needs pocketsphinx-testdata";
+    const auto speech = wavSamples(tenOfClubs);
+    for (const double leading : {0.0, 0.4, 1.0}) {
+        SCOPED_TRACE(leading);
+        auto system = PocketsphinxRecognitionSystem::make();
+        if (system->unavailabilityReason()) GTEST_SKIP() << *system->unavailabilityReason();
+        std::vector<std::int16_t> samples(std::size_t(leading * 16000), 0);
+        samples.insert(samples.end(), speech.begin(), speech.end());
+        samples.resize(samples.size() + 16000, 0);
+        EXPECT_EQ(recognised(*system, samples, {}), "ten of clubs");
+        EXPECT_EQ(recognised(*system, samples, {}), "ten of clubs");
+    }
+}
+
+} // namespace
+} // namespace quillotte::platform
