@@ -61,6 +61,11 @@ public:
         }
         return false;
     }
+    // After a kill: what the writer said before it died.
+    void readToEnd() {
+        for (std::string line = nextLine(); !line.empty(); line = nextLine())
+            if (line.starts_with("committed ")) committed = std::stol(line.substr(10)) + 1;
+    }
     void kill() {
         ::kill(pid_, SIGKILL);
         int status = 0;
@@ -124,7 +129,9 @@ TEST(CrashSafety, KilledWhileWritingFreelyTheStoreHoldsWholeBatches) {
     {
         Writer writer(folder.path(), size);
         ASSERT_TRUE(writer.readUntil("committed 5"));
-        writer.kill(); // somewhere in batch 6: adding, writing or committing it
+        writer.kill(); // somewhere after batch 5: adding, writing or committing a batch
+        // On a busy machine the writer may get further before the kill lands.
+        writer.readToEnd();
         reported = writer.committed;
     }
     const long batches = checkStore(folder.path(), size, reported);
