@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace quillotte {
@@ -99,6 +101,33 @@ TEST(SettingsKit, RowsReportThroughTheirCallbacks) {
         EXPECT_TRUE(labels[0]->text().isEmpty()) << labels[0]->text().toStdString();
         EXPECT_FALSE(labels[0]->pixmap().isNull());
     }
+}
+
+// The value and the numbers at the ends keep every figure one width, so
+// "105 ms" and "600" do not shift the slider as the value moves; the ends
+// stay text when given as text.
+TEST(SettingsKit, SliderNumbersUseFiguresOfOneWidth) {
+    testing::ensureApplication();
+    SettingsSliderRow row("Hold threshold", 275, {120, 600, 5}, "275 ms", "275 milliseconds", "120", "600", {});
+    auto* low = dynamic_cast<TextBlock*>(row.minimumLabel());
+    auto* high = dynamic_cast<TextBlock*>(row.maximumLabel());
+    ASSERT_NE(low, nullptr);
+    ASSERT_NE(high, nullptr);
+    EXPECT_EQ(low->text(), "120");
+    EXPECT_EQ(high->text(), "600");
+    const auto texts = row.findChildren<TextBlock*>();
+    const auto value = std::find_if(texts.begin(), texts.end(), [](TextBlock* t) { return t->text() == "275 ms"; });
+    ASSERT_NE(value, texts.end());
+    for (TextBlock* figures : {*value, low, high}) {
+        EXPECT_TRUE(figures->style().tabularDigits) << figures->text().toStdString();
+        EXPECT_DOUBLE_EQ(figures->style().size, figures == *value ? 13 : 12);
+    }
+    // The environment's contrast reaches the ends as it reaches the value.
+    ViewEnvironment contrast;
+    contrast.increaseContrast = true;
+    row.setEnvironment(contrast);
+    EXPECT_EQ(low->style().inkOpacity, (*value)->style().inkOpacity);
+    EXPECT_TRUE(low->style().tabularDigits);
 }
 
 // A wheel passing over a slider leaves the value and goes on (ignored) to
