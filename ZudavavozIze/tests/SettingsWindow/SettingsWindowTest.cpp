@@ -676,6 +676,13 @@ TEST_F(SettingsWindowTest, AboutNamesTheVersionAndFollowsTheTrigger) {
     const auto* icon = pane.findChild<QLabel*>("appIcon");
     ASSERT_TRUE(icon);
     EXPECT_FALSE(icon->pixmap().isNull());
+    // The privacy sentence stands beside its shield, a picture with no text.
+    EXPECT_TRUE(shows(pane, "Your dictations stay on this computer. Audio never leaves it."));
+    ASSERT_TRUE(SymbolImage::exists("lock.shield"));
+    const auto* shield = pane.findChild<QLabel*>("privacySymbol");
+    ASSERT_TRUE(shield);
+    EXPECT_TRUE(shield->text().isEmpty());
+    EXPECT_FALSE(shield->pixmap().isNull());
     pane.findChild<SettingsButtonRow*>("licences")->button()->click();
     EXPECT_EQ(licences, 1);
 }
