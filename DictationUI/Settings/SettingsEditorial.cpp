@@ -232,7 +232,7 @@ SettingsRadioRow::SettingsRadioRow(const QString& title, std::optional<QString> 
                                    std::function<void()> action, QWidget* parent)
     : QWidget(parent), radio_(new QRadioButton), action_(std::move(action)) {
     auto* row = new QHBoxLayout(this);
-    row->setSpacing(8);
+    row->setSpacing(10);
     radio_->setChecked(isSelected);
     radio_->setAutoExclusive(false);
     radio_->setAccessibleName(title);

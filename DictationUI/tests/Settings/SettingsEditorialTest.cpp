@@ -130,6 +130,35 @@ TEST(SettingsKit, SliderNumbersUseFiguresOfOneWidth) {
     EXPECT_TRUE(low->style().tabularDigits);
 }
 
+// The gaps inside a row, measured as laid out: the radio's mark stands 10
+// points before its title, a slider's value header 8 points above the slider.
+TEST(SettingsKit, RowGapsAreTheKitsOwn) {
+    testing::ensureApplication();
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* radio = new SettingsRadioRow("Taskbar", QString("Beside the other windows."), true, {});
+    auto* slider = new SettingsSliderRow("Volume", 40, {0, 100, 5}, "40%", "40 percent", "0", "100", {});
+    layout->addWidget(radio);
+    layout->addWidget(slider);
+    layout->addStretch(1);
+    page.resize(480, 300);
+    page.show();
+    QCoreApplication::processEvents();
+    const auto titled = [](const QWidget& row, const QString& text) -> TextBlock* {
+        for (TextBlock* t : row.findChildren<TextBlock*>())
+            if (t->text() == text) return t;
+        return nullptr;
+    };
+    TextBlock* title = titled(*radio, "Taskbar");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->geometry().left() - radio->radio()->geometry().right() - 1, 10);
+    TextBlock* value = titled(*slider, "40%");
+    ASSERT_NE(value, nullptr);
+    const int headerBottom = std::max(value->geometry().bottom(), titled(*slider, "Volume")->geometry().bottom());
+    const int sliderTop = std::min(slider->slider()->geometry().top(), slider->minimumLabel()->geometry().top());
+    EXPECT_EQ(sliderTop - headerBottom - 1, 8);
+}
+
 // A wheel passing over a slider leaves the value and goes on (ignored) to
 // the page around it, which scrolls; the slider takes the wheel only once
 // it has the keyboard focus.
