@@ -597,6 +597,7 @@ set(ZudavavozIze_TESTS
   tests/EditByVoice/PasteEditApplierTest.cpp
   tests/Formatting/AppFormattingCenterTest.cpp
   tests/Formatting/FormattingCleanupWiringTest.cpp
+  tests/Formatting/PlainAsciiPassTest.cpp
   tests/History/HistoryGroupingTest.cpp
   tests/History/HistoryPageTest.cpp
   tests/History/HistoryViewModelTest.cpp

@@ -1,5 +1,6 @@
 #include "DictationUI/Settings/SettingsEditorial.h"
 
+#include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Kit/MenuButton.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
@@ -231,7 +232,7 @@ SettingsRadioRow::SettingsRadioRow(const QString& title, std::optional<QString> 
                                    std::function<void()> action, QWidget* parent)
     : QWidget(parent), radio_(new QRadioButton), action_(std::move(action)) {
     auto* row = new QHBoxLayout(this);
-    row->setSpacing(8);
+    row->setSpacing(10);
     radio_->setChecked(isSelected);
     radio_->setAutoExclusive(false);
     radio_->setAccessibleName(title);
@@ -260,20 +261,32 @@ void SettingsRadioRow::setEnvironment(const ViewEnvironment& environment) {
     if (detail_) detail_->setStyle(EditorialStyles::quietText(12, environment));
 }
 
+namespace {
+// The slider's numbers: every figure as wide as every other, so the text
+// does not jitter while the value moves.
+TextStyle sliderFigures(double size, const ViewEnvironment& environment) {
+    TextStyle style = EditorialStyles::quietText(size, environment);
+    style.tabularDigits = true;
+    return style;
+}
+} // namespace
+
 SettingsSliderRow::SettingsSliderRow(const QString& title, double value, Range range, const QString& valueText,
-                                     const QString& accessibilityValue, const QString& minimumLabel,
-                                     const QString& maximumLabel, std::function<void(double)> onChange, QWidget* parent)
-    : QWidget(parent), range_(range),
-      valueText_(new TextBlock(valueText, EditorialStyles::quietText(13, ViewEnvironment{}))), slider_(new PageSlider) {
+                                     const QString& accessibilityValue, const EndLabel& minimumLabel,
+                                     const EndLabel& maximumLabel, std::function<void(double)> onChange,
+                                     QWidget* parent)
+    : QWidget(parent), range_(range), valueText_(new TextBlock(valueText, sliderFigures(13, ViewEnvironment{}))),
+      slider_(new PageSlider) {
     auto* column = new QVBoxLayout(this);
-    column->setSpacing(6);
+    column->setSpacing(8);
     auto* top = new QHBoxLayout;
     top->addWidget(new TextBlock(title, EditorialStyles::system(13)), 1);
     top->addWidget(valueText_);
     column->addLayout(top);
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(8);
-    bottom->addWidget(new TextBlock(minimumLabel, EditorialStyles::quietText(12, ViewEnvironment{})));
+    ends_.push_back({minimumLabel, makeEnd(minimumLabel)});
+    bottom->addWidget(ends_.back().widget, 0, Qt::AlignVCenter);
     const int steps =
         range.step > 0 ? static_cast<int>(std::lround((range.maximum - range.minimum) / range.step)) : 100;
     slider_->setRange(0, steps);
@@ -281,12 +294,35 @@ SettingsSliderRow::SettingsSliderRow(const QString& title, double value, Range r
     slider_->setAccessibleName(title);
     slider_->setAccessibleDescription(accessibilityValue);
     bottom->addWidget(slider_, 1);
-    bottom->addWidget(new TextBlock(maximumLabel, EditorialStyles::quietText(12, ViewEnvironment{})));
+    ends_.push_back({maximumLabel, makeEnd(maximumLabel)});
+    bottom->addWidget(ends_.back().widget, 0, Qt::AlignVCenter);
     column->addLayout(bottom);
     EditorialRowInsets::apply(*this);
+    drawEnds();
     QObject::connect(slider_, &QSlider::valueChanged, this, [this, onChange = std::move(onChange)](int) {
         if (onChange) onChange(this->value());
     });
+}
+
+QWidget* SettingsSliderRow::makeEnd(const EndLabel& label) {
+    if (label.symbolName.empty()) return new TextBlock(label.text, sliderFigures(12, ViewEnvironment{}));
+    // A picture with no name: nothing for a screen reader to stop at.
+    return new QLabel;
+}
+
+void SettingsSliderRow::drawEnds() {
+    const double ratio = devicePixelRatioF();
+    const QColor ink = Painting::primary(environment_, EditorialType::quietInkOpacity(environment_.increaseContrast));
+    for (const End& end : ends_) {
+        if (end.label.symbolName.empty()) {
+            static_cast<TextBlock*>(end.widget)->setStyle(sliderFigures(12, environment_));
+            continue;
+        }
+        QPixmap symbol =
+            QPixmap::fromImage(SymbolImage::render(end.label.symbolName, SymbolImage::sizeFor(12), ink, ratio));
+        symbol.setDevicePixelRatio(ratio);
+        static_cast<QLabel*>(end.widget)->setPixmap(symbol);
+    }
 }
 
 double SettingsSliderRow::value() const {
@@ -299,7 +335,9 @@ void SettingsSliderRow::setValueText(const QString& text, const QString& accessi
 }
 
 void SettingsSliderRow::setEnvironment(const ViewEnvironment& environment) {
-    valueText_->setStyle(EditorialStyles::quietText(13, environment));
+    environment_ = environment;
+    valueText_->setStyle(sliderFigures(13, environment));
+    drawEnds();
 }
 
 SettingsStatusRow::SettingsStatusRow(const QString& title, const QString& value, bool isGood,

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QAbstractButton;
@@ -163,19 +164,44 @@ public:
         double maximum = 1;
         double step = 0.1;
     };
+    // What stands at one end of the slider: a short text, or a symbol that
+    // assistive technologies skip (the slider itself says the value).
+    struct EndLabel {
+        EndLabel(const QString& text) : text(text) {}
+        EndLabel(const char* text) : text(QString::fromUtf8(text)) {}
+        static EndLabel symbol(std::string name) {
+            EndLabel label(QString{});
+            label.symbolName = std::move(name);
+            return label;
+        }
+        QString text;
+        std::string symbolName;
+    };
     SettingsSliderRow(const QString& title, double value, Range range, const QString& valueText,
-                      const QString& accessibilityValue, const QString& minimumLabel, const QString& maximumLabel,
+                      const QString& accessibilityValue, const EndLabel& minimumLabel, const EndLabel& maximumLabel,
                       std::function<void(double)> onChange, QWidget* parent = nullptr);
     QSlider* slider() const { return slider_; }
+    // The widgets at the low and the high end.
+    QWidget* minimumLabel() const { return ends_[0].widget; }
+    QWidget* maximumLabel() const { return ends_[1].widget; }
     // The slider's value in the range's units.
     double value() const;
     void setValueText(const QString& text, const QString& accessibilityValue);
     void setEnvironment(const ViewEnvironment& environment) override;
 
 private:
+    struct End {
+        EndLabel label;
+        QWidget* widget;
+    };
+    QWidget* makeEnd(const EndLabel& label);
+    void drawEnds();
+
     Range range_;
     TextBlock* valueText_;
     QSlider* slider_;
+    ViewEnvironment environment_;
+    std::vector<End> ends_;
 };
 
 // Whether something is in order: the title with a check or a warning

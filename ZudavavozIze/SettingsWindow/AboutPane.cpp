@@ -5,6 +5,8 @@
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/ApplicationIcon.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
@@ -45,8 +47,20 @@ AboutPane::AboutPane(Services services, QWidget* parent) : QWidget(parent) {
     version->setObjectName(QStringLiteral("version"));
     lines->addWidget(version);
     lines->addSpacing(8);
-    lines->addWidget(new TextBlock(QStringLiteral("Your dictations stay on this computer. Audio never leaves it."),
-                                   EditorialStyles::system(13), header));
+    auto* privacy = new QHBoxLayout;
+    privacy->setSpacing(6);
+    auto* shield = new QLabel(header);
+    shield->setObjectName(QStringLiteral("privacySymbol"));
+    const double ratio = shield->devicePixelRatioF();
+    QPixmap symbol = QPixmap::fromImage(
+        SymbolImage::render("lock.shield", SymbolImage::sizeFor(13), Painting::primary(ViewEnvironment{}), ratio));
+    symbol.setDevicePixelRatio(ratio);
+    shield->setPixmap(symbol);
+    privacy->addWidget(shield, 0, Qt::AlignTop);
+    privacy->addWidget(new TextBlock(QStringLiteral("Your dictations stay on this computer. Audio never leaves it."),
+                                     EditorialStyles::system(13), header),
+                       1);
+    lines->addLayout(privacy);
     h->addLayout(lines, 1);
     card->addContent(header);
     page->addContent(card);

@@ -81,8 +81,9 @@ SoundsPane::SoundsPane(AppSettings& settings, Preview preview, QWidget* parent) 
     const std::int64_t percent = settings.cueVolumePercent.get();
     auto* slider = new SettingsSliderRow(
         QStringLiteral("Volume"), double(percent), {0, 100, 5}, QString::fromStdString(volumeText(percent)),
-        QString::fromStdString(volumeAccessibilityValue(percent)), QStringLiteral("\U0001F508"),
-        QStringLiteral("\U0001F50A"), [&settings](double value) { settings.cueVolumePercent = storedVolume(value); });
+        QString::fromStdString(volumeAccessibilityValue(percent)), SettingsSliderRow::EndLabel::symbol("speaker"),
+        SettingsSliderRow::EndLabel::symbol("speaker.wave.3"),
+        [&settings](double value) { settings.cueVolumePercent = storedVolume(value); });
     slider->setObjectName(QStringLiteral("volume"));
     SettingsBinding::keep(slider, settings.cueVolumePercent.subscribe([slider](const std::int64_t& value) {
         slider->setValueText(QString::fromStdString(volumeText(value)),

@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace quillotte {
@@ -99,6 +101,62 @@ TEST(SettingsKit, RowsReportThroughTheirCallbacks) {
         EXPECT_TRUE(labels[0]->text().isEmpty()) << labels[0]->text().toStdString();
         EXPECT_FALSE(labels[0]->pixmap().isNull());
     }
+}
+
+// The value and the numbers at the ends keep every figure one width, so
+// "105 ms" and "600" do not shift the slider as the value moves; the ends
+// stay text when given as text.
+TEST(SettingsKit, SliderNumbersUseFiguresOfOneWidth) {
+    testing::ensureApplication();
+    SettingsSliderRow row("Hold threshold", 275, {120, 600, 5}, "275 ms", "275 milliseconds", "120", "600", {});
+    auto* low = dynamic_cast<TextBlock*>(row.minimumLabel());
+    auto* high = dynamic_cast<TextBlock*>(row.maximumLabel());
+    ASSERT_NE(low, nullptr);
+    ASSERT_NE(high, nullptr);
+    EXPECT_EQ(low->text(), "120");
+    EXPECT_EQ(high->text(), "600");
+    const auto texts = row.findChildren<TextBlock*>();
+    const auto value = std::find_if(texts.begin(), texts.end(), [](TextBlock* t) { return t->text() == "275 ms"; });
+    ASSERT_NE(value, texts.end());
+    for (TextBlock* figures : {*value, low, high}) {
+        EXPECT_TRUE(figures->style().tabularDigits) << figures->text().toStdString();
+        EXPECT_DOUBLE_EQ(figures->style().size, figures == *value ? 13 : 12);
+    }
+    // The environment's contrast reaches the ends as it reaches the value.
+    ViewEnvironment contrast;
+    contrast.increaseContrast = true;
+    row.setEnvironment(contrast);
+    EXPECT_EQ(low->style().inkOpacity, (*value)->style().inkOpacity);
+    EXPECT_TRUE(low->style().tabularDigits);
+}
+
+// The gaps inside a row, measured as laid out: the radio's mark stands 10
+// points before its title, a slider's value header 8 points above the slider.
+TEST(SettingsKit, RowGapsAreTheKitsOwn) {
+    testing::ensureApplication();
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* radio = new SettingsRadioRow("Taskbar", QString("Beside the other windows."), true, {});
+    auto* slider = new SettingsSliderRow("Volume", 40, {0, 100, 5}, "40%", "40 percent", "0", "100", {});
+    layout->addWidget(radio);
+    layout->addWidget(slider);
+    layout->addStretch(1);
+    page.resize(480, 300);
+    page.show();
+    QCoreApplication::processEvents();
+    const auto titled = [](const QWidget& row, const QString& text) -> TextBlock* {
+        for (TextBlock* t : row.findChildren<TextBlock*>())
+            if (t->text() == text) return t;
+        return nullptr;
+    };
+    TextBlock* title = titled(*radio, "Taskbar");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->geometry().left() - radio->radio()->geometry().right() - 1, 10);
+    TextBlock* value = titled(*slider, "40%");
+    ASSERT_NE(value, nullptr);
+    const int headerBottom = std::max(value->geometry().bottom(), titled(*slider, "Volume")->geometry().bottom());
+    const int sliderTop = std::min(slider->slider()->geometry().top(), slider->minimumLabel()->geometry().top());
+    EXPECT_EQ(sliderTop - headerBottom - 1, 8);
 }
 
 // A wheel passing over a slider leaves the value and goes on (ignored) to

@@ -31,6 +31,7 @@
 #include "DictationData/tests/support/HistoryFixture.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/QuestionBoxWidth.h"
+#include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
 #include "DictationUI/Shell/SidebarRowLabel.h"
@@ -257,6 +258,25 @@ TEST_F(SettingsWindowTest, SoundsAreDimmedWhileOffAndPreviewPlaysWhateverTheSwit
     EXPECT_EQ(SoundsPane::storedVolume(42.5), 43);
     EXPECT_EQ(SoundsPane::volumeText(40), "40%");
     EXPECT_EQ(SoundsPane::volumeAccessibilityValue(40), "40 percent");
+}
+
+// The volume's ends are the quiet and the loud speaker, drawn from the
+// project's symbols (no emoji a desktop may lack a font for), and nothing
+// a screen reader reads out.
+TEST_F(SettingsWindowTest, TheVolumeEndsAreSpeakerSymbolsWithoutText) {
+    SoundsPane pane(settings, [](SoundCue) {});
+    auto* volume = pane.findChild<SettingsSliderRow*>("volume");
+    ASSERT_NE(volume, nullptr);
+    for (const char* name : {"speaker", "speaker.wave.3"}) EXPECT_TRUE(SymbolImage::exists(name)) << name;
+    for (QWidget* end : {volume->minimumLabel(), volume->maximumLabel()}) {
+        auto* label = qobject_cast<QLabel*>(end);
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->text().isEmpty()) << label->text().toStdString();
+        EXPECT_TRUE(label->accessibleName().isEmpty());
+        ASSERT_FALSE(label->pixmap().isNull());
+        EXPECT_FALSE(label->pixmap().toImage().isNull());
+    }
+    EXPECT_NE(volume->minimumLabel()->grab().toImage(), volume->maximumLabel()->grab().toImage());
 }
 
 // A copy-only entry means the app only gets the clipboard, so its switch
@@ -687,6 +707,13 @@ TEST_F(SettingsWindowTest, AboutNamesTheVersionAndFollowsTheTrigger) {
     const auto* icon = pane.findChild<QLabel*>("appIcon");
     ASSERT_TRUE(icon);
     EXPECT_FALSE(icon->pixmap().isNull());
+    // The privacy sentence stands beside its shield, a picture with no text.
+    EXPECT_TRUE(shows(pane, "Your dictations stay on this computer. Audio never leaves it."));
+    ASSERT_TRUE(SymbolImage::exists("lock.shield"));
+    const auto* shield = pane.findChild<QLabel*>("privacySymbol");
+    ASSERT_TRUE(shield);
+    EXPECT_TRUE(shield->text().isEmpty());
+    EXPECT_FALSE(shield->pixmap().isNull());
     pane.findChild<SettingsButtonRow*>("licences")->button()->click();
     EXPECT_EQ(licences, 1);
 }
