@@ -27,8 +27,8 @@ public:
         std::function<void(QWidget*)> reloadInsights;
     };
 
-    static constexpr int defaultWidth = 1080;
-    static constexpr int defaultHeight = 720;
+    static constexpr int defaultWidth = 980;
+    static constexpr int defaultHeight = 620;
 
     explicit HistoryWindowController(Pages pages);
     ~HistoryWindowController();

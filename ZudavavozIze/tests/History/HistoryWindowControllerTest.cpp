@@ -88,6 +88,20 @@ TEST_F(HistoryWindowControllerTest, ARequestedSectionIsShownOnceAndCleared) {
     controller.window()->close();
 }
 
+// A new window opens at 980 by 620; one the user resized keeps its size when
+// it is shown again.
+TEST_F(HistoryWindowControllerTest, ANewWindowOpensAtItsDefaultSizeAndKeepsTheUsersSize) {
+    HistoryWindowController controller(
+        {[] { return new QLabel("history"); }, [] { return new QLabel("insights"); }, [](QWidget*) {}});
+    controller.show(1.0);
+    EXPECT_EQ(controller.window()->size(), QSize(980, 620));
+    controller.window()->resize(1200, 800);
+    controller.window()->close();
+    controller.show(1.0);
+    EXPECT_EQ(controller.window()->size(), QSize(1200, 800));
+    controller.window()->close();
+}
+
 // The window draws by the application's environment and follows it while open.
 TEST_F(HistoryWindowControllerTest, TheWindowFollowsTheApplicationsEnvironment) {
     HistoryWindowController controller(
