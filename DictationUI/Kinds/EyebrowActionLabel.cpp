@@ -4,6 +4,7 @@
 #include "DictationUI/Kit/SymbolImage.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 
@@ -13,7 +14,19 @@ EyebrowActionLabel::EyebrowActionLabel(std::string systemImage, const QString& a
                                        KindMarkMenuLabel::Metrics metrics, QWidget* parent)
     : QToolButton(parent), systemImage_(std::move(systemImage)), metrics_(metrics) {
     setAccessibleName(accessibilityLabel);
+    setMetrics(metrics_);
+}
+
+void EyebrowActionLabel::setMetrics(const KindMarkMenuLabel::Metrics& metrics) {
+    metrics_ = metrics;
     setFixedSize(static_cast<int>(std::ceil(width(metrics_))), static_cast<int>(std::ceil(metrics_.height)));
+    update();
+}
+
+bool EyebrowActionLabel::hitButton(const QPoint& position) const {
+    QPainterPath capsule;
+    capsule.addRoundedRect(QRectF(0, 0, width(metrics_), metrics_.height), metrics_.height / 2, metrics_.height / 2);
+    return capsule.contains(QPointF(position) + QPointF(0.5, 0.5));
 }
 
 double EyebrowActionLabel::width(const KindMarkMenuLabel::Metrics& metrics) {

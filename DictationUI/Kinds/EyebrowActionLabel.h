@@ -23,10 +23,15 @@ public:
     // The symbol's point size: 0.8 of the mark size.
     static double symbolSize(const KindMarkMenuLabel::Metrics& metrics) { return metrics.markSize * 0.8; }
     bool isHovering() const { return hovering_; }
+    const KindMarkMenuLabel::Metrics& metrics() const { return metrics_; }
+    // Resizes the label to the new metrics.
+    void setMetrics(const KindMarkMenuLabel::Metrics& metrics);
     void setEnvironment(const ViewEnvironment& environment) override;
     QSize sizeHint() const override;
 
 protected:
+    // Only the capsule takes the pointer, not the corners outside it.
+    bool hitButton(const QPoint& position) const override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 
 #include <cmath>
@@ -19,10 +20,22 @@ KindMarkMenuLabel::KindMarkMenuLabel(Source source, QString accessibilityLabel,
     : QToolButton(parent), source_(std::move(source)), metrics_(metrics), kind_(KindMarkKind::normalRules()) {
     setAccessibleName(accessibilityLabel);
     setAccessibleDescription(accessibilityHint.value_or(QString()));
-    setFixedSize(static_cast<int>(std::ceil(metrics_.width())), static_cast<int>(std::ceil(metrics_.height)));
+    setMetrics(metrics_);
     setCursor(Qt::PointingHandCursor);
     QObject::connect(this, &QToolButton::clicked, this, [this] { openMenu(); });
     refresh();
+}
+
+void KindMarkMenuLabel::setMetrics(const Metrics& metrics) {
+    metrics_ = metrics;
+    setFixedSize(static_cast<int>(std::ceil(metrics_.width())), static_cast<int>(std::ceil(metrics_.height)));
+    update();
+}
+
+bool KindMarkMenuLabel::hitButton(const QPoint& position) const {
+    QPainterPath capsule;
+    capsule.addRoundedRect(QRectF(0, 0, metrics_.width(), metrics_.height), metrics_.height / 2, metrics_.height / 2);
+    return capsule.contains(QPointF(position) + QPointF(0.5, 0.5));
 }
 
 double KindMarkMenuLabel::fillOpacity(ColorScheme scheme, bool isHovering) {

@@ -63,6 +63,9 @@ public:
 
     // Reads the chosen kind and name again.
     void refresh();
+    const Metrics& metrics() const { return metrics_; }
+    // Resizes the label to the new metrics.
+    void setMetrics(const Metrics& metrics);
     // The capsule's fill opacity for the appearance and the pointer.
     static double fillOpacity(ColorScheme scheme, bool isHovering);
     // Top-left corner, bottom middle, top-right corner; open.
@@ -71,6 +74,8 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    // Only the capsule takes the pointer, not the corners outside it.
+    bool hitButton(const QPoint& position) const override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;

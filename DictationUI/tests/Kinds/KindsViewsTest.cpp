@@ -407,6 +407,28 @@ TEST(EyebrowActionLabelSizes, FollowTheKindLabelsMetrics) {
     EXPECT_EQ(standard.accessibleName(), "Add");
 }
 
+TEST(KindLabelMetrics, CanBeReplacedAndOnlyTheCapsuleTakesClicks) {
+    testing::ensureApplication();
+    EyebrowActionLabel eyebrow("plus", "Add", KindMarkMenuLabel::Metrics::standard());
+    eyebrow.setMetrics(KindMarkMenuLabel::Metrics::compact());
+    EXPECT_EQ(eyebrow.metrics(), KindMarkMenuLabel::Metrics::compact());
+    EXPECT_EQ(eyebrow.size(), QSize(44, 34));
+
+    KindMarkMenuLabel picker(KindMarkMenuLabel::Source{}, "Next dictation", std::nullopt);
+    EXPECT_EQ(picker.size(), QSize(67, 44));
+    picker.setMetrics(KindMarkMenuLabel::Metrics::compact());
+    EXPECT_EQ(picker.metrics(), KindMarkMenuLabel::Metrics::compact());
+    EXPECT_EQ(picker.size(), QSize(60, 34));
+
+    int clicks = 0;
+    QObject::connect(&eyebrow, &QAbstractButton::clicked, [&] { ++clicks; });
+    QTest::mouseClick(&eyebrow, Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::mouseClick(&eyebrow, Qt::LeftButton, {}, QPoint(eyebrow.rect().width() - 2, eyebrow.rect().height() - 2));
+    EXPECT_EQ(clicks, 0) << "a corner outside the capsule";
+    QTest::mouseClick(&eyebrow, Qt::LeftButton, {}, eyebrow.rect().center());
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST(RoundedShapesCorners, AreContinuousAndSized) {
     const QPainterPath ten = RoundedShapes::continuous10(QRectF(0, 0, 100, 60));
     const QPainterPath circular = [] {
