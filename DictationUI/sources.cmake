@@ -459,6 +459,7 @@ set(DictationUI_TESTS
   tests/History/HistoryDetailViewTest.cpp
   tests/History/HistoryListViewTest.cpp
   tests/History/HistoryPinnedDayTrackerTest.cpp
+  tests/History/HistorySearchRowTest.cpp
   tests/History/HistorySplitViewTest.cpp
   tests/Home/HomePageRulesTest.cpp
   tests/Home/HomePageViewTest.cpp

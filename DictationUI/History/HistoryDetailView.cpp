@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -40,7 +41,7 @@ TextBlock* text(const std::string& value, const TextStyle& style, const char* na
 
 // A title that opens and closes the content under it.
 QWidget* disclosure(const QString& title, const char* name, bool open, QWidget* content,
-                    std::function<void(bool)> toggled) {
+                    std::function<void(bool)> toggled, int weight = 600) {
     auto* box = new QWidget;
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -54,7 +55,7 @@ QWidget* disclosure(const QString& title, const char* name, bool open, QWidget* 
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
     button->setAutoRaise(true);
-    button->setFont(Painting::font(EditorialStyles::system(13, 600)));
+    button->setFont(Painting::font(EditorialStyles::system(13, weight)));
     layout->addWidget(button, 0, Qt::AlignLeft);
     content->setVisible(open);
     layout->addWidget(content);
@@ -137,7 +138,9 @@ void HistoryDetailView::rebuild() {
     });
     auto* removeRow = new QWidget;
     auto* removeLayout = new QHBoxLayout(removeRow);
-    removeLayout->setContentsMargins(-8, 8, 0, 0);
+    // A negative margin is read by Qt as "the style's default" and would push
+    // the button inwards; it starts at the cards' leading edge.
+    removeLayout->setContentsMargins(0, 8, 0, 0);
     removeLayout->addWidget(remove);
     removeLayout->addStretch(1);
     page_->addContent(removeRow);
@@ -304,8 +307,9 @@ QWidget* HistoryDetailView::aboutSection() {
         h->addWidget(new TextBlock(shown, valueStyle));
         timingLayout->addWidget(line);
     }
-    auto* timingBox = disclosure(QStringLiteral("Timing and builds"), "timingDisclosure", showsTimings_, timings,
-                                 [this](bool on) { showsTimings_ = on; });
+    auto* timingBox = disclosure(
+        QStringLiteral("Timing and builds"), "timingDisclosure", showsTimings_, timings,
+        [this](bool on) { showsTimings_ = on; }, 400);
     timingBox->setContentsMargins(16, 10, 16, 10);
     timingBox->setMinimumHeight(40);
     rows->addRow(timingBox);
@@ -354,7 +358,16 @@ QWidget* HistoryDetailView::labSection() {
     auto* heading = new QHBoxLayout;
     heading->setSpacing(8);
     heading->addWidget(text("Compare models", EditorialStyles::sectionTitle(environment_)));
-    if (state_.isRunningLab) heading->addWidget(text("Running\u2026", EditorialStyles::quietLine(environment_), "labRunning"));
+    if (state_.isRunningLab) {
+        auto* spinner = new QProgressBar;
+        spinner->setObjectName("labProgress");
+        spinner->setRange(0, 0);
+        spinner->setTextVisible(false);
+        spinner->setFixedSize(48, 6);
+        spinner->setAccessibleName(QStringLiteral("Running"));
+        heading->addWidget(spinner, 0, Qt::AlignVCenter);
+        heading->addWidget(text("Running\u2026", EditorialStyles::quietLine(environment_), "labRunning"));
+    }
     heading->addStretch(1);
     layout->addLayout(heading);
     for (const HistoryLabCardState& result : state_.labResults) {

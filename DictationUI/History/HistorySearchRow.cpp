@@ -52,10 +52,10 @@ HistorySearchRow::HistorySearchRow(std::function<void(const std::string&)> onQue
     clear_ = new QToolButton;
     clear_->setObjectName("clearSearch");
     clear_->setAccessibleName(QStringLiteral("Clear the search"));
-    clear_->setIcon(QIcon(QPixmap::fromImage(SymbolImage::render("xmark.circle.fill", QSizeF(13, 13), QColor(0, 0, 0, 150)))));
     clear_->setAutoRaise(true);
     clear_->setVisible(false);
     outer->addWidget(clear_);
+    tintClearButton();
     // Typed or set by assistive technology alike; setQuery() sets it silently.
     QObject::connect(field_, &QLineEdit::textChanged, this, [this](const QString& text) {
         clear_->setVisible(!text.isEmpty());
@@ -75,7 +75,15 @@ void HistorySearchRow::setQuery(const std::string& query) {
 
 void HistorySearchRow::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;
+    tintClearButton();
     update();
+}
+
+// The clear mark is drawn in the quiet ink of the current appearance; a fixed
+// dark tint would all but vanish on the dark ground.
+void HistorySearchRow::tintClearButton() {
+    const QColor ink = Painting::primary(environment_, EditorialType::quietInkOpacity(environment_.increaseContrast));
+    clear_->setIcon(QIcon(QPixmap::fromImage(SymbolImage::render("xmark.circle.fill", QSizeF(13, 13), ink))));
 }
 
 void HistorySearchRow::paintEvent(QPaintEvent*) {

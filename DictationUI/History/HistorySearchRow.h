@@ -28,6 +28,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void tintClearButton();
+
     std::function<void(const std::string&)> onQuery_;
     ViewEnvironment environment_;
     QLineEdit* field_;

@@ -144,7 +144,11 @@ HomeTodayDictationsCard::HomeTodayDictationsCard(const HomePageState& state, con
     linkLayout->setSpacing(8);
     linkLayout->addWidget(new TextBlock(QStringLiteral("See all in History"), EditorialStyles::system(13)));
     linkLayout->addStretch(1);
-    linkLayout->addWidget(new TextBlock(QStringLiteral("\u203A"), EditorialStyles::quietText(13, environment)));
+    TextStyle chevronStyle = EditorialStyles::quietText(11, environment);
+    chevronStyle.weight = 600;
+    auto* chevron = new TextBlock(QStringLiteral("\u203A"), chevronStyle);
+    chevron->setObjectName("homeSeeAllChevron");
+    linkLayout->addWidget(chevron);
     link->setMinimumHeight(40);
     connect(link, &QAbstractButton::clicked, this, [open = actions.openHistory] {
         if (open) open();

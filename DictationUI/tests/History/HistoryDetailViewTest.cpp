@@ -3,7 +3,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QProgressBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,69 @@ TEST(HistoryDetailView, AStateThatArrivesWhileAButtonIsDownKeepsItsClick) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return copies == 1; }, 2000)) << "the click was lost";
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.findChild<QWidget*>("lab.rules") != nullptr; }, 2000))
         << "the detail did not follow the state once the button was up";
+}
+
+// While a re-clean runs with no results yet, the heading shows a busy
+// indicator beside "Running…"; once the run ends both go.
+TEST(HistoryDetailView, ARunningLabShowsABusyIndicatorUntilItEnds) {
+    testing::ensureApplication();
+    HistoryDetailView view({});
+    view.setState(runningLab());
+    view.resize(900, 900);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.findChild<QWidget*>("labRunning") != nullptr; }, 2000));
+    auto* busy = view.findChild<QProgressBar*>("labProgress");
+    ASSERT_TRUE(busy);
+    EXPECT_EQ(busy->minimum(), busy->maximum()) << "the indicator should show no amount, only that work goes on";
+
+    HistoryDetailState done = runningLab();
+    done.isRunningLab = false;
+    done.labResults = {{"rules", "Rules", "12 ms", "Send the notes to Jon.", false}};
+    view.setState(done);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.findChild<QWidget*>("lab.rules") != nullptr; }, 2000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(view.findChild<QProgressBar*>("labProgress"), nullptr);
+    EXPECT_EQ(view.findChild<QWidget*>("labRunning"), nullptr);
+}
+
+// "Timing and builds" reads as one more row of the group, in the regular
+// weight; the disclosures that stand on their own are semibold.
+TEST(HistoryDetailView, TheTimingDisclosureIsSetInTheRegularWeight) {
+    testing::ensureApplication();
+    HistoryDetailView view({});
+    HistoryDetailState state = runningLab();
+    state.isRunningLab = false;
+    view.setState(state);
+    view.resize(900, 900);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.findChild<QToolButton*>("timingDisclosure") != nullptr; }, 2000));
+    auto* timing = view.findChild<QToolButton*>("timingDisclosure");
+    auto* raw = view.findChild<QToolButton*>("rawDisclosure");
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(timing->font().weight(), QFont::Normal);
+    EXPECT_EQ(raw->font().weight(), QFont::DemiBold);
+    EXPECT_EQ(timing->font().pixelSize(), raw->font().pixelSize());
+}
+
+// The delete button stands below the cards with 8 points above it and does
+// not start inside their leading edge.
+TEST(HistoryDetailView, TheDeleteButtonDoesNotStartInsideTheCards) {
+    testing::ensureApplication();
+    HistoryDetailView view({});
+    HistoryDetailState state = runningLab();
+    state.isRunningLab = false;
+    view.setState(state);
+    view.resize(900, 900);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.findChild<QWidget*>("deleteDictation") != nullptr; }, 2000));
+    QApplication::processEvents();
+    auto* remove = view.findChild<QWidget*>("deleteDictation");
+    auto* card = view.findChild<QWidget*>("factsCard");
+    ASSERT_TRUE(card);
+    const int removeX = remove->mapTo(&view, QPoint(0, 0)).x();
+    const int cardX = card->mapTo(&view, QPoint(0, 0)).x();
+    EXPECT_LE(removeX, cardX);
+    EXPECT_EQ(remove->geometry().y(), 8);
 }
 
 } // namespace

@@ -160,6 +160,17 @@ TEST_F(HomePageViewTest, ABusyDayShowsTheLastDictationTheNumbersAndTheRest) {
     EXPECT_FALSE(page->cardsSideBySide()) << "narrower than 756: stacked";
 }
 
+// The link's chevron is a small mark, smaller than the link's own 13-point
+// text and semibold, so the text leads.
+TEST_F(HomePageViewTest, TheSeeAllChevronIsSmallerThanItsText) {
+    show(busyDay());
+    ASSERT_TRUE(page->todayDictations());
+    auto* chevron = page->todayDictations()->findChild<TextBlock*>("homeSeeAllChevron");
+    ASSERT_TRUE(chevron);
+    EXPECT_EQ(chevron->style().size, 11);
+    EXPECT_EQ(chevron->style().weight, 600);
+}
+
 // What a new state makes again (the streak, this week) is drawn by the
 // page's environment like the rest: in the dark, its text is light.
 TEST_F(HomePageViewTest, WhatANewStateMakesAgainIsDrawnInTheDark) {
