@@ -56,7 +56,7 @@ VoiceCodeImportView::VoiceCodeImportView(std::string text, bool canScan, Actions
 
     refusal_ = new QWidget(this);
     QHBoxLayout* refusalRow = L::row(refusal_, 6);
-    const QColor alert = Painting::resolve(ColorToken::systemRed, environment);
+    const QColor alert = Painting::resolve(EditorialColors::destructiveInk(), environment);
     auto* icon = new QLabel(refusal_);
     icon->setPixmap(QPixmap::fromImage(
         SymbolImage::render("exclamationmark.triangle", SymbolImage::sizeFor(13), alert, devicePixelRatioF())));

@@ -1,6 +1,7 @@
 #include "DictationUI/Teach/VoicePreflightView.h"
 
 #include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -66,6 +67,7 @@ VoicePreflightView::VoicePreflightView(bool isPhone, bool isSuppressed, std::fun
 
     switch_ = new QCheckBox(QString::fromStdString(TeachStrings::text(Key::preflightDoNotShow)), this);
     switch_->setObjectName(QStringLiteral("teach.preflight.doNotShowAgain"));
+    switch_->setFont(Fonts::systemFont(13));
     switch_->setChecked(isSuppressed);
     connect(switch_, &QCheckBox::toggled, this, [onSuppressed = std::move(onSuppressed)](bool on) {
         if (onSuppressed) onSuppressed(on);

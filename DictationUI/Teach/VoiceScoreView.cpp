@@ -110,6 +110,7 @@ VoiceScoreView::VoiceScoreView(VoiceScore score, std::string firstName, bool did
     codeStack->addWidget(
         text(TeachStrings::text(Key::scoreCodeLabel), EditorialStyles::label(environment_), codeBlock));
     TextStyle mono = EditorialStyles::system(12);
+    mono.face = TextStyle::Face::monospaced;
     mono.lineLimit = 2;
     code_ = text({}, mono, codeBlock);
     code_->setObjectName(QStringLiteral("voice.score.code"));

@@ -2,10 +2,15 @@
 #include "DictationUI/Teach/VoiceCodeImportView.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
+#include "DictationUI/Kit/TextBlock.h"
+
 #include <QFontInfo>
+#include <QImage>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace quillotte {
 namespace {
@@ -18,6 +23,34 @@ TEST(VoiceCodeImportView, TheCodeFieldIsThirteenPointsMonospaced) {
     EXPECT_EQ(QFontInfo(view.field()->font()).pixelSize(), 13);
     // The offscreen platform may have no monospaced face to give.
     EXPECT_EQ(view.field()->font().styleHint(), QFont::Monospace);
+}
+
+// A refusal is drawn in the refusal ink (sRGB 0.70, 0.13, 0.10 in a light
+// appearance), not in the brighter red of destructive buttons.
+TEST(VoiceCodeImportView, ARefusalIsDrawnInTheRefusalInk) {
+    testing::ensureApplication();
+    VoiceCodeImportView view("not a code at all", false, {});
+    view.resize(420, 700);
+    view.read();
+    ASSERT_TRUE(view.message().has_value());
+    auto* message = view.findChild<TextBlock*>(QStringLiteral("voice.import.message"));
+    ASSERT_NE(message, nullptr);
+    QWidget* line = message->parentWidget();
+    line->resize(400, 60);
+    const QImage image = line->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto near = [](QColor c, int r, int g, int b) {
+        return std::abs(c.red() - r) <= 12 && std::abs(c.green() - g) <= 12 && std::abs(c.blue() - b) <= 12;
+    };
+    bool refusalInk = false;
+    bool destructiveRed = false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            refusalInk = refusalInk || near(c, 179, 33, 26);
+            destructiveRed = destructiveRed || near(c, 0xD7, 0x33, 0x2B);
+        }
+    EXPECT_TRUE(refusalInk);
+    EXPECT_FALSE(destructiveRed);
 }
 
 } // namespace

@@ -7,9 +7,12 @@
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/TextBlock.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
@@ -30,6 +33,19 @@ TEST(VoiceScoreScreen, TheCardClampsTheFactsDoNot) {
     EXPECT_EQ(VoiceScoreScreen::cleanedName("Ada"), std::nullopt);
     EXPECT_EQ(VoiceScoreScreen::cleanedName("Ada2 x"), std::optional<std::string>("Ada"));
     EXPECT_EQ(VoiceScoreScreen::copyTitle(true), "Copied");
+}
+
+// The code is set at 12 points (12 pixels) in the monospaced design, so that
+// a friend reading it out can tell its characters apart.
+TEST(VoiceScoreView, TheCodeIsTwelvePointsMonospaced) {
+    testing::ensureApplication();
+    const VoiceScoreView view({31, 12, 48, 6, ""}, "", false, {});
+    const auto* code = view.findChild<TextBlock*>(QStringLiteral("voice.score.code"));
+    ASSERT_NE(code, nullptr);
+    const QFont font = Painting::font(code->style());
+    EXPECT_EQ(QFontInfo(font).pixelSize(), 12);
+    // The offscreen platform may have no monospaced face to give.
+    EXPECT_EQ(font.styleHint(), QFont::Monospace);
 }
 
 TEST(VoiceScoreView, TypingCleansTheNameAndChangesTheCodeAtOnce) {

@@ -26,6 +26,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -404,6 +405,15 @@ TEST(VoicePreflightView, TheLinesShowAtOnceUnderReducedMotionAndTheSwitchStartsN
     EXPECT_EQ(starts, 1);
     const VoicePreflightView moving(false, false, nullptr, nullptr, false);
     EXPECT_DOUBLE_EQ(moving.linesOpacity(), 0.0) << "it fades in once shown";
+}
+
+// The switch's title is the system font at 13 points, 13 pixels as the other
+// views' 13 points are, not the desktop's default size.
+TEST(VoicePreflightView, TheSwitchIsTitledInTheSystemFontAtThirteenPoints) {
+    ensureApplication();
+    const VoicePreflightView view(false, false, nullptr, nullptr, true);
+    EXPECT_EQ(QFontInfo(view.doNotShowAgain()->font()).pixelSize(), 13);
+    EXPECT_EQ(view.doNotShowAgain()->font().family(), Fonts::systemFont(13).family());
 }
 
 } // namespace
