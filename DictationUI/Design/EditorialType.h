@@ -11,7 +11,7 @@ namespace quillotte {
 // rest, decided without a display from the style and the environment. The
 // widgets turn it into a font (Kit/EditorialFont) and draw the text verbatim.
 struct TextStyle {
-    enum class Face { system, serif };
+    enum class Face { system, serif, monospaced };
     enum class Ink { inherited, quiet, tint };
 
     Face face = Face::system;

@@ -6,8 +6,18 @@ namespace quillotte::Painting {
 
 QFont font(const TextStyle& style, double scale) {
     const auto weight = static_cast<QFont::Weight>(style.weight);
-    QFont f = style.face == TextStyle::Face::serif ? Fonts::serifFont(style.size * scale, weight, style.italic)
-                                                    : Fonts::systemFont(style.size * scale, weight);
+    QFont f;
+    switch (style.face) {
+    case TextStyle::Face::system:
+        f = Fonts::systemFont(style.size * scale, weight);
+        break;
+    case TextStyle::Face::serif:
+        f = Fonts::serifFont(style.size * scale, weight, style.italic);
+        break;
+    case TextStyle::Face::monospaced:
+        f = Fonts::monospacedFont(style.size * scale, weight);
+        break;
+    }
     f.setItalic(style.italic);
     if (style.smallCaps) f.setCapitalization(QFont::SmallCaps);
     if (style.tracking != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, style.tracking * scale);

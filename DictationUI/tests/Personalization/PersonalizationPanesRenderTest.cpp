@@ -2,6 +2,8 @@
 // With QUILLOTTE_SCREENSHOT_DIR set, the renders are kept as the
 // screenshots in docs/.
 #include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Personalization/DictionaryDraftSheet.h"
 #include "DictationUI/Personalization/DictionaryPane.h"
@@ -142,6 +144,20 @@ TEST_F(PanesRender, TheDictionaryPaneShowsTermsCorrectionsAndTheImportNotice) {
     Q_EMIT pane.searchField()->textEdited("nothing like it");
     settle(scheduler);
     EXPECT_TRUE(shows(pane, "Nothing matches that search."));
+}
+
+// Terms, triggers and corrections are drawn in the monospaced design; the
+// other roles keep the system face.
+TEST_F(PanesRender, TheSpanRoleDrawsInTheMonospacedDesign) {
+    using PersonalizationTypography::Role;
+    // The offscreen platform names no fixed-pitch family of its own, so the
+    // font is checked for the desktop's fixed font and the monospace hint.
+    const QFont span = Painting::font(PersonalizationTypography::style(Role::span, ViewEnvironment{}));
+    EXPECT_EQ(span.styleHint(), QFont::Monospace);
+    EXPECT_EQ(span.family(), Fonts::monospacedFont(13).family());
+    EXPECT_EQ(Fonts::size(span), 13);
+    const QFont interface = Painting::font(PersonalizationTypography::style(Role::interface, ViewEnvironment{}));
+    EXPECT_NE(interface.styleHint(), QFont::Monospace);
 }
 
 TEST_F(PanesRender, TheTermSheetChecksAsYouTypeAndSavesThroughTheModel) {
