@@ -129,6 +129,9 @@ TEST_F(PanesRender, TheDictionaryPaneShowsTermsCorrectionsAndTheImportNotice) {
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0]->entry().term, "Kubernetes") << "starred first";
     EXPECT_TRUE(shows(pane, "Said like: k u b @ n E t i z"));
+    // A term's controls stand 10 points apart, 2 points in from the row's top.
+    EXPECT_EQ(rows[0]->deleteButton()->geometry().left() - rows[0]->editButton()->geometry().right() - 1, 10);
+    EXPECT_EQ(rows[0]->starButton()->geometry().top(), 2);
     EXPECT_TRUE(shows(pane, "12 uses"));
     EXPECT_TRUE(shows(pane, "Suggested from your history (1)"));
     EXPECT_TRUE(pane.findChild<QCheckBox*>("usesCustomLanguageModel"));
