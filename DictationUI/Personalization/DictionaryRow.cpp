@@ -20,8 +20,8 @@ DictionaryRow::DictionaryRow(DictionaryEntry entry, std::shared_ptr<DictionaryPa
     : QWidget(parent), entry_(std::move(entry)) {
     setObjectName("dictionaryRow");
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    layout->setContentsMargins(0, 2, 0, 2);
+    layout->setSpacing(10);
 
     star_ = new QuietButton(QString(), false, entry_.isStarred ? "star.fill" : "star");
     star_->setObjectName("star");

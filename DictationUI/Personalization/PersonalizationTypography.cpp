@@ -50,6 +50,7 @@ TextStyle style(Role role, const ViewEnvironment& environment, bool quiet) {
     TextStyle result = EditorialStyles::system(scaledSize(role, environment.readingScale), weight(role));
     result.lineSpacing = lineSpacing(role, environment.readingScale);
     result.tabularDigits = role == Role::statistic;
+    if (isMonospaced(role)) result.face = TextStyle::Face::monospaced;
     if (quiet) {
         result.ink = TextStyle::Ink::quiet;
         result.inkOpacity = EditorialType::quietInkOpacity(environment.increaseContrast);

@@ -56,6 +56,11 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
                                        presentation->keepIconSwitch().isOn,
                                        [presentation](bool on) { presentation->setKeepsIcon(on); });
     keep->toggle()->setObjectName(QStringLiteral("keepsTrayIcon"));
+    if (auto* inset = keep->layout()) {
+        QMargins margins = inset->contentsMargins();
+        margins.setLeft(margins.left() + int(PresentationSettingsSection::switchIndent));
+        inset->setContentsMargins(margins);
+    }
     auto radios = std::make_shared<std::vector<SettingsRadioRow*>>();
     auto refresh = [presentation, radios, keep] {
         const auto rows = presentation->radioRows();
@@ -83,6 +88,7 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
     refresh();
     SettingsBinding::keep(shown,
                           settings.presentationMode.subscribe([refresh](const AppPresentationMode&) { refresh(); }));
+    SettingsBinding::keep(shown, settings.keepsMenuBarIconInDock.subscribe([refresh](const bool&) { refresh(); }));
     shown->setFooter(new SettingsFooterText(qs(PresentationSettingsSection::footer)));
     page->addContent(shown);
 

@@ -2,6 +2,8 @@
 // With QUILLOTTE_SCREENSHOT_DIR set, the renders are kept as the
 // screenshots in docs/.
 #include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Personalization/DictionaryDraftSheet.h"
 #include "DictationUI/Personalization/DictionaryPane.h"
@@ -127,6 +129,9 @@ TEST_F(PanesRender, TheDictionaryPaneShowsTermsCorrectionsAndTheImportNotice) {
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0]->entry().term, "Kubernetes") << "starred first";
     EXPECT_TRUE(shows(pane, "Said like: k u b @ n E t i z"));
+    // A term's controls stand 10 points apart, 2 points in from the row's top.
+    EXPECT_EQ(rows[0]->deleteButton()->geometry().left() - rows[0]->editButton()->geometry().right() - 1, 10);
+    EXPECT_EQ(rows[0]->starButton()->geometry().top(), 2);
     EXPECT_TRUE(shows(pane, "12 uses"));
     EXPECT_TRUE(shows(pane, "Suggested from your history (1)"));
     EXPECT_TRUE(pane.findChild<QCheckBox*>("usesCustomLanguageModel"));
@@ -142,6 +147,20 @@ TEST_F(PanesRender, TheDictionaryPaneShowsTermsCorrectionsAndTheImportNotice) {
     Q_EMIT pane.searchField()->textEdited("nothing like it");
     settle(scheduler);
     EXPECT_TRUE(shows(pane, "Nothing matches that search."));
+}
+
+// Terms, triggers and corrections are drawn in the monospaced design; the
+// other roles keep the system face.
+TEST_F(PanesRender, TheSpanRoleDrawsInTheMonospacedDesign) {
+    using PersonalizationTypography::Role;
+    // The offscreen platform names no fixed-pitch family of its own, so the
+    // font is checked for the desktop's fixed font and the monospace hint.
+    const QFont span = Painting::font(PersonalizationTypography::style(Role::span, ViewEnvironment{}));
+    EXPECT_EQ(span.styleHint(), QFont::Monospace);
+    EXPECT_EQ(span.family(), Fonts::monospacedFont(13).family());
+    EXPECT_EQ(Fonts::size(span), 13);
+    const QFont interface = Painting::font(PersonalizationTypography::style(Role::interface, ViewEnvironment{}));
+    EXPECT_NE(interface.styleHint(), QFont::Monospace);
 }
 
 TEST_F(PanesRender, TheTermSheetChecksAsYouTypeAndSavesThroughTheModel) {

@@ -321,6 +321,37 @@ TEST_F(SettingsWindowTest, ClickingARowsTextChoosesHowQuillotteIsShown) {
     EXPECT_FALSE(window->isChecked());
 }
 
+// The tray-icon switch stands 26 points in under the taskbar row it belongs
+// to, and shows a value stored elsewhere at once.
+TEST_F(SettingsWindowTest, TheKeepIconSwitchIsIndentedUnderItsRowAndFollowsTheStore) {
+    settings.presentationMode = AppPresentationMode::dockWindow;
+    settings.keepsMenuBarIconInDock = true;
+    GeneralPane::Services services;
+    services.settings = &settings;
+    GeneralPane pane(services);
+    pane.resize(640, 2400);
+    pane.show();
+    settle();
+    auto* window = pane.findChild<QRadioButton*>(QString::fromLatin1(caseName(AppPresentationMode::dockWindow).data()));
+    auto* keep = pane.findChild<QCheckBox*>("keepsTrayIcon");
+    ASSERT_TRUE(window && keep);
+    auto* keepRow = dynamic_cast<SettingsSwitchRow*>(keep->parentWidget());
+    ASSERT_TRUE(keepRow);
+    TextBlock* keepTitle = nullptr;
+    for (auto* widget : keepRow->findChildren<QWidget*>())
+        if (auto* block = dynamic_cast<TextBlock*>(widget); block && block->text() == "Also keep the tray icon")
+            keepTitle = block;
+    ASSERT_TRUE(keepTitle);
+    const int radioLeft = window->mapTo(&pane, QPoint(0, 0)).x();
+    const int titleLeft = keepTitle->mapTo(&pane, QPoint(0, 0)).x();
+    EXPECT_EQ(titleLeft - radioLeft, 26);
+
+    settings.keepsMenuBarIconInDock = false;
+    EXPECT_FALSE(keep->isChecked());
+    settings.keepsMenuBarIconInDock = true;
+    EXPECT_TRUE(keep->isChecked());
+}
+
 // The General pane lists each application once, by the identifiers it has on
 // Linux and macOS together; its switch sets every one of them.
 TEST_F(SettingsWindowTest, NeverTypeIntoListsEachApplicationOnceAndSwitchesAllItsIdentifiers) {
