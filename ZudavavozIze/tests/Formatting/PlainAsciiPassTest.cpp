@@ -31,9 +31,7 @@ const Row kRows[] = {
 
 class PlainAsciiPassTable : public ::testing::TestWithParam<Row> {};
 
-TEST_P(PlainAsciiPassTable, FoldsTypographyToAscii) {
-    EXPECT_EQ(plainAsciiPass(GetParam().text), GetParam().folded);
-}
+TEST_P(PlainAsciiPassTable, FoldsTypographyToAscii) { EXPECT_EQ(plainAsciiPass(GetParam().text), GetParam().folded); }
 
 INSTANTIATE_TEST_SUITE_P(PlainAsciiPass, PlainAsciiPassTable, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
