@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,15 @@ TEST(SettingsKit, RowsReportThroughTheirCallbacks) {
     }
 }
 
+// TextBlock has no meta-object of its own, so findChildren<TextBlock*> would
+// take any widget.
+std::vector<TextBlock*> textBlocksOf(const QWidget& widget) {
+    std::vector<TextBlock*> blocks;
+    for (QWidget* child : widget.findChildren<QWidget*>())
+        if (auto* block = dynamic_cast<TextBlock*>(child)) blocks.push_back(block);
+    return blocks;
+}
+
 // The value and the numbers at the ends keep every figure one width, so
 // "105 ms" and "600" do not shift the slider as the value moves; the ends
 // stay text when given as text.
@@ -115,7 +125,7 @@ TEST(SettingsKit, SliderNumbersUseFiguresOfOneWidth) {
     ASSERT_NE(high, nullptr);
     EXPECT_EQ(low->text(), "120");
     EXPECT_EQ(high->text(), "600");
-    const auto texts = row.findChildren<TextBlock*>();
+    const auto texts = textBlocksOf(row);
     const auto value = std::find_if(texts.begin(), texts.end(), [](TextBlock* t) { return t->text() == "275 ms"; });
     ASSERT_NE(value, texts.end());
     for (TextBlock* figures : {*value, low, high}) {
@@ -145,7 +155,7 @@ TEST(SettingsKit, RowGapsAreTheKitsOwn) {
     page.show();
     QCoreApplication::processEvents();
     const auto titled = [](const QWidget& row, const QString& text) -> TextBlock* {
-        for (TextBlock* t : row.findChildren<TextBlock*>())
+        for (TextBlock* t : textBlocksOf(row))
             if (t->text() == text) return t;
         return nullptr;
     };
