@@ -44,10 +44,8 @@ std::optional<std::string> refusalOf(const DictationRecord& r) {
     // clang-format on
     for (const auto& [key, text] : texts)
         if (auto why = ImportedDictation::unholdableText(*text)) return fmt::format("its {} {}", key, *why);
-    for (const auto& [key, n] : counts) {
-        if (n < 0) return fmt::format("its {} is below zero", key);
-        if (n > most) return fmt::format("its {} is more than a dictation can hold", key);
-    }
+    for (const auto& [key, n] : counts)
+        if (auto why = ImportedDictation::unholdableCount(key, n)) return why;
     for (const auto& [key, n] : timings)
         if (n < -most || n > most) return fmt::format("its {} is more than a dictation can hold", key);
     if (!std::isfinite(r.wordsPerMinute) || r.wordsPerMinute < 0)

@@ -62,12 +62,17 @@ std::optional<std::string> ImportedDictation::unholdableText(std::string_view te
     return std::string("holds a NUL");
 }
 
+std::optional<std::string> ImportedDictation::unholdableCount(std::string_view key, std::int64_t n) {
+    if (n < 0) return fmt::format("its {} is below zero", key);
+    if (n > longestDurationMilliseconds) return fmt::format("its {} is more than a dictation can hold", key);
+    return std::nullopt;
+}
+
 std::optional<std::string> ImportedDictation::refusal() const {
     for (auto [key, ms] :
          {std::pair<std::string_view, std::int64_t>{"speechDurationMilliseconds", speechDurationMilliseconds},
           {"holdDurationMilliseconds", holdDurationMilliseconds}}) {
-        if (ms < 0) return fmt::format("its {} is below zero", key);
-        if (ms > longestDurationMilliseconds) return fmt::format("its {} is more than a dictation can hold", key);
+        if (auto why = unholdableCount(key, ms)) return why;
     }
     for (auto [key, text] : {std::pair<std::string_view, const std::string*>{"rawTranscript", &rawTranscript},
                              {"cleanedText", &cleanedText},

@@ -53,6 +53,9 @@ struct ImportedDictation {
     // Why a text decoded from marked bytes cannot be held: "is not UTF-8",
     // "holds a lone surrogate" or "holds a NUL"; none when it can.
     static std::optional<std::string> unholdableText(std::string_view text);
+    // Why a duration or count named `key` cannot be held: below zero, or
+    // beyond longestDurationMilliseconds; none when it can.
+    static std::optional<std::string> unholdableCount(std::string_view key, std::int64_t n);
 
     friend bool operator==(const ImportedDictation& a, const ImportedDictation& b);
 };
