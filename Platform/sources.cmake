@@ -448,6 +448,7 @@ set(Platform_SOURCES
 set(Platform_TESTS
   tests/Accessibility/DisplayAccessibilityTest.cpp
   tests/Accessibility/FakeTextFieldAccessTest.cpp
+  tests/Audio/AudioInputDeviceTest.cpp
   tests/Audio/FakeAudioInputEngineTest.cpp
   tests/Audio/LazyAudioInputEngineTest.cpp
   tests/Audio/LazyOutputVolumeControlTest.cpp

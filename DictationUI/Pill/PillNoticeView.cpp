@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,29 @@ namespace quillotte {
 namespace {
 constexpr double symbolPointSize = 13;
 QFont noticeFont() { return Fonts::systemFont(13); }
+
+// The text as the card shows it at `width`: whole when it takes at most two
+// lines, else its first line and as much of the rest as fits the second,
+// ending in an ellipsis. The label then never holds more than it shows.
+QString twoLines(const QString& text, double width) {
+    if (width <= 0) return text;
+    const QFont font = noticeFont();
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    std::vector<std::pair<int, int>> lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.emplace_back(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    if (lines.size() <= 2) return text;
+    const QString first = text.mid(lines[0].first, lines[0].second).trimmed();
+    const QString rest = text.mid(lines[1].first).trimmed();
+    return first + QLatin1Char('\n') + QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width);
+}
 } // namespace
 
 PillNoticeView::PillNoticeView(QWidget* parent)
@@ -69,10 +93,10 @@ QSize PillNoticeView::sizeHint() const {
     const double symbolWidth = SymbolImage::sizeFor(symbolPointSize).width();
     const double undoWidth = undo_->isVisibleTo(const_cast<PillNoticeView*>(this)) ? undo_->sizeHint().width() + 8 : 0;
     const double fixed = 2 * horizontalPadding + symbolWidth + 8 + undoWidth;
-    const double textWidth = std::min(metrics.horizontalAdvance(text_->text()) + 1, maximumWidth - fixed);
+    const QString text = QString::fromStdString(notice_.text);
+    const double textWidth = std::min(metrics.horizontalAdvance(text) + 1, maximumWidth - fixed);
     // At most two lines of text.
-    const QRectF wrapped =
-        metrics.boundingRect(QRectF(0, 0, textWidth, 1000), Qt::TextWordWrap | Qt::AlignLeft, text_->text());
+    const QRectF wrapped = metrics.boundingRect(QRectF(0, 0, textWidth, 1000), Qt::TextWordWrap | Qt::AlignLeft, text);
     const double lines = std::min(2.0, std::max(1.0, std::round(wrapped.height() / metrics.lineSpacing())));
     const double height = std::max(minimumHeight, lines * metrics.lineSpacing() + 8);
     return {static_cast<int>(std::ceil(fixed + textWidth)), static_cast<int>(std::ceil(height))};
@@ -95,8 +119,10 @@ void PillNoticeView::layoutRow() {
     const double left = horizontalPadding + symbolWidth + 8;
     const double lineHeight = metrics.lineSpacing();
     const double textHeight = std::min(2 * lineHeight, height() - 4.0);
-    text_->setGeometry(static_cast<int>(left), static_cast<int>((height() - textHeight) / 2),
-                       static_cast<int>(std::max(0.0, right - left)), static_cast<int>(std::ceil(textHeight)));
+    const int textWidth = static_cast<int>(std::max(0.0, right - left));
+    text_->setText(twoLines(QString::fromStdString(notice_.text), textWidth));
+    text_->setGeometry(static_cast<int>(left), static_cast<int>((height() - textHeight) / 2), textWidth,
+                       static_cast<int>(std::ceil(textHeight)));
 }
 
 void PillNoticeView::paintEvent(QPaintEvent*) {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "DictationCore/Support/Enumeration.h"
+#include "DictationCore/Text/Collation.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quillotte::platform {
 
@@ -30,6 +33,14 @@ struct AudioInputSnapshot {
     // Floating-point comparison of the rates: a NaN rate never compares equal.
     friend bool operator==(const AudioInputSnapshot&, const AudioInputSnapshot&) = default;
 };
+
+// The order of the microphone picker: by name, as the user's locale sorts
+// names, without regard to letter case; the default device keeps its place.
+inline void sortByName(std::vector<AudioInputDevice>& devices) {
+    std::stable_sort(devices.begin(), devices.end(), [](const AudioInputDevice& a, const AudioInputDevice& b) {
+        return localizedCaseInsensitiveCompare(a.name, b.name) < 0;
+    });
+}
 
 enum class AudioHardwareChange { defaultInputDeviceChanged, deviceListChanged };
 

@@ -5,20 +5,9 @@
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
-#include <cctype>
 #include <mutex>
 
 namespace quillotte::platform {
-
-namespace {
-
-std::string lowered(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-} // namespace
 
 struct PulseAudioDeviceCatalog::Impl : std::enable_shared_from_this<Impl> {
     std::shared_ptr<PulseAudioCaptureConnection> connection;
@@ -111,8 +100,7 @@ std::vector<AudioInputDevice> PulseAudioDeviceCatalog::inputDevices() {
         if (s.isMonitor || s.channels == 0) continue;
         devices.push_back({s.name, s.description, std::int64_t(s.channels), defaultName && *defaultName == s.name});
     }
-    std::stable_sort(devices.begin(), devices.end(),
-                     [](const AudioInputDevice& a, const AudioInputDevice& b) { return lowered(a.name) < lowered(b.name); });
+    sortByName(devices);
     return devices;
 }
 

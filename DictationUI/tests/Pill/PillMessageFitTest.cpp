@@ -6,6 +6,7 @@
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QPainterPath>
@@ -252,6 +253,29 @@ TEST(PillMessageFit, TheNoticeCardShowsTheWholeText) {
         if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR"))
             image.save(QString::fromUtf8(dir) + "/pill-notice-" + QString::number(++index) + ".png");
     }
+}
+
+// A text longer than two lines keeps its first words at the top of the card
+// and is cut at the end of the second line; no line is half drawn.
+TEST(PillMessageFit, ALongNoticeIsCutAfterItsSecondLine) {
+    ensureApplication();
+    PillNotice notice;
+    notice.text = "the meeting with the design team moves to thursday afternoon so please bring the printed "
+                  "drafts and the budget sheet and tell everyone who was not in the room today";
+    PillNoticeView view;
+    view.setNotice(notice);
+    view.resize(view.sizeHint());
+    view.show();
+    EXPECT_LE(view.width(), 320);
+    const QLabel* label = view.textLabel();
+    const QString shown = label->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("the meeting with"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    // All of what the label holds fits in it: nothing is clipped at its top
+    // or bottom edge.
+    EXPECT_LE(label->heightForWidth(label->width()), label->height()) << shown.toStdString();
+    const QFontMetricsF metrics(label->font());
+    EXPECT_LE(label->heightForWidth(label->width()), std::ceil(2 * metrics.lineSpacing()) + 1);
 }
 
 } // namespace
