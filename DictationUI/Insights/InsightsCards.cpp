@@ -308,7 +308,10 @@ QWidget* personalBests(const InsightsFacts& facts, const ViewEnvironment& e) {
     }
     v->addWidget(grid);
     if (facts.isFirstDay())
-        v->addWidget(text(QStringLiteral("Your bests appear after your first dictation and only ever go up."),
+        // The streak is judged against the goal in force now, so a new goal can shorten it:
+        // the footnote promises nothing the figures can take back.
+        v->addWidget(text(QStringLiteral("Your bests appear after your first dictation. The longest streak counts the "
+                                         "days that meet your current goal."),
                           EditorialStyles::footerText(e)));
     return box;
 }

@@ -43,7 +43,8 @@ DeepSetHero::DeepSetHero(Content content, QWidget* action, QWidget* parent)
 }
 
 TeachScreenCopy DeepSetHero::copy() const {
-    return TeachScreenCopy::deepSetHero(content_.level, content_.chapter, content_.chapterName, content_.sentencesDone);
+    return TeachScreenCopy::deepSetHero(content_.level, content_.chapter, content_.chapterName, content_.sentencesDone,
+                                        content_.course);
 }
 
 } // namespace quillotte

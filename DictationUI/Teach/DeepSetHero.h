@@ -22,6 +22,7 @@ public:
         std::string chapterName;
         std::int64_t sentencesDone = 0;
         std::int64_t coveredSounds = 0;
+        TeachCourseSize course{300, 60, true};
     };
     // The hero takes `action` (may be null) as its child.
     DeepSetHero(Content content, QWidget* action, QWidget* parent = nullptr);

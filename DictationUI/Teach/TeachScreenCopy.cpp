@@ -33,11 +33,12 @@ TeachScreenCopy TeachScreenCopy::allDone(const std::string& date, std::int64_t m
 }
 
 TeachScreenCopy TeachScreenCopy::deepSetHero(std::int64_t level, std::int64_t chapter, const std::string& chapterName,
-                                             std::int64_t sentencesDone, std::int64_t sentenceTotal) {
+                                             std::int64_t sentencesDone, const TeachCourseSize& course) {
     TeachScreenCopy copy;
-    copy.eyebrow = TeachStrings::format(Key::deepHeroEyebrow, {level, chapter});
+    copy.eyebrow = TeachStrings::format(
+        course.adaptiveChaptersHaveSentences ? Key::deepHeroEyebrow : Key::deepEyebrowPassedOver, {level, chapter});
     copy.title = chapterName + ".";
-    copy.line = TeachStrings::format(Key::deepHeroLine, {sentencesDone, sentenceTotal});
+    copy.line = TeachStrings::format(Key::deepHeroLine, {sentencesDone, course.sentences});
     return copy;
 }
 

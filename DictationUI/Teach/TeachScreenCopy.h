@@ -35,9 +35,10 @@ struct TeachScreenCopy {
     static TeachScreenCopy allDone(const std::string& date, std::int64_t minutes, std::int64_t coveredSounds,
                                    bool isPhone, std::int64_t recorded = 300, std::int64_t sentenceTotal = 300);
     // Where the user stands in the deep set: level and chapter, the
-    // chapter's name, and the sentences recorded of the course's total.
+    // chapter's name, and the sentences recorded of the course's total. The
+    // count of levels is named only while the course walks every one.
     static TeachScreenCopy deepSetHero(std::int64_t level, std::int64_t chapter, const std::string& chapterName,
-                                       std::int64_t sentencesDone, std::int64_t sentenceTotal = 300);
+                                       std::int64_t sentencesDone, const TeachCourseSize& course = {300, 60, true});
     // The sounds heard five times or more, of 39.
     static std::string coverage(std::int64_t coveredSounds);
     // The front page's line about the deep set, from what it holds here.

@@ -283,6 +283,7 @@ constexpr Entry kEntries[] = {
     {Key::pathPassedOverMisses, "path.passedOver.misses", "Skipped: written from your misses, none yet"},
     {Key::pathAccessibilityPassedOverMisses, "path.a11y.passedOver.misses", "Level %d, skipped: it is written from what it hears you miss, and there are none on this computer yet"},
     {Key::deepHeroEyebrowMacPassedOver, "deep.hero.eyebrow.mac.passedOver", "The deep set \u00B7 Level %d"},
+    {Key::deepEyebrowNotStartedPassedOver, "deep.eyebrow.notStarted.passedOver", "Not started \u00B7 Level 1"},
 };
 // clang-format on
 static_assert(std::size(kEntries) == TeachStrings::keyCount);

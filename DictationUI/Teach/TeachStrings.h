@@ -282,9 +282,10 @@ struct TeachStrings {
         deepEyebrowPassedOver,
         pathPassedOverMisses,
         pathAccessibilityPassedOverMisses,
-        deepHeroEyebrowMacPassedOver
+        deepHeroEyebrowMacPassedOver,
+        deepEyebrowNotStartedPassedOver
     };
-    static constexpr std::size_t keyCount = 262;
+    static constexpr std::size_t keyCount = 263;
 
     // One value for a placeholder: an integer for "%d", a text for "%@".
     using Argument = std::variant<std::int64_t, std::string>;

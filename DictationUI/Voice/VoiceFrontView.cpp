@@ -28,8 +28,9 @@ QString q(const std::string& text) { return QString::fromStdString(text); }
 
 std::string VoiceFrontView::deepSetEyebrow(std::int64_t level, std::int64_t answeredSentences,
                                            const TeachCourseSize& course) {
-    if (answeredSentences <= 0) return TeachStrings::text(Key::deepEyebrowNotStarted);
     const bool passesOver = course.levels > 0 && course.levels < VoiceSets::levelCount;
+    if (answeredSentences <= 0)
+        return TeachStrings::text(passesOver ? Key::deepEyebrowNotStartedPassedOver : Key::deepEyebrowNotStarted);
     return TeachStrings::format(passesOver ? Key::deepEyebrowPassedOver : Key::deepHeroEyebrow,
                                 {level, VoicePageAnatomy::chapter(level)});
 }

@@ -306,11 +306,7 @@ std::optional<std::string> AppStore::settleKeptRowsBeforeQuit() {
 std::shared_ptr<HistoryWriting> AppStore::makeHistoryWriter() {
     if (!history_) return nullptr;
     return std::make_shared<HistoryStoreAdapter>(
-        history_, d_.main, d_.wallClock,
-        [weak = weak_from_this()] {
-            if (auto self = weak.lock()) self->historyDidChange();
-        },
-        pendingDictations_,
+        history_, d_.main, d_.wallClock, std::function<void()>(), pendingDictations_,
         [weak = std::weak_ptr<UnsavedHistoryRows>(unsavedRows_)](std::optional<AnyError> failure) {
             auto rows = weak.lock();
             if (!rows) return;
@@ -332,14 +328,6 @@ std::function<Subscription(std::function<void()>)> AppStore::historyFollower() {
         if (!self) return {};
         return self->historyChanges.subscribe([told = std::move(told)](std::uint64_t) { told(); });
     };
-}
-
-void AppStore::addHistoryObserver(std::function<void()> observer) { historyObservers_.push_back(std::move(observer)); }
-
-void AppStore::historyDidChange() const {
-    // A copy: an observer may add another.
-    const std::vector<std::function<void()>> observers = historyObservers_;
-    for (const auto& observer : observers) observer();
 }
 
 void AppStore::seedInsertionDenyListIfNeeded() {

@@ -77,9 +77,6 @@ public:
     // personal data from; none without a store.
     std::shared_ptr<HistoryWriting> makeHistoryWriter();
     std::shared_ptr<PersonalizationReading> makePersonalizationReader() const;
-    // Called on the main executor after each dictation written to history,
-    // in the order added.
-    void addHistoryObserver(std::function<void()> observer);
 
     // The one-time writes of a first start: the deny list's seeding and the
     // device-kind relabelling.
@@ -114,7 +111,6 @@ private:
     // A damaged store met in use: said, set aside, its readable rows carried over.
     void handleDamage(const std::string& what);
     std::optional<std::string> settleKeptRowsBeforeQuit();
-    void historyDidChange() const;
 
     Dependencies d_;
     platform::Logger log_{"Environment"};
@@ -126,7 +122,6 @@ private:
     std::shared_ptr<PersonalizationStore> personalization_;
     std::shared_ptr<CorrectionEventBus> correctionEvents_;
     std::optional<SyncDecision> syncDecision_;
-    std::vector<std::function<void()>> historyObservers_;
 };
 
 } // namespace quillotte

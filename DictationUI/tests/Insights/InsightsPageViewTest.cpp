@@ -189,6 +189,34 @@ TEST_F(InsightsPageViewTest, BeforeTheFirstLoadTheSpinnerShowsOverTheEmptyFigure
     EXPECT_TRUE(view->findChild<QWidget*>("insightsHero"));
 }
 
+TEST_F(InsightsPageViewTest, TheFirstDaysFootnoteHoldsWhenANewGoalShortensTheStreak) {
+    const Calendar calendar = Calendar::gregorian(*TimeZone::named("Europe/Berlin"));
+    const DayKey today{2026, 3, 14};
+    SessionSummary first;
+    first.dayKey = today;
+    first.hourOfDay = 13;
+    first.insertedWordCount = 86;
+    first.wordsPerMinute = 120;
+    const std::vector<SessionSummary> summaries{first};
+    const std::vector<std::string> texts{"a first dictation"};
+    const QString footnote = QStringLiteral("Your bests appear after your first dictation. The longest streak counts "
+                                            "the days that meet your current goal.");
+    for (const auto& [goal, longest] :
+         {std::pair{DailyGoal::dictations(1), std::int64_t{1}}, std::pair{DailyGoal::words(500), std::int64_t{0}}}) {
+        InsightsPageState state;
+        state.hasLoaded = true;
+        state.snapshot = InsightsSnapshot::make(summaries, {}, texts, goal, today, 40, 26, calendar, 60);
+        ASSERT_EQ(state.snapshot.facts.streak.longest, longest);
+        auto view = page(state);
+        QWidget* bests = view->findChild<QWidget*>("personalBests");
+        ASSERT_TRUE(bests);
+        // Under the first goal the day is a streak of one and the footnote explains the bests; under a words goal
+        // the day does not meet, the streak is gone and so is the footnote, which never promised it would stay.
+        EXPECT_EQ(shows(bests, footnote), longest == 1) << longest;
+        for (const QString& text : textsOf(bests)) EXPECT_FALSE(text.contains("only ever go up")) << text.toStdString();
+    }
+}
+
 TEST_F(InsightsPageViewTest, AYearOfUseShowsEveryCardAndSharesTheStreakAsAPicture) {
     InsightsPageState state = yearState();
     auto view = page(state);

@@ -98,6 +98,8 @@ TEST(VoiceFrontView, TheDeepSetsEyebrowAndTheLayoutFollowTheirInputs) {
     // Beside "220 sentences in 44 small levels" no count of 60 is given.
     EXPECT_EQ(VoiceFrontView::deepSetEyebrow(1, 3, {220, 44, false}), "Level 1 \u00B7 Chapter 1");
     EXPECT_EQ(VoiceFrontView::deepSetEyebrow(1, 3, {300, 60, true}), "Level 1 of 60 \u00B7 Chapter 1");
+    EXPECT_EQ(VoiceFrontView::deepSetEyebrow(1, 0, {220, 44, false}), "Not started \u00B7 Level 1");
+    EXPECT_EQ(VoiceFrontView::deepSetEyebrow(1, 0, {300, 60, true}), "Not started \u00B7 Level 1 of 60");
 
     ensureApplication();
     int starts = 0;
@@ -315,7 +317,7 @@ TEST(TeachScreenCopy, TheCardsAndCarouselsAreWordedByTheirCounts) {
     EXPECT_EQ(skipped.line, "0 of 220 sentences recorded. Level 2 is ready when you are.");
     EXPECT_EQ(TeachScreenCopy::levelComplete(58, "x", false, 210, 59, 220, 59).line,
               "210 of 220 sentences recorded. One level left.");
-    EXPECT_EQ(TeachScreenCopy::deepSetHero(2, 1, "x", 1, 220).line,
+    EXPECT_EQ(TeachScreenCopy::deepSetHero(2, 1, "x", 1, {220, 44, false}).line,
               "1 of 220 sentences recorded. Stop whenever you like; it keeps your place.");
     // The splash says every sentence is kept only when every one was recorded.
     EXPECT_EQ(TeachScreenCopy::allDone("3 May", 1, 0, false, 220, 220).title, "Every sentence, kept on this computer.");

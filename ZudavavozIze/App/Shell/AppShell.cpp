@@ -126,9 +126,12 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
     shell->commands_ = std::make_unique<MenuBarCommands>(settings, presentation, presentation, std::move(hooks));
     shell->streak_ = StreakStatusModel::make(settings, *in.main, *environment.services().wallClock,
                                              streakStatsQuery(environment.store().historyStore()));
-    environment.store().addHistoryObserver([streak = std::weak_ptr(shell->streak_)] {
-        if (auto model = streak.lock()) model->historyDidChange();
-    });
+    // Read again after every change of the stored dictations: a dictation,
+    // a fix, an erase or an import.
+    shell->historyWatch_ =
+        environment.store().historyChanges.subscribe([streak = std::weak_ptr(shell->streak_)](std::uint64_t) {
+            if (auto model = streak.lock()) model->historyDidChange();
+        });
     shell->menu_->setRows([self] { return MenuBarMenu::items(self->commands_->inputs(self->streak_->menuLine())); },
                           [self](MenuBarAction action) { self->commands_->perform(action); });
 

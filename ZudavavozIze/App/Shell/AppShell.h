@@ -72,6 +72,7 @@ private:
     std::unique_ptr<HomePanelController> panel_;
     std::shared_ptr<PresentationController> presentation_;
     std::shared_ptr<StreakStatusModel> streak_;
+    Subscription historyWatch_;
     // Hands a changed daily goal to the home model (last: it goes first).
     Subscription goalWatch_;
     Subscription viewEnvironmentWatch_;

@@ -244,26 +244,6 @@ TEST_F(AppEnvironmentStores, TheNextStartReadsBackWhatTheLastOneStoredAndSeedsNo
     EXPECT_EQ(stored[0].insertedText, "send the draft to maria before noon");
 }
 
-// The tray's streak and the home page both follow the history: each is told
-// of every dictation the session writes, once, in the order they asked.
-TEST_F(AppEnvironmentStores, EveryHistoryObserverIsToldOfEachDictationWrittenInTheOrderAdded) {
-    EnvironmentHarness h;
-    h.dataFolder = folder.path();
-    AppEnvironment& env = h.started(withStore);
-    std::vector<std::string> told;
-    env.store().addHistoryObserver([&] { told.push_back("streak"); });
-    env.store().addHistoryObserver([&] { told.push_back("home"); });
-    const std::shared_ptr<HistoryWriting> writer = env.store().makeHistoryWriter();
-    ASSERT_TRUE(writer);
-
-    testing::valueOf(testing::runTask(h.scheduler, writer->record(testing::draftOf("the plumber comes at nine"))));
-    h.scheduler.runUntilIdle();
-    EXPECT_THAT(told, ElementsAre("streak", "home"));
-    testing::valueOf(testing::runTask(h.scheduler, writer->record(testing::draftOf("and leaves at ten"))));
-    h.scheduler.runUntilIdle();
-    EXPECT_THAT(told, ElementsAre("streak", "home", "streak", "home"));
-}
-
 // The pages that show stored figures follow one count: it moves on the main
 // executor for a dictation the session writes and for a fix or an erase made
 // straight on the store (the History page, the settings' erase).

@@ -1,5 +1,6 @@
 #include "DictationCore/Insights/Voice/VoicePersona.h"
 #include "DictationUI/Kit/SymbolImage.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
 #include "ZudavavozIze/Onboarding/SetupFlow.h"
 #include "ZudavavozIze/SettingsWindow/SettingsPane.h"
 
@@ -21,15 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Qt SVG draws without a display, but needs an application object.
-void ensureApplication() {
-    if (QCoreApplication::instance()) return;
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "quillotte-symbol-tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
+using testing::ensureApplication;
 
 // The dotted symbol names ("waveform.badge.mic") the sources name on a line
 // that speaks of a symbol or an icon, or inside a function that does, with

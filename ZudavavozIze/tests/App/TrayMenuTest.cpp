@@ -1,5 +1,6 @@
 #include "ZudavavozIze/App/Tray/TrayMenu.h"
 
+#include "DictationUI/tests/support/QtTestApplication.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <QApplication>
@@ -11,14 +12,7 @@
 namespace quillotte {
 namespace {
 
-void ensureApplication() {
-    if (QCoreApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "quillotte-tray-menu-test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
+using testing::ensureApplication;
 
 TEST(TrayMenu, ShowsTheNextDictationKindAndFollowsAChoice) {
     ensureApplication();

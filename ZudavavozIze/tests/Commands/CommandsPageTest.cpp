@@ -4,8 +4,8 @@
 #include "ZudavavozIze/Commands/CommandsPage.h"
 #include "DictationUI/Commands/CommandsPageView.h"
 #include "DictationUI/Editorial/EditorialButtons.h"
-#include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
 #include "ZudavavozIze/Commands/CommandsPageModel.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
@@ -21,15 +21,7 @@
 namespace quillotte::testing {
 namespace {
 
-void ensureApplication() {
-    if (QCoreApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "quillotte-commands-page-test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    Fonts::load();
-}
+using testing::ensureApplication;
 
 std::vector<std::string> headings(const CommandsPageContent& content) {
     std::vector<std::string> all;

@@ -1,6 +1,7 @@
 // The edit-by-voice card's window where no compositor draws alpha: cut to
 // the card's rounded outline, or its clear corners and margin show black.
 #include "DictationUI/EditByVoice/EditByVoicePanelView.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
 #include "Platform/Panel/FakeOverlayWindowSystem.h"
 #include "ZudavavozIze/EditByVoice/QtEditByVoiceCardWindow.h"
 
@@ -13,14 +14,7 @@
 namespace quillotte {
 namespace {
 
-void ensureApplication() {
-    if (QApplication::instance()) return;
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "EditByVoiceCardShapeTest";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
+using testing::ensureApplication;
 
 TEST(EditByVoiceCardWindow, WithoutACompositorTheWindowIsCutToTheRoundedCard) {
     ensureApplication();

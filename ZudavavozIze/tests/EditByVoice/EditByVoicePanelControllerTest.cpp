@@ -3,6 +3,7 @@
 #include "ZudavavozIze/EditByVoice/EditByVoicePanelController.h"
 
 #include "DictationUI/EditByVoice/EditByVoicePanelView.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
 #include "Platform/Language/RuleNameTagger.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/tests/EditByVoice/EditByVoiceFakes.h"
@@ -16,14 +17,7 @@
 namespace quillotte {
 namespace {
 
-void ensureApplication() {
-    if (QApplication::instance()) return;
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "EditByVoicePanelControllerTest";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
+using testing::ensureApplication;
 
 struct RecordingCardWindow final : EditByVoiceCardWindow {
     explicit RecordingCardWindow(std::unique_ptr<EditByVoicePanelView> v, bool* orderedIn)

@@ -9,12 +9,12 @@
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/History/HistorySearchRow.h"
 #include "DictationUI/History/HistorySplitView.h"
-#include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "ZudavavozIze/tests/History/FakeHistoryBackend.h"
 
 #include "DictationCore/Concurrency/Spawn.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <QAbstractButton>
@@ -36,15 +36,7 @@ namespace {
 
 using testing::dictation;
 
-void ensureApplication() {
-    if (QApplication::instance()) return;
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "quillotte-history-tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    Fonts::load();
-}
+using testing::ensureApplication;
 
 bool shows(QWidget* root, const QString& text) {
     for (QWidget* widget : root->findChildren<QWidget*>())

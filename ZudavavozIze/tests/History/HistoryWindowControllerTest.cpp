@@ -1,6 +1,7 @@
 #include "ZudavavozIze/History/HistoryWindowController.h"
 
 #include "DictationUI/History/HistoryWindowView.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
 
 #include <QAbstractButton>
@@ -15,14 +16,7 @@
 namespace quillotte {
 namespace {
 
-void ensureApplication() {
-    if (QApplication::instance()) return;
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "quillotte-history-window-tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
+using testing::ensureApplication;
 
 class HistoryWindowControllerTest : public ::testing::Test {
 protected:

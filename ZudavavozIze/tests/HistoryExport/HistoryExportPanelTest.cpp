@@ -9,7 +9,7 @@
 #include "DictationData/tests/support/HistoryFixture.h"
 
 #include "DictationCore/Calendar/InternetDateTime.h"
-#include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
 #include "ZudavavozIze/tests/support/RunTask.h"
 
 #include <QApplication>
@@ -45,15 +45,7 @@ T* shownTopLevel(const char* name) {
     return nullptr;
 }
 
-void ensureApplication() {
-    if (QCoreApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "quillotte-history-export-test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    Fonts::load();
-}
+using testing::ensureApplication;
 
 // Types the path into Qt's own dialog and confirms it, as a user would.
 void choose(QFileDialog& dialog, const QString& path) {

@@ -11,6 +11,7 @@
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Pill/WaveformView.h"
 #include "DictationUI/Teach/TeachInvitationModel.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Home/HomeModel.h"
 #include "ZudavavozIze/Session/MicrophoneSilenceWatch.h"
@@ -32,14 +33,7 @@ namespace {
 using A = HomeStatus::Action;
 using H = HotkeyMonitorAvailability;
 
-void ensureApplication() {
-    if (QCoreApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "quillotte-home-page-test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
+using testing::ensureApplication;
 
 class HomePageTest : public ::testing::Test {
 protected:

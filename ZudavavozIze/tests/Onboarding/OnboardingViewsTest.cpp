@@ -1,10 +1,10 @@
-#include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Onboarding/DonePracticeView.h"
 #include "DictationUI/Onboarding/OnboardingWindowView.h"
 #include "DictationUI/Onboarding/SetupStepViews.h"
 #include "DictationUI/Onboarding/StepLayoutView.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Onboarding/DonePractice.h"
 #include "ZudavavozIze/Onboarding/OnboardingWindow.h"
@@ -31,15 +31,7 @@ namespace {
 using S = OnboardingStep;
 namespace T = SetupStepTexts;
 
-void ensureApplication() {
-    if (QApplication::instance()) return;
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "quillotte-onboarding-tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    Fonts::load();
-}
+using testing::ensureApplication;
 
 TEST(SetupStepTexts, StatusLinesAndWhatTheyAreReadAs) {
     EXPECT_EQ(T::statusText(S::microphone, true), "The microphone is on");

@@ -4,6 +4,7 @@
 #include "ZudavavozIze/Onboarding/SetupGuideCardController.h"
 #include "ZudavavozIze/Onboarding/SetupGuidePlacement.h"
 
+#include "DictationUI/tests/support/QtTestApplication.h"
 #include "Platform/Panel/FakeDesktopWindowList.h"
 #include "Platform/Panel/FakeOverlayWindowSystem.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
@@ -71,14 +72,7 @@ TEST(SetupGuidePlacement, TheCardTakesTheSideWithRoomAndKeepsOffTheEdges) {
     EXPECT_EQ(P::panelFrame(tiny.frame), (RectF{0, 0, 312, 118}));
 }
 
-void ensureApplication() {
-    if (QApplication::instance()) return;
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "quillotte-guide-card-tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
+using testing::ensureApplication;
 
 class FakeLocator final : public SettingsWindowLocating {
 public:

@@ -1,5 +1,6 @@
 #include "ZudavavozIze/Panel/HomePanelController.h"
 
+#include "DictationUI/tests/support/QtTestApplication.h"
 #include "Platform/Panel/FakePanelWindowServices.h"
 #include "ZudavavozIze/Panel/PanelBackdropView.h"
 #include "ZudavavozIze/Panel/PanelScaleEffect.h"
@@ -14,14 +15,7 @@
 namespace quillotte {
 namespace {
 
-void ensureApplication() {
-    if (QCoreApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "quillotte-panel-test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
+using testing::ensureApplication;
 
 MainWindowView::Factories pages() {
     MainWindowView::Factories f;

@@ -1,3 +1,4 @@
+#include "DictationUI/tests/support/QtTestApplication.h"
 #include "ZudavavozIze/Panel/PanelBackdropView.h"
 #include "ZudavavozIze/Panel/PanelShape.h"
 
@@ -10,14 +11,7 @@
 namespace quillotte {
 namespace {
 
-void ensureApplication() {
-    if (QApplication::instance()) return;
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "quillotte-panel-tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
+using testing::ensureApplication;
 
 TEST(PanelShape, TheBodyGrowsOutOfTheArrowsTip) {
     const RectF body{0, 0, 400, 300};

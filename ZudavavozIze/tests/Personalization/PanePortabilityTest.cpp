@@ -1,11 +1,11 @@
 #include "ZudavavozIze/tests/Personalization/PersonalizationHarness.h"
 
-#include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Personalization/DictionaryPane.h"
 #include "DictationUI/Personalization/DictionaryPaneModel.h"
 #include "DictationUI/Personalization/PersonalizationExportDocument.h"
 #include "DictationUI/Personalization/SnippetsPane.h"
 #include "DictationUI/Personalization/SnippetsPaneModel.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
 #include "ZudavavozIze/App/Shell/ShellPages.h"
 #include "ZudavavozIze/Settings/SettingsPaneRegistry.h"
 #include "ZudavavozIze/Settings/SettingsPaneWindow.h"
@@ -135,15 +135,7 @@ TEST_F(PanePortability, SavingFromThePaneKeepsTheStoredFuzzyMatchChoice) {
     EXPECT_FALSE(records[0].allowsFuzzyMatch);
 }
 
-void ensureApplication() {
-    if (QCoreApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "quillotte-panes-test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    Fonts::load();
-}
+using testing::ensureApplication;
 
 TEST_F(PanePortability, TheStartedCoordinatorServesBothPanesWhereTheSettingsOpenThem) {
     ensureApplication();

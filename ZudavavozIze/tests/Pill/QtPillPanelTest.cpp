@@ -1,6 +1,7 @@
 #include "ZudavavozIze/Pill/QtPillPanel.h"
 
 #include "DictationUI/Design/ViewEnvironment.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
 #include "Platform/Panel/FakeOverlayWindowSystem.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Pill/PillPanelController.h"
@@ -16,14 +17,7 @@
 namespace quillotte {
 namespace {
 
-void ensureApplication() {
-    if (QApplication::instance()) return;
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "quillotte-pill-panel-tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
+using testing::ensureApplication;
 
 struct NoScreens final : PillScreens {
     std::optional<ScreenRect> mainVisibleFrame() override { return std::nullopt; }

@@ -4,8 +4,8 @@
 
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationUI/Editorial/EditorialRows.h"
-#include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Rules/ReCleanLabView.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <QApplication>
@@ -91,14 +91,7 @@ TEST(ReCleanLab, TimesEachModelAndFoldsCodeToAscii) {
 }
 
 TEST(ReCleanLab, TheViewShowsOneRowPerEngine) {
-    if (!QCoreApplication::instance()) {
-        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "quillotte-lab-test";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-        Fonts::load();
-    }
+    testing::ensureApplication();
     ManualScheduler scheduler;
     const auto results = runLab(scheduler, ReCleanLab::engineOptions({}), AppCategory::prose, "Go forward 10 meters.");
     std::vector<ReCleanLabView::Row> rows;

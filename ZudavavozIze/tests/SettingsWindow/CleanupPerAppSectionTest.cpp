@@ -3,9 +3,9 @@
 // dictation's kind. With QUILLOTTE_SCREENSHOT_DIR set, the render is kept
 // as the screenshot in docs/.
 #include "DictationData/tests/support/PersonalizationFixture.h"
-#include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/AppToneSection.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
 #include "ZudavavozIze/Session/PersonalizationAdapter.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/SettingsWindow/CleanupPane.h"
@@ -23,15 +23,7 @@
 namespace quillotte::testing {
 namespace {
 
-void ensureApplication() {
-    if (QCoreApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "quillotte-cleanup-per-app-test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    Fonts::load();
-}
+using testing::ensureApplication;
 
 class CleanupPerAppSectionTest : public PersonalizationTest {
 protected:

@@ -29,12 +29,12 @@
 
 #include "DictationCore/Apps/InsertionDenyList.h"
 #include "DictationData/tests/support/HistoryFixture.h"
-#include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/QuestionBoxWidth.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
 #include "DictationUI/Shell/SidebarRowLabel.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
 #include "Platform/Workspace/LoginItem.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/Settings/SettingsPaneRegistry.h"
@@ -58,15 +58,7 @@
 namespace quillotte::testing {
 namespace {
 
-void ensureApplication() {
-    if (QCoreApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "quillotte-settings-window-test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    Fonts::load();
-}
+using testing::ensureApplication;
 
 // A whole pane, scrolled nowhere, as docs/<name>.png.
 void keepWhole(QWidget& pane, const char* name, int height) {

@@ -7,8 +7,8 @@
 #include "ZudavavozIze/SettingsWindow/SettingsWindow.h"
 #include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
 
-#include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
 #include "Platform/Audio/FakeAudioDeviceCatalog.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"
@@ -24,15 +24,7 @@
 namespace quillotte {
 namespace {
 
-void ensureApplication() {
-    if (QCoreApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "quillotte-settings-wiring-test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    Fonts::load();
-}
+using testing::ensureApplication;
 
 void choose(SettingsChooserRow* row, const QString& title) {
     ASSERT_NE(row, nullptr);

@@ -4,7 +4,7 @@
 // docs/about-window.png.
 #include "ZudavavozIze/App/Shell/AcknowledgementsWindowController.h"
 #include "DictationUI/About/AcknowledgementsView.h"
-#include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
 
 #include <QApplication>
@@ -20,15 +20,7 @@
 namespace quillotte {
 namespace {
 
-void ensureApplication() {
-    if (QCoreApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "quillotte-about-test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    Fonts::load();
-}
+using testing::ensureApplication;
 
 class AcknowledgementsWindow : public ::testing::Test {
 protected:

@@ -1,7 +1,7 @@
 // The Commands page as the main window gets it from the composition root,
 // following the running application's edit-by-voice settings.
 #include "DictationUI/Commands/CommandsPageView.h"
-#include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
 #include "ZudavavozIze/App/Shell/ShellPageRegistry.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"
@@ -13,15 +13,7 @@
 namespace quillotte {
 namespace {
 
-void ensureApplication() {
-    if (QCoreApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "quillotte-commands-registration-test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    Fonts::load();
-}
+using testing::ensureApplication;
 
 TEST(CommandsPageRegistration, TheCommandsItemGetsThePageOverTheRunningSettings) {
     ensureApplication();

@@ -3,14 +3,14 @@
 // the store holds when the page is made; the History page the same way,
 // with a fix saved there stored and learned by personalization.
 #include "DictationData/History/HistoryStore.h"
+#include "DictationData/Personalization/PersonalizationStore.h"
 #include "DictationData/tests/support/HistoryFixture.h"
 #include "DictationUI/Insights/InsightsPageView.h"
-#include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
 #include "Platform/Defaults/InMemoryUserDefaults.h"
 #include "ZudavavozIze/App/Shell/ShellPageRegistry.h"
 #include "ZudavavozIze/History/HistoryPage.h"
 #include "ZudavavozIze/Insights/InsightsPage.h"
-#include "DictationData/Personalization/PersonalizationStore.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"
 
@@ -21,15 +21,7 @@
 namespace quillotte {
 namespace {
 
-void ensureApplication() {
-    if (QCoreApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "quillotte-insights-page-test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    Fonts::load();
-}
+using testing::ensureApplication;
 
 TEST(InsightsPageRegistration, TheInsightsPageReadsTheApplicationsHistory) {
     ensureApplication();

@@ -5,11 +5,11 @@
 // program: scripts/screenshots.sh).
 #include "ZudavavozIze/App/Shell/ShellPages.h"
 #include "DictationUI/Editorial/EditorialRows.h"
-#include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Shell/MainWindowFrame.h"
 #include "DictationUI/Shell/MainWindowView.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
 #include "Platform/Defaults/InMemoryUserDefaults.h"
 #include "ZudavavozIze/App/EnvironmentPresentation.h"
 #include "ZudavavozIze/App/Shell/MainWindowController.h"
@@ -33,15 +33,7 @@
 namespace quillotte {
 namespace {
 
-void ensureApplication() {
-    if (QCoreApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "quillotte-shell-pages-test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    Fonts::load();
-}
+using testing::ensureApplication;
 
 void keep(QWidget& widget, const std::string& name) {
     if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR"))

@@ -46,6 +46,12 @@ TEST(StreakHistory, TheStreakLineCountsTheDictationsTheStoreHolds) {
     EXPECT_EQ(model->facts.get()->streak.current, 1);
     EXPECT_TRUE(model->menuLine() && model->menuLine()->starts_with("1 day in a row. "))
         << model->menuLine().value_or("none");
+
+    // An erase is a change of the history too: the line the tray shows goes with the dictations.
+    (void)testing::valueOf(testing::runTask(scheduler, history->deleteAll()));
+    model->historyDidChange();
+    scheduler.runUntilIdle();
+    EXPECT_EQ(model->menuLine(), std::nullopt) << model->menuLine().value_or("none");
 }
 
 TEST(StreakHistory, NoStoreGivesNoQuery) { EXPECT_FALSE(streakStatsQuery(nullptr)); }

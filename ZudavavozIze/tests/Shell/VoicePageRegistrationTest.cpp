@@ -2,7 +2,7 @@
 // the speech engine each take is given: the one dictation uses at the
 // moment of the take, not the one of the page's set-up.
 #include "DictationData/tests/support/StoreRun.h"
-#include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
 #include "ZudavavozIze/App/Shell/ShellPageRegistry.h"
 #include "ZudavavozIze/App/Shell/VoicePageServices.h"
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"
@@ -14,15 +14,7 @@
 namespace quillotte {
 namespace {
 
-void ensureApplication() {
-    if (QCoreApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "quillotte-voice-registration-test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    Fonts::load();
-}
+using testing::ensureApplication;
 
 TEST(VoicePageRegistration, TheVoiceItemGetsTheVoicePage) {
     ensureApplication();

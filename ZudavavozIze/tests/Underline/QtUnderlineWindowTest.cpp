@@ -3,6 +3,7 @@
 #include "ZudavavozIze/Underline/QtUnderlineWindow.h"
 
 #include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
 #include "Platform/Panel/FakeOverlayWindowSystem.h"
 
 #include <QApplication>
@@ -15,14 +16,7 @@
 namespace quillotte {
 namespace {
 
-void ensureApplication() {
-    if (QApplication::instance()) return;
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "quillotte-underline-tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
+using testing::ensureApplication;
 
 TEST(QtUnderlineWindow, TheLineIsTheShippedBrandColourAndTheFallbackOnlyWithoutOne) {
     ensureApplication();

@@ -2,9 +2,9 @@
 // side by side, and a pane beyond the built-in ones reaching the settings
 // sidebar from its entry alone.
 #include "ZudavavozIze/Views/ViewRegistry.h"
-#include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Shell/SidebarRowLabel.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/SettingsWindow/SettingsWindow.h"
 
@@ -16,15 +16,7 @@
 namespace quillotte::testing {
 namespace {
 
-void ensureApplication() {
-    if (QCoreApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "quillotte-view-registry-test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    Fonts::load();
-}
+using testing::ensureApplication;
 
 QWidget* labelled(const char* text) {
     auto* widget = new QLabel(QString::fromLatin1(text));

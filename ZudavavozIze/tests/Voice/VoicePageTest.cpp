@@ -8,7 +8,6 @@
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
 #include "DictationUI/Editorial/EditorialButtons.h"
-#include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/SoundMapView.h"
 #include "DictationUI/Teach/TeachCards.h"
@@ -25,6 +24,7 @@
 #include "DictationUI/Voice/VoiceSplitView.h"
 #include "DictationUI/tests/Teach/TeachFakes.h"
 #include "DictationUI/tests/Teach/TeachScreenshots.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/tests/support/LeftButton.h"
@@ -45,15 +45,7 @@ namespace {
 
 using Key = TeachStrings::Key;
 
-void ensureApplication() {
-    if (QCoreApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "quillotte-voice-page-test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    Fonts::load();
-}
+using testing::ensureApplication;
 
 // The first visible widget of the type (and name) below the root; by
 // dynamic_cast, as the views carry no meta-object of their own.

@@ -11,6 +11,7 @@
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
 #include "ZudavavozIze/tests/desktop/support/AppProcess.h"
+#include "ZudavavozIze/tests/desktop/support/OpenboxProcess.h"
 
 #include <QImage>
 
@@ -138,10 +139,14 @@ double blackShare(const QImage& picture) {
 // The main window stays drawn while the pill tells of the silent microphone
 // and after: every picture of it from the key's release until the pill has
 // gone shows its page, never a black window.
-TEST(SilentMicrophoneInTheApplication, TheMainWindowStaysDrawnThroughTheNotice) {
-    if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
+void expectTheMainWindowDrawnThroughTheNotice(bool underAWindowManager) {
     auto desktop = testing::X11TestDesktop::connect();
     ASSERT_TRUE(desktop);
+    std::unique_ptr<testing::OpenboxProcess> openbox;
+    if (underAWindowManager) {
+        openbox = testing::OpenboxProcess::start(desktop->display());
+        ASSERT_TRUE(openbox);
+    }
     platform::TemporaryFolder home;
     fs::create_directories(home.path() / "config");
     {
@@ -183,6 +188,16 @@ TEST(SilentMicrophoneInTheApplication, TheMainWindowStaysDrawnThroughTheNotice) 
                           << std::count_if(shares.begin(), shares.end(), [](double s) { return s >= 0.5; }) << " of "
                           << shares.size() << " pictures";
     EXPECT_EQ(app->terminate(), 0);
+}
+
+TEST(SilentMicrophoneInTheApplication, TheMainWindowStaysDrawnThroughTheNotice) {
+    if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
+    expectTheMainWindowDrawnThroughTheNotice(false);
+}
+
+TEST(SilentMicrophoneInTheApplication, TheMainWindowStaysDrawnThroughTheNoticeUnderAWindowManager) {
+    if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
+    expectTheMainWindowDrawnThroughTheNotice(true);
 }
 
 } // namespace
