@@ -111,10 +111,11 @@ inline constexpr double labelGap = 10.0;
 inline constexpr double tileTopInset = 21.0;
 inline constexpr double numeralSize = 18.0;
 inline constexpr double numeralSizeFull = 34.0;
-// The opacity of a tile's capsule mark by tile state (1 in the first).
-inline constexpr double markOpacityOpen = 0.55;
-inline constexpr double markOpacityLocked = 0.32;
-inline constexpr double markOpacityDone = 0.5;
+// The opacity of a tile's capsule mark: on a locked tile, for a take not
+// heard yet, for a take dropped (1 for a take kept).
+inline constexpr double markOpacityLocked = 0.55;
+inline constexpr double markOpacityUnheard = 0.32;
+inline constexpr double markOpacityDropped = 0.5;
 inline constexpr double captionSize = 15.0;
 inline constexpr double badgeSize = 12.0;
 inline constexpr double badgeInset = 10.0;

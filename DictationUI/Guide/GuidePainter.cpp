@@ -189,15 +189,11 @@ void paintPlinth(QPainter& painter, const RigSet& set, double size, const ViewEn
 }
 
 void paintFlat(QPainter& painter, const QuibRig* rig, double size) {
+    // Without a rig the square stays empty.
+    if (!rig) return;
     painter.save();
-    if (rig) {
-        applyCanvas(painter, rig->flat, size);
-        paintLayer(painter, rig->flat.layer("flat-rest"), "quib-flat-rest", 1, 0, 0, 0);
-    } else if (const auto picture = image("quib-flat-rest")) {
-        // Without a rig the flat image still fills the square.
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(0, 0, size, size), *picture);
-    }
+    applyCanvas(painter, rig->flat, size);
+    paintLayer(painter, rig->flat.layer("flat-rest"), "quib-flat-rest", 1, 0, 0, 0);
     painter.restore();
 }
 

@@ -1,5 +1,7 @@
 #include "DictationUI/Guide/GuidePlacements.h"
 
+#include "DictationCore/Support/Hasher.h"
+
 namespace quillotte::GuidePlacements {
 
 const std::vector<GuidePlacement>& all() {
@@ -51,3 +53,11 @@ const std::set<std::string, std::less<>>& absent() {
 }
 
 } // namespace quillotte::GuidePlacements
+
+std::size_t std::hash<quillotte::GuidePlacement>::operator()(const quillotte::GuidePlacement& p) const noexcept {
+    quillotte::Hasher hasher;
+    hasher.combine(p.screen).combine(p.slot).combine(p.size).combine(p.narrowSize.has_value());
+    if (p.narrowSize) hasher.combine(*p.narrowSize);
+    hasher.combine(static_cast<int>(p.expression)).combine(p.offShows).combine(p.collapsesWhenOff);
+    return hasher.finalize();
+}

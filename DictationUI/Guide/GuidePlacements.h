@@ -2,6 +2,7 @@
 
 #include "DictationUI/Guide/GuideExpression.h"
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -36,3 +37,8 @@ const std::set<std::string, std::less<>>& absent();
 } // namespace GuidePlacements
 
 } // namespace quillotte
+
+template <>
+struct std::hash<quillotte::GuidePlacement> {
+    std::size_t operator()(const quillotte::GuidePlacement& placement) const noexcept;
+};

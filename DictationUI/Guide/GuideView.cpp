@@ -145,8 +145,9 @@ void GuideView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const auto& rig = QuibRig::shared();
-    if (!rig || drawing() == GuideDrawing::flat) {
-        GuidePainter::paintFlat(painter, rig ? &*rig : nullptr, size_);
+    if (!rig) return;
+    if (drawing() == GuideDrawing::flat) {
+        GuidePainter::paintFlat(painter, &*rig, size_);
         return;
     }
     if (GuideMetrics::hasPlinth(size_)) GuidePainter::paintPlinth(painter, rig->rig, size_, environment_);

@@ -22,8 +22,7 @@ class FrameTicker;
 // in an active window its clock runs at 30 frames a second from the wall
 // clock (so guides with the same seed blink together); otherwise it stands
 // still in its pose. Switched off, it draws nothing (and takes no space when
-// it collapses). A rig that does not load leaves the flat image in the
-// square. Hidden from accessibility. Main thread.
+// it collapses). A rig that does not load leaves the square empty. Hidden from accessibility. Main thread.
 class GuideView final : public QWidget, public EnvironmentAware {
 public:
     static constexpr std::uint64_t defaultSeed = 0x9E3779B97F4A7C15ull;

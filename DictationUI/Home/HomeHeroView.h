@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DictationCore/Pill/WaveformSampleBuffer.h"
+#include "DictationUI/Design/DesignConstants.h"
 #include "DictationUI/Home/HomePageRules.h"
 #include "DictationUI/Home/HomePageState.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
@@ -30,7 +31,7 @@ class WaveformView;
 // its buttons call the page's actions. Main thread.
 class HomeHeroView final : public QWidget, public EnvironmentAware {
 public:
-    static constexpr double wideFrom = 756;
+    static constexpr double wideFrom = PathMetrics::splitWidth;
 
     HomeHeroView(const HomePageState& state, bool isFirstRun, const HomePageActions& actions,
                  const ViewEnvironment& environment, QWidget* parent = nullptr);

@@ -244,7 +244,7 @@ void MainWindowView::finishAnimations() {
 
 void MainWindowView::stepPageEntrance() {
     const double p = pageEntrance();
-    const int rise = environment_.reduceMotion ? 0 : int(std::round((1 - p) * 6));
+    const int rise = environment_.reduceMotion ? 0 : int(std::round((1 - p) * PillMotion::slideOffset));
     detail_->layout()->setContentsMargins(0, rise, 0, 0);
     detail_->layout()->activate();
     if (page_)

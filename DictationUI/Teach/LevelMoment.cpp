@@ -1,8 +1,16 @@
 #include "DictationUI/Teach/LevelMoment.h"
 
 #include "DictationCore/Concurrency/Sleep.h"
+#include "DictationUI/Design/DesignConstants.h"
 
 namespace quillotte {
+
+namespace {
+// A wait of the celebration, in whole milliseconds as its steps are timed.
+constexpr Duration celebrationWait(double seconds) {
+    return milliseconds(static_cast<std::int64_t>(seconds * 1000 + 0.5));
+}
+} // namespace
 
 std::shared_ptr<LevelMoment> LevelMoment::make(ContinuousClock& clock) {
     return std::shared_ptr<LevelMoment>(new LevelMoment(clock));
@@ -17,21 +25,22 @@ Task<void> LevelMoment::run(std::shared_ptr<LevelMoment> self, bool withoutBurst
         self->burstAmount.set(0);
         self->guideIsCelebrating.set(true);
         self->beat.set(Beat::segment);
-        tl::expected<void, Cancelled> slept = co_await sleep(self->clock_, milliseconds(1050));
+        tl::expected<void, Cancelled> slept = co_await sleep(self->clock_, celebrationWait(Celebration::cardDelay));
         (void)slept;
     } else {
-        tl::expected<void, Cancelled> slept = co_await sleep(self->clock_, milliseconds(200));
+        tl::expected<void, Cancelled> slept = co_await sleep(self->clock_, celebrationWait(Celebration::firstBeatWait));
         self->beat.set(Beat::burst);
         self->burstAmount.set(1);
-        slept = co_await sleep(self->clock_, milliseconds(50));
+        slept = co_await sleep(self->clock_, celebrationWait(Celebration::burstStepShort));
         self->guideIsCelebrating.set(true);
-        slept = co_await sleep(self->clock_, milliseconds(50));
+        slept = co_await sleep(self->clock_, celebrationWait(Celebration::burstStepShort));
         self->beat.set(Beat::tick);
-        slept = co_await sleep(self->clock_, milliseconds(100));
+        slept = co_await sleep(self->clock_, celebrationWait(Celebration::burstStepLong));
         self->beat.set(Beat::segment);
-        slept = co_await sleep(self->clock_, milliseconds(50));
+        slept = co_await sleep(self->clock_, celebrationWait(Celebration::burstStepShort));
         self->burstAmount.set(0);
-        slept = co_await sleep(self->clock_, milliseconds(600));
+        // The closing beat settles, then the rest of its second passes.
+        slept = co_await sleep(self->clock_, celebrationWait(Celebration::beatLength - Celebration::settle.duration));
         (void)slept;
     }
     self->showsCard.set(true);

@@ -1,5 +1,6 @@
 #include "DictationUI/Teach/LevelTileView.h"
 
+#include "DictationUI/Design/DesignConstants.h"
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
@@ -56,14 +57,16 @@ std::string LevelTileView::accessibilityLabel(std::int64_t number, TileState sta
 }
 
 double LevelTileView::strokeWidth(double length, double tileWidth) {
-    const double units = length > 0 ? 18 + 16 * std::min(length, 1.0) : 18;
-    return tileWidth / 60 * units;
+    using namespace PathMetrics;
+    const double units =
+        length > 0 ? numeralSize + (numeralSizeFull - numeralSize) * std::min(length, 1.0) : numeralSize;
+    return tileWidth / PathMetrics::tileWidth * units;
 }
 
 double LevelTileView::strokeOpacity(TileState state, const std::optional<TeachOutcome>& outcome) {
-    if (state == TileState::locked) return 0.55;
-    if (!outcome) return 0.32;
-    return *outcome == TeachOutcome::kept ? 1 : 0.5;
+    if (state == TileState::locked) return PathMetrics::markOpacityLocked;
+    if (!outcome) return PathMetrics::markOpacityUnheard;
+    return *outcome == TeachOutcome::kept ? 1 : PathMetrics::markOpacityDropped;
 }
 
 double LevelTileView::inkOpacity(TileState state, bool increaseContrast) {
@@ -113,7 +116,7 @@ void LevelTileView::paintEvent(QPaintEvent*) {
         painter.drawText(QPointF(kMarkInsetX, kMarkInsetY + metrics.capHeight() + 1), QString::number(number_));
     }
 
-    double y = size_.height() * 21 / 50;
+    double y = size_.height() * PathMetrics::tileTopInset / PathMetrics::tileHeight;
     painter.setPen(Qt::NoPen);
     for (std::size_t i = 0; i < strokes_.size() && i < 5; ++i) {
         QColor color = ink;

@@ -1,5 +1,6 @@
 #include "DictationUI/Teach/TeachPathView.h"
 
+#include "DictationUI/Design/DesignConstants.h"
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Guide/GuideView.h"
@@ -69,11 +70,12 @@ DynamicColor TeachPathView::segmentColor(TileState from, std::optional<TileState
 }
 
 double TeachPathView::offset(std::size_t index, double amplitude) {
-    return std::sin(static_cast<double>(index) * std::numbers::pi / 4) * amplitude;
+    return PathMetrics::waveOffset(static_cast<int>(index), amplitude);
 }
 
 TeachPathView::Measures TeachPathView::measures(bool accessibilitySize) {
-    return accessibilitySize ? Measures{{72, 60}, 104} : Measures{{60, 50}, 84};
+    const PathMetrics::Size tile = PathMetrics::tileSize(accessibilitySize);
+    return Measures{{tile.width, tile.height}, PathMetrics::rowHeightFor(accessibilitySize)};
 }
 
 void TeachPathView::setLevels(std::vector<PathLevel> levels) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DictationUI/Design/DesignConstants.h"
 #include "DictationUI/Teach/LevelTileView.h"
 #include "DictationUI/Teach/TeachScreenCopy.h"
 
@@ -23,7 +24,7 @@ class SettingsSwitchRow;
 // Main thread.
 class VoiceFrontView final : public QWidget {
 public:
-    static constexpr double wideThreshold = 756;
+    static constexpr double wideThreshold = PathMetrics::splitWidth;
 
     struct Content {
         bool hearsFirst = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DictationUI/Design/DesignConstants.h"
 #include "DictationUI/Teach/TeachPathView.h"
 
 #include <QWidget>
@@ -22,7 +23,7 @@ class ChaptersListView;
 // Return continues. Main thread.
 class VoiceSplitView final : public QWidget {
 public:
-    static constexpr double wideThreshold = 756;
+    static constexpr double wideThreshold = PathMetrics::splitWidth;
     static constexpr double leftColumnWidth = 330;
 
     struct Content {

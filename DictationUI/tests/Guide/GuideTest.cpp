@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <unordered_set>
 
 namespace quillotte {
 namespace {
@@ -244,6 +245,34 @@ TEST_F(GuideResources, AMissingLayerIsLoggedOncePerName) {
     GuidePainter::paintLayer(painter, nullptr, "quib-rig-tail", 1, 0, 0, 0);
     GuidePainter::paintLayer(painter, nullptr, "quib-rig-tail", 1, 0, 0, 0);
     EXPECT_THAT(log.lines, ElementsAre("guide layer missing for quib-rig-tail, bundle :/guide"));
+}
+
+TEST_F(GuideResources, WithoutARigTheFlatSquareStaysEmpty) {
+    ASSERT_TRUE(QuibRig::shared());
+    for (const bool withRig : {true, false}) {
+        SCOPED_TRACE(withRig);
+        QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        GuidePainter::paintFlat(painter, withRig ? &*QuibRig::shared() : nullptr, 24);
+        painter.end();
+        int opaque = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) opaque += qAlpha(image.pixel(x, y)) > 128;
+        if (withRig)
+            EXPECT_GT(opaque, 24 * 24 / 4);
+        else
+            EXPECT_EQ(opaque, 0);
+    }
+}
+
+TEST(GuidePlacements, RowsHashByEveryField) {
+    std::unordered_set<GuidePlacement> rows(GuidePlacements::all().begin(), GuidePlacements::all().end());
+    EXPECT_EQ(rows.size(), GuidePlacements::all().size());
+    GuidePlacement history = *GuidePlacements::placement("History");
+    EXPECT_TRUE(rows.contains(history));
+    history.narrowSize = 24;
+    EXPECT_FALSE(rows.contains(history));
 }
 
 TEST(GuidePlacements, TheTableIsLookedUpByExactName) {
