@@ -165,6 +165,7 @@ set(DictationSpeech_TESTS
   tests/Teach/TeachTakeTest.cpp
   tests/Tools/TranscribeToolTest.cpp
   tests/Transcription/PausedSpeechTest.cpp
+  tests/Transcription/SpokenStockPhraseTest.cpp
   tests/Whisper/CompiledModelCacheTest.cpp
   tests/Whisper/LiveTextPreviewLoopTest.cpp
   tests/Whisper/SpeechModelSlotTest.cpp

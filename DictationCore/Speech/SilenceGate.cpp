@@ -35,7 +35,9 @@ const std::set<std::string>& SilenceGate::stockPhrases() {
     return phrases;
 }
 
-bool SilenceGate::isStockPhrase(std::string_view transcript) {
+namespace {
+
+std::string comparisonForm(std::string_view transcript) {
     std::vector<UnicodeScalar> kept;
     // Line breaks go with the punctuation: words on either side of one run together.
     for (UnicodeScalar scalar : decodeScalars(lowercased(transcript))) {
@@ -46,6 +48,13 @@ bool SilenceGate::isStockPhrase(std::string_view transcript) {
         if (!joined.empty()) joined += ' ';
         joined += word;
     }
+    return joined;
+}
+
+} // namespace
+
+bool SilenceGate::isStockPhrase(std::string_view transcript) {
+    const std::string joined = comparisonForm(transcript);
     return joined.empty() || stockPhrases().contains(joined);
 }
 
@@ -54,7 +63,12 @@ SilenceGate::Decision SilenceGate::decide(std::string_view transcript, float pea
     const std::string trimmed = trimmingWhiteSpaceAndNewlines(transcript);
     if (trimmed.empty()) return Decision::nothingWasSaid;
     if (splitAtWhitespace(trimmed).size() > wordLimit) return Decision::insert;
-    if (isStockPhrase(trimmed)) return Decision::stockPhrase;
+    const std::string comparison = comparisonForm(trimmed);
+    if (comparison.empty()) return Decision::stockPhrase;
+    // Only an engine that rates its own silence (Whisper) invents stock phrases
+    // over noise; from the others a loud "thank you" is what the speaker said.
+    const bool inventsStockPhrases = noSpeechProbability.has_value();
+    if (stockPhrases().contains(comparison) && (inventsStockPhrases || peak < peakFloor)) return Decision::stockPhrase;
     if (peak < peakFloor) return Decision::nothingWasSaid;
     if (noSpeechProbability && *noSpeechProbability >= noSpeechCeiling) return Decision::nothingWasSaid;
     return Decision::insert;

@@ -11,10 +11,14 @@
 
 namespace quillotte {
 
-// Decides whether a finished transcript carries speech worth inserting. The
-// recognisers invent short stock phrases over silence ("thank you", "you"),
-// so a short transcript must also have been loud enough and not be judged
-// silent by the engine itself. Pure.
+// Decides whether a finished transcript carries speech worth inserting.
+// Whisper models invent short stock phrases over silence and noise ("thank
+// you", "you"), so from an engine that gives a no-speech probability such a
+// phrase is never inserted on its own. An engine without one (the system
+// recognisers) does not invent them: its stock phrase is dropped only from a
+// quiet recording, so a clearly spoken "thank you" is kept. Every short
+// transcript must also have been loud enough and not be judged silent by the
+// engine itself. Pure.
 struct SilenceGate {
     enum class Decision { insert, nothingWasSaid, stockPhrase };
 

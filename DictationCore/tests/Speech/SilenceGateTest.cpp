@@ -21,16 +21,17 @@ TEST(SilenceGate, Decisions) {
     // clang-format off
     const Row rows[] = {
         {"empty",                "  \n ",                              0.9f, std::nullopt, D::nothingWasSaid},
-        {"stockPhraseLoud",      "Thank you.",                         0.9f, std::nullopt, D::stockPhrase},
+        {"whisperInventedPhrase","Thank you.",                         0.9f, 0.2,          D::stockPhrase},
         {"stockWordsInSentence", "thank you for the lovely dinner",    0.9f, std::nullopt, D::insert},
         {"quietShort",           "see you soon",                       0.05f, 0.0,         D::nothingWasSaid},
         {"quietLong",            "see you soon at the station",        0.01f, 0.99,        D::insert},
         {"noSpeechAtThreshold",  "see you soon",                       0.1f, 0.9,          D::nothingWasSaid},
         {"noSpeechAbsent",       "see you soon",                       0.1f, std::nullopt, D::insert},
         {"onlyPunctuation",      "...",                                0.9f, std::nullopt, D::stockPhrase},
-        {"blankAudioTag",        "[BLANK_AUDIO]",                      0.9f, std::nullopt, D::stockPhrase},
-        {"musicInParentheses",   "(music)",                            0.9f, std::nullopt, D::stockPhrase},
-        {"lineBreakJoinsWords",  "thank\nyou",                         0.9f, std::nullopt, D::insert},
+        {"onlyNoteSign",         "\u266A",                             0.9f, std::nullopt, D::stockPhrase},
+        {"blankAudioTag",        "[BLANK_AUDIO]",                      0.9f, 0.3,          D::stockPhrase},
+        {"musicInParentheses",   "(music)",                            0.9f, 0.3,          D::stockPhrase},
+        {"lineBreakJoinsWords",  "thank\nyou",                         0.9f, 0.3,          D::insert},
         {"lineBreakJoinsQuiet",  "thank\nyou",                         0.05f, std::nullopt, D::nothingWasSaid},
         {"fourWordsQuiet",       "see you there soon",                 0.05f, std::nullopt, D::nothingWasSaid},
         {"fiveWordStockPhrase",  "thank you for watching friends",     0.01f, std::nullopt, D::insert},
@@ -38,9 +39,17 @@ TEST(SilenceGate, Decisions) {
         {"noSpeechAtCeiling",    "see you soon",                       0.5f, 0.9,          D::nothingWasSaid},
         {"peakNotANumber",       "see you soon",                       std::numeric_limits<float>::quiet_NaN(), std::nullopt, D::insert},
         {"noSpeechNotANumber",   "see you soon",                       0.5f, std::nan(""), D::insert},
-        {"fillerWithDots",       "um...",                              0.9f, std::nullopt, D::stockPhrase},
-        {"exclaimedStockPhrase", "Thanks for watching!",               0.9f, std::nullopt, D::stockPhrase},
+        {"fillerWithDots",       "um...",                              0.9f, 0.1,          D::stockPhrase},
+        {"exclaimedStockPhrase", "Thanks for watching!",               0.9f, 0.05,         D::stockPhrase},
         {"fourWordStockPhrase",  "Thank you for watching.",            0.01f, 0.99,        D::stockPhrase},
+        // The system recogniser (no probability) writes what was said: a stock
+        // phrase at speaking level is the speaker's, a faint one is silence.
+        {"spokenThankYou",       "thank you",                          0.42f, std::nullopt, D::insert},
+        {"spokenYou",            "you",                                0.3f, std::nullopt, D::insert},
+        {"spokenThe",            "the",                                0.25f, std::nullopt, D::insert},
+        {"faintThankYou",        "thank you",                          0.03f, std::nullopt, D::stockPhrase},
+        {"faintBye",             "bye",                                0.099f, std::nullopt, D::stockPhrase},
+        {"spokenAtFloor",        "thanks",                             0.1f, std::nullopt, D::insert},
     };
     // clang-format on
     for (const Row& row : rows) {

@@ -443,7 +443,8 @@ struct GateRow {
 
 TEST(SessionSilenceGate, DropsEmptyStockAndQuietResults) {
     const GateRow rows[] = {
-        {"stockPhrase", "Thank you.", 0.8f, std::nullopt, "stockPhrase"},
+        {"inventedStockPhrase", "Thank you.", 0.3f, 0.4, "stockPhrase"},
+        {"faintStockPhrase", "thank you", 0.03f, std::nullopt, "stockPhrase"},
         {"quiet", "hello there", 0.05f, std::nullopt, "nothingWasSaid"},
         {"engineSaysSilent", "hello there", 0.5f, 0.9, "nothingWasSaid"},
     };
@@ -464,6 +465,18 @@ TEST(SessionSilenceGate, DropsEmptyStockAndQuietResults) {
         EXPECT_TRUE(sawReason) << ::testing::PrintToString(h.messages());
         EXPECT_THAT(h.sounds->played, Contains(SoundCue::error));
     }
+}
+
+// The system recogniser gives no no-speech probability and does not invent
+// stock phrases: a "thank you" spoken at speaking level goes in.
+TEST(SessionSilenceGate, AClearlySpokenThankYouFromTheSystemRecogniserIsInserted) {
+    SessionHarness h;
+    h.speech->result = TranscriptResult{"thank you", std::nullopt, std::nullopt};
+    h.capture->peak = 0.42f;
+    h.hold();
+    h.release();
+    ASSERT_TRUE(h.state().is<SessionState::Done>()) << caseName(h.state());
+    EXPECT_EQ(h.paste->texts, std::vector<std::string>{"Cleaned: thank you."});
 }
 
 TEST(SessionSilenceGate, AnEmptyResultFailsAsEmpty) {
