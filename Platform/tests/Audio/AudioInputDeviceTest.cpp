@@ -15,13 +15,17 @@ std::vector<std::string> namesOf(const std::vector<AudioInputDevice>& devices) {
 // default device is sorted among the others.
 TEST(AudioInputDeviceOrder, SortsByNameIgnoringCase) {
     std::vector<AudioInputDevice> devices{
-        {"usb", "zeta USB", 1, false},   {"builtin", "Built-in Audio", 2, false}, {"elan", "\u00e9lan headset", 1, false},
-        {"alpha", "alpha webcam", 1, false}, {"beta", "Beta dock", 2, true},         {"mic1", "MIC", 1, false},
+        {"usb", "zeta USB", 1, false},
+        {"builtin", "Built-in Audio", 2, false},
+        {"elan", "\u00e9lan headset", 1, false},
+        {"alpha", "alpha webcam", 1, false},
+        {"beta", "Beta dock", 2, true},
+        {"mic1", "MIC", 1, false},
         {"mic2", "mic", 1, false},
     };
     sortByName(devices);
     EXPECT_EQ(namesOf(devices), (std::vector<std::string>{"alpha webcam", "Beta dock", "Built-in Audio",
-                                                           "\u00e9lan headset", "MIC", "mic", "zeta USB"}));
+                                                          "\u00e9lan headset", "MIC", "mic", "zeta USB"}));
     EXPECT_TRUE(devices[1].isDefault);
 }
 
