@@ -51,8 +51,9 @@ DictionaryRow::DictionaryRow(DictionaryEntry entry, std::shared_ptr<DictionaryPa
                                         PersonalizationTypography::style(Role::span, environment)));
     layout->addLayout(column, 1);
 
-    auto* uses = new TextBlock(QString::fromStdString(PersonalizationPaneTexts::uses(entry_.usageCount)),
-                               PersonalizationTypography::style(Role::caption, environment, true));
+    TextStyle usesStyle = PersonalizationTypography::style(Role::caption, environment, true);
+    usesStyle.tabularDigits = true;
+    auto* uses = new TextBlock(QString::fromStdString(PersonalizationPaneTexts::uses(entry_.usageCount)), usesStyle);
     uses->setObjectName("uses");
     layout->addWidget(uses, 0, Qt::AlignVCenter);
 
