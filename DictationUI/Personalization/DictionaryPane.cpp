@@ -140,6 +140,10 @@ void DictionaryPane::rebuildEngine() {
     auto* summary = new SymbolText(capability.biasSummarySymbol(), QString::fromStdString(capability.biasSummary()),
                                    Role::reading, environment_, false);
     summary->setObjectName("engineSummary");
+    // Reading text keeps to the reading measure, however wide the pane.
+    TextStyle reading = summary->text()->style();
+    reading.maximumWidth = PersonalizationTypography::readingWidth(environment_.readingScale);
+    summary->text()->setStyle(reading);
     engine_->addRow(summary);
     auto addSwitch = [this](const char* name, bool on, const char* title, const std::string& detail,
                             bool PersonalizationPreferences::*field) {

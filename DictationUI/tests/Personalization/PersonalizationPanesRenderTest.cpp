@@ -10,6 +10,7 @@
 #include "DictationUI/Personalization/DictionaryPaneModel.h"
 #include "DictationUI/Personalization/DictionaryRow.h"
 #include "DictationUI/Personalization/LearnedCorrectionsSection.h"
+#include "DictationUI/Personalization/PaneSection.h"
 #include "DictationUI/Personalization/PersonalizationFiles.h"
 #include "DictationUI/Personalization/PersonalizationTypography.h"
 #include "DictationUI/Personalization/SnippetEditorSheet.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -125,6 +127,9 @@ TEST_F(PanesRender, TheDictionaryPaneShowsTermsCorrectionsAndTheImportNotice) {
     pane.show();
     settle(scheduler);
     EXPECT_TRUE(shows(pane, "Whisper takes 4 of your words as hints"));
+    auto* summary = dynamic_cast<SymbolText*>(pane.findChild<QWidget*>("engineSummary"));
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->text()->style().maximumWidth, 480) << "the summary keeps to the reading measure";
     const auto rows = childrenOf<DictionaryRow>(pane);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0]->entry().term, "Kubernetes") << "starred first";
@@ -436,6 +441,54 @@ TEST_F(PanesRender, TheSnippetsPaneAndSheetCountCharactersAndSave) {
     EXPECT_FALSE(pane.sheet());
     ASSERT_EQ(service->snippets.size(), 3u);
     EXPECT_EQ(service->snippets.back().expansion, "Merci 🙏🏽 Zoë");
+}
+
+// The snippet sheet keeps 14 points between its shown parts (a problem line
+// that is not there takes no space), outlines its editor in a 1-point
+// rounded rectangle, and lines up the digits of its counts.
+TEST_F(PanesRender, TheSnippetSheetSpacesItsPartsAndOutlinesItsEditor) {
+    auto model = SnippetsPaneModel::make(service, scheduler.main());
+    SnippetsPane pane(model, ViewEnvironment{});
+    pane.resize(720, 900);
+    pane.show();
+    settle(scheduler);
+    const auto rows = childrenOf<SnippetRow>(pane);
+    ASSERT_FALSE(rows.empty());
+    auto* uses = dynamic_cast<TextBlock*>(rows[0]->findChild<QWidget*>("uses"));
+    ASSERT_TRUE(uses);
+    EXPECT_TRUE(uses->style().tabularDigits);
+    auto* inUse = rows[0]->findChild<QWidget*>("inUse");
+    ASSERT_TRUE(inUse);
+    EXPECT_EQ(inUse->geometry().left() - uses->geometry().right() - 1, 10) << "a snippet's parts stand 10 apart";
+    EXPECT_EQ(rows[0]->layout()->contentsMargins().top(), 2);
+
+    pane.addButton()->click();
+    settle(scheduler);
+    ASSERT_TRUE(pane.sheet());
+    auto& sheet = *pane.sheet();
+    sheet.show();
+    settle(scheduler);
+    EXPECT_TRUE(sheet.countLine()->style().tabularDigits);
+    auto* outline = sheet.findChild<QWidget*>("expansionOutline");
+    ASSERT_TRUE(outline);
+    EXPECT_TRUE(outline->isAncestorOf(sheet.expansionEditor()));
+    EXPECT_GE(outline->height(), 140);
+    const QImage drawn = outline->grab().toImage();
+    EXPECT_GT(qAlpha(drawn.pixel(drawn.width() / 2, 0)), 0) << "the outline's top edge is stroked";
+    // The trigger field, then "Expansion" 14 points below it with no problem between.
+    auto* caption = [&]() -> QWidget* {
+        for (auto* block : childrenOf<TextBlock>(sheet))
+            if (block->text() == "Expansion") return block;
+        return nullptr;
+    }();
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->geometry().top() - sheet.triggerField()->geometry().bottom() - 1, 14);
+    const int before = sheet.height();
+    sheet.triggerField()->setText("sig");
+    Q_EMIT sheet.triggerField()->textEdited("sig");
+    settle(scheduler);
+    EXPECT_GT(sheet.height(), before) << "the problem line grows the sheet";
+    EXPECT_EQ(sheet.height() - sheet.saveButton()->geometry().bottom() - 1, 20);
 }
 
 // An export that cannot be written says so under the buttons instead of
