@@ -461,6 +461,14 @@ TEST_F(PanesRender, TheSnippetSheetSpacesItsPartsAndOutlinesItsEditor) {
     ASSERT_TRUE(inUse);
     EXPECT_EQ(inUse->geometry().left() - uses->geometry().right() - 1, 10) << "a snippet's parts stand 10 apart";
     EXPECT_EQ(rows[0]->layout()->contentsMargins().top(), 2);
+    // A placeholder's explanation stands 10 points after its token.
+    QWidget *token = nullptr, *explanation = nullptr;
+    for (auto* block : childrenOf<TextBlock>(pane)) {
+        if (block->text() == "{date}") token = block;
+        if (block->text() == "Today's date.") explanation = block;
+    }
+    ASSERT_TRUE(token && explanation);
+    EXPECT_EQ(explanation->geometry().left() - token->geometry().right() - 1, 10);
 
     pane.addButton()->click();
     settle(scheduler);
