@@ -263,6 +263,7 @@ QWidget* InsightsPageView::usageTab() {
     stepper->setPrefix(QStringLiteral("Typing baseline: "));
     stepper->setSuffix(QStringLiteral(" words a minute"));
     stepper->setKeyboardTracking(false);
+    stepper->setFont(Fonts::systemFont(12));
     connect(stepper, &QSpinBox::valueChanged, this, [this](int value) {
         if (actions_.setTypingBaseline) actions_.setTypingBaseline(value);
     });

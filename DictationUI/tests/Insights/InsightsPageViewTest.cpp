@@ -19,6 +19,7 @@
 #include "DictationUI/Insights/YourVoiceCard.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Kit/FitOrScroll.h"
+#include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
@@ -230,6 +231,7 @@ TEST_F(InsightsPageViewTest, TheBaselineStepperStaysWithinItsRange) {
     EXPECT_EQ(stepper->minimum(), 10);
     EXPECT_EQ(stepper->maximum(), 120);
     EXPECT_EQ(stepper->singleStep(), 5);
+    EXPECT_EQ(Fonts::size(stepper->font()), 12) << "the stepper is set in 12 points, smaller than the cards' text";
     stepper->stepUp();
     EXPECT_EQ(baseline, 45);
 }
