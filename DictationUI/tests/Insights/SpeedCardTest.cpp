@@ -107,5 +107,24 @@ TEST_F(SpeedCard, TheOtherFiguresStand34PointsDown) {
     }
 }
 
+// Each personal best stands on its own rounded ground: filled inside, the
+// corners left clear.
+TEST_F(SpeedCard, EachPersonalBestStandsOnARoundedGround) {
+    ViewEnvironment e;
+    e.locale = "en_US";
+    InsightsFacts facts = InsightsSnapshot::empty(DayKey{2026, 3, 14}).facts;
+    std::unique_ptr<QWidget> bests(InsightsCards::personalBests(facts, e));
+    bests->resize(480, bests->sizeHint().height());
+    bests->show();
+    QApplication::processEvents();
+    const auto tiles = bests->findChildren<QWidget*>("bestTile");
+    ASSERT_EQ(tiles.size(), 4);
+    QImage drawn(tiles[0]->size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    tiles[0]->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(qAlpha(drawn.pixel(0, 0)), 0) << "the corner is rounded off";
+    EXPECT_GT(qAlpha(drawn.pixel(drawn.width() / 2, 4)), 0) << "the ground is filled";
+}
+
 } // namespace
 } // namespace quillotte
