@@ -49,29 +49,6 @@ private:
     ViewEnvironment environment_;
 };
 
-// A symbol alone, in a role's size and quiet ink.
-class QuietSymbol final : public QWidget {
-public:
-    QuietSymbol(std::string symbol, Role role, const ViewEnvironment& environment)
-        : symbol_(std::move(symbol)), environment_(environment) {
-        const QSizeF size = SymbolImage::sizeFor(PersonalizationTypography::scaledSize(role, environment.readingScale));
-        setFixedSize(size.toSize());
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor ink = palette().windowText().color();
-        ink.setAlphaF(0.6);
-        SymbolImage::paint(painter, QRectF(rect()), symbol_, ink);
-    }
-
-private:
-    std::string symbol_;
-    ViewEnvironment environment_;
-};
-
 QWidget* labelledSwitch(QCheckBox* toggle, const QString& title, const QString& detail,
                         const ViewEnvironment& environment) {
     auto* box = new QWidget;

@@ -19,9 +19,7 @@ void CarouselDots::setEnvironment(const ViewEnvironment& environment) {
     update();
 }
 
-QSize CarouselDots::sizeHint() const {
-    return {count_ > 0 ? count_ * diameter + (count_ - 1) * spacing : 0, diameter};
-}
+QSize CarouselDots::sizeHint() const { return {count_ > 0 ? count_ * diameter + (count_ - 1) * spacing : 0, diameter}; }
 
 QRectF CarouselDots::dotRect(int index) const {
     return QRectF(index * (diameter + spacing), (height() - diameter) / 2.0, diameter, diameter);

@@ -4,6 +4,7 @@
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Personalization/DictionaryDraftSheet.h"
 #include "DictationUI/Personalization/DictionaryPane.h"
@@ -141,6 +142,13 @@ TEST_F(PanesRender, TheDictionaryPaneShowsTermsCorrectionsAndTheImportNotice) {
     auto* uses = dynamic_cast<TextBlock*>(rows[0]->findChild<QWidget*>("uses"));
     ASSERT_TRUE(uses);
     EXPECT_TRUE(uses->style().tabularDigits) << "counts line up digit under digit";
+    // The arrow before a replacement is a caption-sized mark, the replacement reading text.
+    auto* arrow = rows[1]->findChild<QWidget*>("replacedBy");
+    ASSERT_TRUE(arrow) << rows[1]->entry().term;
+    EXPECT_EQ(arrow->size(), SymbolImage::sizeFor(11).toSize());
+    auto* replacement = dynamic_cast<TextBlock*>(rows[1]->findChild<QWidget*>("replacement"));
+    ASSERT_TRUE(replacement);
+    EXPECT_EQ(replacement->text(), "kube control");
     EXPECT_TRUE(shows(pane, "Suggested from your history (1)"));
     EXPECT_TRUE(pane.findChild<QCheckBox*>("usesCustomLanguageModel"));
     EXPECT_FALSE(pane.findChild<QCheckBox*>("optimisesForSpeechPattern"));
