@@ -233,6 +233,7 @@ set(DictationUI_HEADERS
   Teach/VoiceReturnKey.h
   Teach/VoiceScoreScreen.h
   Teach/VoiceScoreView.h
+  Voice/CarouselDots.h
   Voice/ChaptersListView.h
   Voice/MacSoundMapPage.h
   Voice/VoiceFlowButtons.h
@@ -436,6 +437,7 @@ set(DictationUI_SOURCES
   Teach/VoiceReturnKey.cpp
   Teach/VoiceScoreScreen.cpp
   Teach/VoiceScoreView.cpp
+  Voice/CarouselDots.cpp
   Voice/ChaptersListView.cpp
   Voice/MacSoundMapPage.cpp
   Voice/VoiceFlowButtons.cpp

@@ -134,6 +134,26 @@ private:
     ViewEnvironment environment_;
 };
 
+// A personal-best tile's ground: a rounded rectangle of radius 10 in the
+// quinary fill.
+class BestTile final : public QWidget {
+public:
+    static constexpr double cornerRadius = 10;
+    explicit BestTile(const ViewEnvironment& environment) : environment_(environment) { setObjectName("bestTile"); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+        p.fillPath(path, resolve(ColorToken::quinaryFill, environment_));
+    }
+
+private:
+    ViewEnvironment environment_;
+};
+
 QWidget* figureRow(const QString& label, const QString& value, const ViewEnvironment& e) {
     auto* row = new QWidget;
     auto* h = new QHBoxLayout(row);
@@ -280,8 +300,7 @@ QWidget* personalBests(const InsightsFacts& facts, const ViewEnvironment& e) {
                      facts.streak.longest > 0 ? std::optional(q(grouped(facts.streak.longest, e))) : std::nullopt,
                      facts.streak.longest == 1 ? "day" : "days", next ? std::optional(q(*next)) : std::nullopt});
     for (const Tile& tile : tiles) {
-        auto* w = new QWidget;
-        w->setAutoFillBackground(false);
+        auto* w = new BestTile(e);
         auto* t = new QVBoxLayout(w);
         t->setContentsMargins(16, 16, 16, 16);
         t->setSpacing(4);

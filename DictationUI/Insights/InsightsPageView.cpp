@@ -17,6 +17,7 @@
 #include "DictationUI/Insights/MilestoneMomentBanner.h"
 #include "DictationUI/Insights/StreakSharePanel.h"
 #include "DictationUI/Insights/YourVoiceCard.h"
+#include "DictationUI/Kit/FittingStack.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
@@ -40,6 +41,7 @@ using Painting::resolve;
 namespace {
 
 constexpr int gutter = 16;
+constexpr int whereDividerHeight = 140;
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -219,29 +221,54 @@ QWidget* InsightsPageView::usageTab() {
                                 SpeedComparison::sentence(s.medianWordsPerMinute, state_.typingBaseline, e.locale), e),
                             InsightsCards::totalWordsCard(s, e), InsightsCards::fixesCard(s.fixes, e)}));
 
-    // Where you dictate: kinds beside apps.
-    auto* kinds = new QWidget;
-    auto* kv = new QVBoxLayout(kinds);
-    kv->setContentsMargins(0, 0, 0, 0);
-    kv->setSpacing(8);
-    kv->addWidget(new TextBlock(q(InsightsWording::byKindTitle()), EditorialStyles::label(e)));
-    if (s.categoryShares.empty())
-        kv->addWidget(new TextBlock(QStringLiteral("No apps recorded yet."), EditorialStyles::footerText(e)));
-    else
-        kv->addWidget(new CategoryBarsView(s.categoryShares, EditorialColors::color(ColorToken::brandGraphic), 128));
-    kv->addStretch(1);
-    auto* apps = new QWidget;
-    auto* av = new QVBoxLayout(apps);
-    av->setContentsMargins(0, 0, 0, 0);
-    av->setSpacing(8);
-    av->addWidget(new TextBlock(QStringLiteral("By app"), EditorialStyles::label(e)));
-    av->addWidget(InsightsCards::appUsageList(state_.appRows, e));
-    av->addStretch(1);
-    auto* where = new QWidget;
+    // Where you dictate: kinds beside apps with a 140-point divider between
+    // them while both fit side by side, else one under the other.
+    const auto kindsColumn = [&] {
+        auto* kinds = new QWidget;
+        auto* kv = new QVBoxLayout(kinds);
+        kv->setContentsMargins(0, 0, 0, 0);
+        kv->setSpacing(8);
+        kv->addWidget(new TextBlock(q(InsightsWording::byKindTitle()), EditorialStyles::label(e)));
+        if (s.categoryShares.empty())
+            kv->addWidget(new TextBlock(QStringLiteral("No apps recorded yet."), EditorialStyles::footerText(e)));
+        else
+            kv->addWidget(
+                new CategoryBarsView(s.categoryShares, EditorialColors::color(ColorToken::brandGraphic), 128));
+        kv->addStretch(1);
+        return kinds;
+    };
+    const auto appsColumn = [&] {
+        auto* apps = new QWidget;
+        auto* av = new QVBoxLayout(apps);
+        av->setContentsMargins(0, 0, 0, 0);
+        av->setSpacing(8);
+        av->addWidget(new TextBlock(QStringLiteral("By app"), EditorialStyles::label(e)));
+        av->addWidget(InsightsCards::appUsageList(state_.appRows, e));
+        av->addStretch(1);
+        return apps;
+    };
+    auto* where = new FittingStack;
     where->setObjectName("whereYouDictate");
-    auto* wl = new AdaptiveGridLayout(300, 2 * gutter, where);
-    wl->addWidget(kinds);
-    wl->addWidget(apps);
+    auto* wide = new QWidget;
+    wide->setObjectName("whereYouDictateWide");
+    auto* wl = new QHBoxLayout(wide);
+    wl->setContentsMargins(0, 0, 0, 0);
+    wl->setSpacing(2 * gutter);
+    wl->addWidget(kindsColumn(), 1, Qt::AlignTop);
+    auto* between = new EditorialDivider(EditorialDivider::Axis::vertical);
+    between->setFixedHeight(whereDividerHeight);
+    wl->addWidget(between, 0, Qt::AlignTop);
+    wl->addWidget(appsColumn(), 1, Qt::AlignTop);
+    where->addAlternative(wide);
+    auto* narrow = new QWidget;
+    narrow->setObjectName("whereYouDictateNarrow");
+    auto* nl = new QVBoxLayout(narrow);
+    nl->setContentsMargins(0, 0, 0, 0);
+    nl->setSpacing(gutter);
+    nl->addWidget(kindsColumn());
+    nl->addWidget(new EditorialDivider);
+    nl->addWidget(appsColumn());
+    where->addAlternative(narrow);
     v->addWidget(InsightsCards::titledCard(QStringLiteral("Where you dictate"), where, e));
     v->addWidget(
         InsightsCards::titledCard(QStringLiteral("Personal bests"), InsightsCards::personalBests(s.facts, e), e));
@@ -263,6 +290,7 @@ QWidget* InsightsPageView::usageTab() {
     stepper->setPrefix(QStringLiteral("Typing baseline: "));
     stepper->setSuffix(QStringLiteral(" words a minute"));
     stepper->setKeyboardTracking(false);
+    stepper->setFont(Fonts::systemFont(12));
     connect(stepper, &QSpinBox::valueChanged, this, [this](int value) {
         if (actions_.setTypingBaseline) actions_.setTypingBaseline(value);
     });

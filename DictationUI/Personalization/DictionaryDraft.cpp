@@ -86,11 +86,11 @@ MishearingDraft DictionaryPaneDebug::parseSeed(std::string_view text) {
     std::size_t slash = text.find('/', start);
     if (slash == std::string_view::npos) return {};
     std::string_view first = text.substr(start, slash - start);
+    // The second piece is everything after that slash, further slashes
+    // included ("teh//the" means "/the"); only an empty rest is no piece.
     std::string_view rest = text.substr(slash + 1);
-    // Empty pieces do not count: "teh//the" still gives two pieces.
-    std::size_t restStart = rest.find_first_not_of('/');
-    if (restStart == std::string_view::npos) return {};
-    return {std::string(first), std::string(rest.substr(restStart))};
+    if (rest.empty()) return {};
+    return {std::string(first), std::string(rest)};
 }
 
 } // namespace quillotte

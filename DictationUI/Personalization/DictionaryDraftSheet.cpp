@@ -1,5 +1,6 @@
 #include "DictationUI/Personalization/DictionaryDraftSheet.h"
 
+#include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Personalization/DictionaryPaneModel.h"
@@ -30,41 +31,61 @@ DictionaryDraftSheet::DictionaryDraftSheet(std::shared_ptr<DictionaryPaneModel> 
     setObjectName("dictionaryDraftSheet");
     const bool isNew = !initialDraft.id;
     setWindowTitle(isNew ? "Add a term" : "Edit a term");
+    // 14 points between the title, the form and the buttons, 20 in from
+    // every edge, 460 wide; the height follows the content.
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 20);
-    layout->setSpacing(8);
-    layout->addWidget(
-        new TextBlock(windowTitle(), PersonalizationTypography::style(Role::readingEmphasis, environment)));
+    layout->setContentsMargins(sheetMargin, sheetMargin, sheetMargin, sheetMargin);
+    layout->setSpacing(sheetSpacing);
+    setFixedWidth(sheetWidth);
+    auto* title = new TextBlock(windowTitle(), PersonalizationTypography::style(Role::readingEmphasis, environment));
+    title->setObjectName("sheetTitle");
+    layout->addWidget(title);
 
+    // The grouped form: one rounded panel, a row per field, switch and note.
+    form_ = new EditorialRows;
+    form_->setObjectName("termForm");
+    form_->setEnvironment(environment);
+    layout->addWidget(form_);
+    auto row = [&](QWidget* content) {
+        auto* box = new QWidget;
+        auto* inset = new QVBoxLayout(box);
+        inset->setContentsMargins(EditorialRowInsets::horizontal, EditorialRowInsets::vertical / 2,
+                                  EditorialRowInsets::horizontal, EditorialRowInsets::vertical / 2);
+        inset->addWidget(content);
+        form_->addRow(box);
+        return box;
+    };
     auto field = [&](const char* name, const char* placeholder, const std::string& value, Role role) {
         auto* edit = new QLineEdit(QString::fromStdString(value));
         edit->setObjectName(name);
         edit->setPlaceholderText(placeholder);
         edit->setAccessibleName(placeholder);
         edit->setFont(fontFor(role, environment));
-        layout->addWidget(edit);
+        row(edit);
         return edit;
     };
+    auto noteBox = [&] {
+        auto* box = new QWidget;
+        box->setLayout(new QVBoxLayout);
+        box->layout()->setContentsMargins(0, 0, 0, 0);
+        return box;
+    };
     term_ = field("term", "Term", initialDraft.term, Role::reading);
-    termProblem_ = new QWidget;
-    termProblem_->setLayout(new QVBoxLayout);
-    termProblem_->layout()->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(termProblem_);
+    termProblem_ = noteBox();
+    termProblemRow_ = row(termProblem_);
     replacement_ = field("replacement", "Replace with (optional)", initialDraft.replacement, Role::reading);
     pronunciation_ =
         field("pronunciation", "Pronunciation, X-SAMPA (optional)", initialDraft.pronunciation, Role::span);
-    pronunciationNote_ = new QWidget;
-    pronunciationNote_->setLayout(new QVBoxLayout);
-    pronunciationNote_->layout()->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pronunciationNote_);
+    pronunciationNote_ = noteBox();
+    pronunciationNoteRow_ = row(pronunciationNote_);
     star_ = new QCheckBox("Star this term");
     star_->setObjectName("starThisTerm");
     star_->setChecked(initialDraft.isStarred);
-    layout->addWidget(star_);
+    row(star_);
     use_ = new QCheckBox("Use it");
     use_->setObjectName("useIt");
     use_->setChecked(initialDraft.isEnabled);
-    layout->addWidget(use_);
+    row(use_);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -128,6 +149,17 @@ void DictionaryDraftSheet::showProblems() {
         note = new TextBlock(QString::fromStdString(*hint),
                              PersonalizationTypography::style(Role::interface, environment_, true));
     refill(pronunciationNote_, note);
+    // A note's row is in the form only while it has something to say.
+    termProblemRow_->setVisible(problems.term.has_value());
+    pronunciationNoteRow_->setVisible(note != nullptr);
+    // The height follows the content: a note that comes or goes resizes the sheet.
+    for (QWidget* changed : {termProblemRow_, pronunciationNoteRow_, static_cast<QWidget*>(form_)}) {
+        changed->layout()->invalidate();
+        changed->layout()->activate();
+    }
+    layout()->invalidate();
+    layout()->activate();
+    resize(sheetWidth, layout()->totalHeightForWidth(sheetWidth));
 }
 
 QString DictionaryDraftSheet::termProblemText() const {

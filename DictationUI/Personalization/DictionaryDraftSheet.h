@@ -16,6 +16,7 @@ class QPushButton;
 namespace quillotte {
 
 class DictionaryPaneModel;
+class EditorialRows;
 class SymbolText;
 class TextBlock;
 
@@ -25,6 +26,10 @@ class TextBlock;
 // the default button and never disabled: the model decides. Main thread.
 class DictionaryDraftSheet final : public QDialog {
 public:
+    static constexpr int sheetWidth = 460;
+    static constexpr int sheetMargin = 20;
+    static constexpr int sheetSpacing = 14;
+
     DictionaryDraftSheet(std::shared_ptr<DictionaryPaneModel> model, DictionaryDraft initialDraft,
                          const ViewEnvironment& environment, QWidget* parent = nullptr);
     ~DictionaryDraftSheet() override;
@@ -36,6 +41,8 @@ public:
     QCheckBox* useSwitch() const { return use_; }
     QPushButton* saveButton() const { return save_; }
     QPushButton* cancelButton() const { return cancel_; }
+    // The grouped form that holds the fields and switches.
+    EditorialRows* form() const { return form_; }
     // The texts under the term and pronunciation fields, as shown.
     QString termProblemText() const;
     QString pronunciationNoteText() const;
@@ -54,8 +61,11 @@ private:
     QCheckBox* use_;
     QPushButton* save_;
     QPushButton* cancel_;
+    EditorialRows* form_;
     QWidget* termProblem_;
+    QWidget* termProblemRow_;
     QWidget* pronunciationNote_;
+    QWidget* pronunciationNoteRow_;
     std::vector<Subscription> subscriptions_;
 };
 

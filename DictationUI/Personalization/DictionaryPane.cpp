@@ -2,6 +2,7 @@
 
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Editorial/EditorialPage.h"
+#include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Personalization/DictionaryDraftSheet.h"
@@ -62,6 +63,7 @@ DictionaryPane::DictionaryPane(std::shared_ptr<DictionaryPaneModel> model, const
     search_->setAccessibleName("Search");
     search_->setPlaceholderText("Search your terms");
     search_->setClearButtonEnabled(true);
+    search_->setFont(Painting::font(PersonalizationTypography::style(Role::interface, environment)));
     barLayout->addWidget(search_, 1);
     add_ = new QuietButton("Add", false, "plus");
     add_->setObjectName("add");
@@ -138,6 +140,10 @@ void DictionaryPane::rebuildEngine() {
     auto* summary = new SymbolText(capability.biasSummarySymbol(), QString::fromStdString(capability.biasSummary()),
                                    Role::reading, environment_, false);
     summary->setObjectName("engineSummary");
+    // Reading text keeps to the reading measure, however wide the pane.
+    TextStyle reading = summary->text()->style();
+    reading.maximumWidth = PersonalizationTypography::readingWidth(environment_.readingScale);
+    summary->text()->setStyle(reading);
     engine_->addRow(summary);
     auto addSwitch = [this](const char* name, bool on, const char* title, const std::string& detail,
                             bool PersonalizationPreferences::*field) {

@@ -40,8 +40,14 @@ DictionaryRow::DictionaryRow(DictionaryEntry entry, std::shared_ptr<DictionaryPa
     term->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     first->addWidget(term);
     if (!entry_.replacement.empty()) {
-        first->addWidget(new SymbolText("arrow.right", QString::fromStdString(entry_.replacement), Role::reading,
-                                        environment, false));
+        // The arrow in the caption size and quiet ink, the replacement as reading text.
+        auto* arrow = new QuietSymbol("arrow.right", Role::caption, environment);
+        arrow->setObjectName("replacedBy");
+        first->addWidget(arrow, 0, Qt::AlignVCenter);
+        auto* replacement = new TextBlock(QString::fromStdString(entry_.replacement),
+                                          PersonalizationTypography::style(Role::reading, environment));
+        replacement->setObjectName("replacement");
+        first->addWidget(replacement);
     }
     if (entry_.isLearned) first->addWidget(new SymbolText("sparkles", "Learned", Role::caption, environment));
     first->addStretch(1);
@@ -51,8 +57,9 @@ DictionaryRow::DictionaryRow(DictionaryEntry entry, std::shared_ptr<DictionaryPa
                                         PersonalizationTypography::style(Role::span, environment)));
     layout->addLayout(column, 1);
 
-    auto* uses = new TextBlock(QString::fromStdString(PersonalizationPaneTexts::uses(entry_.usageCount)),
-                               PersonalizationTypography::style(Role::caption, environment, true));
+    TextStyle usesStyle = PersonalizationTypography::style(Role::caption, environment, true);
+    usesStyle.tabularDigits = true;
+    auto* uses = new TextBlock(QString::fromStdString(PersonalizationPaneTexts::uses(entry_.usageCount)), usesStyle);
     uses->setObjectName("uses");
     layout->addWidget(uses, 0, Qt::AlignVCenter);
 

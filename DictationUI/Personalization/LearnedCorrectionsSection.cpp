@@ -2,7 +2,9 @@
 
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
+#include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Personalization/DictionaryPaneModel.h"
 #include "DictationUI/Personalization/PaneSection.h"
@@ -12,6 +14,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,25 +25,29 @@ using PersonalizationTypography::Role;
 
 namespace {
 
-const char* kindSymbol(CorrectionKind kind) {
-    switch (kind) {
-    case CorrectionKind::casingOnly:
-    case CorrectionKind::punctuationOnly:
-        return "text.word.spacing";
-    case CorrectionKind::fillerRemoval:
-    case CorrectionKind::deletion:
-        return "text.cursor";
-    case CorrectionKind::insertion:
-        return "text.insert";
-    case CorrectionKind::splitMerge:
-        return "text.word.spacing";
-    case CorrectionKind::recognitionFix:
-        return "waveform";
-    case CorrectionKind::meaningEdit:
-        return "quote.bubble";
+// One example as heard above as fixed, 8 points in, with a 2-point bar in
+// the quaternary ink down its leading edge.
+class ExampleStack final : public QWidget {
+public:
+    static constexpr int indent = 8;
+    static constexpr int barWidth = 2;
+    explicit ExampleStack(const ViewEnvironment& environment) : environment_(environment) {
+        setObjectName("exampleStack");
+        auto* lines = new QVBoxLayout(this);
+        lines->setContentsMargins(indent, 0, 0, 0);
+        lines->setSpacing(2);
     }
-    return "";
-}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(QRectF(0, 0, barWidth, height()),
+                         Painting::resolve(ColorToken::quaternaryLabel, environment_));
+    }
+
+private:
+    ViewEnvironment environment_;
+};
 
 QWidget* labelledSwitch(QCheckBox* toggle, const QString& title, const QString& detail,
                         const ViewEnvironment& environment) {
@@ -130,15 +137,19 @@ LearnedCorrectionRow::LearnedCorrectionRow(LearnedCorrection correction, std::sh
     header->setSpacing(8);
     header->addWidget(new TextBlock(QString::fromStdString(correction_.before),
                                     PersonalizationTypography::style(Role::span, environment)));
-    auto* after =
-        new SymbolText("arrow.right", QString::fromStdString(correction_.afterText()), Role::span, environment, false);
-    TextStyle strong = after->text()->style();
+    // The arrow in the caption size and quiet ink, the corrected side bold.
+    auto* arrow = new QuietSymbol("arrow.right", Role::caption, environment);
+    arrow->setObjectName("becomes");
+    arrow->setAccessibleName("becomes");
+    header->addWidget(arrow, 0, Qt::AlignVCenter);
+    TextStyle strong = PersonalizationTypography::style(Role::span, environment);
     strong.weight = 600;
-    after->text()->setStyle(strong);
+    auto* after = new TextBlock(QString::fromStdString(correction_.afterText()), strong);
+    after->setObjectName("after");
     header->addWidget(after);
     header->addStretch(1);
-    header->addWidget(new SymbolText(kindSymbol(correction_.kind), QString::fromStdString(correction_.kindLabel()),
-                                     Role::caption, environment));
+    header->addWidget(new SymbolText(PersonalizationPaneTexts::kindSymbol(correction_.kind),
+                                     QString::fromStdString(correction_.kindLabel()), Role::caption, environment));
     layout->addLayout(header);
     const std::string detail = PersonalizationPaneTexts::correctionDetail(correction_);
     if (!detail.empty())
@@ -149,20 +160,16 @@ LearnedCorrectionRow::LearnedCorrectionRow(LearnedCorrection correction, std::sh
                                         PersonalizationTypography::style(Role::interface, environment, true)));
     for (std::size_t i = 0; i < correction_.examples.size() && i < 2; ++i) {
         const auto& example = correction_.examples[i];
-        // Indented under the pair: as heard, then as fixed.
+        auto* stack = new ExampleStack(environment);
         for (auto span : {LearnedCorrection::Example::Span::before, LearnedCorrection::Example::Span::after}) {
             auto* line =
                 new TextBlock(QString::fromStdString(example.sentence(span)),
                               PersonalizationTypography::style(Role::interface, environment,
                                                                span == LearnedCorrection::Example::Span::before));
             line->setObjectName("example");
-            line->setContentsMargins(10, 0, 0, 0);
-            auto* indent = new QHBoxLayout;
-            indent->setContentsMargins(0, 0, 0, 0);
-            indent->addSpacing(10);
-            indent->addWidget(line, 1);
-            layout->addLayout(indent);
+            stack->layout()->addWidget(line);
         }
+        layout->addWidget(stack);
     }
     auto* actions = new QHBoxLayout;
     actions->setSpacing(12);
@@ -182,7 +189,7 @@ LearnedCorrectionRow::LearnedCorrectionRow(LearnedCorrection correction, std::sh
     if (correction_.state != LearnedRuleState::ignored) button("Ignore", &DictionaryPaneModel::ignore);
     actions->addStretch(1);
     layout->addLayout(actions);
-    setAccessibleName(QString::fromStdString(correction_.before + " becomes " + correction_.afterText()));
+    setAccessibleName(QString::fromStdString(PersonalizationPaneTexts::correctionAccessibilityLabel(correction_)));
     // The panel measures rows by width; never let it squeeze a rule below
     // its lines set once each.
     setMinimumHeight(sizeHint().height());

@@ -82,4 +82,18 @@ void SymbolText::paintEvent(QPaintEvent*) {
     SymbolImage::paint(painter, QRectF(0, top, symbolSize_, symbolSize_), symbol_, ink);
 }
 
+QuietSymbol::QuietSymbol(std::string symbol, PersonalizationTypography::Role role, const ViewEnvironment& environment,
+                         QWidget* parent)
+    : QWidget(parent), symbol_(std::move(symbol)) {
+    setFixedSize(SymbolImage::sizeFor(PersonalizationTypography::scaledSize(role, environment.readingScale)).toSize());
+}
+
+void QuietSymbol::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor ink = palette().windowText().color();
+    ink.setAlphaF(0.6);
+    SymbolImage::paint(painter, QRectF(rect()), symbol_, ink);
+}
+
 } // namespace quillotte

@@ -54,4 +54,17 @@ private:
     bool quiet_;
 };
 
+// A symbol alone, in a role's size and quiet ink.
+class QuietSymbol final : public QWidget {
+public:
+    QuietSymbol(std::string symbol, PersonalizationTypography::Role role, const ViewEnvironment& environment,
+                QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::string symbol_;
+};
+
 } // namespace quillotte

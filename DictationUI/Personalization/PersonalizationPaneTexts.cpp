@@ -67,6 +67,29 @@ std::optional<std::string> correctionNote(const LearnedCorrection& correction) {
     return std::nullopt;
 }
 
+const char* kindSymbol(CorrectionKind kind) {
+    switch (kind) {
+    case CorrectionKind::fillerRemoval:
+        return "scissors";
+    case CorrectionKind::splitMerge:
+        return "arrow.left.and.right";
+    case CorrectionKind::recognitionFix:
+        return "ear";
+    case CorrectionKind::casingOnly:
+    case CorrectionKind::punctuationOnly:
+    case CorrectionKind::insertion:
+    case CorrectionKind::deletion:
+    case CorrectionKind::meaningEdit:
+        return "text.badge.checkmark";
+    }
+    return "text.badge.checkmark";
+}
+
+std::string correctionAccessibilityLabel(const LearnedCorrection& correction) {
+    return correction.before + " becomes " + correction.afterText() + ". " + correctionDetail(correction) + ". " +
+           stateName(correction.state) + ".";
+}
+
 std::string historyNoteTitle(std::int64_t count, const std::string& locale) {
     return "Suggested from your history (" + NumberFormat::grouped(count, locale) + ")";
 }

@@ -25,6 +25,10 @@ std::string emptyTab(LearnedRuleState state);
 std::string correctionDetail(const LearnedCorrection& correction);
 // The user-added note, or the awaiting-approval note while suggested.
 std::optional<std::string> correctionNote(const LearnedCorrection& correction);
+// The symbol shown beside a correction's kind label.
+const char* kindSymbol(CorrectionKind kind);
+// A rule read out whole: "teh becomes the. 3 times · 2 sessions. Suggested."
+std::string correctionAccessibilityLabel(const LearnedCorrection& correction);
 std::string historyNoteTitle(std::int64_t count, const std::string& locale = {});
 // Under the pronunciation field when the engine publishes its symbols.
 std::optional<std::string> pronunciationHint(const PhonemeSymbolSet& phonemes, const std::string& locale = {});

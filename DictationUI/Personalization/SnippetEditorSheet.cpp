@@ -2,6 +2,7 @@
 
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Personalization/PaneSection.h"
 #include "DictationUI/Personalization/PersonalizationPaneTexts.h"
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,8 +24,8 @@ SnippetRow::SnippetRow(SnippetEntry entry, std::shared_ptr<SnippetsPaneModel> mo
     : QWidget(parent), entry_(std::move(entry)) {
     setObjectName("snippetRow");
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    layout->setContentsMargins(0, 2, 0, 2);
+    layout->setSpacing(10);
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
     column->addWidget(new TextBlock(QString::fromStdString(entry_.trigger),
@@ -35,9 +37,11 @@ SnippetRow::SnippetRow(SnippetEntry entry, std::shared_ptr<SnippetsPaneModel> mo
     expansion->setObjectName("expansionPreview");
     column->addWidget(expansion);
     layout->addLayout(column, 1);
-    layout->addWidget(new TextBlock(QString::fromStdString(PersonalizationPaneTexts::uses(entry_.usageCount)),
-                                    PersonalizationTypography::style(Role::caption, environment, true)),
-                      0, Qt::AlignVCenter);
+    TextStyle usesStyle = PersonalizationTypography::style(Role::caption, environment, true);
+    usesStyle.tabularDigits = true;
+    auto* uses = new TextBlock(QString::fromStdString(PersonalizationPaneTexts::uses(entry_.usageCount)), usesStyle);
+    uses->setObjectName("uses");
+    layout->addWidget(uses, 0, Qt::AlignVCenter);
     auto* inUse = new QCheckBox;
     inUse->setObjectName("inUse");
     inUse->setAccessibleName("On");
@@ -54,6 +58,21 @@ SnippetRow::SnippetRow(SnippetEntry entry, std::shared_ptr<SnippetsPaneModel> mo
     remove->setAccessibleName(QString::fromStdString("Delete " + entry_.trigger));
     connect(remove, &QAbstractButton::clicked, this, [onDelete] { onDelete(); });
     layout->addWidget(remove, 0, Qt::AlignVCenter);
+}
+
+ExpansionOutline::ExpansionOutline(const ViewEnvironment& environment, QWidget* parent)
+    : QWidget(parent), environment_(environment) {
+    setObjectName("expansionOutline");
+    auto* inset = new QVBoxLayout(this);
+    inset->setContentsMargins(4, 4, 4, 4);
+}
+
+void ExpansionOutline::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Painting::resolve(ColorToken::quaternaryLabel, environment_), strokeWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
 }
 
 SnippetEditorSheet::SnippetEditorSheet(std::shared_ptr<SnippetsPaneModel> model, SnippetDraft initialDraft,
@@ -89,10 +108,15 @@ SnippetEditorSheet::SnippetEditorSheet(std::shared_ptr<SnippetsPaneModel> model,
     expansion_->setObjectName("expansion");
     expansion_->setAccessibleName("Expansion");
     expansion_->setFont(reading);
-    expansion_->setMinimumHeight(140);
     expansion_->setTabChangesFocus(true);
-    layout->addWidget(expansion_);
-    count_ = new TextBlock(QString(), PersonalizationTypography::style(Role::caption, environment, true));
+    expansion_->setFrameShape(QFrame::NoFrame);
+    auto* outline = new ExpansionOutline(environment);
+    outline->setMinimumHeight(minimumEditorHeight);
+    outline->layout()->addWidget(expansion_);
+    layout->addWidget(outline);
+    TextStyle countStyle = PersonalizationTypography::style(Role::caption, environment, true);
+    countStyle.tabularDigits = true;
+    count_ = new TextBlock(QString(), countStyle);
     count_->setObjectName("count");
     layout->addWidget(count_);
     expansionProblem_ = box();
@@ -153,6 +177,17 @@ void SnippetEditorSheet::showProblems() {
     };
     refill(triggerProblem_, model_->draftProblems.get().trigger);
     refill(expansionProblem_, model_->draftProblems.get().expansion);
+    // A problem line takes its place, and its 14 points, only while shown;
+    // the sheet's height follows.
+    triggerProblem_->setVisible(model_->draftProblems.get().trigger.has_value());
+    expansionProblem_->setVisible(model_->draftProblems.get().expansion.has_value());
+    for (QWidget* changed : {triggerProblem_, expansionProblem_}) {
+        changed->layout()->invalidate();
+        changed->layout()->activate();
+    }
+    layout()->invalidate();
+    layout()->activate();
+    resize(sheetWidth, layout()->totalHeightForWidth(sheetWidth));
 }
 
 } // namespace quillotte

@@ -35,6 +35,21 @@ private:
     SnippetEntry entry_;
 };
 
+// The expansion editor's outline: a rounded rectangle of radius 6 stroked
+// 1 point wide in the quaternary ink around the editor.
+class ExpansionOutline final : public QWidget {
+public:
+    static constexpr double cornerRadius = 6;
+    static constexpr double strokeWidth = 1;
+    explicit ExpansionOutline(const ViewEnvironment& environment, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ViewEnvironment environment_;
+};
+
 // The sheet that adds or edits a snippet, 480 points wide. Its fields write
 // into the model's open draft, which is checked after every change; the
 // count line shows the expansion's characters against the limit. Main
@@ -42,6 +57,7 @@ private:
 class SnippetEditorSheet final : public QDialog {
 public:
     static constexpr int sheetWidth = 480;
+    static constexpr int minimumEditorHeight = 140;
 
     SnippetEditorSheet(std::shared_ptr<SnippetsPaneModel> model, SnippetDraft initialDraft,
                        const ViewEnvironment& environment, QWidget* parent = nullptr);

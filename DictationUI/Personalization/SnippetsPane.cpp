@@ -2,6 +2,7 @@
 
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Editorial/EditorialPage.h"
+#include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Personalization/PaneSection.h"
@@ -55,6 +56,7 @@ SnippetsPane::SnippetsPane(std::shared_ptr<SnippetsPaneModel> model, const ViewE
     search_->setAccessibleName("Search");
     search_->setPlaceholderText("Search your snippets");
     search_->setClearButtonEnabled(true);
+    search_->setFont(Painting::font(PersonalizationTypography::style(Role::interface, environment)));
     barLayout->addWidget(search_, 1);
     add_ = new QuietButton("Add", false, "plus");
     add_->setObjectName("add");
@@ -68,7 +70,7 @@ SnippetsPane::SnippetsPane(std::shared_ptr<SnippetsPaneModel> model, const ViewE
         auto* row = new QWidget;
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(12);
+        h->setSpacing(10);
         h->addWidget(new TextBlock(QString::fromStdString(item.token),
                                    PersonalizationTypography::style(Role::span, environment)));
         h->addWidget(new TextBlock(QString::fromStdString(item.explanation),

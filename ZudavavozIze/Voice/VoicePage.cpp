@@ -23,6 +23,7 @@
 #include "DictationUI/Teach/VoicePreflightView.h"
 #include "DictationUI/Teach/VoiceReturnKey.h"
 #include "DictationUI/Teach/VoiceScoreView.h"
+#include "DictationUI/Voice/CarouselDots.h"
 #include "DictationUI/Voice/MacSoundMapPage.h"
 #include "DictationUI/Voice/VoiceFlowButtons.h"
 #include "DictationUI/Voice/VoiceFrontView.h"
@@ -507,7 +508,7 @@ QWidget* VoicePage::introPage() {
     column->addWidget(new TeachCarouselPage(TeachStrings::text(Key::pageEyebrow), cards[static_cast<std::size_t>(i)],
                                             new GuideView(96, last ? GuideExpression::pleased : GuideExpression::rest),
                                             inner));
-    column->addWidget(new QWidget(inner));
+    column->addWidget(new CarouselDots(static_cast<int>(cards.size()), i, inner), 0, Qt::AlignLeft);
     const auto toPath = [this] {
         TeachFlow next = model_->flow.get();
         next.page = TeachPage::path();

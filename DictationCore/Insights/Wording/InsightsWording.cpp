@@ -265,10 +265,16 @@ std::optional<std::string> streakMenuLine(const StreakSummary& streak, const std
                                           bool atRisk, std::string_view locale) {
     if (streak.current < 1) return std::nullopt;
     const std::string days = std::to_string(streak.current);
-    if (atRisk) return "Your " + days + "-day streak needs one dictation before midnight.";
+    // As in the hero's sentence, the line says what today still needs: after
+    // a dictation that did not reach the goal, "one dictation" or "nothing
+    // yet" would be untrue.
+    if (atRisk) return "Your " + days + "-day streak needs " + stillNeededToday(streak, locale) + " before midnight.";
     const std::string base = streak.current == 1 ? "1 day in a row" : days + " days in a row";
-    if (!streak.isGoalMetToday())
-        return base + (streak.isTodayRestDay() ? ". Today is a rest day." : ". Nothing yet today.");
+    if (!streak.isGoalMetToday()) {
+        if (streak.isTodayRestDay()) return base + ". Today is a rest day.";
+        if (streak.goal.progress(streak.todayTotals) < 1) return base + ". Nothing yet today.";
+        return base + ". " + stillNeededToday(streak, locale) + " to go today.";
+    }
     if (moment) return base + ". " + momentSentence(moment->kind, moment->value, locale);
     return base + ". Today is done.";
 }

@@ -226,14 +226,15 @@ TEST(InsightsWording, StreakMenuLines) {
     const Row rows[] = {
         {"noStreak",          0,    0, false, std::nullopt, false, std::nullopt},
         {"noStreakAtRisk",    0,    0, false, std::nullopt, true,  std::nullopt},
-        {"atRiskPlainDigits", 1000, 0, false, std::nullopt, true,  "Your 1000-day streak needs one dictation before midnight."},
+        {"atRiskPlainDigits", 1000, 0, false, std::nullopt, true,  "Your 1000-day streak needs 2 dictations before midnight."},
+        {"atRiskHalfWay",     12,   1, false, std::nullopt, true,  "Your 12-day streak needs 1 more dictation before midnight."},
         {"oneDayNothingYet",  1,    0, false, std::nullopt, false, "1 day in a row. Nothing yet today."},
-        {"halfWayIsNothing",  4,    1, false, std::nullopt, false, "4 days in a row. Nothing yet today."},
+        {"halfWayIsNotNothing", 4,  1, false, std::nullopt, false, "4 days in a row. 1 more dictation to go today."},
         {"restDay",           4,    0, true,  std::nullopt, false, "4 days in a row. Today is a rest day."},
         {"done",              4,    2, false, std::nullopt, false, "4 days in a row. Today is done."},
         {"doneWithMoment",    1200, 3, false, best,         false, "1200 days in a row. Your best day so far. 1,200 words."},
         {"goalMetMoment",     4,    2, false, goalMet,      false, "4 days in a row. Day 4 in a row."},
-        {"momentBeforeGoal",  4,    1, false, best,         false, "4 days in a row. Nothing yet today."},
+        {"momentBeforeGoal",  4,    1, false, best,         false, "4 days in a row. 1 more dictation to go today."},
     };
     // clang-format on
     for (const Row& row : rows) {

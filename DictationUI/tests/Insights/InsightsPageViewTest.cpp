@@ -10,6 +10,7 @@
 #include "DictationUI/Charts/ShareStampButton.h"
 #include "DictationUI/Charts/WeekRingStripView.h"
 #include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Heatmap/StreakHeatmapGrid.h"
 #include "DictationUI/Insights/CapsuleFlowLayout.h"
 #include "DictationUI/Insights/FactTile.h"
@@ -19,6 +20,7 @@
 #include "DictationUI/Insights/YourVoiceCard.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Kit/FitOrScroll.h"
+#include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
@@ -251,6 +253,36 @@ TEST_F(InsightsPageViewTest, AYearOfUseShowsEveryCardAndSharesTheStreakAsAPictur
     QApplication::processEvents();
 }
 
+// "Where you dictate" sets kinds beside apps with a 140-point divider
+// between them while the card is wide enough, else one under the other.
+TEST_F(InsightsPageViewTest, WhereYouDictateStandsSideBySideOnlyWhenItFits) {
+    const auto dividerIn = [](QWidget* box) -> EditorialDivider* {
+        for (QWidget* child : box->findChildren<QWidget*>())
+            if (auto* divider = dynamic_cast<EditorialDivider*>(child)) return divider;
+        return nullptr;
+    };
+    {
+        auto view = page(yearState(), {}, {1000, 900});
+        auto* wide = view->findChild<QWidget*>("whereYouDictateWide");
+        ASSERT_TRUE(wide);
+        EXPECT_TRUE(wide->isVisible());
+        EditorialDivider* divider = dividerIn(wide);
+        ASSERT_TRUE(divider);
+        EXPECT_EQ(divider->height(), 140);
+        EXPECT_LT(divider->width(), 4) << "a vertical hairline";
+    }
+    {
+        auto view = page(yearState(), {}, {360, 900});
+        auto* narrow = view->findChild<QWidget*>("whereYouDictateNarrow");
+        ASSERT_TRUE(narrow);
+        EXPECT_TRUE(narrow->isVisible());
+        EXPECT_FALSE(view->findChild<QWidget*>("whereYouDictateWide")->isVisible());
+        EditorialDivider* divider = dividerIn(narrow);
+        ASSERT_TRUE(divider);
+        EXPECT_LT(divider->height(), 4) << "a horizontal hairline";
+    }
+}
+
 TEST_F(InsightsPageViewTest, TheBaselineStepperStaysWithinItsRange) {
     auto view = page(yearState());
     auto* stepper = view->findChild<QSpinBox*>("typingBaseline");
@@ -258,6 +290,7 @@ TEST_F(InsightsPageViewTest, TheBaselineStepperStaysWithinItsRange) {
     EXPECT_EQ(stepper->minimum(), 10);
     EXPECT_EQ(stepper->maximum(), 120);
     EXPECT_EQ(stepper->singleStep(), 5);
+    EXPECT_EQ(Fonts::size(stepper->font()), 12) << "the stepper is set in 12 points, smaller than the cards' text";
     stepper->stepUp();
     EXPECT_EQ(baseline, 45);
 }

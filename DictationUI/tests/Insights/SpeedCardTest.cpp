@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QImage>
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -74,6 +77,53 @@ TEST_F(SpeedCard, TheFigureStandsFourPointsDownOverTheGauge) {
     const double ratio = drawn.devicePixelRatio();
     const double digitsBottom = (lowestInkRow(drawn) + 1) / ratio;
     EXPECT_NEAR(digitsBottom, figure->firstBaseline() + 4, 1.0) << "baseline " << figure->firstBaseline();
+}
+
+// The total-words and fixes figures stand 34 points below the card's
+// 20-point padding, and the rows under them 8 points apart.
+TEST_F(SpeedCard, TheOtherFiguresStand34PointsDown) {
+    ViewEnvironment e;
+    e.locale = "en_US";
+    InsightsSnapshot snapshot = InsightsSnapshot::empty(DayKey{2026, 3, 14});
+    snapshot.totalWords = 12400;
+    std::unique_ptr<QWidget> cards[] = {std::unique_ptr<QWidget>(InsightsCards::totalWordsCard(snapshot, e)),
+                                        std::unique_ptr<QWidget>(InsightsCards::fixesCard(FixesMade{12, 30}, e))};
+    for (auto& card : cards) {
+        SCOPED_TRACE(card->objectName().toStdString());
+        card->resize(320, card->sizeHint().height());
+        card->show();
+        QApplication::processEvents();
+        std::vector<TextBlock*> blocks;
+        for (QWidget* child : card->findChildren<QWidget*>())
+            if (auto* block = dynamic_cast<TextBlock*>(child)) blocks.push_back(block);
+        ASSERT_GE(blocks.size(), 2u);
+        std::sort(blocks.begin(), blocks.end(), [&](TextBlock* a, TextBlock* b) {
+            return a->mapTo(card.get(), QPoint()).y() < b->mapTo(card.get(), QPoint()).y();
+        });
+        EXPECT_EQ(blocks[0]->mapTo(card.get(), QPoint()).y(), 20 + 34);
+        EXPECT_EQ(blocks[1]->mapTo(card.get(), QPoint()).y() - blocks[0]->mapTo(card.get(), QPoint()).y() -
+                      blocks[0]->height(),
+                  8);
+    }
+}
+
+// Each personal best stands on its own rounded ground: filled inside, the
+// corners left clear.
+TEST_F(SpeedCard, EachPersonalBestStandsOnARoundedGround) {
+    ViewEnvironment e;
+    e.locale = "en_US";
+    InsightsFacts facts = InsightsSnapshot::empty(DayKey{2026, 3, 14}).facts;
+    std::unique_ptr<QWidget> bests(InsightsCards::personalBests(facts, e));
+    bests->resize(480, bests->sizeHint().height());
+    bests->show();
+    QApplication::processEvents();
+    const auto tiles = bests->findChildren<QWidget*>("bestTile");
+    ASSERT_EQ(tiles.size(), 4);
+    QImage drawn(tiles[0]->size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    tiles[0]->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(qAlpha(drawn.pixel(0, 0)), 0) << "the corner is rounded off";
+    EXPECT_GT(qAlpha(drawn.pixel(drawn.width() / 2, 4)), 0) << "the ground is filled";
 }
 
 } // namespace

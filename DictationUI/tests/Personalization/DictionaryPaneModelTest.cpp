@@ -247,7 +247,8 @@ TEST(DictionaryPaneDebugTest, TheSeedSplitsAtTheFirstSlashAfterText) {
     struct Case {
         std::string stored;
         MishearingDraft seed;
-    } cases[] = {{"teh/the", {"teh", "the"}}, {"a/b/c", {"a", "b/c"}}, {"/the", {}}, {"teh", {}}};
+    } cases[] = {{"teh/the", {"teh", "the"}},   {"a/b/c", {"a", "b/c"}},       {"/the", {}}, {"teh", {}},
+                 {"teh//the", {"teh", "/the"}}, {"//teh/the", {"teh", "the"}}, {"teh/", {}}};
     for (const auto& c : cases) EXPECT_EQ(DictionaryPaneDebug::parseSeed(c.stored), c.seed) << c.stored;
     EXPECT_FALSE(DictionaryPaneDebug::mishearingForm()) << "the switch is off";
 }

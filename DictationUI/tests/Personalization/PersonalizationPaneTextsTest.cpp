@@ -1,10 +1,13 @@
 #include "DictationUI/Personalization/PersonalizationPaneTexts.h"
+#include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Personalization/PersonalizationTypography.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
 
 #include <gtest/gtest.h>
 
 namespace quillotte {
 namespace {
+using testing::ensureApplication;
 
 TEST(PersonalizationPaneTextsTest, CountsReadAsSentences) {
     EXPECT_EQ(PersonalizationPaneTexts::uses(1), "1 use");
@@ -41,6 +44,44 @@ TEST(PersonalizationPaneTextsTest, NotesShowForUserAddedRulesAndForSuggestedOnes
     EXPECT_EQ(PersonalizationPaneTexts::correctionNote(rule),
               "Quillotte writes \u201c(removed)\u201d when the sentence calls for it, and leaves it alone when it "
               "does not.");
+}
+
+TEST(PersonalizationPaneTextsTest, EveryKindHasItsSymbolAndAShippedDrawing) {
+    // clang-format off
+    const std::pair<CorrectionKind, const char*> rows[] = {
+        {CorrectionKind::casingOnly,      "text.badge.checkmark"},
+        {CorrectionKind::punctuationOnly, "text.badge.checkmark"},
+        {CorrectionKind::fillerRemoval,   "scissors"},
+        {CorrectionKind::insertion,       "text.badge.checkmark"},
+        {CorrectionKind::deletion,        "text.badge.checkmark"},
+        {CorrectionKind::splitMerge,      "arrow.left.and.right"},
+        {CorrectionKind::recognitionFix,  "ear"},
+        {CorrectionKind::meaningEdit,     "text.badge.checkmark"},
+    };
+    // clang-format on
+    ensureApplication();
+    for (const auto& [kind, symbol] : rows) {
+        SCOPED_TRACE(symbol);
+        EXPECT_STREQ(PersonalizationPaneTexts::kindSymbol(kind), symbol);
+        EXPECT_TRUE(SymbolImage::exists(symbol));
+    }
+}
+
+TEST(PersonalizationPaneTextsTest, ARuleIsReadOutWithItsEvidenceAndState) {
+    LearnedCorrection learned;
+    learned.before = "teh";
+    learned.after = "the";
+    learned.occurrences = 3;
+    learned.distinctSessions = 2;
+    learned.reversals = 1;
+    EXPECT_EQ(PersonalizationPaneTexts::correctionAccessibilityLabel(learned),
+              "teh becomes the. 3 times \u00b7 2 sessions \u00b7 1 undo. Suggested.");
+    LearnedCorrection removed;
+    removed.before = "um";
+    removed.isUserAdded = true;
+    removed.state = LearnedRuleState::ignored;
+    EXPECT_EQ(PersonalizationPaneTexts::correctionAccessibilityLabel(removed),
+              "um becomes (removed). Added by you. Ignored.");
 }
 
 TEST(PersonalizationTypographyTest, RolesGrowWithTheReadingScaleButNeverShrink) {

@@ -4,12 +4,14 @@
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Personalization/DictionaryDraftSheet.h"
 #include "DictationUI/Personalization/DictionaryPane.h"
 #include "DictationUI/Personalization/DictionaryPaneModel.h"
 #include "DictationUI/Personalization/DictionaryRow.h"
 #include "DictationUI/Personalization/LearnedCorrectionsSection.h"
+#include "DictationUI/Personalization/PaneSection.h"
 #include "DictationUI/Personalization/PersonalizationFiles.h"
 #include "DictationUI/Personalization/PersonalizationTypography.h"
 #include "DictationUI/Personalization/SnippetEditorSheet.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -125,6 +128,9 @@ TEST_F(PanesRender, TheDictionaryPaneShowsTermsCorrectionsAndTheImportNotice) {
     pane.show();
     settle(scheduler);
     EXPECT_TRUE(shows(pane, "Whisper takes 4 of your words as hints"));
+    auto* summary = dynamic_cast<SymbolText*>(pane.findChild<QWidget*>("engineSummary"));
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->text()->style().maximumWidth, 480) << "the summary keeps to the reading measure";
     const auto rows = childrenOf<DictionaryRow>(pane);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0]->entry().term, "Kubernetes") << "starred first";
@@ -133,6 +139,16 @@ TEST_F(PanesRender, TheDictionaryPaneShowsTermsCorrectionsAndTheImportNotice) {
     EXPECT_EQ(rows[0]->deleteButton()->geometry().left() - rows[0]->editButton()->geometry().right() - 1, 10);
     EXPECT_EQ(rows[0]->starButton()->geometry().top(), 2);
     EXPECT_TRUE(shows(pane, "12 uses"));
+    auto* uses = dynamic_cast<TextBlock*>(rows[0]->findChild<QWidget*>("uses"));
+    ASSERT_TRUE(uses);
+    EXPECT_TRUE(uses->style().tabularDigits) << "counts line up digit under digit";
+    // The arrow before a replacement is a caption-sized mark, the replacement reading text.
+    auto* arrow = rows[1]->findChild<QWidget*>("replacedBy");
+    ASSERT_TRUE(arrow) << rows[1]->entry().term;
+    EXPECT_EQ(arrow->size(), SymbolImage::sizeFor(11).toSize());
+    auto* replacement = dynamic_cast<TextBlock*>(rows[1]->findChild<QWidget*>("replacement"));
+    ASSERT_TRUE(replacement);
+    EXPECT_EQ(replacement->text(), "kube control");
     EXPECT_TRUE(shows(pane, "Suggested from your history (1)"));
     EXPECT_TRUE(pane.findChild<QCheckBox*>("usesCustomLanguageModel"));
     EXPECT_FALSE(pane.findChild<QCheckBox*>("optimisesForSpeechPattern"));
@@ -179,7 +195,6 @@ TEST_F(PanesRender, TheTermSheetChecksAsYouTypeAndSavesThroughTheModel) {
     Q_EMIT sheet.termField()->textEdited("kubernetes!");
     settle(scheduler);
     EXPECT_EQ(sheet.termProblemText(), "There is already a dictionary entry for \u201cKubernetes\u201d.");
-    sheet.resize(sheet.sizeHint().expandedTo(QSize(420, 0)));
     keep(sheet, "dictionary-term-sheet.png");
     sheet.termField()->setText("Quillotte");
     Q_EMIT sheet.termField()->textEdited("Quillotte");
@@ -193,6 +208,49 @@ TEST_F(PanesRender, TheTermSheetChecksAsYouTypeAndSavesThroughTheModel) {
     ASSERT_EQ(service->terms.size(), 5u);
     EXPECT_EQ(service->terms.back().replacement, "Quillotte\u2122");
     EXPECT_EQ(childrenOf<DictionaryRow>(pane).size(), 5u);
+}
+
+// The sheet is 460 wide with 20 in from every edge and 14 between its
+// title, its grouped form and its buttons; the fields and switches sit in
+// the form, and a problem that comes grows the sheet.
+TEST_F(PanesRender, TheTermSheetLaysOutItsFormAtItsMeasures) {
+    auto model = DictionaryPaneModel::make(service, scheduler.main());
+    DictionaryPane pane(model, ViewEnvironment{});
+    pane.resize(720, 900);
+    pane.show();
+    settle(scheduler);
+    pane.addButton()->click();
+    settle(scheduler);
+    ASSERT_TRUE(pane.sheet());
+    auto& sheet = *pane.sheet();
+    sheet.show();
+    settle(scheduler);
+    EXPECT_EQ(sheet.width(), 460);
+    auto* title = sheet.findChild<QWidget*>("sheetTitle");
+    ASSERT_TRUE(title);
+    auto* form = sheet.findChild<QWidget*>("termForm");
+    ASSERT_TRUE(form);
+    EXPECT_EQ(title->geometry().topLeft(), QPoint(20, 20));
+    EXPECT_EQ(form->geometry().left(), 20);
+    EXPECT_EQ(form->geometry().right(), 460 - 20 - 1);
+    EXPECT_EQ(form->geometry().top() - title->geometry().bottom() - 1, 14);
+    const QRect save = sheet.saveButton()->geometry();
+    EXPECT_EQ(save.top() - form->geometry().bottom() - 1, 14);
+    EXPECT_EQ(save.right(), 460 - 20 - 1);
+    EXPECT_EQ(sheet.height() - save.bottom() - 1, 20);
+    for (QWidget* inForm :
+         std::initializer_list<QWidget*>{sheet.termField(), sheet.replacementField(), sheet.pronunciationField(),
+                                         sheet.starSwitch(), sheet.useSwitch()})
+        EXPECT_TRUE(form->isAncestorOf(inForm)) << inForm->objectName().toStdString();
+    EXPECT_FALSE(form->isAncestorOf(sheet.saveButton()));
+
+    const int before = sheet.height();
+    sheet.termField()->setText("kubernetes");
+    Q_EMIT sheet.termField()->textEdited("kubernetes");
+    settle(scheduler);
+    ASSERT_FALSE(sheet.termProblemText().isEmpty());
+    EXPECT_GT(sheet.height(), before) << "the problem's row makes the sheet taller";
+    EXPECT_EQ(sheet.height() - sheet.saveButton()->geometry().bottom() - 1, 20);
 }
 
 // The snippet form's fields are as large as the reading text beside them,
@@ -242,6 +300,35 @@ TEST_F(PanesRender, CorrectionsAreActivatedAndAMishearingIsAddedFromTheSection) 
     settle(scheduler);
     EXPECT_FALSE(section.mishearingForm());
     EXPECT_EQ(service->addedPairs.back(), std::make_pair(std::string("quill yacht"), std::string("Quillotte")));
+}
+
+// A rule's example stands 8 points in from the row's texts, with its 2-point
+// bar down the leading edge, and the row reads out as one sentence.
+TEST_F(PanesRender, ARuleRowIndentsItsExampleAndReadsOutWhole) {
+    auto model = DictionaryPaneModel::make(service, scheduler.main());
+    LearnedCorrectionsSection section(model, ViewEnvironment{});
+    section.resize(640, 700);
+    section.show();
+    run(scheduler, model->load());
+    settle(scheduler);
+    auto rows = childrenOf<LearnedCorrectionRow>(section);
+    ASSERT_EQ(rows.size(), 2u);
+    LearnedCorrectionRow& row = *rows[1];
+    EXPECT_EQ(row.accessibleName(), "teh becomes the. 3 times \u00b7 2 sessions. Suggested.");
+    auto* stack = row.findChild<QWidget*>("exampleStack");
+    ASSERT_TRUE(stack);
+    const auto lines = stack->findChildren<QWidget*>("example");
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0]->geometry().left(), 8);
+    EXPECT_EQ(lines[1]->geometry().top() - lines[0]->geometry().bottom() - 1, 2);
+    EXPECT_EQ(stack->geometry().left(), 0) << "the bar runs down the row's leading edge";
+    const QImage image = stack->grab().toImage();
+    EXPECT_GT(qAlpha(image.pixel(0, image.height() / 2)), 0) << "the bar is drawn";
+    EXPECT_EQ(image.pixelColor(3, image.height() / 2), image.pixelColor(image.width() - 1, 0))
+        << "the bar is 2 points wide";
+    auto* arrow = row.findChild<QWidget*>("becomes");
+    ASSERT_TRUE(arrow);
+    EXPECT_EQ(arrow->accessibleName(), "becomes");
 }
 
 TEST_F(PanesRender, DeletingAsksFirstAndALatin1FileGetsANotice) {
@@ -362,6 +449,62 @@ TEST_F(PanesRender, TheSnippetsPaneAndSheetCountCharactersAndSave) {
     EXPECT_FALSE(pane.sheet());
     ASSERT_EQ(service->snippets.size(), 3u);
     EXPECT_EQ(service->snippets.back().expansion, "Merci 🙏🏽 Zoë");
+}
+
+// The snippet sheet keeps 14 points between its shown parts (a problem line
+// that is not there takes no space), outlines its editor in a 1-point
+// rounded rectangle, and lines up the digits of its counts.
+TEST_F(PanesRender, TheSnippetSheetSpacesItsPartsAndOutlinesItsEditor) {
+    auto model = SnippetsPaneModel::make(service, scheduler.main());
+    SnippetsPane pane(model, ViewEnvironment{});
+    pane.resize(720, 900);
+    pane.show();
+    settle(scheduler);
+    const auto rows = childrenOf<SnippetRow>(pane);
+    ASSERT_FALSE(rows.empty());
+    auto* uses = dynamic_cast<TextBlock*>(rows[0]->findChild<QWidget*>("uses"));
+    ASSERT_TRUE(uses);
+    EXPECT_TRUE(uses->style().tabularDigits);
+    auto* inUse = rows[0]->findChild<QWidget*>("inUse");
+    ASSERT_TRUE(inUse);
+    EXPECT_EQ(inUse->geometry().left() - uses->geometry().right() - 1, 10) << "a snippet's parts stand 10 apart";
+    EXPECT_EQ(rows[0]->layout()->contentsMargins().top(), 2);
+    // A placeholder's explanation stands 10 points after its token.
+    QWidget *token = nullptr, *explanation = nullptr;
+    for (auto* block : childrenOf<TextBlock>(pane)) {
+        if (block->text() == "{date}") token = block;
+        if (block->text() == "Today's date.") explanation = block;
+    }
+    ASSERT_TRUE(token && explanation);
+    EXPECT_EQ(explanation->geometry().left() - token->geometry().right() - 1, 10);
+
+    pane.addButton()->click();
+    settle(scheduler);
+    ASSERT_TRUE(pane.sheet());
+    auto& sheet = *pane.sheet();
+    sheet.show();
+    settle(scheduler);
+    EXPECT_TRUE(sheet.countLine()->style().tabularDigits);
+    auto* outline = sheet.findChild<QWidget*>("expansionOutline");
+    ASSERT_TRUE(outline);
+    EXPECT_TRUE(outline->isAncestorOf(sheet.expansionEditor()));
+    EXPECT_GE(outline->height(), 140);
+    const QImage drawn = outline->grab().toImage();
+    EXPECT_GT(qAlpha(drawn.pixel(drawn.width() / 2, 0)), 0) << "the outline's top edge is stroked";
+    // The trigger field, then "Expansion" 14 points below it with no problem between.
+    auto* caption = [&]() -> QWidget* {
+        for (auto* block : childrenOf<TextBlock>(sheet))
+            if (block->text() == "Expansion") return block;
+        return nullptr;
+    }();
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->geometry().top() - sheet.triggerField()->geometry().bottom() - 1, 14);
+    const int before = sheet.height();
+    sheet.triggerField()->setText("sig");
+    Q_EMIT sheet.triggerField()->textEdited("sig");
+    settle(scheduler);
+    EXPECT_GT(sheet.height(), before) << "the problem line grows the sheet";
+    EXPECT_EQ(sheet.height() - sheet.saveButton()->geometry().bottom() - 1, 20);
 }
 
 // An export that cannot be written says so under the buttons instead of

@@ -16,6 +16,7 @@
 #include "DictationUI/Teach/VoiceCompareView.h"
 #include "DictationUI/Teach/VoicePreflightView.h"
 #include "DictationUI/Teach/VoiceReturnKey.h"
+#include "DictationUI/Voice/CarouselDots.h"
 #include "DictationUI/Voice/ChaptersListView.h"
 #include "DictationUI/Voice/VoiceFlowButtons.h"
 #include "DictationUI/Voice/VoiceFrontView.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontInfo>
+#include <QImage>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -416,6 +418,23 @@ TEST(VoicePreflightView, TheSwitchIsTitledInTheSystemFontAtThirteenPoints) {
     const VoicePreflightView view(false, false, nullptr, nullptr, true);
     EXPECT_EQ(QFontInfo(view.doNotShowAgain()->font()).pixelSize(), 13);
     EXPECT_EQ(view.doNotShowAgain()->font().family(), Fonts::systemFont(13).family());
+}
+
+// The carousel's dots: 6-point circles 8 apart, the shown card's darker.
+TEST(CarouselDots, TheShownCardsDotIsDarkerThanTheOthers) {
+    ensureApplication();
+    CarouselDots dots(4, 1);
+    EXPECT_EQ(dots.size(), QSize(4 * 6 + 3 * 8, 6));
+    QImage drawn(dots.size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    dots.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    const auto alphaAt = [&](int index) {
+        const QPointF centre = dots.dotRect(index).center();
+        return qAlpha(drawn.pixel(int(centre.x()), int(centre.y())));
+    };
+    EXPECT_NEAR(alphaAt(1), 0.7 * 255, 3);
+    for (int other : {0, 2, 3}) EXPECT_NEAR(alphaAt(other), 0.2 * 255, 3) << other;
+    EXPECT_EQ(qAlpha(drawn.pixel(7, 3)), 0) << "the dots stand apart";
 }
 
 } // namespace
