@@ -26,6 +26,8 @@ public:
         MainExecutor& main;
         // Outlives this object.
         AppSettings& settings;
+        // None: the desktop's own cloud service, which has no account.
+        std::shared_ptr<CloudAccountReading> accountReader = {};
     };
 
     static std::shared_ptr<SyncMonitoring> make(Dependencies dependencies);
@@ -35,8 +37,10 @@ public:
     // Watches the cloud mirror's activity and asks for the account once;
     // later calls do nothing.
     void start(SyncDecision decision);
-    // Asks the cloud service for the account again, in the background, when
-    // the running store syncs; the answer arrives in `cloudAccount`.
+    // Asks the cloud service for the account again, in the background, unless
+    // this process cannot reach the container at all (no entitlement for
+    // it); a sync switched off still asks. The answer arrives in
+    // `cloudAccount`.
     void recheckCloudAccount();
     // None until started.
     const std::shared_ptr<SyncActivityMonitor>& activity() const { return activity_; }

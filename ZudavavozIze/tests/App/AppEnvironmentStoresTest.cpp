@@ -366,14 +366,17 @@ TEST_F(AppEnvironmentStores, TheStoredSpeakerProfileRebuildsTheCleanupEngineAtSt
     EXPECT_NE(env.cleanup().cleanupEngine.get(), before);
 }
 
-// The sync section's inputs exist once the store has opened; with sync kept
-// off by the gate, nobody asks for an account.
-TEST_F(AppEnvironmentStores, SyncIsWatchedOnceTheStoreOpensAndNoAccountIsAskedWhileItIsOff) {
+// The sync section's inputs exist once the store has opened. Switched on,
+// sync is kept off by the missing entitlement, and nobody asks for an
+// account the process cannot reach.
+TEST_F(AppEnvironmentStores, SyncIsWatchedOnceTheStoreOpensAndNoAccountIsAskedWithoutTheEntitlement) {
     EnvironmentHarness h;
     h.dataFolder = folder.path();
+    h.storage->setValue(SettingValue::ofBool(true), "history.syncEnabled");
     AppEnvironment& env = h.started(withStore);
     ASSERT_TRUE(env.sync().syncDecision.get().has_value());
     EXPECT_FALSE(env.sync().syncDecision.get()->isEnabled);
+    EXPECT_EQ(env.sync().syncDecision.get()->reason, SyncBlockReason::entitlementMissing);
     ASSERT_NE(env.sync().activity(), nullptr);
     EXPECT_EQ(env.sync().activity()->summary().get(), SyncActivitySummary::idle());
     env.sync().recheckCloudAccount();
