@@ -17,9 +17,10 @@ std::shared_ptr<SyncMonitoring> SyncMonitoring::make(Dependencies dependencies) 
 SyncMonitoring::SyncMonitoring(Dependencies dependencies)
     : d_(dependencies), accountReader_(std::move(d_.accountReader)) {}
 
-void SyncMonitoring::start(SyncDecision decision) {
-    if (activity_) return;
-    syncDecision.set(std::move(decision));
+void SyncMonitoring::takeDecision(SyncDecision decision) { syncDecision.set(std::move(decision)); }
+
+void SyncMonitoring::start() {
+    if (activity_ || !syncDecision.get()) return;
     const double stored = d_.settings.store().value(SettingKeys::lastSyncedAt);
     // Kept as seconds since 1970.
     const std::optional<Date> lastSuccess =

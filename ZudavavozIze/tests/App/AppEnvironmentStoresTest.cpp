@@ -384,6 +384,26 @@ TEST_F(AppEnvironmentStores, SyncIsWatchedOnceTheStoreOpensAndNoAccountIsAskedWi
     EXPECT_EQ(env.sync().cloudAccount.get(), CloudAccountStatus::notChecked);
 }
 
+// Building the environment takes the store's decision but starts nothing;
+// the mirror is watched, and the account asked for, once it starts.
+TEST_F(AppEnvironmentStores, SyncIsDecidedWhenBuiltAndWatchedOnlyOnceStarted) {
+    EnvironmentHarness h;
+    h.dataFolder = folder.path();
+    AppEnvironment& env = h.make(withStore);
+    h.scheduler.runUntilIdle();
+    ASSERT_TRUE(env.sync().syncDecision.get().has_value());
+    EXPECT_EQ(env.sync().syncDecision.get()->reason, SyncBlockReason::switchedOff);
+    EXPECT_EQ(env.sync().activity(), nullptr);
+    EXPECT_EQ(env.sync().cloudAccount.get(), CloudAccountStatus::notChecked);
+
+    env.start();
+    h.scheduler.runUntilIdle();
+    ASSERT_NE(env.sync().activity(), nullptr);
+    // Switched off, the account is still asked for; this desktop's cloud
+    // service has none to give.
+    EXPECT_NE(env.sync().cloudAccount.get(), CloudAccountStatus::notChecked);
+}
+
 TEST(AppEnvironmentSpeakerProfile, LinesAreSplitAtLineFeedsAndTrimmed) {
     // clang-format off
     struct Row { const char* name; std::string text; std::vector<std::string> lines; };

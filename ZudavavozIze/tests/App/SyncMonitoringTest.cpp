@@ -60,7 +60,8 @@ TEST(SyncMonitoring, TheAccountIsAskedUnlessTheContainerIsOutOfReach) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         SyncHarness h;
-        h.sync->start(row.decision);
+        h.sync->takeDecision(row.decision);
+        h.sync->start();
         h.scheduler.runUntilIdle();
         EXPECT_EQ(h.service->asked, row.asked);
         EXPECT_EQ(h.sync->cloudAccount.get(), row.account);
@@ -69,7 +70,8 @@ TEST(SyncMonitoring, TheAccountIsAskedUnlessTheContainerIsOutOfReach) {
 
 TEST(SyncMonitoring, ARecheckAsksAgainAndStoresTheNewAnswer) {
     SyncHarness h;
-    h.sync->start(SyncDecision::blocked(SyncBlockReason::switchedOff, "iCloud.com.zop.quillotte"));
+    h.sync->takeDecision(SyncDecision::blocked(SyncBlockReason::switchedOff, "iCloud.com.zop.quillotte"));
+    h.sync->start();
     h.scheduler.runUntilIdle();
     h.service->answer = 3;
     h.sync->recheckCloudAccount();
@@ -95,13 +97,15 @@ TEST(SyncMonitoring, TheLastSuccessIsKeptAsSecondsSince1970) {
         SCOPED_TRACE(row.name);
         SyncHarness h;
         h.settings.store().setValue(row.stored, SettingKeys::lastSyncedAt);
-        h.sync->start(SyncDecision::blocked(SyncBlockReason::entitlementMissing, "iCloud.com.zop.quillotte"));
+        h.sync->takeDecision(SyncDecision::blocked(SyncBlockReason::entitlementMissing, "iCloud.com.zop.quillotte"));
+        h.sync->start();
         h.scheduler.runUntilIdle();
         EXPECT_EQ(h.sync->activity()->summary().get().lastSuccess, row.startsWith);
     }
 
     SyncHarness h;
-    h.sync->start(SyncDecision::enabled("iCloud.com.zop.quillotte"));
+    h.sync->takeDecision(SyncDecision::enabled("iCloud.com.zop.quillotte"));
+    h.sync->start();
     h.scheduler.runUntilIdle();
     platform::CloudMirroringEvent exported;
     exported.type = 2;
