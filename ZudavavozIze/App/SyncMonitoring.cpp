@@ -17,10 +17,9 @@ std::shared_ptr<SyncMonitoring> SyncMonitoring::make(Dependencies dependencies) 
 SyncMonitoring::SyncMonitoring(Dependencies dependencies)
     : d_(dependencies), accountReader_(std::move(d_.accountReader)) {}
 
-void SyncMonitoring::takeDecision(SyncDecision decision) { syncDecision.set(std::move(decision)); }
-
-void SyncMonitoring::start() {
-    if (activity_ || !syncDecision.get()) return;
+void SyncMonitoring::takeDecision(SyncDecision decision) {
+    syncDecision.set(std::move(decision));
+    if (activity_) return;
     const double stored = d_.settings.store().value(SettingKeys::lastSyncedAt);
     // Kept as seconds since 1970.
     const std::optional<Date> lastSuccess =
@@ -29,6 +28,11 @@ void SyncMonitoring::start() {
     activity_ = std::make_shared<SyncActivityMonitor>(d_.main, lastSuccess, [settings](Date date) {
         settings->store().setValue(date.unixSeconds(), SettingKeys::lastSyncedAt);
     });
+}
+
+void SyncMonitoring::start() {
+    if (started_ || !activity_) return;
+    started_ = true;
     activity_->start(platform::MirroringEventCenter::standard());
     if (!accountReader_)
         accountReader_ =

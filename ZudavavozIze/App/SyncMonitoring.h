@@ -35,7 +35,8 @@ public:
     SyncMonitoring(const SyncMonitoring&) = delete;
     SyncMonitoring& operator=(const SyncMonitoring&) = delete;
 
-    // The decision the store took when it opened.
+    // The decision the store took when it opened; makes the activity
+    // monitor, which listens only once started.
     void takeDecision(SyncDecision decision);
     // Watches the cloud mirror's activity and asks for the account once;
     // without a decision (no store), and at later calls, does nothing.
@@ -45,7 +46,7 @@ public:
     // it); a sync switched off still asks. The answer arrives in
     // `cloudAccount`.
     void recheckCloudAccount();
-    // None until started.
+    // None until the store has decided.
     const std::shared_ptr<SyncActivityMonitor>& activity() const { return activity_; }
 
     Observable<std::optional<SyncDecision>> syncDecision;
@@ -58,6 +59,7 @@ private:
 
     Dependencies d_;
     std::shared_ptr<SyncActivityMonitor> activity_;
+    bool started_ = false;
     std::shared_ptr<CloudAccountReading> accountReader_;
 };
 

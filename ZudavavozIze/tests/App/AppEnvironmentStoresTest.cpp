@@ -8,6 +8,7 @@
 #include "DictationData/tests/support/HistoryFixture.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
+#include "Platform/Cloud/MirroringEventCenter.h"
 #include "Platform/Defaults/JsonFileUserDefaults.h"
 #include "ZudavavozIze/App/EnvironmentPresentation.h"
 #include "ZudavavozIze/Presentation/MenuBarCommands.h"
@@ -389,16 +390,18 @@ TEST_F(AppEnvironmentStores, SyncIsWatchedOnceTheStoreOpensAndNoAccountIsAskedWi
 TEST_F(AppEnvironmentStores, SyncIsDecidedWhenBuiltAndWatchedOnlyOnceStarted) {
     EnvironmentHarness h;
     h.dataFolder = folder.path();
+    platform::MirroringEventCenter& center = platform::MirroringEventCenter::standard();
+    const std::size_t listeners = center.observerCount();
     AppEnvironment& env = h.make(withStore);
     h.scheduler.runUntilIdle();
     ASSERT_TRUE(env.sync().syncDecision.get().has_value());
     EXPECT_EQ(env.sync().syncDecision.get()->reason, SyncBlockReason::switchedOff);
-    EXPECT_EQ(env.sync().activity(), nullptr);
+    EXPECT_EQ(center.observerCount(), listeners) << "nothing listens before the start";
     EXPECT_EQ(env.sync().cloudAccount.get(), CloudAccountStatus::notChecked);
 
     env.start();
     h.scheduler.runUntilIdle();
-    ASSERT_NE(env.sync().activity(), nullptr);
+    EXPECT_EQ(center.observerCount(), listeners + 1);
     // Switched off, the account is still asked for; this desktop's cloud
     // service has none to give.
     EXPECT_NE(env.sync().cloudAccount.get(), CloudAccountStatus::notChecked);
