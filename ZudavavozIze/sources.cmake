@@ -583,6 +583,7 @@ set(ZudavavozIze_TESTS
   tests/App/ProbeSetupGrantsTest.cpp
   tests/App/SessionDefaultSettingsStorageTest.cpp
   tests/App/SymbolNamesTest.cpp
+  tests/App/SyncMonitoringTest.cpp
   tests/App/TextsTrueOfLinuxTest.cpp
   tests/App/TrayMenuTest.cpp
   tests/App/UnsavedHistoryRowsTest.cpp

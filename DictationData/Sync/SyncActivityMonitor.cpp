@@ -10,12 +10,15 @@ SyncActivityMonitor::SyncActivityMonitor(Executor& main, std::optional<Date> las
       onSuccess_(std::move(onSuccess)),
       log_("Sync") {}
 
-SyncActivityMonitor::~SyncActivityMonitor() = default;
+SyncActivityMonitor::~SyncActivityMonitor() {
+    if (observer_ && center_) center_->removeObserver(*observer_);
+}
 
 void SyncActivityMonitor::start(platform::MirroringEventCenter& center) {
     if (observer_) return;
     std::weak_ptr<SyncActivityMonitor> weak = weak_from_this();
     Executor* main = &main_;
+    center_ = &center;
     observer_ = center.addObserver([weak, main](const platform::MirroringNotification& notification) {
         if (!notification.event) return;
         SyncEvent event = SyncEvent::fromCloudKitEvent(*notification.event);
@@ -29,6 +32,7 @@ void SyncActivityMonitor::stop(platform::MirroringEventCenter& center) {
     if (!observer_) return;
     center.removeObserver(*observer_);
     observer_.reset();
+    center_ = nullptr;
 }
 
 void SyncActivityMonitor::handle(const SyncEvent& event) {

@@ -28,7 +28,8 @@ public:
     SyncActivityMonitor(Executor& main, std::optional<Date> lastSuccess, std::function<void(Date)> onSuccess);
     ~SyncActivityMonitor();
 
-    // Listens on the center; a second start does nothing.
+    // Listens on the center until stopped or destroyed; a second start does
+    // nothing.
     void start(platform::MirroringEventCenter& center);
     void stop(platform::MirroringEventCenter& center);
 
@@ -47,6 +48,9 @@ private:
     Observable<SyncActivitySummary> summary_;
     SyncActivityState state_;
     std::optional<platform::MirroringEventCenter::Token> observer_;
+    // Where it listens; left when the monitor ends, since the observer
+    // reaches the main executor, which may end with it.
+    platform::MirroringEventCenter* center_ = nullptr;
     std::function<void(Date)> onSuccess_;
     platform::Logger log_;
 };

@@ -5,6 +5,7 @@
 #include "DictationUI/Kinds/KindMarkPainter.h"
 #include "DictationUI/Kit/Painting.h"
 
+#include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
@@ -15,9 +16,50 @@
 
 namespace quillotte {
 
+namespace {
+
+// A button that opens a menu, whose value is the chosen kind's name.
+class KindMarkMenuLabelAccessible final : public QAccessibleWidget {
+public:
+    explicit KindMarkMenuLabelAccessible(KindMarkMenuLabel* label)
+        : QAccessibleWidget(label, QAccessible::ButtonMenu) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return label()->kindName();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.hasPopup = true;
+        return state;
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction(), showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction() || action == showMenuAction()) {
+            label()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+private:
+    KindMarkMenuLabel* label() const { return static_cast<KindMarkMenuLabel*>(widget()); }
+};
+
+QAccessibleInterface* accessibleLabel(const QString&, QObject* object) {
+    if (auto* label = qobject_cast<KindMarkMenuLabel*>(object)) return new KindMarkMenuLabelAccessible(label);
+    return nullptr;
+}
+
+} // namespace
+
 KindMarkMenuLabel::KindMarkMenuLabel(Source source, QString accessibilityLabel,
                                      std::optional<QString> accessibilityHint, Metrics metrics, QWidget* parent)
     : QToolButton(parent), source_(std::move(source)), metrics_(metrics), kind_(KindMarkKind::normalRules()) {
+    static const bool accessible = (QAccessible::installFactory(accessibleLabel), true);
+    (void)accessible;
     setAccessibleName(accessibilityLabel);
     setAccessibleDescription(accessibilityHint.value_or(QString()));
     setMetrics(metrics_);
@@ -53,8 +95,17 @@ QPainterPath KindMarkMenuLabel::chevron(const QRectF& r) {
 
 void KindMarkMenuLabel::refresh() {
     if (source_.kind) kind_ = source_.kind();
-    if (source_.name) setToolTip(QString::fromStdString(source_.name()));
+    setToolTip(helpText_.isEmpty() ? kindName() : helpText_);
     update();
+}
+
+QString KindMarkMenuLabel::kindName() const {
+    return source_.name ? QString::fromStdString(source_.name()) : QString();
+}
+
+void KindMarkMenuLabel::setHelpText(QString helpText) {
+    helpText_ = std::move(helpText);
+    refresh();
 }
 
 void KindMarkMenuLabel::setEnvironment(const ViewEnvironment& environment) {

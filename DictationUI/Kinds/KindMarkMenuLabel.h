@@ -31,6 +31,8 @@ struct KindMarkMenuRow {
 // accessible value. Clicking opens the menu of rows; choosing one calls
 // `choose` with its index. Main thread.
 class KindMarkMenuLabel final : public QToolButton, public EnvironmentAware {
+    Q_OBJECT
+
 public:
     struct Metrics {
         double height = 44;
@@ -63,6 +65,11 @@ public:
 
     // Reads the chosen kind and name again.
     void refresh();
+    // The chosen kind's name, as assistive technologies read it.
+    QString kindName() const;
+    // Shown when the pointer rests on the label; without one the kind's name
+    // is shown.
+    void setHelpText(QString helpText);
     const Metrics& metrics() const { return metrics_; }
     // Resizes the label to the new metrics.
     void setMetrics(const Metrics& metrics);
@@ -87,6 +94,7 @@ private:
     Metrics metrics_;
     KindMarkKind kind_;
     bool hovering_ = false;
+    QString helpText_;
     ViewEnvironment environment_;
 };
 

@@ -93,6 +93,7 @@ void RulesPageView::adopt(std::shared_ptr<RulesModel> model) {
         };
         kindMenu_ = new KindMarkMenuLabel(std::move(source), QStringLiteral("Next dictation"),
                                           QStringLiteral("Choose what the next dictation is for."));
+        kindMenu_->setHelpText(QStringLiteral("Which rules tidy up your next dictation."));
         row->addWidget(kindMenu_, 0, Qt::AlignVCenter);
     }
     headerCard->contentLayout()->addLayout(row);

@@ -102,7 +102,7 @@ void AppEnvironment::build() {
                         s.dataFolder, settings_, s.defaults});
     if (options_.opensStore) store_->open();
     sync_ = SyncMonitoring::make({*s.main, settings_});
-    if (const auto& decision = store_->syncDecision()) sync_->start(*decision);
+    if (const auto& decision = store_->syncDecision()) sync_->takeDecision(*decision);
     if (store_->historyStore())
         retention_ = HistoryRetentionService::make({*s.main, *s.pool, *s.wallClock, settings_, store_->historyStore()});
     relauncher_ = std::make_shared<AppRelauncher>(
@@ -224,6 +224,7 @@ void AppEnvironment::start() {
             if (auto cleanup = weak.lock()) cleanup->reloadSpeakerProfile();
         });
     }
+    sync_->start();
     if (retention_) retention_->start();
     if (options_.startsTrigger) trigger_->startTrigger();
     trigger_->observeWake();

@@ -2,6 +2,7 @@
 
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Settings/SettingKeys.h"
+#include "DictationData/Store/SchemaRules.h"
 #include "DictationData/Sync/CloudKitAccountReader.h"
 #include "Platform/Cloud/CloudAccountService.h"
 #include "Platform/Cloud/MirroringEventCenter.h"
@@ -13,17 +14,25 @@ std::shared_ptr<SyncMonitoring> SyncMonitoring::make(Dependencies dependencies) 
     return std::shared_ptr<SyncMonitoring>(new SyncMonitoring(dependencies));
 }
 
-SyncMonitoring::SyncMonitoring(Dependencies dependencies) : d_(dependencies) {}
+SyncMonitoring::SyncMonitoring(Dependencies dependencies)
+    : d_(dependencies), accountReader_(std::move(d_.accountReader)) {}
 
-void SyncMonitoring::start(SyncDecision decision) {
-    if (activity_) return;
+void SyncMonitoring::takeDecision(SyncDecision decision) {
     syncDecision.set(std::move(decision));
+    if (activity_) return;
     const double stored = d_.settings.store().value(SettingKeys::lastSyncedAt);
-    const std::optional<Date> lastSuccess = stored > 0 ? std::optional<Date>(Date{stored}) : std::nullopt;
+    // Kept as seconds since 1970.
+    const std::optional<Date> lastSuccess =
+        stored > 0 ? std::optional<Date>(Date::fromUnixSeconds(stored)) : std::nullopt;
     AppSettings* settings = &d_.settings;
     activity_ = std::make_shared<SyncActivityMonitor>(d_.main, lastSuccess, [settings](Date date) {
-        settings->store().setValue(date.secondsSinceReferenceDate, SettingKeys::lastSyncedAt);
+        settings->store().setValue(date.unixSeconds(), SettingKeys::lastSyncedAt);
     });
+}
+
+void SyncMonitoring::start() {
+    if (started_ || !activity_) return;
+    started_ = true;
     activity_->start(platform::MirroringEventCenter::standard());
     if (!accountReader_)
         accountReader_ =
@@ -32,11 +41,15 @@ void SyncMonitoring::start(SyncDecision decision) {
 }
 
 void SyncMonitoring::recheckCloudAccount() {
-    // Only a store that syncs has an account to ask about; on this desktop
-    // the gate keeps sync off, so the status stays "not checked".
     const auto& decision = syncDecision.get();
-    if (!decision || !decision->isEnabled || !accountReader_) return;
-    spawnDetached(d_.main, accountCheck(weak_from_this(), accountReader_, decision->containerIdentifier));
+    if (!decision || !accountReader_) return;
+    if (decision->reason == SyncBlockReason::entitlementMissing ||
+        decision->reason == SyncBlockReason::containerNotEntitled)
+        return;
+    std::string container = decision->containerIdentifier.empty()
+                                ? std::string(SchemaRules::cloudKitContainerIdentifier)
+                                : decision->containerIdentifier;
+    spawnDetached(d_.main, accountCheck(weak_from_this(), accountReader_, std::move(container)));
 }
 
 Task<void> SyncMonitoring::accountCheck(std::weak_ptr<SyncMonitoring> weak, std::shared_ptr<CloudAccountReading> reader,

@@ -17,28 +17,36 @@ namespace quillotte {
 class AppSettings;
 
 // The cloud mirror of the store: its activity (the last success kept in the
-// settings) and the account a syncing store belongs to. Started once the
-// store has decided about sync; a store that never opened leaves it
-// stopped. Main executor only; the account check holds it weakly.
+// settings) and the account a syncing store belongs to. It holds the
+// store's decision about sync from the start and is started with the rest
+// of the application; a store that never opened leaves it stopped. Main
+// executor only; the account check holds it weakly.
 class SyncMonitoring final : public std::enable_shared_from_this<SyncMonitoring> {
 public:
     struct Dependencies {
         MainExecutor& main;
         // Outlives this object.
         AppSettings& settings;
+        // None: the desktop's own cloud service, which has no account.
+        std::shared_ptr<CloudAccountReading> accountReader = {};
     };
 
     static std::shared_ptr<SyncMonitoring> make(Dependencies dependencies);
     SyncMonitoring(const SyncMonitoring&) = delete;
     SyncMonitoring& operator=(const SyncMonitoring&) = delete;
 
+    // The decision the store took when it opened; makes the activity
+    // monitor, which listens only once started.
+    void takeDecision(SyncDecision decision);
     // Watches the cloud mirror's activity and asks for the account once;
-    // later calls do nothing.
-    void start(SyncDecision decision);
-    // Asks the cloud service for the account again, in the background, when
-    // the running store syncs; the answer arrives in `cloudAccount`.
+    // without a decision (no store), and at later calls, does nothing.
+    void start();
+    // Asks the cloud service for the account again, in the background, unless
+    // this process cannot reach the container at all (no entitlement for
+    // it); a sync switched off still asks. The answer arrives in
+    // `cloudAccount`.
     void recheckCloudAccount();
-    // None until started.
+    // None until the store has decided.
     const std::shared_ptr<SyncActivityMonitor>& activity() const { return activity_; }
 
     Observable<std::optional<SyncDecision>> syncDecision;
@@ -51,6 +59,7 @@ private:
 
     Dependencies d_;
     std::shared_ptr<SyncActivityMonitor> activity_;
+    bool started_ = false;
     std::shared_ptr<CloudAccountReading> accountReader_;
 };
 

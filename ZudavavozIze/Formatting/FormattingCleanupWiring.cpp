@@ -12,7 +12,10 @@ FormattingCleanupWiring::make(Executor& main, const EngineField& rootEngine, std
 }
 
 void FormattingCleanupWiring::installFormattingCleanup() {
-    install_(std::make_shared<FormattingCleanupEngine>(rootEngine_.get(), slot_));
+    std::shared_ptr<CleanupEngine> engine = rootEngine_.get();
+    // A wrapper around a wrapper would take the slot twice in one clean-up.
+    if (std::dynamic_pointer_cast<FormattingCleanupEngine>(engine)) return;
+    install_(std::make_shared<FormattingCleanupEngine>(std::move(engine), slot_));
 }
 
 void FormattingCleanupWiring::observeFormattingCleanup() {

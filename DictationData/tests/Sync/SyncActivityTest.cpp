@@ -61,6 +61,21 @@ TEST_F(Monitor, FollowsImportsAndExportsAndRemembersTheNewestSuccess) {
     EXPECT_THAT(successes, ElementsAre(Date{200}, Date{400}));
 }
 
+// A monitor that ends stops listening: its observer reaches an executor
+// that may have ended with it.
+TEST_F(Monitor, AMonitorThatEndsLeavesTheCenter) {
+    {
+        ManualScheduler other;
+        auto shortLived = std::make_shared<SyncActivityMonitor>(other.main(), std::nullopt, [](Date) {});
+        shortLived->start(center);
+        EXPECT_EQ(center.observerCount(), 1u);
+    }
+    EXPECT_EQ(center.observerCount(), 0u);
+    monitor->start(center);
+    post(2, 200, true);
+    EXPECT_THAT(successes, ElementsAre(Date{200}));
+}
+
 TEST_F(Monitor, AFailureIsLoggedAndShownAsOneSentence) {
     monitor->start(center);
     platform::CloudError refused;

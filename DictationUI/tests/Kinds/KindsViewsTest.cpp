@@ -23,6 +23,7 @@
 #include "DictationCore/Concurrency/Spawn.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -136,6 +137,35 @@ TEST(KindMarkMenuLabelMetrics, SizesAndChevron) {
     EXPECT_EQ(QPointF(chevron.elementAt(2)), QPointF(7, 0));
     EXPECT_EQ(KindMarkMenuLabel::fillOpacity(ColorScheme::dark, true), 0.14);
     EXPECT_EQ(KindMarkMenuLabel::fillOpacity(ColorScheme::light, false), 0.06);
+}
+
+// The label shows no text: the chosen kind's name is what assistive
+// technologies read as its value, and the pointer shows the help text when
+// the menu gives one (its name otherwise).
+TEST(KindMarkMenuLabelText, TheKindsNameIsTheValueAndTheHelpTextTheTip) {
+    testing::ensureApplication();
+    std::string chosen = "Email";
+    KindMarkMenuLabel::Source source;
+    source.kind = [] { return KindMarkKind::category(AppCategory::email); };
+    source.name = [&chosen] { return chosen; };
+    KindMarkMenuLabel label(source, "Next dictation", QStringLiteral("Choose what the next dictation is for."));
+    EXPECT_EQ(label.toolTip(), "Email");
+
+    label.setHelpText("Which rules tidy up your next dictation.");
+    EXPECT_EQ(label.toolTip(), "Which rules tidy up your next dictation.");
+    chosen = "Documents";
+    label.refresh();
+    EXPECT_EQ(label.toolTip(), "Which rules tidy up your next dictation.");
+
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&label);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::ButtonMenu);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Next dictation");
+    EXPECT_EQ(accessible->text(QAccessible::Description), "Choose what the next dictation is for.");
+    EXPECT_EQ(accessible->text(QAccessible::Value), "Documents");
+    EXPECT_TRUE(accessible->state().hasPopup);
+    ASSERT_NE(accessible->actionInterface(), nullptr);
+    EXPECT_TRUE(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
 }
 
 class MemoryKinds final : public CustomKindsStore {
@@ -357,6 +387,32 @@ TEST(RulesPageRender, CardsSwitchesAndTheEditor) {
     ASSERT_TRUE(view.deleteQuestion());
     scheduler.runUntilIdle();
     EXPECT_EQ(service->ownTable().at("email").size(), 2u) << "nothing is deleted before the answer";
+}
+
+// The header's next-dictation control says what it is for when the pointer
+// rests on it.
+TEST(RulesPageRender, TheNextDictationControlCarriesItsHelpText) {
+    testing::ensureApplication();
+    ManualScheduler scheduler;
+    auto service = std::make_shared<FixtureCleanupRulesService>(std::map<std::string, std::set<std::string>>{},
+                                                                std::map<std::string, std::vector<OwnRuleEntry>>{},
+                                                                std::vector<CustomKindRules>{});
+    RulesPageHeader header;
+    header.title = [] { return std::string("Email"); };
+    header.engineReadsRules = [] { return true; };
+    KindMarkMenuLabel::Source menu;
+    menu.kind = [] { return KindMarkKind::category(AppCategory::email); };
+    menu.name = [] { return std::string("Email"); };
+    header.kindMenu = menu;
+    RulesPageView view([service] { return RulesModel::make(service); }, header, scheduler.main());
+    view.show();
+    scheduler.runUntilIdle();
+    QApplication::processEvents();
+    const QList<KindMarkMenuLabel*> labels = view.findChildren<KindMarkMenuLabel*>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front()->toolTip(), "Which rules tidy up your next dictation.");
+    EXPECT_EQ(labels.front()->accessibleName(), "Next dictation");
+    EXPECT_EQ(labels.front()->metrics(), KindMarkMenuLabel::Metrics::standard());
 }
 
 // The rules are drawn anew when a switch's write comes back, and the user

@@ -118,10 +118,12 @@ HomePage::Services homePageServices(AppEnvironment& environment, std::shared_ptr
     s.appName = appNameLookup();
     if (formatting) {
         s.makeKindControl = [formatting]() -> QWidget* {
-            return new KindMarkMenuLabel(nextDictationKindMenu([formatting] { return formatting; }),
-                                         QString::fromLatin1(NextDictationKindControl::accessibilityLabel.data()),
-                                         QString::fromLatin1(NextDictationKindControl::accessibilityHint.data()),
-                                         KindMarkMenuLabel::Metrics::compact());
+            auto* label =
+                new KindMarkMenuLabel(nextDictationKindMenu([formatting] { return formatting; }),
+                                      QString::fromLatin1(NextDictationKindControl::accessibilityLabel.data()),
+                                      QString::fromLatin1(NextDictationKindControl::accessibilityHint.data()));
+            label->setHelpText(QString::fromLatin1(NextDictationKindControl::helpText.data()));
+            return label;
         };
     }
     std::shared_ptr<platform::UserDefaults> defaults = services.defaults;

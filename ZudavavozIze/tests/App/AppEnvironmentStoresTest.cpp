@@ -8,6 +8,7 @@
 #include "DictationData/tests/support/HistoryFixture.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
+#include "Platform/Cloud/MirroringEventCenter.h"
 #include "Platform/Defaults/JsonFileUserDefaults.h"
 #include "ZudavavozIze/App/EnvironmentPresentation.h"
 #include "ZudavavozIze/Presentation/MenuBarCommands.h"
@@ -346,19 +347,44 @@ TEST_F(AppEnvironmentStores, TheStoredSpeakerProfileRebuildsTheCleanupEngineAtSt
     EXPECT_NE(env.cleanup().cleanupEngine.get(), before);
 }
 
-// The sync section's inputs exist once the store has opened; with sync kept
-// off by the gate, nobody asks for an account.
-TEST_F(AppEnvironmentStores, SyncIsWatchedOnceTheStoreOpensAndNoAccountIsAskedWhileItIsOff) {
+// The sync section's inputs exist once the store has opened. Switched on,
+// sync is kept off by the missing entitlement, and nobody asks for an
+// account the process cannot reach.
+TEST_F(AppEnvironmentStores, SyncIsWatchedOnceTheStoreOpensAndNoAccountIsAskedWithoutTheEntitlement) {
     EnvironmentHarness h;
     h.dataFolder = folder.path();
+    h.storage->setValue(SettingValue::ofBool(true), "history.syncEnabled");
     AppEnvironment& env = h.started(withStore);
     ASSERT_TRUE(env.sync().syncDecision.get().has_value());
     EXPECT_FALSE(env.sync().syncDecision.get()->isEnabled);
+    EXPECT_EQ(env.sync().syncDecision.get()->reason, SyncBlockReason::entitlementMissing);
     ASSERT_NE(env.sync().activity(), nullptr);
     EXPECT_EQ(env.sync().activity()->summary().get(), SyncActivitySummary::idle());
     env.sync().recheckCloudAccount();
     h.scheduler.runUntilIdle();
     EXPECT_EQ(env.sync().cloudAccount.get(), CloudAccountStatus::notChecked);
+}
+
+// Building the environment takes the store's decision but starts nothing;
+// the mirror is watched, and the account asked for, once it starts.
+TEST_F(AppEnvironmentStores, SyncIsDecidedWhenBuiltAndWatchedOnlyOnceStarted) {
+    EnvironmentHarness h;
+    h.dataFolder = folder.path();
+    platform::MirroringEventCenter& center = platform::MirroringEventCenter::standard();
+    const std::size_t listeners = center.observerCount();
+    AppEnvironment& env = h.make(withStore);
+    h.scheduler.runUntilIdle();
+    ASSERT_TRUE(env.sync().syncDecision.get().has_value());
+    EXPECT_EQ(env.sync().syncDecision.get()->reason, SyncBlockReason::switchedOff);
+    EXPECT_EQ(center.observerCount(), listeners) << "nothing listens before the start";
+    EXPECT_EQ(env.sync().cloudAccount.get(), CloudAccountStatus::notChecked);
+
+    env.start();
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(center.observerCount(), listeners + 1);
+    // Switched off, the account is still asked for; this desktop's cloud
+    // service has none to give.
+    EXPECT_NE(env.sync().cloudAccount.get(), CloudAccountStatus::notChecked);
 }
 
 TEST(AppEnvironmentSpeakerProfile, LinesAreSplitAtLineFeedsAndTrimmed) {

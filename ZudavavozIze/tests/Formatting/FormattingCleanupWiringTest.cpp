@@ -36,5 +36,23 @@ TEST(FormattingCleanupWiring, TheSessionGetsAWrapperOverEveryNewRootEngine) {
     EXPECT_EQ(rootEngine.get(), first) << "the root's own engine stays unwrapped";
 }
 
+TEST(FormattingCleanupWiring, AWrapperIsNeverPutAroundAWrapper) {
+    ManualScheduler scheduler;
+    auto slot = std::make_shared<ToneOverrideSlot>();
+    auto wrapped = std::make_shared<FormattingCleanupEngine>(
+        std::make_shared<FakeCleanupEngine>(scheduler.continuousClock()), slot);
+    FormattingCleanupWiring::EngineField rootEngine(wrapped);
+    int installs = 0;
+    auto wiring = FormattingCleanupWiring::make(scheduler.main(), rootEngine, slot,
+                                                [&](std::shared_ptr<CleanupEngine>) { ++installs; });
+    wiring->installFormattingCleanup();
+    wiring->observeFormattingCleanup();
+    EXPECT_EQ(installs, 0);
+
+    rootEngine.set(std::make_shared<FakeCleanupEngine>(scheduler.continuousClock()));
+    scheduler.runUntilIdle();
+    EXPECT_EQ(installs, 1) << "a plain engine is wrapped as before";
+}
+
 } // namespace
 } // namespace quillotte
