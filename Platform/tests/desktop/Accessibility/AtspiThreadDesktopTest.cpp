@@ -66,10 +66,29 @@ TEST(AtspiThreadOnDesktop, AnotherApplicationLeavingLeavesTheFocusKnown) {
             return count;
         });
     };
+    // Whether the process is an application of the desktop yet: an
+    // application tells of its focus only once it has joined the bus, and a
+    // loaded machine may show its window before that.
+    auto listed = [&](pid_t pid) {
+        return thread.call([pid] {
+            AtspiAccessible* root = atspi_get_desktop(0);
+            bool found = false;
+            const int count = root ? atspi_accessible_get_child_count(root, nullptr) : 0;
+            for (int i = 0; i < count && !found; ++i) {
+                AtspiAccessible* application = atspi_accessible_get_child_at_index(root, i, nullptr);
+                if (!application) continue;
+                found = atspi_accessible_get_process_id(application, nullptr) == static_cast<guint>(pid);
+                g_object_unref(application);
+            }
+            if (root) g_object_unref(root);
+            return found;
+        });
+    };
     auto other = FieldWindowProcess::start({"--text", "elsewhere"}, testing::FieldToolkit::gtk);
     ASSERT_TRUE(other);
     auto field = FieldWindowProcess::start({"--text", "notes"}, testing::FieldToolkit::gtk);
     ASSERT_TRUE(field);
+    ASSERT_TRUE(eventually([&] { return listed(other->pid()) && listed(field->pid()); }));
     desktop->makeFrontmost(field->window());
     ASSERT_TRUE(eventually([&] { return field->isActive() == true; }));
     ASSERT_TRUE(eventually([&] { return thread.knownFocusedRole() == FieldRole::textField; }));
