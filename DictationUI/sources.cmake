@@ -113,6 +113,7 @@ set(DictationUI_HEADERS
   Kit/FrameTicker.h
   Kit/Geometry.h
   Kit/LayoutSwap.h
+  Kit/LeadingPullLayout.h
   Kit/Localized.h
   Kit/MenuButton.h
   Kit/Painting.h
@@ -335,6 +336,7 @@ set(DictationUI_SOURCES
   Kit/Fonts.cpp
   Kit/FrameTicker.cpp
   Kit/LayoutSwap.cpp
+  Kit/LeadingPullLayout.cpp
   Kit/Localized.cpp
   Kit/MenuButton.cpp
   Kit/Painting.cpp

@@ -137,13 +137,12 @@ void HistoryDetailView::rebuild() {
         if (actions_.requestDelete) actions_.requestDelete();
     });
     auto* removeRow = new QWidget;
+    removeRow->setObjectName("deleteRow");
     auto* removeLayout = new QHBoxLayout(removeRow);
-    // A negative margin is read by Qt as "the style's default" and would push
-    // the button inwards; it starts at the cards' leading edge.
     removeLayout->setContentsMargins(0, 8, 0, 0);
     removeLayout->addWidget(remove);
     removeLayout->addStretch(1);
-    page_->addContent(removeRow);
+    page_->addPulledContent(removeRow, 8);
     layout()->addWidget(page_);
     propagateEnvironment(page_, environment_);
     page_->verticalScrollBar()->setValue(scroll);

@@ -91,9 +91,10 @@ TEST(HistoryDetailView, TheTimingDisclosureIsSetInTheRegularWeight) {
     EXPECT_EQ(timing->font().pixelSize(), raw->font().pixelSize());
 }
 
-// The delete button stands below the cards with 8 points above it and does
-// not start inside their leading edge.
-TEST(HistoryDetailView, TheDeleteButtonDoesNotStartInsideTheCards) {
+// The delete button stands below the cards with 8 points above it, pulled 8
+// points past their leading edge so its own padding lines up with them, and
+// none of it is cut off by the page's column.
+TEST(HistoryDetailView, TheDeleteButtonIsPulledPastTheCardsLeadingEdge) {
     testing::ensureApplication();
     HistoryDetailView view({});
     HistoryDetailState state = runningLab();
@@ -108,8 +109,10 @@ TEST(HistoryDetailView, TheDeleteButtonDoesNotStartInsideTheCards) {
     ASSERT_TRUE(card);
     const int removeX = remove->mapTo(&view, QPoint(0, 0)).x();
     const int cardX = card->mapTo(&view, QPoint(0, 0)).x();
-    EXPECT_LE(removeX, cardX);
+    EXPECT_EQ(removeX, cardX - 8);
     EXPECT_EQ(remove->geometry().y(), 8);
+    EXPECT_EQ(remove->visibleRegion().boundingRect(), remove->rect()) << "the pulled button is cut off";
+    EXPECT_EQ(card->width(), view.findChild<QWidget*>("dictationCard")->width()) << "the cards keep their width";
 }
 
 } // namespace

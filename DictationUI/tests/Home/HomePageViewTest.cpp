@@ -171,6 +171,20 @@ TEST_F(HomePageViewTest, TheSeeAllChevronIsSmallerThanItsText) {
     EXPECT_EQ(chevron->style().weight, 600);
 }
 
+// The Copy and Share buttons stand 8 points past the text's leading edge, so
+// their own inner padding lines up with the text above them.
+TEST_F(HomePageViewTest, TheLastDictationsButtonsArePulledPastTheText) {
+    show(busyDay());
+    ASSERT_TRUE(page->leadCard());
+    auto* copy = page->leadCard()->findChild<QWidget*>("homeCopy");
+    auto* share = page->leadCard()->findChild<QWidget*>("homeShare");
+    ASSERT_TRUE(copy && share);
+    const int textX = page->leadCard()->text()->mapTo(page.get(), QPoint(0, 0)).x();
+    EXPECT_EQ(copy->mapTo(page.get(), QPoint(0, 0)).x(), textX - 8);
+    EXPECT_EQ(share->mapTo(page.get(), QPoint(0, 0)).x(), copy->mapTo(page.get(), QPoint(copy->width() + 4, 0)).x());
+    EXPECT_EQ(copy->visibleRegion().boundingRect(), copy->rect()) << "the pulled button is cut off";
+}
+
 // What a new state makes again (the streak, this week) is drawn by the
 // page's environment like the rest: in the dark, its text is light.
 TEST_F(HomePageViewTest, WhatANewStateMakesAgainIsDrawnInTheDark) {
