@@ -303,7 +303,9 @@ QWidget* HistoryDetailView::aboutSection() {
         h->addStretch(1);
         TextStyle valueStyle = EditorialStyles::system(12);
         valueStyle.tabularDigits = true;
-        h->addWidget(new TextBlock(shown, valueStyle));
+        auto* valueText = new TextBlock(shown, valueStyle);
+        valueText->setSelectable(true);
+        h->addWidget(valueText);
         timingLayout->addWidget(line);
     }
     auto* timingBox = disclosure(
