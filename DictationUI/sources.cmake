@@ -118,6 +118,7 @@ set(DictationUI_HEADERS
   Kit/MenuButton.h
   Kit/Painting.h
   Kit/Placeholders.h
+  Kit/PoseEffect.h
   Kit/QuestionBoxWidth.h
   Kit/RebuildWhenNoButtonIsDown.h
   Kit/RingPainter.h
@@ -127,6 +128,7 @@ set(DictationUI_HEADERS
   Kit/SymbolImage.h
   Kit/TextBlock.h
   Motion/Animation.h
+  Motion/DrawnPose.h
   Motion/MotionDebug.h
   Motion/MotionOnce.h
   Motion/MotionPose.h
@@ -341,6 +343,7 @@ set(DictationUI_SOURCES
   Kit/MenuButton.cpp
   Kit/Painting.cpp
   Kit/Placeholders.cpp
+  Kit/PoseEffect.cpp
   Kit/QuestionBoxWidth.cpp
   Kit/RebuildWhenNoButtonIsDown.cpp
   Kit/RingPainter.cpp
