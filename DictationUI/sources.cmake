@@ -466,6 +466,7 @@ set(DictationUI_TESTS
   tests/History/HistoryPinnedDayTrackerTest.cpp
   tests/History/HistorySearchRowTest.cpp
   tests/History/HistorySplitViewTest.cpp
+  tests/History/HistoryWindowViewTest.cpp
   tests/Home/HomePageRulesTest.cpp
   tests/Home/HomePageViewTest.cpp
   tests/Home/HomeStatusTest.cpp
