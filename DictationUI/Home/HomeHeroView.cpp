@@ -285,10 +285,11 @@ bool HomeHeroView::applyState(const HomePageState& state, bool isFirstRun, const
         isListening_ = state.isListening;
         const HeadlineInks inks = inksOf(status, environment_);
         disc_->set(status.symbolName, inks.ink, inks.disc);
-        title_->setText(QString::fromStdString(status.headlineOverride.value_or(status.title)));
+        title_->setText(QString::fromStdString(status.headlineOverride.value_or(status.title)),
+                        TextBlock::Change::crossFade);
         title_->setColor(inks.ink);
         const std::optional<std::string> line = HomePageRules::detailLine(status, isFirstRun);
-        if (detail_ && line) detail_->setText(QString::fromStdString(*line));
+        if (detail_ && line) detail_->setText(QString::fromStdString(*line), TextBlock::Change::crossFade);
         headline_->setAccessibleName(QString::fromStdString(HomePageRules::headlineAccessibilityLabel(status)));
         refreshWaveform();
         setNodding(nodding_);

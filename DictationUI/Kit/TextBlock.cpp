@@ -3,6 +3,7 @@
 #include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Motion/NumericRoll.h"
+#include "DictationUI/Motion/PillMotion.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -38,7 +39,9 @@ void TextBlock::setText(const QString& text) { setText(text, Change::instant); }
 
 void TextBlock::setText(const QString& text, Change change) {
     if (text == text_) return;
-    if (change == Change::numericRoll && !text_.isEmpty()) {
+    const bool fades = change == Change::crossFade && !environment_.reduceMotion;
+    if ((change == Change::numericRoll || fades) && !text_.isEmpty()) {
+        crossFading_ = change == Change::crossFade;
         previous_ = text_;
         if (!roll_) {
             roll_ = new AnimatedValue(0, this);
@@ -49,7 +52,7 @@ void TextBlock::setText(const QString& text, Change change) {
         }
         rollReduced_ = environment_.reduceMotion;
         roll_->set(0);
-        roll_->animateTo(1, NumericRoll::animation(rollReduced_));
+        roll_->animateTo(1, crossFading_ ? PillMotion::reducedFade : NumericRoll::animation(rollReduced_));
     } else {
         previous_.clear();
         if (roll_) roll_->set(1);
@@ -126,7 +129,9 @@ TextBlock::Layout TextBlock::layoutFor(double width) const {
     return layout;
 }
 
-TextBlock::Layout TextBlock::computeLayout(double width) const {
+TextBlock::Layout TextBlock::computeLayout(double width) const { return layoutOf(text_, width); }
+
+TextBlock::Layout TextBlock::layoutOf(const QString& text_, double width) const {
     if (style_.maximumWidth > 0) width = std::min(width, style_.maximumWidth);
     Layout layout;
     const QFont unscaled = Painting::font(style_);
@@ -155,13 +160,13 @@ TextBlock::Layout TextBlock::computeLayout(double width) const {
     }
     // Wrapped to the line limit, the text shrinks step by step down to the
     // minimum scale before its last line is cut.
-    layout = wrappedAt(width, 1);
+    layout = wrappedAt(text_, width, 1);
     while (layout.truncated && layout.scale > style_.minimumScale)
-        layout = wrappedAt(width, std::max(style_.minimumScale, layout.scale - 0.01));
+        layout = wrappedAt(text_, width, std::max(style_.minimumScale, layout.scale - 0.01));
     return layout;
 }
 
-TextBlock::Layout TextBlock::wrappedAt(double width, double scale) const {
+TextBlock::Layout TextBlock::wrappedAt(const QString& text_, double width, double scale) const {
     Layout layout;
     layout.scale = scale;
     const QFont font = Painting::font(style_, scale);
@@ -230,10 +235,26 @@ void TextBlock::paintEvent(QPaintEvent*) {
     const double place = style_.maximumWidth > 0 ? std::min<double>(width(), style_.maximumWidth) : width();
     painter.setFont(Painting::font(style_, layout.scale));
     painter.setPen(color_.value_or(Painting::ink(style_, environment_)));
+    if (isChanging() && crossFading_) {
+        // The old text fades out where it stood as the new one fades in.
+        const double p = std::clamp(roll_->value(), 0.0, 1.0);
+        const Layout before = layoutOf(previous_, width());
+        painter.setOpacity(1 - p);
+        painter.setFont(Painting::font(style_, before.scale));
+        paintLines(painter, before);
+        painter.setOpacity(p);
+        painter.setFont(Painting::font(style_, layout.scale));
+        paintLines(painter, layout);
+        return;
+    }
     if (isChanging() && style_.lineLimit == 1 && !layout.truncated) {
         paintRoll(painter, layout, place);
         return;
     }
+    paintLines(painter, layout);
+}
+
+void TextBlock::paintLines(QPainter& painter, const Layout& layout) const {
     const QFontMetricsF metrics(painter.font());
     const auto [from, to] = selection();
     double y = layout.ascent;

@@ -31,9 +31,10 @@ public:
     TextBlock(const QString& text, const TextStyle& style, QWidget* parent = nullptr);
     ~TextBlock() override;
 
-    // How a new text takes the old one's place: at once, or, for a one-line
-    // number, rolling its changed digits (a fade under Reduce Motion).
-    enum class Change { instant, numericRoll };
+    // How a new text takes the old one's place: at once; for a one-line
+    // number, rolling its changed digits (a fade under Reduce Motion); or
+    // cross-fading with the old text over 0.2 s (at once under Reduce Motion).
+    enum class Change { instant, numericRoll, crossFade };
     void setText(const QString& text);
     void setText(const QString& text, Change change);
     // The text being rolled away, while a roll runs.
@@ -96,9 +97,11 @@ protected:
 
 private:
     void paintRoll(QPainter& painter, const Layout& layout, double place);
+    void paintLines(QPainter& painter, const Layout& layout) const;
+    Layout layoutOf(const QString& text, double width) const;
     // The text wrapped at a width in the font shrunk to a scale, cut at the
     // line limit.
-    Layout wrappedAt(double width, double scale) const;
+    Layout wrappedAt(const QString& text, double width, double scale) const;
     Layout computeLayout(double width) const;
     void forgetLayouts();
     // The leading x of a line as painted.
@@ -112,6 +115,7 @@ private:
     // Made on the first roll.
     AnimatedValue* roll_ = nullptr;
     bool rollReduced_ = false;
+    bool crossFading_ = false;
     TextStyle style_;
     ViewEnvironment environment_;
     Qt::Alignment alignment_ = Qt::AlignLeft;

@@ -337,6 +337,32 @@ TEST_F(HomePageViewTest, StartPauseAndTheInvitation) {
     EXPECT_EQ(page->rebuildCount(), drawn) << "an equal state is not drawn again";
 }
 
+// A new headline of the same kind cross-fades with the old one; under
+// Reduce Motion it takes the old one's place at once.
+TEST_F(HomePageViewTest, ANewHeadlineCrossFadesWithTheOld) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        environment.reduceMotion = reduced;
+        page->setEnvironment(environment);
+        HomePageState state = busyDay();
+        show(state);
+        ASSERT_TRUE(page->hero());
+        HomeStatus::Inputs inputs;
+        inputs.state = SessionState::refining("send the notes");
+        state.status = HomeStatus::make(inputs);
+        page->setState(state);
+        TextBlock* title = page->hero()->titleText();
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->text(), "Tidying up.");
+        EXPECT_EQ(title->isChanging(), !reduced);
+        if (!reduced) {
+            EXPECT_EQ(title->previousText(), "Ready.");
+            title->finishChange();
+        }
+        EXPECT_FALSE(title->isChanging());
+    }
+}
+
 TEST_F(HomePageViewTest, TheGuideIsPleasedForAMomentAfterEachNewDictation) {
     HomePageState state = busyDay();
     show(state);
