@@ -9,6 +9,7 @@
 #include "DictationUI/Home/HomeLeadCard.h"
 #include "DictationUI/Home/HomeTodayCard.h"
 #include "DictationUI/Home/HomeTodayDictationsCard.h"
+#include "DictationUI/Kit/PoseEffect.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/TeachInvitationCard.h"
 #include "DictationUI/tests/Teach/TeachScreenshots.h"
@@ -360,6 +361,41 @@ TEST_F(HomePageViewTest, ANewHeadlineCrossFadesWithTheOld) {
             title->finishChange();
         }
         EXPECT_FALSE(title->isChanging());
+    }
+}
+
+// A row's copy button fades in while the pointer is on the row and out when
+// it leaves; under Reduce Motion it shows and hides at once.
+TEST_F(HomePageViewTest, ARowsCopyButtonFadesWithThePointer) {
+    for (const bool reduced : {true, false}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        environment.reduceMotion = reduced;
+        page->setEnvironment(environment);
+        show(busyDay());
+        ASSERT_TRUE(page->todayDictations());
+        QAbstractButton* row = page->todayDictations()->rows().front();
+        QAbstractButton* copy = page->todayDictations()->copyButton(0);
+        auto* fade = dynamic_cast<PoseEffect*>(copy->graphicsEffect());
+        ASSERT_TRUE(fade);
+        EXPECT_FALSE(copy->isVisible());
+
+        QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+        QApplication::sendEvent(row, &enter);
+        if (reduced) {
+            EXPECT_EQ(fade->pose().opacity, 1) << "at once";
+        } else {
+            EXPECT_LT(fade->pose().opacity, 1) << "the button fades in";
+            ASSERT_TRUE(QTest::qWaitFor([&] { return fade->pose().opacity == 1; }, 2000));
+        }
+        EXPECT_TRUE(copy->isVisible());
+        EXPECT_FALSE(page->todayDictations()->copyButton(1)->isVisible()) << "only the row under the pointer";
+
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(row, &leave);
+        if (!reduced) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !copy->isVisible(); }, 2000));
+        }
+        EXPECT_FALSE(copy->isVisible());
     }
 }
 
