@@ -338,8 +338,8 @@ TEST_F(HomePageViewTest, StartPauseAndTheInvitation) {
     EXPECT_EQ(page->rebuildCount(), drawn) << "an equal state is not drawn again";
 }
 
-// A new headline of the same kind cross-fades with the old one; under
-// Reduce Motion it takes the old one's place at once.
+// A new headline of the same kind cross-fades with the old one and its
+// symbol replaces the old; under Reduce Motion both change at once.
 TEST_F(HomePageViewTest, ANewHeadlineCrossFadesWithTheOld) {
     for (const bool reduced : {false, true}) {
         SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
@@ -356,8 +356,10 @@ TEST_F(HomePageViewTest, ANewHeadlineCrossFadesWithTheOld) {
         ASSERT_TRUE(title);
         EXPECT_EQ(title->text(), "Tidying up.");
         EXPECT_EQ(title->isChanging(), !reduced);
+        EXPECT_EQ(page->hero()->isSymbolChangingForTesting(), !reduced) << "the symbol is replaced too";
         if (!reduced) {
             EXPECT_EQ(title->previousText(), "Ready.");
+            EXPECT_EQ(page->hero()->previousSymbolForTesting(), "waveform");
             title->finishChange();
         }
         EXPECT_FALSE(title->isChanging());
