@@ -128,7 +128,7 @@ EditByVoicePanelView::EditByVoicePanelView(PillAppearance appearance, QWidget* p
     row->addSpacing(int(M::rowSpacing));
     row->addStretch(1);
     d->revert = new QPushButton(QStringLiteral("Revert"), card);
-    d->revert->setFont(Fonts::systemFont(13, QFont::Bold));
+    d->revert->setFont(Fonts::systemFont(13, QFont::DemiBold));
     d->revert->setFocusPolicy(Qt::NoFocus);
     connect(d->revert, &QPushButton::clicked, this, [this] {
         if (d->onRevert) d->onRevert();

@@ -86,6 +86,7 @@ TEST(EditByVoicePanelRender, ShowsThePhaseTextsAndRevert) {
     view.setContent(replaced);
     keep(testing::renderOverDesktop(view), "edit-by-voice-replaced.png");
     EXPECT_TRUE(view.findChild<QPushButton*>()->isVisibleTo(&view));
+    EXPECT_EQ(view.findChild<QPushButton*>()->font().weight(), QFont::DemiBold) << "Revert is semibold";
     int reverts = 0;
     view.setOnRevert([&] { ++reverts; });
     view.findChild<QPushButton*>()->click();
