@@ -113,10 +113,12 @@ set(DictationUI_HEADERS
   Kit/FrameTicker.h
   Kit/Geometry.h
   Kit/LayoutSwap.h
+  Kit/LeadingPullLayout.h
   Kit/Localized.h
   Kit/MenuButton.h
   Kit/Painting.h
   Kit/Placeholders.h
+  Kit/PoseEffect.h
   Kit/QuestionBoxWidth.h
   Kit/RebuildWhenNoButtonIsDown.h
   Kit/RingPainter.h
@@ -126,6 +128,7 @@ set(DictationUI_HEADERS
   Kit/SymbolImage.h
   Kit/TextBlock.h
   Motion/Animation.h
+  Motion/DrawnPose.h
   Motion/MotionDebug.h
   Motion/MotionOnce.h
   Motion/MotionPose.h
@@ -336,10 +339,12 @@ set(DictationUI_SOURCES
   Kit/Fonts.cpp
   Kit/FrameTicker.cpp
   Kit/LayoutSwap.cpp
+  Kit/LeadingPullLayout.cpp
   Kit/Localized.cpp
   Kit/MenuButton.cpp
   Kit/Painting.cpp
   Kit/Placeholders.cpp
+  Kit/PoseEffect.cpp
   Kit/QuestionBoxWidth.cpp
   Kit/RebuildWhenNoButtonIsDown.cpp
   Kit/RingPainter.cpp
@@ -463,6 +468,7 @@ set(DictationUI_TESTS
   tests/History/HistoryPinnedDayTrackerTest.cpp
   tests/History/HistorySearchRowTest.cpp
   tests/History/HistorySplitViewTest.cpp
+  tests/History/HistoryWindowViewTest.cpp
   tests/Home/HomePageRulesTest.cpp
   tests/Home/HomePageViewTest.cpp
   tests/Home/HomeStatusTest.cpp
@@ -476,6 +482,7 @@ set(DictationUI_TESTS
   tests/Kinds/KindsViewsTest.cpp
   tests/Kit/AppDisplayNameTest.cpp
   tests/Kit/MenuButtonTest.cpp
+  tests/Kit/TextBlockSelectionTest.cpp
   tests/Motion/MotionTest.cpp
   tests/Onboarding/DonePracticeViewTest.cpp
   tests/Onboarding/OnboardingWindowViewTest.cpp

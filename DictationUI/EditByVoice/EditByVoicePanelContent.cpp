@@ -1,5 +1,7 @@
 #include "DictationUI/EditByVoice/EditByVoicePanelContent.h"
 
+#include <algorithm>
+
 namespace quillotte {
 
 std::string_view EditByVoicePanelContent::symbolName() const {
@@ -13,6 +15,11 @@ std::string_view EditByVoicePanelContent::symbolName() const {
     case Phase::failed: return "exclamationmark.triangle";
     }
     return "text.cursor";
+}
+
+DrawnPose EditByVoiceCardPose::at(double shown) {
+    namespace M = EditByVoicePanelMetrics;
+    return {M::hiddenScale + (1 - M::hiddenScale) * shown, M::hiddenDrop * (1 - shown), std::clamp(shown, 0.0, 1.0)};
 }
 
 } // namespace quillotte

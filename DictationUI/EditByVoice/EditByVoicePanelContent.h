@@ -2,6 +2,7 @@
 
 #include "DictationCore/Pill/PillAppearance.h"
 #include "DictationCore/Pill/WaveformSampleBuffer.h"
+#include "DictationUI/Motion/DrawnPose.h"
 #include "DictationUI/Pill/WaveformSweep.h"
 
 #include <string>
@@ -46,6 +47,15 @@ inline constexpr int fullTextMaxLines = 6;
 inline constexpr double initialWidth = 320;
 inline constexpr double initialHeight = 64;
 inline constexpr double bottomGap = 76;
+inline constexpr double hiddenScale = 0.92;
+inline constexpr double hiddenDrop = 8;
 } // namespace EditByVoicePanelMetrics
+
+// How the card stands as it comes and goes: `shown` runs from 0 (hidden:
+// shrunk to 0.92 about its centre, 8 points lower, transparent) to 1 (at
+// rest). A spring may carry it a little past 1; the opacity stops at 1.
+namespace EditByVoiceCardPose {
+DrawnPose at(double shown);
+} // namespace EditByVoiceCardPose
 
 } // namespace quillotte

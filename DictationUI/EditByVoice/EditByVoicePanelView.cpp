@@ -1,7 +1,10 @@
 #include "DictationUI/EditByVoice/EditByVoicePanelView.h"
 
+#include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/PoseEffect.h"
 #include "DictationUI/Kit/SymbolImage.h"
+#include "DictationUI/Motion/PillMotion.h"
 #include "DictationUI/Pill/PillSurfacePainter.h"
 #include "DictationUI/Pill/PillSurfaceStyle.h"
 #include "DictationUI/Pill/WaveformView.h"
@@ -21,9 +24,45 @@ namespace quillotte {
 
 namespace M = EditByVoicePanelMetrics;
 
+namespace {
+
+// The card itself, on the pill's surface; the view around it is its margin.
+class Card final : public QWidget {
+public:
+    Card(PillAppearance appearance, QWidget* parent) : QWidget(parent), appearance_(appearance) {
+        setObjectName(QStringLiteral("editByVoiceCard"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const PillSurfaceStyle style =
+            PillSurfaceStyle::make(appearance_, "editByVoice", false, false, false, devicePixelRatioF());
+        PillSurfacePainter::paintBackground(painter, rect(), style);
+        PillSurfacePainter::paintOverlay(painter, rect(), style);
+    }
+
+private:
+    PillAppearance appearance_;
+};
+
+double restingWaveformOpacity(const EditByVoicePanelContent& content) { return content.showsWaveform() ? 1 : 0; }
+
+} // namespace
+
 struct EditByVoicePanelView::Private {
     PillAppearance appearance;
     EditByVoicePanelContent content;
+    bool hasContent = false;
+    bool reducesMotion = false;
+    Card* card = nullptr;
+    PoseEffect* effect = nullptr;
+    AnimatedValue* shown = nullptr;
+    // 0 when the phase has just changed, 1 once the change has settled.
+    AnimatedValue* phaseChange = nullptr;
+    QImage symbolImage;
+    QImage previousSymbol;
+    double previousWaveformOpacity = 0;
     QLabel* symbol = nullptr;
     WaveformView* waveform = nullptr;
     QLabel* preview = nullptr;
@@ -43,26 +82,40 @@ EditByVoicePanelView::EditByVoicePanelView(PillAppearance appearance, QWidget* p
     palette.setColor(QPalette::WindowText, ink);
     setPalette(palette);
 
-    auto* outer = new QVBoxLayout(this);
-    const int margin = int(M::outerMargin);
-    outer->setContentsMargins(margin + int(M::horizontalInset), margin + int(M::verticalInset),
-                              margin + int(M::horizontalInset), margin + int(M::verticalInset));
+    auto* margin = new QVBoxLayout(this);
+    margin->setContentsMargins(int(M::outerMargin), int(M::outerMargin), int(M::outerMargin), int(M::outerMargin));
+    margin->setSizeConstraint(QLayout::SetFixedSize);
+    d->card = new Card(appearance, this);
+    margin->addWidget(d->card);
+    // Shown with its window, and drawn by a render of the view before that.
+    d->card->show();
+    d->effect = new PoseEffect(d->card);
+    d->card->setGraphicsEffect(d->effect);
+    d->shown = new AnimatedValue(1, this);
+    connect(d->shown, &AnimatedValue::changed, this,
+            [this] { d->effect->setPose(EditByVoiceCardPose::at(d->shown->value())); });
+    d->phaseChange = new AnimatedValue(1, this);
+    connect(d->phaseChange, &AnimatedValue::changed, this, [this] { drawPhaseChange(); });
+
+    QWidget* card = d->card;
+    auto* outer = new QVBoxLayout(card);
+    outer->setContentsMargins(int(M::horizontalInset), int(M::verticalInset), int(M::horizontalInset),
+                              int(M::verticalInset));
     outer->setSpacing(int(M::stackSpacing));
-    outer->setSizeConstraint(QLayout::SetFixedSize);
 
     auto* row = new QHBoxLayout;
     row->setSpacing(int(M::rowSpacing));
-    d->symbol = new QLabel(this);
+    d->symbol = new QLabel(card);
     d->symbol->setAccessibleName({});
     row->addWidget(d->symbol, 0, Qt::AlignVCenter);
-    d->waveform = new WaveformView(this);
+    d->waveform = new WaveformView(card);
     row->addWidget(d->waveform, 0, Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    d->preview = new QLabel(this);
+    d->preview = new QLabel(card);
     d->preview->setFont(Fonts::systemFont(12));
-    d->status = new QLabel(this);
+    d->status = new QLabel(card);
     d->status->setFont(Fonts::systemFont(11));
     QPalette quiet = palette;
     QColor quietInk = ink;
@@ -74,8 +127,8 @@ EditByVoicePanelView::EditByVoicePanelView(PillAppearance appearance, QWidget* p
     row->addLayout(texts);
     row->addSpacing(int(M::rowSpacing));
     row->addStretch(1);
-    d->revert = new QPushButton(QStringLiteral("Revert"), this);
-    d->revert->setFont(Fonts::systemFont(13, QFont::Bold));
+    d->revert = new QPushButton(QStringLiteral("Revert"), card);
+    d->revert->setFont(Fonts::systemFont(13, QFont::DemiBold));
     d->revert->setFocusPolicy(Qt::NoFocus);
     connect(d->revert, &QPushButton::clicked, this, [this] {
         if (d->onRevert) d->onRevert();
@@ -83,7 +136,7 @@ EditByVoicePanelView::EditByVoicePanelView(PillAppearance appearance, QWidget* p
     row->addWidget(d->revert, 0, Qt::AlignVCenter);
     outer->addLayout(row);
 
-    d->fullText = new QLabel(this);
+    d->fullText = new QLabel(card);
     d->fullText->setFont(Fonts::systemFont(12));
     d->fullText->setWordWrap(true);
     d->fullText->setMaximumWidth(int(M::fullTextMaxWidth));
@@ -106,21 +159,20 @@ void EditByVoicePanelView::setOnSizeChange(std::function<void(QSize)> changed) {
 }
 
 void EditByVoicePanelView::setContent(const EditByVoicePanelContent& content) {
+    const bool phaseChanged = d->hasContent && content.phase != d->content.phase;
+    if (phaseChanged) {
+        // The change starts from what is drawn now, also in the middle of an earlier one.
+        d->previousSymbol = d->symbolImage;
+        d->previousWaveformOpacity = waveformOpacity();
+    }
     d->content = content;
+    d->hasContent = true;
     const QColor ink = PillSurfacePainter::primaryInk();
     const QSizeF symbolSize = SymbolImage::sizeFor(13);
     const double ratio = devicePixelRatioF();
-    QImage image = SymbolImage::render(content.symbolName(), symbolSize, ink, ratio);
-    image.setDevicePixelRatio(ratio);
-    d->symbol->setPixmap(QPixmap::fromImage(image));
+    d->symbolImage = SymbolImage::render(content.symbolName(), symbolSize, ink, ratio);
+    d->symbolImage.setDevicePixelRatio(ratio);
     d->symbol->setFixedSize(symbolSize.toSize());
-
-    WaveformFrame frame;
-    frame.buffer = content.waveform;
-    frame.isActive = content.waveformIsActive();
-    frame.work = content.waveformWork();
-    // Hidden, it keeps its place in the row: drawn in no colour.
-    d->waveform->setFrame(frame, content.showsWaveform() ? ink : QColor(0, 0, 0, 0));
 
     d->preview->setVisible(!content.preview.empty());
     d->preview->setText(QString::fromStdString(content.preview));
@@ -136,16 +188,89 @@ void EditByVoicePanelView::setContent(const EditByVoicePanelContent& content) {
         d->fullText->setMaximumHeight(lineHeight * M::fullTextMaxLines + 16);
     }
     setAccessibleName(QString::fromStdString(content.accessibilityLabel()));
+    if (phaseChanged) {
+        d->phaseChange->set(0);
+        d->phaseChange->animateTo(1, PillMotion::settle(d->reducesMotion));
+    }
+    drawPhaseChange();
+    // The card's own layout tells the margin around it nothing until both
+    // are shown: measure them again from the inside out.
+    d->card->layout()->invalidate();
+    layout()->invalidate();
+    d->card->adjustSize();
     adjustSize();
     update();
 }
 
+void EditByVoicePanelView::drawPhaseChange() {
+    const double p = std::clamp(d->phaseChange->value(), 0.0, 1.0);
+    const QColor ink = PillSurfacePainter::primaryInk();
+    WaveformFrame frame;
+    frame.buffer = d->content.waveform;
+    frame.isActive = d->content.waveformIsActive();
+    frame.work = d->content.waveformWork();
+    // Hidden, it keeps its place in the row: drawn in no colour.
+    QColor tint = ink;
+    tint.setAlphaF(float(ink.alphaF() * waveformOpacity()));
+    d->waveform->setFrame(frame, tint);
+
+    if (p >= 1 || d->previousSymbol.isNull()) {
+        d->symbol->setPixmap(QPixmap::fromImage(d->symbolImage));
+        return;
+    }
+    // The old symbol shrinks away as the new one grows in its place.
+    QImage both(d->symbolImage.size(), QImage::Format_ARGB32_Premultiplied);
+    both.setDevicePixelRatio(d->symbolImage.devicePixelRatio());
+    both.fill(Qt::transparent);
+    QPainter painter(&both);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSizeF size = both.deviceIndependentSize();
+    const auto drawScaled = [&](const QImage& image, double scale, double opacity) {
+        painter.setOpacity(opacity);
+        const QSizeF scaled = size * scale;
+        painter.drawImage(
+            QRectF(QPointF((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2), scaled), image);
+    };
+    drawScaled(d->previousSymbol, 1 - 0.5 * p, 1 - p);
+    drawScaled(d->symbolImage, 0.5 + 0.5 * p, p);
+    painter.end();
+    d->symbol->setPixmap(QPixmap::fromImage(both));
+}
+
+double EditByVoicePanelView::waveformOpacity() const {
+    const double p = std::clamp(d->phaseChange->value(), 0.0, 1.0);
+    return d->previousWaveformOpacity + (restingWaveformOpacity(d->content) - d->previousWaveformOpacity) * p;
+}
+
+void EditByVoicePanelView::setReducesMotion(bool reduces) { d->reducesMotion = reduces; }
+
+void EditByVoicePanelView::setShown(bool shown) {
+    d->shown->animateTo(shown ? 1 : 0,
+                        shown ? PillMotion::appear(d->reducesMotion) : PillMotion::snap(d->reducesMotion));
+}
+
+void EditByVoicePanelView::setShownAtOnce(bool shown) {
+    d->shown->set(shown ? 1 : 0);
+    d->effect->setPose(EditByVoiceCardPose::at(d->shown->value()));
+}
+
+DrawnPose EditByVoicePanelView::pose() const { return d->effect->pose(); }
+bool EditByVoicePanelView::isAnimatingForTesting() const {
+    return d->shown->isAnimating() || d->phaseChange->isAnimating();
+}
+void EditByVoicePanelView::finishForTesting() {
+    d->shown->finish();
+    d->phaseChange->finish();
+}
+
+void EditByVoicePanelView::seekForTesting(double seconds) {
+    d->shown->seekForTesting(seconds);
+    d->phaseChange->seekForTesting(seconds);
+}
+
 QSize EditByVoicePanelView::sizeHint() const { return layout() ? layout()->sizeHint() : QWidget::sizeHint(); }
 
-QRect EditByVoicePanelView::cardRect() const {
-    const int margin = int(M::outerMargin);
-    return rect().adjusted(margin, margin, -margin, -margin);
-}
+QRect EditByVoicePanelView::cardRect() const { return d->card->geometry(); }
 
 QRegion EditByVoicePanelView::drawnRegion() const {
     const QRectF card = cardRect();
@@ -163,15 +288,6 @@ QRegion EditByVoicePanelView::drawnRegion() const {
 void EditByVoicePanelView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (d->onSizeChange && event->size() != event->oldSize()) d->onSizeChange(event->size());
-}
-
-void EditByVoicePanelView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const PillSurfaceStyle style =
-        PillSurfaceStyle::make(d->appearance, "editByVoice", false, false, false, devicePixelRatioF());
-    const QRectF card = cardRect();
-    PillSurfacePainter::paintBackground(painter, card, style);
-    PillSurfacePainter::paintOverlay(painter, card, style);
 }
 
 } // namespace quillotte

@@ -26,6 +26,19 @@ public:
     // Called whenever the card's size changes.
     void setOnSizeChange(std::function<void(QSize)> changed);
 
+    // Asked whether to move less; read by the next change of phase or visibility.
+    void setReducesMotion(bool reduces);
+    // Animates the card in (a spring of 0.35 s) or out (0.25 s), or fades
+    // it over 0.2 s when motion is reduced. A view made alone stands shown.
+    void setShown(bool shown);
+    void setShownAtOnce(bool shown);
+    DrawnPose pose() const;
+    // The waveform's opacity as drawn now: it fades with a change of phase.
+    double waveformOpacity() const;
+    bool isAnimatingForTesting() const;
+    void seekForTesting(double seconds);
+    void finishForTesting();
+
     QSize sizeHint() const override;
     // The card inside the margin, in the view's coordinates.
     QRect cardRect() const;
@@ -34,10 +47,11 @@ public:
     QRegion drawnRegion() const;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void drawPhaseChange();
+
     struct Private;
     std::unique_ptr<Private> const d;
 };

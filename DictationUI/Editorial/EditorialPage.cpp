@@ -13,7 +13,7 @@ namespace quillotte {
 
 EditorialPage::EditorialPage(EditorialPageLayout layout, QWidget* parent)
     : QScrollArea(parent), layout_(layout), document_(new QWidget), column_(new QWidget(document_)),
-      contentLayout_(new QVBoxLayout(column_)) {
+      contentLayout_(new LeadingPullLayout(column_)) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -35,6 +35,14 @@ void EditorialPage::addContent(QWidget* widget) {
     relayout();
 }
 
+void EditorialPage::addPulledContent(QWidget* widget, int pull) {
+    contentLayout_->addPulledWidget(widget, pull);
+    // The column reaches past the content's edge by the pull, or the pulled
+    // child would be cut there.
+    contentLayout_->setContentsMargins(contentLayout_->overhang(), 0, 0, 0);
+    relayout();
+}
+
 void EditorialPage::replaceContent(QWidget* content, QWidget* replacement) {
     swapInLayout(*contentLayout_, content, replacement);
     relayout();
@@ -43,7 +51,8 @@ void EditorialPage::replaceContent(QWidget* content, QWidget* replacement) {
 EditorialPageLayout::Placement EditorialPage::placement() const {
     const double width = viewport()->width();
     const int inner = static_cast<int>(layout_.contentWidth(width));
-    const double contentHeight = contentLayout_->hasHeightForWidth() ? contentLayout_->heightForWidth(inner)
+    const int overhang = contentLayout_->overhang();
+    const double contentHeight = contentLayout_->hasHeightForWidth() ? contentLayout_->heightForWidth(inner + overhang)
                                                                      : contentLayout_->sizeHint().height();
     return layout_.place(width, visibleHeight_, contentHeight);
 }
@@ -72,8 +81,10 @@ bool EditorialPage::eventFilter(QObject* watched, QEvent* event) {
 void EditorialPage::relayout() {
     const auto p = placement();
     document_->resize(static_cast<int>(viewport()->width()), static_cast<int>(std::ceil(p.documentHeight)));
-    column_->setGeometry(static_cast<int>(std::lround(p.content.x)), static_cast<int>(std::lround(p.content.y)),
-                         static_cast<int>(p.content.width), static_cast<int>(std::ceil(p.content.height)));
+    const int overhang = contentLayout_->overhang();
+    column_->setGeometry(static_cast<int>(std::lround(p.content.x)) - overhang,
+                         static_cast<int>(std::lround(p.content.y)), static_cast<int>(p.content.width) + overhang,
+                         static_cast<int>(std::ceil(p.content.height)));
 }
 
 } // namespace quillotte

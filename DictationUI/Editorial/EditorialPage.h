@@ -2,10 +2,9 @@
 
 #include "DictationUI/Editorial/EditorialPageLayout.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
+#include "DictationUI/Kit/LeadingPullLayout.h"
 
 #include <QScrollArea>
-
-class QVBoxLayout;
 
 namespace quillotte {
 
@@ -19,9 +18,11 @@ public:
     explicit EditorialPage(EditorialPageLayout layout, QWidget* parent = nullptr);
 
     void addContent(QWidget* widget);
+    // Adds a child that stands `pull` points past the column's leading edge.
+    void addPulledContent(QWidget* widget, int pull);
     // Puts `replacement` where `content` stands and deletes `content`.
     void replaceContent(QWidget* content, QWidget* replacement);
-    QVBoxLayout* contentLayout() const { return contentLayout_; }
+    LeadingPullLayout* contentLayout() const { return contentLayout_; }
     QWidget* column() const { return column_; }
     const EditorialPageLayout& pageLayout() const { return layout_; }
     // The last visible height measured; 0 before the first layout.
@@ -40,7 +41,7 @@ private:
     EditorialPageLayout layout_;
     QWidget* document_;
     QWidget* column_;
-    QVBoxLayout* contentLayout_;
+    LeadingPullLayout* contentLayout_;
     double visibleHeight_ = 0;
     ViewEnvironment environment_;
 };

@@ -17,11 +17,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPlainTextEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTextBlock>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -65,6 +68,35 @@ QWidget* disclosure(const QString& title, const char* name, bool open, QWidget* 
         if (toggled) toggled(on);
     });
     return box;
+}
+
+// The fix editor's ground: the faint fill of the cards in a rounded
+// rectangle, 8 points around the text.
+class EditorGround final : public QWidget {
+public:
+    explicit EditorGround(QColor fill) : fill_(fill) { setObjectName("fixEditorGround"); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 16, 16);
+        painter.fillPath(path, fill_);
+    }
+
+private:
+    QColor fill_;
+};
+
+// Every paragraph of the editor, those typed later too, keeps `spacing`
+// points between its lines.
+void spaceLines(QTextEdit& editor, double spacing) {
+    QTextCursor cursor(editor.document());
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat format;
+    format.setLineHeight(spacing, QTextBlockFormat::LineDistanceHeight);
+    cursor.mergeBlockFormat(format);
 }
 
 } // namespace
@@ -137,13 +169,12 @@ void HistoryDetailView::rebuild() {
         if (actions_.requestDelete) actions_.requestDelete();
     });
     auto* removeRow = new QWidget;
+    removeRow->setObjectName("deleteRow");
     auto* removeLayout = new QHBoxLayout(removeRow);
-    // A negative margin is read by Qt as "the style's default" and would push
-    // the button inwards; it starts at the cards' leading edge.
     removeLayout->setContentsMargins(0, 8, 0, 0);
     removeLayout->addWidget(remove);
     removeLayout->addStretch(1);
-    page_->addContent(removeRow);
+    page_->addPulledContent(removeRow, 8);
     layout()->addWidget(page_);
     propagateEnvironment(page_, environment_);
     page_->verticalScrollBar()->setValue(scroll);
@@ -177,20 +208,31 @@ QWidget* HistoryDetailView::dictationCard() {
         boxLayout->setSpacing(8);
         boxLayout->addWidget(text("Fix the text, then save. What you change teaches the app.",
                                   EditorialStyles::quietText(12, environment_), "fixHint"));
-        editor_ = new QPlainTextEdit(qs(state_.fixDraft));
+        const double size = EditorialType::readingFontSize(environment_.readingScale);
+        auto* ground = new EditorGround(Painting::resolve(ColorToken::quinaryFill, environment_));
+        ground->setMinimumHeight(160);
+        ground->setMaximumWidth(720);
+        auto* groundLayout = new QVBoxLayout(ground);
+        groundLayout->setContentsMargins(8, 8, 8, 8);
+        editor_ = new QTextEdit;
         editor_->setObjectName("fixEditor");
         editor_->setAccessibleName(QStringLiteral("The corrected text"));
-        editor_->setFont(Painting::font(EditorialStyles::system(EditorialType::readingFontSize(environment_.readingScale))));
-        editor_->setMinimumHeight(160);
-        editor_->setMaximumWidth(720);
+        editor_->setAcceptRichText(false);
+        editor_->setFrameShape(QFrame::NoFrame);
+        editor_->viewport()->setAutoFillBackground(false);
+        editor_->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
+        editor_->setFont(Painting::font(EditorialStyles::system(size)));
+        editor_->setPlainText(qs(state_.fixDraft));
+        spaceLines(*editor_, size * 0.5);
         editor_->moveCursor(QTextCursor::End);
-        QObject::connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
+        QObject::connect(editor_, &QTextEdit::textChanged, this, [this] {
             if (!editor_) return;
             const std::string draft = editor_->toPlainText().toStdString();
             state_.fixDraft = draft;
             if (actions_.draftChanged) actions_.draftChanged(draft);
         });
-        boxLayout->addWidget(editor_);
+        groundLayout->addWidget(editor_);
+        boxLayout->addWidget(ground);
         card->addContent(box);
     } else if (!state_.shownText.empty()) {
         auto* shown = text(state_.shownText, reading, "shownText");
@@ -229,6 +271,8 @@ QWidget* HistoryDetailView::dictationCard() {
         const bool hasText = !state_.shownText.empty();
         auto* copy = new QPushButton(QStringLiteral("Copy again"));
         copy->setObjectName("copyAgain");
+        copy->setIcon(QIcon(QPixmap::fromImage(
+            SymbolImage::render("doc.on.doc", QSizeF(13, 13), Painting::primary(environment_), devicePixelRatioF()))));
         copy->setEnabled(hasText);
         QObject::connect(copy, &QAbstractButton::clicked, this, [this] {
             if (actions_.copyAgain) actions_.copyAgain();
@@ -304,7 +348,9 @@ QWidget* HistoryDetailView::aboutSection() {
         h->addStretch(1);
         TextStyle valueStyle = EditorialStyles::system(12);
         valueStyle.tabularDigits = true;
-        h->addWidget(new TextBlock(shown, valueStyle));
+        auto* valueText = new TextBlock(shown, valueStyle);
+        valueText->setSelectable(true);
+        h->addWidget(valueText);
         timingLayout->addWidget(line);
     }
     auto* timingBox = disclosure(

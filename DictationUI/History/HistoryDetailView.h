@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-class QPlainTextEdit;
+class QTextEdit;
 class QVBoxLayout;
 
 namespace quillotte {
@@ -46,7 +46,7 @@ public:
     const HistoryDetailState& state() const { return state_; }
     void setEnvironment(const ViewEnvironment& environment) override;
 
-    QPlainTextEdit* fixEditor() const { return editor_; }
+    QTextEdit* fixEditor() const { return editor_; }
     bool showsTimings() const { return showsTimings_; }
     bool showsRawTranscript() const { return showsRawTranscript_; }
     void setShowsTimings(bool shown);
@@ -67,7 +67,7 @@ private:
     bool showsTimings_ = false;
     bool showsRawTranscript_ = false;
     EditorialPage* page_ = nullptr;
-    QPlainTextEdit* editor_ = nullptr;
+    QTextEdit* editor_ = nullptr;
     RebuildWhenNoButtonIsDown* deferredRebuild_;
 };
 

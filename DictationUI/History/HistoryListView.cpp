@@ -1,8 +1,10 @@
 #include "DictationUI/History/HistoryListView.h"
 
+#include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/AppIconView.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
+#include "DictationUI/Motion/PillMotion.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -28,6 +30,15 @@ constexpr double iconSize = 12;
 constexpr double copySize = 14;
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+// Starts a quick fade from 0 to 1, or stands at 1 at once under Reduce Motion.
+void fadeIn(AnimatedValue& fade, bool reduceMotion) {
+    fade.set(0);
+    if (reduceMotion)
+        fade.set(1);
+    else
+        fade.animateTo(1, PillMotion::quickFade);
+}
 
 // A rectangle with its top and bottom corners rounded separately.
 QPainterPath cardShape(const QRectF& rect, bool top, bool bottom, double radius) {
@@ -73,6 +84,10 @@ HistoryListView::HistoryListView(Actions actions, QWidget* parent)
     : QAbstractScrollArea(parent), actions_(std::move(actions)) {
     setObjectName("historyList");
     setAccessibleName("Your dictations");
+    hoverFade_ = new AnimatedValue(1, this);
+    selectionFade_ = new AnimatedValue(1, this);
+    connect(hoverFade_, &AnimatedValue::changed, this, [this] { viewport()->update(); });
+    connect(selectionFade_, &AnimatedValue::changed, this, [this] { viewport()->update(); });
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
@@ -94,6 +109,10 @@ void HistoryListView::setEnvironment(const ViewEnvironment& environment) {
 
 void HistoryListView::setState(HistoryListState state) {
     if (state == state_) return;
+    if (state.selected != state_.selected) {
+        selectionLeaving_ = state_.selected;
+        fadeIn(*selectionFade_, environment_.reduceMotion);
+    }
     const bool sameDays = [&] {
         if (state.sections.size() != state_.sections.size()) return false;
         for (std::size_t i = 0; i < state.sections.size(); ++i)
@@ -252,9 +271,33 @@ const HistoryListView::Item* HistoryListView::itemAt(const QPointF& point) const
 
 void HistoryListView::setHovered(std::optional<std::string> id) {
     if (id == hovered_) return;
+    hoverLeaving_ = hovered_;
     hovered_ = std::move(id);
+    fadeIn(*hoverFade_, environment_.reduceMotion);
     viewport()->update();
 }
+
+namespace {
+
+double shownAmount(const std::string& id, const std::optional<std::string>& current,
+                   const std::optional<std::string>& leaving, const AnimatedValue& fade) {
+    const double p = std::clamp(fade.value(), 0.0, 1.0);
+    if (current == id) return p;
+    if (leaving == id) return 1 - p;
+    return 0;
+}
+
+} // namespace
+
+double HistoryListView::copyButtonOpacity(const std::string& id) const {
+    return shownAmount(id, hovered_, hoverLeaving_, *hoverFade_);
+}
+
+double HistoryListView::selectionOpacity(const std::string& id) const {
+    return shownAmount(id, state_.selected, selectionLeaving_, *selectionFade_);
+}
+
+bool HistoryListView::isFadingForTesting() const { return hoverFade_->isAnimating() || selectionFade_->isAnimating(); }
 
 void HistoryListView::mouseMoveEvent(QMouseEvent* event) {
     const Item* item = itemAt(event->position());
@@ -350,8 +393,10 @@ void HistoryListView::paintRow(QPainter& painter, const Item& item, const QRectF
     if (selected) painter.fillRect(rect.adjusted(-4, 0, 4, 0), ground);
     painter.fillPath(shape, ground);
     painter.fillPath(shape, Painting::resolve(ColorToken::quinaryFill, environment_));
-    if (selected) {
+    const double mark = selectionOpacity(row.id);
+    if (mark > 0) {
         QColor tint = Painting::resolve(ColorToken::brandGraphic, environment_);
+        tint.setAlphaF(float(tint.alphaF() * mark));
         QColor wash = tint;
         wash.setAlphaF(float(tint.alphaF() * selectionTint));
         painter.fillPath(shape, wash);
@@ -401,9 +446,9 @@ void HistoryListView::paintRow(QPainter& painter, const Item& item, const QRectF
         }
         previewTop += double(ownLines.size()) * step + 2;
     }
-    if (hovered_ == row.id)
+    if (const double shown = copyButtonOpacity(row.id); shown > 0)
         SymbolImage::paint(painter, copyButtonRect(rect).adjusted(4, 4, -4, -4), "doc.on.doc",
-                           Painting::primary(environment_, 0.75));
+                           Painting::primary(environment_, 0.75 * shown));
     const QFont previewFont = Painting::font(previewStyle);
     painter.setFont(previewFont);
     painter.setPen(Painting::ink(previewStyle, environment_));

@@ -17,6 +17,8 @@ class QMenu;
 
 namespace quillotte {
 
+class AnimatedValue;
+
 // The history list: one heading per day and one row per dictation, the rows
 // of a day drawn as one card, the selected row tinted with a bar along its
 // leading edge, a copy button on the row under the pointer, and the label
@@ -64,6 +66,12 @@ public:
     // The details of a row as they are drawn, their lines joined by a space.
     QString drawnDetails(const std::string& id) const;
     const std::optional<std::string>& hoveredId() const { return hovered_; }
+    // How far a row's copy button and its selection mark are shown, from 0
+    // to 1: both fade over 0.12 s when the pointer or the selection moves (at
+    // once under Reduce Motion).
+    double copyButtonOpacity(const std::string& id) const;
+    double selectionOpacity(const std::string& id) const;
+    bool isFadingForTesting() const;
     void setHovered(std::optional<std::string> id);
     HistoryPinnedDayTracker& tracker() { return tracker_; }
     // Whether a separator runs under row `row` of `section`.
@@ -104,6 +112,12 @@ private:
     std::vector<Item> items_;
     double contentHeight_ = 0;
     std::optional<std::string> hovered_;
+    // The row the pointer or the selection has just left, fading out as the
+    // new one fades in.
+    std::optional<std::string> hoverLeaving_;
+    std::optional<std::string> selectionLeaving_;
+    AnimatedValue* hoverFade_ = nullptr;
+    AnimatedValue* selectionFade_ = nullptr;
     HistoryPinnedDayTracker tracker_;
     Subscription pinnedWatch_;
     QMenu* menu_ = nullptr;

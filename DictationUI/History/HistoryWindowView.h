@@ -1,18 +1,24 @@
 #pragma once
 
 #include "DictationUI/Kit/EnvironmentAware.h"
+#include "DictationUI/Motion/DrawnPose.h"
 
 #include "DictationCore/Support/Enumeration.h"
 
 #include <QWidget>
 
+#include <QPointer>
 #include <array>
 #include <functional>
 
 class QButtonGroup;
+class QLabel;
 class QStackedWidget;
 
 namespace quillotte {
+
+class AnimatedValue;
+class PoseEffect;
 
 // The two sections of the history window.
 enum class HistoryWindowSection { history, insights };
@@ -30,7 +36,9 @@ const char* sectionTitle(HistoryWindowSection section);
 
 // The content of the history window: a two-segment picker above the page of
 // the chosen section, the history page or the insights page, each made once
-// by its factory the first time it is shown. Main thread.
+// by its factory the first time it is shown. A change of section fades the
+// old page out while the new one fades in rising 6 points into its place (a
+// plain fade under Reduce Motion). Main thread.
 class HistoryWindowView final : public QWidget, public EnvironmentAware {
 public:
     struct Pages {
@@ -49,8 +57,18 @@ public:
     void setEnvironment(const ViewEnvironment& environment) override;
     const ViewEnvironment& environment() const { return environment_; }
 
+    // The page coming in stands in this pose, and the old page, drawn over
+    // it as it was, fades by this much: 1 when no change runs.
+    DrawnPose incomingPoseForTesting() const;
+    double outgoingOpacityForTesting() const;
+    bool isChangingForTesting() const;
+    void seekChangeForTesting(double seconds);
+    void finishChangeForTesting();
+
 private:
     QWidget* ensurePage(HistoryWindowSection section);
+    void startChange(QWidget* outgoing, QWidget* incoming);
+    void drawChange();
 
     Pages pages_;
     HistoryWindowSection section_ = HistoryWindowSection::history;
@@ -58,6 +76,12 @@ private:
     QStackedWidget* stack_;
     QButtonGroup* picker_;
     std::array<QWidget*, 2> made_{};
+    AnimatedValue* change_ = nullptr;
+    QPointer<QWidget> incoming_;
+    PoseEffect* incomingEffect_ = nullptr;
+    QLabel* outgoing_ = nullptr;
+    PoseEffect* outgoingEffect_ = nullptr;
+    bool changeReduced_ = false;
 };
 
 } // namespace quillotte

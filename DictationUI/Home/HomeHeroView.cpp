@@ -11,11 +11,13 @@
 #include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Home/HomePageRules.h"
 #include "DictationUI/Insights/InsightsHeroView.h"
+#include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Kit/LayoutSwap.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Motion/PillMotion.h"
 #include "DictationUI/Pill/WaveformView.h"
 
 #include <QHBoxLayout>
@@ -24,22 +26,37 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quillotte {
 
-// The headline's symbol on its disc.
+// The headline's symbol on its disc. A new symbol replaces the old one: the
+// old shrinks away as the new grows in its place over 0.2 s (at once under
+// Reduce Motion).
 class HomeSymbolDisc final : public QWidget {
 public:
-    HomeSymbolDisc(std::string name, QColor ink, QColor disc, QWidget* parent = nullptr) : QWidget(parent) {
+    HomeSymbolDisc(std::string name, QColor ink, QColor disc, QWidget* parent = nullptr)
+        : QWidget(parent), change_(new AnimatedValue(1, this)) {
         setFixedSize(38, 38);
-        set(std::move(name), ink, disc);
+        set(std::move(name), ink, disc, true);
+        connect(change_, &AnimatedValue::changed, this, [this] { update(); });
     }
-    void set(std::string name, QColor ink, QColor disc) {
+    void set(std::string name, QColor ink, QColor disc, bool reduceMotion) {
         if (name == name_ && ink == ink_ && disc == disc_) return;
+        if (name != name_ && !name_.empty() && !reduceMotion) {
+            previous_ = name_;
+            change_->set(0);
+            change_->animateTo(1, PillMotion::reducedFade);
+        } else if (name != name_) {
+            change_->set(1);
+        }
         name_ = std::move(name);
         ink_ = ink;
         disc_ = disc;
         update();
     }
+    bool isChanging() const { return change_->isAnimating(); }
+    const std::string& previousName() const { return previous_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -48,15 +65,26 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(disc_);
         painter.drawEllipse(rect());
-        const QSizeF symbol = SymbolImage::sizeFor(18);
-        SymbolImage::paint(painter, QRectF(QPointF((width() - symbol.width()) / 2, (height() - symbol.height()) / 2), symbol),
-                           name_, ink_);
+        const double p = std::clamp(change_->value(), 0.0, 1.0);
+        if (p < 1 && !previous_.empty()) drawSymbol(painter, previous_, 1 - 0.5 * p, 1 - p);
+        drawSymbol(painter, name_, p < 1 ? 0.5 + 0.5 * p : 1, p < 1 ? p : 1);
     }
 
 private:
+    void drawSymbol(QPainter& painter, const std::string& name, double scale, double opacity) {
+        const QSizeF symbol = SymbolImage::sizeFor(18) * scale;
+        painter.setOpacity(opacity);
+        SymbolImage::paint(painter,
+                           QRectF(QPointF((width() - symbol.width()) / 2, (height() - symbol.height()) / 2), symbol),
+                           name, ink_);
+        painter.setOpacity(1);
+    }
+
     std::string name_;
+    std::string previous_;
     QColor ink_;
     QColor disc_;
+    AnimatedValue* change_;
 };
 
 namespace {
@@ -277,6 +305,10 @@ QWidget* HomeHeroView::makeStreak(const HomePageState& state) {
     return streak;
 }
 
+bool HomeHeroView::isSymbolChangingForTesting() const { return disc_ && disc_->isChanging(); }
+
+std::string HomeHeroView::previousSymbolForTesting() const { return disc_ ? disc_->previousName() : std::string(); }
+
 bool HomeHeroView::applyState(const HomePageState& state, bool isFirstRun, const HomePageActions& actions) {
     if (shapeOf(state, isFirstRun, actions) != shape_) return false;
     const HomeStatus& status = state.status;
@@ -284,11 +316,12 @@ bool HomeHeroView::applyState(const HomePageState& state, bool isFirstRun, const
         status_ = status;
         isListening_ = state.isListening;
         const HeadlineInks inks = inksOf(status, environment_);
-        disc_->set(status.symbolName, inks.ink, inks.disc);
-        title_->setText(QString::fromStdString(status.headlineOverride.value_or(status.title)));
+        disc_->set(status.symbolName, inks.ink, inks.disc, environment_.reduceMotion);
+        title_->setText(QString::fromStdString(status.headlineOverride.value_or(status.title)),
+                        TextBlock::Change::crossFade);
         title_->setColor(inks.ink);
         const std::optional<std::string> line = HomePageRules::detailLine(status, isFirstRun);
-        if (detail_ && line) detail_->setText(QString::fromStdString(*line));
+        if (detail_ && line) detail_->setText(QString::fromStdString(*line), TextBlock::Change::crossFade);
         headline_->setAccessibleName(QString::fromStdString(HomePageRules::headlineAccessibilityLabel(status)));
         refreshWaveform();
         setNodding(nodding_);

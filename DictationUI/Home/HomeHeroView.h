@@ -59,6 +59,9 @@ public:
     GoalRing* goalRing() const { return ring_; }
     QWidget* streakBlock() const { return streak_; }
     GuideView* guide() const { return guide_; }
+    // The symbol beside the headline, while a new one replaces the old.
+    bool isSymbolChangingForTesting() const;
+    std::string previousSymbolForTesting() const;
     // The small guide beside the waveform in the narrow layout.
     GuideView* compactGuide() const { return compactGuide_; }
 

@@ -6,6 +6,7 @@
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Kit/LeadingPullLayout.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 
@@ -52,7 +53,9 @@ HomeLeadCard::HomeLeadCard(const std::optional<HomePageRules::Latest>& latest, c
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     row->addWidget(quoteMark(environment), 0, Qt::AlignTop);
-    auto* column = new QVBoxLayout;
+    // The quote mark's room lies to the leading side of the column, so the
+    // pulled buttons need no extra room of their own.
+    auto* column = new LeadingPullLayout;
     column->setSpacing(8);
     row->addLayout(column, 1);
     card->addContent(body);
@@ -91,7 +94,7 @@ HomeLeadCard::HomeLeadCard(const std::optional<HomePageRules::Latest>& latest, c
         column->addWidget(padded);
     }
     auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(-8, 0, 0, 0);
+    buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(4);
     copy_ = new QuietButton(QStringLiteral("Copy"), false, "doc.on.doc");
     copy_->setObjectName("homeCopy");
@@ -120,7 +123,7 @@ HomeLeadCard::HomeLeadCard(const std::optional<HomePageRules::Latest>& latest, c
                 });
     }
     buttons->addStretch(1);
-    column->addLayout(buttons);
+    column->addPulledLayout(buttons, 8);
     column->addStretch(1);
 
     copiedTimer_ = new QVariantAnimation(this);

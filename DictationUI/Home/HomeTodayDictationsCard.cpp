@@ -7,8 +7,12 @@
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Home/HomePageRules.h"
+#include "DictationUI/Kit/AnimatedValue.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/PoseEffect.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Motion/PillMotion.h"
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
@@ -18,21 +22,38 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quillotte {
 
 namespace {
 
-// A whole-area button holding other widgets: a row, or the link.
+// A whole-area button holding other widgets: a row, or the link. The
+// pointer's coming and going fades in and out over 0.12 s (at once under
+// Reduce Motion); `onHover` follows the fade from 0 to 1.
 class AreaButton : public QAbstractButton {
 public:
-    explicit AreaButton(QWidget* parent = nullptr) : QAbstractButton(parent) {
+    explicit AreaButton(bool reduceMotion, QWidget* parent = nullptr)
+        : QAbstractButton(parent), reduceMotion_(reduceMotion), hover_(new AnimatedValue(0, this)) {
         setAttribute(Qt::WA_Hover);
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        connect(hover_, &AnimatedValue::changed, this, [this] {
+            if (onHover) onHover(hoverAmount());
+            update();
+        });
     }
-    std::function<void(bool)> onHover;
+    std::function<void(double)> onHover;
     std::function<void()> onCopy;
     bool hovered = false;
+    double hoverAmount() const { return std::clamp(hover_->value(), 0.0, 1.0); }
+    void setHover(bool on) {
+        hovered = on;
+        if (reduceMotion_)
+            hover_->set(on ? 1 : 0);
+        else
+            hover_->animateTo(on ? 1 : 0, PillMotion::quickFade);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {}
@@ -50,24 +71,30 @@ protected:
     bool hasHeightForWidth() const override { return layout() && layout()->hasHeightForWidth(); }
     int heightForWidth(int w) const override { return layout() ? layout()->totalHeightForWidth(w) : -1; }
 
-    void setHover(bool on) {
-        hovered = on;
-        if (onHover) onHover(on);
-        update();
-    }
+private:
+    bool reduceMotion_;
+    AnimatedValue* hover_;
 };
 
 // The link's rounded ground shows while the pointer is on it.
 class SeeAllLink final : public AreaButton {
+public:
+    SeeAllLink(QColor ground, bool reduceMotion) : AreaButton(reduceMotion), ground_(ground) {}
+
 protected:
     void paintEvent(QPaintEvent*) override {
-        if (!hovered) return;
+        const double amount = hoverAmount();
+        if (amount <= 0) return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(amount);
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), 8, 8);
-        painter.fillPath(path, QColor(0, 0, 0, 20));
+        painter.fillPath(path, ground_);
     }
+
+private:
+    QColor ground_;
 };
 
 } // namespace
@@ -108,11 +135,14 @@ HomeTodayDictationsCard::HomeTodayDictationsCard(const HomePageState& state, con
         keep.setRetainSizeWhenHidden(true);
         copyButton->setSizePolicy(keep);
         copyButton->setVisible(false);
+        auto* fade = new PoseEffect(copyButton);
+        fade->setPose({1, 0, 0});
+        copyButton->setGraphicsEffect(fade);
         connect(copyButton, &QAbstractButton::clicked, this, copy);
 
         const std::string app = state.appName ? state.appName(record.targetBundleIdentifier) : record.targetBundleIdentifier;
         const std::string time = state.timeOf ? state.timeOf(record) : std::string();
-        auto* button = new AreaButton;
+        auto* button = new AreaButton(environment.reduceMotion);
         button->setObjectName("homeTodayRow");
         auto* inside = new QVBoxLayout(button);
         inside->setContentsMargins(0, 10, 0, 10);
@@ -124,7 +154,11 @@ HomeTodayDictationsCard::HomeTodayDictationsCard(const HomePageState& state, con
         button->setAccessibleName(QString::fromStdString(HomePageRules::previewText(record, 60) + ". " +
                                                          HomePageRules::spokenSummary(record, time, app)));
         button->setAccessibleDescription(QStringLiteral("Open in History"));
-        button->onHover = [copyButton](bool on) { copyButton->setVisible(on); };
+        // Transparent, the button keeps its place and takes no click.
+        button->onHover = [copyButton, fade](double amount) {
+            fade->setPose({1, 0, amount});
+            copyButton->setVisible(amount > 0);
+        };
         button->onCopy = copy;
         connect(button, &QAbstractButton::clicked, this, [open = actions.openHistory] {
             if (open) open();
@@ -136,7 +170,7 @@ HomeTodayDictationsCard::HomeTodayDictationsCard(const HomePageState& state, con
     }
     card->addContent(list);
 
-    auto* link = new SeeAllLink;
+    auto* link = new SeeAllLink(Painting::resolve(ColorToken::quaternaryLabel, environment), environment.reduceMotion);
     link->setObjectName("homeSeeAll");
     link->setAccessibleName(QStringLiteral("See all in History"));
     auto* linkLayout = new QHBoxLayout(link);

@@ -3,8 +3,15 @@
 #include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Motion/NumericRoll.h"
+#include "DictationUI/Motion/PillMotion.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -32,7 +39,9 @@ void TextBlock::setText(const QString& text) { setText(text, Change::instant); }
 
 void TextBlock::setText(const QString& text, Change change) {
     if (text == text_) return;
-    if (change == Change::numericRoll && !text_.isEmpty()) {
+    const bool fades = change == Change::crossFade && !environment_.reduceMotion;
+    if ((change == Change::numericRoll || fades) && !text_.isEmpty()) {
+        crossFading_ = change == Change::crossFade;
         previous_ = text_;
         if (!roll_) {
             roll_ = new AnimatedValue(0, this);
@@ -43,12 +52,13 @@ void TextBlock::setText(const QString& text, Change change) {
         }
         rollReduced_ = environment_.reduceMotion;
         roll_->set(0);
-        roll_->animateTo(1, NumericRoll::animation(rollReduced_));
+        roll_->animateTo(1, crossFading_ ? PillMotion::reducedFade : NumericRoll::animation(rollReduced_));
     } else {
         previous_.clear();
         if (roll_) roll_->set(1);
     }
     text_ = text;
+    anchor_ = cursor_ = 0;
     forgetLayouts();
     setAccessibleName(text);
     updateGeometry();
@@ -119,7 +129,9 @@ TextBlock::Layout TextBlock::layoutFor(double width) const {
     return layout;
 }
 
-TextBlock::Layout TextBlock::computeLayout(double width) const {
+TextBlock::Layout TextBlock::computeLayout(double width) const { return layoutOf(text_, width); }
+
+TextBlock::Layout TextBlock::layoutOf(const QString& text_, double width) const {
     if (style_.maximumWidth > 0) width = std::min(width, style_.maximumWidth);
     Layout layout;
     const QFont unscaled = Painting::font(style_);
@@ -140,6 +152,7 @@ TextBlock::Layout TextBlock::computeLayout(double width) const {
             layout.truncated = true;
         }
         layout.lines.push_back(shown);
+        layout.starts.push_back(0);
         layout.lineHeight = metrics.lineSpacing();
         layout.ascent = metrics.ascent();
         layout.height = text_.isEmpty() ? 0 : layout.lineHeight;
@@ -147,13 +160,13 @@ TextBlock::Layout TextBlock::computeLayout(double width) const {
     }
     // Wrapped to the line limit, the text shrinks step by step down to the
     // minimum scale before its last line is cut.
-    layout = wrappedAt(width, 1);
+    layout = wrappedAt(text_, width, 1);
     while (layout.truncated && layout.scale > style_.minimumScale)
-        layout = wrappedAt(width, std::max(style_.minimumScale, layout.scale - 0.01));
+        layout = wrappedAt(text_, width, std::max(style_.minimumScale, layout.scale - 0.01));
     return layout;
 }
 
-TextBlock::Layout TextBlock::wrappedAt(double width, double scale) const {
+TextBlock::Layout TextBlock::wrappedAt(const QString& text_, double width, double scale) const {
     Layout layout;
     layout.scale = scale;
     const QFont font = Painting::font(style_, scale);
@@ -174,6 +187,7 @@ TextBlock::Layout TextBlock::wrappedAt(double width, double scale) const {
             QString rest = text.mid(line.textStart());
             rest.replace(QChar::LineSeparator, QLatin1Char(' '));
             layout.lines.push_back(metrics.elidedText(rest, Qt::ElideRight, width));
+            layout.starts.push_back(line.textStart());
             layout.truncated = true;
             break;
         }
@@ -181,9 +195,13 @@ TextBlock::Layout TextBlock::wrappedAt(double width, double scale) const {
         while (!piece.isEmpty() && (piece.back() == QChar::LineSeparator || piece.back() == QLatin1Char(' ')))
             piece.chop(1);
         layout.lines.push_back(piece);
+        layout.starts.push_back(line.textStart());
     }
     shaper.endLayout();
-    if (layout.lines.empty()) layout.lines.push_back(QString());
+    if (layout.lines.empty()) {
+        layout.lines.push_back(QString());
+        layout.starts.push_back(0);
+    }
     const auto n = static_cast<double>(layout.lines.size());
     // An empty text keeps its place in a stack but takes no height.
     layout.height = text_.isEmpty() ? 0 : n * layout.lineHeight + (n - 1) * style_.lineSpacing;
@@ -217,22 +235,143 @@ void TextBlock::paintEvent(QPaintEvent*) {
     const double place = style_.maximumWidth > 0 ? std::min<double>(width(), style_.maximumWidth) : width();
     painter.setFont(Painting::font(style_, layout.scale));
     painter.setPen(color_.value_or(Painting::ink(style_, environment_)));
+    if (isChanging() && crossFading_) {
+        // The old text fades out where it stood as the new one fades in.
+        const double p = std::clamp(roll_->value(), 0.0, 1.0);
+        const Layout before = layoutOf(previous_, width());
+        painter.setOpacity(1 - p);
+        painter.setFont(Painting::font(style_, before.scale));
+        paintLines(painter, before);
+        painter.setOpacity(p);
+        painter.setFont(Painting::font(style_, layout.scale));
+        paintLines(painter, layout);
+        return;
+    }
     if (isChanging() && style_.lineLimit == 1 && !layout.truncated) {
         paintRoll(painter, layout, place);
         return;
     }
+    paintLines(painter, layout);
+}
+
+void TextBlock::paintLines(QPainter& painter, const Layout& layout) const {
     const QFontMetricsF metrics(painter.font());
+    const auto [from, to] = selection();
     double y = layout.ascent;
-    for (const QString& line : layout.lines) {
-        const double lineWidth = metrics.horizontalAdvance(line);
-        double x = 0;
-        if (alignment_ & Qt::AlignRight)
-            x = place - lineWidth;
-        else if (alignment_ & Qt::AlignHCenter)
-            x = (place - lineWidth) / 2;
-        painter.drawText(QPointF(x, y), line);
+    for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+        const QString& line = layout.lines[i];
+        const double x = lineX(metrics, line);
+        const int start = layout.starts[i];
+        const int first = std::clamp(from - start, 0, static_cast<int>(line.size()));
+        const int last = std::clamp(to - start, 0, static_cast<int>(line.size()));
+        if (last > first) {
+            const double left = x + metrics.horizontalAdvance(line.left(first));
+            const double right = x + metrics.horizontalAdvance(line.left(last));
+            painter.fillRect(QRectF(left, y - layout.ascent, right - left, layout.lineHeight),
+                             palette().color(QPalette::Highlight));
+            painter.drawText(QPointF(x, y), line.left(first));
+            painter.setPen(palette().color(QPalette::HighlightedText));
+            painter.drawText(QPointF(left, y), line.mid(first, last - first));
+            painter.setPen(color_.value_or(Painting::ink(style_, environment_)));
+            painter.drawText(QPointF(right, y), line.mid(last));
+        } else {
+            painter.drawText(QPointF(x, y), line);
+        }
         y += layout.lineHeight + style_.lineSpacing;
     }
+}
+
+double TextBlock::lineX(const QFontMetricsF& metrics, const QString& line) const {
+    const double place = style_.maximumWidth > 0 ? std::min<double>(width(), style_.maximumWidth) : width();
+    const double lineWidth = metrics.horizontalAdvance(line);
+    if (alignment_ & Qt::AlignRight) return place - lineWidth;
+    if (alignment_ & Qt::AlignHCenter) return (place - lineWidth) / 2;
+    return 0;
+}
+
+void TextBlock::setSelectable(bool selectable) {
+    selectable_ = selectable;
+    anchor_ = cursor_ = 0;
+    setCursor(selectable ? Qt::IBeamCursor : Qt::ArrowCursor);
+    setFocusPolicy(selectable ? Qt::ClickFocus : Qt::NoFocus);
+    update();
+}
+
+std::pair<int, int> TextBlock::selection() const {
+    if (!selectable_) return {0, 0};
+    return {std::min(anchor_, cursor_), std::max(anchor_, cursor_)};
+}
+
+QString TextBlock::selectedText() const {
+    const auto [from, to] = selection();
+    return text_.mid(from, to - from);
+}
+
+void TextBlock::selectAll() {
+    if (!selectable_) return;
+    anchor_ = 0;
+    cursor_ = static_cast<int>(text_.size());
+    update();
+}
+
+int TextBlock::offsetAt(QPointF point) const {
+    const Layout layout = layoutFor(width());
+    const QFontMetricsF metrics(Painting::font(style_, layout.scale));
+    point -= drawingOffset_;
+    const double pitch = layout.lineHeight + style_.lineSpacing;
+    const int index =
+        std::clamp(static_cast<int>(std::floor(point.y() / pitch)), 0, static_cast<int>(layout.lines.size()) - 1);
+    const QString& line = layout.lines[index];
+    const double x = point.x() - lineX(metrics, line);
+    int column = 0;
+    while (column < line.size()) {
+        const double middle =
+            (metrics.horizontalAdvance(line.left(column)) + metrics.horizontalAdvance(line.left(column + 1))) / 2;
+        if (x < middle) break;
+        ++column;
+    }
+    // The cut line ends in an ellipsis that stands for the rest of the text.
+    const bool cut = layout.truncated && index + 1 == static_cast<int>(layout.lines.size());
+    if (cut && column >= line.size() - 1) return static_cast<int>(text_.size());
+    return std::min(layout.starts[index] + column, static_cast<int>(text_.size()));
+}
+
+void TextBlock::copySelection() const {
+    const QString selected = selectedText();
+    if (!selected.isEmpty()) QGuiApplication::clipboard()->setText(selected);
+}
+
+void TextBlock::mousePressEvent(QMouseEvent* event) {
+    if (!selectable_ || event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    anchor_ = cursor_ = offsetAt(event->position());
+    update();
+}
+
+void TextBlock::mouseMoveEvent(QMouseEvent* event) {
+    if (!selectable_ || !(event->buttons() & Qt::LeftButton)) return QWidget::mouseMoveEvent(event);
+    cursor_ = offsetAt(event->position());
+    update();
+}
+
+void TextBlock::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!selectable_ || event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
+    selectAll();
+}
+
+void TextBlock::keyPressEvent(QKeyEvent* event) {
+    if (selectable_ && event->matches(QKeySequence::Copy)) return copySelection();
+    if (selectable_ && event->matches(QKeySequence::SelectAll)) return selectAll();
+    QWidget::keyPressEvent(event);
+}
+
+void TextBlock::contextMenuEvent(QContextMenuEvent* event) {
+    if (!selectable_) return QWidget::contextMenuEvent(event);
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* copy = menu->addAction(QStringLiteral("Copy"), this, [this] { copySelection(); });
+    copy->setEnabled(!selectedText().isEmpty());
+    menu->addAction(QStringLiteral("Select All"), this, [this] { selectAll(); });
+    menu->popup(event->globalPos());
 }
 
 void TextBlock::paintRoll(QPainter& painter, const Layout& layout, double place) {

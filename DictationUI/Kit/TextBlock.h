@@ -9,8 +9,10 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
+class QFontMetricsF;
 class QPainter;
 
 namespace quillotte {
@@ -29,9 +31,10 @@ public:
     TextBlock(const QString& text, const TextStyle& style, QWidget* parent = nullptr);
     ~TextBlock() override;
 
-    // How a new text takes the old one's place: at once, or, for a one-line
-    // number, rolling its changed digits (a fade under Reduce Motion).
-    enum class Change { instant, numericRoll };
+    // How a new text takes the old one's place: at once; for a one-line
+    // number, rolling its changed digits (a fade under Reduce Motion); or
+    // cross-fading with the old text over 0.2 s (at once under Reduce Motion).
+    enum class Change { instant, numericRoll, crossFade };
     void setText(const QString& text);
     void setText(const QString& text, Change change);
     // The text being rolled away, while a roll runs.
@@ -48,6 +51,15 @@ public:
     void setAlignment(Qt::Alignment alignment);
     // Draws in this colour instead of the style's ink.
     void setColor(std::optional<QColor> color);
+    // Lets the user select the text with the pointer (a double click takes
+    // all of it) and copy the selection (the copy keys or the context
+    // menu), like a selectable label.
+    void setSelectable(bool selectable);
+    bool isSelectable() const { return selectable_; }
+    // The selection as offsets into the text; empty when nothing is selected.
+    std::pair<int, int> selection() const;
+    QString selectedText() const;
+    void selectAll();
     // Draws the text moved by this many points, where its layout leaves it
     // (what lies beyond the block is cut off).
     void setDrawingOffset(QPointF offset);
@@ -61,6 +73,8 @@ public:
         double lineHeight = 0;
         double height = 0;
         double ascent = 0;
+        // Where each line starts in the text.
+        std::vector<int> starts;
     };
     Layout layoutFor(double width) const;
     // The distance from the top to the first line's baseline.
@@ -75,25 +89,41 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void paintRoll(QPainter& painter, const Layout& layout, double place);
+    void paintLines(QPainter& painter, const Layout& layout) const;
+    Layout layoutOf(const QString& text, double width) const;
     // The text wrapped at a width in the font shrunk to a scale, cut at the
     // line limit.
-    Layout wrappedAt(double width, double scale) const;
+    Layout wrappedAt(const QString& text, double width, double scale) const;
     Layout computeLayout(double width) const;
     void forgetLayouts();
+    // The leading x of a line as painted.
+    double lineX(const QFontMetricsF& metrics, const QString& line) const;
+    // The offset into the text nearest a point.
+    int offsetAt(QPointF point) const;
+    void copySelection() const;
 
     QString text_;
     QString previous_;
     // Made on the first roll.
     AnimatedValue* roll_ = nullptr;
     bool rollReduced_ = false;
+    bool crossFading_ = false;
     TextStyle style_;
     ViewEnvironment environment_;
     Qt::Alignment alignment_ = Qt::AlignLeft;
     QPointF drawingOffset_;
     std::optional<QColor> color_;
+    bool selectable_ = false;
+    int anchor_ = 0;
+    int cursor_ = 0;
     // A layout asks for the same few widths many times over (size hints,
     // heights for widths, baselines, painting); shaping the text each time
     // made every relayout of a page cost as much as its first.

@@ -114,6 +114,7 @@ VoiceScoreView::VoiceScoreView(VoiceScore score, std::string firstName, bool did
     mono.lineLimit = 2;
     code_ = text({}, mono, codeBlock);
     code_->setObjectName(QStringLiteral("voice.score.code"));
+    code_->setSelectable(true);
     codeStack->addWidget(code_);
     codeStack->addWidget(
         text(TeachStrings::text(Key::scoreCodeFooter), EditorialStyles::footnote(environment_), codeBlock));

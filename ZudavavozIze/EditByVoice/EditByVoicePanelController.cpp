@@ -74,6 +74,8 @@ void EditByVoicePanelController::makePanel() {
     view->setOnRevert([controller, main] {
         if (auto c = controller.lock()) spawnDetached(*main, c->revert());
     });
+    // The first show animates the card in from its hidden pose.
+    view->setShownAtOnce(false);
     window_ = makeWindow_(std::move(view));
     window_->view().setOnSizeChange([this](QSize) { positionPanel(); });
     refresh();
@@ -93,6 +95,8 @@ void EditByVoicePanelController::show() {
     refresh();
     positionPanel();
     window_->orderFront();
+    window_->view().setReducesMotion(reducesMotion && reducesMotion());
+    window_->view().setShown(true);
     isVisible.set(true);
     QAccessibleEvent announcement(&window_->view(), QAccessible::NameChanged);
     QAccessible::updateAccessibility(&announcement);
@@ -103,8 +107,13 @@ void EditByVoicePanelController::hide() {
         if (window_) window_->orderOut();
         return;
     }
+    const bool reduces = reducesMotion && reducesMotion();
+    if (window_) {
+        window_->view().setReducesMotion(reduces);
+        window_->view().setShown(false);
+    }
     isVisible.set(false);
-    const Duration delay = reducesMotion && reducesMotion() ? reducedMotionOrderOutDelay : orderOutDelay;
+    const Duration delay = reduces ? reducedMotionOrderOutDelay : orderOutDelay;
     orderOutTask_.replaceCancelling(spawn(main_, orderOutLater(weak_from_this(), &clock_, delay)));
 }
 

@@ -37,7 +37,7 @@ public:
 
     // Asked once, when the window is built.
     std::function<PillAppearance()> appearance = [] { return PillAppearance::liquidGlass; };
-    // The desktop's wish for less motion, asked at each hide; none: motion stays on.
+    // The desktop's wish for less motion, asked at each show and hide; none: motion stays on.
     std::function<bool()> reducesMotion;
 
     // How long the card stays on screen while its content animates out.

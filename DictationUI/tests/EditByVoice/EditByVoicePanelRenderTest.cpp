@@ -86,6 +86,7 @@ TEST(EditByVoicePanelRender, ShowsThePhaseTextsAndRevert) {
     view.setContent(replaced);
     keep(testing::renderOverDesktop(view), "edit-by-voice-replaced.png");
     EXPECT_TRUE(view.findChild<QPushButton*>()->isVisibleTo(&view));
+    EXPECT_EQ(view.findChild<QPushButton*>()->font().weight(), QFont::DemiBold) << "Revert is semibold";
     int reverts = 0;
     view.setOnRevert([&] { ++reverts; });
     view.findChild<QPushButton*>()->click();
@@ -102,6 +103,108 @@ TEST(EditByVoicePanelRender, ShowsThePhaseTextsAndRevert) {
     keep(full, "edit-by-voice-failed.png");
     EXPECT_LE(full.width(), 420 + 2 * 8 + 2 * 14 + 2 * 8 + 40);
     EXPECT_LT(full.height(), 260);
+}
+
+TEST(EditByVoiceCardPose, RunsFromShrunkLowAndClearToRest) {
+    struct Row {
+        double shown;
+        DrawnPose pose;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {0,    {0.92, 8, 0}},
+        {0.5,  {0.96, 4, 0.5}},
+        {1,    {1,    0, 1}},
+        {1.25, {1.02, -2, 1}}, // a spring past its end: the opacity stops at 1
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.shown);
+        const DrawnPose pose = EditByVoiceCardPose::at(row.shown);
+        EXPECT_NEAR(pose.scale, row.pose.scale, 1e-9);
+        EXPECT_NEAR(pose.drop, row.pose.drop, 1e-9);
+        EXPECT_NEAR(pose.opacity, row.pose.opacity, 1e-9);
+    }
+}
+
+// The card as drawn on its own, over nothing.
+QImage renderCard(EditByVoicePanelView& view) {
+    auto* card = view.findChild<QWidget*>(QStringLiteral("editByVoiceCard"));
+    QImage image(card->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    card->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// The card comes in from its hidden pose and goes back to it: drawn shrunk
+// about its centre on the way, and not at all once hidden.
+TEST(EditByVoicePanelRender, TheCardAnimatesInAndOut) {
+    testing::ensureApplication();
+    EditByVoicePanelView view(PillAppearance::liquidGlass);
+    view.setContent(content(Phase::listening, "Listening. Say what to change."));
+    view.resize(view.sizeHint());
+    const QImage rest = renderCard(view);
+    const QPoint leadingEdge(3, rest.height() / 2);
+    const QPoint middle(rest.width() / 2, 3);
+    ASSERT_GT(qAlpha(rest.pixel(leadingEdge)), 100) << "the card is drawn at rest";
+    ASSERT_GT(qAlpha(rest.pixel(middle)), 100);
+
+    view.setShownAtOnce(false);
+    EXPECT_EQ(view.pose(), EditByVoiceCardPose::at(0));
+    EXPECT_EQ(qAlpha(renderCard(view).pixel(rest.width() / 2, rest.height() / 2)), 0) << "a hidden card is not drawn";
+
+    view.setShown(true);
+    ASSERT_TRUE(view.isAnimatingForTesting());
+    view.seekForTesting(0.05);
+    const DrawnPose between = view.pose();
+    EXPECT_GT(between.scale, 0.92);
+    EXPECT_LT(between.scale, 1);
+    EXPECT_GT(between.drop, 0);
+    const QImage coming = renderCard(view);
+    EXPECT_LT(qAlpha(coming.pixel(leadingEdge)), qAlpha(rest.pixel(leadingEdge)) / 4)
+        << "the shrunk card leaves its leading edge";
+    EXPECT_LT(qAlpha(coming.pixel(middle)), qAlpha(rest.pixel(middle)) / 4) << "the card comes from below";
+    view.finishForTesting();
+    EXPECT_EQ(view.pose(), EditByVoiceCardPose::at(1));
+    EXPECT_EQ(renderCard(view).pixel(leadingEdge), rest.pixel(leadingEdge));
+
+    // Out under reduced motion: a fade of 0.2 s, then hidden.
+    view.setReducesMotion(true);
+    view.setShown(false);
+    view.seekForTesting(0.1);
+    EXPECT_GT(view.pose().opacity, 0);
+    EXPECT_LT(view.pose().opacity, 1);
+    view.seekForTesting(0.19);
+    EXPECT_LT(view.pose().opacity, 0.05);
+    view.finishForTesting();
+    EXPECT_EQ(view.pose(), EditByVoiceCardPose::at(0));
+}
+
+// A change of phase settles: the waveform fades out of a phase that hides it
+// instead of vanishing, and a change in the middle starts from what is drawn.
+TEST(EditByVoicePanelRender, TheWaveformFadesWithAChangeOfPhase) {
+    testing::ensureApplication();
+    EditByVoicePanelView view(PillAppearance::liquidGlass);
+    view.setReducesMotion(true);
+    view.setContent(content(Phase::listening, "Listening. Say what to change."));
+    EXPECT_EQ(view.waveformOpacity(), 0) << "the waveform fades in from the card's first phase";
+    view.finishForTesting();
+    EXPECT_EQ(view.waveformOpacity(), 1);
+    view.setContent(content(Phase::replaced, "Replaced."));
+    EXPECT_EQ(view.waveformOpacity(), 1) << "the change starts where the old phase stood";
+    view.seekForTesting(0.1);
+    const double halfway = view.waveformOpacity();
+    EXPECT_GT(halfway, 0);
+    EXPECT_LT(halfway, 1);
+    view.setContent(content(Phase::rewriting, "Rewriting\u2026"));
+    EXPECT_NEAR(view.waveformOpacity(), halfway, 1e-9);
+    view.finishForTesting();
+    EXPECT_EQ(view.waveformOpacity(), 1);
+    // Content that keeps its phase does not start a change.
+    EditByVoicePanelContent again = content(Phase::rewriting, "Rewriting\u2026");
+    again.waveform.push(0.5);
+    view.setContent(again);
+    EXPECT_FALSE(view.isAnimatingForTesting());
 }
 
 } // namespace

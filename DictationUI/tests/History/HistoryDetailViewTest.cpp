@@ -3,8 +3,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontInfo>
 #include <QProgressBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -91,9 +94,51 @@ TEST(HistoryDetailView, TheTimingDisclosureIsSetInTheRegularWeight) {
     EXPECT_EQ(timing->font().pixelSize(), raw->font().pixelSize());
 }
 
-// The delete button stands below the cards with 8 points above it and does
-// not start inside their leading edge.
-TEST(HistoryDetailView, TheDeleteButtonDoesNotStartInsideTheCards) {
+// The fix editor sets its text at the reading size, never below 11 points,
+// with half that between lines (a paragraph typed later too), on the cards'
+// faint ground 8 points around it, at least 160 points tall.
+TEST(HistoryDetailView, TheFixEditorFollowsTheReadingScale) {
+    testing::ensureApplication();
+    struct Row {
+        double readingScale;
+        int pixels;
+        double spacing;
+    };
+    for (const Row& row : {Row{0.4, 11, 5.5}, Row{1.0, 14, 7}, Row{1.5, 21, 10.5}}) {
+        SCOPED_TRACE(row.readingScale);
+        HistoryDetailView view({});
+        ViewEnvironment environment;
+        environment.readingScale = row.readingScale;
+        view.setEnvironment(environment);
+        HistoryDetailState state = runningLab();
+        state.isRunningLab = false;
+        state.isEditingFix = true;
+        state.fixDraft = "send the notes to jon";
+        view.setState(state);
+        view.resize(900, 900);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.fixEditor() != nullptr; }, 2000));
+        QTextEdit* editor = view.fixEditor();
+        EXPECT_EQ(editor->toPlainText(), "send the notes to jon");
+        EXPECT_EQ(QFontInfo(editor->font()).pixelSize(), row.pixels);
+        editor->moveCursor(QTextCursor::End);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, "and to the team");
+        for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next()) {
+            EXPECT_EQ(block.blockFormat().lineHeightType(), int(QTextBlockFormat::LineDistanceHeight));
+            EXPECT_DOUBLE_EQ(block.blockFormat().lineHeight(), row.spacing);
+        }
+        auto* ground = view.findChild<QWidget*>("fixEditorGround");
+        ASSERT_TRUE(ground);
+        EXPECT_EQ(editor->geometry().topLeft(), QPoint(8, 8));
+        EXPECT_GE(ground->height(), 160);
+    }
+}
+
+// The delete button stands below the cards with 8 points above it, pulled 8
+// points past their leading edge so its own padding lines up with them, and
+// none of it is cut off by the page's column.
+TEST(HistoryDetailView, TheDeleteButtonIsPulledPastTheCardsLeadingEdge) {
     testing::ensureApplication();
     HistoryDetailView view({});
     HistoryDetailState state = runningLab();
@@ -108,8 +153,10 @@ TEST(HistoryDetailView, TheDeleteButtonDoesNotStartInsideTheCards) {
     ASSERT_TRUE(card);
     const int removeX = remove->mapTo(&view, QPoint(0, 0)).x();
     const int cardX = card->mapTo(&view, QPoint(0, 0)).x();
-    EXPECT_LE(removeX, cardX);
+    EXPECT_EQ(removeX, cardX - 8);
     EXPECT_EQ(remove->geometry().y(), 8);
+    EXPECT_EQ(remove->visibleRegion().boundingRect(), remove->rect()) << "the pulled button is cut off";
+    EXPECT_EQ(card->width(), view.findChild<QWidget*>("dictationCard")->width()) << "the cards keep their width";
 }
 
 } // namespace

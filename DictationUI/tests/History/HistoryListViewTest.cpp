@@ -77,6 +77,8 @@ TEST_F(HistoryListViewTest, TheSelectedRowCarriesTheBrandBarAndAClickSelects) {
     state.selected = "2026-03-14-1";
     list.setState(state);
     list.show();
+    // The mark fades in with the selection.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.isFadingForTesting(); }, 2000));
     const QImage image = list.viewport()->grab().toImage();
     const QRectF row = *list.rowRect("2026-03-14-1");
     const QColor bar = image.pixelColor(int(row.left()) + 1, int(row.center().y()));
@@ -110,6 +112,47 @@ TEST_F(HistoryListViewTest, TheCopyButtonShowsOnlyOnTheRowUnderThePointer) {
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, copy.center().toPoint());
     ASSERT_EQ(recorder.copied.size(), 1u);
     EXPECT_EQ(recorder.copied[0], "2026-03-14-0");
+}
+
+// The copy button follows the pointer and the selection mark the selection
+// with a quick fade: the new row's comes in as the old row's goes; under
+// Reduce Motion both change at once.
+TEST_F(HistoryListViewTest, TheCopyButtonAndTheSelectionMarkFade) {
+    for (const bool reduced : {true, false}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        Recorder recorder;
+        HistoryListView list(recorder.actions());
+        ViewEnvironment environment;
+        environment.reduceMotion = reduced;
+        list.setEnvironment(environment);
+        list.resize(320, 600);
+        auto state = twoDays();
+        state.selected = "2026-03-14-0";
+        list.setState(state);
+        list.setHovered("2026-03-14-0");
+        list.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.isFadingForTesting(); }, 2000));
+        EXPECT_EQ(list.copyButtonOpacity("2026-03-14-0"), 1);
+        EXPECT_EQ(list.selectionOpacity("2026-03-14-0"), 1);
+
+        state.selected = "2026-03-14-1";
+        list.setState(state);
+        list.setHovered("2026-03-14-1");
+        if (reduced) {
+            EXPECT_FALSE(list.isFadingForTesting());
+        } else {
+            EXPECT_LT(list.selectionOpacity("2026-03-14-1"), 1);
+            EXPECT_GT(list.selectionOpacity("2026-03-14-0"), 0) << "the old mark fades out";
+            EXPECT_LT(list.copyButtonOpacity("2026-03-14-1"), 1);
+            EXPECT_GT(list.copyButtonOpacity("2026-03-14-0"), 0);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !list.isFadingForTesting(); }, 2000));
+        }
+        EXPECT_EQ(list.selectionOpacity("2026-03-14-1"), 1);
+        EXPECT_EQ(list.selectionOpacity("2026-03-14-0"), 0);
+        EXPECT_EQ(list.copyButtonOpacity("2026-03-14-1"), 1);
+        EXPECT_EQ(list.copyButtonOpacity("2026-03-14-0"), 0);
+        EXPECT_EQ(list.copyButtonOpacity("2026-03-13-0"), 0);
+    }
 }
 
 TEST_F(HistoryListViewTest, ThePinnedLabelNamesTheDayScrolledAboveTheTop) {

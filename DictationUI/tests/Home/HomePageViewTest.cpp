@@ -9,6 +9,7 @@
 #include "DictationUI/Home/HomeLeadCard.h"
 #include "DictationUI/Home/HomeTodayCard.h"
 #include "DictationUI/Home/HomeTodayDictationsCard.h"
+#include "DictationUI/Kit/PoseEffect.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/TeachInvitationCard.h"
 #include "DictationUI/tests/Teach/TeachScreenshots.h"
@@ -171,6 +172,20 @@ TEST_F(HomePageViewTest, TheSeeAllChevronIsSmallerThanItsText) {
     EXPECT_EQ(chevron->style().weight, 600);
 }
 
+// The Copy and Share buttons stand 8 points past the text's leading edge, so
+// their own inner padding lines up with the text above them.
+TEST_F(HomePageViewTest, TheLastDictationsButtonsArePulledPastTheText) {
+    show(busyDay());
+    ASSERT_TRUE(page->leadCard());
+    auto* copy = page->leadCard()->findChild<QWidget*>("homeCopy");
+    auto* share = page->leadCard()->findChild<QWidget*>("homeShare");
+    ASSERT_TRUE(copy && share);
+    const int textX = page->leadCard()->text()->mapTo(page.get(), QPoint(0, 0)).x();
+    EXPECT_EQ(copy->mapTo(page.get(), QPoint(0, 0)).x(), textX - 8);
+    EXPECT_EQ(share->mapTo(page.get(), QPoint(0, 0)).x(), copy->mapTo(page.get(), QPoint(copy->width() + 4, 0)).x());
+    EXPECT_EQ(copy->visibleRegion().boundingRect(), copy->rect()) << "the pulled button is cut off";
+}
+
 // What a new state makes again (the streak, this week) is drawn by the
 // page's environment like the rest: in the dark, its text is light.
 TEST_F(HomePageViewTest, WhatANewStateMakesAgainIsDrawnInTheDark) {
@@ -321,6 +336,69 @@ TEST_F(HomePageViewTest, StartPauseAndTheInvitation) {
     const int drawn = page->rebuildCount();
     show(state);
     EXPECT_EQ(page->rebuildCount(), drawn) << "an equal state is not drawn again";
+}
+
+// A new headline of the same kind cross-fades with the old one and its
+// symbol replaces the old; under Reduce Motion both change at once.
+TEST_F(HomePageViewTest, ANewHeadlineCrossFadesWithTheOld) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        environment.reduceMotion = reduced;
+        page->setEnvironment(environment);
+        HomePageState state = busyDay();
+        show(state);
+        ASSERT_TRUE(page->hero());
+        HomeStatus::Inputs inputs;
+        inputs.state = SessionState::refining("send the notes");
+        state.status = HomeStatus::make(inputs);
+        page->setState(state);
+        TextBlock* title = page->hero()->titleText();
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->text(), "Tidying up.");
+        EXPECT_EQ(title->isChanging(), !reduced);
+        EXPECT_EQ(page->hero()->isSymbolChangingForTesting(), !reduced) << "the symbol is replaced too";
+        if (!reduced) {
+            EXPECT_EQ(title->previousText(), "Ready.");
+            EXPECT_EQ(page->hero()->previousSymbolForTesting(), "waveform");
+            title->finishChange();
+        }
+        EXPECT_FALSE(title->isChanging());
+    }
+}
+
+// A row's copy button fades in while the pointer is on the row and out when
+// it leaves; under Reduce Motion it shows and hides at once.
+TEST_F(HomePageViewTest, ARowsCopyButtonFadesWithThePointer) {
+    for (const bool reduced : {true, false}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        environment.reduceMotion = reduced;
+        page->setEnvironment(environment);
+        show(busyDay());
+        ASSERT_TRUE(page->todayDictations());
+        QAbstractButton* row = page->todayDictations()->rows().front();
+        QAbstractButton* copy = page->todayDictations()->copyButton(0);
+        auto* fade = dynamic_cast<PoseEffect*>(copy->graphicsEffect());
+        ASSERT_TRUE(fade);
+        EXPECT_FALSE(copy->isVisible());
+
+        QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+        QApplication::sendEvent(row, &enter);
+        if (reduced) {
+            EXPECT_EQ(fade->pose().opacity, 1) << "at once";
+        } else {
+            EXPECT_LT(fade->pose().opacity, 1) << "the button fades in";
+            ASSERT_TRUE(QTest::qWaitFor([&] { return fade->pose().opacity == 1; }, 2000));
+        }
+        EXPECT_TRUE(copy->isVisible());
+        EXPECT_FALSE(page->todayDictations()->copyButton(1)->isVisible()) << "only the row under the pointer";
+
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(row, &leave);
+        if (!reduced) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !copy->isVisible(); }, 2000));
+        }
+        EXPECT_FALSE(copy->isVisible());
+    }
 }
 
 TEST_F(HomePageViewTest, TheGuideIsPleasedForAMomentAfterEachNewDictation) {

@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLayout>
@@ -46,6 +47,22 @@ TEST(VoiceScoreView, TheCodeIsTwelvePointsMonospaced) {
     EXPECT_EQ(QFontInfo(font).pixelSize(), 12);
     // The offscreen platform may have no monospaced face to give.
     EXPECT_EQ(font.styleHint(), QFont::Monospace);
+}
+
+// The code can be selected and copied by hand, not only by the copy button.
+TEST(VoiceScoreView, TheCodeCanBeSelectedAndCopied) {
+    testing::ensureApplication();
+    VoiceScoreView view({31, 12, 48, 6, ""}, "Ada", false, {});
+    view.resize(600, 1200);
+    view.show();
+    QApplication::processEvents();
+    auto* code = view.findChild<TextBlock*>(QStringLiteral("voice.score.code"));
+    ASSERT_NE(code, nullptr);
+    ASSERT_TRUE(code->isSelectable());
+    QTest::mouseDClick(code, Qt::LeftButton, Qt::NoModifier, QPoint(2, 4));
+    EXPECT_EQ(code->selectedText().toStdString(), view.code());
+    QTest::keyClick(code, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), view.code());
 }
 
 TEST(VoiceScoreView, TypingCleansTheNameAndChangesTheCodeAtOnce) {

@@ -37,6 +37,7 @@ struct PanelHarness {
     bool orderedIn = false;
     std::shared_ptr<EditByVoiceController> controller;
     std::shared_ptr<EditByVoicePanelController> panel;
+    EditByVoicePanelView* view = nullptr;
 
     PanelHarness() {
         ensureApplication();
@@ -47,8 +48,9 @@ struct PanelHarness {
              scheduler.wallClock()});
         panel = std::make_shared<EditByVoicePanelController>(
             controller, std::make_shared<EditByVoiceMeter>(14), scheduler.main(), scheduler.continuousClock(),
-            [this](std::unique_ptr<EditByVoicePanelView> view) {
-                return std::make_unique<RecordingCardWindow>(std::move(view), &orderedIn);
+            [this](std::unique_ptr<EditByVoicePanelView> made) {
+                view = made.get();
+                return std::make_unique<RecordingCardWindow>(std::move(made), &orderedIn);
             });
     }
     ~PanelHarness() {
@@ -92,6 +94,22 @@ TEST(EditByVoicePanelController, AShowWhileTheCardAnimatesOutKeepsItOnScreen) {
     h.panel->hide();
     h.panel->hide();
     EXPECT_FALSE(h.orderedIn);
+}
+
+// The card's content comes in from its hidden pose at every show, the first
+// one too, and goes back to it at a hide.
+TEST(EditByVoicePanelController, TheContentAnimatesInAtAShowAndOutAtAHide) {
+    PanelHarness h;
+    h.panel->show();
+    ASSERT_TRUE(h.view);
+    EXPECT_EQ(h.view->pose(), EditByVoiceCardPose::at(0));
+    EXPECT_TRUE(h.view->isAnimatingForTesting());
+    h.view->finishForTesting();
+    EXPECT_EQ(h.view->pose(), EditByVoiceCardPose::at(1));
+    h.panel->hide();
+    EXPECT_TRUE(h.view->isAnimatingForTesting());
+    h.view->finishForTesting();
+    EXPECT_EQ(h.view->pose(), EditByVoiceCardPose::at(0));
 }
 
 } // namespace

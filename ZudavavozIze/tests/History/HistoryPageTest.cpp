@@ -19,13 +19,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QToolButton>
-#include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QKeyEvent>
+#include <QTextEdit>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -214,7 +214,7 @@ TEST_F(HistoryPageTest, TypingInTheSearchNarrowsTheListAsTheUserTypes) {
 
 TEST_F(HistoryPageTest, FixThisOpensTheEditorAndSaveFixStoresTheText) {
     click("fixThis");
-    auto* editor = page->findChild<QPlainTextEdit*>("fixEditor");
+    auto* editor = page->findChild<QTextEdit*>("fixEditor");
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->toPlainText(), "Lunch moved to Tuesday at noon.");
     editor->selectAll();
@@ -224,7 +224,7 @@ TEST_F(HistoryPageTest, FixThisOpensTheEditorAndSaveFixStoresTheText) {
     keep("history-fix-editor.png");
     click("saveFix");
     EXPECT_EQ(backend->rows[0].finalText, "Lunch moved to Thursday at noon.");
-    EXPECT_FALSE(page->findChild<QPlainTextEdit*>("fixEditor"));
+    EXPECT_FALSE(page->findChild<QTextEdit*>("fixEditor"));
     EXPECT_EQ(view->state().detail->metaLine, "Text Editor \u00B7 Fixed");
     click("copyAgain");
     EXPECT_EQ(pasteboard.string(), "Lunch moved to Thursday at noon.");
