@@ -105,6 +105,11 @@ TEST_F(Snippets, AGoneIdentifierComesBackAsANewRowThatLaterSavesUpdate) {
     EXPECT_EQ(snippets[0], (SnippetRecord{gone, "  brb now", "back soon", true, 1, Date{100}, Date{300}}));
 }
 
+TEST_F(Snippets, ASaveLogsTheExpansionsLengthAndNeverItsTexts) {
+    valueOf(saveSnippet("home address", "12 Rue Saint-Honor\u00e9, Paris"));
+    EXPECT_THAT(personalizationLog(), ElementsAre("snippet saved length=26"));
+}
+
 class Pipeline : public testing::PersonalizationTest {};
 
 TEST_F(Pipeline, EnabledTermsByUseThenActiveLearnedRules) {
