@@ -93,6 +93,23 @@ TEST_F(Snippets, UsesCountOnceAndAreNoEdit) {
     EXPECT_EQ(refusal(run(store->deleteSnippet(Uuid::random()))), "That snippet no longer exists.");
 }
 
+TEST_F(Snippets, AGoneIdentifierComesBackAsANewRowThatLaterSavesUpdate) {
+    const Uuid gone = Uuid::random();
+    EXPECT_EQ(valueOf(saveSnippet("brb", "be right back", gone, Date{100})), gone);
+    valueOf(run(store->recordSnippetUse({gone})));
+    EXPECT_EQ(valueOf(saveSnippet("BRB  now", "back soon", gone, Date{200})), gone);
+    EXPECT_EQ(valueOf(saveSnippet("  brb now", "back soon", gone, Date{300})), gone)
+        << "the same trigger in another case or spacing is the row's own";
+    auto snippets = valueOf(run(store->snippets()));
+    ASSERT_EQ(snippets.size(), 1u);
+    EXPECT_EQ(snippets[0], (SnippetRecord{gone, "  brb now", "back soon", true, 1, Date{100}, Date{300}}));
+}
+
+TEST_F(Snippets, ASaveLogsTheExpansionsLengthAndNeverItsTexts) {
+    valueOf(saveSnippet("home address", "12 Rue Saint-Honor\u00e9, Paris"));
+    EXPECT_THAT(personalizationLog(), ElementsAre("snippet saved length=26"));
+}
+
 class Pipeline : public testing::PersonalizationTest {};
 
 TEST_F(Pipeline, EnabledTermsByUseThenActiveLearnedRules) {

@@ -1,3 +1,5 @@
+#include "DictationData/Records/CorrectionEvent.h"
+#include "DictationData/Records/DictationDraft.h"
 #include "DictationData/Records/DictationRecord.h"
 #include "DictationData/Records/DictionaryTermRecord.h"
 #include "DictationData/Records/LearnedRuleRecord.h"
@@ -66,6 +68,34 @@ TEST(DictationRecordEquality, CanonicalTextExactNumbers) {
     finalOnly.finalText = "changed";
     EXPECT_FALSE(finalOnly.wasCorrected());
     EXPECT_EQ(finalOnly.currentText(), "Caf\u00e9 at noon");
+}
+
+TEST(DraftAndEventEquality, EveryFieldCountsAndTextsCompareCanonically) {
+    DictationDraft draft;
+    draft.identifier = *Uuid::fromString("0F8FAD5B-D9CB-469F-A165-70867728950E");
+    draft.insertedText = "Caf\u00e9 at noon";
+    draft.holdDuration = seconds(2);
+    draft.speechDuration = seconds(1);
+    DictationDraft decomposed = draft;
+    decomposed.insertedText = "Cafe\u0301 at noon";
+    EXPECT_EQ(decomposed, draft);
+    DictationDraft unmeasured = draft;
+    unmeasured.speechDuration.reset();
+    EXPECT_NE(unmeasured, draft);
+    DictationDraft longer = draft;
+    longer.holdDuration = seconds(2) + attoseconds(1);
+    EXPECT_NE(longer, draft);
+    DictationDraft elsewhere = draft;
+    elsewhere.timeZone = *TimeZone::named("Europe/Berlin");
+    EXPECT_NE(elsewhere, draft);
+
+    const CorrectionEvent event{draft.identifier, Date{5}, "Caf\u00e9", "caf\u00e9", "org.kde.kate", "Mac"};
+    CorrectionEvent same = event;
+    same.insertedText = "Cafe\u0301";
+    EXPECT_EQ(same, event);
+    CorrectionEvent later = event;
+    later.occurredAt = Date{5.001};
+    EXPECT_NE(later, event);
 }
 
 TEST(PersonalRecordCoding, TermsAndSnippetsNeedEveryKey) {

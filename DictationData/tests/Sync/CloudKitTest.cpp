@@ -54,6 +54,9 @@ TEST(CloudKitAccountReader, EveryAnswerAndEveryErrorIsAStatus) {
         {tl::unexpected(error("NSCocoaErrorDomain", 9)), CloudAccountStatus::unknown},
         {tl::unexpected(cloudKit(2)),             CloudAccountStatus::unknown},
         {tl::unexpected(cloudKit(36)),            CloudAccountStatus::unknown},
+        {tl::unexpected(cloudKit(4)),             CloudAccountStatus::temporarilyUnavailable},
+        {tl::unexpected(cloudKit(6)),             CloudAccountStatus::temporarilyUnavailable},
+        {tl::unexpected(cloudKit(11)),            CloudAccountStatus::unknown},
     };
     // clang-format on
     for (const auto& [answer, status] : answers) {
@@ -62,7 +65,7 @@ TEST(CloudKitAccountReader, EveryAnswerAndEveryErrorIsAStatus) {
     }
     EXPECT_THAT(service->asked, ::testing::Each(std::string("iCloud.com.zop.quillotte")));
     const auto lines = logs->messages("Sync");
-    ASSERT_EQ(lines.size(), 9u); // one per error, none for an answer
+    ASSERT_EQ(lines.size(), 12u); // one per error, none for an answer
     EXPECT_EQ(lines[5], "account status failed: 9");
     EXPECT_EQ(lines[6], "account status failed: 9");
 }
