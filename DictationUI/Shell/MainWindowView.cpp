@@ -242,6 +242,8 @@ void MainWindowView::finishAnimations() {
     boxEntrance_->finish();
 }
 
+void MainWindowView::seekSettingsBoxForTesting(double seconds) { boxEntrance_->seekForTesting(seconds); }
+
 void MainWindowView::stepPageEntrance() {
     const double p = pageEntrance();
     const int rise = environment_.reduceMotion ? 0 : int(std::round((1 - p) * 6));
@@ -295,7 +297,7 @@ void MainWindowView::followSettings() {
         scrim_->show();
         settingsBox_->show();
         settingsBox_->raise();
-        boxEntrance_->animateTo(1, PillMotion::settle(environment_.reduceMotion));
+        boxEntrance_->animateTo(1, PillMotion::appear(environment_.reduceMotion));
         return;
     }
     settingsBox_->hide();

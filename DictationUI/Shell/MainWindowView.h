@@ -69,6 +69,8 @@ public:
     QWidget* outgoingPage() const { return outgoingPage_; }
     // Ends the page and settings box motions (renders and tests).
     void finishAnimations();
+    // Puts the settings box's entrance at `seconds` after its start.
+    void seekSettingsBoxForTesting(double seconds);
     SidebarRowLabel* rowFor(MainWindowItem item) const;
     SidebarRowLabel* settingsRow() const { return settingsRow_; }
     const StatusReadoutState& status() const { return status_; }
