@@ -32,7 +32,8 @@ void TextBlock::setText(const QString& text) { setText(text, Change::instant); }
 
 void TextBlock::setText(const QString& text, Change change) {
     if (text == text_) return;
-    if (change == Change::numericRoll && !text_.isEmpty()) {
+    if (change != Change::instant && !text_.isEmpty()) {
+        rollsDown_ = change == Change::numericRollDown;
         previous_ = text_;
         if (!roll_) {
             roll_ = new AnimatedValue(0, this);
@@ -267,8 +268,8 @@ void TextBlock::paintRoll(QPainter& painter, const Layout& layout, double place)
             if (hasTo) drawAt(to, toIndex, x, 0, 1);
             continue;
         }
-        if (hasFrom) drawAt(from, fromIndex, oldX, NumericRoll::leavingOffset(p, rollReduced_), 1 - p);
-        if (hasTo) drawAt(to, toIndex, x, NumericRoll::enteringOffset(p, rollReduced_), p);
+        if (hasFrom) drawAt(from, fromIndex, oldX, NumericRoll::leavingOffset(p, rollReduced_, rollsDown_), 1 - p);
+        if (hasTo) drawAt(to, toIndex, x, NumericRoll::enteringOffset(p, rollReduced_, rollsDown_), p);
     }
     painter.setOpacity(1);
 }

@@ -30,12 +30,15 @@ public:
     ~TextBlock() override;
 
     // How a new text takes the old one's place: at once, or, for a one-line
-    // number, rolling its changed digits (a fade under Reduce Motion).
-    enum class Change { instant, numericRoll };
+    // number, rolling its changed digits counting up or, for a countdown,
+    // counting down (a fade under Reduce Motion).
+    enum class Change { instant, numericRoll, numericRollDown };
     void setText(const QString& text);
     void setText(const QString& text, Change change);
     // The text being rolled away, while a roll runs.
     bool isChanging() const;
+    // Whether the running roll counts down.
+    bool isCountingDown() const { return isChanging() && rollsDown_; }
     const QString& previousText() const { return previous_; }
     void finishChange();
     void seekChangeForTesting(double seconds);
@@ -89,6 +92,7 @@ private:
     // Made on the first roll.
     AnimatedValue* roll_ = nullptr;
     bool rollReduced_ = false;
+    bool rollsDown_ = false;
     TextStyle style_;
     ViewEnvironment environment_;
     Qt::Alignment alignment_ = Qt::AlignLeft;

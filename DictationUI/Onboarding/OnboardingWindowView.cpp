@@ -20,6 +20,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quillotte {
 
 namespace {
@@ -27,15 +29,25 @@ namespace {
 constexpr int largeControlHeight = 28;
 
 // The header's bar: a quiet capsule track with the flow's progress over it.
+// A new step's progress settles into place; the first is drawn at once.
 class ProgressCapsule final : public QWidget {
 public:
-    explicit ProgressCapsule(QWidget* parent) : QWidget(parent) { setFixedHeight(4); }
+    explicit ProgressCapsule(QWidget* parent) : QWidget(parent), shown_(new AnimatedValue(0, this)) {
+        setFixedHeight(4);
+        connect(shown_, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
+    }
     void set(double fraction, const ViewEnvironment& environment) {
-        fraction_ = fraction;
         environment_ = environment;
+        if (!hasFraction_) {
+            hasFraction_ = true;
+            shown_->set(fraction);
+        } else if (fraction != shown_->target()) {
+            shown_->animateTo(fraction, PillMotion::settle(environment.reduceMotion));
+        }
         update();
     }
-    double fill() const { return width() * fraction_; }
+    double fill() const { return width() * shown_->value(); }
+    void finish() { shown_->finish(); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -46,11 +58,12 @@ protected:
         painter.setBrush(Painting::resolve(ColorToken::quaternaryLabel, environment_));
         painter.drawRoundedRect(track, 2, 2);
         painter.setBrush(Painting::resolve(ColorToken::accent, environment_));
-        painter.drawRoundedRect(QRectF(0, 0, fill(), height()), 2, 2);
+        painter.drawRoundedRect(QRectF(0, 0, std::clamp(fill(), 0.0, double(width())), height()), 2, 2);
     }
 
 private:
-    double fraction_ = 0;
+    AnimatedValue* shown_;
+    bool hasFraction_ = false;
     ViewEnvironment environment_;
 };
 
@@ -138,7 +151,11 @@ void OnboardingWindowView::setState(const OnboardingWindowState& state) {
 
 int OnboardingWindowView::stepOffset() const { return stepHost_->contentsMargins().left(); }
 
-void OnboardingWindowView::finishAnimations() { entrance_->finish(); }
+void OnboardingWindowView::finishAnimations() {
+    entrance_->finish();
+    header_->finishChange();
+    static_cast<ProgressCapsule*>(bar_)->finish();
+}
 
 bool OnboardingWindowView::isStepFading() const { return stepView_ && stepView_->graphicsEffect(); }
 
@@ -182,8 +199,9 @@ void OnboardingWindowView::closeEvent(QCloseEvent* event) {
 
 void OnboardingWindowView::refresh() {
     if (!state_) return;
+    // The step's number rolls to the new one.
     const QString headerText = QString::fromStdString(state_->header);
-    header_->setText(headerText);
+    header_->setText(headerText, TextBlock::Change::numericRoll);
     header_->setAccessibleName(headerText);
     static_cast<ProgressCapsule*>(bar_)->set(state_->progress, environment_);
     if (shownStep_ != state_->step) rebuildStep();

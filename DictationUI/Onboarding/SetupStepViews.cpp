@@ -238,8 +238,11 @@ RestartNote::RestartNote(const RestartNoteState& state, QWidget* parent) : Setup
 }
 
 void RestartNote::setState(const RestartNoteState& state) {
+    // The seconds left count down: a new number comes down from above.
+    const bool counting = !countdown_->text().isEmpty() && state.countdown;
     countdown_->setVisible(state.countdown.has_value());
-    countdown_->setText(state.countdown ? QString::fromStdString(*state.countdown) : QString());
+    countdown_->setText(state.countdown ? QString::fromStdString(*state.countdown) : QString(),
+                        counting ? TextBlock::Change::numericRollDown : TextBlock::Change::instant);
     setAccessibleName(QString::fromStdString(state.accessibilityLabel));
 }
 
@@ -267,7 +270,8 @@ void SpeechModelStatus::setState(const SpeechModelStatusState& state) {
     if (stillDownloading) {
         // Only the bar and its number move.
         if (bar_) bar_->setValue(int(state.progress * 1000));
-        if (line_) line_->setText(QString::fromStdString(state.progressText));
+        // The per cent figure counts up.
+        if (line_) line_->setText(QString::fromStdString(state.progressText), TextBlock::Change::numericRoll);
         return;
     }
     rebuild();

@@ -115,5 +115,32 @@ TEST(OnboardingWindowView, DrawsTheStateAndSendsTheButtonsReturnAndItsComingAndG
     EXPECT_EQ(recorder.calls.back(), "disappear");
 }
 
+// The header's step number rolls to the next step's and the bar settles to
+// its new length; the first state is drawn as it is.
+TEST(OnboardingWindowView, TheHeaderRollsToTheNextStepAndTheBarSettlesToIt) {
+    testing::ensureApplication();
+    Recorder recorder;
+    OnboardingWindowView window(recorder.actions());
+    window.setState(grantStep());
+    window.show();
+    QCoreApplication::processEvents();
+    const double width = window.progressBarFill() / (2.0 / 6);
+    ASSERT_GT(width, 0);
+    EXPECT_FALSE(window.header().isChanging());
+
+    OnboardingWindowState next = grantStep();
+    next.header = "Step 3 of 6";
+    next.progress = 3.0 / 6;
+    next.step = "inputMonitoring";
+    window.setState(next);
+    EXPECT_TRUE(window.header().isChanging());
+    EXPECT_EQ(window.header().previousText().toStdString(), "Step 2 of 6");
+    EXPECT_NEAR(window.progressBarFill(), width * 2 / 6, 1e-6) << "the bar moves, it does not jump";
+    window.finishAnimations();
+    EXPECT_FALSE(window.header().isChanging());
+    EXPECT_EQ(window.header().text().toStdString(), "Step 3 of 6");
+    EXPECT_NEAR(window.progressBarFill(), width * 3 / 6, 1e-6);
+}
+
 } // namespace
 } // namespace quillotte
