@@ -322,6 +322,24 @@ TEST_F(EditorialViews, ButtonsTakeClicksInTheirShapeAndFadeTheirHover) {
     EXPECT_EQ(prominent.look().opacity, 0.4);
 }
 
+// The quiet button's hover, like its clicks, counts only inside the capsule:
+// the corners of its rectangle are outside it.
+TEST_F(EditorialViews, TheQuietButtonIsHoveredOnlyInsideItsCapsule) {
+    QuietButton quiet("Remove");
+    quiet.resize(quiet.sizeHint());
+    const QPointF corner(1, 1);
+    const QPointF middle = QRectF(quiet.rect()).center();
+    QEnterEvent enter(corner, corner, corner);
+    QCoreApplication::sendEvent(&quiet, &enter);
+    EXPECT_FALSE(quiet.isHovered()) << "entering at a corner";
+    QHoverEvent intoCapsule(QEvent::HoverMove, middle, middle, corner);
+    QCoreApplication::sendEvent(&quiet, &intoCapsule);
+    EXPECT_TRUE(quiet.isHovered());
+    QHoverEvent backToCorner(QEvent::HoverMove, corner, corner, middle);
+    QCoreApplication::sendEvent(&quiet, &backToCorner);
+    EXPECT_FALSE(quiet.isHovered());
+}
+
 TEST_F(EditorialViews, FactsStandOnOneLineWhenTheyFitElseStacked) {
     DictationRowFacts facts({"Thunderbird", "42 words, 2 fixes"});
     const int ideal = facts.sizeHint().width();
