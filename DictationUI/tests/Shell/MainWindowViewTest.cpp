@@ -232,6 +232,35 @@ TEST_F(MainWindowViewTest, TheSidebarButtonHidesTheSidebarAndTheReadoutNamesTheS
     EXPECT_EQ(view->statusReadout()->accessibleName(), "Status: Paused The trigger is ignored.");
 }
 
+// A new status cross-fades with the old one over 0.2 s; under Reduce Motion
+// it takes the old one's place at once.
+TEST_F(MainWindowViewTest, ANewStatusCrossFadesWithTheOldOne) {
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion ? "reduce motion" : "motion");
+        auto view = show(MainWindowPresenter::window);
+        ViewEnvironment environment;
+        environment.reduceMotion = reduceMotion;
+        view->setEnvironment(environment);
+        view->setStatus({"waveform", "Hold Right Alt to dictate", std::nullopt});
+        view->finishAnimations();
+        view->setStatus({"waveform.badge.mic", "Listening", std::nullopt});
+        EXPECT_EQ(view->isStatusChanging(), !reduceMotion);
+        if (!reduceMotion) {
+            ASSERT_NE(view->outgoingStatus(), nullptr);
+            EXPECT_TRUE(view->outgoingStatus()->isVisible()) << "the old status fades out where it stood";
+            EXPECT_EQ(view->outgoingStatus()->pos(), view->statusReadout()->pos());
+        }
+        EXPECT_EQ(view->statusReadout()->accessibleName(), "Status: Listening") << "the new status is read at once";
+        view->finishAnimations();
+        EXPECT_FALSE(view->isStatusChanging());
+        EXPECT_TRUE(!view->outgoingStatus() || !view->outgoingStatus()->isVisible());
+        EXPECT_EQ(view->statusReadout()->graphicsEffect(), nullptr);
+        // A new environment restyles the status without a fade.
+        view->setEnvironment(environment);
+        EXPECT_FALSE(view->isStatusChanging());
+    }
+}
+
 TEST_F(MainWindowViewTest, ALongTitleWrapsOntoTwoLinesAtMost) {
     SidebarRowLabel row("A very long page title that keeps going on and on and on", SidebarEntry::Icon::symbol("mic"),
                         28);
