@@ -151,8 +151,18 @@ void OnboardingWindowView::setState(const OnboardingWindowState& state) {
 
 int OnboardingWindowView::stepOffset() const { return stepHost_->contentsMargins().left(); }
 
+QWidget* OnboardingWindowView::outgoingStep() const { return outgoingStep_; }
+
+void OnboardingWindowView::dropOutgoingStep() {
+    if (!outgoingStep_) return;
+    outgoingStep_->hide();
+    outgoingStep_->deleteLater();
+    outgoingStep_ = nullptr;
+}
+
 void OnboardingWindowView::finishAnimations() {
     entrance_->finish();
+    dropOutgoingStep();
     header_->finishChange();
     static_cast<ProgressCapsule*>(bar_)->finish();
 }
@@ -212,10 +222,20 @@ void OnboardingWindowView::refresh() {
 void OnboardingWindowView::rebuildStep() {
     // The step the window opens at shows at once; later steps come in.
     const bool replaces = stepView_ != nullptr && entranceReady_;
+    dropOutgoingStep();
     if (stepView_) {
+        const QRect place = stepView_->geometry();
         stepHost_->removeWidget(stepView_);
-        stepView_->hide();
-        stepView_->deleteLater();
+        if (replaces) {
+            // The old step stays where it stood, above the new one, to leave.
+            outgoingStep_ = stepView_;
+            outgoingStep_->setGeometry(place);
+            outgoingStep_->setGraphicsEffect(new QGraphicsOpacityEffect(outgoingStep_));
+            outgoingStep_->raise();
+        } else {
+            stepView_->hide();
+            stepView_->deleteLater();
+        }
     }
     shownStep_ = state_->step;
     extraStack_ = nullptr;
@@ -243,18 +263,32 @@ void OnboardingWindowView::playStepEntrance() {
     QPointer<StepLayoutView> view = stepView_;
     const bool reduceMotion = environment_.reduceMotion;
     stepHost_->setContentsMargins(reduceMotion ? 0 : int(slide), 0, 0, 0);
+    const int outgoingX = outgoingStep_ ? outgoingStep_->x() : 0;
     QObject::disconnect(entranceConnection_);
-    entranceConnection_ = connect(entrance_, &AnimatedValue::changed, this, [this, view, effect, reduceMotion, slide] {
-        if (!view || view != stepView_) return;
-        const double p = entrance_->value();
-        effect->setOpacity(std::clamp(p, 0.0, 1.0));
-        stepHost_->setContentsMargins(reduceMotion ? 0 : int(std::round((1 - p) * slide)), 0, 0, 0);
-        if (!entrance_->isAnimating()) {
-            stepHost_->setContentsMargins(0, 0, 0, 0);
-            view->setGraphicsEffect(nullptr);
-        }
-        view->placeGuide();
-    });
+    entranceConnection_ =
+        connect(entrance_, &AnimatedValue::changed, this, [this, view, effect, reduceMotion, slide, outgoingX] {
+            const double p = entrance_->value();
+            // The old step leaves towards the leading edge as it fades out; under
+            // Reduce Motion it only fades.
+            if (outgoingStep_) {
+                if (!entrance_->isAnimating()) {
+                    dropOutgoingStep();
+                } else {
+                    if (auto* out = qobject_cast<QGraphicsOpacityEffect*>(outgoingStep_->graphicsEffect()))
+                        out->setOpacity(std::clamp(1 - p, 0.0, 1.0));
+                    const int shift = reduceMotion ? 0 : int(std::round(p * slide));
+                    outgoingStep_->move(outgoingX - shift, outgoingStep_->y());
+                }
+            }
+            if (!view || view != stepView_) return;
+            effect->setOpacity(std::clamp(p, 0.0, 1.0));
+            stepHost_->setContentsMargins(reduceMotion ? 0 : int(std::round((1 - p) * slide)), 0, 0, 0);
+            if (!entrance_->isAnimating()) {
+                stepHost_->setContentsMargins(0, 0, 0, 0);
+                view->setGraphicsEffect(nullptr);
+            }
+            view->placeGuide();
+        });
     entrance_->animateTo(1, PillMotion::settle(reduceMotion));
 }
 

@@ -142,5 +142,38 @@ TEST(OnboardingWindowView, TheHeaderRollsToTheNextStepAndTheBarSettlesToIt) {
     EXPECT_NEAR(window.progressBarFill(), width * 3 / 6, 1e-6);
 }
 
+// A new step replaces the old one: the old page stays where it stood and
+// fades out (moving towards the leading edge unless Reduce Motion is on)
+// while the new one comes in; at rest only the new page is left.
+TEST(OnboardingWindowView, TheOldStepFadesOutWhileTheNewOneComesIn) {
+    testing::ensureApplication();
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion ? "reduce motion" : "motion");
+        Recorder recorder;
+        OnboardingWindowView window(recorder.actions());
+        ViewEnvironment environment;
+        environment.reduceMotion = reduceMotion;
+        window.setEnvironment(environment);
+        window.setState(grantStep());
+        window.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.outgoingStep(), nullptr) << "the first step shows at once";
+        const StepLayoutView* first = window.stepView();
+        const QPoint place = first->pos();
+
+        OnboardingWindowState next = grantStep();
+        next.step = "inputMonitoring";
+        window.setState(next);
+        ASSERT_NE(window.outgoingStep(), nullptr);
+        EXPECT_EQ(window.outgoingStep(), first);
+        EXPECT_TRUE(window.outgoingStep()->isVisible());
+        EXPECT_EQ(window.outgoingStep()->pos(), place) << "it leaves from where it stood";
+        EXPECT_NE(window.outgoingStep()->graphicsEffect(), nullptr) << "it fades";
+        window.finishAnimations();
+        EXPECT_EQ(window.outgoingStep(), nullptr);
+        EXPECT_NE(window.stepView(), first);
+    }
+}
+
 } // namespace
 } // namespace quillotte
