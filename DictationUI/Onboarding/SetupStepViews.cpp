@@ -94,17 +94,32 @@ void SetupSymbol::paintEvent(QPaintEvent*) {
 
 // --- StatusMark ---
 
-StatusMark::StatusMark(bool isGranted, QWidget* parent) : QWidget(parent), scale_(new AnimatedValue(1, this)) {
+StatusMark::StatusMark(bool isGranted, QWidget* parent)
+    : QWidget(parent), scale_(new AnimatedValue(1, this)), appearance_(new AnimatedValue(1, this)) {
     // A row made granted shows the check at once, without a bounce.
     bounce_.isGranted = isGranted;
     setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(scale_, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
+    connect(appearance_, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     setFixedSize(sizeHint());
+}
+
+double StatusMark::appearance() const { return std::clamp(appearance_->value(), 0.0, 1.0); }
+
+void StatusMark::finishAnimations() {
+    scale_->finish();
+    appearance_->finish();
 }
 
 StatusMark::~StatusMark() = default;
 
 void StatusMark::setGranted(bool granted) {
+    // The mark that takes the other's place fades in with the row's appear
+    // motion (the 0.2 s fade under Reduce Motion).
+    if (granted != bounce_.isGranted) {
+        appearance_->set(0);
+        appearance_->animateTo(1, PillMotion::appear(environment_.reduceMotion));
+    }
     if (bounce_.update(granted, environment_.reduceMotion)) {
         // The bounce: up a little and back with a lively spring.
         scale_->set(0.6);
@@ -133,6 +148,7 @@ void StatusMark::paintEvent(QPaintEvent*) {
     const double diameter = body * 1.1 * scale_->value();
     const QPointF centre(width() / 2.0, height() / 2.0);
     const QRectF disc(centre.x() - diameter / 2, centre.y() - diameter / 2, diameter, diameter);
+    painter.setOpacity(appearance());
     if (!bounce_.isGranted) {
         painter.setPen(QPen(Painting::primary(environment_, tertiaryOpacity), std::max(1.0, body / 10)));
         painter.drawEllipse(disc.adjusted(0.5, 0.5, -0.5, -0.5));
@@ -174,6 +190,7 @@ void StatusRow::setState(StatusRowState state) {
 
 void StatusRow::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;
+    mark_->setEnvironment(environment);
     restyle();
 }
 

@@ -55,6 +55,28 @@ TEST(SetupStepViews, AStatusRowSaysItsStateAndBouncesWhenTheGrantArrives) {
     EXPECT_EQ(row.accessibleName().toStdString(), "Done. The microphone is on.");
 }
 
+// The mark that takes the other's place fades in, with or without Reduce
+// Motion; only an arriving grant with motion bounces.
+TEST(SetupStepViews, ANewMarkFadesInAndOnlyAGrantWithMotionBounces) {
+    testing::ensureApplication();
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion ? "reduce motion" : "motion");
+        StatusRow row(microphone(false));
+        ViewEnvironment environment;
+        environment.reduceMotion = reduceMotion;
+        row.setEnvironment(environment);
+        EXPECT_EQ(row.mark().appearance(), 1) << "a row shows its first mark at once";
+        row.setState(microphone(true));
+        EXPECT_LT(row.mark().appearance(), 1);
+        EXPECT_EQ(row.mark().bounceCount(), reduceMotion ? 0 : 1);
+        row.mark().finishAnimations();
+        EXPECT_EQ(row.mark().appearance(), 1);
+        row.setState(microphone(false));
+        EXPECT_LT(row.mark().appearance(), 1) << "the circle fades back in";
+        EXPECT_EQ(row.mark().bounceCount(), reduceMotion ? 0 : 1);
+    }
+}
+
 TEST(SetupStepViews, TheRestartNoteShowsItsCountdownOnlyWhileOneRuns) {
     testing::ensureApplication();
     RestartNote note({"Quillotte restarts once so it can type into other apps.", std::nullopt, "Quillotte restarts."});
