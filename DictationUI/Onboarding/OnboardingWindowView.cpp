@@ -29,17 +29,17 @@ namespace {
 constexpr int largeControlHeight = 28;
 
 // The header's bar: a quiet capsule track with the flow's progress over it.
-// A new step's progress settles into place; the first is drawn at once.
+// A new step's progress settles into place; the one the window opens at is
+// drawn at once.
 class ProgressCapsule final : public QWidget {
 public:
     explicit ProgressCapsule(QWidget* parent) : QWidget(parent), shown_(new AnimatedValue(0, this)) {
         setFixedHeight(4);
         connect(shown_, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     }
-    void set(double fraction, const ViewEnvironment& environment) {
+    void set(double fraction, const ViewEnvironment& environment, bool animates) {
         environment_ = environment;
-        if (!hasFraction_) {
-            hasFraction_ = true;
+        if (!animates) {
             shown_->set(fraction);
         } else if (fraction != shown_->target()) {
             shown_->animateTo(fraction, PillMotion::settle(environment.reduceMotion));
@@ -63,7 +63,6 @@ protected:
 
 private:
     AnimatedValue* shown_;
-    bool hasFraction_ = false;
     ViewEnvironment environment_;
 };
 
@@ -209,11 +208,12 @@ void OnboardingWindowView::closeEvent(QCloseEvent* event) {
 
 void OnboardingWindowView::refresh() {
     if (!state_) return;
-    // The step's number rolls to the new one.
+    // Once the window is on screen, the step's number rolls to a new one and
+    // the bar settles to it; the step the window opens at shows at once.
     const QString headerText = QString::fromStdString(state_->header);
-    header_->setText(headerText, TextBlock::Change::numericRoll);
+    header_->setText(headerText, entranceReady_ ? TextBlock::Change::numericRoll : TextBlock::Change::instant);
     header_->setAccessibleName(headerText);
-    static_cast<ProgressCapsule*>(bar_)->set(state_->progress, environment_);
+    static_cast<ProgressCapsule*>(bar_)->set(state_->progress, environment_, entranceReady_);
     if (shownStep_ != state_->step) rebuildStep();
     refreshExtra();
     rebuildButtons();
