@@ -162,6 +162,8 @@ void OnboardingWindowView::dropOutgoingStep() {
 void OnboardingWindowView::finishAnimations() {
     entrance_->finish();
     dropOutgoingStep();
+    if (restartNote_) restartNote_->finishEntrance();
+    if (stuckNote_) stuckNote_->finishEntrance();
     header_->finishChange();
     static_cast<ProgressCapsule*>(bar_)->finish();
 }
@@ -330,6 +332,7 @@ void OnboardingWindowView::refreshExtra() {
             restartNote_ = new RestartNote(*state_->restartNote, box);
             restartNote_->setEnvironment(environment_);
             extraStack_->addWidget(restartNote_);
+            if (entranceReady_) restartNote_->playEntrance();
         }
         restartNote_->setState(*state_->restartNote);
     } else if (restartNote_) {
@@ -340,6 +343,7 @@ void OnboardingWindowView::refreshExtra() {
         stuckNote_ = new StuckNote(*state_->stuckNote, box);
         stuckNote_->setEnvironment(environment_);
         extraStack_->addWidget(stuckNote_);
+        if (entranceReady_) stuckNote_->playEntrance();
     } else if (!state_->stuckNote && stuckNote_) {
         delete stuckNote_;
         stuckNote_ = nullptr;

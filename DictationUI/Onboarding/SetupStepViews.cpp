@@ -8,6 +8,7 @@
 #include "DictationUI/Motion/PillMotion.h"
 #include "DictationUI/Onboarding/SetupStepLook.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -219,6 +220,32 @@ SetupNote::SetupNote(std::string symbol, QWidget* parent) : QWidget(parent) {
     lines->setSpacing(4);
     row->addWidget(icon_, 0, Qt::AlignTop);
     row->addWidget(column_, 1, Qt::AlignTop | Qt::AlignLeft);
+}
+
+void SetupNote::playEntrance() {
+    if (!entrance_) {
+        entrance_ = new AnimatedValue(1, this);
+        connect(entrance_, &AnimatedValue::changed, this, [this] {
+            auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+            if (!entrance_->isAnimating()) {
+                setGraphicsEffect(nullptr);
+                return;
+            }
+            if (!effect) return;
+            effect->setOpacity(entrance());
+        });
+    }
+    entrance_->set(0);
+    auto* effect = new QGraphicsOpacityEffect(this);
+    effect->setOpacity(0);
+    setGraphicsEffect(effect);
+    entrance_->animateTo(1, PillMotion::appear(environment_.reduceMotion));
+}
+
+double SetupNote::entrance() const { return entrance_ ? std::clamp(entrance_->value(), 0.0, 1.0) : 1; }
+
+void SetupNote::finishEntrance() {
+    if (entrance_) entrance_->finish();
 }
 
 void SetupNote::addLine(TextBlock* line) {

@@ -91,6 +91,12 @@ private:
 class SetupNote : public QWidget, public EnvironmentAware {
 public:
     void setEnvironment(const ViewEnvironment& environment) override;
+    // Fades the note in with the appear motion (the 0.2 s fade under Reduce
+    // Motion), for a note that comes while its step is on screen.
+    void playEntrance();
+    // 0 to 1 while the note fades in; 1 at rest.
+    double entrance() const;
+    void finishEntrance();
 
 protected:
     SetupNote(std::string symbol, QWidget* parent);
@@ -100,6 +106,7 @@ protected:
     SetupSymbol* icon_;
     QWidget* column_;
     std::vector<TextBlock*> lines_;
+    AnimatedValue* entrance_ = nullptr;
 };
 
 // The app restarts once to type into other apps; the countdown while it runs.

@@ -175,5 +175,25 @@ TEST(OnboardingWindowView, TheOldStepFadesOutWhileTheNewOneComesIn) {
     }
 }
 
+// A note that comes while its step is on screen fades in, also under Reduce
+// Motion; at rest it has no effect left on it.
+TEST(OnboardingWindowView, ANoteThatComesFadesIn) {
+    testing::ensureApplication();
+    Recorder recorder;
+    OnboardingWindowView window(recorder.actions());
+    window.setState(grantStep());
+    window.show();
+    QCoreApplication::processEvents();
+    OnboardingWindowState stuck = grantStep();
+    stuck.stuckNote = "Remove Quillotte from the list, then open the settings again.";
+    window.setState(stuck);
+    ASSERT_NE(window.stuckNote(), nullptr);
+    EXPECT_LT(window.stuckNote()->entrance(), 1);
+    EXPECT_NE(window.stuckNote()->graphicsEffect(), nullptr);
+    window.finishAnimations();
+    EXPECT_EQ(window.stuckNote()->entrance(), 1);
+    EXPECT_EQ(window.stuckNote()->graphicsEffect(), nullptr);
+}
+
 } // namespace
 } // namespace quillotte
