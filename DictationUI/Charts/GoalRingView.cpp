@@ -3,13 +3,12 @@
 #include "DictationCore/Insights/Support/NumberFormat.h"
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Kit/AnimatedValue.h"
-#include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RingPainter.h"
 #include "DictationUI/Kit/SymbolImage.h"
+#include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Motion/MotionOnce.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
@@ -123,10 +122,22 @@ GoalRing::GoalRing(double fraction, std::optional<std::int64_t> number, bool isG
       ring_(new GoalRingView(fraction, GoalRingModel::frameSize, GoalRingModel::lineWidth, tint, EditorialTint::track(),
                              std::move(onceKey), this)),
       disc_(new GoalMetDisc(GoalRingModel::discDiameter, GoalRingModel::checkSize, this)),
-      met_(std::make_unique<AnimatedValue>(isGoalMet ? 1 : 0)) {
+      numberBlock_(new TextBlock(this)), met_(std::make_unique<AnimatedValue>(isGoalMet ? 1 : 0)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(QString());
+    // The serif at a fixed 24 points: it does not follow the text size.
+    TextStyle style;
+    style.face = TextStyle::Face::serif;
+    style.size = GoalRingModel::numberSize;
+    style.weight = 500;
+    style.tabularDigits = true;
+    style.lineLimit = 1;
+    numberBlock_->setStyle(style);
+    numberBlock_->setAlignment(Qt::AlignHCenter);
+    numberBlock_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    numberBlock_->setText(numberText());
+    numberBlock_->setAccessibleName(QString());
     connect(met_.get(), &AnimatedValue::changed, this, [this] { applyMet(); });
     // A ring that first shows as the disc keeps its once key for later.
     ring_->setVisible(!isGoalMet);
@@ -143,18 +154,30 @@ void GoalRing::applyMet() {
     // The disc scales in with its fade; under Reduce Motion it only fades.
     disc_->setAppearance(p, environment_.reduceMotion ? 1 : 0.5 + 0.5 * p);
     if (p < 1 && !ring_->isVisible() && isVisible()) ring_->show();
+    // The number goes with the ring.
+    QColor ink = Painting::primary(environment_);
+    ink.setAlphaF(ink.alphaF() * static_cast<float>(1 - p));
+    numberBlock_->setColor(ink);
+    numberBlock_->setVisible(number_.has_value() && p < 1);
     update();
 }
 
 void GoalRing::setValues(double fraction, std::optional<std::int64_t> number, bool isGoalMet) {
+    const bool hadNumber = number_.has_value();
     number_ = number;
+    // A changed count rolls its digits into place; a count that comes or
+    // goes just shows.
+    numberBlock_->setText(numberText(),
+                          hadNumber && number ? TextBlock::Change::numericRoll : TextBlock::Change::instant);
+    numberBlock_->setAccessibleName(QString());
+    placeNumber();
     ring_->setFraction(fraction);
     if (isGoalMet != isGoalMet_) {
         isGoalMet_ = isGoalMet;
         if (!isGoalMet) ring_->show();
         met_->animateTo(isGoalMet ? 1 : 0, PillMotion::settle(environment_.reduceMotion));
     }
-    update();
+    applyMet();
 }
 
 QString GoalRing::numberText() const {
@@ -165,11 +188,19 @@ QString GoalRing::numberText() const {
 void GoalRing::finishAnimations() {
     met_->finish();
     ring_->finishAnimations();
+    numberBlock_->finishChange();
 }
 
 void GoalRing::setEnvironment(const ViewEnvironment& environment) {
+    const bool relocale = !canonicallyEqual(environment.locale, environment_.locale);
     environment_ = environment;
+    numberBlock_->setEnvironment(environment);
+    if (relocale) {
+        numberBlock_->setText(numberText());
+        numberBlock_->setAccessibleName(QString());
+    }
     applyMet();
+    placeNumber();
 }
 
 QSize GoalRing::sizeHint() const { return ring_->sizeHint(); }
@@ -179,23 +210,14 @@ void GoalRing::resizeEvent(QResizeEvent*) {
     const double lw = GoalRingModel::lineWidth;
     disc_->setGeometry(static_cast<int>(lw / 2), static_cast<int>(lw / 2), static_cast<int>(GoalRingModel::frameSize),
                        static_cast<int>(GoalRingModel::frameSize));
+    placeNumber();
 }
 
-void GoalRing::paintEvent(QPaintEvent*) {
-    if (!number_) return;
-    const double p = 1 - std::clamp(met_->value(), 0.0, 1.0);
-    if (p <= 0) return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setOpacity(p);
-    const QFont font = Fonts::serifFont(GoalRingModel::numberSize, QFont::Medium);
-    painter.setFont(font);
-    painter.setPen(Painting::primary(environment_));
-    const QFontMetricsF metrics(font);
-    const QString text = numberText();
-    painter.drawText(QPointF((width() - metrics.horizontalAdvance(text)) / 2,
-                             (height() - metrics.height()) / 2 + metrics.ascent()),
-                     text);
+// Centred in the ring, one line tall.
+void GoalRing::placeNumber() {
+    const int h = numberBlock_->heightForWidth(width());
+    numberBlock_->setGeometry(0, (height() - h) / 2, width(), h);
+    numberBlock_->raise();
 }
 
 } // namespace quillotte

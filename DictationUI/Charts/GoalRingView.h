@@ -13,6 +13,7 @@
 namespace quillotte {
 
 class AnimatedValue;
+class TextBlock;
 
 // The ring drawing: a track circle and an arc from twelve o'clock clockwise
 // to the fraction, both stroked on the circle that fills the frame. The arc
@@ -98,23 +99,26 @@ public:
     // 0 showing the ring, 1 showing the disc.
     double metProgress() const;
     QString numberText() const;
+    // The middle number: a new count rolls its changed digits in.
+    TextBlock* numberBlock() const { return numberBlock_; }
     void finishAnimations();
 
     void setEnvironment(const ViewEnvironment& environment) override;
     QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void applyMet();
+    void placeNumber();
 
     std::optional<std::int64_t> number_;
     bool isGoalMet_;
     ViewEnvironment environment_;
     GoalRingView* ring_;
     GoalMetDisc* disc_;
+    TextBlock* numberBlock_;
     std::unique_ptr<AnimatedValue> met_;
 };
 

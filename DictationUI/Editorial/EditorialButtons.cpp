@@ -6,7 +6,9 @@
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Motion/PillMotion.h"
 
+#include <QEnterEvent>
 #include <QFontMetricsF>
+#include <QHoverEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -101,6 +103,19 @@ bool QuietButton::hitButton(const QPoint& position) const {
     QPainterPath capsule;
     capsule.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
     return capsule.contains(QPointF(position) + QPointF(0.5, 0.5));
+}
+
+void QuietButton::enterEvent(QEnterEvent* event) {
+    QAbstractButton::enterEvent(event);
+    setHovered(hitButton(event->position().toPoint()));
+}
+
+bool QuietButton::event(QEvent* event) {
+    if (event->type() == QEvent::HoverMove) {
+        const bool inside = hitButton(static_cast<QHoverEvent*>(event)->position().toPoint());
+        if (inside != isHovered()) setHovered(inside);
+    }
+    return EditorialButton::event(event);
 }
 
 void QuietButton::paintEvent(QPaintEvent*) {

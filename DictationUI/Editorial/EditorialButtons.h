@@ -60,7 +60,7 @@ private:
 
 // A small capsule for secondary actions that reads almost like text: the
 // title (and symbol) in 12-point semibold, red when destructive; only the
-// capsule takes clicks. Main thread.
+// capsule takes clicks and the pointer's hover. Main thread.
 class QuietButton final : public EditorialButton {
 public:
     QuietButton(const QString& title, bool isDestructive = false, std::string symbol = {}, QWidget* parent = nullptr);
@@ -73,6 +73,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& position) const override;
+    // The pointer counts as over the button only inside the capsule.
+    void enterEvent(QEnterEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     bool destructive_;

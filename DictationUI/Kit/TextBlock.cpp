@@ -40,8 +40,10 @@ void TextBlock::setText(const QString& text) { setText(text, Change::instant); }
 void TextBlock::setText(const QString& text, Change change) {
     if (text == text_) return;
     const bool fades = change == Change::crossFade && !environment_.reduceMotion;
-    if ((change == Change::numericRoll || fades) && !text_.isEmpty()) {
+    const bool rolls = change == Change::numericRoll || change == Change::numericRollDown;
+    if ((rolls || fades) && !text_.isEmpty()) {
         crossFading_ = change == Change::crossFade;
+        rollsDown_ = change == Change::numericRollDown;
         previous_ = text_;
         if (!roll_) {
             roll_ = new AnimatedValue(0, this);
@@ -406,8 +408,8 @@ void TextBlock::paintRoll(QPainter& painter, const Layout& layout, double place)
             if (hasTo) drawAt(to, toIndex, x, 0, 1);
             continue;
         }
-        if (hasFrom) drawAt(from, fromIndex, oldX, NumericRoll::leavingOffset(p, rollReduced_), 1 - p);
-        if (hasTo) drawAt(to, toIndex, x, NumericRoll::enteringOffset(p, rollReduced_), p);
+        if (hasFrom) drawAt(from, fromIndex, oldX, NumericRoll::leavingOffset(p, rollReduced_, rollsDown_), 1 - p);
+        if (hasTo) drawAt(to, toIndex, x, NumericRoll::enteringOffset(p, rollReduced_, rollsDown_), p);
     }
     painter.setOpacity(1);
 }

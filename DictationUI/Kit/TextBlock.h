@@ -32,13 +32,16 @@ public:
     ~TextBlock() override;
 
     // How a new text takes the old one's place: at once; for a one-line
-    // number, rolling its changed digits (a fade under Reduce Motion); or
-    // cross-fading with the old text over 0.2 s (at once under Reduce Motion).
-    enum class Change { instant, numericRoll, crossFade };
+    // number, rolling its changed digits counting up or, for a countdown,
+    // counting down (a fade under Reduce Motion); or cross-fading with the
+    // old text over 0.2 s (at once under Reduce Motion).
+    enum class Change { instant, numericRoll, numericRollDown, crossFade };
     void setText(const QString& text);
     void setText(const QString& text, Change change);
     // The text being rolled away, while a roll runs.
     bool isChanging() const;
+    // Whether the running roll counts down.
+    bool isCountingDown() const { return isChanging() && rollsDown_; }
     const QString& previousText() const { return previous_; }
     void finishChange();
     void seekChangeForTesting(double seconds);
@@ -116,6 +119,7 @@ private:
     AnimatedValue* roll_ = nullptr;
     bool rollReduced_ = false;
     bool crossFading_ = false;
+    bool rollsDown_ = false;
     TextStyle style_;
     ViewEnvironment environment_;
     Qt::Alignment alignment_ = Qt::AlignLeft;

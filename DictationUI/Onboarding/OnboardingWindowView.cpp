@@ -20,6 +20,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quillotte {
 
 namespace {
@@ -27,15 +29,25 @@ namespace {
 constexpr int largeControlHeight = 28;
 
 // The header's bar: a quiet capsule track with the flow's progress over it.
+// A new step's progress settles into place; the one the window opens at is
+// drawn at once.
 class ProgressCapsule final : public QWidget {
 public:
-    explicit ProgressCapsule(QWidget* parent) : QWidget(parent) { setFixedHeight(4); }
-    void set(double fraction, const ViewEnvironment& environment) {
-        fraction_ = fraction;
+    explicit ProgressCapsule(QWidget* parent) : QWidget(parent), shown_(new AnimatedValue(0, this)) {
+        setFixedHeight(4);
+        connect(shown_, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
+    }
+    void set(double fraction, const ViewEnvironment& environment, bool animates) {
         environment_ = environment;
+        if (!animates) {
+            shown_->set(fraction);
+        } else if (fraction != shown_->target()) {
+            shown_->animateTo(fraction, PillMotion::settle(environment.reduceMotion));
+        }
         update();
     }
-    double fill() const { return width() * fraction_; }
+    double fill() const { return width() * shown_->value(); }
+    void finish() { shown_->finish(); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -46,11 +58,11 @@ protected:
         painter.setBrush(Painting::resolve(ColorToken::quaternaryLabel, environment_));
         painter.drawRoundedRect(track, 2, 2);
         painter.setBrush(Painting::resolve(ColorToken::accent, environment_));
-        painter.drawRoundedRect(QRectF(0, 0, fill(), height()), 2, 2);
+        painter.drawRoundedRect(QRectF(0, 0, std::clamp(fill(), 0.0, double(width())), height()), 2, 2);
     }
 
 private:
-    double fraction_ = 0;
+    AnimatedValue* shown_;
     ViewEnvironment environment_;
 };
 
@@ -138,7 +150,23 @@ void OnboardingWindowView::setState(const OnboardingWindowState& state) {
 
 int OnboardingWindowView::stepOffset() const { return stepHost_->contentsMargins().left(); }
 
-void OnboardingWindowView::finishAnimations() { entrance_->finish(); }
+QWidget* OnboardingWindowView::outgoingStep() const { return outgoingStep_; }
+
+void OnboardingWindowView::dropOutgoingStep() {
+    if (!outgoingStep_) return;
+    outgoingStep_->hide();
+    outgoingStep_->deleteLater();
+    outgoingStep_ = nullptr;
+}
+
+void OnboardingWindowView::finishAnimations() {
+    entrance_->finish();
+    dropOutgoingStep();
+    if (restartNote_) restartNote_->finishEntrance();
+    if (stuckNote_) stuckNote_->finishEntrance();
+    header_->finishChange();
+    static_cast<ProgressCapsule*>(bar_)->finish();
+}
 
 bool OnboardingWindowView::isStepFading() const { return stepView_ && stepView_->graphicsEffect(); }
 
@@ -182,10 +210,12 @@ void OnboardingWindowView::closeEvent(QCloseEvent* event) {
 
 void OnboardingWindowView::refresh() {
     if (!state_) return;
+    // Once the window is on screen, the step's number rolls to a new one and
+    // the bar settles to it; the step the window opens at shows at once.
     const QString headerText = QString::fromStdString(state_->header);
-    header_->setText(headerText);
+    header_->setText(headerText, entranceReady_ ? TextBlock::Change::numericRoll : TextBlock::Change::instant);
     header_->setAccessibleName(headerText);
-    static_cast<ProgressCapsule*>(bar_)->set(state_->progress, environment_);
+    static_cast<ProgressCapsule*>(bar_)->set(state_->progress, environment_, entranceReady_);
     if (shownStep_ != state_->step) rebuildStep();
     refreshExtra();
     rebuildButtons();
@@ -194,10 +224,20 @@ void OnboardingWindowView::refresh() {
 void OnboardingWindowView::rebuildStep() {
     // The step the window opens at shows at once; later steps come in.
     const bool replaces = stepView_ != nullptr && entranceReady_;
+    dropOutgoingStep();
     if (stepView_) {
+        const QRect place = stepView_->geometry();
         stepHost_->removeWidget(stepView_);
-        stepView_->hide();
-        stepView_->deleteLater();
+        if (replaces) {
+            // The old step stays where it stood, above the new one, to leave.
+            outgoingStep_ = stepView_;
+            outgoingStep_->setGeometry(place);
+            outgoingStep_->setGraphicsEffect(new QGraphicsOpacityEffect(outgoingStep_));
+            outgoingStep_->raise();
+        } else {
+            stepView_->hide();
+            stepView_->deleteLater();
+        }
     }
     shownStep_ = state_->step;
     extraStack_ = nullptr;
@@ -225,18 +265,32 @@ void OnboardingWindowView::playStepEntrance() {
     QPointer<StepLayoutView> view = stepView_;
     const bool reduceMotion = environment_.reduceMotion;
     stepHost_->setContentsMargins(reduceMotion ? 0 : int(slide), 0, 0, 0);
+    const int outgoingX = outgoingStep_ ? outgoingStep_->x() : 0;
     QObject::disconnect(entranceConnection_);
-    entranceConnection_ = connect(entrance_, &AnimatedValue::changed, this, [this, view, effect, reduceMotion, slide] {
-        if (!view || view != stepView_) return;
-        const double p = entrance_->value();
-        effect->setOpacity(std::clamp(p, 0.0, 1.0));
-        stepHost_->setContentsMargins(reduceMotion ? 0 : int(std::round((1 - p) * slide)), 0, 0, 0);
-        if (!entrance_->isAnimating()) {
-            stepHost_->setContentsMargins(0, 0, 0, 0);
-            view->setGraphicsEffect(nullptr);
-        }
-        view->placeGuide();
-    });
+    entranceConnection_ =
+        connect(entrance_, &AnimatedValue::changed, this, [this, view, effect, reduceMotion, slide, outgoingX] {
+            const double p = entrance_->value();
+            // The old step leaves towards the leading edge as it fades out; under
+            // Reduce Motion it only fades.
+            if (outgoingStep_) {
+                if (!entrance_->isAnimating()) {
+                    dropOutgoingStep();
+                } else {
+                    if (auto* out = qobject_cast<QGraphicsOpacityEffect*>(outgoingStep_->graphicsEffect()))
+                        out->setOpacity(std::clamp(1 - p, 0.0, 1.0));
+                    const int shift = reduceMotion ? 0 : int(std::round(p * slide));
+                    outgoingStep_->move(outgoingX - shift, outgoingStep_->y());
+                }
+            }
+            if (!view || view != stepView_) return;
+            effect->setOpacity(std::clamp(p, 0.0, 1.0));
+            stepHost_->setContentsMargins(reduceMotion ? 0 : int(std::round((1 - p) * slide)), 0, 0, 0);
+            if (!entrance_->isAnimating()) {
+                stepHost_->setContentsMargins(0, 0, 0, 0);
+                view->setGraphicsEffect(nullptr);
+            }
+            view->placeGuide();
+        });
     entrance_->animateTo(1, PillMotion::settle(reduceMotion));
 }
 
@@ -278,6 +332,7 @@ void OnboardingWindowView::refreshExtra() {
             restartNote_ = new RestartNote(*state_->restartNote, box);
             restartNote_->setEnvironment(environment_);
             extraStack_->addWidget(restartNote_);
+            if (entranceReady_) restartNote_->playEntrance();
         }
         restartNote_->setState(*state_->restartNote);
     } else if (restartNote_) {
@@ -288,6 +343,7 @@ void OnboardingWindowView::refreshExtra() {
         stuckNote_ = new StuckNote(*state_->stuckNote, box);
         stuckNote_->setEnvironment(environment_);
         extraStack_->addWidget(stuckNote_);
+        if (entranceReady_) stuckNote_->playEntrance();
     } else if (!state_->stuckNote && stuckNote_) {
         delete stuckNote_;
         stuckNote_ = nullptr;

@@ -58,6 +58,9 @@ public:
     // whether it is still fading in.
     int stepOffset() const;
     bool isStepFading() const;
+    // The step being replaced, leaving towards the leading edge as it fades
+    // out; null at rest.
+    QWidget* outgoingStep() const;
     // Ends a running entrance at its end state.
     void finishAnimations();
     void setEnvironment(const ViewEnvironment& environment) override;
@@ -76,6 +79,7 @@ private:
     QWidget* makeExtra();
     void refreshExtra();
     void playStepEntrance();
+    void dropOutgoingStep();
 
     OnboardingWindowActions actions_;
     std::optional<OnboardingWindowState> state_;
@@ -87,6 +91,7 @@ private:
     QVBoxLayout* stepHost_;
     QHBoxLayout* buttonRow_;
     StepLayoutView* stepView_ = nullptr;
+    StepLayoutView* outgoingStep_ = nullptr;
     QVBoxLayout* extraStack_ = nullptr;
     StatusRow* statusRow_ = nullptr;
     RestartNote* restartNote_ = nullptr;

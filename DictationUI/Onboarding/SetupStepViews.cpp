@@ -8,6 +8,7 @@
 #include "DictationUI/Motion/PillMotion.h"
 #include "DictationUI/Onboarding/SetupStepLook.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -94,17 +95,32 @@ void SetupSymbol::paintEvent(QPaintEvent*) {
 
 // --- StatusMark ---
 
-StatusMark::StatusMark(bool isGranted, QWidget* parent) : QWidget(parent), scale_(new AnimatedValue(1, this)) {
+StatusMark::StatusMark(bool isGranted, QWidget* parent)
+    : QWidget(parent), scale_(new AnimatedValue(1, this)), appearance_(new AnimatedValue(1, this)) {
     // A row made granted shows the check at once, without a bounce.
     bounce_.isGranted = isGranted;
     setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(scale_, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
+    connect(appearance_, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     setFixedSize(sizeHint());
+}
+
+double StatusMark::appearance() const { return std::clamp(appearance_->value(), 0.0, 1.0); }
+
+void StatusMark::finishAnimations() {
+    scale_->finish();
+    appearance_->finish();
 }
 
 StatusMark::~StatusMark() = default;
 
 void StatusMark::setGranted(bool granted) {
+    // The mark that takes the other's place fades in with the row's appear
+    // motion (the 0.2 s fade under Reduce Motion).
+    if (granted != bounce_.isGranted) {
+        appearance_->set(0);
+        appearance_->animateTo(1, PillMotion::appear(environment_.reduceMotion));
+    }
     if (bounce_.update(granted, environment_.reduceMotion)) {
         // The bounce: up a little and back with a lively spring.
         scale_->set(0.6);
@@ -133,6 +149,7 @@ void StatusMark::paintEvent(QPaintEvent*) {
     const double diameter = body * 1.1 * scale_->value();
     const QPointF centre(width() / 2.0, height() / 2.0);
     const QRectF disc(centre.x() - diameter / 2, centre.y() - diameter / 2, diameter, diameter);
+    painter.setOpacity(appearance());
     if (!bounce_.isGranted) {
         painter.setPen(QPen(Painting::primary(environment_, tertiaryOpacity), std::max(1.0, body / 10)));
         painter.drawEllipse(disc.adjusted(0.5, 0.5, -0.5, -0.5));
@@ -174,6 +191,7 @@ void StatusRow::setState(StatusRowState state) {
 
 void StatusRow::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;
+    mark_->setEnvironment(environment);
     restyle();
 }
 
@@ -202,6 +220,32 @@ SetupNote::SetupNote(std::string symbol, QWidget* parent) : QWidget(parent) {
     lines->setSpacing(4);
     row->addWidget(icon_, 0, Qt::AlignTop);
     row->addWidget(column_, 1, Qt::AlignTop | Qt::AlignLeft);
+}
+
+void SetupNote::playEntrance() {
+    if (!entrance_) {
+        entrance_ = new AnimatedValue(1, this);
+        connect(entrance_, &AnimatedValue::changed, this, [this] {
+            auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+            if (!entrance_->isAnimating()) {
+                setGraphicsEffect(nullptr);
+                return;
+            }
+            if (!effect) return;
+            effect->setOpacity(entrance());
+        });
+    }
+    entrance_->set(0);
+    auto* effect = new QGraphicsOpacityEffect(this);
+    effect->setOpacity(0);
+    setGraphicsEffect(effect);
+    entrance_->animateTo(1, PillMotion::appear(environment_.reduceMotion));
+}
+
+double SetupNote::entrance() const { return entrance_ ? std::clamp(entrance_->value(), 0.0, 1.0) : 1; }
+
+void SetupNote::finishEntrance() {
+    if (entrance_) entrance_->finish();
 }
 
 void SetupNote::addLine(TextBlock* line) {
@@ -238,8 +282,11 @@ RestartNote::RestartNote(const RestartNoteState& state, QWidget* parent) : Setup
 }
 
 void RestartNote::setState(const RestartNoteState& state) {
+    // The seconds left count down: a new number comes down from above.
+    const bool counting = !countdown_->text().isEmpty() && state.countdown;
     countdown_->setVisible(state.countdown.has_value());
-    countdown_->setText(state.countdown ? QString::fromStdString(*state.countdown) : QString());
+    countdown_->setText(state.countdown ? QString::fromStdString(*state.countdown) : QString(),
+                        counting ? TextBlock::Change::numericRollDown : TextBlock::Change::instant);
     setAccessibleName(QString::fromStdString(state.accessibilityLabel));
 }
 
@@ -267,7 +314,8 @@ void SpeechModelStatus::setState(const SpeechModelStatusState& state) {
     if (stillDownloading) {
         // Only the bar and its number move.
         if (bar_) bar_->setValue(int(state.progress * 1000));
-        if (line_) line_->setText(QString::fromStdString(state.progressText));
+        // The per cent figure counts up.
+        if (line_) line_->setText(QString::fromStdString(state.progressText), TextBlock::Change::numericRoll);
         return;
     }
     rebuild();

@@ -47,6 +47,10 @@ public:
     void setGranted(bool granted);
     bool isGranted() const { return bounce_.isGranted; }
     std::int64_t bounceCount() const { return bounce_.bounce; }
+    // How far a new mark has faded in (the check or the circle that takes
+    // the other's place), 0 to 1; 1 at rest.
+    double appearance() const;
+    void finishAnimations();
     void setEnvironment(const ViewEnvironment& environment) override;
     QSize sizeHint() const override;
 
@@ -57,6 +61,7 @@ private:
     StatusRowBounce bounce_;
     ViewEnvironment environment_;
     AnimatedValue* scale_;
+    AnimatedValue* appearance_;
 };
 
 // One line that says whether a grant (or the speech model) is there: the
@@ -68,6 +73,7 @@ public:
     void setState(StatusRowState state);
     const StatusRowState& state() const { return state_; }
     const StatusMark& mark() const { return *mark_; }
+    StatusMark& mark() { return *mark_; }
     const TextBlock& text() const { return *text_; }
     void setEnvironment(const ViewEnvironment& environment) override;
 
@@ -85,6 +91,12 @@ private:
 class SetupNote : public QWidget, public EnvironmentAware {
 public:
     void setEnvironment(const ViewEnvironment& environment) override;
+    // Fades the note in with the appear motion (the 0.2 s fade under Reduce
+    // Motion), for a note that comes while its step is on screen.
+    void playEntrance();
+    // 0 to 1 while the note fades in; 1 at rest.
+    double entrance() const;
+    void finishEntrance();
 
 protected:
     SetupNote(std::string symbol, QWidget* parent);
@@ -94,6 +106,7 @@ protected:
     SetupSymbol* icon_;
     QWidget* column_;
     std::vector<TextBlock*> lines_;
+    AnimatedValue* entrance_ = nullptr;
 };
 
 // The app restarts once to type into other apps; the countdown while it runs.

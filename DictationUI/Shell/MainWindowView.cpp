@@ -146,6 +146,8 @@ void MainWindowView::buildToolbar(QWidget* toolbar) {
     readoutLayout->setSpacing(6);
     readoutSymbol_ = new QLabel(readout_);
     readoutTitle_ = new QLabel(readout_);
+    readoutFade_ = new AnimatedValue(1, this);
+    connect(readoutFade_, &AnimatedValue::changed, this, [this] { stepStatusFade(); });
     readoutLayout->addWidget(readoutSymbol_);
     readoutLayout->addWidget(readoutTitle_);
     layout->addWidget(readout_);
@@ -240,7 +242,10 @@ double MainWindowView::settingsBoxEntrance() const { return std::clamp(boxEntran
 void MainWindowView::finishAnimations() {
     pageEntrance_->finish();
     boxEntrance_->finish();
+    readoutFade_->finish();
 }
+
+void MainWindowView::seekSettingsBoxForTesting(double seconds) { boxEntrance_->seekForTesting(seconds); }
 
 void MainWindowView::stepPageEntrance() {
     const double p = pageEntrance();
@@ -295,7 +300,7 @@ void MainWindowView::followSettings() {
         scrim_->show();
         settingsBox_->show();
         settingsBox_->raise();
-        boxEntrance_->animateTo(1, PillMotion::settle(environment_.reduceMotion));
+        boxEntrance_->animateTo(1, PillMotion::appear(environment_.reduceMotion));
         return;
     }
     settingsBox_->hide();
@@ -355,13 +360,53 @@ bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void MainWindowView::setStatus(const StatusReadoutState& status) {
+void MainWindowView::setStatus(const StatusReadoutState& status) { showStatus(status, true); }
+
+void MainWindowView::showStatus(const StatusReadoutState& status, bool crossFades) {
     if (status == status_ && !readoutTitle_->text().isEmpty()) return;
+    crossFades = crossFades && !environment_.reduceMotion && !readoutTitle_->text().isEmpty() && readout_->isVisible();
+    QPixmap old;
+    if (crossFades) {
+        readoutFade_->set(1);
+        old = readout_->grab();
+        readoutFade_->set(0);
+    }
     status_ = status;
     const QColor tint = Painting::primary(environment_);
     readoutSymbol_->setPixmap(symbolPixmap(status.symbolName, 13, tint, devicePixelRatioF()));
     readoutTitle_->setText(QString::fromStdString(status.title));
     readout_->setAccessibleName(QString::fromStdString(status.accessibilityLabel()));
+    if (!crossFades) return;
+    // The old status's picture fades out where it stood as the new one fades in.
+    if (!readoutGhost_) {
+        readoutGhost_ = new QLabel(readout_->parentWidget());
+        readoutGhost_->setObjectName("outgoingStatus");
+        readoutGhost_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        readoutGhost_->setGraphicsEffect(new QGraphicsOpacityEffect(readoutGhost_));
+    }
+    readoutGhost_->setPixmap(old);
+    readoutGhost_->setGeometry(QRect(readout_->pos(), old.deviceIndependentSize().toSize()));
+    readoutGhost_->show();
+    readoutGhost_->raise();
+    readout_->setGraphicsEffect(new QGraphicsOpacityEffect(readout_));
+    readoutFade_->animateTo(1, PillMotion::reducedFade);
+    stepStatusFade();
+}
+
+bool MainWindowView::isStatusChanging() const { return readoutFade_->isAnimating(); }
+
+QWidget* MainWindowView::outgoingStatus() const { return readoutGhost_; }
+
+void MainWindowView::stepStatusFade() {
+    const double p = std::clamp(readoutFade_->value(), 0.0, 1.0);
+    if (!readoutFade_->isAnimating()) {
+        if (readoutGhost_) readoutGhost_->hide();
+        readout_->setGraphicsEffect(nullptr);
+        return;
+    }
+    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(readout_->graphicsEffect())) effect->setOpacity(p);
+    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(readoutGhost_->graphicsEffect()))
+        effect->setOpacity(1 - p);
 }
 
 void MainWindowView::setEnvironment(const ViewEnvironment& environment) {
@@ -384,7 +429,7 @@ void MainWindowView::setEnvironment(const ViewEnvironment& environment) {
     if (settingsBox_) propagateEnvironment(settingsBox_, environment);
     StatusReadoutState status = status_;
     status_ = {};
-    setStatus(status);
+    showStatus(status, false);
 }
 
 } // namespace quillotte

@@ -50,6 +50,8 @@ public:
                    QWidget* parent = nullptr);
     ~MainWindowView() override;
 
+    // A new status cross-fades with the one shown (0.2 s; at once under
+    // Reduce Motion).
     void setStatus(const StatusReadoutState& status);
     void setEnvironment(const ViewEnvironment& environment) override;
 
@@ -69,10 +71,15 @@ public:
     QWidget* outgoingPage() const { return outgoingPage_; }
     // Ends the page and settings box motions (renders and tests).
     void finishAnimations();
+    // Puts the settings box's entrance at `seconds` after its start.
+    void seekSettingsBoxForTesting(double seconds);
     SidebarRowLabel* rowFor(MainWindowItem item) const;
     SidebarRowLabel* settingsRow() const { return settingsRow_; }
     const StatusReadoutState& status() const { return status_; }
     QWidget* statusReadout() const { return readout_; }
+    // While a new status cross-fades: the old one's picture fading out.
+    bool isStatusChanging() const;
+    QWidget* outgoingStatus() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -88,6 +95,8 @@ private:
     void followSettings();
     void placeOverlay();
     void moveSelection(int step);
+    void showStatus(const StatusReadoutState& status, bool crossFades);
+    void stepStatusFade();
 
     MainWindowSelection& selection_;
     MainWindowPresenter container_;
@@ -111,6 +120,8 @@ private:
     QWidget* readout_ = nullptr;
     QLabel* readoutSymbol_ = nullptr;
     QLabel* readoutTitle_ = nullptr;
+    QLabel* readoutGhost_ = nullptr;
+    AnimatedValue* readoutFade_ = nullptr;
     QToolButton* sidebarButton_ = nullptr;
     StatusReadoutState status_;
     std::vector<Subscription> subscriptions_;

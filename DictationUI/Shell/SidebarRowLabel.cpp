@@ -2,6 +2,7 @@
 
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Design/EditorialType.h"
+#include "DictationUI/Kinds/KindMarkPainter.h"
 #include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
@@ -20,19 +21,17 @@ namespace quillotte {
 
 namespace {
 
-// The mark of the normal rules: a card with three rule lines.
-void paintNormalRulesMark(QPainter& painter, const QRectF& frame, const QColor& tint) {
-    const double side = 17;
-    const QRectF box(frame.center().x() - side / 2, frame.center().y() - side / 2, side, side);
-    painter.save();
-    painter.setPen(QPen(tint, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 3.5, 3.5);
-    for (int i = 0; i < 3; ++i) {
-        const double y = box.top() + 5.5 + i * 3;
-        painter.drawLine(QPointF(box.left() + 4.5, y), QPointF(box.right() - (i == 2 ? 7 : 4.5), y));
-    }
-    painter.restore();
+// The kind mark of the normal rules, at its size of 17 points, centred in
+// the icon frame.
+void paintNormalRulesMark(QPainter& painter, const QRectF& frame, const QColor& tint,
+                          const ViewEnvironment& environment) {
+    constexpr double side = 17;
+    const QRectF square(frame.center().x() - side / 2, frame.center().y() - side / 2, side, side);
+    KindMarkPainter::Style style;
+    style.ink = tint;
+    style.background = Painting::resolve(ColorToken::windowBackground, environment);
+    style.emphasized = KindMarkPainter::isEmphasized(environment.boldText, environment.increaseContrast);
+    KindMarkPainter::paint(painter, KindMarkKind::normalRules(), square, style);
 }
 
 } // namespace
@@ -128,7 +127,7 @@ void SidebarRowLabel::paintEvent(QPaintEvent*) {
                             size.width(), size.height());
         SymbolImage::paint(painter, symbol, *name, iconTint);
     } else {
-        paintNormalRulesMark(painter, iconFrame, iconTint);
+        paintNormalRulesMark(painter, iconFrame, iconTint, environment_);
     }
     const QFont font = Painting::font(EditorialStyles::sidebarSerif(environment_));
     painter.setFont(font);

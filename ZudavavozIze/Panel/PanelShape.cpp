@@ -28,19 +28,25 @@ QPainterPath outline(const Growth& g, double viewHeight) {
     const double minX = g.body.x, maxX = g.body.right(), minY = g.body.y;
     // y-up points turned over for Qt.
     auto p = [viewHeight](double x, double y) { return QPointF(x, viewHeight - y); };
+    // Each corner is a quarter circle of radius r, from the edge it leaves to
+    // the one it joins; Qt's angles turn anticlockwise on screen. The square
+    // has the corner's circle in it, `corner` its top-left point on screen.
     QPainterPath path;
+    auto corner = [&](QPointF topLeft, double startAngle) {
+        if (r > 0) path.arcTo(QRectF(topLeft, QSizeF(2 * r, 2 * r)), startAngle, -90);
+    };
     path.moveTo(p(minX + r, top));
     path.lineTo(p(tip - arrowHalfBase, top));
     path.lineTo(p(tip, top + arrowHeight));
     path.lineTo(p(tip + arrowHalfBase, top));
     path.lineTo(p(maxX - r, top));
-    path.quadTo(p(maxX, top), p(maxX, top - r));
+    corner(p(maxX - 2 * r, top), 90);
     path.lineTo(p(maxX, minY + r));
-    path.quadTo(p(maxX, minY), p(maxX - r, minY));
+    corner(p(maxX - 2 * r, minY + 2 * r), 0);
     path.lineTo(p(minX + r, minY));
-    path.quadTo(p(minX, minY), p(minX, minY + r));
+    corner(p(minX, minY + 2 * r), 270);
     path.lineTo(p(minX, top - r));
-    path.quadTo(p(minX, top), p(minX + r, top));
+    corner(p(minX, top), 180);
     path.closeSubpath();
     return path;
 }

@@ -5,6 +5,7 @@
 #include "DictationUI/Charts/WeekRingStripView.h"
 #include "DictationUI/Charts/WeekSparklineView.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Motion/MotionOnce.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 #include "DictationUI/tests/support/SampleHistory.h"
@@ -280,6 +281,37 @@ TEST_F(ChartRender, TheGoalRingShowsTheCountOrTheDisc) {
     met.finishAnimations();
     EXPECT_EQ(met.metProgress(), 0);
     met.hide();
+}
+
+// The middle count is drawn in the ring's centre; a new count rolls its
+// changed digits in, while a count that comes or goes just shows.
+TEST_F(ChartRender, TheGoalRingsCountStandsInItsMiddleAndRollsToANewValue) {
+    ViewEnvironment env;
+    env.locale = "en_US";
+    GoalRing ring(0, 11, false, red, std::nullopt);
+    ring.setEnvironment(env);
+    ring.resize(ring.sizeHint());
+    ring.show();
+    ring.finishAnimations();
+    const QImage image = renderOn(ring);
+    int inkInMiddle = 0;
+    for (int y = 30; y < 50; ++y)
+        for (int x = 28; x < 52; ++x) inkInMiddle += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(inkInMiddle, 10) << "the count is drawn in the middle";
+
+    ring.setValues(0.2, 12, false);
+    EXPECT_TRUE(ring.numberBlock()->isChanging());
+    EXPECT_EQ(ring.numberBlock()->previousText(), "11");
+    EXPECT_EQ(ring.numberBlock()->text(), "12");
+    ring.finishAnimations();
+    EXPECT_FALSE(ring.numberBlock()->isChanging());
+
+    ring.setValues(0.2, std::nullopt, false);
+    EXPECT_FALSE(ring.numberBlock()->isVisible());
+    ring.setValues(0.2, 5, false);
+    EXPECT_TRUE(ring.numberBlock()->isVisible());
+    EXPECT_FALSE(ring.numberBlock()->isChanging()) << "a count that comes back shows without a roll";
+    ring.hide();
 }
 
 TEST(HalfRingGeometry, CentreRadiusAndMarkerFollowTheFrame) {

@@ -322,6 +322,24 @@ TEST_F(EditorialViews, ButtonsTakeClicksInTheirShapeAndFadeTheirHover) {
     EXPECT_EQ(prominent.look().opacity, 0.4);
 }
 
+// The quiet button's hover, like its clicks, counts only inside the capsule:
+// the corners of its rectangle are outside it.
+TEST_F(EditorialViews, TheQuietButtonIsHoveredOnlyInsideItsCapsule) {
+    QuietButton quiet("Remove");
+    quiet.resize(quiet.sizeHint());
+    const QPointF corner(1, 1);
+    const QPointF middle = QRectF(quiet.rect()).center();
+    QEnterEvent enter(corner, corner, corner);
+    QCoreApplication::sendEvent(&quiet, &enter);
+    EXPECT_FALSE(quiet.isHovered()) << "entering at a corner";
+    QHoverEvent intoCapsule(QEvent::HoverMove, middle, middle, corner);
+    QCoreApplication::sendEvent(&quiet, &intoCapsule);
+    EXPECT_TRUE(quiet.isHovered());
+    QHoverEvent backToCorner(QEvent::HoverMove, corner, corner, middle);
+    QCoreApplication::sendEvent(&quiet, &backToCorner);
+    EXPECT_FALSE(quiet.isHovered());
+}
+
 TEST_F(EditorialViews, FactsStandOnOneLineWhenTheyFitElseStacked) {
     DictationRowFacts facts({"Thunderbird", "42 words, 2 fixes"});
     const int ideal = facts.sizeHint().width();
@@ -412,6 +430,37 @@ TEST(NumericRoll, PlacesLineUpFromTheRight) {
     EXPECT_TRUE(NumericRoll::places(U"", U"").empty());
     EXPECT_EQ(NumericRoll::animation(false), PillMotion::countUp);
     EXPECT_EQ(NumericRoll::animation(true), PillMotion::reducedFade);
+}
+
+// Counting up the old character rises out and the new one rises in from
+// below; counting down both move the other way; under Reduce Motion neither
+// leaves the line.
+TEST(NumericRoll, CharactersMoveUpOrDownByTheDirectionOfTheCount) {
+    struct Row {
+        const char* name;
+        double progress;
+        bool reduceMotion;
+        bool countsDown;
+        double leaving;
+        double entering;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"upAtStart",        0,    false, false,  0,     1},
+        {"upHalfway",        0.5,  false, false, -0.5,   0.5},
+        {"upAtEnd",          1,    false, false, -1,     0},
+        {"downAtStart",      0,    false, true,   0,    -1},
+        {"downHalfway",      0.25, false, true,   0.25, -0.75},
+        {"downAtEnd",        1,    false, true,   1,     0},
+        {"reducedUp",        0.5,  true,  false,  0,     0},
+        {"reducedDown",      0.5,  true,  true,   0,     0},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_DOUBLE_EQ(NumericRoll::leavingOffset(row.progress, row.reduceMotion, row.countsDown), row.leaving);
+        EXPECT_DOUBLE_EQ(NumericRoll::enteringOffset(row.progress, row.reduceMotion, row.countsDown), row.entering);
+    }
 }
 
 // Where the ink of a column range sits, as the mean row of its dark pixels.

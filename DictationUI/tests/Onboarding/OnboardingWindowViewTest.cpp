@@ -115,5 +115,85 @@ TEST(OnboardingWindowView, DrawsTheStateAndSendsTheButtonsReturnAndItsComingAndG
     EXPECT_EQ(recorder.calls.back(), "disappear");
 }
 
+// The header's step number rolls to the next step's and the bar settles to
+// its new length; the first state is drawn as it is.
+TEST(OnboardingWindowView, TheHeaderRollsToTheNextStepAndTheBarSettlesToIt) {
+    testing::ensureApplication();
+    Recorder recorder;
+    OnboardingWindowView window(recorder.actions());
+    window.setState(grantStep());
+    window.show();
+    QCoreApplication::processEvents();
+    const double width = window.progressBarFill() / (2.0 / 6);
+    ASSERT_GT(width, 0);
+    EXPECT_FALSE(window.header().isChanging());
+
+    OnboardingWindowState next = grantStep();
+    next.header = "Step 3 of 6";
+    next.progress = 3.0 / 6;
+    next.step = "inputMonitoring";
+    window.setState(next);
+    EXPECT_TRUE(window.header().isChanging());
+    EXPECT_EQ(window.header().previousText().toStdString(), "Step 2 of 6");
+    EXPECT_NEAR(window.progressBarFill(), width * 2 / 6, 1e-6) << "the bar moves, it does not jump";
+    window.finishAnimations();
+    EXPECT_FALSE(window.header().isChanging());
+    EXPECT_EQ(window.header().text().toStdString(), "Step 3 of 6");
+    EXPECT_NEAR(window.progressBarFill(), width * 3 / 6, 1e-6);
+}
+
+// A new step replaces the old one: the old page stays where it stood and
+// fades out (moving towards the leading edge unless Reduce Motion is on)
+// while the new one comes in; at rest only the new page is left.
+TEST(OnboardingWindowView, TheOldStepFadesOutWhileTheNewOneComesIn) {
+    testing::ensureApplication();
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion ? "reduce motion" : "motion");
+        Recorder recorder;
+        OnboardingWindowView window(recorder.actions());
+        ViewEnvironment environment;
+        environment.reduceMotion = reduceMotion;
+        window.setEnvironment(environment);
+        window.setState(grantStep());
+        window.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.outgoingStep(), nullptr) << "the first step shows at once";
+        const StepLayoutView* first = window.stepView();
+        const QPoint place = first->pos();
+
+        OnboardingWindowState next = grantStep();
+        next.step = "inputMonitoring";
+        window.setState(next);
+        ASSERT_NE(window.outgoingStep(), nullptr);
+        EXPECT_EQ(window.outgoingStep(), first);
+        EXPECT_TRUE(window.outgoingStep()->isVisible());
+        EXPECT_EQ(window.outgoingStep()->pos(), place) << "it leaves from where it stood";
+        EXPECT_NE(window.outgoingStep()->graphicsEffect(), nullptr) << "it fades";
+        window.finishAnimations();
+        EXPECT_EQ(window.outgoingStep(), nullptr);
+        EXPECT_NE(window.stepView(), first);
+    }
+}
+
+// A note that comes while its step is on screen fades in, also under Reduce
+// Motion; at rest it has no effect left on it.
+TEST(OnboardingWindowView, ANoteThatComesFadesIn) {
+    testing::ensureApplication();
+    Recorder recorder;
+    OnboardingWindowView window(recorder.actions());
+    window.setState(grantStep());
+    window.show();
+    QCoreApplication::processEvents();
+    OnboardingWindowState stuck = grantStep();
+    stuck.stuckNote = "Remove Quillotte from the list, then open the settings again.";
+    window.setState(stuck);
+    ASSERT_NE(window.stuckNote(), nullptr);
+    EXPECT_LT(window.stuckNote()->entrance(), 1);
+    EXPECT_NE(window.stuckNote()->graphicsEffect(), nullptr);
+    window.finishAnimations();
+    EXPECT_EQ(window.stuckNote()->entrance(), 1);
+    EXPECT_EQ(window.stuckNote()->graphicsEffect(), nullptr);
+}
+
 } // namespace
 } // namespace quillotte

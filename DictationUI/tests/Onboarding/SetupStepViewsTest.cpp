@@ -55,6 +55,28 @@ TEST(SetupStepViews, AStatusRowSaysItsStateAndBouncesWhenTheGrantArrives) {
     EXPECT_EQ(row.accessibleName().toStdString(), "Done. The microphone is on.");
 }
 
+// The mark that takes the other's place fades in, with or without Reduce
+// Motion; only an arriving grant with motion bounces.
+TEST(SetupStepViews, ANewMarkFadesInAndOnlyAGrantWithMotionBounces) {
+    testing::ensureApplication();
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion ? "reduce motion" : "motion");
+        StatusRow row(microphone(false));
+        ViewEnvironment environment;
+        environment.reduceMotion = reduceMotion;
+        row.setEnvironment(environment);
+        EXPECT_EQ(row.mark().appearance(), 1) << "a row shows its first mark at once";
+        row.setState(microphone(true));
+        EXPECT_LT(row.mark().appearance(), 1);
+        EXPECT_EQ(row.mark().bounceCount(), reduceMotion ? 0 : 1);
+        row.mark().finishAnimations();
+        EXPECT_EQ(row.mark().appearance(), 1);
+        row.setState(microphone(false));
+        EXPECT_LT(row.mark().appearance(), 1) << "the circle fades back in";
+        EXPECT_EQ(row.mark().bounceCount(), reduceMotion ? 0 : 1);
+    }
+}
+
 TEST(SetupStepViews, TheRestartNoteShowsItsCountdownOnlyWhileOneRuns) {
     testing::ensureApplication();
     RestartNote note({"Quillotte restarts once so it can type into other apps.", std::nullopt, "Quillotte restarts."});
@@ -66,8 +88,23 @@ TEST(SetupStepViews, TheRestartNoteShowsItsCountdownOnlyWhileOneRuns) {
     EXPECT_EQ(textsIn(note), (std::vector<std::string>{"Quillotte restarts once so it can type into other apps.",
                                                        "Restarting in 1 second."}));
     EXPECT_EQ(note.accessibleName().toStdString(), "Quillotte restarts. Restarting in 1 second.");
+    EXPECT_FALSE(note.countdown().isChanging()) << "a countdown that starts just shows";
     StuckNote stuck("Log out and back in.");
     EXPECT_EQ(stuck.accessibleName().toStdString(), "Log out and back in.");
+}
+
+// The seconds left roll counting down, each new number coming from above.
+TEST(SetupStepViews, TheRestartCountdownRollsDownToEachNewNumber) {
+    testing::ensureApplication();
+    RestartNote note({"Quillotte restarts.", "Restarting in 3 seconds.", "Restarts. Restarting in 3 seconds."});
+    note.show();
+    note.setState({"Quillotte restarts.", "Restarting in 2 seconds.", "Restarts. Restarting in 2 seconds."});
+    EXPECT_TRUE(note.countdown().isChanging());
+    EXPECT_TRUE(note.countdown().isCountingDown());
+    EXPECT_EQ(note.countdown().previousText().toStdString(), "Restarting in 3 seconds.");
+    note.setState({"Quillotte restarts.", std::nullopt, "Restarts."});
+    EXPECT_FALSE(note.countdown().isChanging());
+    EXPECT_TRUE(note.countdown().isHidden());
 }
 
 TEST(SetupStepViews, TheModelStatusMovesOnlyItsBarWhileDownloadingAndRebuildsForANewKind) {
@@ -87,6 +124,12 @@ TEST(SetupStepViews, TheModelStatusMovesOnlyItsBarWhileDownloadingAndRebuildsFor
     EXPECT_EQ(status.findChild<QProgressBar*>(), bar) << "the same bar moves on";
     EXPECT_EQ(bar->value(), 500);
     EXPECT_EQ(textsIn(status), std::vector<std::string>{"Downloading, 50 per cent"});
+    const TextBlock* line = nullptr;
+    for (QWidget* child : status.findChildren<QWidget*>())
+        if (auto* block = dynamic_cast<const TextBlock*>(child)) line = block;
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isChanging()) << "the per cent figure rolls";
+    EXPECT_FALSE(line->isCountingDown()) << "counting up";
 
     SpeechModelStatusState failed;
     failed.kind = Kind::failed;

@@ -1,14 +1,19 @@
 #include "DictationUI/Shell/MainWindowView.h"
 #include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Kinds/KindMarkPainter.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Motion/PillMotion.h"
 #include "DictationUI/Shell/SidebarEntry.h"
 #include "DictationUI/Shell/SidebarRowLabel.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace quillotte {
 namespace {
@@ -157,6 +162,10 @@ TEST_F(MainWindowViewTest, PagesTheSettingsBoxAndHoversMoveAndStandStillUnderRed
         ASSERT_TRUE(view->settingsBox());
         EXPECT_LT(view->settingsBoxEntrance(), 0.05);
         const QSize entering = view->settingsBox()->size();
+        // The box appears with the appear spring (response 0.35 s, damping
+        // 0.82), the 0.2 s fade under Reduce Motion.
+        view->seekSettingsBoxForTesting(0.1);
+        EXPECT_NEAR(view->settingsBoxEntrance(), PillMotion::appear(reduceMotion).progress(0.1), 1e-9);
         view->finishAnimations();
         EXPECT_EQ(view->settingsBox()->size().width() > entering.width(), !reduceMotion)
             << "the box scales up from 0.98, except under Reduce Motion";
@@ -223,6 +232,35 @@ TEST_F(MainWindowViewTest, TheSidebarButtonHidesTheSidebarAndTheReadoutNamesTheS
     EXPECT_EQ(view->statusReadout()->accessibleName(), "Status: Paused The trigger is ignored.");
 }
 
+// A new status cross-fades with the old one over 0.2 s; under Reduce Motion
+// it takes the old one's place at once.
+TEST_F(MainWindowViewTest, ANewStatusCrossFadesWithTheOldOne) {
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion ? "reduce motion" : "motion");
+        auto view = show(MainWindowPresenter::window);
+        ViewEnvironment environment;
+        environment.reduceMotion = reduceMotion;
+        view->setEnvironment(environment);
+        view->setStatus({"waveform", "Hold Right Alt to dictate", std::nullopt});
+        view->finishAnimations();
+        view->setStatus({"waveform.badge.mic", "Listening", std::nullopt});
+        EXPECT_EQ(view->isStatusChanging(), !reduceMotion);
+        if (!reduceMotion) {
+            ASSERT_NE(view->outgoingStatus(), nullptr);
+            EXPECT_TRUE(view->outgoingStatus()->isVisible()) << "the old status fades out where it stood";
+            EXPECT_EQ(view->outgoingStatus()->pos(), view->statusReadout()->pos());
+        }
+        EXPECT_EQ(view->statusReadout()->accessibleName(), "Status: Listening") << "the new status is read at once";
+        view->finishAnimations();
+        EXPECT_FALSE(view->isStatusChanging());
+        EXPECT_TRUE(!view->outgoingStatus() || !view->outgoingStatus()->isVisible());
+        EXPECT_EQ(view->statusReadout()->graphicsEffect(), nullptr);
+        // A new environment restyles the status without a fade.
+        view->setEnvironment(environment);
+        EXPECT_FALSE(view->isStatusChanging());
+    }
+}
+
 TEST_F(MainWindowViewTest, ALongTitleWrapsOntoTwoLinesAtMost) {
     SidebarRowLabel row("A very long page title that keeps going on and on and on", SidebarEntry::Icon::symbol("mic"),
                         28);
@@ -233,6 +271,43 @@ TEST_F(MainWindowViewTest, ALongTitleWrapsOntoTwoLinesAtMost) {
     row.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(row.titleLineCount(), 2);
+}
+
+// The Rules row shows the normal rules' own kind mark at size 17, centred
+// in the icon frame and tinted like the symbols of the other rows.
+TEST(SidebarRowLabelRender, TheRulesRowDrawsTheNormalRulesKindMark) {
+    testing::ensureApplication();
+    SidebarRowLabel row("Rules", SidebarEntry::Icon::normalRulesMark(), 28);
+    row.setEnvironment({});
+    row.resize(190, row.heightForWidth(190));
+    QImage shown(row.size(), QImage::Format_ARGB32);
+    shown.fill(Qt::white);
+    row.render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+
+    const QRectF label = row.labelRect();
+    const QRectF frame(label.left(), label.center().y() - SidebarRowLabel::iconFrameHeight / 2,
+                       SidebarRowLabel::iconFrameWidth, SidebarRowLabel::iconFrameHeight);
+    QImage expected(row.size(), QImage::Format_ARGB32);
+    expected.fill(Qt::white);
+    {
+        QPainter painter(&expected);
+        KindMarkPainter::Style style;
+        style.ink = Painting::resolve(ColorToken::brandGraphic, {});
+        style.background = Painting::resolve(ColorToken::windowBackground, {});
+        const QRectF square(frame.center().x() - 8.5, frame.center().y() - 8.5, 17, 17);
+        KindMarkPainter::paint(painter, KindMarkKind::normalRules(), square, style);
+    }
+    int inked = 0;
+    int differing = 0;
+    for (int y = int(frame.top()); y < int(std::ceil(frame.bottom())); ++y)
+        for (int x = int(frame.left()); x < int(std::ceil(frame.right())); ++x) {
+            const QColor a = shown.pixelColor(x, y), b = expected.pixelColor(x, y);
+            inked += b != Qt::white;
+            differing +=
+                std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 6;
+        }
+    EXPECT_GT(inked, 20) << "the mark has ink";
+    EXPECT_EQ(differing, 0) << "the row's icon is the kind mark";
 }
 
 } // namespace

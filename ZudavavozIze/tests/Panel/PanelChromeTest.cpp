@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace quillotte {
@@ -37,6 +38,30 @@ TEST(PanelShape, TheOutlineHasItsArrowOnTheTopEdge) {
     EXPECT_FALSE(path.contains(QPointF(20, 2)));
     EXPECT_TRUE(path.contains(QPointF(100, 60)));
     EXPECT_FALSE(path.contains(QPointF(1, 109))) << "rounded corner";
+}
+
+// The corners are quarter circles of radius 13: at 45 degrees the outline is
+// 13 points from the corner's centre, neither flatter nor fuller.
+TEST(PanelShape, TheCornersAreQuarterCircles) {
+    const QPainterPath path = PanelShape::outline({{0, 0, 200, 100}, 100}, 110);
+    const double r = 13, d = std::sqrt(0.5);
+    // The centres on screen: the body spans y 10 (top) to 110 (bottom).
+    struct Corner {
+        const char* name;
+        QPointF centre;
+        QPointF outward;
+    };
+    const Corner corners[] = {
+        {"topLeft", {r, 10 + r}, {-d, -d}},
+        {"topRight", {200 - r, 10 + r}, {d, -d}},
+        {"bottomRight", {200 - r, 110 - r}, {d, d}},
+        {"bottomLeft", {r, 110 - r}, {-d, d}},
+    };
+    for (const Corner& c : corners) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(path.contains(c.centre + c.outward * (r - 0.3)));
+        EXPECT_FALSE(path.contains(c.centre + c.outward * (r + 0.3)));
+    }
 }
 
 TEST(PanelBackdrop, TheMaskIsMadeAgainOnlyWhenTheOutlineOrSizeChanges) {

@@ -160,6 +160,8 @@ TEST(ShellPages, TheStatusReadoutSaysWhatKeepsDictationFromWorkingAndShowsASymbo
         view.setStatus(status);
         EXPECT_EQ(view.statusReadout()->accessibleName().toStdString(), status.accessibilityLabel());
         QCoreApplication::processEvents();
+        // The picture shows the new status at rest, not half way through its cross-fade.
+        view.finishAnimations();
         keep(*view.statusReadout()->parentWidget(), "status-readout-" + std::string(row.name) + ".png");
         row.leave();
     }
