@@ -5,6 +5,7 @@
 #include "DictationUI/Kinds/KindMarkPainter.h"
 #include "DictationUI/Kit/Painting.h"
 
+#include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
@@ -15,9 +16,56 @@
 
 namespace quillotte {
 
+namespace {
+
+// One element for assistive technologies: the label, the chosen kind's name
+// as its value, the hint; the mark and the chevron are not read.
+class KindMarkMenuLabelAccessible final : public QAccessibleWidget {
+public:
+    explicit KindMarkMenuLabelAccessible(KindMarkMenuLabel* label)
+        : QAccessibleWidget(label, QAccessible::ButtonMenu), label_(label) {
+        addControllingSignal(QStringLiteral("clicked(bool)"));
+    }
+
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+        case QAccessible::Name:
+            return label_->accessibleName();
+        case QAccessible::Value:
+            return label_->kindName();
+        case QAccessible::Description:
+            return label_->accessibleDescription();
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QStringList actionNames() const override { return {pressAction(), showMenuAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction() || action == showMenuAction()) label_->click();
+    }
+
+private:
+    KindMarkMenuLabel* label_;
+};
+
+QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
+    if (auto* label = dynamic_cast<KindMarkMenuLabel*>(object)) return new KindMarkMenuLabelAccessible(label);
+    return nullptr;
+}
+
+} // namespace
+
 KindMarkMenuLabel::KindMarkMenuLabel(Source source, QString accessibilityLabel,
                                      std::optional<QString> accessibilityHint, Metrics metrics, QWidget* parent)
     : QToolButton(parent), source_(std::move(source)), metrics_(metrics), kind_(KindMarkKind::normalRules()) {
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleFor);
+        return true;
+    }();
+    (void)installed;
     setAccessibleName(accessibilityLabel);
     setAccessibleDescription(accessibilityHint.value_or(QString()));
     setMetrics(metrics_);
@@ -53,7 +101,14 @@ QPainterPath KindMarkMenuLabel::chevron(const QRectF& r) {
 
 void KindMarkMenuLabel::refresh() {
     if (source_.kind) kind_ = source_.kind();
-    if (source_.name) setToolTip(QString::fromStdString(source_.name()));
+    const QString name = source_.name ? QString::fromStdString(source_.name()) : QString();
+    if (name != name_) {
+        name_ = name;
+        if (QAccessible::isActive()) {
+            QAccessibleValueChangeEvent event(this, name_);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
     update();
 }
 

@@ -63,6 +63,8 @@ public:
 
     // Reads the chosen kind and name again.
     void refresh();
+    // The chosen kind's name: the accessible value, never drawn.
+    const QString& kindName() const { return name_; }
     const Metrics& metrics() const { return metrics_; }
     // Resizes the label to the new metrics.
     void setMetrics(const Metrics& metrics);
@@ -86,6 +88,7 @@ private:
     Source source_;
     Metrics metrics_;
     KindMarkKind kind_;
+    QString name_;
     bool hovering_ = false;
     ViewEnvironment environment_;
 };

@@ -246,6 +246,7 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
                                               }
                                           });
         row->setObjectName(QStringLiteral("never.") + qs(ids.front()));
+        row->setApplication(qs(ids.front()));
         row->toggle()->setAccessibleName(QStringLiteral("Copy instead of typing in ") + qs(app.displayName));
         SettingsBinding::keep(row, settings.insertionOverrides.subscribe([row, &settings, ids](const std::string&) {
             row->setOn(NeverTypeInto::isOn(settings, ids));

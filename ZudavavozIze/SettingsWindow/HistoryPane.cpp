@@ -80,7 +80,8 @@ HistoryPane::HistoryPane(std::shared_ptr<HistoryPaneModel> model, AppSettings& s
         p_->retention->addRow(p_->preset);
     }
     p_->fixThisWarning = new SettingsNoteRow(
-        QStringLiteral("Fix this needs the text of a dictation, so it stops working with this setting."));
+        QStringLiteral("Fix this needs the text of a dictation, so it stops working with this setting."),
+        "exclamationmark.triangle");
     p_->retention->addRow(p_->fixThisWarning);
     auto* trailing = new QWidget;
     auto* h = new QHBoxLayout(trailing);

@@ -23,6 +23,7 @@
 #include "DictationCore/Concurrency/Spawn.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -136,6 +137,31 @@ TEST(KindMarkMenuLabelMetrics, SizesAndChevron) {
     EXPECT_EQ(QPointF(chevron.elementAt(2)), QPointF(7, 0));
     EXPECT_EQ(KindMarkMenuLabel::fillOpacity(ColorScheme::dark, true), 0.14);
     EXPECT_EQ(KindMarkMenuLabel::fillOpacity(ColorScheme::light, false), 0.06);
+}
+
+// A screen reader reads one element: the label, then the chosen kind's name
+// as the value, then the hint (an empty one when none is given); the name
+// follows the choice and is never drawn.
+TEST(KindMarkMenuLabelAccessibility, TheKindsNameIsTheValue) {
+    testing::ensureApplication();
+    std::string name = "Normal rules";
+    KindMarkMenuLabel::Source source;
+    source.kind = [] { return KindMarkKind::normalRules(); };
+    source.name = [&] { return name; };
+    KindMarkMenuLabel label(source, "Next dictation", QString("Choose what the next dictation is for."));
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&label);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->text(QAccessible::Name), "Next dictation");
+    EXPECT_EQ(element->text(QAccessible::Value), "Normal rules");
+    EXPECT_EQ(element->text(QAccessible::Description), "Choose what the next dictation is for.");
+    EXPECT_EQ(element->childCount(), 0);
+    EXPECT_TRUE(label.toolTip().isEmpty()) << "the name is never drawn";
+    name = "Letter";
+    label.refresh();
+    EXPECT_EQ(element->text(QAccessible::Value), "Letter");
+
+    KindMarkMenuLabel unhinted(source, "Next dictation", std::nullopt);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&unhinted)->text(QAccessible::Description), "");
 }
 
 class MemoryKinds final : public CustomKindsStore {
