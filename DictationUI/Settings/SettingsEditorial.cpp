@@ -42,8 +42,17 @@ TextStyle settingsExplanation(const ViewEnvironment& environment) {
     return style;
 }
 
+namespace {
+// A long heading wraps once and is cut after its second line.
+TextStyle groupLabel(const ViewEnvironment& environment) {
+    TextStyle style = EditorialStyles::label(environment);
+    style.lineLimit = 2;
+    return style;
+}
+} // namespace
+
 SettingsGroupLabel::SettingsGroupLabel(const QString& title, int inset, QWidget* parent)
-    : QWidget(parent), text_(new TextBlock(title, EditorialStyles::label(ViewEnvironment{}))) {
+    : QWidget(parent), text_(new TextBlock(title, groupLabel(ViewEnvironment{}))) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(inset, 0, 0, 0);
     layout->addWidget(text_);
@@ -52,7 +61,7 @@ SettingsGroupLabel::SettingsGroupLabel(const QString& title, int inset, QWidget*
 }
 
 void SettingsGroupLabel::setEnvironment(const ViewEnvironment& environment) {
-    text_->setStyle(EditorialStyles::label(environment));
+    text_->setStyle(groupLabel(environment));
 }
 
 SettingsFooterText::SettingsFooterText(const QString& text, QWidget* parent)

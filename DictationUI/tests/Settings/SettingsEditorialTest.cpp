@@ -246,6 +246,21 @@ TEST(SettingsKit, AWrappedDetailIsNeverCutOnAPage) {
     }
 }
 
+// A heading longer than the column wraps onto a second line and is cut
+// after it; the letters stay as given.
+TEST(SettingsKit, ALongHeadingTakesTwoLinesAtMost) {
+    testing::ensureApplication();
+    const QString words = "Apps that get the text on the clipboard";
+    SettingsGroupLabel label(words);
+    const TextBlock::Layout two = label.text()->layoutFor(label.text()->idealWidth() * 0.6);
+    EXPECT_EQ(two.lines.size(), 2u);
+    EXPECT_FALSE(two.truncated);
+    EXPECT_EQ(QStringList(two.lines.begin(), two.lines.end()).join(' '), words);
+    const TextBlock::Layout cut = label.text()->layoutFor(label.text()->idealWidth() * 0.3);
+    EXPECT_EQ(cut.lines.size(), 2u);
+    EXPECT_TRUE(cut.truncated);
+}
+
 // A chooser's value too wide for its 260 points keeps both ends on one line
 // and loses its middle; the menu button keeps its full size beside it.
 TEST(SettingsKit, ALongChoiceIsCutInTheMiddle) {
