@@ -385,6 +385,31 @@ TEST(RulesPageRender, CardsSwitchesAndTheEditor) {
     EXPECT_EQ(service->ownTable().at("email").size(), 2u) << "nothing is deleted before the answer";
 }
 
+// Edit and Delete of an own rule are reachable without a pointer: the row
+// is one element read by its rule, with the two as its actions; the add
+// row's button carries the plus symbol beside its title.
+TEST(RulesPageRender, AnOwnRuleOffersEditAndDeleteAsActions) {
+    testing::ensureApplication();
+    int edits = 0, deletes = 0;
+    OwnRuleRow row(
+        {Uuid::random(), "Sign my emails as Anna."}, [&] { ++edits; }, [&] { ++deletes; });
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&row);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->text(QAccessible::Name), "Sign my emails as Anna.");
+    EXPECT_EQ(element->childCount(), 0);
+    ASSERT_NE(element->actionInterface(), nullptr);
+    EXPECT_EQ(element->actionInterface()->actionNames(), (QStringList{"Edit", "Delete"}));
+    EXPECT_FALSE(row.editButton()->isVisibleTo(&row)) << "no buttons until the pointer is over the row";
+    element->actionInterface()->doAction("Edit");
+    EXPECT_EQ(edits, 1);
+    element->actionInterface()->doAction("Delete");
+    EXPECT_EQ(deletes, 1);
+
+    RuleAddRow add({}, false);
+    EXPECT_EQ(add.button()->text(), "Add a rule");
+    EXPECT_FALSE(add.button()->icon().isNull());
+}
+
 // The rules are drawn anew when a switch's write comes back, and the user
 // may be pressing the next switch by then: the redraw waits for its release.
 TEST(RulesPageRender, AWriteThatComesBackWhileASwitchIsDownKeepsItsClick) {
