@@ -410,6 +410,37 @@ TEST(RulesPageRender, AnOwnRuleOffersEditAndDeleteAsActions) {
     EXPECT_FALSE(add.button()->icon().isNull());
 }
 
+// The rule field starts one line high and grows downwards with the text it
+// wraps, up to three lines; more scrolls.
+TEST(RulesPageRender, TheRuleFieldGrowsFromOneLineToThree) {
+    testing::ensureApplication();
+    ManualScheduler scheduler;
+    auto model = RulesModel::make(std::make_shared<FixtureCleanupRulesService>());
+    RuleEditorSheet sheet(model, {CleanupRuleSubject::normalRules(), std::nullopt}, scheduler.main());
+    sheet.show();
+    QApplication::processEvents();
+    EXPECT_EQ(sheet.fieldLinesForTesting(), 1);
+    const int oneLine = sheet.field()->height();
+    const std::string sentence = "never write my name in lowercase and keep the names of the places i mention ";
+    const auto heightFor = [&](int repeats) {
+        std::string text;
+        for (int i = 0; i < repeats; ++i) text += sentence;
+        sheet.field()->setPlainText(QString::fromStdString(text));
+        QApplication::processEvents();
+        return sheet.field()->height();
+    };
+    const int two = heightFor(1);
+    EXPECT_EQ(sheet.fieldLinesForTesting(), 2) << "one sentence wraps once at 420 points";
+    EXPECT_GT(two, oneLine);
+    const int three = heightFor(3);
+    EXPECT_EQ(sheet.fieldLinesForTesting(), 3);
+    EXPECT_GT(three, two);
+    EXPECT_EQ(heightFor(6), three) << "no taller than three lines";
+    sheet.field()->setPlainText("");
+    QApplication::processEvents();
+    EXPECT_EQ(sheet.field()->height(), oneLine);
+}
+
 // The rules are drawn anew when a switch's write comes back, and the user
 // may be pressing the next switch by then: the redraw waits for its release.
 TEST(RulesPageRender, AWriteThatComesBackWhileASwitchIsDownKeepsItsClick) {
