@@ -359,7 +359,7 @@ SettingsSliderRow::SettingsSliderRow(const QString& title, double value, Range r
     const int steps =
         range.step > 0 ? static_cast<int>(std::lround((range.maximum - range.minimum) / range.step)) : 100;
     slider_->setRange(0, steps);
-    slider_->setValue(static_cast<int>(std::lround((value - range.minimum) / (range.step > 0 ? range.step : 1))));
+    setValue(value);
     slider_->setAccessibleName(title);
     slider_->setAccessibleDescription(accessibilityValue);
     bottom->addWidget(slider_, 1);
@@ -392,6 +392,13 @@ void SettingsSliderRow::drawEnds() {
         symbol.setDevicePixelRatio(ratio);
         static_cast<QLabel*>(end.widget)->setPixmap(symbol);
     }
+}
+
+void SettingsSliderRow::setValue(double value) {
+    const int position = static_cast<int>(std::lround((value - range_.minimum) / (range_.step > 0 ? range_.step : 1)));
+    if (slider_->value() == position) return;
+    const QSignalBlocker quiet(slider_);
+    slider_->setValue(position);
 }
 
 double SettingsSliderRow::value() const {

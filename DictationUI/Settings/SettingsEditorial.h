@@ -203,6 +203,8 @@ public:
     QWidget* maximumLabel() const { return ends_[1].widget; }
     // The slider's value in the range's units.
     double value() const;
+    // Moves the slider to a value set elsewhere, reporting nothing.
+    void setValue(double value);
     // A new text of the value rolls its changed digits in.
     void setValueText(const QString& text, const QString& accessibilityValue);
     TextBlock* valueText() const { return valueText_; }

@@ -300,6 +300,14 @@ TEST(SettingsKit, ANewSliderValueRollsIn) {
     EXPECT_EQ(row.slider()->accessibleDescription(), "300 milliseconds");
     row.valueText()->finishChange();
     EXPECT_FALSE(row.valueText()->isChanging());
+
+    // A value set elsewhere moves the knob and reports nothing back.
+    int reports = 0;
+    SettingsSliderRow followed("Hold for", 275, {120, 600, 5}, "275 ms", "275 milliseconds", "120", "600",
+                               [&](double) { ++reports; });
+    followed.setValue(400);
+    EXPECT_DOUBLE_EQ(followed.value(), 400);
+    EXPECT_EQ(reports, 0);
 }
 
 // A status value of three lines is cut after its second, lines at the
