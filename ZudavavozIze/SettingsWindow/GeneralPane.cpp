@@ -257,10 +257,13 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
         QStringLiteral("These apps get the text on the clipboard with a Paste button, never a keystroke.")));
     page->addContent(never);
 
-    BackgroundWorkSection::Inputs background{&settings, s_.syncDecision ? s_.syncDecision() : std::nullopt,
-                                             s_.loginItem ? std::optional<bool>(s_.loginItem->isRegistered())
-                                                          : std::nullopt,
-                                             s_.cleanupModelIsMissing && s_.cleanupModelIsMissing()};
+    BackgroundWorkSection::Inputs background;
+    background.settings = &settings;
+    if (s_.syncDecision) background.syncDecision = s_.syncDecision();
+    if (s_.loginItem) background.startsAtLogin = s_.loginItem->isRegistered();
+    background.cleanupModelIsMissing = s_.cleanupModelIsMissing && s_.cleanupModelIsMissing();
+    if (s_.lastSyncSuccess) background.lastSyncSuccess = s_.lastSyncSuccess();
+    background.locale = s_.locale;
     page->addContent(new BackgroundWorkSection(background));
 
     auto* setup = new SettingsSection(QStringLiteral("Setup"));

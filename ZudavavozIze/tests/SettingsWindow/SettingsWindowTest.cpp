@@ -752,7 +752,9 @@ TEST_F(SettingsWindowTest, AboutNamesTheVersionAndFollowsTheTrigger) {
 TEST_F(SettingsWindowTest, BackgroundWorkIsReadFromTheSettingsAsTheyAre) {
     settings.lockedSessionCapMinutes = 0;
     settings.cleanupEngineIdentifier = "apple.private-cloud";
-    BackgroundWorkSection::Inputs in{&settings, std::nullopt, false};
+    BackgroundWorkSection::Inputs in;
+    in.settings = &settings;
+    in.startsAtLogin = false;
     const BackgroundWorkFacts facts = BackgroundWorkSection::facts(in);
     EXPECT_EQ(facts.microphoneWindow, seconds(60));
     EXPECT_TRUE(facts.cleanupRunsOnDevice);
@@ -769,6 +771,20 @@ TEST_F(SettingsWindowTest, BackgroundWorkIsReadFromTheSettingsAsTheyAre) {
     in.cleanupModelIsMissing = true;
     EXPECT_EQ(BackgroundWorkSection::facts(in).cleanupEngineName,
               EngineDisplayNames::cleanupEngineName(ruleBasedCleanupIdentifier));
+
+    // Sync: nothing while off; "On" until a copy has finished, then the time
+    // of the last one in the locale's short style.
+    const SyncDecision on = SyncDecision::enabled("iCloud.com.zop.quillotte");
+    in.lastSyncSuccess = Date{0};
+    EXPECT_EQ(BackgroundWorkSection::facts(in).syncDetail, "");
+    in.syncDecision = on;
+    in.lastSyncSuccess.reset();
+    EXPECT_EQ(BackgroundWorkSection::facts(in).syncDetail, "On");
+    in.timeZone = TimeZone::utc();
+    in.locale = "de_DE";
+    // 14:05 UTC on 2026-03-02.
+    in.lastSyncSuccess = Date::fromUnixSeconds(1772460300);
+    EXPECT_EQ(BackgroundWorkSection::facts(in).syncDetail, "On, last copied 14:05");
 }
 
 TEST_F(SettingsWindowTest, LearningFromDictationsSaysWhatTheEngineInUseCanLearn) {
