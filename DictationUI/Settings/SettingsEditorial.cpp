@@ -202,6 +202,17 @@ void SettingsNoteRow::setText(const QString& text) {
     setAccessibleName(text);
 }
 
+void SettingsNoteRow::setSymbol(std::optional<std::string> symbolName) {
+    if (symbolName == symbolName_) return;
+    symbolName_ = std::move(symbolName);
+    if (symbolName_ && !symbol_) {
+        symbol_ = new QLabel;
+        static_cast<QHBoxLayout*>(layout())->insertWidget(0, symbol_, 0, Qt::AlignTop);
+    }
+    if (symbol_) symbol_->setVisible(symbolName_.has_value());
+    drawSymbol();
+}
+
 void SettingsNoteRow::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;
     text_->setStyle(noteText(environment));
@@ -209,7 +220,7 @@ void SettingsNoteRow::setEnvironment(const ViewEnvironment& environment) {
 }
 
 void SettingsNoteRow::drawSymbol() {
-    if (!symbol_) return;
+    if (!symbol_ || !symbolName_) return;
     const double ratio = devicePixelRatioF();
     const QColor ink = Painting::primary(environment_, EditorialType::quietInkOpacity(environment_.increaseContrast));
     QPixmap picture = QPixmap::fromImage(SymbolImage::render(*symbolName_, SymbolImage::sizeFor(12), ink, ratio));

@@ -123,6 +123,8 @@ public:
     explicit SettingsNoteRow(const QString& text, std::optional<std::string> symbolName = std::nullopt,
                              QWidget* parent = nullptr);
     void setText(const QString& text);
+    // A symbol that follows a state; none removes it.
+    void setSymbol(std::optional<std::string> symbolName);
     TextBlock* text() const { return text_; }
     QLabel* symbol() const { return symbol_; }
     void setEnvironment(const ViewEnvironment& environment) override;

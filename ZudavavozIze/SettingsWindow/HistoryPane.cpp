@@ -138,7 +138,7 @@ HistoryPane::HistoryPane(std::shared_ptr<HistoryPaneModel> model, AppSettings& s
     p_->syncStatus = new SettingsNoteRow({});
     p_->syncStatus->setObjectName(QStringLiteral("syncStatus"));
     sync->addRow(p_->syncStatus);
-    p_->whatSyncs = new SettingsNoteRow({});
+    p_->whatSyncs = new SettingsNoteRow({}, "tray.full");
     sync->addRow(p_->whatSyncs);
     sync->setFooter(new SettingsFooterText(QStringLiteral(
         "Your dictionary, snippets, rules and history would sync through your own private database. Audio never "
@@ -223,6 +223,7 @@ void HistoryPane::redraw() {
     p_->sync->setEnabled(model_->canChangeSync());
     const SyncStatus status = model_->syncStatus(today());
     SettingsBinding::setNoteText(p_->syncStatus, qs(status.sentence));
+    p_->syncStatus->setSymbol(status.symbolName.empty() ? std::nullopt : std::optional(status.symbolName));
     p_->syncStatus->setVisible(!status.sentence.empty());
     const auto whatSyncs = model_->whatSyncsSentence();
     p_->whatSyncs->setVisible(status.isRunning && whatSyncs.has_value());

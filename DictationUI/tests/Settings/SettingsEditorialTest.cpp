@@ -2,6 +2,7 @@
 
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Kit/AppIconView.h"
+#include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
@@ -342,6 +343,13 @@ TEST(SettingsKit, RowTextsKeepTheirSizeAndANoteItsSymbol) {
     ASSERT_NE(marked.symbol(), nullptr);
     EXPECT_FALSE(marked.symbol()->pixmap().isNull());
     EXPECT_EQ(marked.accessibleName(), "The microphone you picked is not connected.");
+    plain.setSymbol("arrow.clockwise.icloud");
+    ASSERT_NE(plain.symbol(), nullptr);
+    EXPECT_TRUE(plain.symbol()->isVisibleTo(&plain));
+    plain.setSymbol(std::nullopt);
+    EXPECT_FALSE(plain.symbol()->isVisibleTo(&plain));
+    for (const char* name : {"hammer", "tray.full", "exclamationmark.triangle", "exclamationmark.icloud"})
+        EXPECT_TRUE(SymbolImage::exists(name)) << name;
     marked.setText("Moved.");
     EXPECT_EQ(marked.text()->text(), "Moved.");
     EXPECT_EQ(marked.accessibleName(), "Moved.");
