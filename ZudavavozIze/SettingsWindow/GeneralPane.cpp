@@ -131,7 +131,9 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
     // Starting up: the switch shows what the autostart entry really is.
     auto* startup = new SettingsSection(QStringLiteral("Starting up"));
     auto* refused = new SettingsNoteRow(
-        QStringLiteral("The desktop did not accept that. Check that the autostart folder can be written and try again."));
+        QStringLiteral(
+            "The desktop did not accept that. Check that the autostart folder can be written and try again."),
+        "exclamationmark.triangle");
     refused->hide();
     const bool registered = s_.loginItem && s_.loginItem->isRegistered();
     auto* login = new SettingsSwitchRow(
@@ -192,6 +194,8 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
         connect(button, &QPushButton::clicked, this, [&settings, chosen] { settings.textSize = chosen; });
         sizeRow->addWidget(button);
     }
+    sizes->setObjectName(QStringLiteral("textSize"));
+    sizes->setFixedWidth(200);
     sizes->setAccessibleName(QStringLiteral("Text size"));
     size->addRow(new EditorialRow(QStringLiteral("Text size"), std::nullopt, sizes));
     const auto previewStyle = [](TextSizePreference preference) {

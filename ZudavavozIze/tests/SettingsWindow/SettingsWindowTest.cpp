@@ -994,6 +994,7 @@ TEST_F(SettingsWindowTest, TheGuideReadingAndSizeRowsFollowTheirSettings) {
     pane.findChild<QPushButton*>("textSize.extraLarge")->click();
     EXPECT_EQ(settings.textSize.get(), TextSizePreference::extraLarge);
     EXPECT_DOUBLE_EQ(preview->style().size, base * 1.5);
+    EXPECT_EQ(pane.findChild<QWidget*>("textSize")->width(), 200) << "the size picker is 200 points wide";
 }
 
 TEST_F(SettingsWindowTest, EveryPaneRendersInTheWindow) {
