@@ -87,7 +87,9 @@ HistoryPane::HistoryPane(std::shared_ptr<HistoryPaneModel> model, AppSettings& s
     auto* h = new QHBoxLayout(trailing);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(8);
-    p_->count = new TextBlock({}, EditorialStyles::quietText(13, {}), trailing);
+    TextStyle countStyle = EditorialStyles::quietText(13, {});
+    countStyle.tabularDigits = true;
+    p_->count = new TextBlock({}, countStyle, trailing);
     p_->count->setObjectName(QStringLiteral("dictationCount"));
     p_->applyNow = new QPushButton(QStringLiteral("Apply now"), trailing);
     p_->applyNow->setObjectName(QStringLiteral("applyNow"));
@@ -175,7 +177,7 @@ HistoryPane::HistoryPane(std::shared_ptr<HistoryPaneModel> model, AppSettings& s
     p_->page->addContent(transfer);
 
     p_->noteSection = new SettingsSection(std::nullopt);
-    p_->note = new SettingsNoteRow({});
+    p_->note = new SettingsNoteRow({}, "info.circle");
     p_->note->setObjectName(QStringLiteral("note"));
     p_->noteSection->addRow(p_->note);
     p_->page->addContent(p_->noteSection);

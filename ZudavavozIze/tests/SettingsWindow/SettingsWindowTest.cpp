@@ -429,6 +429,12 @@ TEST_F(SettingsWindowTest, ApplyingKeepNothingAsksFirstAndEraseLeavesAWorkingSto
     settle();
     EXPECT_EQ(valueOf(run(store->dictationCount())), 0);
     EXPECT_EQ(pane->model().state().get().note, "Every dictation has been deleted.");
+    // The result note carries the information symbol; the count has figures of one width.
+    auto* note = pane->findChild<SettingsNoteRow*>("note");
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(note->symbol(), nullptr);
+    EXPECT_FALSE(note->symbol()->pixmap().isNull());
+    EXPECT_TRUE(pane->findChild<TextBlock*>("dictationCount")->style().tabularDigits);
     EXPECT_EQ(pane->model().countText(), "0 dictations");
     EXPECT_FALSE(pane->findChild<SettingsButtonRow*>("erase")->button()->isEnabledTo(pane));
     record(draftOf("after the erase"));
