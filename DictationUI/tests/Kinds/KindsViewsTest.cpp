@@ -224,6 +224,22 @@ TEST(KindsPageRender, BuiltInAndOwnKindsAndTheEditor) {
     keep(editor, "custom-kind-editor-problem.png");
     editor.rulesBox()->setPlainText("Sign off with love.\r\nKeep the nicknames I use.");
     EXPECT_TRUE(editor.saveButton()->isEnabled());
+    // The rules are written on the faint rounded box, 8 points in, with no frame of their own.
+    editor.show();
+    QApplication::processEvents();
+    auto* box = editor.findChild<EditorialRows*>("rulesBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(editor.rulesBox()->frameShape(), QFrame::NoFrame);
+    const QRect inBox(editor.rulesBox()->mapTo(box, QPoint(0, 0)), editor.rulesBox()->size());
+    EXPECT_EQ(inBox.left(), 8);
+    EXPECT_EQ(inBox.top(), 8);
+    EXPECT_EQ(box->width() - inBox.right() - 1, 8);
+    // The note under the box stands 16 points in from the box's edge.
+    for (QWidget* w : editor.findChildren<QWidget*>()) {
+        auto* t = dynamic_cast<TextBlock*>(w);
+        if (!t || !t->text().startsWith("One rule to a line")) continue;
+        EXPECT_EQ(t->mapTo(&editor, QPoint(0, 0)).x() - box->mapTo(&editor, QPoint(0, 0)).x(), 16);
+    }
     keep(editor, "custom-kind-editor.png");
     editor.saveButton()->click();
     scheduler.runUntilIdle();
