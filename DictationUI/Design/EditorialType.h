@@ -36,6 +36,10 @@ struct TextStyle {
     // A one-line text too wide for its place first shrinks down to this
     // share of its size, then truncates.
     double minimumScale = 1;
+    // Where a text cut at its place loses its characters: at the end of its
+    // last line, or, for a one-line text, in the middle (both ends stay).
+    enum class Truncation { tail, middle };
+    Truncation truncation = Truncation::tail;
     // The widest the text's lines may run, in points, however wide its place
     // (it keeps to the leading edge); 0: as wide as the place.
     double maximumWidth = 0;

@@ -16,6 +16,17 @@
 
 namespace quillotte {
 
+namespace {
+// A text 16 points in from the leading edge, as the eyebrow above it.
+QWidget* leadingInset(QWidget* text) {
+    auto* padded = new QWidget;
+    auto* layout = new QVBoxLayout(padded);
+    layout->setContentsMargins(16, 0, 0, 0);
+    layout->addWidget(text);
+    return padded;
+}
+} // namespace
+
 CustomKindEditorSheet::CustomKindEditorSheet(CustomKindDraft draft, std::function<void(CustomKindDraft)> onSave,
                                              QWidget* parent)
     : QDialog(parent), model_(std::move(draft)), onSave_(std::move(onSave)) {
@@ -55,16 +66,27 @@ CustomKindEditorSheet::CustomKindEditorSheet(CustomKindDraft draft, std::functio
     rules_->setMinimumHeight(120);
     rules_->setFont(Fonts::systemFont(13));
     rules_->setAccessibleName(QStringLiteral("Rules"));
-    block->addWidget(rules_);
+    // The box's own faint rounded fill shows through: no frame, no base of its own.
+    rules_->setFrameShape(QFrame::NoFrame);
+    QPalette clear = rules_->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    rules_->setPalette(clear);
+    rules_->viewport()->setAutoFillBackground(false);
+    auto* padded = new QWidget;
+    auto* inset = new QVBoxLayout(padded);
+    inset->setContentsMargins(8, 8, 8, 8);
+    inset->addWidget(rules_);
+    auto* box = new EditorialRows;
+    box->setObjectName(QStringLiteral("rulesBox"));
+    box->addRow(padded);
+    block->addWidget(box);
     problem_ = new TextBlock(QString(), settingsExplanation(ViewEnvironment{}));
     problem_->setColor(QColor(Qt::red));
-    problem_->setContentsMargins(16, 0, 0, 0);
-    block->addWidget(problem_);
+    block->addWidget(leadingInset(problem_));
     note_ = new TextBlock(
         QStringLiteral("One rule to a line, in your own words. They are added to the clean-up for this kind."),
         settingsExplanation(ViewEnvironment{}));
-    note_->setContentsMargins(16, 0, 0, 0);
-    block->addWidget(note_);
+    block->addWidget(leadingInset(note_));
     stack->addLayout(block);
 
     auto* buttons = new QHBoxLayout;
@@ -99,7 +121,7 @@ CustomKindEditorSheet::CustomKindEditorSheet(CustomKindDraft draft, std::functio
 void CustomKindEditorSheet::refresh() {
     const auto message = model_.ruleMessage();
     problem_->setText(message ? QString::fromStdString(*message) : QString());
-    problem_->setVisible(message.has_value());
+    problem_->parentWidget()->setVisible(message.has_value());
     save_->setEnabled(model_.canSave());
 }
 

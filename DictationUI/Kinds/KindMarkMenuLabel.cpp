@@ -18,38 +18,46 @@ namespace quillotte {
 
 namespace {
 
-// A button that opens a menu, whose value is the chosen kind's name.
+// One element for assistive technologies: the label, the chosen kind's name
+// as its value, the hint; the mark and the chevron are not read.
 class KindMarkMenuLabelAccessible final : public QAccessibleWidget {
 public:
     explicit KindMarkMenuLabelAccessible(KindMarkMenuLabel* label)
-        : QAccessibleWidget(label, QAccessible::ButtonMenu) {}
+        : QAccessibleWidget(label, QAccessible::ButtonMenu), label_(label) {
+        addControllingSignal(QStringLiteral("clicked(bool)"));
+    }
 
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) return label()->kindName();
-        return QAccessibleWidget::text(t);
+        switch (t) {
+        case QAccessible::Name:
+            return label_->accessibleName();
+        case QAccessible::Value:
+            return label_->kindName();
+        case QAccessible::Description:
+            return label_->accessibleDescription();
+        default:
+            return QAccessibleWidget::text(t);
+        }
     }
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         state.hasPopup = true;
         return state;
     }
-    QStringList actionNames() const override {
-        return QStringList{pressAction(), showMenuAction()} + QAccessibleWidget::actionNames();
-    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QStringList actionNames() const override { return {pressAction(), showMenuAction()}; }
     void doAction(const QString& action) override {
-        if (action == pressAction() || action == showMenuAction()) {
-            label()->click();
-            return;
-        }
-        QAccessibleWidget::doAction(action);
+        if (action == pressAction() || action == showMenuAction()) label_->click();
     }
 
 private:
-    KindMarkMenuLabel* label() const { return static_cast<KindMarkMenuLabel*>(widget()); }
+    KindMarkMenuLabel* label_;
 };
 
-QAccessibleInterface* accessibleLabel(const QString&, QObject* object) {
-    if (auto* label = qobject_cast<KindMarkMenuLabel*>(object)) return new KindMarkMenuLabelAccessible(label);
+QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
+    if (auto* label = dynamic_cast<KindMarkMenuLabel*>(object)) return new KindMarkMenuLabelAccessible(label);
     return nullptr;
 }
 
@@ -58,8 +66,11 @@ QAccessibleInterface* accessibleLabel(const QString&, QObject* object) {
 KindMarkMenuLabel::KindMarkMenuLabel(Source source, QString accessibilityLabel,
                                      std::optional<QString> accessibilityHint, Metrics metrics, QWidget* parent)
     : QToolButton(parent), source_(std::move(source)), metrics_(metrics), kind_(KindMarkKind::normalRules()) {
-    static const bool accessible = (QAccessible::installFactory(accessibleLabel), true);
-    (void)accessible;
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleFor);
+        return true;
+    }();
+    (void)installed;
     setAccessibleName(accessibilityLabel);
     setAccessibleDescription(accessibilityHint.value_or(QString()));
     setMetrics(metrics_);
@@ -95,12 +106,16 @@ QPainterPath KindMarkMenuLabel::chevron(const QRectF& r) {
 
 void KindMarkMenuLabel::refresh() {
     if (source_.kind) kind_ = source_.kind();
-    setToolTip(helpText_.isEmpty() ? kindName() : helpText_);
+    setToolTip(helpText_);
+    const QString name = source_.name ? QString::fromStdString(source_.name()) : QString();
+    if (name != name_) {
+        name_ = name;
+        if (QAccessible::isActive()) {
+            QAccessibleValueChangeEvent event(this, name_);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
     update();
-}
-
-QString KindMarkMenuLabel::kindName() const {
-    return source_.name ? QString::fromStdString(source_.name()) : QString();
 }
 
 void KindMarkMenuLabel::setHelpText(QString helpText) {

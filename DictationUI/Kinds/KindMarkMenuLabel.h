@@ -65,10 +65,9 @@ public:
 
     // Reads the chosen kind and name again.
     void refresh();
-    // The chosen kind's name, as assistive technologies read it.
-    QString kindName() const;
-    // Shown when the pointer rests on the label; without one the kind's name
-    // is shown.
+    // The chosen kind's name: the accessible value, never drawn.
+    const QString& kindName() const { return name_; }
+    // Shown when the pointer rests on the label.
     void setHelpText(QString helpText);
     const Metrics& metrics() const { return metrics_; }
     // Resizes the label to the new metrics.
@@ -93,6 +92,7 @@ private:
     Source source_;
     Metrics metrics_;
     KindMarkKind kind_;
+    QString name_;
     bool hovering_ = false;
     QString helpText_;
     ViewEnvironment environment_;

@@ -27,12 +27,15 @@ std::string fallback(std::string_view identifier) {
 }
 
 std::string cleaned(std::string_view name) {
-    const std::size_t begin = name.find_first_not_of(" \t");
-    if (begin == std::string_view::npos) return {};
-    const std::size_t end = name.find_last_not_of(" \t");
-    std::string text(name.substr(begin, end - begin + 1));
-    if (text.size() >= 4 && text.ends_with(".app")) text.resize(text.size() - 4);
-    return text;
+    // Spaces of any width and tabs go from both ends; line breaks stay.
+    const QString text = QString::fromUtf8(name.data(), qsizetype(name.size()));
+    const auto blank = [](QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; };
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && blank(text.at(begin))) ++begin;
+    while (end > begin && blank(text.at(end - 1))) --end;
+    std::string trimmed = text.mid(begin, end - begin).toStdString();
+    if (trimmed.size() >= 4 && trimmed.ends_with(".app")) trimmed.resize(trimmed.size() - 4);
+    return trimmed;
 }
 
 std::string of(std::string_view identifier) {

@@ -150,7 +150,9 @@ TextBlock::Layout TextBlock::layoutOf(const QString& text_, double width) const 
         const QFontMetricsF metrics(Painting::font(style_, layout.scale));
         QString shown = line;
         if (metrics.horizontalAdvance(line) > width + 0.01) {
-            shown = metrics.elidedText(line, Qt::ElideRight, width);
+            const Qt::TextElideMode mode =
+                style_.truncation == TextStyle::Truncation::middle ? Qt::ElideMiddle : Qt::ElideRight;
+            shown = metrics.elidedText(line, mode, width);
             layout.truncated = true;
         }
         layout.lines.push_back(shown);

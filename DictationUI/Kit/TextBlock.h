@@ -21,7 +21,8 @@ class AnimatedValue;
 
 // A text of the editorial look, always shown verbatim (never markup, never a
 // format or a translation key): wraps to its width up to the style's line
-// limit and truncates the last line at its end; a one-line text first
+// limit and truncates the last line at its end (a one-line text may be cut
+// in the middle instead, as its style says); a one-line text first
 // shrinks down to the style's minimum scale, and a text of more lines does
 // so before its last line is cut. Knows its first baseline, so
 // rows can line texts up on it. Main thread.

@@ -9,6 +9,9 @@
 #include "DictationUI/Rules/RulesStrings.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
 
+#include "DictationUI/Kit/SymbolImage.h"
+
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -85,6 +88,44 @@ EditorialCard* card() {
     return c;
 }
 
+// One element read by its rule, offering Edit and Delete as its actions.
+class OwnRuleRowAccessible final : public QAccessibleWidget {
+public:
+    explicit OwnRuleRowAccessible(OwnRuleRow* row) : QAccessibleWidget(row, QAccessible::ListItem), row_(row) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return QString::fromStdString(row_->entry().text);
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QStringList actionNames() const override { return {q(RulesStrings::edit), q(RulesStrings::deleteTitle)}; }
+    void doAction(const QString& action) override {
+        if (action == q(RulesStrings::edit))
+            row_->edit();
+        else if (action == q(RulesStrings::deleteTitle))
+            row_->remove();
+    }
+
+private:
+    OwnRuleRow* row_;
+};
+
+QAccessibleInterface* accessibleRow(const QString&, QObject* object) {
+    if (auto* row = dynamic_cast<OwnRuleRow*>(object)) return new OwnRuleRowAccessible(row);
+    return nullptr;
+}
+
+// A system symbol beside a control's title, at the control's 13 points.
+QIcon symbolIcon(std::string_view name, const QWidget& control) {
+    const double ratio = control.devicePixelRatioF();
+    QPixmap picture = QPixmap::fromImage(
+        SymbolImage::render(name, SymbolImage::sizeFor(13), control.palette().color(QPalette::ButtonText), ratio));
+    picture.setDevicePixelRatio(ratio);
+    return QIcon(picture);
+}
+
 } // namespace
 
 KindMarkKind markKind(const CustomKindRules& kind) {
@@ -97,6 +138,11 @@ OwnRuleRow::OwnRuleRow(OwnRuleEntry entry, std::function<void()> onEdit, std::fu
     : QWidget(parent), entry_(std::move(entry)), onEdit_(std::move(onEdit)), onDelete_(std::move(onDelete)),
       text_(new TextBlock(QString::fromStdString(entry_.text), readingSize(ViewEnvironment{}))),
       edit_(linkButton(q(RulesStrings::edit))), delete_(linkButton(q(RulesStrings::deleteTitle))) {
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleRow);
+        return true;
+    }();
+    (void)installed;
     auto* layout = new QHBoxLayout(this);
     layout->setSpacing(16);
     layout->addWidget(text_, 1);
@@ -110,13 +156,17 @@ OwnRuleRow::OwnRuleRow(OwnRuleEntry entry, std::function<void()> onEdit, std::fu
     }
     setAccessibleName(QString::fromStdString(entry_.text));
     EditorialRowInsets::apply(*this);
-    QObject::connect(edit_, &QPushButton::clicked, this, [this] {
-        if (onEdit_) onEdit_();
-    });
-    QObject::connect(delete_, &QPushButton::clicked, this, [this] {
-        if (onDelete_) onDelete_();
-    });
+    QObject::connect(edit_, &QPushButton::clicked, this, [this] { edit(); });
+    QObject::connect(delete_, &QPushButton::clicked, this, [this] { remove(); });
     setHovered(false);
+}
+
+void OwnRuleRow::edit() {
+    if (onEdit_) onEdit_();
+}
+
+void OwnRuleRow::remove() {
+    if (onDelete_) onDelete_();
 }
 
 void OwnRuleRow::setHovered(bool hovered) {
@@ -137,19 +187,16 @@ void OwnRuleRow::leaveEvent(QEvent* event) {
 void OwnRuleRow::contextMenuEvent(QContextMenuEvent* event) {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(menu->addAction(q(RulesStrings::edit)), &QAction::triggered, this, [this] {
-        if (onEdit_) onEdit_();
-    });
-    QObject::connect(menu->addAction(q(RulesStrings::deleteTitle)), &QAction::triggered, this, [this] {
-        if (onDelete_) onDelete_();
-    });
+    QObject::connect(menu->addAction(q(RulesStrings::edit)), &QAction::triggered, this, [this] { edit(); });
+    QObject::connect(menu->addAction(q(RulesStrings::deleteTitle)), &QAction::triggered, this, [this] { remove(); });
     menu->popup(event->globalPos());
 }
 
 void OwnRuleRow::setEnvironment(const ViewEnvironment& environment) { text_->setStyle(readingSize(environment)); }
 
 RuleAddRow::RuleAddRow(std::function<void()> action, bool isFull, QWidget* parent)
-    : QWidget(parent), button_(linkButton(QStringLiteral("+ ") + q(RulesStrings::addRule))) {
+    : QWidget(parent), button_(linkButton(q(RulesStrings::addRule))) {
+    button_->setIcon(symbolIcon("plus", *button_));
     auto* layout = new QHBoxLayout(this);
     layout->setSpacing(4);
     layout->addWidget(button_);

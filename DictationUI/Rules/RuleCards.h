@@ -24,6 +24,10 @@ public:
     const OwnRuleEntry& entry() const { return entry_; }
     QPushButton* editButton() const { return edit_; }
     QPushButton* deleteButton() const { return delete_; }
+    // What the buttons, the context menu and the row's two accessible
+    // actions run: Edit and Delete stay reachable without a pointer.
+    void edit();
+    void remove();
     void setEnvironment(const ViewEnvironment& environment) override;
 
 protected:

@@ -8,12 +8,16 @@
 #include "DictationUI/Rules/RulesStrings.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quillotte {
 
@@ -50,9 +54,8 @@ RuleEditorSheet::RuleEditorSheet(std::shared_ptr<RulesModel> model, RuleEditorRe
     field_->setPlaceholderText(q(RulesStrings::placeholder));
     field_->setAccessibleName(q(RulesStrings::theRule));
     field_->setFont(Fonts::systemFont(13));
-    const int line = field_->fontMetrics().lineSpacing();
-    field_->setMinimumHeight(line + 16);
-    field_->setMaximumHeight(line * 3 + 16);
+    field_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    field_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (request_.entry) field_->setPlainText(QString::fromStdString(request_.entry->text));
     fieldStack->addWidget(field_);
     explanation_ = new TextBlock(q(RulesStrings::ruleHelp), settingsExplanation(ViewEnvironment{}));
@@ -70,10 +73,26 @@ RuleEditorSheet::RuleEditorSheet(std::shared_ptr<RulesModel> model, RuleEditorRe
 
     field_->installEventFilter(this);
     QObject::connect(field_, &QPlainTextEdit::textChanged, this, [this] { refresh(); });
+    // Grows downwards as the text wraps, from one line to three, then scrolls.
+    QObject::connect(field_->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                     [this] { fitField(); });
     QObject::connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     QObject::connect(save_, &QPushButton::clicked, this, [this] { save(); });
     field_->setFocus();
+    fitField();
     refresh();
+}
+
+void RuleEditorSheet::fitField() {
+    // A plain text layout measures its document in lines.
+    const int lines = static_cast<int>(std::ceil(field_->document()->documentLayout()->documentSize().height()));
+    fieldLines_ = std::clamp(lines, 1, 3);
+    const QMargins frame = field_->contentsMargins();
+    const double margin = field_->document()->documentMargin();
+    const int height = fieldLines_ * field_->fontMetrics().lineSpacing() + static_cast<int>(std::ceil(2 * margin)) +
+                       frame.top() + frame.bottom();
+    field_->setFixedHeight(height);
+    field_->setVerticalScrollBarPolicy(lines > 3 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 std::optional<CleanupRuleBook::RuleProblem> RuleEditorSheet::problem() const {

@@ -29,6 +29,8 @@ public:
     // None while the text is empty (a text of spaces is not).
     std::optional<CleanupRuleBook::RuleProblem> problem() const;
     QPlainTextEdit* field() const { return field_; }
+    // The field's visible lines: as many as its text takes, from 1 to 3.
+    int fieldLinesForTesting() const { return fieldLines_; }
     QPushButton* saveButton() const { return save_; }
     TextBlock* explanation() const { return explanation_; }
     void setEnvironment(const ViewEnvironment& environment) override;
@@ -39,6 +41,7 @@ protected:
 
 private:
     void refresh();
+    void fitField();
     void save();
 
     std::shared_ptr<RulesModel> model_;
@@ -46,6 +49,7 @@ private:
     Executor& main_;
     TextBlock* title_;
     QPlainTextEdit* field_;
+    int fieldLines_ = 1;
     TextBlock* explanation_;
     QPushButton* save_;
     bool saving_ = false;

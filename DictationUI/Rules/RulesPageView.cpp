@@ -76,8 +76,11 @@ void RulesPageView::adopt(std::shared_ptr<RulesModel> model) {
     row->addWidget(headerMark_, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    texts->addWidget(new StyledText(QStringLiteral("Next dictation"),
-                                    [](const ViewEnvironment& e) { return EditorialStyles::label(e); }));
+    texts->addWidget(new StyledText(QStringLiteral("Next dictation"), [](const ViewEnvironment& e) {
+        TextStyle style = EditorialStyles::label(e);
+        style.lineLimit = 2;
+        return style;
+    }));
     auto* title = new StyledText(q(RulesStrings::normalRules), EditorialStyles::pageTitle);
     headerTitle_ = title->block();
     texts->addWidget(title);

@@ -79,11 +79,13 @@ void AppToneSection::rebuild() {
         auto* app = new QHBoxLayout;
         app->setSpacing(8);
         app->addWidget(new AppIconView(qs(r.bundleIdentifier), 16));
-        app->addWidget(new TextBlock(name, EditorialStyles::system(13)), 1);
+        TextStyle nameStyle = EditorialStyles::system(13);
+        nameStyle.lineLimit = 1;
+        app->addWidget(new TextBlock(name, nameStyle), 1);
         h->addLayout(app, 1);
         h->addWidget(new TextBlock(qs(r.toneName), EditorialStyles::quietText(13, environment_)));
         auto* change = new MenuButton(QStringLiteral("Change"));
-        change->setAccessibleName((QStringLiteral("Change tone for ") + name).toLower());
+        change->setAccessibleName(QStringLiteral("Change ") + (QStringLiteral("tone for ") + name).toLower());
         auto* menu = new QMenu(change);
         for (std::size_t t = 0; t < content_.toneNames.size(); ++t) {
             QAction* action = menu->addAction(qs(content_.toneNames[t]));

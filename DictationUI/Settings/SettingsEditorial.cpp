@@ -1,6 +1,7 @@
 #include "DictationUI/Settings/SettingsEditorial.h"
 
 #include "DictationUI/Design/EditorialType.h"
+#include "DictationUI/Kit/AppIconView.h"
 #include "DictationUI/Kit/MenuButton.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
@@ -41,8 +42,17 @@ TextStyle settingsExplanation(const ViewEnvironment& environment) {
     return style;
 }
 
+namespace {
+// A long heading wraps once and is cut after its second line.
+TextStyle groupLabel(const ViewEnvironment& environment) {
+    TextStyle style = EditorialStyles::label(environment);
+    style.lineLimit = 2;
+    return style;
+}
+} // namespace
+
 SettingsGroupLabel::SettingsGroupLabel(const QString& title, int inset, QWidget* parent)
-    : QWidget(parent), text_(new TextBlock(title, EditorialStyles::label(ViewEnvironment{}))) {
+    : QWidget(parent), text_(new TextBlock(title, groupLabel(ViewEnvironment{}))) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(inset, 0, 0, 0);
     layout->addWidget(text_);
@@ -51,7 +61,7 @@ SettingsGroupLabel::SettingsGroupLabel(const QString& title, int inset, QWidget*
 }
 
 void SettingsGroupLabel::setEnvironment(const ViewEnvironment& environment) {
-    text_->setStyle(EditorialStyles::label(environment));
+    text_->setStyle(groupLabel(environment));
 }
 
 SettingsFooterText::SettingsFooterText(const QString& text, QWidget* parent)
@@ -93,11 +103,14 @@ SettingsSwitchRow::SettingsSwitchRow(const QString& title, std::optional<QString
     : QWidget(parent), title_(new TextBlock(title, EditorialStyles::system(13))), switch_(new QCheckBox) {
     auto* row = new QHBoxLayout(this);
     row->setSpacing(16);
+    leading_ = new QHBoxLayout;
+    leading_->setSpacing(8);
     column_ = new QVBoxLayout;
     column_->setSpacing(3);
     column_->addWidget(title_);
     setDetail(detail);
-    row->addLayout(column_, 1);
+    leading_->addLayout(column_, 1);
+    row->addLayout(leading_, 1);
     switch_->setChecked(isOn);
     switch_->setAccessibleName(title);
     switch_->setAccessibleDescription(hint.value_or(QString()));
@@ -106,6 +119,16 @@ SettingsSwitchRow::SettingsSwitchRow(const QString& title, std::optional<QString
     QObject::connect(switch_, &QCheckBox::toggled, this, [onChange = std::move(onChange)](bool on) {
         if (onChange) onChange(on);
     });
+}
+
+void SettingsSwitchRow::setApplication(const QString& bundleIdentifier) {
+    if (icon_) {
+        leading_->removeWidget(icon_);
+        delete icon_;
+    }
+    icon_ = new AppIconView(bundleIdentifier, 16);
+    icon_->setEnvironment(environment_);
+    leading_->insertWidget(0, icon_, 0, Qt::AlignVCenter);
 }
 
 void SettingsSwitchRow::setOn(bool on) {
@@ -132,6 +155,7 @@ void SettingsSwitchRow::setHint(const std::optional<QString>& hint) {
 void SettingsSwitchRow::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;
     if (detail_) detail_->setStyle(EditorialStyles::quietText(12, environment));
+    if (icon_) icon_->setEnvironment(environment);
 }
 
 SettingsButtonRow::SettingsButtonRow(const QString& title, std::optional<QString> detail, const QString& buttonTitle,
@@ -150,15 +174,63 @@ SettingsButtonRow::SettingsButtonRow(const QString& title, std::optional<QString
 
 void SettingsButtonRow::setEnvironment(const ViewEnvironment&) {}
 
-SettingsNoteRow::SettingsNoteRow(const QString& text, QWidget* parent)
-    : QWidget(parent), text_(new TextBlock(text, settingsExplanation(ViewEnvironment{}))) {
+namespace {
+// A row's own texts keep their size whatever the reading scale.
+TextStyle noteText(const ViewEnvironment& environment) {
+    TextStyle style = EditorialStyles::quietText(12, environment);
+    style.lineLimit = 0;
+    return style;
+}
+} // namespace
+
+SettingsNoteRow::SettingsNoteRow(const QString& text, std::optional<std::string> symbolName, QWidget* parent)
+    : QWidget(parent), text_(new TextBlock(text, noteText(ViewEnvironment{}))), symbolName_(std::move(symbolName)) {
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(text_);
+    layout->setSpacing(8);
+    if (symbolName_) {
+        symbol_ = new QLabel;
+        layout->addWidget(symbol_, 0, Qt::AlignTop);
+    }
+    layout->addWidget(text_, 1);
     EditorialRowInsets::apply(*this);
+    setAccessibleName(text);
+    drawSymbol();
+}
+
+void SettingsNoteRow::setText(const QString& text) {
+    text_->setText(text);
+    setAccessibleName(text);
+}
+
+void SettingsNoteRow::setSymbol(std::optional<std::string> symbolName) {
+    if (symbolName == symbolName_) return;
+    symbolName_ = std::move(symbolName);
+    if (symbolName_ && !symbol_) {
+        symbol_ = new QLabel;
+        static_cast<QHBoxLayout*>(layout())->insertWidget(0, symbol_, 0, Qt::AlignTop);
+    }
+    if (symbol_) symbol_->setVisible(symbolName_.has_value());
+    drawSymbol();
 }
 
 void SettingsNoteRow::setEnvironment(const ViewEnvironment& environment) {
-    text_->setStyle(settingsExplanation(environment));
+    environment_ = environment;
+    text_->setStyle(noteText(environment));
+    drawSymbol();
+}
+
+void SettingsNoteRow::drawSymbol() {
+    if (!symbol_ || !symbolName_) return;
+    const double ratio = devicePixelRatioF();
+    const QColor ink = Painting::primary(environment_, EditorialType::quietInkOpacity(environment_.increaseContrast));
+    QPixmap picture = QPixmap::fromImage(SymbolImage::render(*symbolName_, SymbolImage::sizeFor(12), ink, ratio));
+    picture.setDevicePixelRatio(ratio);
+    symbol_->setPixmap(picture);
+    // On the text's first line: centred on it, as a symbol set on the
+    // baseline beside a text of its own size stands.
+    const double line = text_->layoutFor(1e6).lineHeight;
+    const double tall = picture.height() / ratio;
+    symbol_->setContentsMargins(0, static_cast<int>(std::lround(std::max(0.0, (line - tall) / 2))), 0, 0);
 }
 
 namespace {
@@ -192,12 +264,20 @@ QVBoxLayout* titleStack(const QString& title, const std::optional<QString>& deta
     return column;
 }
 
+// The current choice: one line that keeps both its ends, at most 260 points.
+TextStyle chooserValue(const ViewEnvironment& environment) {
+    TextStyle style = EditorialStyles::quietText(13, environment);
+    style.lineLimit = 1;
+    style.truncation = TextStyle::Truncation::middle;
+    return style;
+}
+
 } // namespace
 
 SettingsChooserRow::SettingsChooserRow(const QString& title, std::optional<QString> detail, const QString& value,
                                        std::vector<Choice> choices, std::function<void(std::size_t)> choose,
                                        QWidget* parent)
-    : QWidget(parent), value_(new TextBlock(value, EditorialStyles::quietText(13, ViewEnvironment{}))),
+    : QWidget(parent), value_(new TextBlock(value, chooserValue(ViewEnvironment{}))),
       change_(new MenuButton(QStringLiteral("Change"))) {
     auto* trailing = new QWidget;
     auto* row = new QHBoxLayout(trailing);
@@ -225,7 +305,7 @@ SettingsChooserRow::SettingsChooserRow(const QString& title, std::optional<QStri
 }
 
 void SettingsChooserRow::setEnvironment(const ViewEnvironment& environment) {
-    value_->setStyle(EditorialStyles::quietText(13, environment));
+    value_->setStyle(chooserValue(environment));
 }
 
 SettingsRadioRow::SettingsRadioRow(const QString& title, std::optional<QString> detail, bool isSelected,
@@ -290,7 +370,7 @@ SettingsSliderRow::SettingsSliderRow(const QString& title, double value, Range r
     const int steps =
         range.step > 0 ? static_cast<int>(std::lround((range.maximum - range.minimum) / range.step)) : 100;
     slider_->setRange(0, steps);
-    slider_->setValue(static_cast<int>(std::lround((value - range.minimum) / (range.step > 0 ? range.step : 1))));
+    setValue(value);
     slider_->setAccessibleName(title);
     slider_->setAccessibleDescription(accessibilityValue);
     bottom->addWidget(slider_, 1);
@@ -325,12 +405,19 @@ void SettingsSliderRow::drawEnds() {
     }
 }
 
+void SettingsSliderRow::setValue(double value) {
+    const int position = static_cast<int>(std::lround((value - range_.minimum) / (range_.step > 0 ? range_.step : 1)));
+    if (slider_->value() == position) return;
+    const QSignalBlocker quiet(slider_);
+    slider_->setValue(position);
+}
+
 double SettingsSliderRow::value() const {
     return std::min(range_.maximum, range_.minimum + slider_->value() * range_.step);
 }
 
 void SettingsSliderRow::setValueText(const QString& text, const QString& accessibilityValue) {
-    valueText_->setText(text);
+    valueText_->setText(text, TextBlock::Change::numericRoll);
     slider_->setAccessibleDescription(accessibilityValue);
 }
 
@@ -340,10 +427,18 @@ void SettingsSliderRow::setEnvironment(const ViewEnvironment& environment) {
     drawEnds();
 }
 
+namespace {
+TextStyle statusValue(const ViewEnvironment& environment) {
+    TextStyle style = EditorialStyles::quietText(13, environment);
+    style.lineLimit = 2;
+    return style;
+}
+} // namespace
+
 SettingsStatusRow::SettingsStatusRow(const QString& title, const QString& value, bool isGood,
                                      std::optional<QString> detail, std::optional<QString> actionTitle,
                                      std::function<void()> action, QWidget* parent)
-    : QWidget(parent), isGood_(isGood), value_(new TextBlock(value, EditorialStyles::quietText(13, ViewEnvironment{}))),
+    : QWidget(parent), isGood_(isGood), value_(new TextBlock(value, statusValue(ViewEnvironment{}))),
       mark_(new QLabel) {
     auto* row = new QHBoxLayout(this);
     row->setSpacing(16);
@@ -359,6 +454,7 @@ SettingsStatusRow::SettingsStatusRow(const QString& title, const QString& value,
     delete titleItem;
     titles->insertLayout(0, titleLine);
     row->addLayout(titles, 1);
+    value_->setAlignment(Qt::AlignRight);
     row->addWidget(value_);
     if (actionTitle && action) {
         action_ = new QPushButton(*actionTitle);
@@ -372,7 +468,7 @@ SettingsStatusRow::SettingsStatusRow(const QString& title, const QString& value,
 
 void SettingsStatusRow::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;
-    value_->setStyle(EditorialStyles::quietText(13, environment));
+    value_->setStyle(statusValue(environment));
     const QColor ink = Painting::primary(environment, isGood_ && !environment.increaseContrast ? 0.75 : 1.0);
     const double ratio = devicePixelRatioF();
     QPixmap symbol = QPixmap::fromImage(SymbolImage::render(isGood_ ? "checkmark.circle" : "exclamationmark.triangle",

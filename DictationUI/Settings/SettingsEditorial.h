@@ -13,6 +13,7 @@
 
 class QAbstractButton;
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -22,6 +23,7 @@ class QVBoxLayout;
 
 namespace quillotte {
 
+class AppIconView;
 class TextBlock;
 
 // The form kit every settings pane and the rules page are built from: the
@@ -80,6 +82,9 @@ public:
     SettingsSwitchRow(const QString& title, std::optional<QString> detail, std::optional<QString> hint, bool isOn,
                       std::function<void(bool)> onChange, QWidget* parent = nullptr);
     QCheckBox* toggle() const { return switch_; }
+    // Shows that application's icon, 16 points, 8 points before the title.
+    void setApplication(const QString& bundleIdentifier);
+    AppIconView* applicationIcon() const { return icon_; }
     void setOn(bool on);
     // A detail that follows a state; none or empty hides it.
     void setDetail(const std::optional<QString>& detail);
@@ -89,8 +94,10 @@ public:
 
 private:
     TextBlock* title_;
+    QHBoxLayout* leading_;
     QVBoxLayout* column_;
     TextBlock* detail_ = nullptr;
+    AppIconView* icon_ = nullptr;
     ViewEnvironment environment_;
     QCheckBox* switch_;
 };
@@ -109,14 +116,26 @@ private:
     QPushButton* button_;
 };
 
-// A line of explanation.
+// A line of explanation, with a symbol before it when one is named; read
+// as one element, the symbol unspoken.
 class SettingsNoteRow final : public QWidget, public EnvironmentAware {
 public:
-    explicit SettingsNoteRow(const QString& text, QWidget* parent = nullptr);
+    explicit SettingsNoteRow(const QString& text, std::optional<std::string> symbolName = std::nullopt,
+                             QWidget* parent = nullptr);
+    void setText(const QString& text);
+    // A symbol that follows a state; none removes it.
+    void setSymbol(std::optional<std::string> symbolName);
+    TextBlock* text() const { return text_; }
+    QLabel* symbol() const { return symbol_; }
     void setEnvironment(const ViewEnvironment& environment) override;
 
 private:
+    void drawSymbol();
+
     TextBlock* text_;
+    std::optional<std::string> symbolName_;
+    QLabel* symbol_ = nullptr;
+    ViewEnvironment environment_;
 };
 
 // The current choice of a setting and a small "Change" menu of the
@@ -186,7 +205,11 @@ public:
     QWidget* maximumLabel() const { return ends_[1].widget; }
     // The slider's value in the range's units.
     double value() const;
+    // Moves the slider to a value set elsewhere, reporting nothing.
+    void setValue(double value);
+    // A new text of the value rolls its changed digits in.
     void setValueText(const QString& text, const QString& accessibilityValue);
+    TextBlock* valueText() const { return valueText_; }
     void setEnvironment(const ViewEnvironment& environment) override;
 
 private:
@@ -211,6 +234,7 @@ public:
     SettingsStatusRow(const QString& title, const QString& value, bool isGood, std::optional<QString> detail,
                       std::optional<QString> actionTitle, std::function<void()> action, QWidget* parent = nullptr);
     QPushButton* actionButton() const { return action_; }
+    TextBlock* valueText() const { return value_; }
     bool isGood() const { return isGood_; }
     void setEnvironment(const ViewEnvironment& environment) override;
 

@@ -1,5 +1,6 @@
 #include "ZudavavozIze/SettingsWindow/BackgroundWorkSection.h"
 
+#include "DictationCore/Calendar/DateFormat.h"
 #include "DictationCore/Settings/BackgroundWork.h"
 #include "DictationCore/Settings/EngineDisplayNames.h"
 #include "DictationCore/Settings/EngineIdentifiers.h"
@@ -23,7 +24,10 @@ BackgroundWorkFacts BackgroundWorkSection::facts(const Inputs& in) {
     f.microphoneWindowReason = std::string(BackgroundWork::Microphone::dictationOnlyReason);
     f.buildsSpeechModel = settings.speechEngineIdentifier.get() == whisperEngineIdentifier;
     f.syncIsOn = in.syncDecision && in.syncDecision->isEnabled;
-    f.syncDetail = f.syncIsOn ? "On" : "";
+    if (f.syncIsOn)
+        f.syncDetail = in.lastSyncSuccess
+                           ? "On, last copied " + DateFormat::shortTime(*in.lastSyncSuccess, in.timeZone, in.locale)
+                           : std::string("On");
     f.learnsFromEdits = settings.learnFromMyEdits.get();
     std::string engine = settings.cleanupEngineIdentifier.get();
     if (engine == applePrivateCloudCleanupIdentifier) engine = std::string(appleOnDeviceCleanupIdentifier);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DictationCore/Calendar/Date.h"
+#include "DictationCore/Calendar/TimeZone.h"
 #include "DictationCore/Settings/BackgroundWorkFacts.h"
 #include "DictationData/Sync/SyncDecision.h"
 
@@ -7,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace quillotte {
 
@@ -23,6 +26,10 @@ public:
         std::optional<bool> startsAtLogin;
         // The chosen model's file is not in place: the rules clean up.
         bool cleanupModelIsMissing = false;
+        // When sync last finished a copy, and how its time of day is written.
+        std::optional<Date> lastSyncSuccess;
+        TimeZone timeZone = TimeZone::current();
+        std::string locale;
     };
     explicit BackgroundWorkSection(const Inputs& inputs, QWidget* parent = nullptr);
 

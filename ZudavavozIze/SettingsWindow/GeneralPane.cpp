@@ -131,7 +131,9 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
     // Starting up: the switch shows what the autostart entry really is.
     auto* startup = new SettingsSection(QStringLiteral("Starting up"));
     auto* refused = new SettingsNoteRow(
-        QStringLiteral("The desktop did not accept that. Check that the autostart folder can be written and try again."));
+        QStringLiteral(
+            "The desktop did not accept that. Check that the autostart folder can be written and try again."),
+        "exclamationmark.triangle");
     refused->hide();
     const bool registered = s_.loginItem && s_.loginItem->isRegistered();
     auto* login = new SettingsSwitchRow(
@@ -192,6 +194,8 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
         connect(button, &QPushButton::clicked, this, [&settings, chosen] { settings.textSize = chosen; });
         sizeRow->addWidget(button);
     }
+    sizes->setObjectName(QStringLiteral("textSize"));
+    sizes->setFixedWidth(200);
     sizes->setAccessibleName(QStringLiteral("Text size"));
     size->addRow(new EditorialRow(QStringLiteral("Text size"), std::nullopt, sizes));
     const auto previewStyle = [](TextSizePreference preference) {
@@ -246,6 +250,7 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
                                               }
                                           });
         row->setObjectName(QStringLiteral("never.") + qs(ids.front()));
+        row->setApplication(qs(ids.front()));
         row->toggle()->setAccessibleName(QStringLiteral("Copy instead of typing in ") + qs(app.displayName));
         SettingsBinding::keep(row, settings.insertionOverrides.subscribe([row, &settings, ids](const std::string&) {
             row->setOn(NeverTypeInto::isOn(settings, ids));
@@ -256,10 +261,13 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
         QStringLiteral("These apps get the text on the clipboard with a Paste button, never a keystroke.")));
     page->addContent(never);
 
-    BackgroundWorkSection::Inputs background{&settings, s_.syncDecision ? s_.syncDecision() : std::nullopt,
-                                             s_.loginItem ? std::optional<bool>(s_.loginItem->isRegistered())
-                                                          : std::nullopt,
-                                             s_.cleanupModelIsMissing && s_.cleanupModelIsMissing()};
+    BackgroundWorkSection::Inputs background;
+    background.settings = &settings;
+    if (s_.syncDecision) background.syncDecision = s_.syncDecision();
+    if (s_.loginItem) background.startsAtLogin = s_.loginItem->isRegistered();
+    background.cleanupModelIsMissing = s_.cleanupModelIsMissing && s_.cleanupModelIsMissing();
+    if (s_.lastSyncSuccess) background.lastSyncSuccess = s_.lastSyncSuccess();
+    background.locale = s_.locale;
     page->addContent(new BackgroundWorkSection(background));
 
     auto* setup = new SettingsSection(QStringLiteral("Setup"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DictationCore/Calendar/Date.h"
 #include "DictationData/Sync/SyncDecision.h"
 
 #include <QWidget>
@@ -32,6 +33,9 @@ public:
         std::function<void()> runSetupAgain;
         // The running store's sync decision, for the background work lines.
         std::function<std::optional<SyncDecision>()> syncDecision;
+        // When sync last finished a copy, and the locale its time is written in.
+        std::function<std::optional<Date>()> lastSyncSuccess;
+        std::string locale;
         // Opens the input page of the desktop's sound settings.
         std::function<void()> openSoundSettings;
         // Asks the capture engine how many channels the microphone last

@@ -80,13 +80,16 @@ HistoryPane::HistoryPane(std::shared_ptr<HistoryPaneModel> model, AppSettings& s
         p_->retention->addRow(p_->preset);
     }
     p_->fixThisWarning = new SettingsNoteRow(
-        QStringLiteral("Fix this needs the text of a dictation, so it stops working with this setting."));
+        QStringLiteral("Fix this needs the text of a dictation, so it stops working with this setting."),
+        "exclamationmark.triangle");
     p_->retention->addRow(p_->fixThisWarning);
     auto* trailing = new QWidget;
     auto* h = new QHBoxLayout(trailing);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(8);
-    p_->count = new TextBlock({}, EditorialStyles::quietText(13, {}), trailing);
+    TextStyle countStyle = EditorialStyles::quietText(13, {});
+    countStyle.tabularDigits = true;
+    p_->count = new TextBlock({}, countStyle, trailing);
     p_->count->setObjectName(QStringLiteral("dictationCount"));
     p_->applyNow = new QPushButton(QStringLiteral("Apply now"), trailing);
     p_->applyNow->setObjectName(QStringLiteral("applyNow"));
@@ -137,7 +140,7 @@ HistoryPane::HistoryPane(std::shared_ptr<HistoryPaneModel> model, AppSettings& s
     p_->syncStatus = new SettingsNoteRow({});
     p_->syncStatus->setObjectName(QStringLiteral("syncStatus"));
     sync->addRow(p_->syncStatus);
-    p_->whatSyncs = new SettingsNoteRow({});
+    p_->whatSyncs = new SettingsNoteRow({}, "tray.full");
     sync->addRow(p_->whatSyncs);
     sync->setFooter(new SettingsFooterText(QStringLiteral(
         "Your dictionary, snippets, rules and history would sync through your own private database. Audio never "
@@ -174,7 +177,7 @@ HistoryPane::HistoryPane(std::shared_ptr<HistoryPaneModel> model, AppSettings& s
     p_->page->addContent(transfer);
 
     p_->noteSection = new SettingsSection(std::nullopt);
-    p_->note = new SettingsNoteRow({});
+    p_->note = new SettingsNoteRow({}, "info.circle");
     p_->note->setObjectName(QStringLiteral("note"));
     p_->noteSection->addRow(p_->note);
     p_->page->addContent(p_->noteSection);
@@ -222,6 +225,7 @@ void HistoryPane::redraw() {
     p_->sync->setEnabled(model_->canChangeSync());
     const SyncStatus status = model_->syncStatus(today());
     SettingsBinding::setNoteText(p_->syncStatus, qs(status.sentence));
+    p_->syncStatus->setSymbol(status.symbolName.empty() ? std::nullopt : std::optional(status.symbolName));
     p_->syncStatus->setVisible(!status.sentence.empty());
     const auto whatSyncs = model_->whatSyncsSentence();
     p_->whatSyncs->setVisible(status.isRunning && whatSyncs.has_value());

@@ -26,10 +26,6 @@ SettingsSwitchRow* switchRow(SettingProperty<bool>& property, const QString& tit
     return row;
 }
 
-void setNoteText(SettingsNoteRow* row, const QString& text) {
-    // TextBlock has no meta-object of its own, so findChild cannot tell it.
-    for (QWidget* child : row->findChildren<QWidget*>())
-        if (auto* block = dynamic_cast<TextBlock*>(child)) return block->setText(text);
-}
+void setNoteText(SettingsNoteRow* row, const QString& text) { row->setText(text); }
 
 } // namespace quillotte::SettingsBinding

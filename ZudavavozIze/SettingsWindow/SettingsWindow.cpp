@@ -170,7 +170,7 @@ SidebarRowLabel* SettingsWindow::sidebarRow(SettingsPane pane) const { return d-
 QWidget* SettingsWindow::notBuiltPage(SettingsPane pane) {
     auto* page = new EditorialPage(settingsPageLayout());
     auto* section = new SettingsSection(qs(SettingsPanes::title(pane)));
-    section->addRow(new SettingsNoteRow(QStringLiteral("Not built yet")));
+    section->addRow(new SettingsNoteRow(QStringLiteral("Not built yet"), "hammer"));
     section->setFooter(new SettingsFooterText(qs(SettingsPanes::subtitle(pane))));
     page->addContent(section);
     return page;
@@ -205,7 +205,7 @@ void SettingsWindow::showExtraPane(const std::string& key) {
     if (!built) {
         built = new EditorialPage(settingsPageLayout());
         auto* section = new SettingsSection(qs(entry->title));
-        section->addRow(new SettingsNoteRow(QStringLiteral("Not built yet")));
+        section->addRow(new SettingsNoteRow(QStringLiteral("Not built yet"), "hammer"));
         section->setFooter(new SettingsFooterText(qs(entry->sidebar->subtitle)));
         static_cast<EditorialPage*>(built)->addContent(section);
     }

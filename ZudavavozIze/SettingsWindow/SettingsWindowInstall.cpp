@@ -52,6 +52,9 @@ SettingsWindow::Builders settingsPaneBuilders(const SettingsWindowDependencies& 
         s.setInsertionDenied = d.setInsertionDenied;
         s.runSetupAgain = d.runSetupAgain;
         if (const auto* decision = d.syncDecision) s.syncDecision = [decision] { return decision->get(); };
+        if (const auto* activity = d.syncActivity)
+            s.lastSyncSuccess = [activity] { return activity->get().lastSuccess; };
+        s.locale = d.locale;
         if (d.openSettings) s.openSoundSettings = [open = d.openSettings] { open(SystemSettingsLink::soundInput); };
         s.readInputChannels = d.readInputChannels;
         s.cleanupModelIsMissing = d.cleanupModelIsMissing;

@@ -86,6 +86,7 @@ SoundsPane::SoundsPane(AppSettings& settings, Preview preview, QWidget* parent) 
         [&settings](double value) { settings.cueVolumePercent = storedVolume(value); });
     slider->setObjectName(QStringLiteral("volume"));
     SettingsBinding::keep(slider, settings.cueVolumePercent.subscribe([slider](const std::int64_t& value) {
+        slider->setValue(double(value));
         slider->setValueText(QString::fromStdString(volumeText(value)),
                              QString::fromStdString(volumeAccessibilityValue(value)));
     }));

@@ -56,6 +56,7 @@ TriggerPane::TriggerPane(Services services, QWidget* parent)
         [&settings](double value) { settings.holdThresholdMilliseconds = TriggerPaneModel::storedHold(value); });
     slider->setObjectName(QStringLiteral("holdThreshold"));
     SettingsBinding::keep(slider, settings.holdThresholdMilliseconds.subscribe([slider](const std::int64_t& ms) {
+        slider->setValue(double(ms));
         slider->setValueText(qs(TriggerPaneModel::holdText(ms)), qs(TriggerPaneModel::holdAccessibilityValue(ms)));
     }));
     hold->addRow(slider);

@@ -101,7 +101,8 @@ VoicePane::VoicePane(Services services, QWidget* parent)
     p_->input->setObjectName(QStringLiteral("input"));
     microphone->addRow(p_->input);
     p_->missing = new SettingsNoteRow(
-        QStringLiteral("The microphone you picked is not connected. The system default is being used."));
+        QStringLiteral("The microphone you picked is not connected. The system default is being used."),
+        "exclamationmark.triangle");
     p_->missing->setObjectName(QStringLiteral("microphoneMissing"));
     microphone->addRow(p_->missing);
     microphone->setFooter(new SettingsFooterText(QStringLiteral(

@@ -141,7 +141,7 @@ TEST(KindMarkMenuLabelMetrics, SizesAndChevron) {
 
 // The label shows no text: the chosen kind's name is what assistive
 // technologies read as its value, and the pointer shows the help text when
-// the menu gives one (its name otherwise).
+// the menu gives one.
 TEST(KindMarkMenuLabelText, TheKindsNameIsTheValueAndTheHelpTextTheTip) {
     testing::ensureApplication();
     std::string chosen = "Email";
@@ -149,7 +149,7 @@ TEST(KindMarkMenuLabelText, TheKindsNameIsTheValueAndTheHelpTextTheTip) {
     source.kind = [] { return KindMarkKind::category(AppCategory::email); };
     source.name = [&chosen] { return chosen; };
     KindMarkMenuLabel label(source, "Next dictation", QStringLiteral("Choose what the next dictation is for."));
-    EXPECT_EQ(label.toolTip(), "Email");
+    EXPECT_TRUE(label.toolTip().isEmpty());
 
     label.setHelpText("Which rules tidy up your next dictation.");
     EXPECT_EQ(label.toolTip(), "Which rules tidy up your next dictation.");
@@ -166,6 +166,31 @@ TEST(KindMarkMenuLabelText, TheKindsNameIsTheValueAndTheHelpTextTheTip) {
     EXPECT_TRUE(accessible->state().hasPopup);
     ASSERT_NE(accessible->actionInterface(), nullptr);
     EXPECT_TRUE(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+}
+
+// A screen reader reads one element: the label, then the chosen kind's name
+// as the value, then the hint (an empty one when none is given); the name
+// follows the choice and is never drawn.
+TEST(KindMarkMenuLabelAccessibility, TheKindsNameIsTheValue) {
+    testing::ensureApplication();
+    std::string name = "Normal rules";
+    KindMarkMenuLabel::Source source;
+    source.kind = [] { return KindMarkKind::normalRules(); };
+    source.name = [&] { return name; };
+    KindMarkMenuLabel label(source, "Next dictation", QString("Choose what the next dictation is for."));
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&label);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->text(QAccessible::Name), "Next dictation");
+    EXPECT_EQ(element->text(QAccessible::Value), "Normal rules");
+    EXPECT_EQ(element->text(QAccessible::Description), "Choose what the next dictation is for.");
+    EXPECT_EQ(element->childCount(), 0);
+    EXPECT_TRUE(label.toolTip().isEmpty()) << "the name is never drawn";
+    name = "Letter";
+    label.refresh();
+    EXPECT_EQ(element->text(QAccessible::Value), "Letter");
+
+    KindMarkMenuLabel unhinted(source, "Next dictation", std::nullopt);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&unhinted)->text(QAccessible::Description), "");
 }
 
 class MemoryKinds final : public CustomKindsStore {
@@ -228,6 +253,22 @@ TEST(KindsPageRender, BuiltInAndOwnKindsAndTheEditor) {
     keep(editor, "custom-kind-editor-problem.png");
     editor.rulesBox()->setPlainText("Sign off with love.\r\nKeep the nicknames I use.");
     EXPECT_TRUE(editor.saveButton()->isEnabled());
+    // The rules are written on the faint rounded box, 8 points in, with no frame of their own.
+    editor.show();
+    QApplication::processEvents();
+    auto* box = editor.findChild<EditorialRows*>("rulesBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(editor.rulesBox()->frameShape(), QFrame::NoFrame);
+    const QRect inBox(editor.rulesBox()->mapTo(box, QPoint(0, 0)), editor.rulesBox()->size());
+    EXPECT_EQ(inBox.left(), 8);
+    EXPECT_EQ(inBox.top(), 8);
+    EXPECT_EQ(box->width() - inBox.right() - 1, 8);
+    // The note under the box stands 16 points in from the box's edge.
+    for (QWidget* w : editor.findChildren<QWidget*>()) {
+        auto* t = dynamic_cast<TextBlock*>(w);
+        if (!t || !t->text().startsWith("One rule to a line")) continue;
+        EXPECT_EQ(t->mapTo(&editor, QPoint(0, 0)).x() - box->mapTo(&editor, QPoint(0, 0)).x(), 16);
+    }
     keep(editor, "custom-kind-editor.png");
     editor.saveButton()->click();
     scheduler.runUntilIdle();
@@ -413,6 +454,62 @@ TEST(RulesPageRender, TheNextDictationControlCarriesItsHelpText) {
     EXPECT_EQ(labels.front()->toolTip(), "Which rules tidy up your next dictation.");
     EXPECT_EQ(labels.front()->accessibleName(), "Next dictation");
     EXPECT_EQ(labels.front()->metrics(), KindMarkMenuLabel::Metrics::standard());
+}
+
+// Edit and Delete of an own rule are reachable without a pointer: the row
+// is one element read by its rule, with the two as its actions; the add
+// row's button carries the plus symbol beside its title.
+TEST(RulesPageRender, AnOwnRuleOffersEditAndDeleteAsActions) {
+    testing::ensureApplication();
+    int edits = 0, deletes = 0;
+    OwnRuleRow row(
+        {Uuid::random(), "Sign my emails as Anna."}, [&] { ++edits; }, [&] { ++deletes; });
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&row);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->text(QAccessible::Name), "Sign my emails as Anna.");
+    EXPECT_EQ(element->childCount(), 0);
+    ASSERT_NE(element->actionInterface(), nullptr);
+    EXPECT_EQ(element->actionInterface()->actionNames(), (QStringList{"Edit", "Delete"}));
+    EXPECT_FALSE(row.editButton()->isVisibleTo(&row)) << "no buttons until the pointer is over the row";
+    element->actionInterface()->doAction("Edit");
+    EXPECT_EQ(edits, 1);
+    element->actionInterface()->doAction("Delete");
+    EXPECT_EQ(deletes, 1);
+
+    RuleAddRow add({}, false);
+    EXPECT_EQ(add.button()->text(), "Add a rule");
+    EXPECT_FALSE(add.button()->icon().isNull());
+}
+
+// The rule field starts one line high and grows downwards with the text it
+// wraps, up to three lines; more scrolls.
+TEST(RulesPageRender, TheRuleFieldGrowsFromOneLineToThree) {
+    testing::ensureApplication();
+    ManualScheduler scheduler;
+    auto model = RulesModel::make(std::make_shared<FixtureCleanupRulesService>());
+    RuleEditorSheet sheet(model, {CleanupRuleSubject::normalRules(), std::nullopt}, scheduler.main());
+    sheet.show();
+    QApplication::processEvents();
+    EXPECT_EQ(sheet.fieldLinesForTesting(), 1);
+    const int oneLine = sheet.field()->height();
+    const std::string sentence = "never write my name in lowercase and keep the names of the places i mention ";
+    const auto heightFor = [&](int repeats) {
+        std::string text;
+        for (int i = 0; i < repeats; ++i) text += sentence;
+        sheet.field()->setPlainText(QString::fromStdString(text));
+        QApplication::processEvents();
+        return sheet.field()->height();
+    };
+    const int two = heightFor(1);
+    EXPECT_EQ(sheet.fieldLinesForTesting(), 2) << "one sentence wraps once at 420 points";
+    EXPECT_GT(two, oneLine);
+    const int three = heightFor(3);
+    EXPECT_EQ(sheet.fieldLinesForTesting(), 3);
+    EXPECT_GT(three, two);
+    EXPECT_EQ(heightFor(6), three) << "no taller than three lines";
+    sheet.field()->setPlainText("");
+    QApplication::processEvents();
+    EXPECT_EQ(sheet.field()->height(), oneLine);
 }
 
 // The rules are drawn anew when a switch's write comes back, and the user

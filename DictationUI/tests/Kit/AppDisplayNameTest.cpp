@@ -28,6 +28,10 @@ TEST(AppDisplayName, FallbackNamesComeFromTheLastPiece) {
     EXPECT_EQ(AppDisplayName::cleaned("  Notes.app\t"), "Notes");
     EXPECT_EQ(AppDisplayName::cleaned("Notes.APP"), "Notes.APP");
     EXPECT_EQ(AppDisplayName::cleaned("   "), "");
+    // Spaces of any width go, line breaks stay.
+    EXPECT_EQ(AppDisplayName::cleaned("\u00A0\u3000Notes\u2009"), "Notes");
+    EXPECT_EQ(AppDisplayName::cleaned("\u2003"), "");
+    EXPECT_EQ(AppDisplayName::cleaned("\nNotes\n"), "\nNotes\n");
 }
 
 TEST(AppDisplayName, TheInstalledEntryNamesTheAppOnceAndTheCatalogueComesFirst) {

@@ -1,6 +1,8 @@
 #include "DictationUI/Settings/SettingsEditorial.h"
 
 #include "DictationUI/Editorial/EditorialPage.h"
+#include "DictationUI/Kit/AppIconView.h"
+#include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
@@ -243,6 +245,141 @@ TEST(SettingsKit, AWrappedDetailIsNeverCutOnAPage) {
             EXPECT_GE(shown->height(), shown->heightForWidth(shown->width()));
         }
     }
+}
+
+// A heading longer than the column wraps onto a second line and is cut
+// after it; the letters stay as given.
+TEST(SettingsKit, ALongHeadingTakesTwoLinesAtMost) {
+    testing::ensureApplication();
+    const QString words = "Apps that get the text on the clipboard";
+    SettingsGroupLabel label(words);
+    const TextBlock::Layout two = label.text()->layoutFor(label.text()->idealWidth() * 0.6);
+    EXPECT_EQ(two.lines.size(), 2u);
+    EXPECT_FALSE(two.truncated);
+    EXPECT_EQ(QStringList(two.lines.begin(), two.lines.end()).join(' '), words);
+    const TextBlock::Layout cut = label.text()->layoutFor(label.text()->idealWidth() * 0.3);
+    EXPECT_EQ(cut.lines.size(), 2u);
+    EXPECT_TRUE(cut.truncated);
+}
+
+// A chooser's value too wide for its 260 points keeps both ends on one line
+// and loses its middle; the menu button keeps its full size beside it.
+TEST(SettingsKit, ALongChoiceIsCutInTheMiddle) {
+    testing::ensureApplication();
+    const QString value = "whisper large three turbo quantised to eight bits downloaded from the model hub last";
+    SettingsChooserRow row("Speech model", std::nullopt, value, {{value, true}}, {});
+    row.resize(640, 60);
+    row.show();
+    QCoreApplication::processEvents();
+    TextBlock* shown = row.valueText();
+    EXPECT_LE(shown->width(), 260);
+    const TextBlock::Layout layout = shown->layoutFor(shown->width());
+    ASSERT_EQ(layout.lines.size(), 1u);
+    EXPECT_TRUE(layout.truncated);
+    const QString line = layout.lines.front();
+    EXPECT_TRUE(line.startsWith("whisper")) << line.toStdString();
+    EXPECT_TRUE(line.endsWith("last")) << line.toStdString();
+    EXPECT_TRUE(line.contains(QChar(0x2026))) << line.toStdString();
+    EXPECT_GE(row.changeButton()->width(), row.changeButton()->sizeHint().width());
+
+    SettingsChooserRow shortValue("Speech model", std::nullopt, "Base", {{"Base", true}}, {});
+    EXPECT_EQ(shortValue.valueText()->layoutFor(260).lines, std::vector<QString>{"Base"});
+}
+
+// The slider's value text changes only when the caller passes a new one, and
+// then rolls its changed digits in; the end state is the new text.
+TEST(SettingsKit, ANewSliderValueRollsIn) {
+    testing::ensureApplication();
+    SettingsSliderRow row("Hold for", 275, {100, 1000, 25}, "275 ms", "275 milliseconds", "Short", "Long", {});
+    row.slider()->setValue(row.slider()->value() + 1);
+    EXPECT_EQ(row.valueText()->text(), "275 ms") << "the row does not format the number";
+    EXPECT_FALSE(row.valueText()->isChanging());
+    row.setValueText("300 ms", "300 milliseconds");
+    EXPECT_EQ(row.valueText()->text(), "300 ms");
+    EXPECT_TRUE(row.valueText()->isChanging());
+    EXPECT_EQ(row.valueText()->previousText(), "275 ms");
+    EXPECT_EQ(row.slider()->accessibleDescription(), "300 milliseconds");
+    row.valueText()->finishChange();
+    EXPECT_FALSE(row.valueText()->isChanging());
+
+    // A value set elsewhere moves the knob and reports nothing back.
+    int reports = 0;
+    SettingsSliderRow followed("Hold for", 275, {120, 600, 5}, "275 ms", "275 milliseconds", "120", "600",
+                               [&](double) { ++reports; });
+    followed.setValue(400);
+    EXPECT_DOUBLE_EQ(followed.value(), 400);
+    EXPECT_EQ(reports, 0);
+}
+
+// A status value of three lines is cut after its second, lines at the
+// trailing edge.
+TEST(SettingsKit, AStatusValueTakesAtMostTwoLines) {
+    testing::ensureApplication();
+    SettingsStatusRow row("Language model", "Ready\nLoaded from the models folder\nUsed for every clean-up", true,
+                          std::nullopt, std::nullopt, {});
+    const TextBlock::Layout layout = row.valueText()->layoutFor(400);
+    EXPECT_EQ(layout.lines.size(), 2u);
+    EXPECT_TRUE(layout.truncated);
+    EXPECT_EQ(layout.lines.front(), "Ready");
+}
+
+// The rows' own texts keep their size at any reading scale (only headings
+// and footers follow it); a note shows its symbol only when it names one.
+TEST(SettingsKit, RowTextsKeepTheirSizeAndANoteItsSymbol) {
+    testing::ensureApplication();
+    SettingsNoteRow plain("Nothing yet.");
+    SettingsNoteRow marked("The microphone you picked is not connected.", "exclamationmark.triangle");
+    SettingsSwitchRow toggle("Play sounds", QString("While dictating."), std::nullopt, true, {});
+    SettingsStatusRow status("Microphone", "Allowed", true, std::nullopt, std::nullopt, {});
+    ViewEnvironment large;
+    large.readingScale = 2;
+    for (EnvironmentAware* row : std::initializer_list<EnvironmentAware*>{&plain, &marked, &toggle, &status})
+        row->setEnvironment(large);
+    EXPECT_DOUBLE_EQ(plain.text()->style().size, 12);
+    EXPECT_DOUBLE_EQ(marked.text()->style().size, 12);
+    EXPECT_DOUBLE_EQ(toggle.detail()->style().size, 12);
+    EXPECT_DOUBLE_EQ(status.valueText()->style().size, 13);
+    EXPECT_EQ(plain.symbol(), nullptr);
+    ASSERT_NE(marked.symbol(), nullptr);
+    EXPECT_FALSE(marked.symbol()->pixmap().isNull());
+    EXPECT_EQ(marked.accessibleName(), "The microphone you picked is not connected.");
+    plain.setSymbol("arrow.clockwise.icloud");
+    ASSERT_NE(plain.symbol(), nullptr);
+    EXPECT_TRUE(plain.symbol()->isVisibleTo(&plain));
+    plain.setSymbol(std::nullopt);
+    EXPECT_FALSE(plain.symbol()->isVisibleTo(&plain));
+    for (const char* name : {"hammer", "tray.full", "exclamationmark.triangle", "exclamationmark.icloud"})
+        EXPECT_TRUE(SymbolImage::exists(name)) << name;
+    marked.setText("Moved.");
+    EXPECT_EQ(marked.text()->text(), "Moved.");
+    EXPECT_EQ(marked.accessibleName(), "Moved.");
+}
+
+// A switch row names no application unless given one; with one, the
+// application's 16-point icon stands 8 points before the title.
+TEST(SettingsKit, ASwitchRowShowsItsApplicationsIcon) {
+    testing::ensureApplication();
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* bare = new SettingsSwitchRow("Console", std::nullopt, std::nullopt, true, {});
+    auto* app = new SettingsSwitchRow("Console", std::nullopt, std::nullopt, true, {});
+    app->setApplication("org.gnome.Console");
+    layout->addWidget(bare);
+    layout->addWidget(app);
+    page.resize(480, 200);
+    page.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bare->applicationIcon(), nullptr);
+    ASSERT_NE(app->applicationIcon(), nullptr);
+    EXPECT_EQ(app->applicationIcon()->size(), QSize(16, 16));
+    const auto titleOf = [](const QWidget& row) {
+        for (TextBlock* t : textBlocksOf(row))
+            if (t->text() == "Console") return t;
+        return static_cast<TextBlock*>(nullptr);
+    };
+    EXPECT_EQ(titleOf(*app)->geometry().left() - app->applicationIcon()->geometry().right() - 1, 8);
+    EXPECT_EQ(titleOf(*bare)->geometry().left(), app->applicationIcon()->geometry().left())
+        << "without an application the title starts where the icon would";
 }
 
 } // namespace

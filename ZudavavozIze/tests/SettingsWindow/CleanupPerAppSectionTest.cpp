@@ -70,7 +70,7 @@ TEST_F(CleanupPerAppSectionTest, TheMenusChangeTheStoreAndTheNextDictation) {
     ASSERT_TRUE(run(store->saveAppStyleOverride("org.keepassxc.KeePassXC", std::nullopt, true, true, Date{1})));
     auto p = pane(store);
     EXPECT_EQ(names(*p), (std::vector<std::string>{"Mail / Documents", "Slack / Personal messages"}));
-    EXPECT_EQ(p->perAppSection()->changeButton(1)->accessibleName(), "change tone for slack");
+    EXPECT_EQ(p->perAppSection()->changeButton(1)->accessibleName(), "Change tone for slack");
     EXPECT_EQ(p->perAppSection()->removeButton(0)->accessibleName(), "Remove the override for Mail");
     if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR"))
         p->grab().save(QString::fromUtf8(dir) + "/settings-cleanup-per-app.png");

@@ -421,6 +421,12 @@ TEST_F(SettingsWindowTest, ApplyingKeepNothingAsksFirstAndEraseLeavesAWorkingSto
     settle();
     EXPECT_EQ(valueOf(run(store->dictationCount())), 0);
     EXPECT_EQ(pane->model().state().get().note, "Every dictation has been deleted.");
+    // The result note carries the information symbol; the count has figures of one width.
+    auto* note = pane->findChild<SettingsNoteRow*>("note");
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(note->symbol(), nullptr);
+    EXPECT_FALSE(note->symbol()->pixmap().isNull());
+    EXPECT_TRUE(pane->findChild<TextBlock*>("dictationCount")->style().tabularDigits);
     EXPECT_EQ(pane->model().countText(), "0 dictations");
     EXPECT_FALSE(pane->findChild<SettingsButtonRow*>("erase")->button()->isEnabledTo(pane));
     record(draftOf("after the erase"));
@@ -744,7 +750,9 @@ TEST_F(SettingsWindowTest, AboutNamesTheVersionAndFollowsTheTrigger) {
 TEST_F(SettingsWindowTest, BackgroundWorkIsReadFromTheSettingsAsTheyAre) {
     settings.lockedSessionCapMinutes = 0;
     settings.cleanupEngineIdentifier = "apple.private-cloud";
-    BackgroundWorkSection::Inputs in{&settings, std::nullopt, false};
+    BackgroundWorkSection::Inputs in;
+    in.settings = &settings;
+    in.startsAtLogin = false;
     const BackgroundWorkFacts facts = BackgroundWorkSection::facts(in);
     EXPECT_EQ(facts.microphoneWindow, seconds(60));
     EXPECT_TRUE(facts.cleanupRunsOnDevice);
@@ -761,6 +769,20 @@ TEST_F(SettingsWindowTest, BackgroundWorkIsReadFromTheSettingsAsTheyAre) {
     in.cleanupModelIsMissing = true;
     EXPECT_EQ(BackgroundWorkSection::facts(in).cleanupEngineName,
               EngineDisplayNames::cleanupEngineName(ruleBasedCleanupIdentifier));
+
+    // Sync: nothing while off; "On" until a copy has finished, then the time
+    // of the last one in the locale's short style.
+    const SyncDecision on = SyncDecision::enabled("iCloud.com.zop.quillotte");
+    in.lastSyncSuccess = Date{0};
+    EXPECT_EQ(BackgroundWorkSection::facts(in).syncDetail, "");
+    in.syncDecision = on;
+    in.lastSyncSuccess.reset();
+    EXPECT_EQ(BackgroundWorkSection::facts(in).syncDetail, "On");
+    in.timeZone = TimeZone::utc();
+    in.locale = "de_DE";
+    // 14:05 UTC on 2026-03-02.
+    in.lastSyncSuccess = Date::fromUnixSeconds(1772460300);
+    EXPECT_EQ(BackgroundWorkSection::facts(in).syncDetail, "On, last copied 14:05");
 }
 
 TEST_F(SettingsWindowTest, LearningFromDictationsSaysWhatTheEngineInUseCanLearn) {
@@ -970,6 +992,7 @@ TEST_F(SettingsWindowTest, TheGuideReadingAndSizeRowsFollowTheirSettings) {
     pane.findChild<QPushButton*>("textSize.extraLarge")->click();
     EXPECT_EQ(settings.textSize.get(), TextSizePreference::extraLarge);
     EXPECT_DOUBLE_EQ(preview->style().size, base * 1.5);
+    EXPECT_EQ(pane.findChild<QWidget*>("textSize")->width(), 200) << "the size picker is 200 points wide";
 }
 
 TEST_F(SettingsWindowTest, EveryPaneRendersInTheWindow) {
