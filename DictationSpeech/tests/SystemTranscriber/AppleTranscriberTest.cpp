@@ -53,7 +53,7 @@ struct Fixture {
 
     std::shared_ptr<AppleTranscriptionRunner> runner() {
         return AppleTranscriptionRunner::make({scheduler.makeStrand(), scheduler.blocking(), system},
-                                              platform::RecognizerSetup{"en_US", true, std::nullopt},
+                                              platform::RecognizerSetup{"en_US", true, std::nullopt, {}},
                                               system->analyzerFormat(), platform::Logger("SpeechTranscriber"));
     }
 
