@@ -201,7 +201,8 @@ void AppEnvironment::buildEngineControls(std::shared_ptr<SpeechEngine> speech, s
                                          [personalization, main](std::shared_ptr<SpeechEngine> engine) {
                                              if (auto p = personalization.lock())
                                                  spawnDetached(*main, p->setSpeechEngine(std::move(engine)));
-                                         }});
+                                         },
+                                         s.loadedAhead});
     cleanup_ =
         CleanupEngineControl::make({*s.main, *s.pool, settings_, cleanupServices(), store_->personalizationStore(),
                                     std::move(cleanup), [coordinator](std::shared_ptr<CleanupEngine> engine) {
