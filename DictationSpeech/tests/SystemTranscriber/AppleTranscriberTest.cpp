@@ -290,6 +290,22 @@ TEST(AppleTranscriberEngine, AvailabilityFollowsTheInstalledLocales) {
     }
 }
 
+// Each prepare tells the recogniser the microphone chosen at that moment,
+// so that what it learns of one is never used for another.
+TEST(AppleTranscriberEngine, EachPrepareNamesTheMicrophoneChosenThen) {
+    Fixture f;
+    auto chosen = std::make_shared<std::string>("alsa_input.usb-mic");
+    auto engine = DictationTranscriberEngine::make(
+        {f.scheduler.makeStrand(), f.scheduler.blocking(), f.system, [chosen] { return *chosen; }});
+    ASSERT_TRUE(f.run(engine->prepare("en_US")).has_value());
+    *chosen = "";
+    ASSERT_TRUE(f.run(engine->prepare("en_US")).has_value());
+    const auto record = f.system->record();
+    ASSERT_EQ(record.setups.size(), 2u);
+    EXPECT_EQ(record.setups[0].microphone, "alsa_input.usb-mic");
+    EXPECT_EQ(record.setups[1].microphone, "");
+}
+
 TEST(AppleTranscriberEngine, OnlyTheDictationEngineHandsOnTheConfiguration) {
     SpeechEngineConfiguration configuration;
     configuration.locale = "en_US";
