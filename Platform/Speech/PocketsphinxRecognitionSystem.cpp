@@ -750,8 +750,9 @@ private:
     static constexpr std::size_t piece = 160;
     // The most speech (frames of 10 ms) held back for the opening mean: a
     // longer first utterance is decoded from there on with the mean of its
-    // first five seconds.
-    static constexpr int longestOpening = 500;
+    // first eight seconds (five were too few for a sentence read aloud,
+    // whose first word then came out other than in later sessions).
+    static constexpr int longestOpening = 800;
 
     // The opening's mean becomes the decoder's (when it heard any speech),
     // and the audio held meanwhile is decoded with it.

@@ -28,8 +28,9 @@ namespace quillotte::platform {
 // and carries from one utterance to the next. The acoustic model's own
 // starting guess is far from a real microphone's (the first words came out
 // wrong where the same recording was heard right afterwards), so a session
-// on a microphone nothing was learned of yet holds its audio back until the
-// opening half second of speech has given that microphone's mean, then
+// on a microphone nothing was learned of yet holds its audio back until its
+// first utterance is over (the pause after it is heard; at most eight
+// seconds of speech) and has given that microphone's mean, then
 // decodes it, once, with that mean. Digital silence (blocks of zeros or
 // near zero) never feeds a mean: a session that heard nothing else leaves
 // what was learned as it was. What was learned is kept per microphone (by
