@@ -598,8 +598,11 @@ public:
             useBaseSearch();
         }
         // Digital silence teaches nothing of the microphone (the decoder's
-        // voice detector may have taken it for speech and learned from it).
-        system_->giveBack(key_, ps_, heardSound_ ? std::optional<std::string>(microphone_) : std::nullopt);
+        // voice detector may have taken it for speech and learned from it),
+        // nor does a session that never had the microphone's own mean (one
+        // that heard no speech kept another's, or the model's guess).
+        const bool learned = heardSound_ && meanIsOwn_;
+        system_->giveBack(key_, ps_, learned ? std::optional<std::string>(microphone_) : std::nullopt);
     }
 
     // The phrases count for this session: their words that the decoder's
@@ -709,10 +712,9 @@ public:
         opening_.reset();
         // The microphone's own mean when one was learned; else the decoder
         // waits for the opening speech to give one before it decodes.
-        if (const auto mean = system_->seedMean(microphone_))
-            setCepstralMean(ps_, *mean);
-        else
-            opening_ = OpeningMean::make(ps_);
+        const auto mean = system_->seedMean(microphone_);
+        meanIsOwn_ = mean && setCepstralMean(ps_, *mean);
+        if (!meanIsOwn_) opening_ = OpeningMean::make(ps_);
         return {};
     }
 
@@ -741,10 +743,6 @@ public:
         return endUtterance(results, false);
     }
 
-    // Whether the session heard anything but digital silence.
-    bool heardSound() const { return heardSound_; }
-    const std::string& microphone() const { return microphone_; }
-
 private:
     static double seconds(std::size_t samples) { return double(samples) / 16000.0; }
     static constexpr std::size_t piece = 160;
@@ -758,7 +756,7 @@ private:
     // and the audio held meanwhile is decoded with it.
     tl::expected<void, AnyError> decodeHeld(std::vector<RecognizerResult>& results) {
         const std::unique_ptr<OpeningMean> opening = std::move(opening_);
-        if (opening->frames() > 0) setCepstralMean(ps_, opening->mean());
+        if (opening->frames() > 0) meanIsOwn_ = setCepstralMean(ps_, opening->mean());
         const std::vector<std::int16_t> held = std::exchange(held_, {});
         return decode(held, results);
     }
@@ -835,6 +833,9 @@ private:
     std::string lastPartial_;
     // Anything but digital silence was heard.
     bool heardSound_ = false;
+    // The decoder holds this microphone's mean (stored, or taken from the
+    // opening speech).
+    bool meanIsOwn_ = false;
     // The opening, while the microphone's mean is still being taken from
     // it, and the audio held back from the decoder meanwhile.
     std::unique_ptr<OpeningMean> opening_;
