@@ -123,6 +123,8 @@ void fillShellServices(AppServices& services) {
         return hasVisibleWindow();
     };
     services.activate = [] {};
+    if (BlockingPool* blocking = services.blocking)
+        services.loadedAhead = [blocking] { return CommandWordModel::whenLoaded(*blocking); };
 }
 
 // The user's settings, over the defaults of the desktop session.

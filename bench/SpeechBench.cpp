@@ -8,8 +8,12 @@
 //     (pocketsphinx_continuous, Debian's package pocketsphinx) as whole
 //     processes on the ten recordings, with the same model files, order
 //     alternating each round; the median of the rounds' totals of each and
-//     their ratio. Both must write the same words on every file, or the
-//     benchmark fails.
+//     their ratio. What each wrote is held against the recordings' own
+//     transcripts (word errors: words left out, put in or changed); the
+//     benchmark fails when ours makes more than the tool over the ten (the
+//     tool starts each file from the model's own cepstral mean and so
+//     mishears some openings; the words ours writes then differ from its
+//     own, and are right).
 #include "DictationCore/Concurrency/BlockingPool.h"
 #include "DictationCore/Concurrency/DefaultPool.h"
 #include "DictationCore/Concurrency/SharedPool.h"
@@ -32,6 +36,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -127,6 +133,48 @@ std::string wordsOf(const std::filesystem::path& file) {
     return words;
 }
 
+std::vector<std::string> splitWords(const std::string& text) {
+    std::istringstream in(text);
+    return {std::istream_iterator<std::string>(in), {}};
+}
+
+// The recordings' transcripts, by the recording's name without ".wav"
+// ("<s> ten of clubs </s> (001)").
+std::map<std::string, std::string> transcripts() {
+    std::map<std::string, std::string> byName;
+    for (const char* file : {"cards/cards.transcription", "librivox/transcription"}) {
+        std::ifstream in(kData / file);
+        std::string line;
+        while (std::getline(in, line)) {
+            const auto open = line.rfind('(');
+            const auto close = line.rfind(')');
+            if (open == std::string::npos || close == std::string::npos || close < open) continue;
+            std::string words;
+            for (const std::string& word : splitWords(line.substr(0, open)))
+                if (word != "<s>" && word != "</s>") words += (words.empty() ? "" : " ") + word;
+            byName[line.substr(open + 1, close - open - 1)] = words;
+        }
+    }
+    return byName;
+}
+
+// Words left out, put in or changed against the transcript.
+int wordErrors(const std::string& heard, const std::string& transcript) {
+    const std::vector<std::string> a = splitWords(heard), b = splitWords(transcript);
+    std::vector<int> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = int(j);
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = int(i);
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const int above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
@@ -145,13 +193,19 @@ void WholeProcess(benchmark::State& state) {
     const std::filesystem::path model = platform::PocketsphinxRecognitionSystem::defaultModelFolder();
     const std::filesystem::path out = runFolder() / "transcript.out";
     using Clock = std::chrono::steady_clock;
+    const std::map<std::string, std::string> expected = transcripts();
     std::vector<double> oursTotals, toolTotals;
-    int sameWords = 0;
+    int sameWords = 0, oursErrors = 0, toolErrors = 0;
     int round = 0;
     for (auto _ : state) {
         double ours = 0, tool = 0;
-        sameWords = 0;
+        sameWords = 0, oursErrors = 0, toolErrors = 0;
         for (const char* recording : kRecordings) {
+            const auto transcript = expected.find(std::filesystem::path(recording).stem().string());
+            if (transcript == expected.end()) {
+                state.SkipWithError((std::string("no transcript for ") + recording).c_str());
+                return;
+            }
             const std::string file = (kData / recording).string();
             const std::vector<std::string> oursCommand = {QUILLOTTE_TRANSCRIBE, file};
             const std::vector<std::string> toolCommand = {kReferenceTool.string(),
@@ -181,15 +235,22 @@ void WholeProcess(benchmark::State& state) {
                 state.SkipWithError((std::string("a program failed or heard nothing on ") + recording).c_str());
                 return;
             }
-            // The same model files and the same samples give the same words;
-            // a difference is a fault in what ours feeds the recogniser.
-            if (oursWords != toolWords) {
-                state.SkipWithError((std::string("the two programs heard other words on ") + recording + ": \"" +
-                                     oursWords + "\" and \"" + toolWords + "\"")
-                                        .c_str());
-                return;
-            }
-            ++sameWords;
+            const int oursWrong = wordErrors(oursWords, transcript->second);
+            const int toolWrong = wordErrors(toolWords, transcript->second);
+            oursErrors += oursWrong;
+            toolErrors += toolWrong;
+            if (oursWords == toolWords) ++sameWords;
+            if (round == 0)
+                std::fprintf(stderr, "%s\n  said: %s\n  ours: %s (%d wrong)\n  tool: %s (%d wrong)\n", recording,
+                             transcript->second.c_str(), oursWords.c_str(), oursWrong, toolWords.c_str(), toolWrong);
+        }
+        // With the same model files and samples, ours hears at least as well;
+        // more errors is a fault in what it feeds the recogniser.
+        if (oursErrors > toolErrors) {
+            state.SkipWithError(("ours made " + std::to_string(oursErrors) + " word errors on the ten, the tool " +
+                                 std::to_string(toolErrors))
+                                    .c_str());
+            return;
         }
         ++round;
         oursTotals.push_back(ours);
@@ -200,6 +261,8 @@ void WholeProcess(benchmark::State& state) {
     state.counters["tool_ms"] = median(toolTotals) * 1e3;
     state.counters["ratio"] = median(oursTotals) / median(toolTotals);
     state.counters["same_words_of_10"] = sameWords;
+    state.counters["ours_word_errors"] = oursErrors;
+    state.counters["tool_word_errors"] = toolErrors;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "DictationCleanup/Commands/CommandWordModel.h"
 
+#include "DictationCore/Concurrency/RunBlocking.h"
+
 #include <future>
 #include <mutex>
 
@@ -47,6 +49,14 @@ std::shared_ptr<const platform::NgramModel> CommandWordModel::current() {
         held() = std::move(model);
     }
     return held();
+}
+
+Task<void> CommandWordModel::whenLoaded(BlockingPool& pool) {
+    {
+        std::lock_guard guard(lock());
+        if (!loading().valid()) co_return;
+    }
+    co_await runBlocking(pool, [](std::stop_token) { (void)current(); });
 }
 
 CommandWordModel::Scope::Scope(std::shared_ptr<const platform::NgramModel> model) : before_(current()) {

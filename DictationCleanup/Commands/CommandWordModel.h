@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DictationCore/Concurrency/BlockingPool.h"
+#include "DictationCore/Concurrency/Task.h"
 #include "Platform/Speech/NgramModel.h"
 
 #include <functional>
@@ -21,6 +23,9 @@ struct CommandWordModel {
     // while it loads, so every clean-up decides alike from the first.
     static void loadAhead(Loader loader);
     static std::shared_ptr<const platform::NgramModel> current();
+    // Ends once the model loading ahead is in (at once when none is
+    // loading); the wait runs on `pool`, off every executor.
+    static Task<void> whenLoaded(BlockingPool& pool);
 
     // Sets a model for as long as it lives, then puts the one before back
     // (tests).

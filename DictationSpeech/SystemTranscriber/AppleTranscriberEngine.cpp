@@ -40,6 +40,7 @@ AppleTranscriberEngine::Resolved AppleTranscriberEngine::resolveOptions(const Sp
     Resolved r;
     r.setup.locale = locale;
     r.setup.volatileResults = true;
+    if (env_.microphone) r.setup.microphone = env_.microphone();
     if (kind_ == Kind::speechTranscriber) {
         r.names = {"volatileResults", "audioTimeRange"};
         return r;

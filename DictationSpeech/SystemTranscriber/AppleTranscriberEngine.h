@@ -9,6 +9,7 @@
 #include "Platform/Speech/SpeechRecognitionSystem.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,10 @@ public:
         SerialExecutor& executor;
         BlockingPool& blocking;
         std::shared_ptr<platform::SpeechRecognitionSystem> system;
+        // The stable id of the microphone chosen for dictation, asked at
+        // each prepare on the engine's executor; empty or none: the default
+        // input. The recogniser keeps what it learns of each apart.
+        std::function<std::string()> microphone = {};
     };
 
     std::string identifier() const override { return identifier_; }

@@ -43,6 +43,11 @@ bool FakePasteboard::writeItems(const std::vector<PasteboardItem>& items) {
     return true;
 }
 
+void FakePasteboard::showHiddenWrite() {
+    hiddenLeft_ = 0;
+    reportActivity();
+}
+
 void FakePasteboard::copyFromElsewhere(std::vector<PasteboardItem> items) {
     items_ = std::move(items);
     ++count_;

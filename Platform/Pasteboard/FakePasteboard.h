@@ -43,6 +43,9 @@ public:
     // A write stays invisible to string() for this many reads (a clipboard
     // that has not settled yet); -1: forever.
     void hideWritesForReads(int reads) { hiddenReads_ = reads; }
+    // The hidden write shows now, and the clipboard tells of it (as a real
+    // one does when the write it took a moment over is done).
+    void showHiddenWrite();
     // Called at every changeCount() read, after the count is taken: lets a
     // test change the clipboard "while" an inserter waits.
     void onChangeCountRead(std::function<void(FakePasteboard&)> hook) { hook_ = std::move(hook); }

@@ -4,6 +4,7 @@
 
 #include <malloc.h>
 #include <pocketsphinx.h>
+#include <sphinxbase/fe.h>
 #include <sphinxbase/feat.h>
 
 #include <fmt/format.h>
@@ -20,6 +21,8 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <span>
 #include <sstream>
 #include <thread>
 #include <utility>
@@ -91,6 +94,91 @@ bool setCepstralMean(ps_decoder_t* ps, const std::vector<float>& values) {
     cmn_live_set(cmn, values.data());
     return true;
 }
+
+// Below this a block of 10 ms is digital silence (a muted or idle source
+// gives zeros, or a step or two of dither), not the sound of a room: it
+// says nothing of the microphone, and the voice detector may even take it
+// for speech.
+constexpr int nearZero = 4;
+
+bool isNearZero(std::span<const std::int16_t> block) {
+    return std::all_of(block.begin(), block.end(), [](std::int16_t s) { return std::abs(int(s)) <= nearZero; });
+}
+
+// The cepstral mean of the speech of a session's first utterance, heard
+// through a front end set up as the decoder's (its voice detector keeps
+// the speech frames, as the decoder's does when it learns), over every
+// block of 10 ms that is not digital silence. The utterance is over when
+// the detector hears the pause after it, or after half a second of digital
+// silence (which the detector is never given).
+class OpeningMean {
+public:
+    static std::unique_ptr<OpeningMean> make(ps_decoder_t* ps) {
+        fe_t* fe = fe_init_auto_r(cmd_ln_retain(ps_get_config(ps)));
+        if (!fe) return nullptr;
+        if (fe_start_utt(fe) < 0) {
+            fe_free(fe);
+            return nullptr;
+        }
+        return std::unique_ptr<OpeningMean>(new OpeningMean(fe));
+    }
+    ~OpeningMean() {
+        ckd_free_2d(cepstra_);
+        fe_free(fe_);
+    }
+    OpeningMean(const OpeningMean&) = delete;
+    OpeningMean& operator=(const OpeningMean&) = delete;
+
+    void hear(std::span<const std::int16_t> block) {
+        if (isNearZero(block)) {
+            if (frames_ > 0 && ++silentBlocks_ >= pauseBlocks) over_ = true;
+            return;
+        }
+        silentBlocks_ = 0;
+        const std::int16_t* at = block.data();
+        std::size_t left = block.size();
+        while (left > 0) {
+            int32 count = rows;
+            if (fe_process_frames(fe_, &at, &left, cepstra_, &count, nullptr) < 0) return;
+            for (int32 f = 0; f < count; ++f) add(cepstra_[f]);
+            if (fe_get_vad_state(fe_))
+                inSpeech_ = true;
+            else if (inSpeech_ && frames_ > 0)
+                over_ = true;
+            if (count == 0 && left > 0) break;
+        }
+    }
+
+    int frames() const { return frames_; }
+    bool speechIsOver() const { return over_; }
+    std::vector<float> mean() const {
+        std::vector<float> values(sums_.size());
+        for (std::size_t i = 0; i < sums_.size(); ++i) values[i] = float(sums_[i] / std::max(1, frames_));
+        return values;
+    }
+
+private:
+    explicit OpeningMean(fe_t* fe)
+        : fe_(fe), sums_(std::size_t(fe_get_output_size(fe))),
+          cepstra_(static_cast<mfcc_t**>(ckd_calloc_2d(rows, sums_.size(), sizeof(mfcc_t)))) {}
+    static constexpr int32 rows = 8;
+
+    void add(const mfcc_t* cepstrum) {
+        for (std::size_t i = 0; i < sums_.size(); ++i) sums_[i] += double(cepstrum[i]);
+        ++frames_;
+    }
+
+    // The decoder's own pause (its voice detector's default), in blocks.
+    static constexpr int pauseBlocks = 50;
+
+    fe_t* fe_;
+    std::vector<double> sums_;
+    int frames_ = 0;
+    bool inSpeech_ = false;
+    bool over_ = false;
+    int silentBlocks_ = 0;
+    mfcc_t** cepstra_;
+};
 
 // A mean as kept in its file: the acoustic model's folder on the first line
 // (a mean belongs to the front end it was learned through), the values on
@@ -234,10 +322,11 @@ struct PocketsphinxRecognitionSystem::Impl {
     fs::path folder;
     fs::path learnedMeanFile;
     std::mutex mutex;
-    // The cepstral mean last learned by any decoder (or read from the file),
-    // which seeds each decoder loaded from now on.
-    std::optional<std::vector<float>> learnedMean;
-    bool readLearnedMean = false;
+    // The cepstral mean last learned per microphone (or read from its
+    // file), which every session on that microphone starts from; the
+    // microphones whose file was read.
+    std::map<std::string, std::vector<float>> learnedMeans;
+    std::set<std::string> read;
     // One idle decoder per model, of the version last asked for; a decoder
     // holds about 150 MB, so one of an older version is freed, not kept.
     std::map<std::string, std::pair<std::string, ps_decoder_t*>> idle;
@@ -306,8 +395,8 @@ struct PocketsphinxRecognitionSystem::Impl {
     // A decoder whose recogniser is done: kept when it is of its model's
     // current version and none is idle yet, else freed. What it learned
     // of the microphone is kept first.
-    void giveBack(const Key& key, ps_decoder_t* ps) {
-        keepLearnedMean(ps);
+    void giveBack(const Key& key, ps_decoder_t* ps, const std::optional<std::string>& heardMicrophone) {
+        if (heardMicrophone) keepLearnedMean(*heardMicrophone, ps);
         {
             std::lock_guard lock(mutex);
             if (current[key.model] == key.version && !idle.contains(key.model)) {
@@ -359,25 +448,48 @@ struct PocketsphinxRecognitionSystem::Impl {
         malloc_trim(0);
     }
 
-    void keepLearnedMean(ps_decoder_t* ps) {
+    // The file a microphone's mean is kept in: the default input's in the
+    // file as named, another microphone's beside it, its id spelt out in
+    // letters, digits and escapes.
+    fs::path meanFileOf(const std::string& microphone) const {
+        if (learnedMeanFile.empty() || microphone.empty()) return learnedMeanFile;
+        std::string name = learnedMeanFile.filename().string() + ".";
+        for (const unsigned char c : microphone) {
+            if (std::isalnum(c) || c == '.' || c == '_' || c == '-')
+                name += char(c);
+            else
+                name += fmt::format("%{:02X}", c);
+        }
+        // Long ids are cut and told apart by a digest of the whole.
+        if (name.size() > 200)
+            name = name.substr(0, 180) + fmt::format("~{:016x}", std::hash<std::string>{}(microphone));
+        return learnedMeanFile.parent_path() / name;
+    }
+
+    void keepLearnedMean(const std::string& microphone, ps_decoder_t* ps) {
         CepstralMean mean = cepstralMeanOf(ps);
         if (mean.frames <= 0) return;
         {
             std::lock_guard lock(mutex);
-            if (learnedMean == mean.values) return;
-            learnedMean = mean.values;
-            readLearnedMean = true;
+            read.insert(microphone);
+            auto& kept = learnedMeans[microphone];
+            if (kept == mean.values) return;
+            kept = mean.values;
         }
-        if (!learnedMeanFile.empty()) writeMean(learnedMeanFile, acoustic(), mean.values);
+        if (const fs::path file = meanFileOf(microphone); !file.empty()) writeMean(file, acoustic(), mean.values);
     }
 
-    std::optional<std::vector<float>> seedMean() {
+    // The mean last learned for the microphone (or read from its file).
+    std::optional<std::vector<float>> seedMean(const std::string& microphone) {
         std::lock_guard lock(mutex);
-        if (!readLearnedMean) {
-            readLearnedMean = true;
-            if (!learnedMeanFile.empty()) learnedMean = readMean(learnedMeanFile, acoustic());
+        if (!read.contains(microphone)) {
+            read.insert(microphone);
+            if (const fs::path file = meanFileOf(microphone); !file.empty())
+                if (auto stored = readMean(file, acoustic())) learnedMeans[microphone] = std::move(*stored);
         }
-        return learnedMean;
+        const auto found = learnedMeans.find(microphone);
+        if (found == learnedMeans.end()) return std::nullopt;
+        return found->second;
     }
 
     ps_decoder_t* load(const RecognizerSetup& setup, std::string& failure) {
@@ -392,7 +504,6 @@ struct PocketsphinxRecognitionSystem::Impl {
             sharesWords = !ownWords;
         }
         if (!ps) return nullptr;
-        if (const auto mean = seedMean()) setCepstralMean(ps, *mean);
         if (!setup.customLanguage) return ps;
         const auto words = this->words();
         const auto lock = words->lock();
@@ -468,9 +579,10 @@ namespace {
 class PocketsphinxRecognizer final : public SpeechRecognizer {
 public:
     PocketsphinxRecognizer(std::shared_ptr<PocketsphinxRecognitionSystem::Impl> system,
-                           PocketsphinxRecognitionSystem::Impl::Key key, ps_decoder_t* ps, bool volatileResults)
+                           PocketsphinxRecognitionSystem::Impl::Key key, ps_decoder_t* ps, bool volatileResults,
+                           std::string microphone)
         : system_(std::move(system)), words_(system_->words()), key_(std::move(key)), ps_(ps),
-          volatile_(volatileResults) {
+          volatile_(volatileResults), microphone_(std::move(microphone)) {
         const char* search = ps_get_search(ps_);
         baseSearch_ = search ? search : "";
     }
@@ -485,7 +597,12 @@ public:
             // The decoder goes back to the pool as it came: without this session's phrases.
             useBaseSearch();
         }
-        system_->giveBack(key_, ps_);
+        // Digital silence teaches nothing of the microphone (the decoder's
+        // voice detector may have taken it for speech and learned from it),
+        // nor does a session that never had the microphone's own mean (one
+        // that heard no speech kept another's, or the model's guess).
+        const bool learned = heardSound_ && meanIsOwn_;
+        system_->giveBack(key_, ps_, learned ? std::optional<std::string>(microphone_) : std::nullopt);
     }
 
     // The phrases count for this session: their words that the decoder's
@@ -590,7 +707,14 @@ public:
         samples_ = 0;
         lastPartial_.clear();
         heardFinal_ = false;
-        startUtteranceAudio();
+        heardSound_ = false;
+        held_.clear();
+        opening_.reset();
+        // The microphone's own mean when one was learned; else the decoder
+        // waits for the opening speech to give one before it decodes.
+        const auto mean = system_->seedMean(microphone_);
+        meanIsOwn_ = mean && setCepstralMean(ps_, *mean);
+        if (!meanIsOwn_) opening_ = OpeningMean::make(ps_);
         return {};
     }
 
@@ -598,6 +722,46 @@ public:
                                          std::vector<RecognizerResult>& results) override {
         if (!inUtterance_) return tl::unexpected(recognizerError(3, "no utterance is running"));
         const auto lock = words_->lock();
+        for (std::size_t at = 0; at < samples.size() && !heardSound_; at += piece)
+            heardSound_ = !isNearZero(samples.subspan(at, std::min(piece, samples.size() - at)));
+        if (opening_) {
+            held_.insert(held_.end(), samples.begin(), samples.end());
+            for (std::size_t at = 0; at < samples.size(); at += piece)
+                opening_->hear(samples.subspan(at, std::min(piece, samples.size() - at)));
+            if (!opening_->speechIsOver() && opening_->frames() < longestOpening) return {};
+            return decodeHeld(results);
+        }
+        return decode(samples, results);
+    }
+
+    tl::expected<void, AnyError> end(std::vector<RecognizerResult>& results) override {
+        if (!inUtterance_) return {};
+        const auto lock = words_->lock();
+        if (opening_)
+            if (auto decoded = decodeHeld(results); !decoded) return decoded;
+        if (!inUtterance_) return {};
+        return endUtterance(results, false);
+    }
+
+private:
+    static double seconds(std::size_t samples) { return double(samples) / 16000.0; }
+    static constexpr std::size_t piece = 160;
+    // The most speech (frames of 10 ms) held back for the opening mean: a
+    // longer first utterance is decoded from there on with the mean of its
+    // first eight seconds (five were too few for a sentence read aloud,
+    // whose first word then came out other than in later sessions).
+    static constexpr int longestOpening = 800;
+
+    // The opening's mean becomes the decoder's (when it heard any speech),
+    // and the audio held meanwhile is decoded with it.
+    tl::expected<void, AnyError> decodeHeld(std::vector<RecognizerResult>& results) {
+        const std::unique_ptr<OpeningMean> opening = std::move(opening_);
+        if (opening->frames() > 0) meanIsOwn_ = setCepstralMean(ps_, opening->mean());
+        const std::vector<std::int16_t> held = std::exchange(held_, {});
+        return decode(held, results);
+    }
+
+    tl::expected<void, AnyError> decode(std::span<const std::int16_t> samples, std::vector<RecognizerResult>& results) {
         // The decoder's voice detector is asked after each frame's worth of
         // audio, so an utterance ends where the pause is heard, not at the
         // end of the buffer the pause falls in (up to a buffer later, which
@@ -607,7 +771,6 @@ public:
             const auto part = samples.subspan(at, std::min(piece, samples.size() - at));
             if (ps_process_raw(ps_, part.data(), part.size(), FALSE, FALSE) < 0)
                 return tl::unexpected(recognizerError(4, "the recogniser failed on a block of audio"));
-            if (keepsUtteranceAudio_) utteranceAudio_.insert(utteranceAudio_.end(), part.begin(), part.end());
             samples_ += part.size();
             const bool inSpeech = ps_get_in_speech(ps_) != 0;
             if (inSpeech) heardSpeech_ = true;
@@ -628,16 +791,6 @@ public:
         return {};
     }
 
-    tl::expected<void, AnyError> end(std::vector<RecognizerResult>& results) override {
-        if (!inUtterance_) return {};
-        const auto lock = words_->lock();
-        return endUtterance(results, false);
-    }
-
-private:
-    static double seconds(std::size_t samples) { return double(samples) / 16000.0; }
-    static constexpr std::size_t piece = 160;
-
     // pocketsphinx gives each utterance's words without the space that
     // parts them from the utterance before, and the session's texts are
     // joined as they come: a later utterance begins with a space.
@@ -646,32 +799,10 @@ private:
         return " " + text;
     }
 
-    // An utterance that starts before the decoder learned any mean is kept,
-    // to be decoded again once it has.
-    void startUtteranceAudio() {
-        keepsUtteranceAudio_ = cepstralMeanOf(ps_).frames <= 0;
-        utteranceAudio_.clear();
-    }
-
-    // Ending the utterance makes its own mean the decoder's; one heard with
-    // the starting guess is decoded again with that mean.
-    tl::expected<void, AnyError> decodeAgainIfUnlearned() {
-        if (!keepsUtteranceAudio_) return {};
-        keepsUtteranceAudio_ = false;
-        const std::vector<std::int16_t> audio = std::exchange(utteranceAudio_, {});
-        if (audio.empty() || cepstralMeanOf(ps_).frames <= 0) return {};
-        if (ps_start_utt(ps_) < 0) return tl::unexpected(recognizerError(2, "the recogniser would not start"));
-        const bool decoded = ps_process_raw(ps_, audio.data(), audio.size(), FALSE, FALSE) >= 0;
-        ps_end_utt(ps_);
-        if (!decoded) return tl::unexpected(recognizerError(4, "the recogniser failed on a block of audio"));
-        return {};
-    }
-
     tl::expected<void, AnyError> endUtterance(std::vector<RecognizerResult>& results, bool restart) {
         ps_end_utt(ps_);
         inUtterance_ = false;
         heardSpeech_ = false;
-        if (auto again = decodeAgainIfUnlearned(); !again) return again;
         int32 score = 0;
         const char* hyp = ps_get_hyp(ps_, &score);
         const std::string text = hyp ? hyp : "";
@@ -684,7 +815,6 @@ private:
             if (ps_start_utt(ps_) < 0) return tl::unexpected(recognizerError(2, "the recogniser would not start"));
             inUtterance_ = true;
             utteranceStart_ = samples_;
-            startUtteranceAudio();
         }
         return {};
     }
@@ -701,8 +831,16 @@ private:
     std::size_t utteranceStart_ = 0;
     std::size_t samples_ = 0;
     std::string lastPartial_;
-    bool keepsUtteranceAudio_ = false;
-    std::vector<std::int16_t> utteranceAudio_;
+    // Anything but digital silence was heard.
+    bool heardSound_ = false;
+    // The decoder holds this microphone's mean (stored, or taken from the
+    // opening speech).
+    bool meanIsOwn_ = false;
+    // The opening, while the microphone's mean is still being taken from
+    // it, and the audio held back from the decoder meanwhile.
+    std::unique_ptr<OpeningMean> opening_;
+    std::vector<std::int16_t> held_;
+    std::string microphone_;
     std::vector<std::string> phrases_;
     // The search the decoder came with; the phrases' search is in use.
     std::string baseSearch_;
@@ -776,7 +914,8 @@ PocketsphinxRecognitionSystem::makeRecognizer(const RecognizerSetup& setup) {
         ps = d->load(setup, failure);
         if (!ps) return tl::unexpected(recognizerError(1, failure));
     }
-    return std::unique_ptr<SpeechRecognizer>(new PocketsphinxRecognizer(d, key, ps, setup.volatileResults));
+    return std::unique_ptr<SpeechRecognizer>(
+        new PocketsphinxRecognizer(d, key, ps, setup.volatileResults, setup.microphone));
 }
 
 } // namespace quillotte::platform

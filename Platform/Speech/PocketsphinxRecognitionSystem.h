@@ -27,19 +27,24 @@ namespace quillotte::platform {
 // microphone's and the room's colour), which it learns from what it hears
 // and carries from one utterance to the next. The acoustic model's own
 // starting guess is far from a real microphone's (the first words came out
-// wrong where the same recording was heard right afterwards), so an
-// utterance heard before anything was learned is decoded once more with
-// the mean learned from it. What was learned is kept in a file across
-// starts and seeds every decoder loaded later; a file that does not read as
-// such a mean is ignored.
+// wrong where the same recording was heard right afterwards), so a session
+// on a microphone nothing was learned of yet holds its audio back until its
+// first utterance is over (the pause after it is heard; at most eight
+// seconds of speech) and has given that microphone's mean, then
+// decodes it, once, with that mean. Digital silence (blocks of zeros or
+// near zero) never feeds a mean: a session that heard nothing else leaves
+// what was learned as it was. What was learned is kept per microphone (by
+// its stable id) in files across starts; a file that does not read as such
+// a mean is ignored.
 class PocketsphinxRecognitionSystem final : public SpeechRecognitionSystem {
 public:
     static std::filesystem::path defaultModelFolder();
     // The folder holding "en-us/" (acoustic model), "en-us.lm.bin" and
     // "cmudict-en-us.dict"; QUILLOTTE_POCKETSPHINX_MODEL overrides the default.
-    // `learnedMeanFile`: where the learned cepstral mean is kept across
-    // starts (its folder is made when needed); empty keeps it for the
-    // process only.
+    // `learnedMeanFile`: where the default input's learned cepstral mean is
+    // kept across starts, another microphone's in a file beside it named
+    // after its id (the folder is made when needed); empty keeps them for
+    // the process only.
     static std::shared_ptr<PocketsphinxRecognitionSystem> make(std::filesystem::path modelFolder = {},
                                                                std::filesystem::path learnedMeanFile = {});
     // Starts loading the stock model of the folder (default as for make) on

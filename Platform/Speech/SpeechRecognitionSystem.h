@@ -30,6 +30,9 @@ struct RecognizerSetup {
     std::string locale;
     bool volatileResults = false;
     std::optional<CustomLanguageModelFiles> customLanguage;
+    // The stable id of the microphone the audio comes from; empty for the
+    // default input.
+    std::string microphone;
     friend bool operator==(const RecognizerSetup&, const RecognizerSetup&) = default;
 };
 

@@ -61,9 +61,14 @@ AppEnvironment::AppEnvironment(AppSettings& settings, AppServices services, Opti
     : settings_(settings), services_(std::move(services)), options_(options) {}
 
 SpeechEngineServices AppEnvironment::engineServices() const {
-    return SpeechEngineServices{services_.makeActorExecutor, services_.blocking,        services_.recognition,
-                          services_.whisperModels,     services_.whisperFacility, services_.defaults,
-                          services_.continuousClock};
+    SpeechEngineServices engines{services_.makeActorExecutor, services_.blocking,        services_.recognition,
+                                 services_.whisperModels,     services_.whisperFacility, services_.defaults,
+                                 services_.continuousClock};
+    engines.microphone = [chosen = microphone_] {
+        std::lock_guard lock(chosen->mutex);
+        return chosen->uid;
+    };
+    return engines;
 }
 
 CleanupEngineServices AppEnvironment::cleanupServices() const {
@@ -73,6 +78,12 @@ CleanupEngineServices AppEnvironment::cleanupServices() const {
 
 void AppEnvironment::build() {
     AppServices& s = services_;
+    // The engines ask for the chosen microphone on their own executors.
+    microphone_->uid = settings_.inputDeviceUID.get();
+    microphoneWatch_ = settings_.inputDeviceUID.subscribe([chosen = microphone_](const std::string& uid) {
+        std::lock_guard lock(chosen->mutex);
+        chosen->uid = uid;
+    });
     if (!s.workspace) s.workspace = std::make_shared<NoWorkspace>();
     // Asked several times per dictation; see GrantCache.
     s.keyboard = std::make_shared<CachedKeyboardAccess>(s.keyboard, *s.uptimeClock, grantLifetime);
@@ -201,7 +212,8 @@ void AppEnvironment::buildEngineControls(std::shared_ptr<SpeechEngine> speech, s
                                          [personalization, main](std::shared_ptr<SpeechEngine> engine) {
                                              if (auto p = personalization.lock())
                                                  spawnDetached(*main, p->setSpeechEngine(std::move(engine)));
-                                         }});
+                                         },
+                                         s.loadedAhead});
     cleanup_ =
         CleanupEngineControl::make({*s.main, *s.pool, settings_, cleanupServices(), store_->personalizationStore(),
                                     std::move(cleanup), [coordinator](std::shared_ptr<CleanupEngine> engine) {

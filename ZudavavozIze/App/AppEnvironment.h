@@ -27,6 +27,7 @@
 #include "ZudavavozIze/Underline/CaretUnderlineCoordinator.h"
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -173,6 +174,13 @@ private:
     std::shared_ptr<CleanupEngineControl> cleanup_;
     std::shared_ptr<SetupResumption> setup_;
     std::shared_ptr<SessionStatusBinding> sessionStatus_;
+    // The input device setting, for the speech engines off the main thread.
+    struct ChosenMicrophone {
+        std::mutex mutex;
+        std::string uid;
+    };
+    std::shared_ptr<ChosenMicrophone> microphone_ = std::make_shared<ChosenMicrophone>();
+    Subscription microphoneWatch_;
     std::shared_ptr<LoginItemSync> loginItem_;
     std::unique_ptr<SystemSelectionReader> selectionReader_;
     std::unique_ptr<SystemPreviousDictationField> previousDictationField_;

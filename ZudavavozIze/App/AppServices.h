@@ -4,6 +4,7 @@
 #include "DictationCore/Concurrency/ContinuousClock.h"
 #include "DictationCore/Concurrency/Executor.h"
 #include "DictationCore/Concurrency/MainExecutor.h"
+#include "DictationCore/Concurrency/Task.h"
 #include "DictationCore/Concurrency/UptimeClock.h"
 #include "DictationCore/Concurrency/WallClock.h"
 #include "DictationCore/Insertion/TextInserter.h"
@@ -150,6 +151,10 @@ struct AppServices {
     std::function<void()> terminate;
     std::function<bool()> isAppSurfaceVisible;
     std::function<void()> activate;
+    // Ends once what the first dictation needs beside the speech engine
+    // (the clean-up's word model, read beside the start) has loaded: the
+    // engine's warm-up, and with it "Ready", waits for it. Empty: nothing.
+    std::function<Task<void>()> loadedAhead;
     // A test or screenshot run of the process: no launch work, no restart.
     bool runsUnderTestHost = false;
     // None: nothing is drawn (no display, or a run that prints its text);

@@ -29,8 +29,8 @@ const platform::Logger& environmentLog() {
 }
 
 AppleTranscriberEngine::Environment transcriberEnvironment(const SpeechEngineServices& services) {
-    return AppleTranscriberEngine::Environment{services.makeActorExecutor(), *services.blocking,
-                                               services.recognition};
+    return AppleTranscriberEngine::Environment{services.makeActorExecutor(), *services.blocking, services.recognition,
+                                               services.microphone};
 }
 
 std::shared_ptr<SpeechEngine> makeDictationTranscriber(const SpeechEngineServices& services) {

@@ -88,6 +88,9 @@ Task<void> SpeechEngineControl::warmUp(std::shared_ptr<SpeechEngineControl> self
     }
     tl::expected<void, SpeechEngineError> prepared = co_await engine->prepare("en_US");
     if (!prepared) self->log_.error("speech engine warm-up failed: %{public}s", describe(prepared.error()));
+    // Nothing the first dictation needs may still be loading once it is
+    // said to be ready.
+    if (self->d_.loadedAhead) co_await self->d_.loadedAhead();
     self->speechModelPreparation.set(std::nullopt);
     self->speechWarmUp.set(SpeechWarmUp{engine, prepared ? std::nullopt : std::optional(describe(prepared.error()))});
     bool noticeShown = false;

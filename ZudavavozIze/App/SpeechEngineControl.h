@@ -45,6 +45,9 @@ public:
         std::function<void(std::shared_ptr<SpeechEngine>)> adopt;
         // Tells whoever else follows the engine, once its warm-up is asked for.
         std::function<void(std::shared_ptr<SpeechEngine>)> follow;
+        // What else the first dictation needs, loading beside the start: the
+        // warm-up is over only once it has ended. Empty: nothing.
+        std::function<Task<void>()> loadedAhead;
     };
 
     static std::shared_ptr<SpeechEngineControl> make(Dependencies dependencies);

@@ -22,6 +22,9 @@ struct SpeechEngineServices {
     std::shared_ptr<platform::WhisperFacility> whisperFacility;
     std::shared_ptr<platform::UserDefaults> defaults;
     ContinuousClock* clock = nullptr;
+    // The stable id of the microphone chosen for dictation (any thread);
+    // empty or none: the default input.
+    std::function<std::string()> microphone = {};
 };
 
 } // namespace quillotte

@@ -138,6 +138,9 @@ Task<tl::expected<void, InsertionError>> PasteboardInserter::insert(std::string 
         if (!saved.written) restorePasteboard(saved.snapshot, *pasteboard, pasteboard->changeCount());
         return saved;
     };
+    // Watched from before the write, so that neither the clipboard's news
+    // of it nor the target's fetch after the keys is ever missed.
+    PasteboardActivity activity(*pasteboard);
     const Saved saved = co_await on(s_.main, save);
     if (!saved.written) co_return tl::unexpected(InsertionError::pasteboardUnavailable());
 
@@ -165,7 +168,8 @@ Task<tl::expected<void, InsertionError>> PasteboardInserter::insert(std::string 
     // Fetches before the keys are a clipboard manager's, not the target's.
     std::int64_t fetchesBefore = 0;
     while (true) {
-        const bool timedOut = !(s_.clock.now() < deadline);
+        const Instant now = s_.clock.now();
+        const bool timedOut = !(now < deadline);
         const Look l = co_await on(s_.main, look);
         if (l.settled) {
             afterWrite = l.count;
@@ -177,12 +181,11 @@ Task<tl::expected<void, InsertionError>> PasteboardInserter::insert(std::string 
             log_.error("the pasteboard never settled, nothing was pasted");
             co_return tl::unexpected(InsertionError::pasteboardChangedUnderneath());
         }
-        co_await sleepIgnoringCancellation(s_.clock, s_.work, milliseconds(1));
+        // Nothing changes until the clipboard tells of it.
+        co_await activity.wait(s_.clock, s_.work, deadline - now);
     }
 
     auto restore = [pasteboard, snapshot, afterWrite] { restorePasteboard(*snapshot, *pasteboard, afterWrite); };
-    // Watched from before the keys, so that the target's fetch is never missed.
-    PasteboardActivity activity(*pasteboard);
     if (!pressPaste(*vKey, terminal)) {
         co_await on(s_.main, restore);
         co_return tl::unexpected(InsertionError::failed("couldNotPostKeystroke"));
@@ -289,6 +292,9 @@ Task<tl::expected<void, InsertionError>> PasteboardInserter::pastePrimary(std::s
         w.written = pasteboard->writePrimarySelection(text);
         return w;
     };
+    // Watched from before the write, so that neither the selection's news of
+    // it nor the terminal's fetch after the keys is ever missed.
+    PasteboardActivity activity(*pasteboard);
     const Written written = co_await on(s_.main, write);
     if (!written.written) co_return tl::unexpected(InsertionError::pasteboardUnavailable());
     const std::optional<std::string> before = written.before;
@@ -301,18 +307,17 @@ Task<tl::expected<void, InsertionError>> PasteboardInserter::pastePrimary(std::s
         return held && *held == text;
     };
     while (true) {
+        const Instant now = s_.clock.now();
         const bool shows = co_await on(s_.main, settled);
         if (shows) break;
-        if (!(s_.clock.now() < deadline)) {
+        if (!(now < deadline)) {
             co_await on(s_.main, putBack);
             log_.error("the primary selection never settled, nothing was pasted");
             co_return tl::unexpected(InsertionError::pasteboardChangedUnderneath());
         }
-        co_await sleepIgnoringCancellation(s_.clock, s_.work, milliseconds(1));
+        co_await activity.wait(s_.clock, s_.work, deadline - now);
     }
 
-    // Watched from before the keys, so that the terminal's fetch is never missed.
-    PasteboardActivity activity(*pasteboard);
     std::vector<unsigned> held;
     bool posted = true;
     for (const auto& [key, down] : {std::pair{*shift, true}, std::pair{*insertKey, true}, std::pair{*insertKey, false},

@@ -53,7 +53,7 @@ struct Fixture {
 
     std::shared_ptr<AppleTranscriptionRunner> runner() {
         return AppleTranscriptionRunner::make({scheduler.makeStrand(), scheduler.blocking(), system},
-                                              platform::RecognizerSetup{"en_US", true, std::nullopt},
+                                              platform::RecognizerSetup{"en_US", true, std::nullopt, {}},
                                               system->analyzerFormat(), platform::Logger("SpeechTranscriber"));
     }
 
@@ -288,6 +288,22 @@ TEST(AppleTranscriberEngine, AvailabilityFollowsTheInstalledLocales) {
         f.run(f.speech->configure(configuration));
         EXPECT_EQ(f.run(f.speech->availability()), c.expected);
     }
+}
+
+// Each prepare tells the recogniser the microphone chosen at that moment,
+// so that what it learns of one is never used for another.
+TEST(AppleTranscriberEngine, EachPrepareNamesTheMicrophoneChosenThen) {
+    Fixture f;
+    auto chosen = std::make_shared<std::string>("alsa_input.usb-mic");
+    auto engine = DictationTranscriberEngine::make(
+        {f.scheduler.makeStrand(), f.scheduler.blocking(), f.system, [chosen] { return *chosen; }});
+    ASSERT_TRUE(f.run(engine->prepare("en_US")).has_value());
+    *chosen = "";
+    ASSERT_TRUE(f.run(engine->prepare("en_US")).has_value());
+    const auto record = f.system->record();
+    ASSERT_EQ(record.setups.size(), 2u);
+    EXPECT_EQ(record.setups[0].microphone, "alsa_input.usb-mic");
+    EXPECT_EQ(record.setups[1].microphone, "");
 }
 
 TEST(AppleTranscriberEngine, OnlyTheDictationEngineHandsOnTheConfiguration) {

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -51,7 +52,7 @@ TEST(PocketsphinxRecognitionSystem, ReloadingACustomModelKeepsTheMemoryFlat) {
     const fs::path lm = folder.path() / "custom.lm";
     const fs::path vocab = folder.path() / "custom.vocab";
     writeFile(vocab, "kombucha K AA M B UW CH AH\n");
-    RecognizerSetup setup{"en_US", false, CustomLanguageModelFiles{lm, vocab, 0.5}};
+    RecognizerSetup setup{"en_US", false, CustomLanguageModelFiles{lm, vocab, 0.5}, {}};
     auto rebuild = [&](int round) {
         writeFile(lm,
                   "\\data\\\nngram 1=4\n\n\\1-grams:\n-0.6 </s>\n-99 <s> 0\n-0.6 kombucha 0\n-0.6 tea 0\n\n\\end\\\n");
@@ -85,7 +86,7 @@ TEST(PocketsphinxRecognitionSystem, ASurplusDecoderIsFreedSoonAfterItsRecogniser
 #endif
     auto system = PocketsphinxRecognitionSystem::make();
     if (system->unavailabilityReason()) GTEST_SKIP() << *system->unavailabilityReason();
-    const RecognizerSetup setup{"en_US", false, std::nullopt};
+    const RecognizerSetup setup{"en_US", false, std::nullopt, {}};
     auto first = system->makeRecognizer(setup);
     auto second = system->makeRecognizer(setup);
     ASSERT_TRUE(first && second);
@@ -134,7 +135,7 @@ std::string heard(SpeechRecognizer& recognizer, const std::vector<std::int16_t>&
 std::string recognised(SpeechRecognitionSystem& system, const std::vector<std::int16_t>& samples,
                        const std::vector<std::string>& phrases,
                        std::optional<CustomLanguageModelFiles> custom = std::nullopt) {
-    auto recognizer = system.makeRecognizer(RecognizerSetup{"en_US", false, custom});
+    auto recognizer = system.makeRecognizer(RecognizerSetup{"en_US", false, custom, {}});
     EXPECT_TRUE(recognizer) << recognizer.error().description();
     if (!recognizer) return "";
     EXPECT_TRUE((*recognizer)->setContextualStrings(phrases));
@@ -198,11 +199,11 @@ TEST(PocketsphinxRecognitionSystem, TheFirstRecogniserTakesTheDecoderLoadedAhead
 
     TemporaryFolder empty;
     auto elsewhere = PocketsphinxRecognitionSystem::make(empty.path());
-    auto refused = elsewhere->makeRecognizer(RecognizerSetup{"en_US", false, std::nullopt});
+    auto refused = elsewhere->makeRecognizer(RecognizerSetup{"en_US", false, std::nullopt, {}});
     ASSERT_FALSE(refused);
     EXPECT_NE(refused.error().description().find("is missing"), std::string::npos) << refused.error().description();
 
-    auto ahead = system->makeRecognizer(RecognizerSetup{"en_US", false, std::nullopt});
+    auto ahead = system->makeRecognizer(RecognizerSetup{"en_US", false, std::nullopt, {}});
     ASSERT_TRUE(ahead) << ahead.error().description();
     // One decoder holds about 90 MB; two would be twice that.
     EXPECT_LT(residentMegabytes() - before, 135.0) << "before " << before << " MB";
@@ -283,6 +284,83 @@ TEST(PocketsphinxRecognitionSystem, AStoredMeanSeedsTheNextStartAndADamagedOneIs
     }
 }
 
+std::string recognisedOn(SpeechRecognitionSystem& system, const std::string& microphone,
+                         const std::vector<std::int16_t>& samples) {
+    RecognizerSetup setup{"en_US", false, std::nullopt, {}};
+    setup.microphone = microphone;
+    auto recognizer = system.makeRecognizer(setup);
+    EXPECT_TRUE(recognizer) << recognizer.error().description();
+    return recognizer ? heard(**recognizer, samples) : "";
+}
+
+std::string contentsOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The test desktop's microphone gives digital silence around the speech,
+// as a muted or idle source does: the first session of a new home hears
+// the words as the later ones do, and what it keeps is learned from the
+// speech, not from the zeros.
+TEST(PocketsphinxRecognitionSystem, TheFirstSessionAmidDigitalSilenceIsHeardAsTheLaterOnes) {
+    if (!fs::exists(tenOfClubs)) GTEST_SKIP() << "needs pocketsphinx-testdata";
+    if (PocketsphinxRecognitionSystem::make()->unavailabilityReason()) GTEST_SKIP() << "no speech model";
+    const auto speech = wavSamples(tenOfClubs);
+    std::vector<std::int16_t> samples(16000, 0);
+    samples.insert(samples.end(), speech.begin(), speech.end());
+    samples.insert(samples.end(), 16000, 0);
+    std::vector<std::int16_t> dithered = samples;
+    for (std::size_t i = 0; i < dithered.size(); ++i)
+        if (dithered[i] == 0) dithered[i] = std::int16_t(int(i % 5) - 2);
+    for (const auto* input : {&samples, &dithered}) {
+        SCOPED_TRACE(input == &samples ? "zeros" : "dither");
+        TemporaryFolder folder;
+        const fs::path kept = folder.path() / "mean";
+        auto system = PocketsphinxRecognitionSystem::make({}, kept);
+        EXPECT_EQ(recognised(*system, *input, {}), "ten of clubs");
+        EXPECT_EQ(recognised(*system, *input, {}), "ten of clubs");
+        EXPECT_EQ(recognised(*PocketsphinxRecognitionSystem::make({}, kept), *input, {}), "ten of clubs");
+        // Silence alone changes nothing that was kept.
+        const std::string before = contentsOf(kept);
+        EXPECT_EQ(recognised(*PocketsphinxRecognitionSystem::make({}, kept), std::vector<std::int16_t>(48000, 0), {}),
+                  "");
+        EXPECT_EQ(contentsOf(kept), before);
+    }
+}
+
+// Each microphone keeps a mean of its own: one that mishears (the model's
+// own guess, stored for one microphone) never reaches another, whose first
+// session is heard right and kept in a file beside it, and the microphone
+// it was stored for still starts from it.
+TEST(PocketsphinxRecognitionSystem, EachMicrophoneKeepsAMeanOfItsOwn) {
+    if (!fs::exists(tenOfClubs)) GTEST_SKIP() << "needs pocketsphinx-testdata";
+    if (PocketsphinxRecognitionSystem::make()->unavailabilityReason()) GTEST_SKIP() << "no speech model";
+    const auto samples = wavSamples(tenOfClubs);
+    const std::string stockGuess =
+        modelAcoustic.string() + "\n41.00 -5.29 -0.12 5.09 2.48 -4.07 -1.37 -1.78 -5.08 -2.05 -6.45 -1.42 1.17\n";
+    TemporaryFolder folder;
+    const fs::path kept = folder.path() / "mean";
+    const std::string usb = "alsa_input.usb-Blue_Yeti-00.analog-stereo";
+    const std::string builtIn = "alsa_input.pci-0000_00_1f.3.analog-stereo";
+    writeFile(folder.path() / ("mean." + usb), stockGuess);
+    auto system = PocketsphinxRecognitionSystem::make({}, kept);
+    EXPECT_EQ(recognisedOn(*system, builtIn, samples), "ten of clubs");
+    // Its own stored mean, which mishears the words, not the other's.
+    EXPECT_NE(recognisedOn(*system, usb, samples), "ten of clubs");
+    const fs::path builtInFile = folder.path() / ("mean." + builtIn);
+    ASSERT_TRUE(fs::exists(builtInFile));
+    EXPECT_TRUE(contentsOf(builtInFile).starts_with(modelAcoustic.string() + "\n"));
+    EXPECT_NE(contentsOf(builtInFile), stockGuess);
+    // An id that is no file name still gets a file of its own in the folder.
+    EXPECT_EQ(recognisedOn(*system, "../../elsewhere/mic", samples), "ten of clubs");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.path())) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"mean...%2F..%2Felsewhere%2Fmic", "mean." + builtIn, "mean." + usb}));
+    // The next start finds each one's own.
+    EXPECT_EQ(recognisedOn(*PocketsphinxRecognitionSystem::make({}, kept), builtIn, samples), "ten of clubs");
+}
+
 // The decoders search with the process's one copy of the n-gram model, the
 // one the clean-up reads: with it loaded, a decoder adds only its own part
 // (a decoder with a model of its own adds about 93 MB, 34 of them the model).
@@ -295,7 +373,7 @@ TEST(PocketsphinxRecognitionSystem, DecodersSearchWithTheProcesssOneWordModel) {
     auto words = PocketsphinxNgramModel::shared();
     ASSERT_TRUE(words);
     const double before = residentMegabytes();
-    auto recognizer = system->makeRecognizer(RecognizerSetup{"en_US", false, std::nullopt});
+    auto recognizer = system->makeRecognizer(RecognizerSetup{"en_US", false, std::nullopt, {}});
     ASSERT_TRUE(recognizer) << recognizer.error().description();
     EXPECT_LT(residentMegabytes() - before, 80.0) << "before " << before << " MB";
 }
@@ -387,7 +465,7 @@ TEST(PocketsphinxRecognitionSystem, AnUtteranceEndsAtThePauseWhereverItFallsInAB
         std::vector<std::int16_t> samples(lead, 0);
         samples.insert(samples.end(), speech.begin(), speech.end());
         samples.resize(samples.size() + 16000, 0);
-        auto recognizer = system->makeRecognizer(RecognizerSetup{"en_US", true, std::nullopt});
+        auto recognizer = system->makeRecognizer(RecognizerSetup{"en_US", true, std::nullopt, {}});
         ASSERT_TRUE(recognizer) << recognizer.error().description();
         ASSERT_TRUE((*recognizer)->begin());
         std::vector<RecognizerResult> results;

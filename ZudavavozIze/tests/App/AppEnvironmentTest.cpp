@@ -289,6 +289,34 @@ TEST(AppEnvironmentWarmUp, AQuickLoadWithAWindowOpenShowsNothingAndAFailureIsSai
     EXPECT_EQ(h.pill().notices().size(), 1u);
 }
 
+Task<void> loadsFor(ContinuousClock* clock, Duration time) {
+    tl::expected<void, Cancelled> slept = co_await sleep(*clock, time);
+    (void)slept;
+}
+
+// The clean-up's word model still loading when the engine is warm: "Ready"
+// and the warm-up's end wait for it, so the first dictation finds nothing
+// still loading.
+TEST(AppEnvironmentWarmUp, ReadyWaitsForWhatTheFirstDictationNeedsBesideTheEngine) {
+    EnvironmentHarness h;
+    ContinuousClock* clock = &h.scheduler.continuousClock();
+    h.loadedAhead = [clock] { return loadsFor(clock, seconds(3)); };
+    AppEnvironment& env = h.make();
+    auto engine = std::make_shared<testing::WarmUpEngine>(h.scheduler.continuousClock());
+    env.speech().warmUpSpeechEngine(true, engine);
+    h.scheduler.advance(milliseconds(500));
+    EXPECT_EQ(engine->prepares, 1);
+    EXPECT_FALSE(env.speech().speechWarmUp.get().has_value());
+    h.scheduler.advance(milliseconds(2400));
+    EXPECT_FALSE(env.speech().speechWarmUp.get().has_value());
+    for (const auto& notice : h.pill().notices()) EXPECT_FALSE(notice.text.starts_with("Ready. Hold ")) << notice.text;
+    h.scheduler.advance(milliseconds(200));
+    ASSERT_TRUE(env.speech().speechWarmUp.get());
+    EXPECT_EQ(env.speech().speechWarmUp.get()->failure, std::nullopt);
+    ASSERT_FALSE(h.pill().notices().empty());
+    EXPECT_TRUE(h.pill().notices().back().text.starts_with("Ready. Hold "));
+}
+
 // --- Settings re-apply and engine replacement ---
 
 TEST(AppEnvironmentSettings, AnUnchangedEngineChoiceNeverRebuildsTheEngine) {

@@ -147,6 +147,8 @@ struct EnvironmentHarness {
     std::function<std::shared_ptr<platform::LanguageModel>(const std::filesystem::path&)> languageModel;
     // None: personalization reads the desktop's spell checker itself.
     std::shared_ptr<const KnownWordTest> knownWords;
+    // Set: what else the first dictation needs, loading beside the start.
+    std::function<Task<void>()> loadedAhead;
     bool surfaceVisible = false;
     int terminations = 0;
     int activations = 0;
@@ -207,6 +209,7 @@ struct EnvironmentHarness {
         s.whisperFacility = whisperFacility;
         s.languageModel = languageModel;
         s.knownWords = knownWords;
+        s.loadedAhead = loadedAhead;
         return s;
     }
 

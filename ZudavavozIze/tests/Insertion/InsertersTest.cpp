@@ -395,6 +395,25 @@ TEST_F(InsertersTest, AClipboardThatNeverSettlesIsRestoredAndNothingIsPasted) {
               std::vector<std::string>{"the pasteboard never settled, nothing was pasted"});
 }
 
+// The keys wait for the clipboard's news that it holds the text, and go the
+// moment it comes: no clock has to run for it, nor for the target's fetch.
+TEST_F(InsertersTest, ThePasteKeysGoWhenTheClipboardTellsItHoldsTheText) {
+    pasteboard.copyFromElsewhere({textItem("old")});
+    pasteboard.hideWritesForReads(-1);
+    auto inserter = pasteInserter();
+    auto handle = spawn(scheduler.main(), inserter.insert("dictated"));
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(keys.events().empty());
+    EXPECT_FALSE(handle.isFinished());
+    pasteboard.showHiddenWrite();
+    scheduler.runUntilIdle();
+    EXPECT_EQ(keys.events().size(), 4u);
+    EXPECT_TRUE(handle.isFinished());
+    EXPECT_EQ(pasteboard.string(), "dictated");
+    scheduler.advance(seconds(1));
+    EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("old")});
+}
+
 TEST_F(InsertersTest, PasteGoesAheadOnlyWithoutForeignModifiers) {
     using M = platform::HeldModifiers;
     struct Row {
