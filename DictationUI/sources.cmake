@@ -476,6 +476,7 @@ set(DictationUI_TESTS
   tests/Kinds/KindsViewsTest.cpp
   tests/Kit/AppDisplayNameTest.cpp
   tests/Kit/MenuButtonTest.cpp
+  tests/Kit/TextBlockTest.cpp
   tests/Motion/MotionTest.cpp
   tests/Onboarding/DonePracticeViewTest.cpp
   tests/Onboarding/OnboardingWindowViewTest.cpp

@@ -149,6 +149,12 @@ TEST_F(PanesRender, TheDictionaryPaneShowsTermsCorrectionsAndTheImportNotice) {
     auto* replacement = dynamic_cast<TextBlock*>(rows[1]->findChild<QWidget*>("replacement"));
     ASSERT_TRUE(replacement);
     EXPECT_EQ(replacement->text(), "kube control");
+    // Every term reads on one line: a name with accents and a space too.
+    for (DictionaryRow* row : rows) {
+        auto* term = dynamic_cast<TextBlock*>(row->findChild<QWidget*>("term"));
+        ASSERT_TRUE(term);
+        EXPECT_EQ(term->layoutFor(term->width()).lines.size(), 1u) << row->entry().term;
+    }
     EXPECT_TRUE(shows(pane, "Suggested from your history (1)"));
     EXPECT_TRUE(pane.findChild<QCheckBox*>("usesCustomLanguageModel"));
     EXPECT_FALSE(pane.findChild<QCheckBox*>("optimisesForSpeechPattern"));
