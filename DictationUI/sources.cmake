@@ -467,6 +467,7 @@ set(DictationUI_TESTS
   tests/Home/HomePageViewTest.cpp
   tests/Home/HomeStatusTest.cpp
   tests/Insights/AppUsageListViewTest.cpp
+  tests/Insights/CorrectedWordChipTest.cpp
   tests/Insights/FactTileTest.cpp
   tests/Insights/InsightsPageViewTest.cpp
   tests/Insights/MilestoneMomentTest.cpp

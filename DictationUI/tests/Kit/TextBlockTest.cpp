@@ -17,8 +17,9 @@ TEST(TextBlockWidth, AWrappingTextFitsOnOneLineAtTheWidthItAsksFor) {
     const std::vector<TextStyle> styles{PersonalizationTypography::style(Role::readingEmphasis, environment),
                                         PersonalizationTypography::style(Role::reading, environment),
                                         PersonalizationTypography::style(Role::span, environment)};
-    const char* names[] = {"Zoë Çelik", "Zoe Celik", "José María Núñez", "Łukasz Żółkiewski", "Nguyễn Thị Ánh",
-                           "Søren Ærø Kierkegård", "Björn Öhrström"};
+    const char* names[] = {"Zoë Çelik",         "Zoe Celik",      "José María Núñez",
+                           "Łukasz Żółkiewski", "Nguyễn Thị Ánh", "Søren Ærø Kierkegård",
+                           "Björn Öhrström"};
     for (const TextStyle& style : styles)
         for (const char* name : names) {
             SCOPED_TRACE(name);
