@@ -62,6 +62,7 @@ public:
     static constexpr double baselineFraction = 0.8;
     QuietSymbol(std::string symbol, PersonalizationTypography::Role role, const ViewEnvironment& environment,
                 QWidget* parent = nullptr);
+    QSize sizeHint() const override { return minimumSize(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

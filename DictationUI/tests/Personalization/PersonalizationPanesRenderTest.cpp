@@ -236,6 +236,9 @@ TEST_F(PanesRender, RowsLineUpOnTheirFirstTextBaseline) {
         const double baseline = baselineIn(*rule, named(*rule, "before"));
         EXPECT_NEAR(baselineIn(*rule, named(*rule, "after")), baseline, 1);
         EXPECT_NEAR(baselineIn(*rule, named(*rule, "kind")), baseline, 1);
+        QWidget* arrow = named(*rule, "becomes");
+        EXPECT_EQ(arrow->size(), SymbolImage::sizeFor(11).toSize()) << "the arrow between the two sides is drawn";
+        EXPECT_GT(arrow->geometry().left(), named(*rule, "before")->geometry().right());
     }
 
     auto snippetsModel = SnippetsPaneModel::make(service, scheduler.main());
