@@ -473,6 +473,7 @@ set(DictationUI_TESTS
   tests/Home/HomePageViewTest.cpp
   tests/Home/HomeStatusTest.cpp
   tests/Insights/AppUsageListViewTest.cpp
+  tests/Insights/CorrectedWordChipTest.cpp
   tests/Insights/FactTileTest.cpp
   tests/Insights/InsightsPageViewTest.cpp
   tests/Insights/MilestoneMomentTest.cpp
@@ -483,6 +484,7 @@ set(DictationUI_TESTS
   tests/Kit/AppDisplayNameTest.cpp
   tests/Kit/MenuButtonTest.cpp
   tests/Kit/TextBlockSelectionTest.cpp
+  tests/Kit/TextBlockTest.cpp
   tests/Motion/MotionTest.cpp
   tests/Onboarding/DonePracticeViewTest.cpp
   tests/Onboarding/OnboardingWindowViewTest.cpp

@@ -99,6 +99,11 @@ QSize QuietButton::sizeHint() const {
     return {static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(metrics.height() + 2 * 4))};
 }
 
+double QuietButton::baselineAt(int height) {
+    const QFontMetricsF metrics(quietFont());
+    return (height - metrics.height()) / 2 + metrics.ascent();
+}
+
 bool QuietButton::hitButton(const QPoint& position) const {
     QPainterPath capsule;
     capsule.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
@@ -138,8 +143,7 @@ void QuietButton::paintEvent(QPaintEvent*) {
     }
     painter.setFont(quietFont());
     painter.setPen(ink);
-    const QFontMetricsF metrics(painter.font());
-    painter.drawText(QPointF(x, (height() - metrics.height()) / 2 + metrics.ascent()), title());
+    painter.drawText(QPointF(x, baselineAt(height())), title());
 }
 
 EditorialProminentButton::EditorialProminentButton(const QString& title, QWidget* parent) : EditorialButton(title, parent) {}

@@ -69,6 +69,9 @@ public:
     const std::string& symbol() const { return symbol_; }
     EditorialButtonLook look() const override;
     QSize sizeHint() const override;
+    // Where the title's baseline stands in a button of this height (a
+    // symbol alone stands on the same line).
+    static double baselineAt(int height);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

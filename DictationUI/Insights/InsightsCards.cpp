@@ -103,37 +103,6 @@ private:
     ViewEnvironment environment_;
 };
 
-// An outlined chip of a corrected word and its count.
-class WordChip final : public QWidget {
-public:
-    WordChip(const WordCount& word, const ViewEnvironment& environment) : environment_(environment) {
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(10, 5, 10, 5);
-        row->setSpacing(4);
-        const double size = footerFontSize(environment.readingScale);
-        TextStyle wordStyle = EditorialStyles::system(size, 500);
-        wordStyle.lineLimit = 1;
-        TextStyle countStyle = EditorialStyles::quietText(size, environment);
-        countStyle.tabularDigits = true;
-        row->addWidget(text(q(word.word), wordStyle));
-        row->addWidget(text(QString::number(word.count), countStyle));
-        setToolTip(q(word.word));
-        speakAs(this, chipSpokenLabel(word));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(resolve(EditorialTint::track(), environment_), 1));
-        p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-    }
-
-private:
-    ViewEnvironment environment_;
-};
-
 // A personal-best tile's ground: a rounded rectangle of radius 10 in the
 // quinary fill.
 class BestTile final : public QWidget {
@@ -181,6 +150,46 @@ QString bestsTileSpokenLabel(const QString& title, std::optional<QString> figure
     if (figure && detail) label += ", " + *detail;
     return label;
 }
+
+namespace {
+
+// One line of text cut in the middle when it has less than its width.
+class MiddleCutText final : public QWidget {
+public:
+    MiddleCutText(const QString& text, const TextStyle& style) : text_(text), style_(style) {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QString shown() const {
+        const QFontMetricsF metrics(Painting::font(style_));
+        return metrics.horizontalAdvance(text_) <= width() + 0.01 ? text_
+                                                                  : metrics.elidedText(text_, Qt::ElideMiddle, width());
+    }
+    QSize sizeHint() const override {
+        const QFontMetricsF metrics(Painting::font(style_));
+        return {int(std::ceil(metrics.horizontalAdvance(text_))), int(std::ceil(metrics.lineSpacing()))};
+    }
+    QSize minimumSizeHint() const override {
+        const QFontMetricsF metrics(Painting::font(style_));
+        return {int(std::ceil(metrics.horizontalAdvance(QString(QChar(0x2026))))),
+                int(std::ceil(metrics.lineSpacing()))};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        const QFont font = Painting::font(style_);
+        p.setFont(font);
+        p.setPen(Painting::ink(style_, ViewEnvironment{}));
+        p.drawText(QPointF(0, QFontMetricsF(font).ascent()), shown());
+    }
+
+private:
+    QString text_;
+    TextStyle style_;
+};
+
+} // namespace
 
 QString chipSpokenLabel(const WordCount& word) {
     return q(word.word) + ", corrected " +
@@ -346,7 +355,7 @@ QWidget* correctedWords(const std::vector<WordCount>& words, const std::string& 
     } else {
         auto* chips = new QWidget;
         auto* flow = new CapsuleFlowLayout(8, 8, chips);
-        for (const WordCount& word : words) flow->addWidget(new WordChip(word, e));
+        for (const WordCount& word : words) flow->addWidget(new CorrectedWordChip(word, e));
         v->addWidget(chips);
     }
     v->addWidget(text(QStringLiteral("Words you fixed after dictating, counted from your edits. Add the right spelling "
@@ -404,3 +413,38 @@ QWidget* accuracy(const InsightsSnapshot& s, const ViewEnvironment& e) {
 }
 
 } // namespace quillotte::InsightsCards
+
+namespace quillotte {
+
+CorrectedWordChip::CorrectedWordChip(const WordCount& word, const ViewEnvironment& environment, QWidget* parent)
+    : QWidget(parent), environment_(environment) {
+    setObjectName("correctedWordChip");
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 5, 10, 5);
+    row->setSpacing(4);
+    const double size = EditorialType::footerFontSize(environment.readingScale);
+    const auto wordStyle = EditorialStyles::system(size, 500);
+    TextStyle countStyle = EditorialStyles::quietText(size, environment);
+    countStyle.tabularDigits = true;
+    countStyle.lineLimit = 1;
+    word_ = new InsightsCards::MiddleCutText(QString::fromStdString(word.word), wordStyle);
+    row->addWidget(word_, 0, Qt::AlignVCenter);
+    // The count keeps its width; the word gives way first.
+    auto* count = new TextBlock(QString::number(word.count), countStyle);
+    count->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    row->addWidget(count, 0, Qt::AlignVCenter);
+    setToolTip(QString::fromStdString(word.word));
+    InsightsCards::speakAs(this, InsightsCards::chipSpokenLabel(word));
+}
+
+QString CorrectedWordChip::shownWord() const { return static_cast<InsightsCards::MiddleCutText*>(word_)->shown(); }
+
+void CorrectedWordChip::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(Painting::resolve(EditorialTint::track(), environment_), 1));
+    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+}
+
+} // namespace quillotte

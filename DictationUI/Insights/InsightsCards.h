@@ -13,6 +13,24 @@
 
 namespace quillotte {
 
+// A corrected word and its count in an outlined capsule, kept to one line:
+// when the chip is narrower than it wants, the word is cut in the middle
+// (its start and end stay readable) and the count keeps its width. The
+// tooltip holds the whole word. Main thread.
+class CorrectedWordChip final : public QWidget {
+public:
+    CorrectedWordChip(const WordCount& word, const ViewEnvironment& environment, QWidget* parent = nullptr);
+    // The word as drawn at the chip's present width.
+    QString shownWord() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QWidget* word_;
+    ViewEnvironment environment_;
+};
+
 // The cards of the Insights page, each made from the values it shows and
 // holding no state: the page makes them afresh when its snapshot changes.
 // Every card that shows several texts is one accessibility element whose

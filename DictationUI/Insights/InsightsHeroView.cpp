@@ -10,6 +10,7 @@
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Heatmap/StreakHeatmapGrid.h"
 #include "DictationUI/Kit/AnimatedValue.h"
+#include "DictationUI/Kit/FirstBaselineRow.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
@@ -77,6 +78,11 @@ StreakFlame::~StreakFlame() = default;
 
 QSize StreakFlame::sizeHint() const { return (SymbolImage::sizeFor(size_) * 1.2).toSize(); }
 
+double StreakFlame::baselineAt(int height) const {
+    // The symbol's resting box ends a fifth of its height below the baseline.
+    return height - 0.2 * SymbolImage::sizeFor(size_).height();
+}
+
 double StreakFlame::symbolScale() const { return 1 + 0.18 * lift_->value(); }
 
 void StreakFlame::showEvent(QShowEvent* event) {
@@ -121,16 +127,19 @@ InsightsHeroView::InsightsHeroView(const InsightsFacts& facts, bool isAtRisk, st
     auto* b = new QVBoxLayout(block);
     b->setContentsMargins(0, 0, 0, 0);
     b->setSpacing(4);
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(8);
+    // The flame stands on the title's first baseline like a letter of it.
+    auto* titleRow = new FirstBaselineRow(8);
+    titleRow->setObjectName("streakTitleRow");
     if (streak.current >= 1) {
         auto* flame = new StreakFlame(streak, 22, std::move(claimBounce), e);
         flame->setObjectName("streakFlame");
-        titleRow->addWidget(flame, 0, Qt::AlignVCenter);
+        titleRow->addItem({flame, 0, 0, true, [flame](int, int height) { return flame->baselineAt(height); }});
     }
     const std::string title = InsightsWording::streakTitle(facts, locale);
-    titleRow->addWidget(new TextBlock(q(title), EditorialStyles::pageTitle(e)), 1);
-    b->addLayout(titleRow);
+    auto* titleText = new TextBlock(q(title), EditorialStyles::pageTitle(e));
+    titleText->setObjectName("streakTitle");
+    titleRow->addItem({titleText, 0, 0, false, {}});
+    b->addWidget(titleRow);
     const std::string longest = InsightsWording::longestStreakLine(streak.longest, locale);
     b->addWidget(new TextBlock(q(longest), EditorialStyles::label(e)));
     const auto status = InsightsWording::streakStatusSentence(facts, isAtRisk, locale);

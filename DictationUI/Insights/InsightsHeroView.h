@@ -36,6 +36,8 @@ public:
     // How many bounces were played.
     int bounces() const { return bounces_; }
     double symbolScale() const;
+    // Where the flame stands on the baseline of the text beside it.
+    double baselineAt(int height) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -113,10 +113,26 @@ void TextBlock::forgetLayouts() {
 
 double TextBlock::idealWidth() const {
     if (idealWidth_) return *idealWidth_;
-    const QFontMetricsF metrics(Painting::font(style_));
+    const QFont font = Painting::font(style_);
+    const QFontMetricsF metrics(font);
     double widest = 0;
-    for (const QString& paragraph : text_.split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics.horizontalAdvance(paragraph));
+    for (const QString& paragraph : text_.split(QLatin1Char('\n'))) {
+        if (style_.lineLimit == 1) {
+            widest = std::max(widest, metrics.horizontalAdvance(paragraph));
+            continue;
+        }
+        // Measured by the shaper that wraps it: its width of a line with
+        // spaces can be a point wider than the font metrics' advance, and a
+        // block given the smaller width broke a short name over two lines.
+        QTextLayout shaper(paragraph, font);
+        shaper.beginLayout();
+        QTextLine line = shaper.createLine();
+        if (line.isValid()) {
+            line.setNumColumns(static_cast<int>(paragraph.size()));
+            widest = std::max(widest, line.naturalTextWidth());
+        }
+        shaper.endLayout();
+    }
     if (style_.maximumWidth > 0) widest = std::min(widest, style_.maximumWidth);
     idealWidth_ = std::ceil(widest);
     return *idealWidth_;

@@ -10,6 +10,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 namespace quillotte {
 
 using PersonalizationTypography::Role;
@@ -19,17 +22,22 @@ DictionaryRow::DictionaryRow(DictionaryEntry entry, std::shared_ptr<DictionaryPa
                              QWidget* parent)
     : QWidget(parent), entry_(std::move(entry)) {
     setObjectName("dictionaryRow");
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 2, 0, 2);
-    layout->setSpacing(10);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 2, 0, 2);
+    // The star, the term and the controls stand on the term's baseline.
+    auto* line = new FirstBaselineRow(10);
+    outer->addWidget(line);
 
     star_ = new QuietButton(QString(), false, entry_.isStarred ? "star.fill" : "star");
     star_->setObjectName("star");
     star_->setAccessibleName(entry_.isStarred ? "Starred" : "Not starred");
     connect(star_, &QAbstractButton::clicked, this, [model, e = entry_] { model->start(model->toggleStar(e)); });
-    layout->addWidget(star_, 0, Qt::AlignTop);
+    line->addItem(baselineItem(star_));
 
-    auto* column = new QVBoxLayout;
+    auto* textColumn = new QWidget;
+    textColumn->setObjectName("termColumn");
+    auto* column = new QVBoxLayout(textColumn);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     auto* first = new QHBoxLayout;
     first->setSpacing(6);
@@ -38,7 +46,8 @@ DictionaryRow::DictionaryRow(DictionaryEntry entry, std::shared_ptr<DictionaryPa
     term->setObjectName("term");
     // A short term stays on one line; the replacement wraps first.
     term->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
-    first->addWidget(term);
+    std::vector<QWidget*> firstLine{term};
+    first->addWidget(term, 0, Qt::AlignVCenter);
     if (!entry_.replacement.empty()) {
         // The arrow in the caption size and quiet ink, the replacement as reading text.
         auto* arrow = new QuietSymbol("arrow.right", Role::caption, environment);
@@ -47,21 +56,41 @@ DictionaryRow::DictionaryRow(DictionaryEntry entry, std::shared_ptr<DictionaryPa
         auto* replacement = new TextBlock(QString::fromStdString(entry_.replacement),
                                           PersonalizationTypography::style(Role::reading, environment));
         replacement->setObjectName("replacement");
-        first->addWidget(replacement);
+        first->addWidget(replacement, 0, Qt::AlignVCenter);
+        firstLine.insert(firstLine.end(), {arrow, replacement});
     }
-    if (entry_.isLearned) first->addWidget(new SymbolText("sparkles", "Learned", Role::caption, environment));
+    if (entry_.isLearned) {
+        auto* learned = new SymbolText("sparkles", "Learned", Role::caption, environment);
+        first->addWidget(learned, 0, Qt::AlignVCenter);
+        firstLine.push_back(learned);
+    }
     first->addStretch(1);
     column->addLayout(first);
     if (!entry_.pronunciation.empty())
         column->addWidget(new TextBlock(QString::fromStdString("Said like: " + entry_.pronunciation),
                                         PersonalizationTypography::style(Role::span, environment)));
-    layout->addLayout(column, 1);
+    // The column stands on the term's baseline, the term centred in the
+    // first line as tall as its tallest part.
+    FirstBaselineRow::Item columnItem;
+    columnItem.widget = textColumn;
+    columnItem.baseline = [term, firstLine](int, int) {
+        int lineHeight = 0;
+        for (const QWidget* part : firstLine) {
+            const int w = part->sizeHint().width();
+            lineHeight =
+                std::max(lineHeight, part->hasHeightForWidth() ? part->heightForWidth(w) : part->sizeHint().height());
+        }
+        const int termHeight = term->heightForWidth(term->sizeHint().width());
+        return (lineHeight - termHeight) / 2 + term->layoutFor(term->sizeHint().width()).ascent;
+    };
+    line->addItem(std::move(columnItem));
+    line->addSpacer(8, 0);
 
     TextStyle usesStyle = PersonalizationTypography::style(Role::caption, environment, true);
     usesStyle.tabularDigits = true;
     auto* uses = new TextBlock(QString::fromStdString(PersonalizationPaneTexts::uses(entry_.usageCount)), usesStyle);
     uses->setObjectName("uses");
-    layout->addWidget(uses, 0, Qt::AlignVCenter);
+    line->addItem({uses, 0, 0, true, {}});
 
     inUse_ = new QCheckBox;
     inUse_->setObjectName("inUse");
@@ -69,19 +98,19 @@ DictionaryRow::DictionaryRow(DictionaryEntry entry, std::shared_ptr<DictionaryPa
     inUse_->setChecked(entry_.isEnabled);
     connect(inUse_, &QCheckBox::toggled, this,
             [model, e = entry_](bool on) { model->start(model->setEnabled(e, on)); });
-    layout->addWidget(inUse_, 0, Qt::AlignVCenter);
+    line->addItem(baselineItem(inUse_));
 
     edit_ = new QuietButton(QString(), false, "pencil");
     edit_->setObjectName("edit");
     edit_->setAccessibleName(QString::fromStdString("Edit " + entry_.term));
     connect(edit_, &QAbstractButton::clicked, this, [model, e = entry_] { model->beginEditing(e); });
-    layout->addWidget(edit_, 0, Qt::AlignVCenter);
+    line->addItem(baselineItem(edit_));
 
     delete_ = new QuietButton(QString(), true, "trash");
     delete_->setObjectName("delete");
     delete_->setAccessibleName(QString::fromStdString("Delete " + entry_.term));
     connect(delete_, &QAbstractButton::clicked, this, [onDelete, e = entry_] { onDelete(e); });
-    layout->addWidget(delete_, 0, Qt::AlignVCenter);
+    line->addItem(baselineItem(delete_));
 }
 
 } // namespace quillotte

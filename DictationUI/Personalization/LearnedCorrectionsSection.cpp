@@ -133,24 +133,29 @@ LearnedCorrectionRow::LearnedCorrectionRow(LearnedCorrection correction, std::sh
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 4, 0, 4);
     layout->setSpacing(6);
-    auto* header = new QHBoxLayout;
-    header->setSpacing(8);
-    header->addWidget(new TextBlock(QString::fromStdString(correction_.before),
-                                    PersonalizationTypography::style(Role::span, environment)));
+    // The two sides, the arrow and the kind stand on one baseline.
+    auto* header = new FirstBaselineRow(8);
+    header->setObjectName("correctionHeader");
+    auto* before = new TextBlock(QString::fromStdString(correction_.before),
+                                 PersonalizationTypography::style(Role::span, environment));
+    before->setObjectName("before");
+    header->addItem({before, 1, 0, false, {}});
     // The arrow in the caption size and quiet ink, the corrected side bold.
     auto* arrow = new QuietSymbol("arrow.right", Role::caption, environment);
     arrow->setObjectName("becomes");
     arrow->setAccessibleName("becomes");
-    header->addWidget(arrow, 0, Qt::AlignVCenter);
+    header->addItem(baselineItem(arrow));
     TextStyle strong = PersonalizationTypography::style(Role::span, environment);
     strong.weight = 600;
     auto* after = new TextBlock(QString::fromStdString(correction_.afterText()), strong);
     after->setObjectName("after");
-    header->addWidget(after);
-    header->addStretch(1);
-    header->addWidget(new SymbolText(PersonalizationPaneTexts::kindSymbol(correction_.kind),
-                                     QString::fromStdString(correction_.kindLabel()), Role::caption, environment));
-    layout->addLayout(header);
+    header->addItem({after, 1, 0, false, {}});
+    header->addSpacer(8, 0);
+    auto* kind = new SymbolText(PersonalizationPaneTexts::kindSymbol(correction_.kind),
+                                QString::fromStdString(correction_.kindLabel()), Role::caption, environment);
+    kind->setObjectName("kind");
+    header->addItem(baselineItem(kind));
+    layout->addWidget(header);
     const std::string detail = PersonalizationPaneTexts::correctionDetail(correction_);
     if (!detail.empty())
         layout->addWidget(new TextBlock(QString::fromStdString(detail),

@@ -1,11 +1,14 @@
 #include "DictationUI/Personalization/PaneSection.h"
 
+#include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QTimer>
@@ -78,8 +81,30 @@ void SymbolText::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     QColor ink = palette().windowText().color();
     if (quiet_) ink.setAlphaF(0.6);
-    const double top = std::max(0.0, text_->geometry().top() + text_->firstBaseline() - symbolSize_ * 0.8);
+    const double top =
+        std::max(0.0, text_->geometry().top() + text_->firstBaseline() - symbolSize_ * QuietSymbol::baselineFraction);
     SymbolImage::paint(painter, QRectF(0, top, symbolSize_, symbolSize_), symbol_, ink);
+}
+
+FirstBaselineRow::Item baselineItem(QWidget* widget) {
+    FirstBaselineRow::Item item;
+    item.widget = widget;
+    item.fixedWidth = true;
+    if (dynamic_cast<QuietButton*>(widget)) {
+        item.baseline = [](int, int height) { return QuietButton::baselineAt(height); };
+    } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+        item.baseline = [box](int, int height) {
+            const QFontMetricsF metrics(box->font());
+            return (height - metrics.height()) / 2 + metrics.ascent();
+        };
+    } else if (dynamic_cast<QuietSymbol*>(widget)) {
+        item.baseline = [](int, int height) { return height * QuietSymbol::baselineFraction; };
+    } else if (auto* label = dynamic_cast<SymbolText*>(widget)) {
+        item.baseline = [label](int width, int) {
+            return label->text()->layoutFor(width - label->contentsMargins().left()).ascent;
+        };
+    }
+    return item;
 }
 
 QuietSymbol::QuietSymbol(std::string symbol, PersonalizationTypography::Role role, const ViewEnvironment& environment,

@@ -23,41 +23,52 @@ SnippetRow::SnippetRow(SnippetEntry entry, std::shared_ptr<SnippetsPaneModel> mo
                        const ViewEnvironment& environment, QWidget* parent)
     : QWidget(parent), entry_(std::move(entry)) {
     setObjectName("snippetRow");
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 2, 0, 2);
-    layout->setSpacing(10);
-    auto* column = new QVBoxLayout;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 2, 0, 2);
+    // The trigger and the controls stand on the trigger's first baseline.
+    auto* layout = new FirstBaselineRow(10);
+    outer->addWidget(layout);
+    auto* textColumn = new QWidget;
+    textColumn->setObjectName("snippetColumn");
+    auto* column = new QVBoxLayout(textColumn);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    column->addWidget(new TextBlock(QString::fromStdString(entry_.trigger),
-                                    PersonalizationTypography::style(Role::readingEmphasis, environment)));
+    auto* trigger = new TextBlock(QString::fromStdString(entry_.trigger),
+                                  PersonalizationTypography::style(Role::readingEmphasis, environment));
+    trigger->setObjectName("trigger");
+    column->addWidget(trigger);
     TextStyle preview = PersonalizationTypography::style(Role::interface, environment, true);
     preview.lineLimit = 2;
     auto* expansion =
         new TextBlock(QString::fromStdString(PersonalizationPaneTexts::expansionPreview(entry_.expansion)), preview);
     expansion->setObjectName("expansionPreview");
     column->addWidget(expansion);
-    layout->addLayout(column, 1);
+    FirstBaselineRow::Item columnItem;
+    columnItem.widget = textColumn;
+    columnItem.baseline = [trigger](int width, int) { return trigger->layoutFor(width).ascent; };
+    layout->addItem(std::move(columnItem));
+    layout->addSpacer(8, 0);
     TextStyle usesStyle = PersonalizationTypography::style(Role::caption, environment, true);
     usesStyle.tabularDigits = true;
     auto* uses = new TextBlock(QString::fromStdString(PersonalizationPaneTexts::uses(entry_.usageCount)), usesStyle);
     uses->setObjectName("uses");
-    layout->addWidget(uses, 0, Qt::AlignVCenter);
+    layout->addItem({uses, 0, 0, true, {}});
     auto* inUse = new QCheckBox;
     inUse->setObjectName("inUse");
     inUse->setAccessibleName("On");
     inUse->setChecked(entry_.isEnabled);
     connect(inUse, &QCheckBox::toggled, this, [model, e = entry_](bool on) { model->start(model->setEnabled(on, e)); });
-    layout->addWidget(inUse, 0, Qt::AlignVCenter);
+    layout->addItem(baselineItem(inUse));
     auto* edit = new QuietButton(QString(), false, "pencil");
     edit->setObjectName("edit");
     edit->setAccessibleName(QString::fromStdString("Edit " + entry_.trigger));
     connect(edit, &QAbstractButton::clicked, this, [model, e = entry_] { model->edit(e); });
-    layout->addWidget(edit, 0, Qt::AlignVCenter);
+    layout->addItem(baselineItem(edit));
     auto* remove = new QuietButton(QString(), true, "trash");
     remove->setObjectName("delete");
     remove->setAccessibleName(QString::fromStdString("Delete " + entry_.trigger));
     connect(remove, &QAbstractButton::clicked, this, [onDelete] { onDelete(); });
-    layout->addWidget(remove, 0, Qt::AlignVCenter);
+    layout->addItem(baselineItem(remove));
 }
 
 ExpansionOutline::ExpansionOutline(const ViewEnvironment& environment, QWidget* parent)

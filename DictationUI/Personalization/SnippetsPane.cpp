@@ -67,15 +67,21 @@ SnippetsPane::SnippetsPane(std::shared_ptr<SnippetsPaneModel> model, const ViewE
     auto* placeholders =
         new PaneSection("Placeholders", QString(PersonalizationPaneTexts::placeholdersFooter), environment);
     for (const auto& item : SnippetPlaceholderHelp::items()) {
-        auto* row = new QWidget;
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(10);
-        h->addWidget(new TextBlock(QString::fromStdString(item.token),
-                                   PersonalizationTypography::style(Role::span, environment)));
-        h->addWidget(new TextBlock(QString::fromStdString(item.explanation),
-                                   PersonalizationTypography::style(Role::interface, environment, true)),
-                     1);
+        // The token and its explanation stand on one baseline.
+        auto* row = new FirstBaselineRow(10);
+        row->setObjectName("placeholderRow");
+        row->addItem({new TextBlock(QString::fromStdString(item.token),
+                                    PersonalizationTypography::style(Role::span, environment)),
+                      1,
+                      0,
+                      true,
+                      {}});
+        row->addItem({new TextBlock(QString::fromStdString(item.explanation),
+                                    PersonalizationTypography::style(Role::interface, environment, true)),
+                      0,
+                      0,
+                      false,
+                      {}});
         placeholders->addRow(row);
     }
     page->addContent(placeholders);

@@ -553,6 +553,24 @@ TEST_F(InsightsPageViewTest, TodaysSquareStaysInViewWhenTheHeroLaysItsColumnsOut
     }
 }
 
+// The flame stands on the streak title's first baseline, as the letters beside it do.
+TEST_F(InsightsPageViewTest, TheFlameStandsOnTheStreakTitlesBaseline) {
+    for (int width : {770, 1080}) {
+        SCOPED_TRACE(width);
+        auto view = page(yearState(), {}, {width, 900});
+        settle(*view);
+        auto* row = view->findChild<QWidget*>("streakTitleRow");
+        auto* flame = dynamic_cast<StreakFlame*>(view->findChild<QWidget*>("streakFlame"));
+        auto* title = dynamic_cast<TextBlock*>(view->findChild<QWidget*>("streakTitle"));
+        ASSERT_TRUE(row && flame && title);
+        const double flameBaseline = flame->geometry().top() + flame->baselineAt(flame->height());
+        const double titleBaseline = title->geometry().top() + title->firstBaseline();
+        EXPECT_NEAR(flameBaseline, titleBaseline, 1);
+        // Not centred: the 22-point flame is shorter than the title's line.
+        EXPECT_GT(flame->geometry().top(), title->geometry().top() + (title->height() - flame->height()) / 2);
+    }
+}
+
 TEST(StreakFlame, BouncesOnceADayAfterTheGoalIsMetAndNeverUnderReduceMotion) {
     testing::ensureApplication();
     StreakSummary streak = StreakSummary::empty(DayKey{2026, 3, 14});

@@ -137,7 +137,7 @@ TEST_F(PanesRender, TheDictionaryPaneShowsTermsCorrectionsAndTheImportNotice) {
     EXPECT_TRUE(shows(pane, "Said like: k u b @ n E t i z"));
     // A term's controls stand 10 points apart, 2 points in from the row's top.
     EXPECT_EQ(rows[0]->deleteButton()->geometry().left() - rows[0]->editButton()->geometry().right() - 1, 10);
-    EXPECT_EQ(rows[0]->starButton()->geometry().top(), 2);
+    EXPECT_EQ(rows[0]->starButton()->mapTo(rows[0], QPoint()).y(), 2);
     EXPECT_TRUE(shows(pane, "12 uses"));
     auto* uses = dynamic_cast<TextBlock*>(rows[0]->findChild<QWidget*>("uses"));
     ASSERT_TRUE(uses);
@@ -149,6 +149,12 @@ TEST_F(PanesRender, TheDictionaryPaneShowsTermsCorrectionsAndTheImportNotice) {
     auto* replacement = dynamic_cast<TextBlock*>(rows[1]->findChild<QWidget*>("replacement"));
     ASSERT_TRUE(replacement);
     EXPECT_EQ(replacement->text(), "kube control");
+    // Every term reads on one line: a name with accents and a space too.
+    for (DictionaryRow* row : rows) {
+        auto* term = dynamic_cast<TextBlock*>(row->findChild<QWidget*>("term"));
+        ASSERT_TRUE(term);
+        EXPECT_EQ(term->layoutFor(term->width()).lines.size(), 1u) << row->entry().term;
+    }
     EXPECT_TRUE(shows(pane, "Suggested from your history (1)"));
     EXPECT_TRUE(pane.findChild<QCheckBox*>("usesCustomLanguageModel"));
     EXPECT_FALSE(pane.findChild<QCheckBox*>("optimisesForSpeechPattern"));
@@ -163,6 +169,98 @@ TEST_F(PanesRender, TheDictionaryPaneShowsTermsCorrectionsAndTheImportNotice) {
     Q_EMIT pane.searchField()->textEdited("nothing like it");
     settle(scheduler);
     EXPECT_TRUE(shows(pane, "Nothing matches that search."));
+}
+
+// Where a widget's first text baseline stands in another.
+double baselineIn(QWidget& root, QWidget* widget) {
+    const double top = widget->mapTo(&root, QPoint()).y();
+    if (auto* text = dynamic_cast<TextBlock*>(widget)) return top + text->firstBaseline();
+    if (auto* label = dynamic_cast<SymbolText*>(widget)) return baselineIn(root, label->text());
+    if (dynamic_cast<QuietButton*>(widget)) return top + QuietButton::baselineAt(widget->height());
+    ADD_FAILURE() << "no baseline for " << widget->objectName().toStdString();
+    return 0;
+}
+
+// The lowest row of a widget's area that holds ink, in the root's picture.
+int inkBottom(const QImage& picture, QWidget& root, QWidget* widget) {
+    const QRect area(widget->mapTo(&root, QPoint()), widget->size());
+    for (int y = area.bottom(); y >= area.top(); --y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c.red() + c.green() + c.blue() < 450) return y;
+        }
+    return -1;
+}
+
+QWidget* named(QWidget& root, const char* name) {
+    QWidget* found = root.findChild<QWidget*>(name);
+    EXPECT_TRUE(found) << name;
+    return found;
+}
+
+// A term, a snippet, a rule's header and a placeholder each stand on the
+// first baseline of their text: the controls and quieter texts beside them
+// line up with it, whatever their size.
+TEST_F(PanesRender, RowsLineUpOnTheirFirstTextBaseline) {
+    auto dictionary = DictionaryPaneModel::make(service, scheduler.main());
+    DictionaryPane pane(dictionary, ViewEnvironment{});
+    pane.resize(720, 1500);
+    pane.show();
+    settle(scheduler);
+    const auto terms = childrenOf<DictionaryRow>(pane);
+    ASSERT_EQ(terms.size(), 4u);
+    for (DictionaryRow* row : terms) {
+        SCOPED_TRACE(row->entry().term);
+        QWidget* term = named(*row, "term");
+        ASSERT_TRUE(term);
+        const double baseline = baselineIn(*row, term);
+        const std::vector<QWidget*> beside{named(*row, "uses"), row->starButton(), row->editButton(),
+                                           row->deleteButton()};
+        for (QWidget* widget : beside)
+            EXPECT_NEAR(baselineIn(*row, widget), baseline, 1) << widget->objectName().toStdString();
+        if (QWidget* replacement = row->findChild<QWidget*>("replacement")) {
+            EXPECT_NEAR(baselineIn(*row, replacement), baseline, 1);
+        }
+    }
+    // Drawn: "Kubernetes" and "12 uses" have no descenders, so their ink ends on the baseline.
+    QImage picture(terms[0]->size(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    terms[0]->render(&picture);
+    EXPECT_NEAR(inkBottom(picture, *terms[0], named(*terms[0], "uses")),
+                inkBottom(picture, *terms[0], named(*terms[0], "term")), 1);
+
+    auto* corrections = pane.correctionsSection();
+    const auto rules = childrenOf<LearnedCorrectionRow>(*corrections);
+    ASSERT_FALSE(rules.empty());
+    for (LearnedCorrectionRow* rule : rules) {
+        const double baseline = baselineIn(*rule, named(*rule, "before"));
+        EXPECT_NEAR(baselineIn(*rule, named(*rule, "after")), baseline, 1);
+        EXPECT_NEAR(baselineIn(*rule, named(*rule, "kind")), baseline, 1);
+        QWidget* arrow = named(*rule, "becomes");
+        EXPECT_EQ(arrow->size(), SymbolImage::sizeFor(11).toSize()) << "the arrow between the two sides is drawn";
+        EXPECT_GT(arrow->geometry().left(), named(*rule, "before")->geometry().right());
+    }
+
+    auto snippetsModel = SnippetsPaneModel::make(service, scheduler.main());
+    SnippetsPane snippets(snippetsModel, ViewEnvironment{});
+    snippets.resize(720, 900);
+    snippets.show();
+    settle(scheduler);
+    const auto snippetRows = childrenOf<SnippetRow>(snippets);
+    ASSERT_EQ(snippetRows.size(), 2u);
+    for (SnippetRow* row : snippetRows) {
+        const double baseline = baselineIn(*row, named(*row, "trigger"));
+        for (const char* name : {"uses", "edit", "delete"})
+            EXPECT_NEAR(baselineIn(*row, named(*row, name)), baseline, 1) << name;
+    }
+    QWidget *token = nullptr, *explanation = nullptr;
+    for (auto* block : childrenOf<TextBlock>(snippets)) {
+        if (block->text() == "{date}") token = block;
+        if (block->text() == "Today's date.") explanation = block;
+    }
+    ASSERT_TRUE(token && explanation);
+    EXPECT_NEAR(baselineIn(snippets, explanation), baselineIn(snippets, token), 1)
+        << "the monospaced token and its explanation share a baseline";
 }
 
 // Terms, triggers and corrections are drawn in the monospaced design; the
