@@ -151,46 +151,6 @@ QString bestsTileSpokenLabel(const QString& title, std::optional<QString> figure
     return label;
 }
 
-namespace {
-
-// One line of text cut in the middle when it has less than its width.
-class MiddleCutText final : public QWidget {
-public:
-    MiddleCutText(const QString& text, const TextStyle& style) : text_(text), style_(style) {
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    }
-    QString shown() const {
-        const QFontMetricsF metrics(Painting::font(style_));
-        return metrics.horizontalAdvance(text_) <= width() + 0.01 ? text_
-                                                                  : metrics.elidedText(text_, Qt::ElideMiddle, width());
-    }
-    QSize sizeHint() const override {
-        const QFontMetricsF metrics(Painting::font(style_));
-        return {int(std::ceil(metrics.horizontalAdvance(text_))), int(std::ceil(metrics.lineSpacing()))};
-    }
-    QSize minimumSizeHint() const override {
-        const QFontMetricsF metrics(Painting::font(style_));
-        return {int(std::ceil(metrics.horizontalAdvance(QString(QChar(0x2026))))),
-                int(std::ceil(metrics.lineSpacing()))};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        const QFont font = Painting::font(style_);
-        p.setFont(font);
-        p.setPen(Painting::ink(style_, ViewEnvironment{}));
-        p.drawText(QPointF(0, QFontMetricsF(font).ascent()), shown());
-    }
-
-private:
-    QString text_;
-    TextStyle style_;
-};
-
-} // namespace
-
 QString chipSpokenLabel(const WordCount& word) {
     return q(word.word) + ", corrected " +
            (word.count == 1 ? QStringLiteral("once") : QString::number(word.count) + " times");
@@ -427,7 +387,11 @@ CorrectedWordChip::CorrectedWordChip(const WordCount& word, const ViewEnvironmen
     TextStyle countStyle = EditorialStyles::quietText(size, environment);
     countStyle.tabularDigits = true;
     countStyle.lineLimit = 1;
-    word_ = new InsightsCards::MiddleCutText(QString::fromStdString(word.word), wordStyle);
+    TextStyle cutStyle = wordStyle;
+    cutStyle.lineLimit = 1;
+    cutStyle.minimumScale = 1;
+    cutStyle.truncation = TextStyle::Truncation::middle;
+    word_ = new TextBlock(QString::fromStdString(word.word), cutStyle);
     row->addWidget(word_, 0, Qt::AlignVCenter);
     // The count keeps its width; the word gives way first.
     auto* count = new TextBlock(QString::number(word.count), countStyle);
@@ -437,7 +401,11 @@ CorrectedWordChip::CorrectedWordChip(const WordCount& word, const ViewEnvironmen
     InsightsCards::speakAs(this, InsightsCards::chipSpokenLabel(word));
 }
 
-QString CorrectedWordChip::shownWord() const { return static_cast<InsightsCards::MiddleCutText*>(word_)->shown(); }
+QString CorrectedWordChip::shownWord() const {
+    const auto* block = static_cast<const TextBlock*>(word_);
+    const TextBlock::Layout layout = block->layoutFor(block->width());
+    return layout.lines.empty() ? QString() : layout.lines.front();
+}
 
 void CorrectedWordChip::paintEvent(QPaintEvent*) {
     QPainter p(this);
