@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillotte {
@@ -88,7 +89,37 @@ void EditorialButton::setHovered(bool hovered) {
 }
 
 QuietButton::QuietButton(const QString& title, bool isDestructive, std::string symbol, QWidget* parent)
-    : EditorialButton(title, parent), destructive_(isDestructive), symbol_(std::move(symbol)) {}
+    : EditorialButton(title, parent), destructive_(isDestructive), symbol_(std::move(symbol)),
+      change_(std::make_unique<AnimatedValue>(1)) {
+    connect(change_.get(), &AnimatedValue::changed, this, [this] { update(); });
+}
+
+QuietButton::~QuietButton() = default;
+
+void QuietButton::setLabel(const QString& title, std::string symbol, const std::optional<Animation>& animation) {
+    if (title == this->title() && symbol == symbol_) return;
+    if (animation) {
+        previousTitle_ = this->title();
+        previousSymbol_ = symbol_;
+        change_->set(0);
+        change_->animateTo(1, *animation);
+    } else {
+        change_->set(1);
+    }
+    symbol_ = std::move(symbol);
+    setTitle(title);
+    updateGeometry();
+    update();
+}
+
+bool QuietButton::isChangingLabel() const { return change_->isAnimating(); }
+
+double QuietButton::labelChangeProgress() const { return change_->value(); }
+
+void QuietButton::finishAnimations() {
+    EditorialButton::finishAnimations();
+    change_->finish();
+}
 
 EditorialButtonLook QuietButton::look() const { return EditorialButtonLook::quiet(isDown(), isEnabled(), hoverProgress()); }
 
@@ -135,15 +166,31 @@ void QuietButton::paintEvent(QPaintEvent*) {
     fill.setAlphaF(fill.alphaF() * static_cast<float>(l.fillOpacity));
     painter.fillPath(capsule, fill);
     const QColor ink = destructive_ ? Painting::resolve(ColorToken::systemRed, environment_) : Painting::primary(environment_);
+    // A spring may pass its target; the label never grows past its size.
+    const double p = std::clamp(change_->value(), 0.0, 1.0);
+    if (p < 1) {
+        paintLabel(painter, ink, previousTitle_, previousSymbol_, 1 - 0.5 * p, l.opacity * (1 - p));
+        paintLabel(painter, ink, title(), symbol_, 0.5 + 0.5 * p, l.opacity * p);
+    } else {
+        paintLabel(painter, ink, title(), symbol_, 1, l.opacity);
+    }
+}
+
+void QuietButton::paintLabel(QPainter& painter, const QColor& ink, const QString& title, const std::string& symbol,
+                             double symbolScale, double opacity) {
+    painter.setOpacity(opacity);
     double x = 8;
-    if (!symbol_.empty()) {
-        const QSizeF s = SymbolImage::sizeFor(12);
-        SymbolImage::paint(painter, QRectF(x, (height() - s.height()) / 2, s.width(), s.height()), symbol_, ink);
-        x += s.width() + quietSymbolGap;
+    if (!symbol.empty()) {
+        const QSizeF full = SymbolImage::sizeFor(12);
+        const QSizeF s = full * symbolScale;
+        SymbolImage::paint(
+            painter, QRectF(x + (full.width() - s.width()) / 2, (height() - s.height()) / 2, s.width(), s.height()),
+            symbol, ink);
+        x += full.width() + quietSymbolGap;
     }
     painter.setFont(quietFont());
     painter.setPen(ink);
-    painter.drawText(QPointF(x, baselineAt(height())), title());
+    painter.drawText(QPointF(x, baselineAt(height())), title);
 }
 
 EditorialProminentButton::EditorialProminentButton(const QString& title, QWidget* parent) : EditorialButton(title, parent) {}

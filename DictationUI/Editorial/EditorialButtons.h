@@ -1,10 +1,12 @@
 #pragma once
 
 #include "DictationUI/Kit/EnvironmentAware.h"
+#include "DictationUI/Motion/Animation.h"
 
 #include <QAbstractButton>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace quillotte {
@@ -37,7 +39,7 @@ public:
     bool isHovered() const { return hovered_; }
     // 0 away from the pointer, 1 under it.
     double hoverProgress() const;
-    void finishAnimations();
+    virtual void finishAnimations();
     virtual EditorialButtonLook look() const = 0;
     // The label, shown as it is (an ampersand is no shortcut mark).
     const QString& title() const { return title_; }
@@ -64,9 +66,18 @@ private:
 class QuietButton final : public EditorialButton {
 public:
     QuietButton(const QString& title, bool isDestructive = false, std::string symbol = {}, QWidget* parent = nullptr);
+    ~QuietButton() override;
     bool isDestructive() const { return destructive_; }
     void setSymbol(std::string symbol);
     const std::string& symbol() const { return symbol_; }
+    // A new title and symbol together. Along `animation` the old symbol
+    // shrinks away as the new one grows in its place and the titles
+    // cross-fade; without one the label changes at once.
+    void setLabel(const QString& title, std::string symbol, const std::optional<Animation>& animation);
+    bool isChangingLabel() const;
+    // How far the running label change has come, 0 to 1 (1 at rest).
+    double labelChangeProgress() const;
+    void finishAnimations() override;
     EditorialButtonLook look() const override;
     QSize sizeHint() const override;
     // Where the title's baseline stands in a button of this height (a
@@ -81,8 +92,14 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void paintLabel(QPainter& painter, const QColor& ink, const QString& title, const std::string& symbol,
+                    double symbolScale, double opacity);
+
     bool destructive_;
     std::string symbol_;
+    QString previousTitle_;
+    std::string previousSymbol_;
+    std::unique_ptr<AnimatedValue> change_;
 };
 
 // The filled brand-coloured button for the main action of a page: 13-point

@@ -1,5 +1,6 @@
 #include "DictationUI/Editorial/EditorialCard.h"
 
+#include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Painting.h"
 
 #include <QLinearGradient>
@@ -7,12 +8,20 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quillotte {
 
 namespace EditorialCardWash {
 
 Gradient gradient(const Rgba& tint, double strength) {
     return {tint.withAlpha(strength * peakOpacity), tint.withAlpha(0)};
+}
+
+Rgba blend(const Rgba& from, const Rgba& to, double progress) {
+    const double p = std::clamp(progress, 0.0, 1.0);
+    const auto mix = [p](double a, double b) { return a + (b - a) * p; };
+    return {mix(from.red, to.red), mix(from.green, to.green), mix(from.blue, to.blue), mix(from.alpha, to.alpha)};
 }
 
 std::optional<Gradient> fill(EditorialCardVariant variant, const Rgba& tint) {
@@ -34,7 +43,9 @@ void paint(QPainter& painter, const QRectF& rect, EditorialCardVariant variant, 
 } // namespace EditorialCardWash
 
 EditorialCard::EditorialCard(EditorialCardVariant variant, DynamicColor tint, QWidget* parent)
-    : QWidget(parent), variant_(variant), tint_(tint), layout_(new QVBoxLayout(this)) {
+    : QWidget(parent), variant_(variant), tint_(tint), layout_(new QVBoxLayout(this)),
+      tintChange_(new AnimatedValue(1, this)) {
+    connect(tintChange_, &AnimatedValue::changed, this, [this] { update(); });
     setAttribute(Qt::WA_TranslucentBackground);
     const int p = static_cast<int>(InsightsCardStyle::padding);
     layout_->setContentsMargins(p, p, p, p);
@@ -53,6 +64,24 @@ void EditorialCard::addContent(QWidget* widget) {
     layout_->addWidget(widget, 0, grows ? Qt::Alignment() : Qt::AlignLeft);
 }
 
+Rgba EditorialCard::shownTint() const {
+    const Rgba own = tint_.resolve(environment_.colorScheme);
+    return tintChange_->value() < 1 ? EditorialCardWash::blend(tintFrom_, own, tintChange_->value()) : own;
+}
+
+void EditorialCard::animateTintFrom(const Rgba& from, const Animation& animation) {
+    if (from == tint_.resolve(environment_.colorScheme)) return;
+    tintFrom_ = from;
+    tintChange_->set(0);
+    tintChange_->animateTo(1, animation);
+}
+
+bool EditorialCard::isChangingTint() const { return tintChange_->isAnimating(); }
+
+void EditorialCard::finishTintChange() { tintChange_->finish(); }
+
+void EditorialCard::seekTintChangeForTesting(double seconds) { tintChange_->seekForTesting(seconds); }
+
 void EditorialCard::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;
     update();
@@ -62,7 +91,7 @@ void EditorialCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF rect(QPointF(0, 0), QSizeF(size()));
-    EditorialCardWash::paint(painter, rect, variant_, tint_.resolve(environment_.colorScheme));
+    EditorialCardWash::paint(painter, rect, variant_, shownTint());
     QPainterPath shape;
     shape.addRoundedRect(rect, InsightsCardStyle::cornerRadius, InsightsCardStyle::cornerRadius);
     painter.fillPath(shape, Painting::resolve(ColorToken::quinaryFill, environment_));

@@ -2,6 +2,7 @@
 
 #include "DictationUI/Design/DynamicColor.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
+#include "DictationUI/Motion/Animation.h"
 
 #include <QWidget>
 
@@ -12,6 +13,8 @@ class QRectF;
 class QVBoxLayout;
 
 namespace quillotte {
+
+class AnimatedValue;
 
 namespace InsightsCardStyle {
 inline constexpr double cornerRadius = 16;
@@ -31,6 +34,8 @@ struct Gradient {
 };
 // From the tint at strength × 0.1 (top) to the tint at 0 (bottom).
 Gradient gradient(const Rgba& tint, double strength);
+// The tint `progress` of the way from `from` to `to` (0 gives `from`).
+Rgba blend(const Rgba& from, const Rgba& to, double progress);
 // The wash of a card: the gradient at full strength for a warm card, none for a plain one.
 std::optional<Gradient> fill(EditorialCardVariant variant, const Rgba& tint);
 // Paints the wash layer alone in a card's shape.
@@ -51,6 +56,15 @@ public:
     QVBoxLayout* contentLayout() const { return layout_; }
     void addContent(QWidget* widget);
     EditorialCardVariant variant() const { return variant_; }
+    // The tint as drawn now: along a change of tint, between the old one and
+    // the card's own.
+    Rgba shownTint() const;
+    // The wash moves from `from` to the card's own tint along `animation`
+    // (a card made anew continues the tint its predecessor showed).
+    void animateTintFrom(const Rgba& from, const Animation& animation);
+    bool isChangingTint() const;
+    void finishTintChange();
+    void seekTintChangeForTesting(double seconds);
 
     void setEnvironment(const ViewEnvironment& environment) override;
 
@@ -62,6 +76,8 @@ private:
     DynamicColor tint_;
     ViewEnvironment environment_;
     QVBoxLayout* layout_;
+    Rgba tintFrom_;
+    AnimatedValue* tintChange_;
 };
 
 } // namespace quillotte

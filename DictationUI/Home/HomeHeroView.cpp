@@ -305,6 +305,11 @@ QWidget* HomeHeroView::makeStreak(const HomePageState& state) {
     return streak;
 }
 
+void HomeHeroView::continueTintFrom(const HomeHeroView& previous) {
+    if (environment_.reduceMotion) return;
+    card_->animateTintFrom(previous.card_->shownTint(), PillMotion::reducedFade);
+}
+
 bool HomeHeroView::isSymbolChangingForTesting() const { return disc_ && disc_->isChanging(); }
 
 std::string HomeHeroView::previousSymbolForTesting() const { return disc_ ? disc_->previousName() : std::string(); }

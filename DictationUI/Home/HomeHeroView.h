@@ -17,6 +17,7 @@ class QBoxLayout;
 
 namespace quillotte {
 
+class EditorialCard;
 class EditorialDivider;
 class GoalRing;
 class GuideView;
@@ -49,6 +50,11 @@ public:
     void setNodding(bool nodding);
     void setEnvironment(const ViewEnvironment& environment) override;
     bool isWide() const { return wide_; }
+    // A hero made anew for a new status takes over the tint the one it
+    // replaces shows and moves its card to its own over 0.2 s (at once under
+    // Reduce Motion), as if the card had stayed.
+    void continueTintFrom(const HomeHeroView& previous);
+    EditorialCard* card() const { return card_; }
 
     TextBlock* titleText() const { return title_; }
     TextBlock* detailText() const { return detail_; }
@@ -105,7 +111,7 @@ private:
     QWidget* goal_ = nullptr;
     QBoxLayout* numbers_ = nullptr;
     WaveformSampleBuffer buffer_{14};
-    QWidget* card_ = nullptr;
+    EditorialCard* card_ = nullptr;
     QWidget* statusColumn_ = nullptr;
     QWidget* numbersColumn_ = nullptr;
     EditorialDivider* divider_ = nullptr;

@@ -9,6 +9,7 @@
 #include "DictationUI/Kit/LeadingPullLayout.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Motion/PillMotion.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -42,7 +43,7 @@ QWidget* quoteMark(const ViewEnvironment& environment) {
 
 HomeLeadCard::HomeLeadCard(const std::optional<HomePageRules::Latest>& latest, const HomePageState& state,
                            const HomePageActions& actions, const ViewEnvironment& environment, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), reduceMotion_(environment.reduceMotion) {
     setObjectName(latest ? "homeLastDictation" : "homeFirstDictation");
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -139,10 +140,15 @@ HomeLeadCard::HomeLeadCard(const std::optional<HomePageRules::Latest>& latest, c
     });
 }
 
+std::optional<Animation> HomeLeadCard::copiedChange(bool copied, bool reduceMotion) {
+    if (reduceMotion) return std::nullopt;
+    return copied ? PillMotion::settleSpring : PillMotion::reducedFade;
+}
+
 void HomeLeadCard::setCopied(bool copied) {
     showsCopied_ = copied;
-    copy_->setTitle(copied ? QStringLiteral("Copied") : QStringLiteral("Copy"));
-    copy_->setSymbol(copied ? "checkmark" : "doc.on.doc");
+    copy_->setLabel(copied ? QStringLiteral("Copied") : QStringLiteral("Copy"), copied ? "checkmark" : "doc.on.doc",
+                    copiedChange(copied, reduceMotion_));
     copy_->setAccessibleName(QStringLiteral("Copy"));
 }
 

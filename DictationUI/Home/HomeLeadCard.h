@@ -2,8 +2,11 @@
 
 #include "DictationUI/Home/HomePageState.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
+#include "DictationUI/Motion/Animation.h"
 
 #include <QWidget>
+
+#include <optional>
 
 class QMenu;
 class QVariantAnimation;
@@ -33,6 +36,9 @@ public:
     QWidget* rowLine() const { return rowLine_; }
     bool showsCopied() const { return showsCopied_; }
     void finishCopiedForTesting();
+    // How Copy turns into "Copied" (the settle spring) and back (the short
+    // fade); at once under Reduce Motion.
+    static std::optional<Animation> copiedChange(bool copied, bool reduceMotion);
 
 private:
     void setCopied(bool copied);
@@ -43,6 +49,7 @@ private:
     QMenu* shareMenu_ = nullptr;
     QWidget* rowLine_ = nullptr;
     QVariantAnimation* copiedTimer_ = nullptr;
+    bool reduceMotion_ = false;
     bool showsCopied_ = false;
 };
 

@@ -127,6 +127,7 @@ void HomePageView::draw() {
     const HomePageState& before = *drawn_;
     if (!hero_->applyState(state, arrangement_.isFirstRun, actions_)) {
         auto* hero = makeHero(state);
+        hero->continueTintFrom(*hero_);
         page_->replaceContent(hero_, hero);
         hero_ = hero;
     }

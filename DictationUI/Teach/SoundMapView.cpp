@@ -6,15 +6,22 @@
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
+#include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/CoverageRingView.h"
 #include "DictationUI/Teach/SoundMapCopy.h"
 #include "DictationUI/Teach/TeachStrings.h"
 
 #include <QAbstractButton>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quillotte {
 
@@ -26,6 +33,41 @@ QString q(const std::string& text) { return QString::fromStdString(text); }
 TextBlock* text(const std::string& content, const TextStyle& style, QWidget* parent) {
     return new TextBlock(q(content), style, parent);
 }
+
+// The done text with a check mark before it, in the row title's type and
+// ink: a label, not a control.
+class DoneMark final : public QWidget {
+public:
+    DoneMark(const QString& title, const TextStyle& style, const ViewEnvironment& environment, QWidget* parent)
+        : QWidget(parent), title_(title), font_(Painting::font(style)), ink_(Painting::primary(environment)) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override {
+        const QFontMetricsF metrics(font_);
+        const QSizeF symbol = SymbolImage::sizeFor(font_.pixelSize() > 0 ? font_.pixelSize() : font_.pointSizeF());
+        return {int(std::ceil(symbol.width() + gap + metrics.horizontalAdvance(title_))),
+                int(std::ceil(std::max(metrics.height(), symbol.height())))};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QFontMetricsF metrics(font_);
+        const QSizeF symbol = SymbolImage::sizeFor(font_.pixelSize() > 0 ? font_.pixelSize() : font_.pointSizeF());
+        SymbolImage::paint(painter, QRectF(QPointF(0, (height() - symbol.height()) / 2), symbol), "checkmark", ink_);
+        painter.setFont(font_);
+        painter.setPen(ink_);
+        painter.drawText(QPointF(symbol.width() + gap, (height() - metrics.height()) / 2 + metrics.ascent()), title_);
+    }
+
+private:
+    static constexpr double gap = 4;
+    QString title_;
+    QFont font_;
+    QColor ink_;
+};
 
 QVBoxLayout* column(QWidget* widget, int spacing, int margin = 0) {
     auto* layout = new QVBoxLayout(widget);
@@ -220,8 +262,7 @@ QWidget* SoundMapView::actionRow(const std::string& title, const std::string& de
     layout->addWidget(lines, 1);
     std::string label = title + ", " + detail;
     if (done) {
-        auto* mark = new QuietButton(q(doneText), false, "checkmark", row);
-        mark->setEnabled(false);
+        auto* mark = new DoneMark(q(doneText), EditorialStyles::rowTitle(environment_), environment_, row);
         mark->setObjectName(QStringLiteral("teach.map.done"));
         mark->setAccessibleName(QString());
         layout->addWidget(mark, 0, Qt::AlignTop);

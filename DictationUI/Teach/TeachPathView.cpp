@@ -114,6 +114,13 @@ QRect TeachPathView::tileRect(std::size_t index) const {
     return QRectF(QPointF(x, rowTop(index)), tile).toRect();
 }
 
+QLineF TeachPathView::segmentLine(std::size_t index) const {
+    const double pitch = measures(environment_.isAccessibilityTextSize()).pitch;
+    const double middle = rowTop(index) + pitch / 2;
+    return {QPointF(width() / 2.0 + offset(index, amplitude_), middle),
+            QPointF(width() / 2.0 + offset(index + 1, amplitude_), middle + pitch)};
+}
+
 QSize TeachPathView::sizeHint() const {
     const Measures m = measures(environment_.isAccessibilityTextSize());
     const double height = levels_.empty() ? 0 : rowTop(levels_.size() - 1) + m.pitch;
@@ -189,16 +196,13 @@ void TeachPathView::scrollToFocus() {
 void TeachPathView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const Measures m = measures(environment_.isAccessibilityTextSize());
-    // The line first, under the tiles: from each tile's centre to the next's.
+    // The line first, under the tiles.
     for (std::size_t i = 0; i + 1 < levels_.size(); ++i) {
-        const QRectF from = tileRect(i);
-        const QRectF to = tileRect(i + 1);
         QPen pen(Painting::resolve(segmentColor(levels_[i].state, levels_[i + 1].state), environment_), lineWidth,
                  Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
         pen.setMiterLimit(10);
         painter.setPen(pen);
-        painter.drawLine(from.center(), QPointF(to.center().x(), from.center().y() + m.pitch));
+        painter.drawLine(segmentLine(i));
     }
     // Chapter bands above the first level of each chapter.
     for (std::size_t i = 0; i < levels_.size(); ++i) {

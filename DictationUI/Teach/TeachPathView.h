@@ -6,6 +6,7 @@
 #include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Teach/LevelTileView.h"
 
+#include <QLineF>
 #include <QWidget>
 
 #include <cstdint>
@@ -87,6 +88,11 @@ public:
     // The top edge of row i's tile.
     double rowTop(std::size_t index) const;
     QRect tileRect(std::size_t index) const;
+    // The line from row i towards row i + 1: from the middle of row i,
+    // moved sideways by its offset, one pitch down to the next offset. The
+    // tile and the guide stand centred on that point's row, so the line
+    // meets the tile near its trailing lower corner.
+    QLineF segmentLine(std::size_t index) const;
     QWidget* tileButton(std::int64_t level) const;
     const GuideView* guide() const { return guide_; }
 

@@ -238,6 +238,8 @@ struct TeachStrings {
         scoreEyebrow,
         scoreTitle,
         scoreLine,
+        scoreCardCaption,
+        scoreCardFacts,
         scoreShare,
         scoreSave,
         scoreCopyCode,
@@ -248,6 +250,7 @@ struct TeachStrings {
         scoreCodeFooter,
         scoreWhatItHolds,
         scorePrivacy,
+        scoreAccessibilityCard,
         scoreAccessibilityQR,
         compareEyebrow,
         compareTitle,
@@ -285,7 +288,7 @@ struct TeachStrings {
         deepHeroEyebrowMacPassedOver,
         deepEyebrowNotStartedPassedOver
     };
-    static constexpr std::size_t keyCount = 263;
+    static constexpr std::size_t keyCount = 266;
 
     // One value for a placeholder: an integer for "%d", a text for "%@".
     using Argument = std::variant<std::int64_t, std::string>;

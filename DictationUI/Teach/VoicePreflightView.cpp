@@ -1,6 +1,7 @@
 #include "DictationUI/Teach/VoicePreflightView.h"
 
 #include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
@@ -17,8 +18,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
-#include <QPropertyAnimation>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quillotte {
 
@@ -60,7 +62,10 @@ VoicePreflightView::VoicePreflightView(bool isPhone, bool isSuppressed, std::fun
         linesStack->addWidget(row);
     }
     fade_ = new QGraphicsOpacityEffect(lines);
-    fade_->setOpacity(reduceMotion_ ? 1.0 : 0.0);
+    fadeIn_ = new AnimatedValue(reduceMotion_ ? 1.0 : 0.0, this);
+    fade_->setOpacity(fadeIn_->value());
+    connect(fadeIn_, &AnimatedValue::changed, this,
+            [this] { fade_->setOpacity(std::clamp(fadeIn_->value(), 0.0, 1.0)); });
     lines->setGraphicsEffect(fade_);
     stack->addWidget(lines);
     stack->addWidget(new VoiceHairline(this));
@@ -90,12 +95,11 @@ void VoicePreflightView::showEvent(QShowEvent* event) {
     if (hasAppeared_) return;
     hasAppeared_ = true;
     if (reduceMotion_) return;
-    auto* animation = new QPropertyAnimation(fade_, "opacity", this);
-    animation->setDuration(250);
-    animation->setEasingCurve(QEasingCurve::OutCubic);
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    fadeIn_->animateTo(1, linesFade);
 }
+
+bool VoicePreflightView::isFadingIn() const { return fadeIn_->isAnimating(); }
+
+void VoicePreflightView::seekFadeForTesting(double seconds) { fadeIn_->seekForTesting(seconds); }
 
 } // namespace quillotte

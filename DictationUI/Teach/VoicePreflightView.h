@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DictationUI/Motion/Animation.h"
+
 #include <QWidget>
 
 #include <array>
@@ -12,6 +14,8 @@ class QCheckBox;
 class QGraphicsOpacityEffect;
 
 namespace quillotte {
+
+class AnimatedValue;
 
 // The three checks before a set is recorded, with their symbols.
 namespace VoicePreflightCopy {
@@ -32,6 +36,10 @@ public:
     QAbstractButton* startButton() const { return start_; }
     // The lines' opacity now.
     double linesOpacity() const;
+    // The lines' fade once the screen is shown.
+    static constexpr Animation linesFade = Animation::easeOut(0.25);
+    bool isFadingIn() const;
+    void seekFadeForTesting(double seconds);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -41,6 +49,7 @@ private:
     bool reduceMotion_;
     bool hasAppeared_ = false;
     QGraphicsOpacityEffect* fade_;
+    AnimatedValue* fadeIn_;
     QCheckBox* switch_;
     QAbstractButton* start_;
 };

@@ -1,7 +1,9 @@
 #include "DictationUI/Home/HomePageView.h"
 
 #include "DictationUI/Charts/GoalRingView.h"
+#include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Editorial/EditorialStatStrip.h"
 #include "DictationUI/Guide/GuideView.h"
@@ -11,6 +13,7 @@
 #include "DictationUI/Home/HomeTodayDictationsCard.h"
 #include "DictationUI/Kit/PoseEffect.h"
 #include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Motion/PillMotion.h"
 #include "DictationUI/Teach/TeachInvitationCard.h"
 #include "DictationUI/tests/Teach/TeachScreenshots.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
@@ -22,6 +25,9 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
+
+#include <optional>
+#include <tuple>
 
 namespace quillotte {
 namespace {
@@ -432,6 +438,93 @@ TEST_F(HomePageViewTest, TheGuideIsPleasedForAMomentAfterEachNewDictation) {
     page->setState(state);
     EXPECT_TRUE(page->isNodding());
     EXPECT_EQ(page->hero()->guide()->expression(), GuideExpression::listening) << "listening wins";
+}
+
+// A status that needs attention makes the hero anew; its card's wash moves
+// from the brand tint to the attention colour over 0.2 s instead of
+// jumping, and back again; under Reduce Motion it changes at once.
+TEST_F(HomePageViewTest, TheHerosTintMovesToTheNewStatusAcrossARebuild) {
+    const auto expectNear = [](const Rgba& got, const Rgba& want, const char* when) {
+        for (const auto& [g, w] : {std::pair{got.red, want.red}, std::pair{got.green, want.green},
+                                   std::pair{got.blue, want.blue}, std::pair{got.alpha, want.alpha}})
+            EXPECT_NEAR(g, w, 1e-2) << when;
+    };
+    const Rgba brand = EditorialColors::color(ColorToken::brandFill).resolve(ColorScheme::light);
+    const Rgba attention = EditorialColors::destructiveInk().resolve(ColorScheme::light);
+    HomePageState blocked = busyDay();
+    HomeStatus::Inputs in;
+    in.triggerName = "Right Alt";
+    in.triggerProblem = HotkeyMonitorAvailability::missingInputMonitoringPermission();
+    blocked.status = HomeStatus::make(in);
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        environment.reduceMotion = reduced;
+        page->setEnvironment(environment);
+        show(busyDay());
+        ASSERT_EQ(page->hero()->card()->shownTint(), brand);
+        for (const auto& [state, from, to] :
+             {std::tuple{blocked, brand, attention}, std::tuple{busyDay(), attention, brand}}) {
+            HomeHeroView* const before = page->hero();
+            page->setState(state);
+            ASSERT_NE(page->hero(), before) << "a new shape makes the hero anew";
+            EditorialCard* card = page->hero()->card();
+            if (reduced) {
+                EXPECT_FALSE(card->isChangingTint());
+                EXPECT_EQ(card->shownTint(), to);
+                continue;
+            }
+            EXPECT_TRUE(card->isChangingTint());
+            EXPECT_EQ(card->shownTint(), from) << "the new card starts where the old one stood";
+            card->seekTintChangeForTesting(0.1);
+            expectNear(card->shownTint(), EditorialCardWash::blend(from, to, 0.5), "half way at 0.1 s, eased");
+            card->seekTintChangeForTesting(0.2);
+            expectNear(card->shownTint(), to, "there at 0.2 s");
+            card->finishTintChange();
+            EXPECT_EQ(card->shownTint(), to);
+        }
+    }
+}
+
+TEST(HomeLeadCardCopied, CopyTurnsIntoCopiedWithTheSettleSpringAndBackWithTheShortFade) {
+    struct Case {
+        bool copied;
+        bool reduceMotion;
+        std::optional<Animation> change;
+    };
+    for (const Case& c : {Case{true, false, PillMotion::settleSpring}, Case{false, false, PillMotion::reducedFade},
+                          Case{true, true, std::nullopt}, Case{false, true, std::nullopt}}) {
+        SCOPED_TRACE(std::string(c.copied ? "to Copied" : "to Copy") + (c.reduceMotion ? ", reduced" : ""));
+        EXPECT_EQ(HomeLeadCard::copiedChange(c.copied, c.reduceMotion), c.change);
+    }
+}
+
+// The label's change plays on the button: the old symbol gives way to the
+// new one while the titles cross-fade; under Reduce Motion it is at once.
+TEST_F(HomePageViewTest, CopiedReplacesTheCopyLabel) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        environment.reduceMotion = reduced;
+        page->setEnvironment(environment);
+        show(busyDay());
+        QuietButton* copy = page->leadCard()->copyButton();
+        ASSERT_TRUE(copy);
+        copy->click();
+        EXPECT_EQ(copy->title(), "Copied");
+        EXPECT_EQ(copy->symbol(), "checkmark");
+        EXPECT_EQ(copy->accessibleName(), "Copy");
+        EXPECT_EQ(copy->isChangingLabel(), !reduced);
+        if (!reduced) {
+            EXPECT_LT(copy->labelChangeProgress(), 1);
+        }
+        copy->finishAnimations();
+        EXPECT_EQ(copy->labelChangeProgress(), 1);
+        page->leadCard()->finishCopiedForTesting();
+        EXPECT_EQ(copy->title(), "Copy");
+        EXPECT_EQ(copy->symbol(), "doc.on.doc");
+        EXPECT_EQ(copy->isChangingLabel(), !reduced) << "the way back fades too";
+        copy->finishAnimations();
+        EXPECT_FALSE(copy->isChangingLabel());
+    }
 }
 
 TEST_F(HomePageViewTest, TheHeroIsWideFrom756Points) {

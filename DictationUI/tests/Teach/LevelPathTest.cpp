@@ -125,6 +125,31 @@ TEST(TeachPath, FocusSegmentsAndOffsets) {
     EXPECT_EQ(TeachPathView::measures(false).pitch, 84);
 }
 
+// Each row's line runs from the row's middle, moved sideways by the row's
+// offset, one pitch down to the next row's offset; the tile and the guide
+// stand centred on that point, so the line leaves the tile near its lower
+// trailing corner. Consecutive lines join, except across a chapter band,
+// where the next row starts 56 points lower.
+TEST(TeachPath, EachLineRunsFromItsRowsMiddleOnePitchDown) {
+    testing::ensureApplication();
+    TeachPathView path(levels(12, 6), 92, nullptr);
+    path.resize(path.sizeHint());
+    const double mid = path.width() / 2.0;
+    for (std::size_t i = 0; i + 1 < 12; ++i) {
+        SCOPED_TRACE("row " + std::to_string(i));
+        const QLineF line = path.segmentLine(i);
+        EXPECT_DOUBLE_EQ(line.p1().x(), mid + TeachPathView::offset(i, 92));
+        EXPECT_DOUBLE_EQ(line.p1().y(), path.rowTop(i) + 42);
+        EXPECT_DOUBLE_EQ(line.p2().x(), mid + TeachPathView::offset(i + 1, 92));
+        EXPECT_DOUBLE_EQ(line.p2().y(), path.rowTop(i) + 42 + 84);
+        const QRectF tile = path.tileRect(i);
+        EXPECT_NEAR(tile.right() + 1 - line.p1().x(), 3, 1.5) << "(10 + 44) / 2 right of the tile's centre";
+        EXPECT_NEAR(tile.bottom() + 1 - line.p1().y(), 8, 1.5) << "half the pitch below the tile's top";
+        const bool bandBelow = (i + 1) % 5 == 0;
+        EXPECT_NEAR(path.segmentLine(i + 1).p1().y() - line.p2().y(), bandBelow ? 56 : 0, 1e-9);
+    }
+}
+
 TEST(TeachPath, OpensOnlyOpenLevelsAndAsksToScrollWhenTheFocusChanges) {
     testing::ensureApplication();
     std::vector<std::int64_t> opened;

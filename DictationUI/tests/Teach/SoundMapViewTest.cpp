@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace quillotte {
@@ -88,6 +90,33 @@ TEST(SoundMapView, ShowsTheCardsAndAnAddTurnsIntoAddedWhenTheWriterReturns) {
     scheduler.runUntilIdle();
     EXPECT_TRUE(view.findChild<QWidget*>(QStringLiteral("teach.map.problem")));
     EXPECT_EQ(view.buttons().size(), 2u) << "the failed word keeps its button";
+}
+
+// A done row ends in its done text with a check mark, in the row title's
+// type and at full ink: a label, not a faded, disabled button.
+TEST(SoundMapView, ADoneRowShowsItsDoneTextAtFullInkInTheRowTitlesType) {
+    testing::ensureApplication();
+    ManualScheduler scheduler;
+    auto model = SoundMapModel::create({sampleMap(), 4, Date{800'000'000}, 31, false}, std::make_shared<ListWriter>());
+    model->markKnown({}, {"sea→see"});
+    SoundMapView view(model, scheduler.main(), false, {nullptr, nullptr, nullptr});
+    view.resize(640, 1200);
+    view.show();
+    QApplication::processEvents();
+    const QList<QWidget*> marks = view.findChildren<QWidget*>(QStringLiteral("teach.map.done"));
+    ASSERT_EQ(marks.size(), 1) << "the accepted pair";
+    QWidget* mark = marks.front();
+    EXPECT_FALSE(qobject_cast<QAbstractButton*>(mark)) << "nothing to press";
+    EXPECT_GE(mark->height(), 17) << "the row title's 17 points, not a 12-point capsule";
+    const QImage image = mark->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    int darkest = 0, clearest = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            darkest = std::max(darkest, qAlpha(image.pixel(x, y)));
+            clearest = std::min(clearest, qAlpha(image.pixel(x, y)));
+        }
+    ASSERT_LT(clearest, 16) << "the mark stands on nothing of its own";
+    EXPECT_GE(darkest, 240) << "the done text is drawn at full ink";
 }
 
 // The map is drawn anew when a write comes back, and the user may be

@@ -73,16 +73,19 @@ TEST(TeachSession, OutcomesPhasesAndTheStripText) {
 
 TEST(TeachStrings, TheFullTableLooksUpFillsAndAvoidsItsWords) {
     using Key = TeachStrings::Key;
-    EXPECT_EQ(TeachStrings::allKeys().size(), 263u);
+    EXPECT_EQ(TeachStrings::allKeys().size(), 266u);
     EXPECT_EQ(TeachStrings::text(Key::sessionNext), "Next");
     EXPECT_EQ(TeachStrings::guideName(), "Quib");
     EXPECT_EQ(TeachStrings::format(Key::settingsGuideShow), "Show Quib");
     EXPECT_EQ(TeachStrings::fromRawValue("session.next"), Key::sessionNext);
+    EXPECT_EQ(TeachStrings::fill(Key::scoreCardFacts, {3, 60, 45, 6}),
+              "3 of 60 levels \u00B7 45 words added \u00B7 6 pairs fixed");
+    EXPECT_EQ(TeachStrings::fromRawValue("score.a11y.card"), Key::scoreAccessibilityCard);
     for (const char* raw : {"Session.next", "session.next ", ""}) EXPECT_FALSE(TeachStrings::fromRawValue(raw)) << raw;
     for (Key key : TeachStrings::allKeys()) EXPECT_EQ(TeachStrings::fromRawValue(TeachStrings::rawValue(key)), key);
 
     const auto entries = TeachStrings::entries();
-    ASSERT_EQ(entries.size(), 263u);
+    ASSERT_EQ(entries.size(), 266u);
     EXPECT_EQ(entries.front(), std::make_pair(std::string("chapter.eyebrow"), std::string("Chapter %d \u00B7 %@")));
     EXPECT_EQ(entries.back().first, "words.title");
 

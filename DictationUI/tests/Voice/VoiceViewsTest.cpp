@@ -411,6 +411,25 @@ TEST(VoicePreflightView, TheLinesShowAtOnceUnderReducedMotionAndTheSwitchStartsN
     EXPECT_DOUBLE_EQ(moving.linesOpacity(), 0.0) << "it fades in once shown";
 }
 
+// Once shown, the three lines fade in together along the 0.25 s ease-out
+// and stay; the rest of the screen is there at once.
+TEST(VoicePreflightView, TheLinesFadeInOnceAlongAQuarterSecondEaseOut) {
+    ensureApplication();
+    EXPECT_EQ(VoicePreflightView::linesFade, Animation::easeOut(0.25));
+    VoicePreflightView view(false, false, nullptr, nullptr, false);
+    view.show();
+    EXPECT_TRUE(view.isFadingIn());
+    EXPECT_TRUE(view.startButton()->isVisible());
+    view.seekFadeForTesting(0.125);
+    EXPECT_NEAR(view.linesOpacity(), Animation::easeOut(0.25).progress(0.125), 0.01);
+    EXPECT_GT(view.linesOpacity(), 0.5) << "an ease-out is past half way at half time";
+    view.seekFadeForTesting(0.25);
+    EXPECT_NEAR(view.linesOpacity(), 1.0, 0.01);
+    view.hide();
+    view.show();
+    EXPECT_NEAR(view.linesOpacity(), 1.0, 0.01) << "a second showing fades nothing again";
+}
+
 // The switch's title is the system font at 13 points, 13 pixels as the other
 // views' 13 points are, not the desktop's default size.
 TEST(VoicePreflightView, TheSwitchIsTitledInTheSystemFontAtThirteenPoints) {
