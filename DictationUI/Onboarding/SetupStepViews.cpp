@@ -192,6 +192,7 @@ void StatusRow::setState(StatusRowState state) {
 void StatusRow::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;
     mark_->setEnvironment(environment);
+    text_->setEnvironment(environment);
     restyle();
 }
 
@@ -202,7 +203,7 @@ void StatusRow::restyle() {
     style.lineLimit = 1;
     text_->setStyle(style);
     text_->setColor(Painting::primary(environment_, granted || environment_.increaseContrast ? 1.0 : 0.75));
-    text_->setText(QString::fromStdString(state_.text));
+    text_->setText(QString::fromStdString(state_.text), TextBlock::Change::crossFade);
     setAccessibleName(QString::fromStdString(state_.accessibilityLabel));
     updateGeometry();
 }

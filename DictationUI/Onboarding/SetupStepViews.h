@@ -69,12 +69,14 @@ private:
 class StatusRow final : public QWidget, public EnvironmentAware {
 public:
     explicit StatusRow(StatusRowState state, QWidget* parent = nullptr);
-    // A grant that arrives bounces the mark (StatusMark).
+    // A grant that arrives bounces the mark (StatusMark); a new text
+    // cross-fades with the old one (at once under Reduce Motion).
     void setState(StatusRowState state);
     const StatusRowState& state() const { return state_; }
     const StatusMark& mark() const { return *mark_; }
     StatusMark& mark() { return *mark_; }
     const TextBlock& text() const { return *text_; }
+    TextBlock& text() { return *text_; }
     void setEnvironment(const ViewEnvironment& environment) override;
 
 private:
