@@ -55,16 +55,6 @@ std::string KindsPageModel::ruleCountText(std::size_t count) {
     return fmt::format("{} rules", count);
 }
 
-std::string KindsPageModel::deleteQuestion(const CustomKindRecord& record) {
-    return "Delete \u201C" + record.name + "\u201D?";
-}
-
-std::string KindsPageModel::deleteDetail(const CustomKindRecord& record) {
-    return record.rules.empty()
-               ? std::string("The kind goes from the next-dictation menu.")
-               : "Its " + ruleCountText(record.rules.size()) + " go with it, and it goes from the next-dictation menu.";
-}
-
 Task<void> KindsPageModel::load() {
     if (hasLoaded_) return []() -> Task<void> { co_return; }();
     hasLoaded_ = true;
@@ -82,11 +72,8 @@ void KindsPageModel::edit(const CustomKindRecord& record) { editing_.set(CustomK
 
 Task<void> KindsPageModel::save(CustomKindDraft draft) { return kindsSaving(shared_from_this(), std::move(draft)); }
 
-Task<void> KindsPageModel::confirmDelete() {
-    std::optional<CustomKindRecord> pending = pendingDelete_.get();
-    pendingDelete_.set(std::nullopt);
-    if (!pending) return []() -> Task<void> { co_return; }();
-    return kindsDeleting(shared_from_this(), pending->identifier);
+Task<void> KindsPageModel::deleteKind(const CustomKindRecord& record) {
+    return kindsDeleting(shared_from_this(), record.identifier);
 }
 
 } // namespace quillotte

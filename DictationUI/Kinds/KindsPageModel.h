@@ -16,7 +16,7 @@ namespace quillotte {
 
 // The Kinds page: the seven built-in kinds, the kinds the user made, and the
 // editor and alerts over them. Without a store no kind can be made, and the
-// page says so. Deleting a kind asks first. Made with make(); main executor
+// page says so. Deleting a kind asks nothing. Made with make(); main executor
 // only; each operation keeps the model alive until it ends.
 class KindsPageModel : public std::enable_shared_from_this<KindsPageModel> {
 public:
@@ -38,17 +38,12 @@ public:
     Observable<std::vector<CustomKindRecord>>& kinds() { return kinds_; }
     Observable<std::optional<CustomKindDraft>>& editing() { return editing_; }
     Observable<std::optional<std::string>>& problem() { return problem_; }
-    // The kind waiting for the user to confirm its deletion.
-    Observable<std::optional<CustomKindRecord>>& pendingDelete() { return pendingDelete_; }
     bool hasLoaded() const { return hasLoaded_; }
     bool canMakeKinds() const { return store_ != nullptr; }
 
     static KindMarkKind mark(const CustomKindRecord& record);
     // "No rules yet", "1 rule", "12 rules".
     static std::string ruleCountText(std::size_t count);
-    // The confirmation's title and text for a kind.
-    static std::string deleteQuestion(const CustomKindRecord& record);
-    static std::string deleteDetail(const CustomKindRecord& record);
 
     // The first showing reads the store; later ones do nothing.
     Task<void> load();
@@ -58,10 +53,8 @@ public:
     void closeEditor() { editing_.set(std::nullopt); }
     // Writes the draft, then reloads; a refusal shows in `problem`.
     Task<void> save(CustomKindDraft draft);
-    void requestDelete(const CustomKindRecord& record) { pendingDelete_.set(record); }
-    void cancelDelete() { pendingDelete_.set(std::nullopt); }
-    // Deletes the kind waiting for confirmation, then reloads.
-    Task<void> confirmDelete();
+    // Deletes the kind at once, then reloads (also after a failed delete).
+    Task<void> deleteKind(const CustomKindRecord& record);
     void dismissProblem() { problem_.set(std::nullopt); }
 
 private:
@@ -76,7 +69,6 @@ private:
     Observable<std::vector<CustomKindRecord>> kinds_;
     Observable<std::optional<CustomKindDraft>> editing_;
     Observable<std::optional<std::string>> problem_;
-    Observable<std::optional<CustomKindRecord>> pendingDelete_;
     bool hasLoaded_ = false;
 };
 

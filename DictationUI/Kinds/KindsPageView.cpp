@@ -79,9 +79,6 @@ KindsPageView::KindsPageView(std::shared_ptr<KindsPageModel> model, Executor& ma
     subscriptions_.push_back(model_->problem().subscribe([this](const auto& problem) {
         if (problem) showProblem();
     }));
-    subscriptions_.push_back(model_->pendingDelete().subscribe([this](const auto& pending) {
-        if (pending) showDeleteQuestion();
-    }));
 }
 
 KindsPageView::~KindsPageView() = default;
@@ -125,7 +122,7 @@ void KindsPageView::rebuildOwnSection() {
             remove->setAccessibleName(QStringLiteral("Delete ") + QString::fromStdString(record.name));
             QObject::connect(edit, &QAbstractButton::clicked, this, [this, record] { model_->edit(record); });
             QObject::connect(remove, &QAbstractButton::clicked, this,
-                             [this, record] { model_->requestDelete(record); });
+                             [this, record] { spawnDetached(main_, model_->deleteKind(record)); });
             row->addWidget(edit);
             row->addWidget(remove);
             own_->addRow(new EditorialRow(QString::fromStdString(record.name),
@@ -181,26 +178,6 @@ void KindsPageView::showProblem() {
         model_->dismissProblem();
     });
     alert_->open();
-}
-
-void KindsPageView::showDeleteQuestion() {
-    const auto pending = model_->pendingDelete().get();
-    if (!pending) return;
-    if (question_) question_->deleteLater();
-    question_ =
-        new QMessageBox(QMessageBox::Question, QString::fromStdString(KindsPageModel::deleteQuestion(*pending)),
-                        QString::fromStdString(KindsPageModel::deleteDetail(*pending)), QMessageBox::NoButton, this);
-    QPushButton* confirm = question_->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
-    question_->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    question_->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(question_, &QMessageBox::finished, this, [this, box = question_, confirm](int) {
-        if (question_ == box) question_ = nullptr;
-        if (box->clickedButton() == confirm)
-            spawnDetached(main_, model_->confirmDelete());
-        else
-            model_->cancelDelete();
-    });
-    question_->open();
 }
 
 void KindsPageView::setEnvironment(const ViewEnvironment& environment) {

@@ -39,7 +39,6 @@ public:
     QPushButton* makeKindButton() const { return makeKind_; }
     CustomKindEditorSheet* editor() const { return editor_; }
     QMessageBox* alert() const { return alert_; }
-    QMessageBox* deleteQuestion() const { return question_; }
     void setEnvironment(const ViewEnvironment& environment) override;
 
 protected:
@@ -49,7 +48,6 @@ private:
     void rebuildOwnSection();
     void showEditor();
     void showProblem();
-    void showDeleteQuestion();
 
     std::shared_ptr<KindsPageModel> model_;
     Executor& main_;
@@ -63,7 +61,6 @@ private:
     RebuildWhenNoButtonIsDown* deferredRebuild_ = nullptr;
     CustomKindEditorSheet* editor_ = nullptr;
     QMessageBox* alert_ = nullptr;
-    QMessageBox* question_ = nullptr;
     std::vector<Subscription> subscriptions_;
     ViewEnvironment environment_;
 };

@@ -6,7 +6,9 @@
 #include "DictationUI/Onboarding/SetupStepLook.h"
 #include "DictationUI/Pill/WaveformView.h"
 
-#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -25,7 +27,8 @@ DonePracticeView::DonePracticeView(const DonePracticeState& state, QWidget* pare
 
     auto* field = new QWidget(this);
     field->setFixedSize(editorWidth, editorHeight);
-    editor_ = new QPlainTextEdit(field);
+    editor_ = new QTextEdit(field);
+    editor_->setAcceptRichText(false);
     editor_->setGeometry(0, 0, editorWidth, editorHeight);
     editor_->setAccessibleName(QString::fromStdString(state.label));
     editor_->setFrameShape(QFrame::NoFrame);
@@ -36,7 +39,10 @@ DonePracticeView::DonePracticeView(const DonePracticeState& state, QWidget* pare
     prompt_->move(13, 16);
     prompt_->resize(editorWidth - 26, 40);
     stack->addWidget(field, 0, Qt::AlignLeft);
-    connect(editor_, &QPlainTextEdit::textChanged, this, [this] { refreshPrompt(); });
+    connect(editor_, &QTextEdit::textChanged, this, [this] {
+        spaceLines();
+        refreshPrompt();
+    });
 
     setEnvironment({});
     refreshStrip();
@@ -62,9 +68,11 @@ void DonePracticeView::setEnvironment(const ViewEnvironment& environment) {
     const double body = SetupStepLook::bodySize(environment.readingScale);
     QFont font = Painting::font(EditorialStyles::system(body));
     editor_->setFont(font);
+    lineSpacing_ = body * 0.5;
+    spaceLines();
     const QColor fill = Painting::primary(environment, 0.05);
     const QColor stroke = Painting::resolve(ColorToken::separator, environment);
-    editor_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; border: 1px solid %2; border-radius: 10px; "
+    editor_->setStyleSheet(QStringLiteral("QTextEdit { background: %1; border: 1px solid %2; border-radius: 10px; "
                                           "color: %3; padding: 0px; }")
                                .arg(fill.name(QColor::HexArgb), stroke.name(QColor::HexArgb),
                                     Painting::primary(environment).name(QColor::HexArgb)));
@@ -82,6 +90,24 @@ void DonePracticeView::showEvent(QShowEvent* event) {
     // without a click lands here.
     editor_->setFocus(Qt::OtherFocusReason);
     QTimer::singleShot(0, editor_, [editor = editor_] { editor->setFocus(Qt::OtherFocusReason); });
+}
+
+// A paragraph typed, pasted or set anew starts without the spacing; it is
+// given it here, in the edit that made it, so an undo takes both back.
+void DonePracticeView::spaceLines() {
+    QTextDocument* document = editor_->document();
+    bool spaced = true;
+    for (QTextBlock block = document->begin(); block.isValid() && spaced; block = block.next())
+        spaced = block.blockFormat().lineHeightType() == QTextBlockFormat::LineDistanceHeight &&
+                 block.blockFormat().lineHeight() == lineSpacing_;
+    if (spaced) return;
+    QTextCursor cursor(document);
+    cursor.joinPreviousEditBlock();
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat format;
+    format.setLineHeight(lineSpacing_, QTextBlockFormat::LineDistanceHeight);
+    cursor.mergeBlockFormat(format);
+    cursor.endEditBlock();
 }
 
 void DonePracticeView::refreshPrompt() { prompt_->setVisible(editor_->document()->isEmpty()); }

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-class QPlainTextEdit;
+class QTextEdit;
 
 namespace quillotte {
 
@@ -33,7 +33,9 @@ public:
     void setListening(bool listening);
     void setWaveform(const WaveformSampleBuffer& buffer);
 
-    QPlainTextEdit* editor() const { return editor_; }
+    // A rich text editor that takes only plain text: a plain-text editor
+    // cannot space its lines.
+    QTextEdit* editor() const { return editor_; }
     bool showsPrompt() const;
     bool showsWaveform() const;
     void setEnvironment(const ViewEnvironment& environment) override;
@@ -44,11 +46,14 @@ protected:
 private:
     void refreshStrip();
     void refreshPrompt();
+    void spaceLines();
     ViewEnvironment environment_;
     bool isListening_ = false;
     std::optional<WaveformSampleBuffer> waveform_;
     WaveformView* strip_;
-    QPlainTextEdit* editor_;
+    QTextEdit* editor_;
+    // Half the body size between lines, kept on every paragraph.
+    double lineSpacing_ = 0;
     TextBlock* prompt_;
 };
 

@@ -164,6 +164,9 @@ void OnboardingWindowView::finishAnimations() {
     dropOutgoingStep();
     if (restartNote_) restartNote_->finishEntrance();
     if (stuckNote_) stuckNote_->finishEntrance();
+    for (const QPointer<SetupNote>& note : leavingNotes_)
+        if (note) note->finishEntrance();
+    leavingNotes_.clear();
     header_->finishChange();
     static_cast<ProgressCapsule*>(bar_)->finish();
 }
@@ -336,7 +339,7 @@ void OnboardingWindowView::refreshExtra() {
         }
         restartNote_->setState(*state_->restartNote);
     } else if (restartNote_) {
-        delete restartNote_;
+        dismiss(restartNote_);
         restartNote_ = nullptr;
     }
     if (state_->stuckNote && !stuckNote_) {
@@ -345,9 +348,27 @@ void OnboardingWindowView::refreshExtra() {
         extraStack_->addWidget(stuckNote_);
         if (entranceReady_) stuckNote_->playEntrance();
     } else if (!state_->stuckNote && stuckNote_) {
-        delete stuckNote_;
+        dismiss(stuckNote_);
         stuckNote_ = nullptr;
     }
+}
+
+std::vector<SetupNote*> OnboardingWindowView::leavingNotes() const {
+    std::vector<SetupNote*> notes;
+    for (const QPointer<SetupNote>& note : leavingNotes_)
+        if (note && note->isLeaving()) notes.push_back(note);
+    return notes;
+}
+
+// A note that goes while its step is on screen leaves the way it came; it
+// deletes itself at the end.
+void OnboardingWindowView::dismiss(SetupNote* note) {
+    if (!entranceReady_) {
+        delete note;
+        return;
+    }
+    leavingNotes_.push_back(note);
+    note->leave();
 }
 
 void OnboardingWindowView::rebuildButtons() {

@@ -3,10 +3,12 @@
 #include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Onboarding/OnboardingWindowState.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAbstractButton;
 class QHBoxLayout;
@@ -18,6 +20,7 @@ class AnimatedValue;
 class DonePracticeView;
 class EditorialCard;
 class RestartNote;
+class SetupNote;
 class SpeechModelStatus;
 class StatusRow;
 class StuckNote;
@@ -61,6 +64,8 @@ public:
     // The step being replaced, leaving towards the leading edge as it fades
     // out; null at rest.
     QWidget* outgoingStep() const;
+    // The notes that went and are still leaving, up and out.
+    std::vector<SetupNote*> leavingNotes() const;
     // Ends a running entrance at its end state.
     void finishAnimations();
     void setEnvironment(const ViewEnvironment& environment) override;
@@ -80,6 +85,7 @@ private:
     void refreshExtra();
     void playStepEntrance();
     void dropOutgoingStep();
+    void dismiss(SetupNote* note);
 
     OnboardingWindowActions actions_;
     std::optional<OnboardingWindowState> state_;
@@ -96,6 +102,7 @@ private:
     StatusRow* statusRow_ = nullptr;
     RestartNote* restartNote_ = nullptr;
     StuckNote* stuckNote_ = nullptr;
+    std::vector<QPointer<SetupNote>> leavingNotes_;
     SpeechModelStatus* modelStatus_ = nullptr;
     DonePracticeView* practice_ = nullptr;
     std::optional<std::string> shownStep_;

@@ -3,6 +3,7 @@
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/PoseEffect.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Motion/PillMotion.h"
@@ -192,6 +193,7 @@ void StatusRow::setState(StatusRowState state) {
 void StatusRow::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;
     mark_->setEnvironment(environment);
+    text_->setEnvironment(environment);
     restyle();
 }
 
@@ -202,7 +204,7 @@ void StatusRow::restyle() {
     style.lineLimit = 1;
     text_->setStyle(style);
     text_->setColor(Painting::primary(environment_, granted || environment_.increaseContrast ? 1.0 : 0.75));
-    text_->setText(QString::fromStdString(state_.text));
+    text_->setText(QString::fromStdString(state_.text), TextBlock::Change::crossFade);
     setAccessibleName(QString::fromStdString(state_.accessibilityLabel));
     updateGeometry();
 }
@@ -222,27 +224,54 @@ SetupNote::SetupNote(std::string symbol, QWidget* parent) : QWidget(parent) {
     row->addWidget(column_, 1, Qt::AlignTop | Qt::AlignLeft);
 }
 
-void SetupNote::playEntrance() {
+// The note comes down from above its top edge while it fades in, and goes
+// back up while it fades out; under Reduce Motion it only fades.
+void SetupNote::animate(double target) {
     if (!entrance_) {
         entrance_ = new AnimatedValue(1, this);
-        connect(entrance_, &AnimatedValue::changed, this, [this] {
-            auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
-            if (!entrance_->isAnimating()) {
-                setGraphicsEffect(nullptr);
-                return;
-            }
-            if (!effect) return;
-            effect->setOpacity(entrance());
-        });
+        connect(entrance_, &AnimatedValue::changed, this, [this] { stepPose(); });
+    }
+    if (!graphicsEffect()) setGraphicsEffect(new PoseEffect(this));
+    entrance_->animateTo(target, PillMotion::appear(environment_.reduceMotion));
+    stepPose();
+}
+
+void SetupNote::stepPose() {
+    if (!entrance_->isAnimating()) {
+        setGraphicsEffect(nullptr);
+        if (isLeaving_) {
+            hide();
+            deleteLater();
+        }
+        return;
+    }
+    if (auto* effect = dynamic_cast<PoseEffect*>(graphicsEffect()))
+        effect->setPose({1, slide(), std::clamp(entrance_->value(), 0.0, 1.0)});
+}
+
+void SetupNote::playEntrance() {
+    isLeaving_ = false;
+    if (!entrance_) {
+        entrance_ = new AnimatedValue(0, this);
+        connect(entrance_, &AnimatedValue::changed, this, [this] { stepPose(); });
     }
     entrance_->set(0);
-    auto* effect = new QGraphicsOpacityEffect(this);
-    effect->setOpacity(0);
-    setGraphicsEffect(effect);
-    entrance_->animateTo(1, PillMotion::appear(environment_.reduceMotion));
+    animate(1);
+}
+
+void SetupNote::leave() {
+    isLeaving_ = true;
+    animate(0);
 }
 
 double SetupNote::entrance() const { return entrance_ ? std::clamp(entrance_->value(), 0.0, 1.0) : 1; }
+
+double SetupNote::slide() const {
+    if (environment_.reduceMotion || !entrance_ || !entrance_->isAnimating()) return 0;
+    // Before its first layout the note has no height yet: its own size then.
+    const int tall = height() > 0 ? height() : sizeHint().height();
+    return -(1 - std::clamp(entrance_->value(), 0.0, 1.0)) * tall;
+}
 
 void SetupNote::finishEntrance() {
     if (entrance_) entrance_->finish();

@@ -69,12 +69,14 @@ private:
 class StatusRow final : public QWidget, public EnvironmentAware {
 public:
     explicit StatusRow(StatusRowState state, QWidget* parent = nullptr);
-    // A grant that arrives bounces the mark (StatusMark).
+    // A grant that arrives bounces the mark (StatusMark); a new text
+    // cross-fades with the old one (at once under Reduce Motion).
     void setState(StatusRowState state);
     const StatusRowState& state() const { return state_; }
     const StatusMark& mark() const { return *mark_; }
     StatusMark& mark() { return *mark_; }
     const TextBlock& text() const { return *text_; }
+    TextBlock& text() { return *text_; }
     void setEnvironment(const ViewEnvironment& environment) override;
 
 private:
@@ -91,11 +93,19 @@ private:
 class SetupNote : public QWidget, public EnvironmentAware {
 public:
     void setEnvironment(const ViewEnvironment& environment) override;
-    // Fades the note in with the appear motion (the 0.2 s fade under Reduce
-    // Motion), for a note that comes while its step is on screen.
+    // Brings the note in from above its top edge while it fades in, with the
+    // appear motion (only the 0.2 s fade under Reduce Motion), for a note
+    // that comes while its step is on screen.
     void playEntrance();
-    // 0 to 1 while the note fades in; 1 at rest.
+    // Takes the note out the way it came, then deletes it.
+    void leave();
+    bool isLeaving() const { return isLeaving_; }
+    // 0 to 1 while the note comes in or goes; 1 at rest.
     double entrance() const;
+    // How far the note is drawn above its place while it moves, as a
+    // negative drop in points; 0 at rest and under Reduce Motion.
+    double slide() const;
+    // Ends the note's motion: a note that comes is at rest, one that goes is gone.
     void finishEntrance();
 
 protected:
@@ -107,6 +117,11 @@ protected:
     QWidget* column_;
     std::vector<TextBlock*> lines_;
     AnimatedValue* entrance_ = nullptr;
+
+private:
+    void animate(double target);
+    void stepPose();
+    bool isLeaving_ = false;
 };
 
 // The app restarts once to type into other apps; the countdown while it runs.

@@ -14,7 +14,6 @@
 #include "DictationUI/Settings/SettingsEditorial.h"
 
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -137,7 +136,9 @@ void RulesPageView::rebuild() {
         };
         actions.add = [this, subject] { openEditor({subject, std::nullopt}); };
         actions.edit = [this, subject](OwnRuleEntry entry) { openEditor({subject, std::move(entry)}); };
-        actions.remove = [this, subject](OwnRuleEntry entry) { askToDelete(subject, entry); };
+        actions.remove = [this, weak, subject](OwnRuleEntry entry) {
+            if (auto m = weak.lock()) spawnDetached(main_, m->removeRule(entry.id, subject));
+        };
         cards_.push_back(makeRuleKindCard(subject, *model_, std::move(actions)));
     }
     const auto& kinds = model_->customKinds().get();
@@ -166,23 +167,6 @@ void RulesPageView::openEditor(const RuleEditorRequest& request) {
     });
     propagateEnvironment(editor_, environment_);
     editor_->open();
-}
-
-void RulesPageView::askToDelete(const CleanupRuleSubject& subject, const OwnRuleEntry& entry) {
-    if (question_) question_->deleteLater();
-    question_ = new QMessageBox(QMessageBox::Question, QStringLiteral("Delete this rule?"),
-                                QString::fromStdString(entry.text), QMessageBox::NoButton, this);
-    QPushButton* confirm = question_->addButton(q(RulesStrings::deleteTitle), QMessageBox::DestructiveRole);
-    question_->addButton(q(RulesStrings::cancel), QMessageBox::RejectRole);
-    question_->setAttribute(Qt::WA_DeleteOnClose);
-    std::weak_ptr<RulesModel> weak = model_;
-    QObject::connect(question_, &QMessageBox::finished, this,
-                     [this, box = question_, confirm, weak, subject, entry](int) {
-                         if (question_ == box) question_ = nullptr;
-                         if (box->clickedButton() != confirm) return;
-                         if (auto m = weak.lock()) spawnDetached(main_, m->removeRule(entry.id, subject));
-                     });
-    question_->open();
 }
 
 void RulesPageView::setEnvironment(const ViewEnvironment& environment) {

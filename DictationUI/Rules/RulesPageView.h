@@ -14,7 +14,6 @@
 #include <optional>
 #include <vector>
 
-class QMessageBox;
 class QProgressBar;
 class QVBoxLayout;
 
@@ -53,7 +52,6 @@ public:
     void refreshHeader();
     void openEditor(const RuleEditorRequest& request);
     RuleEditorSheet* editor() const { return editor_; }
-    QMessageBox* deleteQuestion() const { return question_; }
     QProgressBar* progress() const { return progress_; }
     EditorialPage* page() const { return page_; }
     void setEnvironment(const ViewEnvironment& environment) override;
@@ -64,7 +62,6 @@ protected:
 private:
     void adopt(std::shared_ptr<RulesModel> model);
     void rebuild();
-    void askToDelete(const CleanupRuleSubject& subject, const OwnRuleEntry& entry);
 
     std::function<std::shared_ptr<RulesModel>()> makeModel_;
     RulesPageHeader header_;
@@ -82,7 +79,6 @@ private:
     std::vector<QWidget*> cards_;
     RebuildWhenNoButtonIsDown* deferredRebuild_;
     RuleEditorSheet* editor_ = nullptr;
-    QMessageBox* question_ = nullptr;
     std::vector<Subscription> subscriptions_;
     ViewEnvironment environment_;
 };

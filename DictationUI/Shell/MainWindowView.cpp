@@ -74,10 +74,12 @@ QPixmap symbolPixmap(const std::string& name, double pointSize, const QColor& ti
 MainWindowView::MainWindowView(MainWindowSelection& selection, MainWindowPresenter container, Factories factories,
                                QWidget* parent)
     : QWidget(parent), selection_(selection), container_(container), factories_(std::move(factories)),
-      pageEntrance_(new AnimatedValue(1, this)), boxEntrance_(new AnimatedValue(1, this)) {
+      pageEntrance_(new AnimatedValue(1, this)), boxEntrance_(new AnimatedValue(1, this)),
+      sidebarReveal_(new AnimatedValue(1, this)) {
     setObjectName(container == MainWindowPresenter::window ? "mainWindowView" : "panelMainWindowView");
     connect(pageEntrance_, &AnimatedValue::changed, this, [this] { stepPageEntrance(); });
     connect(boxEntrance_, &AnimatedValue::changed, this, [this] { stepBoxEntrance(); });
+    connect(sidebarReveal_, &AnimatedValue::changed, this, [this] { stepSidebarReveal(); });
     setAutoFillBackground(true);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -114,9 +116,10 @@ MainWindowView::MainWindowView(MainWindowSelection& selection, MainWindowPresent
 
     subscriptions_.push_back(selection_.item.subscribe([this](const MainWindowItem&) { followSelection(); }));
     subscriptions_.push_back(
-        selection_.isSidebarCollapsed.subscribe([this](const bool& collapsed) { sidebar_->setVisible(!collapsed); }));
+        selection_.isSidebarCollapsed.subscribe([this](const bool& collapsed) { followSidebar(collapsed); }));
     subscriptions_.push_back(selection_.isShowingSettings.subscribe([this](const bool&) { followSettings(); }));
     subscriptions_.push_back(selection_.presenter.subscribe([this](const MainWindowPresenter&) { followSettings(); }));
+    sidebarReveal_->set(selection_.isSidebarCollapsed.get() ? 0 : 1);
     sidebar_->setVisible(!selection_.isSidebarCollapsed.get());
     followSelection();
     followSettings();
@@ -184,6 +187,37 @@ SidebarRowLabel* MainWindowView::rowFor(MainWindowItem item) const {
     return it == rows_.end() ? nullptr : it->second;
 }
 
+void MainWindowView::followSidebar(bool collapsed) {
+    const double target = collapsed ? 0 : 1;
+    if (environment_.reduceMotion || !isVisible()) {
+        sidebarReveal_->set(target);
+        return;
+    }
+    if (!sidebar_->graphicsEffect()) sidebar_->setGraphicsEffect(new QGraphicsOpacityEffect(sidebar_));
+    sidebar_->setVisible(true);
+    sidebarReveal_->animateTo(target, PillMotion::reducedFade);
+}
+
+double MainWindowView::sidebarReveal() const { return std::clamp(sidebarReveal_->value(), 0.0, 1.0); }
+
+// The sidebar fades while its column narrows or widens; at rest it is either
+// hidden or back at its own width with no effect on it.
+void MainWindowView::stepSidebarReveal() {
+    const double p = sidebarReveal();
+    const int full = int(sidebarIdealWidth * environment_.dynamicTypeScale);
+    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(sidebar_->graphicsEffect())) effect->setOpacity(p);
+    if (sidebarReveal_->isAnimating()) {
+        sidebar_->setMinimumWidth(0);
+        sidebar_->setFixedWidth(int(std::round(full * p)));
+        return;
+    }
+    sidebar_->setGraphicsEffect(nullptr);
+    sidebar_->setMinimumWidth(int(sidebarMinimumWidth * environment_.dynamicTypeScale));
+    sidebar_->setMaximumWidth(int(sidebarMaximumWidth * environment_.dynamicTypeScale));
+    sidebar_->setFixedWidth(full);
+    sidebar_->setVisible(p > 0);
+}
+
 void MainWindowView::toggleSidebar() { selection_.isSidebarCollapsed.set(!selection_.isSidebarCollapsed.get()); }
 
 void MainWindowView::showSettings() {
@@ -243,9 +277,14 @@ void MainWindowView::finishAnimations() {
     pageEntrance_->finish();
     boxEntrance_->finish();
     readoutFade_->finish();
+    sidebarReveal_->finish();
 }
 
 void MainWindowView::seekSettingsBoxForTesting(double seconds) { boxEntrance_->seekForTesting(seconds); }
+
+bool MainWindowView::isSidebarMoving() const { return sidebarReveal_->isAnimating(); }
+
+void MainWindowView::seekSidebarForTesting(double seconds) { sidebarReveal_->seekForTesting(seconds); }
 
 void MainWindowView::stepPageEntrance() {
     const double p = pageEntrance();

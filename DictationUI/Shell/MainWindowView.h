@@ -55,7 +55,8 @@ public:
     void setStatus(const StatusReadoutState& status);
     void setEnvironment(const ViewEnvironment& environment) override;
 
-    // Flips the sidebar (the toolbar button and Ctrl+Alt+S).
+    // Flips the sidebar (the toolbar button and Ctrl+Alt+S): it fades and its
+    // column narrows or widens over 0.2 s, at once under Reduce Motion.
     void toggleSidebar();
     // The settings row: asks for the settings box.
     void showSettings();
@@ -68,6 +69,11 @@ public:
     // 0 to 1 while a page or the settings box comes in; 1 at rest.
     double pageEntrance() const;
     double settingsBoxEntrance() const;
+    // 1 with the sidebar shown, 0 with it hidden, between while it moves.
+    double sidebarReveal() const;
+    bool isSidebarMoving() const;
+    // Puts the sidebar's motion at `seconds` after its start.
+    void seekSidebarForTesting(double seconds);
     QWidget* outgoingPage() const { return outgoingPage_; }
     // Ends the page and settings box motions (renders and tests).
     void finishAnimations();
@@ -89,6 +95,8 @@ private:
     void buildToolbar(QWidget* toolbar);
     void stepPageEntrance();
     void stepBoxEntrance();
+    void followSidebar(bool collapsed);
+    void stepSidebarReveal();
     void buildSidebar();
     void showPage(MainWindowItem item);
     void followSelection();
@@ -110,6 +118,7 @@ private:
     AnimatedValue* pageEntrance_ = nullptr;
     // The settings box's entrance: a fade with a scale from 0.98.
     AnimatedValue* boxEntrance_ = nullptr;
+    AnimatedValue* sidebarReveal_ = nullptr;
     MainWindowItem pageKey_ = MainWindowItem::home;
     bool hasPage_ = false;
     QWidget* body_ = nullptr;

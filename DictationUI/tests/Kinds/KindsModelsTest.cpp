@@ -149,17 +149,14 @@ TEST_F(KindsPage, ARefusedSaveShowsTheStoresWordsAndKeepsTheList) {
     EXPECT_FALSE(page->problem().get());
 }
 
-TEST_F(KindsPage, DeletingAsksFirst) {
+TEST_F(KindsPage, DeletingRemovesTheKindAtOnceAndReloads) {
     run(page->save({std::nullopt, "Recipes", std::nullopt, "", {"Use metric units."}, true}));
+    run(page->save({std::nullopt, "Letters", std::nullopt, "", {}, true}));
+    ASSERT_EQ(page->kinds().get().size(), 2u);
     const CustomKindRecord recipes = page->kinds().get().at(0);
-    page->requestDelete(recipes);
-    EXPECT_EQ(KindsPageModel::deleteQuestion(recipes), "Delete \u201CRecipes\u201D?");
-    page->cancelDelete();
-    run(page->confirmDelete());
-    EXPECT_EQ(page->kinds().get().size(), 1u) << "a cancelled question deletes nothing";
-    page->requestDelete(recipes);
-    run(page->confirmDelete());
-    EXPECT_TRUE(page->kinds().get().empty());
+    run(page->deleteKind(recipes));
+    ASSERT_EQ(page->kinds().get().size(), 1u);
+    EXPECT_EQ(page->kinds().get().at(0).name, "Letters");
 }
 
 // Without a store a kind cannot be made, and a save that still arrives says

@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -278,6 +279,20 @@ TEST(KindsPageRender, BuiltInAndOwnKindsAndTheEditor) {
     EXPECT_EQ(store->stored.back().rules,
               (std::vector<std::string>{"Sign off with love.", "Keep the nicknames I use."}));
     EXPECT_EQ(view.ownRows()->rowCount(), 3);
+
+    // Delete removes the kind at once, with no question in between.
+    QAbstractButton* remove = nullptr;
+    for (QAbstractButton* button : view.ownRows()->findChildren<QAbstractButton*>())
+        if (button->accessibleName() == QStringLiteral("Delete Recipes")) remove = button;
+    ASSERT_TRUE(remove);
+    remove->click();
+    scheduler.runUntilIdle();
+    QApplication::processEvents();
+    EXPECT_TRUE(view.findChildren<QMessageBox*>().isEmpty()) << "no question is asked";
+    ASSERT_EQ(store->stored.size(), 2u);
+    EXPECT_EQ(store->stored.front().name, "Travel notes");
+    ASSERT_TRUE(view.ownRows());
+    EXPECT_EQ(view.ownRows()->rowCount(), 2);
 }
 
 // The own kinds are drawn anew when a save comes back from the store, and
@@ -416,8 +431,11 @@ TEST(RulesPageRender, CardsSwitchesAndTheEditor) {
     EXPECT_EQ(service->ownTable().at("email").back().text, "Never write Dear Sir.");
     EXPECT_FALSE(view.editor());
 
-    // Deleting an own rule asks first.
-    const OwnRuleEntry anna = service->ownTable().at("email").front();
+    // Delete removes an own rule at once, with no question in between, and
+    // only that rule.
+    const std::vector<OwnRuleEntry> before = service->ownTable().at("email");
+    ASSERT_EQ(before.size(), 2u);
+    const OwnRuleEntry anna = before.front();
     OwnRuleRow* row = nullptr;
     // Not findChildren<OwnRuleRow*>: the row has no meta-object of its own,
     // so that would hand back every widget.
@@ -425,9 +443,15 @@ TEST(RulesPageRender, CardsSwitchesAndTheEditor) {
         if (auto* r = dynamic_cast<OwnRuleRow*>(w); r && r->entry() == anna) row = r;
     ASSERT_TRUE(row);
     row->deleteButton()->click();
-    ASSERT_TRUE(view.deleteQuestion());
     scheduler.runUntilIdle();
-    EXPECT_EQ(service->ownTable().at("email").size(), 2u) << "nothing is deleted before the answer";
+    QApplication::processEvents();
+    EXPECT_TRUE(view.findChildren<QMessageBox*>().isEmpty()) << "no question is asked";
+    EXPECT_EQ(service->ownTable().at("email"), std::vector<OwnRuleEntry>{before.back()});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the old cards' rows
+    bool shown = false;
+    for (QWidget* w : view.page()->findChildren<QWidget*>())
+        if (auto* r = dynamic_cast<OwnRuleRow*>(w); r && r->entry() == anna) shown = true;
+    EXPECT_FALSE(shown) << "the deleted rule's row is gone";
 }
 
 // The header's next-dictation control says what it is for when the pointer

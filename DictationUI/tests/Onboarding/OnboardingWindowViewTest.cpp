@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -193,6 +195,51 @@ TEST(OnboardingWindowView, ANoteThatComesFadesIn) {
     window.finishAnimations();
     EXPECT_EQ(window.stuckNote()->entrance(), 1);
     EXPECT_EQ(window.stuckNote()->graphicsEffect(), nullptr);
+}
+
+// A note comes down from above its top edge as it fades in, and goes back up
+// as it fades out before it is gone; under Reduce Motion it only fades.
+TEST(OnboardingWindowView, ANoteComesAndGoesFromTheTopEdgeAndOnlyFadesUnderReduceMotion) {
+    testing::ensureApplication();
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion ? "reduce motion" : "motion");
+        Recorder recorder;
+        OnboardingWindowView window(recorder.actions());
+        ViewEnvironment environment;
+        environment.reduceMotion = reduceMotion;
+        window.setEnvironment(environment);
+        window.setState(grantStep());
+        window.show();
+        QCoreApplication::processEvents();
+        OnboardingWindowState stuck = grantStep();
+        stuck.stuckNote = "Remove Quillotte from the list, then open the settings again.";
+        window.setState(stuck);
+        StuckNote* note = window.stuckNote();
+        ASSERT_NE(note, nullptr);
+        EXPECT_LT(note->entrance(), 1);
+        if (reduceMotion)
+            EXPECT_EQ(note->slide(), 0);
+        else
+            EXPECT_LT(note->slide(), -note->sizeHint().height() / 2.0) << "it starts above its place";
+        window.finishAnimations();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_EQ(note->slide(), 0);
+        EXPECT_EQ(note->graphicsEffect(), nullptr);
+
+        window.setState(grantStep());
+        EXPECT_EQ(window.stuckNote(), nullptr);
+        const std::vector<SetupNote*> leaving = window.leavingNotes();
+        ASSERT_EQ(leaving.size(), 1u) << "the note is still on screen while it goes";
+        EXPECT_EQ(leaving.front(), note);
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_NE(note->graphicsEffect(), nullptr);
+        QPointer<SetupNote> gone = note;
+        window.finishAnimations();
+        EXPECT_TRUE(window.leavingNotes().empty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(gone.isNull()) << "the note is deleted once it has gone";
+    }
 }
 
 } // namespace

@@ -77,6 +77,31 @@ TEST(SetupStepViews, ANewMarkFadesInAndOnlyAGrantWithMotionBounces) {
     }
 }
 
+// A new status text cross-fades with the old one over 0.2 s, and takes its
+// place at once under Reduce Motion.
+TEST(SetupStepViews, AStatusRowsNewTextCrossFadesAndIsAtOnceUnderReduceMotion) {
+    testing::ensureApplication();
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion ? "reduce motion" : "motion");
+        StatusRow row(microphone(false));
+        ViewEnvironment environment;
+        environment.reduceMotion = reduceMotion;
+        row.setEnvironment(environment);
+        row.show();
+        EXPECT_FALSE(row.text().isChanging()) << "the first text shows at once";
+        row.setState(microphone(true));
+        EXPECT_EQ(row.text().text().toStdString(), "The microphone is on");
+        EXPECT_EQ(row.text().isChanging(), !reduceMotion);
+        if (!reduceMotion) {
+            EXPECT_FALSE(row.text().isCountingDown()) << "a fade, not a roll";
+            EXPECT_EQ(row.text().previousText().toStdString(), "The microphone is off");
+        }
+        row.text().finishChange();
+        EXPECT_FALSE(row.text().isChanging());
+        EXPECT_EQ(row.text().text().toStdString(), "The microphone is on");
+    }
+}
+
 TEST(SetupStepViews, TheRestartNoteShowsItsCountdownOnlyWhileOneRuns) {
     testing::ensureApplication();
     RestartNote note({"Quillotte restarts once so it can type into other apps.", std::nullopt, "Quillotte restarts."});

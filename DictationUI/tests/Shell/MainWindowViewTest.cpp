@@ -7,6 +7,7 @@
 #include "DictationUI/Shell/SidebarRowLabel.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QTest>
@@ -219,12 +220,55 @@ TEST_F(MainWindowViewTest, TheSettingsBoxClosesOnTheBackdropAndEscapeButNotOnACl
     EXPECT_FALSE(selection.isShowingSettings.get()) << "Escape";
 }
 
+// The sidebar button hides and shows the sidebar with the 0.2 s ease in and
+// out: it fades while its column narrows, and ends hidden, or back at its own
+// width with nothing over it. Under Reduce Motion it goes at once.
+TEST_F(MainWindowViewTest, TheSidebarFadesAndNarrowsAsItTogglesAndGoesAtOnceUnderReduceMotion) {
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion ? "reduce motion" : "motion");
+        selection.isSidebarCollapsed.set(false);
+        auto view = show(MainWindowPresenter::window);
+        ViewEnvironment environment;
+        environment.reduceMotion = reduceMotion;
+        view->setEnvironment(environment);
+        const int full = view->sidebar()->width();
+        ASSERT_EQ(full, int(MainWindowView::sidebarIdealWidth));
+
+        view->toggleSidebar();
+        EXPECT_EQ(view->isSidebarMoving(), !reduceMotion);
+        EXPECT_EQ(view->sidebar()->isVisible(), !reduceMotion) << "it stays on screen while it fades out";
+        if (!reduceMotion) {
+            view->seekSidebarForTesting(0.1);
+            EXPECT_NEAR(view->sidebarReveal(), 1 - PillMotion::reducedFade.progress(0.1), 1e-9);
+            auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->sidebar()->graphicsEffect());
+            ASSERT_TRUE(effect);
+            EXPECT_NEAR(effect->opacity(), view->sidebarReveal(), 1e-9);
+            EXPECT_LT(view->sidebar()->maximumWidth(), full);
+            EXPECT_GT(view->sidebar()->maximumWidth(), 0);
+        }
+        view->finishAnimations();
+        EXPECT_DOUBLE_EQ(view->sidebarReveal(), 0);
+        EXPECT_FALSE(view->sidebar()->isVisible());
+
+        view->toggleSidebar();
+        EXPECT_EQ(view->isSidebarMoving(), !reduceMotion);
+        EXPECT_TRUE(view->sidebar()->isVisible());
+        view->finishAnimations();
+        EXPECT_DOUBLE_EQ(view->sidebarReveal(), 1);
+        EXPECT_TRUE(view->sidebar()->isVisible());
+        EXPECT_EQ(view->sidebar()->graphicsEffect(), nullptr);
+        EXPECT_EQ(view->sidebar()->maximumWidth(), full) << "back at its own width";
+    }
+}
+
 TEST_F(MainWindowViewTest, TheSidebarButtonHidesTheSidebarAndTheReadoutNamesTheStatus) {
     auto view = show(MainWindowPresenter::window);
     view->toggleSidebar();
     EXPECT_TRUE(selection.isSidebarCollapsed.get());
+    view->finishAnimations();
     EXPECT_FALSE(view->sidebar()->isVisible());
     view->toggleSidebar();
+    view->finishAnimations();
     EXPECT_TRUE(view->sidebar()->isVisible());
     view->setStatus({"waveform", "Hold Right Alt to dictate", std::nullopt});
     EXPECT_EQ(view->statusReadout()->accessibleName(), "Status: Hold Right Alt to dictate");

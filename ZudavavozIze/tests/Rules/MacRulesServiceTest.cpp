@@ -83,8 +83,7 @@ TEST_F(StoreRules, TheKindsPageShowsTheStoresRefusals) {
     run(page->save({std::nullopt, "Reviews", AppCategory::email, "R", {}, true}));
     EXPECT_EQ(page->problem().get(), std::string("Recipes already uses that mark. Give this one a different letter."));
     EXPECT_EQ(page->kinds().get().size(), 1u);
-    page->requestDelete(page->kinds().get().at(0));
-    run(page->confirmDelete());
+    run(page->deleteKind(page->kinds().get().at(0)));
     EXPECT_TRUE(page->kinds().get().empty());
 }
 
