@@ -301,6 +301,41 @@ TEST_F(Import, NewRowsAreRecordedAndStoredOnesSkipped) {
     EXPECT_EQ(valueOf(run(store->filteredRecords("hello", 10))).size(), 2u);
 }
 
+// An imported row becomes a dictation recorded on this machine: its day and
+// zone are this machine's, its words are counted again, and what the row
+// does not carry is empty or zero. Nothing is rolled up.
+TEST_F(Import, AnImportedRowIsStoredAsADictationRecordedHere) {
+    const std::string file =
+        "[{\"identifier\":\"" + a +
+        "\",\"createdAt\":\"2024-07-01T22:30:00-04:00\",\"rawTranscript\":\"ok so send the draft to maria "
+        "tomorrow\",\"cleanedText\":\"OK, so send the draft to Maria tomorrow.\",\"insertedText\":\"OK, so send the "
+        "draft to Maria tomorrow.\",\"targetBundleIdentifier\":\"org.kde.kmail2\",\"speechDurationMilliseconds\":0,"
+        "\"holdDurationMilliseconds\":2500,\"source\":\"otherapp 2.1\",\"dayKey\":\"2024-07-01\","
+        "\"timeZoneIdentifier\":\"America/New_York\",\"finalText\":\"kept out\",\"sourceDeviceName\":\"Laptop\"}]";
+    EXPECT_EQ(valueOf(run(store->importHistory(file))), (HistoryImportReport{1, 0}));
+
+    DictationRecord expected;
+    expected.identifier = *Uuid::fromString(a);
+    expected.createdAt = at("2024-07-02T02:30:00Z");
+    expected.dayKey = "2024-07-02"; // 04:30 in Berlin
+    expected.timeZoneIdentifier = "Europe/Berlin";
+    expected.rawTranscript = "ok so send the draft to maria tomorrow";
+    expected.cleanedText = "OK, so send the draft to Maria tomorrow.";
+    expected.insertedText = "OK, so send the draft to Maria tomorrow.";
+    expected.targetBundleIdentifier = "org.kde.kmail2";
+    expected.insertedWordCount = 8;
+    expected.wordsPerMinute = 0; // no speech measured to divide by
+    expected.holdDurationMilliseconds = 2500;
+    expected.speechEngineIdentifier = "otherapp 2.1";
+    expected.speechModelBuild = "imported";
+    expected.cleanupEngineIdentifier = "otherapp 2.1";
+    expected.cleanupModelBuild = "imported";
+    expected.insertionStrategy = "imported";
+    EXPECT_EQ(stored(expected.identifier), expected);
+    EXPECT_THAT(historyLog(), ::testing::Contains("wrote dictation words=8 wpm=0 engine=otherapp 2.1 fallback=false"));
+    EXPECT_EQ(valueOf(run(store->dailyRollupCount())), 0);
+}
+
 TEST_F(Import, RowsWithDurationsNoDictationCanHoldAreSkippedAndCounted) {
     const auto with = [&](const std::string& identifier, const std::string& speech, const std::string& hold) {
         std::string r = row(identifier);
