@@ -1,4 +1,5 @@
 #include "DictationData/History/HistoryExport.h"
+#include "DictationData/Sqlite/SqliteDatabase.h"
 #include "DictationData/tests/support/HistoryFixture.h"
 
 #include "DictationCore/Calendar/DateFormat.h"
@@ -334,6 +335,35 @@ TEST_F(Import, AnImportedRowIsStoredAsADictationRecordedHere) {
     EXPECT_EQ(stored(expected.identifier), expected);
     EXPECT_THAT(historyLog(), ::testing::Contains("wrote dictation words=8 wpm=0 engine=otherapp 2.1 fallback=false"));
     EXPECT_EQ(valueOf(run(store->dailyRollupCount())), 0);
+}
+
+// A row the store refuses to save ends the import with the store's own
+// error; the rows saved before it stay, and the refused row is not written
+// by a later save.
+TEST_F(Import, ARowTheStoreRefusesEndsTheImportAndTheRowsBeforeItStay) {
+    testing::TemporaryFolder folder;
+    auto onDisk = makeStore(testing::openStore(folder.path()));
+    {
+        auto db = SqliteDatabase::open((folder.path() / "Store" / "Synced.sqlite").string());
+        ASSERT_TRUE(db.has_value());
+        ASSERT_TRUE(db->execute("CREATE TRIGGER refuse BEFORE INSERT ON \"Dictation\" WHEN NEW.\"rawTranscript\" = "
+                                "'refused' BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;")
+                        .has_value());
+    }
+    const std::string c = "CCCCCCCC-2222-3333-4444-555555555555";
+    std::string refused = row(c);
+    refused.replace(refused.find("hello world"), 11, "refused");
+    const std::string file = "[" + row(a) + "," + refused + "," + row(b) + "]";
+    auto failed = run(onDisk->importHistory(file));
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_FALSE(storeErrorOf(failed).has_value());
+    EXPECT_THAT(failed.error().description(), ::testing::HasSubstr("refused by the test"));
+    EXPECT_EQ(valueOf(run(onDisk->dictationCount())), 1);
+    EXPECT_TRUE(valueOf(run(onDisk->dictationRecord(*Uuid::fromString(a)))).has_value());
+
+    valueOf(run(onDisk->recordDictation(draftOf("a later dictation"))));
+    EXPECT_EQ(valueOf(run(onDisk->dictationCount())), 2);
+    EXPECT_FALSE(valueOf(run(onDisk->dictationRecord(*Uuid::fromString(c)))).has_value());
 }
 
 TEST_F(Import, RowsWithDurationsNoDictationCanHoldAreSkippedAndCounted) {
