@@ -497,6 +497,10 @@ std::string nullCleanedText(std::string row) {
     return row.replace(row.find(text), text.size(), "\"cleanedText\":null");
 }
 
+std::string replacedIn(std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+}
+
 struct RefusedRow {
     const char* name;
     std::string file;
@@ -513,6 +517,16 @@ TEST_F(Import, AFileThatDoesNotDecodeIsRefusedWithItsOwnMessageAndNothingIsStore
                             "\"insertedText\":\"\",\"targetBundleIdentifier\":\"\",\"speechDurationMilliseconds\":0,"
                             "\"holdDurationMilliseconds\":0,\"source\":\"x\"}]"},
         {"badIdentifier", "[" + row("not-a-uuid") + "]"},
+        {"bracedIdentifier", "[" + row("{" + a + "}") + "]"},
+        {"identifierWithoutHyphens", "[" + row("11111111222233334444555555555555") + "]"},
+        {"dateWithoutZone", "[" + replacedIn(row(a), "23:30:00Z", "23:30:00") + "]"},
+        {"dayOnly", "[" + replacedIn(row(a), "2024-03-01T23:30:00Z", "2024-03-01") + "]"},
+        {"durationAsText", "[" + replacedIn(row(a), ":1500,", ":\"1500\",") + "]"},
+        {"fractionalDuration", "[" + replacedIn(row(a), ":2000,", ":2000.5,") + "]"},
+        {"durationAsBool", "[" + replacedIn(row(a), ":2000,", ":true,") + "]"},
+        {"nullDuration", "[" + replacedIn(row(a), ":2000,", ":null,") + "]"},
+        {"textAsNumber", "[" + replacedIn(row(a), "\"otherapp\"", "7") + "]"},
+        {"rowNotAnObject", "[" + row(a) + ",42]"},
         {"deepNesting", std::string(100000, '[') + std::string(100000, ']')},
     };
     for (const RefusedRow& refused : rows) {
