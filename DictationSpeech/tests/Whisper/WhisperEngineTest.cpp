@@ -430,3 +430,32 @@ TEST(WhisperEngine, AFailedSpecialisationRecordsNothingAndIsTriedAgain) {
                       [](const std::string& l) { return l.starts_with("speech model phase=specialisation-began"); }),
         1);
 }
+
+// However the requests meet, one compile of the neural engine copy runs at
+// a time: a request while it runs waits for it instead of starting another.
+TEST(WhisperEngine, RequestsWhileTheCompileRunsShareIt) {
+    Fixture f;
+    f.facility->setNeuralEngineAvailable(true);
+    auto engine = f.engine();
+    auto prepared = spawn(f.scheduler.main(), engine->prepare("en_US"));
+    auto preparedAgain = spawn(f.scheduler.main(), engine->prepare("en_US"));
+    auto first = spawn(f.scheduler.main(), engine->specialiseInBackground());
+    auto second = spawn(f.scheduler.main(), engine->specialiseInBackground());
+    f.scheduler.runUntilIdle();
+    ASSERT_TRUE(prepared.isFinished() && preparedAgain.isFinished() && first.isFinished() && second.isFinished());
+    EXPECT_TRUE(prepared.finishedValue()->has_value());
+    EXPECT_TRUE(preparedAgain.finishedValue()->has_value());
+    const auto configurations = f.facility->configurations();
+    EXPECT_EQ(std::count_if(configurations.begin(), configurations.end(),
+                            [](const platform::WhisperPipelineConfiguration& c) { return !c.load; }),
+              1);
+    EXPECT_EQ(f.run(engine->servingStage()), SpeechModelStage::neuralEngine);
+    const auto lines = f.messages();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.starts_with("speech model phase=specialisation "); }),
+              1);
+    EXPECT_LE(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.starts_with("speech model phase=specialisation-began"); }),
+        1);
+}
