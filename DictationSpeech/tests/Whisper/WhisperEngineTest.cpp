@@ -364,26 +364,33 @@ TEST(WhisperEngine, AnObserverHearsThePlanAtOnceAndThenOnlyItsChanges) {
 }
 
 // A swap never takes the model from a decode in flight; the swap scheduled
-// when the dictation ends performs it.
+// when the dictation ends (finished or cancelled) performs it.
 TEST(WhisperEngine, ASwapWaitsForTheTranscriptionInFlight) {
-    Fixture f;
-    auto engine = f.engine();
-    ASSERT_TRUE(f.run(engine->prepare("en_US")));
-    Session s = startSession(f, *engine);
-    s.audio.yield(chunk(16000));
-    f.facility->setNeuralEngineAvailable(true);
-    SpeechModelLedger::record(SpeechModelStage::neuralEngine, f.folder, *f.defaults);
-    f.run(engine->specialiseInBackground());
-    EXPECT_EQ(f.run(engine->servingStage()), SpeechModelStage::graphics);
-    EXPECT_FALSE(f.logged("speech model phase=swap"));
+    for (const bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "cancelled" : "finished");
+        Fixture f;
+        auto engine = f.engine();
+        ASSERT_TRUE(f.run(engine->prepare("en_US")));
+        Session s = startSession(f, *engine);
+        s.audio.yield(chunk(16000));
+        f.facility->setNeuralEngineAvailable(true);
+        SpeechModelLedger::record(SpeechModelStage::neuralEngine, f.folder, *f.defaults);
+        f.run(engine->specialiseInBackground());
+        EXPECT_EQ(f.run(engine->servingStage()), SpeechModelStage::graphics);
+        EXPECT_FALSE(f.logged("speech model phase=swap"));
 
-    s.audio.finish();
-    auto result = f.run(engine->finish());
-    ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(result->text, "hello world");
-    f.scheduler.runUntilIdle();
-    EXPECT_EQ(f.run(engine->servingStage()), SpeechModelStage::neuralEngine);
-    EXPECT_TRUE(f.logged("speech model phase=swap stage=neuralEngine variant=base.en seconds="));
+        if (cancelled) {
+            f.run(engine->cancel());
+        } else {
+            s.audio.finish();
+            auto result = f.run(engine->finish());
+            ASSERT_TRUE(result.has_value());
+            EXPECT_EQ(result->text, "hello world");
+        }
+        f.scheduler.runUntilIdle();
+        EXPECT_EQ(f.run(engine->servingStage()), SpeechModelStage::neuralEngine);
+        EXPECT_TRUE(f.logged("speech model phase=swap stage=neuralEngine variant=base.en seconds="));
+    }
 }
 
 // When the neural engine copy does not load, the graphics copy serves again
