@@ -66,6 +66,11 @@ void FakeWhisperFacility::setLoadFailure(std::optional<WhisperFailure> failure) 
     state_->loadFailure = std::move(failure);
 }
 
+void FakeWhisperFacility::setNeuralEngineFailure(std::optional<WhisperFailure> failure) {
+    std::lock_guard lock(state_->mutex);
+    state_->neuralEngineFailure = std::move(failure);
+}
+
 void FakeWhisperFacility::setScript(Script script) {
     std::lock_guard lock(state_->mutex);
     state_->script = std::move(script);
@@ -118,6 +123,11 @@ tl::expected<std::shared_ptr<WhisperPipeline>, WhisperFailure> FakeWhisperFacili
         std::lock_guard lock(state_->mutex);
         state_->configurations.push_back(configuration);
         if (state_->loadFailure) return tl::unexpected(*state_->loadFailure);
+        const auto& c = configuration.compute;
+        if (state_->neuralEngineFailure && (c.melCompute == WhisperComputeUnits::cpuAndNeuralEngine ||
+                                            c.audioEncoderCompute == WhisperComputeUnits::cpuAndNeuralEngine ||
+                                            c.textDecoderCompute == WhisperComputeUnits::cpuAndNeuralEngine))
+            return tl::unexpected(*state_->neuralEngineFailure);
     }
     for (auto units : {configuration.compute.audioEncoderCompute, configuration.compute.textDecoderCompute})
         if (!supports(units))

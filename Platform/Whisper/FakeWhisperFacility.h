@@ -30,6 +30,9 @@ public:
     void setNeuralEngineAvailable(bool available);
     // Every later createPipeline fails with it (none: they succeed again).
     void setLoadFailure(std::optional<WhisperFailure> failure);
+    // Every later createPipeline that places a model on the neural engine
+    // fails with it (none: they succeed again).
+    void setNeuralEngineFailure(std::optional<WhisperFailure> failure);
     void setScript(Script script);
     // Each decode answers these segments.
     void setSegments(std::vector<WhisperSegment> segments);
@@ -56,6 +59,7 @@ private:
         bool neuralEngine = false;
         bool hasTokenizer = true;
         std::optional<WhisperFailure> loadFailure;
+        std::optional<WhisperFailure> neuralEngineFailure;
         Script script;
         std::vector<std::string> progressTexts;
         std::vector<WhisperPipelineConfiguration> configurations;

@@ -1,4 +1,5 @@
 #include "DictationData/History/HistoryExport.h"
+#include "DictationData/Sqlite/SqliteDatabase.h"
 #include "DictationData/tests/support/HistoryFixture.h"
 
 #include "DictationCore/Calendar/DateFormat.h"
@@ -301,6 +302,70 @@ TEST_F(Import, NewRowsAreRecordedAndStoredOnesSkipped) {
     EXPECT_EQ(valueOf(run(store->filteredRecords("hello", 10))).size(), 2u);
 }
 
+// An imported row becomes a dictation recorded on this machine: its day and
+// zone are this machine's, its words are counted again, and what the row
+// does not carry is empty or zero. Nothing is rolled up.
+TEST_F(Import, AnImportedRowIsStoredAsADictationRecordedHere) {
+    const std::string file =
+        "[{\"identifier\":\"" + a +
+        "\",\"createdAt\":\"2024-07-01T22:30:00-04:00\",\"rawTranscript\":\"ok so send the draft to maria "
+        "tomorrow\",\"cleanedText\":\"OK, so send the draft to Maria tomorrow.\",\"insertedText\":\"OK, so send the "
+        "draft to Maria tomorrow.\",\"targetBundleIdentifier\":\"org.kde.kmail2\",\"speechDurationMilliseconds\":0,"
+        "\"holdDurationMilliseconds\":2500,\"source\":\"otherapp 2.1\",\"dayKey\":\"2024-07-01\","
+        "\"timeZoneIdentifier\":\"America/New_York\",\"finalText\":\"kept out\",\"sourceDeviceName\":\"Laptop\"}]";
+    EXPECT_EQ(valueOf(run(store->importHistory(file))), (HistoryImportReport{1, 0}));
+
+    DictationRecord expected;
+    expected.identifier = *Uuid::fromString(a);
+    expected.createdAt = at("2024-07-02T02:30:00Z");
+    expected.dayKey = "2024-07-02"; // 04:30 in Berlin
+    expected.timeZoneIdentifier = "Europe/Berlin";
+    expected.rawTranscript = "ok so send the draft to maria tomorrow";
+    expected.cleanedText = "OK, so send the draft to Maria tomorrow.";
+    expected.insertedText = "OK, so send the draft to Maria tomorrow.";
+    expected.targetBundleIdentifier = "org.kde.kmail2";
+    expected.insertedWordCount = 8;
+    expected.wordsPerMinute = 0; // no speech measured to divide by
+    expected.holdDurationMilliseconds = 2500;
+    expected.speechEngineIdentifier = "otherapp 2.1";
+    expected.speechModelBuild = "imported";
+    expected.cleanupEngineIdentifier = "otherapp 2.1";
+    expected.cleanupModelBuild = "imported";
+    expected.insertionStrategy = "imported";
+    EXPECT_EQ(stored(expected.identifier), expected);
+    EXPECT_THAT(historyLog(), ::testing::Contains("wrote dictation words=8 wpm=0 engine=otherapp 2.1 fallback=false"));
+    EXPECT_EQ(valueOf(run(store->dailyRollupCount())), 0);
+}
+
+// A row the store refuses to save ends the import with the store's own
+// error; the rows saved before it stay, and the refused row is not written
+// by a later save.
+TEST_F(Import, ARowTheStoreRefusesEndsTheImportAndTheRowsBeforeItStay) {
+    testing::TemporaryFolder folder;
+    auto onDisk = makeStore(testing::openStore(folder.path()));
+    {
+        auto db = SqliteDatabase::open((folder.path() / "Store" / "Synced.sqlite").string());
+        ASSERT_TRUE(db.has_value());
+        ASSERT_TRUE(db->execute("CREATE TRIGGER refuse BEFORE INSERT ON \"Dictation\" WHEN NEW.\"rawTranscript\" = "
+                                "'refused' BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;")
+                        .has_value());
+    }
+    const std::string c = "CCCCCCCC-2222-3333-4444-555555555555";
+    std::string refused = row(c);
+    refused.replace(refused.find("hello world"), 11, "refused");
+    const std::string file = "[" + row(a) + "," + refused + "," + row(b) + "]";
+    auto failed = run(onDisk->importHistory(file));
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_FALSE(storeErrorOf(failed).has_value());
+    EXPECT_THAT(failed.error().description(), ::testing::HasSubstr("refused by the test"));
+    EXPECT_EQ(valueOf(run(onDisk->dictationCount())), 1);
+    EXPECT_TRUE(valueOf(run(onDisk->dictationRecord(*Uuid::fromString(a)))).has_value());
+
+    valueOf(run(onDisk->recordDictation(draftOf("a later dictation"))));
+    EXPECT_EQ(valueOf(run(onDisk->dictationCount())), 2);
+    EXPECT_FALSE(valueOf(run(onDisk->dictationRecord(*Uuid::fromString(c)))).has_value());
+}
+
 TEST_F(Import, RowsWithDurationsNoDictationCanHoldAreSkippedAndCounted) {
     const auto with = [&](const std::string& identifier, const std::string& speech, const std::string& hold) {
         std::string r = row(identifier);
@@ -432,6 +497,10 @@ std::string nullCleanedText(std::string row) {
     return row.replace(row.find(text), text.size(), "\"cleanedText\":null");
 }
 
+std::string replacedIn(std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+}
+
 struct RefusedRow {
     const char* name;
     std::string file;
@@ -448,6 +517,16 @@ TEST_F(Import, AFileThatDoesNotDecodeIsRefusedWithItsOwnMessageAndNothingIsStore
                             "\"insertedText\":\"\",\"targetBundleIdentifier\":\"\",\"speechDurationMilliseconds\":0,"
                             "\"holdDurationMilliseconds\":0,\"source\":\"x\"}]"},
         {"badIdentifier", "[" + row("not-a-uuid") + "]"},
+        {"bracedIdentifier", "[" + row("{" + a + "}") + "]"},
+        {"identifierWithoutHyphens", "[" + row("11111111222233334444555555555555") + "]"},
+        {"dateWithoutZone", "[" + replacedIn(row(a), "23:30:00Z", "23:30:00") + "]"},
+        {"dayOnly", "[" + replacedIn(row(a), "2024-03-01T23:30:00Z", "2024-03-01") + "]"},
+        {"durationAsText", "[" + replacedIn(row(a), ":1500,", ":\"1500\",") + "]"},
+        {"fractionalDuration", "[" + replacedIn(row(a), ":2000,", ":2000.5,") + "]"},
+        {"durationAsBool", "[" + replacedIn(row(a), ":2000,", ":true,") + "]"},
+        {"nullDuration", "[" + replacedIn(row(a), ":2000,", ":null,") + "]"},
+        {"textAsNumber", "[" + replacedIn(row(a), "\"otherapp\"", "7") + "]"},
+        {"rowNotAnObject", "[" + row(a) + ",42]"},
         {"deepNesting", std::string(100000, '[') + std::string(100000, ']')},
     };
     for (const RefusedRow& refused : rows) {

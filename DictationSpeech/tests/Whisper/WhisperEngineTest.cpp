@@ -309,3 +309,160 @@ TEST(WhisperEngine, WithANeuralEngineItSpecialisesInTheBackgroundAndSwapsWhenIdl
                          WhisperModels::folderFingerprint(f.folder) + " osBuild=" + SpeechModelLedger::osBuild()));
     EXPECT_EQ(f.run(again->servingStage()), SpeechModelStage::neuralEngine);
 }
+
+// Where the model runs follows what the slot serves and what the ledger
+// records, and only a graphics copy with no neural engine compile needs one.
+TEST(WhisperEngine, ThePlanAndTheNeedToSpecialiseFollowWhatServesAndWhatIsCompiled) {
+    Fixture f;
+    auto none = f.engine(std::nullopt);
+    EXPECT_EQ(f.run(none->servingPlan()), SpeechServingPlan::unknown);
+    EXPECT_FALSE(f.run(none->needsSpecialisation()));
+    f.facility->setNeuralEngineAvailable(true);
+    f.run(none->specialiseInBackground()); // returns at once
+    EXPECT_TRUE(f.facility->configurations().empty());
+    EXPECT_FALSE(f.logged("speech model phase=specialisation"));
+
+    // Nothing served yet, no compile recorded.
+    auto engine = f.engine();
+    EXPECT_EQ(f.run(engine->servingPlan()), SpeechServingPlan::graphics);
+    EXPECT_FALSE(f.run(engine->needsSpecialisation()));
+
+    // The graphics copy serves, and no neural engine compile is recorded.
+    f.facility->setNeuralEngineAvailable(false);
+    ASSERT_TRUE(f.run(engine->prepare("en_US")));
+    f.facility->setNeuralEngineAvailable(true);
+    EXPECT_EQ(f.run(engine->servingStage()), SpeechModelStage::graphics);
+    EXPECT_EQ(f.run(engine->servingPlan()), SpeechServingPlan::graphics);
+    EXPECT_TRUE(f.run(engine->needsSpecialisation()));
+
+    // The compile is recorded while the graphics copy still serves.
+    SpeechModelLedger::record(SpeechModelStage::neuralEngine, f.folder, *f.defaults);
+    EXPECT_EQ(f.run(engine->servingStage()), SpeechModelStage::graphics);
+    EXPECT_EQ(f.run(engine->servingPlan()), SpeechServingPlan::neuralEngine);
+    EXPECT_FALSE(f.run(engine->needsSpecialisation()));
+}
+
+// A new observer hears the plan at once, even one told before; a plan that
+// did not change is told once.
+TEST(WhisperEngine, AnObserverHearsThePlanAtOnceAndThenOnlyItsChanges) {
+    Fixture f;
+    auto engine = f.engine();
+    std::vector<SpeechServingPlan> first;
+    f.run(engine->observeServingPlan([&](SpeechServingPlan p) { first.push_back(p); }));
+    EXPECT_EQ(first, std::vector{SpeechServingPlan::graphics});
+    // The load publishes and the slot reports the stage it now serves: both
+    // the same plan as before.
+    ASSERT_TRUE(f.run(engine->prepare("en_US")));
+    EXPECT_EQ(first, std::vector{SpeechServingPlan::graphics});
+
+    std::vector<SpeechServingPlan> second;
+    f.run(engine->observeServingPlan([&](SpeechServingPlan p) { second.push_back(p); }));
+    EXPECT_EQ(second, std::vector{SpeechServingPlan::graphics});
+    EXPECT_EQ(first.size(), 1u);
+    const auto lines = f.messages();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "speech model phase=plan plan=graphics"), 2);
+}
+
+// A swap never takes the model from a decode in flight; the swap scheduled
+// when the dictation ends (finished or cancelled) performs it.
+TEST(WhisperEngine, ASwapWaitsForTheTranscriptionInFlight) {
+    for (const bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "cancelled" : "finished");
+        Fixture f;
+        auto engine = f.engine();
+        ASSERT_TRUE(f.run(engine->prepare("en_US")));
+        Session s = startSession(f, *engine);
+        s.audio.yield(chunk(16000));
+        f.facility->setNeuralEngineAvailable(true);
+        SpeechModelLedger::record(SpeechModelStage::neuralEngine, f.folder, *f.defaults);
+        f.run(engine->specialiseInBackground());
+        EXPECT_EQ(f.run(engine->servingStage()), SpeechModelStage::graphics);
+        EXPECT_FALSE(f.logged("speech model phase=swap"));
+
+        if (cancelled) {
+            f.run(engine->cancel());
+        } else {
+            s.audio.finish();
+            auto result = f.run(engine->finish());
+            ASSERT_TRUE(result.has_value());
+            EXPECT_EQ(result->text, "hello world");
+        }
+        f.scheduler.runUntilIdle();
+        EXPECT_EQ(f.run(engine->servingStage()), SpeechModelStage::neuralEngine);
+        EXPECT_TRUE(f.logged("speech model phase=swap stage=neuralEngine variant=base.en seconds="));
+    }
+}
+
+// When the neural engine copy does not load, the graphics copy serves again
+// and the log says why.
+TEST(WhisperEngine, AFailedSwapLoadsTheGraphicsCopyAgain) {
+    Fixture f;
+    auto engine = f.engine();
+    ASSERT_TRUE(f.run(engine->prepare("en_US")));
+    f.facility->setNeuralEngineAvailable(true);
+    f.facility->setNeuralEngineFailure(
+        platform::WhisperFailure{platform::WhisperError::notAWhisperModel, "the encoder could not be placed"});
+    SpeechModelLedger::record(SpeechModelStage::neuralEngine, f.folder, *f.defaults);
+    f.run(engine->specialiseInBackground());
+    EXPECT_EQ(f.run(engine->servingStage()), SpeechModelStage::graphics);
+    EXPECT_TRUE(f.logged("speech model phase=swap-failed reason=the encoder could not be placed"));
+    EXPECT_FALSE(f.logged("speech model phase=swap stage="));
+    const auto configurations = f.facility->configurations();
+    ASSERT_GE(configurations.size(), 2u);
+    EXPECT_EQ(configurations.back().compute.textDecoderCompute, platform::WhisperComputeUnits::cpuAndGPU);
+}
+
+// A compile that fails records nothing and leaves the graphics copy serving;
+// the next background request tries again, without the began line.
+TEST(WhisperEngine, AFailedSpecialisationRecordsNothingAndIsTriedAgain) {
+    Fixture f;
+    f.facility->setNeuralEngineAvailable(true);
+    f.facility->setNeuralEngineFailure(
+        platform::WhisperFailure{platform::WhisperError::placementUnavailable, "the neural engine is busy"});
+    auto engine = f.engine();
+    ASSERT_TRUE(f.run(engine->prepare("en_US")));
+    EXPECT_TRUE(f.logged("speech model phase=specialisation-failed variant=base.en reason=the neural engine is busy"));
+    EXPECT_FALSE(SpeechModelLedger::preparedStages(f.folder, *f.defaults).contains(SpeechModelStage::neuralEngine));
+    EXPECT_EQ(f.run(engine->servingStage()), SpeechModelStage::graphics);
+    EXPECT_EQ(f.run(engine->servingPlan()), SpeechServingPlan::graphics);
+    EXPECT_TRUE(f.run(engine->needsSpecialisation()));
+
+    f.facility->setNeuralEngineFailure(std::nullopt);
+    f.run(engine->specialiseInBackground());
+    EXPECT_EQ(f.run(engine->servingStage()), SpeechModelStage::neuralEngine);
+    EXPECT_TRUE(f.logged("speech model phase=specialisation stage=neuralEngine variant=base.en seconds="));
+    const auto lines = f.messages();
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.starts_with("speech model phase=specialisation-began"); }),
+        1);
+}
+
+// However the requests meet, one compile of the neural engine copy runs at
+// a time: a request while it runs waits for it instead of starting another.
+TEST(WhisperEngine, RequestsWhileTheCompileRunsShareIt) {
+    Fixture f;
+    f.facility->setNeuralEngineAvailable(true);
+    auto engine = f.engine();
+    auto prepared = spawn(f.scheduler.main(), engine->prepare("en_US"));
+    auto preparedAgain = spawn(f.scheduler.main(), engine->prepare("en_US"));
+    auto first = spawn(f.scheduler.main(), engine->specialiseInBackground());
+    auto second = spawn(f.scheduler.main(), engine->specialiseInBackground());
+    f.scheduler.runUntilIdle();
+    ASSERT_TRUE(prepared.isFinished() && preparedAgain.isFinished() && first.isFinished() && second.isFinished());
+    EXPECT_TRUE(prepared.finishedValue()->has_value());
+    EXPECT_TRUE(preparedAgain.finishedValue()->has_value());
+    const auto configurations = f.facility->configurations();
+    EXPECT_EQ(std::count_if(configurations.begin(), configurations.end(),
+                            [](const platform::WhisperPipelineConfiguration& c) { return !c.load; }),
+              1);
+    EXPECT_EQ(f.run(engine->servingStage()), SpeechModelStage::neuralEngine);
+    const auto lines = f.messages();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.starts_with("speech model phase=specialisation "); }),
+              1);
+    EXPECT_LE(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.starts_with("speech model phase=specialisation-began"); }),
+        1);
+}
