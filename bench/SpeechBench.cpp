@@ -26,6 +26,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstring>
+#include <span>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -38,6 +42,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -265,6 +270,64 @@ void WholeProcess(benchmark::State& state) {
     state.counters["tool_word_errors"] = toolErrors;
 }
 
+// A recording's samples: a WAV file's data chunk, or raw 16 kHz samples.
+std::vector<std::int16_t> samplesOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::size_t start = 0;
+    if (file.extension() == ".wav") {
+        const auto data = bytes.find("data");
+        if (data == std::string::npos) return {};
+        start = data + 8;
+    }
+    std::vector<std::int16_t> samples((bytes.size() - start) / 2);
+    std::memcpy(samples.data(), bytes.data() + start, samples.size() * 2);
+    return samples;
+}
+
+// The samples up to the end of the last word: up to the last 10 ms block
+// louder than a twentieth of the loudest one.
+std::size_t speechEnd(const std::vector<std::int16_t>& samples) {
+    constexpr std::size_t block = 160;
+    std::vector<double> loudness;
+    for (std::size_t at = 0; at + block <= samples.size(); at += block) {
+        double sum = 0;
+        for (std::size_t i = at; i < at + block; ++i) sum += double(samples[i]) * double(samples[i]);
+        loudness.push_back(std::sqrt(sum / block));
+    }
+    const double loudest = loudness.empty() ? 0 : *std::max_element(loudness.begin(), loudness.end());
+    std::size_t last = 0;
+    for (std::size_t b = 0; b < loudness.size(); ++b)
+        if (loudness[b] > loudest / 20) last = b + 1;
+    return std::min(samples.size(), last * block);
+}
+
+struct KeyUp {
+    std::string words;
+    double seconds = 0;
+};
+
+// A session that hears the recording up to its last word in buffers of
+// 100 ms and ends there (the key goes up at the last word): its words, and
+// the time the end took (key-up to the final result); none when the
+// recogniser failed.
+std::optional<KeyUp> sessionEndingAtTheLastWord(platform::SpeechRecognitionSystem& system,
+                                                std::span<const std::int16_t> samples) {
+    auto recognizer = system.makeRecognizer(platform::RecognizerSetup{"en_US", true, std::nullopt, {}});
+    if (!recognizer || !(*recognizer)->begin()) return std::nullopt;
+    std::vector<platform::RecognizerResult> results;
+    for (std::size_t at = 0; at < samples.size(); at += 1600)
+        if (!(*recognizer)->process(samples.subspan(at, std::min<std::size_t>(1600, samples.size() - at)), results))
+            return std::nullopt;
+    const auto keyUp = std::chrono::steady_clock::now();
+    if (!(*recognizer)->end(results)) return std::nullopt;
+    KeyUp outcome;
+    outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - keyUp).count();
+    for (const auto& result : results)
+        if (result.isFinal) outcome.words += result.text;
+    return outcome;
+}
+
 } // namespace
 
 // The words of a new home's first session against those of the sessions
@@ -315,8 +378,65 @@ void FirstAndLaterSessions(benchmark::State& state) {
     state.counters["differ"] = double(differ);
 }
 
+// Key-up to the final result when the key goes up at the last word, on the
+// first session of a recogniser that has learned nothing and on the
+// sessions after it: for each of the eleven recordings a system of its own
+// hears it four times. "first_ms" is the median over the recordings of the
+// first session's end, "later_ms" that of the last session's; "first_max_ms"
+// the slowest first. "differ" counts the recordings whose first session
+// wrote other words than the last (shown on standard error).
+void FirstSessionKeyUpAtTheLastWord(benchmark::State& state) {
+    std::vector<std::filesystem::path> files{kData / "goforward.raw"};
+    for (const char* relative : kRecordings) files.push_back(kData / relative);
+    if (!std::filesystem::exists(files[0])) {
+        state.SkipWithError("needs pocketsphinx-testdata");
+        return;
+    }
+    std::vector<double> firsts, laters;
+    int differ = 0;
+    for (auto _ : state) {
+        differ = 0;
+        double total = 0;
+        for (const auto& file : files) {
+            const std::vector<std::int16_t> samples = samplesOf(file);
+            const std::span<const std::int16_t> spoken(samples.data(), speechEnd(samples));
+            auto system = platform::PocketsphinxRecognitionSystem::make();
+            if (system->unavailabilityReason()) {
+                state.SkipWithError("needs pocketsphinx-en-us");
+                return;
+            }
+            if (spoken.empty()) {
+                state.SkipWithError(("no speech in " + file.string()).c_str());
+                return;
+            }
+            std::vector<KeyUp> sessions;
+            for (int session = 0; session < 4; ++session) {
+                auto heard = sessionEndingAtTheLastWord(*system, spoken);
+                if (!heard) {
+                    state.SkipWithError(("the recogniser failed on " + file.string()).c_str());
+                    return;
+                }
+                sessions.push_back(std::move(*heard));
+            }
+            if (sessions.front().words != sessions.back().words) ++differ;
+            firsts.push_back(sessions.front().seconds * 1e3);
+            laters.push_back(sessions.back().seconds * 1e3);
+            total += sessions.front().seconds;
+            std::fprintf(stderr, "%s: first %.0f ms, later %.0f ms\n  first: %s\n  later: %s\n",
+                         file.filename().c_str(), sessions.front().seconds * 1e3, sessions.back().seconds * 1e3,
+                         sessions.front().words.c_str(), sessions.back().words.c_str());
+        }
+        state.SetIterationTime(total);
+    }
+    state.counters["first_ms"] = median(firsts);
+    state.counters["first_max_ms"] = firsts.empty() ? 0 : *std::max_element(firsts.begin(), firsts.end());
+    state.counters["later_ms"] = median(laters);
+    state.counters["differ"] = double(differ);
+}
+
 BENCHMARK(WholeProcess)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstAndLaterSessions)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(FirstSessionKeyUpAtTheLastWord)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(transcribeRecording, cards001, "cards/001.wav")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(transcribeRecording, librivox0870, "librivox/sense_and_sensibility_01_austen_64kb-0870.wav")
     ->UseManualTime()
