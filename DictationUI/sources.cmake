@@ -12,7 +12,6 @@ set(DictationUI_GNOME_TESTS
 )
 
 set(DictationUI_HEADERS
-  About/Acknowledgements.h
   About/AcknowledgementsModel.h
   About/AcknowledgementsView.h
   Charts/CategoryBarsModel.h

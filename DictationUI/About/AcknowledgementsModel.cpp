@@ -1,6 +1,9 @@
 #include "DictationUI/About/AcknowledgementsModel.h"
 
-#include <algorithm>
+#include "DictationCore/Text/Utf8.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace quillotte {
 
@@ -11,10 +14,11 @@ std::string_view orZero(std::string_view value) { return value.empty() ? std::st
 } // namespace
 
 AcknowledgementsModel AcknowledgementsModel::make(std::string_view appName, std::string_view version,
-                                                  std::string_view build) {
+                                                  std::string_view build, std::string text) {
     AcknowledgementsModel model;
     model.appName = appName.empty() ? std::string(defaultAppName) : std::string(appName);
     model.versionLine = makeVersionLine(version, build);
+    model.text = std::move(text);
     return model;
 }
 
@@ -30,19 +34,18 @@ std::string AcknowledgementsModel::appVersionText(std::string_view version, std:
     return text;
 }
 
+std::string AcknowledgementsModel::readText(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return std::string(missingFileText);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::string(missingFileText);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad() || !isValidUtf8(text)) return std::string(missingFileText);
+    return text;
+}
+
 std::string AcknowledgementsModel::windowTitle() const { return "About " + appName; }
 
 std::string AcknowledgementsModel::headerAccessibleName() const { return appName + ", " + versionLine; }
-
-std::string AcknowledgementsModel::componentAccessibleName(const Acknowledgement& component) {
-    std::string name(component.name);
-    name += ", ";
-    name += component.role;
-    name += ", licence ";
-    name += component.licence;
-    return name;
-}
-
-double AcknowledgementsModel::spacing(double base, double readingScale) { return base * std::max(readingScale, 1.0); }
 
 } // namespace quillotte

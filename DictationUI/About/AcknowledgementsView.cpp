@@ -4,6 +4,7 @@
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QPaintEvent>
 #include <QPainter>
@@ -57,17 +58,24 @@ private:
     const ViewEnvironment& environment_;
 };
 
-TextStyle componentNameStyle(const ViewEnvironment& e) {
-    TextStyle style = EditorialStyles::readingText(e);
-    style.weight = 600;
-    style.lineSpacing = 0;
-    return style;
-}
+// The header: one element for a screen reader, its name and version line;
+// the symbol and the two texts are not read on their own.
+class AboutHeader final : public QWidget {
+public:
+    using QWidget::QWidget;
+};
 
-TextStyle componentRoleStyle(const ViewEnvironment& e) {
-    TextStyle style = EditorialStyles::readingText(e);
-    style.lineSpacing = 0;
-    return style;
+class AboutHeaderAccessible final : public QAccessibleWidget {
+public:
+    explicit AboutHeaderAccessible(QWidget* header) : QAccessibleWidget(header, QAccessible::StaticText) {}
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+};
+
+QAccessibleInterface* accessibleHeader(const QString&, QObject* object) {
+    if (auto* header = dynamic_cast<AboutHeader*>(object)) return new AboutHeaderAccessible(header);
+    return nullptr;
 }
 
 } // namespace
@@ -78,7 +86,12 @@ AcknowledgementsView::AcknowledgementsView(AcknowledgementsModel model, QWidget*
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    header_ = new QWidget(this);
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleHeader);
+        return true;
+    }();
+    (void)installed;
+    header_ = new AboutHeader(this);
     auto* headerRow = new QHBoxLayout(header_);
     const int padding = int(AcknowledgementsModel::padding);
     headerRow->setContentsMargins(padding, padding, padding, padding);
@@ -107,28 +120,9 @@ AcknowledgementsView::AcknowledgementsView(AcknowledgementsModel model, QWidget*
     column_ = new QWidget();
     auto* columnLayout = new QVBoxLayout(column_);
     columnLayout->setContentsMargins(padding, padding, padding, padding);
-    privacy_ = addText(qt(AcknowledgementsModel::privacyLine), column_);
-    columnLayout->addWidget(privacy_);
-    sectionGap_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
-    columnLayout->addItem(sectionGap_);
-    listTitle_ = addText(qt(AcknowledgementsModel::listTitle), column_);
-    columnLayout->addWidget(listTitle_);
-    for (const Acknowledgement& component : model_.components) {
-        Component c{};
-        c.group = new QWidget(column_);
-        auto* groupLayout = new QVBoxLayout(c.group);
-        groupLayout->setContentsMargins(0, 0, 0, 0);
-        groupLayout->setSpacing(1);
-        c.name = addText(qt(component.name), c.group);
-        c.role = addText(qt(component.role), c.group);
-        c.licence = addText(qt(component.licence), c.group);
-        groupLayout->addWidget(c.name);
-        groupLayout->addWidget(c.role);
-        groupLayout->addWidget(c.licence);
-        c.group->setAccessibleName(qt(AcknowledgementsModel::componentAccessibleName(component)));
-        columnLayout->addWidget(c.group);
-        components_.push_back(c);
-    }
+    body_ = addText(qt(model_.text), column_);
+    body_->setSelectable(true);
+    columnLayout->addWidget(body_);
     columnLayout->addStretch(1);
     scroll_->setWidget(column_);
     // The scroll area fills what it holds; this view paints the ground.
@@ -162,29 +156,13 @@ void AcknowledgementsView::restyle() {
     const ViewEnvironment& e = environment_;
     name_->setStyle(EditorialStyles::sectionTitle(e));
     version_->setStyle(EditorialStyles::footnote(e));
-    privacy_->setStyle(EditorialStyles::readingText(e));
-    listTitle_->setStyle(EditorialStyles::label(e));
-    for (const Component& c : components_) {
-        c.name->setStyle(componentNameStyle(e));
-        c.role->setStyle(componentRoleStyle(e));
-        c.licence->setStyle(EditorialStyles::footerText(e));
-    }
+    body_->setStyle(EditorialStyles::readingText(e, true));
     for (TextBlock* block : texts_) block->setEnvironment(e);
 
-    auto* columnLayout = static_cast<QVBoxLayout*>(column_->layout());
-    const int between =
-        int(std::lround(AcknowledgementsModel::spacing(AcknowledgementsModel::componentSpacing, e.readingScale)));
-    columnLayout->setSpacing(between);
-    // The gap is a spacer (no spacing of its own around it), so the privacy line and the list's
-    // title stand the section spacing apart.
-    const int section =
-        int(std::lround(AcknowledgementsModel::spacing(AcknowledgementsModel::sectionSpacing, e.readingScale)));
-    sectionGap_->changeSize(0, std::max(section - between, 0), QSizePolicy::Minimum, QSizePolicy::Fixed);
     // Before the view is first shown its children do not pass a change of
     // their size up, so every layout and group measures afresh here.
     for (QLayout* each : findChildren<QLayout*>()) each->invalidate();
     for (QLayout* each : column_->findChildren<QLayout*>()) each->invalidate();
-    for (const Component& c : components_) c.group->updateGeometry();
 
     updateGeometry();
     update();

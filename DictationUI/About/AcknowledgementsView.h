@@ -8,19 +8,17 @@
 #include <vector>
 
 class QScrollArea;
-class QSpacerItem;
 
 namespace quillotte {
 
 class TextBlock;
 
 // The About window's content: a header (the waveform symbol beside the
-// application's name and version line), a hairline, and below it a
-// scrolling column with the sentence that dictation stays on this
-// computer and every third-party component with what it does and its
-// licence. The texts follow the environment's reading scale; the size hint
-// is the whole content unscrolled at the window's width, so it grows with
-// the scale. Main thread.
+// application's name and version line, read out as one element), a
+// hairline, and below it the acknowledgements as plain, selectable reading
+// text in a scroll area. The texts follow the environment's reading scale;
+// the size hint is the whole content unscrolled at the window's width, so
+// it grows with the scale. Main thread.
 class AcknowledgementsView final : public QWidget, public EnvironmentAware {
 public:
     explicit AcknowledgementsView(AcknowledgementsModel model, QWidget* parent = nullptr);
@@ -34,6 +32,7 @@ public:
     QScrollArea* scrollArea() const { return scroll_; }
     // Every text the view draws, header first, in reading order.
     const std::vector<TextBlock*>& texts() const { return texts_; }
+    TextBlock* acknowledgements() const { return body_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -54,16 +53,7 @@ private:
     QWidget* divider_;
     QScrollArea* scroll_;
     QWidget* column_;
-    TextBlock* privacy_;
-    QSpacerItem* sectionGap_;
-    TextBlock* listTitle_;
-    struct Component {
-        QWidget* group;
-        TextBlock* name;
-        TextBlock* role;
-        TextBlock* licence;
-    };
-    std::vector<Component> components_;
+    TextBlock* body_;
     std::vector<TextBlock*> texts_;
 };
 

@@ -52,6 +52,8 @@ CommandsPageView::CommandsPageView(Observable<CommandsPageContent>& content, std
     card->setObjectName(QStringLiteral("commandsHeader"));
     auto* header = new QWidget;
     auto* h = new QHBoxLayout(header);
+    // The card pads its content; the row adds nothing of its own.
+    h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(16);
     auto* symbol = new QLabel;
     symbol->setObjectName(QStringLiteral("commandsSymbol"));
@@ -112,6 +114,8 @@ QWidget* CommandsPageView::emojiNames(const CommandsPageContent& content) {
     auto* widget = new QWidget;
     widget->setObjectName(QStringLiteral("emojiNames"));
     auto* v = new QVBoxLayout(widget);
+    // The names stand the body's own 8 points below the label, no more.
+    v->setSpacing(0);
     EditorialRowInsets::apply(*widget);
     emojiToggle_ = new QToolButton;
     emojiToggle_->setObjectName(QStringLiteral("emojiNamesToggle"));

@@ -22,8 +22,6 @@ namespace {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
-void setNote(SettingsNoteRow* row, const QString& text) { SettingsBinding::setNoteText(row, text); }
-
 } // namespace
 
 class VoicePane::Parts {
@@ -36,7 +34,7 @@ public:
     SettingsSwitchRow* learning = nullptr;
     SettingsFooterText* learningNote = nullptr;
     SettingsSection* recordings = nullptr;
-    SettingsNoteRow* recordingsValue = nullptr;
+    SettingsStatusRow* recordingsValue = nullptr;
     SettingsSection* downloads = nullptr;
     QWidget* downloadRows = nullptr;
 };
@@ -161,7 +159,7 @@ VoicePane::VoicePane(Services services, QWidget* parent)
                                                  QStringLiteral("Teach your voice\u2026"), false, [this] {
                                                      if (s_.showVoicePage) s_.showVoicePage();
                                                  }));
-    p_->recordingsValue = new SettingsNoteRow({});
+    p_->recordingsValue = new SettingsStatusRow(QStringLiteral("Recordings"), {}, true, std::nullopt, std::nullopt, {});
     p_->recordingsValue->setObjectName(QStringLiteral("recordingsValue"));
     p_->recordings->addRow(p_->recordingsValue);
     auto askThen = [this](const QString& title, const QString& message, const QString& yes, std::function<void()> act) {
@@ -263,7 +261,7 @@ void VoicePane::redrawRecordings() {
             const QString size = QLocale().formattedDataSize(bytes);
             value = qs(VoicePaneModel::recordingsValue(recordedSeconds(*s_.dataFolder), size.toStdString()));
         }
-    setNote(p_->recordingsValue, value);
+    p_->recordingsValue->valueText()->setText(value);
 }
 
 void VoicePane::redrawDownloads() {
@@ -286,7 +284,12 @@ void VoicePane::redrawDownloads() {
         bar->setRange(0, 1000);
         bar->setValue(int(downloading->progress * 1000));
         bar->setTextVisible(false);
-        column->addWidget(bar);
+        bar->setObjectName(QStringLiteral("downloadProgress"));
+        auto* inset = new QWidget;
+        auto* insetLayout = new QVBoxLayout(inset);
+        insetLayout->setContentsMargins(16, 0, 16, 10);
+        insetLayout->addWidget(bar);
+        column->addWidget(inset);
     } else if (const auto* ready = state.getIf<WhisperModelState::Ready>()) {
         column->addWidget(new SettingsStatusRow(
             title, QStringLiteral("On this computer, ") + QLocale().formattedDataSize(ready->bytes), true, std::nullopt,

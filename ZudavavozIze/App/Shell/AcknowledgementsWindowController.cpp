@@ -1,6 +1,7 @@
 #include "ZudavavozIze/App/Shell/AcknowledgementsWindowController.h"
 
 #include "DictationUI/About/AcknowledgementsView.h"
+#include "ZudavavozIze/App/LinuxAppServices.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
 
 #include <QCloseEvent>
@@ -55,8 +56,9 @@ AcknowledgementsWindowController& AcknowledgementsWindowController::shared() {
 }
 
 AcknowledgementsModel AcknowledgementsWindowController::buildModel() {
-    return AcknowledgementsModel::make(AcknowledgementsModel::defaultAppName, QUILLOTTE_VERSION,
-                                       QUILLOTTE_BUILD_NUMBER);
+    return AcknowledgementsModel::make(
+        AcknowledgementsModel::defaultAppName, QUILLOTTE_VERSION, QUILLOTTE_BUILD_NUMBER,
+        AcknowledgementsModel::readText(LinuxAppServices::resourcesFolder() / AcknowledgementsModel::resourceName));
 }
 
 std::string AcknowledgementsWindowController::appVersionText() {

@@ -17,7 +17,8 @@ class AcknowledgementsWindowController {
 public:
     // The one the menus use; it lives until the process ends.
     static AcknowledgementsWindowController& shared();
-    // What this build is: the project's version and build number.
+    // What this build is: the project's version and build number, and the
+    // acknowledgements file among the resources.
     static AcknowledgementsModel buildModel();
     // This build's version and build number as the About pane shows them: "0.1.0 (0)".
     static std::string appVersionText();

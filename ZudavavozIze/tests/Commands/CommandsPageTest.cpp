@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 namespace quillotte::testing {
@@ -157,6 +158,29 @@ TEST(CommandsPageView, TheEmojiNamesStayAsTheUserLeftThemWhileSectionsComeAndGo)
     QApplication::processEvents();
     if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR"))
         page->grab().save(QString::fromUtf8(dir) + "/commands-page.png");
+}
+
+// The header's symbol sits at the card's content edge, 16 points before the
+// titles.
+TEST(CommandsPageView, TheHeaderSymbolStandsAtTheCardsEdgeBeforeTheTitles) {
+    ensureApplication();
+    AppSettings settings(SettingsStore::inMemory());
+    std::unique_ptr<QWidget> page(CommandsPage::make(settings, [] {}));
+    auto* view = dynamic_cast<CommandsPageView*>(page.get());
+    ASSERT_NE(view, nullptr);
+    page->resize(900, 1400);
+    page->show();
+    QApplication::processEvents();
+
+    QWidget* symbol = page->findChild<QWidget*>("commandsSymbol");
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(symbol->size(), QSize(44, 44));
+    EXPECT_EQ(symbol->geometry().left(), 0) << "no margin of the row's own inside the card";
+    QWidget* header = symbol->parentWidget();
+    int titlesLeft = std::numeric_limits<int>::max();
+    for (auto* block : header->findChildren<TextBlock*>())
+        if (block->text() == "Commands") titlesLeft = block->mapTo(header, QPoint(0, 0)).x();
+    EXPECT_EQ(titlesLeft - symbol->geometry().right() - 1, 16);
 }
 
 TEST(CommandsPageView, TheExplanationsFollowTheReadingScale) {

@@ -47,6 +47,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -883,6 +884,38 @@ TEST_F(SettingsWindowTest, TheSpeechPaneAsksForTheRecommendedModelAndOffersItWhe
         EXPECT_EQ(cancelled, 0);
     }
     EXPECT_EQ(cancelled, 1) << "the question ends with the pane";
+}
+
+// A download's bar stands 16 points in from the row's sides and 10 above the
+// row's end; the recordings' summary is a status row titled "Recordings".
+TEST_F(SettingsWindowTest, TheDownloadBarIsInsetAndTheRecordingsAreAStatusRow) {
+    Observable<WhisperModelState> model{WhisperModelState::downloading(0.425)};
+    QTemporaryDir data;
+    VoicePane::Services s;
+    s.settings = &settings;
+    s.whisperModel = &model;
+    s.dataFolder = std::filesystem::path(data.path().toStdString());
+    VoicePane pane(s);
+    pane.resize(700, 2000);
+    pane.show();
+    settle();
+    auto* bar = pane.findChild<QProgressBar*>("downloadProgress");
+    ASSERT_NE(bar, nullptr);
+    QWidget* inset = bar->parentWidget();
+    EXPECT_EQ(bar->geometry().left(), 16);
+    EXPECT_EQ(inset->width() - bar->geometry().right() - 1, 16);
+    EXPECT_EQ(inset->height() - bar->geometry().bottom() - 1, 10);
+    EXPECT_EQ(bar->geometry().top(), 0);
+    EXPECT_EQ(bar->value(), 425);
+
+    auto* recordings = pane.findChild<SettingsStatusRow*>("recordingsValue");
+    ASSERT_NE(recordings, nullptr);
+    EXPECT_TRUE(recordings->isGood());
+    EXPECT_TRUE(recordings->valueText()->text().startsWith("On this computer \u00b7 0 minutes"))
+        << recordings->valueText()->text().toStdString();
+    bool titled = false;
+    for (auto* block : recordings->findChildren<TextBlock*>()) titled |= block->text() == "Recordings";
+    EXPECT_TRUE(titled);
 }
 
 TEST_F(SettingsWindowTest, WithNoEngineStoredTheChooserNamesTheOneTheApplicationRuns) {

@@ -4,6 +4,7 @@
 // docs/about-window.png.
 #include "ZudavavozIze/App/Shell/AcknowledgementsWindowController.h"
 #include "DictationUI/About/AcknowledgementsView.h"
+#include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
 
@@ -94,6 +95,18 @@ TEST_F(AcknowledgementsWindow, ShowsTheVersionThisBuildWasMadeAs) {
     EXPECT_EQ(model.versionLine.rfind("Version ", 0), 0u);
     EXPECT_NE(model.versionLine.rfind("Version 0 (", 0), 0u)
         << "the project's version reached the build: " << model.versionLine;
+    EXPECT_NE(model.text, AcknowledgementsModel::missingFileText) << "the resources' acknowledgements were found";
+    EXPECT_NE(model.text.find("whisper.cpp"), std::string::npos);
+}
+
+// The window shows the acknowledgements file it finds among the resources.
+TEST_F(AcknowledgementsWindow, ShowsTheResourcesAcknowledgements) {
+    AcknowledgementsWindowController controller;
+    controller.show(1.0);
+    ASSERT_TRUE(controller.view());
+    EXPECT_EQ(controller.view()->acknowledgements()->text().toStdString(),
+              AcknowledgementsWindowController::buildModel().text);
+    controller.window()->close();
 }
 
 } // namespace
