@@ -3,11 +3,13 @@
 #include "DictationCore/Concurrency/Cancellation.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationSpeech/Capture/AudioCaptureEngine.h"
+#include "DictationUI/About/AcknowledgementsModel.h"
 #include "Platform/Entitlements/RuntimeEntitlementReader.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Paths/Paths.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/App/EngineRegistry.h"
+#include "ZudavavozIze/App/LinuxAppServices.h"
 #include "ZudavavozIze/App/Shell/AcknowledgementsWindowController.h"
 #include "ZudavavozIze/App/WhisperModelProviding.h"
 #include "ZudavavozIze/EditByVoice/EditByVoiceService.h"
@@ -17,7 +19,11 @@
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
 
+#include <QDesktopServices>
+#include <QUrl>
+
 #include <clocale>
+#include <filesystem>
 
 namespace quillotte {
 
@@ -158,9 +164,13 @@ void installSettingsWindowFor(AppEnvironment& environment) {
             presentation->open(PresentationController::Destination::history);
     };
     d.versionText = AcknowledgementsWindowController::appVersionText();
-    d.showLicences = [&settings = environment.settings()] {
-        const double scale[] = {1.0, 1.25, 1.5};
-        AcknowledgementsWindowController::shared().show(scale[static_cast<int>(settings.textSize.get())]);
+    // The pane hands the file itself to the desktop's default application;
+    // the menus show it in the program's own window.
+    d.showLicences = [] {
+        const std::filesystem::path file = LinuxAppServices::resourcesFolder() / AcknowledgementsModel::resourceName;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(file, error))
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
     };
     if (const char* locale = std::setlocale(LC_NUMERIC, nullptr)) d.locale = locale;
     installSettingsWindow(std::move(d));
