@@ -34,8 +34,9 @@ TEST(CorrectedWordChip, ALongWordIsCutInTheMiddleAndItsCountStaysWhole) {
     EXPECT_TRUE(shown.endsWith("docious")) << shown.toStdString();
     EXPECT_EQ(cut->toolTip().toStdString(), longWord);
     TextBlock* count = nullptr;
-    for (auto* block : cut->findChildren<TextBlock*>())
-        if (block->text() == "12") count = block;
+    // TextBlock has no meta-object of its own: find it by its C++ type.
+    for (QWidget* widget : cut->findChildren<QWidget*>())
+        if (auto* block = dynamic_cast<TextBlock*>(widget); block && block->text() == "12") count = block;
     ASSERT_TRUE(count);
     EXPECT_FALSE(count->layoutFor(count->width()).truncated);
     EXPECT_LE(count->geometry().right(), cut->width() - 10) << "inside the chip's padding";

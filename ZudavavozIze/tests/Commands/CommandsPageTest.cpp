@@ -178,8 +178,10 @@ TEST(CommandsPageView, TheHeaderSymbolStandsAtTheCardsEdgeBeforeTheTitles) {
     EXPECT_EQ(symbol->geometry().left(), 0) << "no margin of the row's own inside the card";
     QWidget* header = symbol->parentWidget();
     int titlesLeft = std::numeric_limits<int>::max();
-    for (auto* block : header->findChildren<TextBlock*>())
-        if (block->text() == "Commands") titlesLeft = block->mapTo(header, QPoint(0, 0)).x();
+    // TextBlock has no meta-object of its own: find it by its C++ type.
+    for (QWidget* widget : header->findChildren<QWidget*>())
+        if (auto* block = dynamic_cast<TextBlock*>(widget); block && block->text() == "Commands")
+            titlesLeft = block->mapTo(header, QPoint(0, 0)).x();
     EXPECT_EQ(titlesLeft - symbol->geometry().right() - 1, 16);
 }
 

@@ -914,7 +914,9 @@ TEST_F(SettingsWindowTest, TheDownloadBarIsInsetAndTheRecordingsAreAStatusRow) {
     EXPECT_TRUE(recordings->valueText()->text().startsWith("On this computer \u00b7 0 minutes"))
         << recordings->valueText()->text().toStdString();
     bool titled = false;
-    for (auto* block : recordings->findChildren<TextBlock*>()) titled |= block->text() == "Recordings";
+    // TextBlock has no meta-object of its own: find it by its C++ type.
+    for (QWidget* widget : recordings->findChildren<QWidget*>())
+        if (auto* block = dynamic_cast<TextBlock*>(widget)) titled |= block->text() == "Recordings";
     EXPECT_TRUE(titled);
 }
 
