@@ -6,6 +6,7 @@
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Kit/FirstBaselineRow.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -21,6 +22,8 @@ namespace quillotte {
 namespace {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+constexpr int phraseColumnWidth = 200;
 
 TextBlock* explanation(const QString& text, const ViewEnvironment& environment) {
     auto* block = new TextBlock(text, settingsExplanation(environment));
@@ -90,21 +93,43 @@ void CommandsPageView::setEmojiNamesOpen(bool open) {
 
 QWidget* CommandsPageView::row(const CommandsPageContent::Row& r) {
     auto* widget = new QWidget;
-    auto* h = new QHBoxLayout(widget);
-    h->setSpacing(16);
+    auto* v = new QVBoxLayout(widget);
     EditorialRowInsets::apply(*widget);
+    // The phrases, the explanation and the link stand on one first baseline.
+    auto* line = new FirstBaselineRow(16);
+    line->setObjectName(QStringLiteral("commandLine"));
+    v->addWidget(line);
+
     auto* phrases = new TextBlock(qs(r.phraseText()), EditorialStyles::rowTitle(environment_));
     phrases->setObjectName(QStringLiteral("phrases"));
-    phrases->setFixedWidth(200);
-    h->addWidget(phrases);
-    h->addWidget(explanation(qs(r.explanation), environment_), 1);
+    phrases->setFixedWidth(phraseColumnWidth);
+    // The column keeps its width however short the phrases are.
+    auto* column = new QWidget;
+    column->setFixedWidth(phraseColumnWidth);
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->addWidget(phrases);
+    FirstBaselineRow::Item columnItem;
+    columnItem.widget = column;
+    columnItem.fixedWidth = true;
+    columnItem.baseline = [phrases](int, int) { return phrases->layoutFor(phraseColumnWidth).ascent; };
+    line->addItem(std::move(columnItem));
+
+    line->addItem({explanation(qs(r.explanation), environment_), 0, 0, false, {}});
     if (r.linkTitle) {
+        // The explanation takes the rest of the width, so what it leaves
+        // goes before the link; the spacer takes back its own spacing.
+        line->addSpacer(-16, 0);
         auto* link = new QuietButton(qs(*r.linkTitle));
         link->setObjectName(QStringLiteral("link"));
         connect(link, &QAbstractButton::clicked, this, [this] {
             if (openDictionary_) openDictionary_();
         });
-        h->addWidget(link);
+        FirstBaselineRow::Item linkItem;
+        linkItem.widget = link;
+        linkItem.fixedWidth = true;
+        linkItem.baseline = [](int, int height) { return QuietButton::baselineAt(height); };
+        line->addItem(std::move(linkItem));
     }
     widget->setAccessibleName(qs(r.accessibilityLabel()));
     return widget;

@@ -178,11 +178,53 @@ TEST(CommandsPageView, TheHeaderSymbolStandsAtTheCardsEdgeBeforeTheTitles) {
     EXPECT_EQ(symbol->geometry().left(), 0) << "no margin of the row's own inside the card";
     QWidget* header = symbol->parentWidget();
     int titlesLeft = std::numeric_limits<int>::max();
-    // TextBlock has no meta-object of its own: find it by its C++ type.
-    for (QWidget* widget : header->findChildren<QWidget*>())
+    // A text block has no meta-object of its own: found as a widget, then cast.
+    for (auto* widget : header->findChildren<QWidget*>())
         if (auto* block = dynamic_cast<TextBlock*>(widget); block && block->text() == "Commands")
             titlesLeft = block->mapTo(header, QPoint(0, 0)).x();
     EXPECT_EQ(titlesLeft - symbol->geometry().right() - 1, 16);
+}
+
+// Every command row stands on the first baseline of its texts: the serif
+// phrases in their 200-point column, the smaller explanation beside them and
+// the link, however many lines each takes.
+TEST(CommandsPageView, CommandRowsLineUpOnTheirFirstTextBaseline) {
+    ensureApplication();
+    AppSettings settings(SettingsStore::inMemory());
+    settings.editByVoiceEnabled = true;
+    std::unique_ptr<QWidget> page(CommandsPage::make(settings, [] {}));
+    page->resize(900, 1400);
+    page->show();
+    QApplication::processEvents();
+
+    auto baselineIn = [](QWidget& root, QWidget* widget) {
+        const double top = widget->mapTo(&root, QPoint()).y();
+        if (auto* text = dynamic_cast<TextBlock*>(widget)) return top + text->firstBaseline();
+        return top + QuietButton::baselineAt(widget->height());
+    };
+    int rows = 0, links = 0;
+    for (auto* widget : page->findChildren<QWidget*>("phrases")) {
+        auto* phrases = dynamic_cast<TextBlock*>(widget);
+        ASSERT_NE(phrases, nullptr);
+        SCOPED_TRACE(phrases->text().toStdString());
+        QWidget* row = phrases->parentWidget();
+        // The row is the one accessibility element that holds the texts.
+        while (row && row->accessibleName().isEmpty()) row = row->parentWidget();
+        ASSERT_NE(row, nullptr);
+        ++rows;
+        EXPECT_EQ(phrases->width(), 200);
+        const double baseline = baselineIn(*row, phrases);
+        EXPECT_NEAR(baselineIn(*row, row->findChild<QWidget*>("explanation")), baseline, 1);
+        if (QWidget* link = row->findChild<QWidget*>("link")) {
+            ++links;
+            EXPECT_NEAR(baselineIn(*row, link), baseline, 1);
+            EXPECT_NEAR(link->mapTo(row, QPoint()).x() + link->width(), row->width() - 16, 1)
+                << "the explanation takes the width up to the link at the row's end";
+        }
+        EXPECT_GE(row->height(), 40);
+    }
+    EXPECT_EQ(rows, 10 + 8 + 6);
+    EXPECT_EQ(links, 1);
 }
 
 TEST(CommandsPageView, TheExplanationsFollowTheReadingScale) {

@@ -914,8 +914,8 @@ TEST_F(SettingsWindowTest, TheDownloadBarIsInsetAndTheRecordingsAreAStatusRow) {
     EXPECT_TRUE(recordings->valueText()->text().startsWith("On this computer \u00b7 0 minutes"))
         << recordings->valueText()->text().toStdString();
     bool titled = false;
-    // TextBlock has no meta-object of its own: find it by its C++ type.
-    for (QWidget* widget : recordings->findChildren<QWidget*>())
+    // A text block has no meta-object of its own: found as a widget, then cast.
+    for (auto* widget : recordings->findChildren<QWidget*>())
         if (auto* block = dynamic_cast<TextBlock*>(widget)) titled |= block->text() == "Recordings";
     EXPECT_TRUE(titled);
 }
