@@ -109,10 +109,23 @@ void HomePanelController::makeWindows() {
         services_.windows->preparePanelWindow(platform::NativeWindowId(content_->winId()));
     }
     applyTransparencyPreference();
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        QObject::connect(screen, &QScreen::availableGeometryChanged, content_.get(), [this] {
-            if (isShown_ && !isAnimating_) place();
-        });
+    // Any change of the screens: one added, removed, moved or resized, or
+    // another made the primary one.
+    const auto screensChanged = [this] {
+        if (isShown_ && !isAnimating_) place();
+    };
+    const auto watchScreen = [this, screensChanged](QScreen* screen) {
+        QObject::connect(screen, &QScreen::geometryChanged, content_.get(), screensChanged);
+        QObject::connect(screen, &QScreen::availableGeometryChanged, content_.get(), screensChanged);
+    };
+    for (QScreen* screen : QGuiApplication::screens()) watchScreen(screen);
+    auto* app = qGuiApp;
+    QObject::connect(app, &QGuiApplication::screenAdded, content_.get(), [watchScreen, screensChanged](QScreen* s) {
+        watchScreen(s);
+        screensChanged();
+    });
+    QObject::connect(app, &QGuiApplication::screenRemoved, content_.get(), screensChanged);
+    QObject::connect(app, &QGuiApplication::primaryScreenChanged, content_.get(), screensChanged);
 }
 
 void HomePanelController::applyTransparencyPreference() {

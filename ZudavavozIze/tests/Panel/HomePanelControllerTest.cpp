@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -302,6 +303,18 @@ TEST_F(HomePanelControllerTest, ItFollowsTheIconWhenTheTrayMovesIt) {
 }
 
 // The body's height is the content's plus its toolbar's, as laid out.
+TEST_F(HomePanelControllerTest, ItIsPlacedAgainWhenTheScreensChange) {
+    panel->show(std::nullopt);
+    const QRect before = panel->contentWindow()->geometry();
+    // A second screen to the right takes the tray.
+    windows.screenList = {{{0, 0, 1280, 800}, {0, 0, 1280, 800}}, {{1280, 0, 1600, 900}, {1280, 0, 1600, 900}}};
+    icon = QRect(2850, 876, 24, 24);
+    Q_EMIT qGuiApp->screenRemoved(QGuiApplication::primaryScreen());
+    EXPECT_NE(panel->contentWindow()->geometry(), before);
+    EXPECT_EQ(panel->contentWindow()->geometry(), panel->computePlacement().content);
+    EXPECT_GE(panel->contentWindow()->geometry().x(), 1280) << "on the screen of the icon";
+}
+
 TEST_F(HomePanelControllerTest, ItFollowsTheHeightOfItsToolbar) {
     panel->show(std::nullopt);
     EXPECT_EQ(panel->contentWindow()->geometry().height(), 680 + 52);
