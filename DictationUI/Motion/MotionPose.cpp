@@ -30,3 +30,15 @@ Arrival arrival(double progress, long total) {
 }
 
 } // namespace quillotte::MotionPose
+
+namespace quillotte::PillMotion {
+
+MotionPose::PanelOpen panelOpenPose(double progress) {
+    const double p = progress > 0 ? std::min(progress, 1.0) : 0.0;
+    const double u = 1 - p;
+    const double eased = 1 - u * u * u;
+    return {panelStartScale + (1 - panelStartScale) * eased, eased,
+            std::min(p / (panelFadeDuration / panelGrowDuration), 1.0)};
+}
+
+} // namespace quillotte::PillMotion

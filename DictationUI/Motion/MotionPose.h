@@ -33,4 +33,14 @@ double springShapeValue(double duration, double bounce, double seconds);
 
 } // namespace MotionPose
 
+namespace PillMotion {
+
+// The tray panel's animated opening frozen at progress p (clamped to
+// [0, 1]; negative or undefined counts as 0): the content fades in and grows
+// from 0.94 with a cubic ease-out over 0.24 s, while the backdrop fades in
+// linearly over the first 0.08 s of them.
+MotionPose::PanelOpen panelOpenPose(double progress);
+
+} // namespace PillMotion
+
 } // namespace quillotte

@@ -1,5 +1,7 @@
 #include "ZudavavozIze/Panel/HomePanelController.h"
 
+#include "DictationUI/Motion/MotionDebug.h"
+#include "DictationUI/Motion/MotionPose.h"
 #include "ZudavavozIze/Panel/PanelBackdropView.h"
 #include "ZudavavozIze/Panel/PanelScaleEffect.h"
 
@@ -107,10 +109,23 @@ void HomePanelController::makeWindows() {
         services_.windows->preparePanelWindow(platform::NativeWindowId(content_->winId()));
     }
     applyTransparencyPreference();
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        QObject::connect(screen, &QScreen::availableGeometryChanged, content_.get(), [this] {
-            if (isShown_ && !isAnimating_) place();
-        });
+    // Any change of the screens: one added, removed, moved or resized, or
+    // another made the primary one.
+    const auto screensChanged = [this] {
+        if (isShown_ && !isAnimating_) place();
+    };
+    const auto watchScreen = [this, screensChanged](QScreen* screen) {
+        QObject::connect(screen, &QScreen::geometryChanged, content_.get(), screensChanged);
+        QObject::connect(screen, &QScreen::availableGeometryChanged, content_.get(), screensChanged);
+    };
+    for (QScreen* screen : QGuiApplication::screens()) watchScreen(screen);
+    auto* app = qGuiApp;
+    QObject::connect(app, &QGuiApplication::screenAdded, content_.get(), [watchScreen, screensChanged](QScreen* s) {
+        watchScreen(s);
+        screensChanged();
+    });
+    QObject::connect(app, &QGuiApplication::screenRemoved, content_.get(), screensChanged);
+    QObject::connect(app, &QGuiApplication::primaryScreenChanged, content_.get(), screensChanged);
 }
 
 void HomePanelController::applyTransparencyPreference() {
@@ -260,6 +275,23 @@ void HomePanelController::show(std::optional<MainWindowItem> item) {
     if (onVisibilityChange) onVisibilityChange(true);
     startWatching();
     place();
+    const std::optional<double> frozen =
+        services_.frozenOpening ? services_.frozenOpening() : MotionDebug::isRunning(MotionDebug::Sequence::panel);
+    if (frozen) {
+        // Drawn still at that point of the opening; nothing animates.
+        const MotionPose::PanelOpen pose = PillMotion::panelOpenPose(*frozen);
+        fade_->stop();
+        fadeDone_ = {};
+        isAnimating_ = false;
+        backdropView_->animateGrowth(pose.scale, 0, true);
+        backdrop_->setWindowOpacity(pose.arrowOpacity);
+        content_->setWindowOpacity(pose.opacity);
+        presentation_.update(true, false);
+        startScale(pose.scale);
+        bringFront();
+        place();
+        return;
+    }
     if (showsAtOnce()) {
         fade_->stop();
         fadeDone_ = {};
@@ -332,6 +364,26 @@ bool HomePanelController::isPanelWindow(platform::NativeWindowId window) const {
            (content_ && window == platform::NativeWindowId(content_->winId()));
 }
 
+bool HomePanelController::isAttachedToPanel(const QWidget* window) const {
+    // A dialog or child window opened from the panel belongs to it, through
+    // its parent widget or the window it stands over.
+    for (int depth = 0; window && depth < 64; ++depth) {
+        window = window->window();
+        if (window == content_.get() || window == backdrop_.get()) return true;
+        if (const QWidget* parent = window->parentWidget()) {
+            window = parent;
+            continue;
+        }
+        const QWindow* over = window->windowHandle() ? window->windowHandle()->transientParent() : nullptr;
+        const QWidget* next = nullptr;
+        if (over)
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->windowHandle() == over) next = w;
+        window = next;
+    }
+    return false;
+}
+
 void HomePanelController::handlePress(double x, double y) {
     if (!isShown_) return;
     // The desktop reports pixels; the windows are placed in points.
@@ -343,6 +395,8 @@ void HomePanelController::handlePress(double x, double y) {
         if (const std::optional<QRect> icon = anchorRect(); icon && icon->contains(point)) return;
     // A menu or list opened from the panel is part of it.
     if (QWidget* popup = QApplication::activePopupWidget(); popup && popup->frameGeometry().contains(point)) return;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->frameGeometry().contains(point) && isAttachedToPanel(window)) return;
     // While a modal window is up, clicks in this application leave the panel.
     if (QApplication::activeModalWidget())
         for (QWidget* window : QApplication::topLevelWidgets())
@@ -353,6 +407,10 @@ void HomePanelController::handlePress(double x, double y) {
 void HomePanelController::handleActiveWindow(std::optional<platform::NativeWindowId> window) {
     if (!isShown_ || !window || isPanelWindow(*window)) return;
     if (QApplication::activeModalWidget()) return;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->testAttribute(Qt::WA_WState_Created) && platform::NativeWindowId(w->winId()) == *window &&
+            isAttachedToPanel(w))
+            return;
     hide();
 }
 

@@ -42,6 +42,9 @@ public:
         std::function<void()> refreshPermissions;
         // Starts a reload of the home model; not awaited.
         std::function<void()> reloadHome;
+        // The progress the development switch freezes the panel's opening
+        // at; unset, the launch arguments tell.
+        std::function<std::optional<double>()> frozenOpening;
     };
 
     static constexpr double fadeInSeconds = 0.24;
@@ -104,6 +107,7 @@ private:
     void handlePress(double x, double y);
     void handleActiveWindow(std::optional<platform::NativeWindowId> window);
     bool isPanelWindow(platform::NativeWindowId window) const;
+    bool isAttachedToPanel(const QWidget* window) const;
     void animateAlphas(double from, double to, double seconds, bool easeOut, std::function<void()> completion);
     // Reduce Motion, or no compositor to draw a fade.
     bool showsAtOnce() const;

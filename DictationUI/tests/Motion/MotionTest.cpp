@@ -116,6 +116,28 @@ TEST(MotionPose, PosesAtTheirEnds) {
     EXPECT_EQ(MotionPose::arrival(-1, 5), (MotionPose::Arrival{0, 0}));
 }
 
+TEST(MotionPose, ThePanelOpeningAtAFrozenProgress) {
+    struct Case {
+        double progress, scale, opacity, arrowOpacity;
+    };
+    const Case cases[] = {
+        {0, 0.94, 0, 0},
+        {-0.5, 0.94, 0, 0},
+        {std::nan(""), 0.94, 0, 0},
+        {1.0 / 6, 0.94 + 0.06 * (1 - std::pow(5.0 / 6, 3)), 1 - std::pow(5.0 / 6, 3), 0.5},
+        {1.0 / 3, 0.94 + 0.06 * (1 - std::pow(2.0 / 3, 3)), 1 - std::pow(2.0 / 3, 3), 1},
+        {0.5, 0.94 + 0.06 * 0.875, 0.875, 1},
+        {1, 1, 1, 1},
+        {3, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        const MotionPose::PanelOpen pose = PillMotion::panelOpenPose(c.progress);
+        EXPECT_NEAR(pose.scale, c.scale, 1e-9) << c.progress;
+        EXPECT_NEAR(pose.opacity, c.opacity, 1e-9) << c.progress;
+        EXPECT_NEAR(pose.arrowOpacity, c.arrowOpacity, 1e-9) << c.progress;
+    }
+}
+
 TEST(DesignConstants, PathMetricsAndBlinkOrder) {
     EXPECT_NEAR(PathMetrics::waveOffset(0, 10), 0, 1e-9);
     EXPECT_NEAR(PathMetrics::waveOffset(2, 10), 10, 1e-9);

@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace quillotte {
@@ -35,6 +38,7 @@ protected:
         services.reducesTransparency = [this] { return reducesTransparency; };
         services.refreshPermissions = [this] { ++refreshes; };
         services.reloadHome = [this] { ++reloads; };
+        services.frozenOpening = [this] { return frozenOpening; };
         panel = std::make_unique<HomePanelController>(selection, pages(), services);
         panel->bodyMetrics = [] { return PanelBody{1080, 680, 52}; };
         panel->anchorRect = [this] { return icon; };
@@ -49,6 +53,7 @@ protected:
     std::optional<QRect> icon = QRect(1250, 776, 24, 24); // a tray at the bottom right
     bool reducesMotion = true;
     bool reducesTransparency = false;
+    std::optional<double> frozenOpening;
     int refreshes = 0, reloads = 0;
     std::vector<bool> visibility;
 };
@@ -117,6 +122,36 @@ TEST_F(HomePanelControllerTest, AModalWindowHoldsThePanelOpen) {
     modal.hide();
 }
 
+TEST_F(HomePanelControllerTest, AWindowOpenedFromThePanelBelongsToIt) {
+    panel->show(std::nullopt);
+    // A dialog of the content window, and one standing over that dialog,
+    // both outside the panel's frame.
+    QWidget dialog(panel->contentWindow(), Qt::Dialog);
+    dialog.setGeometry(20, 20, 120, 80);
+    dialog.show();
+    QWidget inner;
+    inner.setGeometry(20, 120, 120, 80);
+    inner.winId();
+    inner.windowHandle()->setTransientParent(dialog.windowHandle());
+    inner.show();
+    ASSERT_FALSE(panel->contentWindow()->geometry().intersects(dialog.geometry()));
+    ASSERT_FALSE(panel->backdropWindow()->geometry().intersects(inner.geometry()));
+    windows.press(60, 60);
+    windows.press(60, 160);
+    windows.activate(platform::NativeWindowId(dialog.winId()));
+    windows.activate(platform::NativeWindowId(inner.winId()));
+    EXPECT_TRUE(panel->isShown());
+
+    QWidget other;
+    other.setGeometry(20, 220, 120, 80);
+    other.show();
+    windows.press(60, 260);
+    EXPECT_FALSE(panel->isShown()) << "a window of this application outside the panel closes it";
+    panel->show(std::nullopt);
+    windows.activate(platform::NativeWindowId(other.winId()));
+    EXPECT_FALSE(panel->isShown());
+}
+
 TEST_F(HomePanelControllerTest, ItStandsOverABottomTrayAndHangsUnderATopOne) {
     panel->show(std::nullopt);
     const QRect over = panel->contentWindow()->geometry();
@@ -179,6 +214,25 @@ TEST_F(HomePanelControllerTest, UnderReduceMotionAndTransparency) {
     EXPECT_FALSE(panel->backdropView()->isOpaqueFill());
     panel->hide();
     EXPECT_FALSE(panel->contentWindow()->isVisible()) << "gone at once";
+}
+
+TEST_F(HomePanelControllerTest, AFrozenOpeningIsDrawnStillAtItsPose) {
+    reducesMotion = false;
+    frozenOpening = 1.0 / 6; // the backdrop is half faded in, the content less
+    panel->show(std::nullopt);
+    const double eased = 1 - std::pow(5.0 / 6, 3);
+    EXPECT_FALSE(panel->isAnimating());
+    EXPECT_TRUE(panel->presentation().isShown.get());
+    EXPECT_FALSE(panel->presentation().isAnimated.get());
+    // A window's opacity is kept in steps of 1/255.
+    EXPECT_NEAR(panel->backdropWindow()->windowOpacity(), 0.5, 1.0 / 255);
+    EXPECT_NEAR(panel->contentWindow()->windowOpacity(), eased, 1.0 / 255);
+    EXPECT_NEAR(panel->backdropView()->growth(), 0.94 + 0.06 * eased, 1e-9);
+    ASSERT_TRUE(panel->scaleEffect());
+    EXPECT_NEAR(panel->scaleEffect()->scale(), 0.94 + 0.06 * eased, 1e-9);
+    EXPECT_TRUE(panel->contentWindow()->isVisible());
+    ASSERT_TRUE(panel->layout());
+    EXPECT_EQ(panel->contentWindow()->geometry(), panel->computePlacement().content);
 }
 
 // The content grows out of the arrow's tip as it fades in and shrinks back
@@ -249,6 +303,18 @@ TEST_F(HomePanelControllerTest, ItFollowsTheIconWhenTheTrayMovesIt) {
 }
 
 // The body's height is the content's plus its toolbar's, as laid out.
+TEST_F(HomePanelControllerTest, ItIsPlacedAgainWhenTheScreensChange) {
+    panel->show(std::nullopt);
+    const QRect before = panel->contentWindow()->geometry();
+    // A second screen to the right takes the tray.
+    windows.screenList = {{{0, 0, 1280, 800}, {0, 0, 1280, 800}}, {{1280, 0, 1600, 900}, {1280, 0, 1600, 900}}};
+    icon = QRect(2850, 876, 24, 24);
+    Q_EMIT qGuiApp->screenRemoved(QGuiApplication::primaryScreen());
+    EXPECT_NE(panel->contentWindow()->geometry(), before);
+    EXPECT_EQ(panel->contentWindow()->geometry(), panel->computePlacement().content);
+    EXPECT_GE(panel->contentWindow()->geometry().x(), 1280) << "on the screen of the icon";
+}
+
 TEST_F(HomePanelControllerTest, ItFollowsTheHeightOfItsToolbar) {
     panel->show(std::nullopt);
     EXPECT_EQ(panel->contentWindow()->geometry().height(), 680 + 52);
