@@ -331,51 +331,105 @@ std::optional<KeyUp> sessionEndingAtTheLastWord(platform::SpeechRecognitionSyste
 } // namespace
 
 // The words of a new home's first session against those of the sessions
-// after it, on the same recording: for each recording a recogniser system
-// of its own (a decoder that has learned nothing) hears it four times in a
-// row. Each recording's words are shown on standard error; "differ" counts
-// the recordings whose first session wrote other words than the last.
+// after it, on each recording as recorded and through a telephone's band
+// (a microphone coloured unlike the model's own guess): for each recording
+// a recogniser system of its own (a decoder that has learned nothing) hears
+// it four times in a row, and another first hears the same speaker's other
+// recordings (the other cards, the other LibriVox sentences) and then this
+// one, as a later dictation hears a new sentence. Each recording's words
+// are shown on standard error. "differ" counts the recordings whose first
+// session wrote other words than the last; the word errors against the
+// transcripts are counted for the first sessions ("first_errors"), the last
+// of the four ("again_errors", whose mean was learned from this very
+// recording) and the sessions after the speaker's others ("later_errors",
+// against "first_errors_of_those" over the same recordings: goforward has
+// no others).
 void FirstAndLaterSessions(benchmark::State& state) {
-    std::vector<std::filesystem::path> files{kData / "goforward.wav"};
-    for (const char* relative : kRecordings) files.push_back(kData / relative);
+    const std::filesystem::path work = runFolder();
+    std::map<std::string, std::string> said = transcripts();
+    said["goforward"] = "go forward ten meters";
+    const std::vector<std::vector<std::string>> speakers = {
+        {"goforward.wav"},
+        {kRecordings, kRecordings + 5},
+        {kRecordings + 5, std::end(kRecordings)},
+    };
+    // goforward ships as raw samples; the others are WAV files.
+    const std::vector<std::pair<std::string, std::string>> channels = {{"recorded", ""},
+                                                                       {"telephone", " highpass 300 lowpass 3400"}};
+    for (const auto& [channel, effect] : channels) {
+        for (const auto& speaker : speakers)
+            for (const std::string& relative : speaker) {
+                const std::filesystem::path out = work / channel / relative;
+                std::filesystem::create_directories(out.parent_path());
+                const std::string in = relative == "goforward.wav" ? "-t raw -r 16000 -e signed-integer -b 16 -c 1 " +
+                                                                         kData.string() + "/goforward.raw"
+                                                                   : (kData / relative).string();
+                if (std::system(("sox -q " + in + " " + out.string() + effect).c_str()) != 0) {
+                    state.SkipWithError("needs pocketsphinx-testdata and sox");
+                    return;
+                }
+            }
+    }
     SharedPool pool;
     DefaultPoolScope poolScope(pool);
     BlockingPool blocking("recogniser");
     Strand engineActor(pool);
-    const std::filesystem::path work = runFolder();
-    // goforward ships as raw samples; the others are WAV files.
-    files[0] = work / "goforward.wav";
-    const std::string convert =
-        "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " + kData.string() + "/goforward.raw " + files[0].string();
-    if (std::system(convert.c_str()) != 0) {
-        state.SkipWithError("needs pocketsphinx-testdata and sox");
-        return;
-    }
-    int differ = 0;
+    const auto errorsOf = [&](const std::string& relative, const std::string& words) {
+        return wordErrors(words, said[std::filesystem::path(relative).stem().string()]);
+    };
+    int differ = 0, recordings = 0, firstErrors = 0, againErrors = 0, laterErrors = 0, firstErrorsOfThose = 0;
     for (auto _ : state) {
-        for (const auto& file : files) {
-            auto system = platform::PocketsphinxRecognitionSystem::make();
-            if (system->unavailabilityReason()) {
-                state.SkipWithError("needs pocketsphinx-en-us");
-                return;
-            }
-            auto engine = SpeechTranscriberEngine::make({engineActor, blocking, system});
-            std::vector<std::string> heard;
-            for (int session = 0; session < 4; ++session) {
-                auto outcome = blockingWait(pool, transcribe(engine, file));
-                if (!outcome) {
-                    state.SkipWithError(outcome.error().c_str());
-                    return;
+        for (const auto& [channel, effect] : channels)
+            for (const auto& speaker : speakers)
+                for (const std::string& relative : speaker) {
+                    const std::filesystem::path file = work / channel / relative;
+                    const auto heardBy = [&](const std::vector<std::filesystem::path>& before,
+                                             int times) -> std::optional<std::vector<std::string>> {
+                        auto system = platform::PocketsphinxRecognitionSystem::make();
+                        if (system->unavailabilityReason()) {
+                            state.SkipWithError("needs pocketsphinx-en-us");
+                            return std::nullopt;
+                        }
+                        auto engine = SpeechTranscriberEngine::make({engineActor, blocking, system});
+                        std::vector<std::filesystem::path> sessions = before;
+                        sessions.insert(sessions.end(), std::size_t(times), file);
+                        std::vector<std::string> heard;
+                        for (const auto& session : sessions) {
+                            auto outcome = blockingWait(pool, transcribe(engine, session));
+                            if (!outcome) {
+                                state.SkipWithError(outcome.error().c_str());
+                                return std::nullopt;
+                            }
+                            heard.push_back(outcome->result.text);
+                        }
+                        return heard;
+                    };
+                    const auto again = heardBy({}, 4);
+                    if (!again) return;
+                    ++recordings;
+                    if (again->front() != again->back()) ++differ;
+                    firstErrors += errorsOf(relative, again->front());
+                    againErrors += errorsOf(relative, again->back());
+                    std::fprintf(stderr, "%s %s\n  first: %s\n  again: %s\n", channel.c_str(), relative.c_str(),
+                                 again->front().c_str(), again->back().c_str());
+                    if (speaker.size() < 2) continue;
+                    firstErrorsOfThose += errorsOf(relative, again->front());
+                    std::vector<std::filesystem::path> others;
+                    for (const std::string& other : speaker)
+                        if (other != relative) others.push_back(work / channel / other);
+                    const auto later = heardBy(others, 1);
+                    if (!later) return;
+                    laterErrors += errorsOf(relative, later->back());
+                    std::fprintf(stderr, "  later: %s\n", later->back().c_str());
                 }
-                heard.push_back(outcome->result.text);
-            }
-            if (heard.front() != heard.back()) ++differ;
-            std::fprintf(stderr, "%s\n  first: %s\n  later: %s\n", file.filename().c_str(), heard.front().c_str(),
-                         heard.back().c_str());
-        }
     }
-    state.counters["recordings"] = double(files.size());
+    state.counters["recordings"] = double(recordings);
     state.counters["differ"] = double(differ);
+    state.counters["first_errors"] = double(firstErrors);
+    state.counters["again_errors"] = double(againErrors);
+    // Over the recordings that have others of their speaker.
+    state.counters["later_errors"] = double(laterErrors);
+    state.counters["first_errors_of_those"] = double(firstErrorsOfThose);
 }
 
 // Key-up to the final result when the key goes up at the last word, on the

@@ -747,10 +747,14 @@ private:
     static double seconds(std::size_t samples) { return double(samples) / 16000.0; }
     static constexpr std::size_t piece = 160;
     // The most speech (frames of 10 ms) held back for the opening mean: a
-    // longer first utterance is decoded from there on with the mean of its
-    // first eight seconds (five were too few for a sentence read aloud,
-    // whose first word then came out other than in later sessions).
-    static constexpr int longestOpening = 800;
+    // longer first utterance is decoded from there with the mean of its
+    // first three seconds, and the rest live, so a key that goes up at its
+    // last word waits for about as much as in a later session. Three
+    // seconds hear as well as a later session does (whose mean was learned
+    // from the speaker's other utterances); two seconds or less heard
+    // worse, and everything held waits for the key-up when the utterance
+    // runs to it.
+    static constexpr int longestOpening = 300;
 
     // The opening's mean becomes the decoder's (when it heard any speech),
     // and the audio held meanwhile is decoded with it.

@@ -29,7 +29,7 @@ namespace quillotte::platform {
 // starting guess is far from a real microphone's (the first words came out
 // wrong where the same recording was heard right afterwards), so a session
 // on a microphone nothing was learned of yet holds its audio back until its
-// first utterance is over (the pause after it is heard; at most eight
+// first utterance is over (the pause after it is heard; at most three
 // seconds of speech) and has given that microphone's mean, then
 // decodes it, once, with that mean. Digital silence (blocks of zeros or
 // near zero) never feeds a mean: a session that heard nothing else leaves

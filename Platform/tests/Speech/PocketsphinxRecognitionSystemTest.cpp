@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <sstream>
 #include <thread>
@@ -326,6 +327,37 @@ TEST(PocketsphinxRecognitionSystem, TheFirstSessionAmidDigitalSilenceIsHeardAsTh
                   "");
         EXPECT_EQ(contentsOf(kept), before);
     }
+}
+
+// A long first utterance (a sentence read aloud, seven seconds without a
+// pause) is held back only until its first three seconds have given the
+// microphone's mean; its words then come while it is still spoken, so a key
+// that goes up at the last word does not wait for all of it to be decoded.
+TEST(PocketsphinxRecognitionSystem, ALongFirstUtteranceIsHeardWhileItIsStillSpoken) {
+    const fs::path wav = "/usr/share/pocketsphinx/test/data/librivox/sense_and_sensibility_01_austen_64kb-0870.wav";
+    if (!fs::exists(wav)) GTEST_SKIP() << "needs pocketsphinx-testdata";
+    auto system = PocketsphinxRecognitionSystem::make();
+    if (system->unavailabilityReason()) GTEST_SKIP() << *system->unavailabilityReason();
+    const auto samples = wavSamples(wav);
+    ASSERT_GT(samples.size(), 6u * 16000);
+    auto recognizer = system->makeRecognizer(RecognizerSetup{"en_US", true, std::nullopt, {}});
+    ASSERT_TRUE(recognizer);
+    ASSERT_TRUE((*recognizer)->begin());
+    std::vector<RecognizerResult> results;
+    std::optional<std::size_t> firstWordsAt;
+    for (std::size_t at = 0; at < samples.size(); at += 1600) {
+        ASSERT_TRUE(
+            (*recognizer)
+                ->process(std::span(samples).subspan(at, std::min<std::size_t>(1600, samples.size() - at)), results));
+        if (!firstWordsAt && !results.empty()) firstWordsAt = at + 1600;
+    }
+    ASSERT_TRUE((*recognizer)->end(results));
+    ASSERT_TRUE(firstWordsAt);
+    EXPECT_LT(double(*firstWordsAt) / 16000.0, 4.5);
+    std::string text;
+    for (const auto& r : results)
+        if (r.isFinal) text += r.text;
+    EXPECT_NE(text.find("leisure to consider how much"), std::string::npos) << text;
 }
 
 // Each microphone keeps a mean of its own: one that mishears (the model's
