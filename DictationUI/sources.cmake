@@ -123,6 +123,7 @@ set(DictationUI_HEADERS
   Kit/RingPainter.h
   Kit/RoundedShapes.h
   Kit/ShadowBlur.h
+  Kit/SingleElementAccessible.h
   Kit/StyledText.h
   Kit/SymbolImage.h
   Kit/TextBlock.h

@@ -1,10 +1,10 @@
 #include "DictationUI/About/AcknowledgementsView.h"
 
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 
-#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QPaintEvent>
 #include <QPainter>
@@ -65,12 +65,9 @@ public:
     using QWidget::QWidget;
 };
 
-class AboutHeaderAccessible final : public QAccessibleWidget {
+class AboutHeaderAccessible final : public SingleElementAccessible {
 public:
-    explicit AboutHeaderAccessible(QWidget* header) : QAccessibleWidget(header, QAccessible::StaticText) {}
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    explicit AboutHeaderAccessible(QWidget* header) : SingleElementAccessible(header, QAccessible::StaticText) {}
 };
 
 QAccessibleInterface* accessibleHeader(const QString&, QObject* object) {

@@ -4,8 +4,8 @@
 #include "DictationUI/Kinds/KindMarkImage.h"
 #include "DictationUI/Kinds/KindMarkPainter.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SingleElementAccessible.h"
 
-#include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
@@ -20,10 +20,10 @@ namespace {
 
 // One element for assistive technologies: the label, the chosen kind's name
 // as its value, the hint; the mark and the chevron are not read.
-class KindMarkMenuLabelAccessible final : public QAccessibleWidget {
+class KindMarkMenuLabelAccessible final : public SingleElementAccessible {
 public:
     explicit KindMarkMenuLabelAccessible(KindMarkMenuLabel* label)
-        : QAccessibleWidget(label, QAccessible::ButtonMenu), label_(label) {
+        : SingleElementAccessible(label, QAccessible::ButtonMenu), label_(label) {
         addControllingSignal(QStringLiteral("clicked(bool)"));
     }
 
@@ -44,9 +44,6 @@ public:
         state.hasPopup = true;
         return state;
     }
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QStringList actionNames() const override { return {pressAction(), showMenuAction()}; }
     void doAction(const QString& action) override {
         if (action == pressAction() || action == showMenuAction()) label_->click();

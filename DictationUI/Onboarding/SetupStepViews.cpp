@@ -226,13 +226,18 @@ SetupNote::SetupNote(std::string symbol, QWidget* parent) : QWidget(parent) {
 
 // The note comes down from above its top edge while it fades in, and goes
 // back up while it fades out; under Reduce Motion it only fades.
-void SetupNote::animate(double target) {
+AnimatedValue& SetupNote::entranceValue() {
     if (!entrance_) {
         entrance_ = new AnimatedValue(1, this);
         connect(entrance_, &AnimatedValue::changed, this, [this] { stepPose(); });
     }
+    return *entrance_;
+}
+
+void SetupNote::animate(double target) {
+    AnimatedValue& entrance = entranceValue();
     if (!graphicsEffect()) setGraphicsEffect(new PoseEffect(this));
-    entrance_->animateTo(target, PillMotion::appear(environment_.reduceMotion));
+    entrance.animateTo(target, PillMotion::appear(environment_.reduceMotion));
     stepPose();
 }
 
@@ -251,11 +256,7 @@ void SetupNote::stepPose() {
 
 void SetupNote::playEntrance() {
     isLeaving_ = false;
-    if (!entrance_) {
-        entrance_ = new AnimatedValue(0, this);
-        connect(entrance_, &AnimatedValue::changed, this, [this] { stepPose(); });
-    }
-    entrance_->set(0);
+    entranceValue().set(0);
     animate(1);
 }
 

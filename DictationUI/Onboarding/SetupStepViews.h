@@ -119,6 +119,8 @@ protected:
     AnimatedValue* entrance_ = nullptr;
 
 private:
+    // Made on the first entrance or leave, at rest on screen.
+    AnimatedValue& entranceValue();
     void animate(double target);
     void stepPose();
     bool isLeaving_ = false;

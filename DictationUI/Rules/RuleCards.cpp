@@ -4,14 +4,13 @@
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kinds/KindMarkView.h"
+#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/StyledText.h"
+#include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Rules/RulesStrings.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
 
-#include "DictationUI/Kit/SymbolImage.h"
-
-#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -89,17 +88,14 @@ EditorialCard* card() {
 }
 
 // One element read by its rule, offering Edit and Delete as its actions.
-class OwnRuleRowAccessible final : public QAccessibleWidget {
+class OwnRuleRowAccessible final : public SingleElementAccessible {
 public:
-    explicit OwnRuleRowAccessible(OwnRuleRow* row) : QAccessibleWidget(row, QAccessible::ListItem), row_(row) {}
+    explicit OwnRuleRowAccessible(OwnRuleRow* row) : SingleElementAccessible(row, QAccessible::ListItem), row_(row) {}
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) return QString::fromStdString(row_->entry().text);
         return QAccessibleWidget::text(t);
     }
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QStringList actionNames() const override { return {q(RulesStrings::edit), q(RulesStrings::deleteTitle)}; }
     void doAction(const QString& action) override {
         if (action == q(RulesStrings::edit))

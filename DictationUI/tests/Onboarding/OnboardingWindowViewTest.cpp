@@ -36,6 +36,23 @@ OnboardingWindowState grantStep() {
     return s;
 }
 
+// The grant step with a note that says why its grant does not arrive.
+OnboardingWindowState stuckStep() {
+    OnboardingWindowState s = grantStep();
+    s.stuckNote = "Remove Quillotte from the list, then open the settings again.";
+    return s;
+}
+
+// The window on screen at the grant step, with or without Reduce Motion.
+void showGrantStep(OnboardingWindowView& window, bool reduceMotion = false) {
+    ViewEnvironment environment;
+    environment.reduceMotion = reduceMotion;
+    window.setEnvironment(environment);
+    window.setState(grantStep());
+    window.show();
+    QCoreApplication::processEvents();
+}
+
 struct Recorder {
     std::vector<std::string> calls;
     int practices = 0;
@@ -123,9 +140,7 @@ TEST(OnboardingWindowView, TheHeaderRollsToTheNextStepAndTheBarSettlesToIt) {
     testing::ensureApplication();
     Recorder recorder;
     OnboardingWindowView window(recorder.actions());
-    window.setState(grantStep());
-    window.show();
-    QCoreApplication::processEvents();
+    showGrantStep(window);
     const double width = window.progressBarFill() / (2.0 / 6);
     ASSERT_GT(width, 0);
     EXPECT_FALSE(window.header().isChanging());
@@ -153,12 +168,7 @@ TEST(OnboardingWindowView, TheOldStepFadesOutWhileTheNewOneComesIn) {
         SCOPED_TRACE(reduceMotion ? "reduce motion" : "motion");
         Recorder recorder;
         OnboardingWindowView window(recorder.actions());
-        ViewEnvironment environment;
-        environment.reduceMotion = reduceMotion;
-        window.setEnvironment(environment);
-        window.setState(grantStep());
-        window.show();
-        QCoreApplication::processEvents();
+        showGrantStep(window, reduceMotion);
         EXPECT_EQ(window.outgoingStep(), nullptr) << "the first step shows at once";
         const StepLayoutView* first = window.stepView();
         const QPoint place = first->pos();
@@ -183,12 +193,8 @@ TEST(OnboardingWindowView, ANoteThatComesFadesIn) {
     testing::ensureApplication();
     Recorder recorder;
     OnboardingWindowView window(recorder.actions());
-    window.setState(grantStep());
-    window.show();
-    QCoreApplication::processEvents();
-    OnboardingWindowState stuck = grantStep();
-    stuck.stuckNote = "Remove Quillotte from the list, then open the settings again.";
-    window.setState(stuck);
+    showGrantStep(window);
+    window.setState(stuckStep());
     ASSERT_NE(window.stuckNote(), nullptr);
     EXPECT_LT(window.stuckNote()->entrance(), 1);
     EXPECT_NE(window.stuckNote()->graphicsEffect(), nullptr);
@@ -205,15 +211,8 @@ TEST(OnboardingWindowView, ANoteComesAndGoesFromTheTopEdgeAndOnlyFadesUnderReduc
         SCOPED_TRACE(reduceMotion ? "reduce motion" : "motion");
         Recorder recorder;
         OnboardingWindowView window(recorder.actions());
-        ViewEnvironment environment;
-        environment.reduceMotion = reduceMotion;
-        window.setEnvironment(environment);
-        window.setState(grantStep());
-        window.show();
-        QCoreApplication::processEvents();
-        OnboardingWindowState stuck = grantStep();
-        stuck.stuckNote = "Remove Quillotte from the list, then open the settings again.";
-        window.setState(stuck);
+        showGrantStep(window, reduceMotion);
+        window.setState(stuckStep());
         StuckNote* note = window.stuckNote();
         ASSERT_NE(note, nullptr);
         EXPECT_LT(note->entrance(), 1);
