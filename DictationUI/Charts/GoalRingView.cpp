@@ -136,8 +136,7 @@ GoalRing::GoalRing(double fraction, std::optional<std::int64_t> number, bool isG
     numberBlock_->setStyle(style);
     numberBlock_->setAlignment(Qt::AlignHCenter);
     numberBlock_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    numberBlock_->setText(numberText());
-    numberBlock_->setAccessibleName(QString());
+    showNumber(false);
     connect(met_.get(), &AnimatedValue::changed, this, [this] { applyMet(); });
     // A ring that first shows as the disc keeps its once key for later.
     ring_->setVisible(!isGoalMet);
@@ -167,9 +166,7 @@ void GoalRing::setValues(double fraction, std::optional<std::int64_t> number, bo
     number_ = number;
     // A changed count rolls its digits into place; a count that comes or
     // goes just shows.
-    numberBlock_->setText(numberText(),
-                          hadNumber && number ? TextBlock::Change::numericRoll : TextBlock::Change::instant);
-    numberBlock_->setAccessibleName(QString());
+    showNumber(hadNumber && number.has_value());
     placeNumber();
     ring_->setFraction(fraction);
     if (isGoalMet != isGoalMet_) {
@@ -195,10 +192,7 @@ void GoalRing::setEnvironment(const ViewEnvironment& environment) {
     const bool relocale = !canonicallyEqual(environment.locale, environment_.locale);
     environment_ = environment;
     numberBlock_->setEnvironment(environment);
-    if (relocale) {
-        numberBlock_->setText(numberText());
-        numberBlock_->setAccessibleName(QString());
-    }
+    if (relocale) showNumber(false);
     applyMet();
     placeNumber();
 }
@@ -211,6 +205,12 @@ void GoalRing::resizeEvent(QResizeEvent*) {
     disc_->setGeometry(static_cast<int>(lw / 2), static_cast<int>(lw / 2), static_cast<int>(GoalRingModel::frameSize),
                        static_cast<int>(GoalRingModel::frameSize));
     placeNumber();
+}
+
+// The number is drawn only, like the ring: it has no name of its own.
+void GoalRing::showNumber(bool rolls) {
+    numberBlock_->setText(numberText(), rolls ? TextBlock::Change::numericRoll : TextBlock::Change::instant);
+    numberBlock_->setAccessibleName(QString());
 }
 
 // Centred in the ring, one line tall.

@@ -111,6 +111,8 @@ protected:
 
 private:
     void applyMet();
+    // A changed count rolls its digits in when `rolls`.
+    void showNumber(bool rolls);
     void placeNumber();
 
     std::optional<std::int64_t> number_;

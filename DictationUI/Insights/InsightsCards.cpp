@@ -383,15 +383,14 @@ CorrectedWordChip::CorrectedWordChip(const WordCount& word, const ViewEnvironmen
     row->setContentsMargins(10, 5, 10, 5);
     row->setSpacing(4);
     const double size = EditorialType::footerFontSize(environment.readingScale);
-    const auto wordStyle = EditorialStyles::system(size, 500);
+    TextStyle wordStyle = EditorialStyles::system(size, 500);
+    wordStyle.lineLimit = 1;
+    wordStyle.minimumScale = 1;
+    wordStyle.truncation = TextStyle::Truncation::middle;
     TextStyle countStyle = EditorialStyles::quietText(size, environment);
     countStyle.tabularDigits = true;
     countStyle.lineLimit = 1;
-    TextStyle cutStyle = wordStyle;
-    cutStyle.lineLimit = 1;
-    cutStyle.minimumScale = 1;
-    cutStyle.truncation = TextStyle::Truncation::middle;
-    word_ = new TextBlock(QString::fromStdString(word.word), cutStyle);
+    word_ = new TextBlock(QString::fromStdString(word.word), wordStyle);
     row->addWidget(word_, 0, Qt::AlignVCenter);
     // The count keeps its width; the word gives way first.
     auto* count = new TextBlock(QString::number(word.count), countStyle);
@@ -402,8 +401,7 @@ CorrectedWordChip::CorrectedWordChip(const WordCount& word, const ViewEnvironmen
 }
 
 QString CorrectedWordChip::shownWord() const {
-    const auto* block = static_cast<const TextBlock*>(word_);
-    const TextBlock::Layout layout = block->layoutFor(block->width());
+    const TextBlock::Layout layout = word_->layoutFor(word_->width());
     return layout.lines.empty() ? QString() : layout.lines.front();
 }
 

@@ -13,6 +13,8 @@
 
 namespace quillotte {
 
+class TextBlock;
+
 // A corrected word and its count in an outlined capsule, kept to one line:
 // when the chip is narrower than it wants, the word is cut in the middle
 // (its start and end stay readable) and the count keeps its width. The
@@ -27,7 +29,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QWidget* word_;
+    TextBlock* word_;
     ViewEnvironment environment_;
 };
 
