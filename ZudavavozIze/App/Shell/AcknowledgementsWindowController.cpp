@@ -56,9 +56,12 @@ AcknowledgementsWindowController& AcknowledgementsWindowController::shared() {
 }
 
 AcknowledgementsModel AcknowledgementsWindowController::buildModel() {
-    return AcknowledgementsModel::make(
-        AcknowledgementsModel::defaultAppName, QUILLOTTE_VERSION, QUILLOTTE_BUILD_NUMBER,
-        AcknowledgementsModel::readText(LinuxAppServices::resourcesFolder() / AcknowledgementsModel::resourceName));
+    return AcknowledgementsModel::make(AcknowledgementsModel::defaultAppName, QUILLOTTE_VERSION, QUILLOTTE_BUILD_NUMBER,
+                                       AcknowledgementsModel::readText(acknowledgementsFile()));
+}
+
+std::filesystem::path AcknowledgementsWindowController::acknowledgementsFile() {
+    return LinuxAppServices::resourcesFolder() / AcknowledgementsModel::resourceName;
 }
 
 std::string AcknowledgementsWindowController::appVersionText() {

@@ -3,6 +3,8 @@
 #include "DictationUI/About/AcknowledgementsModel.h"
 #include "Platform/Log/Logger.h"
 
+#include <filesystem>
+
 class QWidget;
 
 namespace quillotte {
@@ -22,6 +24,8 @@ public:
     static AcknowledgementsModel buildModel();
     // This build's version and build number as the About pane shows them: "0.1.0 (0)".
     static std::string appVersionText();
+    // The acknowledgements file among the installed resources.
+    static std::filesystem::path acknowledgementsFile();
 
     explicit AcknowledgementsWindowController(AcknowledgementsModel model = buildModel());
     ~AcknowledgementsWindowController();

@@ -3,13 +3,11 @@
 #include "DictationCore/Concurrency/Cancellation.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationSpeech/Capture/AudioCaptureEngine.h"
-#include "DictationUI/About/AcknowledgementsModel.h"
 #include "Platform/Entitlements/RuntimeEntitlementReader.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Paths/Paths.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/App/EngineRegistry.h"
-#include "ZudavavozIze/App/LinuxAppServices.h"
 #include "ZudavavozIze/App/Shell/AcknowledgementsWindowController.h"
 #include "ZudavavozIze/App/WhisperModelProviding.h"
 #include "ZudavavozIze/EditByVoice/EditByVoiceService.h"
@@ -167,7 +165,7 @@ void installSettingsWindowFor(AppEnvironment& environment) {
     // The pane hands the file itself to the desktop's default application;
     // the menus show it in the program's own window.
     d.showLicences = [] {
-        const std::filesystem::path file = LinuxAppServices::resourcesFolder() / AcknowledgementsModel::resourceName;
+        const std::filesystem::path file = AcknowledgementsWindowController::acknowledgementsFile();
         std::error_code error;
         if (std::filesystem::is_regular_file(file, error))
             QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
