@@ -224,17 +224,17 @@ void HistoryPane::redraw() {
     p_->goal->valueText()->setText(qs(model_->goalText()));
     p_->sync->setEnabled(model_->canChangeSync());
     const SyncStatus status = model_->syncStatus(today());
-    SettingsBinding::setNoteText(p_->syncStatus, qs(status.sentence));
+    p_->syncStatus->setText(qs(status.sentence));
     p_->syncStatus->setSymbol(status.symbolName.empty() ? std::nullopt : std::optional(status.symbolName));
     p_->syncStatus->setVisible(!status.sentence.empty());
     const auto whatSyncs = model_->whatSyncsSentence();
     p_->whatSyncs->setVisible(status.isRunning && whatSyncs.has_value());
-    if (whatSyncs) SettingsBinding::setNoteText(p_->whatSyncs, qs(*whatSyncs));
+    if (whatSyncs) p_->whatSyncs->setText(qs(*whatSyncs));
     for (auto* button : p_->exports) button->setEnabled(!st.isWorking);
     p_->import->setEnabled(!st.isWorking);
     p_->erase->setEnabled(model_->canErase());
     p_->noteSection->setVisible(st.note.has_value());
-    if (st.note) SettingsBinding::setNoteText(p_->note, qs(*st.note));
+    if (st.note) p_->note->setText(qs(*st.note));
 
     HistoryPaneModel* m = model_.get();
     if (st.isConfirmingErase)

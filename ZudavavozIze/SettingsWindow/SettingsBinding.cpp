@@ -1,7 +1,5 @@
 #include "ZudavavozIze/SettingsWindow/SettingsBinding.h"
 
-#include "DictationUI/Kit/TextBlock.h"
-
 namespace quillotte::SettingsBinding {
 
 namespace {
@@ -25,7 +23,5 @@ SettingsSwitchRow* switchRow(SettingProperty<bool>& property, const QString& tit
     keep(row, property.subscribe([row](const bool& on) { row->setOn(on); }));
     return row;
 }
-
-void setNoteText(SettingsNoteRow* row, const QString& text) { row->setText(text); }
 
 } // namespace quillotte::SettingsBinding

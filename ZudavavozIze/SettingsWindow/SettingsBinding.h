@@ -17,7 +17,4 @@ void keep(QObject* owner, Subscription subscription);
 SettingsSwitchRow* switchRow(SettingProperty<bool>& property, const QString& title, std::optional<QString> detail = {},
                              std::optional<QString> hint = {});
 
-// Replaces the text of a note row.
-void setNoteText(SettingsNoteRow* row, const QString& text);
-
 } // namespace quillotte::SettingsBinding
