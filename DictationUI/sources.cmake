@@ -122,6 +122,7 @@ set(DictationUI_HEADERS
   Kit/RebuildWhenNoButtonIsDown.h
   Kit/RingPainter.h
   Kit/RoundedShapes.h
+  Kit/ScrollAreaAccessible.h
   Kit/ShadowBlur.h
   Kit/SingleElementAccessible.h
   Kit/StyledText.h
@@ -349,6 +350,7 @@ set(DictationUI_SOURCES
   Kit/RebuildWhenNoButtonIsDown.cpp
   Kit/RingPainter.cpp
   Kit/RoundedShapes.cpp
+  Kit/ScrollAreaAccessible.cpp
   Kit/ShadowBlur.cpp
   Kit/StyledText.cpp
   Kit/SymbolImage.cpp
@@ -483,6 +485,7 @@ set(DictationUI_TESTS
   tests/Kinds/KindsViewsTest.cpp
   tests/Kit/AppDisplayNameTest.cpp
   tests/Kit/MenuButtonTest.cpp
+  tests/Kit/ScrollAreaAccessibleTest.cpp
   tests/Kit/TextBlockSelectionTest.cpp
   tests/Kit/TextBlockTest.cpp
   tests/Motion/MotionTest.cpp

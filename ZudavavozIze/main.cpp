@@ -13,6 +13,7 @@
 #include "DictationCore/Settings/SettingKeys.h"
 #include "DictationSpeech/Whisper/WhisperModels.h"
 #include "DictationUI/Kit/ApplicationIcon.h"
+#include "DictationUI/Kit/ScrollAreaAccessible.h"
 #include "Platform/Accelerate/MatrixProduct.h"
 #include "Platform/Audio/WavFileInputEngine.h"
 #include "Platform/Defaults/JsonFileUserDefaults.h"
@@ -349,6 +350,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationDomain("zop.com");
     QGuiApplication::setDesktopFileName("com.zop.quillotte");
     QApplication::setWindowIcon(ApplicationIcon::icon());
+    ScrollAreaAccessible::install();
     QApplication::setQuitOnLastWindowClosed(false);
     quitOnTerminationSignals(app);
 
