@@ -10,16 +10,14 @@ namespace {
 QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
     // Only where the object's nearest toolkit class is a plain scroll area:
     // a text edit or a list, met first on the way up, keeps its own reading.
-    if (className != QLatin1String("QScrollArea") && className != QLatin1String("QAbstractScrollArea"))
-        return nullptr;
+    if (className != QLatin1String("QScrollArea") && className != QLatin1String("QAbstractScrollArea")) return nullptr;
     if (auto* area = qobject_cast<QAbstractScrollArea*>(object)) return new ScrollAreaAccessible(area);
     return nullptr;
 }
 
 } // namespace
 
-ScrollAreaAccessible::ScrollAreaAccessible(QAbstractScrollArea* area)
-    : QAccessibleWidget(area, QAccessible::Client) {}
+ScrollAreaAccessible::ScrollAreaAccessible(QAbstractScrollArea* area) : QAccessibleWidget(area, QAccessible::Client) {}
 
 void ScrollAreaAccessible::install() {
     static const bool installed = [] {
