@@ -19,13 +19,8 @@ QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
 
 ScrollAreaAccessible::ScrollAreaAccessible(QAbstractScrollArea* area) : QAccessibleWidget(area, QAccessible::Client) {}
 
-void ScrollAreaAccessible::install() {
-    static const bool installed = [] {
-        QAccessible::installFactory(accessibleFor);
-        return true;
-    }();
-    (void)installed;
-}
+// The toolkit keeps one of each factory however often it is installed.
+void ScrollAreaAccessible::install() { QAccessible::installFactory(accessibleFor); }
 
 QWidgetList ScrollAreaAccessible::children() const {
     QWidgetList children;

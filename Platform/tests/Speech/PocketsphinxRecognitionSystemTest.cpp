@@ -143,17 +143,20 @@ std::string recognised(SpeechRecognitionSystem& system, const std::vector<std::i
     return heard(**recognizer, samples);
 }
 
+// LibriVox's "and mister john dashwood had then leisure to consider how much ...".
+const fs::path johnDashwood =
+    "/usr/share/pocketsphinx/test/data/librivox/sense_and_sensibility_01_austen_64kb-0870.wav";
+
 // A real recording with a rare name ("and mister john dashwood had then
 // leisure to consider ..."): the stock model does not hear the name; given
 // it as a contextual string (a word no dictionary holds beside it), the
 // recogniser does, and a later session without phrases is back to the
 // stock model.
 TEST(PocketsphinxRecognitionSystem, ContextualStringsMakeARareNameHeard) {
-    const fs::path wav = "/usr/share/pocketsphinx/test/data/librivox/sense_and_sensibility_01_austen_64kb-0870.wav";
-    if (!fs::exists(wav)) GTEST_SKIP() << "needs pocketsphinx-testdata";
+    if (!fs::exists(johnDashwood)) GTEST_SKIP() << "needs pocketsphinx-testdata";
     auto system = PocketsphinxRecognitionSystem::make();
     if (system->unavailabilityReason()) GTEST_SKIP() << *system->unavailabilityReason();
-    const auto samples = wavSamples(wav);
+    const auto samples = wavSamples(johnDashwood);
     ASSERT_GT(samples.size(), 16000u);
     const std::string stock = recognised(*system, samples, {});
     const std::string biased = recognised(*system, samples, {"John Dashwood", "Zyxquv"});
@@ -170,15 +173,14 @@ TEST(PocketsphinxRecognitionSystem, ContextualStringsMakeARareNameHeard) {
 
 // The phrases also count on top of a custom language model.
 TEST(PocketsphinxRecognitionSystem, ContextualStringsCountOverACustomModel) {
-    const fs::path wav = "/usr/share/pocketsphinx/test/data/librivox/sense_and_sensibility_01_austen_64kb-0870.wav";
-    if (!fs::exists(wav)) GTEST_SKIP() << "needs pocketsphinx-testdata";
+    if (!fs::exists(johnDashwood)) GTEST_SKIP() << "needs pocketsphinx-testdata";
     auto system = PocketsphinxRecognitionSystem::make();
     if (system->unavailabilityReason()) GTEST_SKIP() << *system->unavailabilityReason();
     TemporaryFolder folder;
     const fs::path lm = folder.path() / "custom.lm";
     writeFile(lm, "\\data\\\nngram 1=4\n\n\\1-grams:\n-0.6 </s>\n-99 <s> 0\n-0.6 kombucha 0\n-0.6 tea 0\n\n\\end\\\n");
-    const std::string biased =
-        recognised(*system, wavSamples(wav), {"John Dashwood"}, CustomLanguageModelFiles{lm, std::nullopt, 0.2});
+    const std::string biased = recognised(*system, wavSamples(johnDashwood), {"John Dashwood"},
+                                          CustomLanguageModelFiles{lm, std::nullopt, 0.2});
     EXPECT_NE(biased.find("dashwood"), std::string::npos) << biased;
 }
 
@@ -190,11 +192,10 @@ TEST(PocketsphinxRecognitionSystem, TheFirstRecogniserTakesTheDecoderLoadedAhead
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer keeps freed memory in quarantine";
 #endif
-    const fs::path wav = "/usr/share/pocketsphinx/test/data/librivox/sense_and_sensibility_01_austen_64kb-0870.wav";
-    if (!fs::exists(wav)) GTEST_SKIP() << "needs pocketsphinx-testdata";
+    if (!fs::exists(johnDashwood)) GTEST_SKIP() << "needs pocketsphinx-testdata";
     auto system = PocketsphinxRecognitionSystem::make();
     if (system->unavailabilityReason()) GTEST_SKIP() << *system->unavailabilityReason();
-    const auto samples = wavSamples(wav);
+    const auto samples = wavSamples(johnDashwood);
     const double before = residentMegabytes();
     PocketsphinxRecognitionSystem::loadStockModelAhead();
 
@@ -334,11 +335,10 @@ TEST(PocketsphinxRecognitionSystem, TheFirstSessionAmidDigitalSilenceIsHeardAsTh
 // microphone's mean; its words then come while it is still spoken, so a key
 // that goes up at the last word does not wait for all of it to be decoded.
 TEST(PocketsphinxRecognitionSystem, ALongFirstUtteranceIsHeardWhileItIsStillSpoken) {
-    const fs::path wav = "/usr/share/pocketsphinx/test/data/librivox/sense_and_sensibility_01_austen_64kb-0870.wav";
-    if (!fs::exists(wav)) GTEST_SKIP() << "needs pocketsphinx-testdata";
+    if (!fs::exists(johnDashwood)) GTEST_SKIP() << "needs pocketsphinx-testdata";
     auto system = PocketsphinxRecognitionSystem::make();
     if (system->unavailabilityReason()) GTEST_SKIP() << *system->unavailabilityReason();
-    const auto samples = wavSamples(wav);
+    const auto samples = wavSamples(johnDashwood);
     ASSERT_GT(samples.size(), 6u * 16000);
     auto recognizer = system->makeRecognizer(RecognizerSetup{"en_US", true, std::nullopt, {}});
     ASSERT_TRUE(recognizer);
