@@ -48,6 +48,7 @@ set(DictationData_HEADERS
   Model/StoreFile.h
   Model/StoreIntegrity.h
   Model/StoreMigration.h
+  Model/StorePageScan.h
   Model/StoreRecovery.h
   Model/StoreRepair.h
   Model/StoreSalvage.h
@@ -166,6 +167,7 @@ set(DictationData_SOURCES
   Model/StoreFailureText.cpp
   Model/StoreFile.cpp
   Model/StoreIntegrity.cpp
+  Model/StorePageScan.cpp
   Model/StoreRecovery.cpp
   Model/StoreRepair.cpp
   Model/StoreSalvage.cpp

@@ -667,6 +667,39 @@ std::optional<Readable> readableCopy(const std::filesystem::path& damaged, const
 
 } // namespace
 
+StorePageScan::Layout StoreSalvage::pageLayout(const EntitySchema& entity) {
+    using Kinds = StorePageScan::Kinds;
+    StorePageScan::Layout layout{Kinds::null}; // the key, kept as the row's own key
+    for (const FieldDescription& field : entity.metadata.fields) {
+        if (!SqlText::hasColumn(field)) continue;
+        std::uint8_t kinds = 0;
+        if (field.isRelationship()) {
+            kinds = Kinds::integer;
+        } else {
+            switch (field.type) {
+            case ValueType::uuid:
+                kinds = Kinds::blob;
+                break;
+            case ValueType::date:
+            case ValueType::real:
+                kinds = Kinds::real | Kinds::integer;
+                break;
+            case ValueType::string:
+                kinds = Kinds::text;
+                break;
+            case ValueType::integer:
+            case ValueType::boolean:
+                kinds = Kinds::integer;
+                break;
+            }
+        }
+        // A column with a fixed default is carried with it when it holds nothing.
+        if (field.isOptional || field.defaultValue.kind == DefaultValue::Kind::constant) kinds |= Kinds::null;
+        layout.push_back(kinds);
+    }
+    return layout;
+}
+
 bool StoreSalvage::isDamaged(const std::filesystem::path& file) {
     auto db = SqliteDatabase::open(file.string(), SqliteDatabase::Mode::readOnly);
     if (!db) return db.error().isDamage();

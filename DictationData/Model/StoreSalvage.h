@@ -2,6 +2,7 @@
 
 #include "DictationData/Model/ModelConfiguration.h"
 #include "DictationData/Model/ModelError.h"
+#include "DictationData/Model/StorePageScan.h"
 #include "DictationData/Model/StoreRecovery.h"
 #include "DictationData/Sqlite/SqliteError.h"
 
@@ -62,6 +63,10 @@ struct Salvaged {
                                                             SqliteDatabase& fresh,
                                                             const ModelConfiguration& configuration,
                                                             std::int64_t version);
+
+// The columns a row of `entity` has in this build's table, as a page scan
+// decodes them: the key, then each column of the kind its field holds.
+StorePageScan::Layout pageLayout(const EntitySchema& entity);
 
 // Whether SQLite's integrity check finds the file damaged (its pages, or an
 // index that does not match its table's rows).
