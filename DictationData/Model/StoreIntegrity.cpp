@@ -27,8 +27,8 @@ void addIndex(StoreIntegrity::Finding& finding, std::string name) {
 }
 
 // Sorts one line of SQLite's integrity check into the finding.
-void sort(StoreIntegrity::Finding& finding, const std::string& line) {
-    if (line == "ok" || line.starts_with("*** in database")) return;
+void sortLine(StoreIntegrity::Finding& finding, const std::string& line) {
+    if (line.empty() || line == "ok" || line.starts_with("*** in database")) return;
     finding.messages.push_back(line);
     static constexpr std::string_view namingAnIndex[] = {" missing from index ", "wrong # of entries in index ",
                                                          "non-unique entry in UNIQUE index "};
@@ -40,6 +40,16 @@ void sort(StoreIntegrity::Finding& finding, const std::string& line) {
         return;
     }
     finding.elsewhere = true;
+}
+
+// One row of the check can hold several lines: the pages no tree uses come
+// after a line naming the database, in the same row.
+void sort(StoreIntegrity::Finding& finding, const std::string& row) {
+    for (std::size_t begin = 0; begin <= row.size();) {
+        const std::size_t end = std::min(row.find('\n', begin), row.size());
+        sortLine(finding, row.substr(begin, end - begin));
+        begin = end + 1;
+    }
 }
 
 tl::expected<void, SqliteError> readCheck(SqliteStatement& check, StoreIntegrity::Finding& finding) {
@@ -267,6 +277,29 @@ StoreIntegrity::dropDerivedTables(const std::filesystem::path& file, const std::
     }
     if (auto done = transaction->commit(); !done) return tl::unexpected(done.error());
     return dropped;
+}
+
+tl::expected<bool, SqliteError> StoreIntegrity::wholeAfterRebuild(const std::filesystem::path& file) {
+    auto db = SqliteDatabase::open(file.string(), SqliteDatabase::Mode::readWrite);
+    if (!db) return tl::unexpected(db.error());
+    db->setBusyTimeout(ModelContainer::lockWait);
+    auto finding = checkWhole(*db);
+    if (!finding) {
+        if (finding.error().isDamage()) return false;
+        return tl::unexpected(finding.error());
+    }
+    if (!finding->found()) return true;
+    storeLog().notice("rebuilding %{public}s after its mend: %{public}s", file.string(), joined(finding->messages, 5));
+    if (auto done = db->execute("VACUUM"); !done) {
+        if (done.error().isDamage()) return false;
+        return tl::unexpected(done.error());
+    }
+    auto again = checkWhole(*db);
+    if (!again) {
+        if (again.error().isDamage()) return false;
+        return tl::unexpected(again.error());
+    }
+    return !again->found();
 }
 
 tl::expected<std::vector<std::string>, SqliteError>

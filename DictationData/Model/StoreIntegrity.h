@@ -78,6 +78,12 @@ struct Mended {
 [[nodiscard]] tl::expected<std::vector<std::string>, SqliteError>
 dropDerivedTables(const std::filesystem::path& file, const std::vector<std::string>& tables);
 
+// Whether the whole check finds the file whole, after it was rebuilt when
+// it did not: a tree dropped while damaged leaves behind the pages it no
+// longer led to, which only a rebuild gives back. Errors: the file could
+// not be opened or rebuilt.
+[[nodiscard]] tl::expected<bool, SqliteError> wholeAfterRebuild(const std::filesystem::path& file);
+
 // Mends a file whose damaged pages all belong to derived tables (the word
 // index and what it is kept in, `derivedTables` and the tables named after
 // them): their entries are taken out of the schema, since a tree whose

@@ -59,7 +59,10 @@ StoreRepair::Outcome StoreRepair::repairDamaged(const ModelContainer& container,
             const ModelContainer::Store& store = container.stores()[i];
             if (store.inMemory) continue;
             auto dropped = StoreIntegrity::dropDerivedTables(store.location, derivedTables);
-            if (!dropped) {
+            // A mend leaves the file whole, or the file goes to the salvage.
+            if (auto whole = dropped ? StoreIntegrity::wholeAfterRebuild(store.location)
+                                     : tl::expected<bool, SqliteError>(false);
+                !whole || !*whole) {
                 salvage(i, StoreSalvage::Check::always);
                 continue;
             }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -189,6 +190,81 @@ RowReading readRow(const SqliteStatement& row, const std::vector<const FieldDesc
     return reading;
 }
 
+// The bytes of the damaged file a page scan reads, as the copy that is
+// read holds them (its log folded in), and where each of its tables
+// begins; read only once a table needs a scan.
+struct PageScanSource {
+    std::function<std::optional<std::string>()> load;
+    std::map<std::string, std::uint32_t, std::less<>> roots;
+    std::optional<std::optional<std::string>> loaded;
+    const std::string* bytes() {
+        if (!loaded) loaded = load ? load() : std::nullopt;
+        return *loaded ? &**loaded : nullptr;
+    }
+};
+
+void bindValue(SqliteStatement& to, int parameter, const StorePageScan::Value& value) {
+    if (const auto* integer = std::get_if<std::int64_t>(&value))
+        to.bind(parameter, *integer);
+    else if (const auto* real = std::get_if<double>(&value))
+        to.bind(parameter, *real);
+    else if (const auto* text = std::get_if<std::string>(&value))
+        to.bind(parameter, *text);
+    else if (const auto* blob = std::get_if<StorePageScan::Blob>(&value))
+        to.bindBlob(parameter, blob->bytes);
+    else
+        to.bindNull(parameter);
+}
+
+// The rows of `entity` a scan of every table leaf page of the file finds
+// that `taken` does not hold, handed to `carry` in key order as rows of a
+// table in memory, so that they are judged as the rows that read are.
+// Pages of the other tables' trees and of the free list are not read: a
+// deleted row is not brought back.
+tl::expected<std::int64_t, SqliteError>
+carryScanned(PageScanSource& source, const EntitySchema& entity, const std::set<std::int64_t>& taken,
+             const std::function<tl::expected<bool, SqliteError>(SqliteStatement&)>& carry) {
+    const std::string* bytes = source.bytes();
+    if (!bytes) return 0;
+    std::vector<std::uint32_t> others;
+    for (const auto& [name, root] : source.roots)
+        if (name != entity.name) others.push_back(root);
+    const StorePageScan::Layout layout = StoreSalvage::pageLayout(entity);
+    const auto rows = StorePageScan::tableRows(*bytes, layout, StorePageScan::pagesHeldElsewhere(*bytes, others));
+    auto memory = SqliteDatabase::open(":memory:");
+    if (!memory) return tl::unexpected(memory.error());
+    std::string columns = "c0", placeholders = "?";
+    for (std::size_t c = 1; c < layout.size(); ++c) {
+        columns += fmt::format(", c{}", c);
+        placeholders += ", ?";
+    }
+    if (auto made = memory->execute(fmt::format("CREATE TABLE scanned ({})", columns)); !made)
+        return tl::unexpected(made.error());
+    auto insert = memory->prepare(fmt::format("INSERT INTO scanned VALUES ({})", placeholders));
+    if (!insert) return tl::unexpected(insert.error());
+    for (const StorePageScan::Row& row : rows) {
+        if (taken.count(row.key)) continue;
+        insert->reset();
+        insert->clearBindings();
+        for (std::size_t c = 0; c < row.columns.size(); ++c) bindValue(*insert, static_cast<int>(c), row.columns[c]);
+        if (auto done = insert->run(); !done) return tl::unexpected(done.error());
+    }
+    auto read = memory->prepare(fmt::format("SELECT {} FROM scanned ORDER BY c0", columns));
+    if (!read) return tl::unexpected(read.error());
+    std::int64_t carried = 0;
+    for (auto row = read->step(); row && *row; row = read->step()) {
+        auto done = carry(*read);
+        if (!done) return tl::unexpected(done.error());
+        carried += *done;
+    }
+    read->reset();
+    if (carried > 0)
+        salvageLog().notice("found %{public}ld rows of %{public}s that its tree no longer leads to by reading every "
+                            "page of the file",
+                            static_cast<long>(carried), std::string(entity.name));
+    return carried;
+}
+
 // Copies the rows of one table that read, in key order, around damaged
 // pages. The cursor only moves forward and each key is taken once, so a
 // damaged page that hands back rows out of order, or the same cell again
@@ -197,7 +273,8 @@ RowReading readRow(const SqliteStatement& row, const std::vector<const FieldDesc
 // read is no row and is not counted; a key an index lists whose row does
 // not read is counted as lost.
 tl::expected<TableCopy, SqliteError> copyTable(SqliteDatabase& damaged, SqliteDatabase& fresh,
-                                               const EntitySchema& entity, std::int64_t budget) {
+                                               const EntitySchema& entity, std::int64_t budget,
+                                               PageScanSource& scanSource, bool walkable) {
     std::string columns = SqlText::quoted(SqlText::keyColumn), placeholders = "?";
     std::vector<const FieldDescription*> fields;
     for (const FieldDescription& field : entity.metadata.fields) {
@@ -210,25 +287,6 @@ tl::expected<TableCopy, SqliteError> copyTable(SqliteDatabase& damaged, SqliteDa
     const std::string key = SqlText::quoted(SqlText::keyColumn);
     auto insert = fresh.prepare(fmt::format("INSERT INTO {} ({}) VALUES ({})", table, columns, placeholders));
     if (!insert) return tl::unexpected(insert.error());
-    auto after = damaged.prepare(fmt::format("SELECT {} FROM {} WHERE {} > ? ORDER BY {}", columns, table, key, key));
-    auto at = damaged.prepare(fmt::format("SELECT {} FROM {} WHERE {} = ?", columns, table, key));
-    // The first pass walks the table's pages in order without searching
-    // them: a search inside a page whose cells are damaged can miss the
-    // cells that still read.
-    auto walk = damaged.prepare(fmt::format("SELECT {} FROM {}", columns, table));
-    if (!after || !at || !walk) return TableCopy{}; // the table itself does not read
-    const IndexedKeys indexed = indexedKeys(damaged, entity, budget);
-    // Keys to probe past damage: those the indexes list, and the largest the
-    // table gives (a damaged page can make that read as 0, or as nothing).
-    std::set<std::int64_t> candidates = indexed.keys;
-    std::optional<std::int64_t> tableLargest;
-    if (auto found = damaged.queryInteger(fmt::format("SELECT max({}) FROM {}", key, table)); found && *found > 0) {
-        tableLargest = *found;
-        candidates.insert(*found);
-    }
-    // 0 when nothing says where the table ends.
-    const std::int64_t largest = candidates.empty() ? 0 : *candidates.rbegin();
-
     TableCopy copy;
     std::set<std::int64_t> taken, lost;
     // Carries the row the statement stands on; false when it is no row.
@@ -254,6 +312,32 @@ tl::expected<TableCopy, SqliteError> copyTable(SqliteDatabase& damaged, SqliteDa
         ++copy.rows;
         return true;
     };
+    auto after = damaged.prepare(fmt::format("SELECT {} FROM {} WHERE {} > ? ORDER BY {}", columns, table, key, key));
+    auto at = damaged.prepare(fmt::format("SELECT {} FROM {} WHERE {} = ?", columns, table, key));
+    // The first pass walks the table's pages in order without searching
+    // them: a search inside a page whose cells are damaged can miss the
+    // cells that still read.
+    auto walk = damaged.prepare(fmt::format("SELECT {} FROM {}", columns, table));
+    // A table whose tree does not lead to its rows: they are looked for on
+    // every page, and nothing says how many there were.
+    if (!walkable || !after || !at || !walk) {
+        auto scanned = carryScanned(scanSource, entity, taken, carry);
+        if (!scanned) return tl::unexpected(scanned.error());
+        copy.uncounted = true;
+        return copy;
+    }
+    const IndexedKeys indexed = indexedKeys(damaged, entity, budget);
+    // Keys to probe past damage: those the indexes list, and the largest the
+    // table gives (a damaged page can make that read as 0, or as nothing).
+    std::set<std::int64_t> candidates = indexed.keys;
+    std::optional<std::int64_t> tableLargest;
+    if (auto found = damaged.queryInteger(fmt::format("SELECT max({}) FROM {}", key, table)); found && *found > 0) {
+        tableLargest = *found;
+        candidates.insert(*found);
+    }
+    // 0 when nothing says where the table ends.
+    const std::int64_t largest = candidates.empty() ? 0 : *candidates.rbegin();
+
     std::int64_t last = 0; // keys start at 1
     bool scanning = true;
     bool metDamage = false; // a read failed, or a cell was no row in its place
@@ -328,6 +412,11 @@ tl::expected<TableCopy, SqliteError> copyTable(SqliteDatabase& damaged, SqliteDa
             copy.uncounted = true;
         scanning = resumed;
     }
+    // A table that read through from its first row to its last without a
+    // fault says itself which rows it holds: a key an index lists that it
+    // does not hold is the index's damage (a page of another index in its
+    // place), no row that was lost.
+    const bool readThrough = !metDamage && !scanning && lost.empty();
     // Rows the indexes list that the scan did not reach (a damaged page made
     // it skip ahead), each looked up once. A key that only some of the
     // indexes that read whole list counts as a row up to the largest key
@@ -346,12 +435,18 @@ tl::expected<TableCopy, SqliteError> copyTable(SqliteDatabase& damaged, SqliteDa
         // longer points at, when the indexes that read whole say so (above);
         // else an entry of a damaged index page.
         if (!*row) {
-            if (indexed.confirmed.count(k) || (indexed.listedWhole.count(k) && k <= highest)) lost.insert(k);
+            if (!readThrough && (indexed.confirmed.count(k) || (indexed.listedWhole.count(k) && k <= highest)))
+                lost.insert(k);
             continue;
         }
         auto carried = carry(*at);
         if (!carried) return tl::unexpected(carried.error());
         if (!*carried) lost.insert(k);
+    }
+    // Past damage, the rows on leaf pages the tree no longer leads to.
+    if (metDamage || !lost.empty()) {
+        auto scanned = carryScanned(scanSource, entity, taken, carry);
+        if (!scanned) return tl::unexpected(scanned.error());
     }
     walk->reset();
     after->reset();
@@ -718,6 +813,7 @@ tl::expected<StoreSalvage::Salvaged, SqliteError> StoreSalvage::carryRows(const 
     // would drop what a damaged log holds past the damage.
     std::optional<SqliteDatabase> source;
     std::vector<std::string> readable;
+    bool direct = false;
     if (WriteAheadLog::isDamaged(damaged.string() + "-wal")) {
         if (auto copy = readableCopy(damaged, configuration, version, scratch)) {
             source = std::move(copy->db);
@@ -727,12 +823,50 @@ tl::expected<StoreSalvage::Salvaged, SqliteError> StoreSalvage::carryRows(const 
                db && namesEveryTable(*db, configuration) &&
                schemaTextNotOurs(*db, ourSchemaText(configuration), configuration).empty()) {
         source = std::move(*db);
+        direct = true;
         for (const EntitySchema* entity : configuration.schema.entities) readable.emplace_back(entity->name);
     } else if (auto copy = readableCopy(damaged, configuration, version, scratch)) {
         source = std::move(copy->db);
         readable = std::move(copy->tables);
     }
     if (!source) return salvaged;
+
+    PageScanSource scanSource;
+    if (auto roots = source->prepare("SELECT name, rootpage FROM sqlite_schema WHERE type = 'table'")) {
+        for (auto row = roots->step(); row && *row; row = roots->step())
+            if (const std::int64_t root = roots->columnInteger(1); root > 0 && root <= 0xffffffff)
+                scanSource.roots[roots->columnText(0)] = static_cast<std::uint32_t>(root);
+        roots->reset();
+    }
+    scanSource.load = [&]() -> std::optional<std::string> {
+        const auto read = [](const std::filesystem::path& file) {
+            std::ifstream in(file, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        std::error_code ec;
+        const std::filesystem::path log = damaged.string() + "-wal";
+        const bool logged = std::filesystem::exists(log, ec) && std::filesystem::file_size(log, ec) > 0;
+        if (direct && !logged) return read(damaged);
+        if (!direct) {
+            // The copy read: what its log holds goes into the file first.
+            if (!source->execute("PRAGMA wal_checkpoint(TRUNCATE)")) return std::nullopt;
+            return read(damaged.string() + ".reading");
+        }
+        // The file set aside is not written: a copy of it and its log, the
+        // log folded in.
+        const std::filesystem::path copy = damaged.string() + ".scan";
+        scratch.paths.push_back(copy);
+        std::filesystem::copy_file(damaged, copy, std::filesystem::copy_options::overwrite_existing, ec);
+        if (!ec)
+            std::filesystem::copy_file(log, copy.string() + "-wal", std::filesystem::copy_options::overwrite_existing,
+                                       ec);
+        if (ec) return std::nullopt;
+        {
+            auto db = SqliteDatabase::open(copy.string(), SqliteDatabase::Mode::readWrite);
+            if (!db || !db->execute("PRAGMA wal_checkpoint(TRUNCATE)")) return std::nullopt;
+        }
+        return read(copy);
+    };
 
     // No table holds more cells than its file has room for, nor needs more
     // probes past its damage than a few runs of them.
@@ -745,11 +879,8 @@ tl::expected<StoreSalvage::Salvaged, SqliteError> StoreSalvage::carryRows(const 
     auto transaction = SqliteTransaction::begin(fresh);
     if (!transaction) return tl::unexpected(transaction.error());
     for (const EntitySchema* entity : configuration.schema.entities) {
-        if (std::find(readable.begin(), readable.end(), entity->name) == readable.end()) {
-            salvaged.carried.uncounted = true; // whatever the table held
-            continue;
-        }
-        auto copied = copyTable(*source, fresh, *entity, budget);
+        const bool walkable = std::find(readable.begin(), readable.end(), entity->name) != readable.end();
+        auto copied = copyTable(*source, fresh, *entity, budget, scanSource, walkable);
         if (!copied) return tl::unexpected(copied.error());
         salvaged.carried.rows += copied->rows;
         salvaged.carried.unreadable += copied->unreadable;
