@@ -252,6 +252,7 @@ set(DictationData_TESTS
   tests/Model/ModelContextTest.cpp
   tests/Model/SaveEdgeCasesTest.cpp
   tests/Model/StoreFileTest.cpp
+  tests/Model/StorePageScanTest.cpp
   tests/Model/StoreRecoveryTest.cpp
   tests/Model/StoreSalvageTest.cpp
   tests/Model/StoreWriteGateTest.cpp

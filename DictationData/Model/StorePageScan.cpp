@@ -200,6 +200,25 @@ std::set<std::uint32_t> StorePageScan::pagesHeldElsewhere(std::string_view file,
     return held;
 }
 
+bool StorePageScan::leafFits(std::string_view file, std::uint32_t page, const Layout& layout) {
+    const Geometry g(file);
+    if (g.pageSize == 0 || page < 2 || !g.holds(page) || layout.empty()) return false;
+    const std::size_t base = g.base(page);
+    if (static_cast<std::uint8_t>(file[base]) != leafTable) return false;
+    const std::uint32_t cells = bigEndian(file, base + 3, 2);
+    if (cells == 0 || base + 8 + 2 * std::size_t(cells) > base + g.usable) return false;
+    std::string payload;
+    std::vector<Value> values;
+    for (std::uint32_t c = 0; c < cells; ++c) {
+        const std::size_t offset = bigEndian(file, base + 8 + 2 * c, 2);
+        std::int64_t key = 0;
+        if (offset < 8 + 2 * std::size_t(cells) || offset >= g.usable ||
+            !payloadOf(file, g, page, base + offset, key, payload) || !decodeRecord(payload, layout, values))
+            return false;
+    }
+    return true;
+}
+
 std::vector<StorePageScan::Row> StorePageScan::tableRows(std::string_view file, const Layout& layout,
                                                          const std::set<std::uint32_t>& skipped) {
     std::vector<Row> rows;

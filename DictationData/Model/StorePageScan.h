@@ -44,6 +44,9 @@ std::uint32_t pageSize(std::string_view file);
 // free list: their cells are another table's or were deleted.
 std::set<std::uint32_t> pagesHeldElsewhere(std::string_view file, const std::vector<std::uint32_t>& roots);
 
+// Whether the page is a table leaf every cell of which decodes to `layout`.
+bool leafFits(std::string_view file, std::uint32_t page, const Layout& layout);
+
 // The rows of every table leaf page but `skipped` whose records have
 // exactly `layout`'s columns, each of a kind its column allows, with the
 // key column (the first) stored as nothing. A cell that does not decode

@@ -196,9 +196,14 @@ RowReading readRow(const SqliteStatement& row, const std::vector<const FieldDesc
 struct PageScanSource {
     std::function<std::optional<std::string>()> load;
     std::map<std::string, std::uint32_t, std::less<>> roots;
+    std::vector<std::pair<std::string_view, StorePageScan::Layout>> otherLayouts; // of every table of the store
+    std::set<std::uint32_t> free;                                                // the free list's pages
     std::optional<std::optional<std::string>> loaded;
     const std::string* bytes() {
-        if (!loaded) loaded = load ? load() : std::nullopt;
+        if (!loaded) {
+            loaded = load ? load() : std::nullopt;
+            if (*loaded) free = StorePageScan::pagesHeldElsewhere(**loaded, {});
+        }
         return *loaded ? &**loaded : nullptr;
     }
 };
@@ -230,7 +235,17 @@ carryScanned(PageScanSource& source, const EntitySchema& entity, const std::set<
     for (const auto& [name, root] : source.roots)
         if (name != entity.name) others.push_back(root);
     const StorePageScan::Layout layout = StoreSalvage::pageLayout(entity);
-    const auto rows = StorePageScan::tableRows(*bytes, layout, StorePageScan::pagesHeldElsewhere(*bytes, others));
+    std::set<std::uint32_t> held = StorePageScan::pagesHeldElsewhere(*bytes, others);
+    // A page of this table's that damage moved into another table's tree
+    // (pages swapped) holds rows of this table's columns and of none of
+    // the others'.
+    std::erase_if(held, [&](std::uint32_t page) {
+        if (source.free.count(page) || !StorePageScan::leafFits(*bytes, page, layout)) return false;
+        return std::none_of(source.otherLayouts.begin(), source.otherLayouts.end(), [&](const auto& other) {
+            return other.first != entity.name && StorePageScan::leafFits(*bytes, page, other.second);
+        });
+    });
+    const auto rows = StorePageScan::tableRows(*bytes, layout, held);
     auto memory = SqliteDatabase::open(":memory:");
     if (!memory) return tl::unexpected(memory.error());
     std::string columns = "c0", placeholders = "?";
@@ -838,6 +853,8 @@ tl::expected<StoreSalvage::Salvaged, SqliteError> StoreSalvage::carryRows(const 
                 scanSource.roots[roots->columnText(0)] = static_cast<std::uint32_t>(root);
         roots->reset();
     }
+    for (const EntitySchema* entity : configuration.schema.entities)
+        scanSource.otherLayouts.emplace_back(entity->name, StoreSalvage::pageLayout(*entity));
     scanSource.load = [&]() -> std::optional<std::string> {
         const auto read = [](const std::filesystem::path& file) {
             std::ifstream in(file, std::ios::binary);
