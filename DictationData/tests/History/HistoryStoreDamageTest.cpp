@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,8 +62,15 @@ std::vector<std::uint32_t> leavesOf(const std::string& file, std::uint32_t page)
     return leaves;
 }
 
+void swapPages(std::string& bytes, std::uint32_t a, std::uint32_t b) {
+    for (std::size_t i = 0; i < pageSize; ++i) std::swap(bytes[(a - 1) * pageSize + i], bytes[(b - 1) * pageSize + i]);
+}
+
 struct Fixture {
     std::filesystem::path store; // Synced.sqlite
+    std::uint32_t dictationRoot = 0;
+    std::map<std::string, std::uint32_t> roots; // of every table and index
+    std::uint32_t rootOf(const std::string& name) const { return roots.at(name); }
     std::vector<std::uint32_t> dictationLeaves;
     std::vector<std::int64_t> rowsOnLeaf;
     std::int64_t pages = 0;
@@ -194,6 +202,18 @@ const Damage damages[] = {
                           } }); },
                       [](const Fixture&) { return storedDictations - 1; },
                       [](const Fixture&) { return "carried the 39 records that still read into a new one; the rest could not be read"; }},
+    // The dictations' interior root zeroed: every leaf is whole, and a scan
+    // of the file's pages finds every row under its own key.
+    {"interiorRootZeroed", false, [](const Fixture& f) { changeFile(f.store, [&](std::string& b) {
+                          ASSERT_EQ(b[(f.dictationRoot - 1) * pageSize], '\x05');
+                          std::fill_n(b.begin() + (f.dictationRoot - 1) * pageSize, pageSize, '\0'); }); },
+                      all, allCarried},
+    // The metadata's key index and the learned rules' examples' index
+    // swapped: the file is set aside, and the keys the damaged index lists
+    // that its (empty) table never held are no lost rows.
+    {"indexPagesSwapped", false, [](const Fixture& f) { changeFile(f.store, [&](std::string& b) {
+                          swapPages(b, f.rootOf("sqlite_autoindex__StoreMetadata_1"), f.rootOf("LearnedRuleExample_rule_key")); }); },
+                      all, allCarried},
     {"versionField",  false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) { b.replace(60, 4, "\x7f\x3a\x1b\x2c"); }); },
                       all, allCarried},
     {"walHeader",     true,  [](const Fixture& f) { changeFile(f.store.string() + "-wal", [](std::string& b) { b[13] ^= 0x10; }); },
@@ -235,13 +255,17 @@ protected:
         if (!inLog)
             for (const char* name : {"Synced.sqlite", "Local.sqlite"})
                 std::filesystem::copy_file(live.path() / "Store" / name, folder.path() / "Store" / name);
-        Fixture fixture{folder.path() / "Store" / "Synced.sqlite", {}, {}, 0, 0, {}};
+        Fixture fixture{folder.path() / "Store" / "Synced.sqlite", 0, {}, {}, {}, 0, 0, {}};
         const std::string bytes = testing::readFile(fixture.store);
         fixture.pages = static_cast<std::int64_t>(bytes.size() / pageSize);
         auto db =
             SqliteDatabase::open((live.path() / "Store" / "Synced.sqlite").string(), SqliteDatabase::Mode::readOnly);
         auto root = db->queryInteger("SELECT rootpage FROM sqlite_schema WHERE name = 'Dictation'");
         fixture.dictationLeaves = leavesOf(bytes, static_cast<std::uint32_t>(*root));
+        fixture.dictationRoot = static_cast<std::uint32_t>(*root);
+        auto all = db->prepare("SELECT name, rootpage FROM sqlite_schema WHERE rootpage > 0");
+        for (auto row = all->step(); row && *row; row = all->step())
+            fixture.roots[all->columnText(0)] = static_cast<std::uint32_t>(all->columnInteger(1));
         fixture.createdAtIndex = static_cast<std::uint32_t>(
             *db->queryInteger("SELECT rootpage FROM sqlite_schema WHERE name = 'Dictation_createdAt'"));
         auto indexes =

@@ -227,5 +227,73 @@ TEST_F(HistoryStoreIntegrity, DamageTheCheckCannotSeeInTheWordIndexIsMendedByMak
     EXPECT_EQ(reports, 1);
 }
 
+void swapPages(const std::filesystem::path& file, std::int64_t a, std::int64_t b) {
+    std::string bytes = testing::readFile(file);
+    for (std::size_t i = 0; i < pageSize; ++i) std::swap(bytes[(a - 1) * pageSize + i], bytes[(b - 1) * pageSize + i]);
+    testing::writeFile(file, bytes);
+}
+
+// The word index's root page and its first leaf swapped: the pages the
+// root led to are used by no tree, which no read of the index meets. The
+// mend once damage is reported leaves the file whole (here by carrying
+// every row into a new store), and search finds every dictation.
+TEST_F(HistoryStoreIntegrity, AMendOfTheWordIndexLeavesTheFileWhole) {
+    {
+        // Texts of many trigrams, so that the index takes more than a page.
+        auto history = makeStore(testing::openStore(folder.path()));
+        for (int i = 0; i < storedDictations; ++i) {
+            std::string text = "dictation number " + std::to_string(i);
+            for (int k = 0; k < 40; ++k) text += " " + std::to_string((i * 7919 + k * 104729) % 1000003);
+            testing::valueOf(run(history->recordDictation(
+                testing::draftOf(text, testing::at("2024-03-09T10:00:00Z").advanced(43200.0 * i)))));
+        }
+        run(history->closeContext());
+        testing::openStore(folder.path())->foldLogs();
+    }
+    const std::int64_t root = rootOf(synced(), "HistorySearch_data");
+    std::int64_t leaf = 0;
+    {
+        const std::string bytes = testing::readFile(synced());
+        ASSERT_EQ(bytes[(root - 1) * pageSize], '\x05');
+        const std::size_t cell = (root - 1) * pageSize +
+                                 ((std::uint8_t(bytes[(root - 1) * pageSize + 12]) << 8) |
+                                  std::uint8_t(bytes[(root - 1) * pageSize + 13]));
+        for (int i = 0; i < 4; ++i) leaf = (leaf << 8) | std::uint8_t(bytes[cell + i]);
+    }
+    swapPages(synced(), root, leaf);
+    ASSERT_FALSE(wholeCheckFindsNothing(synced()));
+
+    auto container = testing::openStore(folder.path());
+    auto history = makeStore(container);
+    const StoreRepair::Outcome outcome = repair(container, *history);
+    ASSERT_TRUE(outcome.mended());
+    EXPECT_TRUE(wholeCheckFindsNothing(synced()));
+    EXPECT_EQ(testing::valueOf(run(history->dictationCount())), storedDictations);
+    EXPECT_EQ(testing::valueOf(run(history->filteredRecords("number", 100))).size(), std::size_t{storedDictations});
+    testing::valueOf(run(history->recordDictation(testing::draftOf("after the mend"))));
+    EXPECT_EQ(testing::valueOf(run(history->filteredRecords("after the mend", 10))).size(), 1u);
+}
+
+// The roll-ups' day index and the metadata's key index swapped in a local
+// store of one roll-up: the file is set aside at open; the keys the damaged
+// index lists that the roll-ups never held are no lost rows.
+TEST_F(HistoryStoreIntegrity, KeysADamagedIndexListsThatItsTableNeverHeldAreNoLoss) {
+    {
+        auto history = makeStore(testing::openStore(folder.path()));
+        testing::valueOf(run(history->recordDictation(testing::draftOf("one dictation"))));
+        testing::valueOf(run(history->rebuildDailyRollups("Mac", testing::at("2024-04-01T12:00:00Z"))));
+        EXPECT_EQ(testing::valueOf(run(history->dailyRollupCount())), 1);
+        run(history->closeContext());
+        testing::openStore(folder.path())->foldLogs();
+    }
+    swapPages(local(), rootOf(local(), "DailyRollup_dayKey"), rootOf(local(), "sqlite_autoindex__StoreMetadata_1"));
+    auto container = testing::openStore(folder.path());
+    std::string told;
+    for (const StoreRecovery& recovery : container->recoveries())
+        if (recovery.configurationName == "Local") told = recovery.message();
+    EXPECT_THAT(told, HasSubstr("carried its 1 record into a new one."));
+    EXPECT_EQ(testing::valueOf(run(makeStore(container)->dailyRollupCount())), 1);
+}
+
 } // namespace
 } // namespace quillotte
