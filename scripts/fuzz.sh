@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
 # Fuzzes one target for SECONDS: StoreOpenFuzz (the store's open and salvage),
+# StorePageScanFuzz (the page scan of a damaged store file),
 # HistoryImportFuzz (the history import) or DefaultsFileFuzz (the settings
 # file). It builds the target with clang, libFuzzer and AddressSanitizer in
 # build-fuzz/ (only what the fuzz targets read; the speech runtimes are left
@@ -12,13 +13,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ $# -lt 2 ]; then
-  echo "usage: scripts/fuzz.sh StoreOpenFuzz|HistoryImportFuzz|DefaultsFileFuzz SECONDS [libFuzzer options]" >&2
+  echo "usage: scripts/fuzz.sh StoreOpenFuzz|StorePageScanFuzz|HistoryImportFuzz|DefaultsFileFuzz SECONDS [libFuzzer options]" >&2
   exit 2
 fi
 target=$1 seconds=$2
 shift 2
 case "$target" in
-  StoreOpenFuzz|HistoryImportFuzz) library=DictationData ;;
+  StoreOpenFuzz|StorePageScanFuzz|HistoryImportFuzz) library=DictationData ;;
   DefaultsFileFuzz) library=Platform ;;
   *) echo "fuzz.sh: no fuzz target $target" >&2; exit 2 ;;
 esac

@@ -97,7 +97,8 @@ std::int64_t signedValue(std::string_view bytes, std::size_t at, int width) {
 
 // The record's values, when it has exactly the layout's columns, each of
 // a kind its column takes, and its header and body fill the payload.
-bool decodeRecord(std::string_view record, const StorePageScan::Layout& layout, std::vector<StorePageScan::Value>& out) {
+bool decodeRecord(std::string_view record, const StorePageScan::Layout& layout,
+                  std::vector<StorePageScan::Value>& out) {
     using namespace StorePageScan;
     std::size_t at = 0;
     std::uint64_t headerSize = 0;
@@ -159,7 +160,7 @@ std::uint32_t StorePageScan::pageSize(std::string_view file) {
 }
 
 std::set<std::uint32_t> StorePageScan::pagesHeldElsewhere(std::string_view file,
-                                                         const std::vector<std::uint32_t>& roots) {
+                                                          const std::vector<std::uint32_t>& roots) {
     std::set<std::uint32_t> held;
     const Geometry g(file);
     if (g.pageSize == 0) return held;

@@ -197,7 +197,7 @@ struct PageScanSource {
     std::function<std::optional<std::string>()> load;
     std::map<std::string, std::uint32_t, std::less<>> roots;
     std::vector<std::pair<std::string_view, StorePageScan::Layout>> otherLayouts; // of every table of the store
-    std::set<std::uint32_t> free;                                                // the free list's pages
+    std::set<std::uint32_t> free;                                                 // the free list's pages
     std::optional<std::optional<std::string>> loaded;
     const std::string* bytes() {
         if (!loaded) {

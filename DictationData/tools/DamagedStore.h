@@ -181,7 +181,8 @@ inline const Seed& seed() {
             (*context)->insert(rollup);
             if (!(*context)->save()) std::abort();
         }
-        Seed s{readFile(folder / "Store" / "Synced.sqlite"), readFile(folder / "Store" / "Local.sqlite"), {}, {}, {}, {}};
+        Seed s{
+            readFile(folder / "Store" / "Synced.sqlite"), readFile(folder / "Store" / "Local.sqlite"), {}, {}, {}, {}};
         s.rows = plainRead(folder / "Store" / "Synced.sqlite");
         s.rollups = plainRead(folder / "Store" / "Local.sqlite", "DailyRollup");
         if (s.rows.size() != storedDictations || s.rollups.size() != 1) std::abort();

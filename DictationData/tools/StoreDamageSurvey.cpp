@@ -105,8 +105,8 @@ Outcome survey(const std::string& damaged, Target target = Target::synced) {
     writeFile(folder / "Store" / "Local.sqlite", local ? damaged : history ? s.indexedLocal : s.local);
 
     const auto start = std::chrono::steady_clock::now();
-    const Opened opened = history ? openWithTheHistory(folder)
-                                  : openAsTheApplicationDoes(folder, local ? "Local" : "Synced");
+    const Opened opened =
+        history ? openWithTheHistory(folder) : openAsTheApplicationDoes(folder, local ? "Local" : "Synced");
     outcome.told = opened.told;
     outcome.found = opened.found;
     outcome.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -129,8 +129,7 @@ Outcome survey(const std::string& damaged, Target target = Target::synced) {
     // Bytes changed inside a row's values are no damage SQLite can see: the
     // store is kept, and the row reads as it now is.
     // With the history, a new dictation was recorded beside them.
-    if ((outcome.told.empty() || outcome.told.starts_with("(mended in place)")) &&
-        outcome.held != expected)
+    if ((outcome.told.empty() || outcome.told.starts_with("(mended in place)")) && outcome.held != expected)
         outcome.untrue = true;
     if (const char* keep = std::getenv("QUILLOTTE_SURVEY_KEEP")) {
         static int kept = 0;
@@ -215,8 +214,8 @@ struct Damage {
 int main(int argc, char** argv) {
     // A damaged copy of the 40-row store made elsewhere: that one alone.
     if (argc == 2 && std::filesystem::is_regular_file(argv[1])) {
-        const Outcome o = survey(readFile(argv[1]), std::getenv("QUILLOTTE_SURVEY_HISTORY") ? Target::history
-                                                                                            : Target::synced);
+        const Outcome o =
+            survey(readFile(argv[1]), std::getenv("QUILLOTTE_SURVEY_HISTORY") ? Target::history : Target::synced);
         std::printf("plain read %d, page scan %d, carried %d, held %d, told: %s%s, integrity check: %s\n", o.plain,
                     o.scanned, o.carried, o.held, o.told.c_str(),
                     o.found ? fmt::format(" (a search finds {})", *o.found).c_str() : "", o.integrity.c_str());
@@ -225,8 +224,7 @@ int main(int argc, char** argv) {
     const int randomDamages = argc > 1 ? std::atoi(argv[1]) : 100;
     const unsigned seedValue = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : 71;
     const Seed& s = seed();
-    if (const char* keep = std::getenv("QUILLOTTE_SURVEY_KEEP"))
-    {
+    if (const char* keep = std::getenv("QUILLOTTE_SURVEY_KEEP")) {
         writeFile(std::filesystem::path(keep) / "seed.sqlite", s.synced);
         writeFile(std::filesystem::path(keep) / "indexed-seed.sqlite", s.indexedSynced);
     }
@@ -235,8 +233,7 @@ int main(int argc, char** argv) {
     const std::vector<Named> named = {
         {"Synced: the index pages of the metadata's keys and of the learned rules' examples swapped",
          [](std::string& b) {
-             swapPages(b, rootOf(b, "sqlite_autoindex__StoreMetadata_1"),
-                       rootOf(b, "LearnedRuleExample_rule_key"));
+             swapPages(b, rootOf(b, "sqlite_autoindex__StoreMetadata_1"), rootOf(b, "LearnedRuleExample_rule_key"));
          }},
         {"Local: the index pages of the roll-ups' days and of the metadata's keys swapped",
          [](std::string& b) {
@@ -277,7 +274,9 @@ int main(int argc, char** argv) {
         {"a row's payload size, 1 byte more", [](std::string& b) { b[leafCell(b, 17) + 1] += 1; }},
     };
     for (const Named& n : named) {
-        std::string bytes = n.target == Target::local ? s.local : n.target == Target::history ? s.indexedSynced : s.synced;
+        std::string bytes = n.target == Target::local     ? s.local
+                            : n.target == Target::history ? s.indexedSynced
+                                                          : s.synced;
         n.spoil(bytes);
         damages.push_back(Damage{n.name, bytes, n.target});
     }

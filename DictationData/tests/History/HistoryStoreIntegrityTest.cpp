@@ -255,9 +255,8 @@ TEST_F(HistoryStoreIntegrity, AMendOfTheWordIndexLeavesTheFileWhole) {
     {
         const std::string bytes = testing::readFile(synced());
         ASSERT_EQ(bytes[(root - 1) * pageSize], '\x05');
-        const std::size_t cell = (root - 1) * pageSize +
-                                 ((std::uint8_t(bytes[(root - 1) * pageSize + 12]) << 8) |
-                                  std::uint8_t(bytes[(root - 1) * pageSize + 13]));
+        const std::size_t cell = (root - 1) * pageSize + ((std::uint8_t(bytes[(root - 1) * pageSize + 12]) << 8) |
+                                                          std::uint8_t(bytes[(root - 1) * pageSize + 13]));
         for (int i = 0; i < 4; ++i) leaf = (leaf << 8) | std::uint8_t(bytes[cell + i]);
     }
     swapPages(synced(), root, leaf);
