@@ -35,8 +35,7 @@ struct BackgroundWork {
         static constexpr std::string_view syncOnDetail =
             "Your dictations, your dictionary and your kinds are copied to your own sync store so the other device "
             "has them. Audio never leaves this device.";
-        static constexpr std::string_view syncOffDetail =
-            "Nothing is sent anywhere. Everything stays on this device.";
+        static constexpr std::string_view syncOffDetail = "Nothing is sent anywhere. Everything stays on this device.";
         static constexpr std::array<std::string_view, 5> all{cleanupOnDevice, cleanupPrivateCloud, syncTitle,
                                                              syncOnDetail, syncOffDetail};
     };

@@ -183,7 +183,8 @@ TEST(SentenceJoin, JoinsWhateverNormalFormTheFieldHolds) {
         EXPECT_EQ(j.field.selectedText(), ".") << "only the stop is replaced";
     }
     EXPECT_TRUE(SentenceJoin::followsPrevious("Oui. " + decomposed, composed, 200));
-    EXPECT_FALSE(SentenceJoin::followsPrevious("Oui. " + nfd("Nous avons mang\u00e8 du p\u00e2t\u00e9."), composed, 200))
+    EXPECT_FALSE(
+        SentenceJoin::followsPrevious("Oui. " + nfd("Nous avons mang\u00e8 du p\u00e2t\u00e9."), composed, 200))
         << "another accent is another character";
 }
 
