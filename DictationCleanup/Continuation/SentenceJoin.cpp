@@ -5,6 +5,7 @@
 #include "DictationCore/Insertion/InsertionStrategy.h"
 #include "DictationCore/Text/CharacterProperties.h"
 #include "DictationCore/Text/Graphemes.h"
+#include "DictationCore/Text/Normalization.h"
 #include "DictationCore/Text/Utf16.h"
 
 #include <algorithm>
@@ -82,11 +83,12 @@ bool SentenceJoin::followsPrevious(std::string_view before, std::string_view pre
     if (window.empty() || before.empty()) return false;
     const std::size_t beforeCount = characterCount(before);
     const std::size_t windowCount = characterCount(window);
+    // Characters, not bytes: a field may hand its text back decomposed.
     if (beforeCount < windowCount) {
         if (utf16Length(before) + 1 < limit) return false;
-        return characterSuffix(window, beforeCount) == before;
+        return canonicallyEqual(characterSuffix(window, beforeCount), before);
     }
-    return characterSuffix(before, windowCount) == window;
+    return canonicallyEqual(characterSuffix(before, windowCount), window);
 }
 
 bool SentenceJoin::selectStop(std::string_view replaced, std::string_view tail, PreviousDictationField& field) {
@@ -96,8 +98,12 @@ bool SentenceJoin::selectStop(std::string_view replaced, std::string_view tail, 
     const std::size_t n = utf16Length(tail);
     const std::size_t m = utf16Length(replaced);
     if (m == 0 || n < m || !tail.ends_with(replaced) || caret < n) return false;
-    const std::optional<std::string> standing = field.text(FieldRange{caret - n, n});
-    if (!standing || *standing != tail) return false;
+    // The field may hold the tail in another normal form, at most as long as
+    // the decomposed one: that much is read (as far as the field goes back)
+    // and the characters at its end are compared.
+    const std::size_t read = std::min(caret, std::max(n, utf16Length(nfd(tail))));
+    const std::optional<std::string> standing = field.text(FieldRange{caret - read, read});
+    if (!standing || !canonicallyEqual(characterSuffix(*standing, characterCount(tail)), tail)) return false;
     if (field.select(FieldRange{caret - m, m})) return true;
     field.select(FieldRange{caret, 0});
     return false;

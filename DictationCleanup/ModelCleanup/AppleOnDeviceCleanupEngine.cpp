@@ -67,11 +67,11 @@ Task<void> AppleOnDeviceCleanupEngine::prewarm(CleanupContext context) {
     std::string instructions = CleanupPromptBuilder::instructions(context);
     if (warmSession_ && warmSession_->instructions == instructions) co_return;
     std::shared_ptr<platform::LanguageModelSession> session = configuration_.model->makeSession(instructions);
-    warmSession_ = WarmSession{std::move(instructions), session};
-    log_.debug("prewarmed a session");
-    // The slot is filled first: a clean-up that takes the session meanwhile
-    // waits for this preparation instead of repeating it.
+    // Only a prepared session is offered: a clean-up that comes meanwhile
+    // gets a session of its own.
     co_await session->prewarm();
+    warmSession_ = WarmSession{std::move(instructions), std::move(session)};
+    log_.debug("prewarmed a session");
 }
 
 std::shared_ptr<platform::LanguageModelSession> AppleOnDeviceCleanupEngine::takeWarmSession(

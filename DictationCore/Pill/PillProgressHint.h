@@ -15,6 +15,8 @@ struct EnumTable<PillProgressHint> {
                                         EnumEntry{PillProgressHint::slow, "slow"},
                                         EnumEntry{PillProgressHint::verySlow, "verySlow"}};
 };
+template <>
+struct RawValueTable<PillProgressHint> : CaseNameRawValues<PillProgressHint> {};
 
 // How urgently an accessibility announcement of the pill is read.
 enum class PillAnnouncementPriority { medium, high };
@@ -24,5 +26,7 @@ struct EnumTable<PillAnnouncementPriority> {
     static constexpr std::array entries{EnumEntry{PillAnnouncementPriority::medium, "medium"},
                                         EnumEntry{PillAnnouncementPriority::high, "high"}};
 };
+template <>
+struct RawValueTable<PillAnnouncementPriority> : CaseNameRawValues<PillAnnouncementPriority> {};
 
 } // namespace quillotte

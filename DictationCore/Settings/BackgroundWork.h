@@ -28,15 +28,14 @@ struct BackgroundWork {
 
     // The clean-up and sync rows' texts, in one place.
     struct Texts {
-        static constexpr std::string_view cleanupOnDevice = "The text never leaves this computer.";
+        static constexpr std::string_view cleanupOnDevice = "The text never leaves this device.";
         static constexpr std::string_view cleanupPrivateCloud =
             "The text goes to a private cloud service and is not kept there.";
         static constexpr std::string_view syncTitle = "Sync";
         static constexpr std::string_view syncOnDetail =
             "Your dictations, your dictionary and your kinds are copied to your own sync store so the other device "
-            "has them. Audio never leaves this computer.";
-        static constexpr std::string_view syncOffDetail =
-            "Nothing is sent anywhere. Everything stays on this computer.";
+            "has them. Audio never leaves this device.";
+        static constexpr std::string_view syncOffDetail = "Nothing is sent anywhere. Everything stays on this device.";
         static constexpr std::array<std::string_view, 5> all{cleanupOnDevice, cleanupPrivateCloud, syncTitle,
                                                              syncOnDetail, syncOffDetail};
     };

@@ -1,6 +1,5 @@
 #include "DictationData/History/HistoryExport.h"
 
-#include "DictationCore/Apps/AppCatalog.h"
 #include "DictationCore/Calendar/DateFormat.h"
 #include "DictationCore/Calendar/InternetDateTime.h"
 #include "DictationCore/Settings/EngineDisplayNames.h"
@@ -30,9 +29,13 @@ tl::expected<std::string, StoreError> jsonElement(const DictationRecord& record)
     }
     // Indented one level, as an element of the pretty-printed array; texts
     // hold their line breaks escaped, so every line feed is the printer's.
+    // The printer writes a slash bare; the export writes it escaped, "\/".
+    // A slash stands only inside a string (no key, number or literal holds
+    // one, and no byte of a longer UTF-8 character is one).
     std::string element = "  ";
     element.reserve(text.size() + text.size() / 8);
     for (char c : text) {
+        if (c == '/') element += '\\';
         element += c;
         if (c == '\n') element += "  ";
     }
@@ -224,23 +227,15 @@ std::string markdownHeader(std::size_t count, Date exportedAt) {
            fmt::format("Exported {}. {} dictations. Audio is not included.\n", internetDateTime(exportedAt), count);
 }
 
-std::string markdownEntry(const DictationRecord& r, std::string& previousDay, const TimeZone& zone,
-                          const AppName& appName) {
+std::string markdownEntry(const DictationRecord& r, std::string& previousDay, const TimeZone& zone) {
     std::string document;
     if (r.dayKey != previousDay) {
         document += "\n## " + (r.dayKey.empty() ? std::string("Undated") : r.dayKey) + "\n";
         previousDay = r.dayKey;
     }
-    // The application by the name the screens show; the stored identifier
-    // stays in the JSON and CSV exports.
-    std::string app = "unknown app";
-    if (!r.targetBundleIdentifier.empty()) {
-        if (appName)
-            app = appName(r.targetBundleIdentifier);
-        else
-            app = AppCatalog::displayName(r.targetBundleIdentifier).value_or(r.targetBundleIdentifier);
-    }
-    document += "\n### " + DateFormat::shortTime(r.createdAt, zone) + " in " + app + "\n\n";
+    document += "\n### " + DateFormat::shortTime(r.createdAt, zone) + " in " +
+                (r.targetBundleIdentifier.empty() ? std::string("unknown app") : r.targetBundleIdentifier) +
+                "\n\n";
     document += fmt::format("- Words: {}\n", r.insertedWordCount);
     document += fmt::format("- Words per minute: {:.0f}\n", r.wordsPerMinute);
     // Named as every screen names it; the stored identifier stays in the JSON and CSV exports.
@@ -256,21 +251,19 @@ std::string markdownEntry(const DictationRecord& r, std::string& previousDay, co
     return document;
 }
 
-std::string markdown(const std::vector<DictationRecord>& records, Date exportedAt, const TimeZone& zone,
-                     const AppName& appName) {
+std::string markdown(const std::vector<DictationRecord>& records, Date exportedAt, const TimeZone& zone) {
     std::string document = markdownHeader(records.size(), exportedAt);
     std::string previousDay;
-    for (const DictationRecord& r : records) document += markdownEntry(r, previousDay, zone, appName);
+    for (const DictationRecord& r : records) document += markdownEntry(r, previousDay, zone);
     return document;
 }
 
 tl::expected<std::string, StoreError> render(const std::vector<DictationRecord>& records, HistoryExportFormat format,
-                                             Date exportedAt, const TimeZone& zone, const AppName& appName) {
+                                             Date exportedAt, const TimeZone& zone) {
     switch (format) {
     case HistoryExportFormat::json: return json(records);
     case HistoryExportFormat::csv: return csv(records);
-    case HistoryExportFormat::markdown:
-        return markdown(records, exportedAt, zone, appName);
+    case HistoryExportFormat::markdown: return markdown(records, exportedAt, zone);
     }
     return tl::unexpected(StoreError::exportFailed());
 }

@@ -9,7 +9,6 @@
 
 #include <tl/expected.hpp>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,11 +19,6 @@ namespace quillotte {
 // The history as one document in JSON, CSV or Markdown. Pure; any thread.
 // Timestamps are ISO 8601 in UTC with whole seconds (2024-03-09T12:00:00Z).
 namespace HistoryExport {
-
-// The name the Markdown export calls an application by, given its stored
-// identifier: the name the screens show. None: the catalogue's name of a
-// known application, else the identifier as stored.
-using AppName = std::function<std::string(const std::string& identifier)>;
 
 // One object per record with every field under its own name, keys sorted,
 // pretty-printed. Errors: exportFailed when a text is not UTF-8 or a speed
@@ -37,13 +31,12 @@ using AppName = std::function<std::string(const std::string& identifier)>;
 std::string csv(const std::vector<DictationRecord>& records);
 // A heading per day and a section per dictation with what was heard,
 // cleaned, inserted and corrected. Entry times are in `zone` and the
-// process's locale; each entry names its application by `appName`.
+// process's locale.
 std::string markdown(const std::vector<DictationRecord>& records, Date exportedAt,
-                     const TimeZone& zone = TimeZone::current(), const AppName& appName = {});
+                     const TimeZone& zone = TimeZone::current());
 [[nodiscard]] tl::expected<std::string, StoreError> render(const std::vector<DictationRecord>& records,
                                                            HistoryExportFormat format, Date exportedAt,
-                                                           const TimeZone& zone = TimeZone::current(),
-                                                           const AppName& appName = {});
+                                                           const TimeZone& zone = TimeZone::current());
 // The pieces the documents are made of, for writing one a page at a time:
 // one record as an element of the JSON array (indented one level, no comma),
 // the CSV header and one CSV line, the Markdown header for `count`
@@ -53,8 +46,7 @@ std::string markdown(const std::vector<DictationRecord>& records, Date exportedA
 std::string csvHeader();
 std::string csvLine(const DictationRecord& record);
 std::string markdownHeader(std::size_t count, Date exportedAt);
-std::string markdownEntry(const DictationRecord& record, std::string& previousDay, const TimeZone& zone,
-                          const AppName& appName = {});
+std::string markdownEntry(const DictationRecord& record, std::string& previousDay, const TimeZone& zone);
 
 // Every line of the text as a line of a Markdown block quote ("(empty)" for
 // no text): a line ends at a line feed, a carriage return or both, and keeps

@@ -4,9 +4,9 @@
 
 namespace quillotte {
 
-HistoryExportStream::HistoryExportStream(HistoryExportFormat format, std::int64_t total, Date exportedAt, TimeZone zone,
-                                         HistoryExport::AppName appName)
-    : format_(format), total_(total), exportedAt_(exportedAt), zone_(std::move(zone)), appName_(std::move(appName)) {}
+HistoryExportStream::HistoryExportStream(HistoryExportFormat format, std::int64_t total, Date exportedAt,
+                                         TimeZone zone)
+    : format_(format), total_(total), exportedAt_(exportedAt), zone_(std::move(zone)) {}
 
 std::string HistoryExportStream::begin() {
     switch (format_) {
@@ -29,9 +29,7 @@ tl::expected<std::string, StoreError> HistoryExportStream::page(const std::vecto
             break;
         }
         case HistoryExportFormat::csv: text += HistoryExport::csvLine(record); break;
-        case HistoryExportFormat::markdown:
-            text += HistoryExport::markdownEntry(record, previousDay_, zone_, appName_);
-            break;
+        case HistoryExportFormat::markdown: text += HistoryExport::markdownEntry(record, previousDay_, zone_); break;
         }
         ++written_;
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "DictationData/History/HistoryExport.h"
 #include "DictationData/Records/DictationRecord.h"
 #include "DictationData/Records/HistoryExportFormat.h"
 #include "DictationData/Records/StoreError.h"
@@ -23,8 +22,7 @@ namespace quillotte {
 // header names it). Pure; one thread at a time.
 class HistoryExportStream {
 public:
-    HistoryExportStream(HistoryExportFormat format, std::int64_t total, Date exportedAt, TimeZone zone,
-                        HistoryExport::AppName appName = {});
+    HistoryExportStream(HistoryExportFormat format, std::int64_t total, Date exportedAt, TimeZone zone);
 
     std::string begin();
     // Errors: exportFailed when a JSON element cannot be made.
@@ -38,7 +36,6 @@ private:
     std::int64_t total_;
     Date exportedAt_;
     TimeZone zone_;
-    HistoryExport::AppName appName_;
     std::string previousDay_;
     std::int64_t written_ = 0;
 };

@@ -350,26 +350,24 @@ HistoryStore::Result<void> HistoryStore::deleteAll() {
 
 // --- Export and import ---
 
-HistoryStore::Result<std::string> HistoryStore::exportHistory(HistoryExportFormat format, std::int64_t maximum,
-                                                              HistoryExport::AppName appName) {
+HistoryStore::Result<std::string> HistoryStore::exportHistory(HistoryExportFormat format, std::int64_t maximum) {
     co_await hop(executor());
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
     auto records = DictationRows::newest(**context, maximum);
     if (!records) co_return tl::unexpected(records.error());
-    auto document = HistoryExport::render(*records, format, now(), currentTimeZone_(), appName);
+    auto document = HistoryExport::render(*records, format, now(), currentTimeZone_());
     if (!document) co_return tl::unexpected(AnyError(document.error()));
     co_return std::move(*document);
 }
 
-HistoryStore::Result<std::int64_t> HistoryStore::exportHistory(HistoryExportFormat format, ExportSink write,
-                                                               HistoryExport::AppName appName) {
+HistoryStore::Result<std::int64_t> HistoryStore::exportHistory(HistoryExportFormat format, ExportSink write) {
     co_await hop(executor());
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
     auto total = (*context)->fetchCount<Dictation>();
     if (!total) co_return tl::unexpected(AnyError(total.error()));
-    HistoryExportStream stream(format, *total, now(), currentTimeZone_(), std::move(appName));
+    HistoryExportStream stream(format, *total, now(), currentTimeZone_());
     if (!write(stream.begin())) co_return tl::unexpected(AnyError(StoreError::exportFailed()));
     while (stream.written() < *total) {
         auto records = DictationRows::newest(**context, exportPageSize, stream.written());

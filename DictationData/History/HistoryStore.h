@@ -1,6 +1,5 @@
 #pragma once
 
-#include "DictationData/History/HistoryExport.h"
 #include "DictationData/History/HistorySqlConnection.h"
 #include "DictationData/Model/ModelActor.h"
 #include "DictationData/Records/CorrectionEvent.h"
@@ -147,11 +146,9 @@ public:
 
     // --- Export and import ---
 
-    // The newest `maximum` dictations as one document; the Markdown names
-    // each application by `appName`, called on the store's executor.
-    // Errors: exportFailed when the JSON cannot be made.
-    [[nodiscard]] Result<std::string> exportHistory(HistoryExportFormat format, std::int64_t maximum,
-                                                    HistoryExport::AppName appName = {});
+    // The newest `maximum` dictations as one document. Errors: exportFailed
+    // when the JSON cannot be made.
+    [[nodiscard]] Result<std::string> exportHistory(HistoryExportFormat format, std::int64_t maximum);
     // Every dictation, newest first, as one document handed to `write` a
     // page of dictations at a time on the store's executor; answers how many
     // were written. Nothing else runs on the store meanwhile, so the pages
@@ -160,8 +157,7 @@ public:
     // JSON cannot be made or `write` failed.
     using ExportSink = std::function<bool(std::string_view)>;
     static constexpr std::int64_t exportPageSize = 500;
-    [[nodiscard]] Result<std::int64_t> exportHistory(HistoryExportFormat format, ExportSink write,
-                                                     HistoryExport::AppName appName = {});
+    [[nodiscard]] Result<std::int64_t> exportHistory(HistoryExportFormat format, ExportSink write);
     // Records every row of a JSON array of imported dictations whose
     // identifier is not stored yet, or of the history's own JSON export,
     // which comes back field for field. Errors: importFailed when the bytes

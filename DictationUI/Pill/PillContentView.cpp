@@ -7,6 +7,8 @@
 #include "DictationUI/Pill/PillSymbolView.h"
 #include "DictationUI/Pill/WaveformView.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
@@ -37,6 +39,44 @@ constexpr double tagPaddingV = 1;
 constexpr double buttonPadding = 4;
 // Waiting for the greeting's first frame: the count shows 0 this long.
 constexpr Animation greetingDelay = Animation::linear(0.016);
+
+// The capsule is read by its label: the symbol and the waveform are drawn
+// parts of it, not elements of their own. The toolkit lists every child
+// widget, so the capsule names its readable children itself.
+class PillContentAccessible final : public QAccessibleWidget {
+public:
+    explicit PillContentAccessible(PillContentView* view) : QAccessibleWidget(view) {}
+
+    int childCount() const override { return static_cast<int>(children().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QWidgetList list = children();
+        if (index < 0 || index >= list.size()) return nullptr;
+        return QAccessible::queryAccessibleInterface(list.at(index));
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child || !child->object()) return -1;
+        return static_cast<int>(children().indexOf(qobject_cast<QWidget*>(child->object())));
+    }
+
+private:
+    QWidgetList children() const {
+        QWidgetList list;
+        auto* view = dynamic_cast<PillContentView*>(widget());
+        if (!view) return list;
+        for (QObject* object : view->children()) {
+            auto* child = qobject_cast<QWidget*>(object);
+            if (!child || child->isWindow()) continue;
+            if (child == view->symbolView() || child == view->waveformView()) continue;
+            list.append(child);
+        }
+        return list;
+    }
+};
+
+QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
+    if (auto* view = dynamic_cast<PillContentView*>(object)) return new PillContentAccessible(view);
+    return nullptr;
+}
 } // namespace
 
 PillContentView::PillContentView(QWidget* parent)
@@ -45,6 +85,11 @@ PillContentView::PillContentView(QWidget* parent)
       contentOpacity_(new AnimatedValue(1, this)), oldContentOpacity_(new AnimatedValue(0, this)),
       width_(new AnimatedValue(PillMetrics::minimumWidth, this)), counted_(new AnimatedValue(0, this)),
       drop_(new AnimatedValue(0, this)), greetingWait_(new AnimatedValue(0, this)) {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(accessibleFor);
+        return true;
+    }();
+    (void)accessibleInstalled;
     setAttribute(Qt::WA_TranslucentBackground);
     button_->setFlat(true);
     button_->setFont(actionFont());

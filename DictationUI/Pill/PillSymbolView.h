@@ -16,7 +16,8 @@ class FrameTicker;
 // each time the symbol enters with it (never under Reduce Motion), a pulse
 // that runs while it is asked for, a new symbol replacing the old one with a
 // cross-fade, and the finished dictation's mark drawing itself on (fading in
-// under Reduce Motion). Hidden from accessibility. Main thread.
+// under Reduce Motion). Hidden from accessibility: the capsule that holds it
+// leaves it out of its accessible children. Main thread.
 class PillSymbolView final : public QWidget {
 public:
     explicit PillSymbolView(QWidget* parent = nullptr);

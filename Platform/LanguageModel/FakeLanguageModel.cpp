@@ -20,9 +20,14 @@ FakeLanguageModelSession::FakeLanguageModelSession(std::string instructions, Con
     : instructions_(std::move(instructions)), clock_(clock), script_(std::move(script)) {}
 
 Task<void> FakeLanguageModelSession::prewarm() {
-    std::lock_guard lock(mutex_);
-    ++prewarms_;
-    co_return;
+    {
+        std::lock_guard lock(mutex_);
+        ++prewarms_;
+    }
+    if (prewarmDelay > Duration{}) {
+        tl::expected<void, Cancelled> slept = co_await sleep(clock_, prewarmDelay);
+        (void)slept;
+    }
 }
 
 bool FakeLanguageModelSession::isResponding() const {
@@ -108,6 +113,7 @@ Task<tl::expected<std::int64_t, LanguageModelSessionError>> FakeLanguageModel::t
 
 std::shared_ptr<LanguageModelSession> FakeLanguageModel::makeSession(std::string instructions) {
     auto session = std::make_shared<FakeLanguageModelSession>(std::move(instructions), clock_, script_);
+    session->prewarmDelay = prewarmDelay;
     std::lock_guard lock(mutex_);
     sessions_.push_back(session);
     return session;

@@ -35,6 +35,9 @@ class FakeLanguageModelSession final : public LanguageModelSession {
 public:
     FakeLanguageModelSession(std::string instructions, ContinuousClock& clock, std::shared_ptr<FakeReplyScript> script);
 
+    // How long a prewarm takes on the clock.
+    Duration prewarmDelay{};
+
     const std::string& instructions() const override { return instructions_; }
     Task<void> prewarm() override;
     bool isResponding() const override;
@@ -70,6 +73,8 @@ public:
     std::int64_t contextSizeValue = 4096;
     std::int64_t roleOverhead = 0;
     bool countingFails = false;
+    // How long each new session's prewarm takes.
+    Duration prewarmDelay{};
 
     // Answers every prompt; by default with the text after the request line.
     void setScript(FakeReplyScript script);

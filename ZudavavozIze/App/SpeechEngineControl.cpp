@@ -8,6 +8,7 @@
 #include "ZudavavozIze/App/EngineRegistry.h"
 #include "ZudavavozIze/App/WhisperModelDownloads.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
+#include "ZudavavozIze/SettingsWindow/SettingsPane.h"
 
 #include <fmt/format.h>
 
@@ -103,8 +104,8 @@ Task<void> SpeechEngineControl::warmUp(std::shared_ptr<SpeechEngineControl> self
     if (self->isAppSurfaceVisible() && !noticeShown) co_return;
     const std::string text =
         prepared ? "Ready. Hold " + TriggerKeyName::of(self->d_.settings.triggerDescriptor()) + " to dictate."
-                 : std::string("The speech model did not load. Get it again in the set-up window's "
-                               "speech-model step (Check permissions… in the tray menu).");
+                 : "The speech model did not load. Choose it again in Settings › " +
+                       std::string(SettingsPanes::title(SettingsPane::voice)) + ".";
     self->d_.pill->showNotice(modelNotice(text, false));
     self->d_.pill->announce(text, PillAnnouncementPriority::medium);
 }

@@ -1,7 +1,6 @@
 #include "ZudavavozIze/HistoryExport/HistoryExportPanel.h"
 
 #include "ZudavavozIze/HistoryExport/AtomicTextFile.h"
-#include "ZudavavozIze/Insights/AppNameLookup.h"
 
 #include "DictationData/History/HistoryStore.h"
 
@@ -125,9 +124,7 @@ Task<ExportOutcome> writeExport(std::shared_ptr<HistoryStore> store, HistoryExpo
         characters += static_cast<std::int64_t>(characterCount(text));
         return target->write(text);
     };
-    // Its own lookup, used on the store's executor only: the applications by
-    // the names the screens show.
-    auto written = co_await store->exportHistory(format, std::move(sink), appNameLookup());
+    auto written = co_await store->exportHistory(format, std::move(sink));
     if (!written && target->error() == 0) {
         // Nothing is left behind: the temporary file goes with the writer.
         outcome.kind = ExportOutcome::Kind::notBuilt;

@@ -136,9 +136,10 @@ Task<tl::expected<void, AudioCaptureFailure>> CaptureStage::runPreparation(Weak 
         engine = self->listener_.speechEngine();
         host = self->host_;
     }
+    // An engine that names no format gets the device's own rate, one channel;
+    // every engine resamples a chunk by the rate it carries.
     std::optional<AudioFormat> wanted = co_await askPreferredFormat(std::move(engine), std::move(host));
-    const AudioFormat format = wanted.value_or(defaultFormat);
-    tl::expected<void, AudioCaptureFailure> prepared = co_await capture->prepare(format);
+    tl::expected<void, AudioCaptureFailure> prepared = co_await capture->prepare(wanted);
     co_return prepared;
 }
 

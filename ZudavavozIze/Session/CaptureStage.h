@@ -80,8 +80,6 @@ public:
 
 private:
     using Weak = std::weak_ptr<CaptureStage>;
-    // What capture is prepared for while the engine names no format.
-    static constexpr AudioFormat defaultFormat{16000, 1};
 
     void enqueueOnWarmUpLane(Task<void> job);
     Task<tl::expected<void, AudioCaptureFailure>> prepare();

@@ -1,5 +1,6 @@
 #include "DictationCleanup/Continuation/SentenceJoin.h"
 #include "DictationCleanup/tests/Previous/FakePreviousDictationField.h"
+#include "DictationCore/Text/Normalization.h"
 #include "Platform/Language/RuleNameTagger.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,37 @@ TEST(SentenceJoin, ComparesTheTextBeforeTheCaret) {
     EXPECT_TRUE(SentenceJoin::followsPrevious(clipped, previous, 200));
     EXPECT_FALSE(SentenceJoin::followsPrevious(clipped.substr(1), previous, 200));
     EXPECT_FALSE(SentenceJoin::followsPrevious("x" + clipped.substr(1), previous, 200));
+}
+
+// The field may give its text back in another normal form than the one the
+// dictation was inserted in: the endings are the same characters, and join.
+TEST(SentenceJoin, JoinsWhateverNormalFormTheFieldHolds) {
+    const std::string composed = "Nous avons mang\u00e9 du p\u00e2t\u00e9.";
+    const std::string decomposed = nfd(composed);
+    ASSERT_NE(composed, decomposed);
+    const struct {
+        const char* name;
+        std::string previous;
+        std::string field;
+    } rows[] = {
+        {"bothComposed", composed, "Oui. " + composed},
+        {"fieldDecomposed", composed, "Oui. " + decomposed},
+        {"recordDecomposed", decomposed, "Oui. " + composed},
+        {"fieldIsTheDictationAlone", composed, decomposed},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Join j;
+        const auto joined = j.run("And cheese.", record(row.previous), row.field);
+        EXPECT_TRUE(joined.result.joinedSentence);
+        EXPECT_EQ(joined.result.text, " and cheese.");
+        EXPECT_EQ(joined.replaced, ".");
+        EXPECT_EQ(j.field.selectedText(), ".") << "only the stop is replaced";
+    }
+    EXPECT_TRUE(SentenceJoin::followsPrevious("Oui. " + decomposed, composed, 200));
+    EXPECT_FALSE(
+        SentenceJoin::followsPrevious("Oui. " + nfd("Nous avons mang\u00e8 du p\u00e2t\u00e9."), composed, 200))
+        << "another accent is another character";
 }
 
 TEST(SentenceJoin, TellsASpokenStop) {

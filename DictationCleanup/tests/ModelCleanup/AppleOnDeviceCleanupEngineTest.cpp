@@ -36,6 +36,32 @@ TEST(AppleOnDeviceCleanupEngine, OnePrewarmPerInstructions) {
               CleanupPromptBuilder::instructions(ModelCleanupHarness::context(AppCategory::workChat)));
 }
 
+// A session is offered, and said to be prewarmed, only once its prewarm has
+// ended: a clean-up meanwhile never gets a half-prepared one.
+TEST(AppleOnDeviceCleanupEngine, ASessionIsStoredOnlyOnceItsPrewarmEnded) {
+    ModelCleanupHarness h;
+    h.answer("The build is green.");
+    h.model->prewarmDelay = seconds(2);
+    const CleanupContext email = ModelCleanupHarness::context(AppCategory::email);
+    TaskHandle<void> prewarming = spawn(h.scheduler.main(), h.engine->prewarm(email));
+    h.scheduler.advance(seconds(1));
+    ASSERT_EQ(h.model->sessions().size(), 1u);
+    EXPECT_EQ(h.model->sessions()[0]->prewarmCount(), 1);
+    EXPECT_EQ(h.engine->warmInstructionsForTesting(), std::nullopt);
+    EXPECT_EQ(prewarmLines(h), 0);
+    EXPECT_EQ(h.clean("the build is green", email), "The build is green.");
+    EXPECT_TRUE(h.model->sessions()[0]->prompts().empty()) << "the session still preparing answered nothing";
+
+    h.scheduler.advance(seconds(2));
+    EXPECT_TRUE(prewarming.isFinished());
+    EXPECT_EQ(h.engine->warmInstructionsForTesting(), CleanupPromptBuilder::instructions(email));
+    EXPECT_EQ(prewarmLines(h), 1);
+    const std::size_t sessions = h.model->sessions().size();
+    EXPECT_EQ(h.clean("the build is green", email), "The build is green.");
+    EXPECT_EQ(h.model->sessions().size(), sessions);
+    EXPECT_EQ(h.model->sessions()[0]->prompts().size(), 1u) << "the prewarmed session serves the next clean-up";
+}
+
 TEST(AppleOnDeviceCleanupEngine, AWarmSessionServesEveryMatchingCleanUp) {
     ModelCleanupHarness h;
     h.answer("The build is green.");

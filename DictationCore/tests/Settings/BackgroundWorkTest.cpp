@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace quillotte {
 namespace {
 
@@ -28,7 +30,7 @@ TEST(BackgroundWork, LinesInOrderWithOptionalOnesOnlyWhenKnown) {
     EXPECT_EQ(lines[2].state, "Not known") << "an empty engine name";
     EXPECT_EQ(lines[2].reason, "The text goes to a private cloud service and is not kept there.");
     EXPECT_EQ(lines[3], (BackgroundWorkLine{"sync", "Sync", "Off",
-                                            "Nothing is sent anywhere. Everything stays on this computer."}));
+                                            "Nothing is sent anywhere. Everything stays on this device."}));
     EXPECT_EQ(lines[4].state, "Off");
     EXPECT_EQ(lines[5],
               (BackgroundWorkLine{"login", "Starting at login", "Off", "Quillotte starts only when you open it."}));
@@ -53,7 +55,7 @@ TEST(BackgroundWork, StatesFollowTheFacts) {
     EXPECT_EQ(lines[0].reason, BackgroundWork::Microphone::dictationOnlyReason);
     EXPECT_EQ(lines[1].state, "Built for this version, and it runs on a charger");
     EXPECT_EQ(lines[2].state, "Language model, on this computer");
-    EXPECT_EQ(lines[2].reason, "The text never leaves this computer.");
+    EXPECT_EQ(lines[2].reason, "The text never leaves this device.");
     EXPECT_EQ(lines[3].state, "On") << "an empty sync detail";
     EXPECT_EQ(lines[4].state, "On");
     EXPECT_EQ(lines[5].reason, "Quillotte opens when you log in, so the key works straight away.");
@@ -64,6 +66,33 @@ TEST(BackgroundWork, StatesFollowTheFacts) {
     lines = BackgroundWork::lines(facts);
     EXPECT_EQ(lines[1].state, "Not built yet for this version, and it runs on battery too");
     EXPECT_EQ(lines[3].state, "Copied 2 minutes ago");
+}
+
+TEST(BackgroundWork, WhereTheTextAndTheAudioStaySayThisDevice) {
+    struct Row {
+        bool syncIsOn;
+        bool cleanupRunsOnDevice;
+        const char* id;
+        const char* reason;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {false, true,  "cleanup", "The text never leaves this device."},
+        {false, false, "cleanup", "The text goes to a private cloud service and is not kept there."},
+        {true,  false, "sync",    "Your dictations, your dictionary and your kinds are copied to your own sync store so "
+                                  "the other device has them. Audio never leaves this device."},
+        {false, false, "sync",    "Nothing is sent anywhere. Everything stays on this device."},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        BackgroundWorkFacts facts;
+        facts.syncIsOn = row.syncIsOn;
+        facts.cleanupRunsOnDevice = row.cleanupRunsOnDevice;
+        const auto lines = BackgroundWork::lines(facts);
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.id == row.id; });
+        ASSERT_NE(line, lines.end()) << row.id;
+        EXPECT_EQ(line->reason, row.reason) << row.id;
+    }
 }
 
 TEST(BackgroundWork, DurationText) {

@@ -230,36 +230,19 @@ TEST(HistoryExportMarkdown, DaysEntriesAndBlocks) {
                   "\n**Inserted**\n\n> two\n> lines\n> \n");
 }
 
-// Each entry names its application by the name the screens show; the JSON
-// and CSV exports keep the stored identifier.
-TEST(HistoryExportMarkdown, NamesTheApplicationAsTheScreensDo) {
+// The heading names the application by its stored identifier, even one the
+// screens know by a name.
+TEST(HistoryExportMarkdown, TheHeadingNamesTheApplicationByItsIdentifier) {
     DictationRecord obsidian = sampleRecord();
     obsidian.targetBundleIdentifier = "md.obsidian";
-    const DictationRecord kate = sampleRecord();
-    const Date exportedAt = at("2024-03-10T08:00:00Z");
+    DictationRecord none = sampleRecord();
+    none.targetBundleIdentifier = "";
     const TimeZone zone = *TimeZone::named("Europe/Berlin");
-
-    // Without the screens' lookup: the catalogue's name, else the identifier.
-    const std::string plain = HistoryExport::markdown({obsidian, kate}, exportedAt, zone);
-    EXPECT_NE(plain.find(" in Obsidian\n"), std::string::npos) << plain;
-    EXPECT_EQ(plain.find("md.obsidian"), std::string::npos) << plain;
-    EXPECT_NE(plain.find(" in org.kde.kate\n"), std::string::npos) << plain;
-
-    std::vector<std::string> asked;
-    const HistoryExport::AppName screens = [&asked](const std::string& identifier) {
-        asked.push_back(identifier);
-        return identifier == "org.kde.kate" ? std::string("Kate") : std::string("Obsidian");
-    };
-    const std::string named =
-        *HistoryExport::render({obsidian, kate}, HistoryExportFormat::markdown, exportedAt, zone, screens);
-    EXPECT_NE(named.find(" in Obsidian\n"), std::string::npos) << named;
-    EXPECT_NE(named.find(" in Kate\n"), std::string::npos) << named;
-    EXPECT_EQ(named.find("org.kde.kate"), std::string::npos) << named;
-    EXPECT_EQ(asked, (std::vector<std::string>{"md.obsidian", "org.kde.kate"}));
-
-    EXPECT_EQ((*HistoryExport::readCsv(HistoryExport::csv({obsidian})))[1][3], "md.obsidian");
-    EXPECT_EQ(nlohmann::ordered_json::parse(*HistoryExport::json({obsidian}))[0]["targetBundleIdentifier"],
-              "md.obsidian");
+    const std::string time = DateFormat::shortTime(obsidian.createdAt, zone);
+    const std::string document = HistoryExport::markdown({obsidian, none}, at("2024-03-10T08:00:00Z"), zone);
+    EXPECT_NE(document.find("\n### " + time + " in md.obsidian\n\n"), std::string::npos) << document;
+    EXPECT_NE(document.find("\n### " + time + " in unknown app\n\n"), std::string::npos) << document;
+    EXPECT_EQ(document.find("Obsidian"), std::string::npos) << document;
 }
 
 TEST(HistoryExportMarkdown, QuoteBlocksSplitAtEveryLineBreak) {
@@ -594,26 +577,18 @@ TEST_F(Import, TheStreamedExportIsTheRenderedDocument) {
     const auto records = valueOf(run(store->recentRecords(total)));
     const Date exportDate =
         Date::fromUnixSeconds(std::chrono::duration<double>(scheduler.wallClock().now().time_since_epoch()).count());
-    const HistoryExport::AppName appName = [](const std::string&) { return std::string("Kate"); };
     for (HistoryExportFormat format : allCases<HistoryExportFormat>()) {
         SCOPED_TRACE(rawValue(format));
         std::string streamed;
         int pieces = 0;
-        const auto written = valueOf(run(store->exportHistory(
-            format,
-            [&](std::string_view text) {
-                streamed += text;
-                ++pieces;
-                return true;
-            },
-            appName)));
+        const auto written = valueOf(run(store->exportHistory(format, [&](std::string_view text) {
+            streamed += text;
+            ++pieces;
+            return true;
+        })));
         EXPECT_EQ(written, total);
         EXPECT_GE(pieces, 5);
-        EXPECT_EQ(streamed,
-                  *HistoryExport::render(records, format, exportDate, *TimeZone::named("Europe/Berlin"), appName));
-        if (format == HistoryExportFormat::markdown) {
-            EXPECT_NE(streamed.find(" in Kate\n"), std::string::npos);
-        }
+        EXPECT_EQ(streamed, *HistoryExport::render(records, format, exportDate, *TimeZone::named("Europe/Berlin")));
     }
     std::string empty;
     auto none = makeStore(testing::openMemoryStore());
@@ -632,7 +607,20 @@ TEST(HistoryExportJson, ElementsJoinAsThePrettyPrintedArray) {
     second.identifier = Uuid::random();
     second.insertedText = "line one\nline \"two\"";
     nlohmann::ordered_json array = nlohmann::ordered_json::parse(*HistoryExport::json({sampleRecord(), second}));
-    EXPECT_EQ(*HistoryExport::json({sampleRecord(), second}), array.dump(2));
+    std::string printed;
+    for (const char c : array.dump(2)) printed += c == '/' ? std::string("\\/") : std::string(1, c);
+    EXPECT_EQ(*HistoryExport::json({sampleRecord(), second}), printed) << "slashes escaped, as the export writes them";
+}
+
+TEST(HistoryExportJson, ASlashInsideAStringIsWrittenEscaped) {
+    DictationRecord r = sampleRecord();
+    r.insertedText = "and/or \\/ https://example.org/a";
+    const std::string document = *HistoryExport::json({r});
+    EXPECT_NE(document.find("\"timeZoneIdentifier\": \"Europe\\/Berlin\""), std::string::npos) << document;
+    EXPECT_NE(document.find("\"insertedText\": \"and\\/or \\\\\\/ https:\\/\\/example.org\\/a\""), std::string::npos)
+        << document;
+    EXPECT_EQ(nlohmann::ordered_json::parse(document)[0]["insertedText"], r.insertedText);
+    EXPECT_EQ(HistoryExport::readJson(document)->front(), r);
 }
 
 TEST_F(Import, ExportsOfTheStoreRoundTripInEachReadableFormat) {

@@ -226,6 +226,25 @@ TEST(AudioCaptureEngine, SpeechJustBeforeTheSessionIsKeptAsPreRollWhenTheMicroph
               lines.end());
 }
 
+// With no format asked for, a session carries the device's own rate, its
+// channels folded into one, for the speech engine to resample.
+TEST(AudioCaptureEngine, WithNoFormatTheDevicesRateComesInOneChannel) {
+    EngineFixture f;
+    ASSERT_TRUE(run(f.scheduler, f.engine->prepare(std::nullopt)));
+    auto session = run(f.scheduler, f.engine->startSession());
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->sampleRate, 48000);
+    f.speak(0.5, 0.3f);
+    run(f.scheduler, f.engine->stopSession());
+    std::size_t samples = 0;
+    for (const AudioChunk& chunk : drain(f.scheduler, std::move(session->audio))) {
+        EXPECT_EQ(chunk.sampleRate, 48000);
+        EXPECT_NEAR(chunk.samples.front(), 0.3f, 0.001f);
+        samples += chunk.samples.size();
+    }
+    EXPECT_EQ(samples, 24000u) << "half a second of one channel";
+}
+
 TEST(AudioCaptureEngine, ErrorsOfCaptureAreTypedAndKeepTheState) {
     {
         EngineFixture f;

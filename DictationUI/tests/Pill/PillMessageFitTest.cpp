@@ -232,7 +232,7 @@ TEST(PillMessageFit, TheWindowShapeFollowsTheMarkGrowingIntoTheCapsule) {
 TEST(PillMessageFit, TheNoticeCardShowsTheWholeText) {
     ensureApplication();
     const char* texts[] = {"Ready. Hold right Alt to dictate.",
-                           "The speech model did not load. Choose it again in Settings \u203a Voice.",
+                           "The speech model did not load. Choose it again in Settings \u203a Speech.",
                            "Added \u201cQuillotte\u201d to your dictionary."};
     int index = 0;
     for (const char* text : texts) {

@@ -130,6 +130,19 @@ TEST(PillPresentation, PresentationsDifferingOnlyInPriorityAreNotEqual) {
     EXPECT_TRUE(a == a);
 }
 
+TEST(PillPresentation, HintAndPriorityDecodeOnlyTheirCaseNames) {
+    for (const PillProgressHint hint : allCases<PillProgressHint>())
+        EXPECT_EQ(fromRawValue<PillProgressHint>(rawValue(hint)), hint);
+    for (const PillAnnouncementPriority priority : allCases<PillAnnouncementPriority>())
+        EXPECT_EQ(fromRawValue<PillAnnouncementPriority>(rawValue(priority)), priority);
+    EXPECT_EQ(rawValue(PillProgressHint::verySlow), "verySlow");
+    EXPECT_EQ(rawValue(PillAnnouncementPriority::high), "high");
+    for (const char* raw : {"", "VerySlow", "very slow", "fast"})
+        EXPECT_EQ(fromRawValue<PillProgressHint>(raw), std::nullopt) << raw;
+    for (const char* raw : {"", "High", "low", "90"})
+        EXPECT_EQ(fromRawValue<PillAnnouncementPriority>(raw), std::nullopt) << raw;
+}
+
 TEST(PillPresentation, PreparingIsBuiltOnce) {
     const PillPresentation& p = PillPresentation::preparing();
     EXPECT_EQ(&p, &PillPresentation::preparing());

@@ -7,6 +7,7 @@
 #include "DictationUI/Pill/WaveformView.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace quillotte {
 namespace {
@@ -308,6 +311,37 @@ TEST_F(PillRender, SymbolEffectsFollowThePlanAndReduceMotion) {
     symbol.setSymbol("checkmark", PillSymbolEffect::drawOn, true, false);
     symbol.finishAnimations();
     EXPECT_EQ(symbol.drawnProgress(), 1);
+}
+
+// What an assistive technology meets under `root`, the root included.
+void collectAccessible(QAccessibleInterface* root, std::vector<QObject*>& objects) {
+    if (!root) return;
+    objects.push_back(root->object());
+    for (int i = 0; i < root->childCount(); ++i) collectAccessible(root->child(i), objects);
+}
+
+// The symbol and the waveform are drawn parts of the capsule, which its
+// label speaks for; the action button stays an element of its own.
+TEST_F(PillRender, TheSymbolAndTheWaveformAreNoElementsOfTheAccessibleTree) {
+    const SessionState states[] = {SessionState::listening(),
+                                   SessionState::error(SessionError::microphoneUnavailable()),
+                                   SessionState::done(3, false)};
+    for (const SessionState& state : states) {
+        SCOPED_TRACE(std::string(caseName(state)));
+        auto view = contentFor(state);
+        view->show();
+        QAccessibleInterface* capsule = QAccessible::queryAccessibleInterface(view.get());
+        ASSERT_NE(capsule, nullptr);
+        EXPECT_EQ(capsule->text(QAccessible::Name), view->accessibleName());
+        std::vector<QObject*> objects;
+        collectAccessible(capsule, objects);
+        EXPECT_EQ(std::count(objects.begin(), objects.end(), view->symbolView()), 0);
+        EXPECT_EQ(std::count(objects.begin(), objects.end(), view->waveformView()), 0);
+        EXPECT_EQ(std::count(objects.begin(), objects.end(), view->actionButton()), 1);
+        const QPoint symbolCentre = view->symbolView()->mapToGlobal(view->symbolView()->rect().center());
+        QAccessibleInterface* hit = capsule->childAt(symbolCentre.x(), symbolCentre.y());
+        EXPECT_TRUE(!hit || hit->object() != view->symbolView());
+    }
 }
 
 TEST_F(PillRender, HostStacksNoticeStripAndCapsule) {

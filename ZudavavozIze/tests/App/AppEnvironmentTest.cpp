@@ -280,8 +280,8 @@ TEST(AppEnvironmentWarmUp, AQuickLoadWithAWindowOpenShowsNothingAndAFailureIsSai
     env.speech().warmUpSpeechEngine(true, engine);
     h.scheduler.advance(seconds(2));
     ASSERT_EQ(h.pill().notices().size(), 1u);
-    EXPECT_EQ(h.pill().notices()[0].text, "The speech model did not load. Get it again in the set-up window's "
-                                          "speech-model step (Check permissions… in the tray menu).");
+    EXPECT_EQ(h.pill().notices()[0].text, "The speech model did not load. Choose it again in Settings › Speech.")
+        << "the pane that holds the speech model, by the name its sidebar shows";
     EXPECT_TRUE(h.logged("speech engine warm-up failed: modelUnavailable"));
     // Without announcing (an engine switch), nothing is shown at all.
     env.speech().warmUpSpeechEngine(false, engine);

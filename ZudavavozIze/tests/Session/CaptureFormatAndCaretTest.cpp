@@ -8,11 +8,11 @@ namespace {
 
 using ::testing::ElementsAre;
 
-TEST(SessionCaptureFormat, UntilTheEngineNamesAFormatCaptureDeliversSixteenKilohertzMono) {
+TEST(SessionCaptureFormat, AnEngineThatNamesNoFormatHandsNoneToCapture) {
     SessionHarness h;
     h.hold();
     ASSERT_FALSE(h.capture->preparedFormats.empty());
-    EXPECT_EQ(h.capture->preparedFormats.front(), (AudioFormat{16000, 1}));
+    EXPECT_EQ(h.capture->preparedFormats.front(), std::nullopt) << "the capture side keeps the device's own rate";
 }
 
 TEST(SessionCaptureFormat, AReplacedEngineGetsCaptureInItsOwnFormat) {
