@@ -273,16 +273,9 @@ bool isClauseSubject(const std::string& key) {
 }
 
 // Whether "new line" after `previous` is the noun of a phrase the word before
-// opens ("their new line", "the company's new line", "i like her new line")
-// and not a break: after a possessive a line never ends. After "her", an
-// object as well, what follows decides: a clause or a phrase opening there
-// makes it the break ("call her new line she is waiting").
-bool isLineNounAfter(const std::string* previous, const std::string* following) {
-    if (!previous) return false;
-    if (isPossessive(*previous)) return true;
-    if (*previous != "her") return false;
-    return !following || (!isClauseSubject(*following) && !determiners().contains(*following));
-}
+// opens ("their new line", "the company's new line") and not a break: after
+// a possessive a line never ends.
+bool isLineNounAfter(const std::string* previous) { return previous && isPossessive(*previous); }
 
 bool isScratchCommand(SpokenCommandName name) {
     return name == SpokenCommandName::scratchThat || name == SpokenCommandName::neverMind ||
@@ -359,7 +352,7 @@ public:
                 // its noun, and "new line" is it.
                 if (command &&
                     (command->name == SpokenCommandName::newLine || command->name == SpokenCommandName::newParagraph) &&
-                    lacksItsNoun(sentenceSoFar()))
+                    (lacksItsNoun(sentenceSoFar()) || isLineNounAfterHer(block.tokens, i + command->length)))
                     command.reset();
                 bool possibleStop = false;
                 if (command && command->name == SpokenCommandName::period && keepsPeriodAsWord(block.tokens, i)) {
@@ -450,6 +443,24 @@ private:
             if (clauseWords().contains(key) || CleanupText::isContractedSubject(key)) return std::nullopt;
         }
         return std::nullopt;
+    }
+
+    // "her" is a possessive and an object: "i like her new line", but "call
+    // her new line she is waiting". What follows the phrase decides: nothing,
+    // another command, or words that go on with the noun keep it; a clause, a
+    // phrase or a sentence opening there ("the", "she", "thanks") makes it
+    // the break.
+    bool isLineNounAfterHer(const CleanupLine& tokens, std::size_t next) const {
+        const std::string* previous = lastWord();
+        if (!previous || *previous != "her") return false;
+        if (next >= tokens.size()) return true;
+        const std::string& following = tokens[next].key;
+        if (isClauseSubject(following) || determiners().contains(following)) return false;
+        if (SpokenCommands::recognise(tokens, next, &tokens[next - 1].key, options_, false)) return true;
+        if (!model_) return true;
+        const std::string_view start[1] = {platform::NgramModel::sentenceStart};
+        const std::optional<double> opens = model_->log10Probability(following, start);
+        return opens && *opens < sentenceOpenerLikelihood;
     }
 
     bool lacksItsNoun(const std::vector<const Piece*>& sentence) const {
@@ -841,10 +852,10 @@ std::optional<SpokenCommands::Recognised> SpokenCommands::recognise(const Cleanu
 
     if (w1) {
         if (options.newParagraph && w == "new" && *w1 == "paragraph" && notIn(lineBefore(), p) &&
-            notIn(paragraphAfter(), w2) && !isLineNounAfter(p, w2))
+            notIn(paragraphAfter(), w2) && !isLineNounAfter(p))
             return Recognised{N::newParagraph, 2};
         if (options.newLine && w == "new" && *w1 == "line" && notIn(lineBefore(), p) && notIn(lineAfter(), w2) &&
-            !isLineNounAfter(p, w2))
+            !isLineNounAfter(p))
             return Recognised{N::newLine, 2};
         if (options.scratchThat && w == "scratch" && *w1 == "that") return Recognised{N::scratchThat, 2};
         if (options.neverMind && w == "never" && *w1 == "mind") return Recognised{N::neverMind, 2};
@@ -858,8 +869,7 @@ std::optional<SpokenCommands::Recognised> SpokenCommands::recognise(const Cleanu
     }
     if (options.undo && w == "undo" && !reversalStackEmpty && notIn(undoBefore(), p) && notIn(undoAfter(), w1))
         return Recognised{N::undo, 1};
-    if (options.newLine && w == "newline" && notIn(lineBefore(), p) && notIn(lineAfter(), w1) &&
-        !isLineNounAfter(p, w1))
+    if (options.newLine && w == "newline" && notIn(lineBefore(), p) && notIn(lineAfter(), w1) && !isLineNounAfter(p))
         return Recognised{N::newLine, 1};
     if (options.neverMind && w == "nevermind") return Recognised{N::neverMind, 1};
     if (options.comma && w == "comma" && p && notIn(commaBefore(), p) && notIn(commaAfter(), w1))

@@ -293,8 +293,7 @@ TEST(SpokenCommands, AContractedSubjectOpensAPart) {
 
 // After a possessive a line never ends: "new line" there is the noun. "her"
 // is an object as well, so what follows it decides.
-TEST(SpokenCommands, NewLineAfterAPossessiveIsTheNoun) {
-    const CommandWordModel::Scope noModel(nullptr);
+TEST_F(SpokenCommandsWithTheWordModel, NewLineAfterAPossessiveIsTheNoun) {
     // clang-format off
     const struct { const char* input; const char* text; } rows[] = {
         {"we ordered bags from their new line",          "we ordered bags from their new line"},
@@ -305,6 +304,8 @@ TEST(SpokenCommands, NewLineAfterAPossessiveIsTheNoun) {
         {"call her new line she is waiting",             "call her\nshe is waiting"},
         {"tell her new line the keys are in the drawer", "tell her\nthe keys are in the drawer"},
         {"that's all new line thanks",                   "that's all\nthanks"},
+        {"call her new line thanks",                     "call her\nthanks"},
+        {"we tried her new line new line it is great",   "we tried her new line\nit is great"},
     };
     // clang-format on
     for (const auto& row : rows) {
