@@ -33,8 +33,9 @@ struct SpokenCommandLines {
 // and the word model of CommandWordModel, when there is one, which says
 // whether the sentence goes on through them ("the reporting period", "we
 // often forget that") and whether the phrase before has its noun ("from
-// the ming period", but "i attached the invoice period"). A scratch removes back to the start of the clause or sentence it
-// stands in: a mark, a "period" kept as a word, a joiner with its subject
+// the ming period", but "i attached the invoice period"). A scratch removes
+// back to the start of the clause or sentence it stands in: a mark, a
+// "period" kept as a word, a joiner with its subject
 // ("and they", "but i'm"), or a subject after a word that could end a
 // sentence ("...tomorrow morning we need them"). Pure; any thread.
 struct SpokenCommands {
