@@ -3,6 +3,7 @@
 #include "DictationCleanup/Commands/CommandWordModel.h"
 #include "DictationCleanup/Text/CleanupText.h"
 
+#include <cmath>
 #include <memory>
 #include <unordered_set>
 #include <variant>
@@ -133,6 +134,22 @@ const WordSet& periodAfter() {
 constexpr double periodNounLikelihood = -3.0;
 constexpr double periodNounLikelihoodLast = -4.3;
 
+// The words that follow a noun phrase once it has its noun: a preposition,
+// a verb, a conjunction. After a noun ("the invoice", "the migration") the
+// word model gives them together 0.15 to 0.75; after a word that still
+// describes the noun to come ("the georgian", "a lovely", "the ming") 0.02
+// to 0.13, since a noun is what follows there.
+const WordSet& headFollowers() {
+    static const WordSet s{"of", "is", "was", "and", "in", "to", "for", "that", "on", "with", "are", "has"};
+    return s;
+}
+constexpr double headFollowerShare = 0.13;
+
+// A word this likely or more to open a sentence ("thanks", "please", "see",
+// a pronoun) is the start of the next one after a spoken "period"; a noun
+// that "period" describes opens one at 10^-4 or less ("dress", "films").
+constexpr double sentenceOpenerLikelihood = -3.5;
+
 const WordSet& quantifiers() {
     static const WordSet s{"most", "many", "all", "both", "few", "several", "some"};
     return s;
@@ -163,6 +180,39 @@ const WordSet& determiners() {
     static const WordSet s{"the",   "a",   "an",  "this", "that", "these", "those", "my",   "your", "our",
                            "their", "his", "her", "its",  "each", "every", "any",   "some", "no",   "another"};
     return s;
+}
+
+// A word that stands before a noun and never ends a sentence: the
+// possessive determiners ("their", "its") and a noun's possessive ("the
+// company's", "anna's"). "her" is an object as well ("call her").
+bool isPossessive(const std::string& key) {
+    static const WordSet s{"my", "your", "our", "their", "its", "his", "whose"};
+    if (s.contains(key)) return true;
+    if (!key.ends_with("'s") || key.size() < 3) return false;
+    // "that's", "there's", "it's", "everything's" are a word and "is".
+    const std::string stem = key.substr(0, key.size() - 2);
+    return !CleanupText::functionWords().contains(stem) && !CleanupText::isContractedSubject(key) &&
+           !stem.ends_with("thing");
+}
+
+// Auxiliaries and the forms of "be": a word after which the words before
+// are the subject of a clause ("costs were lower", "traffic might be bad").
+const WordSet& auxiliaries() {
+    static const WordSet s{"is",    "are",    "was",    "were",   "am",      "be",    "been",  "will",
+                           "would", "can",    "could",  "should", "may",     "might", "must",  "shall",
+                           "has",   "have",   "had",    "do",     "does",    "did",   "won't", "can't",
+                           "isn't", "aren't", "wasn't", "don't",  "doesn't", "didn't"};
+    return s;
+}
+const WordSet& beForms() {
+    static const WordSet s{"is", "are", "was", "were", "am", "be", "been", "being"};
+    return s;
+}
+
+bool isNegation(const std::string& key) {
+    static const WordSet s{"no",     "not",  "never", "nothing", "none",  "nobody", "neither", "nor",
+                           "cannot", "dont", "cant",  "wont",    "didnt", "doesnt", "isnt"};
+    return s.contains(key) || key.ends_with("n't");
 }
 
 // After these "scratch that", "never mind" and "forget it" are the verb of
@@ -221,6 +271,11 @@ bool isClauseSubject(const std::string& key) {
     static const WordSet s{"i", "you", "we", "they", "he", "she"};
     return s.contains(key) || CleanupText::isContractedSubject(key);
 }
+
+// Whether "new line" after `previous` is the noun of a phrase the word before
+// opens ("their new line", "the company's new line") and not a break: after
+// a possessive a line never ends.
+bool isLineNounAfter(const std::string* previous) { return previous && isPossessive(*previous); }
 
 bool isScratchCommand(SpokenCommandName name) {
     return name == SpokenCommandName::scratchThat || name == SpokenCommandName::neverMind ||
@@ -293,6 +348,12 @@ public:
                 auto command = SpokenCommands::recognise(block.tokens, i, lastWord(), options_, reversals_.empty());
                 if (command && isScratchCommand(command->name) && !standsAsCommand(block.tokens, i, command->length))
                     command.reset();
+                // "their exciting new line": the phrase before still wants
+                // its noun, and "new line" is it.
+                if (command &&
+                    (command->name == SpokenCommandName::newLine || command->name == SpokenCommandName::newParagraph) &&
+                    (lacksItsNoun(sentenceSoFar()) || isLineNounAfterHer(block.tokens, i + command->length)))
+                    command.reset();
                 bool possibleStop = false;
                 if (command && command->name == SpokenCommandName::period && keepsPeriodAsWord(block.tokens, i)) {
                     command.reset();
@@ -352,6 +413,123 @@ private:
         return words;
     }
 
+    // Whether the noun phrase the sentence ends with has its noun: false
+    // after a determiner and one or two words of which the last, by the word
+    // model, still describes the noun to come ("the georgian", "their
+    // exciting"); none without a model, or for a word it lacks.
+    std::optional<bool> endsOnItsNoun(const std::vector<const Piece*>& sentence) const {
+        if (!model_ || sentence.size() < 2) return std::nullopt;
+        const std::string& last = sentence.back()->word.key;
+        // "the slides over": a word of that kind is no part of the noun's.
+        if (CleanupText::functionWords().contains(last) || !model_->log10Probability(last, {})) return std::nullopt;
+        const std::string_view history[2] = {sentence[sentence.size() - 2]->word.key, last};
+        double share = 0;
+        for (std::string_view follower : headFollowers())
+            if (const std::optional<double> p = model_->log10Probability(follower, history))
+                share += std::pow(10.0, *p);
+        return share >= headFollowerShare;
+    }
+
+    // The place of the determiner that opens the noun phrase the sentence
+    // ends with, one or two words before its end, passing over no word that
+    // opens or carries a clause.
+    static std::optional<std::size_t> nounPhraseStart(const std::vector<const Piece*>& sentence) {
+        for (std::size_t k = sentence.size(); k-- > 0 && sentence.size() - k <= 3;) {
+            const std::string& key = sentence[k]->word.key;
+            if (determiners().contains(key) || isPossessive(key)) {
+                if (k + 1 < sentence.size()) return k;
+                return std::nullopt;
+            }
+            if (clauseWords().contains(key) || CleanupText::isContractedSubject(key)) return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    // "her" is a possessive and an object: "i like her new line", but "call
+    // her new line she is waiting". What follows the phrase decides: nothing,
+    // another command, or words that go on with the noun keep it; a clause, a
+    // phrase or a sentence opening there ("the", "she", "thanks") makes it
+    // the break.
+    bool isLineNounAfterHer(const CleanupLine& tokens, std::size_t next) const {
+        const std::string* previous = lastWord();
+        if (!previous || *previous != "her") return false;
+        if (next >= tokens.size()) return true;
+        const std::string& following = tokens[next].key;
+        if (isClauseSubject(following) || determiners().contains(following)) return false;
+        if (SpokenCommands::recognise(tokens, next, &tokens[next - 1].key, options_, false)) return true;
+        if (!model_) return true;
+        const std::string_view start[1] = {platform::NgramModel::sentenceStart};
+        const std::optional<double> opens = model_->log10Probability(following, start);
+        return opens && *opens < sentenceOpenerLikelihood;
+    }
+
+    bool lacksItsNoun(const std::vector<const Piece*>& sentence) const {
+        return nounPhraseStart(sentence) && endsOnItsNoun(sentence) == false;
+    }
+
+    // Whether the sentence so far is a subject and a verb that still wants
+    // its object: "she wore", "he loves watching", "i could watch", "the
+    // museum has", "my aunt collects". Not a form of "be" and what it says
+    // of the subject ("the heating is fixed").
+    static bool endsOnVerbAfterSubject(const std::vector<const Piece*>& sentence) {
+        static const WordSet haveForms{"has", "have", "had"};
+        static const WordSet adverbs{"never", "always", "often", "usually", "sometimes", "still",
+                                     "just",  "really", "also",  "rarely",  "ever"};
+        if (sentence.size() < 2) return false;
+        std::size_t k = sentence.size() - 1;
+        const std::string& verb = sentence[k]->word.key;
+        if (!isContentKey(verb) && !haveForms.contains(verb)) return false;
+        // A verb that takes another: "loves watching", "enjoy reading".
+        if (verb.ends_with("ing") && k >= 2 && isContentKey(sentence[k - 1]->word.key)) --k;
+        while (k > 0) {
+            const std::string& key = sentence[k - 1]->word.key;
+            if (beForms().contains(key)) return false;
+            if (!modals().contains(key) && !haveForms.contains(key) && !adverbs.contains(key) && !isNegation(key) &&
+                !isContractedModal(key))
+                break;
+            if (isContractedModal(key)) break;
+            --k;
+        }
+        if (k == 0) return false;
+        // The subject: a pronoun, or one or two nouns after a determiner or
+        // at the start ("the museum", "my aunt", "people").
+        std::size_t start = k - 1;
+        const std::string& subject = sentence[start]->word.key;
+        if (CleanupText::isContractedSubject(subject)) {
+            if (!isContractedModal(subject) && !subject.ends_with("'ve")) return false;
+        } else if (!isClauseSubject(subject)) {
+            start = k;
+            std::size_t nouns = 0;
+            while (nouns < 2 && start > 0 && isContentKey(sentence[start - 1]->word.key)) {
+                ++nouns;
+                --start;
+            }
+            if (nouns == 0) return false;
+            if (start > 0) {
+                const std::string& opener = sentence[start - 1]->word.key;
+                if (determiners().contains(opener) || isPossessive(opener) || quantifiers().contains(opener)) --start;
+            }
+        }
+        return start == 0 || partJoiners().contains(sentence[start - 1]->word.key);
+    }
+
+    // Whether the words after a spoken "period" are the noun phrase it
+    // describes, not the start of a sentence: a noun that seldom opens one,
+    // and then no verb that makes it a subject ("dress to the party", not
+    // "costs were lower").
+    bool nounPhraseFollows(const CleanupLine& tokens, std::size_t index) const {
+        if (index + 1 >= tokens.size() || !model_) return false;
+        const std::string& noun = tokens[index + 1].key;
+        if (!isContentKey(noun) || clauseWords().contains(noun) || CleanupText::isContractedSubject(noun)) return false;
+        const std::string_view start[1] = {platform::NgramModel::sentenceStart};
+        const std::optional<double> opens = model_->log10Probability(noun, start);
+        if (!opens || *opens >= sentenceOpenerLikelihood) return false;
+        if (index + 2 >= tokens.size()) return true;
+        const std::string& after = tokens[index + 2].key;
+        return !auxiliaries().contains(after) && !isNegation(after) && !objectPronouns().contains(after) &&
+               !isClauseSubject(after);
+    }
+
     // Whether a spoken "period" that the word lists leave open is the
     // speaker's word. It stays one unless the evidence says full stop. The
     // sentence's shape keeps it: a sentence that would be no more than "the
@@ -366,18 +544,15 @@ private:
         if (index + 1 < tokens.size() &&
             !SpokenCommands::recognise(tokens, index + 1, lastWord(), options_, reversals_.empty()))
             next = &tokens[index + 1].key;
+        // Right after a determiner or a possessive ("its period features",
+        // "our period"), "period" is the noun; no sentence ends there.
+        if (!sentence.empty() && sentence.back()->word.key != "her" &&
+            (determiners().contains(sentence.back()->word.key) || isPossessive(sentence.back()->word.key)))
+            return true;
         // A determiner and one or two words before "period" that open no
         // clause: a noun phrase that names a span ("the summer period", "our
         // accounting period", "the warm up period").
-        std::optional<std::size_t> determiner;
-        for (std::size_t k = sentence.size(); k-- > 0 && sentence.size() - k <= 3;) {
-            const std::string& key = sentence[k]->word.key;
-            if (determiners().contains(key)) {
-                if (k + 1 < sentence.size()) determiner = k;
-                break;
-            }
-            if (clauseWords().contains(key) || CleanupText::isContractedSubject(key)) break;
-        }
+        const std::optional<std::size_t> determiner = nounPhraseStart(sentence);
         const bool afterNounPhrase = determiner.has_value();
         // A sentence is never no more than that noun phrase.
         if (determiner == 0u) return true;
@@ -385,9 +560,22 @@ private:
             return true;
         if (next && prepositions().contains(*next)) return true;
         if (!model_) return false;
+        // The phrase still wants its noun ("from the ming period", "a lovely
+        // period building"): "period" is it.
+        const std::optional<bool> hasItsNoun = afterNounPhrase ? endsOnItsNoun(sentence) : std::nullopt;
+        if (hasItsNoun == false) return true;
+        // "she wore period dress", "he loves watching period films": a verb
+        // still wanting its object, and then the noun "period" describes.
+        if (next && endsOnVerbAfterSubject(sentence) && nounPhraseFollows(tokens, index)) return true;
         const std::optional<double> p = likelihoodHere("period");
         if (!p) return true;
-        return *p >= (!next && afterNounPhrase ? periodNounLikelihoodLast : periodNounLikelihood);
+        // Said last after a noun phrase with its noun ("i attached the
+        // invoice period"), the full stop is what the words show; only a
+        // span the model knows ("the holiday period") keeps the noun. Where
+        // the model cannot tell whether the phrase has its noun, the noun
+        // needs less.
+        if (!next && afterNounPhrase && !hasItsNoun) return *p >= periodNounLikelihoodLast;
+        return *p >= periodNounLikelihood;
     }
 
     // "scratch that", "never mind" and "forget it" are ordinary English too
@@ -403,6 +591,7 @@ private:
         const Piece* previousPiece = lastWordPiece();
         if (previousPiece && !CleanupText::endsClause(previousPiece->word.text) && leadsIntoVerb(tokens[index].key))
             return false;
+        if (isReply(tokens, index) && wavesAway(scratchStart())) return false;
         const std::size_t next = index + length;
         if (next >= tokens.size()) return true;
         // The scratch itself can be taken back by an undo that follows.
@@ -442,6 +631,24 @@ private:
             for (std::size_t k = from; k < pieces_.size(); ++k)
                 if (pieces_[k].kind == Piece::Kind::word && pieces_[k].word.key == tokens[t].key) return true;
         }
+        return false;
+    }
+
+    // "forget it" and "never mind" are also said to someone as a reply:
+    // after a clause that waves something away ("no need to pay me back",
+    // "don't thank me", "it was nothing") they agree with it, and what
+    // follows goes on with it ("we're square"). Cancelling that clause
+    // would say the opposite, so the words are the speaker's.
+    static bool isReply(const CleanupLine& tokens, std::size_t index) {
+        const std::string& first = tokens[index].key;
+        if (first == "nevermind") return true;
+        if (index + 1 >= tokens.size()) return false;
+        const std::string& second = tokens[index + 1].key;
+        return (first == "forget" && second == "it") || (first == "never" && second == "mind");
+    }
+    bool wavesAway(std::size_t from) const {
+        for (std::size_t k = from; k < pieces_.size(); ++k)
+            if (pieces_[k].kind == Piece::Kind::word && isNegation(pieces_[k].word.key)) return true;
         return false;
     }
 
@@ -645,9 +852,10 @@ std::optional<SpokenCommands::Recognised> SpokenCommands::recognise(const Cleanu
 
     if (w1) {
         if (options.newParagraph && w == "new" && *w1 == "paragraph" && notIn(lineBefore(), p) &&
-            notIn(paragraphAfter(), w2))
+            notIn(paragraphAfter(), w2) && !isLineNounAfter(p))
             return Recognised{N::newParagraph, 2};
-        if (options.newLine && w == "new" && *w1 == "line" && notIn(lineBefore(), p) && notIn(lineAfter(), w2))
+        if (options.newLine && w == "new" && *w1 == "line" && notIn(lineBefore(), p) && notIn(lineAfter(), w2) &&
+            !isLineNounAfter(p))
             return Recognised{N::newLine, 2};
         if (options.scratchThat && w == "scratch" && *w1 == "that") return Recognised{N::scratchThat, 2};
         if (options.neverMind && w == "never" && *w1 == "mind") return Recognised{N::neverMind, 2};
@@ -661,7 +869,7 @@ std::optional<SpokenCommands::Recognised> SpokenCommands::recognise(const Cleanu
     }
     if (options.undo && w == "undo" && !reversalStackEmpty && notIn(undoBefore(), p) && notIn(undoAfter(), w1))
         return Recognised{N::undo, 1};
-    if (options.newLine && w == "newline" && notIn(lineBefore(), p) && notIn(lineAfter(), w1))
+    if (options.newLine && w == "newline" && notIn(lineBefore(), p) && notIn(lineAfter(), w1) && !isLineNounAfter(p))
         return Recognised{N::newLine, 1};
     if (options.neverMind && w == "nevermind") return Recognised{N::neverMind, 1};
     if (options.comma && w == "comma" && p && notIn(commaBefore(), p) && notIn(commaAfter(), w1))

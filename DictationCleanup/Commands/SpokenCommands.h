@@ -28,11 +28,14 @@ struct SpokenCommandLines {
 // period of two weeks", "never mind the cost", "we tend to forget that").
 // Where the word lists leave "period" or a scratch phrase open, the words
 // stay the speaker's unless the evidence says command: the sentence's shape
-// ("the test period went well", "my parents forget that") and the word
-// model of CommandWordModel, when there is one, which says whether the
-// sentence goes on through them ("the reporting period", "we often forget
-// that"). A scratch removes back to the start of the clause or sentence it
-// stands in: a mark, a "period" kept as a word, a joiner with its subject
+// ("the test period went well", "my parents forget that", "she wore period
+// dress", "their new line", "no need to pay me back forget it we're square")
+// and the word model of CommandWordModel, when there is one, which says
+// whether the sentence goes on through them ("the reporting period", "we
+// often forget that") and whether the phrase before has its noun ("from
+// the ming period", but "i attached the invoice period"). A scratch removes
+// back to the start of the clause or sentence it stands in: a mark, a
+// "period" kept as a word, a joiner with its subject
 // ("and they", "but i'm"), or a subject after a word that could end a
 // sentence ("...tomorrow morning we need them"). Pure; any thread.
 struct SpokenCommands {

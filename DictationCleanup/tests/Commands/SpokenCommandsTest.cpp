@@ -291,6 +291,81 @@ TEST(SpokenCommands, AContractedSubjectOpensAPart) {
     }
 }
 
+// After a possessive a line never ends: "new line" there is the noun. "her"
+// is an object as well, so what follows it decides.
+TEST_F(SpokenCommandsWithTheWordModel, NewLineAfterAPossessiveIsTheNoun) {
+    // clang-format off
+    const struct { const char* input; const char* text; } rows[] = {
+        {"we ordered bags from their new line",          "we ordered bags from their new line"},
+        {"our new line sold out in two days",            "our new line sold out in two days"},
+        {"the company's new line is cheaper",            "the company's new line is cheaper"},
+        {"i bought a coat from anna's new line today",   "i bought a coat from anna's new line today"},
+        {"i like her new line",                          "i like her new line"},
+        {"call her new line she is waiting",             "call her\nshe is waiting"},
+        {"tell her new line the keys are in the drawer", "tell her\nthe keys are in the drawer"},
+        {"that's all new line thanks",                   "that's all\nthanks"},
+        {"call her new line thanks",                     "call her\nthanks"},
+        {"we tried her new line new line it is great",   "we tried her new line\nit is great"},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.input);
+        EXPECT_EQ(SpokenCommands::apply(row.input, allOn()).text, row.text);
+    }
+}
+
+// "forget it" and "never mind" after a clause that waves something away
+// agree with it; elsewhere they still cancel the clause before them.
+TEST(SpokenCommands, AReplyThatWavesSomethingAwayCancelsNothing) {
+    // clang-format off
+    const Row rows[] = {
+        {"squareReply",  "no need to pay me back forget it we're square", "no need to pay me back forget it we're square", {}, {}},
+        {"thankReply",   "don't thank me never mind we're friends",        "don't thank me never mind we're friends", {}, {}},
+        {"nothingEnd",   "it was nothing forget it",                       "it was nothing forget it", {}, {}},
+        {"cancelPlan",   "book a table for us forget it we will eat at home", "we will eat at home", {N::forgetThat}, {"book", "a", "table", "for", "us"}},
+        {"scratchStays", "you don't owe me anything scratch that",         "",  {N::scratchThat}, {"you", "don't", "owe", "me", "anything"}},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(SpokenCommands::apply(row.input, allOn()),
+                  (SpokenCommandResult{row.text, row.applied, row.scratched}));
+    }
+}
+
+// "period" before the noun it describes, after a determiner or a phrase
+// still waiting for its noun, or said last after a noun phrase.
+TEST_F(SpokenCommandsWithTheWordModel, PeriodDescribingANounAndSaidLast) {
+    // clang-format off
+    const struct { const char* input; const char* text; } rows[] = {
+        {"she wore period dress to the party",        "she wore period dress to the party"},
+        {"he loves watching period films",            "he loves watching period films"},
+        {"the museum has period clothing",            "the museum has period clothing"},
+        {"the cottage kept all its period features",  "the cottage kept all its period features"},
+        {"the flat is in a lovely period building",   "the flat is in a lovely period building"},
+        {"the vase is from the ming period",          "the vase is from the ming period"},
+        {"she wore the blue dress period it looked great", "she wore the blue dress. it looked great"},
+        {"we watched two films period both were good", "we watched two films. both were good"},
+        {"we hired a van period thanks for the tip",  "we hired a van. thanks for the tip"},
+        {"i attached the invoice period",             "i attached the invoice."},
+        {"i left the keys with the neighbour period", "i left the keys with the neighbour."},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.input);
+        EXPECT_EQ(SpokenCommands::apply(row.input, allOn()).text, row.text);
+    }
+}
+
+// Without a word model a determiner or a possessive right before "period"
+// still makes it the noun.
+TEST(SpokenCommands, PeriodAfterAPossessiveIsTheNoun) {
+    const CommandWordModel::Scope noModel(nullptr);
+    EXPECT_EQ(SpokenCommands::apply("the house kept its period windows", allOn()).text,
+              "the house kept its period windows");
+    EXPECT_EQ(SpokenCommands::apply("i called her period she was out", allOn()).text, "i called her. she was out");
+}
+
 TEST_F(SpokenCommandsWithTheWordModel, PeriodAsTheFullStop) {
     // clang-format off
     const struct { const char* input; const char* text; } rows[] = {
