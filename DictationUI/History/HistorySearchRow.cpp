@@ -26,8 +26,9 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        SymbolImage::paint(painter, QRectF(rect()), "magnifyingglass",
-                           Painting::primary(*environment_, EditorialType::quietInkOpacity(environment_->increaseContrast)));
+        SymbolImage::paint(
+            painter, QRectF(rect()), "magnifyingglass",
+            Painting::primary(*environment_, EditorialType::quietInkOpacity(environment_->increaseContrast)));
     }
 
 private:

@@ -151,7 +151,7 @@ std::optional<std::string> EngineRegistry::missingLanguageModel(const AppSetting
 }
 
 std::shared_ptr<platform::LanguageModel> EngineRegistry::cleanupLanguageModel(const AppSettings& settings,
-                                                                             const CleanupEngineServices& services) {
+                                                                              const CleanupEngineServices& services) {
     if (missingLanguageModel(settings, services)) return nullptr;
     const std::string name = settings.store().value(platform::LanguageModelLocation::fileSetting);
     return services.languageModel(*platform::LanguageModelLocation::file(services.dataFolder, name));

@@ -126,8 +126,7 @@ CleanupPane::CleanupPane(Services services, QWidget* parent)
         SettingsBinding::keep(
             this, s_.loadProblem->subscribe([this](const std::optional<std::string>&) { p_->modelRedraw->request(); }));
     redraw();
-    if (s_.main)
-        spawnDetached(*s_.main, loadStatuses(s_.availability, alive_, this, overrides_, s_.personalization));
+    if (s_.main) spawnDetached(*s_.main, loadStatuses(s_.availability, alive_, this, overrides_, s_.personalization));
 }
 
 CleanupPane::~CleanupPane() = default;
@@ -160,7 +159,8 @@ void CleanupPane::redraw() {
         const std::vector<AppleCleanupModel> offered = AppleCleanupModels::offered(false);
         const AppleCleanupModel inEffect = AppleCleanupModels::resolve(settings.appleCleanupModel.get(), false);
         std::vector<SettingsChooserRow::Choice> models;
-        for (AppleCleanupModel model : offered) models.push_back({qs(std::string(AppleCleanupModels::displayName(model))), model == inEffect});
+        for (AppleCleanupModel model : offered)
+            models.push_back({qs(std::string(AppleCleanupModels::displayName(model))), model == inEffect});
         auto* model = new SettingsChooserRow(
             QStringLiteral("Clean-up model"),
             QStringLiteral("The private cloud is not available in this build of Quillotte, so clean-up happens on this "

@@ -6,16 +6,16 @@
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/SoundMapCopy.h"
-#include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/Teach/TakeStripView.h"
+#include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/tests/Teach/TeachScreenshots.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QFontMetricsF>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPointer>
 #include <QTest>
 

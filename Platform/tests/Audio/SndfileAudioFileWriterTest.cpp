@@ -1,5 +1,5 @@
-#include "Platform/Audio/SndfileAudioFileReader.h"
 #include "Platform/Audio/SndfileAudioFileWriter.h"
+#include "Platform/Audio/SndfileAudioFileReader.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,8 @@ TEST_F(SndfileAudioFileWriterTest, WritesTakesAtTheHighQuality) {
         ASSERT_TRUE(writer) << writer.error().description;
         const std::vector<float> samples = voiceLike(rate);
         for (std::size_t at = 0; at < samples.size(); at += 4096)
-            ASSERT_TRUE((*writer)->write(std::span(samples).subspan(at, std::min<std::size_t>(4096, samples.size() - at))));
+            ASSERT_TRUE(
+                (*writer)->write(std::span(samples).subspan(at, std::min<std::size_t>(4096, samples.size() - at))));
         ASSERT_TRUE((*writer)->close());
 
         auto reader = SndfileAudioFileReader::open(file);
