@@ -77,8 +77,9 @@ private:
     QColor ink_;
 };
 
-// The masthead and each sound row: one element for a screen reader, read by
-// its lines together; the masthead is the page's heading.
+// The masthead, the coverage row and each sound row: one element for a
+// screen reader, read by its lines together; the masthead is the page's
+// heading.
 class CombinedLines final : public QWidget {
 public:
     CombinedLines(QAccessible::Role role, QWidget* parent = nullptr) : QWidget(parent), role_(role) {}
@@ -261,7 +262,8 @@ QWidget* SoundMapView::header() {
     stack->addWidget(masthead);
 
     if (const auto coverage = model_->coverageLine()) {
-        auto* coverageRow = new QWidget(holder);
+        auto* coverageRow = new CombinedLines(QAccessible::StaticText, holder);
+        coverageRow->setObjectName(QStringLiteral("teach.map.coverage"));
         auto* layout = new QHBoxLayout(coverageRow);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(16);

@@ -182,7 +182,8 @@ TEST(SoundMapView, TheSoundsCardNeedsASoundLead) {
 }
 
 // For a screen reader the masthead is one heading read with all its lines,
-// the unread line too, and each sound one element of its two lines.
+// the unread line too, the coverage one element of its line, and each sound
+// one element of its two lines.
 TEST(SoundMapView, TheMastheadAndEachSoundAreReadAsOne) {
     testing::ensureApplication();
     ManualScheduler scheduler;
@@ -203,6 +204,13 @@ TEST(SoundMapView, TheMastheadAndEachSoundAreReadAsOne) {
     EXPECT_NE(name.find(model->wordsLine()), std::string::npos) << name;
     EXPECT_NE(name.find(model->headline()), std::string::npos) << name;
     EXPECT_TRUE(name.ends_with(", " + *model->unreadLine())) << name;
+
+    auto* coverage = view.findChild<QWidget*>(QStringLiteral("teach.map.coverage"));
+    ASSERT_NE(coverage, nullptr);
+    QAccessibleInterface* ring = QAccessible::queryAccessibleInterface(coverage);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->childCount(), 0) << "the ring is not read on its own";
+    EXPECT_EQ(ring->text(QAccessible::Name).toStdString(), *model->coverageLine());
 
     const QList<QWidget*> sounds = view.findChildren<QWidget*>(QStringLiteral("teach.map.sound"));
     ASSERT_EQ(sounds.size(), 1);
