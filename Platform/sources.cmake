@@ -453,6 +453,7 @@ set(Platform_TESTS
   tests/Audio/LazyAudioInputEngineTest.cpp
   tests/Audio/LazyOutputVolumeControlTest.cpp
   tests/Audio/SndfileAudioFileReaderTest.cpp
+  tests/Audio/SndfileAudioFileWriterTest.cpp
   tests/Audio/SoundServerStartGateTest.cpp
   tests/Audio/WavFileInputEngineTest.cpp
   tests/Cloud/CloudTest.cpp

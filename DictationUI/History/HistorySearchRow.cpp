@@ -17,14 +17,18 @@ namespace {
 
 class Glass final : public QWidget {
 public:
-    explicit Glass(const ViewEnvironment* environment) : environment_(environment) { setFixedSize(14, 14); }
+    explicit Glass(const ViewEnvironment* environment) : environment_(environment) {
+        setObjectName("searchGlass");
+        setFixedSize(SymbolImage::sizeFor(12).toSize());
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        SymbolImage::paint(painter, QRectF(rect()).adjusted(1, 1, -1, -1), "magnifyingglass",
-                           Painting::primary(*environment_, EditorialType::quietInkOpacity(environment_->increaseContrast)));
+        SymbolImage::paint(
+            painter, QRectF(rect()), "magnifyingglass",
+            Painting::primary(*environment_, EditorialType::quietInkOpacity(environment_->increaseContrast)));
     }
 
 private:
@@ -46,7 +50,8 @@ HistorySearchRow::HistorySearchRow(std::function<void(const std::string&)> onQue
     field_->setPlaceholderText(QStringLiteral("Search your dictations"));
     field_->setFrame(false);
     field_->setAttribute(Qt::WA_MacShowFocusRect, false);
-    field_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    // No ground of its own: the capsule behind it is the field's.
+    field_->setAutoFillBackground(false);
     field_->setFont(Painting::font(EditorialStyles::system(13)));
     outer->addWidget(field_, 1);
     clear_ = new QToolButton;
@@ -55,7 +60,7 @@ HistorySearchRow::HistorySearchRow(std::function<void(const std::string&)> onQue
     clear_->setAutoRaise(true);
     clear_->setVisible(false);
     outer->addWidget(clear_);
-    tintClearButton();
+    setEnvironment(environment_);
     // Typed or set by assistive technology alike; setQuery() sets it silently.
     QObject::connect(field_, &QLineEdit::textChanged, this, [this](const QString& text) {
         clear_->setVisible(!text.isEmpty());
@@ -76,14 +81,26 @@ void HistorySearchRow::setQuery(const std::string& query) {
 void HistorySearchRow::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;
     tintClearButton();
+    QPalette palette = field_->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::PlaceholderText, quietInk());
+    field_->setPalette(palette);
     update();
+}
+
+QColor HistorySearchRow::quietInk() const {
+    return Painting::primary(environment_, EditorialType::quietInkOpacity(environment_.increaseContrast));
 }
 
 // The clear mark is drawn in the quiet ink of the current appearance; a fixed
 // dark tint would all but vanish on the dark ground.
 void HistorySearchRow::tintClearButton() {
-    const QColor ink = Painting::primary(environment_, EditorialType::quietInkOpacity(environment_.increaseContrast));
-    clear_->setIcon(QIcon(QPixmap::fromImage(SymbolImage::render("xmark.circle.fill", QSizeF(13, 13), ink))));
+    const QSizeF size = SymbolImage::sizeFor(13);
+    const double ratio = clear_->devicePixelRatioF();
+    QPixmap mark = QPixmap::fromImage(SymbolImage::render("xmark.circle.fill", size, quietInk(), ratio));
+    mark.setDevicePixelRatio(ratio);
+    clear_->setIconSize(size.toSize());
+    clear_->setIcon(QIcon(mark));
 }
 
 void HistorySearchRow::paintEvent(QPaintEvent*) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+class QColor;
 class QLineEdit;
 class QToolButton;
 
@@ -29,6 +30,7 @@ protected:
 
 private:
     void tintClearButton();
+    QColor quietInk() const;
 
     std::function<void(const std::string&)> onQuery_;
     ViewEnvironment environment_;

@@ -12,6 +12,16 @@ namespace quillotte {
 
 namespace {
 namespace L = TeachLayout;
+
+TextStyle label(const ViewEnvironment& e) { return EditorialStyles::label(e); }
+TextStyle pageTitle(const ViewEnvironment& e) { return EditorialStyles::pageTitle(e); }
+TextStyle sectionTitle(const ViewEnvironment& e) { return EditorialStyles::sectionTitle(e); }
+// The quiet line, on as many lines as the words need.
+TextStyle wrappedQuietLine(const ViewEnvironment& e) {
+    TextStyle style = EditorialStyles::quietLine(e);
+    style.lineLimit = 0;
+    return style;
+}
 } // namespace
 
 DeepSetHero::DeepSetHero(Content content, QWidget* action, QWidget* parent)
@@ -25,21 +35,28 @@ DeepSetHero::DeepSetHero(Content content, QWidget* action, QWidget* parent)
     // keeps to the trailing edge.
     auto* top = new QWidget(this);
     QHBoxLayout* row = L::row(top, 8);
-    row->addWidget(L::text(words.eyebrow, EditorialStyles::label(environment), top), 1, Qt::AlignBaseline);
+    row->addWidget(styles_.add(L::text(words.eyebrow, {}, top), label, environment), 1, Qt::AlignBaseline);
     if (action) {
         action->setParent(top);
         row->addWidget(action, 0, Qt::AlignBaseline);
     }
     stack->addWidget(top);
-    stack->addWidget(L::heading(words.title, EditorialStyles::pageTitle(environment), this));
-    stack->addWidget(L::text(words.line, EditorialStyles::sectionTitle(environment), this));
+    stack->addWidget(styles_.add(L::heading(words.title, {}, this), pageTitle, environment));
+    stack->addWidget(styles_.add(L::text(words.line, {}, this), sectionTitle, environment));
     stack->addWidget(new VoiceHairline(this));
 
     auto* coverage = new QWidget(this);
     QHBoxLayout* ring = L::row(coverage, 16);
     ring->addWidget(new CoverageRingView(content_.coveredSounds, 44, coverage), 0, Qt::AlignVCenter);
-    ring->addWidget(L::text(coverageText(), EditorialStyles::quietLine(environment), coverage), 1, Qt::AlignVCenter);
+    auto* coverageLine = styles_.add(L::text(coverageText(), {}, coverage), wrappedQuietLine, environment);
+    coverageLine->setObjectName(QStringLiteral("teach.deepSetHero.coverage"));
+    ring->addWidget(coverageLine, 1, Qt::AlignVCenter);
     stack->addWidget(coverage);
+}
+
+void DeepSetHero::setEnvironment(const ViewEnvironment& environment) {
+    styles_.apply(environment);
+    updateGeometry();
 }
 
 TeachScreenCopy DeepSetHero::copy() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DictationUI/Kit/EnvironmentAware.h"
+#include "DictationUI/Teach/TeachLayout.h"
 #include "DictationUI/Teach/TeachScreenCopy.h"
 
 #include <QWidget>
@@ -14,7 +16,7 @@ namespace quillotte {
 // Where the user stands in the deep set: the level and chapter with the
 // host's action at the end of that row, the chapter's name, the sentences
 // done, a hairline, and the coverage ring with its line. Main thread.
-class DeepSetHero final : public QWidget {
+class DeepSetHero final : public QWidget, public EnvironmentAware {
 public:
     struct Content {
         std::int64_t level = 1;
@@ -29,9 +31,11 @@ public:
 
     TeachScreenCopy copy() const;
     std::string coverageText() const { return TeachScreenCopy::coverage(content_.coveredSounds); }
+    void setEnvironment(const ViewEnvironment& environment) override;
 
 private:
     Content content_;
+    TeachLayout::EnvironmentStyles styles_;
 };
 
 } // namespace quillotte

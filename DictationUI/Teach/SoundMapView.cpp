@@ -6,8 +6,10 @@
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Kit/FirstBaselineRow.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
+#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/CoverageRingView.h"
@@ -15,6 +17,7 @@
 #include "DictationUI/Teach/TeachStrings.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -49,6 +52,11 @@ public:
         return {int(std::ceil(symbol.width() + gap + metrics.horizontalAdvance(title_))),
                 int(std::ceil(std::max(metrics.height(), symbol.height())))};
     }
+    // Where the title's baseline stands at a height.
+    double baselineAt(int height) const {
+        const QFontMetricsF metrics(font_);
+        return (height - metrics.height()) / 2 + metrics.ascent();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -69,6 +77,34 @@ private:
     QColor ink_;
 };
 
+// The masthead, the coverage row and each sound row: one element for a
+// screen reader, read by its lines together; the masthead is the page's
+// heading.
+class CombinedLines final : public QWidget {
+public:
+    CombinedLines(QAccessible::Role role, QWidget* parent = nullptr) : QWidget(parent), role_(role) {}
+    QAccessible::Role role() const { return role_; }
+
+private:
+    QAccessible::Role role_;
+};
+
+class CombinedLinesAccessible final : public SingleElementAccessible {
+public:
+    explicit CombinedLinesAccessible(CombinedLines* lines) : SingleElementAccessible(lines, lines->role()) {}
+};
+
+QAccessibleInterface* accessibleLines(const QString&, QObject* object) {
+    if (auto* lines = dynamic_cast<CombinedLines*>(object)) return new CombinedLinesAccessible(lines);
+    return nullptr;
+}
+
+QString joined(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const std::string& part : parts) out += (out.empty() ? "" : ", ") + part;
+    return q(out);
+}
+
 QVBoxLayout* column(QWidget* widget, int spacing, int margin = 0) {
     auto* layout = new QVBoxLayout(widget);
     layout->setSpacing(spacing);
@@ -81,6 +117,11 @@ SoundMapView::SoundMapView(std::shared_ptr<SoundMapModel> model, MainExecutor& m
                            QWidget* parent)
     : QWidget(parent), model_(std::move(model)), main_(main), isPhone_(isPhone), host_(host), layout_(column(this, 24)),
       deferredRebuild_(new RebuildWhenNoButtonIsDown(this, [this] { rebuild(); })) {
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleLines);
+        return true;
+    }();
+    (void)installed;
     setAccessibleName(q(TeachStrings::text(Key::mapTitle)));
     for (QWidget* view : {host_.strip, host_.door, host_.again})
         if (view) view->setParent(this);
@@ -142,19 +183,18 @@ void SoundMapView::rebuild() {
                                      [model = model_, pair] { return model->accept(pair); }));
         page->addWidget(card("pairs", TeachStrings::text(Key::pairsTitle), rows, TeachStrings::text(Key::pairsFooter)));
     }
-    // Sounds: the clear leads, or the plain admission that the takes do not tell.
     std::vector<QWidget*> sounds;
     for (const SoundLead& lead : map.sounds) {
-        auto* row = new QWidget;
+        auto* row = new CombinedLines(QAccessible::StaticText);
+        row->setObjectName(QStringLiteral("teach.map.sound"));
         auto* lines = column(row, 2);
-        lines->addWidget(text(TeachStrings::fill(Key::soundsExample, {lead.sound, lead.example}),
-                              EditorialStyles::rowTitle(environment_), row));
-        lines->addWidget(text(SoundMapCopy::ratioPhrase(lead.ratio), EditorialStyles::footerText(environment_), row));
+        const std::string example = TeachStrings::fill(Key::soundsExample, {lead.sound, lead.example});
+        const std::string ratio = SoundMapCopy::ratioPhrase(lead.ratio);
+        lines->addWidget(text(example, EditorialStyles::rowTitle(environment_), row));
+        lines->addWidget(text(ratio, EditorialStyles::footerText(environment_), row));
+        row->setAccessibleName(joined({example, ratio}));
         sounds.push_back(row);
     }
-    if (sounds.empty())
-        if (const auto unclear = model_->soundsUnclearLine())
-            sounds.push_back(text(*unclear, EditorialStyles::readingText(environment_), nullptr));
     if (!sounds.empty())
         page->addWidget(
             card("sounds", TeachStrings::text(Key::soundsTitle), sounds, TeachStrings::text(Key::soundsFooter)));
@@ -193,29 +233,37 @@ QWidget* SoundMapView::header() {
     }
     holder->setObjectName(QStringLiteral("teach.map.header"));
 
-    auto* masthead = new QWidget(holder);
+    auto* masthead = new CombinedLines(QAccessible::Heading, holder);
+    masthead->setObjectName(QStringLiteral("teach.map.masthead"));
     auto* row = new QHBoxLayout(masthead);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
     auto* lines = new QWidget(masthead);
     auto* linesLayout = column(lines, 8);
-    linesLayout->addWidget(
-        text(model_->eyebrow(TimeZone::current(), environment_.locale), EditorialStyles::label(environment_), lines));
-    linesLayout->addWidget(text(model_->wordsLine(), EditorialStyles::pageTitle(environment_), lines));
+    const std::string eyebrow = model_->eyebrow(TimeZone::current(), environment_.locale);
+    linesLayout->addWidget(text(eyebrow, EditorialStyles::label(environment_), lines));
+    auto* wordsLine = text(model_->wordsLine(), EditorialStyles::pageTitle(environment_), lines);
+    wordsLine->setAccessibleDescription(QStringLiteral("heading"));
+    linesLayout->addWidget(wordsLine);
     auto* headline = text(model_->headline(), EditorialStyles::sectionTitle(environment_), lines);
     headline->setObjectName(QStringLiteral("teach.map.headline"));
     linesLayout->addWidget(headline);
     TextStyle quiet = EditorialStyles::readingText(environment_);
     quiet.ink = TextStyle::Ink::quiet;
     quiet.inkOpacity = EditorialType::quietInkOpacity(environment_.increaseContrast);
-    if (const auto unread = model_->unreadLine()) linesLayout->addWidget(text(*unread, quiet, lines));
+    std::vector<std::string> spoken{eyebrow, model_->wordsLine(), model_->headline()};
+    if (const auto unread = model_->unreadLine()) {
+        linesLayout->addWidget(text(*unread, quiet, lines));
+        spoken.push_back(*unread);
+    }
     row->addWidget(lines, 1);
     row->addWidget(new GuideView(44, GuideExpression::pleased), 0, Qt::AlignTop);
-    masthead->setAccessibleName(q(model_->eyebrow() + ", " + model_->wordsLine() + ", " + model_->headline()));
+    masthead->setAccessibleName(joined(spoken));
     stack->addWidget(masthead);
 
     if (const auto coverage = model_->coverageLine()) {
-        auto* coverageRow = new QWidget(holder);
+        auto* coverageRow = new CombinedLines(QAccessible::StaticText, holder);
+        coverageRow->setObjectName(QStringLiteral("teach.map.coverage"));
         auto* layout = new QHBoxLayout(coverageRow);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(16);
@@ -251,29 +299,43 @@ QWidget* SoundMapView::card(const char* name, const std::string& title, const st
 QWidget* SoundMapView::actionRow(const std::string& title, const std::string& detail, bool done,
                                  const std::string& doneText, const std::optional<std::string>& action,
                                  std::function<Task<void>()> start) {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
-    auto* lines = new QWidget(row);
+    // The title, the done mark and the button stand on the title's baseline.
+    auto* row = new FirstBaselineRow(16);
+    row->setObjectName(QStringLiteral("teach.map.row"));
+    auto* lines = new QWidget;
     auto* linesLayout = column(lines, 2);
-    linesLayout->addWidget(text(title, EditorialStyles::rowTitle(environment_), lines));
+    auto* titleText = text(title, EditorialStyles::rowTitle(environment_), lines);
+    linesLayout->addWidget(titleText);
     linesLayout->addWidget(text(detail, EditorialStyles::footerText(environment_), lines));
-    layout->addWidget(lines, 1);
+    FirstBaselineRow::Item linesItem;
+    linesItem.widget = lines;
+    linesItem.priority = 1;
+    linesItem.baseline = [titleText](int width, int) { return titleText->layoutFor(width).ascent; };
+    row->addItem(std::move(linesItem));
+    // The flexible space takes back the row's spacing, so 16 points is the least gap.
+    row->addSpacer(-16, 0);
     std::string label = title + ", " + detail;
     if (done) {
-        auto* mark = new DoneMark(q(doneText), EditorialStyles::rowTitle(environment_), environment_, row);
+        auto* mark = new DoneMark(q(doneText), EditorialStyles::rowTitle(environment_), environment_, nullptr);
         mark->setObjectName(QStringLiteral("teach.map.done"));
         mark->setAccessibleName(QString());
-        layout->addWidget(mark, 0, Qt::AlignTop);
+        FirstBaselineRow::Item markItem;
+        markItem.widget = mark;
+        markItem.fixedWidth = true;
+        markItem.baseline = [mark](int, int height) { return mark->baselineAt(height); };
+        row->addItem(std::move(markItem));
         label += ", " + doneText;
     } else if (action) {
-        auto* button = new QuietButton(q(*action), false, {}, row);
+        auto* button = new QuietButton(q(*action));
         button->setObjectName(QStringLiteral("teach.map.action"));
         button->setAccessibleName(q(*action + ", " + title));
         connect(button, &QAbstractButton::clicked, this,
                 [this, start = std::move(start)] { spawnDetached(main_, start()); });
-        layout->addWidget(button, 0, Qt::AlignTop);
+        FirstBaselineRow::Item buttonItem;
+        buttonItem.widget = button;
+        buttonItem.fixedWidth = true;
+        buttonItem.baseline = [](int, int height) { return QuietButton::baselineAt(height); };
+        row->addItem(std::move(buttonItem));
     }
     row->setAccessibleName(q(label));
     return row;

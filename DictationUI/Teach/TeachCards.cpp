@@ -133,13 +133,23 @@ TeachCarouselPage::TeachCarouselPage(const std::string& eyebrow, const TeachCaro
     setObjectName(QStringLiteral("voice.carousel.page"));
     const ViewEnvironment environment;
     QVBoxLayout* stack = L::column(this, 16);
-    stack->addWidget(L::text(eyebrow, EditorialStyles::label(environment), this));
-    stack->addWidget(L::heading(page.title, EditorialStyles::pageTitle(environment), this));
-    stack->addWidget(L::text(page.line, EditorialStyles::readingText(environment), this));
+    stack->addWidget(styles_.add(
+        L::text(eyebrow, {}, this), [](const ViewEnvironment& e) { return EditorialStyles::label(e); }, environment));
+    stack->addWidget(styles_.add(
+        L::heading(page.title, {}, this), [](const ViewEnvironment& e) { return EditorialStyles::pageTitle(e); },
+        environment));
+    stack->addWidget(styles_.add(
+        L::text(page.line, {}, this), [](const ViewEnvironment& e) { return EditorialStyles::readingText(e); },
+        environment));
     if (graphic) {
         graphic->setParent(this);
         stack->addWidget(graphic, 0, Qt::AlignLeft);
     }
+}
+
+void TeachCarouselPage::setEnvironment(const ViewEnvironment& environment) {
+    styles_.apply(environment);
+    updateGeometry();
 }
 
 } // namespace quillotte

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Teach/LevelTileView.h"
+#include "DictationUI/Teach/TeachLayout.h"
 #include "DictationUI/Teach/TeachScreenCopy.h"
 
 #include <QWidget>
@@ -77,10 +79,14 @@ private:
 
 // One page of a carousel: the host's eyebrow, the page's title and line,
 // and the host's graphic. Main thread.
-class TeachCarouselPage final : public QWidget {
+class TeachCarouselPage final : public QWidget, public EnvironmentAware {
 public:
     TeachCarouselPage(const std::string& eyebrow, const TeachCarousels::Page& page, QWidget* graphic,
                       QWidget* parent = nullptr);
+    void setEnvironment(const ViewEnvironment& environment) override;
+
+private:
+    TeachLayout::EnvironmentStyles styles_;
 };
 
 } // namespace quillotte

@@ -65,6 +65,16 @@ TextBlock* heading(const std::string& content, const TextStyle& style, QWidget* 
     return block;
 }
 
+TextBlock* EnvironmentStyles::add(TextBlock* block, Style style, const ViewEnvironment& environment) {
+    block->setStyle(style(environment));
+    texts_.emplace_back(block, std::move(style));
+    return block;
+}
+
+void EnvironmentStyles::apply(const ViewEnvironment& environment) const {
+    for (const auto& [block, style] : texts_) block->setStyle(style(environment));
+}
+
 QVBoxLayout* column(QWidget* widget, int spacing) {
     auto* layout = new QVBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -2,7 +2,10 @@
 
 #include "DictationUI/Design/EditorialType.h"
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QBoxLayout;
 class QHBoxLayout;
@@ -29,6 +32,19 @@ QWidget* columnWidget(QWidget* parent, int spacing, QVBoxLayout** layout);
 // it needs at that width, also to a host that sizes by hint (a plain
 // maximum width, or a host layout with an alignment, loses the wrapped height).
 QWidget* capped(QWidget* content, int maximumWidth, QWidget* parent);
+
+// Texts whose styles are made from the view environment: made again from
+// each environment the view is given, so the app's text size reaches them.
+class EnvironmentStyles {
+public:
+    using Style = std::function<TextStyle(const ViewEnvironment&)>;
+    // Styles the block from `environment` now and from every later one.
+    TextBlock* add(TextBlock* block, Style style, const ViewEnvironment& environment);
+    void apply(const ViewEnvironment& environment) const;
+
+private:
+    std::vector<std::pair<TextBlock*, Style>> texts_;
+};
 
 } // namespace TeachLayout
 

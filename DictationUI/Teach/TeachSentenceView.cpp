@@ -79,7 +79,10 @@ TeachSentenceView::TeachSentenceView(std::shared_ptr<TeachSession> session, std:
 
 TeachSentenceView::~TeachSentenceView() = default;
 
-void TeachSentenceView::setEnvironment(const ViewEnvironment& environment) { environment_ = environment; }
+void TeachSentenceView::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    eyebrowText_->setStyle(EditorialStyles::label(environment_));
+}
 
 QString TeachSentenceView::sentenceText() const { return sentence_->text(); }
 

@@ -16,6 +16,12 @@ bool isOpusRate(double rate) {
     return false;
 }
 
+// The high step of a 0 to 127 encoder quality scale (96), as libsndfile's
+// compression level, where 0 is the best quality and 1 the smallest file.
+// For mono Opus that is a variable bitrate near 200 kbit/s, against some 60
+// when nothing is set.
+constexpr double highQualityCompressionLevel = 1.0 - 96.0 / 127.0;
+
 } // namespace
 
 struct SndfileAudioFileWriter::Impl {
@@ -51,6 +57,10 @@ tl::expected<std::unique_ptr<SndfileAudioFileWriter>, AudioFileError> SndfileAud
         if (!existed) std::filesystem::remove(path, ec);
         return tl::unexpected(std::move(error));
     }
+    // Set before the first block is written; a libsndfile that does not take
+    // it still writes a sound file, at its own default.
+    double level = highQualityCompressionLevel;
+    sf_command(impl->file, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
     return std::unique_ptr<SndfileAudioFileWriter>(new SndfileAudioFileWriter(std::move(impl)));
 }
 

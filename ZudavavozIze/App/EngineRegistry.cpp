@@ -133,6 +133,11 @@ std::shared_ptr<SpeechEngine> EngineRegistry::makeSpeechEngine(const AppSettings
 std::optional<std::string> EngineRegistry::missingCleanupModel(const AppSettings& settings,
                                                                const CleanupEngineServices& services) {
     if (settings.cleanupEngineIdentifier.get() == ruleBasedCleanupIdentifier) return std::nullopt;
+    return missingLanguageModel(settings, services);
+}
+
+std::optional<std::string> EngineRegistry::missingLanguageModel(const AppSettings& settings,
+                                                                const CleanupEngineServices& services) {
     const std::string name = settings.store().value(platform::LanguageModelLocation::fileSetting);
     std::optional<std::filesystem::path> file;
     if (!services.dataFolder.empty()) file = platform::LanguageModelLocation::file(services.dataFolder, name);
@@ -143,6 +148,13 @@ std::optional<std::string> EngineRegistry::missingCleanupModel(const AppSettings
                name + "\")";
     if (!std::filesystem::is_regular_file(*file, error)) return "there is no model at " + file->string();
     return std::nullopt;
+}
+
+std::shared_ptr<platform::LanguageModel> EngineRegistry::cleanupLanguageModel(const AppSettings& settings,
+                                                                              const CleanupEngineServices& services) {
+    if (missingLanguageModel(settings, services)) return nullptr;
+    const std::string name = settings.store().value(platform::LanguageModelLocation::fileSetting);
+    return services.languageModel(*platform::LanguageModelLocation::file(services.dataFolder, name));
 }
 
 std::shared_ptr<CleanupEngine> EngineRegistry::makeCleanupEngine(const std::vector<std::string>& speakerProfileLines,

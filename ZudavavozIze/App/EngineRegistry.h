@@ -46,6 +46,12 @@ public:
     // when the file is there or the rules are the choice.
     static std::optional<std::string> missingCleanupModel(const AppSettings& settings,
                                                           const CleanupEngineServices& services);
+    // The same for the language model whichever engine is chosen.
+    static std::optional<std::string> missingLanguageModel(const AppSettings& settings,
+                                                           const CleanupEngineServices& services);
+    // The model the on-device engine loads; none when it is not in place.
+    static std::shared_ptr<platform::LanguageModel> cleanupLanguageModel(const AppSettings& settings,
+                                                                         const CleanupEngineServices& services);
     static std::shared_ptr<CleanupEngine> makeCleanupEngine(const std::vector<std::string>& speakerProfileLines,
                                                             const AppSettings& settings,
                                                             const CleanupEngineServices& services);

@@ -55,7 +55,9 @@ std::vector<HistoryDayGroup> HistoryViewModel::dayGroups() const {
 bool HistoryViewModel::isShowingNoMatch() const {
     if (query_.get().empty()) return false;
     const std::string folded = WordTokenizer::foldedWords(query_.get());
-    if (folded.empty()) return false;
+    // A query with no words matches every dictation, so only an empty
+    // history has nothing to show for it.
+    if (folded.empty()) return records.get().empty();
     for (const DictationRecord& record : records.get())
         if (HistoryGrouping::matches(record, folded)) return false;
     return true;

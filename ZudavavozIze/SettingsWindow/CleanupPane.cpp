@@ -1,5 +1,6 @@
 #include "ZudavavozIze/SettingsWindow/CleanupPane.h"
 
+#include "DictationCleanup/ModelCleanup/AppleCleanupModel.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Settings/EngineIdentifiers.h"
 #include "DictationUI/Editorial/EditorialPage.h"
@@ -20,10 +21,18 @@ namespace {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
-Task<void> askAvailability(std::function<Task<CleanupEngineAvailability>()> ask, std::weak_ptr<bool> alive,
-                           CleanupPane* pane) {
-    CleanupEngineAvailability answer = co_await ask();
-    if (alive.lock()) pane->setAvailability(std::move(answer));
+// Each time the pane is built: the language model's availability first, then
+// the per-app tones from the store. Ends early once the pane has gone.
+Task<void> loadStatuses(std::function<Task<CleanupEngineAvailability>()> ask, std::weak_ptr<bool> alive,
+                        CleanupPane* pane, std::weak_ptr<AppStyleOverrideEditor> overrides,
+                        std::shared_ptr<PersonalizationStore> store) {
+    if (ask) {
+        CleanupEngineAvailability answer = co_await ask();
+        if (!alive.lock()) co_return;
+        pane->setAvailability(std::move(answer));
+    }
+    if (auto editor = overrides.lock()) editor->store = std::move(store);
+    co_await AppStyleOverrideEditor::load(overrides);
 }
 
 class SystemWallClock final : public WallClock {
@@ -83,7 +92,6 @@ CleanupPane::CleanupPane(Services services, QWidget* parent)
     }));
 
     overrides_ = std::make_shared<AppStyleOverrideEditor>(s_.clock ? *s_.clock : systemWallClock());
-    overrides_->store = s_.personalization;
     AppToneSection::Actions actions;
     // Each change runs to its end, also when the pane has gone meanwhile.
     actions.changeTone = [this](std::size_t row, std::size_t tone) {
@@ -109,15 +117,16 @@ CleanupPane::CleanupPane(Services services, QWidget* parent)
     SettingsBinding::keep(this, overrides_->rows.subscribe([this](const std::vector<AppStyleOverrideRecord>&) {
         perApp_->setContent(overrides_->content());
     }));
-    if (s_.main) spawnDetached(*s_.main, AppStyleOverrideEditor::load(overrides_));
 
     SettingsBinding::keep(
         this, settings.cleanupEngineIdentifier.subscribe([this](const std::string&) { p_->modelRedraw->request(); }));
+    SettingsBinding::keep(
+        this, settings.appleCleanupModel.subscribe([this](const std::string&) { p_->modelRedraw->request(); }));
     if (s_.loadProblem)
         SettingsBinding::keep(
             this, s_.loadProblem->subscribe([this](const std::optional<std::string>&) { p_->modelRedraw->request(); }));
     redraw();
-    if (s_.availability && s_.main) spawnDetached(*s_.main, askAvailability(s_.availability, alive_, this));
+    if (s_.main) spawnDetached(*s_.main, loadStatuses(s_.availability, alive_, this, overrides_, s_.personalization));
 }
 
 CleanupPane::~CleanupPane() = default;
@@ -144,33 +153,40 @@ void CleanupPane::redraw() {
                                            });
     chooser->setObjectName(QStringLiteral("cleanupEngine"));
     p_->model->addRow(chooser);
+    const auto status = CleanupPaneModel::modelStatus(p_->availability, loadProblem);
     if (engine != ruleBasedCleanupIdentifier) {
-        // The private cloud is not offered here: text never leaves the computer.
-        p_->model->addRow(new SettingsChooserRow(
+        // No private cloud is offered here: the text never leaves the computer.
+        const std::vector<AppleCleanupModel> offered = AppleCleanupModels::offered(false);
+        const AppleCleanupModel inEffect = AppleCleanupModels::resolve(settings.appleCleanupModel.get(), false);
+        std::vector<SettingsChooserRow::Choice> models;
+        for (AppleCleanupModel model : offered)
+            models.push_back({qs(std::string(AppleCleanupModels::displayName(model))), model == inEffect});
+        auto* model = new SettingsChooserRow(
             QStringLiteral("Clean-up model"),
             QStringLiteral("The private cloud is not available in this build of Quillotte, so clean-up happens on this "
                            "computer."),
-            QStringLiteral("On this device"), {{QStringLiteral("On this device"), true}}, [](std::size_t) {}));
-        const auto with = CleanupPaneModel::cleaningUpWith(engine, p_->availability, loadProblem);
+            qs(std::string(AppleCleanupModels::displayName(inEffect))), models, [&settings, offered](std::size_t i) {
+                if (i < offered.size()) settings.appleCleanupModel = std::string(rawValue(offered[i]));
+            });
+        model->setObjectName(QStringLiteral("appleCleanupModel"));
+        p_->model->addRow(model);
+        const auto with = CleanupPaneModel::cleaningUpWith(p_->availability, loadProblem);
         auto* cleaning = new SettingsStatusRow(QStringLiteral("Cleaning up with"), qs(with.value), with.isGood,
                                                std::nullopt, std::nullopt, {});
         cleaning->setObjectName(QStringLiteral("cleaningUpWith"));
         p_->model->addRow(cleaning);
-        const auto status = CleanupPaneModel::modelStatus(p_->availability, loadProblem);
-        auto* row = new SettingsStatusRow(QStringLiteral("Language model"), qs(status.value), status.isGood,
-                                          status.detail ? std::optional<QString>(qs(*status.detail)) : std::nullopt,
-                                          std::nullopt, {});
-        row->setObjectName(QStringLiteral("languageModelStatus"));
-        p_->model->addRow(row);
     }
+    auto* row = new SettingsStatusRow(QStringLiteral("Language model"), qs(status.value), status.isGood, std::nullopt,
+                                      std::nullopt, {});
+    row->setObjectName(QStringLiteral("languageModelStatus"));
+    p_->model->addRow(row);
     p_->model->addRow(new SettingsButtonRow(
         QStringLiteral("Compare models"),
         QStringLiteral("Opens History, where Re-clean with runs every clean-up model on one dictation."),
         QStringLiteral("Open\u2026"), false, [open = s_.openHistory] {
             if (open) open();
         }));
-    p_->model->setFooter(
-        new SettingsFooterText(qs(CleanupPaneModel::engineFooter(engine, p_->availability, loadProblem))));
+    p_->model->setFooter(new SettingsFooterText(qs(CleanupPaneModel::engineSummary(engine))));
     p_->modelHolder->addWidget(p_->model);
 }
 

@@ -1,6 +1,5 @@
 #include "ZudavavozIze/SettingsWindow/CleanupPaneModel.h"
 
-#include "DictationCore/Settings/EngineDisplayNames.h"
 #include "DictationCore/Settings/EngineIdentifiers.h"
 
 #include <algorithm>
@@ -75,40 +74,21 @@ std::vector<AppCategory> kindsInOrder() {
 ModelStatus modelStatus(const std::optional<CleanupEngineAvailability>& availability,
                         const std::optional<std::string>& loadProblem) {
     using A = CleanupEngineAvailability;
-    if (loadProblem) return {"Did not load", false, *loadProblem};
-    if (!availability) return {"Checking\u2026", false, std::nullopt};
-    if (availability->is<A::Available>()) return {"Ready", true, std::nullopt};
-    if (const auto* unavailable = availability->getIf<A::Unavailable>()) return {unavailable->reason, false, std::nullopt};
-    if (availability->is<A::ModelNotReady>())
-        return {"No model file", false, "Put a GGUF model in the language-model folder, or choose Rule-based."};
-    if (availability->is<A::DeviceNotEligible>()) return {"This computer cannot run it", false, std::nullopt};
-    if (availability->is<A::ServerNotRunning>()) return {"No server", false, std::nullopt};
-    return {"Off", false, std::nullopt};
-}
-
-namespace {
-bool rulesStandIn(std::string_view engine, const std::optional<CleanupEngineAvailability>& availability,
-                  const std::optional<std::string>& loadProblem) {
-    if (engine == ruleBasedCleanupIdentifier) return false;
-    if (loadProblem) return true;
-    return availability && !availability->is<CleanupEngineAvailability::Available>();
-}
-} // namespace
-
-CleaningUpWith cleaningUpWith(std::string_view engine, const std::optional<CleanupEngineAvailability>& availability,
-                              const std::optional<std::string>& loadProblem) {
-    if (engine == ruleBasedCleanupIdentifier) return {std::string(EngineDisplayNames::builtInRules), true};
-    if (rulesStandIn(engine, availability, loadProblem)) return {std::string(EngineDisplayNames::builtInRules), false};
+    if (loadProblem) return {*loadProblem, false};
     if (!availability) return {"Checking\u2026", false};
-    return {engineName(engine), true};
+    if (availability->is<A::Available>()) return {"On", true};
+    if (const auto* unavailable = availability->getIf<A::Unavailable>()) return {unavailable->reason, false};
+    // Nothing is downloaded here: the model is a file the user puts in place.
+    if (availability->is<A::ModelNotReady>()) return {"No model file", false};
+    if (availability->is<A::DeviceNotEligible>()) return {"This computer cannot run it", false};
+    if (availability->is<A::ServerNotRunning>()) return {"No server", false};
+    return {"Off", false};
 }
 
-std::string engineFooter(std::string_view engine, const std::optional<CleanupEngineAvailability>& availability,
-                         const std::optional<std::string>& loadProblem) {
-    if (rulesStandIn(engine, availability, loadProblem))
-        return "Until the language model can run, the built-in rules tidy the words: they remove fillers and fix "
-               "casing and punctuation.";
-    return engineSummary(engine);
+CleaningUpWith cleaningUpWith(const std::optional<CleanupEngineAvailability>& availability,
+                              const std::optional<std::string>& loadProblem) {
+    const bool runs = !loadProblem && availability && availability->is<CleanupEngineAvailability::Available>();
+    return {"On this device", runs};
 }
 
 } // namespace quillotte::CleanupPaneModel

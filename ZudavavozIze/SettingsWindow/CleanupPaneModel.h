@@ -29,27 +29,22 @@ std::string toneSummary(AppCategory kind);
 std::vector<AppCategory> kindsInOrder();
 
 // The language model's state in words: a model file that did not load is
-// said with its reason, before anything the engine answers.
+// said by its reason, before anything the engine answers.
 struct ModelStatus {
     std::string value;
     bool isGood = false;
-    std::optional<std::string> detail;
 };
 ModelStatus modelStatus(const std::optional<CleanupEngineAvailability>& availability,
                         const std::optional<std::string>& loadProblem);
 
-// Who tidies the words with `engine` chosen: the language model only once it
-// answers that it can run; while it cannot, the built-in rules do.
+// Where the words are tidied with the language model chosen: always on this
+// computer; good once the model answers that it can run.
 struct CleaningUpWith {
     std::string value;
     bool isGood = false;
 };
-CleaningUpWith cleaningUpWith(std::string_view engine, const std::optional<CleanupEngineAvailability>& availability,
+CleaningUpWith cleaningUpWith(const std::optional<CleanupEngineAvailability>& availability,
                               const std::optional<std::string>& loadProblem);
-// The footer under the engine: the chosen engine's summary, or what the rules
-// do while they stand in for a model that cannot run.
-std::string engineFooter(std::string_view engine, const std::optional<CleanupEngineAvailability>& availability,
-                         const std::optional<std::string>& loadProblem);
 
 } // namespace CleanupPaneModel
 

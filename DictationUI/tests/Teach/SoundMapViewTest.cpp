@@ -1,13 +1,21 @@
 #include "DictationUI/Teach/SoundMapView.h"
 #include "DictationCore/Teach/TeachRecorderError.h"
 #include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Design/EditorialType.h"
+#include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Teach/SoundMapCopy.h"
 #include "DictationUI/Teach/TakeStripView.h"
+#include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/tests/Teach/TeachScreenshots.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPointer>
 #include <QTest>
 
@@ -159,6 +167,92 @@ TEST(SoundMapView, AMapWithNothingMissedShowsOnlyTheHeaderAndTheHostsViews) {
     EXPECT_FALSE(view.showsCard("sounds"));
     EXPECT_TRUE(view.buttons().empty());
     EXPECT_EQ(door->parentWidget(), &view);
+}
+
+// Missed words but no sound lead: no sounds card.
+TEST(SoundMapView, TheSoundsCardNeedsASoundLead) {
+    testing::ensureApplication();
+    ManualScheduler scheduler;
+    SoundMap map = sampleMap();
+    map.sounds.clear();
+    SoundMapView view(SoundMapModel::create({map, 4, Date{800'000'000}, 31, false}, nullptr), scheduler.main(), false,
+                      {nullptr, nullptr, nullptr});
+    EXPECT_TRUE(view.showsCard("words"));
+    EXPECT_FALSE(view.showsCard("sounds"));
+}
+
+// For a screen reader the masthead is one heading read with all its lines,
+// the unread line too, the coverage one element of its line, and each sound
+// one element of its two lines.
+TEST(SoundMapView, TheMastheadAndEachSoundAreReadAsOne) {
+    testing::ensureApplication();
+    ManualScheduler scheduler;
+    auto model = SoundMapModel::create({sampleMap(), 4, Date{800'000'000}, 31, false}, nullptr);
+    SoundMapView view(model, scheduler.main(), false, {nullptr, nullptr, nullptr});
+    view.resize(640, 1200);
+    view.show();
+    QApplication::processEvents();
+
+    auto* masthead = view.findChild<QWidget*>(QStringLiteral("teach.map.masthead"));
+    ASSERT_NE(masthead, nullptr);
+    QAccessibleInterface* head = QAccessible::queryAccessibleInterface(masthead);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->role(), QAccessible::Heading);
+    EXPECT_EQ(head->childCount(), 0);
+    ASSERT_TRUE(model->unreadLine());
+    const std::string name = head->text(QAccessible::Name).toStdString();
+    EXPECT_NE(name.find(model->wordsLine()), std::string::npos) << name;
+    EXPECT_NE(name.find(model->headline()), std::string::npos) << name;
+    EXPECT_TRUE(name.ends_with(", " + *model->unreadLine())) << name;
+
+    auto* coverage = view.findChild<QWidget*>(QStringLiteral("teach.map.coverage"));
+    ASSERT_NE(coverage, nullptr);
+    QAccessibleInterface* ring = QAccessible::queryAccessibleInterface(coverage);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->childCount(), 0) << "the ring is not read on its own";
+    EXPECT_EQ(ring->text(QAccessible::Name).toStdString(), *model->coverageLine());
+
+    const QList<QWidget*> sounds = view.findChildren<QWidget*>(QStringLiteral("teach.map.sound"));
+    ASSERT_EQ(sounds.size(), 1);
+    QAccessibleInterface* sound = QAccessible::queryAccessibleInterface(sounds.front());
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->childCount(), 0);
+    EXPECT_EQ(sound->text(QAccessible::Name).toStdString(),
+              TeachStrings::fill(TeachStrings::Key::soundsExample, {std::string("th"), std::string("thyme")}) + ", " +
+                  SoundMapCopy::ratioPhrase(2.4));
+}
+
+// The title, the Add button and the done mark of a row share one baseline.
+TEST(SoundMapView, ARowsButtonAndDoneMarkStandOnTheTitlesBaseline) {
+    testing::ensureApplication();
+    ManualScheduler scheduler;
+    auto model = SoundMapModel::create({sampleMap(), 4, Date{800'000'000}, 31, false}, nullptr);
+    model->markKnown({}, {"sea→see"});
+    SoundMapView view(model, scheduler.main(), false, {nullptr, nullptr, nullptr});
+    view.resize(640, 1400);
+    view.show();
+    QApplication::processEvents();
+    int checked = 0;
+    for (auto* row : view.findChildren<QWidget*>(QStringLiteral("teach.map.row"))) {
+        QWidget* trailing = row->findChild<QWidget*>(QStringLiteral("teach.map.action"));
+        double trailingBaseline = 0;
+        if (trailing) {
+            trailingBaseline = trailing->y() + QuietButton::baselineAt(trailing->height());
+        } else if ((trailing = row->findChild<QWidget*>(QStringLiteral("teach.map.done")))) {
+            const QFontMetricsF metrics(Painting::font(EditorialStyles::rowTitle(ViewEnvironment{})));
+            trailingBaseline = trailing->y() + (trailing->height() - metrics.height()) / 2 + metrics.ascent();
+        } else {
+            continue;
+        }
+        const TextBlock* title = nullptr;
+        for (QWidget* child : row->findChildren<QWidget*>())
+            if ((title = dynamic_cast<const TextBlock*>(child))) break;
+        ASSERT_NE(title, nullptr);
+        const double titleBaseline = title->mapTo(row, QPoint(0, 0)).y() + title->firstBaseline();
+        EXPECT_NEAR(trailingBaseline, titleBaseline, 1.0) << title->text().toStdString();
+        ++checked;
+    }
+    EXPECT_EQ(checked, 4) << "Add, Add, Accept and the Accepted mark";
 }
 
 TEST(TakeStripView, BarsFollowThePeakOfKeptTakesOnly) {

@@ -1,5 +1,6 @@
 #include "ZudavavozIze/App/Shell/SettingsWindowWiring.h"
 
+#include "DictationCleanup/ModelCleanup/AppleOnDeviceCleanupEngine.h"
 #include "DictationCore/Concurrency/Cancellation.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationSpeech/Capture/AudioCaptureEngine.h"
@@ -136,20 +137,20 @@ void installSettingsWindowFor(AppEnvironment& environment) {
         const auto& session = env->permissions().sessionAbilities.get();
         return session && session->trigger.source == platform::TriggerSource::shortcutsPortal;
     };
-    // The engine that cleans dictations answers for the model it loaded; a
-    // model file that is not in place has the rules clean up instead, and
-    // is said as such, not as the rules' own readiness.
+    // The pane's status is the language model's, whichever engine is chosen:
+    // the model is asked itself (the one the on-device engine shares), and a
+    // model file that is not in place is said as such.
     d.cleanupAvailability = [weak]() -> Task<CleanupEngineAvailability> {
         return [](std::weak_ptr<AppEnvironment> w) -> Task<CleanupEngineAvailability> {
-            std::shared_ptr<CleanupEngine> engine;
+            std::shared_ptr<platform::LanguageModel> model;
             if (auto env = w.lock()) {
-                if (EngineRegistry::missingCleanupModel(env->settings(), env->cleanupServices()))
+                if (EngineRegistry::missingLanguageModel(env->settings(), env->cleanupServices()))
                     co_return CleanupEngineAvailability::modelNotReady();
-                engine = env->cleanup().cleanupEngine.get();
+                model = EngineRegistry::cleanupLanguageModel(env->settings(), env->cleanupServices());
             }
-            if (!engine) co_return CleanupEngineAvailability::unavailable("No clean-up engine is running.");
-            CleanupEngineAvailability answer = co_await engine->availability();
-            co_return answer;
+            if (!model) co_return CleanupEngineAvailability::modelNotReady();
+            const platform::LanguageModelAvailability answer = co_await model->availability();
+            co_return AppleOnDeviceCleanupEngine::engineAvailability(answer);
         }(weak);
     };
     d.cleanupModelIsMissing = [weak] {

@@ -120,6 +120,19 @@ TEST_F(HistoryViewModelTest, SearchKeepsAVisibleSelectionAndMovesAHiddenOne) {
     EXPECT_EQ(model->visibleRecords().size(), 3u);
 }
 
+// Spaces match every dictation, so on an empty history they match none; an
+// empty query never says so.
+TEST_F(HistoryViewModelTest, SpacesOnAnEmptyHistoryShowTheNoMatchState) {
+    backend->rows.clear();
+    load();
+    EXPECT_FALSE(model->isShowingNoMatch());
+    model->setQuery("   ");
+    EXPECT_TRUE(model->isShowingNoMatch());
+    EXPECT_TRUE(model->visibleRecords().empty());
+    model->setQuery("");
+    EXPECT_FALSE(model->isShowingNoMatch());
+}
+
 TEST_F(HistoryViewModelTest, ASavedFixIsStoredPublishedCountedAndReloaded) {
     load();
     model->select(row(1).identifier);

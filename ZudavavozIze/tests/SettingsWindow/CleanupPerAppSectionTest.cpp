@@ -2,12 +2,14 @@
 // personalization store: its menus change the store and the next
 // dictation's kind. With QUILLOTTE_SCREENSHOT_DIR set, the render is kept
 // as the screenshot in docs/.
+#include "DictationCore/Concurrency/Sleep.h"
 #include "DictationData/tests/support/PersonalizationFixture.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/AppToneSection.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 #include "ZudavavozIze/Session/PersonalizationAdapter.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
+#include "ZudavavozIze/SettingsWindow/AppStyleOverrideEditor.h"
 #include "ZudavavozIze/SettingsWindow/CleanupPane.h"
 #include "ZudavavozIze/tests/support/LeftButton.h"
 
@@ -110,6 +112,28 @@ TEST_F(CleanupPerAppSectionTest, AChangeThatComesBackWhileAButtonIsDownKeepsItsC
     sendLeftButton(removeSlack, QEvent::MouseButtonRelease);
     settle();
     EXPECT_EQ(names(*p), (std::vector<std::string>{"Mail / Documents", "Visual Studio Code / Code and terminal"}));
+}
+
+// The pane asks the language model first and only then reads the tones.
+TEST_F(CleanupPerAppSectionTest, TheTonesAreReadOnceTheModelHasAnswered) {
+    ASSERT_TRUE(run(store->saveAppStyleOverride("com.apple.mail", AppCategory::prose, true, false, Date{1})));
+    CleanupPane::Services s;
+    s.settings = &settings;
+    s.main = &scheduler.main();
+    s.personalization = store;
+    s.clock = &scheduler.wallClock();
+    s.availability = [this]() -> Task<CleanupEngineAvailability> {
+        auto slept = co_await sleep(scheduler.continuousClock(), seconds(1));
+        (void)slept;
+        co_return CleanupEngineAvailability::available();
+    };
+    CleanupPane p(std::move(s));
+    settle();
+    EXPECT_TRUE(names(p).empty()) << "read before the model answered";
+    EXPECT_EQ(p.overrides().store, nullptr);
+    scheduler.advance(seconds(1));
+    settle();
+    EXPECT_EQ(names(p), (std::vector<std::string>{"Mail / Documents"}));
 }
 
 TEST_F(CleanupPerAppSectionTest, WithoutAStoreTheSectionSaysNoAppHasATone) {

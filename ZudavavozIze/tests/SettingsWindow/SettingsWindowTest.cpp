@@ -45,12 +45,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <fstream>
 
@@ -667,8 +669,9 @@ TEST_F(SettingsWindowTest, EachEditChordProblemHasItsOwnTextAndFix) {
     EXPECT_EQ(AppSettings(SettingsStore::inMemory()).editByVoiceChord.get(), "control+shift");
 }
 
-// A model file that did not load is said with its reason, whatever the
-// engine answers; the cloud is never the default.
+// A model file that did not load is said by its reason, whatever the
+// engine answers; the cloud is never the default. The model's row stays with
+// the rules chosen; the two rows of the language model's own go.
 TEST_F(SettingsWindowTest, TheCleanupPaneSaysWhyTheModelDidNotLoad) {
     EXPECT_EQ(settings.appleCleanupModel.get(), "apple.on-device");
     Observable<std::optional<std::string>> problem{std::nullopt};
@@ -679,24 +682,56 @@ TEST_F(SettingsWindowTest, TheCleanupPaneSaysWhyTheModelDidNotLoad) {
     s.loadProblem = &problem;
     CleanupPane pane(s);
     settle();
-    auto status = [&] {
-        auto* row = pane.findChild<SettingsStatusRow*>("languageModelStatus");
+    auto shown = [&]<class Row>(const char* name) {
+        auto* row = pane.findChild<Row*>(name);
         return row && row->isVisibleTo(&pane) ? row : nullptr;
     };
+    auto status = [&] { return shown.template operator()<SettingsStatusRow>("languageModelStatus"); };
+    auto with = [&] { return shown.template operator()<SettingsStatusRow>("cleaningUpWith"); };
     ASSERT_NE(status(), nullptr);
     EXPECT_TRUE(status()->isGood());
-    EXPECT_TRUE(shows(pane, "Ready"));
-    problem.set("The clean-up model did not load: model.gguf is cut short (412 of 4096 bytes)");
+    EXPECT_TRUE(shows(pane, "On"));
+    ASSERT_NE(with(), nullptr);
+    EXPECT_TRUE(with()->isGood());
+    EXPECT_TRUE(shows(pane, "On this device"));
+    EXPECT_TRUE(shows(pane, QString::fromStdString(CleanupPaneModel::engineSummary(appleOnDeviceCleanupIdentifier))));
+    const std::string reason = "The clean-up model did not load: model.gguf is cut short (412 of 4096 bytes)";
+    problem.set(reason);
     settle();
     ASSERT_NE(status(), nullptr);
     EXPECT_FALSE(status()->isGood());
-    EXPECT_TRUE(shows(pane, "Did not load"));
-    EXPECT_TRUE(shows(pane, "The clean-up model did not load: model.gguf is cut short (412 of 4096 bytes)"));
+    EXPECT_TRUE(shows(pane, QString::fromStdString(reason)));
+    ASSERT_NE(with(), nullptr);
+    EXPECT_FALSE(with()->isGood());
+    EXPECT_TRUE(shows(pane, QString::fromStdString(CleanupPaneModel::engineSummary(appleOnDeviceCleanupIdentifier))))
+        << "the footer describes the engine chosen";
     settings.cleanupEngineIdentifier = "rule-based";
     settle();
-    EXPECT_EQ(status(), nullptr);
+    EXPECT_NE(status(), nullptr);
+    EXPECT_EQ(with(), nullptr);
+    EXPECT_EQ(shown.template operator()<SettingsChooserRow>("appleCleanupModel"), nullptr);
+    EXPECT_TRUE(shows(pane, "No model at all. Removes fillers and fixes casing and punctuation."));
     EXPECT_EQ(CleanupPaneModel::kindsInOrder().front(), AppCategory::aiPrompt);
     EXPECT_EQ(CleanupPaneModel::kindsInOrder().back(), AppCategory::workChat);
+}
+
+// The clean-up model chosen is stored, also over a value this build does
+// not offer.
+TEST_F(SettingsWindowTest, ChoosingTheCleanupModelStoresIt) {
+    settings.appleCleanupModel = "apple.private-cloud";
+    CleanupPane::Services s;
+    s.settings = &settings;
+    CleanupPane pane(s);
+    settle();
+    auto* row = pane.findChild<SettingsChooserRow*>("appleCleanupModel");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->valueText()->text(), QStringLiteral("On this device"));
+    ASSERT_EQ(row->changeButton()->menu()->actions().size(), 1);
+    EXPECT_EQ(row->changeButton()->menu()->actions().front()->text(), QStringLiteral("On this device"));
+    EXPECT_EQ(settings.appleCleanupModel.get(), "apple.private-cloud") << "changed before the user chose";
+    row->changeButton()->menu()->actions().front()->trigger();
+    settle();
+    EXPECT_EQ(settings.appleCleanupModel.get(), "apple.on-device");
 }
 
 // Why the model did not load comes whenever the load ends, and the user may

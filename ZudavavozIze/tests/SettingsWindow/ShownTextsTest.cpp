@@ -29,21 +29,21 @@ struct Row {
 };
 
 TEST(ShownTexts, SayWhatIsTrueBesideThem) {
-    const std::string rulesFooter =
-        "Until the language model can run, the built-in rules tidy the words: they remove fillers and fix casing and "
-        "punctuation.";
     const TeachCourseSize passedOver{220, 44, false};
     // clang-format off
     const Row rows[] = {
-        // The Clean-up pane beside History's and General's "Built-in rules".
-        {"cleanupNoModelFile",       CleanupPaneModel::cleaningUpWith(onDevice, A::modelNotReady(), noProblem).value,  "Built-in rules"},
-        {"cleanupNoModelFileFooter", CleanupPaneModel::engineFooter(onDevice, A::modelNotReady(), noProblem),          rulesFooter},
-        {"cleanupModelDidNotLoad",   CleanupPaneModel::cleaningUpWith(onDevice, A::available(), didNotLoad).value,     "Built-in rules"},
-        {"cleanupModelReady",        CleanupPaneModel::cleaningUpWith(onDevice, A::available(), noProblem).value,      "Language model"},
-        {"cleanupModelReadyFooter",  CleanupPaneModel::engineFooter(onDevice, A::available(), noProblem),              CleanupPaneModel::engineSummary(onDevice)},
-        {"cleanupNotAskedYet",       CleanupPaneModel::cleaningUpWith(onDevice, std::nullopt, noProblem).value,        "Checking\u2026"},
-        {"cleanupRulesChosen",       CleanupPaneModel::cleaningUpWith(rules, A::modelNotReady(), noProblem).value,     "Built-in rules"},
-        {"cleanupRulesChosenFooter", CleanupPaneModel::engineFooter(rules, A::modelNotReady(), noProblem),             CleanupPaneModel::engineSummary(rules)},
+        // The Clean-up pane: the rules and the model both tidy on this computer,
+        // and a model that cannot run is not said to be on.
+        {"cleanupNoModelFile",       CleanupPaneModel::cleaningUpWith(A::modelNotReady(), noProblem).value,            "On this device"},
+        {"cleanupNoModelFileStatus", CleanupPaneModel::modelStatus(A::modelNotReady(), noProblem).value,               "No model file"},
+        {"cleanupModelDidNotLoad",   CleanupPaneModel::modelStatus(A::available(), didNotLoad).value,                  *didNotLoad},
+        {"cleanupModelReady",        CleanupPaneModel::modelStatus(A::available(), noProblem).value,                   "On"},
+        {"cleanupNotAskedYet",       CleanupPaneModel::modelStatus(std::nullopt, noProblem).value,                     "Checking\u2026"},
+        {"cleanupNoComputer",        CleanupPaneModel::modelStatus(A::deviceNotEligible(), noProblem).value,           "This computer cannot run it"},
+        {"cleanupUnknownCase",       CleanupPaneModel::modelStatus(A::unavailable("unknown availability case"), noProblem).value, "unknown availability case"},
+        {"cleanupModelFooter",       CleanupPaneModel::engineSummary(onDevice),                                        "A language model on this computer tidies the words. Needs its model file."},
+        {"cleanupRulesChosenFooter", CleanupPaneModel::engineSummary(rules),                                           "No model at all. Removes fillers and fixes casing and punctuation."},
+        {"cleanupUnknownEngine",     CleanupPaneModel::engineName("apple.private-cloud"),                              "apple.private-cloud"},
         // Version 0.1.0 (build 0) has no version 1 to speak of.
         {"cloudSlot",                std::string(VoicePaneModel::cloudSlotFooter),                                      "The slot is here on purpose and is empty in this version. Everything runs on this computer."},
         // The pane says a fix must be made twice before it is suggested.
