@@ -11,12 +11,15 @@
 #include "DictationUI/Kinds/KindMarkPainter.h"
 #include "DictationUI/Kinds/KindMarkView.h"
 #include "DictationUI/Kinds/KindsPageView.h"
+#include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Rules/FixtureCleanupRulesService.h"
 #include "DictationUI/Rules/RuleCards.h"
 #include "DictationUI/Rules/RuleEditorSheet.h"
 #include "DictationUI/Rules/RulesPageView.h"
+#include "DictationUI/Rules/RulesStrings.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
@@ -293,6 +296,55 @@ TEST(KindsPageRender, BuiltInAndOwnKindsAndTheEditor) {
     EXPECT_EQ(store->stored.front().name, "Travel notes");
     ASSERT_TRUE(view.ownRows());
     EXPECT_EQ(view.ownRows()->rowCount(), 2);
+}
+
+// Only Ctrl+Return saves and only Escape cancels: a plain Return in the
+// name field keeps the sheet and what was typed. A refused rule is worded
+// in the system red of the appearance.
+TEST(KindsPageRender, TheEditorSavesOnCtrlReturnAndKeepsItsEditsOnAPlainReturn) {
+    testing::ensureApplication();
+    std::vector<CustomKindDraft> saved;
+    CustomKindEditorSheet editor(CustomKindDraft{}, [&](CustomKindDraft draft) { saved.push_back(std::move(draft)); });
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    QApplication::processEvents();
+    editor.nameField()->setFocus();
+    QTest::keyClicks(editor.nameField(), "Letters");
+    QTest::keyClick(editor.nameField(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(editor.isVisible()) << "a plain Return closes nothing";
+    EXPECT_TRUE(saved.empty());
+    EXPECT_EQ(editor.nameField()->text(), "Letters");
+    QTest::keyClick(editor.nameField(), Qt::Key_Return, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(editor.isVisible());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved.front().name, "Letters");
+
+    CustomKindEditorSheet cancelled(CustomKindDraft{},
+                                    [&](CustomKindDraft draft) { saved.push_back(std::move(draft)); });
+    cancelled.show();
+    QApplication::setActiveWindow(&cancelled);
+    cancelled.nameField()->setFocus();
+    QTest::keyClicks(cancelled.nameField(), "Travel");
+    QTest::keyClick(cancelled.nameField(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(cancelled.isVisible());
+    EXPECT_EQ(saved.size(), 1u) << "Escape hands nothing back";
+
+    cancelled.rulesBox()->setPlainText("Keep it short.\nkeep it short.");
+    ASSERT_FALSE(cancelled.problemText()->text().isEmpty());
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        ViewEnvironment environment;
+        environment.colorScheme = scheme;
+        cancelled.setEnvironment(environment);
+        const QColor red = Painting::resolve(ColorToken::systemRed, environment);
+        EXPECT_EQ(cancelled.problemText()->color(), red);
+        EXPECT_NE(red, QColor(Qt::red));
+    }
+    ViewEnvironment dark;
+    dark.colorScheme = ColorScheme::dark;
+    EXPECT_NE(Painting::resolve(ColorToken::systemRed, dark), Painting::resolve(ColorToken::systemRed, {}));
 }
 
 // The own kinds are drawn anew when a save comes back from the store, and
