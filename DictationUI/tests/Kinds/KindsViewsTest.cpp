@@ -557,6 +557,58 @@ TEST(RulesPageRender, AnOwnRuleOffersEditAndDeleteAsActions) {
     EXPECT_FALSE(add.button()->icon().isNull());
 }
 
+// The row controls are set in the system font at 13 points; a kind's
+// sentences stand in their rows with no padding of their own; the
+// no-own-rules text is inset 16 points on its leading side only, the order
+// note on both.
+TEST(RulesPageRender, RuleCardTextsStandWhereTheirInsetsPutThem) {
+    testing::ensureApplication();
+    OwnRuleRow row({Uuid::random(), "Sign my emails as Anna."}, {}, {});
+    RuleAddRow add({}, false);
+    for (QPushButton* button : {row.editButton(), row.deleteButton(), add.button()})
+        EXPECT_EQ(button->font(), Fonts::systemFont(13)) << button->text().toStdString();
+
+    auto service = std::make_shared<FixtureCleanupRulesService>(std::map<std::string, std::set<std::string>>{},
+                                                                std::map<std::string, std::vector<OwnRuleEntry>>{},
+                                                                std::vector<CustomKindRules>{});
+    auto model = RulesModel::make(service);
+    const auto textNamed = [](QWidget& root, const QString& prefix) -> TextBlock* {
+        for (QWidget* w : root.findChildren<QWidget*>())
+            if (auto* t = dynamic_cast<TextBlock*>(w); t && t->text().startsWith(prefix)) return t;
+        return nullptr;
+    };
+    const auto placed = [](QWidget& card) {
+        card.resize(600, card.heightForWidth(600) > 0 ? card.heightForWidth(600) : 600);
+        card.show();
+        QApplication::processEvents();
+    };
+    std::unique_ptr<QWidget> withRules(
+        makeCustomKindRuleCard({Uuid::random(), "Recipes", std::nullopt, "R", {"Use metric units."}}, *model));
+    placed(*withRules);
+    TextBlock* sentence = textNamed(*withRules, "Use metric units.");
+    ASSERT_TRUE(sentence);
+    QWidget* rows = nullptr;
+    for (QWidget* p = sentence->parentWidget(); p && !rows; p = p->parentWidget())
+        if (dynamic_cast<EditorialRows*>(p)) rows = p;
+    ASSERT_TRUE(rows);
+    const QRect inRows(sentence->mapTo(rows, QPoint(0, 0)), sentence->size());
+    EXPECT_EQ(inRows.left(), 0);
+    EXPECT_EQ(inRows.top(), 0);
+    EXPECT_EQ(inRows.width(), rows->width());
+
+    std::unique_ptr<QWidget> without(
+        makeCustomKindRuleCard({Uuid::random(), "Travel notes", std::nullopt, "T", {}}, *model));
+    placed(*without);
+    TextBlock* none = textNamed(
+        *without, QString::fromUtf8(RulesStrings::noOwnRules.data(), qsizetype(RulesStrings::noOwnRules.size())));
+    TextBlock* note = textNamed(*without, QString::fromUtf8(RulesStrings::ownKindsNote.data(), 12));
+    ASSERT_TRUE(none && note);
+    const QRect a(none->mapTo(without.get(), QPoint(0, 0)), none->size());
+    const QRect b(note->mapTo(without.get(), QPoint(0, 0)), note->size());
+    EXPECT_EQ(a.left(), b.left());
+    EXPECT_EQ(a.right() - b.right(), 16) << "the note is inset on both sides, the no-rules text on the leading one";
+}
+
 // The rule field starts one line high and grows downwards with the text it
 // wraps, up to three lines; more scrolls.
 TEST(RulesPageRender, TheRuleFieldGrowsFromOneLineToThree) {
