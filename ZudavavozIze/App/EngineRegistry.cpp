@@ -133,6 +133,27 @@ std::shared_ptr<SpeechEngine> EngineRegistry::makeSpeechEngine(const AppSettings
 std::optional<std::string> EngineRegistry::missingCleanupModel(const AppSettings& settings,
                                                                const CleanupEngineServices& services) {
     if (settings.cleanupEngineIdentifier.get() == ruleBasedCleanupIdentifier) return std::nullopt;
+    return missingModelFile(settings, services);
+}
+
+std::shared_ptr<CleanupEngine> EngineRegistry::makeLabOnDeviceEngine(const AppSettings& settings,
+                                                                     const CleanupEngineServices& services) {
+    if (missingModelFile(settings, services)) return nullptr;
+    const std::string name = settings.store().value(platform::LanguageModelLocation::fileSetting);
+    AppleOnDeviceCleanupEngine::Configuration configuration;
+    configuration.model = services.languageModel(*platform::LanguageModelLocation::file(services.dataFolder, name));
+    configuration.executor = &services.makeActorExecutor();
+    configuration.clock = services.clock;
+    configuration.timeout = milliseconds(2500);
+    configuration.scalesTimeoutWithLength = false;
+    configuration.recoversFromEcho = true;
+    configuration.speakerProfile = CleanupSpeakerProfile{};
+    configuration.commandOptions = SpokenCommandOptions::standard();
+    return AppleOnDeviceCleanupEngine::make(std::move(configuration));
+}
+
+std::optional<std::string> EngineRegistry::missingModelFile(const AppSettings& settings,
+                                                            const CleanupEngineServices& services) {
     const std::string name = settings.store().value(platform::LanguageModelLocation::fileSetting);
     std::optional<std::filesystem::path> file;
     if (!services.dataFolder.empty()) file = platform::LanguageModelLocation::file(services.dataFolder, name);
