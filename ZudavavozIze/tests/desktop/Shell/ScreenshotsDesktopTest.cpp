@@ -5,7 +5,8 @@
 // must show what it has, not its empty state. With QUILLOTTE_SCREENSHOT_DIR
 // set (scripts/screenshots.sh sets it to docs/), each is kept as a picture:
 // main-window-<page>.png, main-window-settings.png and settings-<pane>.png,
-// and each page again at the window's smallest size, main-window-smallest-<page>.png.
+// and each page again at the window's smallest size, main-window-smallest-<page>.png;
+// the custom kind editor as custom-kind-editor[-problem].png.
 #include "DictationData/History/HistoryStore.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
@@ -376,6 +377,70 @@ TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
             EXPECT_TRUE(now.save(QString::fromStdString((out / "history-window.png").string())));
         }
     }
+}
+
+// --- The custom kind editor over the Kinds page ------------------------------
+// The sheet of a new kind as the running program shows it, with a refused
+// rule (custom-kind-editor-problem.png) and with rules it takes
+// (custom-kind-editor.png). Typed into with real keys: a plain Return in
+// the name field keeps the sheet and what was typed, and Ctrl+Return saves.
+TEST_F(Screenshots, TheCustomKindEditorKeepsItsEditsOnReturnAndSavesOnCtrlReturn) {
+    fs::create_directories(home.path() / "config");
+    seedHistory();
+    dictateRecording();
+    start();
+    ASSERT_TRUE(press("Kinds"));
+    ASSERT_TRUE(press("Make a kind"));
+    std::optional<testing::ShellWindow> sheet;
+    const auto findSheet = [&] {
+        sheet.reset();
+        for (const auto& w : testing::windowsOf(desktop->display(), app->pid()))
+            if (w.name == "A new kind" && w.isViewable) sheet = w;
+        return sheet.has_value();
+    };
+    ASSERT_TRUE(eventually(findSheet)) << testing::describeWindows(desktop->display(), app->pid());
+    const AccessibleElement name = AccessibleElement::field("Name", "A new kind");
+    const AccessibleElement rules = AccessibleElement::field("Rules", "A new kind");
+    ASSERT_TRUE(eventually([&] { return tree().setText(name, "Letters home"); }));
+    desktop->makeFrontmost(sheet->id);
+    ASSERT_TRUE(eventually([&] { return testing::hasInputFocus(desktop->display(), sheet->id); }));
+    ASSERT_TRUE(eventually([&] { return tree().focus(name); }));
+    const unsigned returnKey = XKeysymToKeycode(desktop->display(), XK_Return);
+    desktop->tap(returnKey);
+    // A letter typed after the Return lands in the field once the Return has
+    // been handled.
+    desktop->tap(XKeysymToKeycode(desktop->display(), XK_s));
+    EXPECT_TRUE(eventually([&] { return tree().text(name).value_or("") == "Letters homes"; }))
+        << "a plain Return closed the sheet: " << testing::describeWindows(desktop->display(), app->pid());
+    EXPECT_TRUE(findSheet());
+    ASSERT_TRUE(eventually([&] { return tree().setText(name, "Letters home"); }));
+
+    const auto sheetPicture = [&] {
+        return settled(
+            [&] { return testing::screenArea(desktop->display(), sheet->x, sheet->y, sheet->width, sheet->height); });
+    };
+    ASSERT_TRUE(eventually([&] { return tree().setText(rules, "Sign off with love.\nsign off with love."); }));
+    EXPECT_TRUE(eventually([&] { return tree().has(AccessibleElement("You already have that rule.")); }));
+    ASSERT_TRUE(findSheet());
+    if (!out.empty()) {
+        EXPECT_TRUE(sheetPicture().save(QString::fromStdString((out / "custom-kind-editor-problem.png").string())));
+    }
+    ASSERT_TRUE(eventually([&] { return tree().setText(rules, "Sign off with love.\nKeep the nicknames I use."); }));
+    EXPECT_TRUE(eventually([&] { return !tree().has(AccessibleElement("You already have that rule.")); }));
+    ASSERT_TRUE(findSheet());
+    if (!out.empty()) {
+        EXPECT_TRUE(sheetPicture().save(QString::fromStdString((out / "custom-kind-editor.png").string())));
+    }
+
+    desktop->makeFrontmost(sheet->id);
+    ASSERT_TRUE(eventually([&] { return testing::hasInputFocus(desktop->display(), sheet->id); }));
+    const unsigned control = XKeysymToKeycode(desktop->display(), XK_Control_L);
+    desktop->press(control);
+    desktop->tap(returnKey);
+    desktop->release(control);
+    EXPECT_TRUE(eventually([&] { return !findSheet(); })) << "Ctrl+Return saves and closes";
+    EXPECT_TRUE(eventually([&] { return tree().has(AccessibleElement("Letters home").startingWith()); }))
+        << "the kind is listed";
 }
 
 // --- The pill's states over a real dictation -------------------------------
