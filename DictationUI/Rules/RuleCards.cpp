@@ -144,14 +144,11 @@ OwnRuleRow::OwnRuleRow(OwnRuleEntry entry, std::function<void()> onEdit, std::fu
     auto* layout = new QHBoxLayout(this);
     layout->setSpacing(16);
     layout->addWidget(text_, 1);
-    layout->addSpacing(8);
+    // The 8-point spacer and the row's 16-point spacing before it: the layout
+    // adds no spacing beside a spacer of its own.
+    layout->addSpacing(16 + 8);
     layout->addWidget(edit_);
     layout->addWidget(delete_);
-    for (QPushButton* button : {edit_, delete_}) {
-        QSizePolicy policy = button->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        button->setSizePolicy(policy);
-    }
     setAccessibleName(QString::fromStdString(entry_.text));
     EditorialRowInsets::apply(*this);
     QObject::connect(edit_, &QPushButton::clicked, this, [this] { edit(); });

@@ -568,6 +568,30 @@ TEST(RulesPageRender, RuleCardTextsStandWhereTheirInsetsPutThem) {
     for (QPushButton* button : {row.editButton(), row.deleteButton(), add.button()})
         EXPECT_EQ(button->font(), Fonts::systemFont(13)) << button->text().toStdString();
 
+    // Edit and Delete are there only under the pointer: without it, a rule
+    // that wraps has the row's width but the 16-point insets, the 16-point
+    // spacing and the 8-point spacer.
+    QWidget frame;
+    auto* own = new OwnRuleRow({Uuid::random(), "Keep the nicknames I use for my family and friends exactly as I say "
+                                                "them, even when they look like spelling mistakes to you."},
+                               {}, {}, &frame);
+    // Away from the pointer, which the window's first showing puts at its corner.
+    own->setGeometry(0, 100, 500, own->heightForWidth(500) > 0 ? own->heightForWidth(500) : 60);
+    frame.resize(520, 300);
+    frame.show();
+    QApplication::processEvents();
+    const TextBlock* ruleText = nullptr;
+    for (QWidget* w : own->findChildren<QWidget*>())
+        if (auto* t = dynamic_cast<TextBlock*>(w)) ruleText = t;
+    ASSERT_TRUE(ruleText);
+    EXPECT_EQ(ruleText->width(), 500 - 2 * 16 - 16 - 8);
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QApplication::sendEvent(own, &enter);
+    QApplication::processEvents();
+    EXPECT_TRUE(own->editButton()->isVisible());
+    EXPECT_EQ(ruleText->width(),
+              500 - 2 * 16 - 16 - 8 - 16 - own->editButton()->width() - 16 - own->deleteButton()->width());
+
     auto service = std::make_shared<FixtureCleanupRulesService>(std::map<std::string, std::set<std::string>>{},
                                                                 std::map<std::string, std::vector<OwnRuleEntry>>{},
                                                                 std::vector<CustomKindRules>{});
