@@ -6,7 +6,8 @@
 // set (scripts/screenshots.sh sets it to docs/), each is kept as a picture:
 // main-window-<page>.png, main-window-settings.png and settings-<pane>.png,
 // and each page again at the window's smallest size, main-window-smallest-<page>.png;
-// the custom kind editor as custom-kind-editor[-problem].png.
+// the custom kind editor as custom-kind-editor[-problem].png and the re-clean
+// lab as main-window-history-lab.png.
 #include "DictationData/History/HistoryStore.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
@@ -441,6 +442,49 @@ TEST_F(Screenshots, TheCustomKindEditorKeepsItsEditsOnReturnAndSavesOnCtrlReturn
     EXPECT_TRUE(eventually([&] { return !findSheet(); })) << "Ctrl+Return saves and closes";
     EXPECT_TRUE(eventually([&] { return tree().has(AccessibleElement("Letters home").startingWith()); }))
         << "the kind is listed";
+}
+
+// --- The re-clean lab in History --------------------------------------------
+// The newest dictation run through every clean-up model from the History
+// page's "Re-clean with" menu, its results scrolled into view
+// (main-window-history-lab.png): one card for each engine this desktop has,
+// none for the private cloud.
+TEST_F(Screenshots, TheReCleanLabComparesTheEnginesOfThisDesktop) {
+    fs::create_directories(home.path() / "config");
+    seedHistory();
+    dictateRecording();
+    start();
+    const std::string counted = std::to_string(std::size(samples) + 1) + " dictations";
+    ASSERT_TRUE(press("History"));
+    ASSERT_TRUE(eventually([&] { return tree().has(AccessibleElement(counted)); }));
+    std::optional<testing::ScreenBox> reclean;
+    ASSERT_TRUE(
+        eventually([&] { return (reclean = tree().screenBox(AccessibleElement("Re-clean with"))).has_value(); }));
+    click(*reclean);
+    std::optional<testing::ShellWindow> menu;
+    ASSERT_TRUE(eventually([&] { return (menu = testing::popupOf(desktop->display(), app->pid())).has_value(); }));
+    // "Every model", the menu's last item.
+    click({menu->x, menu->y + menu->height - 24, menu->width, 20});
+    EXPECT_TRUE(eventually([&] { return tree().has(AccessibleElement("Compare models")); }));
+    EXPECT_TRUE(eventually([&] { return tree().has(AccessibleElement("Rule-based")); }));
+    EXPECT_TRUE(eventually([&] { return !tree().has(AccessibleElement("Running\u2026")); }));
+    EXPECT_FALSE(tree().has(AccessibleElement("Private cloud")));
+    // The results stand at the foot of the dictation's page.
+    std::optional<testing::ScreenBox> compare;
+    ASSERT_TRUE(
+        eventually([&] { return (compare = tree().screenBox(AccessibleElement("Compare models"))).has_value(); }));
+    testing::movePointer(desktop->display(), compare->x + 40, window->y + window->height / 2);
+    for (int i = 0; i < 30; ++i) {
+        XTestFakeButtonEvent(desktop->display(), 5, True, CurrentTime);
+        XTestFakeButtonEvent(desktop->display(), 5, False, CurrentTime);
+    }
+    XFlush(desktop->display());
+    testing::movePointer(desktop->display(), 2, 2);
+    EXPECT_TRUE(eventually([&] {
+        const auto now = tree().screenBox(AccessibleElement("Compare models"));
+        return now && now->y < compare->y;
+    })) << "the page did not scroll";
+    keep("main-window-history-lab.png");
 }
 
 // --- The pill's states over a real dictation -------------------------------
