@@ -7,7 +7,10 @@
 # (main-window-smallest-<page>.png). Needs the build (scripts/build.sh) and
 # pocketsphinx-testdata.
 # Also: main-window-home-word-goal.png and main-window-insights-word-goal.png
-# (after the daily goal changes to 500 words), history-window.png, and the
+# (after the daily goal changes to 500 words), history-window.png, the
+# custom kind editor over the Kinds page (custom-kind-editor.png and, with a
+# refused rule, custom-kind-editor-problem.png), the re-clean lab's results
+# on the History page (main-window-history-lab.png), and the
 # pill over a real dictation: pill-listening.png, pill-writing.png (the first
 # frame after the key goes up), pill-done.png, and with the test microphone
 # suspended pill-microphone-silent-held.png (the key still held) and

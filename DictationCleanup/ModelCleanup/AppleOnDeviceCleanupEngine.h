@@ -55,6 +55,7 @@ public:
     Task<tl::expected<std::string, CleanupFailure>> cleanUp(std::string transcript, CleanupContext context) override;
 
     std::int64_t contextSize() const { return configuration_.model->contextSize(); }
+    const Configuration& configuration() const { return configuration_; }
 
     // The warm session when it was made for exactly these instructions and is
     // not answering; otherwise a new one, which becomes the warm session

@@ -1,5 +1,6 @@
 #include "DictationUI/Charts/WeekRingStripView.h"
 
+#include "DictationUI/Charts/GoalRingModel.h"
 #include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
@@ -12,6 +13,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <map>
 
 namespace quillotte {
 
@@ -22,9 +24,14 @@ double letterHeight() { return QFontMetricsF(letterFont(false)).height(); }
 
 class WeekRingStripView::Cell final : public QWidget {
 public:
-    Cell(WeekRingStripView* owner, std::size_t index) : QWidget(owner), owner_(owner), index_(index) {
+    Cell(WeekRingStripView* owner, std::size_t index, std::string key, double arcEnd)
+        : QWidget(owner), owner_(owner), index_(index), key_(std::move(key)), arc_(new AnimatedValue(arcEnd, this)) {
         setAttribute(Qt::WA_TranslucentBackground);
+        connect(arc_, &AnimatedValue::changed, this, [this] { update(); });
     }
+    const std::string& key() const { return key_; }
+    void setIndex(std::size_t index) { index_ = index; }
+    AnimatedValue& arc() const { return *arc_; }
     QRectF ringFrame() const {
         return {(width() - owner_->ringSize_) / 2, strokeRoom, owner_->ringSize_, owner_->ringSize_};
     }
@@ -56,7 +63,7 @@ protected:
             break;
         case WeekRingStripModel::RingKind::progress:
             RingPainter::circle(painter, frame, ring.lineWidth, track);
-            RingPainter::arc(painter, frame, ring.lineWidth, tint, owner_->shownArcEnd(static_cast<int>(index_)));
+            RingPainter::arc(painter, frame, ring.lineWidth, tint, arc_->value());
             if (ring.showsCheckmark) {
                 const double s = ring.checkmarkSize;
                 SymbolImage::paint(painter, QRectF(frame.center().x() - s / 2, frame.center().y() - s / 2, s, s),
@@ -72,13 +79,15 @@ protected:
         const QFontMetricsF metrics(font);
         const QString text = QString::fromStdString(letter.text);
         painter.drawText(QPointF((width() - metrics.horizontalAdvance(text)) / 2,
-                                 frame.bottom() + strokeRoom + WeekRingStripModel::cellSpacing + metrics.ascent()),
+                                 frame.bottom() + WeekRingStripModel::cellSpacing + metrics.ascent()),
                          text);
     }
 
 private:
     WeekRingStripView* owner_;
     std::size_t index_;
+    std::string key_;
+    AnimatedValue* arc_;
 };
 
 WeekRingStripView::WeekRingStripView(std::vector<WeekStripDay> days, DynamicColor tint, DynamicColor track,
@@ -107,31 +116,35 @@ void WeekRingStripView::setDays(std::vector<WeekStripDay> days) {
 }
 
 void WeekRingStripView::rebuild() {
-    while (cells_.size() > days_.size()) {
-        delete cells_.back();
-        cells_.pop_back();
-    }
-    while (cells_.size() < days_.size()) {
-        auto* cell = new Cell(this, cells_.size());
-        cell->show();
-        cells_.push_back(cell);
-    }
-    while (arcs_.size() < days_.size()) {
-        auto arc = std::make_unique<AnimatedValue>(ringOf(static_cast<int>(arcs_.size())).arcEnd);
-        connect(arc.get(), &AnimatedValue::changed, this, [this] {
-            for (Cell* c : cells_) c->update();
-        });
-        arcs_.push_back(std::move(arc));
-    }
-    arcs_.resize(days_.size());
+    // A day keeps its cell, and its arc, wherever it now stands; a day new
+    // to the strip gets a cell of its own showing its own value.
+    std::map<std::string, Cell*> previous;
+    for (Cell* c : cells_) previous.emplace(c->key(), c);
+    std::vector<Cell*> cells;
+    cells.reserve(days_.size());
     for (std::size_t i = 0; i < days_.size(); ++i) {
-        cells_[i]->setAccessibleName(label_ ? QString::fromStdString(label_(days_[i])) : QString());
-        // A later change of a day's fraction springs without delay.
+        std::string key = days_[i].day.isoString();
         const double target = ringOf(static_cast<int>(i)).arcEnd;
-        if (environment_.reduceMotion) arcs_[i]->set(target);
-        else arcs_[i]->animateTo(target, PillMotion::gentleSpring);
-        cells_[i]->update();
+        Cell* cell = nullptr;
+        if (auto kept = previous.find(key); kept != previous.end()) {
+            cell = kept->second;
+            previous.erase(kept);
+            cell->setIndex(i);
+            // A later change of a day's fraction springs without delay.
+            if (environment_.reduceMotion)
+                cell->arc().set(target);
+            else
+                cell->arc().animateTo(target, ringDrawAnimation);
+        } else {
+            cell = new Cell(this, i, std::move(key), target);
+            cell->show();
+        }
+        cell->setAccessibleName(label_ ? QString::fromStdString(label_(days_[i])) : QString());
+        cell->update();
+        cells.push_back(cell);
     }
+    for (auto& [key, gone] : previous) delete gone;
+    cells_ = std::move(cells);
     resizeEvent(nullptr);
     updateGeometry();
 }
@@ -141,15 +154,19 @@ void WeekRingStripView::showEvent(QShowEvent* event) {
     if (hasDrawn_) return;
     if (onceKey_) MotionOnce::markPlayed(*onceKey_);
     hasDrawn_ = true;
-    for (std::size_t i = 0; i < days_.size(); ++i) {
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
         const double target = ringOf(static_cast<int>(i)).arcEnd;
         const auto animation = PillMotion::stagger(static_cast<int>(i), environment_.reduceMotion);
-        if (animation) arcs_[i]->animateTo(target, *animation);
-        else arcs_[i]->set(target);
+        if (animation)
+            cells_[i]->arc().animateTo(target, *animation);
+        else
+            cells_[i]->arc().set(target);
     }
 }
 
-double WeekRingStripView::shownArcEnd(int index) const { return arcs_[static_cast<std::size_t>(index)]->value(); }
+double WeekRingStripView::shownArcEnd(int index) const {
+    return cells_[static_cast<std::size_t>(index)]->arc().value();
+}
 
 QRectF WeekRingStripView::ringFrame(int index) const {
     const Cell* c = cells_[static_cast<std::size_t>(index)];
@@ -159,7 +176,7 @@ QRectF WeekRingStripView::ringFrame(int index) const {
 QWidget* WeekRingStripView::cell(int index) const { return cells_[static_cast<std::size_t>(index)]; }
 
 void WeekRingStripView::finishAnimations() {
-    for (auto& arc : arcs_) arc->finish();
+    for (Cell* c : cells_) c->arc().finish();
 }
 
 void WeekRingStripView::setEnvironment(const ViewEnvironment& environment) {
@@ -168,7 +185,7 @@ void WeekRingStripView::setEnvironment(const ViewEnvironment& environment) {
 }
 
 QSize WeekRingStripView::sizeHint() const {
-    const double h = strokeRoom + ringSize_ + strokeRoom + WeekRingStripModel::cellSpacing + letterHeight();
+    const double h = strokeRoom + ringSize_ + WeekRingStripModel::cellSpacing + letterHeight();
     const double w = static_cast<double>(days_.size()) * (ringSize_ + 2 * strokeRoom + 8);
     return {static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h))};
 }

@@ -7,7 +7,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,13 +20,18 @@ class AnimatedValue;
 // day, a dashed ring or a faint dot for days to come (dimmed), each over
 // its weekday letter. On first showing the rings draw in one after another,
 // once per process for a once key; under Reduce Motion they are filled at
-// once. Each day is one accessibility element labelled by `label`. The
-// ring's stroke lies centred on its outline: the cell keeps half the widest
-// line above the ring so nothing is clipped. Main thread.
+// once. Each day is one accessibility element labelled by `label`. A cell
+// belongs to its day (`DayKey` as year-month-day), not to its place: a new
+// week's days show their own values at once, a kept day's new value
+// springs. The letter stands 6 points under the ring; the ring's stroke
+// lies centred on its outline, so the strip keeps half the widest line
+// above the rings, where the stroke would otherwise be cut. Main thread.
 class WeekRingStripView final : public QWidget, public EnvironmentAware {
 public:
     using FutureStyle = WeekRingStripModel::FutureStyle;
-    // Room above each ring for the outer half of its stroke.
+    // Room above the rings for the outer half of the widest stroke; a
+    // caller that lines the ring's frame up with its neighbours takes it
+    // off the spacing above.
     static constexpr double strokeRoom = 2;
 
     WeekRingStripView(std::vector<WeekStripDay> days, DynamicColor tint, DynamicColor track, double ringSize,
@@ -66,8 +70,8 @@ private:
     std::optional<std::string> onceKey_;
     ViewEnvironment environment_;
     bool hasDrawn_ = false;
+    // One per day, in the days' order; each cell owns its day's arc.
     std::vector<Cell*> cells_;
-    std::vector<std::unique_ptr<AnimatedValue>> arcs_;
 };
 
 } // namespace quillotte

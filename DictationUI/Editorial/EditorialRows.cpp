@@ -3,8 +3,10 @@
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Localized.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/TextBlock.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -113,9 +115,23 @@ QString EditorialValueRow::accessibilityLabel(const QString& title, const QStrin
     return localized("EditorialValueRow", "%1: %2", {title, value});
 }
 
+namespace {
+// A value row is read as one element: its title and value are not read on their own.
+QAccessibleInterface* accessibleValueRow(const QString&, QObject* object) {
+    if (auto* row = dynamic_cast<EditorialValueRow*>(object))
+        return new SingleElementAccessible(row, QAccessible::StaticText);
+    return nullptr;
+}
+} // namespace
+
 EditorialValueRow::EditorialValueRow(const QString& title, const QString& value, std::optional<QString> detail,
                                      QWidget* parent)
-    : QWidget(parent), value_(new QLabel) {
+    : QWidget(parent), title_(title), value_(new QLabel) {
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleValueRow);
+        return true;
+    }();
+    (void)installed;
     value_->setTextFormat(Qt::PlainText);
     value_->setText(value);
     value_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -129,6 +145,11 @@ EditorialValueRow::EditorialValueRow(const QString& title, const QString& value,
     setAccessibleName(accessibilityLabel(title, value));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setEnvironment({});
+}
+
+void EditorialValueRow::setValue(const QString& value) {
+    value_->setText(value);
+    setAccessibleName(accessibilityLabel(title_, value));
 }
 
 void EditorialValueRow::setEnvironment(const ViewEnvironment& environment) {

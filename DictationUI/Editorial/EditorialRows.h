@@ -94,8 +94,9 @@ private:
     QWidget* trailing_;
 };
 
-// A row whose trailing end is a read-only value the user can select; read
-// once as the title, a colon and a space, and the value.
+// A row whose trailing end is a read-only value the user can select; one
+// accessibility element, read as the title, a colon and a space, and the
+// value.
 class EditorialValueRow final : public QWidget, public EnvironmentAware {
 public:
     EditorialValueRow(const QString& title, const QString& value, std::optional<QString> detail = std::nullopt,
@@ -104,10 +105,13 @@ public:
     static QString accessibilityLabel(const QString& title, const QString& value);
     QLabel* valueLabel() const { return value_; }
     EditorialRow* row() const { return row_; }
+    // Shows and speaks a new value.
+    void setValue(const QString& value);
 
     void setEnvironment(const ViewEnvironment& environment) override;
 
 private:
+    QString title_;
     QLabel* value_;
     EditorialRow* row_;
 };

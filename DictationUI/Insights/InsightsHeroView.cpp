@@ -179,8 +179,11 @@ InsightsHeroView::InsightsHeroView(const InsightsFacts& facts, bool isAtRisk, st
     goalRow->setAccessibleName(q(InsightsWording::goalRowSpokenSummary(facts, isAtRisk, locale)));
     gc->addWidget(goalRow);
     auto* week = new QVBoxLayout;
-    week->setSpacing(8);
+    week->setSpacing(0);
     week->addWidget(new TextBlock(QStringLiteral("This week"), EditorialStyles::label(e)));
+    // 8 points to the rings' frames: the strip's own room for the strokes
+    // lies within them.
+    week->addSpacing(8 - int(WeekRingStripView::strokeRoom));
     const DailyGoal goal = streak.goal;
     auto* strip = new WeekRingStripView(
         facts.weekStrip, EditorialColors::color(ColorToken::brandGraphic), EditorialTint::track(), 24,
@@ -189,6 +192,7 @@ InsightsHeroView::InsightsHeroView(const InsightsFacts& facts, bool isAtRisk, st
         std::string("insights.weekRings"));
     strip->setMaximumWidth(250);
     week->addWidget(strip);
+    week->addSpacing(8);
     week->addWidget(
         new TextBlock(q(InsightsWording::weekComparisonLine(facts.week, locale)), EditorialStyles::footerText(e)));
     gc->addLayout(week);

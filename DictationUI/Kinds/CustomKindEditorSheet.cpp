@@ -2,6 +2,7 @@
 
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
 
@@ -81,7 +82,7 @@ CustomKindEditorSheet::CustomKindEditorSheet(CustomKindDraft draft, std::functio
     box->addRow(padded);
     block->addWidget(box);
     problem_ = new TextBlock(QString(), settingsExplanation(ViewEnvironment{}));
-    problem_->setColor(QColor(Qt::red));
+    problem_->setColor(Painting::resolve(ColorToken::systemRed, environment_));
     block->addWidget(leadingInset(problem_));
     note_ = new TextBlock(
         QStringLiteral("One rule to a line, in your own words. They are added to the clean-up for this kind."),
@@ -93,6 +94,12 @@ CustomKindEditorSheet::CustomKindEditorSheet(CustomKindDraft draft, std::functio
     buttons->addStretch(1);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"));
     save_ = new QPushButton(QStringLiteral("Save"));
+    // Neither button is the default: a plain Return in the name field must
+    // not close the sheet (Save is Ctrl+Return, Cancel is Escape).
+    for (QPushButton* button : {cancel, save_}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
     buttons->addWidget(cancel);
     buttons->addWidget(save_);
     stack->addLayout(buttons);
@@ -111,10 +118,12 @@ CustomKindEditorSheet::CustomKindEditorSheet(CustomKindDraft draft, std::functio
     });
     QObject::connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     QObject::connect(save_, &QPushButton::clicked, this, [this] { saveAndClose(); });
-    auto* saveShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
-    QObject::connect(saveShortcut, &QShortcut::activated, this, [this] {
-        if (save_->isEnabled()) saveAndClose();
-    });
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+        auto* saveShortcut = new QShortcut(keys, this);
+        QObject::connect(saveShortcut, &QShortcut::activated, this, [this] {
+            if (save_->isEnabled()) saveAndClose();
+        });
+    }
     refresh();
 }
 
@@ -135,6 +144,7 @@ void CustomKindEditorSheet::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;
     title_->setStyle(EditorialStyles::pageTitle(environment));
     problem_->setStyle(settingsExplanation(environment));
+    problem_->setColor(Painting::resolve(ColorToken::systemRed, environment));
     note_->setStyle(settingsExplanation(environment));
 }
 

@@ -17,9 +17,10 @@ namespace quillotte {
 class TextBlock;
 
 // The sheet in which the user names a kind, picks its mark and writes its
-// rules, one to a line. The message of a refused rule shows in red and keeps
-// Save off while the user types. Save hands the finished draft to `onSave`
-// and closes; Cancel (Escape) closes and hands nothing back. Opened with
+// rules, one to a line. The message of a refused rule shows in the system
+// red and keeps Save off while the user types. Save (Ctrl+Return) hands the
+// finished draft to `onSave` and closes; Cancel (Escape) closes and hands
+// nothing back; a plain Return closes nothing. Opened with
 // open(), never exec(). Main thread.
 class CustomKindEditorSheet final : public QDialog, public EnvironmentAware {
 public:

@@ -55,6 +55,7 @@ public:
     void setAlignment(Qt::Alignment alignment);
     // Draws in this colour instead of the style's ink.
     void setColor(std::optional<QColor> color);
+    const std::optional<QColor>& color() const { return color_; }
     // Lets the user select the text with the pointer (a double click takes
     // all of it) and copy the selection (the copy keys or the context
     // menu), like a selectable label.

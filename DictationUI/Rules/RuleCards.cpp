@@ -4,6 +4,7 @@
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kinds/KindMarkView.h"
+#include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/StyledText.h"
 #include "DictationUI/Kit/SymbolImage.h"
@@ -32,16 +33,18 @@ TextStyle readingSize(const ViewEnvironment& environment) {
     return style;
 }
 
+// Edit, Delete, "Add a rule" and the restore button: the system font at 13 points.
 QPushButton* linkButton(const QString& title) {
     auto* button = new QPushButton(title);
+    button->setFont(Fonts::systemFont(13));
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
 
-QWidget* explanation(const QString& text) {
+QWidget* explanation(const QString& text, int trailingInset = 16) {
     auto* block = new StyledText(text, settingsExplanation);
-    block->setContentsMargins(16, 0, 16, 0);
+    block->setContentsMargins(16, 0, trailingInset, 0);
     return block;
 }
 
@@ -71,10 +74,9 @@ QWidget* section(const QString& title, EditorialRows* rows) {
 QWidget* sentenceSection(const QString& title, const std::vector<std::string>& sentences) {
     auto* rows = new EditorialRows;
     for (const std::string& sentence : sentences) {
-        auto* row = new QWidget;
-        auto* layout = new QHBoxLayout(row);
-        layout->addWidget(new StyledText(QString::fromStdString(sentence), readingSize));
-        EditorialRowInsets::apply(*row);
+        // The sentence alone, with no padding of its own.
+        auto* row = new StyledText(QString::fromStdString(sentence), readingSize);
+        row->setObjectName(QStringLiteral("sentenceRow"));
         rows->addRow(row);
     }
     return section(title, rows);
@@ -142,14 +144,11 @@ OwnRuleRow::OwnRuleRow(OwnRuleEntry entry, std::function<void()> onEdit, std::fu
     auto* layout = new QHBoxLayout(this);
     layout->setSpacing(16);
     layout->addWidget(text_, 1);
-    layout->addSpacing(8);
+    // The 8-point spacer and the row's 16-point spacing before it: the layout
+    // adds no spacing beside a spacer of its own.
+    layout->addSpacing(16 + 8);
     layout->addWidget(edit_);
     layout->addWidget(delete_);
-    for (QPushButton* button : {edit_, delete_}) {
-        QSizePolicy policy = button->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        button->setSizePolicy(policy);
-    }
     setAccessibleName(QString::fromStdString(entry_.text));
     EditorialRowInsets::apply(*this);
     QObject::connect(edit_, &QPushButton::clicked, this, [this] { edit(); });
@@ -262,7 +261,7 @@ QWidget* makeCustomKindRuleCard(const CustomKindRules& kind, const RulesModel& m
     if (!kind.sentences.empty())
         c->contentLayout()->addWidget(sentenceSection(q(RulesStrings::yours), kind.sentences));
     else
-        c->contentLayout()->addWidget(explanation(q(RulesStrings::noOwnRules)));
+        c->contentLayout()->addWidget(explanation(q(RulesStrings::noOwnRules), 0));
     const std::string note =
         kind.borrows ? RulesStrings::borrowNote(displayTitle(*kind.borrows)) : std::string(RulesStrings::ownKindsNote);
     c->contentLayout()->addWidget(explanation(QString::fromStdString(note)));

@@ -16,7 +16,8 @@ namespace quillotte {
 class TextBlock;
 
 // One own rule: its text, and Edit and Delete while the pointer is over the
-// row (also in its context menu and as accessibility actions).
+// row (also in its context menu and as accessibility actions). Without the
+// pointer the text has the row's whole width.
 class OwnRuleRow final : public QWidget, public EnvironmentAware {
 public:
     OwnRuleRow(OwnRuleEntry entry, std::function<void()> onEdit, std::function<void()> onDelete,

@@ -10,6 +10,7 @@
 #include "DictationUI/Shell/SettingsBoxFrame.h"
 #include "DictationUI/Shell/SidebarRowLabel.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -18,7 +19,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -62,6 +62,57 @@ private:
     bool pressed_ = false;
 };
 
+// While the settings box shows, assistive technology keeps to it, as it
+// would to a modal dialog: the view's only child is the box, so neither the
+// page beneath nor the backdrop is reached. The backdrop is never reached,
+// nor a box on its way out.
+class MainWindowViewAccessible final : public QAccessibleWidget {
+public:
+    explicit MainWindowViewAccessible(MainWindowView* view) : QAccessibleWidget(view), view_(view) {}
+
+    int childCount() const override { return int(reachable().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> children = reachable();
+        if (index < 0 || index >= children.size()) return nullptr;
+        return QAccessible::queryAccessibleInterface(children[index]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child) return -1;
+        return int(reachable().indexOf(qobject_cast<QWidget*>(child->object())));
+    }
+
+private:
+    QList<QWidget*> reachable() const {
+        if (QWidget* box = view_->settingsBox()) return {box};
+        QList<QWidget*> children;
+        for (QObject* object : view_->children()) {
+            auto* widget = qobject_cast<QWidget*>(object);
+            if (!widget || widget->isWindow() || widget == view_->leavingSettingsBox()) continue;
+            if (widget->objectName() == QLatin1String("settingsScrim")) continue;
+            children.push_back(widget);
+        }
+        return children;
+    }
+    MainWindowView* view_;
+};
+
+// The box itself carries the modal trait.
+class SettingsBoxAccessible final : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.modal = true;
+        return s;
+    }
+};
+
+QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
+    if (auto* view = dynamic_cast<MainWindowView*>(object)) return new MainWindowViewAccessible(view);
+    if (auto* box = dynamic_cast<SettingsBoxFrame*>(object)) return new SettingsBoxAccessible(box);
+    return nullptr;
+}
+
 QPixmap symbolPixmap(const std::string& name, double pointSize, const QColor& tint, double ratio) {
     const QSizeF size = SymbolImage::sizeFor(pointSize);
     QPixmap pixmap = QPixmap::fromImage(SymbolImage::render(name, size, tint, ratio));
@@ -76,6 +127,11 @@ MainWindowView::MainWindowView(MainWindowSelection& selection, MainWindowPresent
     : QWidget(parent), selection_(selection), container_(container), factories_(std::move(factories)),
       pageEntrance_(new AnimatedValue(1, this)), boxEntrance_(new AnimatedValue(1, this)),
       sidebarReveal_(new AnimatedValue(1, this)) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(accessibleFor);
+        return true;
+    }();
+    (void)accessible;
     setObjectName(container == MainWindowPresenter::window ? "mainWindowView" : "panelMainWindowView");
     connect(pageEntrance_, &AnimatedValue::changed, this, [this] { stepPageEntrance(); });
     connect(boxEntrance_, &AnimatedValue::changed, this, [this] { stepBoxEntrance(); });
@@ -276,6 +332,7 @@ double MainWindowView::settingsBoxEntrance() const { return std::clamp(boxEntran
 void MainWindowView::finishAnimations() {
     pageEntrance_->finish();
     boxEntrance_->finish();
+    stepBoxEntrance();
     readoutFade_->finish();
     sidebarReveal_->finish();
 }
@@ -316,13 +373,29 @@ void MainWindowView::stepBoxEntrance() {
     if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(settingsBox_->graphicsEffect())) effect->setOpacity(p);
     placeOverlay();
     scrim_->update();
-    if (!boxEntrance_->isAnimating() && p >= 1) settingsBox_->setGraphicsEffect(nullptr);
+    if (boxEntrance_->isAnimating()) return;
+    if (boxLeaving_)
+        removeSettingsBox();
+    else if (p >= 1)
+        settingsBox_->setGraphicsEffect(nullptr);
+}
+
+void MainWindowView::removeSettingsBox() {
+    settingsBox_->hide();
+    settingsBox_->deleteLater();
+    settingsBox_ = nullptr;
+    scrim_->hide();
+    scrim_->deleteLater();
+    scrim_ = nullptr;
+    boxLeaving_ = false;
 }
 
 void MainWindowView::followSettings() {
     const bool shown = selection_.settingsShownIn(container_);
-    if (shown == (settingsBox_ != nullptr)) return;
+    if (shown == (settingsBox() != nullptr)) return;
     if (shown) {
+        // A box still on its way out goes at once.
+        if (settingsBox_) removeSettingsBox();
         auto close = [this] { selection_.isShowingSettings.set(false); };
         scrim_ = new Scrim(
             this, [this] { return settingsBox_ ? settingsBox_->geometry() : QRect(); },
@@ -340,19 +413,25 @@ void MainWindowView::followSettings() {
         settingsBox_->show();
         settingsBox_->raise();
         boxEntrance_->animateTo(1, PillMotion::appear(environment_.reduceMotion));
+        // What assistive technology reaches here has changed.
+        QAccessibleEvent reordered(this, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&reordered);
         return;
     }
-    settingsBox_->hide();
-    settingsBox_->deleteLater();
-    settingsBox_ = nullptr;
-    scrim_->hide();
-    scrim_->deleteLater();
-    scrim_ = nullptr;
+    // The box goes out the way it came in, fading (and shrinking back to
+    // 0.98 unless motion is reduced); the page beneath takes the pointer and
+    // the keys at once, and the box on its way out takes neither.
+    boxLeaving_ = true;
+    settingsBox_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    scrim_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (QShortcut* shortcut : settingsBox_->findChildren<QShortcut*>()) shortcut->setEnabled(false);
+    if (!settingsBox_->graphicsEffect()) settingsBox_->setGraphicsEffect(new QGraphicsOpacityEffect(settingsBox_));
     body_->setEnabled(true);
-    // Focus goes back to the sidebar once the box has gone.
-    QTimer::singleShot(0, this, [this] {
-        if (sidebar_->isVisible()) sidebar_->setFocus(Qt::OtherFocusReason);
-    });
+    if (sidebar_->isVisible()) sidebar_->setFocus(Qt::OtherFocusReason);
+    boxEntrance_->animateTo(0, PillMotion::appear(environment_.reduceMotion));
+    QAccessibleEvent reordered(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&reordered);
+    if (!boxEntrance_->isAnimating()) stepBoxEntrance();
 }
 
 void MainWindowView::placeOverlay() {

@@ -65,8 +65,13 @@ public:
     QWidget* currentPage() const { return page_; }
     MainWindowItem currentPageKey() const { return pageKey_; }
     QWidget* sidebar() const { return sidebar_; }
-    QWidget* settingsBox() const { return settingsBox_; }
-    // 0 to 1 while a page or the settings box comes in; 1 at rest.
+    // The settings box while it is shown; none once it has been closed, also
+    // while it fades out.
+    QWidget* settingsBox() const { return boxLeaving_ ? nullptr : settingsBox_; }
+    // The box fading out after it was closed; none otherwise.
+    QWidget* leavingSettingsBox() const { return boxLeaving_ ? settingsBox_ : nullptr; }
+    // 0 to 1 while a page or the settings box comes in (1 to 0 while the box
+    // goes out); 1 at rest.
     double pageEntrance() const;
     double settingsBoxEntrance() const;
     // 1 with the sidebar shown, 0 with it hidden, between while it moves.
@@ -101,6 +106,7 @@ private:
     void showPage(MainWindowItem item);
     void followSelection();
     void followSettings();
+    void removeSettingsBox();
     void placeOverlay();
     void moveSelection(int step);
     void showStatus(const StatusReadoutState& status, bool crossFades);
@@ -124,6 +130,8 @@ private:
     QWidget* body_ = nullptr;
     QWidget* settingsBox_ = nullptr;
     QWidget* scrim_ = nullptr;
+    // The box and its backdrop are fading out.
+    bool boxLeaving_ = false;
     SidebarRowLabel* settingsRow_ = nullptr;
     std::map<MainWindowItem, SidebarRowLabel*> rows_;
     QWidget* readout_ = nullptr;

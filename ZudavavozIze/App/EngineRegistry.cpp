@@ -136,6 +136,22 @@ std::optional<std::string> EngineRegistry::missingCleanupModel(const AppSettings
     return missingLanguageModel(settings, services);
 }
 
+std::shared_ptr<CleanupEngine> EngineRegistry::makeLabOnDeviceEngine(const AppSettings& settings,
+                                                                     const CleanupEngineServices& services) {
+    auto model = cleanupLanguageModel(settings, services);
+    if (!model) return nullptr;
+    AppleOnDeviceCleanupEngine::Configuration configuration;
+    configuration.model = std::move(model);
+    configuration.executor = &services.makeActorExecutor();
+    configuration.clock = services.clock;
+    configuration.timeout = milliseconds(2500);
+    configuration.scalesTimeoutWithLength = false;
+    configuration.recoversFromEcho = true;
+    configuration.speakerProfile = CleanupSpeakerProfile{};
+    configuration.commandOptions = SpokenCommandOptions::standard();
+    return AppleOnDeviceCleanupEngine::make(std::move(configuration));
+}
+
 std::optional<std::string> EngineRegistry::missingLanguageModel(const AppSettings& settings,
                                                                 const CleanupEngineServices& services) {
     const std::string name = settings.store().value(platform::LanguageModelLocation::fileSetting);

@@ -52,6 +52,13 @@ public:
     // The model the on-device engine loads; none when it is not in place.
     static std::shared_ptr<platform::LanguageModel> cleanupLanguageModel(const AppSettings& settings,
                                                                          const CleanupEngineServices& services);
+    // The re-clean lab's own on-device engine, apart from the one dictations
+    // use: the 2.5 s limit, not scaled with the transcript's length, echo
+    // recovery on, no speaker profile and the standard spoken commands (none
+    // of those that act on an earlier dictation). None when the model file is
+    // not in place, whatever engine dictations use.
+    static std::shared_ptr<CleanupEngine> makeLabOnDeviceEngine(const AppSettings& settings,
+                                                                const CleanupEngineServices& services);
     static std::shared_ptr<CleanupEngine> makeCleanupEngine(const std::vector<std::string>& speakerProfileLines,
                                                             const AppSettings& settings,
                                                             const CleanupEngineServices& services);

@@ -40,8 +40,6 @@ std::vector<ReCleanEngineOption> ReCleanLab::engineOptions(std::function<std::sh
         {"apple.on-device", "On-device model", "Runs on this computer, with the language model in place.", model},
         {"rule-based", "Rule-based", "No model at all. Always works, never blocks a dictation.",
          std::make_shared<RuleBasedCleanupEngine>(SpokenCommandOptions::standard())},
-        {"apple.private-cloud", "Private cloud", "A larger model on remote servers.",
-         std::make_shared<AbsentCleanupEngine>("apple.private-cloud", "the private cloud is not offered on Linux")},
     };
 }
 

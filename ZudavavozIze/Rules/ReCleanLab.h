@@ -42,8 +42,8 @@ struct ReCleanResult {
 // when it did not run, why. Changes nothing and inserts nothing.
 struct ReCleanLab {
     // The on-device model (when its model is in place; otherwise the option
-    // says none is), the rule-based engine, and the private cloud, which this
-    // desktop does not offer.
+    // says none is) and the rule-based engine. The private cloud is never
+    // offered on this desktop, so it has no option.
     static std::vector<ReCleanEngineOption> engineOptions(std::function<std::shared_ptr<CleanupEngine>()> onDevice);
     // On the caller's executor; the clock times each engine.
     static Task<std::vector<ReCleanResult>> run(std::string text, std::string before, CleanupContext context,

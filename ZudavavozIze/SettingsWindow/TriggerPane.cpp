@@ -25,7 +25,7 @@ public:
     SettingsSection* start = nullptr;
     SettingsChooserRow* kind = nullptr;
     ChordRecorderRow* recorder = nullptr;
-    TextBlock* rightNow = nullptr;
+    EditorialValueRow* rightNow = nullptr;
     TextBlock* desktopShortcut = nullptr;
     SettingsSection* edit = nullptr;
     SettingsChooserRow* editChord = nullptr;
@@ -90,7 +90,7 @@ TriggerPane::TriggerPane(Services services, QWidget* parent)
 
     SettingsBinding::keep(this, settings.triggerKind.subscribe([this](const TriggerKind&) { redrawStart(); }));
     SettingsBinding::keep(this, settings.triggerChord.subscribe([this](const std::string&) {
-        if (p_->rightNow) p_->rightNow->setText(qs(TriggerPaneModel::rightNow(*s_.settings)));
+        if (p_->rightNow) p_->rightNow->setValue(qs(TriggerPaneModel::rightNow(*s_.settings)));
         if (p_->desktopShortcut)
             p_->desktopShortcut->setText(qs(TriggerPaneModel::desktopShortcutNote(*s_.settings, true).value_or("")));
         if (p_->recorder) p_->recorder->display()->setText(qs(p_->recorder->model().displayText()));
@@ -138,13 +138,10 @@ void TriggerPane::redrawStart() {
                 [](const std::string& chord) { return TriggerDescriptor::parseChord(chord).has_value(); }));
         p_->start->addRow(p_->recorder);
     }
-    auto* now = new QWidget;
-    auto* nowLayout = new QVBoxLayout(now);
-    nowLayout->setContentsMargins(0, 0, 0, 0);
-    p_->rightNow = new TextBlock(qs(TriggerPaneModel::rightNow(settings)), EditorialStyles::quietText(13, {}), now);
+    // One element for a screen reader: "Right now: fn".
+    p_->rightNow = new EditorialValueRow(QStringLiteral("Right now"), qs(TriggerPaneModel::rightNow(settings)));
     p_->rightNow->setObjectName(QStringLiteral("rightNow"));
-    nowLayout->addWidget(p_->rightNow);
-    p_->start->addRow(new EditorialRow(QStringLiteral("Right now"), std::nullopt, now));
+    p_->start->addRow(p_->rightNow);
     p_->desktopShortcut = nullptr;
     const bool desktopShortcut = s_.triggerIsDesktopShortcut && s_.triggerIsDesktopShortcut();
     if (const auto note = TriggerPaneModel::desktopShortcutNote(settings, desktopShortcut)) {

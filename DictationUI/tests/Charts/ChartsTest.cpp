@@ -4,12 +4,14 @@
 #include "DictationUI/Charts/ShareStampButton.h"
 #include "DictationUI/Charts/WeekRingStripView.h"
 #include "DictationUI/Charts/WeekSparklineView.h"
+#include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Motion/MotionOnce.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 #include "DictationUI/tests/support/SampleHistory.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMouseEvent>
 #include <QTest>
@@ -411,6 +413,63 @@ TEST_F(ChartRender, TheWeekRingsDrawInOncePerKeyFromRealDays) {
     WeekRingStripView second(history.facts.weekStrip, red, blue, 24, WeekRingStripModel::FutureStyle::dashedRing, label,
                              std::string(MotionOnce::insightsWeekRings));
     EXPECT_DOUBLE_EQ(second.shownArcEnd(0), history.facts.weekStrip[0].fraction);
+}
+
+std::vector<WeekStripDay> weekFrom(int firstDay, std::vector<double> fractions) {
+    std::vector<WeekStripDay> days;
+    for (std::size_t i = 0; i < fractions.size(); ++i)
+        days.push_back({{2026, 3, firstDay + static_cast<int>(i)}, {}, i == 0, false, false, false, fractions[i]});
+    return days;
+}
+
+// The letter's ink starts where a letter set 6 points under the ring's frame
+// starts, and the strip is the strokes' room, the ring, the gap and the
+// letter, nothing more.
+TEST_F(ChartRender, TheWeekRingLetterStandsSixPointsUnderItsRing) {
+    WeekRingStripView strip(weekFrom(9, {0.5, 0.5, 0.5}), red, blue, 24, WeekRingStripModel::FutureStyle::dashedRing,
+                            nullptr, std::nullopt);
+    const QFontMetricsF regular(Fonts::systemFont(WeekRingStripModel::letterSize));
+    EXPECT_EQ(strip.sizeHint().height(),
+              static_cast<int>(std::ceil(WeekRingStripView::strokeRoom + 24 + 6 + regular.height())));
+    strip.resize(3 * 40, strip.sizeHint().height());
+    const QImage image = renderOn(strip);
+    // The second day (a Tuesday, "T", regular): the first dark row under its ring.
+    const QRectF frame = strip.ringFrame(1);
+    int inkTop = -1;
+    for (int y = static_cast<int>(frame.bottom()) + 3; y < image.height() && inkTop < 0; ++y)
+        for (int x = static_cast<int>(frame.left()); x < frame.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) < 128 && qGreen(p) < 128 && qBlue(p) < 128) {
+                inkTop = y;
+                break;
+            }
+        }
+    const double expected = frame.bottom() + 6 + regular.ascent() + regular.tightBoundingRect("T").top();
+    EXPECT_NEAR(inkTop, expected, 1.0);
+}
+
+// A cell belongs to its day: a new week's rings show their own values at
+// once instead of springing from the days they replace; a day that stays
+// keeps its cell and springs to its new value.
+TEST_F(ChartRender, WeekRingCellsFollowTheirDaysNotTheirPlaces) {
+    WeekRingStripView strip(weekFrom(2, {1, 1, 1}), red, blue, 24, WeekRingStripModel::FutureStyle::dashedRing, nullptr,
+                            std::nullopt);
+    strip.resize(3 * 40, strip.sizeHint().height());
+    strip.show();
+    strip.finishAnimations();
+    strip.setDays(weekFrom(9, {0.2, 0.4, 0.6}));
+    for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(strip.shownArcEnd(i), 0.2 * (i + 1)) << i;
+    QWidget* tuesday = strip.cell(1);
+    auto changed = weekFrom(9, {0.2, 0.9, 0.6});
+    strip.setDays(changed);
+    EXPECT_EQ(strip.cell(1), tuesday);
+    EXPECT_DOUBLE_EQ(strip.shownArcEnd(1), 0.4) << "a kept day springs from its old value";
+    strip.finishAnimations();
+    EXPECT_DOUBLE_EQ(strip.shownArcEnd(1), 0.9);
+    // The same days one place on: each keeps its cell.
+    strip.setDays({changed[1], changed[2]});
+    EXPECT_EQ(strip.cell(0), tuesday);
+    EXPECT_DOUBLE_EQ(strip.shownArcEnd(0), 0.9);
 }
 
 TEST(StampMetrics, SizesFollowTheDiameterOrStayFixed) {

@@ -14,6 +14,7 @@
 #include "DictationUI/Motion/NumericRoll.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -238,6 +239,15 @@ TEST_F(EditorialViews, TextsFromDataAreShownAndSpokenExactly) {
     const QString title = "%1 of %d & <b>things</b>";
     EditorialValueRow row(title, "%2");
     EXPECT_EQ(row.accessibleName(), "%1 of %d & <b>things</b>: %2");
+    // One element: the title and the value are not read again on their own.
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&row);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->childCount(), 0);
+    EXPECT_EQ(element->text(QAccessible::Name), "%1 of %d & <b>things</b>: %2");
+    row.setValue("%3");
+    EXPECT_EQ(element->text(QAccessible::Name), "%1 of %d & <b>things</b>: %3");
+    EXPECT_EQ(row.valueLabel()->text(), "%3");
+    row.setValue("%2");
     EXPECT_EQ(row.valueLabel()->text(), "%2");
     EXPECT_EQ(row.valueLabel()->textFormat(), Qt::PlainText);
     EXPECT_TRUE(row.valueLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);

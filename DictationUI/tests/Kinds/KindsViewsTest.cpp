@@ -11,12 +11,15 @@
 #include "DictationUI/Kinds/KindMarkPainter.h"
 #include "DictationUI/Kinds/KindMarkView.h"
 #include "DictationUI/Kinds/KindsPageView.h"
+#include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Rules/FixtureCleanupRulesService.h"
 #include "DictationUI/Rules/RuleCards.h"
 #include "DictationUI/Rules/RuleEditorSheet.h"
 #include "DictationUI/Rules/RulesPageView.h"
+#include "DictationUI/Rules/RulesStrings.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
@@ -295,6 +298,55 @@ TEST(KindsPageRender, BuiltInAndOwnKindsAndTheEditor) {
     EXPECT_EQ(view.ownRows()->rowCount(), 2);
 }
 
+// Only Ctrl+Return saves and only Escape cancels: a plain Return in the
+// name field keeps the sheet and what was typed. A refused rule is worded
+// in the system red of the appearance.
+TEST(KindsPageRender, TheEditorSavesOnCtrlReturnAndKeepsItsEditsOnAPlainReturn) {
+    testing::ensureApplication();
+    std::vector<CustomKindDraft> saved;
+    CustomKindEditorSheet editor(CustomKindDraft{}, [&](CustomKindDraft draft) { saved.push_back(std::move(draft)); });
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    QApplication::processEvents();
+    editor.nameField()->setFocus();
+    QTest::keyClicks(editor.nameField(), "Letters");
+    QTest::keyClick(editor.nameField(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(editor.isVisible()) << "a plain Return closes nothing";
+    EXPECT_TRUE(saved.empty());
+    EXPECT_EQ(editor.nameField()->text(), "Letters");
+    QTest::keyClick(editor.nameField(), Qt::Key_Return, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(editor.isVisible());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved.front().name, "Letters");
+
+    CustomKindEditorSheet cancelled(CustomKindDraft{},
+                                    [&](CustomKindDraft draft) { saved.push_back(std::move(draft)); });
+    cancelled.show();
+    QApplication::setActiveWindow(&cancelled);
+    cancelled.nameField()->setFocus();
+    QTest::keyClicks(cancelled.nameField(), "Travel");
+    QTest::keyClick(cancelled.nameField(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(cancelled.isVisible());
+    EXPECT_EQ(saved.size(), 1u) << "Escape hands nothing back";
+
+    cancelled.rulesBox()->setPlainText("Keep it short.\nkeep it short.");
+    ASSERT_FALSE(cancelled.problemText()->text().isEmpty());
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        ViewEnvironment environment;
+        environment.colorScheme = scheme;
+        cancelled.setEnvironment(environment);
+        const QColor red = Painting::resolve(ColorToken::systemRed, environment);
+        EXPECT_EQ(cancelled.problemText()->color(), red);
+        EXPECT_NE(red, QColor(Qt::red));
+    }
+    ViewEnvironment dark;
+    dark.colorScheme = ColorScheme::dark;
+    EXPECT_NE(Painting::resolve(ColorToken::systemRed, dark), Painting::resolve(ColorToken::systemRed, {}));
+}
+
 // The own kinds are drawn anew when a save comes back from the store, and
 // the user may be pressing another row's button by then: the redraw waits.
 TEST(KindsPageRender, ASaveThatComesBackWhileAButtonIsDownKeepsItsClick) {
@@ -503,6 +555,82 @@ TEST(RulesPageRender, AnOwnRuleOffersEditAndDeleteAsActions) {
     RuleAddRow add({}, false);
     EXPECT_EQ(add.button()->text(), "Add a rule");
     EXPECT_FALSE(add.button()->icon().isNull());
+}
+
+// The row controls are set in the system font at 13 points; a kind's
+// sentences stand in their rows with no padding of their own; the
+// no-own-rules text is inset 16 points on its leading side only, the order
+// note on both.
+TEST(RulesPageRender, RuleCardTextsStandWhereTheirInsetsPutThem) {
+    testing::ensureApplication();
+    OwnRuleRow row({Uuid::random(), "Sign my emails as Anna."}, {}, {});
+    RuleAddRow add({}, false);
+    for (QPushButton* button : {row.editButton(), row.deleteButton(), add.button()})
+        EXPECT_EQ(button->font(), Fonts::systemFont(13)) << button->text().toStdString();
+
+    // Edit and Delete are there only under the pointer: without it, a rule
+    // that wraps has the row's width but the 16-point insets, the 16-point
+    // spacing and the 8-point spacer.
+    QWidget frame;
+    auto* own = new OwnRuleRow({Uuid::random(), "Keep the nicknames I use for my family and friends exactly as I say "
+                                                "them, even when they look like spelling mistakes to you."},
+                               {}, {}, &frame);
+    // Away from the pointer, which the window's first showing puts at its corner.
+    own->setGeometry(0, 100, 500, own->heightForWidth(500) > 0 ? own->heightForWidth(500) : 60);
+    frame.resize(520, 300);
+    frame.show();
+    QApplication::processEvents();
+    const TextBlock* ruleText = nullptr;
+    for (QWidget* w : own->findChildren<QWidget*>())
+        if (auto* t = dynamic_cast<TextBlock*>(w)) ruleText = t;
+    ASSERT_TRUE(ruleText);
+    EXPECT_EQ(ruleText->width(), 500 - 2 * 16 - 16 - 8);
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QApplication::sendEvent(own, &enter);
+    QApplication::processEvents();
+    EXPECT_TRUE(own->editButton()->isVisible());
+    EXPECT_EQ(ruleText->width(),
+              500 - 2 * 16 - 16 - 8 - 16 - own->editButton()->width() - 16 - own->deleteButton()->width());
+
+    auto service = std::make_shared<FixtureCleanupRulesService>(std::map<std::string, std::set<std::string>>{},
+                                                                std::map<std::string, std::vector<OwnRuleEntry>>{},
+                                                                std::vector<CustomKindRules>{});
+    auto model = RulesModel::make(service);
+    const auto textNamed = [](QWidget& root, const QString& prefix) -> TextBlock* {
+        for (QWidget* w : root.findChildren<QWidget*>())
+            if (auto* t = dynamic_cast<TextBlock*>(w); t && t->text().startsWith(prefix)) return t;
+        return nullptr;
+    };
+    const auto placed = [](QWidget& card) {
+        card.resize(600, card.heightForWidth(600) > 0 ? card.heightForWidth(600) : 600);
+        card.show();
+        QApplication::processEvents();
+    };
+    std::unique_ptr<QWidget> withRules(
+        makeCustomKindRuleCard({Uuid::random(), "Recipes", std::nullopt, "R", {"Use metric units."}}, *model));
+    placed(*withRules);
+    TextBlock* sentence = textNamed(*withRules, "Use metric units.");
+    ASSERT_TRUE(sentence);
+    QWidget* rows = nullptr;
+    for (QWidget* p = sentence->parentWidget(); p && !rows; p = p->parentWidget())
+        if (dynamic_cast<EditorialRows*>(p)) rows = p;
+    ASSERT_TRUE(rows);
+    const QRect inRows(sentence->mapTo(rows, QPoint(0, 0)), sentence->size());
+    EXPECT_EQ(inRows.left(), 0);
+    EXPECT_EQ(inRows.top(), 0);
+    EXPECT_EQ(inRows.width(), rows->width());
+
+    std::unique_ptr<QWidget> without(
+        makeCustomKindRuleCard({Uuid::random(), "Travel notes", std::nullopt, "T", {}}, *model));
+    placed(*without);
+    TextBlock* none = textNamed(
+        *without, QString::fromUtf8(RulesStrings::noOwnRules.data(), qsizetype(RulesStrings::noOwnRules.size())));
+    TextBlock* note = textNamed(*without, QString::fromUtf8(RulesStrings::ownKindsNote.data(), 12));
+    ASSERT_TRUE(none && note);
+    const QRect a(none->mapTo(without.get(), QPoint(0, 0)), none->size());
+    const QRect b(note->mapTo(without.get(), QPoint(0, 0)), note->size());
+    EXPECT_EQ(a.left(), b.left());
+    EXPECT_EQ(a.right() - b.right(), 16) << "the note is inset on both sides, the no-rules text on the leading one";
 }
 
 // The rule field starts one line high and grows downwards with the text it

@@ -7,13 +7,16 @@
 #include "DictationUI/Shell/SidebarRowLabel.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
+#include <QAccessible>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillotte {
@@ -218,6 +221,92 @@ TEST_F(MainWindowViewTest, TheSettingsBoxClosesOnTheBackdropAndEscapeButNotOnACl
     ASSERT_TRUE(view->settingsBox());
     QTest::keyClick(view->settingsBox(), Qt::Key_Escape);
     EXPECT_FALSE(selection.isShowingSettings.get()) << "Escape";
+}
+
+// The box goes out the way it came in: it fades, shrinking back towards
+// 0.98 unless motion is reduced, and while it goes the page beneath already
+// takes the pointer.
+TEST_F(MainWindowViewTest, TheSettingsBoxFadesOutAfterItClosesWhileThePageBeneathTakesThePointer) {
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion ? "reduce motion" : "motion");
+        selection.isShowingSettings.set(false);
+        auto view = show(MainWindowPresenter::window);
+        ViewEnvironment environment;
+        environment.reduceMotion = reduceMotion;
+        view->setEnvironment(environment);
+        view->showSettings();
+        view->finishAnimations();
+        QPointer<QWidget> box = view->settingsBox();
+        ASSERT_TRUE(box);
+        const QSize shown = box->size();
+        ASSERT_TRUE(closeBox);
+        closeBox();
+        EXPECT_FALSE(view->settingsBox()) << "closed";
+        ASSERT_EQ(view->leavingSettingsBox(), box.data()) << "still on screen, on its way out";
+        view->seekSettingsBoxForTesting(0.1);
+        const double left = 1 - PillMotion::appear(reduceMotion).progress(0.1);
+        EXPECT_NEAR(view->settingsBoxEntrance(), left, 1e-9);
+        EXPECT_GT(left, 0.05);
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(box->graphicsEffect());
+        ASSERT_TRUE(effect);
+        EXPECT_NEAR(effect->opacity(), left, 1e-9);
+        EXPECT_EQ(box->width() < shown.width(), !reduceMotion);
+        SidebarRowLabel* history = view->rowFor(MainWindowItem::history);
+        const QPoint onRow = history->mapTo(view.get(), history->rect().center());
+        EXPECT_EQ(view->childAt(onRow), history) << "neither the backdrop nor the box takes the click";
+        EXPECT_TRUE(history->isEnabled());
+        view->finishAnimations();
+        EXPECT_FALSE(view->leavingSettingsBox());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(box) << "gone once it has faded";
+        EXPECT_FALSE(view->findChild<QWidget*>("settingsScrim"));
+    }
+}
+
+void collectReachable(QAccessibleInterface* element, std::vector<QObject*>& into, int depth = 0) {
+    if (!element || depth > 40) return;
+    into.push_back(element->object());
+    for (int i = 0; i < element->childCount(); ++i) collectReachable(element->child(i), into, depth + 1);
+}
+
+// The box is modal for assistive technology: while it shows, the view's
+// only child is the box, which carries the modal state; neither the page
+// beneath nor the backdrop is reached. Once it is closed the page is
+// reached again, and the backdrop and the box on its way out are not.
+TEST_F(MainWindowViewTest, WhileTheSettingsBoxShowsAssistiveTechnologyReachesOnlyTheBox) {
+    auto view = show(MainWindowPresenter::window);
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(view.get());
+    ASSERT_TRUE(root);
+    std::vector<QObject*> reached;
+    collectReachable(root, reached);
+    EXPECT_NE(std::find(reached.begin(), reached.end(), view->sidebar()), reached.end());
+
+    view->showSettings();
+    QWidget* box = view->settingsBox();
+    ASSERT_TRUE(box);
+    QWidget* backdrop = view->findChild<QWidget*>("settingsScrim");
+    ASSERT_TRUE(backdrop);
+    ASSERT_EQ(root->childCount(), 1);
+    QAccessibleInterface* only = root->child(0);
+    ASSERT_TRUE(only);
+    EXPECT_EQ(only->object(), box);
+    EXPECT_TRUE(only->state().modal);
+    EXPECT_EQ(root->indexOfChild(only), 0);
+    EXPECT_EQ(root->indexOfChild(QAccessible::queryAccessibleInterface(backdrop)), -1);
+    reached.clear();
+    collectReachable(root, reached);
+    for (QObject* beneath : {static_cast<QObject*>(view->sidebar()), static_cast<QObject*>(backdrop),
+                             static_cast<QObject*>(view->currentPage())})
+        EXPECT_EQ(std::find(reached.begin(), reached.end(), beneath), reached.end())
+            << beneath->objectName().toStdString();
+
+    closeBox();
+    ASSERT_TRUE(view->leavingSettingsBox());
+    reached.clear();
+    collectReachable(root, reached);
+    EXPECT_NE(std::find(reached.begin(), reached.end(), view->sidebar()), reached.end());
+    EXPECT_EQ(std::find(reached.begin(), reached.end(), backdrop), reached.end());
+    EXPECT_EQ(std::find(reached.begin(), reached.end(), box), reached.end());
 }
 
 // The sidebar button hides and shows the sidebar with the 0.2 s ease in and

@@ -3,6 +3,7 @@
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Hotkey/TriggerKeyName.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
+#include "ZudavavozIze/App/EngineRegistry.h"
 #include "ZudavavozIze/App/Shell/InsightsPageServices.h"
 #include "ZudavavozIze/History/HistoryStoreBackend.h"
 #include "ZudavavozIze/HistoryExport/HistoryExportPanel.h"
@@ -38,12 +39,11 @@ HistoryPage::Services historyPageServices(AppEnvironment& environment) {
     s.appName = appNameLookup();
     if (auto pasteboard = services.pasteboard)
         s.copyText = [pasteboard](const std::string& text) { HistoryPage::copyTextToPasteboard(*pasteboard, text); };
-    const auto* engine = &environment.cleanup().cleanupEngine;
-    s.engineOptions = [engine] {
-        return ReCleanLab::engineOptions([engine]() -> std::shared_ptr<CleanupEngine> {
-            const auto& current = engine->get();
-            return current && current->identifier() == "apple.on-device" ? current : nullptr;
-        });
+    // The lab's engines are its own, never the session's: its on-device
+    // model knows nothing of the speaker and obeys only the standard commands.
+    s.engineOptions = [settings, engines = environment.cleanupServices()] {
+        return ReCleanLab::engineOptions(
+            [settings, &engines] { return EngineRegistry::makeLabOnDeviceEngine(*settings, engines); });
     };
     s.showsWhatChanged = [settings] { return settings->showsWhatChanged.get(); };
     s.setShowsWhatChanged = [settings](bool shown) { settings->showsWhatChanged.set(shown); };

@@ -19,6 +19,7 @@
 #include "Platform/tests/support/LoopbackHttpServer.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/App/InstalledWhisperModels.h"
+#include "ZudavavozIze/App/Shell/HistoryPageServices.h"
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"
 
 #include <gmock/gmock.h>
@@ -76,6 +77,35 @@ TEST_F(AppEnvironmentCleanupModel, AModelInPlaceCleansUpThroughLlama) {
     auto engine = std::dynamic_pointer_cast<AppleOnDeviceCleanupEngine>(env.cleanup().cleanupEngine.get());
     ASSERT_TRUE(engine);
     auto cleaned = cleanUp(env, "send the report to maria by friday");
+    ASSERT_TRUE(cleaned.has_value()) << caseName(cleaned.error());
+    EXPECT_EQ(*cleaned, "Send the report to Maria by Friday.");
+}
+
+// The re-clean lab compares with an on-device engine of its own, never the
+// session's: the same model file, but without the speaker's profile, with
+// the fixed 2.5 s limit and only the standard spoken commands.
+TEST_F(AppEnvironmentCleanupModel, TheReCleanLabRunsAnOnDeviceEngineOfItsOwn) {
+    quillotte::testing::GeneratedLanguageModel::writeScripted(modelFile(), "Send the report to Maria by Friday.");
+    AppEnvironment& env = h.make();
+    auto session = std::dynamic_pointer_cast<AppleOnDeviceCleanupEngine>(env.cleanup().cleanupEngine.get());
+    ASSERT_TRUE(session);
+    const HistoryPage::Services services = historyPageServices(env);
+    ASSERT_TRUE(services.engineOptions);
+    const std::vector<ReCleanEngineOption> options = services.engineOptions();
+    ASSERT_FALSE(options.empty());
+    EXPECT_EQ(options.front().id, "apple.on-device");
+    auto lab = std::dynamic_pointer_cast<AppleOnDeviceCleanupEngine>(options.front().engine);
+    ASSERT_TRUE(lab);
+    EXPECT_NE(lab, session);
+    EXPECT_EQ(lab->configuration().timeout, milliseconds(2500));
+    EXPECT_FALSE(lab->configuration().scalesTimeoutWithLength);
+    EXPECT_TRUE(lab->configuration().recoversFromEcho);
+    EXPECT_EQ(lab->configuration().speakerProfile, CleanupSpeakerProfile{});
+    EXPECT_EQ(lab->configuration().commandOptions, SpokenCommandOptions::standard());
+    CleanupContext context;
+    context.appCategory = AppCategory::prose;
+    context.tokenBudget = 4096;
+    const auto cleaned = testing::runTask(h.scheduler, lab->cleanUp("send the report to maria by friday", context));
     ASSERT_TRUE(cleaned.has_value()) << caseName(cleaned.error());
     EXPECT_EQ(*cleaned, "Send the report to Maria by Friday.");
 }

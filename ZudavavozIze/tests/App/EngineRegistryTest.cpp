@@ -1,5 +1,8 @@
 #include "ZudavavozIze/App/EngineRegistry.h"
 
+#include "DictationCleanup/ModelCleanup/AppleOnDeviceCleanupEngine.h"
+#include "TestSupport/Concurrency/ManualScheduler.h"
+
 #include "DictationCore/Settings/EngineDisplayNames.h"
 #include "DictationCore/Settings/EngineIdentifiers.h"
 
@@ -72,6 +75,48 @@ TEST(EngineRegistry, ACleanupModelThatIsNotInPlaceIsSaidAndTheRulesCleanUp) {
     settings.cleanupEngineIdentifier = std::string(ruleBasedCleanupIdentifier);
     EXPECT_EQ(EngineRegistry::missingCleanupModel(settings, services), std::nullopt) << "the rules need no model";
     std::filesystem::remove_all(folder);
+}
+
+// The re-clean lab runs an on-device engine of its own, whichever engine
+// dictations use: the 2.5 s limit, not scaled with the transcript, echo
+// recovery on, no speaker profile and only the standard spoken commands.
+TEST(EngineRegistry, TheReCleanLabMakesItsOwnOnDeviceEngine) {
+    const auto folder = std::filesystem::temp_directory_path() / ("quillotte-lab-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(platform::LanguageModelLocation::folder(folder));
+    std::ofstream(platform::LanguageModelLocation::folder(folder) / "tidy.gguf") << "GGUF";
+    ManualScheduler scheduler;
+    AppSettings settings{SettingsStore::inMemory()};
+    settings.store().setValue(std::string("tidy.gguf"), platform::LanguageModelLocation::fileSetting);
+    CleanupEngineServices services;
+    services.dataFolder = folder;
+    services.languageModel = [](const std::filesystem::path&) -> std::shared_ptr<platform::LanguageModel> {
+        return nullptr;
+    };
+    services.makeActorExecutor = [&scheduler]() -> SerialExecutor& { return scheduler.makeStrand(); };
+    services.clock = &scheduler.continuousClock();
+    for (std::string_view chosen : {appleOnDeviceCleanupIdentifier, ruleBasedCleanupIdentifier}) {
+        SCOPED_TRACE(std::string(chosen));
+        settings.cleanupEngineIdentifier = std::string(chosen);
+        auto lab = std::dynamic_pointer_cast<AppleOnDeviceCleanupEngine>(
+            EngineRegistry::makeLabOnDeviceEngine(settings, services));
+        ASSERT_TRUE(lab);
+        const auto& made = lab->configuration();
+        EXPECT_EQ(made.timeout, milliseconds(2500));
+        EXPECT_FALSE(made.scalesTimeoutWithLength);
+        EXPECT_TRUE(made.recoversFromEcho);
+        EXPECT_EQ(made.speakerProfile, CleanupSpeakerProfile{});
+        EXPECT_EQ(made.commandOptions, SpokenCommandOptions::standard());
+    }
+    // The session's engine over the same file keeps the speaker and the scaled limit.
+    settings.cleanupEngineIdentifier = std::string(appleOnDeviceCleanupIdentifier);
+    auto session = std::dynamic_pointer_cast<AppleOnDeviceCleanupEngine>(
+        EngineRegistry::makeCleanupEngine({"Anna writes about gardens."}, settings, services));
+    ASSERT_TRUE(session);
+    EXPECT_TRUE(session->configuration().scalesTimeoutWithLength);
+    EXPECT_NE(session->configuration().speakerProfile, CleanupSpeakerProfile{});
+
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(EngineRegistry::makeLabOnDeviceEngine(settings, services), nullptr) << "no model file, no engine";
 }
 
 } // namespace

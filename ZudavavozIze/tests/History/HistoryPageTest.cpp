@@ -235,7 +235,7 @@ TEST_F(HistoryPageTest, TheLabComparesEveryEngineAndOneResultCanBeUsed) {
     auto options = ReCleanLab::engineOptions(nullptr);
     spawnDetached(scheduler.main(), model->runLab(options));
     settle();
-    ASSERT_EQ(view->state().detail->labResults.size(), 3u);
+    ASSERT_EQ(view->state().detail->labResults.size(), 2u);
     EXPECT_TRUE(view->state().detail->labResults[0].failed);
     EXPECT_FALSE(view->state().detail->labResults[1].failed);
     keep("history-lab-results.png", 1.0);

@@ -55,13 +55,12 @@ std::vector<ReCleanResult> runLab(ManualScheduler& scheduler, std::vector<ReClea
 TEST(ReCleanLab, WithoutAModelOnlyTheRulesRunAndTheOthersSayWhy) {
     ManualScheduler scheduler;
     const auto results = runLab(scheduler, ReCleanLab::engineOptions({}), AppCategory::prose);
-    ASSERT_EQ(results.size(), 3u);
+    ASSERT_EQ(results.size(), 2u) << "no option for the private cloud, which this desktop does not offer";
     EXPECT_EQ(ReCleanResult::detailLine(results[0]), "Did not run: no language model is in place");
     EXPECT_EQ(results[0].latencyMilliseconds, 0);
     EXPECT_EQ(results[1].id, "rule-based");
     EXPECT_EQ(results[1].after, "Go forward ten meters.");
     EXPECT_EQ(ReCleanResult::detailLine(results[1]), "0 ms \u00B7 same as before");
-    EXPECT_EQ(ReCleanResult::detailLine(results[2]), "Did not run: the private cloud is not offered on Linux");
     EXPECT_TRUE(runLab(scheduler, {}, AppCategory::prose).empty());
 }
 
@@ -103,7 +102,7 @@ TEST(ReCleanLab, TheViewShowsOneRowPerEngine) {
     view.resize(640, 420);
     view.show();
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
-    EXPECT_EQ(view.rows()->rowCount(), 3);
+    EXPECT_EQ(view.rows()->rowCount(), 2);
     if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR")) view.grab().save(QString(dir) + "/re-clean-lab.png");
 }
 

@@ -40,6 +40,7 @@
 #include "ZudavavozIze/Settings/SettingsPaneRegistry.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -576,6 +577,28 @@ TEST_F(SettingsWindowTest, TheChordRecorderStoresTheLastAcceptedSet) {
     EXPECT_EQ(model.displayText(), "fn+control");
     model.stop();
     EXPECT_EQ(model.displayText(), "control+option");
+}
+
+// "Right now" is one element for a screen reader, read as "Right now: " and
+// the trigger, and it follows the chord as it changes.
+TEST_F(SettingsWindowTest, TheTriggersRightNowRowIsOneElementReadWithItsValue) {
+    settings.triggerKind = TriggerKind::chord;
+    settings.triggerChord = "control+option";
+    Observable<std::optional<HotkeyMonitorAvailability>> problem{std::nullopt};
+    TriggerPane::Services s;
+    s.settings = &settings;
+    s.editByVoiceProblem = &problem;
+    TriggerPane pane(s);
+    auto* row = pane.findChild<QWidget*>("rightNow");
+    ASSERT_NE(row, nullptr);
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(row);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->text(QAccessible::Name).toStdString(), "Right now: " + TriggerPaneModel::rightNow(settings));
+    EXPECT_EQ(element->childCount(), 0) << "its title and value are not read on their own";
+    settings.triggerChord = "control+shift";
+    settle();
+    EXPECT_EQ(element->text(QAccessible::Name).toStdString(), "Right now: " + TriggerPaneModel::rightNow(settings));
+    EXPECT_NE(TriggerPaneModel::rightNow(settings), "");
 }
 
 // The edit chord's problem changes on its own (a grant, the key watcher

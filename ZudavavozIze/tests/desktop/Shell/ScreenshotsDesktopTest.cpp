@@ -5,7 +5,9 @@
 // must show what it has, not its empty state. With QUILLOTTE_SCREENSHOT_DIR
 // set (scripts/screenshots.sh sets it to docs/), each is kept as a picture:
 // main-window-<page>.png, main-window-settings.png and settings-<pane>.png,
-// and each page again at the window's smallest size, main-window-smallest-<page>.png.
+// and each page again at the window's smallest size, main-window-smallest-<page>.png;
+// the custom kind editor as custom-kind-editor[-problem].png and the re-clean
+// lab as main-window-history-lab.png.
 #include "DictationData/History/HistoryStore.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
@@ -376,6 +378,113 @@ TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
             EXPECT_TRUE(now.save(QString::fromStdString((out / "history-window.png").string())));
         }
     }
+}
+
+// --- The custom kind editor over the Kinds page ------------------------------
+// The sheet of a new kind as the running program shows it, with a refused
+// rule (custom-kind-editor-problem.png) and with rules it takes
+// (custom-kind-editor.png). Typed into with real keys: a plain Return in
+// the name field keeps the sheet and what was typed, and Ctrl+Return saves.
+TEST_F(Screenshots, TheCustomKindEditorKeepsItsEditsOnReturnAndSavesOnCtrlReturn) {
+    fs::create_directories(home.path() / "config");
+    seedHistory();
+    dictateRecording();
+    start();
+    ASSERT_TRUE(press("Kinds"));
+    ASSERT_TRUE(press("Make a kind"));
+    std::optional<testing::ShellWindow> sheet;
+    const auto findSheet = [&] {
+        sheet.reset();
+        for (const auto& w : testing::windowsOf(desktop->display(), app->pid()))
+            if (w.name == "A new kind" && w.isViewable) sheet = w;
+        return sheet.has_value();
+    };
+    ASSERT_TRUE(eventually(findSheet)) << testing::describeWindows(desktop->display(), app->pid());
+    const AccessibleElement name = AccessibleElement::field("Name", "A new kind");
+    const AccessibleElement rules = AccessibleElement::field("Rules", "A new kind");
+    ASSERT_TRUE(eventually([&] { return tree().setText(name, "Letters home"); }));
+    desktop->makeFrontmost(sheet->id);
+    ASSERT_TRUE(eventually([&] { return testing::hasInputFocus(desktop->display(), sheet->id); }));
+    ASSERT_TRUE(eventually([&] { return tree().focus(name); }));
+    const unsigned returnKey = XKeysymToKeycode(desktop->display(), XK_Return);
+    desktop->tap(returnKey);
+    // A letter typed after the Return lands in the field once the Return has
+    // been handled.
+    desktop->tap(XKeysymToKeycode(desktop->display(), XK_s));
+    EXPECT_TRUE(eventually([&] { return tree().text(name).value_or("") == "Letters homes"; }))
+        << "a plain Return closed the sheet: " << testing::describeWindows(desktop->display(), app->pid());
+    EXPECT_TRUE(findSheet());
+    ASSERT_TRUE(eventually([&] { return tree().setText(name, "Letters home"); }));
+
+    const auto sheetPicture = [&] {
+        return settled(
+            [&] { return testing::screenArea(desktop->display(), sheet->x, sheet->y, sheet->width, sheet->height); });
+    };
+    ASSERT_TRUE(eventually([&] { return tree().setText(rules, "Sign off with love.\nsign off with love."); }));
+    EXPECT_TRUE(eventually([&] { return tree().has(AccessibleElement("You already have that rule.")); }));
+    ASSERT_TRUE(findSheet());
+    if (!out.empty()) {
+        EXPECT_TRUE(sheetPicture().save(QString::fromStdString((out / "custom-kind-editor-problem.png").string())));
+    }
+    ASSERT_TRUE(eventually([&] { return tree().setText(rules, "Sign off with love.\nKeep the nicknames I use."); }));
+    EXPECT_TRUE(eventually([&] { return !tree().has(AccessibleElement("You already have that rule.")); }));
+    ASSERT_TRUE(findSheet());
+    if (!out.empty()) {
+        EXPECT_TRUE(sheetPicture().save(QString::fromStdString((out / "custom-kind-editor.png").string())));
+    }
+
+    desktop->makeFrontmost(sheet->id);
+    ASSERT_TRUE(eventually([&] { return testing::hasInputFocus(desktop->display(), sheet->id); }));
+    const unsigned control = XKeysymToKeycode(desktop->display(), XK_Control_L);
+    desktop->press(control);
+    desktop->tap(returnKey);
+    desktop->release(control);
+    EXPECT_TRUE(eventually([&] { return !findSheet(); })) << "Ctrl+Return saves and closes";
+    EXPECT_TRUE(eventually([&] { return tree().has(AccessibleElement("Letters home").startingWith()); }))
+        << "the kind is listed";
+}
+
+// --- The re-clean lab in History --------------------------------------------
+// The newest dictation run through every clean-up model from the History
+// page's "Re-clean with" menu, its results scrolled into view
+// (main-window-history-lab.png): one card for each engine this desktop has,
+// none for the private cloud.
+TEST_F(Screenshots, TheReCleanLabComparesTheEnginesOfThisDesktop) {
+    fs::create_directories(home.path() / "config");
+    seedHistory();
+    dictateRecording();
+    start();
+    const std::string counted = std::to_string(std::size(samples) + 1) + " dictations";
+    ASSERT_TRUE(press("History"));
+    ASSERT_TRUE(eventually([&] { return tree().has(AccessibleElement(counted)); }));
+    std::optional<testing::ScreenBox> reclean;
+    ASSERT_TRUE(
+        eventually([&] { return (reclean = tree().screenBox(AccessibleElement("Re-clean with"))).has_value(); }));
+    click(*reclean);
+    std::optional<testing::ShellWindow> menu;
+    ASSERT_TRUE(eventually([&] { return (menu = testing::popupOf(desktop->display(), app->pid())).has_value(); }));
+    // "Every model", the menu's last item.
+    click({menu->x, menu->y + menu->height - 24, menu->width, 20});
+    EXPECT_TRUE(eventually([&] { return tree().has(AccessibleElement("Compare models")); }));
+    EXPECT_TRUE(eventually([&] { return tree().has(AccessibleElement("Rule-based")); }));
+    EXPECT_TRUE(eventually([&] { return !tree().has(AccessibleElement("Running\u2026")); }));
+    EXPECT_FALSE(tree().has(AccessibleElement("Private cloud")));
+    // The results stand at the foot of the dictation's page.
+    std::optional<testing::ScreenBox> compare;
+    ASSERT_TRUE(
+        eventually([&] { return (compare = tree().screenBox(AccessibleElement("Compare models"))).has_value(); }));
+    testing::movePointer(desktop->display(), compare->x + 40, window->y + window->height / 2);
+    for (int i = 0; i < 30; ++i) {
+        XTestFakeButtonEvent(desktop->display(), 5, True, CurrentTime);
+        XTestFakeButtonEvent(desktop->display(), 5, False, CurrentTime);
+    }
+    XFlush(desktop->display());
+    testing::movePointer(desktop->display(), 2, 2);
+    EXPECT_TRUE(eventually([&] {
+        const auto now = tree().screenBox(AccessibleElement("Compare models"));
+        return now && now->y < compare->y;
+    })) << "the page did not scroll";
+    keep("main-window-history-lab.png");
 }
 
 // --- The pill's states over a real dictation -------------------------------
