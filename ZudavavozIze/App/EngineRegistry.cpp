@@ -138,10 +138,9 @@ std::optional<std::string> EngineRegistry::missingCleanupModel(const AppSettings
 
 std::shared_ptr<CleanupEngine> EngineRegistry::makeLabOnDeviceEngine(const AppSettings& settings,
                                                                      const CleanupEngineServices& services) {
-    auto model = cleanupLanguageModel(settings, services);
-    if (!model) return nullptr;
+    if (missingLanguageModel(settings, services)) return nullptr;
     AppleOnDeviceCleanupEngine::Configuration configuration;
-    configuration.model = std::move(model);
+    configuration.model = cleanupLanguageModel(settings, services);
     configuration.executor = &services.makeActorExecutor();
     configuration.clock = services.clock;
     configuration.timeout = milliseconds(2500);
