@@ -277,6 +277,38 @@ TEST_F(PanesRender, TheSpanRoleDrawsInTheMonospacedDesign) {
     EXPECT_NE(interface.styleHint(), QFont::Monospace);
 }
 
+// The darkest grey drawn left of `split` and right of it.
+std::pair<int, int> darkestEitherSide(const QImage& image, int split) {
+    int left = 255, right = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = qGray(image.pixel(x, y));
+            (x < split ? left : right) = std::min(x < split ? left : right, grey);
+        }
+    return {left, right};
+}
+
+TEST_F(PanesRender, AQuietLabelsSymbolIsDrawnInQuietInkAndFollowsIncreasedContrast) {
+    using PersonalizationTypography::Role;
+    for (bool increased : {false, true}) {
+        ViewEnvironment environment;
+        environment.increaseContrast = increased;
+        SymbolText label("exclamationmark.triangle", "Keep this to 60 characters or fewer.", Role::interface,
+                         environment);
+        label.resize(360, label.sizeHint().height());
+        const QImage image = label.grab().toImage();
+        // The symbol's strokes cover whole pixels: its darkest one is the ink.
+        const int background = qGray(image.pixel(image.width() - 1, 0));
+        const int ink = qGray(label.palette().windowText().color().rgb());
+        const double opacity = EditorialType::quietInkOpacity(increased);
+        const int expected = int(std::lround(background + (ink - background) * opacity));
+        const char* which = increased ? "increased contrast" : "standard contrast";
+        EXPECT_NEAR(darkestEitherSide(image, label.text()->geometry().left()).first, expected, 8) << which;
+        QuietSymbol arrow("arrow.right", Role::reading, environment);
+        EXPECT_NEAR(darkestEitherSide(arrow.grab().toImage(), arrow.width()).first, expected, 8) << which;
+    }
+}
+
 TEST_F(PanesRender, TheTermSheetChecksAsYouTypeAndSavesThroughTheModel) {
     auto model = DictionaryPaneModel::make(service, scheduler.main());
     DictionaryPane pane(model, ViewEnvironment{});
