@@ -21,6 +21,7 @@
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -459,6 +460,19 @@ TEST_F(PanesRender, ARuleRowIndentsItsExampleAndReadsOutWhole) {
     auto* arrow = row.findChild<QWidget*>("becomes");
     ASSERT_TRUE(arrow);
     EXPECT_EQ(arrow->accessibleName(), "becomes");
+
+    // One element for assistive technologies, its buttons its actions.
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&row);
+    ASSERT_TRUE(element);
+    EXPECT_EQ(element->childCount(), 0);
+    EXPECT_EQ(element->text(QAccessible::Name), row.accessibleName());
+    ASSERT_TRUE(element->actionInterface());
+    EXPECT_EQ(element->actionInterface()->actionNames(), (QStringList{"Activate", "Ignore"}));
+    const Uuid id = row.correction().id;
+    element->actionInterface()->doAction("Ignore");
+    settle(scheduler);
+    EXPECT_EQ(model->correctionsInTab(LearnedRuleState::ignored).size(), 1u);
+    EXPECT_EQ(model->correctionsInTab(LearnedRuleState::ignored)[0].id, id);
 }
 
 TEST_F(PanesRender, DeletingAsksFirstAndALatin1FileGetsANotice) {
