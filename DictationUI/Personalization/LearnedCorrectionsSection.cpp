@@ -344,14 +344,22 @@ void LearnedCorrectionsSection::rebuild() {
 
     if (const auto count = model_->suggestedFromHistoryCount(); count > 0) {
         auto* note = new QWidget;
+        note->setObjectName("historyNote");
         auto* lines = new QVBoxLayout(note);
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(2);
-        lines->addWidget(new SymbolText(
+        auto* title = new SymbolText(
             "sparkles", QString::fromStdString(PersonalizationPaneTexts::historyNoteTitle(count, environment_.locale)),
-            Role::interfaceEmphasis, environment_, false));
-        lines->addWidget(new TextBlock(PersonalizationPaneTexts::historyNoteDetail,
-                                       PersonalizationTypography::style(Role::interface, environment_, true)));
+            Role::interfaceEmphasis, environment_, false);
+        lines->addWidget(title);
+        // Both lines stand beside the symbol, the second under the first.
+        auto* detail = new TextBlock(PersonalizationPaneTexts::historyNoteDetail,
+                                     PersonalizationTypography::style(Role::interface, environment_, true));
+        detail->setObjectName("historyNoteDetail");
+        auto* beside = new QHBoxLayout;
+        beside->setContentsMargins(title->layout()->contentsMargins().left(), 0, 0, 0);
+        beside->addWidget(detail, 1);
+        lines->addLayout(beside);
         section_->addRow(note);
     }
 }

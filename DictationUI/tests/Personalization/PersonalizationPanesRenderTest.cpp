@@ -475,6 +475,25 @@ TEST_F(PanesRender, ARuleRowIndentsItsExampleAndReadsOutWhole) {
     EXPECT_EQ(model->correctionsInTab(LearnedRuleState::ignored)[0].id, id);
 }
 
+TEST_F(PanesRender, TheHistoryNotesTwoLinesStandBesideItsSymbol) {
+    auto model = DictionaryPaneModel::make(service, scheduler.main());
+    LearnedCorrectionsSection section(model, ViewEnvironment{});
+    section.resize(640, 900);
+    section.show();
+    run(scheduler, model->load());
+    settle(scheduler);
+    auto* note = section.findChild<QWidget*>("historyNote");
+    ASSERT_TRUE(note);
+    auto labels = childrenOf<SymbolText>(*note);
+    ASSERT_EQ(labels.size(), 1u);
+    auto* detail = note->findChild<QWidget*>("historyNoteDetail");
+    ASSERT_TRUE(detail);
+    const int titleLeft = labels[0]->text()->mapTo(note, QPoint(0, 0)).x();
+    EXPECT_GT(titleLeft, 0);
+    EXPECT_EQ(detail->mapTo(note, QPoint(0, 0)).x(), titleLeft);
+    EXPECT_EQ(detail->geometry().top() - labels[0]->geometry().bottom() - 1, 2);
+}
+
 TEST_F(PanesRender, DeletingAsksFirstAndALatin1FileGetsANotice) {
     auto model = DictionaryPaneModel::make(service, scheduler.main());
     DictionaryPane pane(model, ViewEnvironment{});
