@@ -255,5 +255,25 @@ TEST(DictionaryPaneDebugTest, TheSeedSplitsAtTheFirstSlashAfterText) {
     EXPECT_FALSE(DictionaryPaneDebug::mishearingForm()) << "the switch is off";
 }
 
+// The seed is read from where the application keeps it only once the switch
+// is on, and only once; loading the pane then opens the form with it.
+TEST_F(DictionaryPane, TheDebugSeedIsReadOnceWhileTheSwitchIsOnAndOpensTheForm) {
+    int reads = 0;
+    DictionaryPaneDebug::setStoredMishearingFormReader([&reads]() -> std::optional<std::string> {
+        ++reads;
+        return "teh/the";
+    });
+    EXPECT_FALSE(DictionaryPaneDebug::mishearingForm());
+    EXPECT_EQ(reads, 0) << "the switch is off";
+    DictionaryPaneDebug::setEnabled(true);
+    load();
+    EXPECT_EQ(model->mishearingDraft.get(), (MishearingDraft{"teh", "the"}));
+    EXPECT_EQ(DictionaryPaneDebug::mishearingForm(), (MishearingDraft{"teh", "the"}));
+    EXPECT_EQ(reads, 1);
+    DictionaryPaneDebug::setEnabled(false);
+    DictionaryPaneDebug::setStoredMishearingFormReader(nullptr);
+    DictionaryPaneDebug::setStoredMishearingForm(std::nullopt);
+}
+
 } // namespace
 } // namespace quillotte::testing
