@@ -527,6 +527,18 @@ TEST_F(PanesRender, DeletingAsksFirstAndALatin1FileGetsANotice) {
     pane.findChild<QPushButton*>("import")->click();
     settle(scheduler);
     EXPECT_EQ(model->notice.get(), "Added 3 terms.");
+
+    // A spreadsheet's "CSV UTF-8" starts with a byte-order mark; its header
+    // is still a header, not a term.
+    const std::string spreadsheet = (dir.path() + "/terms.csv").toStdString();
+    std::ofstream(spreadsheet, std::ios::binary) << "\xEF\xBB\xBFterm,replacement\r\nquillotte,Quillotte\r\n";
+    pane.setFileDialogs({[&](QWidget*) { return std::optional<std::string>(spreadsheet); }, nullptr});
+    pane.findChild<QPushButton*>("import")->click();
+    settle(scheduler);
+    EXPECT_EQ(model->notice.get(), "Added 1 term.");
+    ASSERT_EQ(service->terms.size(), 4u);
+    EXPECT_EQ(service->terms.back().term, "quillotte");
+    EXPECT_EQ(service->terms.back().replacement, "Quillotte");
 }
 
 // The pane is drawn anew from what each load or save brings back, and the
