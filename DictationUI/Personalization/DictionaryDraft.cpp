@@ -62,20 +62,32 @@ DictionaryDraftProblems DictionaryDraftCheck::check(const DictionaryDraft& draft
 namespace {
 std::atomic<bool> debugEnabled{false};
 std::mutex seedLock;
+std::function<std::optional<std::string>()> seedReader;
+bool seedRead = false;
 std::optional<std::string> storedSeed;
 } // namespace
 
 bool DictionaryPaneDebug::isEnabled() { return debugEnabled.load(); }
 void DictionaryPaneDebug::setEnabled(bool on) { debugEnabled.store(on); }
 
+void DictionaryPaneDebug::setStoredMishearingFormReader(std::function<std::optional<std::string>()> reader) {
+    std::lock_guard lock(seedLock);
+    seedReader = std::move(reader);
+}
+
 void DictionaryPaneDebug::setStoredMishearingForm(std::optional<std::string> text) {
     std::lock_guard lock(seedLock);
     storedSeed = std::move(text);
+    seedRead = true;
 }
 
 std::optional<MishearingDraft> DictionaryPaneDebug::mishearingForm() {
     if (!isEnabled()) return std::nullopt;
     std::lock_guard lock(seedLock);
+    if (!seedRead && seedReader) {
+        storedSeed = seedReader();
+        seedRead = true;
+    }
     if (!storedSeed) return std::nullopt;
     return parseSeed(*storedSeed);
 }

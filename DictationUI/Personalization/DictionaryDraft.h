@@ -5,6 +5,7 @@
 #include "DictationCore/Support/Uuid.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,7 +68,10 @@ struct DictionaryDraftCheck {
 struct DictionaryPaneDebug {
     static bool isEnabled();
     static void setEnabled(bool on);
-    // The stored text, read once by whoever owns the settings.
+    // Where the stored text "mishearingForm" is read from, the first time a
+    // seed is asked for while the switch is on; it is read at most once.
+    static void setStoredMishearingFormReader(std::function<std::optional<std::string>()> reader);
+    // The stored text itself, as if read already.
     static void setStoredMishearingForm(std::optional<std::string> text);
     static std::optional<MishearingDraft> mishearingForm();
     // "teh/the" gives heard "teh", meant "the"; anything but two pieces an

@@ -85,8 +85,6 @@ Task<void> DictionaryPaneModel::setEnabled(DictionaryEntry entry, bool enabled) 
 
 Task<void> DictionaryPaneModel::remove(Uuid id) {
     auto self = shared_from_this();
-    // Saving a draft of a deleted term would bring it back under its old id.
-    if (draft.get() && draft.get()->id == id) cancelDraft();
     co_await service_->deleteDictionaryEntry(id);
     co_await reloadEntries();
 }
@@ -123,15 +121,16 @@ Task<void> DictionaryPaneModel::saveDraft() {
     auto self = shared_from_this();
     if (!draft.get()) co_return;
     if (!validateDraft().isEmpty()) co_return;
-    DictionaryDraft editing = *draft.get();
+    const DictionaryDraft editing = *draft.get();
+    // A term that is no longer listed is saved again under the draft's id,
+    // as a new term with no uses.
     const DictionaryEntry* stored = nullptr;
     if (editing.id)
         for (const auto& entry : entries.get())
-            if (entry.id == *editing.id) stored = &entry;
-    // A term deleted while its sheet stayed open is saved as a new one,
-    // not brought back under the id it had.
-    const bool vanished = editing.id && !stored;
-    if (vanished) editing.id.reset();
+            if (entry.id == *editing.id) {
+                stored = &entry;
+                break;
+            }
     DictionaryEntry entry = editing.makeEntry(stored ? stored->usageCount : 0, stored ? stored->isLearned : false);
     auto result = co_await service_->saveDictionaryEntry(std::move(entry));
     if (const auto* rejected = result.getIf<PersonalizationSaveResult::Rejected>()) {
@@ -142,10 +141,7 @@ Task<void> DictionaryPaneModel::saveDraft() {
     }
     draft.set(std::nullopt);
     co_await reloadEntries();
-    if (vanished)
-        notice.set(std::string(savedAsNewNotice));
-    else
-        notice.set(std::nullopt);
+    notice.set(std::nullopt);
 }
 
 Task<void> DictionaryPaneModel::reloadCorrections() {

@@ -52,7 +52,7 @@ public:
     std::vector<DictionaryEntry> visibleEntries() const;
     Task<void> toggleStar(DictionaryEntry entry);
     Task<void> setEnabled(DictionaryEntry entry, bool enabled);
-    // An open draft of the deleted term closes with it.
+    // An open draft of that term stays open.
     Task<void> remove(Uuid id);
 
     void beginNewTerm();
@@ -89,8 +89,6 @@ public:
 
     static constexpr const char* notUtf8Notice =
         "That file is not UTF-8 text, so nothing was imported. Save it as UTF-8 and try again.";
-    static constexpr const char* savedAsNewNotice =
-        "That term was deleted while you edited it, so it was saved as a new term.";
 
 private:
     DictionaryPaneModel(std::shared_ptr<PersonalizationService> service, Executor& main)

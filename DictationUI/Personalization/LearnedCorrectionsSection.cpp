@@ -4,12 +4,14 @@
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
+#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Personalization/DictionaryPaneModel.h"
 #include "DictationUI/Personalization/PaneSection.h"
 #include "DictationUI/Personalization/PersonalizationPaneTexts.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -48,6 +50,31 @@ protected:
 private:
     ViewEnvironment environment_;
 };
+
+// A rule read out whole, its buttons offered as its actions.
+class LearnedCorrectionRowAccessible final : public SingleElementAccessible {
+public:
+    explicit LearnedCorrectionRowAccessible(LearnedCorrectionRow* row)
+        : SingleElementAccessible(row, QAccessible::ListItem), row_(row) {}
+
+    QStringList actionNames() const override {
+        QStringList names;
+        for (const auto* button : row_->actionButtons()) names << button->text();
+        return names;
+    }
+    void doAction(const QString& action) override {
+        for (auto* button : row_->actionButtons())
+            if (button->text() == action) button->click();
+    }
+
+private:
+    LearnedCorrectionRow* row_;
+};
+
+QAccessibleInterface* accessibleRow(const QString&, QObject* object) {
+    if (auto* row = dynamic_cast<LearnedCorrectionRow*>(object)) return new LearnedCorrectionRowAccessible(row);
+    return nullptr;
+}
 
 QWidget* labelledSwitch(QCheckBox* toggle, const QString& title, const QString& detail,
                         const ViewEnvironment& environment) {
@@ -129,6 +156,11 @@ MishearingForm::MishearingForm(std::shared_ptr<DictionaryPaneModel> model, const
 LearnedCorrectionRow::LearnedCorrectionRow(LearnedCorrection correction, std::shared_ptr<DictionaryPaneModel> model,
                                            const ViewEnvironment& environment, QWidget* parent)
     : QWidget(parent), correction_(std::move(correction)) {
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleRow);
+        return true;
+    }();
+    (void)installed;
     setObjectName("learnedCorrectionRow");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 4, 0, 4);
@@ -184,6 +216,7 @@ LearnedCorrectionRow::LearnedCorrectionRow(LearnedCorrection correction, std::sh
         b->setObjectName(QString::fromLatin1(title).toLower());
         connect(b, &QPushButton::clicked, this, [model, id, operation] { model->start(((*model).*operation)(id)); });
         actions->addWidget(b);
+        actions_.push_back(b);
         return b;
     };
     if (correction_.state != LearnedRuleState::active && !correction_.isUserAdded)
@@ -311,14 +344,22 @@ void LearnedCorrectionsSection::rebuild() {
 
     if (const auto count = model_->suggestedFromHistoryCount(); count > 0) {
         auto* note = new QWidget;
+        note->setObjectName("historyNote");
         auto* lines = new QVBoxLayout(note);
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(2);
-        lines->addWidget(new SymbolText(
+        auto* title = new SymbolText(
             "sparkles", QString::fromStdString(PersonalizationPaneTexts::historyNoteTitle(count, environment_.locale)),
-            Role::interfaceEmphasis, environment_, false));
-        lines->addWidget(new TextBlock(PersonalizationPaneTexts::historyNoteDetail,
-                                       PersonalizationTypography::style(Role::interface, environment_, true)));
+            Role::interfaceEmphasis, environment_, false);
+        lines->addWidget(title);
+        // Both lines stand beside the symbol, the second under the first.
+        auto* detail = new TextBlock(PersonalizationPaneTexts::historyNoteDetail,
+                                     PersonalizationTypography::style(Role::interface, environment_, true));
+        detail->setObjectName("historyNoteDetail");
+        auto* beside = new QHBoxLayout;
+        beside->setContentsMargins(title->layout()->contentsMargins().left(), 0, 0, 0);
+        beside->addWidget(detail, 1);
+        lines->addLayout(beside);
         section_->addRow(note);
     }
 }

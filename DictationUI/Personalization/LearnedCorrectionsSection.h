@@ -39,18 +39,22 @@ private:
 };
 
 // One learned correction: the pair, its evidence, a note, two examples and
-// the buttons its state allows. Main thread.
+// the buttons its state allows. Assistive technologies read it as one
+// element, its buttons as that element's actions. Main thread.
 class LearnedCorrectionRow final : public QWidget {
 public:
     LearnedCorrectionRow(LearnedCorrection correction, std::shared_ptr<DictionaryPaneModel> model,
                          const ViewEnvironment& environment, QWidget* parent = nullptr);
     const LearnedCorrection& correction() const { return correction_; }
+    // "Activate", "Revert", "Ignore": those its state allows, in that order.
+    const std::vector<QPushButton*>& actionButtons() const { return actions_; }
     // Measured by its lines' natural heights: the nested rows of texts and
     // buttons come out short when measured by width.
     bool hasHeightForWidth() const override { return false; }
 
 private:
     LearnedCorrection correction_;
+    std::vector<QPushButton*> actions_;
 };
 
 // The learned corrections: the two learning switches, the mishearing form

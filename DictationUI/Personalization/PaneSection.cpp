@@ -69,7 +69,7 @@ SymbolText::SymbolText(std::string symbol, const QString& text, PersonalizationT
     : QWidget(parent), symbol_(std::move(symbol)),
       text_(new TextBlock(text, PersonalizationTypography::style(role, environment, quiet))),
       symbolSize_(SymbolImage::sizeFor(PersonalizationTypography::scaledSize(role, environment.readingScale)).width()),
-      quiet_(quiet) {
+      inkOpacity_(text_->style().inkOpacity) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(int(symbolSize_) + 6, 0, 0, 0);
     layout->addWidget(text_, 1);
@@ -79,8 +79,9 @@ SymbolText::SymbolText(std::string symbol, const QString& text, PersonalizationT
 void SymbolText::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The symbol takes its text's ink, quiet ink included.
     QColor ink = palette().windowText().color();
-    if (quiet_) ink.setAlphaF(0.6);
+    ink.setAlphaF(ink.alphaF() * inkOpacity_);
     const double top =
         std::max(0.0, text_->geometry().top() + text_->firstBaseline() - symbolSize_ * QuietSymbol::baselineFraction);
     SymbolImage::paint(painter, QRectF(0, top, symbolSize_, symbolSize_), symbol_, ink);
@@ -109,7 +110,8 @@ FirstBaselineRow::Item baselineItem(QWidget* widget) {
 
 QuietSymbol::QuietSymbol(std::string symbol, PersonalizationTypography::Role role, const ViewEnvironment& environment,
                          QWidget* parent)
-    : QWidget(parent), symbol_(std::move(symbol)) {
+    : QWidget(parent), symbol_(std::move(symbol)),
+      inkOpacity_(EditorialType::quietInkOpacity(environment.increaseContrast)) {
     setFixedSize(SymbolImage::sizeFor(PersonalizationTypography::scaledSize(role, environment.readingScale)).toSize());
 }
 
@@ -117,7 +119,7 @@ void QuietSymbol::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QColor ink = palette().windowText().color();
-    ink.setAlphaF(0.6);
+    ink.setAlphaF(ink.alphaF() * inkOpacity_);
     SymbolImage::paint(painter, QRectF(rect()), symbol_, ink);
 }
 

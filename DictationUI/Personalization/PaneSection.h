@@ -52,7 +52,8 @@ private:
     std::string symbol_;
     TextBlock* text_;
     double symbolSize_;
-    bool quiet_;
+    // The text's ink opacity, 1 unless quiet.
+    double inkOpacity_;
 };
 
 // A symbol alone, in a role's size and quiet ink.
@@ -69,6 +70,7 @@ protected:
 
 private:
     std::string symbol_;
+    double inkOpacity_;
 };
 
 // A control or mark of a row lined up on the texts' first baseline: a quiet

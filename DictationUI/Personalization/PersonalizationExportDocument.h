@@ -36,7 +36,8 @@ struct PersonalizationExportDocument {
     static std::string importNameFilter();
 
     // None when the bytes are not UTF-8 (a Latin-1 or UTF-16 file): nothing
-    // is read partly. An empty file is an empty document.
+    // is read partly. An empty file is an empty document; a leading UTF-8
+    // byte-order mark is not part of the text.
     static std::optional<PersonalizationExportDocument> fromBytes(std::string_view bytes);
     // The UTF-8 bytes of the text, the same for every format.
     const std::string& bytes() const { return text; }

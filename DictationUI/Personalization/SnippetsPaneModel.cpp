@@ -115,15 +115,17 @@ Task<void> SnippetsPaneModel::saveDraft() {
     if (!draft.get()) co_return;
     if (!validateDraft().isEmpty()) co_return;
     SnippetDraft editing = *draft.get();
+    // A snippet that is no longer listed is saved again under the draft's
+    // id, with no uses.
     const SnippetEntry* stored = nullptr;
     if (editing.id)
         for (const auto& entry : entries.get())
-            if (entry.id == *editing.id) stored = &entry;
-    // A snippet deleted while its sheet stayed open is saved as a new one,
-    // not brought back under the id it had.
-    const bool vanished = editing.id && !stored;
+            if (entry.id == *editing.id) {
+                stored = &entry;
+                break;
+            }
     SnippetEntry entry;
-    entry.id = editing.id && !vanished ? *editing.id : Uuid::random();
+    entry.id = editing.id ? *editing.id : Uuid::random();
     entry.trigger = trimmingWhiteSpaceAndNewlines(editing.trigger);
     entry.expansion = editing.expansion;
     entry.isEnabled = editing.isEnabled;
@@ -137,10 +139,7 @@ Task<void> SnippetsPaneModel::saveDraft() {
     }
     draft.set(std::nullopt);
     co_await reloadSnippets();
-    if (vanished)
-        notice.set(std::string(savedAsNewNotice));
-    else
-        notice.set(std::nullopt);
+    notice.set(std::nullopt);
 }
 
 Task<void> SnippetsPaneModel::setEnabled(bool enabled, SnippetEntry entry) {
@@ -153,7 +152,6 @@ Task<void> SnippetsPaneModel::setEnabled(bool enabled, SnippetEntry entry) {
 
 Task<void> SnippetsPaneModel::remove(Uuid id) {
     auto self = shared_from_this();
-    if (draft.get() && draft.get()->id == id) cancelDraft();
     co_await service_->deleteSnippet(id);
     co_await reloadSnippets();
 }

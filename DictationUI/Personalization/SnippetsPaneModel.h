@@ -79,7 +79,7 @@ public:
     SnippetDraftProblems validateDraft();
     Task<void> saveDraft();
     Task<void> setEnabled(bool enabled, SnippetEntry entry);
-    // An open draft of the deleted snippet closes with it.
+    // An open draft of that snippet stays open.
     Task<void> remove(Uuid id);
 
     Task<void> importFile(std::string text, bool isJSON);
@@ -90,8 +90,6 @@ public:
 
     static constexpr const char* notUtf8Notice =
         "That file is not UTF-8 text, so nothing was imported. Save it as UTF-8 and try again.";
-    static constexpr const char* savedAsNewNotice =
-        "That snippet was deleted while you edited it, so it was saved as a new snippet.";
 
 private:
     SnippetsPaneModel(std::shared_ptr<PersonalizationService> service, Executor& main)

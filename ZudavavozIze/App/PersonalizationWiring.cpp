@@ -1,5 +1,6 @@
 #include "ZudavavozIze/App/PersonalizationWiring.h"
 
+#include "DictationUI/Personalization/DictionaryDraft.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Spelling/HunspellKnownWords.h"
 #include "ZudavavozIze/App/EditWatchSessionObserver.h"
@@ -51,6 +52,16 @@ std::shared_ptr<PersonalizationCoordinator> PersonalizationWiring::build(
                                            std::move(bus),
                                            "Mac",
                                            nullptr};
+    // The developer's mishearing seed is kept unprefixed in the user defaults.
+    DictionaryPaneDebug::setStoredMishearingFormReader(
+        [weak = std::weak_ptr<platform::UserDefaults>(services.defaults)]() -> std::optional<std::string> {
+            auto defaults = weak.lock();
+            if (!defaults) return std::nullopt;
+            auto value = defaults->value("mishearingForm");
+            if (!value) return std::nullopt;
+            if (const auto* text = std::get_if<std::string>(&*value)) return *text;
+            return std::nullopt;
+        });
     return PersonalizationCoordinator::make(std::move(s));
 }
 

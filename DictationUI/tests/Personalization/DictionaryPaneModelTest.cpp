@@ -126,25 +126,27 @@ TEST_F(DictionaryPane, TheEnginesCountFollowsASavedTerm) {
     EXPECT_EQ(model->capability.get().biasPhraseCount, 1);
 }
 
-TEST_F(DictionaryPane, ADeletedTermIsNeverBroughtBackUnderItsOldId) {
-    service->terms = {term("Kubernetes"), term("kubectl")};
+TEST_F(DictionaryPane, ADeletedTermsOpenDraftStaysAndIsSavedAgainUnderItsIdWithNoUses) {
+    auto stored = term("Kubernetes", "", false, 9);
+    stored.isLearned = true;
+    service->terms = {stored, term("kubectl")};
     load();
-    // Deleted from the pane: its open sheet closes.
     model->beginEditing(service->terms[0]);
-    run(scheduler, model->remove(service->terms[0].id));
-    EXPECT_FALSE(model->draft.get());
+    model->draft.mutate([](auto& d) { d->replacement = "k8s"; });
+    run(scheduler, model->remove(stored.id));
+    ASSERT_TRUE(model->draft.get()) << "deleting leaves the open draft as it was";
+    EXPECT_EQ(model->draft.get()->replacement, "k8s");
     EXPECT_EQ(service->terms.size(), 1u);
 
-    // Gone by another way while its sheet was open: saved as a new term.
-    const Uuid old = service->terms[0].id;
-    model->beginEditing(service->terms[0]);
-    service->terms.clear();
-    run(scheduler, model->load());
+    model->notice.set("Added 1 term.");
     run(scheduler, model->saveDraft());
-    ASSERT_EQ(service->terms.size(), 1u);
-    EXPECT_NE(service->terms[0].id, old);
-    EXPECT_EQ(service->terms[0].term, "kubectl");
-    EXPECT_EQ(model->notice.get(), std::string(DictionaryPaneModel::savedAsNewNotice));
+    EXPECT_FALSE(model->draft.get());
+    ASSERT_EQ(service->terms.size(), 2u);
+    EXPECT_EQ(service->terms[1].id, stored.id);
+    EXPECT_EQ(service->terms[1].replacement, "k8s");
+    EXPECT_EQ(service->savedTerms.back().usageCount, 0);
+    EXPECT_FALSE(service->savedTerms.back().isLearned);
+    EXPECT_FALSE(model->notice.get());
 }
 
 TEST_F(DictionaryPane, CorrectionsAreAcceptedByTabAndAMishearingIsSentAsTyped) {
@@ -251,6 +253,26 @@ TEST(DictionaryPaneDebugTest, TheSeedSplitsAtTheFirstSlashAfterText) {
                  {"teh//the", {"teh", "/the"}}, {"//teh/the", {"teh", "the"}}, {"teh/", {}}};
     for (const auto& c : cases) EXPECT_EQ(DictionaryPaneDebug::parseSeed(c.stored), c.seed) << c.stored;
     EXPECT_FALSE(DictionaryPaneDebug::mishearingForm()) << "the switch is off";
+}
+
+// The seed is read from where the application keeps it only once the switch
+// is on, and only once; loading the pane then opens the form with it.
+TEST_F(DictionaryPane, TheDebugSeedIsReadOnceWhileTheSwitchIsOnAndOpensTheForm) {
+    int reads = 0;
+    DictionaryPaneDebug::setStoredMishearingFormReader([&reads]() -> std::optional<std::string> {
+        ++reads;
+        return "teh/the";
+    });
+    EXPECT_FALSE(DictionaryPaneDebug::mishearingForm());
+    EXPECT_EQ(reads, 0) << "the switch is off";
+    DictionaryPaneDebug::setEnabled(true);
+    load();
+    EXPECT_EQ(model->mishearingDraft.get(), (MishearingDraft{"teh", "the"}));
+    EXPECT_EQ(DictionaryPaneDebug::mishearingForm(), (MishearingDraft{"teh", "the"}));
+    EXPECT_EQ(reads, 1);
+    DictionaryPaneDebug::setEnabled(false);
+    DictionaryPaneDebug::setStoredMishearingFormReader(nullptr);
+    DictionaryPaneDebug::setStoredMishearingForm(std::nullopt);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -277,6 +278,38 @@ TEST_F(PanesRender, TheSpanRoleDrawsInTheMonospacedDesign) {
     EXPECT_NE(interface.styleHint(), QFont::Monospace);
 }
 
+// The darkest grey drawn left of `split` and right of it.
+std::pair<int, int> darkestEitherSide(const QImage& image, int split) {
+    int left = 255, right = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = qGray(image.pixel(x, y));
+            (x < split ? left : right) = std::min(x < split ? left : right, grey);
+        }
+    return {left, right};
+}
+
+TEST_F(PanesRender, AQuietLabelsSymbolIsDrawnInQuietInkAndFollowsIncreasedContrast) {
+    using PersonalizationTypography::Role;
+    for (bool increased : {false, true}) {
+        ViewEnvironment environment;
+        environment.increaseContrast = increased;
+        SymbolText label("exclamationmark.triangle", "Keep this to 60 characters or fewer.", Role::interface,
+                         environment);
+        label.resize(360, label.sizeHint().height());
+        const QImage image = label.grab().toImage();
+        // The symbol's strokes cover whole pixels: its darkest one is the ink.
+        const int background = qGray(image.pixel(image.width() - 1, 0));
+        const int ink = qGray(label.palette().windowText().color().rgb());
+        const double opacity = EditorialType::quietInkOpacity(increased);
+        const int expected = int(std::lround(background + (ink - background) * opacity));
+        const char* which = increased ? "increased contrast" : "standard contrast";
+        EXPECT_NEAR(darkestEitherSide(image, label.text()->geometry().left()).first, expected, 8) << which;
+        QuietSymbol arrow("arrow.right", Role::reading, environment);
+        EXPECT_NEAR(darkestEitherSide(arrow.grab().toImage(), arrow.width()).first, expected, 8) << which;
+    }
+}
+
 TEST_F(PanesRender, TheTermSheetChecksAsYouTypeAndSavesThroughTheModel) {
     auto model = DictionaryPaneModel::make(service, scheduler.main());
     DictionaryPane pane(model, ViewEnvironment{});
@@ -427,6 +460,38 @@ TEST_F(PanesRender, ARuleRowIndentsItsExampleAndReadsOutWhole) {
     auto* arrow = row.findChild<QWidget*>("becomes");
     ASSERT_TRUE(arrow);
     EXPECT_EQ(arrow->accessibleName(), "becomes");
+
+    // One element for assistive technologies, its buttons its actions.
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&row);
+    ASSERT_TRUE(element);
+    EXPECT_EQ(element->childCount(), 0);
+    EXPECT_EQ(element->text(QAccessible::Name), row.accessibleName());
+    ASSERT_TRUE(element->actionInterface());
+    EXPECT_EQ(element->actionInterface()->actionNames(), (QStringList{"Activate", "Ignore"}));
+    const Uuid id = row.correction().id;
+    element->actionInterface()->doAction("Ignore");
+    settle(scheduler);
+    EXPECT_EQ(model->correctionsInTab(LearnedRuleState::ignored).size(), 1u);
+    EXPECT_EQ(model->correctionsInTab(LearnedRuleState::ignored)[0].id, id);
+}
+
+TEST_F(PanesRender, TheHistoryNotesTwoLinesStandBesideItsSymbol) {
+    auto model = DictionaryPaneModel::make(service, scheduler.main());
+    LearnedCorrectionsSection section(model, ViewEnvironment{});
+    section.resize(640, 900);
+    section.show();
+    run(scheduler, model->load());
+    settle(scheduler);
+    auto* note = section.findChild<QWidget*>("historyNote");
+    ASSERT_TRUE(note);
+    auto labels = childrenOf<SymbolText>(*note);
+    ASSERT_EQ(labels.size(), 1u);
+    auto* detail = note->findChild<QWidget*>("historyNoteDetail");
+    ASSERT_TRUE(detail);
+    const int titleLeft = labels[0]->text()->mapTo(note, QPoint(0, 0)).x();
+    EXPECT_GT(titleLeft, 0);
+    EXPECT_EQ(detail->mapTo(note, QPoint(0, 0)).x(), titleLeft);
+    EXPECT_EQ(detail->geometry().top() - labels[0]->geometry().bottom() - 1, 2);
 }
 
 TEST_F(PanesRender, DeletingAsksFirstAndALatin1FileGetsANotice) {
@@ -462,6 +527,18 @@ TEST_F(PanesRender, DeletingAsksFirstAndALatin1FileGetsANotice) {
     pane.findChild<QPushButton*>("import")->click();
     settle(scheduler);
     EXPECT_EQ(model->notice.get(), "Added 3 terms.");
+
+    // A spreadsheet's "CSV UTF-8" starts with a byte-order mark; its header
+    // is still a header, not a term.
+    const std::string spreadsheet = (dir.path() + "/terms.csv").toStdString();
+    std::ofstream(spreadsheet, std::ios::binary) << "\xEF\xBB\xBFterm,replacement\r\nquillotte,Quillotte\r\n";
+    pane.setFileDialogs({[&](QWidget*) { return std::optional<std::string>(spreadsheet); }, nullptr});
+    pane.findChild<QPushButton*>("import")->click();
+    settle(scheduler);
+    EXPECT_EQ(model->notice.get(), "Added 1 term.");
+    ASSERT_EQ(service->terms.size(), 4u);
+    EXPECT_EQ(service->terms.back().term, "quillotte");
+    EXPECT_EQ(service->terms.back().replacement, "Quillotte");
 }
 
 // The pane is drawn anew from what each load or save brings back, and the
