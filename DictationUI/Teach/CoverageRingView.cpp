@@ -16,7 +16,8 @@ namespace quillotte {
 
 CoverageRingView::CoverageRingView(std::int64_t covered, double size, QWidget* parent)
     : QWidget(parent), covered_(covered), size_(size) {
-    setAccessibleName(QString::fromStdString(TeachStrings::format(TeachStrings::Key::deepAccessibilityRing, {covered_})));
+    setAccessibleName(
+        QString::fromStdString(TeachStrings::format(TeachStrings::Key::deepAccessibilityRing, {covered_})));
     setFixedSize(sizeHint());
 }
 

@@ -81,7 +81,8 @@ protected:
             metrics.boundingRect(QRectF(0, 0, textWidth, tallest), Qt::TextWordWrap | Qt::AlignLeft, title_).height());
         const double top = (height() - (textHeight + ruleGap + 0.5)) / 2;
         const QRectF text(0, top, textWidth, textHeight);
-        painter.setPen(isDone_ ? Painting::resolve(TeachColors::doneInk, environment_) : Painting::ink(style, environment_));
+        painter.setPen(isDone_ ? Painting::resolve(TeachColors::doneInk, environment_)
+                               : Painting::ink(style, environment_));
         painter.save();
         painter.setClipRect(text);
         painter.drawText(text, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, title_);
@@ -240,7 +241,8 @@ void TeachPathView::placeChildren() {
         if (levels_[i].state == TileState::current && guide < guides_.size())
             guides_[guide++]->move(rect.right() + 1 + int(guideSpacing), rect.center().y() - int(guideSize / 2));
         if (levels_[i].bandTitle && band < bands_.size())
-            bands_[band++]->setGeometry(QRectF(20, rowTop(i) - bandHeight, std::max(0, width() - 40), bandHeight).toRect());
+            bands_[band++]->setGeometry(
+                QRectF(20, rowTop(i) - bandHeight, std::max(0, width() - 40), bandHeight).toRect());
     }
 }
 

@@ -41,8 +41,8 @@ VoiceCompareView::VoiceCompareView(VoiceScore mine, VoiceScore theirs, std::func
         styles_.add(L::text(TeachStrings::text(Key::compareEyebrow), {}, this), L::eyebrowStyle, environment));
     stack->addWidget(styles_.add(L::heading(TeachStrings::text(Key::compareTitle), {}, this),
                                  EditorialStyles::pageTitle, environment));
-    stack->addWidget(styles_.add(L::text(TeachStrings::text(Key::compareLine), {}, this),
-                                 EditorialStyles::sectionTitle, environment));
+    stack->addWidget(styles_.add(L::text(TeachStrings::text(Key::compareLine), {}, this), EditorialStyles::sectionTitle,
+                                 environment));
 
     auto* table = new QWidget(this);
     table->setObjectName(QStringLiteral("voice.compare.table"));

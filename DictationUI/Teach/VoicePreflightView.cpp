@@ -42,8 +42,8 @@ VoicePreflightView::VoicePreflightView(bool isPhone, bool isSuppressed, std::fun
     setAccessibleName(QString::fromStdString(TeachStrings::text(Key::preflightAccessibility)));
     const ViewEnvironment environment;
     QVBoxLayout* stack = L::column(this, 16);
-    stack->addWidget(styles_.add(L::text(TeachStrings::text(Key::preflightEyebrow), {}, this), L::eyebrowStyle,
-                                 environment));
+    stack->addWidget(
+        styles_.add(L::text(TeachStrings::text(Key::preflightEyebrow), {}, this), L::eyebrowStyle, environment));
     stack->addWidget(styles_.add(L::heading(TeachStrings::text(Key::preflightTitle), {}, this),
                                  EditorialStyles::pageTitle, environment));
 

@@ -85,8 +85,8 @@ VoiceScoreView::VoiceScoreView(VoiceScore score, std::string firstName, bool did
     stack->setSpacing(16);
     namespace L = TeachLayout;
     stack->addWidget(styles_.add(text(TeachStrings::text(Key::scoreEyebrow), {}, this), L::eyebrowStyle, environment_));
-    auto* title = styles_.add(text(TeachStrings::text(Key::scoreTitle), {}, this), EditorialStyles::pageTitle,
-                              environment_);
+    auto* title =
+        styles_.add(text(TeachStrings::text(Key::scoreTitle), {}, this), EditorialStyles::pageTitle, environment_);
     title->setAccessibleDescription(QStringLiteral("heading"));
     stack->addWidget(title);
     stack->addWidget(
@@ -107,8 +107,8 @@ VoiceScoreView::VoiceScoreView(VoiceScore score, std::string firstName, bool did
     name_->setMaximumWidth(260);
     connect(name_, &QLineEdit::textEdited, this, &VoiceScoreView::nameEdited);
     stack->addWidget(name_);
-    stack->addWidget(styles_.add(text(TeachStrings::text(Key::scoreNameFooter), {}, this), EditorialStyles::footnote,
-                                 environment_));
+    stack->addWidget(
+        styles_.add(text(TeachStrings::text(Key::scoreNameFooter), {}, this), EditorialStyles::footnote, environment_));
     stack->addWidget(new Hairline(this));
 
     auto* codeBlock = new QWidget(this);
