@@ -5,6 +5,7 @@
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RingPainter.h"
 #include "DictationUI/Teach/TeachColors.h"
+#include "DictationUI/Teach/TeachStrings.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -15,6 +16,8 @@ namespace quillotte {
 
 CoverageRingView::CoverageRingView(std::int64_t covered, double size, QWidget* parent)
     : QWidget(parent), covered_(covered), size_(size) {
+    setAccessibleName(
+        QString::fromStdString(TeachStrings::format(TeachStrings::Key::deepAccessibilityRing, {covered_})));
     setFixedSize(sizeHint());
 }
 

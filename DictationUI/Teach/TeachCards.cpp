@@ -19,23 +19,29 @@ namespace {
 using Key = TeachStrings::Key;
 namespace L = TeachLayout;
 
-void addCopy(QVBoxLayout* stack, const TeachScreenCopy& copy, QWidget* parent) {
+void addCopy(QVBoxLayout* stack, const TeachScreenCopy& copy, L::EnvironmentStyles& styles, QWidget* parent) {
     const ViewEnvironment environment;
-    stack->addWidget(L::text(copy.eyebrow, EditorialStyles::label(environment), parent));
-    stack->addWidget(L::heading(copy.title, EditorialStyles::pageTitle(environment), parent));
-    stack->addWidget(L::text(copy.line, EditorialStyles::sectionTitle(environment), parent));
+    stack->addWidget(styles.add(L::text(copy.eyebrow, {}, parent), L::eyebrowStyle, environment));
+    stack->addWidget(styles.add(L::heading(copy.title, {}, parent), EditorialStyles::pageTitle, environment));
+    stack->addWidget(styles.add(L::text(copy.line, {}, parent), EditorialStyles::sectionTitle, environment));
+}
+
+// The quiet line of the cards: body text in quiet ink, on as many lines as
+// its words need.
+TextStyle quietLine(const ViewEnvironment& environment) {
+    return EditorialStyles::quietText(EditorialType::captionSize, environment);
 }
 
 // The coverage ring with its two lines.
-QWidget* footer(std::int64_t covered, Key eyebrow, Key line, QWidget* parent) {
+QWidget* footer(std::int64_t covered, Key eyebrow, Key line, L::EnvironmentStyles& styles, QWidget* parent) {
     const ViewEnvironment environment;
     auto* row = new QWidget(parent);
     QHBoxLayout* h = L::row(row, 16);
     h->addWidget(new CoverageRingView(covered, 44, row), 0, Qt::AlignVCenter);
     QVBoxLayout* texts = nullptr;
     QWidget* column = L::columnWidget(row, 2, &texts);
-    texts->addWidget(L::text(TeachStrings::text(eyebrow), EditorialStyles::label(environment), column));
-    texts->addWidget(L::text(TeachStrings::format(line, {covered}), EditorialStyles::quietLine(environment), column));
+    texts->addWidget(styles.add(L::text(TeachStrings::text(eyebrow), {}, column), L::eyebrowStyle, environment));
+    texts->addWidget(styles.add(L::text(TeachStrings::format(line, {covered}), {}, column), quietLine, environment));
     h->addWidget(column, 1, Qt::AlignVCenter);
     return row;
 }
@@ -51,7 +57,7 @@ LevelCompleteCard::LevelCompleteCard(Content content, QWidget* buttons, QWidget*
     : QWidget(parent), content_(std::move(content)) {
     setObjectName(QStringLiteral("voice.levelCard"));
     QVBoxLayout* stack = L::column(this, 16);
-    addCopy(stack, copy(), this);
+    addCopy(stack, copy(), styles_, this);
     auto* graphic = new QWidget(this);
     QHBoxLayout* row = L::row(graphic, 16);
     auto* layered = new QWidget(graphic);
@@ -73,7 +79,7 @@ LevelCompleteCard::LevelCompleteCard(Content content, QWidget* buttons, QWidget*
     row->addStretch(1);
     stack->addWidget(graphic);
     stack->addWidget(new VoiceHairline(this));
-    stack->addWidget(footer(content_.coveredSounds, Key::levelFooterEyebrow, Key::levelFooter, this));
+    stack->addWidget(footer(content_.coveredSounds, Key::levelFooterEyebrow, Key::levelFooter, styles_, this));
     if (buttons) {
         buttons->setParent(this);
         stack->addWidget(buttons);
@@ -84,6 +90,11 @@ TeachScreenCopy LevelCompleteCard::copy() const {
     return TeachScreenCopy::levelComplete(content_.level, content_.chapterName, content_.wasFiveForFive,
                                           content_.sentencesDone, content_.nextLevel, content_.sentenceTotal,
                                           content_.lastLevel);
+}
+
+void LevelCompleteCard::setEnvironment(const ViewEnvironment& environment) {
+    styles_.apply(environment);
+    updateGeometry();
 }
 
 void LevelCompleteCard::setBurstAmount(double amount) { burst_->setAmount(amount); }
@@ -98,14 +109,16 @@ AllDoneSplash::AllDoneSplash(Content content, QWidget* buttons, QWidget* parent)
     const ViewEnvironment environment;
     const TeachScreenCopy words = copy();
     QVBoxLayout* stack = L::column(this, 16);
-    stack->addWidget(L::text(words.eyebrow, EditorialStyles::label(environment), this));
+    stack->addWidget(styles_.add(L::text(words.eyebrow, {}, this), L::eyebrowStyle, environment));
+    // A fixed 96 points, whatever the text size.
     TextStyle number = EditorialStyles::serif(96, 500, false, 0, environment);
+    number.size = 96;
     number.tabularDigits = true;
-    auto* big = L::text(TeachStrings::format(Key::splashNumber, {content_.recorded}), number, this);
-    big->setColor(Painting::resolve(ColorToken::brandGraphic, environment));
-    stack->addWidget(big);
-    stack->addWidget(L::heading(words.title, EditorialStyles::pageTitle(environment), this));
-    stack->addWidget(L::text(words.line, EditorialStyles::sectionTitle(environment), this));
+    number_ = L::text(TeachStrings::format(Key::splashNumber, {content_.recorded}), number, this);
+    number_->setColor(Painting::resolve(ColorToken::brandGraphic, environment));
+    stack->addWidget(number_);
+    stack->addWidget(styles_.add(L::heading(words.title, {}, this), EditorialStyles::pageTitle, environment));
+    stack->addWidget(styles_.add(L::text(words.line, {}, this), EditorialStyles::sectionTitle, environment));
     auto* graphic = new QWidget(this);
     QHBoxLayout* row = L::row(graphic, 16);
     row->addWidget(makeGuide(GuideExpression::celebrating, graphic), 0, Qt::AlignVCenter);
@@ -115,11 +128,17 @@ AllDoneSplash::AllDoneSplash(Content content, QWidget* buttons, QWidget* parent)
     row->addStretch(1);
     stack->addWidget(graphic);
     stack->addWidget(new VoiceHairline(this));
-    stack->addWidget(footer(content_.coveredSounds, Key::splashFooterEyebrow, Key::splashFooter, this));
+    stack->addWidget(footer(content_.coveredSounds, Key::splashFooterEyebrow, Key::splashFooter, styles_, this));
     if (buttons) {
         buttons->setParent(this);
         stack->addWidget(buttons);
     }
+}
+
+void AllDoneSplash::setEnvironment(const ViewEnvironment& environment) {
+    styles_.apply(environment);
+    number_->setColor(Painting::resolve(ColorToken::brandGraphic, environment));
+    updateGeometry();
 }
 
 TeachScreenCopy AllDoneSplash::copy() const {

@@ -15,6 +15,7 @@ namespace quillotte {
 
 class CelebrationBurst;
 class GuideView;
+class TextBlock;
 
 // The tile of the level card and the splash.
 namespace TeachCardTile {
@@ -26,7 +27,7 @@ inline constexpr double radius = 20;
 // The card shown when a level is finished: its eyebrow, title and line,
 // the done tile in front of the celebration burst with the guide beside it,
 // a hairline, the sounds covered and the host's buttons. Main thread.
-class LevelCompleteCard final : public QWidget {
+class LevelCompleteCard final : public QWidget, public EnvironmentAware {
 public:
     struct Content {
         std::int64_t level = 1;
@@ -49,16 +50,18 @@ public:
     void setGuideIsCelebrating(bool celebrating);
     const GuideView* guide() const { return guide_; }
     const CelebrationBurst* burst() const { return burst_; }
+    void setEnvironment(const ViewEnvironment& environment) override;
 
 private:
     Content content_;
     CelebrationBurst* burst_;
     GuideView* guide_;
+    TeachLayout::EnvironmentStyles styles_;
 };
 
 // The splash after level 60: the date, the big 300, the guide and the last
 // tile, the sounds covered and the host's buttons. Main thread.
-class AllDoneSplash final : public QWidget {
+class AllDoneSplash final : public QWidget, public EnvironmentAware {
 public:
     struct Content {
         std::string date;
@@ -72,9 +75,12 @@ public:
     };
     AllDoneSplash(Content content, QWidget* buttons, QWidget* parent = nullptr);
     TeachScreenCopy copy() const;
+    void setEnvironment(const ViewEnvironment& environment) override;
 
 private:
     Content content_;
+    TeachLayout::EnvironmentStyles styles_;
+    TextBlock* number_;
 };
 
 // One page of a carousel: the host's eyebrow, the page's title and line,

@@ -42,7 +42,7 @@ TeachInvitationCard::TeachInvitationCard(bool isPhone, std::function<void()> onS
     const ViewEnvironment environment;
     title_ = new TextBlock(text(K::invitationTitle), EditorialStyles::serif(20, 500, false, 0.5, environment));
     title_->setObjectName("invitationTitle");
-    title_->setAccessibleDescription(QStringLiteral("header"));
+    title_->setAccessibleDescription(QStringLiteral("heading"));
     line_ = new TextBlock(text(isPhone ? K::invitationLine : K::invitationLineMac),
                           EditorialStyles::quietText(13, environment));
     line_->setObjectName("invitationLine");

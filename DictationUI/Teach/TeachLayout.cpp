@@ -65,6 +65,10 @@ TextBlock* heading(const std::string& content, const TextStyle& style, QWidget* 
     return block;
 }
 
+TextStyle eyebrowStyle(const ViewEnvironment& environment) { return EditorialStyles::label(environment); }
+
+TextStyle readingStyle(const ViewEnvironment& environment) { return EditorialStyles::readingText(environment); }
+
 TextBlock* EnvironmentStyles::add(TextBlock* block, Style style, const ViewEnvironment& environment) {
     block->setStyle(style(environment));
     texts_.emplace_back(block, std::move(style));

@@ -33,6 +33,11 @@ QWidget* columnWidget(QWidget* parent, int spacing, QVBoxLayout** layout);
 // maximum width, or a host layout with an alignment, loses the wrapped height).
 QWidget* capped(QWidget* content, int maximumWidth, QWidget* parent);
 
+// The styles of the voice screens as made from an environment, for
+// EnvironmentStyles.
+TextStyle eyebrowStyle(const ViewEnvironment& environment);
+TextStyle readingStyle(const ViewEnvironment& environment);
+
 // Texts whose styles are made from the view environment: made again from
 // each environment the view is given, so the app's text size reaches them.
 class EnvironmentStyles {

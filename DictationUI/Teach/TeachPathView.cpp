@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -44,6 +45,61 @@ protected:
 
 private:
     LevelTileView* tile_;
+};
+
+// The chapter's title above its first level, with a check mark once the
+// chapter is done, and a rule under it: a heading for assistive technology.
+class ChapterBand final : public QWidget, public EnvironmentAware {
+public:
+    static constexpr double ruleGap = 6;
+    static constexpr double markGap = 8;
+
+    ChapterBand(const std::string& title, bool isDone, QWidget* parent)
+        : QWidget(parent), title_(QString::fromStdString(title)), isDone_(isDone) {
+        setAccessibleName(title_);
+        setAccessibleDescription(QStringLiteral("heading"));
+    }
+    void setEnvironment(const ViewEnvironment& environment) override {
+        environment_ = environment;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const TextStyle style = EditorialStyles::label(environment_);
+        const QFont font = Painting::font(style);
+        painter.setFont(font);
+        const QFontMetricsF metrics(font);
+        const QSizeF symbol = SymbolImage::sizeFor(12);
+        const double textWidth = std::max(0.0, width() - (isDone_ ? markGap + symbol.width() : 0));
+        // Up to two lines, wrapped at word boundaries.
+        const double tallest = 2 * metrics.lineSpacing();
+        const double textHeight = std::min(
+            tallest,
+            metrics.boundingRect(QRectF(0, 0, textWidth, tallest), Qt::TextWordWrap | Qt::AlignLeft, title_).height());
+        const double top = (height() - (textHeight + ruleGap + 0.5)) / 2;
+        const QRectF text(0, top, textWidth, textHeight);
+        painter.setPen(isDone_ ? Painting::resolve(TeachColors::doneInk, environment_)
+                               : Painting::ink(style, environment_));
+        painter.save();
+        painter.setClipRect(text);
+        painter.drawText(text, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, title_);
+        painter.restore();
+        if (isDone_) {
+            // On the first line's baseline, at the trailing edge.
+            const double baseline = top + metrics.ascent();
+            SymbolImage::paint(painter, QRectF(QPointF(width() - symbol.width(), baseline - symbol.height()), symbol),
+                               "checkmark", Painting::resolve(TeachColors::doneGraphic, environment_));
+        }
+        painter.fillRect(QRectF(0, text.bottom() + ruleGap, width(), 0.5), Painting::primary(environment_, 0.1));
+    }
+
+private:
+    QString title_;
+    bool isDone_;
+    ViewEnvironment environment_;
 };
 } // namespace
 
@@ -91,8 +147,9 @@ void TeachPathView::setEnvironment(const ViewEnvironment& environment) {
     const bool resize = environment.isAccessibilityTextSize() != environment_.isAccessibilityTextSize();
     environment_ = environment;
     if (resize) rebuild();
-    for (QWidget* tile : tiles_) propagateEnvironment(tile, environment_);
-    if (guide_) propagateEnvironment(guide_, environment_);
+    for (QObject* child : children()) {
+        if (auto* widget = qobject_cast<QWidget*>(child)) propagateEnvironment(widget, environment_);
+    }
     update();
 }
 
@@ -139,10 +196,18 @@ QWidget* TeachPathView::tileButton(std::int64_t level) const {
 void TeachPathView::rebuild() {
     for (QWidget* tile : tiles_) tile->deleteLater();
     tiles_.clear();
-    delete guide_;
-    guide_ = nullptr;
+    for (QWidget* band : bands_) delete band;
+    bands_.clear();
+    for (GuideView* guide : guides_) delete guide;
+    guides_.clear();
     const Measures m = measures(environment_.isAccessibilityTextSize());
     for (const PathLevel& level : levels_) {
+        if (level.bandTitle) {
+            // Before the row in the children's order, so it is read first.
+            auto* band = new ChapterBand(*level.bandTitle, level.bandIsDone, this);
+            band->show();
+            bands_.push_back(band);
+        }
         auto* button = new TileButton(level, m.tile, this);
         const std::int64_t number = level.number;
         const bool open = level.state != TileState::locked;
@@ -151,27 +216,34 @@ void TeachPathView::rebuild() {
         });
         button->show();
         tiles_.push_back(button);
+        // Beside every level to do now; the others keep the room empty.
+        if (level.state == TileState::current) {
+            auto* guide = new GuideView(guideSize, GuideExpression::rest, GuideSoundSide::trailing, std::nullopt,
+                                        GuideView::defaultSeed, false, this);
+            guide->show();
+            guides_.push_back(guide);
+        }
     }
-    guide_ = new GuideView(guideSize, GuideExpression::rest, GuideSoundSide::trailing, std::nullopt,
-                           GuideView::defaultSeed, false, this);
-    for (QWidget* tile : tiles_) propagateEnvironment(tile, environment_);
-    propagateEnvironment(guide_, environment_);
+    for (QObject* child : children()) {
+        if (auto* widget = qobject_cast<QWidget*>(child)) propagateEnvironment(widget, environment_);
+    }
     placeChildren();
     updateGeometry();
     update();
 }
 
 void TeachPathView::placeChildren() {
-    bool placedGuide = false;
+    std::size_t guide = 0;
+    std::size_t band = 0;
     for (std::size_t i = 0; i < tiles_.size(); ++i) {
         const QRect rect = tileRect(i);
         tiles_[i]->move(rect.topLeft());
-        if (!placedGuide && levels_[i].state == TileState::current && guide_) {
-            guide_->move(rect.right() + 1 + int(guideSpacing), rect.center().y() - int(guideSize / 2));
-            placedGuide = true;
-        }
+        if (levels_[i].state == TileState::current && guide < guides_.size())
+            guides_[guide++]->move(rect.right() + 1 + int(guideSpacing), rect.center().y() - int(guideSize / 2));
+        if (levels_[i].bandTitle && band < bands_.size())
+            bands_[band++]->setGeometry(
+                QRectF(20, rowTop(i) - bandHeight, std::max(0, width() - 40), bandHeight).toRect());
     }
-    if (guide_) guide_->setVisible(placedGuide);
 }
 
 void TeachPathView::resizeEvent(QResizeEvent*) { placeChildren(); }
@@ -203,28 +275,6 @@ void TeachPathView::paintEvent(QPaintEvent*) {
         pen.setMiterLimit(10);
         painter.setPen(pen);
         painter.drawLine(segmentLine(i));
-    }
-    // Chapter bands above the first level of each chapter.
-    for (std::size_t i = 0; i < levels_.size(); ++i) {
-        if (!levels_[i].bandTitle) continue;
-        const double top = rowTop(i) - bandHeight;
-        const QRectF band(20, top, width() - 40, bandHeight);
-        TextStyle style = EditorialStyles::label(environment_);
-        QColor ink = levels_[i].bandIsDone ? Painting::resolve(TeachColors::doneInk, environment_)
-                                           : Painting::ink(style, environment_);
-        painter.setFont(Painting::font(style));
-        painter.setPen(ink);
-        const QFontMetricsF metrics(painter.font());
-        const double baseline = band.center().y() - 3;
-        painter.drawText(QPointF(band.left(), baseline), QString::fromStdString(*levels_[i].bandTitle));
-        if (levels_[i].bandIsDone) {
-            const QSizeF symbol = SymbolImage::sizeFor(12);
-            SymbolImage::paint(painter,
-                               QRectF(QPointF(band.right() - symbol.width(), baseline - symbol.height()), symbol),
-                               "checkmark", Painting::resolve(TeachColors::doneGraphic, environment_));
-        }
-        painter.fillRect(QRectF(band.left(), baseline + metrics.descent() + 6, band.width(), 0.5),
-                         Painting::primary(environment_, 0.1));
     }
     // The word beside each tile the course passes over.
     const TextStyle quiet = EditorialStyles::caption(environment_);

@@ -94,7 +94,12 @@ public:
     // meets the tile near its trailing lower corner.
     QLineF segmentLine(std::size_t index) const;
     QWidget* tileButton(std::int64_t level) const;
-    const GuideView* guide() const { return guide_; }
+    // The guide beside the first current level; none when no level is current.
+    const GuideView* guide() const { return guides_.empty() ? nullptr : guides_.front(); }
+    // One guide beside every current level.
+    const std::vector<GuideView*>& guides() const { return guides_; }
+    // The chapter bands, in path order; each reads as a heading.
+    const std::vector<QWidget*>& bands() const { return bands_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -112,7 +117,8 @@ private:
     OnScroll onScroll_;
     ViewEnvironment environment_;
     std::vector<QWidget*> tiles_;
-    GuideView* guide_ = nullptr;
+    std::vector<GuideView*> guides_;
+    std::vector<QWidget*> bands_;
     std::optional<PathScrollRequest> lastRequest_;
 };
 

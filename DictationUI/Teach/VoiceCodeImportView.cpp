@@ -39,12 +39,14 @@ VoiceCodeImportView::VoiceCodeImportView(std::string text, bool canScan, Actions
     setObjectName(QStringLiteral("voice.import"));
     const ViewEnvironment environment;
     QVBoxLayout* stack = L::column(this, 16);
-    stack->addWidget(L::text(TeachStrings::text(Key::compareImportEyebrow), EditorialStyles::label(environment), this));
     stack->addWidget(
-        L::heading(TeachStrings::text(Key::compareImportTitle), EditorialStyles::pageTitle(environment), this));
+        styles_.add(L::text(TeachStrings::text(Key::compareImportEyebrow), {}, this), L::eyebrowStyle, environment));
+    stack->addWidget(styles_.add(L::heading(TeachStrings::text(Key::compareImportTitle), {}, this),
+                                 EditorialStyles::pageTitle, environment));
+    stack->addWidget(styles_.add(L::text(TeachStrings::text(Key::compareImportLine), {}, this),
+                                 EditorialStyles::sectionTitle, environment));
     stack->addWidget(
-        L::text(TeachStrings::text(Key::compareImportLine), EditorialStyles::sectionTitle(environment), this));
-    stack->addWidget(L::text(TeachStrings::text(Key::scoreWhatItHolds), EditorialStyles::readingText(environment), this));
+        styles_.add(L::text(TeachStrings::text(Key::scoreWhatItHolds), {}, this), L::readingStyle, environment));
 
     field_ = new QLineEdit(QString::fromStdString(text), this);
     field_->setObjectName(QStringLiteral("voice.import.code"));
@@ -56,13 +58,10 @@ VoiceCodeImportView::VoiceCodeImportView(std::string text, bool canScan, Actions
 
     refusal_ = new QWidget(this);
     QHBoxLayout* refusalRow = L::row(refusal_, 6);
-    const QColor alert = Painting::resolve(EditorialColors::destructiveInk(), environment);
-    auto* icon = new QLabel(refusal_);
-    icon->setPixmap(QPixmap::fromImage(
-        SymbolImage::render("exclamationmark.triangle", SymbolImage::sizeFor(13), alert, devicePixelRatioF())));
-    refusalRow->addWidget(icon, 0, Qt::AlignTop);
-    refusalText_ = L::text({}, EditorialStyles::readingText(environment), refusal_);
-    refusalText_->setColor(alert);
+    refusalIcon_ = new QLabel(refusal_);
+    refusalRow->addWidget(refusalIcon_, 0, Qt::AlignTop);
+    refusalText_ = styles_.add(L::text({}, {}, refusal_), L::readingStyle, environment);
+    paintRefusal(environment);
     refusalText_->setObjectName(QStringLiteral("voice.import.message"));
     refusalRow->addWidget(refusalText_, 1);
     refusal_->hide();
@@ -74,11 +73,11 @@ VoiceCodeImportView::VoiceCodeImportView(std::string text, bool canScan, Actions
         connect(scan_, &QAbstractButton::clicked, this, [this] { actions_.onScan(); });
         stack->addWidget(scan_, 0, Qt::AlignLeft);
     } else {
-        stack->addWidget(
-            L::text(TeachStrings::text(Key::compareImportNoCamera), EditorialStyles::footnote(environment), this));
+        stack->addWidget(styles_.add(L::text(TeachStrings::text(Key::compareImportNoCamera), {}, this),
+                                     EditorialStyles::footnote, environment));
     }
     stack->addWidget(new VoiceHairline(this));
-    stack->addWidget(makeVoicePrivacyLine(this));
+    stack->addWidget(styles_.add(makeVoicePrivacyLine(this), EditorialStyles::footnote, environment));
     confirm_ = makeVoiceButton(VoiceButtonRank::bordered, TeachStrings::text(Key::compareImportPaste), this);
     confirm_->setObjectName(QStringLiteral("voice.import.confirm"));
     connect(confirm_, &QAbstractButton::clicked, this, &VoiceCodeImportView::read);
@@ -91,6 +90,19 @@ VoiceCodeImportView::VoiceCodeImportView(std::string text, bool canScan, Actions
     const bool blank = isBlank(field_->text());
     confirm_->setEnabled(!blank);
     returnKey_->setEnabled(!blank);
+}
+
+void VoiceCodeImportView::paintRefusal(const ViewEnvironment& environment) {
+    const QColor alert = Painting::resolve(EditorialColors::destructiveInk(), environment);
+    refusalIcon_->setPixmap(QPixmap::fromImage(
+        SymbolImage::render("exclamationmark.triangle", SymbolImage::sizeFor(13), alert, devicePixelRatioF())));
+    refusalText_->setColor(alert);
+}
+
+void VoiceCodeImportView::setEnvironment(const ViewEnvironment& environment) {
+    styles_.apply(environment);
+    paintRefusal(environment);
+    updateGeometry();
 }
 
 void VoiceCodeImportView::textChanged(const QString& text) {

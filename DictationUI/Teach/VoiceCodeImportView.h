@@ -2,6 +2,8 @@
 
 #include "DictationCore/Teach/VoiceCode.h"
 #include "DictationCore/Teach/VoiceScore.h"
+#include "DictationUI/Kit/EnvironmentAware.h"
+#include "DictationUI/Teach/TeachLayout.h"
 
 #include <QWidget>
 
@@ -10,6 +12,7 @@
 #include <string>
 
 class QAbstractButton;
+class QLabel;
 class QLineEdit;
 
 namespace quillotte {
@@ -26,7 +29,7 @@ std::string text(const VoiceCodeError& error);
 // code and hands the score to the host, or says in one line why the text is
 // not a usable code. The host owns the text. This program has no camera, so
 // the no-camera line stands where a scan button would be. Main thread.
-class VoiceCodeImportView final : public QWidget {
+class VoiceCodeImportView final : public QWidget, public EnvironmentAware {
 public:
     struct Actions {
         std::function<void(const std::string&)> onText;
@@ -43,6 +46,7 @@ public:
     QAbstractButton* confirmButton() const { return confirm_; }
     const std::optional<std::string>& message() const { return message_; }
     bool showsScanButton() const { return scan_ != nullptr; }
+    void setEnvironment(const ViewEnvironment& environment) override;
 
 private:
     void setMessage(std::optional<std::string> message);
@@ -56,6 +60,9 @@ private:
     QAbstractButton* scan_ = nullptr;
     QAbstractButton* confirm_;
     VoiceReturnKey* returnKey_;
+    QLabel* refusalIcon_;
+    TeachLayout::EnvironmentStyles styles_;
+    void paintRefusal(const ViewEnvironment& environment);
 };
 
 } // namespace quillotte

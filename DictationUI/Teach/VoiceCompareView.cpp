@@ -37,9 +37,12 @@ VoiceCompareView::VoiceCompareView(VoiceScore mine, VoiceScore theirs, std::func
     setObjectName(QStringLiteral("voice.compare"));
     const ViewEnvironment environment;
     QVBoxLayout* stack = L::column(this, 16);
-    stack->addWidget(L::text(TeachStrings::text(Key::compareEyebrow), EditorialStyles::label(environment), this));
-    stack->addWidget(L::heading(TeachStrings::text(Key::compareTitle), EditorialStyles::pageTitle(environment), this));
-    stack->addWidget(L::text(TeachStrings::text(Key::compareLine), EditorialStyles::sectionTitle(environment), this));
+    stack->addWidget(
+        styles_.add(L::text(TeachStrings::text(Key::compareEyebrow), {}, this), L::eyebrowStyle, environment));
+    stack->addWidget(styles_.add(L::heading(TeachStrings::text(Key::compareTitle), {}, this),
+                                 EditorialStyles::pageTitle, environment));
+    stack->addWidget(styles_.add(L::text(TeachStrings::text(Key::compareLine), {}, this), EditorialStyles::sectionTitle,
+                                 environment));
 
     auto* table = new QWidget(this);
     table->setObjectName(QStringLiteral("voice.compare.table"));
@@ -47,27 +50,36 @@ VoiceCompareView::VoiceCompareView(VoiceScore mine, VoiceScore theirs, std::func
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(10);
-    grid->addWidget(L::text(TeachStrings::text(Key::compareYou), EditorialStyles::label(environment), table), 0, 1);
-    grid->addWidget(L::text(friendHeading(theirs), EditorialStyles::label(environment), table), 0, 2);
-    TextStyle figures = EditorialStyles::cardTitle(environment);
-    figures.tabularDigits = true;
+    grid->addWidget(styles_.add(L::text(TeachStrings::text(Key::compareYou), {}, table), L::eyebrowStyle, environment),
+                    0, 1);
+    grid->addWidget(styles_.add(L::text(friendHeading(theirs), {}, table), L::eyebrowStyle, environment), 0, 2);
+    const auto figures = [](const ViewEnvironment& e) {
+        TextStyle style = EditorialStyles::cardTitle(e);
+        style.tabularDigits = true;
+        return style;
+    };
     int r = 1;
     for (const Row& row : rows(mine, theirs)) {
-        grid->addWidget(L::text(row.label, EditorialStyles::caption(environment), table), r, 0);
-        grid->addWidget(L::text(row.mine, figures, table), r, 1);
-        grid->addWidget(L::text(row.theirs, figures, table), r, 2);
+        grid->addWidget(styles_.add(L::text(row.label, {}, table), EditorialStyles::caption, environment), r, 0);
+        grid->addWidget(styles_.add(L::text(row.mine, {}, table), figures, environment), r, 1);
+        grid->addWidget(styles_.add(L::text(row.theirs, {}, table), figures, environment), r, 2);
         ++r;
     }
     grid->setColumnStretch(3, 1);
     stack->addWidget(table);
     stack->addWidget(new VoiceHairline(this));
-    stack->addWidget(makeVoicePrivacyLine(this));
+    stack->addWidget(styles_.add(makeVoicePrivacyLine(this), EditorialStyles::footnote, environment));
     if (onRemove) {
         remove_ = makeVoiceButton(VoiceButtonRank::quiet, TeachStrings::text(Key::compareRemove), this);
         remove_->setObjectName(QStringLiteral("voice.compare.remove"));
         connect(remove_, &QAbstractButton::clicked, this, [onRemove = std::move(onRemove)] { onRemove(); });
         stack->addWidget(remove_, 0, Qt::AlignLeft);
     }
+}
+
+void VoiceCompareView::setEnvironment(const ViewEnvironment& environment) {
+    styles_.apply(environment);
+    updateGeometry();
 }
 
 } // namespace quillotte

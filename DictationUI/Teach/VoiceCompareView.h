@@ -1,6 +1,8 @@
 #pragma once
 
 #include "DictationCore/Teach/VoiceScore.h"
+#include "DictationUI/Kit/EnvironmentAware.h"
+#include "DictationUI/Teach/TeachLayout.h"
 
 #include <QWidget>
 
@@ -14,7 +16,7 @@ namespace quillotte {
 
 // The user's score beside a friend's: the same four numbers in two
 // columns, none marked as better. Main thread.
-class VoiceCompareView final : public QWidget {
+class VoiceCompareView final : public QWidget, public EnvironmentAware {
 public:
     struct Row {
         std::string label;
@@ -31,9 +33,11 @@ public:
     // The friend's first name, or "Your friend".
     static std::string friendHeading(const VoiceScore& theirs);
     QAbstractButton* removeButton() const { return remove_; }
+    void setEnvironment(const ViewEnvironment& environment) override;
 
 private:
     QAbstractButton* remove_ = nullptr;
+    TeachLayout::EnvironmentStyles styles_;
 };
 
 } // namespace quillotte

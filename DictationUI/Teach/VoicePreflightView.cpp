@@ -42,25 +42,26 @@ VoicePreflightView::VoicePreflightView(bool isPhone, bool isSuppressed, std::fun
     setAccessibleName(QString::fromStdString(TeachStrings::text(Key::preflightAccessibility)));
     const ViewEnvironment environment;
     QVBoxLayout* stack = L::column(this, 16);
-    stack->addWidget(L::text(TeachStrings::text(Key::preflightEyebrow), EditorialStyles::label(environment), this));
-    stack->addWidget(L::heading(TeachStrings::text(Key::preflightTitle), EditorialStyles::pageTitle(environment), this));
+    stack->addWidget(
+        styles_.add(L::text(TeachStrings::text(Key::preflightEyebrow), {}, this), L::eyebrowStyle, environment));
+    stack->addWidget(styles_.add(L::heading(TeachStrings::text(Key::preflightTitle), {}, this),
+                                 EditorialStyles::pageTitle, environment));
 
     QVBoxLayout* linesStack = nullptr;
     QWidget* lines = L::columnWidget(this, 14, &linesStack);
     const auto texts = VoicePreflightCopy::lines(isPhone);
-    const QColor ink = Painting::resolve(ColorToken::brandInk, environment);
     for (std::size_t i = 0; i < texts.size(); ++i) {
         auto* row = new QWidget(lines);
         QHBoxLayout* h = L::row(row, 12);
         auto* symbol = new QLabel(row);
         symbol->setFixedWidth(22);
-        symbol->setPixmap(QPixmap::fromImage(
-            SymbolImage::render(VoicePreflightCopy::symbols[i], SymbolImage::sizeFor(15), ink, devicePixelRatioF())));
         symbol->setAccessibleName({});
+        symbols_.push_back(symbol);
         h->addWidget(symbol, 0, Qt::AlignTop);
-        h->addWidget(L::text(texts[i], EditorialStyles::readingText(environment), row), 1);
+        h->addWidget(styles_.add(L::text(texts[i], {}, row), L::readingStyle, environment), 1);
         linesStack->addWidget(row);
     }
+    paintSymbols(environment);
     fade_ = new QGraphicsOpacityEffect(lines);
     fadeIn_ = new AnimatedValue(reduceMotion_ ? 1.0 : 0.0, this);
     fade_->setOpacity(fadeIn_->value());
@@ -86,6 +87,19 @@ VoicePreflightView::VoicePreflightView(bool isPhone, bool isSuppressed, std::fun
     connect(start_, &QAbstractButton::clicked, this, start);
     new VoiceReturnKey(this, start);
     stack->addWidget(start_, 0, Qt::AlignLeft);
+}
+
+void VoicePreflightView::paintSymbols(const ViewEnvironment& environment) {
+    const QColor ink = Painting::resolve(ColorToken::brandInk, environment);
+    for (std::size_t i = 0; i < symbols_.size(); ++i)
+        symbols_[i]->setPixmap(QPixmap::fromImage(
+            SymbolImage::render(VoicePreflightCopy::symbols[i], SymbolImage::sizeFor(15), ink, devicePixelRatioF())));
+}
+
+void VoicePreflightView::setEnvironment(const ViewEnvironment& environment) {
+    styles_.apply(environment);
+    paintSymbols(environment);
+    updateGeometry();
 }
 
 double VoicePreflightView::linesOpacity() const { return fade_->opacity(); }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Motion/Animation.h"
+#include "DictationUI/Teach/TeachLayout.h"
 
 #include <QWidget>
 
@@ -8,10 +10,12 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QAbstractButton;
 class QCheckBox;
 class QGraphicsOpacityEffect;
+class QLabel;
 
 namespace quillotte {
 
@@ -27,7 +31,7 @@ inline constexpr std::array<std::string_view, 3> symbols{"speaker.slash", "perso
 // a switch not to show it again (the host stores it) and Start, which
 // Return runs too. The three lines fade in once when it is first shown,
 // at once under reduced motion. Main thread.
-class VoicePreflightView final : public QWidget {
+class VoicePreflightView final : public QWidget, public EnvironmentAware {
 public:
     VoicePreflightView(bool isPhone, bool isSuppressed, std::function<void(bool)> onSuppressed,
                        std::function<void()> onStart, bool reduceMotion, QWidget* parent = nullptr);
@@ -40,6 +44,7 @@ public:
     static constexpr Animation linesFade = Animation::easeOut(0.25);
     bool isFadingIn() const;
     void seekFadeForTesting(double seconds);
+    void setEnvironment(const ViewEnvironment& environment) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -52,6 +57,9 @@ private:
     AnimatedValue* fadeIn_;
     QCheckBox* switch_;
     QAbstractButton* start_;
+    TeachLayout::EnvironmentStyles styles_;
+    std::vector<QLabel*> symbols_;
+    void paintSymbols(const ViewEnvironment& environment);
 };
 
 } // namespace quillotte

@@ -7,6 +7,7 @@
 #include "DictationUI/Share/ShareCardContent.h"
 #include "DictationUI/Share/StreakShareCard.h"
 #include "DictationUI/Teach/TeachStrings.h"
+#include "DictationUI/Teach/VoiceHairline.h"
 #include "DictationUI/Teach/VoiceScoreScreen.h"
 
 #include <QHBoxLayout>
@@ -82,17 +83,23 @@ VoiceScoreView::VoiceScoreView(VoiceScore score, std::string firstName, bool did
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(16);
-    stack->addWidget(text(TeachStrings::text(Key::scoreEyebrow), EditorialStyles::label(environment_), this));
-    auto* title = text(TeachStrings::text(Key::scoreTitle), EditorialStyles::pageTitle(environment_), this);
+    namespace L = TeachLayout;
+    stack->addWidget(styles_.add(text(TeachStrings::text(Key::scoreEyebrow), {}, this), L::eyebrowStyle, environment_));
+    auto* title =
+        styles_.add(text(TeachStrings::text(Key::scoreTitle), {}, this), EditorialStyles::pageTitle, environment_);
     title->setAccessibleDescription(QStringLiteral("heading"));
     stack->addWidget(title);
-    stack->addWidget(text(TeachStrings::text(Key::scoreLine), EditorialStyles::sectionTitle(environment_), this));
+    stack->addWidget(
+        styles_.add(text(TeachStrings::text(Key::scoreLine), {}, this), EditorialStyles::sectionTitle, environment_));
     auto* preview = new CardPreview(this);
     card_ = preview;
     stack->addWidget(preview);
-    TextStyle facts = EditorialStyles::rowTitle(environment_);
-    facts.tabularDigits = true;
-    stack->addWidget(text(VoiceScoreScreen::factsLine(score_), facts, this));
+    const auto facts = [](const ViewEnvironment& environment) {
+        TextStyle style = EditorialStyles::rowTitle(environment);
+        style.tabularDigits = true;
+        return style;
+    };
+    stack->addWidget(styles_.add(text(VoiceScoreScreen::factsLine(score_), {}, this), facts, environment_));
 
     name_ = new QLineEdit(q(firstName_), this);
     name_->setPlaceholderText(q(TeachStrings::text(Key::scoreNameLabel)));
@@ -100,7 +107,8 @@ VoiceScoreView::VoiceScoreView(VoiceScore score, std::string firstName, bool did
     name_->setMaximumWidth(260);
     connect(name_, &QLineEdit::textEdited, this, &VoiceScoreView::nameEdited);
     stack->addWidget(name_);
-    stack->addWidget(text(TeachStrings::text(Key::scoreNameFooter), EditorialStyles::footnote(environment_), this));
+    stack->addWidget(
+        styles_.add(text(TeachStrings::text(Key::scoreNameFooter), {}, this), EditorialStyles::footnote, environment_));
     stack->addWidget(new Hairline(this));
 
     auto* codeBlock = new QWidget(this);
@@ -108,7 +116,7 @@ VoiceScoreView::VoiceScoreView(VoiceScore score, std::string firstName, bool did
     codeStack->setContentsMargins(0, 0, 0, 0);
     codeStack->setSpacing(6);
     codeStack->addWidget(
-        text(TeachStrings::text(Key::scoreCodeLabel), EditorialStyles::label(environment_), codeBlock));
+        styles_.add(text(TeachStrings::text(Key::scoreCodeLabel), {}, codeBlock), L::eyebrowStyle, environment_));
     TextStyle mono = EditorialStyles::system(12);
     mono.face = TextStyle::Face::monospaced;
     mono.lineLimit = 2;
@@ -116,11 +124,11 @@ VoiceScoreView::VoiceScoreView(VoiceScore score, std::string firstName, bool did
     code_->setObjectName(QStringLiteral("voice.score.code"));
     code_->setSelectable(true);
     codeStack->addWidget(code_);
-    codeStack->addWidget(
-        text(TeachStrings::text(Key::scoreCodeFooter), EditorialStyles::footnote(environment_), codeBlock));
+    codeStack->addWidget(styles_.add(text(TeachStrings::text(Key::scoreCodeFooter), {}, codeBlock),
+                                     EditorialStyles::footnote, environment_));
     stack->addWidget(codeBlock);
     // The privacy line under the score: sharing sends a score, never a voice.
-    stack->addWidget(text(TeachStrings::text(Key::scorePrivacy), EditorialStyles::footnote(environment_), this));
+    stack->addWidget(styles_.add(makeVoicePrivacyLine(this), EditorialStyles::footnote, environment_));
 
     auto* actionsRow = new QWidget(this);
     auto* row = new QHBoxLayout(actionsRow);
@@ -164,7 +172,11 @@ void VoiceScoreView::setDidCopy(bool didCopy) {
     copy_ = next;
 }
 
-void VoiceScoreView::setEnvironment(const ViewEnvironment& environment) { environment_ = environment; }
+void VoiceScoreView::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    styles_.apply(environment);
+    updateGeometry();
+}
 
 void VoiceScoreView::nameEdited(const QString& typed) {
     const std::string text = typed.toStdString();

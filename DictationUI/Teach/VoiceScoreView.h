@@ -3,6 +3,7 @@
 #include "DictationCore/Teach/VoiceScore.h"
 #include "DictationUI/Design/ViewEnvironment.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
+#include "DictationUI/Teach/TeachLayout.h"
 
 #include <QWidget>
 
@@ -58,6 +59,7 @@ private:
     TextBlock* code_ = nullptr;
     QAbstractButton* copy_ = nullptr;
     QAbstractButton* compare_ = nullptr;
+    TeachLayout::EnvironmentStyles styles_;
 };
 
 } // namespace quillotte

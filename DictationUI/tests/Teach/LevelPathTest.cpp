@@ -2,6 +2,7 @@
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Teach/CoverageRingView.h"
 #include "DictationUI/Teach/LevelMoment.h"
 #include "DictationUI/Teach/LevelTileView.h"
 #include "DictationUI/Teach/TeachColors.h"
@@ -12,6 +13,7 @@
 #include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QImage>
 
@@ -182,6 +184,39 @@ TEST(TeachPath, OpensOnlyOpenLevelsAndAsksToScrollWhenTheFocusChanges) {
 
 // The word beside a level passed over is drawn whole, in two lines where
 // one does not fit beside the tile, never cut at the path's edge.
+// Each chapter band reads as a heading with its title; a tile that is
+// current, wherever it stands, has the guide beside it.
+TEST(TeachPath, BandsAreHeadingsAndEveryCurrentLevelHasItsGuide) {
+    testing::ensureApplication();
+    std::vector<PathLevel> list = levels(12, 6);
+    list[9].state = TileState::current; // a later level open before level 7 is done
+    TeachPathView path(list, 92, {});
+    path.resize(path.sizeHint());
+    path.show();
+    ASSERT_EQ(path.bands().size(), 3u);
+    QWidget* band = path.bands()[1];
+    EXPECT_EQ(band->accessibleName().toStdString(), *list[5].bandTitle);
+    EXPECT_EQ(band->accessibleDescription(), "heading");
+    EXPECT_EQ(band->geometry().bottom() + 1, static_cast<int>(path.rowTop(5)));
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(band);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->text(QAccessible::Name).toStdString(), *list[5].bandTitle);
+
+    ASSERT_EQ(path.guides().size(), 2u);
+    EXPECT_EQ(path.guides()[0]->y() + 22, path.tileRect(6).center().y());
+    EXPECT_EQ(path.guides()[1]->y() + 22, path.tileRect(9).center().y());
+    EXPECT_EQ(path.guides()[1]->x(), path.tileRect(9).right() + 1 + 10);
+}
+
+TEST(CoverageRingView, IsLabelledWithTheSoundsCovered) {
+    testing::ensureApplication();
+    for (const std::int64_t covered : {std::int64_t{0}, std::int64_t{17}, std::int64_t{39}}) {
+        CoverageRingView ring(covered, 44);
+        EXPECT_EQ(ring.accessibleName().toStdString(),
+                  TeachStrings::format(TeachStrings::Key::deepAccessibilityRing, {covered}));
+    }
+}
+
 TEST(TeachPath, TheWordBesideALevelPassedOverIsNeverCut) {
     testing::ensureApplication();
     std::vector<PathLevel> path = levels(12, 6);

@@ -82,6 +82,9 @@ TEST(TeachInvitationCard, TheLineFollowsTheDeviceAndTheButtonsForward) {
     EXPECT_NE(phone.lineText()->text().indexOf("in a tap."), -1);
     EXPECT_EQ(computer.startButton()->objectName(), "voice.teach.start");
     EXPECT_EQ(computer.notNowButton()->objectName(), "voice.teach.notNow");
+    const auto* title = computer.findChild<QWidget*>("invitationTitle");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->accessibleDescription(), "heading") << "read as a heading like every other title";
     computer.startButton()->click();
     computer.notNowButton()->click();
     EXPECT_EQ(starts, 1);

@@ -1,7 +1,12 @@
 #include "DictationUI/Teach/VoiceScoreView.h"
 #include "DictationCore/Teach/VoiceCode.h"
+#include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Share/VoiceCodeSquare.h"
+#include "DictationUI/Teach/TeachCards.h"
 #include "DictationUI/Teach/TeachStrings.h"
+#include "DictationUI/Teach/VoiceCodeImportView.h"
+#include "DictationUI/Teach/VoiceCompareView.h"
+#include "DictationUI/Teach/VoicePreflightView.h"
 #include "DictationUI/Teach/VoiceScoreScreen.h"
 #include "DictationUI/tests/Teach/TeachScreenshots.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
@@ -21,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace quillotte {
 namespace {
 
@@ -34,6 +41,86 @@ TEST(VoiceScoreScreen, TheCardClampsTheFactsDoNot) {
     EXPECT_EQ(VoiceScoreScreen::cleanedName("Ada"), std::nullopt);
     EXPECT_EQ(VoiceScoreScreen::cleanedName("Ada2 x"), std::optional<std::string>("Ada"));
     EXPECT_EQ(VoiceScoreScreen::copyTitle(true), "Copied");
+}
+
+TextBlock* findText(QWidget& root, const std::string& content) {
+    // TextBlock has no meta-object of its own, so findChildren cannot tell it apart.
+    for (QWidget* child : root.findChildren<QWidget*>()) {
+        auto* block = dynamic_cast<TextBlock*>(child);
+        if (block && block->text().toStdString() == content) return block;
+    }
+    return nullptr;
+}
+
+// The app's text size and contrast reach every text of the voice screens
+// and the level cards: the title grows with the text size, and quiet ink
+// (the eyebrow, the privacy line) turns full under increased contrast.
+TEST(VoiceScreens, TheirTextsFollowTheEnvironment) {
+    testing::ensureApplication();
+    using K = TeachStrings::Key;
+    const VoiceScore score{12, 5, 3, 1, "Ada"};
+    struct Screen {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>()> make;
+        K eyebrow;
+        std::string title;
+        std::optional<K> privacy;
+    };
+    LevelCompleteCard::Content level;
+    level.level = 3;
+    level.chapterName = "Everyday words";
+    AllDoneSplash::Content splash;
+    splash.date = "1 May";
+    const std::vector<Screen> screens{
+        {"preflight", [] { return std::make_unique<VoicePreflightView>(false, false, nullptr, nullptr, true); },
+         K::preflightEyebrow, TeachStrings::text(K::preflightTitle), std::nullopt},
+        {"score", [&] { return std::make_unique<VoiceScoreView>(score, "Ada", false, VoiceScoreView::Actions{}); },
+         K::scoreEyebrow, TeachStrings::text(K::scoreTitle), K::scorePrivacy},
+        {"import", [] { return std::make_unique<VoiceCodeImportView>("", false, VoiceCodeImportView::Actions{}); },
+         K::compareImportEyebrow, TeachStrings::text(K::compareImportTitle), K::scorePrivacy},
+        {"compare", [&] { return std::make_unique<VoiceCompareView>(score, score, nullptr); }, K::compareEyebrow,
+         TeachStrings::text(K::compareTitle), K::scorePrivacy},
+        {"level card", [&] { return std::make_unique<LevelCompleteCard>(level, nullptr); }, K::levelFooterEyebrow,
+         TeachStrings::fill(K::levelTitle, {std::int64_t{3}}), std::nullopt},
+        {"splash", [&] { return std::make_unique<AllDoneSplash>(splash, nullptr); }, K::splashFooterEyebrow,
+         TeachStrings::text(K::splashTitleMac), std::nullopt},
+    };
+    ViewEnvironment larger;
+    larger.dynamicTypeScale = 1.3;
+    larger.readingScale = 1.3;
+    larger.increaseContrast = true;
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        const std::unique_ptr<QWidget> view = screen.make();
+        TextBlock* eyebrow = findText(*view, TeachStrings::text(screen.eyebrow));
+        TextBlock* title = findText(*view, screen.title);
+        ASSERT_TRUE(eyebrow && title);
+        const double titleSize = title->style().size;
+        EXPECT_LT(eyebrow->style().inkOpacity, 1);
+        propagateEnvironment(view.get(), larger);
+        EXPECT_GT(title->style().size, titleSize);
+        EXPECT_DOUBLE_EQ(eyebrow->style().inkOpacity, 1);
+        if (screen.privacy) {
+            TextBlock* privacy = findText(*view, TeachStrings::text(*screen.privacy));
+            ASSERT_TRUE(privacy);
+            EXPECT_DOUBLE_EQ(privacy->style().inkOpacity, 1);
+        }
+    }
+}
+
+// The cards' quiet line is body text that wraps, not a one-line footnote
+// that would cut "of 39 sounds heard in your voice." on a narrow card.
+TEST(LevelCompleteCard, TheSoundsLineWrapsInBodyText) {
+    testing::ensureApplication();
+    LevelCompleteCard::Content level;
+    level.level = 3;
+    level.coveredSounds = 7;
+    LevelCompleteCard card(level, nullptr);
+    TextBlock* line = findText(card, TeachStrings::format(TeachStrings::Key::levelFooter, {7}));
+    ASSERT_TRUE(line);
+    EXPECT_DOUBLE_EQ(line->style().size, 13);
+    EXPECT_EQ(line->style().lineLimit, 0);
+    EXPECT_LT(line->style().inkOpacity, 1);
 }
 
 // The code is set at 12 points (12 pixels) in the monospaced design, so that
