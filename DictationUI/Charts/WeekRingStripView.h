@@ -3,6 +3,7 @@
 #include "DictationUI/Charts/WeekRingStripModel.h"
 #include "DictationUI/Design/DynamicColor.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
+#include "DictationUI/Kit/FirstAppearance.h"
 
 #include <QWidget>
 
@@ -24,7 +25,7 @@ class AnimatedValue;
 // once. Each day is one accessibility element labelled by `label`. The
 // ring's stroke lies centred on its outline: the cell keeps half the widest
 // line above the ring so nothing is clipped. Main thread.
-class WeekRingStripView final : public QWidget, public EnvironmentAware {
+class WeekRingStripView final : public QWidget, public EnvironmentAware, public FirstAppearance {
 public:
     using FutureStyle = WeekRingStripModel::FutureStyle;
     // Room above each ring for the outer half of its stroke.
@@ -44,6 +45,7 @@ public:
     WeekRingStripModel::Ring ringOf(int index) const;
     QWidget* cell(int index) const;
     void finishAnimations();
+    void showAppeared() override;
 
     void setEnvironment(const ViewEnvironment& environment) override;
     QSize sizeHint() const override;

@@ -6,11 +6,15 @@
 #include "DictationUI/Kit/TextBlock.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quillotte {
 
@@ -113,9 +117,28 @@ QString EditorialValueRow::accessibilityLabel(const QString& title, const QStrin
     return localized("EditorialValueRow", "%1: %2", {title, value});
 }
 
+namespace {
+// A value that asks for the width it takes on one line and wraps only where
+// the row is narrower: a wrapping label's own guess is a quarter of eighty
+// characters, which put a value of a few words on two lines beside a half
+// empty row.
+class ValueLabel final : public QLabel {
+public:
+    QSize sizeHint() const override {
+        const QSize guess = QLabel::sizeHint();
+        const QMargins m = contentsMargins();
+        int line = 0;
+        for (const QString& part : text().split(QLatin1Char('\n')))
+            line = std::max(line, static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(part))));
+        const int width = std::max(guess.width(), line + m.left() + m.right() + 2 * margin());
+        return {width, heightForWidth(width)};
+    }
+};
+} // namespace
+
 EditorialValueRow::EditorialValueRow(const QString& title, const QString& value, std::optional<QString> detail,
                                      QWidget* parent)
-    : QWidget(parent), value_(new QLabel) {
+    : QWidget(parent), value_(new ValueLabel) {
     value_->setTextFormat(Qt::PlainText);
     value_->setText(value);
     value_->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -97,7 +97,8 @@ private:
     double headingHeight(bool isFirst) const;
     // The row's details ("Mousepad · 7 words") on lines of their own under
     // the time, in a row `width` wide: none when they fit beside the time;
-    // at most two, the second cut only when two cannot hold them.
+    // at most two, broken before a dot and never inside a count, the second
+    // cut only when two cannot hold them (then the name is cut, not the counts).
     std::vector<QString> detailLines(const HistoryRowState& row, double width) const;
     double heightOf(const HistoryRowState& row, double width) const;
     const Item* itemAt(const QPointF& viewportPoint) const;

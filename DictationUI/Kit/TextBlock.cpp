@@ -1,6 +1,7 @@
 #include "DictationUI/Kit/TextBlock.h"
 
 #include "DictationUI/Kit/AnimatedValue.h"
+#include "DictationUI/Kit/LineBreaks.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Motion/NumericRoll.h"
 #include "DictationUI/Motion/PillMotion.h"
@@ -195,7 +196,9 @@ TextBlock::Layout TextBlock::wrappedAt(const QString& text_, double width, doubl
     layout.ascent = metrics.ascent();
     QString text = text_;
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout shaper(text, font);
+    // Laid out where a list's separator dot never ends a line; the lines are
+    // cut from the text itself.
+    QTextLayout shaper(LineBreaks::separatorsLeadLines(text), font);
     shaper.beginLayout();
     for (;;) {
         QTextLine line = shaper.createLine();
