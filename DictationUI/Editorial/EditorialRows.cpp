@@ -6,7 +6,6 @@
 #include "DictationUI/Kit/TextBlock.h"
 
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -14,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace quillotte {
 
@@ -127,9 +125,8 @@ public:
     QSize sizeHint() const override {
         const QSize guess = QLabel::sizeHint();
         const QMargins m = contentsMargins();
-        int line = 0;
-        for (const QString& part : text().split(QLatin1Char('\n')))
-            line = std::max(line, static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(part))));
+        // Measured as the label measures its lines, so that it wraps nothing at this width.
+        const int line = fontMetrics().boundingRect(QRect(0, 0, 4000, 4000), int(alignment()), text()).width();
         const int width = std::max(guess.width(), line + m.left() + m.right() + 2 * margin());
         return {width, heightForWidth(width)};
     }

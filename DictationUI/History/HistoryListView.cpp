@@ -170,14 +170,16 @@ std::vector<QString> HistoryListView::detailLines(const HistoryRowState& row, do
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(available);
         if (lines.size() == 1) {
-            QString rest = details.mid(line.textStart()).trimmed();
+            const QString rest = details.mid(line.textStart()).trimmed();
             // A name too long for two lines is cut before the counts, which
             // stay whole at the end of the second.
             const bool overflows = line.textStart() + line.textLength() < kept.size();
             if (overflows && line.textStart() < appLength) {
                 const QString counts = separator + qs(row.counts);
                 const QString name = details.mid(line.textStart(), appLength - line.textStart()).trimmed();
-                rest = facts.elidedText(name, Qt::ElideRight, available - facts.horizontalAdvance(counts)) + counts;
+                lines.push_back(facts.elidedText(name, Qt::ElideRight, available - facts.horizontalAdvance(counts)) +
+                                counts);
+                break;
             }
             lines.push_back(facts.elidedText(rest, Qt::ElideRight, available));
             break;
@@ -212,6 +214,12 @@ QString HistoryListView::drawnDetails(const std::string& id) const {
         for (const QString& line : lines) joined << line;
         return joined.join(QLatin1Char(' '));
     }
+    return {};
+}
+
+std::vector<QString> HistoryListView::drawnDetailLines(const std::string& id) const {
+    for (const Item& item : items_)
+        if (const HistoryRowState* row = rowOf(item); row && row->id == id) return detailLines(*row, item.rect.width());
     return {};
 }
 

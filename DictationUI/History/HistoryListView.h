@@ -65,6 +65,8 @@ public:
     QRectF copyButtonRect(const QRectF& rowInViewport) const;
     // The details of a row as they are drawn, their lines joined by a space.
     QString drawnDetails(const std::string& id) const;
+    // The lines the details take under the time; none where they stand beside it.
+    std::vector<QString> drawnDetailLines(const std::string& id) const;
     const std::optional<std::string>& hoveredId() const { return hovered_; }
     // How far a row's copy button and its selection mark are shown, from 0
     // to 1: both fade over 0.12 s when the pointer or the selection moves (at

@@ -404,7 +404,8 @@ void HomeHeroView::resizeEvent(QResizeEvent* event) {
     // The card's content is 20 points in from each side.
     const bool wide = double(width()) - 40 >= wideFrom;
     if (wide != wide_) arrange(wide);
-    else fitStatusColumn();
+    else
+        fitStatusColumn();
     if (guide_ && wide_) {
         guide_->move(card_->width() - 20 - guide_->width(), card_->height() - 20 - guide_->height());
         guide_->raise();

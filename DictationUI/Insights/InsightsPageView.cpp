@@ -195,6 +195,11 @@ void InsightsPageView::resizeEvent(QResizeEvent* event) {
     placeSpinner();
 }
 
+void InsightsPageView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (state_.hasLoaded) shownLoaded_ = true;
+}
+
 void InsightsPageView::placeSpinner() {
     spinner_->move((width() - spinner_->width()) / 2, height() / 2);
     spinner_->raise();

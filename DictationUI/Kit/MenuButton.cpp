@@ -40,19 +40,20 @@ void MenuButton::paintEvent(QPaintEvent*) {
     option.initFrom(this);
     // Down while pressed and while its menu is open.
     option.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
-    if (!autoRaise() || isDown() || (isEnabled() && underMouse())) painter.drawControl(QStyle::CE_PushButtonBevel, option);
+    if (!autoRaise() || isDown() || (isEnabled() && underMouse()))
+        painter.drawControl(QStyle::CE_PushButtonBevel, option);
     // The label and the arrow, centred together.
     const QSize content = contentSize();
     const int left = (width() - content.width()) / 2;
-    const QRect label = QStyle::visualRect(layoutDirection(), rect(),
-                                           QRect(left, 0, content.width() - arrowGap - arrowSize, height()));
+    const QRect label =
+        QStyle::visualRect(layoutDirection(), rect(), QRect(left, 0, content.width() - arrowGap - arrowSize, height()));
     style()->drawItemText(&painter, label, Qt::AlignLeft | Qt::AlignVCenter, palette(), isEnabled(), text(),
                           QPalette::ButtonText);
     QStyleOption arrow;
     arrow.initFrom(this);
-    arrow.rect = QStyle::visualRect(layoutDirection(), rect(),
-                                    QRect(left + content.width() - arrowSize, (height() - arrowSize) / 2, arrowSize,
-                                          arrowSize));
+    arrow.rect =
+        QStyle::visualRect(layoutDirection(), rect(),
+                           QRect(left + content.width() - arrowSize, (height() - arrowSize) / 2, arrowSize, arrowSize));
     painter.drawPrimitive(QStyle::PE_IndicatorArrowDown, arrow);
 }
 

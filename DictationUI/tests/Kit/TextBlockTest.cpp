@@ -1,6 +1,7 @@
 // A wrapping text given the width it asks for stays on one line, and one
 // point less breaks it: names with accents and spaces included.
 #include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Personalization/PersonalizationTypography.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
@@ -33,6 +34,32 @@ TEST(TextBlockWidth, AWrappingTextFitsOnOneLineAtTheWidthItAsksFor) {
             // The width asked for is the least that holds the line.
             EXPECT_EQ(block.layoutFor(fitting - 1).lines.size(), 2u);
         }
+}
+
+// A list joined by middle dots breaks before a dot, never after one, at
+// every width: the dot starts a line. Each line is cut from the text as
+// given, spaces and all.
+TEST(TextBlockWrapping, ASeparatorDotStartsTheNextLineAndNeverEndsOne) {
+    testing::ensureApplication();
+    const ViewEnvironment environment;
+    TextStyle style = EditorialStyles::rowTitle(environment);
+    style.lineLimit = 0;
+    const char* texts[] = {"never mind  \u00b7  nevermind", "forget that  \u00b7  forget it  \u00b7  scratch that",
+                           "Level 3 \u00b7 Chapter 2 \u00b7 Sentence 4 of 5", "Mail \u00b7 Raw \u00b7 Fixed"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        TextBlock block(QString::fromUtf8(text), style);
+        int wrapped = 0;
+        for (int width = 60; width <= block.sizeHint().width(); width += 3) {
+            const TextBlock::Layout layout = block.layoutFor(width);
+            if (layout.lines.size() > 1) ++wrapped;
+            for (const QString& line : layout.lines) {
+                EXPECT_FALSE(line.trimmed().endsWith(QChar(0x00B7))) << width << ": " << line.toStdString();
+                EXPECT_FALSE(line.contains(QChar(0x00A0))) << "a line not cut from the text itself";
+            }
+        }
+        EXPECT_GT(wrapped, 0);
+    }
 }
 
 } // namespace
