@@ -17,6 +17,26 @@ QString separatorsLeadLines(const QString& text) {
     return kept;
 }
 
+bool hasSeparator(const QString& text) {
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (text[i] == middleDot && text[i - 1] == QLatin1Char(' ')) return true;
+    return false;
+}
+
+QString itemsKeptWhole(const QString& text) {
+    QString kept = separatorsLeadLines(text);
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        if (kept[i] != QLatin1Char(' ')) continue;
+        qsizetype next = i;
+        while (next < kept.size() && kept[next] == QLatin1Char(' ')) ++next;
+        // The spaces before a separator are where a line may break.
+        const bool beforeSeparator = next < kept.size() && kept[next] == middleDot;
+        for (; i < next; ++i)
+            if (!beforeSeparator) kept[i] = noBreakSpace;
+    }
+    return kept;
+}
+
 QString unbreakable(const QString& text) {
     QString kept = text;
     kept.replace(QLatin1Char(' '), noBreakSpace);

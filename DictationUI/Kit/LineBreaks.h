@@ -14,6 +14,14 @@ namespace LineBreaks {
 // never after it, so the dot starts the next line instead of ending one.
 QString separatorsLeadLines(const QString& text);
 
+// Whether the text has a middle dot between two items.
+bool hasSeparator(const QString& text);
+
+// As separatorsLeadLines, with the spaces inside each item made
+// non-breaking too: the text breaks only before a separator dot, each item
+// whole ("bullet point" / "· new bullet").
+QString itemsKeptWhole(const QString& text);
+
 // Every space made non-breaking: the text stays on one line ("4 words").
 QString unbreakable(const QString& text);
 

@@ -2,10 +2,17 @@
 // point less breaks it: names with accents and spaces included.
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Design/EditorialType.h"
+#include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Personalization/PersonalizationTypography.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quillotte {
 namespace {
@@ -59,6 +66,40 @@ TEST(TextBlockWrapping, ASeparatorDotStartsTheNextLineAndNeverEndsOne) {
             }
         }
         EXPECT_GT(wrapped, 0);
+    }
+}
+
+// Where each item of such a list fits on a line, the list breaks between
+// items only ("bullet point" / "· new bullet"); a column too narrow for an
+// item breaks inside it rather than run past its edge.
+TEST(TextBlockWrapping, AListKeepsEachItemWholeWhereItFits) {
+    testing::ensureApplication();
+    const ViewEnvironment environment;
+    TextStyle style = EditorialStyles::rowTitle(environment);
+    style.lineLimit = 0;
+    const QString separator = QStringLiteral("  \u00b7  ");
+    const QStringList items{"bullet point", "new bullet", "bulleted list", "bullet list"};
+    TextBlock block(items.join(separator), style);
+    const QFontMetricsF metrics(Painting::font(style));
+    double widest = 0;
+    for (const QString& item : items)
+        widest = std::max(widest, metrics.horizontalAdvance(QStringLiteral("\u00b7  ") + item));
+    // From the widest word: a word never breaks.
+    double widestWord = 0;
+    for (const QString& item : items)
+        for (const QString& word : item.split(QLatin1Char(' ')))
+            widestWord = std::max(widestWord, metrics.horizontalAdvance(QStringLiteral("\u00b7  ") + word));
+    for (int width = int(std::ceil(widestWord)); width <= block.sizeHint().width(); width += 3) {
+        SCOPED_TRACE(width);
+        const TextBlock::Layout layout = block.layoutFor(width);
+        for (const QString& line : layout.lines) {
+            EXPECT_LE(metrics.horizontalAdvance(line), width + 1.0) << line.toStdString();
+            if (width < widest + 1) continue;
+            QString rest = line.trimmed();
+            if (rest.startsWith(QChar(0x00B7))) rest = rest.mid(1).trimmed();
+            for (const QString& part : rest.split(separator))
+                EXPECT_TRUE(items.contains(part.trimmed())) << "an item split: " << line.toStdString();
+        }
     }
 }
 
