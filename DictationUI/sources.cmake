@@ -102,9 +102,11 @@ set(DictationUI_HEADERS
   Kit/AppDisplayName.h
   Kit/AppIconView.h
   Kit/ApplicationIcon.h
+  Kit/BorderedButton.h
   Kit/DesktopEntry.h
   Kit/EnvironmentAware.h
   Kit/ExportedFile.h
+  Kit/FirstAppearance.h
   Kit/FirstBaselineRow.h
   Kit/FitOrScroll.h
   Kit/FittingStack.h
@@ -113,6 +115,7 @@ set(DictationUI_HEADERS
   Kit/Geometry.h
   Kit/LayoutSwap.h
   Kit/LeadingPullLayout.h
+  Kit/LineBreaks.h
   Kit/Localized.h
   Kit/MenuButton.h
   Kit/Painting.h
@@ -331,9 +334,11 @@ set(DictationUI_SOURCES
   Kit/AppDisplayName.cpp
   Kit/AppIconView.cpp
   Kit/ApplicationIcon.cpp
+  Kit/BorderedButton.cpp
   Kit/DesktopEntry.cpp
   Kit/EnvironmentAware.cpp
   Kit/ExportedFile.cpp
+  Kit/FirstAppearance.cpp
   Kit/FirstBaselineRow.cpp
   Kit/FitOrScroll.cpp
   Kit/FittingStack.cpp
@@ -341,6 +346,7 @@ set(DictationUI_SOURCES
   Kit/FrameTicker.cpp
   Kit/LayoutSwap.cpp
   Kit/LeadingPullLayout.cpp
+  Kit/LineBreaks.cpp
   Kit/Localized.cpp
   Kit/MenuButton.cpp
   Kit/Painting.cpp

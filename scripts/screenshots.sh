@@ -41,8 +41,9 @@ QUILLOTTE_SCREENSHOT_DIR="$out" "$here/with-desktop.sh" "$tests" \
   --gtest_filter='InsightsInTheApplication.TheHeatMapShowsTodaysSquareAtTheDefaultAndTheSmallestSize'
 
 # Pages left open while dictations are made and everything is erased:
-# main-window-history-followed.png and main-window-insights-followed.png
-# (each after a dictation made while it was showing) and
-# history-window-insights-erased.png (its Insights section during the erase).
+# main-window-history-followed.png, main-window-insights-followed.png and
+# main-window-home-followed.png (each after a dictation made while it was
+# showing) and history-window-insights-erased.png (its Insights section
+# during the erase).
 QUILLOTTE_SCREENSHOT_DIR="$out" "$here/with-desktop.sh" "$tests" \
   --gtest_filter='PagesFollowInTheApplication.*'

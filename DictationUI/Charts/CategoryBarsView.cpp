@@ -170,6 +170,11 @@ void CategoryBarsView::showEvent(QShowEvent* event) {
 
 void CategoryBarsView::finishAnimations() { growth_->finish(); }
 
+void CategoryBarsView::showAppeared() {
+    hasAppeared_ = true;
+    growth_->set(1);
+}
+
 double CategoryBarsView::fillWidth(int row) const { return rows_[static_cast<std::size_t>(row)]->fillWidth(); }
 
 QRectF CategoryBarsView::barRegion(int row) const {

@@ -3,6 +3,7 @@
 #include "DictationUI/Charts/CategoryBarsModel.h"
 #include "DictationUI/Design/DynamicColor.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
+#include "DictationUI/Kit/FirstAppearance.h"
 
 #include <QWidget>
 
@@ -18,7 +19,7 @@ class AnimatedValue;
 // first showing the bars grow from a 4-point stub with the gentle spring
 // (at full length at once under Reduce Motion); at accessibility text
 // sizes each row stacks name, bar and count. Main thread.
-class CategoryBarsView final : public QWidget, public EnvironmentAware {
+class CategoryBarsView final : public QWidget, public EnvironmentAware, public FirstAppearance {
 public:
     CategoryBarsView(const std::vector<AppGroupShare>& shares, DynamicColor tint, double nameWidth,
                      QWidget* parent = nullptr);
@@ -34,6 +35,7 @@ public:
     QRectF barRegion(int row) const;
     QWidget* rowWidget(int row) const;
     void finishAnimations();
+    void showAppeared() override;
 
     void setEnvironment(const ViewEnvironment& environment) override;
     QSize sizeHint() const override;

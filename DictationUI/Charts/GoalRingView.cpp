@@ -50,6 +50,12 @@ QRectF GoalRingView::frame() const { return {lineWidth_ / 2, lineWidth_ / 2, fra
 
 void GoalRingView::finishAnimations() { shown_->finish(); }
 
+void GoalRingView::showAppeared() {
+    if (onceKey_) MotionOnce::markPlayed(*onceKey_);
+    hasDrawn_ = true;
+    shown_->set(target());
+}
+
 void GoalRingView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (hasDrawn_) return;

@@ -3,6 +3,7 @@
 #include "DictationUI/Charts/GoalRingModel.h"
 #include "DictationUI/Design/DynamicColor.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
+#include "DictationUI/Kit/FirstAppearance.h"
 
 #include <QWidget>
 
@@ -22,7 +23,7 @@ class TextBlock;
 // later changes spring. The widget is the frame plus half the line width
 // on every side, so the outer half of the stroke is drawn, not clipped.
 // Hidden from accessibility. Main thread.
-class GoalRingView final : public QWidget, public EnvironmentAware {
+class GoalRingView final : public QWidget, public EnvironmentAware, public FirstAppearance {
 public:
     GoalRingView(double fraction, double frameSide, double lineWidth, DynamicColor tint, DynamicColor track,
                  std::optional<std::string> onceKey, QWidget* parent = nullptr);
@@ -37,6 +38,7 @@ public:
     QRectF frame() const;
     double lineWidth() const { return lineWidth_; }
     void finishAnimations();
+    void showAppeared() override;
 
     void setEnvironment(const ViewEnvironment& environment) override;
     QSize sizeHint() const override;

@@ -74,6 +74,11 @@ HalfRingGeometry HalfRingGauge::geometry() const {
 
 void HalfRingGauge::finishAnimations() { shown_->finish(); }
 
+void HalfRingGauge::showAppeared() {
+    hasDrawn_ = true;
+    shown_->set(target());
+}
+
 void HalfRingGauge::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (hasDrawn_) return;

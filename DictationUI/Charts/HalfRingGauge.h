@@ -2,6 +2,7 @@
 
 #include "DictationUI/Design/DynamicColor.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
+#include "DictationUI/Kit/FirstAppearance.h"
 #include "DictationUI/Kit/Geometry.h"
 
 #include <QWidget>
@@ -39,7 +40,7 @@ struct HalfRingGeometry {
 // frame. The widget keeps half the line width above the 2-to-1 frame, where
 // the stroke's outer half reaches at the top. Hidden from accessibility.
 // Main thread.
-class HalfRingGauge final : public QWidget, public EnvironmentAware {
+class HalfRingGauge final : public QWidget, public EnvironmentAware, public FirstAppearance {
 public:
     HalfRingGauge(double fraction, std::optional<double> marker, double lineWidth, DynamicColor tint,
                   DynamicColor track, QWidget* parent = nullptr);
@@ -52,6 +53,7 @@ public:
     QRectF frame() const;
     HalfRingGeometry geometry() const;
     void finishAnimations();
+    void showAppeared() override;
 
     void setEnvironment(const ViewEnvironment& environment) override;
     QSize sizeHint() const override;

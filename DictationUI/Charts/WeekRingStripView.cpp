@@ -179,6 +179,13 @@ void WeekRingStripView::finishAnimations() {
     for (Cell* c : cells_) c->arc().finish();
 }
 
+void WeekRingStripView::showAppeared() {
+    if (onceKey_) MotionOnce::markPlayed(*onceKey_);
+    hasDrawn_ = true;
+    for (std::size_t i = 0; i < arcs_.size(); ++i) arcs_[i]->set(ringOf(static_cast<int>(i)).arcEnd);
+    for (Cell* c : cells_) c->update();
+}
+
 void WeekRingStripView::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;
     for (Cell* c : cells_) c->update();

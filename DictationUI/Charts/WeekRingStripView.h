@@ -3,6 +3,7 @@
 #include "DictationUI/Charts/WeekRingStripModel.h"
 #include "DictationUI/Design/DynamicColor.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
+#include "DictationUI/Kit/FirstAppearance.h"
 
 #include <QWidget>
 
@@ -26,7 +27,7 @@ class AnimatedValue;
 // springs. The letter stands 6 points under the ring; the ring's stroke
 // lies centred on its outline, so the strip keeps half the widest line
 // above the rings, where the stroke would otherwise be cut. Main thread.
-class WeekRingStripView final : public QWidget, public EnvironmentAware {
+class WeekRingStripView final : public QWidget, public EnvironmentAware, public FirstAppearance {
 public:
     using FutureStyle = WeekRingStripModel::FutureStyle;
     // Room above the rings for the outer half of the widest stroke; a
@@ -48,6 +49,7 @@ public:
     WeekRingStripModel::Ring ringOf(int index) const;
     QWidget* cell(int index) const;
     void finishAnimations();
+    void showAppeared() override;
 
     void setEnvironment(const ViewEnvironment& environment) override;
     QSize sizeHint() const override;

@@ -1,6 +1,7 @@
 #include "DictationUI/Editorial/EditorialButtons.h"
 
 #include "DictationUI/Kit/AnimatedValue.h"
+#include "DictationUI/Kit/BorderedButton.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
@@ -201,7 +202,7 @@ EditorialButtonLook EditorialProminentButton::look() const {
 
 QSize EditorialProminentButton::sizeHint() const {
     const QFontMetricsF metrics(prominentFont());
-    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(title()) + 2 * 14)),
+    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(title()) + 2 * ButtonMetrics::labelPadding)),
             static_cast<int>(std::ceil(metrics.height() + 2 * 7))};
 }
 

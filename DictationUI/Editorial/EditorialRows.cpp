@@ -14,6 +14,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quillotte {
 
 namespace EditorialRowInsets {
@@ -122,11 +124,27 @@ QAccessibleInterface* accessibleValueRow(const QString&, QObject* object) {
         return new SingleElementAccessible(row, QAccessible::StaticText);
     return nullptr;
 }
+
+// A value that asks for the width it takes on one line and wraps only where
+// the row is narrower: a wrapping label's own guess is a quarter of eighty
+// characters, which put a value of a few words on two lines beside a half
+// empty row.
+class ValueLabel final : public QLabel {
+public:
+    QSize sizeHint() const override {
+        const QSize guess = QLabel::sizeHint();
+        const QMargins m = contentsMargins();
+        // Measured as the label measures its lines, so that it wraps nothing at this width.
+        const int line = fontMetrics().boundingRect(QRect(0, 0, 4000, 4000), int(alignment()), text()).width();
+        const int width = std::max(guess.width(), line + m.left() + m.right() + 2 * margin());
+        return {width, heightForWidth(width)};
+    }
+};
 } // namespace
 
 EditorialValueRow::EditorialValueRow(const QString& title, const QString& value, std::optional<QString> detail,
                                      QWidget* parent)
-    : QWidget(parent), title_(title), value_(new QLabel) {
+    : QWidget(parent), title_(title), value_(new ValueLabel) {
     static const bool installed = [] {
         QAccessible::installFactory(accessibleValueRow);
         return true;

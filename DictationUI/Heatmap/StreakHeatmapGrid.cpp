@@ -365,6 +365,11 @@ void StreakHeatmapGrid::finishAnimations() {
     for (auto& fade : fades_) fade->finish();
 }
 
+void StreakHeatmapGrid::showAppeared() {
+    hasAppeared_ = true;
+    for (auto& fade : fades_) fade->set(1);
+}
+
 void StreakHeatmapGrid::setEnvironment(const ViewEnvironment& environment) {
     const bool rebuild = environment.dynamicTypeScale != environment_.dynamicTypeScale ||
                          !canonicallyEqual(environment.locale, environment_.locale);

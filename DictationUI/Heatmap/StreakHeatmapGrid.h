@@ -4,6 +4,7 @@
 #include "DictationUI/Heatmap/HeatmapGeometry.h"
 #include "DictationUI/Heatmap/HeatmapGridLayout.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
+#include "DictationUI/Kit/FirstAppearance.h"
 
 #include <QWidget>
 
@@ -27,7 +28,7 @@ class FittingStack;
 // showing the weekday letters fade in and the columns follow one after
 // another (nothing moves under Reduce Motion). Each day is an accessibility
 // element labelled, and hover-helped, by its label, verbatim. Main thread.
-class StreakHeatmapGrid final : public QWidget, public EnvironmentAware {
+class StreakHeatmapGrid final : public QWidget, public EnvironmentAware, public FirstAppearance {
 public:
     enum class AxisType { fixed, scaled };
     using Fill = std::function<DynamicColor(HeatmapShade)>;
@@ -55,6 +56,7 @@ public:
     // The day cell widgets of the grid, in day order.
     const std::vector<QWidget*>& dayCells() const { return cells_; }
     void finishAnimations();
+    void showAppeared() override;
 
     void setEnvironment(const ViewEnvironment& environment) override;
 

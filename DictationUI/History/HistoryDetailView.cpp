@@ -288,7 +288,6 @@ QWidget* HistoryDetailView::dictationCard() {
         auto* menuButton = new MenuButton(QStringLiteral("Re-clean with"));
         menuButton->setObjectName("recleanMenu");
         menuButton->setAccessibleName(menuButton->text());
-        menuButton->setAutoRaise(true);
         menuButton->setEnabled(state_.hasRawTranscript && !state_.isRunningLab);
         menuButton->setToolTip(state_.hasRawTranscript
                                    ? QStringLiteral("Run this dictation through another clean-up model and compare.")

@@ -2,6 +2,7 @@
 
 #include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/AppIconView.h"
+#include "DictationUI/Kit/LineBreaks.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Motion/PillMotion.h"
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -137,7 +139,17 @@ double HistoryListView::headingHeight(bool isFirst) const {
 }
 
 namespace {
+const QString separator = QStringLiteral(" \u00B7 ");
+
 QString detailsOf(const HistoryRowState& row) { return qs(row.app + " \u00B7 " + row.counts); }
+
+// The details as they are laid out: each count kept whole ("4 words"), and
+// a line broken before a separator dot rather than after it.
+QString keptTogether(const HistoryRowState& row) {
+    QStringList counts = qs(row.counts).split(separator);
+    for (QString& count : counts) count = LineBreaks::unbreakable(count);
+    return LineBreaks::separatorsLeadLines(qs(row.app) + separator + counts.join(separator));
+}
 } // namespace
 
 std::vector<QString> HistoryListView::detailLines(const HistoryRowState& row, double width) const {
@@ -150,13 +162,26 @@ std::vector<QString> HistoryListView::detailLines(const HistoryRowState& row, do
         width - rowInset - copySize - 8)
         return {};
     const double available = std::max(1.0, width - rowInset - start);
+    const QString kept = keptTogether(row);
+    const qsizetype appLength = qs(row.app).size();
     std::vector<QString> lines;
-    QTextLayout layout(details, font);
+    QTextLayout layout(kept, font);
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(available);
         if (lines.size() == 1) {
-            lines.push_back(facts.elidedText(details.mid(line.textStart()).trimmed(), Qt::ElideRight, available));
+            const QString rest = details.mid(line.textStart()).trimmed();
+            // A name too long for two lines is cut before the counts, which
+            // stay whole at the end of the second.
+            const bool overflows = line.textStart() + line.textLength() < kept.size();
+            if (overflows && line.textStart() < appLength) {
+                const QString counts = separator + qs(row.counts);
+                const QString name = details.mid(line.textStart(), appLength - line.textStart()).trimmed();
+                lines.push_back(facts.elidedText(name, Qt::ElideRight, available - facts.horizontalAdvance(counts)) +
+                                counts);
+                break;
+            }
+            lines.push_back(facts.elidedText(rest, Qt::ElideRight, available));
             break;
         }
         lines.push_back(details.mid(line.textStart(), line.textLength()).trimmed());
@@ -189,6 +214,12 @@ QString HistoryListView::drawnDetails(const std::string& id) const {
         for (const QString& line : lines) joined << line;
         return joined.join(QLatin1Char(' '));
     }
+    return {};
+}
+
+std::vector<QString> HistoryListView::drawnDetailLines(const std::string& id) const {
+    for (const Item& item : items_)
+        if (const HistoryRowState* row = rowOf(item); row && row->id == id) return detailLines(*row, item.rect.width());
     return {};
 }
 

@@ -65,6 +65,8 @@ public:
     QRectF copyButtonRect(const QRectF& rowInViewport) const;
     // The details of a row as they are drawn, their lines joined by a space.
     QString drawnDetails(const std::string& id) const;
+    // The lines the details take under the time; none where they stand beside it.
+    std::vector<QString> drawnDetailLines(const std::string& id) const;
     const std::optional<std::string>& hoveredId() const { return hovered_; }
     // How far a row's copy button and its selection mark are shown, from 0
     // to 1: both fade over 0.12 s when the pointer or the selection moves (at
@@ -97,7 +99,8 @@ private:
     double headingHeight(bool isFirst) const;
     // The row's details ("Mousepad · 7 words") on lines of their own under
     // the time, in a row `width` wide: none when they fit beside the time;
-    // at most two, the second cut only when two cannot hold them.
+    // at most two, broken before a dot and never inside a count, the second
+    // cut only when two cannot hold them (then the name is cut, not the counts).
     std::vector<QString> detailLines(const HistoryRowState& row, double width) const;
     double heightOf(const HistoryRowState& row, double width) const;
     const Item* itemAt(const QPointF& viewportPoint) const;

@@ -367,12 +367,29 @@ void HomeHeroView::arrange(bool wide) {
     row_->setSpacing(wide ? 32 : 24);
     divider_ = new EditorialDivider(wide ? EditorialDivider::Axis::vertical : EditorialDivider::Axis::horizontal);
     divider_->setEnvironment(environment_);
-    statusColumn_->setMaximumWidth(wide ? 380 + 32 : QWIDGETSIZE_MAX);
-    row_->addWidget(statusColumn_, wide ? 0 : 0);
+    fitStatusColumn();
+    row_->addWidget(statusColumn_, 0);
     row_->addWidget(divider_);
     row_->addWidget(numbersColumn_, 1);
     if (guide_) guide_->setVisible(wide);
     if (compactGuide_) compactGuide_->setVisible(!wide);
+}
+
+int HomeHeroView::statusColumnWidth(double contentWidth) {
+    // Half of what the two columns share, less the 32 points on the
+    // column's trailing side, up to 380.
+    return static_cast<int>(std::clamp((contentWidth - 32) / 2 - 32, 0.0, 380.0));
+}
+
+void HomeHeroView::fitStatusColumn() {
+    // Side by side, the column's width follows the card's, never its
+    // headline: "Today's goal" stays where it is as the status changes.
+    if (wide_) {
+        statusColumn_->setFixedWidth(statusColumnWidth(double(width()) - 40));
+    } else {
+        statusColumn_->setMinimumWidth(0);
+        statusColumn_->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
 }
 
 void HomeHeroView::setNodding(bool nodding) {
@@ -387,6 +404,8 @@ void HomeHeroView::resizeEvent(QResizeEvent* event) {
     // The card's content is 20 points in from each side.
     const bool wide = double(width()) - 40 >= wideFrom;
     if (wide != wide_) arrange(wide);
+    else
+        fitStatusColumn();
     if (guide_ && wide_) {
         guide_->move(card_->width() - 20 - guide_->width(), card_->height() - 20 - guide_->height());
         guide_->raise();

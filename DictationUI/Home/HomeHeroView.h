@@ -50,6 +50,9 @@ public:
     void setNodding(bool nodding);
     void setEnvironment(const ViewEnvironment& environment) override;
     bool isWide() const { return wide_; }
+    // The status column's width side by side, for the card's content width.
+    static int statusColumnWidth(double contentWidth);
+    QWidget* statusColumn() const { return statusColumn_; }
     // A hero made anew for a new status takes over the tint the one it
     // replaces shows and moves its card to its own over 0.2 s (at once under
     // Reduce Motion), as if the card had stayed.
@@ -87,6 +90,7 @@ private:
     };
     static Shape shapeOf(const HomePageState& state, bool isFirstRun, const HomePageActions& actions);
     void arrange(bool wide);
+    void fitStatusColumn();
     void refreshWaveform();
     // The streak's title, its sentence and whether its flame shows; none
     // before the first dictation.

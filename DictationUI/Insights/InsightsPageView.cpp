@@ -17,6 +17,7 @@
 #include "DictationUI/Insights/MilestoneMomentBanner.h"
 #include "DictationUI/Insights/StreakSharePanel.h"
 #include "DictationUI/Insights/YourVoiceCard.h"
+#include "DictationUI/Kit/FirstAppearance.h"
 #include "DictationUI/Kit/FittingStack.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
@@ -124,6 +125,7 @@ QWidget* InsightsPageView::tabControl() {
 }
 
 void InsightsPageView::rebuild() {
+    const bool seen = shownLoaded_ && isVisible();
     QVBoxLayout* content = page_->contentLayout();
     while (content->count() > 0) {
         QLayoutItem* item = content->takeAt(0);
@@ -184,11 +186,18 @@ void InsightsPageView::rebuild() {
     spinner_->setVisible(state_.isLoading && !state_.hasLoaded);
     placeSpinner();
     propagateEnvironment(page_, e);
+    if (seen) showAppeared(page_);
+    shownLoaded_ = shownLoaded_ || (state_.hasLoaded && isVisible());
 }
 
 void InsightsPageView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeSpinner();
+}
+
+void InsightsPageView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (state_.hasLoaded) shownLoaded_ = true;
 }
 
 void InsightsPageView::placeSpinner() {

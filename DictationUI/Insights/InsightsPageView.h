@@ -55,6 +55,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void rebuild();
@@ -73,6 +74,9 @@ private:
     RebuildWhenNoButtonIsDown* deferredRebuild_ = nullptr;
     // The key of the milestone whose moment has played on this page.
     std::string playedMilestone_;
+    // The page showed loaded figures on screen: the views made for a later
+    // state show theirs at once, their entrances played with the first ones.
+    bool shownLoaded_ = false;
 };
 
 } // namespace quillotte

@@ -1,42 +1,60 @@
 #include "DictationUI/Kit/MenuButton.h"
 
-#include <QStyleOptionToolButton>
+#include "DictationUI/Kit/BorderedButton.h"
+
+#include <QStyleOptionButton>
 #include <QStylePainter>
+
+#include <algorithm>
 
 namespace quillotte {
 
 MenuButton::MenuButton(const QString& text, QWidget* parent) : QToolButton(parent) {
     setText(text);
     setPopupMode(QToolButton::InstantPopup);
+    setToolButtonStyle(Qt::ToolButtonTextOnly);
 }
 
-int MenuButton::arrowRoom() const {
-    QStyleOptionToolButton option;
-    initStyleOption(&option);
-    return style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, this) + arrowGap;
+QSize MenuButton::contentSize() const {
+    const QFontMetrics metrics = fontMetrics();
+    return {metrics.horizontalAdvance(text()) + arrowGap + arrowSize, std::max(metrics.height(), arrowSize)};
 }
 
-QSize MenuButton::sizeHint() const { return QToolButton::sizeHint() + QSize(arrowRoom(), 0); }
+QSize MenuButton::sizeHint() const {
+    ensurePolished();
+    // A push button's margins and height around the label and the arrow,
+    // so that it stands beside one as its equal.
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.text = text();
+    const QSize content = contentSize();
+    const QSize hint = style()->sizeFromContents(QStyle::CT_PushButton, &option, content, this);
+    return {std::max(hint.width(), content.width() + 2 * ButtonMetrics::labelPadding), hint.height()};
+}
 
-QSize MenuButton::minimumSizeHint() const { return QToolButton::minimumSizeHint() + QSize(arrowRoom(), 0); }
+QSize MenuButton::minimumSizeHint() const { return sizeHint(); }
 
 void MenuButton::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
-    QStyleOptionToolButton option;
-    initStyleOption(&option);
-    // The frame and the arrow over the whole button, then the label in the
-    // part the arrow leaves free.
-    const QString text = option.text;
-    option.text.clear();
-    painter.drawComplexControl(QStyle::CC_ToolButton, option);
-    option.text = text;
-    option.features &= ~QStyleOptionToolButton::HasMenu;
-    const int room = arrowRoom();
-    option.rect =
-        layoutDirection() == Qt::RightToLeft ? rect().adjusted(room, 0, 0, 0) : rect().adjusted(0, 0, -room, 0);
-    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
-    option.rect.adjust(frame, frame, -frame, -frame);
-    painter.drawControl(QStyle::CE_ToolButtonLabel, option);
+    QStyleOptionButton option;
+    option.initFrom(this);
+    // Down while pressed and while its menu is open.
+    option.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
+    if (!autoRaise() || isDown() || (isEnabled() && underMouse()))
+        painter.drawControl(QStyle::CE_PushButtonBevel, option);
+    // The label and the arrow, centred together.
+    const QSize content = contentSize();
+    const int left = (width() - content.width()) / 2;
+    const QRect label =
+        QStyle::visualRect(layoutDirection(), rect(), QRect(left, 0, content.width() - arrowGap - arrowSize, height()));
+    style()->drawItemText(&painter, label, Qt::AlignLeft | Qt::AlignVCenter, palette(), isEnabled(), text(),
+                          QPalette::ButtonText);
+    QStyleOption arrow;
+    arrow.initFrom(this);
+    arrow.rect =
+        QStyle::visualRect(layoutDirection(), rect(),
+                           QRect(left + content.width() - arrowSize, (height() - arrowSize) / 2, arrowSize, arrowSize));
+    painter.drawPrimitive(QStyle::PE_IndicatorArrowDown, arrow);
 }
 
 } // namespace quillotte

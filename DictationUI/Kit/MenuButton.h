@@ -4,15 +4,18 @@
 
 namespace quillotte {
 
-// A button that opens its menu at once ("Change", "Re-clean with"). The
-// style draws the menu's arrow in the button's corner without making room
-// for it, so on a button as wide as its label the arrow lands on the last
-// letters; this one is wider by the arrow and keeps the label clear of it.
+// A button that opens its menu at once ("Change", "Re-clean with"), framed
+// and padded as a bordered button is, its label followed by the menu's
+// arrow: the style's own arrow stands in the button's bottom corner, far
+// from a short label on a wide button and on the last letters of a narrow
+// one. Without a frame (auto-raise) the frame shows only under the pointer.
 // Main thread.
 class MenuButton final : public QToolButton {
 public:
     // Between the label's end and the arrow.
     static constexpr int arrowGap = 4;
+    // The arrow's side.
+    static constexpr int arrowSize = 8;
 
     explicit MenuButton(const QString& text, QWidget* parent = nullptr);
 
@@ -23,7 +26,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    int arrowRoom() const;
+    // The label and the arrow together.
+    QSize contentSize() const;
 };
 
 } // namespace quillotte

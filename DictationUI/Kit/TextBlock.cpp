@@ -1,6 +1,7 @@
 #include "DictationUI/Kit/TextBlock.h"
 
 #include "DictationUI/Kit/AnimatedValue.h"
+#include "DictationUI/Kit/LineBreaks.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Motion/NumericRoll.h"
 #include "DictationUI/Motion/PillMotion.h"
@@ -17,6 +18,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace quillotte {
 
@@ -195,29 +199,46 @@ TextBlock::Layout TextBlock::wrappedAt(const QString& text_, double width, doubl
     layout.ascent = metrics.ascent();
     QString text = text_;
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout shaper(text, font);
-    shaper.beginLayout();
-    for (;;) {
-        QTextLine line = shaper.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(std::max(1.0, width));
+    // Where each line of `laidOut` (the text with some of its spaces made
+    // non-breaking) starts and how long it is; none when `mustFit` and a
+    // line is wider than the block.
+    const auto linesOf = [&](const QString& laidOut, bool mustFit) -> std::optional<std::vector<std::pair<int, int>>> {
+        std::vector<std::pair<int, int>> ranges;
+        QTextLayout shaper(laidOut, font);
+        shaper.beginLayout();
+        for (QTextLine line = shaper.createLine(); line.isValid(); line = shaper.createLine()) {
+            line.setLineWidth(std::max(1.0, width));
+            if (mustFit && line.naturalTextWidth() > width + 0.5) {
+                shaper.endLayout();
+                return std::nullopt;
+            }
+            ranges.emplace_back(line.textStart(), line.textLength());
+        }
+        shaper.endLayout();
+        return ranges;
+    };
+    // A list joined by middle dots breaks before a dot, never after one, and
+    // between its items only, where each item fits on a line. The lines are
+    // cut from the text itself.
+    std::optional<std::vector<std::pair<int, int>>> ranges;
+    if (LineBreaks::hasSeparator(text)) ranges = linesOf(LineBreaks::itemsKeptWhole(text), true);
+    if (!ranges) ranges = linesOf(LineBreaks::separatorsLeadLines(text), false);
+    for (const auto& [start, length] : *ranges) {
         const bool lastAllowed = style_.lineLimit > 0 && static_cast<int>(layout.lines.size()) == style_.lineLimit - 1;
-        const int end = line.textStart() + line.textLength();
-        if (lastAllowed && end < text.size()) {
-            QString rest = text.mid(line.textStart());
+        if (lastAllowed && start + length < text.size()) {
+            QString rest = text.mid(start);
             rest.replace(QChar::LineSeparator, QLatin1Char(' '));
             layout.lines.push_back(metrics.elidedText(rest, Qt::ElideRight, width));
-            layout.starts.push_back(line.textStart());
+            layout.starts.push_back(start);
             layout.truncated = true;
             break;
         }
-        QString piece = text.mid(line.textStart(), line.textLength());
+        QString piece = text.mid(start, length);
         while (!piece.isEmpty() && (piece.back() == QChar::LineSeparator || piece.back() == QLatin1Char(' ')))
             piece.chop(1);
         layout.lines.push_back(piece);
-        layout.starts.push_back(line.textStart());
+        layout.starts.push_back(start);
     }
-    shaper.endLayout();
     if (layout.lines.empty()) {
         layout.lines.push_back(QString());
         layout.starts.push_back(0);

@@ -4,6 +4,7 @@
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Kit/AnimatedValue.h"
+#include "DictationUI/Kit/BorderedButton.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Motion/PillMotion.h"
@@ -73,7 +74,7 @@ QAbstractButton* makeButton(const QString& title, SetupButtonEmphasis emphasis, 
         button = new EditorialProminentButton(title, parent);
         break;
     case SetupButtonEmphasis::bordered:
-        button = new QPushButton(title, parent);
+        button = new BorderedButton(title, parent);
         break;
     case SetupButtonEmphasis::quiet:
         button = new QuietButton(title, false, {}, parent);

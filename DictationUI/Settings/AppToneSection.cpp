@@ -112,9 +112,7 @@ void AppToneSection::rebuild() {
         removes_.push_back(remove);
         section_->addRow(row);
     }
-    add_ = new QToolButton;
-    add_->setText(QStringLiteral("Add\u2026"));
-    add_->setPopupMode(QToolButton::InstantPopup);
+    add_ = new MenuButton(QStringLiteral("Add\u2026"));
     add_->setAccessibleName(QStringLiteral("Add an app"));
     auto* menu = new QMenu(add_);
     for (std::size_t a = 0; a < content_.addable.size(); ++a) {

@@ -46,6 +46,7 @@ struct Controller : std::enable_shared_from_this<Controller> {
     // (the catch-up drew in between) is dropped.
     std::uint64_t following = 0;
     bool catchUpArmed = false;
+    Subscription historyWatch;
 
     HomePageState state() const {
         HomePageState s;
@@ -141,6 +142,17 @@ struct Controller : std::enable_shared_from_this<Controller> {
         self.reset();
         co_await HomeModel::load(model, now);
         if (auto again = weak.lock()) again->evaluateInvitation();
+    }
+
+    // After each change of the stored dictations.
+    void followHistory() {
+        if (!services.followHistory || !services.main) return;
+        std::weak_ptr<Controller> weak = weak_from_this();
+        historyWatch = services.followHistory([weak] {
+            auto self = weak.lock();
+            if (!self || !self->services.now) return;
+            spawnDetached(*self->services.main, HomeModel::load(self->services.model, self->services.now()));
+        });
     }
 
     // 0.6 s after each dictation, also when the wait is cut short.
@@ -260,6 +272,7 @@ QWidget* make(Services services) {
     QObject::connect(view, &QObject::destroyed, [keep = controller] { (void)keep; });
     controller->follow();
     controller->followWaveform();
+    controller->followHistory();
     spawnDetached(*controller->services.main, Controller::appear(controller));
     return view;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DictationCore/Calendar/Date.h"
+#include "DictationCore/Concurrency/Subscription.h"
 #include "DictationCore/Hotkey/HotkeyMonitorAvailability.h"
 #include "DictationUI/Home/HomeStatus.h"
 
@@ -24,7 +25,8 @@ class TeachInvitationModel;
 // The home page of the main window and of the tray's panel, over the one
 // home model: it follows the session, the rights, the trigger's problem,
 // the speech model's preparation and the settings, loads the model when it
-// comes into view and 0.6 s after each dictation, and carries out the
+// comes into view, 0.6 s after each dictation and after each change of the
+// stored dictations, and carries out the
 // headline's actions through the shell's own fixes. Main thread.
 namespace HomePage {
 
@@ -52,6 +54,12 @@ struct Services {
     std::function<QWidget*()> makeKindControl;
     std::function<bool(const std::string& day)> claimFlameBounce;
     std::function<bool()> hasAnyTake;
+    // Calls back on the main executor after each change of the stored
+    // dictations, for as long as the subscription is kept. A dictation of
+    // the same words as the last one leaves the last inserted text as it
+    // was, and its row may be stored after the 0.6 s: this is what tells
+    // the page that today's counts moved.
+    std::function<Subscription(std::function<void()>)> followHistory;
     // The one invitation model of the process, shared by every home page
     // (the main window's and the tray panel's), so that a card one page put
     // up shows on the other too. A page made without one makes its own.

@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontInfo>
+#include <QImage>
+#include <QLabel>
 #include <QProgressBar>
 #include <QTest>
 #include <QTextBlock>
@@ -11,6 +13,9 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
 
 namespace quillotte {
 namespace {
@@ -73,6 +78,66 @@ TEST(HistoryDetailView, ARunningLabShowsABusyIndicatorUntilItEnds) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(view.findChild<QProgressBar*>("labProgress"), nullptr);
     EXPECT_EQ(view.findChild<QWidget*>("labRunning"), nullptr);
+}
+
+// Which columns of a widget's picture, at mid-height, differ from the
+// colour of the card around it.
+std::vector<bool> inkedAtMidHeight(QWidget& widget, QColor ground) {
+    QImage image(widget.size(), QImage::Format_ARGB32);
+    image.fill(ground);
+    widget.render(&image);
+    std::vector<bool> columns(std::size_t(image.width()), false);
+    const int y = image.height() / 2;
+    for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        columns[std::size_t(x)] = std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
+                                      std::abs(c.blue() - ground.blue()) >
+                                  40;
+    }
+    return columns;
+}
+
+// At the detail's width in the window's default size: "Re-clean with" is a
+// button framed and as tall as "Copy again" beside it, and an engine's name
+// in "About this dictation" stands on one line where the row has room.
+TEST(HistoryDetailView, ReCleanIsFramedLikeCopyAgainAndAValueTakesOneLine) {
+    testing::ensureApplication();
+    HistoryDetailView view({});
+    HistoryDetailState state = runningLab();
+    state.isRunningLab = false;
+    state.aboutRows = {{"Heard by", "Pocketsphinx, with your dictionary"},
+                       {"Cleaned up by", "Built-in rules"},
+                       {"App", "Quillotte-test-field-window"}};
+    view.setState(state);
+    view.resize(560, 900);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.findChild<QToolButton*>("recleanMenu") != nullptr; }, 2000));
+    QApplication::processEvents();
+    auto* menu = view.findChild<QToolButton*>("recleanMenu");
+    auto* copy = view.findChild<QAbstractButton*>("copyAgain");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(menu->height(), copy->height());
+    const QColor ground = view.palette().color(QPalette::Window);
+    for (QWidget* button : {static_cast<QWidget*>(menu), static_cast<QWidget*>(copy)}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        const std::vector<bool> ink = inkedAtMidHeight(*button, ground);
+        // The frame's two sides, then room before the label.
+        EXPECT_TRUE(ink[0] || ink[1]) << "no frame on the leading side";
+        EXPECT_TRUE(ink[ink.size() - 1] || ink[ink.size() - 2]) << "no frame on the trailing side";
+    }
+
+    const auto* rows = view.findChild<QWidget*>("aboutRows");
+    ASSERT_TRUE(rows);
+    int checked = 0;
+    for (const QLabel* value : rows->findChildren<QLabel*>()) {
+        if (value->text().isEmpty()) continue;
+        SCOPED_TRACE(value->text().toStdString());
+        const QFontMetrics metrics(value->font());
+        EXPECT_LT(value->height(), 2 * metrics.lineSpacing()) << "the value wraps beside a half-empty row";
+        EXPECT_GE(value->width(), metrics.horizontalAdvance(value->text()));
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3);
 }
 
 // "Timing and builds" reads as one more row of the group, in the regular

@@ -4,6 +4,7 @@
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
@@ -218,6 +219,47 @@ TEST_F(HistoryListViewTest, ARowsDetailsAreDrawnWholeInTheListColumn) {
             picture.save(QString(dir) + "/list" + QString::number(scale) + ".png");
         const auto heightOf = [&](const std::string& id) { return list.rowRect(id)->height(); };
         EXPECT_GT(heightOf("longer"), heightOf("short")) << "the long details take a line of their own";
+    }
+}
+
+// A long application name puts the details on lines of their own, and they
+// break where a reader expects: never inside a count ("4" / "words") and
+// never after a dot; a name too long for two lines is cut, not the counts.
+TEST_F(HistoryListViewTest, ARowsCountsStayWholeWhereItsDetailsWrap) {
+    HistoryListState state;
+    HistorySectionState section = day("2026-03-14", "Today", 0);
+    section.rows = {
+        {"field", "", "9:21 PM", "Quillotte-test-field-window", "4 words", "Go forward ten meters.", "go"},
+        {"marked", "", "10:02 PM", "Quillotte-test-field-window", "12 words \u00b7 raw \u00b7 fixed", "Thanks.", "t"},
+        {"endless", "", "12:59 PM",
+         "org.example.a-very-long-application-identifier-that-no-name-was-found-for-on-this-computer", "1,204 words",
+         "A long one.", "long"},
+    };
+    state.sections = {section};
+    for (const double scale : {1.0, 1.3}) {
+        SCOPED_TRACE("text scale " + std::to_string(scale));
+        ViewEnvironment environment;
+        environment.readingScale = scale;
+        environment.dynamicTypeScale = scale;
+        Recorder recorder;
+        HistoryListView list(recorder.actions());
+        list.setEnvironment(environment);
+        list.resize(HistorySplitView::listColumnWidth - 14, 600);
+        list.setState(state);
+        // Laid out at the size it is shown at.
+        list.show();
+        QApplication::processEvents();
+        for (const auto& row : section.rows) {
+            SCOPED_TRACE(row.id);
+            const std::vector<QString> lines = list.drawnDetailLines(row.id);
+            ASSERT_FALSE(lines.empty()) << "the details fit beside the time: the case is not shown";
+            EXPECT_LE(lines.size(), 2u);
+            const QString counts = QString::fromStdString(row.counts).split(QStringLiteral(" \u00b7 ")).front();
+            EXPECT_TRUE(lines.back().endsWith(counts) || lines.back().contains(counts + QStringLiteral(" \u00b7")))
+                << "the counts are cut or split: " << lines.back().toStdString();
+            for (const QString& line : lines)
+                EXPECT_FALSE(line.endsWith(QChar(0x00B7))) << "a line ends on the dot: " << line.toStdString();
+        }
     }
 }
 

@@ -527,6 +527,40 @@ TEST_F(HomePageViewTest, CopiedReplacesTheCopyLabel) {
     }
 }
 
+// Side by side, the status column keeps one width whatever its headline
+// says: "Today's goal" and the ring stand still from one state of a
+// dictation to the next, at the window's default size and a wider one.
+TEST_F(HomePageViewTest, TodaysGoalStaysInPlaceAsTheHeadlineChanges) {
+    for (const int width : {890, 1300}) {
+        SCOPED_TRACE(width);
+        HomePageState state = busyDay();
+        show(state, width);
+        ASSERT_TRUE(page->hero()->isWide());
+        const auto goalLabelX = [&] {
+            // A text block has no meta-object of its own: found as a widget, then cast.
+            for (QWidget* widget : page->hero()->findChildren<QWidget*>())
+                if (auto* block = dynamic_cast<TextBlock*>(widget); block && block->text() == "Today's goal")
+                    return block->mapTo(page->hero(), QPoint(0, 0)).x();
+            return -1;
+        };
+        const int ready = goalLabelX();
+        ASSERT_GT(ready, 0);
+        const SessionState states[] = {
+            SessionState::listening(),     SessionState::transcribing(),   SessionState::refining("send the notes"),
+            SessionState::done(13, false), SessionState::done(1204, true), SessionState::idle()};
+        for (const SessionState& session : states) {
+            HomeStatus::Inputs inputs;
+            inputs.state = session;
+            inputs.triggerName = "Right Alt";
+            state.status = HomeStatus::make(inputs);
+            page->setState(state);
+            QApplication::processEvents();
+            SCOPED_TRACE(page->hero()->titleText()->text().toStdString());
+            EXPECT_EQ(goalLabelX(), ready);
+        }
+    }
+}
+
 TEST_F(HomePageViewTest, TheHeroIsWideFrom756Points) {
     show(busyDay(), 1000);
     EXPECT_TRUE(page->hero()->isWide());

@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace quillotte {
@@ -55,6 +56,15 @@ bool shows(QWidget* root, const QString& text) { return textsOf(root).contains(t
 template <class T>
 T* findView(QWidget* root, const char* name) {
     return dynamic_cast<T*>(root->findChild<QWidget*>(QString::fromLatin1(name)));
+}
+
+// The first view of a type below `root`; charts have no meta-object of their
+// own, so findChild<T*> would take any widget.
+template <class T>
+T* firstOf(QWidget* root) {
+    for (QWidget* widget : root->findChildren<QWidget*>())
+        if (auto* view = dynamic_cast<T*>(widget)) return view;
+    return nullptr;
 }
 
 // A busy year ending today, 2026-03-14: most days dictated, some corrected.
@@ -251,6 +261,59 @@ TEST_F(InsightsPageViewTest, AYearOfUseShowsEveryCardAndSharesTheStreakAsAPictur
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(1080, 1080));
     panel->doneButton()->click();
     QApplication::processEvents();
+}
+
+// A page left open while a dictation lands: the reload draws the page anew
+// for each of its states, and every chart stands at its value through each
+// of them: the heat map's columns at full opacity, the speed gauge and the
+// rings filled, none of them growing from empty again. The page as first
+// shown still plays its entrance.
+TEST_F(InsightsPageViewTest, AReloadKeepsTheChartsDrawnWhileItRuns) {
+    InsightsPageState state = yearState();
+    auto view = page(state, {}, {890, 900});
+    auto* gauge = firstOf<HalfRingGauge>(view.get());
+    auto* grid = firstOf<StreakHeatmapGrid>(view.get());
+    ASSERT_TRUE(gauge && grid);
+    const double target = std::clamp(state.snapshot.medianWordsPerMinute.value_or(0) / 200.0, 0.0, 1.0);
+    ASSERT_GT(target, 0.1);
+    EXPECT_LT(gauge->shownValue(), 0.9 * target) << "the first showing grows the gauge";
+    settle(*view);
+
+    const auto drawnWhole = [&](const char* when) {
+        SCOPED_TRACE(when);
+        QApplication::processEvents();
+        auto* heat = firstOf<StreakHeatmapGrid>(view.get());
+        ASSERT_TRUE(heat);
+        EXPECT_TRUE(heat->isVisible());
+        EXPECT_DOUBLE_EQ(heat->axisOpacity(), 1);
+        for (std::size_t c = 0; c < heat->columns().size(); ++c) EXPECT_DOUBLE_EQ(heat->columnOpacity(c), 1) << c;
+        auto* speed = firstOf<HalfRingGauge>(view.get());
+        ASSERT_TRUE(speed);
+        const double median = view->state().snapshot.medianWordsPerMinute.value_or(0);
+        EXPECT_NEAR(speed->shownValue(), std::clamp(median / 200.0, 0.0, 1.0), 1e-9);
+        for (QWidget* w : view->findChildren<QWidget*>()) {
+            if (auto* ring = dynamic_cast<GoalRingView*>(w)) {
+                EXPECT_TRUE(ring->hasDrawn());
+            }
+            if (auto* strip = dynamic_cast<WeekRingStripView*>(w)) {
+                EXPECT_TRUE(strip->hasDrawn());
+            }
+            if (auto* bars = dynamic_cast<CategoryBarsView*>(w)) {
+                EXPECT_TRUE(bars->hasAppeared());
+            }
+        }
+    };
+    // The reload's states as the model sets them: loading, the new figures, done.
+    state.isLoading = true;
+    view->setState(state);
+    drawnWhole("while it reads");
+    state.snapshot.totalWords += 4;
+    state.snapshot.totalDictations += 1;
+    view->setState(state);
+    drawnWhole("with the new figures");
+    state.isLoading = false;
+    view->setState(state);
+    drawnWhole("done");
 }
 
 // "Where you dictate" sets kinds beside apps with a 140-point divider

@@ -1,5 +1,6 @@
 #include "DictationUI/Onboarding/OnboardingWindowView.h"
 
+#include "DictationUI/Kit/BorderedButton.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Onboarding/DonePracticeView.h"
 #include "DictationUI/Onboarding/SetupStepViews.h"
@@ -8,12 +9,14 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
 
 #include <QPointer>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -238,6 +241,48 @@ TEST(OnboardingWindowView, ANoteComesAndGoesFromTheTopEdgeAndOnlyFadesUnderReduc
         EXPECT_TRUE(window.leavingNotes().empty());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(gone.isNull()) << "the note is deleted once it has gone";
+    }
+}
+
+// The speech model step's two bordered buttons, laid out in the window at
+// its size: each label stands in from the button's frame by the padding
+// the editorial buttons keep, never touching it.
+TEST(OnboardingWindowView, TheBorderedButtonsKeepTheirLabelsClearOfTheFrame) {
+    testing::ensureApplication();
+    Recorder recorder;
+    OnboardingWindowView window(recorder.actions());
+    OnboardingWindowState state = grantStep();
+    state.step = "speechModel";
+    state.primaryTitle = "Download the model";
+    state.primaryEmphasis = SetupButtonEmphasis::bordered;
+    state.secondaryTitle = "Use the built-in recogniser for now";
+    window.setState(state);
+    window.show();
+    QCoreApplication::processEvents();
+    for (QAbstractButton* button : {window.primaryButton(), window.secondaryButton()}) {
+        ASSERT_TRUE(button);
+        SCOPED_TRACE(button->text().toStdString());
+        QImage image(button->size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        button->render(&image);
+        // Inside the frame, against the bevel's own colour at mid-height.
+        const int inset = 3;
+        const int y = image.height() / 2;
+        const QColor ground = image.pixelColor(inset, y);
+        int first = -1, last = -1;
+        for (int x = inset; x < image.width() - inset; ++x)
+            for (int row = y - 4; row <= y + 4; ++row) {
+                const QColor c = image.pixelColor(x, row);
+                if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
+                        std::abs(c.blue() - ground.blue()) >
+                    120) {
+                    if (first < 0) first = x;
+                    last = x;
+                }
+            }
+        ASSERT_GE(first, 0) << "no label drawn";
+        EXPECT_GE(first, ButtonMetrics::labelPadding - 3);
+        EXPECT_GE(image.width() - 1 - last, ButtonMetrics::labelPadding - 3);
     }
 }
 

@@ -60,6 +60,7 @@ HomePage::Services homePageServices(AppEnvironment& environment, std::shared_ptr
     s.invitation = HomePage::makeInvitation(environment.settings());
     s.main = services.main;
     s.clock = services.continuousClock;
+    s.followHistory = environment.store().historyFollower();
     const WallClock* wall = services.wallClock;
     s.now = [wall] {
         return Date::fromUnixSeconds(std::chrono::duration<double>(wall->now().time_since_epoch()).count());

@@ -247,5 +247,50 @@ TEST(CommandsPageView, TheExplanationsFollowTheReadingScale) {
     EXPECT_GT(size(), plain * 1.3);
 }
 
+// The phrases of a row that wrap in their 200-point column, at the window's
+// default size and with larger text: the dot between two phrases starts
+// the next line ("never mind" / "· nevermind"), it never ends one; the
+// emoji names likewise.
+TEST(CommandsPageView, ALineNeverEndsOnTheDotBetweenTwoPhrases) {
+    ensureApplication();
+    AppSettings settings(SettingsStore::inMemory());
+    settings.editByVoiceEnabled = true;
+    for (const double scale : {1.0, 1.3}) {
+        SCOPED_TRACE("text scale " + std::to_string(scale));
+        std::unique_ptr<QWidget> page(CommandsPage::make(settings, [] {}));
+        auto* view = dynamic_cast<CommandsPageView*>(page.get());
+        ASSERT_NE(view, nullptr);
+        ViewEnvironment environment;
+        environment.readingScale = scale;
+        environment.dynamicTypeScale = scale;
+        view->setEnvironment(environment);
+        view->setEmojiNamesOpen(true);
+        page->resize(890, 1400);
+        page->show();
+        QApplication::processEvents();
+        int wrapped = 0;
+        bool sawNeverMind = false;
+        for (auto* widget : page->findChildren<QWidget*>()) {
+            auto* block = dynamic_cast<TextBlock*>(widget);
+            if (!block || !block->text().contains(QChar(0x00B7)) || !block->isVisibleTo(page.get())) continue;
+            const TextBlock::Layout layout = block->layoutFor(block->width());
+            if (layout.lines.size() < 2) continue;
+            ++wrapped;
+            SCOPED_TRACE(block->text().toStdString());
+            for (const QString& line : layout.lines)
+                EXPECT_FALSE(line.trimmed().endsWith(QChar(0x00B7))) << "ends on the dot: " << line.toStdString();
+            if (block->text().startsWith(QStringLiteral("never mind"))) {
+                sawNeverMind = true;
+                EXPECT_EQ(layout.lines[0], "never mind");
+                EXPECT_TRUE(layout.lines[1].startsWith(QChar(0x00B7)));
+            }
+        }
+        EXPECT_GT(wrapped, 2) << "no phrases wrapped: the case is not shown";
+        if (scale == 1.0) {
+            EXPECT_TRUE(sawNeverMind);
+        }
+    }
+}
+
 } // namespace
 } // namespace quillotte::testing

@@ -25,6 +25,7 @@
 #include <QApplication>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 
 namespace quillotte {
@@ -299,6 +300,83 @@ TEST(HomePageFollowingTheSession, ADictationChangesOnlyWhatItChanged) {
                     isInside(text, hero->streakBlock()) || isInside(text, today->weekSection()))
             << "made anew though nothing it shows changed: " << shown.toStdString();
     }
+}
+
+// The stored dictations' change as the store tells it: every listener is
+// called after each row written.
+struct HistoryChanges {
+    std::map<int, std::function<void()>> listeners;
+    int next = 0;
+    std::function<Subscription(std::function<void()>)> follower() {
+        return [this](std::function<void()> told) {
+            const int id = next++;
+            listeners[id] = std::move(told);
+            return Subscription([this, id] { listeners.erase(id); });
+        };
+    }
+    void changed() {
+        for (auto& [id, told] : std::map<int, std::function<void()>>(listeners)) told();
+    }
+};
+
+// Home left open through dictations: under "Done. +5 words" today's goal
+// line counts the dictation that just landed, also when its words are the
+// same as the last one's (the last inserted text does not change) and when
+// its row is stored only after the page's 0.6 s wait.
+TEST(HomePageFollowingTheSession, TheGoalLineCountsEachDictationOnceItIsStored) {
+    ensureApplication();
+    SessionHarness h(/*ruleBasedCleanup=*/true);
+    AppSettings settings{SettingsStore::inMemory()};
+    const double now = 1773316800;
+    auto history = std::make_shared<TodaysHistory>();
+    history->add("Send the notes to the team.", now - 3600);
+    history->add("The budget review moved to Friday.", now - 600);
+    HistoryChanges changes;
+    HomePage::Services services = followingServices(
+        h, settings, std::make_shared<HomeModel>(history, DailyGoal::dictations(10), [] { return TimeZone::utc(); }),
+        now);
+    services.followHistory = changes.follower();
+    std::unique_ptr<QWidget> page(HomePage::make(services));
+    page->resize(890, 900);
+    h.scheduler.runUntilIdle();
+    auto* view = dynamic_cast<HomePageView*>(page.get());
+    ASSERT_TRUE(view && view->hero());
+    // The count of today's dictations that opens the goal line.
+    const auto sentence = [&] {
+        const std::string line = view->hero()->sentenceText()->text().toStdString();
+        return line.substr(0, line.find(','));
+    };
+    EXPECT_EQ(sentence(), "2 dictations");
+
+    bool storesLate = false;
+    std::string pending;
+    h.paste->onInsert = [&](const std::string& text) {
+        if (storesLate) {
+            pending = text;
+            return;
+        }
+        history->add(text, now + 1);
+        changes.changed();
+    };
+    h.speech->result.text = "the meeting is on tuesday";
+    for (const char* expected : {"3 dictations", "4 dictations"}) {
+        h.hold();
+        h.release();
+        ASSERT_TRUE(h.state().is<SessionState::Done>()) << caseName(h.state());
+        h.wait(seconds(1));
+        EXPECT_EQ(sentence(), expected) << "the same words again";
+    }
+
+    storesLate = true;
+    h.hold();
+    h.release();
+    ASSERT_TRUE(h.state().is<SessionState::Done>()) << caseName(h.state());
+    h.wait(seconds(1));
+    ASSERT_FALSE(pending.empty());
+    history->add(pending, now + 2);
+    changes.changed();
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(sentence(), "5 dictations") << "a row stored after the wait";
 }
 
 // While the held microphone sends nothing at all, the headline says what

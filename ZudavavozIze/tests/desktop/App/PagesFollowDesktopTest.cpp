@@ -2,10 +2,13 @@
 // History page and the Insights page of the main window each stay open
 // through a real dictation and show it, and the history window's Insights
 // section, open while "Erase all dictations" runs in the settings, shows the
-// empty history at once. With QUILLOTTE_SCREENSHOT_DIR set, each page is
-// kept after the dictation made while it was open: main-window-history-
-// followed.png, main-window-insights-followed.png and history-window-
-// insights-erased.png.
+// empty history at once; the Home page left open counts each dictation
+// under its headline. With QUILLOTTE_SCREENSHOT_DIR set, each page is kept
+// after the dictation made while it was open: main-window-history-
+// followed.png, main-window-insights-followed.png, main-window-home-
+// followed.png and history-window-insights-erased.png; with
+// QUILLOTTE_PAGE_FRAMES set, the heat map's pictures while the Insights
+// page reads again go there.
 #include "DictationData/History/HistoryStore.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
@@ -23,10 +26,13 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace quillotte {
 namespace {
@@ -139,15 +145,88 @@ TEST(PagesFollowInTheApplication, PagesLeftOpenShowEachDictationAndTheErase) {
         << "the History page left open missed the dictation: " << ::testing::PrintToString(tree.names());
     keep(*window, "main-window-history-followed.png");
 
-    // Insights, left open through the next one.
+    // Insights, left open through the next one. While the dictation lands
+    // the page reads the history again: the heat map stays drawn through it
+    // (only today's square may change), never emptied to fade in again.
     ASSERT_TRUE(eventually([&] { return tree.press(inMain("Insights")); }));
     ASSERT_TRUE(app->waitForLog("main window page insights")) << app->log();
     ASSERT_TRUE(eventually([&] { return tree.has(inMain("Dictations: 9").hiddenToo()); }))
         << ::testing::PrintToString(tree.names());
+    std::optional<testing::ScreenBox> heat;
+    ASSERT_TRUE(eventually([&] {
+        return (heat = tree.screenBox(inMain("How many dictations you made on each day"))).has_value();
+    })) << ::testing::PrintToString(tree.names());
+    const auto heatPicture = [&] {
+        return testing::screenArea(desktop->display(), heat->x, heat->y, heat->width, heat->height);
+    };
+    // At rest once its entrance has played: the same picture a quarter of a
+    // second apart.
+    QImage drawn, last;
+    auto lastAt = std::chrono::steady_clock::now();
+    eventually(
+        [&] {
+            if (!last.isNull() && std::chrono::steady_clock::now() - lastAt < std::chrono::milliseconds(250))
+                return false;
+            drawn = heatPicture();
+            const bool same = !drawn.isNull() && drawn == last;
+            last = drawn;
+            lastAt = std::chrono::steady_clock::now();
+            return same;
+        },
+        std::chrono::seconds(10));
+    ASSERT_FALSE(drawn.isNull());
+    // The share of the pixels two pictures of the same size have alike.
+    const auto alike = [](const QImage& a, const QImage& b) {
+        if (a.size() != b.size() || a.isNull()) return 0.0;
+        long same = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) same += a.pixel(x, y) == b.pixel(x, y);
+        return double(same) / double(a.width() * a.height());
+    };
     ASSERT_TRUE(dictate()) << app->log();
-    EXPECT_TRUE(eventually([&] { return tree.has(inMain("Dictations: 10").hiddenToo()); }))
+    std::vector<QImage> landing;
+    const auto landed = std::chrono::steady_clock::now();
+    EXPECT_TRUE(eventually(
+        [&] {
+            landing.push_back(heatPicture());
+            return tree.has(inMain("Dictations: 10").hiddenToo()) &&
+                   std::chrono::steady_clock::now() - landed > std::chrono::seconds(2);
+        },
+        std::chrono::seconds(30)))
         << "the Insights page left open missed the dictation: " << ::testing::PrintToString(tree.names());
+    double least = 1;
+    for (const QImage& frame : landing) least = std::min(least, alike(frame, drawn));
+    EXPECT_GT(least, 0.9) << "the heat map went while the dictation landed, in one of " << landing.size()
+                          << " pictures";
+    if (const char* frames = std::getenv("QUILLOTTE_PAGE_FRAMES")) {
+        drawn.save(QString::fromStdString(std::string(frames) + "/heat-before.png"));
+        for (std::size_t i = 0; i < landing.size(); ++i)
+            landing[i].save(QString::fromStdString(std::string(frames) + "/heat-" + std::to_string(i) + ".png"));
+    }
     keep(*window, "main-window-insights-followed.png");
+
+    // Home, left open through the next one: "Today's goal" stays where it
+    // is as the headline changes, and under "Done." the goal line counts
+    // the dictation, though its words are those of the last one.
+    ASSERT_TRUE(eventually([&] { return tree.press(inMain("Home")); }));
+    ASSERT_TRUE(app->waitForLog("main window page home")) << app->log();
+    const auto goalCounts = [&](const std::string& count) {
+        return tree.has(inMain(count).startingWith()) || tree.has(inMain("Goal met. " + count).startingWith());
+    };
+    ASSERT_TRUE(eventually([&] { return goalCounts("2 dictations"); })) << ::testing::PrintToString(tree.names());
+    const auto goalLabelX = [&]() -> std::optional<int> {
+        if (auto box = tree.screenBox(inMain("Today's goal"))) return box->x;
+        return std::nullopt;
+    };
+    std::optional<int> goalX;
+    ASSERT_TRUE(eventually([&] { return (goalX = goalLabelX()).has_value(); }));
+    ASSERT_TRUE(dictate()) << app->log();
+    EXPECT_TRUE(eventually([&] { return tree.has(inMain("Done").startingWith()); }))
+        << ::testing::PrintToString(tree.names());
+    EXPECT_EQ(goalLabelX(), goalX) << "Today's goal moved with the headline";
+    EXPECT_TRUE(eventually([&] { return goalCounts("3 dictations"); }))
+        << "the goal line kept the old count: " << ::testing::PrintToString(tree.names());
+    keep(*window, "main-window-home-followed.png");
 
     // The history window at Insights, open while everything is erased in the settings.
     const auto tap = [&](KeySym key) { desktop->tap(XKeysymToKeycode(desktop->display(), key)); };
@@ -187,7 +266,7 @@ TEST(PagesFollowInTheApplication, PagesLeftOpenShowEachDictationAndTheErase) {
     testing::clickCentre(desktop->display(), target, 1);
     testing::movePointer(desktop->display(), 2, 2);
     // The words card, in view at the top of the section.
-    ASSERT_TRUE(eventually([&] { return tree.has(inHistory("Across 10 dictations so far.")); }))
+    ASSERT_TRUE(eventually([&] { return tree.has(inHistory("Across 11 dictations so far.")); }))
         << ::testing::PrintToString(tree.names());
 
     // Settings › History › Erase all dictations, from the main window; the
@@ -224,7 +303,7 @@ TEST(PagesFollowInTheApplication, PagesLeftOpenShowEachDictationAndTheErase) {
     // The history window shows the erased history without its section being switched.
     EXPECT_TRUE(eventually([&] { return tree.has(inHistory("No numbers yet.")); }))
         << "the history window's Insights kept the erased figures: " << ::testing::PrintToString(tree.names());
-    EXPECT_FALSE(tree.has(inHistory("Across 10 dictations so far.")));
+    EXPECT_FALSE(tree.has(inHistory("Across 11 dictations so far.")));
     if (dir) {
         testing::moveResize(desktop->display(), historyWindow->id, 100, historyWindow->y, historyWindow->width,
                             historyWindow->height);
