@@ -182,8 +182,10 @@ void WeekRingStripView::finishAnimations() {
 void WeekRingStripView::showAppeared() {
     if (onceKey_) MotionOnce::markPlayed(*onceKey_);
     hasDrawn_ = true;
-    for (std::size_t i = 0; i < arcs_.size(); ++i) arcs_[i]->set(ringOf(static_cast<int>(i)).arcEnd);
-    for (Cell* c : cells_) c->update();
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        cells_[i]->arc().set(ringOf(static_cast<int>(i)).arcEnd);
+        cells_[i]->update();
+    }
 }
 
 void WeekRingStripView::setEnvironment(const ViewEnvironment& environment) {
