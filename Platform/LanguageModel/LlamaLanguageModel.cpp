@@ -57,4 +57,6 @@ void LlamaLanguageModel::keepNoSpareContext() { state_->keepNoSpareContext(); }
 
 std::int64_t LlamaLanguageModel::abortedEvaluationsForTesting() const { return state_->abortedEvaluations.load(); }
 
+std::int64_t LlamaLanguageModel::modelsAliveForTesting() { return LlamaModelState::alive(); }
+
 } // namespace quillotte::platform

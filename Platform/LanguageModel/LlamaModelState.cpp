@@ -49,6 +49,8 @@ int defaultThreads() {
 constexpr std::string_view systemSentinel = "\x1FSYSTEM\x1F";
 constexpr std::string_view userSentinel = "\x1FUSER\x1F";
 
+std::atomic<std::int64_t> statesAlive{0};
+
 std::optional<std::string> rendered(const char* chatTemplate) {
     const std::string system(systemSentinel);
     const std::string user(userSentinel);
@@ -66,6 +68,10 @@ std::optional<std::string> rendered(const char* chatTemplate) {
 }
 
 } // namespace
+
+LlamaModelState::AliveCount::AliveCount() { statesAlive.fetch_add(1); }
+LlamaModelState::AliveCount::~AliveCount() { statesAlive.fetch_sub(1); }
+std::int64_t LlamaModelState::alive() { return statesAlive.load(); }
 
 void LlamaModelState::Deleter::operator()(llama_model* model) const { llama_model_free(model); }
 

@@ -55,7 +55,18 @@ public:
 
     std::atomic<std::int64_t> abortedEvaluations{0};
 
+    // Models of this process not yet freed, with their contexts.
+    static std::int64_t alive();
+
 private:
+    // Counts this state until the end of its destruction, after the model
+    // and the spare context are freed: declared before them, it goes after.
+    struct AliveCount {
+        AliveCount();
+        ~AliveCount();
+        AliveCount(const AliveCount&) = delete;
+        AliveCount& operator=(const AliveCount&) = delete;
+    };
     struct FileStamp {
         std::uintmax_t size = 0;
         std::int64_t modified = 0;
@@ -68,6 +79,7 @@ private:
     std::vector<Token> tokenize(std::string_view text, bool special) const;
     void prepareTemplate();
 
+    AliveCount aliveCount_;
     LlamaLanguageModel::Options options_;
     int threads_ = 1;
     std::mutex loadMutex_;

@@ -4,6 +4,7 @@
 
 #include <malloc.h>
 #include <pocketsphinx.h>
+#include <pthread.h>
 #include <sphinxbase/fe.h>
 #include <sphinxbase/feat.h>
 
@@ -11,11 +12,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <iomanip>
 #include <map>
@@ -222,6 +225,14 @@ void writeMean(const fs::path& file, const fs::path& acoustic, const std::vector
     if (ec) fs::remove(temporary, ec);
 }
 
+// Decoders of this process made and not yet freed.
+std::atomic<std::int64_t> decodersAlive{0};
+
+void freeDecoder(ps_decoder_t* ps) {
+    ps_free(ps);
+    decodersAlive.fetch_sub(1);
+}
+
 // The search a stock decoder starts with (the name pocketsphinx gives the
 // one it makes of "-lm").
 constexpr const char* stockSearch = "_default";
@@ -241,6 +252,7 @@ ps_decoder_t* loadStock(const fs::path& folder, std::string& failure, bool ownWo
     }
     ps_decoder_t* ps = ps_init(config);
     cmd_ln_free_r(config);
+    if (ps) decodersAlive.fetch_add(1);
     if (ownWords && ps) return ps;
     const auto words = ps ? PocketsphinxNgramModel::shared(folder) : nullptr;
     if (ps && words) {
@@ -249,7 +261,7 @@ ps_decoder_t* loadStock(const fs::path& folder, std::string& failure, bool ownWo
     }
     if (ps) {
         const auto lock = words ? words->lock() : std::unique_lock<std::mutex>();
-        ps_free(ps);
+        freeDecoder(ps);
     }
     failure = "the speech model in " + folder.string() + " would not load";
     return nullptr;
@@ -354,6 +366,15 @@ struct PocketsphinxRecognitionSystem::Impl {
         std::vector<ps_decoder_t*> decoders;
         for (auto& [model, entry] : idle) decoders.push_back(entry.second);
         freeDecoders(words(), decoders);
+        // The decoders still waiting to be freed go now, with their thread.
+        std::thread releaser;
+        {
+            std::lock_guard lock(releaseMutex);
+            releaseStopping = true;
+            releaser = std::move(releaseThread);
+        }
+        releaseWake.notify_all();
+        if (releaser.joinable()) releaser.join();
     }
 
     // The n-gram model every decoder of the folder searches with. Whatever
@@ -415,15 +436,52 @@ struct PocketsphinxRecognitionSystem::Impl {
     // thread of its own frees them a moment later, when that dictation has
     // landed. What is known of them is forgotten at once, before their
     // addresses can be used again.
+    // The system's own thread does it, and the system frees what is still
+    // waiting when it goes, so no decoder outlives it.
     void releaseLater(std::vector<ps_decoder_t*> decoders) {
         if (decoders.empty()) return;
         forget(decoders);
-        std::thread([words = words(), decoders = std::move(decoders)] {
-            std::this_thread::sleep_for(surplusReleaseDelay);
-            freeDecoders(words, decoders);
-        }).detach();
+        const auto due = std::chrono::steady_clock::now() + surplusReleaseDelay;
+        {
+            std::lock_guard lock(releaseMutex);
+            for (ps_decoder_t* ps : decoders) releasing.push_back({due, ps, words()});
+            if (!releaseThread.joinable()) releaseThread = std::thread([this] { freeWhenDue(); });
+        }
+        releaseWake.notify_all();
     }
     static constexpr std::chrono::seconds surplusReleaseDelay{2};
+
+    struct Releasing {
+        std::chrono::steady_clock::time_point due;
+        ps_decoder_t* ps = nullptr;
+        std::shared_ptr<PocketsphinxNgramModel> words;
+    };
+    std::mutex releaseMutex;
+    std::condition_variable releaseWake;
+    // In the order they are due.
+    std::deque<Releasing> releasing;
+    bool releaseStopping = false;
+    std::thread releaseThread;
+
+    void freeWhenDue() {
+        pthread_setname_np(pthread_self(), "decoder-release");
+        std::unique_lock lock(releaseMutex);
+        for (;;) {
+            releaseWake.wait(lock, [this] { return releaseStopping || !releasing.empty(); });
+            if (releasing.empty()) return;
+            const auto due = releasing.front().due;
+            releaseWake.wait_until(lock, due, [this] { return releaseStopping; });
+            std::vector<Releasing> now;
+            const auto at = std::chrono::steady_clock::now();
+            while (!releasing.empty() && (releaseStopping || releasing.front().due <= at)) {
+                now.push_back(std::move(releasing.front()));
+                releasing.pop_front();
+            }
+            lock.unlock();
+            for (const Releasing& r : now) freeDecoders(r.words, {r.ps});
+            lock.lock();
+        }
+    }
 
     void release(const std::vector<ps_decoder_t*>& decoders) {
         if (decoders.empty()) return;
@@ -441,7 +499,7 @@ struct PocketsphinxRecognitionSystem::Impl {
         if (decoders.empty()) return;
         {
             const auto lock = words ? words->lock() : std::unique_lock<std::mutex>();
-            for (ps_decoder_t* ps : decoders) ps_free(ps);
+            for (ps_decoder_t* ps : decoders) freeDecoder(ps);
         }
         // Most of a decoder lives in small blocks that the allocator would
         // otherwise keep for the process.
@@ -509,7 +567,7 @@ struct PocketsphinxRecognitionSystem::Impl {
         const auto lock = words->lock();
         if ((ownWords && sharesWords && !takeOwnModel(ps)) || !applyCustom(ps, *setup.customLanguage, failure)) {
             if (failure.empty()) failure = "the speech model in " + folder.string() + " would not load";
-            ps_free(ps);
+            freeDecoder(ps);
             return nullptr;
         }
         return ps;
@@ -872,6 +930,8 @@ PocketsphinxRecognitionSystem::PocketsphinxRecognitionSystem(fs::path folder, fs
 }
 
 PocketsphinxRecognitionSystem::~PocketsphinxRecognitionSystem() = default;
+
+std::int64_t PocketsphinxRecognitionSystem::decodersAliveForTesting() { return decodersAlive.load(); }
 
 std::optional<std::string> PocketsphinxRecognitionSystem::unavailabilityReason() const {
     return modelProblem(d->folder);

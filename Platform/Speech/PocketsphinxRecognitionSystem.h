@@ -2,6 +2,7 @@
 
 #include "Platform/Speech/SpeechRecognitionSystem.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -67,6 +68,10 @@ public:
     tl::expected<std::unique_ptr<SpeechRecognizer>, AnyError> makeRecognizer(const RecognizerSetup& setup) override;
 
     ~PocketsphinxRecognitionSystem() override;
+
+    // Decoders of this process loaded and not yet freed. A system frees its
+    // own when it goes, the surplus ones still waiting to be freed too.
+    static std::int64_t decodersAliveForTesting();
 
     struct Impl;
 

@@ -100,6 +100,7 @@ struct RealTimeRig {
     Strand strand{pool};
     SystemContinuousClock clock;
     BlockingPool blocking{"llama-test"};
+    const std::int64_t modelsBefore = platform::LlamaLanguageModel::modelsAliveForTesting();
     std::filesystem::path folder;
     std::shared_ptr<platform::LlamaLanguageModel> model;
     std::shared_ptr<AppleOnDeviceCleanupEngine> engine;
@@ -118,11 +119,14 @@ struct RealTimeRig {
     }
     ~RealTimeRig() {
         // A generation cut by the time limit winds down on the pools after
-        // its answer was given; the pools must not go before it has.
-        std::weak_ptr<platform::LlamaLanguageModel> last = model;
+        // its answer was given, and its task holds the session, the model and
+        // their llama.cpp context until it ends; the pools must not go before
+        // it has ended and freed them.
         engine.reset();
         model.reset();
-        EXPECT_TRUE(waiter.runUntil([&] { return last.expired(); }, std::chrono::seconds(20)));
+        EXPECT_TRUE(
+            waiter.runUntil([&] { return platform::LlamaLanguageModel::modelsAliveForTesting() == modelsBefore; },
+                            std::chrono::seconds(20)));
         std::filesystem::remove_all(folder);
     }
 

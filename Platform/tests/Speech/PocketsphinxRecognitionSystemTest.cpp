@@ -103,6 +103,25 @@ TEST(PocketsphinxRecognitionSystem, ASurplusDecoderIsFreedSoonAfterItsRecogniser
     EXPECT_TRUE((*again)->begin());
 }
 
+// The surplus decoder still waiting to be freed when its system goes is freed
+// then, with the kept one: none outlives the system (nor the test or program
+// that made it).
+TEST(PocketsphinxRecognitionSystem, NoDecoderOutlivesItsSystem) {
+    const std::int64_t before = PocketsphinxRecognitionSystem::decodersAliveForTesting();
+    {
+        auto system = PocketsphinxRecognitionSystem::make();
+        if (system->unavailabilityReason()) GTEST_SKIP() << *system->unavailabilityReason();
+        const RecognizerSetup setup{"en_US", false, std::nullopt, {}};
+        auto first = system->makeRecognizer(setup);
+        auto second = system->makeRecognizer(setup);
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(PocketsphinxRecognitionSystem::decodersAliveForTesting(), before + 2);
+        first->reset();
+        second->reset();
+    }
+    EXPECT_EQ(PocketsphinxRecognitionSystem::decodersAliveForTesting(), before);
+}
+
 } // namespace
 } // namespace quillotte::platform
 
