@@ -1,9 +1,9 @@
 // The History pane's sync rows over a real personalization store: what the
 // status says and the line of what syncs while sync runs.
-#include "ZudavavozIze/SettingsWindow/HistoryPaneModel.h"
 #include "DictationData/Store/SchemaRules.h"
 #include "DictationData/tests/support/PersonalizationFixture.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
+#include "ZudavavozIze/SettingsWindow/HistoryPaneModel.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,9 @@ protected:
         s.personalization = store;
         s.main = &scheduler.main();
         s.syncDecision = &decision;
-        s.entitledContainers = [] { return std::vector<std::string>{std::string(SchemaRules::cloudKitContainerIdentifier)}; };
+        s.entitledContainers = [] {
+            return std::vector<std::string>{std::string(SchemaRules::cloudKitContainerIdentifier)};
+        };
         s.cloudAccount = &account;
         s.syncActivity = &activity;
         s.locale = "en_US";
