@@ -29,6 +29,7 @@
 
 #include "DictationCore/Apps/InsertionDenyList.h"
 #include "DictationData/tests/support/HistoryFixture.h"
+#include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/QuestionBoxWidth.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -786,6 +787,35 @@ TEST_F(SettingsWindowTest, BackgroundWorkIsReadFromTheSettingsAsTheyAre) {
     EXPECT_EQ(BackgroundWorkSection::facts(in).syncDetail, "On, last copied 14:05");
 }
 
+// Each line is a value row: its state beside the title, read out with it;
+// the speech model's line asks the ledger only for the Whisper engine.
+TEST_F(SettingsWindowTest, BackgroundWorkLinesAreValueRowsAndTheModelLineAsksTheLedger) {
+    int asked = 0;
+    std::optional<bool> built = true;
+    BackgroundWorkSection::Inputs in;
+    in.settings = &settings;
+    in.speechModelIsBuilt = [&] {
+        ++asked;
+        return built;
+    };
+    settings.speechEngineIdentifier = "apple.speech-transcriber";
+    EXPECT_EQ(BackgroundWorkSection::facts(in).speechModelIsBuilt, std::nullopt);
+    EXPECT_EQ(asked, 0);
+
+    settings.speechEngineIdentifier = std::string(whisperEngineIdentifier);
+    EXPECT_EQ(BackgroundWorkSection::facts(in).speechModelIsBuilt, true);
+    built.reset();
+    EXPECT_EQ(BackgroundWorkSection::facts(in).speechModelIsBuilt, std::nullopt) << "no model folder set";
+    built = false;
+    BackgroundWorkSection section(in);
+    auto* model = section.findChild<EditorialValueRow*>("speech-model");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->valueLabel()->text(), "Not built yet for this version, and it runs on battery too");
+    EXPECT_EQ(model->accessibleName(),
+              "Building the speech model: Not built yet for this version, and it runs on battery too");
+    ASSERT_NE(section.findChild<EditorialValueRow*>("microphone"), nullptr);
+}
+
 TEST_F(SettingsWindowTest, LearningFromDictationsSaysWhatTheEngineInUseCanLearn) {
     struct Case {
         bool learns, supported, isOn;
@@ -1017,6 +1047,9 @@ TEST_F(SettingsWindowTest, TheGuideReadingAndSizeRowsFollowTheirSettings) {
     EXPECT_FALSE(guide->isVisible());
     settings.showsGuide = true;
     EXPECT_TRUE(guide->isVisible());
+    EXPECT_EQ(pane.findChild<SettingsSwitchRow*>("showsGuide")->geometry().left() - guide->geometry().right() - 1, 8)
+        << "8 points between the guide and its switch row";
+    EXPECT_TRUE(shows(pane, QStringLiteral("Liquid Glass"))) << "the pill appearance's label";
 
     pane.findChild<SettingsSwitchRow*>("hearsEachSentenceFirst")->toggle()->click();
     EXPECT_FALSE(settings.hearsEachSentenceFirst.get());
