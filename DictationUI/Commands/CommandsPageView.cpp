@@ -8,6 +8,7 @@
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/FirstBaselineRow.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
@@ -93,6 +94,13 @@ void CommandsPageView::setEmojiNamesOpen(bool open) {
 
 QWidget* CommandsPageView::row(const CommandsPageContent::Row& r) {
     auto* widget = new QWidget;
+    // Read as one element; the link is offered as its action.
+    if (r.linkTitle)
+        markSingleElement(*widget, QAccessible::ListItem, qs(*r.linkTitle), [this] {
+            if (openDictionary_) openDictionary_();
+        });
+    else
+        markSingleElement(*widget, QAccessible::ListItem);
     auto* v = new QVBoxLayout(widget);
     EditorialRowInsets::apply(*widget);
     // The phrases, the explanation and the link stand on one first baseline.

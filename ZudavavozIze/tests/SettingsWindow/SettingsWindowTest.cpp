@@ -29,6 +29,7 @@
 
 #include "DictationCore/Apps/InsertionDenyList.h"
 #include "DictationData/tests/support/HistoryFixture.h"
+#include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/QuestionBoxWidth.h"
 #include "DictationUI/Kit/SymbolImage.h"
@@ -41,6 +42,7 @@
 #include "ZudavavozIze/Settings/SettingsPaneRegistry.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -729,11 +731,15 @@ TEST_F(SettingsWindowTest, AboutNamesTheVersionAndFollowsTheTrigger) {
     AboutPane pane({&settings, AcknowledgementsModel::appVersionText("2.1", "57"), [&] { ++licences; }});
     EXPECT_TRUE(shows(pane, "Version 2.1 (build 57)"));
     EXPECT_EQ(AcknowledgementsModel::appVersionText("", ""), "0 (build 0)");
-    // The keys are named as the keyboard prints them, as everywhere else.
-    EXPECT_TRUE(shows(pane, "right Alt"));
+    // The keys are named as the keyboard prints them, as everywhere else;
+    // the row is read out as its title and value.
+    auto* trigger = pane.findChild<EditorialValueRow*>("trigger");
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_EQ(trigger->valueLabel()->text(), "right Alt");
     settings.triggerKind = TriggerKind::chord;
     settings.triggerChord = "Control + Shift";
-    EXPECT_TRUE(shows(pane, "Ctrl+Shift"));
+    EXPECT_EQ(trigger->valueLabel()->text(), "Ctrl+Shift");
+    EXPECT_EQ(trigger->accessibleName(), "Trigger: Ctrl+Shift");
     // The application's own icon, also when no window icon was set.
     const auto* icon = pane.findChild<QLabel*>("appIcon");
     ASSERT_TRUE(icon);
@@ -745,6 +751,21 @@ TEST_F(SettingsWindowTest, AboutNamesTheVersionAndFollowsTheTrigger) {
     ASSERT_TRUE(shield);
     EXPECT_TRUE(shield->text().isEmpty());
     EXPECT_FALSE(shield->pixmap().isNull());
+    // The header's lines are one element; the icon is not read on its own.
+    pane.resize(720, 900);
+    pane.show();
+    QApplication::processEvents();
+    auto* aboutHeader = pane.findChild<QWidget*>("aboutHeader");
+    ASSERT_NE(aboutHeader, nullptr);
+    auto* card = dynamic_cast<EditorialCard*>(aboutHeader->parentWidget());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(icon->mapTo(card, QPoint()), QPoint(int(InsightsCardStyle::padding), int(InsightsCardStyle::padding)))
+        << "the card's own padding, no more";
+    QAccessibleInterface* header = QAccessible::queryAccessibleInterface(aboutHeader);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->childCount(), 0);
+    EXPECT_EQ(header->text(QAccessible::Name),
+              "Quillotte, Version 2.1 (build 57), Your dictations stay on this computer. Audio never leaves it.");
     pane.findChild<SettingsButtonRow*>("licences")->button()->click();
     EXPECT_EQ(licences, 1);
 }
