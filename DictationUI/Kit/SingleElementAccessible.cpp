@@ -34,10 +34,6 @@ public:
         }
         SingleElementAccessible::doAction(name);
     }
-    QStringList keyBindingsForAction(const QString& name) const override {
-        if (const ElementAction* action = elementAction(); action && name == action->name) return {};
-        return SingleElementAccessible::keyBindingsForAction(name);
-    }
 
 private:
     const ElementAction* elementAction() const {
