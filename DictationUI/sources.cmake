@@ -103,6 +103,7 @@ set(DictationUI_HEADERS
   Kit/AppIconView.h
   Kit/ApplicationIcon.h
   Kit/DesktopEntry.h
+  Kit/DisclosureButton.h
   Kit/EnvironmentAware.h
   Kit/ExportedFile.h
   Kit/FirstBaselineRow.h
@@ -332,6 +333,7 @@ set(DictationUI_SOURCES
   Kit/AppIconView.cpp
   Kit/ApplicationIcon.cpp
   Kit/DesktopEntry.cpp
+  Kit/DisclosureButton.cpp
   Kit/EnvironmentAware.cpp
   Kit/ExportedFile.cpp
   Kit/FirstBaselineRow.cpp

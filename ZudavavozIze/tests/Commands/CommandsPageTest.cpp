@@ -4,6 +4,7 @@
 #include "ZudavavozIze/Commands/CommandsPage.h"
 #include "DictationUI/Commands/CommandsPageView.h"
 #include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Kit/DisclosureButton.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 #include "ZudavavozIze/Commands/CommandsPageModel.h"
@@ -136,12 +137,23 @@ TEST(CommandsPageView, TheEmojiNamesStayAsTheUserLeftThemWhileSectionsComeAndGo)
     EXPECT_EQ(view->sectionCount(), 2);
     EXPECT_FALSE(view->emojiNamesOpen());
     EXPECT_FALSE(shows(*page, "Hands and people"));
+    // A screen reader hears the disclosure's state.
+    auto disclosed = [&] {
+        QAccessibleInterface* toggle = QAccessible::queryAccessibleInterface(view->emojiNamesToggle());
+        EXPECT_EQ(toggle->text(QAccessible::Name), "Names you can say");
+        EXPECT_TRUE(toggle->state().expandable);
+        EXPECT_EQ(bool(toggle->state().collapsed), !toggle->state().expanded);
+        return bool(toggle->state().expanded);
+    };
+    EXPECT_FALSE(disclosed());
     view->emojiNamesToggle()->click();
     EXPECT_TRUE(shows(*page, "Hands and people"));
+    EXPECT_TRUE(disclosed());
     settings.editByVoiceEnabled = true;
     QApplication::processEvents();
     EXPECT_EQ(view->sectionCount(), 3);
     EXPECT_TRUE(view->emojiNamesOpen());
+    EXPECT_TRUE(disclosed()) << "the new toggle of the rebuilt sections keeps the state";
     EXPECT_TRUE(shows(*page, "Hands and people"));
     EXPECT_TRUE(shows(*page, "With text selected (control+shift)"));
 
