@@ -104,6 +104,7 @@ set(DictationUI_HEADERS
   Kit/ApplicationIcon.h
   Kit/BorderedButton.h
   Kit/DesktopEntry.h
+  Kit/DisclosureButton.h
   Kit/EnvironmentAware.h
   Kit/ExportedFile.h
   Kit/FirstAppearance.h
@@ -336,6 +337,7 @@ set(DictationUI_SOURCES
   Kit/ApplicationIcon.cpp
   Kit/BorderedButton.cpp
   Kit/DesktopEntry.cpp
+  Kit/DisclosureButton.cpp
   Kit/EnvironmentAware.cpp
   Kit/ExportedFile.cpp
   Kit/FirstAppearance.cpp
@@ -358,6 +360,7 @@ set(DictationUI_SOURCES
   Kit/RoundedShapes.cpp
   Kit/ScrollAreaAccessible.cpp
   Kit/ShadowBlur.cpp
+  Kit/SingleElementAccessible.cpp
   Kit/StyledText.cpp
   Kit/SymbolImage.cpp
   Kit/TextBlock.cpp

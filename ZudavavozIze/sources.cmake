@@ -650,6 +650,7 @@ set(ZudavavozIze_TESTS
   tests/Settings/AppSettingsTest.cpp
   tests/SettingsWindow/AppStyleOverrideEditorTest.cpp
   tests/SettingsWindow/CleanupPerAppSectionTest.cpp
+  tests/SettingsWindow/HistoryPaneSyncTest.cpp
   tests/SettingsWindow/SettingsWindowTest.cpp
   tests/SettingsWindow/SettingsWiringTest.cpp
   tests/SettingsWindow/ShownTextsTest.cpp

@@ -6,8 +6,10 @@
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Kit/DisclosureButton.h"
 #include "DictationUI/Kit/FirstBaselineRow.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
@@ -88,11 +90,18 @@ CommandsPageView::CommandsPageView(Observable<CommandsPageContent>& content, std
 void CommandsPageView::setEmojiNamesOpen(bool open) {
     emojiOpen_ = open;
     if (emojiBody_) emojiBody_->setVisible(open);
-    if (emojiToggle_) emojiToggle_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+    if (emojiToggle_) emojiToggle_->setExpanded(open);
 }
 
 QWidget* CommandsPageView::row(const CommandsPageContent::Row& r) {
     auto* widget = new QWidget;
+    // Read as one element; the link is offered as its action.
+    if (r.linkTitle)
+        markSingleElement(*widget, QAccessible::ListItem, qs(*r.linkTitle), [this] {
+            if (openDictionary_) openDictionary_();
+        });
+    else
+        markSingleElement(*widget, QAccessible::ListItem);
     auto* v = new QVBoxLayout(widget);
     EditorialRowInsets::apply(*widget);
     // The phrases, the explanation and the link stand on one first baseline.
@@ -142,11 +151,8 @@ QWidget* CommandsPageView::emojiNames(const CommandsPageContent& content) {
     // The names stand the body's own 8 points below the label, no more.
     v->setSpacing(0);
     EditorialRowInsets::apply(*widget);
-    emojiToggle_ = new QToolButton;
+    emojiToggle_ = new DisclosureButton(QString::fromUtf8(CommandsPageContent::emojiNamesLabel));
     emojiToggle_->setObjectName(QStringLiteral("emojiNamesToggle"));
-    emojiToggle_->setText(QString::fromUtf8(CommandsPageContent::emojiNamesLabel));
-    emojiToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    emojiToggle_->setAutoRaise(true);
     emojiToggle_->setFont(Painting::font(EditorialStyles::system(13)));
     connect(emojiToggle_, &QToolButton::clicked, this, [this] { setEmojiNamesOpen(!emojiOpen_); });
     v->addWidget(emojiToggle_, 0, Qt::AlignLeft);

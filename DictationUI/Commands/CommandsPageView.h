@@ -9,11 +9,11 @@
 
 #include <functional>
 
-class QToolButton;
 class QVBoxLayout;
 
 namespace quillotte {
 
+class DisclosureButton;
 class EditorialPage;
 class TextBlock;
 
@@ -28,7 +28,7 @@ public:
 
     bool emojiNamesOpen() const { return emojiOpen_; }
     void setEmojiNamesOpen(bool open);
-    QToolButton* emojiNamesToggle() const { return emojiToggle_; }
+    DisclosureButton* emojiNamesToggle() const { return emojiToggle_; }
     // The sections on screen, top to bottom (the header card and the closing
     // text aside).
     int sectionCount() const { return static_cast<int>(sections_.size()); }
@@ -50,7 +50,7 @@ private:
     std::vector<QWidget*> sections_;
     TextBlock* lede_ = nullptr;
     TextBlock* closing_ = nullptr;
-    QToolButton* emojiToggle_ = nullptr;
+    DisclosureButton* emojiToggle_ = nullptr;
     QWidget* emojiBody_ = nullptr;
     bool emojiOpen_ = false;
     Subscription watch_;

@@ -5,6 +5,7 @@
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Kit/AppIconView.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/TextBlock.h"
 
 #include <QHBoxLayout>
@@ -105,6 +106,7 @@ AppUsageListView::AppUsageListView(std::vector<AppUsageRow> rows, QWidget* paren
         percent->setFixedWidth(percentWidth);
         percent->setAlignment(Qt::AlignRight);
         h->addWidget(percent, 0, Qt::AlignVCenter);
+        markSingleElement(*line, QAccessible::ListItem);
         line->setAccessibleName(QString::fromStdString(spokenLabel(row)));
         rowViews_.push_back(line);
         v->addWidget(line);

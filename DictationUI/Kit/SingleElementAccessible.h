@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QAccessibleWidget>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
 
 namespace quillotte {
 
@@ -14,5 +19,14 @@ public:
     QAccessibleInterface* child(int) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 };
+
+// Makes a widget of no class of its own (a row assembled from parts) read as
+// one element of `role`, labelled with its accessible name. With an action
+// name, the element also offers that action, which runs `action` (a button
+// inside the row that is no longer read on its own). Call right after the
+// widget is made, before its accessible name is set: Qt makes a widget's
+// interface once, and a name change may already make it. Main thread.
+void markSingleElement(QWidget& widget, QAccessible::Role role, QString actionName = {},
+                       std::function<void()> action = {});
 
 } // namespace quillotte

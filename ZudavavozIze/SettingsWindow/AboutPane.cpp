@@ -6,6 +6,7 @@
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/ApplicationIcon.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
@@ -31,7 +32,8 @@ AboutPane::AboutPane(Services services, QWidget* parent) : QWidget(parent) {
     auto* card = EditorialCard::tinted(EditorialColors::color(ColorToken::brandFill));
     auto* header = new QWidget(card);
     auto* h = new QHBoxLayout(header);
-    h->setContentsMargins(20, 20, 20, 20);
+    // The card pads its content; the stack adds nothing of its own.
+    h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(24);
     auto* icon = new QLabel(header);
     const QIcon running = QApplication::windowIcon();
@@ -41,9 +43,11 @@ AboutPane::AboutPane(Services services, QWidget* parent) : QWidget(parent) {
     h->addWidget(icon, 0, Qt::AlignTop);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(4);
-    lines->addWidget(new TextBlock(QStringLiteral("Quillotte"), EditorialStyles::pageTitle({}), header));
-    auto* version = new TextBlock(QStringLiteral("Version ") + QString::fromStdString(services.versionText),
-                                  EditorialStyles::quietText(13, {}), header);
+    const QString name = QStringLiteral("Quillotte");
+    const QString versionLine = QStringLiteral("Version ") + QString::fromStdString(services.versionText);
+    const QString privacyLine = QStringLiteral("Your dictations stay on this computer. Audio never leaves it.");
+    lines->addWidget(new TextBlock(name, EditorialStyles::pageTitle({}), header));
+    auto* version = new TextBlock(versionLine, EditorialStyles::quietText(13, {}), header);
     version->setObjectName(QStringLiteral("version"));
     lines->addWidget(version);
     lines->addSpacing(8);
@@ -57,28 +61,29 @@ AboutPane::AboutPane(Services services, QWidget* parent) : QWidget(parent) {
     symbol.setDevicePixelRatio(ratio);
     shield->setPixmap(symbol);
     privacy->addWidget(shield, 0, Qt::AlignTop);
-    privacy->addWidget(new TextBlock(QStringLiteral("Your dictations stay on this computer. Audio never leaves it."),
-                                     EditorialStyles::system(13), header),
-                       1);
+    privacy->addWidget(new TextBlock(privacyLine, EditorialStyles::system(13), header), 1);
     lines->addLayout(privacy);
     h->addLayout(lines, 1);
+    // The lines read as one element; the icon is not read.
+    header->setObjectName(QStringLiteral("aboutHeader"));
+    markSingleElement(*header, QAccessible::StaticText);
+    header->setAccessibleName(name + QStringLiteral(", ") + versionLine + QStringLiteral(", ") + privacyLine);
     card->addContent(header);
     page->addContent(card);
 
     auto* build = new SettingsSection(QStringLiteral("This build"));
-    auto valueRow = [](const QString& title, const QString& value) {
-        auto* text = new TextBlock(value, EditorialStyles::quietText(13, {}));
-        return std::pair{new EditorialRow(title, std::nullopt, text), text};
-    };
-    build->addRow(valueRow(QStringLiteral("Application id"), QStringLiteral("com.zop.quillotte")).first);
-    auto [triggerRow, trigger] = valueRow(QStringLiteral("Trigger"), QString::fromStdString(TriggerPaneModel::rightNow(settings)));
+    build->addRow(new EditorialValueRow(QStringLiteral("Application id"), QStringLiteral("com.zop.quillotte")));
+    const QString triggerTitle = QStringLiteral("Trigger");
+    auto* trigger = new EditorialValueRow(triggerTitle, QString::fromStdString(TriggerPaneModel::rightNow(settings)));
     trigger->setObjectName(QStringLiteral("trigger"));
-    auto update = [trigger = trigger, &settings] {
-        trigger->setText(QString::fromStdString(TriggerPaneModel::rightNow(settings)));
+    auto update = [trigger, triggerTitle, &settings] {
+        const QString name = QString::fromStdString(TriggerPaneModel::rightNow(settings));
+        trigger->valueLabel()->setText(name);
+        trigger->setAccessibleName(EditorialValueRow::accessibilityLabel(triggerTitle, name));
     };
     SettingsBinding::keep(trigger, settings.triggerKind.subscribe([update](const TriggerKind&) { update(); }));
     SettingsBinding::keep(trigger, settings.triggerChord.subscribe([update](const std::string&) { update(); }));
-    build->addRow(triggerRow);
+    build->addRow(trigger);
     page->addContent(build);
 
     auto* open = new SettingsSection(QStringLiteral("Open source"));

@@ -6,7 +6,6 @@
 #include "DictationCore/Settings/EngineIdentifiers.h"
 #include "DictationCore/Support/Duration.h"
 #include "DictationUI/Editorial/EditorialRows.h"
-#include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
@@ -23,6 +22,7 @@ BackgroundWorkFacts BackgroundWorkSection::facts(const Inputs& in) {
     f.microphoneWindowName = "Hands-free session";
     f.microphoneWindowReason = std::string(BackgroundWork::Microphone::dictationOnlyReason);
     f.buildsSpeechModel = settings.speechEngineIdentifier.get() == whisperEngineIdentifier;
+    if (f.buildsSpeechModel && in.speechModelIsBuilt) f.speechModelIsBuilt = in.speechModelIsBuilt();
     f.syncIsOn = in.syncDecision && in.syncDecision->isEnabled;
     if (f.syncIsOn)
         f.syncDetail = in.lastSyncSuccess
@@ -44,8 +44,8 @@ BackgroundWorkSection::BackgroundWorkSection(const Inputs& inputs, QWidget* pare
     layout->setContentsMargins(0, 0, 0, 0);
     auto* section = new SettingsSection(QString::fromLatin1(BackgroundWork::pageTitle.data()));
     for (const BackgroundWorkLine& line : BackgroundWork::lines(facts(inputs))) {
-        auto* value = new TextBlock(QString::fromStdString(line.state), EditorialStyles::quietText(13, {}));
-        auto* row = new EditorialRow(QString::fromStdString(line.title), QString::fromStdString(line.reason), value);
+        auto* row = new EditorialValueRow(QString::fromStdString(line.title), QString::fromStdString(line.state),
+                                          QString::fromStdString(line.reason));
         row->setObjectName(QString::fromStdString(line.id));
         section->addRow(row);
     }

@@ -24,6 +24,10 @@ public:
         AppSettings* settings = nullptr;
         std::optional<SyncDecision> syncDecision;
         std::optional<bool> startsAtLogin;
+        // Whether the model ledger records the Whisper model of the chosen
+        // folder as built for this system; none when no folder is set. Asked
+        // only while the Whisper engine is the stored one.
+        std::function<std::optional<bool>()> speechModelIsBuilt;
         // The chosen model's file is not in place: the rules clean up.
         bool cleanupModelIsMissing = false;
         // When sync last finished a copy, and how its time of day is written.

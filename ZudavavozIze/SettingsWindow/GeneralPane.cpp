@@ -35,9 +35,7 @@ QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizet
 
 QString teach(TeachStrings::Key key) { return qs(TeachStrings::text(key)); }
 
-QString pillLabel(PillAppearance appearance) {
-    return appearance == PillAppearance::liquidGlass ? QStringLiteral("Glass") : QStringLiteral("Plain material");
-}
+QString pillLabel(PillAppearance appearance) { return qs(title(appearance)); }
 
 } // namespace
 
@@ -98,9 +96,9 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
     auto* guideRow = new QWidget;
     guideRow->setObjectName(QStringLiteral("guideRow"));
     auto* guideLine = new QHBoxLayout(guideRow);
-    // The switch row's own inset keeps the title clear of the guide.
+    // The guide stands at the row inset; the switch row keeps its own inset after the 8 points.
     guideLine->setContentsMargins(16, 0, 0, 0);
-    guideLine->setSpacing(0);
+    guideLine->setSpacing(8);
     auto* guide =
         new GuideView(24, GuideExpression::rest, GuideSoundSide::trailing, std::nullopt, GuideView::defaultSeed, false);
     guide->setObjectName(QStringLiteral("guidePreview"));
@@ -266,6 +264,7 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
     if (s_.syncDecision) background.syncDecision = s_.syncDecision();
     if (s_.loginItem) background.startsAtLogin = s_.loginItem->isRegistered();
     background.cleanupModelIsMissing = s_.cleanupModelIsMissing && s_.cleanupModelIsMissing();
+    background.speechModelIsBuilt = s_.speechModelIsBuilt;
     if (s_.lastSyncSuccess) background.lastSyncSuccess = s_.lastSyncSuccess();
     background.locale = s_.locale;
     page->addContent(new BackgroundWorkSection(background));

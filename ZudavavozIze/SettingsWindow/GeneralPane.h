@@ -44,6 +44,9 @@ public:
         std::function<void(std::function<void(std::optional<int>)>)> readInputChannels;
         // Whether the chosen clean-up model's file is not in place (the rules clean up).
         std::function<bool()> cleanupModelIsMissing;
+        // Whether the chosen Whisper model is built for this system (none:
+        // no model folder is set), for the background work lines.
+        std::function<std::optional<bool>()> speechModelIsBuilt;
     };
 
     explicit GeneralPane(Services services, QWidget* parent = nullptr);

@@ -138,13 +138,7 @@ SyncStatus HistoryPaneModel::syncStatus(Date now) const {
 std::optional<std::string> HistoryPaneModel::whatSyncsSentence() const {
     const auto& counts = state_.get().counts;
     if (!counts) return std::nullopt;
-    auto noun = [](std::int64_t n, const char* one, const char* many) {
-        return fmt::format("{} {}", n, n == 1 ? one : many);
-    };
-    return "Syncing " + noun(counts->dictations, "dictation", "dictations") + ", " +
-           noun(counts->dictionaryTerms, "dictionary word", "dictionary words") + ", " +
-           noun(counts->snippets, "snippet", "snippets") + " and " +
-           noun(counts->learnedRules, "learned rule", "learned rules") + ".";
+    return counts->sentence(s_.locale);
 }
 
 // --- Actions ---

@@ -58,6 +58,7 @@ SettingsWindow::Builders settingsPaneBuilders(const SettingsWindowDependencies& 
         if (d.openSettings) s.openSoundSettings = [open = d.openSettings] { open(SystemSettingsLink::soundInput); };
         s.readInputChannels = d.readInputChannels;
         s.cleanupModelIsMissing = d.cleanupModelIsMissing;
+        s.speechModelIsBuilt = d.speechModelIsBuilt;
         return new GeneralPane(std::move(s));
     };
     builders[SettingsPane::voice] = [d, &settings] {

@@ -86,6 +86,9 @@ struct SettingsWindowDependencies {
     // Whether the chosen clean-up model's file is not in place, so that the
     // rules clean up instead.
     std::function<bool()> cleanupModelIsMissing;
+    // Whether the chosen Whisper model is built for this system; none
+    // without a model folder.
+    std::function<std::optional<bool>()> speechModelIsBuilt;
     Observable<std::optional<std::string>>* cleanupProblem = nullptr;
     std::function<void()> openHistory;
     std::string versionText;

@@ -8,6 +8,7 @@
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 
@@ -147,6 +148,11 @@ TEST_F(AppUsageListDrawn, RowsKeepTheirColumnsAndTheBarShowsTheShare) {
         EXPECT_EQ(percent->geometry().right(), row->width() - 1);
         EXPECT_EQ(percent->text().toStdString(), AppUsageListView::percentText(rows[i].share));
         EXPECT_EQ(row->accessibleName().toStdString(), AppUsageListView::spokenLabel(rows[i]));
+        // One element for a screen reader: its name, share and count, not its parts.
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(row);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->childCount(), 0);
+        EXPECT_EQ(element->text(QAccessible::Name).toStdString(), AppUsageListView::spokenLabel(rows[i]));
         // A long name is cut to one line; the bar and the percentage stay put.
         const TextBlock::Layout nameLayout = dynamic_cast<TextBlock*>(name)->layoutFor(name->width());
         EXPECT_EQ(nameLayout.lines.size(), 1u);

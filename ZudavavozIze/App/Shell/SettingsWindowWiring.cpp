@@ -4,6 +4,7 @@
 #include "DictationCore/Concurrency/Cancellation.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationSpeech/Capture/AudioCaptureEngine.h"
+#include "DictationSpeech/Whisper/SpeechModelLedger.h"
 #include "Platform/Entitlements/RuntimeEntitlementReader.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Paths/Paths.h"
@@ -156,6 +157,14 @@ void installSettingsWindowFor(AppEnvironment& environment) {
     d.cleanupModelIsMissing = [weak] {
         auto env = weak.lock();
         return env && EngineRegistry::missingCleanupModel(env->settings(), env->cleanupServices()).has_value();
+    };
+    d.speechModelIsBuilt = [weak]() -> std::optional<bool> {
+        auto env = weak.lock();
+        if (!env || !env->services().whisperModels || !env->services().defaults) return std::nullopt;
+        const auto folder = env->services().whisperModels->modelFolder();
+        if (!folder) return std::nullopt;
+        return SpeechModelLedger::preparedStages(*folder, *env->services().defaults)
+            .contains(SpeechModelStage::neuralEngine);
     };
     d.cleanupProblem = &environment.cleanup().cleanupProblem;
     d.openHistory = [] {

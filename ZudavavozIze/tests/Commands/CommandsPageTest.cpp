@@ -4,12 +4,14 @@
 #include "ZudavavozIze/Commands/CommandsPage.h"
 #include "DictationUI/Commands/CommandsPageView.h"
 #include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Kit/DisclosureButton.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 #include "ZudavavozIze/Commands/CommandsPageModel.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QToolButton>
 
@@ -135,12 +137,23 @@ TEST(CommandsPageView, TheEmojiNamesStayAsTheUserLeftThemWhileSectionsComeAndGo)
     EXPECT_EQ(view->sectionCount(), 2);
     EXPECT_FALSE(view->emojiNamesOpen());
     EXPECT_FALSE(shows(*page, "Hands and people"));
+    // A screen reader hears the disclosure's state.
+    auto disclosed = [&] {
+        QAccessibleInterface* toggle = QAccessible::queryAccessibleInterface(view->emojiNamesToggle());
+        EXPECT_EQ(toggle->text(QAccessible::Name), "Names you can say");
+        EXPECT_TRUE(toggle->state().expandable);
+        EXPECT_EQ(bool(toggle->state().collapsed), !toggle->state().expanded);
+        return bool(toggle->state().expanded);
+    };
+    EXPECT_FALSE(disclosed());
     view->emojiNamesToggle()->click();
     EXPECT_TRUE(shows(*page, "Hands and people"));
+    EXPECT_TRUE(disclosed());
     settings.editByVoiceEnabled = true;
     QApplication::processEvents();
     EXPECT_EQ(view->sectionCount(), 3);
     EXPECT_TRUE(view->emojiNamesOpen());
+    EXPECT_TRUE(disclosed()) << "the new toggle of the rebuilt sections keeps the state";
     EXPECT_TRUE(shows(*page, "Hands and people"));
     EXPECT_TRUE(shows(*page, "With text selected (control+shift)"));
 
@@ -225,6 +238,42 @@ TEST(CommandsPageView, CommandRowsLineUpOnTheirFirstTextBaseline) {
     }
     EXPECT_EQ(rows, 10 + 8 + 6);
     EXPECT_EQ(links, 1);
+}
+
+// Each row is read as one element with its label; the link is the row's action.
+TEST(CommandsPageView, EachRowIsOneElementAndTheLinkIsItsAction) {
+    ensureApplication();
+    AppSettings settings(SettingsStore::inMemory());
+    settings.editByVoiceEnabled = true;
+    int opened = 0;
+    std::unique_ptr<QWidget> page(CommandsPage::make(settings, [&] { ++opened; }));
+    page->resize(900, 1400);
+    page->show();
+    QApplication::processEvents();
+    int rows = 0, actions = 0;
+    for (auto* line : page->findChildren<QWidget*>("commandLine")) {
+        QWidget* row = line->parentWidget();
+        ASSERT_NE(row, nullptr);
+        SCOPED_TRACE(row->accessibleName().toStdString());
+        ++rows;
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(row);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->childCount(), 0);
+        EXPECT_EQ(element->text(QAccessible::Name), row->accessibleName());
+        EXPECT_FALSE(row->accessibleName().isEmpty());
+        QAccessibleActionInterface* action = element->actionInterface();
+        if (row->findChild<QWidget*>("link")) {
+            ++actions;
+            ASSERT_NE(action, nullptr);
+            EXPECT_TRUE(action->actionNames().contains(QStringLiteral("Open Dictionary")));
+            action->doAction(QStringLiteral("Open Dictionary"));
+        } else if (action) {
+            EXPECT_FALSE(action->actionNames().contains(QStringLiteral("Open Dictionary")));
+        }
+    }
+    EXPECT_EQ(rows, 10 + 8 + 6);
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(opened, 1);
 }
 
 TEST(CommandsPageView, TheExplanationsFollowTheReadingScale) {

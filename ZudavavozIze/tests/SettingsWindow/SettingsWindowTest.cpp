@@ -29,6 +29,8 @@
 
 #include "DictationCore/Apps/InsertionDenyList.h"
 #include "DictationData/tests/support/HistoryFixture.h"
+#include "DictationUI/Editorial/EditorialCard.h"
+#include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/QuestionBoxWidth.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -786,11 +788,15 @@ TEST_F(SettingsWindowTest, AboutNamesTheVersionAndFollowsTheTrigger) {
     AboutPane pane({&settings, AcknowledgementsModel::appVersionText("2.1", "57"), [&] { ++licences; }});
     EXPECT_TRUE(shows(pane, "Version 2.1 (build 57)"));
     EXPECT_EQ(AcknowledgementsModel::appVersionText("", ""), "0 (build 0)");
-    // The keys are named as the keyboard prints them, as everywhere else.
-    EXPECT_TRUE(shows(pane, "right Alt"));
+    // The keys are named as the keyboard prints them, as everywhere else;
+    // the row is read out as its title and value.
+    auto* trigger = pane.findChild<EditorialValueRow*>("trigger");
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_EQ(trigger->valueLabel()->text(), "right Alt");
     settings.triggerKind = TriggerKind::chord;
     settings.triggerChord = "Control + Shift";
-    EXPECT_TRUE(shows(pane, "Ctrl+Shift"));
+    EXPECT_EQ(trigger->valueLabel()->text(), "Ctrl+Shift");
+    EXPECT_EQ(trigger->accessibleName(), "Trigger: Ctrl+Shift");
     // The application's own icon, also when no window icon was set.
     const auto* icon = pane.findChild<QLabel*>("appIcon");
     ASSERT_TRUE(icon);
@@ -802,6 +808,21 @@ TEST_F(SettingsWindowTest, AboutNamesTheVersionAndFollowsTheTrigger) {
     ASSERT_TRUE(shield);
     EXPECT_TRUE(shield->text().isEmpty());
     EXPECT_FALSE(shield->pixmap().isNull());
+    // The header's lines are one element; the icon is not read on its own.
+    pane.resize(720, 900);
+    pane.show();
+    QApplication::processEvents();
+    auto* aboutHeader = pane.findChild<QWidget*>("aboutHeader");
+    ASSERT_NE(aboutHeader, nullptr);
+    auto* card = dynamic_cast<EditorialCard*>(aboutHeader->parentWidget());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(icon->mapTo(card, QPoint()), QPoint(int(InsightsCardStyle::padding), int(InsightsCardStyle::padding)))
+        << "the card's own padding, no more";
+    QAccessibleInterface* header = QAccessible::queryAccessibleInterface(aboutHeader);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->childCount(), 0);
+    EXPECT_EQ(header->text(QAccessible::Name),
+              "Quillotte, Version 2.1 (build 57), Your dictations stay on this computer. Audio never leaves it.");
     pane.findChild<SettingsButtonRow*>("licences")->button()->click();
     EXPECT_EQ(licences, 1);
 }
@@ -842,6 +863,35 @@ TEST_F(SettingsWindowTest, BackgroundWorkIsReadFromTheSettingsAsTheyAre) {
     // 14:05 UTC on 2026-03-02.
     in.lastSyncSuccess = Date::fromUnixSeconds(1772460300);
     EXPECT_EQ(BackgroundWorkSection::facts(in).syncDetail, "On, last copied 14:05");
+}
+
+// Each line is a value row: its state beside the title, read out with it;
+// the speech model's line asks the ledger only for the Whisper engine.
+TEST_F(SettingsWindowTest, BackgroundWorkLinesAreValueRowsAndTheModelLineAsksTheLedger) {
+    int asked = 0;
+    std::optional<bool> built = true;
+    BackgroundWorkSection::Inputs in;
+    in.settings = &settings;
+    in.speechModelIsBuilt = [&] {
+        ++asked;
+        return built;
+    };
+    settings.speechEngineIdentifier = "apple.speech-transcriber";
+    EXPECT_EQ(BackgroundWorkSection::facts(in).speechModelIsBuilt, std::nullopt);
+    EXPECT_EQ(asked, 0);
+
+    settings.speechEngineIdentifier = std::string(whisperEngineIdentifier);
+    EXPECT_EQ(BackgroundWorkSection::facts(in).speechModelIsBuilt, true);
+    built.reset();
+    EXPECT_EQ(BackgroundWorkSection::facts(in).speechModelIsBuilt, std::nullopt) << "no model folder set";
+    built = false;
+    BackgroundWorkSection section(in);
+    auto* model = section.findChild<EditorialValueRow*>("speech-model");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->valueLabel()->text(), "Not built yet for this version, and it runs on battery too");
+    EXPECT_EQ(model->accessibleName(),
+              "Building the speech model: Not built yet for this version, and it runs on battery too");
+    ASSERT_NE(section.findChild<EditorialValueRow*>("microphone"), nullptr);
 }
 
 TEST_F(SettingsWindowTest, LearningFromDictationsSaysWhatTheEngineInUseCanLearn) {
@@ -1075,6 +1125,9 @@ TEST_F(SettingsWindowTest, TheGuideReadingAndSizeRowsFollowTheirSettings) {
     EXPECT_FALSE(guide->isVisible());
     settings.showsGuide = true;
     EXPECT_TRUE(guide->isVisible());
+    EXPECT_EQ(pane.findChild<SettingsSwitchRow*>("showsGuide")->geometry().left() - guide->geometry().right() - 1, 8)
+        << "8 points between the guide and its switch row";
+    EXPECT_TRUE(shows(pane, QStringLiteral("Liquid Glass"))) << "the pill appearance's label";
 
     pane.findChild<SettingsSwitchRow*>("hearsEachSentenceFirst")->toggle()->click();
     EXPECT_FALSE(settings.hearsEachSentenceFirst.get());
