@@ -190,9 +190,8 @@ RowReading readRow(const SqliteStatement& row, const std::vector<const FieldDesc
     return reading;
 }
 
-// The bytes of the damaged file a page scan reads, as the copy that is
-// read holds them (its log folded in), and where each of its tables
-// begins; read only once a table needs a scan.
+// The bytes of the damaged file a page scan reads (its log folded in), and
+// where each of its tables begins; read only once a table needs a scan.
 struct PageScanSource {
     std::function<std::optional<std::string>()> load;
     std::map<std::string, std::uint32_t, std::less<>> roots;
@@ -860,29 +859,33 @@ tl::expected<StoreSalvage::Salvaged, SqliteError> StoreSalvage::carryRows(const 
             std::ifstream in(file, std::ios::binary);
             return std::string(std::istreambuf_iterator<char>(in), {});
         };
+        // The file's own pages, what its log committed written in: not the
+        // copy the tables were read from, whose pages a mend may have
+        // overwritten with a new store's schema pages (a leaf of the schema
+        // swapped with a table's leaf puts that leaf where they go).
         std::error_code ec;
         const std::filesystem::path log = damaged.string() + "-wal";
-        const bool logged = std::filesystem::exists(log, ec) && std::filesystem::file_size(log, ec) > 0;
-        if (direct && !logged) return read(damaged);
+        std::string bytes;
+        if (std::filesystem::exists(log, ec) && std::filesystem::file_size(log, ec) > 0) {
+            const std::filesystem::path copy = damaged.string() + ".scan";
+            scratch.paths.push_back(copy);
+            std::filesystem::copy_file(damaged, copy, std::filesystem::copy_options::overwrite_existing, ec);
+            if (ec) return std::nullopt;
+            WriteAheadLog::playBack(log, copy);
+            bytes = read(copy);
+        } else {
+            bytes = read(damaged);
+        }
+        // The page size the copy was read by, when the file's own header
+        // names another or none.
         if (!direct) {
-            // The copy read: what its log holds goes into the file first.
-            if (!source->execute("PRAGMA wal_checkpoint(TRUNCATE)")) return std::nullopt;
-            return read(damaged.string() + ".reading");
+            std::string mended(100, '\0');
+            std::ifstream in(damaged.string() + ".reading", std::ios::binary);
+            if (in.read(mended.data(), 100) && bytes.size() >= 100 &&
+                StorePageScan::pageSize(mended) != StorePageScan::pageSize(bytes))
+                bytes.replace(0, 100, mended);
         }
-        // The file set aside is not written: a copy of it and its log, the
-        // log folded in.
-        const std::filesystem::path copy = damaged.string() + ".scan";
-        scratch.paths.push_back(copy);
-        std::filesystem::copy_file(damaged, copy, std::filesystem::copy_options::overwrite_existing, ec);
-        if (!ec)
-            std::filesystem::copy_file(log, copy.string() + "-wal", std::filesystem::copy_options::overwrite_existing,
-                                       ec);
-        if (ec) return std::nullopt;
-        {
-            auto db = SqliteDatabase::open(copy.string(), SqliteDatabase::Mode::readWrite);
-            if (!db || !db->execute("PRAGMA wal_checkpoint(TRUNCATE)")) return std::nullopt;
-        }
-        return read(copy);
+        return bytes;
     };
 
     // No table holds more cells than its file has room for, nor needs more
