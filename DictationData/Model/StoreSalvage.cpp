@@ -436,6 +436,7 @@ tl::expected<TableCopy, SqliteError> copyTable(SqliteDatabase& damaged, SqliteDa
     // indexes that read whole list counts as a row up to the largest key
     // the table holds; past that it may be a changed index cell's.
     const std::int64_t highest = std::max(tableLargest.value_or(0), taken.empty() ? 0 : *taken.rbegin());
+    bool unheld = false; // an index lists a key the table does not hold
     for (std::int64_t k : indexed.keys) {
         if (k <= 0 || taken.count(k) || budget-- <= 0) continue;
         at->reset();
@@ -447,8 +448,10 @@ tl::expected<TableCopy, SqliteError> copyTable(SqliteDatabase& damaged, SqliteDa
         }
         // No row under that key: a row whose cell the table's page no
         // longer points at, when the indexes that read whole say so (above);
-        // else an entry of a damaged index page.
+        // else an entry of a damaged index page, or of the table's own, when
+        // its tree begins on another table's page.
         if (!*row) {
+            unheld = true;
             if (!readThrough && (indexed.confirmed.count(k) || (indexed.listedWhole.count(k) && k <= highest)))
                 lost.insert(k);
             continue;
@@ -457,8 +460,10 @@ tl::expected<TableCopy, SqliteError> copyTable(SqliteDatabase& damaged, SqliteDa
         if (!carried) return tl::unexpected(carried.error());
         if (!*carried) lost.insert(k);
     }
-    // Past damage, the rows on leaf pages the tree no longer leads to.
-    if (metDamage || !lost.empty()) {
+    // Past damage, the rows on leaf pages the tree no longer leads to; and
+    // where the table read through but its indexes list rows it does not
+    // hold, the rows its tree may no longer lead to at all.
+    if (metDamage || !lost.empty() || unheld) {
         auto scanned = carryScanned(scanSource, entity, taken, carry);
         if (!scanned) return tl::unexpected(scanned.error());
     }
@@ -531,9 +536,14 @@ SchemaText ourSchemaText(const ModelConfiguration& configuration) {
 std::vector<std::pair<std::string, std::string>> schemaTextNotOurs(SqliteDatabase& db, const SchemaText& ours,
                                                                    const ModelConfiguration& configuration) {
     std::vector<std::pair<std::string, std::string>> differing;
-    if (auto stored = db.prepare(fmt::format("SELECT \"value\" FROM {} WHERE \"key\" = 'schemaVersion'",
+    if (auto stored = db.prepare(fmt::format("SELECT \"key\", \"value\" FROM {} WHERE \"key\" = 'schemaVersion'",
                                              SqlText::quoted(StoreFile::metadataTable)))) {
-        if (auto row = stored->step(); row && *row && stored->columnText(0) != configuration.schema.version.text())
+        // A row whose key is not the one asked for is another table's, read
+        // through a damaged page: it names no version.
+        using Type = SqliteStatement::ColumnType;
+        if (auto row = stored->step();
+            row && *row && stored->columnType(0) == Type::text && stored->columnText(0) == "schemaVersion" &&
+            stored->columnType(1) == Type::text && stored->columnText(1) != configuration.schema.version.text())
             return differing;
         stored->reset();
     }

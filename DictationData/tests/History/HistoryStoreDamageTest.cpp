@@ -223,6 +223,21 @@ const Damage damages[] = {
                           ASSERT_GE(f.schemaLeaves.size(), 2u);
                           swapPages(b, f.schemaLeaves.front(), f.dictationLeaves.back()); }); },
                       all, allCarried},
+    // The dictations' interior root and an empty table's only leaf
+    // swapped: the dictations' table reads through as empty, its indexes
+    // still list every row, and the rows are found on their leaves, which
+    // the other table's tree now leads to.
+    {"tableRootAndAnEmptyTablesLeafSwapped", false, [](const Fixture& f) { changeFile(f.store, [&](std::string& b) {
+                          ASSERT_EQ(b[(f.dictationRoot - 1) * pageSize], '\x05');
+                          swapPages(b, f.dictationRoot, f.rootOf("SyncedSettings")); }); },
+                      all, allCarried},
+    // The metadata's leaf and one of the dictations' swapped: the metadata's
+    // rows are read off a page of dictations (the store's name as one's
+    // identifier), which is damage, not another program's file.
+    {"metadataLeafAndDictationLeafSwapped", false, [](const Fixture& f) { changeFile(f.store, [&](std::string& b) {
+                          ASSERT_EQ(b[(f.rootOf("_StoreMetadata") - 1) * pageSize], '\x0d');
+                          swapPages(b, f.rootOf("_StoreMetadata"), f.dictationLeaves.front()); }); },
+                      all, allCarried},
     {"versionField",  false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) { b.replace(60, 4, "\x7f\x3a\x1b\x2c"); }); },
                       all, allCarried},
     {"walHeader",     true,  [](const Fixture& f) { changeFile(f.store.string() + "-wal", [](std::string& b) { b[13] ^= 0x10; }); },
