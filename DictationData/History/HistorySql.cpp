@@ -4,6 +4,7 @@
 #include "DictationData/History/DictationRecordMapping.h"
 #include "DictationData/Model/ModelContainer.h"
 #include "DictationData/Model/SqlText.h"
+#include "DictationData/Model/StoreIntegrity.h"
 #include "DictationData/Models/Dictation.h"
 
 #include "DictationCore/Text/Utf8.h"
@@ -12,6 +13,7 @@
 #include "Platform/Log/Logger.h"
 
 #include <fmt/format.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -207,8 +209,24 @@ tl::expected<void, SqliteError> HistorySql::setUp() {
         if (!rows || !indexed || !pending) return tl::unexpected((!rows ? rows : !indexed ? indexed : pending).error());
         rebuild = *pending == 0 && *rows != *indexed;
     }
-    if (rebuild)
+    if (rebuild) {
+        // Dropping a damaged tree frees the pages it leads to, not those it
+        // should: the rest stay behind, used by no tree, and nothing reads
+        // them to find the damage. The file is checked whole first (a rare
+        // step, as costly as the refill it starts); damage is left as it is,
+        // for the repair.
+        auto held = db_.queryInteger("SELECT count(*) FROM \"sqlite_schema\" WHERE \"name\" IN ('HistorySearch', "
+                                     "'HistorySearchText', 'HistorySearchPieces', 'HistorySearchLayout')");
+        if (!held) return tl::unexpected(held.error());
+        if (*held > 0) {
+            auto finding = StoreIntegrity::checkWhole(db_);
+            if (!finding) return tl::unexpected(finding.error());
+            if (finding->found())
+                return tl::unexpected(SqliteError{SQLITE_CORRUPT, "The word index could not be made anew: the store "
+                                                                  "is damaged"});
+        }
         if (auto made = db_.execute(indexStatements); !made) return made;
+    }
     if (auto committed = transaction->commit(); !committed) return committed;
     // The index's trigrams in order, for queries too short to be one; of
     // this connection only, so the store's own schema stays as it is.
