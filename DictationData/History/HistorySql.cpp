@@ -173,6 +173,16 @@ tl::expected<std::unique_ptr<HistorySql>, ModelError> HistorySql::open(const Mod
     return sql;
 }
 
+tl::expected<void, SqliteError> HistorySql::checkWhole() {
+    auto finding = StoreIntegrity::checkWhole(db_);
+    if (!finding) return tl::unexpected(finding.error());
+    if (finding->found())
+        return tl::unexpected(
+            SqliteError{SQLITE_CORRUPT, "The word index's tables are damaged: " +
+                                            (finding->messages.empty() ? std::string() : finding->messages.front())});
+    return {};
+}
+
 tl::expected<void, SqliteError> HistorySql::setUp() {
     // The index only follows the rows; losing it to a crash costs a refill.
     if (auto done = db_.execute("PRAGMA synchronous = NORMAL"); !done) return done;
@@ -218,13 +228,8 @@ tl::expected<void, SqliteError> HistorySql::setUp() {
         auto held = db_.queryInteger("SELECT count(*) FROM \"sqlite_schema\" WHERE \"name\" IN ('HistorySearch', "
                                      "'HistorySearchText', 'HistorySearchPieces', 'HistorySearchLayout')");
         if (!held) return tl::unexpected(held.error());
-        if (*held > 0) {
-            auto finding = StoreIntegrity::checkWhole(db_);
-            if (!finding) return tl::unexpected(finding.error());
-            if (finding->found())
-                return tl::unexpected(SqliteError{SQLITE_CORRUPT, "The word index could not be made anew: the store "
-                                                                  "is damaged"});
-        }
+        if (*held > 0)
+            if (auto whole = checkWhole(); !whole) return whole;
         if (auto made = db_.execute(indexStatements); !made) return made;
     }
     if (auto committed = transaction->commit(); !committed) return committed;
@@ -332,7 +337,10 @@ tl::expected<void, ModelError> HistorySql::refreshIndex() {
     auto rows = db_.queryInteger("SELECT EXISTS (SELECT 1 FROM \"Dictation\")");
     if (!rows) return fail(rows.error());
     if (*rows == 0) {
-        // Everything was deleted: no need to go key by key.
+        // Everything was deleted: no need to go key by key. Emptying a
+        // table frees what its tree leads to, as dropping it does, so a
+        // damaged tree is left for the repair.
+        if (auto whole = checkWhole(); !whole) return fail(whole.error());
         if (auto done = db_.execute("INSERT INTO \"HistorySearch\" (\"HistorySearch\") VALUES ('delete-all');"
                                     "DELETE FROM \"HistorySearchText\"; DELETE FROM \"HistorySearchPending\";"
                                     "DELETE FROM \"HistorySearchPieces\";");
