@@ -429,7 +429,9 @@ tl::expected<TableCopy, SqliteError> copyTable(SqliteDatabase& damaged, SqliteDa
     // A table that read through from its first row to its last without a
     // fault says itself which rows it holds: a key an index lists that it
     // does not hold is the index's damage (a page of another index in its
-    // place), no row that was lost.
+    // place), no row that was lost; unless two indexes that read whole list
+    // it. One damaged index page does not put a key in two indexes, and a
+    // leaf whose cell count lost some of its cells reads through too.
     const bool readThrough = !metDamage && !scanning && lost.empty();
     // Rows the indexes list that the scan did not reach (a damaged page made
     // it skip ahead), each looked up once. A key that only some of the
@@ -452,7 +454,10 @@ tl::expected<TableCopy, SqliteError> copyTable(SqliteDatabase& damaged, SqliteDa
         // its tree begins on another table's page.
         if (!*row) {
             unheld = true;
-            if (!readThrough && (indexed.confirmed.count(k) || (indexed.listedWhole.count(k) && k <= highest)))
+            const auto listings = std::count_if(indexed.wholeLists.begin(), indexed.wholeLists.end(),
+                                                [&](const auto& listed) { return listed.count(k) > 0; });
+            if ((!readThrough && (indexed.confirmed.count(k) || (indexed.listedWhole.count(k) && k <= highest))) ||
+                listings >= 2)
                 lost.insert(k);
             continue;
         }

@@ -149,6 +149,15 @@ const Damage damages[] = {
                           const std::size_t at = (f.dictationLeaves[1] - 1) * pageSize + 3;
                           b[at] = '\x01'; b[at + 1] = '\x15'; }); },
                       all, allCarried},
+    // A count two cells short of the leaf's: the table reads through
+    // without a fault, every index still lists the rows past the count,
+    // and those are lost and counted (not taken for a damaged index's).
+    {"leafCellCountLess", false, [](const Fixture& f) { changeFile(f.store, [&](std::string& b) {
+                          const std::size_t at = (f.dictationLeaves[1] - 1) * pageSize + 3;
+                          ASSERT_GE(f.rowsOnLeaf[1], 3);
+                          b[at] = 0; b[at + 1] = static_cast<char>(f.rowsOnLeaf[1] - 2); }); },
+                      [](const Fixture&) { return storedDictations - 2; },
+                      [](const Fixture&) { return "carried the 38 records that still read into a new one; 2 could not be read"; }},
     {"rowColumn",     false, [](const Fixture& f) { changeFile(f.store, [&](std::string& b) {
                           nullLastColumn(b, f.dictationLeaves[2]);
                           const std::size_t at = (f.dictationLeaves[1] - 1) * pageSize + 3;
