@@ -178,7 +178,7 @@ tl::expected<void, SqliteError> HistorySql::checkWhole() {
     if (!finding) return tl::unexpected(finding.error());
     if (finding->found())
         return tl::unexpected(
-            SqliteError{SQLITE_CORRUPT, "The word index's tables are damaged: " +
+            SqliteError{SQLITE_CORRUPT, "The store is damaged: " +
                                             (finding->messages.empty() ? std::string() : finding->messages.front())});
     return {};
 }
