@@ -4,6 +4,7 @@
 #include "DictationData/History/DictationRecordMapping.h"
 #include "DictationData/Model/ModelContainer.h"
 #include "DictationData/Model/SqlText.h"
+#include "DictationData/Model/StoreIntegrity.h"
 #include "DictationData/Models/Dictation.h"
 
 #include "DictationCore/Text/Utf8.h"
@@ -12,6 +13,7 @@
 #include "Platform/Log/Logger.h"
 
 #include <fmt/format.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -171,6 +173,16 @@ tl::expected<std::unique_ptr<HistorySql>, ModelError> HistorySql::open(const Mod
     return sql;
 }
 
+tl::expected<void, SqliteError> HistorySql::checkWhole() {
+    auto finding = StoreIntegrity::checkWhole(db_);
+    if (!finding) return tl::unexpected(finding.error());
+    if (finding->found())
+        return tl::unexpected(
+            SqliteError{SQLITE_CORRUPT, "The store is damaged: " +
+                                            (finding->messages.empty() ? std::string() : finding->messages.front())});
+    return {};
+}
+
 tl::expected<void, SqliteError> HistorySql::setUp() {
     // The index only follows the rows; losing it to a crash costs a refill.
     if (auto done = db_.execute("PRAGMA synchronous = NORMAL"); !done) return done;
@@ -207,8 +219,19 @@ tl::expected<void, SqliteError> HistorySql::setUp() {
         if (!rows || !indexed || !pending) return tl::unexpected((!rows ? rows : !indexed ? indexed : pending).error());
         rebuild = *pending == 0 && *rows != *indexed;
     }
-    if (rebuild)
+    if (rebuild) {
+        // Dropping a damaged tree frees the pages it leads to, not those it
+        // should: the rest stay behind, used by no tree, and nothing reads
+        // them to find the damage. The file is checked whole first (a rare
+        // step, as costly as the refill it starts); damage is left as it is,
+        // for the repair.
+        auto held = db_.queryInteger("SELECT count(*) FROM \"sqlite_schema\" WHERE \"name\" IN ('HistorySearch', "
+                                     "'HistorySearchText', 'HistorySearchPieces', 'HistorySearchLayout')");
+        if (!held) return tl::unexpected(held.error());
+        if (*held > 0)
+            if (auto whole = checkWhole(); !whole) return whole;
         if (auto made = db_.execute(indexStatements); !made) return made;
+    }
     if (auto committed = transaction->commit(); !committed) return committed;
     // The index's trigrams in order, for queries too short to be one; of
     // this connection only, so the store's own schema stays as it is.
@@ -314,7 +337,10 @@ tl::expected<void, ModelError> HistorySql::refreshIndex() {
     auto rows = db_.queryInteger("SELECT EXISTS (SELECT 1 FROM \"Dictation\")");
     if (!rows) return fail(rows.error());
     if (*rows == 0) {
-        // Everything was deleted: no need to go key by key.
+        // Everything was deleted: no need to go key by key. Emptying a
+        // table frees what its tree leads to, as dropping it does, so a
+        // damaged tree is left for the repair.
+        if (auto whole = checkWhole(); !whole) return fail(whole.error());
         if (auto done = db_.execute("INSERT INTO \"HistorySearch\" (\"HistorySearch\") VALUES ('delete-all');"
                                     "DELETE FROM \"HistorySearchText\"; DELETE FROM \"HistorySearchPending\";"
                                     "DELETE FROM \"HistorySearchPieces\";");

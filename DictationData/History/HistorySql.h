@@ -123,6 +123,9 @@ private:
     HistorySql(SqliteDatabase db, std::shared_ptr<StoreWriteGate> gate) : db_(std::move(db)), gate_(std::move(gate)) {}
 
     tl::expected<void, SqliteError> setUp();
+    // SQLite's whole check of the file, before the index's trees are
+    // dropped or emptied: an error of damage when it finds any.
+    tl::expected<void, SqliteError> checkWhole();
     void foldLog();
     tl::expected<SqliteStatement*, SqliteError> statement(const std::string& sql);
     tl::expected<std::optional<DictationRecord>, SqliteError> recordWithKey(std::int64_t key);

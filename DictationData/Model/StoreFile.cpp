@@ -134,13 +134,20 @@ tl::expected<void, SqliteError> writeMetadata(SqliteDatabase& db, std::string_vi
 
 tl::expected<std::optional<std::string>, SqliteError> readMetadata(SqliteDatabase& db, std::string_view key) {
     auto statement =
-        db.prepare(fmt::format("SELECT \"value\" FROM {} WHERE \"key\" = ?", SqlText::quoted(metadataTable)));
+        db.prepare(fmt::format("SELECT \"key\", \"value\" FROM {} WHERE \"key\" = ?", SqlText::quoted(metadataTable)));
     if (!statement) return tl::unexpected(statement.error());
     statement->bind(0, key);
     auto row = statement->step();
     if (!row) return tl::unexpected(row.error());
     if (!*row) return std::optional<std::string>{};
-    return std::optional<std::string>(statement->columnText(0));
+    // The key index led to a row that is not this key's, or to no text: a
+    // page of another table in the metadata's place, whose cells read as
+    // anything (another store's name among them).
+    using Type = SqliteStatement::ColumnType;
+    if (statement->columnType(0) != Type::text || statement->columnText(0) != key ||
+        statement->columnType(1) != Type::text)
+        return tl::unexpected(SqliteError{SQLITE_CORRUPT, fmt::format("the metadata's {} does not read", key)});
+    return std::optional<std::string>(statement->columnText(1));
 }
 
 tl::expected<void, SqliteError> setVersion(SqliteDatabase& db, std::int64_t version) {

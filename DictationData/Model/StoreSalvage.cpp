@@ -190,9 +190,8 @@ RowReading readRow(const SqliteStatement& row, const std::vector<const FieldDesc
     return reading;
 }
 
-// The bytes of the damaged file a page scan reads, as the copy that is
-// read holds them (its log folded in), and where each of its tables
-// begins; read only once a table needs a scan.
+// The bytes of the damaged file a page scan reads (its log folded in), and
+// where each of its tables begins; read only once a table needs a scan.
 struct PageScanSource {
     std::function<std::optional<std::string>()> load;
     std::map<std::string, std::uint32_t, std::less<>> roots;
@@ -430,13 +429,16 @@ tl::expected<TableCopy, SqliteError> copyTable(SqliteDatabase& damaged, SqliteDa
     // A table that read through from its first row to its last without a
     // fault says itself which rows it holds: a key an index lists that it
     // does not hold is the index's damage (a page of another index in its
-    // place), no row that was lost.
+    // place), no row that was lost; unless two indexes that read whole list
+    // it. One damaged index page does not put a key in two indexes, and a
+    // leaf whose cell count lost some of its cells reads through too.
     const bool readThrough = !metDamage && !scanning && lost.empty();
     // Rows the indexes list that the scan did not reach (a damaged page made
     // it skip ahead), each looked up once. A key that only some of the
     // indexes that read whole list counts as a row up to the largest key
     // the table holds; past that it may be a changed index cell's.
     const std::int64_t highest = std::max(tableLargest.value_or(0), taken.empty() ? 0 : *taken.rbegin());
+    bool unheld = false; // an index lists a key the table does not hold
     for (std::int64_t k : indexed.keys) {
         if (k <= 0 || taken.count(k) || budget-- <= 0) continue;
         at->reset();
@@ -448,9 +450,14 @@ tl::expected<TableCopy, SqliteError> copyTable(SqliteDatabase& damaged, SqliteDa
         }
         // No row under that key: a row whose cell the table's page no
         // longer points at, when the indexes that read whole say so (above);
-        // else an entry of a damaged index page.
+        // else an entry of a damaged index page, or of the table's own, when
+        // its tree begins on another table's page.
         if (!*row) {
-            if (!readThrough && (indexed.confirmed.count(k) || (indexed.listedWhole.count(k) && k <= highest)))
+            unheld = true;
+            const auto listings = std::count_if(indexed.wholeLists.begin(), indexed.wholeLists.end(),
+                                                [&](const auto& listed) { return listed.count(k) > 0; });
+            if ((!readThrough && (indexed.confirmed.count(k) || (indexed.listedWhole.count(k) && k <= highest))) ||
+                listings >= 2)
                 lost.insert(k);
             continue;
         }
@@ -458,8 +465,10 @@ tl::expected<TableCopy, SqliteError> copyTable(SqliteDatabase& damaged, SqliteDa
         if (!carried) return tl::unexpected(carried.error());
         if (!*carried) lost.insert(k);
     }
-    // Past damage, the rows on leaf pages the tree no longer leads to.
-    if (metDamage || !lost.empty()) {
+    // Past damage, the rows on leaf pages the tree no longer leads to; and
+    // where the table read through but its indexes list rows it does not
+    // hold, the rows its tree may no longer lead to at all.
+    if (metDamage || !lost.empty() || unheld) {
         auto scanned = carryScanned(scanSource, entity, taken, carry);
         if (!scanned) return tl::unexpected(scanned.error());
     }
@@ -532,9 +541,14 @@ SchemaText ourSchemaText(const ModelConfiguration& configuration) {
 std::vector<std::pair<std::string, std::string>> schemaTextNotOurs(SqliteDatabase& db, const SchemaText& ours,
                                                                    const ModelConfiguration& configuration) {
     std::vector<std::pair<std::string, std::string>> differing;
-    if (auto stored = db.prepare(fmt::format("SELECT \"value\" FROM {} WHERE \"key\" = 'schemaVersion'",
+    if (auto stored = db.prepare(fmt::format("SELECT \"key\", \"value\" FROM {} WHERE \"key\" = 'schemaVersion'",
                                              SqlText::quoted(StoreFile::metadataTable)))) {
-        if (auto row = stored->step(); row && *row && stored->columnText(0) != configuration.schema.version.text())
+        // A row whose key is not the one asked for is another table's, read
+        // through a damaged page: it names no version.
+        using Type = SqliteStatement::ColumnType;
+        if (auto row = stored->step();
+            row && *row && stored->columnType(0) == Type::text && stored->columnText(0) == "schemaVersion" &&
+            stored->columnType(1) == Type::text && stored->columnText(1) != configuration.schema.version.text())
             return differing;
         stored->reset();
     }
@@ -860,29 +874,33 @@ tl::expected<StoreSalvage::Salvaged, SqliteError> StoreSalvage::carryRows(const 
             std::ifstream in(file, std::ios::binary);
             return std::string(std::istreambuf_iterator<char>(in), {});
         };
+        // The file's own pages, what its log committed written in: not the
+        // copy the tables were read from, whose pages a mend may have
+        // overwritten with a new store's schema pages (a leaf of the schema
+        // swapped with a table's leaf puts that leaf where they go).
         std::error_code ec;
         const std::filesystem::path log = damaged.string() + "-wal";
-        const bool logged = std::filesystem::exists(log, ec) && std::filesystem::file_size(log, ec) > 0;
-        if (direct && !logged) return read(damaged);
+        std::string bytes;
+        if (std::filesystem::exists(log, ec) && std::filesystem::file_size(log, ec) > 0) {
+            const std::filesystem::path copy = damaged.string() + ".scan";
+            scratch.paths.push_back(copy);
+            std::filesystem::copy_file(damaged, copy, std::filesystem::copy_options::overwrite_existing, ec);
+            if (ec) return std::nullopt;
+            WriteAheadLog::playBack(log, copy);
+            bytes = read(copy);
+        } else {
+            bytes = read(damaged);
+        }
+        // The page size the copy was read by, when the file's own header
+        // names another or none.
         if (!direct) {
-            // The copy read: what its log holds goes into the file first.
-            if (!source->execute("PRAGMA wal_checkpoint(TRUNCATE)")) return std::nullopt;
-            return read(damaged.string() + ".reading");
+            std::string mended(100, '\0');
+            std::ifstream in(damaged.string() + ".reading", std::ios::binary);
+            if (in.read(mended.data(), 100) && bytes.size() >= 100 &&
+                StorePageScan::pageSize(mended) != StorePageScan::pageSize(bytes))
+                bytes.replace(0, 100, mended);
         }
-        // The file set aside is not written: a copy of it and its log, the
-        // log folded in.
-        const std::filesystem::path copy = damaged.string() + ".scan";
-        scratch.paths.push_back(copy);
-        std::filesystem::copy_file(damaged, copy, std::filesystem::copy_options::overwrite_existing, ec);
-        if (!ec)
-            std::filesystem::copy_file(log, copy.string() + "-wal", std::filesystem::copy_options::overwrite_existing,
-                                       ec);
-        if (ec) return std::nullopt;
-        {
-            auto db = SqliteDatabase::open(copy.string(), SqliteDatabase::Mode::readWrite);
-            if (!db || !db->execute("PRAGMA wal_checkpoint(TRUNCATE)")) return std::nullopt;
-        }
-        return read(copy);
+        return bytes;
     };
 
     // No table holds more cells than its file has room for, nor needs more

@@ -165,17 +165,18 @@ std::uint32_t rootOf(const std::string& bytes, const std::string& name) {
     return root;
 }
 
-// The leaf pages of the tree rooted at `page`, left to right.
+// The leaf pages of the tree rooted at `page`, left to right (the first
+// page's tree header follows the file header).
 std::vector<std::uint32_t> leavesOf(const std::string& file, std::uint32_t page) {
-    const std::size_t base = std::size_t(page - 1) * pageSize;
-    const auto kind = std::uint8_t(file[base]);
+    const std::size_t base = std::size_t(page - 1) * pageSize, header = base + (page == 1 ? 100 : 0);
+    const auto kind = std::uint8_t(file[header]);
     if (kind == 0x0d || kind == 0x0a) return {page};
     std::vector<std::uint32_t> leaves;
-    const std::uint32_t cells = bigEndian(file, base + 3, 2);
+    const std::uint32_t cells = bigEndian(file, header + 3, 2);
     for (std::uint32_t c = 0; c < cells; ++c)
-        for (std::uint32_t leaf : leavesOf(file, bigEndian(file, base + bigEndian(file, base + 12 + 2 * c, 2), 4)))
+        for (std::uint32_t leaf : leavesOf(file, bigEndian(file, base + bigEndian(file, header + 12 + 2 * c, 2), 4)))
             leaves.push_back(leaf);
-    for (std::uint32_t leaf : leavesOf(file, bigEndian(file, base + 8, 4))) leaves.push_back(leaf);
+    for (std::uint32_t leaf : leavesOf(file, bigEndian(file, header + 8, 4))) leaves.push_back(leaf);
     return leaves;
 }
 
@@ -261,6 +262,18 @@ int main(int argc, char** argv) {
              swapPages(b, leaves[leaves.size() - 2], leaves.back());
          },
          Target::history},
+        {"a leaf of the schema and the dictations' last leaf swapped",
+         [](std::string& b) {
+             const std::vector<std::uint32_t> schema = leavesOf(b, 1), dictations = leavesOf(b, rootOf(b, "Dictation"));
+             if (schema.size() < 2 || dictations.empty()) std::abort();
+             swapPages(b, schema.front(), dictations.back());
+         }},
+        {"the dictations' interior root and an empty table's leaf swapped",
+         [](std::string& b) { swapPages(b, rootOf(b, "Dictation"), rootOf(b, "SyncedSettings")); }},
+        {"the metadata's leaf and the dictations' first leaf swapped",
+         [](std::string& b) {
+             swapPages(b, rootOf(b, "_StoreMetadata"), leavesOf(b, rootOf(b, "Dictation")).front());
+         }},
         {"schema: a column's name", [](std::string& b) { b[b.find("wasRawFallback") + 3] = 'C'; }},
         {"schema: a column's name and the version",
          [](std::string& b) {

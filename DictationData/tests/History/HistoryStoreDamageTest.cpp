@@ -76,6 +76,7 @@ struct Fixture {
     std::int64_t pages = 0;
     std::uint32_t createdAtIndex = 0;            // the root page of the dictations' index by date
     std::vector<std::uint32_t> dictationIndexes; // the root pages of all their indexes
+    std::vector<std::uint32_t> schemaLeaves;     // the leaf pages of the schema's tree (rooted at page 1)
 
     // The dictations on leaves within the first `kept` pages.
     std::int64_t rowsWithin(std::int64_t kept) const {
@@ -148,6 +149,15 @@ const Damage damages[] = {
                           const std::size_t at = (f.dictationLeaves[1] - 1) * pageSize + 3;
                           b[at] = '\x01'; b[at + 1] = '\x15'; }); },
                       all, allCarried},
+    // A count two cells short of the leaf's: the table reads through
+    // without a fault, every index still lists the rows past the count,
+    // and those are lost and counted (not taken for a damaged index's).
+    {"leafCellCountLess", false, [](const Fixture& f) { changeFile(f.store, [&](std::string& b) {
+                          const std::size_t at = (f.dictationLeaves[1] - 1) * pageSize + 3;
+                          ASSERT_GE(f.rowsOnLeaf[1], 3);
+                          b[at] = 0; b[at + 1] = static_cast<char>(f.rowsOnLeaf[1] - 2); }); },
+                      [](const Fixture&) { return storedDictations - 2; },
+                      [](const Fixture&) { return "carried the 38 records that still read into a new one; 2 could not be read"; }},
     {"rowColumn",     false, [](const Fixture& f) { changeFile(f.store, [&](std::string& b) {
                           nullLastColumn(b, f.dictationLeaves[2]);
                           const std::size_t at = (f.dictationLeaves[1] - 1) * pageSize + 3;
@@ -214,6 +224,29 @@ const Damage damages[] = {
     {"indexPagesSwapped", false, [](const Fixture& f) { changeFile(f.store, [&](std::string& b) {
                           swapPages(b, f.rootOf("sqlite_autoindex__StoreMetadata_1"), f.rootOf("LearnedRuleExample_rule_key")); }); },
                       all, allCarried},
+    // A leaf of the schema and the dictations' last leaf swapped: the
+    // schema is read with a new store's schema pages written over the
+    // copy's, and the rows on the page the schema's leaf was moved to are
+    // found by reading the file's own pages, not that mended copy's.
+    {"schemaLeafAndDictationLeafSwapped", false, [](const Fixture& f) { changeFile(f.store, [&](std::string& b) {
+                          ASSERT_GE(f.schemaLeaves.size(), 2u);
+                          swapPages(b, f.schemaLeaves.front(), f.dictationLeaves.back()); }); },
+                      all, allCarried},
+    // The dictations' interior root and an empty table's only leaf
+    // swapped: the dictations' table reads through as empty, its indexes
+    // still list every row, and the rows are found on their leaves, which
+    // the other table's tree now leads to.
+    {"tableRootAndAnEmptyTablesLeafSwapped", false, [](const Fixture& f) { changeFile(f.store, [&](std::string& b) {
+                          ASSERT_EQ(b[(f.dictationRoot - 1) * pageSize], '\x05');
+                          swapPages(b, f.dictationRoot, f.rootOf("SyncedSettings")); }); },
+                      all, allCarried},
+    // The metadata's leaf and one of the dictations' swapped: the metadata's
+    // rows are read off a page of dictations (the store's name as one's
+    // identifier), which is damage, not another program's file.
+    {"metadataLeafAndDictationLeafSwapped", false, [](const Fixture& f) { changeFile(f.store, [&](std::string& b) {
+                          ASSERT_EQ(b[(f.rootOf("_StoreMetadata") - 1) * pageSize], '\x0d');
+                          swapPages(b, f.rootOf("_StoreMetadata"), f.dictationLeaves.front()); }); },
+                      all, allCarried},
     {"versionField",  false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) { b.replace(60, 4, "\x7f\x3a\x1b\x2c"); }); },
                       all, allCarried},
     {"walHeader",     true,  [](const Fixture& f) { changeFile(f.store.string() + "-wal", [](std::string& b) { b[13] ^= 0x10; }); },
@@ -255,9 +288,10 @@ protected:
         if (!inLog)
             for (const char* name : {"Synced.sqlite", "Local.sqlite"})
                 std::filesystem::copy_file(live.path() / "Store" / name, folder.path() / "Store" / name);
-        Fixture fixture{folder.path() / "Store" / "Synced.sqlite", 0, {}, {}, {}, 0, 0, {}};
+        Fixture fixture{folder.path() / "Store" / "Synced.sqlite", 0, {}, {}, {}, 0, 0, {}, {}};
         const std::string bytes = testing::readFile(fixture.store);
         fixture.pages = static_cast<std::int64_t>(bytes.size() / pageSize);
+        fixture.schemaLeaves = leavesOf(bytes, 1);
         auto db =
             SqliteDatabase::open((live.path() / "Store" / "Synced.sqlite").string(), SqliteDatabase::Mode::readOnly);
         auto root = db->queryInteger("SELECT rootpage FROM sqlite_schema WHERE name = 'Dictation'");

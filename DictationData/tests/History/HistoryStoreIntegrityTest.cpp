@@ -273,6 +273,96 @@ TEST_F(HistoryStoreIntegrity, AMendOfTheWordIndexLeavesTheFileWhole) {
     EXPECT_EQ(testing::valueOf(run(history->filteredRecords("after the mend", 10))).size(), 1u);
 }
 
+// The same swap in a store whose word index has the layout of an earlier
+// build: opening the history makes the index anew, and dropping the
+// damaged tree would leave the pages it no longer leads to behind, used by
+// no tree, in a file nothing then finds damaged. The damage is reported
+// instead, before anything is dropped, and its mend leaves the file whole.
+TEST_F(HistoryStoreIntegrity, MakingTheWordIndexAnewOverADamagedTreeReportsTheDamage) {
+    {
+        auto history = makeStore(testing::openStore(folder.path()));
+        for (int i = 0; i < storedDictations; ++i) {
+            std::string text = "dictation number " + std::to_string(i);
+            for (int k = 0; k < 40; ++k) text += " " + std::to_string((i * 7919 + k * 104729) % 1000003);
+            testing::valueOf(run(history->recordDictation(
+                testing::draftOf(text, testing::at("2024-03-09T10:00:00Z").advanced(43200.0 * i)))));
+        }
+        run(history->closeContext());
+        testing::openStore(folder.path())->foldLogs();
+    }
+    {
+        auto db = SqliteDatabase::open(synced().string());
+        ASSERT_TRUE(db && db->execute("UPDATE \"HistorySearchLayout\" SET \"version\" = 1"));
+    }
+    const std::int64_t root = rootOf(synced(), "HistorySearch_data");
+    std::int64_t leaf = 0;
+    {
+        const std::string bytes = testing::readFile(synced());
+        ASSERT_EQ(bytes[(root - 1) * pageSize], '\x05');
+        const std::size_t cell = (root - 1) * pageSize + ((std::uint8_t(bytes[(root - 1) * pageSize + 12]) << 8) |
+                                                          std::uint8_t(bytes[(root - 1) * pageSize + 13]));
+        for (int i = 0; i < 4; ++i) leaf = (leaf << 8) | std::uint8_t(bytes[cell + i]);
+    }
+    swapPages(synced(), root, leaf);
+    const std::string damaged = testing::readFile(synced());
+
+    auto container = testing::openStore(folder.path());
+    int reports = 0;
+    container->setDamageHandler([&](const ModelError&) { ++reports; });
+    auto history = makeStore(container);
+    (void)run(history->filteredRecords("number", 100));
+    EXPECT_GE(reports, 1);
+    EXPECT_TRUE(testing::readFile(synced()) == damaged) << "the set-up wrote over the damage";
+
+    const StoreRepair::Outcome outcome = repair(container, *history);
+    ASSERT_TRUE(outcome.mended());
+    EXPECT_TRUE(wholeCheckFindsNothing(synced()));
+    EXPECT_EQ(testing::valueOf(run(history->dictationCount())), storedDictations);
+    EXPECT_EQ(testing::valueOf(run(history->filteredRecords("number", 100))).size(), std::size_t{storedDictations});
+}
+
+// The same swap, and every dictation deleted: the word index would be
+// emptied over the damaged tree. The damage is reported instead, and its
+// mend leaves the file whole.
+TEST_F(HistoryStoreIntegrity, EmptyingTheWordIndexOverADamagedTreeReportsTheDamage) {
+    {
+        auto history = makeStore(testing::openStore(folder.path()));
+        for (int i = 0; i < storedDictations; ++i) {
+            std::string text = "dictation number " + std::to_string(i);
+            for (int k = 0; k < 40; ++k) text += " " + std::to_string((i * 7919 + k * 104729) % 1000003);
+            testing::valueOf(run(history->recordDictation(
+                testing::draftOf(text, testing::at("2024-03-09T10:00:00Z").advanced(43200.0 * i)))));
+        }
+        run(history->closeContext());
+        testing::openStore(folder.path())->foldLogs();
+    }
+    const std::int64_t root = rootOf(synced(), "HistorySearch_data");
+    std::int64_t leaf = 0;
+    {
+        const std::string bytes = testing::readFile(synced());
+        ASSERT_EQ(bytes[(root - 1) * pageSize], '\x05');
+        const std::size_t cell = (root - 1) * pageSize + ((std::uint8_t(bytes[(root - 1) * pageSize + 12]) << 8) |
+                                                          std::uint8_t(bytes[(root - 1) * pageSize + 13]));
+        for (int i = 0; i < 4; ++i) leaf = (leaf << 8) | std::uint8_t(bytes[cell + i]);
+    }
+    swapPages(synced(), root, leaf);
+
+    auto container = testing::openStore(folder.path());
+    int reports = 0;
+    container->setDamageHandler([&](const ModelError&) { ++reports; });
+    auto history = makeStore(container);
+    testing::valueOf(run(history->deleteAll()));
+    (void)run(history->filteredRecords("number", 100));
+    EXPECT_GE(reports, 1);
+
+    const StoreRepair::Outcome outcome = repair(container, *history);
+    ASSERT_TRUE(outcome.mended());
+    EXPECT_TRUE(wholeCheckFindsNothing(synced()));
+    EXPECT_EQ(testing::valueOf(run(history->dictationCount())), 0);
+    testing::valueOf(run(history->recordDictation(testing::draftOf("after the mend"))));
+    EXPECT_EQ(testing::valueOf(run(history->filteredRecords("after the mend", 10))).size(), 1u);
+}
+
 // The roll-ups' day index and the metadata's key index swapped in a local
 // store of one roll-up: the file is set aside at open; the keys the damaged
 // index lists that the roll-ups never held are no lost rows.
