@@ -90,7 +90,7 @@ TEST(AtspiThreadOnDesktop, AnotherApplicationLeavingLeavesTheFocusKnown) {
     ASSERT_TRUE(field);
     ASSERT_TRUE(eventually([&] { return listed(other->pid()) && listed(field->pid()); }));
     desktop->makeFrontmost(field->window());
-    ASSERT_TRUE(eventually([&] { return field->isActive() == true; }));
+    ASSERT_TRUE(eventually([&] { return field->activity() == testing::FieldActivity::active; }));
     ASSERT_TRUE(eventually([&] { return thread.knownFocusedRole() == FieldRole::textField; }));
     const int before = applications();
 

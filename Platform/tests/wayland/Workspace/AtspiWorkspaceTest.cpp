@@ -28,6 +28,7 @@
 namespace quillotte::platform {
 namespace {
 
+using testing::FieldActivity;
 using testing::FieldToolkit;
 using testing::FieldWindowProcess;
 
@@ -92,27 +93,30 @@ private:
     }
 
     // Only `window` is active (0: none is): sway gives it the focus first
-    // (mapping it, for a new window), then every toolkit hears of it.
+    // (mapping it, for a new window), then every toolkit hears of it and
+    // takes it in. The next change waits until then: Qt loses a focus that
+    // leaves a window before it has made that window the active one.
     void waitUntilActive(unsigned long window, const std::string& what) {
         const pid_t process = window ? processOf(window) : 0;
         std::optional<pid_t> focused;
         if (!testing::eventually([&] { return (focused = testing::SwayIpc::focusedProcess()) == process; }))
             throw std::runtime_error("sway did not give " + what + " (process " + std::to_string(process) +
                                      ") the focus: " + swayFocus(focused));
-        std::map<unsigned long, std::optional<bool>> seen;
+        std::map<unsigned long, std::optional<FieldActivity>> seen;
         const bool settled = testing::eventually([&] {
-            for (auto& [id, field] : windows_) seen[id] = field->isActive();
-            for (const auto& [id, active] : seen)
-                if (active != (id == window)) return false;
+            for (auto& [id, field] : windows_) seen[id] = field->activity();
+            for (const auto& [id, activity] : seen)
+                if (activity != (id == window ? FieldActivity::active : FieldActivity::inactive)) return false;
             return true;
         });
         if (!settled) {
             std::string said;
-            for (const auto& [id, active] : seen)
+            for (const auto& [id, activity] : seen)
                 said += " window " + std::to_string(id) + " (process " + std::to_string(processOf(id)) + "): " +
-                        (!active   ? "no answer"
-                         : *active ? "active"
-                                   : "not active") +
+                        (!activity                              ? "no answer"
+                         : *activity == FieldActivity::active   ? "active"
+                         : *activity == FieldActivity::inactive ? "not active"
+                                                                : "the focus reached it, not yet taken in") +
                         ";";
             throw std::runtime_error("the focus did not move: sway gave it to " + what + ", the toolkits said" + said +
                                      " sway now: " + swayFocus(testing::SwayIpc::focusedProcess()));

@@ -9,9 +9,11 @@
 // "state <n>" line on standard input is answered with the field's own view,
 // "state <n> <start> <end> <caret> <text>", offsets in UTF-16 units and the
 // text's UTF-8 bytes in hex; an "active <n>" line with "active <n> 1" while
-// the window is the active one (it has the keyboard focus), else
-// "active <n> 0" (the asker's number <n> tells a late answer from the one
-// it waits for);
+// the window is the application's active one (it has the keyboard focus),
+// "active <n> 0" while it is not and no focus is on its way to it, and
+// "active <n> changing" while the compositor's focus has reached it and Qt
+// has not yet made it the active window (the asker's number <n> tells a
+// late answer from the one it waits for);
 // a "churn N" line shows N labels in the window, takes them away again,
 // moves the keyboard focus to a button and answers "churned".
 // Runs until it is terminated or its standard input closes.
@@ -146,7 +148,18 @@ int main(int argc, char** argv) {
                 std::fflush(stdout);
             }
             if (line.rfind("active ", 0) == 0) {
-                std::printf("active %s %d\n", line.c_str() + 7, window.isActiveWindow() ? 1 : 0);
+                // isActiveWindow() is true as soon as the compositor's focus
+                // reaches the window; Qt makes it the application's active
+                // window (what its widgets go by) only later, from its event
+                // queue. On Wayland, a focus that leaves again before then is
+                // never taken away: the window stays the active one until the
+                // focus comes and goes once more. So the focus has come only
+                // once the application has taken it in, and gone once neither
+                // says so.
+                const char* activity = QApplication::activeWindow() == &window ? "1"
+                                       : window.isActiveWindow()               ? "changing"
+                                                                               : "0";
+                std::printf("active %s %s\n", line.c_str() + 7, activity);
                 std::fflush(stdout);
             }
         }

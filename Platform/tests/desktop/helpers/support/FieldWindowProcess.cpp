@@ -118,11 +118,14 @@ std::optional<FieldState> FieldWindowProcess::state() {
     return state;
 }
 
-std::optional<bool> FieldWindowProcess::isActive() {
+std::optional<FieldActivity> FieldWindowProcess::activity() {
     if (!ask("active")) return std::nullopt;
     const auto line = answer("active");
     if (!line) return std::nullopt;
-    return *line != "0";
+    if (*line == "1") return FieldActivity::active;
+    if (*line == "0") return FieldActivity::inactive;
+    if (*line == "changing") return FieldActivity::changing;
+    return std::nullopt;
 }
 
 bool FieldWindowProcess::churn(int count) {

@@ -14,6 +14,13 @@ namespace quillotte::testing {
 // on the accessibility bus, GTK in code points.
 enum class FieldToolkit { qt, gtk };
 
+// Whether a window has the keyboard focus, as its toolkit sees it.
+enum class FieldActivity {
+    active,   // the toolkit has made it the active window
+    inactive, // it has not, and no focus is on its way to it
+    changing, // the focus has reached it, and the toolkit has not yet taken it in
+};
+
 // What the field window itself says about its field: the text, the
 // selection [start, end) and the caret, in UTF-16 units.
 struct FieldState {
@@ -42,8 +49,9 @@ public:
     // within a few seconds.
     std::optional<FieldState> state();
     // Asks whether the window is the active one (has the keyboard focus),
-    // as its toolkit sees it; none when it does not answer.
-    std::optional<bool> isActive();
+    // as its toolkit sees it; none when it does not answer. A focus change
+    // asked for while the answer is `changing` may be lost by the toolkit.
+    std::optional<FieldActivity> activity();
     // Has the window show `count` labels, take them away again and move the
     // keyboard focus to a new button; false when it does not answer.
     bool churn(int count);
