@@ -358,6 +358,7 @@ set(DictationUI_SOURCES
   Kit/RoundedShapes.cpp
   Kit/ScrollAreaAccessible.cpp
   Kit/ShadowBlur.cpp
+  Kit/SingleElementAccessible.cpp
   Kit/StyledText.cpp
   Kit/SymbolImage.cpp
   Kit/TextBlock.cpp

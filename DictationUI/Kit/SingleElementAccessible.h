@@ -2,6 +2,8 @@
 
 #include <QAccessibleWidget>
 
+class QWidget;
+
 namespace quillotte {
 
 // A widget that assistive technologies read as one element: the symbols
@@ -14,5 +16,10 @@ public:
     QAccessibleInterface* child(int) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 };
+
+// Has `widget` read as one element with `role`, by its accessible name: the
+// texts inside it are not read on their own. Call it as the widget is made,
+// before anything asks for its accessible interface. Main thread.
+void readAsOneElement(QWidget* widget, QAccessible::Role role = QAccessible::StaticText);
 
 } // namespace quillotte
