@@ -2,6 +2,7 @@
 
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Editorial/EditorialCard.h"
+#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/TextBlock.h"
 
 #include <QVBoxLayout>
@@ -17,6 +18,7 @@ QString q(const std::string& text) { return QString::fromStdString(text); }
 
 FactTile::FactTile(FactTileModel model, const ViewEnvironment& e, QWidget* parent)
     : QWidget(parent), model_(std::move(model)) {
+    markSingleElement(*this, QAccessible::StaticText);
     setObjectName("factTile");
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -9,6 +9,7 @@
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 
@@ -104,6 +105,7 @@ YourVoiceCard::YourVoiceCard(VoiceProfile profile, std::optional<VoiceCardSummar
     mark_->setEnvironment(e);
     header->addWidget(mark_, 0, Qt::AlignTop);
     auto* about = new QWidget;
+    markSingleElement(*about, QAccessible::StaticText);
     about->setObjectName("voiceHeader");
     auto* a = new QVBoxLayout(about);
     a->setContentsMargins(0, 0, 0, 0);
@@ -183,6 +185,7 @@ std::string CatchphraseCard::quoted(const std::string& phrase) { return "\u201C"
 
 CatchphraseCard::CatchphraseCard(std::optional<PhraseCount> phrase, const ViewEnvironment& e, QWidget* parent)
     : QWidget(parent) {
+    markSingleElement(*this, QAccessible::StaticText);
     setObjectName("catchphraseCard");
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

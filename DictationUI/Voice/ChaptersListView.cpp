@@ -2,6 +2,7 @@
 
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/TeachColors.h"
 #include "DictationUI/Teach/TeachLayout.h"
@@ -25,6 +26,8 @@ ChaptersListView::ChaptersListView(const std::vector<PathLevel>& levels, std::in
     auto* group = new EditorialRows(this);
     for (const VoicePageAnatomy::ChapterRow& row : rows_) {
         auto* line = new QWidget(group);
+        // Read as one element: the name and its count together.
+        markSingleElement(*line, QAccessible::StaticText);
         QHBoxLayout* h = TeachLayout::row(line, 16);
         h->setContentsMargins(16, 10, 16, 10);
         line->setMinimumHeight(40);

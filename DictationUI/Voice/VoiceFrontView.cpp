@@ -147,6 +147,8 @@ QWidget* VoiceFrontView::deepSetCard() {
     tile_ = new LevelTileView(number, TileState::locked,
                               content_.strokes.empty() ? placeholderStrokes() : content_.strokes, QSizeF(60, 50), 12,
                               inner);
+    // Always drawn locked, so its own label would tell of a lock that is not there.
+    tile_->setAccessibleName({});
     row->addWidget(tile_, 0, Qt::AlignTop);
     QVBoxLayout* textStack = nullptr;
     QWidget* texts = L::columnWidget(inner, 4, &textStack);

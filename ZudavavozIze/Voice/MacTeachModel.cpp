@@ -81,9 +81,13 @@ void MacTeachModel::startShortSet(bool hearsFirst) {
 
 void MacTeachModel::startLevel(std::int64_t level, bool hearsFirst) {
     if (!sets_) return;
+    const auto planned =
+        std::find_if(plan_.begin(), plan_.end(), [&](const VoiceLevel& l) { return l.number == level; });
+    // A level the plan does not hold starts nothing and changes nothing.
+    if (planned == plan_.end()) return;
     // A level with nothing to read opens no session: past the last level
     // with sentences the course is done, else the page says where it goes on.
-    if (!hasSentences(level)) {
+    if (planned->sentences.empty()) {
         if (isCourseDone()) {
             TeachFlow next = flow.get();
             next.page = TeachPage::allDoneSplash();
@@ -96,9 +100,6 @@ void MacTeachModel::startLevel(std::int64_t level, bool hearsFirst) {
         return;
     }
     if (holdsForPreflight(HeldStart::level(level, hearsFirst))) return;
-    const auto planned =
-        std::find_if(plan_.begin(), plan_.end(), [&](const VoiceLevel& l) { return l.number == level; });
-    if (planned == plan_.end()) return;
     sessionSet.set(TeachSet::level(level));
     // The session page shows only once a controller records: without one
     // the page stays where it is and says why.

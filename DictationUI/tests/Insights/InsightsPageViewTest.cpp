@@ -28,6 +28,7 @@
 #include "DictationCore/Calendar/Calendar.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QProgressBar>
@@ -578,6 +579,32 @@ TEST_F(InsightsPageViewTest, TheCatchphraseCardQuotesThePhraseAndSaysHowOftenItW
         }
         EXPECT_EQ(card.accessibleName().toStdString(), row.spoken);
         EXPECT_GE(card.height(), 96);
+    }
+}
+
+// A screen reader hears the voice card's header, the catchphrase card and a
+// fact tile each as one element by its label, not their texts once more.
+TEST_F(InsightsPageViewTest, TheVoiceCardsHeaderAndTheSmallCardsAreReadAsOneElement) {
+    YourVoiceCard card(nightOwl(), std::nullopt, false, [] {}, {});
+    CatchphraseCard catchphrase(PhraseCount{"sounds good", 1}, {});
+    FactTile tile({"Most used word", "actually", std::nullopt}, {});
+    const struct {
+        const char* name;
+        QWidget* widget;
+        std::string spoken;
+    } rows[] = {
+        {"voiceHeader", card.findChild<QWidget*>("voiceHeader"),
+         "Your voice: Night Owl. Most of your words come after 10 in the evening."},
+        {"catchphrase", &catchphrase, "Catchphrase: sounds good. Said once"},
+        {"factTile", &tile, "Most used word: actually"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(row.widget);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(row.widget);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->childCount(), 0);
+        EXPECT_EQ(read->text(QAccessible::Name).toStdString(), row.spoken);
     }
 }
 

@@ -25,6 +25,7 @@
 #include "DictationUI/Voice/VoiceSplitView.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontInfo>
@@ -90,6 +91,26 @@ TEST(VoicePageAnatomy, ChaptersAfterTheCurrentOneAreLockedWhateverTheirTiles) {
     EXPECT_EQ(ChaptersListView::countColor(some[1], environment), Painting::primary(environment, 0.75));
     environment.increaseContrast = true;
     EXPECT_EQ(ChaptersListView::countColor(some[1], environment), Painting::primary(environment, 1.0));
+}
+
+// A screen reader hears each chapter row once, its name with its count, and
+// nothing of the front's deep-set tile, which is always drawn locked.
+TEST(VoicePageAnatomy, AChapterRowIsReadAsOneElementAndTheFrontTileNotAtAll) {
+    ensureApplication();
+    const ChaptersListView list(tiles(9), 10);
+    for (std::size_t i = 0; i < list.rows().size(); ++i) {
+        SCOPED_TRACE(i);
+        QAccessibleInterface* row = QAccessible::queryAccessibleInterface(list.countOf(i)->parentWidget());
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->childCount(), 0);
+        EXPECT_EQ(row->text(QAccessible::Name).toStdString(),
+                  list.rows()[i].name + ", " + VoicePageAnatomy::countText(list.rows()[i]));
+    }
+    VoiceFrontView::Content content;
+    content.level = 12;
+    content.answeredSentences = 3;
+    const VoiceFrontView front(content);
+    EXPECT_TRUE(front.tile()->accessibleName().isEmpty());
 }
 
 TEST(VoiceFrontView, TheDeepSetsEyebrowAndTheLayoutFollowTheirInputs) {

@@ -258,6 +258,29 @@ TEST(MacTeachModel, LevelsWithNothingToReadArePassedOverAndNeverADeadEnd) {
     EXPECT_EQ(c.page(), TeachPage::allDoneSplash()) << "Continue on a finished course shows its end";
 }
 
+// No level outside 1 to 60 exists: asking for one, even with the course
+// done, neither starts a set nor moves the page nor says anything.
+TEST(MacTeachModel, ALevelThePlanDoesNotHoldChangesNothing) {
+    for (const bool courseDone : {false, true}) {
+        SCOPED_TRACE(courseDone);
+        Course c;
+        if (courseDone) {
+            for (int level = 1; level <= 60; ++level) c.fillLevel(level, 5, level * 100.0);
+            c.model->reloadPath();
+            ASSERT_TRUE(c.model->isCourseDone());
+        }
+        c.model->flow.set({TeachPage::path(), true, 7});
+        const TeachFlow before = c.model->flow.get();
+        for (const std::int64_t level : {0, -3, 61, 100}) {
+            c.model->startLevel(level, false);
+            EXPECT_EQ(c.model->flow.get(), before) << level;
+            EXPECT_EQ(c.model->problem.get(), std::nullopt) << level;
+            EXPECT_FALSE(c.model->recording.get()) << level;
+            EXPECT_EQ(c.model->sessionSet.get(), TeachSet::shortSet()) << level;
+        }
+    }
+}
+
 TEST(MacTeachModel, ThePathsTilesAndThePagesNumbersComeFromTheLatestTakes) {
     Course c;
     for (int level = 1; level <= 4; ++level) c.fillLevel(level, 5, level * 100.0);
