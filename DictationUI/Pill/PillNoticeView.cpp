@@ -77,7 +77,9 @@ void PillNoticeView::setNotice(const PillNotice& notice) {
     const bool hasUndo = notice.undoTitle && notice.undo;
     undo_->setText(hasUndo ? QString::fromStdString(*notice.undoTitle) : QString());
     undo_->setVisible(hasUndo);
-    setAccessibleName(QString::fromStdString(notice.text));
+    // The card only holds its text and button: it has no name of its own, so
+    // the text is read once, and whole even where the card cuts it.
+    text_->setAccessibleName(QString::fromStdString(notice.text));
     updateGeometry();
     layoutRow();
     update();

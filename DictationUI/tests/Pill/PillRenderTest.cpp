@@ -344,6 +344,37 @@ TEST_F(PillRender, TheSymbolAndTheWaveformAreNoElementsOfTheAccessibleTree) {
     }
 }
 
+// The card is read through what it holds: its text once and whole (even
+// where the card cuts it after two lines) and its undo button; the symbol
+// is drawn and no element.
+TEST_F(PillRender, TheNoticeCardReadsItsTextOnceAndWhole) {
+    PillNotice notice;
+    notice.text = "the meeting with the design team moves to thursday afternoon so please bring the printed "
+                  "drafts and the budget sheet and tell everyone who was not in the room today";
+    notice.undoTitle = "Undo";
+    notice.undo = [] {};
+    PillNoticeView view;
+    view.setNotice(notice);
+    view.resize(view.sizeHint());
+    view.show();
+    ASSERT_NE(view.textLabel()->text().toStdString(), notice.text); // cut on screen
+    QAccessibleInterface* card = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(card, nullptr);
+    std::vector<QObject*> objects;
+    collectAccessible(card, objects);
+    std::vector<QObject*> readingText;
+    std::vector<std::string> names;
+    for (QObject* object : objects) {
+        const QString name = QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name);
+        if (name.toStdString() == notice.text) readingText.push_back(object);
+        if (!name.isEmpty()) names.push_back(name.toStdString());
+    }
+    EXPECT_EQ(readingText, std::vector<QObject*>{view.textLabel()});
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Undo"), 1);
+    EXPECT_EQ(names.size(), 2u);
+    EXPECT_EQ(std::count(objects.begin(), objects.end(), view.undoButton()), 1);
+}
+
 TEST_F(PillRender, HostStacksNoticeStripAndCapsule) {
     auto model = std::make_shared<PillModel>();
     PillHostView host(model);
