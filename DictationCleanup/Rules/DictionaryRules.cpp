@@ -27,13 +27,28 @@ std::string trailingMarks(std::string_view word) {
     return std::string(word.substr(rest.size()));
 }
 
-// The written form followed by the replaced word's marks, without the marks
-// the written form already ends with ("Dr." for "dr.", not "Dr..").
-std::string withMarks(const std::string& written, const std::string& marks) {
+// The run of characters at the start of the word that are marks only.
+std::string leadingMarks(std::string_view word) {
+    std::size_t end = 0;
+    for (const ByteRange& range : characterRanges(word)) {
+        if (!CleanupText::isPunctuationOnly(range.of(word))) break;
+        end = range.end;
+    }
+    return std::string(word.substr(0, end));
+}
+
+// The written form between the replaced words' opening and closing marks
+// (a quote or bracket around the phrase stays), without the marks the written
+// form already ends with ("Dr." for "dr.", not "Dr..") or begins with.
+std::string withMarks(const std::string& written, const std::string& lead, const std::string& marks) {
     const std::string own = trailingMarks(written);
     std::size_t overlap = std::min(own.size(), marks.size());
     while (overlap > 0 && own.compare(own.size() - overlap, overlap, marks, 0, overlap) != 0) --overlap;
-    return written + marks.substr(overlap);
+    const std::string ownLead = leadingMarks(written);
+    std::size_t leadOverlap = std::min(ownLead.size(), lead.size());
+    while (leadOverlap > 0 && ownLead.compare(0, leadOverlap, lead, lead.size() - leadOverlap, leadOverlap) != 0)
+        --leadOverlap;
+    return lead.substr(0, lead.size() - leadOverlap) + written + marks.substr(overlap);
 }
 
 struct PreparedRule {
@@ -59,7 +74,8 @@ bool applyToLine(CleanupLine& working, const std::vector<PreparedRule>& rules) {
                 bool match = i + n <= working.size();
                 for (std::size_t k = 0; match && k < n; ++k) match = working[i + k].key == prepared.spokenWords[k];
                 if (match) {
-                    next.emplace_back(withMarks(written, trailingMarks(working[i + n - 1].text)));
+                    next.emplace_back(
+                        withMarks(written, leadingMarks(working[i].text), trailingMarks(working[i + n - 1].text)));
                     madeSpaces = madeSpaces || prepared.writtenSplits;
                     i += n;
                 } else {
@@ -72,7 +88,7 @@ bool applyToLine(CleanupLine& working, const std::vector<PreparedRule>& rules) {
         if (prepared.writtenKey) {
             for (CleanupWord& entry : working) {
                 if (entry.text == written || entry.key != *prepared.writtenKey) continue;
-                entry.rewrite(withMarks(written, trailingMarks(entry.text)));
+                entry.rewrite(withMarks(written, leadingMarks(entry.text), trailingMarks(entry.text)));
                 madeSpaces = madeSpaces || prepared.writtenSplits;
             }
         }

@@ -20,8 +20,9 @@ struct DictionaryRules {
     static std::vector<DictionaryRule> parse(const std::vector<std::string>& lines);
 
     // Works line by line, so line breaks survive; within a line the words are
-    // joined with single spaces. A replaced word's trailing marks follow the
-    // written form, except those the written form already ends with.
+    // joined with single spaces. The opening marks of the first replaced word
+    // and the trailing marks of the last go around the written form, except
+    // those the written form already begins or ends with.
     static std::string apply(std::string_view text, const std::vector<DictionaryRule>& rules);
     // The same on words whose comparison forms are known.
     static void applyToLines(CleanupLines& lines, const std::vector<DictionaryRule>& rules);

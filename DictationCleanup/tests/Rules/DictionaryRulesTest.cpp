@@ -52,6 +52,11 @@ TEST(DictionaryRules, AppliesPhrasesAndSpellings) {
         {"noDoubledStop",      {term("Dr.")},              "call dr. smith",             "call Dr. smith"},
         {"extraMarkKept",      {term("Dr.")},              "ask dr.,",                   "ask Dr.,"},
         {"phraseEndsInMark",   {rule("et cetera", "etc.")}, "and et cetera.",            "and etc."},
+        // Quotes and brackets around a replaced phrase or term stay balanced.
+        {"quotedPhrase",       {newYork},                  "to \"new york\" soon",       "to \"New York\" soon"},
+        {"bracketedPhrase",    {newYork},                  "(new york) is big",          "(New York) is big"},
+        {"bracketedTerm",      {term("iPhone")},           "my (iphone), \u201Ciphone\u201D", "my (iPhone), \u201CiPhone\u201D"},
+        {"noDoubledOpening",   {term("(TM)")},             "brand (tm)",                 "brand (TM)"},
     };
     // clang-format on
     for (const ApplyRow& row : rows) {
