@@ -76,8 +76,8 @@ TEST_P(DictationEndToEnd, HoldingTheTriggerWhileSpeakingPutsTheCleanedTextIntoTh
 
     const testing::DesktopMicrophone microphone;
     desktop->press(testing::XKeys::rightAlt);
+    ASSERT_TRUE(app->waitUntilHearing(0)) << app->log();
     microphone.queue(*recording);
-    ASSERT_TRUE(app->waitForLog("capture begins"));
     ASSERT_TRUE(microphone.waitUntilPlayed(*recording));
     desktop->release(testing::XKeys::rightAlt);
 
@@ -235,7 +235,7 @@ TEST_F(DictationEndToEnd, TheFirstDictationHearsAsWellAsTheOnesAfterIt) {
     ASSERT_TRUE(app->waitForLog("pill notice: Ready. Hold "));
     const testing::DesktopMicrophone microphone;
     desktop->press(testing::XKeys::rightAlt);
-    ASSERT_TRUE(app->waitForLog("capture begins"));
+    ASSERT_TRUE(app->waitUntilHearing(0)) << app->log();
     microphone.queue(recording);
     ASSERT_TRUE(microphone.waitUntilPlayed(recording));
     desktop->release(testing::XKeys::rightAlt);

@@ -112,8 +112,8 @@ TEST(HomeOnDesktop, TheHeadlineFollowsTheSoundServerAndTheLastDictationIsShownAn
               0);
     const testing::DesktopMicrophone microphone;
     desktop->press(testing::XKeys::rightAlt);
+    ASSERT_TRUE(app->waitUntilHearing(0)) << app->log();
     microphone.queue(wav);
-    ASSERT_TRUE(app->waitForLog("capture begins"));
     ASSERT_TRUE(microphone.waitUntilPlayed(wav));
     desktop->release(testing::XKeys::rightAlt);
     ASSERT_TRUE(eventually([&] {

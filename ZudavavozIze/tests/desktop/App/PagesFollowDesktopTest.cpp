@@ -125,10 +125,10 @@ TEST(PagesFollowInTheApplication, PagesLeftOpenShowEachDictationAndTheErase) {
     const auto dictate = [&]() -> ::testing::AssertionResult {
         desktop->makeFrontmost(field->window());
         const std::size_t inserted = app->countInLog("signpost end \"inserting\"");
-        const std::size_t captures = app->countInLog("capture begins");
+        const std::size_t hearing = app->dictationsHearing();
         desktop->press(testing::XKeys::rightAlt);
+        if (!app->waitUntilHearing(hearing)) return ::testing::AssertionFailure() << "no capture";
         microphone.queue(wav);
-        if (!app->waitForCount("capture begins", captures + 1)) return ::testing::AssertionFailure() << "no capture";
         if (!microphone.waitUntilPlayed(wav)) return ::testing::AssertionFailure() << "not played";
         desktop->release(testing::XKeys::rightAlt);
         if (!app->waitForCount("signpost end \"inserting\"", inserted + 1, std::chrono::seconds(60)))

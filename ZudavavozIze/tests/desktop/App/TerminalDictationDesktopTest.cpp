@@ -99,9 +99,10 @@ protected:
         EXPECT_TRUE(app.waitForLog("tap running, trigger"));
         EXPECT_TRUE(app.waitForLog("pill notice: Ready. Hold "));
         const testing::DesktopMicrophone microphone;
+        const std::size_t hearing = app.dictationsHearing();
         desktop->press(testing::XKeys::rightAlt);
+        EXPECT_TRUE(app.waitUntilHearing(hearing)) << app.log();
         microphone.queue(recording);
-        EXPECT_TRUE(app.waitForLog("capture begins"));
         EXPECT_TRUE(microphone.waitUntilPlayed(recording));
         desktop->release(testing::XKeys::rightAlt);
         return std::chrono::steady_clock::now();

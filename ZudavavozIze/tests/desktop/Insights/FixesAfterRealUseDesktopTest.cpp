@@ -99,7 +99,7 @@ TEST(FixesAfterRealUse, OneWordFixedAfterFifteenDictationsIsOneWordCorrected) {
         const auto before = field->state();
         ASSERT_TRUE(before);
         desktop->press(testing::XKeys::rightAlt);
-        ASSERT_TRUE(app->waitForCount("capture begins", n + 1)) << app->log();
+        ASSERT_TRUE(app->waitUntilHearing(n)) << app->log();
         microphone.queue(recording);
         ASSERT_TRUE(microphone.waitUntilPlayed(recording));
         desktop->release(testing::XKeys::rightAlt);

@@ -218,11 +218,10 @@ TEST_F(PersonalizationPanes, ATermASnippetAndAnAcceptedCorrectionReachTheNextDic
     if (HasFailure()) return;
 
     ASSERT_TRUE(openPane("Dictionary"));
-    ASSERT_TRUE(eventually([&] { return tree().press(testing::AccessibleElement::button("Activate")); }))
-        << "no correction to activate";
+    // A learned rule is read as one element that offers its buttons as its actions.
+    ASSERT_TRUE(eventually([&] { return tree().perform("Activate"); })) << "no correction to activate";
     // Active, the correction leaves the suggestions.
-    ASSERT_TRUE(eventually([&] { return !tree().has(testing::AccessibleElement::button("Activate")); }))
-        << "the correction did not become active";
+    ASSERT_TRUE(eventually([&] { return !tree().offers("Activate"); })) << "the correction did not become active";
     dictate("Go onward ten metres.");
     if (HasFailure()) return;
 

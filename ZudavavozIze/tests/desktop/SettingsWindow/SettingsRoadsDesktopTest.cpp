@@ -151,10 +151,10 @@ protected:
             return XGetWindowAttributes(desktop->display(), field->window(), &a) && a.map_state == IsViewable;
         }));
         desktop->makeFrontmost(field->window());
-        const std::size_t captures = app->countInLog("capture begins");
+        const std::size_t hearing = app->dictationsHearing();
         const std::size_t idle = app->countInLog("pill state idle");
         for (unsigned key : keys) desktop->press(key);
-        EXPECT_TRUE(eventually([&] { return app->countInLog("capture begins") > captures; })) << app->log();
+        EXPECT_TRUE(app->waitUntilHearing(hearing)) << app->log();
         microphone.queue(recording);
         EXPECT_TRUE(microphone.waitUntilPlayed(recording));
         for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) desktop->release(*key);

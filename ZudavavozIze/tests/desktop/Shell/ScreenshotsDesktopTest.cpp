@@ -525,6 +525,7 @@ TEST_F(Screenshots, ThePillsStatesOverARealDictation) {
 
     const testing::DesktopMicrophone microphone;
     desktop->press(testing::XKeys::rightAlt);
+    ASSERT_TRUE(app->waitUntilHearing(0)) << app->log();
     microphone.queue(wav);
     ASSERT_TRUE(app->waitForLog("pill shown, panel on screen true"));
     std::optional<testing::ShellWindow> pill;

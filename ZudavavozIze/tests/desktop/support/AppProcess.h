@@ -50,12 +50,20 @@ public:
     // Waits until the log holds `text` at least `count` times; false after `timeout`.
     bool waitForCount(const std::string& text, std::size_t count,
                       std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
+    // Dictations whose microphone has given its first buffer so far.
+    std::size_t dictationsHearing() const { return countInLog(firstBufferLine); }
+    // Waits until more than `before` dictations' microphones have given their
+    // first buffer: a recording played before that loses its first words.
+    bool waitUntilHearing(std::size_t before, std::chrono::milliseconds timeout = std::chrono::seconds(30)) const {
+        return waitForCount(firstBufferLine, before + 1, timeout);
+    }
     // The exit status once it has ended by itself within `timeout`.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(30));
     // SIGTERM, and its exit status (none when it had to be killed).
     std::optional<int> terminate(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 private:
+    static constexpr const char* firstBufferLine = "signpost end \"keyDownToFirstBuffer\"";
     AppProcess(pid_t pid, std::filesystem::path home, std::filesystem::path logFile, bool ownsHome)
         : pid_(pid), home_(std::move(home)), logFile_(std::move(logFile)), ownsHome_(ownsHome) {}
 

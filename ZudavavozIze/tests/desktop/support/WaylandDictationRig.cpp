@@ -52,9 +52,10 @@ std::unique_ptr<FieldWindowProcess> focusedField(FieldToolkit toolkit, const std
 std::string dictate(AppProcess& app, ShortcutsPortalProcess& portal, FieldWindowProcess& field,
                     const fs::path& recording, const std::string& expected) {
     const DesktopMicrophone microphone;
+    const std::size_t hearing = app.dictationsHearing();
     EXPECT_TRUE(portal.press());
+    EXPECT_TRUE(app.waitUntilHearing(hearing)) << app.log();
     microphone.queue(recording);
-    EXPECT_TRUE(app.waitForLog("capture begins"));
     EXPECT_TRUE(microphone.waitUntilPlayed(recording));
     EXPECT_TRUE(portal.release());
     std::optional<FieldState> state;
