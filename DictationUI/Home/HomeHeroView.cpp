@@ -9,6 +9,7 @@
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Home/HomeAccessibility.h"
 #include "DictationUI/Home/HomePageRules.h"
 #include "DictationUI/Insights/InsightsHeroView.h"
 #include "DictationUI/Kit/AnimatedValue.h"
@@ -160,7 +161,10 @@ HomeHeroView::HomeHeroView(const HomePageState& state, bool isFirstRun, const Ho
     statusLayout->setSpacing(16);
     headline_ = new QWidget;
     headline_->setObjectName("homeHeadline");
-    headline_->setAccessibleName(QString::fromStdString(HomePageRules::headlineAccessibilityLabel(status)));
+    // Qt 6.4 has no state for an element that updates often; the name change
+    // of each new headline is what a screen reader hears.
+    HomeAccessibility::makeSingleElement(headline_,
+                                         QString::fromStdString(HomePageRules::headlineAccessibilityLabel(status)));
     auto* headlineLayout = new QVBoxLayout(headline_);
     headlineLayout->setContentsMargins(0, 0, 0, 0);
     headlineLayout->setSpacing(8);
@@ -228,8 +232,8 @@ HomeHeroView::HomeHeroView(const HomePageState& state, bool isFirstRun, const Ho
     sentence_ = new TextBlock(QString::fromStdString(sentence), EditorialStyles::system(13));
     sentence_->setObjectName("homeTodaySentence");
     goalLayout->addWidget(sentence_);
-    goal_->setAccessibleName(QString::fromStdString(sentence));
-    goal_->setAccessibleDescription(QString::fromStdString(GoalRingModel::accessibilityValue(progress_.fraction)));
+    HomeAccessibility::makeSingleElement(goal_, QString::fromStdString(sentence),
+                                         QString::fromStdString(GoalRingModel::accessibilityValue(progress_.fraction)));
     numbers_->addWidget(goal_);
 
     streakLines_ = streakLinesOf(state);
@@ -301,7 +305,7 @@ QWidget* HomeHeroView::makeStreak(const HomePageState& state) {
             new TextBlock(QString::fromStdString(*lines->sentence), EditorialStyles::quietText(12, environment_)));
         spoken += ", " + *lines->sentence;
     }
-    streak->setAccessibleName(QString::fromStdString(spoken));
+    HomeAccessibility::makeSingleElement(streak, QString::fromStdString(spoken));
     return streak;
 }
 
@@ -341,7 +345,8 @@ bool HomeHeroView::applyState(const HomePageState& state, bool isFirstRun, const
         progress_ = progress;
         ring_->setValues(progress.fraction, isFirstRun ? std::nullopt : std::optional<std::int64_t>(progress.count),
                          progress.isMet);
-        goal_->setAccessibleDescription(QString::fromStdString(GoalRingModel::accessibilityValue(progress.fraction)));
+        HomeAccessibility::setValue(goal_,
+                                    QString::fromStdString(GoalRingModel::accessibilityValue(progress.fraction)));
     }
     const QString sentence = QString::fromStdString(HomePageRules::todaySentence(
         state.todayDictationCount, state.todayWordCount, state.facts, environment_.locale));
