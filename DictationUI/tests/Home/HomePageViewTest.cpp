@@ -245,6 +245,32 @@ TEST_F(HomePageViewTest, BlocksReadAsOneElementAndDrawingsAreNotRead) {
     EXPECT_EQ(QAccessible::queryAccessibleInterface(page->hero()->waveform())->text(QAccessible::Name), "");
 }
 
+// The symbol's disc stands beside the title's first line: its line at 0.72
+// of its height on the title's first baseline, for a short title and for
+// one that wraps and shrinks, wide and narrow.
+TEST_F(HomePageViewTest, TheSymbolDiscLinesUpWithTheTitlesFirstBaseline) {
+    HomeStatus::Inputs restart;
+    restart.triggerProblem = HotkeyMonitorAvailability::needsRestartToTypeIntoOtherApps();
+    HomeStatus::Inputs blocked;
+    blocked.state = SessionState::blockedInsertion(
+        "words", BlockedInsertionReason::secureInputActive("a password manager with a very long name indeed"));
+    for (const HomeStatus& status : {readyStatus(), HomeStatus::make(restart), HomeStatus::make(blocked)}) {
+        for (const int width : {1100, 600}) {
+            HomePageState state = busyDay();
+            state.status = status;
+            show(state, width);
+            SCOPED_TRACE(status.title + " at " + std::to_string(width));
+            auto* disc = page->hero()->findChild<QWidget*>("homeSymbol");
+            ASSERT_TRUE(disc);
+            TextBlock* title = page->hero()->titleText();
+            const double discLine =
+                disc->mapTo(page->hero(), QPoint(0, 0)).y() + HomeHeroView::discBaseline * disc->height();
+            const double baseline = title->mapTo(page->hero(), QPoint(0, 0)).y() + title->firstBaseline();
+            EXPECT_NEAR(discLine, baseline, 1.0);
+        }
+    }
+}
+
 // The link's chevron is a small mark, smaller than the link's own 13-point
 // text and semibold, so the text leads.
 TEST_F(HomePageViewTest, TheSeeAllChevronIsSmallerThanItsText) {
