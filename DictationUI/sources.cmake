@@ -64,6 +64,7 @@ set(DictationUI_HEADERS
   History/HistorySplitState.h
   History/HistorySplitView.h
   History/HistoryWindowView.h
+  Home/HomeAccessibility.h
   Home/HomeHeroView.h
   Home/HomeLeadCard.h
   Home/HomePageRules.h
@@ -300,6 +301,7 @@ set(DictationUI_SOURCES
   History/HistorySearchRow.cpp
   History/HistorySplitView.cpp
   History/HistoryWindowView.cpp
+  Home/HomeAccessibility.cpp
   Home/HomeHeroView.cpp
   Home/HomeLeadCard.cpp
   Home/HomePageRules.cpp

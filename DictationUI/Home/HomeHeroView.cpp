@@ -9,6 +9,7 @@
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Home/HomeAccessibility.h"
 #include "DictationUI/Home/HomePageRules.h"
 #include "DictationUI/Insights/InsightsHeroView.h"
 #include "DictationUI/Kit/AnimatedValue.h"
@@ -27,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillotte {
 
@@ -160,21 +162,34 @@ HomeHeroView::HomeHeroView(const HomePageState& state, bool isFirstRun, const Ho
     statusLayout->setSpacing(16);
     headline_ = new QWidget;
     headline_->setObjectName("homeHeadline");
-    headline_->setAccessibleName(QString::fromStdString(HomePageRules::headlineAccessibilityLabel(status)));
+    // Qt 6.4 has no state for an element that updates often; the name change
+    // of each new headline is what a screen reader hears.
+    HomeAccessibility::makeSingleElement(headline_,
+                                         QString::fromStdString(HomePageRules::headlineAccessibilityLabel(status)));
     auto* headlineLayout = new QVBoxLayout(headline_);
     headlineLayout->setContentsMargins(0, 0, 0, 0);
     headlineLayout->setSpacing(8);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(12);
     disc_ = new HomeSymbolDisc(status.symbolName, inks.ink, inks.disc);
-    titleRow->addWidget(disc_, 0, Qt::AlignTop);
+    disc_->setObjectName("homeSymbol");
+    discColumn_ = new QVBoxLayout;
+    discColumn_->setContentsMargins(0, 0, 0, 0);
+    discColumn_->addWidget(disc_);
+    discColumn_->addStretch(1);
+    titleRow->addLayout(discColumn_, 0);
     TextStyle titleStyle = EditorialStyles::pageTitle(environment);
     titleStyle.lineLimit = 3;
     titleStyle.minimumScale = 0.6;
     title_ = new TextBlock(QString::fromStdString(status.headlineOverride.value_or(status.title)), titleStyle);
     title_->setObjectName("homeTitle");
     title_->setColor(inks.ink);
-    titleRow->addWidget(title_, 1);
+    title_->installEventFilter(this);
+    titleColumn_ = new QVBoxLayout;
+    titleColumn_->setContentsMargins(0, 0, 0, 0);
+    titleColumn_->addWidget(title_);
+    titleColumn_->addStretch(1);
+    titleRow->addLayout(titleColumn_, 1);
     headlineLayout->addLayout(titleRow);
     if (const auto line = HomePageRules::detailLine(status, isFirstRun)) {
         detail_ = new TextBlock(QString::fromStdString(*line), EditorialStyles::caption(environment));
@@ -228,8 +243,8 @@ HomeHeroView::HomeHeroView(const HomePageState& state, bool isFirstRun, const Ho
     sentence_ = new TextBlock(QString::fromStdString(sentence), EditorialStyles::system(13));
     sentence_->setObjectName("homeTodaySentence");
     goalLayout->addWidget(sentence_);
-    goal_->setAccessibleName(QString::fromStdString(sentence));
-    goal_->setAccessibleDescription(QString::fromStdString(GoalRingModel::accessibilityValue(progress_.fraction)));
+    HomeAccessibility::makeSingleElement(goal_, QString::fromStdString(sentence),
+                                         QString::fromStdString(GoalRingModel::accessibilityValue(progress_.fraction)));
     numbers_->addWidget(goal_);
 
     streakLines_ = streakLinesOf(state);
@@ -301,7 +316,7 @@ QWidget* HomeHeroView::makeStreak(const HomePageState& state) {
             new TextBlock(QString::fromStdString(*lines->sentence), EditorialStyles::quietText(12, environment_)));
         spoken += ", " + *lines->sentence;
     }
-    streak->setAccessibleName(QString::fromStdString(spoken));
+    HomeAccessibility::makeSingleElement(streak, QString::fromStdString(spoken));
     return streak;
 }
 
@@ -325,6 +340,7 @@ bool HomeHeroView::applyState(const HomePageState& state, bool isFirstRun, const
         title_->setText(QString::fromStdString(status.headlineOverride.value_or(status.title)),
                         TextBlock::Change::crossFade);
         title_->setColor(inks.ink);
+        alignDisc();
         const std::optional<std::string> line = HomePageRules::detailLine(status, isFirstRun);
         if (detail_ && line) detail_->setText(QString::fromStdString(*line), TextBlock::Change::crossFade);
         headline_->setAccessibleName(QString::fromStdString(HomePageRules::headlineAccessibilityLabel(status)));
@@ -341,7 +357,8 @@ bool HomeHeroView::applyState(const HomePageState& state, bool isFirstRun, const
         progress_ = progress;
         ring_->setValues(progress.fraction, isFirstRun ? std::nullopt : std::optional<std::int64_t>(progress.count),
                          progress.isMet);
-        goal_->setAccessibleDescription(QString::fromStdString(GoalRingModel::accessibilityValue(progress.fraction)));
+        HomeAccessibility::setValue(goal_,
+                                    QString::fromStdString(GoalRingModel::accessibilityValue(progress.fraction)));
     }
     const QString sentence = QString::fromStdString(HomePageRules::todaySentence(
         state.todayDictationCount, state.todayWordCount, state.facts, environment_.locale));
@@ -390,6 +407,22 @@ void HomeHeroView::fitStatusColumn() {
         statusColumn_->setMinimumWidth(0);
         statusColumn_->setMaximumWidth(QWIDGETSIZE_MAX);
     }
+}
+
+bool HomeHeroView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == title_ && event->type() == QEvent::Resize) alignDisc();
+    return QWidget::eventFilter(watched, event);
+}
+
+void HomeHeroView::alignDisc() {
+    // The disc's line at 0.72 of its height stands on the title's first
+    // baseline, so the disc sits beside the title's first line whatever the
+    // title's scale.
+    const double offset = title_->firstBaseline() - discBaseline * disc_->height();
+    const int discTop = std::max(0, int(std::lround(offset)));
+    const int titleTop = std::max(0, int(std::lround(-offset)));
+    if (discColumn_->contentsMargins().top() != discTop) discColumn_->setContentsMargins(0, discTop, 0, 0);
+    if (titleColumn_->contentsMargins().top() != titleTop) titleColumn_->setContentsMargins(0, titleTop, 0, 0);
 }
 
 void HomeHeroView::setNodding(bool nodding) {

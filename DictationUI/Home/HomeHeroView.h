@@ -33,6 +33,9 @@ class WaveformView;
 class HomeHeroView final : public QWidget, public EnvironmentAware {
 public:
     static constexpr double wideFrom = PathMetrics::splitWidth;
+    // Where the symbol's disc meets the title's first baseline, as a share
+    // of the disc's height.
+    static constexpr double discBaseline = 0.72;
 
     HomeHeroView(const HomePageState& state, bool isFirstRun, const HomePageActions& actions,
                  const ViewEnvironment& environment, QWidget* parent = nullptr);
@@ -76,6 +79,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // What decides the hero's arrangement.
@@ -91,6 +95,7 @@ private:
     static Shape shapeOf(const HomePageState& state, bool isFirstRun, const HomePageActions& actions);
     void arrange(bool wide);
     void fitStatusColumn();
+    void alignDisc();
     void refreshWaveform();
     // The streak's title, its sentence and whether its flame shows; none
     // before the first dictation.
@@ -120,6 +125,8 @@ private:
     QWidget* numbersColumn_ = nullptr;
     EditorialDivider* divider_ = nullptr;
     QBoxLayout* row_ = nullptr;
+    QBoxLayout* discColumn_ = nullptr;
+    QBoxLayout* titleColumn_ = nullptr;
     TextBlock* title_ = nullptr;
     TextBlock* detail_ = nullptr;
     TextBlock* sentence_ = nullptr;

@@ -6,6 +6,7 @@
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Home/HomeAccessibility.h"
 #include "DictationUI/Kit/LeadingPullLayout.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -33,6 +34,7 @@ QWidget* quoteMark(const ViewEnvironment& environment) {
     mark->setAccessibleName(QString());
     auto* slot = new QWidget;
     slot->setFixedSize(34, 20);
+    HomeAccessibility::hide(slot);
     mark->setParent(slot);
     mark->move(0, -20);
     mark->resize(34, 90);
@@ -83,11 +85,14 @@ HomeLeadCard::HomeLeadCard(const std::optional<HomePageRules::Latest>& latest, c
     if (const auto& record = latest->record) {
         const std::string app = state.appName ? state.appName(record->targetBundleIdentifier) : record->targetBundleIdentifier;
         const std::string time = state.timeOf ? state.timeOf(*record) : std::string();
-        auto* line = new DictationRowLine(QString::fromStdString(record->targetBundleIdentifier),
-                                          QString::fromStdString(time),
-                                          RowFacts{app, HomePageRules::joinedCounts(*record)}, nullptr);
-        line->setAccessibleName(QString::fromStdString(HomePageRules::spokenSummary(*record, time, app)));
+        // The line with the room above it is the one element; made so
+        // before the line goes in.
         auto* padded = new QWidget;
+        HomeAccessibility::makeSingleElement(padded,
+                                             QString::fromStdString(HomePageRules::spokenSummary(*record, time, app)));
+        auto* line =
+            new DictationRowLine(QString::fromStdString(record->targetBundleIdentifier), QString::fromStdString(time),
+                                 RowFacts{app, HomePageRules::joinedCounts(*record)}, nullptr);
         auto* pad = new QVBoxLayout(padded);
         pad->setContentsMargins(0, 8, 0, 0);
         pad->addWidget(line);

@@ -33,7 +33,8 @@ public:
         layout_->setContentsMargins(0, 0, 0, 0);
         layout_->setSpacing(16);
         layout_->addWidget(first, 1, Qt::AlignTop);
-        layout_->addWidget(second, 1);
+        // Each card keeps its own height, side by side too.
+        layout_->addWidget(second, 1, Qt::AlignTop);
     }
     bool isSideBySide() const { return layout_->direction() == QBoxLayout::LeftToRight; }
     // Puts `replacement` where `card` stands and deletes `card`.
@@ -75,8 +76,13 @@ void HomePageView::finishNodForTesting() {
 void HomePageView::setState(const HomePageState& state) {
     if (state_ && *state_ == state) return;
     // A rise of today's count starts the nod; a second rise while it runs
-    // ends it there, as the wait it cuts short clears it.
-    if (state_ && state.todayDictationCount > state_->todayDictationCount) {
+    // ends it there, as the wait it cuts short clears it. The nod belongs to
+    // the live area, which a headline that needs attention has not: there a
+    // rise starts nothing, and a nod under way ends with the area.
+    if (state.status.needsAttention) {
+        nod_->stop();
+        nodding_ = false;
+    } else if (state_ && state.todayDictationCount > state_->todayDictationCount) {
         if (nod_->state() == QAbstractAnimation::Running) {
             nod_->stop();
             nodding_ = false;

@@ -8,6 +8,7 @@
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Editorial/EditorialStatStrip.h"
+#include "DictationUI/Home/HomeAccessibility.h"
 #include "DictationUI/Home/HomePageRules.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Kit/LayoutSwap.h"
@@ -73,7 +74,7 @@ QWidget* HomeTodayCard::makeWeek(const ViewEnvironment& environment) const {
         week->addWidget(bestDay);
     }
     const auto spoken = WeekSparklineModel::spokenSummary(weekDays_, Calendar::gregorian(TimeZone::current()), locale);
-    section->setAccessibleName(QString::fromStdString(spoken.value_or("This week")));
+    HomeAccessibility::makeSingleElement(section, QString::fromStdString(spoken.value_or("This week")));
     return section;
 }
 

@@ -182,6 +182,8 @@ HomeTodayDictationsCard::HomeTodayDictationsCard(const HomePageState& state, con
     chevronStyle.weight = 600;
     auto* chevron = new TextBlock(QStringLiteral("\u203A"), chevronStyle);
     chevron->setObjectName("homeSeeAllChevron");
+    // A drawing: not read.
+    chevron->setAccessibleName(QString());
     linkLayout->addWidget(chevron);
     link->setMinimumHeight(40);
     connect(link, &QAbstractButton::clicked, this, [open = actions.openHistory] {

@@ -14,6 +14,7 @@
 #include "DictationUI/Kit/PoseEffect.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Motion/PillMotion.h"
+#include "DictationUI/Pill/WaveformView.h"
 #include "DictationUI/Teach/TeachInvitationCard.h"
 #include "DictationUI/tests/Teach/TeachScreenshots.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
@@ -165,6 +167,108 @@ TEST_F(HomePageViewTest, ABusyDayShowsTheLastDictationTheNumbersAndTheRest) {
     page->resize(700, 1400);
     QApplication::processEvents();
     EXPECT_FALSE(page->cardsSideBySide()) << "narrower than 756: stacked";
+}
+
+// Side by side, each card keeps its own height from the grid's top edge.
+TEST_F(HomePageViewTest, TheTwoCardsStandAtTheTopEachAsTallAsItsContent) {
+    HomePageState state = busyDay();
+    state.facts.reset(); // a Today card without its week, beside a long last dictation
+    state.todayRecords.front().insertedText =
+        "so the plan is that we move the standup to ten tomorrow and send the notes to the whole team before lunch "
+        "and then we look at the numbers again on friday once the second draft is in and everyone has read it";
+    state.latestRecord = state.todayRecords.front();
+    show(state);
+    ASSERT_TRUE(page->cardsSideBySide());
+    QWidget* lead = page->leadCard();
+    QWidget* today = page->todayCard();
+    EXPECT_EQ(lead->y(), today->y());
+    QWidget* shorter = lead->height() < today->height() ? lead : today;
+    QWidget* taller = shorter == lead ? today : lead;
+    EXPECT_LT(shorter->height(), taller->height()) << "the sample day's two cards differ in height";
+    const int own =
+        shorter->hasHeightForWidth() ? shorter->heightForWidth(shorter->width()) : shorter->sizeHint().height();
+    EXPECT_EQ(shorter->height(), own) << "not stretched to the taller card";
+}
+
+namespace {
+
+// Names of the elements a screen reader meets under `root`, depth first,
+// leaving out those marked invisible.
+void readOut(QAccessibleInterface* node, std::vector<QString>& names) {
+    if (!node || node->state().invisible) return;
+    if (!node->text(QAccessible::Name).isEmpty()) names.push_back(node->text(QAccessible::Name));
+    for (int i = 0; i < node->childCount(); ++i) readOut(node->child(i), names);
+}
+
+std::vector<QString> readOut(QWidget* root) {
+    std::vector<QString> names;
+    readOut(QAccessible::queryAccessibleInterface(root), names);
+    return names;
+}
+
+bool contains(const std::vector<QString>& names, const QString& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+} // namespace
+
+TEST_F(HomePageViewTest, BlocksReadAsOneElementAndDrawingsAreNotRead) {
+    show(busyDay());
+    auto* headline = page->hero()->findChild<QWidget*>("homeHeadline");
+    ASSERT_TRUE(headline);
+    QAccessibleInterface* headlineElement = QAccessible::queryAccessibleInterface(headline);
+    EXPECT_EQ(headlineElement->childCount(), 0) << "its title and detail are not read on their own";
+    EXPECT_EQ(headlineElement->text(QAccessible::Name), "Ready Hold Right Alt to dictate.");
+
+    QAccessibleInterface* goal = QAccessible::queryAccessibleInterface(page->hero()->sentenceText()->parentWidget());
+    EXPECT_EQ(goal->childCount(), 0);
+    EXPECT_EQ(goal->text(QAccessible::Name), page->hero()->sentenceText()->text());
+    EXPECT_FALSE(goal->text(QAccessible::Value).isEmpty()) << "the ring's value";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(page->hero()->streakBlock())->childCount(), 0);
+
+    QAccessibleInterface* week = QAccessible::queryAccessibleInterface(page->todayCard()->weekSection());
+    EXPECT_EQ(week->childCount(), 0) << "the sparkline's days and the best day are in its label";
+    EXPECT_NE(week->text(QAccessible::Name), "");
+
+    QWidget* line = page->leadCard()->rowLine();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(line)->childCount(), 0);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(line)->text(QAccessible::Name),
+              "11:52 AM \u00b7 Text Editor \u00b7 16 words");
+
+    const std::vector<QString> lead = readOut(page->leadCard());
+    EXPECT_FALSE(contains(lead, QStringLiteral("\u201C"))) << "the quote mark is a drawing";
+    EXPECT_TRUE(contains(lead, QStringLiteral("The last dictation")));
+    const std::vector<QString> rest = readOut(page->todayDictations());
+    EXPECT_FALSE(contains(rest, QStringLiteral("\u203A"))) << "the link's chevron is a drawing";
+    EXPECT_TRUE(contains(rest, QStringLiteral("See all in History")));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(page->hero()->waveform())->text(QAccessible::Name), "");
+}
+
+// The symbol's disc stands beside the title's first line: its line at 0.72
+// of its height on the title's first baseline, for a short title and for
+// one that wraps and shrinks, wide and narrow.
+TEST_F(HomePageViewTest, TheSymbolDiscLinesUpWithTheTitlesFirstBaseline) {
+    HomeStatus::Inputs restart;
+    restart.triggerProblem = HotkeyMonitorAvailability::needsRestartToTypeIntoOtherApps();
+    HomeStatus::Inputs blocked;
+    blocked.state = SessionState::blockedInsertion(
+        "words", BlockedInsertionReason::secureInputActive("a password manager with a very long name indeed"));
+    for (const HomeStatus& status : {readyStatus(), HomeStatus::make(restart), HomeStatus::make(blocked)}) {
+        for (const int width : {1100, 600}) {
+            HomePageState state = busyDay();
+            state.status = status;
+            show(state, width);
+            SCOPED_TRACE(status.title + " at " + std::to_string(width));
+            auto* disc = page->hero()->findChild<QWidget*>("homeSymbol");
+            ASSERT_TRUE(disc);
+            TextBlock* title = page->hero()->titleText();
+            const double discLine =
+                disc->mapTo(page->hero(), QPoint(0, 0)).y() + HomeHeroView::discBaseline * disc->height();
+            const double baseline = title->mapTo(page->hero(), QPoint(0, 0)).y() + title->firstBaseline();
+            EXPECT_NEAR(discLine, baseline, 1.0);
+        }
+    }
 }
 
 // The link's chevron is a small mark, smaller than the link's own 13-point
@@ -438,6 +542,27 @@ TEST_F(HomePageViewTest, TheGuideIsPleasedForAMomentAfterEachNewDictation) {
     page->setState(state);
     EXPECT_TRUE(page->isNodding());
     EXPECT_EQ(page->hero()->guide()->expression(), GuideExpression::listening) << "listening wins";
+}
+
+// The nod belongs to the live area, which a headline that needs attention
+// does not have; the large guide stays in the wide hero all the same.
+TEST_F(HomePageViewTest, NoNodWhileTheHeadlineNeedsAttention) {
+    HomePageState state = busyDay();
+    show(state);
+    state.todayDictationCount += 1;
+    page->setState(state);
+    ASSERT_TRUE(page->isNodding());
+    HomeStatus::Inputs blocked;
+    blocked.state = SessionState::blockedInsertion("words", BlockedInsertionReason::secureTextField());
+    state.status = HomeStatus::make(blocked);
+    page->setState(state);
+    EXPECT_FALSE(page->isNodding()) << "the nod ends with the live area";
+    state.todayDictationCount += 1;
+    page->setState(state);
+    EXPECT_FALSE(page->isNodding()) << "a rise starts none";
+    QApplication::processEvents();
+    ASSERT_TRUE(page->hero()->guide());
+    EXPECT_EQ(page->hero()->guide()->expression(), GuideExpression::rest);
 }
 
 // A status that needs attention makes the hero anew; its card's wash moves

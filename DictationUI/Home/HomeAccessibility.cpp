@@ -1,0 +1,77 @@
+#include "DictationUI/Home/HomeAccessibility.h"
+
+#include "DictationUI/Kit/SingleElementAccessible.h"
+
+#include <QAccessible>
+#include <QVariant>
+#include <QWidget>
+
+namespace quillotte::HomeAccessibility {
+
+namespace {
+
+constexpr const char* kindProperty = "homeAccessibility";
+constexpr const char* valueProperty = "homeAccessibilityValue";
+constexpr int single = 1;
+constexpr int hidden = 2;
+
+class BlockAccessible final : public SingleElementAccessible {
+public:
+    explicit BlockAccessible(QWidget* widget) : SingleElementAccessible(widget, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return widget()->property(valueProperty).toString();
+        return SingleElementAccessible::text(t);
+    }
+};
+
+class HiddenAccessible final : public SingleElementAccessible {
+public:
+    explicit HiddenAccessible(QWidget* widget) : SingleElementAccessible(widget, QAccessible::NoRole) {}
+
+    QString text(QAccessible::Text) const override { return {}; }
+    QAccessible::State state() const override {
+        QAccessible::State s = SingleElementAccessible::state();
+        s.invisible = true;
+        return s;
+    }
+};
+
+QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget) return nullptr;
+    switch (widget->property(kindProperty).toInt()) {
+    case single:
+        return new BlockAccessible(widget);
+    case hidden:
+        return new HiddenAccessible(widget);
+    default:
+        return nullptr;
+    }
+}
+
+void install() {
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleFor);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace
+
+void makeSingleElement(QWidget* widget, const QString& name, const QString& value) {
+    install();
+    widget->setProperty(kindProperty, single);
+    widget->setProperty(valueProperty, value);
+    widget->setAccessibleName(name);
+}
+
+void setValue(QWidget* widget, const QString& value) { widget->setProperty(valueProperty, value); }
+
+void hide(QWidget* widget) {
+    install();
+    widget->setProperty(kindProperty, hidden);
+}
+
+} // namespace quillotte::HomeAccessibility
