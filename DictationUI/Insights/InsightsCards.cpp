@@ -10,6 +10,7 @@
 #include "DictationUI/Insights/CapsuleFlowLayout.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 
 #include <QGridLayout>
@@ -137,7 +138,48 @@ QWidget* figureRow(const QString& label, const QString& value, const ViewEnviron
     return row;
 }
 
+// A symbol drawn at the size that stands beside text of `pointSize` points.
+class SymbolMark final : public QWidget {
+public:
+    SymbolMark(std::string symbol, double pointSize, const ViewEnvironment& environment)
+        : symbol_(std::move(symbol)), environment_(environment) {
+        setObjectName(q("symbol:" + symbol_));
+        setFixedSize(SymbolImage::sizeFor(pointSize).toSize());
+        setAccessibleName({});
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        SymbolImage::paint(p, QRectF(rect()), symbol_,
+                           primary(environment_, quietInkOpacity(environment_.increaseContrast)));
+    }
+
+private:
+    std::string symbol_;
+    ViewEnvironment environment_;
+};
+
 } // namespace
+
+QWidget* symbolLabel(const std::string& symbol, const QString& value, const TextStyle& style,
+                     const ViewEnvironment& e) {
+    auto* box = new QWidget;
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(6);
+    auto* mark = new SymbolMark(symbol, style.size, e);
+    // The mark stands centred on the text's first line.
+    const QFontMetricsF metrics(Painting::font(style));
+    auto* markColumn = new QVBoxLayout;
+    markColumn->setContentsMargins(0, std::max(0, int(std::round((metrics.height() - mark->height()) / 2))), 0, 0);
+    markColumn->addWidget(mark);
+    markColumn->addStretch(1);
+    h->addLayout(markColumn);
+    h->addWidget(text(value, style), 1);
+    return box;
+}
 
 QString speedSpokenLabel(std::optional<double> median, std::optional<std::string> line, std::string_view locale) {
     return q("Words a minute, " + InsightsWording::speedFigureText(median, locale) + ". " +
@@ -360,10 +402,11 @@ QWidget* accuracy(const InsightsSnapshot& s, const ViewEnvironment& e) {
     if (points.empty()) {
         reading.ink = TextStyle::Ink::quiet;
         reading.inkOpacity = quietInkOpacity(e.increaseContrast);
-        v->addWidget(text(q("Not enough data yet. A week needs 20 corrected dictations before this line means "
-                            "anything. You have corrected " +
-                            std::to_string(s.correctedSessionCount) + " so far."),
-                          reading));
+        v->addWidget(symbolLabel("hourglass",
+                                 q("Not enough data yet. A week needs 20 corrected dictations before this line "
+                                   "means anything. You have corrected " +
+                                   std::to_string(s.correctedSessionCount) + " so far."),
+                                 reading, e));
         return box;
     }
     v->addWidget(text(QStringLiteral("How often a word had to be corrected, week by week. Lower is better."),

@@ -179,8 +179,11 @@ void InsightsPageView::rebuild() {
     }
     if (!state_.loadError || s.totalDictations > 0) page_->addContent(tab_ == Tab::usage ? usageTab() : voiceTab());
 
-    auto* privacy = new TextBlock(q(state_.privacyLine), EditorialStyles::footerText(e));
+    auto* privacy = new QWidget;
     privacy->setObjectName("privacyLine");
+    auto* pv = new QVBoxLayout(privacy);
+    pv->setContentsMargins(0, 8, 0, 0);
+    pv->addWidget(InsightsCards::symbolLabel("lock.shield", q(state_.privacyLine), EditorialStyles::footerText(e), e));
     page_->addContent(privacy);
 
     spinner_->setVisible(state_.isLoading && !state_.hasLoaded);
