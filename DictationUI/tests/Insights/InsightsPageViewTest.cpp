@@ -191,6 +191,35 @@ TEST_F(InsightsPageViewTest, AnEmptyHistorySaysHowToStartAndAFailedReadSaysWhatW
     EXPECT_EQ(retries, 1);
 }
 
+// The privacy line carries its lock-and-shield with 8 points above it, and a
+// chart with no week to plot says so beside an hourglass; both marks draw.
+TEST_F(InsightsPageViewTest, ThePrivacyLineAndTheMissingChartCarryTheirSymbols) {
+    InsightsPageState loading;
+    loading.snapshot = InsightsSnapshot::empty(DayKey{2026, 3, 14});
+    auto view = page(loading);
+    settle(*view);
+    const std::pair<const char*, const char*> labels[] = {{"privacyLine", "lock.shield"}, {"accuracy", "hourglass"}};
+    for (const auto& [holder, symbol] : labels) {
+        SCOPED_TRACE(symbol);
+        auto* box = view->findChild<QWidget*>(holder);
+        ASSERT_TRUE(box);
+        auto* mark = box->findChild<QWidget*>(QStringLiteral("symbol:") + symbol);
+        ASSERT_TRUE(mark && mark->isVisible());
+        const QImage drawn = mark->grab().toImage();
+        int inked = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) inked += qAlpha(drawn.pixel(x, y)) > 128 ? 1 : 0;
+        EXPECT_GT(inked, drawn.width()) << "the symbol draws nothing";
+    }
+    auto* privacy = view->findChild<QWidget*>("privacyLine");
+    TextBlock* line = nullptr;
+    for (QWidget* w : privacy->findChildren<QWidget*>())
+        if (auto* block = dynamic_cast<TextBlock*>(w)) line = block;
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->text(), QStringLiteral("Your dictations stay on this computer."));
+    EXPECT_EQ(line->mapTo(privacy, QPoint(0, 0)).y(), 8);
+}
+
 TEST_F(InsightsPageViewTest, BeforeTheFirstLoadTheSpinnerShowsOverTheEmptyFigures) {
     InsightsPageState loading;
     loading.isLoading = true;
@@ -613,6 +642,27 @@ TEST_F(InsightsPageViewTest, TodaysSquareStaysInViewWhenTheHeroLaysItsColumnsOut
         EXPECT_EQ(today->visibleRegion().boundingRect().size(), today->size()) << "today's square is cut off";
         const QRect inScroller(today->mapTo(grid->scroller(), QPoint(0, 0)), today->size());
         EXPECT_TRUE(grid->scroller()->rect().contains(inScroller));
+    }
+}
+
+// The hero's columns stand side by side only while the whole heat map fits
+// beside the goal column: one point narrower, they stack and the map shows
+// every week without scrolling.
+TEST_F(InsightsPageViewTest, TheHeroStandsSideBySideOnlyWhileTheWholeHeatMapFits) {
+    const InsightsSnapshot s = yearSnapshot();
+    InsightsHeroView hero(s.facts, false, heatmapDays(s, {}), {}, {});
+    hero.show();
+    const int wide = hero.wideWidth();
+    for (int width : {wide, wide - 1}) {
+        SCOPED_TRACE(width);
+        hero.resize(width, 700);
+        QApplication::processEvents();
+        hero.resize(width, 701);
+        QApplication::processEvents();
+        EXPECT_EQ(hero.isWide(), width == wide);
+        auto* grid = firstOf<StreakHeatmapGrid>(&hero);
+        ASSERT_TRUE(grid);
+        EXPECT_FALSE(grid->scroller()->isScrolling()) << "the heat map is cut down to a scroll";
     }
 }
 
