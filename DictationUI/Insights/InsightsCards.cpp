@@ -254,7 +254,9 @@ QWidget* fixesCard(const FixesMade& fixes, const ViewEnvironment& e) {
     card->contentLayout()->setSpacing(8);
     card->contentLayout()->addSpacing(34);
     const std::int64_t total = fixes.wordsCorrected + fixes.dictionaryFixes;
-    card->addContent(text(q(grouped(total, e)), EditorialStyles::figure(e)));
+    auto* figure = text(q(grouped(total, e)), EditorialStyles::figure(e));
+    figure->setObjectName("fixesFigure");
+    card->addContent(figure);
     card->addContent(text(QStringLiteral("Fixes made"), EditorialStyles::label(e)));
     const std::string detail = InsightsWording::fixesDetailLine(fixes.wordsCorrected, fixes.dictionaryFixes, e.locale);
     card->addContent(

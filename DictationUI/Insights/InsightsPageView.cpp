@@ -126,6 +126,13 @@ QWidget* InsightsPageView::tabControl() {
 
 void InsightsPageView::rebuild() {
     const bool seen = shownLoaded_ && isVisible();
+    // The figures that roll their digits from what the page showed before.
+    static constexpr const char* rollingFigures[] = {"streakTitle", "speedFigure", "totalWordsFigure", "fixesFigure"};
+    std::vector<std::pair<const char*, QString>> shownFigures;
+    if (seen)
+        for (const char* name : rollingFigures)
+            if (auto* block = dynamic_cast<TextBlock*>(page_->findChild<QWidget*>(QString::fromLatin1(name))))
+                shownFigures.emplace_back(name, block->text());
     QVBoxLayout* content = page_->contentLayout();
     while (content->count() > 0) {
         QLayoutItem* item = content->takeAt(0);
@@ -190,6 +197,13 @@ void InsightsPageView::rebuild() {
     placeSpinner();
     propagateEnvironment(page_, e);
     if (seen) showAppeared(page_);
+    for (const auto& [name, before] : shownFigures)
+        if (auto* block = dynamic_cast<TextBlock*>(page_->findChild<QWidget*>(QString::fromLatin1(name)));
+            block && block->text() != before) {
+            const QString now = block->text();
+            block->setText(before);
+            block->setText(now, TextBlock::Change::numericRoll);
+        }
     shownLoaded_ = shownLoaded_ || (state_.hasLoaded && isVisible());
 }
 
@@ -335,8 +349,9 @@ QWidget* InsightsPageView::voiceTab() {
         auto* bar = new QProgressBar;
         bar->setObjectName("voiceProgressBar");
         const double fraction = std::min(1.0, double(s.totalWords) / double(unlockWords));
-        bar->setRange(0, 1000);
-        bar->setValue(int(fraction * 1000));
+        // In whole percent, cut: what assistive technologies read as its value.
+        bar->setRange(0, 100);
+        bar->setValue(int(fraction * 100));
         bar->setTextVisible(false);
         bar->setAccessibleName(QStringLiteral("Progress to your voice card"));
         bar->setAccessibleDescription(QString::number(int(fraction * 100)) + " percent");

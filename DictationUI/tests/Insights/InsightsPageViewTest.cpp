@@ -28,6 +28,7 @@
 #include "DictationCore/Calendar/Calendar.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QProgressBar>
@@ -469,6 +470,10 @@ TEST_F(InsightsPageViewTest, TheVoiceTabCountsUpToItsCardThenShowsIt) {
     auto* bar = view->findChild<QProgressBar*>("voiceProgressBar");
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->accessibleDescription(), "99 percent") << "cut, not rounded";
+    QAccessibleInterface* barAccess = QAccessible::queryAccessibleInterface(bar);
+    ASSERT_TRUE(barAccess && barAccess->valueInterface());
+    EXPECT_EQ(barAccess->valueInterface()->currentValue().toDouble(), 99);
+    EXPECT_EQ(barAccess->valueInterface()->maximumValue().toDouble(), 100);
     EXPECT_TRUE(shows(view.get(), "Your voice card unlocks at 2,000 words. You have 1,999. 1 to go."));
 
     state = yearState();
@@ -664,6 +669,36 @@ TEST_F(InsightsPageViewTest, TheHeroStandsSideBySideOnlyWhileTheWholeHeatMapFits
         ASSERT_TRUE(grid);
         EXPECT_FALSE(grid->scroller()->isScrolling()) << "the heat map is cut down to a scroll";
     }
+}
+
+// A page on screen that gets new figures rolls the digits of its streak title
+// and its three stat figures from the ones it showed; a figure that stays
+// the same stands still.
+TEST_F(InsightsPageViewTest, NewFiguresRollTheirDigitsFromTheShownOnes) {
+    auto view = page(yearState());
+    settle(*view);
+    const auto block = [&](const char* name) { return dynamic_cast<TextBlock*>(view->findChild<QWidget*>(name)); };
+    ASSERT_TRUE(block("streakTitle") && block("speedFigure") && block("totalWordsFigure") && block("fixesFigure"));
+    const QString title = block("streakTitle")->text(), total = block("totalWordsFigure")->text(),
+                  fixes = block("fixesFigure")->text(), speed = block("speedFigure")->text();
+    InsightsPageState more = yearState();
+    more.snapshot.facts.streak.current += 1;
+    more.snapshot.totalWords += 120;
+    more.snapshot.fixes.wordsCorrected += 3;
+    view->setState(more);
+    QApplication::processEvents();
+    const std::pair<const char*, QString> rolled[] = {
+        {"streakTitle", title}, {"totalWordsFigure", total}, {"fixesFigure", fixes}};
+    for (const auto& [name, before] : rolled) {
+        SCOPED_TRACE(name);
+        TextBlock* figure = block(name);
+        ASSERT_TRUE(figure);
+        EXPECT_NE(figure->text(), before);
+        EXPECT_TRUE(figure->isChanging());
+        EXPECT_EQ(figure->previousText(), before);
+    }
+    EXPECT_EQ(block("speedFigure")->text(), speed);
+    EXPECT_FALSE(block("speedFigure")->isChanging());
 }
 
 // The flame stands on the streak title's first baseline, as the letters beside it do.
