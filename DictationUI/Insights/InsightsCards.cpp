@@ -1,5 +1,6 @@
 #include "DictationUI/Insights/InsightsCards.h"
 
+#include "DictationCore/Insights/Summaries/Statistics.h"
 #include "DictationCore/Insights/Support/Rounding.h"
 #include "DictationCore/Insights/Wording/InsightsWording.h"
 #include "DictationUI/Charts/HalfRingGauge.h"
@@ -48,28 +49,40 @@ void speakAs(QWidget* widget, const QString& label) {
 
 std::string grouped(std::int64_t value, const ViewEnvironment& e) { return InsightsWording::grouped(value, e.locale); }
 
-// The line of the weekly correction rate: one point a week, in percent.
+// The line of the weekly correction rate: one point a week, in percent,
+// each at its week's place in time. Each point is an accessibility element
+// of its own, named by its week and its rate.
 class AccuracyChart final : public QWidget {
 public:
     AccuracyChart(std::vector<WeeklyAccuracy> points, const ViewEnvironment& environment)
         : points_(std::move(points)), environment_(environment) {
+        setObjectName("accuracyChart");
         setFixedHeight(140);
         setMinimumWidth(200);
-        QStringList labels;
-        for (const WeeklyAccuracy& point : points_)
-            labels << q("Week of " + InsightsWording::longDayLabel(point.weekStart, environment.locale) + ", " +
-                        std::to_string(roundHalfAwayFromZero(*point.wordErrorRate * 100)) + " percent");
-        setAccessibleName(labels.join(QStringLiteral("; ")));
+        setAccessibleName(QStringLiteral("Word error rate by week"));
+        for (const WeeklyAccuracy& point : points_) {
+            auto* mark = new QWidget(this);
+            mark->setObjectName("accuracyMark");
+            mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+            mark->setAccessibleName(q("Week of " + InsightsWording::longDayLabel(point.weekStart, environment.locale) +
+                                      ", " + std::to_string(roundHalfAwayFromZero(*point.wordErrorRate * 100)) +
+                                      " percent"));
+            marks_.push_back(mark);
+        }
     }
 
 protected:
+    void resizeEvent(QResizeEvent*) override {
+        const auto at = positions();
+        for (std::size_t i = 0; i < marks_.size(); ++i)
+            marks_[i]->setGeometry(QRectF(at[i] - QPointF(4, 4), QSizeF(8, 8)).toAlignedRect());
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QRectF area = QRectF(rect()).adjusted(34, 8, -8, -18);
-        double top = 0;
-        for (const auto& point : points_) top = std::max(top, *point.wordErrorRate * 100);
-        top = std::max(5.0, std::ceil(top / 5) * 5);
+        const QRectF area = plotArea();
+        const double top = topValue();
         p.setFont(systemFont(10));
         const QColor quiet = primary(environment_, 0.5);
         for (int i = 0; i <= 2; ++i) {
@@ -82,25 +95,47 @@ protected:
                        QString::number(value, 'f', 0) + "%");
         }
         QPainterPath line;
-        const std::size_t n = points_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            const double x = n == 1 ? area.center().x() : area.left() + area.width() * double(i) / double(n - 1);
-            const double y = area.bottom() - area.height() * (*points_[i].wordErrorRate * 100) / top;
+        const auto at = positions();
+        for (std::size_t i = 0; i < at.size(); ++i) {
             if (i == 0)
-                line.moveTo(x, y);
+                line.moveTo(at[i]);
             else
-                line.lineTo(x, y);
+                line.lineTo(at[i]);
         }
         const QColor tint = resolve(ColorToken::brandGraphic, environment_);
         p.setPen(QPen(tint, 2));
         p.setBrush(Qt::NoBrush);
         p.drawPath(line);
         p.setBrush(tint);
-        for (int i = 0; i < line.elementCount(); ++i) p.drawEllipse(QPointF(line.elementAt(i)), 2.5, 2.5);
+        for (const QPointF& point : at) p.drawEllipse(point, 2.5, 2.5);
     }
 
 private:
+    QRectF plotArea() const { return QRectF(rect()).adjusted(34, 8, -8, -18); }
+    double topValue() const {
+        double top = 0;
+        for (const auto& point : points_) top = std::max(top, *point.wordErrorRate * 100);
+        return std::max(5.0, std::ceil(top / 5) * 5);
+    }
+    // Across by the days from the first week, so that weeks without a rate
+    // leave their gap; up by the rate.
+    std::vector<QPointF> positions() const {
+        const QRectF area = plotArea();
+        const double top = topValue();
+        std::vector<QPointF> at;
+        if (points_.empty()) return at;
+        const Calendar& calendar = dayWalkCalendar();
+        const double span = double(points_.front().weekStart.daysBetween(points_.back().weekStart, calendar));
+        for (const WeeklyAccuracy& point : points_) {
+            const double days = double(points_.front().weekStart.daysBetween(point.weekStart, calendar));
+            const double x = span <= 0 ? area.center().x() : area.left() + area.width() * days / span;
+            at.emplace_back(x, area.bottom() - area.height() * (*point.wordErrorRate * 100) / top);
+        }
+        return at;
+    }
+
     std::vector<WeeklyAccuracy> points_;
+    std::vector<QWidget*> marks_;
     ViewEnvironment environment_;
 };
 

@@ -14,6 +14,7 @@
 #include "DictationUI/Heatmap/StreakHeatmapGrid.h"
 #include "DictationUI/Insights/CapsuleFlowLayout.h"
 #include "DictationUI/Insights/FactTile.h"
+#include "DictationUI/Insights/InsightsCards.h"
 #include "DictationUI/Insights/InsightsHeroView.h"
 #include "DictationUI/Insights/MilestoneMomentBanner.h"
 #include "DictationUI/Insights/StreakSharePanel.h"
@@ -699,6 +700,36 @@ TEST_F(InsightsPageViewTest, NewFiguresRollTheirDigitsFromTheShownOnes) {
     }
     EXPECT_EQ(block("speedFigure")->text(), speed);
     EXPECT_FALSE(block("speedFigure")->isChanging());
+}
+
+// Each week of the accuracy chart is a point of its own for a screen reader,
+// named by its week and its rate rounded half away from zero, and stands at
+// its week's place in time: a week without a rate leaves its gap.
+TEST_F(InsightsPageViewTest, EachAccuracyPointIsReadOnItsOwnAndStandsAtItsWeek) {
+    InsightsSnapshot s = InsightsSnapshot::empty(DayKey{2026, 3, 14});
+    s.accuracy = {{DayKey{2026, 2, 2}, 20, 0.125},
+                  {DayKey{2026, 2, 9}, 20, 0.1},
+                  {DayKey{2026, 2, 16}, 3, std::nullopt},
+                  {DayKey{2026, 2, 23}, 20, 0.05}};
+    ViewEnvironment english;
+    english.locale = "en_US";
+    std::unique_ptr<QWidget> card(InsightsCards::accuracy(s, english));
+    card->resize(500, 300);
+    card->show();
+    QApplication::processEvents();
+    auto* chart = card->findChild<QWidget*>("accuracyChart");
+    ASSERT_TRUE(chart);
+    const QList<QWidget*> marks = chart->findChildren<QWidget*>("accuracyMark");
+    ASSERT_EQ(marks.size(), 3);
+    EXPECT_EQ(marks[0]->accessibleName(), "Week of Monday, February 2, 13 percent");
+    EXPECT_EQ(marks[1]->accessibleName(), "Week of Monday, February 9, 10 percent");
+    EXPECT_EQ(marks[2]->accessibleName(), "Week of Monday, February 23, 5 percent");
+    QAccessibleInterface* chartAccess = QAccessible::queryAccessibleInterface(chart);
+    ASSERT_TRUE(chartAccess);
+    EXPECT_EQ(chartAccess->childCount(), 3);
+    const double first = marks[0]->geometry().center().x(), second = marks[1]->geometry().center().x(),
+                 last = marks[2]->geometry().center().x();
+    EXPECT_NEAR(last - second, 2 * (second - first), 2) << "the week without a rate keeps its place";
 }
 
 // The flame stands on the streak title's first baseline, as the letters beside it do.
