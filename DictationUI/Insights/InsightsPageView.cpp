@@ -134,8 +134,19 @@ void InsightsPageView::rebuild() {
             if (auto* block = dynamic_cast<TextBlock*>(page_->findChild<QWidget*>(QString::fromLatin1(name))))
                 shownFigures.emplace_back(name, block->text());
     QVBoxLayout* content = page_->contentLayout();
+    const bool showsBanner = state_.pendingMilestone && state_.snapshot.totalDictations != 0;
+    const std::string bannerKey = showsBanner ? state_.pendingMilestone->key() : std::string();
+    // A moment that the new state no longer shows leaves the page moving, as
+    // one that is leaving already goes on doing.
+    std::vector<MilestoneMomentBanner*> leaving;
     while (content->count() > 0) {
         QLayoutItem* item = content->takeAt(0);
+        auto* banner = dynamic_cast<MilestoneMomentBanner*>(item->widget());
+        if (banner && isVisible() && (banner->isLeaving() || banner->milestone().key() != bannerKey)) {
+            leaving.push_back(banner);
+            delete item;
+            continue;
+        }
         // Out of the tree at once, deleted later: a click inside it may be what
         // brought the new state.
         if (QWidget* w = item->widget()) {
@@ -158,11 +169,17 @@ void InsightsPageView::rebuild() {
             e);
         // The page is drawn anew for every state and tab: the moment plays
         // once for its milestone while this page lives.
-        if (playedMilestone_ == milestone.key())
+        if (playedMilestone_ == milestone.key()) {
             banner->mark()->showDrawn();
-        else
+        } else {
             playedMilestone_ = milestone.key();
+            if (isVisible()) banner->enter();
+        }
         page_->addContent(banner);
+    }
+    for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) {
+        content->insertWidget(0, *it);
+        (*it)->leave();
     }
     auto* tabs = tabControl();
     page_->addContent(tabs);

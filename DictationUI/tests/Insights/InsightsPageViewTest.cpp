@@ -32,6 +32,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -154,6 +155,7 @@ protected:
             if (auto* gauge = dynamic_cast<HalfRingGauge*>(w)) gauge->finishAnimations();
             if (auto* ring = dynamic_cast<GoalRing*>(w)) ring->finishAnimations();
             if (auto* strip = dynamic_cast<WeekRingStripView*>(w)) strip->finishAnimations();
+            if (auto* banner = dynamic_cast<MilestoneMomentBanner*>(w)) banner->finishMoving();
         }
         QApplication::processEvents();
     }
@@ -458,6 +460,43 @@ TEST_F(InsightsPageViewTest, TheMilestoneMomentShowsOnlyWithAHistoryAndDoneAckno
     view->setState(state);
     QApplication::processEvents();
     EXPECT_FALSE(findView<MilestoneMomentBanner>(view.get(), "milestoneMoment")) << "no banner over an empty history";
+}
+
+// A milestone that arrives on a page on screen comes in from its top edge as
+// it fades in; acknowledged, it goes back out the same way and is gone. Under
+// Reduce Motion it only fades.
+TEST_F(InsightsPageViewTest, TheMilestoneMomentComesInAndGoesOutMoving) {
+    for (bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion);
+        ViewEnvironment environment;
+        environment.reduceMotion = reduceMotion;
+        auto view = page(yearState(), environment);
+        settle(*view);
+        InsightsPageState withMoment = yearState();
+        withMoment.pendingMilestone = Milestone{Milestone::Kind::words, 10000};
+        view->setState(withMoment);
+        QApplication::processEvents();
+        QPointer<MilestoneMomentBanner> banner = findView<MilestoneMomentBanner>(view.get(), "milestoneMoment");
+        ASSERT_TRUE(banner);
+        EXPECT_LT(banner->presence(), 0.5) << "it comes in, not at once";
+        if (!reduceMotion) {
+            EXPECT_LT(banner->maximumHeight(), banner->sizeHint().height());
+        }
+        banner->finishMoving();
+        QApplication::processEvents();
+        EXPECT_EQ(banner->presence(), 1);
+        EXPECT_EQ(banner->maximumHeight(), QWIDGETSIZE_MAX);
+
+        view->setState(yearState());
+        QApplication::processEvents();
+        EXPECT_FALSE(findView<MilestoneMomentBanner>(view.get(), "milestoneMoment"));
+        ASSERT_TRUE(banner) << "it leaves moving, not at once";
+        EXPECT_TRUE(banner->isLeaving());
+        EXPECT_FALSE(banner->doneButton()->isEnabled());
+        banner->finishMoving();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(banner) << "gone once it is out";
+    }
 }
 
 TEST_F(InsightsPageViewTest, TheVoiceTabCountsUpToItsCardThenShowsIt) {
