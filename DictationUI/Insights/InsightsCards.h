@@ -57,9 +57,8 @@ QWidget* allTime(const InsightsSnapshot& snapshot, const ViewEnvironment& enviro
 QWidget* accuracy(const InsightsSnapshot& snapshot, const ViewEnvironment& environment);
 
 // A label: `symbol` in quiet ink before the text, on its first line. The
-// symbol is decoration, hidden from assistive technologies; the text speaks
-// for the label. The mark is named
-// "symbol:" and the symbol's name.
+// symbol is decoration; the text speaks for the label. The mark's object
+// name is "symbol:" and the symbol's name.
 QWidget* symbolLabel(const std::string& symbol, const QString& text, const TextStyle& style,
                      const ViewEnvironment& environment);
 
