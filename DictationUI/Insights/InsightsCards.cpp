@@ -1,5 +1,6 @@
 #include "DictationUI/Insights/InsightsCards.h"
 
+#include "DictationCore/Insights/Summaries/Statistics.h"
 #include "DictationCore/Insights/Support/Rounding.h"
 #include "DictationCore/Insights/Wording/InsightsWording.h"
 #include "DictationUI/Charts/HalfRingGauge.h"
@@ -10,6 +11,7 @@
 #include "DictationUI/Insights/CapsuleFlowLayout.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 
 #include <QGridLayout>
@@ -47,28 +49,40 @@ void speakAs(QWidget* widget, const QString& label) {
 
 std::string grouped(std::int64_t value, const ViewEnvironment& e) { return InsightsWording::grouped(value, e.locale); }
 
-// The line of the weekly correction rate: one point a week, in percent.
+// The line of the weekly correction rate: one point a week, in percent,
+// each at its week's place in time. Each point is an accessibility element
+// of its own, named by its week and its rate.
 class AccuracyChart final : public QWidget {
 public:
     AccuracyChart(std::vector<WeeklyAccuracy> points, const ViewEnvironment& environment)
         : points_(std::move(points)), environment_(environment) {
+        setObjectName("accuracyChart");
         setFixedHeight(140);
         setMinimumWidth(200);
-        QStringList labels;
-        for (const WeeklyAccuracy& point : points_)
-            labels << q("Week of " + InsightsWording::longDayLabel(point.weekStart, environment.locale) + ", " +
-                        std::to_string(roundHalfAwayFromZero(*point.wordErrorRate * 100)) + " percent");
-        setAccessibleName(labels.join(QStringLiteral("; ")));
+        setAccessibleName(QStringLiteral("Word error rate by week"));
+        for (const WeeklyAccuracy& point : points_) {
+            auto* mark = new QWidget(this);
+            mark->setObjectName("accuracyMark");
+            mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+            mark->setAccessibleName(q("Week of " + InsightsWording::longDayLabel(point.weekStart, environment.locale) +
+                                      ", " + std::to_string(roundHalfAwayFromZero(*point.wordErrorRate * 100)) +
+                                      " percent"));
+            marks_.push_back(mark);
+        }
     }
 
 protected:
+    void resizeEvent(QResizeEvent*) override {
+        const auto at = positions();
+        for (std::size_t i = 0; i < marks_.size(); ++i)
+            marks_[i]->setGeometry(QRectF(at[i] - QPointF(4, 4), QSizeF(8, 8)).toAlignedRect());
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QRectF area = QRectF(rect()).adjusted(34, 8, -8, -18);
-        double top = 0;
-        for (const auto& point : points_) top = std::max(top, *point.wordErrorRate * 100);
-        top = std::max(5.0, std::ceil(top / 5) * 5);
+        const QRectF area = plotArea();
+        const double top = topValue();
         p.setFont(systemFont(10));
         const QColor quiet = primary(environment_, 0.5);
         for (int i = 0; i <= 2; ++i) {
@@ -81,25 +95,47 @@ protected:
                        QString::number(value, 'f', 0) + "%");
         }
         QPainterPath line;
-        const std::size_t n = points_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            const double x = n == 1 ? area.center().x() : area.left() + area.width() * double(i) / double(n - 1);
-            const double y = area.bottom() - area.height() * (*points_[i].wordErrorRate * 100) / top;
+        const auto at = positions();
+        for (std::size_t i = 0; i < at.size(); ++i) {
             if (i == 0)
-                line.moveTo(x, y);
+                line.moveTo(at[i]);
             else
-                line.lineTo(x, y);
+                line.lineTo(at[i]);
         }
         const QColor tint = resolve(ColorToken::brandGraphic, environment_);
         p.setPen(QPen(tint, 2));
         p.setBrush(Qt::NoBrush);
         p.drawPath(line);
         p.setBrush(tint);
-        for (int i = 0; i < line.elementCount(); ++i) p.drawEllipse(QPointF(line.elementAt(i)), 2.5, 2.5);
+        for (const QPointF& point : at) p.drawEllipse(point, 2.5, 2.5);
     }
 
 private:
+    QRectF plotArea() const { return QRectF(rect()).adjusted(34, 8, -8, -18); }
+    double topValue() const {
+        double top = 0;
+        for (const auto& point : points_) top = std::max(top, *point.wordErrorRate * 100);
+        return std::max(5.0, std::ceil(top / 5) * 5);
+    }
+    // Across by the days from the first week, so that weeks without a rate
+    // leave their gap; up by the rate.
+    std::vector<QPointF> positions() const {
+        const QRectF area = plotArea();
+        const double top = topValue();
+        std::vector<QPointF> at;
+        if (points_.empty()) return at;
+        const Calendar& calendar = dayWalkCalendar();
+        const double span = double(points_.front().weekStart.daysBetween(points_.back().weekStart, calendar));
+        for (const WeeklyAccuracy& point : points_) {
+            const double days = double(points_.front().weekStart.daysBetween(point.weekStart, calendar));
+            const double x = span <= 0 ? area.center().x() : area.left() + area.width() * days / span;
+            at.emplace_back(x, area.bottom() - area.height() * (*point.wordErrorRate * 100) / top);
+        }
+        return at;
+    }
+
     std::vector<WeeklyAccuracy> points_;
+    std::vector<QWidget*> marks_;
     ViewEnvironment environment_;
 };
 
@@ -137,7 +173,48 @@ QWidget* figureRow(const QString& label, const QString& value, const ViewEnviron
     return row;
 }
 
+// A symbol drawn at the size that stands beside text of `pointSize` points.
+class SymbolMark final : public QWidget {
+public:
+    SymbolMark(std::string symbol, double pointSize, const ViewEnvironment& environment)
+        : symbol_(std::move(symbol)), environment_(environment) {
+        setObjectName(q("symbol:" + symbol_));
+        setFixedSize(SymbolImage::sizeFor(pointSize).toSize());
+        setAccessibleName({});
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        SymbolImage::paint(p, QRectF(rect()), symbol_,
+                           primary(environment_, quietInkOpacity(environment_.increaseContrast)));
+    }
+
+private:
+    std::string symbol_;
+    ViewEnvironment environment_;
+};
+
 } // namespace
+
+QWidget* symbolLabel(const std::string& symbol, const QString& value, const TextStyle& style,
+                     const ViewEnvironment& e) {
+    auto* box = new QWidget;
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(6);
+    auto* mark = new SymbolMark(symbol, style.size, e);
+    // The mark stands centred on the text's first line.
+    const QFontMetricsF metrics(Painting::font(style));
+    auto* markColumn = new QVBoxLayout;
+    markColumn->setContentsMargins(0, std::max(0, int(std::round((metrics.height() - mark->height()) / 2))), 0, 0);
+    markColumn->addWidget(mark);
+    markColumn->addStretch(1);
+    h->addLayout(markColumn);
+    h->addWidget(text(value, style), 1);
+    return box;
+}
 
 QString speedSpokenLabel(std::optional<double> median, std::optional<std::string> line, std::string_view locale) {
     return q("Words a minute, " + InsightsWording::speedFigureText(median, locale) + ". " +
@@ -212,7 +289,9 @@ QWidget* fixesCard(const FixesMade& fixes, const ViewEnvironment& e) {
     card->contentLayout()->setSpacing(8);
     card->contentLayout()->addSpacing(34);
     const std::int64_t total = fixes.wordsCorrected + fixes.dictionaryFixes;
-    card->addContent(text(q(grouped(total, e)), EditorialStyles::figure(e)));
+    auto* figure = text(q(grouped(total, e)), EditorialStyles::figure(e));
+    figure->setObjectName("fixesFigure");
+    card->addContent(figure);
     card->addContent(text(QStringLiteral("Fixes made"), EditorialStyles::label(e)));
     const std::string detail = InsightsWording::fixesDetailLine(fixes.wordsCorrected, fixes.dictionaryFixes, e.locale);
     card->addContent(
@@ -360,10 +439,11 @@ QWidget* accuracy(const InsightsSnapshot& s, const ViewEnvironment& e) {
     if (points.empty()) {
         reading.ink = TextStyle::Ink::quiet;
         reading.inkOpacity = quietInkOpacity(e.increaseContrast);
-        v->addWidget(text(q("Not enough data yet. A week needs 20 corrected dictations before this line means "
-                            "anything. You have corrected " +
-                            std::to_string(s.correctedSessionCount) + " so far."),
-                          reading));
+        v->addWidget(symbolLabel("hourglass",
+                                 q("Not enough data yet. A week needs 20 corrected dictations before this line "
+                                   "means anything. You have corrected " +
+                                   std::to_string(s.correctedSessionCount) + " so far."),
+                                 reading, e));
         return box;
     }
     v->addWidget(text(QStringLiteral("How often a word had to be corrected, week by week. Lower is better."),

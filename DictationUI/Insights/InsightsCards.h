@@ -3,6 +3,7 @@
 #include "DictationCore/Insights/Apps/AppUsageRow.h"
 #include "DictationCore/Insights/Snapshot/InsightsSnapshot.h"
 #include "DictationUI/Design/ViewEnvironment.h"
+#include "DictationUI/Kit/StyledText.h"
 
 #include <QString>
 #include <QWidget>
@@ -54,6 +55,12 @@ QWidget* correctedWords(const std::vector<WordCount>& words, const std::string& 
 QWidget* allTime(const InsightsSnapshot& snapshot, const ViewEnvironment& environment);
 // The week-by-week correction rate, or why there is no line yet.
 QWidget* accuracy(const InsightsSnapshot& snapshot, const ViewEnvironment& environment);
+
+// A label: `symbol` in quiet ink before the text, on its first line. The
+// symbol is decoration; the text speaks for the label. The mark's object
+// name is "symbol:" and the symbol's name.
+QWidget* symbolLabel(const std::string& symbol, const QString& text, const TextStyle& style,
+                     const ViewEnvironment& environment);
 
 // The spoken labels, for the tests and the cards alike.
 QString speedSpokenLabel(std::optional<double> median, std::optional<std::string> line, std::string_view locale);

@@ -35,9 +35,6 @@ namespace {
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
-// The width under which the columns stack.
-constexpr int wideMinimum = 32 + 280 + 360 + 40;
-
 } // namespace
 
 std::string insightsDayLabel(const InsightsDay& day, std::string_view locale) {
@@ -151,12 +148,13 @@ InsightsHeroView::InsightsHeroView(const InsightsFacts& facts, bool isAtRisk, st
     }
     block->setAccessibleName(q(title + ". " + longest + ". " + status.value_or("")));
     sc->addWidget(block);
-    sc->addWidget(new StreakHeatmapGrid(std::move(heatmap), EditorialColors::color(ColorToken::brandGraphic), 12, 3, 1,
-                                        StreakHeatmapGrid::AxisType::fixed,
-                                        QStringLiteral("How many dictations you made on each day"),
-                                        QStringLiteral("Four shades, from no dictations to your busiest days. A "
-                                                       "dashed square is a rest day."),
-                                        [](HeatmapShade shade) { return EditorialHeatRamp::color(shade); }));
+    heatmap_ = new StreakHeatmapGrid(std::move(heatmap), EditorialColors::color(ColorToken::brandGraphic), 12, 3, 1,
+                                     StreakHeatmapGrid::AxisType::fixed,
+                                     QStringLiteral("How many dictations you made on each day"),
+                                     QStringLiteral("Four shades, from no dictations to your busiest days. A "
+                                                    "dashed square is a rest day."),
+                                     [](HeatmapShade shade) { return EditorialHeatRamp::color(shade); });
+    sc->addWidget(heatmap_);
 
     // The goal column.
     goalColumn_ = new QWidget;
@@ -243,9 +241,17 @@ void InsightsHeroView::arrange(bool wide) {
     if (stamp_) stamp_->raise();
 }
 
+int InsightsHeroView::wideWidth() const {
+    // Side by side only while the whole heat map fits beside the goal column;
+    // else the columns stack rather than cut the map down to a scroll.
+    const QMargins card =
+        static_cast<EditorialCard*>(card_)->contentLayout()->contentsMargins() + card_->contentsMargins();
+    return card.left() + card.right() + heatmap_->sizeHint().width() + 32 + 1 + 32 + 280;
+}
+
 void InsightsHeroView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const bool wide = event->size().width() >= wideMinimum;
+    const bool wide = event->size().width() >= wideWidth();
     if (wide != wide_) arrange(wide);
     if (stamp_) {
         const QSize s = stamp_->sizeHint();

@@ -66,6 +66,8 @@ public:
 
     QWidget* shareStamp() const { return stamp_; }
     bool isWide() const { return wide_; }
+    // The least width at which the columns stand side by side.
+    int wideWidth() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -76,6 +78,7 @@ private:
     QWidget* card_ = nullptr;
     QWidget* streakColumn_ = nullptr;
     QWidget* goalColumn_ = nullptr;
+    QWidget* heatmap_ = nullptr;
     QWidget* divider_ = nullptr;
     QWidget* stamp_ = nullptr;
     bool wide_ = true;

@@ -126,9 +126,27 @@ QWidget* InsightsPageView::tabControl() {
 
 void InsightsPageView::rebuild() {
     const bool seen = shownLoaded_ && isVisible();
+    // The figures that roll their digits from what the page showed before.
+    static constexpr const char* rollingFigures[] = {"streakTitle", "speedFigure", "totalWordsFigure", "fixesFigure"};
+    std::vector<std::pair<const char*, QString>> shownFigures;
+    if (seen)
+        for (const char* name : rollingFigures)
+            if (auto* block = dynamic_cast<TextBlock*>(page_->findChild<QWidget*>(QString::fromLatin1(name))))
+                shownFigures.emplace_back(name, block->text());
     QVBoxLayout* content = page_->contentLayout();
+    const bool showsBanner = state_.pendingMilestone && state_.snapshot.totalDictations != 0;
+    const std::string bannerKey = showsBanner ? state_.pendingMilestone->key() : std::string();
+    // A moment that the new state no longer shows leaves the page moving, as
+    // one that is leaving already goes on doing.
+    std::vector<MilestoneMomentBanner*> leaving;
     while (content->count() > 0) {
         QLayoutItem* item = content->takeAt(0);
+        auto* banner = dynamic_cast<MilestoneMomentBanner*>(item->widget());
+        if (banner && isVisible() && (banner->isLeaving() || banner->milestone().key() != bannerKey)) {
+            leaving.push_back(banner);
+            delete item;
+            continue;
+        }
         // Out of the tree at once, deleted later: a click inside it may be what
         // brought the new state.
         if (QWidget* w = item->widget()) {
@@ -151,11 +169,17 @@ void InsightsPageView::rebuild() {
             e);
         // The page is drawn anew for every state and tab: the moment plays
         // once for its milestone while this page lives.
-        if (playedMilestone_ == milestone.key())
+        if (playedMilestone_ == milestone.key()) {
             banner->mark()->showDrawn();
-        else
+        } else {
             playedMilestone_ = milestone.key();
+            if (isVisible()) banner->enter();
+        }
         page_->addContent(banner);
+    }
+    for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) {
+        content->insertWidget(0, *it);
+        (*it)->leave();
     }
     auto* tabs = tabControl();
     page_->addContent(tabs);
@@ -179,14 +203,24 @@ void InsightsPageView::rebuild() {
     }
     if (!state_.loadError || s.totalDictations > 0) page_->addContent(tab_ == Tab::usage ? usageTab() : voiceTab());
 
-    auto* privacy = new TextBlock(q(state_.privacyLine), EditorialStyles::footerText(e));
+    auto* privacy = new QWidget;
     privacy->setObjectName("privacyLine");
+    auto* pv = new QVBoxLayout(privacy);
+    pv->setContentsMargins(0, 8, 0, 0);
+    pv->addWidget(InsightsCards::symbolLabel("lock.shield", q(state_.privacyLine), EditorialStyles::footerText(e), e));
     page_->addContent(privacy);
 
     spinner_->setVisible(state_.isLoading && !state_.hasLoaded);
     placeSpinner();
     propagateEnvironment(page_, e);
     if (seen) showAppeared(page_);
+    for (const auto& [name, before] : shownFigures)
+        if (auto* block = dynamic_cast<TextBlock*>(page_->findChild<QWidget*>(QString::fromLatin1(name)));
+            block && block->text() != before) {
+            const QString now = block->text();
+            block->setText(before);
+            block->setText(now, TextBlock::Change::numericRoll);
+        }
     shownLoaded_ = shownLoaded_ || (state_.hasLoaded && isVisible());
 }
 
@@ -332,8 +366,9 @@ QWidget* InsightsPageView::voiceTab() {
         auto* bar = new QProgressBar;
         bar->setObjectName("voiceProgressBar");
         const double fraction = std::min(1.0, double(s.totalWords) / double(unlockWords));
-        bar->setRange(0, 1000);
-        bar->setValue(int(fraction * 1000));
+        // In whole percent, cut: what assistive technologies read as its value.
+        bar->setRange(0, 100);
+        bar->setValue(int(fraction * 100));
         bar->setTextVisible(false);
         bar->setAccessibleName(QStringLiteral("Progress to your voice card"));
         bar->setAccessibleDescription(QString::number(int(fraction * 100)) + " percent");

@@ -11,11 +11,16 @@
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Motion/MotionDebug.h"
+#include "DictationUI/Motion/PillMotion.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quillotte {
 
@@ -139,6 +144,48 @@ MilestoneMomentBanner::MilestoneMomentBanner(Milestone milestone, std::function<
     guideRow->addWidget(new GuideView(44, GuideExpression::pleased));
     guideRow->addStretch(1);
     v->addLayout(guideRow);
+}
+
+double MilestoneMomentBanner::presence() const { return presence_ ? presence_->value() : 1; }
+
+void MilestoneMomentBanner::movePresence(double target, const Animation& animation) {
+    if (!presence_) {
+        presence_ = new AnimatedValue(1, this);
+        auto* fade = new QGraphicsOpacityEffect(this);
+        setGraphicsEffect(fade);
+        connect(presence_, &AnimatedValue::changed, this, [this, fade] {
+            const double p = std::clamp(presence_->value(), 0.0, 1.0);
+            fade->setEnabled(p < 1 || presence_->isAnimating());
+            fade->setOpacity(p);
+            if (!environment_.reduceMotion) {
+                // Drawn from its top edge down: its height grows with it.
+                const int natural = layout()->hasHeightForWidth() && width() > 0 ? layout()->heightForWidth(width())
+                                                                                 : layout()->sizeHint().height();
+                setMaximumHeight(p >= 1 ? QWIDGETSIZE_MAX : int(std::ceil(natural * p)));
+            }
+            if (leaving_ && !presence_->isAnimating()) deleteLater();
+        });
+    }
+    presence_->animateTo(target, animation);
+}
+
+void MilestoneMomentBanner::enter() {
+    movePresence(0, Animation::linear(0));
+    presence_->set(0);
+    movePresence(1, PillMotion::appear(environment_.reduceMotion));
+}
+
+void MilestoneMomentBanner::leave() {
+    if (leaving_) return;
+    leaving_ = true;
+    setObjectName("milestoneMomentLeaving");
+    done_->setEnabled(false);
+    share_->setEnabled(false);
+    movePresence(0, PillMotion::snap(environment_.reduceMotion));
+}
+
+void MilestoneMomentBanner::finishMoving() {
+    if (presence_) presence_->finish();
 }
 
 void MilestoneMomentBanner::paintEvent(QPaintEvent*) {

@@ -4,6 +4,8 @@
 #include "DictationUI/Design/ViewEnvironment.h"
 #include "DictationUI/Insights/MilestoneMomentBeats.h"
 
+#include "DictationUI/Motion/Animation.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -67,6 +69,17 @@ public:
     QAbstractButton* shareButton() const { return share_; }
     MilestoneMomentMark* mark() const { return mark_; }
 
+    // Comes in from its top edge as it fades in (only fades under Reduce
+    // Motion), with the page's appear spring.
+    void enter();
+    // Goes back out the same way with the snap spring, then deletes itself.
+    void leave();
+    // 1 while fully in, 0 when out.
+    double presence() const;
+    bool isLeaving() const { return leaving_; }
+    // Where its coming or going ends, at once.
+    void finishMoving();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -76,6 +89,10 @@ private:
     QAbstractButton* done_ = nullptr;
     QAbstractButton* share_ = nullptr;
     MilestoneMomentMark* mark_ = nullptr;
+    void movePresence(double target, const Animation& animation);
+
+    class AnimatedValue* presence_ = nullptr;
+    bool leaving_ = false;
 };
 
 } // namespace quillotte

@@ -229,10 +229,13 @@ std::string InsightsModel::timeSavedExplanation(std::string_view locale) const {
     // The snapshot's minutes, which the figure of the time saved is made of.
     const std::int64_t typing = s.typingMinutes;
     const std::int64_t speaking = s.speakingMinutes;
+    // The minutes in plain digits, as a figure worked out: "1250 minutes of typing".
+    const auto minutes = [](std::int64_t value) {
+        return std::to_string(value) + (value == 1 ? " minute" : " minutes");
+    };
     return NumberFormat::counted(s.totalWords, "word", "words", locale) + " at " +
-           NumberFormat::counted(baseline, "word", "words", locale) + " a minute is " +
-           NumberFormat::counted(typing, "minute", "minutes", locale) + " of typing. You spent " +
-           NumberFormat::counted(speaking, "minute", "minutes", locale) + " speaking.";
+           NumberFormat::counted(baseline, "word", "words", locale) + " a minute is " + minutes(typing) +
+           " of typing. You spent " + minutes(speaking) + " speaking.";
 }
 
 std::string InsightsModel::privacyLine() const {

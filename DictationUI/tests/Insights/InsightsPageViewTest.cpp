@@ -14,6 +14,7 @@
 #include "DictationUI/Heatmap/StreakHeatmapGrid.h"
 #include "DictationUI/Insights/CapsuleFlowLayout.h"
 #include "DictationUI/Insights/FactTile.h"
+#include "DictationUI/Insights/InsightsCards.h"
 #include "DictationUI/Insights/InsightsHeroView.h"
 #include "DictationUI/Insights/MilestoneMomentBanner.h"
 #include "DictationUI/Insights/StreakSharePanel.h"
@@ -31,6 +32,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -153,6 +155,7 @@ protected:
             if (auto* gauge = dynamic_cast<HalfRingGauge*>(w)) gauge->finishAnimations();
             if (auto* ring = dynamic_cast<GoalRing*>(w)) ring->finishAnimations();
             if (auto* strip = dynamic_cast<WeekRingStripView*>(w)) strip->finishAnimations();
+            if (auto* banner = dynamic_cast<MilestoneMomentBanner*>(w)) banner->finishMoving();
         }
         QApplication::processEvents();
     }
@@ -190,6 +193,35 @@ TEST_F(InsightsPageViewTest, AnEmptyHistorySaysHowToStartAndAFailedReadSaysWhatW
     ASSERT_TRUE(retry);
     retry->click();
     EXPECT_EQ(retries, 1);
+}
+
+// The privacy line carries its lock-and-shield with 8 points above it, and a
+// chart with no week to plot says so beside an hourglass; both marks draw.
+TEST_F(InsightsPageViewTest, ThePrivacyLineAndTheMissingChartCarryTheirSymbols) {
+    InsightsPageState loading;
+    loading.snapshot = InsightsSnapshot::empty(DayKey{2026, 3, 14});
+    auto view = page(loading);
+    settle(*view);
+    const std::pair<const char*, const char*> labels[] = {{"privacyLine", "lock.shield"}, {"accuracy", "hourglass"}};
+    for (const auto& [holder, symbol] : labels) {
+        SCOPED_TRACE(symbol);
+        auto* box = view->findChild<QWidget*>(holder);
+        ASSERT_TRUE(box);
+        auto* mark = box->findChild<QWidget*>(QStringLiteral("symbol:") + symbol);
+        ASSERT_TRUE(mark && mark->isVisible());
+        const QImage drawn = mark->grab().toImage();
+        int inked = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) inked += qAlpha(drawn.pixel(x, y)) > 128 ? 1 : 0;
+        EXPECT_GT(inked, drawn.width()) << "the symbol draws nothing";
+    }
+    auto* privacy = view->findChild<QWidget*>("privacyLine");
+    TextBlock* line = nullptr;
+    for (QWidget* w : privacy->findChildren<QWidget*>())
+        if (auto* block = dynamic_cast<TextBlock*>(w)) line = block;
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->text(), QStringLiteral("Your dictations stay on this computer."));
+    EXPECT_EQ(line->mapTo(privacy, QPoint(0, 0)).y(), 8);
 }
 
 TEST_F(InsightsPageViewTest, BeforeTheFirstLoadTheSpinnerShowsOverTheEmptyFigures) {
@@ -430,6 +462,43 @@ TEST_F(InsightsPageViewTest, TheMilestoneMomentShowsOnlyWithAHistoryAndDoneAckno
     EXPECT_FALSE(findView<MilestoneMomentBanner>(view.get(), "milestoneMoment")) << "no banner over an empty history";
 }
 
+// A milestone that arrives on a page on screen comes in from its top edge as
+// it fades in; acknowledged, it goes back out the same way and is gone. Under
+// Reduce Motion it only fades.
+TEST_F(InsightsPageViewTest, TheMilestoneMomentComesInAndGoesOutMoving) {
+    for (bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion);
+        ViewEnvironment environment;
+        environment.reduceMotion = reduceMotion;
+        auto view = page(yearState(), environment);
+        settle(*view);
+        InsightsPageState withMoment = yearState();
+        withMoment.pendingMilestone = Milestone{Milestone::Kind::words, 10000};
+        view->setState(withMoment);
+        QApplication::processEvents();
+        QPointer<MilestoneMomentBanner> banner = findView<MilestoneMomentBanner>(view.get(), "milestoneMoment");
+        ASSERT_TRUE(banner);
+        EXPECT_LT(banner->presence(), 0.5) << "it comes in, not at once";
+        if (!reduceMotion) {
+            EXPECT_LT(banner->maximumHeight(), banner->sizeHint().height());
+        }
+        banner->finishMoving();
+        QApplication::processEvents();
+        EXPECT_EQ(banner->presence(), 1);
+        EXPECT_EQ(banner->maximumHeight(), QWIDGETSIZE_MAX);
+
+        view->setState(yearState());
+        QApplication::processEvents();
+        EXPECT_FALSE(findView<MilestoneMomentBanner>(view.get(), "milestoneMoment"));
+        ASSERT_TRUE(banner) << "it leaves moving, not at once";
+        EXPECT_TRUE(banner->isLeaving());
+        EXPECT_FALSE(banner->doneButton()->isEnabled());
+        banner->finishMoving();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(banner) << "gone once it is out";
+    }
+}
+
 TEST_F(InsightsPageViewTest, TheVoiceTabCountsUpToItsCardThenShowsIt) {
     InsightsPageState state;
     state.hasLoaded = true;
@@ -441,6 +510,10 @@ TEST_F(InsightsPageViewTest, TheVoiceTabCountsUpToItsCardThenShowsIt) {
     auto* bar = view->findChild<QProgressBar*>("voiceProgressBar");
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->accessibleDescription(), "99 percent") << "cut, not rounded";
+    QAccessibleInterface* barAccess = QAccessible::queryAccessibleInterface(bar);
+    ASSERT_TRUE(barAccess && barAccess->valueInterface());
+    EXPECT_EQ(barAccess->valueInterface()->currentValue().toDouble(), 99);
+    EXPECT_EQ(barAccess->valueInterface()->maximumValue().toDouble(), 100);
     EXPECT_TRUE(shows(view.get(), "Your voice card unlocks at 2,000 words. You have 1,999. 1 to go."));
 
     state = yearState();
@@ -641,6 +714,87 @@ TEST_F(InsightsPageViewTest, TodaysSquareStaysInViewWhenTheHeroLaysItsColumnsOut
         const QRect inScroller(today->mapTo(grid->scroller(), QPoint(0, 0)), today->size());
         EXPECT_TRUE(grid->scroller()->rect().contains(inScroller));
     }
+}
+
+// The hero's columns stand side by side only while the whole heat map fits
+// beside the goal column: one point narrower, they stack and the map shows
+// every week without scrolling.
+TEST_F(InsightsPageViewTest, TheHeroStandsSideBySideOnlyWhileTheWholeHeatMapFits) {
+    const InsightsSnapshot s = yearSnapshot();
+    InsightsHeroView hero(s.facts, false, heatmapDays(s, {}), {}, {});
+    hero.show();
+    const int wide = hero.wideWidth();
+    for (int width : {wide, wide - 1}) {
+        SCOPED_TRACE(width);
+        hero.resize(width, 700);
+        QApplication::processEvents();
+        hero.resize(width, 701);
+        QApplication::processEvents();
+        EXPECT_EQ(hero.isWide(), width == wide);
+        auto* grid = firstOf<StreakHeatmapGrid>(&hero);
+        ASSERT_TRUE(grid);
+        EXPECT_FALSE(grid->scroller()->isScrolling()) << "the heat map is cut down to a scroll";
+    }
+}
+
+// A page on screen that gets new figures rolls the digits of its streak title
+// and its three stat figures from the ones it showed; a figure that stays
+// the same stands still.
+TEST_F(InsightsPageViewTest, NewFiguresRollTheirDigitsFromTheShownOnes) {
+    auto view = page(yearState());
+    settle(*view);
+    const auto block = [&](const char* name) { return dynamic_cast<TextBlock*>(view->findChild<QWidget*>(name)); };
+    ASSERT_TRUE(block("streakTitle") && block("speedFigure") && block("totalWordsFigure") && block("fixesFigure"));
+    const QString title = block("streakTitle")->text(), total = block("totalWordsFigure")->text(),
+                  fixes = block("fixesFigure")->text(), speed = block("speedFigure")->text();
+    InsightsPageState more = yearState();
+    more.snapshot.facts.streak.current += 1;
+    more.snapshot.totalWords += 120;
+    more.snapshot.fixes.wordsCorrected += 3;
+    view->setState(more);
+    QApplication::processEvents();
+    const std::pair<const char*, QString> rolled[] = {
+        {"streakTitle", title}, {"totalWordsFigure", total}, {"fixesFigure", fixes}};
+    for (const auto& [name, before] : rolled) {
+        SCOPED_TRACE(name);
+        TextBlock* figure = block(name);
+        ASSERT_TRUE(figure);
+        EXPECT_NE(figure->text(), before);
+        EXPECT_TRUE(figure->isChanging());
+        EXPECT_EQ(figure->previousText(), before);
+    }
+    EXPECT_EQ(block("speedFigure")->text(), speed);
+    EXPECT_FALSE(block("speedFigure")->isChanging());
+}
+
+// Each week of the accuracy chart is a point of its own for a screen reader,
+// named by its week and its rate rounded half away from zero, and stands at
+// its week's place in time: a week without a rate leaves its gap.
+TEST_F(InsightsPageViewTest, EachAccuracyPointIsReadOnItsOwnAndStandsAtItsWeek) {
+    InsightsSnapshot s = InsightsSnapshot::empty(DayKey{2026, 3, 14});
+    s.accuracy = {{DayKey{2026, 2, 2}, 20, 0.125},
+                  {DayKey{2026, 2, 9}, 20, 0.1},
+                  {DayKey{2026, 2, 16}, 3, std::nullopt},
+                  {DayKey{2026, 2, 23}, 20, 0.05}};
+    ViewEnvironment english;
+    english.locale = "en_US";
+    std::unique_ptr<QWidget> card(InsightsCards::accuracy(s, english));
+    card->resize(500, 300);
+    card->show();
+    QApplication::processEvents();
+    auto* chart = card->findChild<QWidget*>("accuracyChart");
+    ASSERT_TRUE(chart);
+    const QList<QWidget*> marks = chart->findChildren<QWidget*>("accuracyMark");
+    ASSERT_EQ(marks.size(), 3);
+    EXPECT_EQ(marks[0]->accessibleName(), "Week of Monday, February 2, 13 percent");
+    EXPECT_EQ(marks[1]->accessibleName(), "Week of Monday, February 9, 10 percent");
+    EXPECT_EQ(marks[2]->accessibleName(), "Week of Monday, February 23, 5 percent");
+    QAccessibleInterface* chartAccess = QAccessible::queryAccessibleInterface(chart);
+    ASSERT_TRUE(chartAccess);
+    EXPECT_EQ(chartAccess->childCount(), 3);
+    const double first = marks[0]->geometry().center().x(), second = marks[1]->geometry().center().x(),
+                 last = marks[2]->geometry().center().x();
+    EXPECT_NEAR(last - second, 2 * (second - first), 2) << "the week without a rate keeps its place";
 }
 
 // The flame stands on the streak title's first baseline, as the letters beside it do.

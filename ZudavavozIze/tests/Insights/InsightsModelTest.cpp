@@ -4,6 +4,7 @@
 #include "ZudavavozIze/Insights/InsightsModel.h"
 
 #include "DictationCore/Insights/Summaries/WordCount.h"
+#include "DictationCore/Insights/Support/NumberFormat.h"
 #include "DictationCore/Settings/SettingKeys.h"
 #include "Platform/Log/ScopedLogCapture.h"
 #include "ZudavavozIze/Insights/InsightsHistoryReading.h"
@@ -155,6 +156,22 @@ TEST_F(InsightsYearTest, ChangingTheBaselineRebuildsWithoutReading) {
     ASSERT_TRUE(before && model->snapshot.get().timeSaved);
     EXPECT_LT(*model->snapshot.get().timeSaved, *before);
     EXPECT_NE(model->timeSavedExplanation("en_US").find(" words at 80 words a minute is "), std::string::npos);
+}
+
+// The minutes are worked-out figures in plain digits; the words keep the
+// locale's grouping.
+TEST_F(InsightsYearTest, TheTimeSavedExplanationWritesItsMinutesInPlainDigits) {
+    auto model = makeModel();
+    model->load();
+    scheduler_->runUntilIdle();
+    model->setTypingBaseline(10);
+    scheduler_->runUntilIdle();
+    const InsightsSnapshot& s = model->snapshot.get();
+    ASSERT_GE(s.typingMinutes, 1000) << "the fixture needs a four-digit typing time";
+    EXPECT_EQ(model->timeSavedExplanation("en_US"),
+              NumberFormat::grouped(s.totalWords, "en_US") + " words at 10 words a minute is " +
+                  std::to_string(s.typingMinutes) + " minutes of typing. You spent " +
+                  std::to_string(s.speakingMinutes) + (s.speakingMinutes == 1 ? " minute" : " minutes") + " speaking.");
 }
 
 // A reading that fails, then works.
