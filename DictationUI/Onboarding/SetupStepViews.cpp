@@ -4,6 +4,7 @@
 #include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/PoseEffect.h"
+#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Motion/PillMotion.h"
@@ -171,6 +172,9 @@ void StatusMark::paintEvent(QPaintEvent*) {
 // --- StatusRow ---
 
 StatusRow::StatusRow(StatusRowState state, QWidget* parent) : QWidget(parent), state_(std::move(state)) {
+    // Read as its label alone ("Done. The microphone is on."), not the label
+    // and then its own text again.
+    markSingleElement(*this, QAccessible::StaticText);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
@@ -212,6 +216,7 @@ void StatusRow::restyle() {
 // --- Notes ---
 
 SetupNote::SetupNote(std::string symbol, QWidget* parent) : QWidget(parent) {
+    markSingleElement(*this, QAccessible::StaticText);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);

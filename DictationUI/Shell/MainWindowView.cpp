@@ -5,6 +5,7 @@
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Motion/PillMotion.h"
 #include "DictationUI/Shell/SettingsBoxFrame.h"
@@ -200,6 +201,9 @@ void MainWindowView::buildToolbar(QWidget* toolbar) {
     readout_ = new QWidget(toolbar);
     readout_->setObjectName("statusReadout");
     readout_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // One element read by its label; a status bar, so screen readers take
+    // it for a line whose text changes often.
+    markSingleElement(*readout_, QAccessible::StatusBar);
     auto* readoutLayout = new QHBoxLayout(readout_);
     readoutLayout->setContentsMargins(4, 0, 0, 0);
     readoutLayout->setSpacing(6);

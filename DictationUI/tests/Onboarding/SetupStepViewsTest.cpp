@@ -4,6 +4,7 @@
 #include "DictationUI/Onboarding/StatusRowBounce.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
+#include <QAccessible>
 #include <QProgressBar>
 
 #include <gtest/gtest.h>
@@ -116,6 +117,30 @@ TEST(SetupStepViews, TheRestartNoteShowsItsCountdownOnlyWhileOneRuns) {
     EXPECT_FALSE(note.countdown().isChanging()) << "a countdown that starts just shows";
     StuckNote stuck("Log out and back in.");
     EXPECT_EQ(stuck.accessibleName().toStdString(), "Log out and back in.");
+}
+
+// A screen reader meets each row and note once, by its label: the texts it
+// is drawn from are not read again after it.
+TEST(SetupStepViews, RowsAndNotesAreEachOneElementReadByTheirLabel) {
+    testing::ensureApplication();
+    StatusRow row(microphone(false));
+    RestartNote note(
+        {"Quillotte restarts.", "Restarting in 3 seconds.", "Quillotte restarts. Restarting in 3 seconds."});
+    StuckNote stuck("Log out and back in.");
+    const std::vector<std::pair<QWidget*, std::string>> cases{
+        {&row, "Waiting. The microphone is off."},
+        {&note, "Quillotte restarts. Restarting in 3 seconds."},
+        {&stuck, "Log out and back in."},
+    };
+    for (const auto& [widget, label] : cases) {
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->childCount(), 0) << label;
+        EXPECT_EQ(element->text(QAccessible::Name).toStdString(), label);
+    }
+    row.setState(microphone(true));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&row)->text(QAccessible::Name).toStdString(),
+              "Done. The microphone is on.");
 }
 
 // The seconds left roll counting down, each new number coming from above.

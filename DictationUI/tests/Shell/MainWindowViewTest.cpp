@@ -363,6 +363,12 @@ TEST_F(MainWindowViewTest, TheSidebarButtonHidesTheSidebarAndTheReadoutNamesTheS
     EXPECT_EQ(view->statusReadout()->accessibleName(), "Status: Hold Right Alt to dictate");
     view->setStatus({"waveform.slash", "Paused", std::string("The trigger is ignored.")});
     EXPECT_EQ(view->statusReadout()->accessibleName(), "Status: Paused The trigger is ignored.");
+    // Read once, as a status line: its symbol and title are not read again.
+    QAccessibleInterface* readout = QAccessible::queryAccessibleInterface(view->statusReadout());
+    ASSERT_NE(readout, nullptr);
+    EXPECT_EQ(readout->role(), QAccessible::StatusBar);
+    EXPECT_EQ(readout->childCount(), 0);
+    EXPECT_EQ(readout->text(QAccessible::Name), "Status: Paused The trigger is ignored.");
 }
 
 // A new status cross-fades with the old one over 0.2 s; under Reduce Motion
