@@ -10,10 +10,12 @@
 #include "DictationUI/Kit/MenuButton.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
+#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/WhatChanged/WhatChangedView.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -42,9 +44,26 @@ TextBlock* text(const std::string& value, const TextStyle& style, const char* na
     return block;
 }
 
-// A title that opens and closes the content under it.
+// Texts a screen reader reads as one element, by the widget's accessible
+// name: the texts it is laid out from are not read on their own.
+class OneElement final : public QWidget {
+public:
+    explicit OneElement(QAccessible::Role role) : role_(role) {}
+    QAccessible::Role role() const { return role_; }
+
+private:
+    QAccessible::Role role_;
+};
+
+QAccessibleInterface* accessibleOneElement(const QString&, QObject* object) {
+    if (auto* element = dynamic_cast<OneElement*>(object)) return new SingleElementAccessible(element, element->role());
+    return nullptr;
+}
+
+// A title that opens and closes the content under it; `hint` is what a
+// screen reader adds about it.
 QWidget* disclosure(const QString& title, const char* name, bool open, QWidget* content,
-                    std::function<void(bool)> toggled, int weight = 600) {
+                    std::function<void(bool)> toggled, int weight = 600, const QString& hint = {}) {
     auto* box = new QWidget;
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -53,6 +72,7 @@ QWidget* disclosure(const QString& title, const char* name, bool open, QWidget* 
     button->setObjectName(name);
     button->setText(title);
     button->setAccessibleName(title);
+    button->setAccessibleDescription(hint);
     button->setCheckable(true);
     button->setChecked(open);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -105,6 +125,11 @@ HistoryDetailView::HistoryDetailView(Actions actions, QWidget* parent)
     : QWidget(parent), actions_(std::move(actions)),
       deferredRebuild_(new RebuildWhenNoButtonIsDown(this, [this] { rebuild(); })) {
     setObjectName("historyDetail");
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleOneElement);
+        return true;
+    }();
+    (void)installed;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 }
@@ -186,7 +211,7 @@ QWidget* HistoryDetailView::dictationCard() {
     card->setObjectName("dictationCard");
     card->contentLayout()->setSpacing(16);
 
-    auto* header = new QWidget;
+    auto* header = new OneElement(QAccessible::Heading);
     header->setObjectName("detailHeader");
     header->setAccessibleName(qs(state_.headerAccessibleLabel));
     auto* headerLayout = new QVBoxLayout(header);
@@ -338,7 +363,8 @@ QWidget* HistoryDetailView::aboutSection() {
     timingLayout->setContentsMargins(0, 8, 0, 0);
     timingLayout->setSpacing(0);
     for (const auto& [title, value] : state_.timingRows) {
-        auto* line = new QWidget;
+        auto* line = new OneElement(QAccessible::StaticText);
+        line->setObjectName("timingRow");
         const QString shown = value.empty() ? QStringLiteral("Not recorded") : qs(value);
         line->setAccessibleName(qs(title) + ": " + shown);
         auto* h = new QHBoxLayout(line);
@@ -388,10 +414,9 @@ QWidget* HistoryDetailView::rawTranscriptSection() {
     auto* raw = text(kept ? state_.rawTranscript : "No raw transcript was kept.", style, "rawTranscript");
     raw->setMaximumWidth(720);
     layout->addWidget(raw);
-    QWidget* box = disclosure(QStringLiteral("Raw transcript"), "rawDisclosure", showsRawTranscript_, content,
-                              [this](bool on) { showsRawTranscript_ = on; });
-    box->setToolTip(QStringLiteral("What the speech model heard, before clean-up"));
-    return box;
+    return disclosure(QStringLiteral("Raw transcript"), "rawDisclosure", showsRawTranscript_, content,
+                      [this](bool on) { showsRawTranscript_ = on; }, 600,
+                      QStringLiteral("What the speech model heard, before clean-up"));
 }
 
 QWidget* HistoryDetailView::labSection() {

@@ -7,17 +7,21 @@
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Motion/PillMotion.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <map>
 
 namespace quillotte {
 
@@ -80,10 +84,162 @@ void drawWrapped(QPainter& painter, const QString& text, const QFont& font, cons
     layout.endLayout();
 }
 
+// How a screen reader reads the painted list: one element for each day's
+// heading, read as a heading ("Today March 14, 12 words"), and one for each
+// row, read by its preview and summary, selectable and pressed to select.
+// The pinned day label is decoration and is not read.
+std::string keyOf(const HistoryListView& list, const HistoryListView::Item& item) {
+    const auto& section = list.state().sections[item.section];
+    if (item.kind == HistoryListView::Item::Kind::heading) return "day:" + section.dayKey;
+    return "row:" + section.rows[item.row].id;
+}
+
+class HistoryListItemAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    HistoryListItemAccessible(HistoryListView* list, std::string key) : list_(list), key_(std::move(key)) {}
+
+    bool isValid() const override { return item() != nullptr; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return list_ ? list_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(list_.data()); }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        const HistoryListView::Item* at = item();
+        if (!at || t != QAccessible::Name) return {};
+        const auto& section = list_->state().sections[at->section];
+        return QString::fromStdString(at->kind == HistoryListView::Item::Kind::heading
+                                          ? section.accessibleLabel
+                                          : section.rows[at->row].accessibleLabel);
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        const HistoryListView::Item* at = item();
+        if (!at) return {};
+        QWidget* viewport = list_->viewport();
+        const QRect local = at->rect.translated(0, -list_->verticalScrollBar()->value()).toAlignedRect();
+        return QRect(viewport->mapToGlobal(local.topLeft()), local.size());
+    }
+    QAccessible::Role role() const override {
+        const HistoryListView::Item* at = item();
+        return at && at->kind == HistoryListView::Item::Kind::heading ? QAccessible::Heading : QAccessible::ListItem;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        const HistoryListView::Item* at = item();
+        if (!at) return state;
+        const QRect shown = list_->viewport()->rect();
+        const QRectF inView = at->rect.translated(0, -list_->verticalScrollBar()->value());
+        if (!shown.intersects(inView.toAlignedRect())) state.offscreen = true;
+        if (at->kind == HistoryListView::Item::Kind::row) {
+            state.selectable = true;
+            const auto& selected = list_->state().selected;
+            state.selected = selected && *selected == list_->state().sections[at->section].rows[at->row].id;
+        }
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ActionInterface && role() == QAccessible::ListItem)
+            return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+    QStringList actionNames() const override {
+        return role() == QAccessible::ListItem ? QStringList{pressAction()} : QStringList{};
+    }
+    void doAction(const QString& name) override {
+        const HistoryListView::Item* at = item();
+        if (!at || at->kind != HistoryListView::Item::Kind::row || name != pressAction()) return;
+        list_->selectForAccessibility(list_->state().sections[at->section].rows[at->row].id);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    const HistoryListView::Item* item() const {
+        if (!list_) return nullptr;
+        for (const HistoryListView::Item& at : list_->items())
+            if (keyOf(*list_, at) == key_) return &at;
+        return nullptr;
+    }
+
+private:
+    QPointer<HistoryListView> list_;
+    std::string key_;
+};
+
+class HistoryListAccessible final : public QAccessibleWidget {
+public:
+    explicit HistoryListAccessible(HistoryListView* list) : QAccessibleWidget(list, QAccessible::List) {}
+    ~HistoryListAccessible() override {
+        for (const auto& [key, id] : children_) QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return int(list()->items().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const auto& items = list()->items();
+        if (index < 0 || std::size_t(index) >= items.size()) return nullptr;
+        forgetGone();
+        const std::string key = keyOf(*list(), items[std::size_t(index)]);
+        if (auto found = children_.find(key); found != children_.end())
+            return QAccessible::accessibleInterface(found->second);
+        auto* made = new HistoryListItemAccessible(list(), key);
+        children_[key] = QAccessible::registerAccessibleInterface(made);
+        return made;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (int i = 0; i < childCount(); ++i)
+            if (this->child(i) == child) return i;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (int i = 0; i < childCount(); ++i)
+            if (QAccessibleInterface* at = child(i); at->rect().contains(x, y)) return at;
+        return nullptr;
+    }
+    QAccessibleInterface* focusChild() const override {
+        const auto& selected = list()->state().selected;
+        if (!selected || !list()->hasFocus()) return nullptr;
+        for (int i = 0; i < childCount(); ++i)
+            if (QAccessibleInterface* at = child(i); at->state().selected) return at;
+        return nullptr;
+    }
+
+private:
+    HistoryListView* list() const { return static_cast<HistoryListView*>(widget()); }
+    // Rows and days that left the list are read no more.
+    void forgetGone() const {
+        if (generation_ == list()->generation()) return;
+        generation_ = list()->generation();
+        for (auto it = children_.begin(); it != children_.end();) {
+            auto* child = static_cast<HistoryListItemAccessible*>(QAccessible::accessibleInterface(it->second));
+            if (child && child->item()) {
+                ++it;
+                continue;
+            }
+            QAccessible::deleteAccessibleInterface(it->second);
+            it = children_.erase(it);
+        }
+    }
+
+    mutable std::map<std::string, QAccessible::Id> children_;
+    mutable std::uint64_t generation_ = 0;
+};
+
+QAccessibleInterface* accessibleList(const QString&, QObject* object) {
+    if (auto* list = dynamic_cast<HistoryListView*>(object)) return new HistoryListAccessible(list);
+    return nullptr;
+}
+
 } // namespace
 
 HistoryListView::HistoryListView(Actions actions, QWidget* parent)
     : QAbstractScrollArea(parent), actions_(std::move(actions)) {
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleList);
+        return true;
+    }();
+    (void)installed;
     setObjectName("historyList");
     setAccessibleName("Your dictations");
     hoverFade_ = new AnimatedValue(1, this);
@@ -121,7 +277,9 @@ void HistoryListView::setState(HistoryListState state) {
             if (state.sections[i].dayKey != state_.sections[i].dayKey) return false;
         return true;
     }();
+    const bool selectionMoved = state.selected != state_.selected;
     state_ = std::move(state);
+    ++generation_;
     relayout();
     if (!sameDays) {
         std::vector<std::string> order;
@@ -129,6 +287,12 @@ void HistoryListView::setState(HistoryListState state) {
         tracker_.setOrder(std::move(order));
     }
     reportHeadings();
+    if (selectionMoved && QAccessible::isActive() && hasFocus())
+        if (QAccessibleInterface* list = QAccessible::queryAccessibleInterface(this))
+            if (QAccessibleInterface* row = list->focusChild()) {
+                QAccessibleEvent focus(row, QAccessible::Focus);
+                QAccessible::updateAccessibility(&focus);
+            }
 }
 
 double HistoryListView::headingHeight(bool isFirst) const {
@@ -329,6 +493,15 @@ double HistoryListView::selectionOpacity(const std::string& id) const {
 }
 
 bool HistoryListView::isFadingForTesting() const { return hoverFade_->isAnimating() || selectionFade_->isAnimating(); }
+
+void HistoryListView::finishFadesForTesting() {
+    hoverFade_->finish();
+    selectionFade_->finish();
+}
+
+void HistoryListView::selectForAccessibility(const std::string& id) {
+    if (actions_.select) actions_.select(id);
+}
 
 void HistoryListView::mouseMoveEvent(QMouseEvent* event) {
     const Item* item = itemAt(event->position());

@@ -8,6 +8,7 @@
 
 #include <QAbstractScrollArea>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -74,12 +75,18 @@ public:
     double copyButtonOpacity(const std::string& id) const;
     double selectionOpacity(const std::string& id) const;
     bool isFadingForTesting() const;
+    void finishFadesForTesting();
     void setHovered(std::optional<std::string> id);
     HistoryPinnedDayTracker& tracker() { return tracker_; }
     // Whether a separator runs under row `row` of `section`.
     bool drawsSeparator(std::size_t section, std::size_t row) const;
     QMenu* contextMenu() const { return menu_; }
     double contentHeight() const { return contentHeight_; }
+    // Counts the states shown, so that what is read of the rows can tell
+    // when they may have changed.
+    std::uint64_t generation() const { return generation_; }
+    // A screen reader's press on a row: selects it, as a click does.
+    void selectForAccessibility(const std::string& id);
 
     QSize sizeHint() const override;
 
@@ -114,6 +121,7 @@ private:
     ViewEnvironment environment_;
     std::vector<Item> items_;
     double contentHeight_ = 0;
+    std::uint64_t generation_ = 0;
     std::optional<std::string> hovered_;
     // The row the pointer or the selection has just left, fading out as the
     // new one fades in.

@@ -4,6 +4,7 @@
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMenu>
 #include <QScrollBar>
@@ -173,6 +174,62 @@ TEST_F(HistoryListViewTest, ThePinnedLabelNamesTheDayScrolledAboveTheTop) {
     });
     list.verticalScrollBar()->setValue(int(next->rect.top()) - 10);
     EXPECT_FALSE(list.tracker().dayID.get());
+}
+
+// A screen reader reads each day's heading as a heading and each row by its
+// label, sees which row is selected, and selects a row by pressing it.
+TEST_F(HistoryListViewTest, AScreenReaderReadsTheHeadingsAndRowsAndSelectsARow) {
+    Recorder recorder;
+    HistoryListView list(recorder.actions());
+    list.resize(320, 600);
+    auto state = twoDays(2);
+    state.sections[0].accessibleLabel = "Today March 14, 12 words";
+    state.sections[0].rows[1].accessibleLabel = "The caf\u00E9 opens at nine. 9:00 AM \u00B7 Text Editor \u00B7 3 words";
+    state.selected = "2026-03-14-1";
+    list.setState(state);
+    list.show();
+    QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(&list);
+    ASSERT_TRUE(reading);
+    EXPECT_EQ(reading->role(), QAccessible::List);
+    ASSERT_EQ(reading->childCount(), 5) << "two headings and three rows";
+    const struct {
+        int index;
+        QAccessible::Role role;
+        QString name;
+        bool selected;
+    } cases[] = {
+        {0, QAccessible::Heading, "Today March 14, 12 words", false},
+        {1, QAccessible::ListItem, "lunch. 9:41", false},
+        {2, QAccessible::ListItem, "The caf\u00E9 opens at nine. 9:00 AM \u00B7 Text Editor \u00B7 3 words", true},
+        {3, QAccessible::Heading, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        QAccessibleInterface* child = reading->child(c.index);
+        ASSERT_TRUE(child && child->isValid());
+        EXPECT_EQ(child->role(), c.role);
+        EXPECT_EQ(child->text(QAccessible::Name), c.name);
+        EXPECT_EQ(bool(child->state().selected), c.selected);
+        EXPECT_EQ(child->parent(), reading);
+        EXPECT_EQ(reading->indexOfChild(child), c.index);
+    }
+    EXPECT_FALSE(reading->child(5)) << "no child past the last";
+    const QRect rowOnScreen = reading->child(1)->rect();
+    EXPECT_EQ(reading->childAt(rowOnScreen.center().x(), rowOnScreen.center().y()), reading->child(1));
+
+    QAccessibleActionInterface* press = reading->child(1)->actionInterface();
+    ASSERT_TRUE(press);
+    press->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_EQ(recorder.selected.size(), 1u);
+    EXPECT_EQ(recorder.selected[0], "2026-03-14-0");
+    EXPECT_FALSE(reading->child(0)->actionInterface()) << "a heading is not pressed";
+
+    // A row that leaves the list is read no more.
+    const QAccessible::Id leaving = QAccessible::uniqueId(reading->child(2));
+    list.setState(twoDays(1));
+    EXPECT_EQ(reading->childCount(), 4);
+    EXPECT_EQ(reading->child(2)->role(), QAccessible::Heading);
+    EXPECT_FALSE(QAccessible::accessibleInterface(leaving));
 }
 
 TEST_F(HistoryListViewTest, AThousandRowsMakeNoWidgetOfTheirOwn) {

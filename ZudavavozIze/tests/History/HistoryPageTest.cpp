@@ -20,6 +20,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -123,6 +124,12 @@ protected:
         if (!dir) return;
         page->resize(1080, 860);
         settle();
+        // A selection that has just changed is still cross-fading the detail
+        // over the picture of what it replaced; the picture is of where it lands.
+        view->seekDetailFadeForTesting(60);
+        view->list()->finishFadesForTesting();
+        ASSERT_FALSE(view->replacedDetailForTesting() && view->replacedDetailForTesting()->isVisible());
+        ASSERT_EQ(view->detailOpacityForTesting(), 1.0);
         if (auto* detailPage = view->detail()->findChild<EditorialPage*>()) {
             QScrollBar* bar = detailPage->verticalScrollBar();
             bar->setValue(int(bar->maximum() * share));
