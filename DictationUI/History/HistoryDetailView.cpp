@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
@@ -60,6 +62,22 @@ QAccessibleInterface* accessibleOneElement(const QString&, QObject* object) {
     return nullptr;
 }
 
+// A disclosure's title: its arrow tells whether it is open, so an open one
+// is not drawn as a button held down.
+class DisclosureButton final : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        option.state &= ~QStyle::State_On;
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    }
+};
+
 // A title that opens and closes the content under it; `hint` is what a
 // screen reader adds about it.
 QWidget* disclosure(const QString& title, const char* name, bool open, QWidget* content,
@@ -68,7 +86,7 @@ QWidget* disclosure(const QString& title, const char* name, bool open, QWidget* 
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* button = new QToolButton;
+    auto* button = new DisclosureButton;
     button->setObjectName(name);
     button->setText(title);
     button->setAccessibleName(title);

@@ -130,7 +130,9 @@ protected:
         view->list()->finishFadesForTesting();
         ASSERT_FALSE(view->replacedDetailForTesting() && view->replacedDetailForTesting()->isVisible());
         ASSERT_EQ(view->detailOpacityForTesting(), 1.0);
-        if (auto* detailPage = view->detail()->findChild<EditorialPage*>()) {
+        // The page on screen: one it replaced may be waiting to be deleted.
+        for (auto* detailPage : view->detail()->findChildren<EditorialPage*>()) {
+            if (!detailPage->isVisibleTo(view->detail())) continue;
             QScrollBar* bar = detailPage->verticalScrollBar();
             bar->setValue(int(bar->maximum() * share));
         }
