@@ -6,16 +6,15 @@
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Editorial/EditorialStatStrip.h"
+#include "DictationUI/Kit/AccessibleGroup.h"
 #include "DictationUI/Kit/AppIconView.h"
 #include "DictationUI/Kit/MenuButton.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
-#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/WhatChanged/WhatChangedView.h"
 
-#include <QAccessible>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -44,22 +43,6 @@ TextBlock* text(const std::string& value, const TextStyle& style, const char* na
     auto* block = new TextBlock(qs(value), style);
     if (name) block->setObjectName(name);
     return block;
-}
-
-// Texts a screen reader reads as one element, by the widget's accessible
-// name: the texts it is laid out from are not read on their own.
-class OneElement final : public QWidget {
-public:
-    explicit OneElement(QAccessible::Role role) : role_(role) {}
-    QAccessible::Role role() const { return role_; }
-
-private:
-    QAccessible::Role role_;
-};
-
-QAccessibleInterface* accessibleOneElement(const QString&, QObject* object) {
-    if (auto* element = dynamic_cast<OneElement*>(object)) return new SingleElementAccessible(element, element->role());
-    return nullptr;
 }
 
 // A disclosure's title: its arrow tells whether it is open, so an open one
@@ -143,11 +126,6 @@ HistoryDetailView::HistoryDetailView(Actions actions, QWidget* parent)
     : QWidget(parent), actions_(std::move(actions)),
       deferredRebuild_(new RebuildWhenNoButtonIsDown(this, [this] { rebuild(); })) {
     setObjectName("historyDetail");
-    static const bool installed = [] {
-        QAccessible::installFactory(accessibleOneElement);
-        return true;
-    }();
-    (void)installed;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 }
@@ -229,7 +207,7 @@ QWidget* HistoryDetailView::dictationCard() {
     card->setObjectName("dictationCard");
     card->contentLayout()->setSpacing(16);
 
-    auto* header = new OneElement(QAccessible::Heading);
+    auto* header = new AccessibleGroup(QAccessible::Heading);
     header->setObjectName("detailHeader");
     header->setAccessibleName(qs(state_.headerAccessibleLabel));
     auto* headerLayout = new QVBoxLayout(header);
@@ -381,7 +359,7 @@ QWidget* HistoryDetailView::aboutSection() {
     timingLayout->setContentsMargins(0, 8, 0, 0);
     timingLayout->setSpacing(0);
     for (const auto& [title, value] : state_.timingRows) {
-        auto* line = new OneElement(QAccessible::StaticText);
+        auto* line = new AccessibleGroup(QAccessible::StaticText);
         line->setObjectName("timingRow");
         const QString shown = value.empty() ? QStringLiteral("Not recorded") : qs(value);
         line->setAccessibleName(qs(title) + ": " + shown);

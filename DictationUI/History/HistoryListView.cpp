@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -19,6 +20,7 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QTextLayout>
+#include <QToolTip>
 
 #include <algorithm>
 #include <map>
@@ -147,13 +149,25 @@ public:
         return nullptr;
     }
     QStringList actionNames() const override {
-        return role() == QAccessible::ListItem ? QStringList{pressAction()} : QStringList{};
+        if (role() != QAccessible::ListItem) return {};
+        return {pressAction(), copyAction(), deleteAction()};
+    }
+    QString localizedActionDescription(const QString& name) const override {
+        if (name == pressAction()) return QStringLiteral("Show this dictation");
+        return name;
     }
     void doAction(const QString& name) override {
         const HistoryListView::Item* at = item();
-        if (!at || at->kind != HistoryListView::Item::Kind::row || name != pressAction()) return;
-        list_->selectForAccessibility(list_->state().sections[at->section].rows[at->row].id);
+        if (!at || at->kind != HistoryListView::Item::Kind::row) return;
+        const std::string id = list_->state().sections[at->section].rows[at->row].id;
+        const HistoryListView::Actions& actions = list_->actions();
+        if (name == pressAction() && actions.select) actions.select(id);
+        if (name == copyAction() && actions.copy) actions.copy(id);
+        if (name == deleteAction() && actions.requestDelete) actions.requestDelete(id);
     }
+    // The row's copy button and its context menu, reached from the row.
+    static QString copyAction() { return QStringLiteral("Copy this text"); }
+    static QString deleteAction() { return QStringLiteral("Delete this dictation\u2026"); }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
     const HistoryListView::Item* item() const {
@@ -499,8 +513,16 @@ void HistoryListView::finishFadesForTesting() {
     selectionFade_->finish();
 }
 
-void HistoryListView::selectForAccessibility(const std::string& id) {
-    if (actions_.select) actions_.select(id);
+bool HistoryListView::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const Item* item = itemAt(help->pos());
+    if (item && hovered_ == rowOf(*item)->id &&
+        copyButtonRect(item->rect.translated(0, -verticalScrollBar()->value())).contains(help->pos()))
+        QToolTip::showText(help->globalPos(), QStringLiteral("Copy this text"), viewport());
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void HistoryListView::mouseMoveEvent(QMouseEvent* event) {

@@ -85,8 +85,9 @@ public:
     // Counts the states shown, so that what is read of the rows can tell
     // when they may have changed.
     std::uint64_t generation() const { return generation_; }
-    // A screen reader's press on a row: selects it, as a click does.
-    void selectForAccessibility(const std::string& id);
+    // What a click, the copy button and the context menu do; a screen
+    // reader's actions on a row do the same.
+    const Actions& actions() const { return actions_; }
 
     QSize sizeHint() const override;
 
@@ -98,6 +99,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

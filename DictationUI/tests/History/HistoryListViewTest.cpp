@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,11 @@ TEST_F(HistoryListViewTest, TheCopyButtonShowsOnlyOnTheRowUnderThePointer) {
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, copy.center().toPoint());
     ASSERT_EQ(recorder.copied.size(), 1u);
     EXPECT_EQ(recorder.copied[0], "2026-03-14-0");
+    // Resting on it tells what it does.
+    QHelpEvent help(QEvent::ToolTip, copy.center().toPoint(), list.viewport()->mapToGlobal(copy.center().toPoint()));
+    QApplication::sendEvent(list.viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), "Copy this text");
+    QToolTip::hideText();
 }
 
 // The copy button follows the pointer and the selection mark the selection
@@ -223,6 +229,13 @@ TEST_F(HistoryListViewTest, AScreenReaderReadsTheHeadingsAndRowsAndSelectsARow) 
     ASSERT_EQ(recorder.selected.size(), 1u);
     EXPECT_EQ(recorder.selected[0], "2026-03-14-0");
     EXPECT_FALSE(reading->child(0)->actionInterface()) << "a heading is not pressed";
+    // The copy button and the context menu are reached from the row.
+    EXPECT_EQ(press->actionNames(),
+              (QStringList{QAccessibleActionInterface::pressAction(), "Copy this text", "Delete this dictation\u2026"}));
+    press->doAction("Copy this text");
+    press->doAction("Delete this dictation\u2026");
+    EXPECT_EQ(recorder.copied, std::vector<std::string>{"2026-03-14-0"});
+    EXPECT_EQ(recorder.deleted, std::vector<std::string>{"2026-03-14-0"});
 
     // A row that leaves the list is read no more.
     const QAccessible::Id leaving = QAccessible::uniqueId(reading->child(2));
