@@ -32,8 +32,8 @@ namespace {
 constexpr double headingTopPadding = 24;
 constexpr double headingBottomPadding = 8;
 constexpr double headingLineSpacing = 4;
-constexpr double rowTopPadding = 12;
-constexpr double previewLines = 2;
+constexpr double rowVerticalPadding = 10;
+constexpr int previewLines = 2;
 constexpr double iconSize = 12;
 constexpr double copySize = 14;
 
@@ -368,14 +368,28 @@ std::vector<QString> HistoryListView::detailLines(const HistoryRowState& row, do
     return lines;
 }
 
+int HistoryListView::previewLineCount(const HistoryRowState& row, double width) const {
+    const QFont font = Painting::font(EditorialStyles::readingText(environment_));
+    QTextLayout layout(qs(row.preview), font);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid() && lines < previewLines; line = layout.createLine()) {
+        line.setLineWidth(std::max(1.0, width - 2 * rowInset));
+        ++lines;
+    }
+    layout.endLayout();
+    return std::max(1, lines);
+}
+
 double HistoryListView::heightOf(const HistoryRowState& row, double width) const {
     // Larger text takes more than the row's usual height: the time, the
     // preview's lines as they are drawn and the padding, then the details
     // on lines of their own.
     const QFontMetricsF time(Painting::font(EditorialStyles::rowTitle(environment_)));
     const QFontMetricsF preview(Painting::font(EditorialStyles::readingText(environment_)));
-    const double base = std::max(
-        rowHeight, std::ceil(rowTopPadding + time.height() + 4 + previewLines * preview.lineSpacing() + rowTopPadding));
+    const double base =
+        std::max(rowHeight, std::ceil(rowVerticalPadding + time.height() + 4 +
+                                      previewLineCount(row, width) * preview.lineSpacing() + rowVerticalPadding));
     const auto lines = double(detailLines(row, width).size());
     if (lines == 0) return base;
     return base + lines * std::ceil(QFontMetricsF(Painting::font(EditorialStyles::label(environment_))).lineSpacing()) +
@@ -465,7 +479,7 @@ bool HistoryListView::drawsSeparator(std::size_t section, std::size_t row) const
 
 QRectF HistoryListView::copyButtonRect(const QRectF& row) const {
     const QFontMetricsF title(Painting::font(EditorialStyles::rowTitle(environment_)));
-    const double lineCentre = row.top() + rowTopPadding + title.height() / 2;
+    const double lineCentre = row.top() + rowVerticalPadding + title.height() / 2;
     return QRectF(row.right() - rowInset - copySize - 4, lineCentre - copySize / 2 - 4, copySize + 8, copySize + 8);
 }
 
@@ -643,7 +657,7 @@ void HistoryListView::paintRow(QPainter& painter, const Item& item, const QRectF
     const TextStyle previewStyle = EditorialStyles::readingText(environment_);
     const QFont timeFont = Painting::font(timeStyle);
     const QFontMetricsF timeMetrics(timeFont);
-    const double baseline = rect.top() + rowTopPadding + timeMetrics.ascent();
+    const double baseline = rect.top() + rowVerticalPadding + timeMetrics.ascent();
     double x = left;
     const QRectF iconRect(x, baseline - iconSize, iconSize, iconSize);
     if (auto icon = AppIconView::iconFor(qs(row.bundleIdentifier)))
@@ -659,7 +673,7 @@ void HistoryListView::paintRow(QPainter& painter, const Item& item, const QRectF
     painter.setFont(factsFont);
     painter.setPen(Painting::ink(factsStyle, environment_));
     const std::vector<QString> ownLines = detailLines(row, rect.width());
-    double previewTop = rect.top() + rowTopPadding + timeMetrics.height() + 4;
+    double previewTop = rect.top() + rowVerticalPadding + timeMetrics.height() + 4;
     if (ownLines.empty()) {
         painter.drawText(QPointF(x, baseline), detailsOf(row));
     } else {
@@ -679,7 +693,7 @@ void HistoryListView::paintRow(QPainter& painter, const Item& item, const QRectF
     painter.setFont(previewFont);
     painter.setPen(Painting::ink(previewStyle, environment_));
     drawWrapped(painter, qs(row.preview), previewFont,
-                QRectF(left, previewTop, right - left, rect.bottom() - previewTop), int(previewLines));
+                QRectF(left, previewTop, right - left, rect.bottom() - previewTop), previewLines);
 }
 
 void HistoryListView::paintPinned(QPainter& painter) const {

@@ -37,9 +37,10 @@ public:
 
     static constexpr double horizontalPadding = 20;
     static constexpr double rowInset = 16;
-    // A row whose details fit beside its time; one whose details do not
-    // takes them on a line of their own, a label's line taller.
-    static constexpr double rowHeight = 88;
+    // The least height of a row: its time, its preview (one line or two)
+    // and 10 points above and below set its height; details that do not fit
+    // beside the time take a line of their own, a label's line taller.
+    static constexpr double rowHeight = 40;
     static constexpr double cornerRadius = 16;
     static constexpr double selectionBarWidth = 2;
     static constexpr double selectionTint = 0.18;
@@ -112,6 +113,8 @@ private:
     // cut only when two cannot hold them (then the name is cut, not the counts).
     std::vector<QString> detailLines(const HistoryRowState& row, double width) const;
     double heightOf(const HistoryRowState& row, double width) const;
+    // The lines the preview takes in a row `width` wide: one or two.
+    int previewLineCount(const HistoryRowState& row, double width) const;
     const Item* itemAt(const QPointF& viewportPoint) const;
     const HistoryRowState* rowOf(const Item& item) const;
     void paintHeading(QPainter& painter, const HistorySectionState& section, const QRectF& rect, bool isFirst) const;

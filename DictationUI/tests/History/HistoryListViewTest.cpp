@@ -245,6 +245,35 @@ TEST_F(HistoryListViewTest, AScreenReaderReadsTheHeadingsAndRowsAndSelectsARow) 
     EXPECT_FALSE(QAccessible::accessibleInterface(leaving));
 }
 
+// A row is as tall as its content: 10 points above the time, 4 between the
+// time and the preview, the preview on one line or at most two, 10 below.
+TEST_F(HistoryListViewTest, ARowIsAsTallAsItsTimeAndPreviewWithTenPointsAboveAndBelow) {
+    Recorder recorder;
+    HistoryListView list(recorder.actions());
+    list.resize(320, 600);
+    HistoryListState state;
+    HistorySectionState section = day("2026-03-14", "Today", 0);
+    const std::string words = "lunch moved to tuesday at noon and the slides are in the shared folder with the notes ";
+    section.rows = {
+        {"one", "", "9:00 AM", "Slack", "7 words", "see you next week", "a"},
+        {"two", "", "9:01 AM", "Slack", "7 words", words, "b"},
+        {"many", "", "9:02 AM", "Slack", "7 words", words + words + words, "c"},
+    };
+    state.sections = {section};
+    list.setState(state);
+    list.show();
+    const QFontMetricsF time(Painting::font(EditorialStyles::rowTitle({})));
+    const QFontMetricsF preview(Painting::font(EditorialStyles::readingText({})));
+    const struct {
+        const char* id;
+        int lines;
+    } cases[] = {{"one", 1}, {"two", 2}, {"many", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(list.rowRect(c.id)->height(), std::ceil(10 + time.height() + 4 + c.lines * preview.lineSpacing() + 10));
+    }
+}
+
 TEST_F(HistoryListViewTest, AThousandRowsMakeNoWidgetOfTheirOwn) {
     Recorder recorder;
     HistoryListView list(recorder.actions());
@@ -262,7 +291,7 @@ TEST_F(HistoryListViewTest, ARowsDetailsAreDrawnWholeInTheListColumn) {
     HistoryListState state;
     HistorySectionState section = day("2026-03-14", "Today", 0);
     section.rows = {
-        {"short", "", "9:00 AM", "Slack", "7 words", "The slides are in the shared folder, with the notes", "slides"},
+        {"short", "", "9:00 AM", "Slack", "7 words", "The slides are in.", "slides"},
         {"long", "", "10:02 PM", "Thunderbird", "10 words \u00b7 raw \u00b7 fixed", "Thanks for your patience.",
          "thanks"},
         {"longer", "", "12:59 PM", "Quillotte-test-field-window", "1,204 words", "A long one.", "long"},
