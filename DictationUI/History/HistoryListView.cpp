@@ -189,10 +189,17 @@ public:
         for (const auto& [key, id] : children_) QAccessible::deleteAccessibleInterface(id);
     }
 
-    int childCount() const override { return int(list()->items().size()); }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (list()->isHiddenFromAccessibility()) state.invisible = true;
+        return state;
+    }
+    int childCount() const override {
+        return list()->isHiddenFromAccessibility() ? 0 : int(list()->items().size());
+    }
     QAccessibleInterface* child(int index) const override {
         const auto& items = list()->items();
-        if (index < 0 || std::size_t(index) >= items.size()) return nullptr;
+        if (index < 0 || index >= childCount()) return nullptr;
         forgetGone();
         const std::string key = keyOf(*list(), items[std::size_t(index)]);
         if (auto found = children_.find(key); found != children_.end())

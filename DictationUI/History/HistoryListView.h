@@ -89,6 +89,9 @@ public:
     // What a click, the copy button and the context menu do; a screen
     // reader's actions on a row do the same.
     const Actions& actions() const { return actions_; }
+    // While a search finds nothing the empty list is not read at all.
+    void setHiddenFromAccessibility(bool hidden) { hiddenFromAccessibility_ = hidden; }
+    bool isHiddenFromAccessibility() const { return hiddenFromAccessibility_; }
 
     QSize sizeHint() const override;
 
@@ -127,6 +130,7 @@ private:
     std::vector<Item> items_;
     double contentHeight_ = 0;
     std::uint64_t generation_ = 0;
+    bool hiddenFromAccessibility_ = false;
     std::optional<std::string> hovered_;
     // The row the pointer or the selection has just left, fading out as the
     // new one fades in.

@@ -187,7 +187,7 @@ void HistorySplitView::setState(HistorySplitState state) {
     noMatch_->titleText()->setText(qs(state_.noMatchTitle));
     noMatch_->setVisible(state_.showsNoMatch);
     if (state_.showsNoMatch) noMatch_->setGeometry(0, 0, listColumnWidth, noMatch_->sizeHint().height());
-    list_->setAccessibleName(state_.showsNoMatch ? QString() : QStringLiteral("Your dictations"));
+    list_->setHiddenFromAccessibility(state_.showsNoMatch);
     // Every change of selection replaces the column's content, and the
     // replaced content fades.
     const std::optional<std::string> shown =

@@ -7,6 +7,7 @@
 
 #include "DictationData/History/CorrectionEventBus.h"
 #include "DictationUI/Editorial/EditorialPage.h"
+#include "DictationUI/History/HistoryListView.h"
 #include "DictationUI/History/HistorySearchRow.h"
 #include "DictationUI/History/HistorySplitView.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -18,6 +19,7 @@
 #include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -215,10 +217,15 @@ TEST_F(HistoryPageTest, TypingInTheSearchNarrowsTheListAsTheUserTypes) {
     EXPECT_TRUE(view->state().showsNoMatch);
     EXPECT_EQ(view->state().noMatchTitle, "Nothing matches \u201Ccafezzz\u201D.");
     EXPECT_FALSE(view->state().detail);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view->list());
+    EXPECT_TRUE(list->state().invisible) << "the empty list behind the no-match state is not read";
+    EXPECT_EQ(list->childCount(), 0);
     view->search()->clearButton()->click();
     settle();
     EXPECT_EQ(view->state().list.sections.size(), 2u);
     EXPECT_TRUE(view->state().detail);
+    EXPECT_FALSE(list->state().invisible);
+    EXPECT_EQ(list->childCount(), 5);
 }
 
 TEST_F(HistoryPageTest, FixThisOpensTheEditorAndSaveFixStoresTheText) {
