@@ -410,9 +410,10 @@ QWidget* HistoryDetailView::rawTranscriptSection() {
     auto* raw = text(kept ? state_.rawTranscript : "No raw transcript was kept.", style, "rawTranscript");
     raw->setMaximumWidth(720);
     layout->addWidget(raw);
-    return disclosure(QStringLiteral("Raw transcript"), "rawDisclosure", showsRawTranscript_, content,
-                      [this](bool on) { showsRawTranscript_ = on; }, 600,
-                      QStringLiteral("What the speech model heard, before clean-up"));
+    return disclosure(
+        QStringLiteral("Raw transcript"), "rawDisclosure", showsRawTranscript_, content,
+        [this](bool on) { showsRawTranscript_ = on; }, 600,
+        QStringLiteral("What the speech model heard, before clean-up"));
 }
 
 QWidget* HistoryDetailView::labSection() {

@@ -194,9 +194,7 @@ public:
         if (list()->isHiddenFromAccessibility()) state.invisible = true;
         return state;
     }
-    int childCount() const override {
-        return list()->isHiddenFromAccessibility() ? 0 : int(list()->items().size());
-    }
+    int childCount() const override { return list()->isHiddenFromAccessibility() ? 0 : int(list()->items().size()); }
     QAccessibleInterface* child(int index) const override {
         const auto& items = list()->items();
         if (index < 0 || index >= childCount()) return nullptr;

@@ -190,7 +190,8 @@ TEST_F(HistoryListViewTest, AScreenReaderReadsTheHeadingsAndRowsAndSelectsARow) 
     list.resize(320, 600);
     auto state = twoDays(2);
     state.sections[0].accessibleLabel = "Today March 14, 12 words";
-    state.sections[0].rows[1].accessibleLabel = "The caf\u00E9 opens at nine. 9:00 AM \u00B7 Text Editor \u00B7 3 words";
+    state.sections[0].rows[1].accessibleLabel =
+        "The caf\u00E9 opens at nine. 9:00 AM \u00B7 Text Editor \u00B7 3 words";
     state.selected = "2026-03-14-1";
     list.setState(state);
     list.show();
@@ -230,8 +231,8 @@ TEST_F(HistoryListViewTest, AScreenReaderReadsTheHeadingsAndRowsAndSelectsARow) 
     EXPECT_EQ(recorder.selected[0], "2026-03-14-0");
     EXPECT_FALSE(reading->child(0)->actionInterface()) << "a heading is not pressed";
     // The copy button and the context menu are reached from the row.
-    EXPECT_EQ(press->actionNames(),
-              (QStringList{QAccessibleActionInterface::pressAction(), "Copy this text", "Delete this dictation\u2026"}));
+    EXPECT_EQ(press->actionNames(), (QStringList{QAccessibleActionInterface::pressAction(), "Copy this text",
+                                                 "Delete this dictation\u2026"}));
     press->doAction("Copy this text");
     press->doAction("Delete this dictation\u2026");
     EXPECT_EQ(recorder.copied, std::vector<std::string>{"2026-03-14-0"});
@@ -270,7 +271,8 @@ TEST_F(HistoryListViewTest, ARowIsAsTallAsItsTimeAndPreviewWithTenPointsAboveAnd
     } cases[] = {{"one", 1}, {"two", 2}, {"many", 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        EXPECT_EQ(list.rowRect(c.id)->height(), std::ceil(10 + time.height() + 4 + c.lines * preview.lineSpacing() + 10));
+        EXPECT_EQ(list.rowRect(c.id)->height(),
+                  std::ceil(10 + time.height() + 4 + c.lines * preview.lineSpacing() + 10));
     }
 }
 
