@@ -99,6 +99,7 @@ set(DictationUI_HEADERS
   Kinds/KindMarkView.h
   Kinds/KindsPageModel.h
   Kinds/KindsPageView.h
+  Kit/AccessibleGroup.h
   Kit/AnimatedValue.h
   Kit/AppDisplayName.h
   Kit/AppIconView.h
@@ -333,6 +334,7 @@ set(DictationUI_SOURCES
   Kinds/KindMarkView.cpp
   Kinds/KindsPageModel.cpp
   Kinds/KindsPageView.cpp
+  Kit/AccessibleGroup.cpp
   Kit/AnimatedValue.cpp
   Kit/AppDisplayName.cpp
   Kit/AppIconView.cpp

@@ -6,6 +6,7 @@
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Editorial/EditorialStatStrip.h"
+#include "DictationUI/Kit/AccessibleGroup.h"
 #include "DictationUI/Kit/AppIconView.h"
 #include "DictationUI/Kit/MenuButton.h"
 #include "DictationUI/Kit/Painting.h"
@@ -23,6 +24,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
@@ -42,17 +45,35 @@ TextBlock* text(const std::string& value, const TextStyle& style, const char* na
     return block;
 }
 
-// A title that opens and closes the content under it.
+// A disclosure's title: its arrow tells whether it is open, so an open one
+// is not drawn as a button held down.
+class DisclosureButton final : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        option.state &= ~QStyle::State_On;
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    }
+};
+
+// A title that opens and closes the content under it; `hint` is what a
+// screen reader adds about it.
 QWidget* disclosure(const QString& title, const char* name, bool open, QWidget* content,
-                    std::function<void(bool)> toggled, int weight = 600) {
+                    std::function<void(bool)> toggled, int weight = 600, const QString& hint = {}) {
     auto* box = new QWidget;
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* button = new QToolButton;
+    auto* button = new DisclosureButton;
     button->setObjectName(name);
     button->setText(title);
     button->setAccessibleName(title);
+    button->setAccessibleDescription(hint);
     button->setCheckable(true);
     button->setChecked(open);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -186,7 +207,7 @@ QWidget* HistoryDetailView::dictationCard() {
     card->setObjectName("dictationCard");
     card->contentLayout()->setSpacing(16);
 
-    auto* header = new QWidget;
+    auto* header = new AccessibleGroup(QAccessible::Heading);
     header->setObjectName("detailHeader");
     header->setAccessibleName(qs(state_.headerAccessibleLabel));
     auto* headerLayout = new QVBoxLayout(header);
@@ -338,7 +359,8 @@ QWidget* HistoryDetailView::aboutSection() {
     timingLayout->setContentsMargins(0, 8, 0, 0);
     timingLayout->setSpacing(0);
     for (const auto& [title, value] : state_.timingRows) {
-        auto* line = new QWidget;
+        auto* line = new AccessibleGroup(QAccessible::StaticText);
+        line->setObjectName("timingRow");
         const QString shown = value.empty() ? QStringLiteral("Not recorded") : qs(value);
         line->setAccessibleName(qs(title) + ": " + shown);
         auto* h = new QHBoxLayout(line);
@@ -388,10 +410,10 @@ QWidget* HistoryDetailView::rawTranscriptSection() {
     auto* raw = text(kept ? state_.rawTranscript : "No raw transcript was kept.", style, "rawTranscript");
     raw->setMaximumWidth(720);
     layout->addWidget(raw);
-    QWidget* box = disclosure(QStringLiteral("Raw transcript"), "rawDisclosure", showsRawTranscript_, content,
-                              [this](bool on) { showsRawTranscript_ = on; });
-    box->setToolTip(QStringLiteral("What the speech model heard, before clean-up"));
-    return box;
+    return disclosure(
+        QStringLiteral("Raw transcript"), "rawDisclosure", showsRawTranscript_, content,
+        [this](bool on) { showsRawTranscript_ = on; }, 600,
+        QStringLiteral("What the speech model heard, before clean-up"));
 }
 
 QWidget* HistoryDetailView::labSection() {

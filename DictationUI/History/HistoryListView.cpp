@@ -7,17 +7,23 @@
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Motion/PillMotion.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTextLayout>
+#include <QToolTip>
 
 #include <algorithm>
+#include <map>
 
 namespace quillotte {
 
@@ -26,8 +32,8 @@ namespace {
 constexpr double headingTopPadding = 24;
 constexpr double headingBottomPadding = 8;
 constexpr double headingLineSpacing = 4;
-constexpr double rowTopPadding = 12;
-constexpr double previewLines = 2;
+constexpr double rowVerticalPadding = 10;
+constexpr int previewLines = 2;
 constexpr double iconSize = 12;
 constexpr double copySize = 14;
 
@@ -80,10 +86,179 @@ void drawWrapped(QPainter& painter, const QString& text, const QFont& font, cons
     layout.endLayout();
 }
 
+// How a screen reader reads the painted list: one element for each day's
+// heading, read as a heading ("Today March 14, 12 words"), and one for each
+// row, read by its preview and summary, selectable and pressed to select.
+// The pinned day label is decoration and is not read.
+std::string keyOf(const HistoryListView& list, const HistoryListView::Item& item) {
+    const auto& section = list.state().sections[item.section];
+    if (item.kind == HistoryListView::Item::Kind::heading) return "day:" + section.dayKey;
+    return "row:" + section.rows[item.row].id;
+}
+
+class HistoryListItemAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    HistoryListItemAccessible(HistoryListView* list, std::string key) : list_(list), key_(std::move(key)) {}
+
+    bool isValid() const override { return item() != nullptr; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return list_ ? list_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(list_.data()); }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        const HistoryListView::Item* at = item();
+        if (!at || t != QAccessible::Name) return {};
+        const auto& section = list_->state().sections[at->section];
+        return QString::fromStdString(at->kind == HistoryListView::Item::Kind::heading
+                                          ? section.accessibleLabel
+                                          : section.rows[at->row].accessibleLabel);
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        const HistoryListView::Item* at = item();
+        if (!at) return {};
+        QWidget* viewport = list_->viewport();
+        const QRect local = at->rect.translated(0, -list_->verticalScrollBar()->value()).toAlignedRect();
+        return QRect(viewport->mapToGlobal(local.topLeft()), local.size());
+    }
+    QAccessible::Role role() const override {
+        const HistoryListView::Item* at = item();
+        return at && at->kind == HistoryListView::Item::Kind::heading ? QAccessible::Heading : QAccessible::ListItem;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        const HistoryListView::Item* at = item();
+        if (!at) return state;
+        const QRect shown = list_->viewport()->rect();
+        const QRectF inView = at->rect.translated(0, -list_->verticalScrollBar()->value());
+        if (!shown.intersects(inView.toAlignedRect())) state.offscreen = true;
+        if (at->kind == HistoryListView::Item::Kind::row) {
+            state.selectable = true;
+            const auto& selected = list_->state().selected;
+            state.selected = selected && *selected == list_->state().sections[at->section].rows[at->row].id;
+        }
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ActionInterface && role() == QAccessible::ListItem)
+            return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+    QStringList actionNames() const override {
+        if (role() != QAccessible::ListItem) return {};
+        return {pressAction(), copyAction(), deleteAction()};
+    }
+    QString localizedActionDescription(const QString& name) const override {
+        if (name == pressAction()) return QStringLiteral("Show this dictation");
+        return name;
+    }
+    void doAction(const QString& name) override {
+        const HistoryListView::Item* at = item();
+        if (!at || at->kind != HistoryListView::Item::Kind::row) return;
+        const std::string id = list_->state().sections[at->section].rows[at->row].id;
+        const HistoryListView::Actions& actions = list_->actions();
+        if (name == pressAction() && actions.select) actions.select(id);
+        if (name == copyAction() && actions.copy) actions.copy(id);
+        if (name == deleteAction() && actions.requestDelete) actions.requestDelete(id);
+    }
+    // The row's copy button and its context menu, reached from the row.
+    static QString copyAction() { return QStringLiteral("Copy this text"); }
+    static QString deleteAction() { return QStringLiteral("Delete this dictation\u2026"); }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    const HistoryListView::Item* item() const {
+        if (!list_) return nullptr;
+        for (const HistoryListView::Item& at : list_->items())
+            if (keyOf(*list_, at) == key_) return &at;
+        return nullptr;
+    }
+
+private:
+    QPointer<HistoryListView> list_;
+    std::string key_;
+};
+
+class HistoryListAccessible final : public QAccessibleWidget {
+public:
+    explicit HistoryListAccessible(HistoryListView* list) : QAccessibleWidget(list, QAccessible::List) {}
+    ~HistoryListAccessible() override {
+        for (const auto& [key, id] : children_) QAccessible::deleteAccessibleInterface(id);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (list()->isHiddenFromAccessibility()) state.invisible = true;
+        return state;
+    }
+    int childCount() const override { return list()->isHiddenFromAccessibility() ? 0 : int(list()->items().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const auto& items = list()->items();
+        if (index < 0 || index >= childCount()) return nullptr;
+        forgetGone();
+        const std::string key = keyOf(*list(), items[std::size_t(index)]);
+        if (auto found = children_.find(key); found != children_.end())
+            return QAccessible::accessibleInterface(found->second);
+        auto* made = new HistoryListItemAccessible(list(), key);
+        children_[key] = QAccessible::registerAccessibleInterface(made);
+        return made;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (int i = 0; i < childCount(); ++i)
+            if (this->child(i) == child) return i;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (int i = 0; i < childCount(); ++i)
+            if (QAccessibleInterface* at = child(i); at->rect().contains(x, y)) return at;
+        return nullptr;
+    }
+    QAccessibleInterface* focusChild() const override {
+        const auto& selected = list()->state().selected;
+        if (!selected || !list()->hasFocus()) return nullptr;
+        for (int i = 0; i < childCount(); ++i)
+            if (QAccessibleInterface* at = child(i); at->state().selected) return at;
+        return nullptr;
+    }
+
+private:
+    HistoryListView* list() const { return static_cast<HistoryListView*>(widget()); }
+    // Rows and days that left the list are read no more.
+    void forgetGone() const {
+        if (generation_ == list()->generation()) return;
+        generation_ = list()->generation();
+        for (auto it = children_.begin(); it != children_.end();) {
+            auto* child = static_cast<HistoryListItemAccessible*>(QAccessible::accessibleInterface(it->second));
+            if (child && child->item()) {
+                ++it;
+                continue;
+            }
+            QAccessible::deleteAccessibleInterface(it->second);
+            it = children_.erase(it);
+        }
+    }
+
+    mutable std::map<std::string, QAccessible::Id> children_;
+    mutable std::uint64_t generation_ = 0;
+};
+
+QAccessibleInterface* accessibleList(const QString&, QObject* object) {
+    if (auto* list = dynamic_cast<HistoryListView*>(object)) return new HistoryListAccessible(list);
+    return nullptr;
+}
+
 } // namespace
 
 HistoryListView::HistoryListView(Actions actions, QWidget* parent)
     : QAbstractScrollArea(parent), actions_(std::move(actions)) {
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleList);
+        return true;
+    }();
+    (void)installed;
     setObjectName("historyList");
     setAccessibleName("Your dictations");
     hoverFade_ = new AnimatedValue(1, this);
@@ -121,7 +296,9 @@ void HistoryListView::setState(HistoryListState state) {
             if (state.sections[i].dayKey != state_.sections[i].dayKey) return false;
         return true;
     }();
+    const bool selectionMoved = state.selected != state_.selected;
     state_ = std::move(state);
+    ++generation_;
     relayout();
     if (!sameDays) {
         std::vector<std::string> order;
@@ -129,6 +306,12 @@ void HistoryListView::setState(HistoryListState state) {
         tracker_.setOrder(std::move(order));
     }
     reportHeadings();
+    if (selectionMoved && QAccessible::isActive() && hasFocus())
+        if (QAccessibleInterface* list = QAccessible::queryAccessibleInterface(this))
+            if (QAccessibleInterface* row = list->focusChild()) {
+                QAccessibleEvent focus(row, QAccessible::Focus);
+                QAccessible::updateAccessibility(&focus);
+            }
 }
 
 double HistoryListView::headingHeight(bool isFirst) const {
@@ -190,14 +373,28 @@ std::vector<QString> HistoryListView::detailLines(const HistoryRowState& row, do
     return lines;
 }
 
+int HistoryListView::previewLineCount(const HistoryRowState& row, double width) const {
+    const QFont font = Painting::font(EditorialStyles::readingText(environment_));
+    QTextLayout layout(qs(row.preview), font);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid() && lines < previewLines; line = layout.createLine()) {
+        line.setLineWidth(std::max(1.0, width - 2 * rowInset));
+        ++lines;
+    }
+    layout.endLayout();
+    return std::max(1, lines);
+}
+
 double HistoryListView::heightOf(const HistoryRowState& row, double width) const {
     // Larger text takes more than the row's usual height: the time, the
     // preview's lines as they are drawn and the padding, then the details
     // on lines of their own.
     const QFontMetricsF time(Painting::font(EditorialStyles::rowTitle(environment_)));
     const QFontMetricsF preview(Painting::font(EditorialStyles::readingText(environment_)));
-    const double base = std::max(
-        rowHeight, std::ceil(rowTopPadding + time.height() + 4 + previewLines * preview.lineSpacing() + rowTopPadding));
+    const double base =
+        std::max(rowHeight, std::ceil(rowVerticalPadding + time.height() + 4 +
+                                      previewLineCount(row, width) * preview.lineSpacing() + rowVerticalPadding));
     const auto lines = double(detailLines(row, width).size());
     if (lines == 0) return base;
     return base + lines * std::ceil(QFontMetricsF(Painting::font(EditorialStyles::label(environment_))).lineSpacing()) +
@@ -287,7 +484,7 @@ bool HistoryListView::drawsSeparator(std::size_t section, std::size_t row) const
 
 QRectF HistoryListView::copyButtonRect(const QRectF& row) const {
     const QFontMetricsF title(Painting::font(EditorialStyles::rowTitle(environment_)));
-    const double lineCentre = row.top() + rowTopPadding + title.height() / 2;
+    const double lineCentre = row.top() + rowVerticalPadding + title.height() / 2;
     return QRectF(row.right() - rowInset - copySize - 4, lineCentre - copySize / 2 - 4, copySize + 8, copySize + 8);
 }
 
@@ -329,6 +526,23 @@ double HistoryListView::selectionOpacity(const std::string& id) const {
 }
 
 bool HistoryListView::isFadingForTesting() const { return hoverFade_->isAnimating() || selectionFade_->isAnimating(); }
+
+void HistoryListView::finishFadesForTesting() {
+    hoverFade_->finish();
+    selectionFade_->finish();
+}
+
+bool HistoryListView::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const Item* item = itemAt(help->pos());
+    if (item && hovered_ == rowOf(*item)->id &&
+        copyButtonRect(item->rect.translated(0, -verticalScrollBar()->value())).contains(help->pos()))
+        QToolTip::showText(help->globalPos(), QStringLiteral("Copy this text"), viewport());
+    else
+        QToolTip::hideText();
+    return true;
+}
 
 void HistoryListView::mouseMoveEvent(QMouseEvent* event) {
     const Item* item = itemAt(event->position());
@@ -448,7 +662,7 @@ void HistoryListView::paintRow(QPainter& painter, const Item& item, const QRectF
     const TextStyle previewStyle = EditorialStyles::readingText(environment_);
     const QFont timeFont = Painting::font(timeStyle);
     const QFontMetricsF timeMetrics(timeFont);
-    const double baseline = rect.top() + rowTopPadding + timeMetrics.ascent();
+    const double baseline = rect.top() + rowVerticalPadding + timeMetrics.ascent();
     double x = left;
     const QRectF iconRect(x, baseline - iconSize, iconSize, iconSize);
     if (auto icon = AppIconView::iconFor(qs(row.bundleIdentifier)))
@@ -464,7 +678,7 @@ void HistoryListView::paintRow(QPainter& painter, const Item& item, const QRectF
     painter.setFont(factsFont);
     painter.setPen(Painting::ink(factsStyle, environment_));
     const std::vector<QString> ownLines = detailLines(row, rect.width());
-    double previewTop = rect.top() + rowTopPadding + timeMetrics.height() + 4;
+    double previewTop = rect.top() + rowVerticalPadding + timeMetrics.height() + 4;
     if (ownLines.empty()) {
         painter.drawText(QPointF(x, baseline), detailsOf(row));
     } else {
@@ -484,7 +698,7 @@ void HistoryListView::paintRow(QPainter& painter, const Item& item, const QRectF
     painter.setFont(previewFont);
     painter.setPen(Painting::ink(previewStyle, environment_));
     drawWrapped(painter, qs(row.preview), previewFont,
-                QRectF(left, previewTop, right - left, rect.bottom() - previewTop), int(previewLines));
+                QRectF(left, previewTop, right - left, rect.bottom() - previewTop), previewLines);
 }
 
 void HistoryListView::paintPinned(QPainter& painter) const {

@@ -8,6 +8,7 @@
 
 #include <QAbstractScrollArea>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,9 +37,10 @@ public:
 
     static constexpr double horizontalPadding = 20;
     static constexpr double rowInset = 16;
-    // A row whose details fit beside its time; one whose details do not
-    // takes them on a line of their own, a label's line taller.
-    static constexpr double rowHeight = 88;
+    // The least height of a row: its time, its preview (one line or two)
+    // and 10 points above and below set its height; details that do not fit
+    // beside the time take a line of their own, a label's line taller.
+    static constexpr double rowHeight = 40;
     static constexpr double cornerRadius = 16;
     static constexpr double selectionBarWidth = 2;
     static constexpr double selectionTint = 0.18;
@@ -74,12 +76,22 @@ public:
     double copyButtonOpacity(const std::string& id) const;
     double selectionOpacity(const std::string& id) const;
     bool isFadingForTesting() const;
+    void finishFadesForTesting();
     void setHovered(std::optional<std::string> id);
     HistoryPinnedDayTracker& tracker() { return tracker_; }
     // Whether a separator runs under row `row` of `section`.
     bool drawsSeparator(std::size_t section, std::size_t row) const;
     QMenu* contextMenu() const { return menu_; }
     double contentHeight() const { return contentHeight_; }
+    // Counts the states shown, so that what is read of the rows can tell
+    // when they may have changed.
+    std::uint64_t generation() const { return generation_; }
+    // What a click, the copy button and the context menu do; a screen
+    // reader's actions on a row do the same.
+    const Actions& actions() const { return actions_; }
+    // While a search finds nothing the empty list is not read at all.
+    void setHiddenFromAccessibility(bool hidden) { hiddenFromAccessibility_ = hidden; }
+    bool isHiddenFromAccessibility() const { return hiddenFromAccessibility_; }
 
     QSize sizeHint() const override;
 
@@ -91,6 +103,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -103,6 +116,8 @@ private:
     // cut only when two cannot hold them (then the name is cut, not the counts).
     std::vector<QString> detailLines(const HistoryRowState& row, double width) const;
     double heightOf(const HistoryRowState& row, double width) const;
+    // The lines the preview takes in a row `width` wide: one or two.
+    int previewLineCount(const HistoryRowState& row, double width) const;
     const Item* itemAt(const QPointF& viewportPoint) const;
     const HistoryRowState* rowOf(const Item& item) const;
     void paintHeading(QPainter& painter, const HistorySectionState& section, const QRectF& rect, bool isFirst) const;
@@ -114,6 +129,8 @@ private:
     ViewEnvironment environment_;
     std::vector<Item> items_;
     double contentHeight_ = 0;
+    std::uint64_t generation_ = 0;
+    bool hiddenFromAccessibility_ = false;
     std::optional<std::string> hovered_;
     // The row the pointer or the selection has just left, fading out as the
     // new one fades in.

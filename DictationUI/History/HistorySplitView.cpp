@@ -4,6 +4,7 @@
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/History/HistorySearchRow.h"
+#include "DictationUI/Kit/AccessibleGroup.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -28,9 +29,11 @@ namespace {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
+// The two lines read as one heading.
 QWidget* pageHeader(const ViewEnvironment& environment) {
-    auto* header = new QWidget;
-    header->setAccessibleName(QStringLiteral("History"));
+    auto* header = new AccessibleGroup(QAccessible::Heading);
+    header->setObjectName("historyHeader");
+    header->setAccessibleName(QStringLiteral("History, History"));
     auto* layout = new QVBoxLayout(header);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
@@ -77,15 +80,18 @@ HistorySplitView::HistorySplitView(Actions actions, QWidget* parent) : QWidget(p
     auto* columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(0);
-    auto* heading = new QWidget;
-    auto* headingLayout = new QVBoxLayout(heading);
+    // The column's heading and its count line, read as one heading.
+    columnHeading_ = new AccessibleGroup(QAccessible::Heading);
+    columnHeading_->setObjectName("historyColumnHeading");
+    auto* headingLayout = new QVBoxLayout(columnHeading_);
     headingLayout->setContentsMargins(20, 8, 20, 8);
     headingLayout->setSpacing(4);
-    headingLayout->addWidget(pageHeader(environment_));
+    QWidget* columnTitle = pageHeader(environment_);
+    headingLayout->addWidget(columnTitle);
     countLine_ = new TextBlock(QString(), EditorialStyles::quietLine(environment_));
     countLine_->setObjectName("countLine");
     headingLayout->addWidget(countLine_);
-    columnLayout->addWidget(heading);
+    columnLayout->addWidget(columnHeading_);
     search_ = new HistorySearchRow([this](const std::string& query) {
         if (actions_.setQuery) actions_.setQuery(query);
     });
@@ -104,7 +110,7 @@ HistorySplitView::HistorySplitView(Actions actions, QWidget* parent) : QWidget(p
     auto* divider = new EditorialDivider(EditorialDivider::Axis::vertical);
     row->addWidget(divider);
     detailStack_ = new QStackedWidget;
-    auto* pick = new QWidget;
+    auto* pick = new AccessibleGroup(QAccessible::StaticText);
     pick->setObjectName("pickState");
     pick->setAccessibleName(QStringLiteral("Pick a dictation. Its text, and how it was made, appear here."));
     auto* pickOuter = new QVBoxLayout(pick);
@@ -175,12 +181,13 @@ void HistorySplitView::setState(HistorySplitState state) {
     stack_->setCurrentWidget(state_.showsFirstRun ? firstRun_ : stack_->widget(0));
     firstRunText_->detailText()->setText(qs(state_.firstRunDetail));
     countLine_->setText(qs(state_.countLine));
+    columnHeading_->setAccessibleName(QStringLiteral("History, History, ") + qs(state_.countLine));
     search_->setQuery(state_.query);
     list_->setState(state_.list);
     noMatch_->titleText()->setText(qs(state_.noMatchTitle));
     noMatch_->setVisible(state_.showsNoMatch);
     if (state_.showsNoMatch) noMatch_->setGeometry(0, 0, listColumnWidth, noMatch_->sizeHint().height());
-    list_->setAccessibleName(state_.showsNoMatch ? QString() : QStringLiteral("Your dictations"));
+    list_->setHiddenFromAccessibility(state_.showsNoMatch);
     // Every change of selection replaces the column's content, and the
     // replaced content fades.
     const std::optional<std::string> shown =

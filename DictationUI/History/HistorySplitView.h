@@ -78,6 +78,7 @@ private:
     QStackedWidget* stack_;
     QWidget* firstRun_;
     EditorialEmptyState* firstRunText_;
+    QWidget* columnHeading_ = nullptr;
     TextBlock* countLine_;
     HistorySearchRow* search_;
     HistoryListView* list_;

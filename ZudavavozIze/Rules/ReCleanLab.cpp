@@ -3,6 +3,8 @@
 #include "DictationCleanup/Tidy/RuleBasedCleanupEngine.h"
 #include "ZudavavozIze/Formatting/PlainAsciiPass.h"
 
+#include "DictationCore/Concurrency/RunWithDeadline.h"
+
 #include <fmt/format.h>
 
 namespace quillotte {
@@ -44,7 +46,8 @@ std::vector<ReCleanEngineOption> ReCleanLab::engineOptions(std::function<std::sh
 }
 
 Task<std::vector<ReCleanResult>> ReCleanLab::run(std::string text, std::string before, CleanupContext context,
-                                                 std::vector<ReCleanEngineOption> options, ContinuousClock& clock) {
+                                                 std::vector<ReCleanEngineOption> options, ContinuousClock& clock,
+                                                 Duration timeout) {
     std::vector<ReCleanResult> results;
     for (const ReCleanEngineOption& option : options) {
         ReCleanResult result{option.id, option.displayName, before, "", 0, std::nullopt, false};
@@ -55,7 +58,13 @@ Task<std::vector<ReCleanResult>> ReCleanLab::run(std::string text, std::string b
             continue;
         }
         const Instant start = clock.now();
-        tl::expected<std::string, CleanupFailure> cleaned = co_await option.engine->cleanUp(text, context);
+        tl::expected<std::string, DeadlineError<CleanupFailure>> answered =
+            co_await runWithDeadline(clock, timeout, option.engine->cleanUp(text, context));
+        tl::expected<std::string, CleanupFailure> cleaned =
+            answered ? tl::expected<std::string, CleanupFailure>(std::move(*answered))
+                     : tl::unexpected(std::holds_alternative<CleanupFailure>(answered.error())
+                                          ? std::get<CleanupFailure>(answered.error())
+                                          : CleanupFailure::timedOut());
         const Instant end = clock.now();
         const DurationComponents took = components(end - start);
         result.latencyMilliseconds = took.seconds * 1000 + took.attoseconds / 1'000'000'000'000'000;

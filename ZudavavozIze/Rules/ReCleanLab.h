@@ -45,9 +45,15 @@ struct ReCleanLab {
     // says none is) and the rule-based engine. The private cloud is never
     // offered on this desktop, so it has no option.
     static std::vector<ReCleanEngineOption> engineOptions(std::function<std::shared_ptr<CleanupEngine>()> onDevice);
-    // On the caller's executor; the clock times each engine.
+    // How long the History window's lab waits for one engine.
+    static constexpr Duration historyTimeout = seconds(30);
+
+    // On the caller's executor; the clock times each engine, and an engine
+    // that has not answered within `timeout` is given up as timed out, so
+    // one stuck model never keeps the lab running.
     static Task<std::vector<ReCleanResult>> run(std::string text, std::string before, CleanupContext context,
-                                                std::vector<ReCleanEngineOption> options, ContinuousClock& clock);
+                                                std::vector<ReCleanEngineOption> options, ContinuousClock& clock,
+                                                Duration timeout = historyTimeout);
     static std::string failureText(const CleanupFailure& failure);
     static std::string availabilityText(const CleanupEngineAvailability& availability);
 };

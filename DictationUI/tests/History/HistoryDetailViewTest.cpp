@@ -2,6 +2,7 @@
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QImage>
@@ -222,6 +223,51 @@ TEST(HistoryDetailView, TheDeleteButtonIsPulledPastTheCardsLeadingEdge) {
     EXPECT_EQ(remove->geometry().y(), 8);
     EXPECT_EQ(remove->visibleRegion().boundingRect(), remove->rect()) << "the pulled button is cut off";
     EXPECT_EQ(card->width(), view.findChild<QWidget*>("dictationCard")->width()) << "the cards keep their width";
+}
+
+} // namespace
+} // namespace quillotte
+
+namespace quillotte {
+namespace {
+
+// The header is read as one heading by its label, not line by line; a
+// timing row as its label and value; the raw transcript's disclosure says
+// what it holds.
+TEST(HistoryDetailView, AScreenReaderReadsTheHeaderAndATimingRowAsOneElementEach) {
+    testing::ensureApplication();
+    HistoryDetailView view({});
+    HistoryDetailState state = runningLab();
+    state.isRunningLab = false;
+    state.headerAccessibleLabel = "Mail. Today at 09:12. Clean-up did not run, this is the raw transcript";
+    state.timingRows = {{"Writing it down", "412 ms"}, {"Speech model build", ""}};
+    view.setState(state);
+    view.setShowsTimings(true);
+    view.resize(900, 900);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.findChild<QWidget*>("detailHeader") != nullptr; }, 2000));
+    QApplication::processEvents();
+
+    QAccessibleInterface* header = QAccessible::queryAccessibleInterface(view.findChild<QWidget*>("detailHeader"));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->role(), QAccessible::Heading);
+    EXPECT_EQ(header->text(QAccessible::Name), QString::fromStdString(state.headerAccessibleLabel));
+    EXPECT_EQ(header->childCount(), 0) << "the meta and date lines are not read on their own";
+
+    std::vector<QString> timings;
+    for (QWidget* row : view.findChildren<QWidget*>("timingRow")) {
+        if (!row->isVisibleTo(&view)) continue; // the page it replaced, not yet gone
+        QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(row);
+        ASSERT_TRUE(reading);
+        EXPECT_EQ(reading->childCount(), 0);
+        timings.push_back(reading->text(QAccessible::Name));
+    }
+    EXPECT_EQ(timings, (std::vector<QString>{"Writing it down: 412 ms", "Speech model build: Not recorded"}));
+
+    auto* raw = view.findChild<QToolButton*>("rawDisclosure");
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(raw)->text(QAccessible::Description),
+              "What the speech model heard, before clean-up");
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,11 @@ TEST_F(HistoryListViewTest, TheCopyButtonShowsOnlyOnTheRowUnderThePointer) {
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, copy.center().toPoint());
     ASSERT_EQ(recorder.copied.size(), 1u);
     EXPECT_EQ(recorder.copied[0], "2026-03-14-0");
+    // Resting on it tells what it does.
+    QHelpEvent help(QEvent::ToolTip, copy.center().toPoint(), list.viewport()->mapToGlobal(copy.center().toPoint()));
+    QApplication::sendEvent(list.viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), "Copy this text");
+    QToolTip::hideText();
 }
 
 // The copy button follows the pointer and the selection mark the selection
@@ -175,6 +182,100 @@ TEST_F(HistoryListViewTest, ThePinnedLabelNamesTheDayScrolledAboveTheTop) {
     EXPECT_FALSE(list.tracker().dayID.get());
 }
 
+// A screen reader reads each day's heading as a heading and each row by its
+// label, sees which row is selected, and selects a row by pressing it.
+TEST_F(HistoryListViewTest, AScreenReaderReadsTheHeadingsAndRowsAndSelectsARow) {
+    Recorder recorder;
+    HistoryListView list(recorder.actions());
+    list.resize(320, 600);
+    auto state = twoDays(2);
+    state.sections[0].accessibleLabel = "Today March 14, 12 words";
+    state.sections[0].rows[1].accessibleLabel =
+        "The caf\u00E9 opens at nine. 9:00 AM \u00B7 Text Editor \u00B7 3 words";
+    state.selected = "2026-03-14-1";
+    list.setState(state);
+    list.show();
+    QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(&list);
+    ASSERT_TRUE(reading);
+    EXPECT_EQ(reading->role(), QAccessible::List);
+    ASSERT_EQ(reading->childCount(), 5) << "two headings and three rows";
+    const struct {
+        int index;
+        QAccessible::Role role;
+        QString name;
+        bool selected;
+    } cases[] = {
+        {0, QAccessible::Heading, "Today March 14, 12 words", false},
+        {1, QAccessible::ListItem, "lunch. 9:41", false},
+        {2, QAccessible::ListItem, "The caf\u00E9 opens at nine. 9:00 AM \u00B7 Text Editor \u00B7 3 words", true},
+        {3, QAccessible::Heading, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        QAccessibleInterface* child = reading->child(c.index);
+        ASSERT_TRUE(child && child->isValid());
+        EXPECT_EQ(child->role(), c.role);
+        EXPECT_EQ(child->text(QAccessible::Name), c.name);
+        EXPECT_EQ(bool(child->state().selected), c.selected);
+        EXPECT_EQ(child->parent(), reading);
+        EXPECT_EQ(reading->indexOfChild(child), c.index);
+    }
+    EXPECT_FALSE(reading->child(5)) << "no child past the last";
+    const QRect rowOnScreen = reading->child(1)->rect();
+    EXPECT_EQ(reading->childAt(rowOnScreen.center().x(), rowOnScreen.center().y()), reading->child(1));
+
+    QAccessibleActionInterface* press = reading->child(1)->actionInterface();
+    ASSERT_TRUE(press);
+    press->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_EQ(recorder.selected.size(), 1u);
+    EXPECT_EQ(recorder.selected[0], "2026-03-14-0");
+    EXPECT_FALSE(reading->child(0)->actionInterface()) << "a heading is not pressed";
+    // The copy button and the context menu are reached from the row.
+    EXPECT_EQ(press->actionNames(), (QStringList{QAccessibleActionInterface::pressAction(), "Copy this text",
+                                                 "Delete this dictation\u2026"}));
+    press->doAction("Copy this text");
+    press->doAction("Delete this dictation\u2026");
+    EXPECT_EQ(recorder.copied, std::vector<std::string>{"2026-03-14-0"});
+    EXPECT_EQ(recorder.deleted, std::vector<std::string>{"2026-03-14-0"});
+
+    // A row that leaves the list is read no more.
+    const QAccessible::Id leaving = QAccessible::uniqueId(reading->child(2));
+    list.setState(twoDays(1));
+    EXPECT_EQ(reading->childCount(), 4);
+    EXPECT_EQ(reading->child(2)->role(), QAccessible::Heading);
+    EXPECT_FALSE(QAccessible::accessibleInterface(leaving));
+}
+
+// A row is as tall as its content: 10 points above the time, 4 between the
+// time and the preview, the preview on one line or at most two, 10 below.
+TEST_F(HistoryListViewTest, ARowIsAsTallAsItsTimeAndPreviewWithTenPointsAboveAndBelow) {
+    Recorder recorder;
+    HistoryListView list(recorder.actions());
+    list.resize(320, 600);
+    HistoryListState state;
+    HistorySectionState section = day("2026-03-14", "Today", 0);
+    const std::string words = "lunch moved to tuesday at noon and the slides are in the shared folder with the notes ";
+    section.rows = {
+        {"one", "", "9:00 AM", "Slack", "7 words", "see you next week", "a"},
+        {"two", "", "9:01 AM", "Slack", "7 words", words, "b"},
+        {"many", "", "9:02 AM", "Slack", "7 words", words + words + words, "c"},
+    };
+    state.sections = {section};
+    list.setState(state);
+    list.show();
+    const QFontMetricsF time(Painting::font(EditorialStyles::rowTitle({})));
+    const QFontMetricsF preview(Painting::font(EditorialStyles::readingText({})));
+    const struct {
+        const char* id;
+        int lines;
+    } cases[] = {{"one", 1}, {"two", 2}, {"many", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(list.rowRect(c.id)->height(),
+                  std::ceil(10 + time.height() + 4 + c.lines * preview.lineSpacing() + 10));
+    }
+}
+
 TEST_F(HistoryListViewTest, AThousandRowsMakeNoWidgetOfTheirOwn) {
     Recorder recorder;
     HistoryListView list(recorder.actions());
@@ -192,7 +293,7 @@ TEST_F(HistoryListViewTest, ARowsDetailsAreDrawnWholeInTheListColumn) {
     HistoryListState state;
     HistorySectionState section = day("2026-03-14", "Today", 0);
     section.rows = {
-        {"short", "", "9:00 AM", "Slack", "7 words", "The slides are in the shared folder, with the notes", "slides"},
+        {"short", "", "9:00 AM", "Slack", "7 words", "The slides are in.", "slides"},
         {"long", "", "10:02 PM", "Thunderbird", "10 words \u00b7 raw \u00b7 fixed", "Thanks for your patience.",
          "thanks"},
         {"longer", "", "12:59 PM", "Quillotte-test-field-window", "1,204 words", "A long one.", "long"},

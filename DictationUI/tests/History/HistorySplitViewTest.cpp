@@ -3,6 +3,7 @@
 #include "DictationUI/History/HistorySplitView.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 
@@ -64,6 +65,51 @@ TEST(HistorySplitView, AChangeOfSelectionFadesTheReplacedDetail) {
             EXPECT_EQ(view.detailOpacityForTesting(), 1.0);
         }
     }
+}
+
+// The column's heading, the first-run page's header and the pick state are
+// each read as one element, not text by text; the count follows the state.
+TEST(HistorySplitView, TheHeadingsAndThePickStateAreReadAsOneElementEach) {
+    testing::ensureApplication();
+    HistorySplitView view({});
+    view.setState(selecting(std::nullopt));
+    view.resize(1000, 700);
+    view.show();
+    QApplication::processEvents();
+    const struct {
+        const char* name;
+        QAccessible::Role role;
+        QString label;
+    } cases[] = {
+        {"historyColumnHeading", QAccessible::Heading, "History, History, 2 dictations"},
+        {"pickState", QAccessible::StaticText, "Pick a dictation. Its text, and how it was made, appear here."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(view.findChild<QWidget*>(c.name));
+        ASSERT_TRUE(reading);
+        EXPECT_EQ(reading->role(), c.role);
+        EXPECT_EQ(reading->text(QAccessible::Name), c.label);
+        EXPECT_EQ(reading->childCount(), 0);
+    }
+    HistorySplitState one = selecting(std::nullopt);
+    one.countLine = "1 dictation";
+    view.setState(one);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(view.findChild<QWidget*>("historyColumnHeading"))
+                  ->text(QAccessible::Name),
+              "History, History, 1 dictation");
+
+    HistorySplitState empty;
+    empty.showsFirstRun = true;
+    view.setState(empty);
+    QWidget* firstRunHeader = nullptr;
+    for (QWidget* header : view.findChildren<QWidget*>("historyHeader"))
+        if (header->isVisibleTo(&view)) firstRunHeader = header;
+    ASSERT_TRUE(firstRunHeader);
+    QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(firstRunHeader);
+    EXPECT_EQ(reading->role(), QAccessible::Heading);
+    EXPECT_EQ(reading->text(QAccessible::Name), "History, History");
+    EXPECT_EQ(reading->childCount(), 0);
 }
 
 } // namespace

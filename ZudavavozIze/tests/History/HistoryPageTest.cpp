@@ -7,6 +7,7 @@
 
 #include "DictationData/History/CorrectionEventBus.h"
 #include "DictationUI/Editorial/EditorialPage.h"
+#include "DictationUI/History/HistoryListView.h"
 #include "DictationUI/History/HistorySearchRow.h"
 #include "DictationUI/History/HistorySplitView.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -18,8 +19,10 @@
 #include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -123,7 +126,15 @@ protected:
         if (!dir) return;
         page->resize(1080, 860);
         settle();
-        if (auto* detailPage = view->detail()->findChild<EditorialPage*>()) {
+        // A selection that has just changed is still cross-fading the detail
+        // over the picture of what it replaced; the picture is of where it lands.
+        view->seekDetailFadeForTesting(60);
+        view->list()->finishFadesForTesting();
+        ASSERT_FALSE(view->replacedDetailForTesting() && view->replacedDetailForTesting()->isVisible());
+        ASSERT_EQ(view->detailOpacityForTesting(), 1.0);
+        // The page on screen: one it replaced may be waiting to be deleted.
+        for (auto* detailPage : view->detail()->findChildren<EditorialPage*>()) {
+            if (!detailPage->isVisibleTo(view->detail())) continue;
             QScrollBar* bar = detailPage->verticalScrollBar();
             bar->setValue(int(bar->maximum() * share));
         }
@@ -206,10 +217,15 @@ TEST_F(HistoryPageTest, TypingInTheSearchNarrowsTheListAsTheUserTypes) {
     EXPECT_TRUE(view->state().showsNoMatch);
     EXPECT_EQ(view->state().noMatchTitle, "Nothing matches \u201Ccafezzz\u201D.");
     EXPECT_FALSE(view->state().detail);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view->list());
+    EXPECT_TRUE(list->state().invisible) << "the empty list behind the no-match state is not read";
+    EXPECT_EQ(list->childCount(), 0);
     view->search()->clearButton()->click();
     settle();
     EXPECT_EQ(view->state().list.sections.size(), 2u);
     EXPECT_TRUE(view->state().detail);
+    EXPECT_FALSE(list->state().invisible);
+    EXPECT_EQ(list->childCount(), 5);
 }
 
 TEST_F(HistoryPageTest, FixThisOpensTheEditorAndSaveFixStoresTheText) {

@@ -2,6 +2,7 @@
 // by the lab view (kept as docs/re-clean-lab.png with QUILLOTTE_SCREENSHOT_DIR).
 #include "ZudavavozIze/Rules/ReCleanLab.h"
 
+#include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Rules/ReCleanLabView.h"
@@ -39,6 +40,27 @@ private:
     ManualClocks& clocks_;
     Duration took_;
     tl::expected<std::string, CleanupFailure> answer_;
+};
+
+// A model engine that never answers: it waits until it is given up.
+class StuckEngine final : public CleanupEngine {
+public:
+    explicit StuckEngine(ContinuousClock& clock) : clock_(clock) {}
+    std::string identifier() const override { return "apple.on-device"; }
+    Task<CleanupEngineAvailability> availability() override { return available(); }
+    Task<void> prewarm() override { return nothing(); }
+    Task<tl::expected<std::string, CleanupFailure>> cleanUp(std::string, CleanupContext) override {
+        return waiting(clock_);
+    }
+
+private:
+    static Task<CleanupEngineAvailability> available() { co_return CleanupEngineAvailability::available(); }
+    static Task<void> nothing() { co_return; }
+    static Task<tl::expected<std::string, CleanupFailure>> waiting(ContinuousClock& clock) {
+        co_await sleep(clock, seconds(24 * 3600));
+        co_return tl::unexpected(CleanupFailure::other("given up"));
+    }
+    ContinuousClock& clock_;
 };
 
 std::vector<ReCleanResult> runLab(ManualScheduler& scheduler, std::vector<ReCleanEngineOption> options,
@@ -87,6 +109,27 @@ TEST(ReCleanLab, TimesEachModelAndFoldsCodeToAscii) {
     EXPECT_EQ(ReCleanResult::detailLine(rejected[0]), "Did not run: post-check: answeredInsteadOfCleaned");
     EXPECT_EQ(ReCleanLab::availabilityText(CleanupEngineAvailability::appleIntelligenceOff()),
               "the language model is switched off");
+}
+
+// A model that never answers is given up after 30 seconds, and the engines
+// after it still run: the lab ends with a result for every engine.
+TEST(ReCleanLab, AModelThatNeverAnswersIsGivenUpAfterThirtySeconds) {
+    ManualScheduler scheduler;
+    std::vector<ReCleanEngineOption> options = ReCleanLab::engineOptions({});
+    options[0].engine = std::make_shared<StuckEngine>(scheduler.continuousClock());
+    CleanupContext context;
+    context.appCategory = AppCategory::prose;
+    auto handle = spawn(scheduler.main(), ReCleanLab::run("go forward ten meters", "Go forward ten meters.", context,
+                                                          std::move(options), scheduler.continuousClock()));
+    scheduler.runUntilIdle();
+    scheduler.advance(seconds(29));
+    EXPECT_FALSE(handle.isFinished()) << "still waiting for the model";
+    scheduler.advance(seconds(1));
+    ASSERT_TRUE(handle.isFinished());
+    const std::vector<ReCleanResult> results = handle.finishedValue().value_or(std::vector<ReCleanResult>{});
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(ReCleanResult::detailLine(results[0]), "Did not run: timed out");
+    EXPECT_EQ(results[1].after, "Go forward ten meters.");
 }
 
 TEST(ReCleanLab, TheViewShowsOneRowPerEngine) {

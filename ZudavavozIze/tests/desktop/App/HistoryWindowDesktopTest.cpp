@@ -1,6 +1,7 @@
 // The history window in the running program: three real recordings are
 // dictated, History is opened from the tray icon's menu, a word of the
-// second dictation is searched, a word of it is fixed in the fix editor, and
+// second dictation is searched (after the oldest is picked from the list),
+// a word of it is fixed in the fix editor, and
 // the fixed text is in the store and learned by personalization; after a
 // restart the fix is still there. The window is worked over the
 // accessibility bus, as assistive technology works it.
@@ -13,6 +14,7 @@
 #include "Platform/tests/desktop/helpers/support/AccessibleTree.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
+#include "ZudavavozIze/History/HistoryGrouping.h"
 #include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
 #include "ZudavavozIze/tests/desktop/support/AppProcess.h"
 
@@ -149,6 +151,17 @@ TEST(HistoryWindowInTheApplication, ADictationFoundBySearchAndFixedThereIsStored
         desktop->makeFrontmost(window->id);
 
         const testing::AccessibleTree tree(app->pid());
+        // The list reads each dictation as a row, by its preview and
+        // summary; pressing the oldest one's row shows it in the detail.
+        const testing::AccessibleElement oldest =
+            testing::AccessibleElement(HistoryGrouping::previewText(stored[2], 60) + ". ").startingWith();
+        ASSERT_TRUE(eventually([&] { return tree.has(oldest); })) << "no row for " << stored[2].insertedText;
+        ASSERT_TRUE(eventually([&] { return tree.press(oldest); }));
+        ASSERT_TRUE(eventually([&] {
+            if (tree.text("The corrected text") == HistoryGrouping::shownText(stored[2])) return true;
+            tree.press("Fix this");
+            return false;
+        })) << "pressing the row did not show its dictation";
         ASSERT_TRUE(eventually([&] { return tree.setText("Search your dictations", word); }));
         // The search selects the one dictation that has the word; its fix
         // editor opens with its text.
