@@ -3,6 +3,7 @@
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Kinds/KindMarkImage.h"
 #include "DictationUI/Kinds/KindMarkPainter.h"
+#include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SingleElementAccessible.h"
 
@@ -62,7 +63,8 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
 
 KindMarkMenuLabel::KindMarkMenuLabel(Source source, QString accessibilityLabel,
                                      std::optional<QString> accessibilityHint, Metrics metrics, QWidget* parent)
-    : QToolButton(parent), source_(std::move(source)), metrics_(metrics), kind_(KindMarkKind::normalRules()) {
+    : QToolButton(parent), source_(std::move(source)), metrics_(metrics), kind_(KindMarkKind::normalRules()),
+      fade_(new AnimatedValue(1, this)) {
     static const bool installed = [] {
         QAccessible::installFactory(accessibleFor);
         return true;
@@ -72,6 +74,8 @@ KindMarkMenuLabel::KindMarkMenuLabel(Source source, QString accessibilityLabel,
     setAccessibleDescription(accessibilityHint.value_or(QString()));
     setMetrics(metrics_);
     setCursor(Qt::PointingHandCursor);
+    QObject::connect(fade_, &AnimatedValue::changed, this, [this] { update(); });
+    if (source_.kind) kind_ = source_.kind();
     QObject::connect(this, &QToolButton::clicked, this, [this] { openMenu(); });
     refresh();
 }
@@ -101,8 +105,23 @@ QPainterPath KindMarkMenuLabel::chevron(const QRectF& r) {
     return path;
 }
 
+double KindMarkMenuLabel::fadeProgress() const { return fade_->value(); }
+
 void KindMarkMenuLabel::refresh() {
-    if (source_.kind) kind_ = source_.kind();
+    if (source_.kind) {
+        KindMarkKind kind = source_.kind();
+        if (!(kind == kind_)) {
+            previous_ = std::move(kind_);
+            kind_ = std::move(kind);
+            if (environment_.reduceMotion) {
+                previous_.reset();
+                fade_->set(1);
+            } else {
+                fade_->set(0);
+                fade_->animateTo(1, Animation::easeInOut(0.2));
+            }
+        }
+    }
     setToolTip(helpText_);
     const QString name = source_.name ? QString::fromStdString(source_.name()) : QString();
     if (name != name_) {
@@ -122,6 +141,10 @@ void KindMarkMenuLabel::setHelpText(QString helpText) {
 
 void KindMarkMenuLabel::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;
+    if (environment_.reduceMotion) {
+        fade_->finish();
+        previous_.reset();
+    }
     update();
 }
 
@@ -153,7 +176,15 @@ void KindMarkMenuLabel::paintEvent(QPaintEvent*) {
     style.emphasized = KindMarkPainter::isEmphasized(environment_.boldText, environment_.increaseContrast);
     const QRectF mark(metrics_.leadingPadding, (metrics_.height - metrics_.markSize) / 2, metrics_.markSize,
                       metrics_.markSize);
+    const double progress = fade_->value();
+    if (previous_ && progress < 1) {
+        painter.setOpacity(1 - progress);
+        KindMarkPainter::paint(painter, *previous_, mark, style);
+    }
+    painter.setOpacity(previous_ ? progress : 1);
     KindMarkPainter::paint(painter, kind_, mark, style);
+    painter.setOpacity(1);
+    if (progress >= 1) previous_.reset();
 
     QPen pen(Painting::primary(environment_, EditorialType::quietInkOpacity(environment_.increaseContrast)), 1.75,
              Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);

@@ -14,6 +14,7 @@
 
 namespace quillotte {
 
+class AnimatedValue;
 class KindMarkView;
 
 // One row of the next-dictation kind menu: a title and the kind's mark as
@@ -63,8 +64,12 @@ public:
     KindMarkMenuLabel(Source source, QString accessibilityLabel, std::optional<QString> accessibilityHint,
                       Metrics metrics = Metrics::standard(), QWidget* parent = nullptr);
 
-    // Reads the chosen kind and name again.
+    // Reads the chosen kind and name again; a new kind's mark cross-fades in
+    // over 0.2 seconds, or shows at once under reduced motion.
     void refresh();
+    const KindMarkKind& kind() const { return kind_; }
+    // The share of the new kind's mark on screen, 0 to 1.
+    double fadeProgress() const;
     // The chosen kind's name: the accessible value, never drawn.
     const QString& kindName() const { return name_; }
     // Shown when the pointer rests on the label.
@@ -92,6 +97,8 @@ private:
     Source source_;
     Metrics metrics_;
     KindMarkKind kind_;
+    std::optional<KindMarkKind> previous_;
+    AnimatedValue* fade_;
     QString name_;
     bool hovering_ = false;
     QString helpText_;

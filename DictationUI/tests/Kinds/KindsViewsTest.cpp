@@ -172,6 +172,34 @@ TEST(KindMarkMenuLabelText, TheKindsNameIsTheValueAndTheHelpTextTheTip) {
     EXPECT_TRUE(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
 }
 
+// The mark in the picker label cross-fades to a newly chosen kind like any
+// kind mark, and changes at once under reduced motion.
+TEST(KindMarkMenuLabelMotion, ANewKindCrossFadesUnlessMotionIsReduced) {
+    testing::ensureApplication();
+    KindMarkKind chosen = KindMarkKind::category(AppCategory::email);
+    KindMarkMenuLabel::Source source;
+    source.kind = [&] { return chosen; };
+    KindMarkMenuLabel label(source, "Next dictation", std::nullopt);
+    EXPECT_EQ(label.kind(), KindMarkKind::category(AppCategory::email));
+    EXPECT_EQ(label.fadeProgress(), 1);
+
+    label.refresh();
+    EXPECT_EQ(label.fadeProgress(), 1) << "the same kind again does not fade";
+    chosen = KindMarkKind::category(AppCategory::prose);
+    label.refresh();
+    EXPECT_EQ(label.kind(), chosen);
+    EXPECT_LT(label.fadeProgress(), 1);
+
+    ViewEnvironment still;
+    still.reduceMotion = true;
+    label.setEnvironment(still);
+    EXPECT_EQ(label.fadeProgress(), 1);
+    chosen = KindMarkKind::letter("T");
+    label.refresh();
+    EXPECT_EQ(label.kind(), chosen);
+    EXPECT_EQ(label.fadeProgress(), 1);
+}
+
 // A screen reader reads one element: the label, then the chosen kind's name
 // as the value, then the hint (an empty one when none is given); the name
 // follows the choice and is never drawn.
