@@ -172,6 +172,45 @@ bool AccessibleTree::press(const AccessibleElement& element) const {
     return clickCentreOf(*box);
 }
 
+namespace {
+
+// The index of the action named `name` that `element` offers, or -1.
+gint actionIndex(AtspiAccessible* element, const std::string& name) {
+    AtspiAction* action = atspi_accessible_get_action_iface(element);
+    if (!action) return -1;
+    gint found = -1;
+    const gint count = atspi_action_get_n_actions(action, nullptr);
+    for (gint i = 0; i < count && found < 0; ++i) {
+        gchar* raw = atspi_action_get_action_name(action, i, nullptr);
+        if (raw && name == raw) found = i;
+        g_free(raw);
+    }
+    g_object_unref(action);
+    return found;
+}
+
+} // namespace
+
+bool AccessibleTree::perform(const std::string& action) const {
+    bool done = false;
+    walk(pid_, everyElement, {}, [&](AtspiAccessible* element, const std::string&) {
+        if (!hasState(element, ATSPI_STATE_SHOWING)) return false;
+        const gint index = actionIndex(element, action);
+        if (index < 0) return false;
+        AtspiAction* iface = atspi_accessible_get_action_iface(element);
+        done = iface && atspi_action_do_action(iface, index, nullptr);
+        if (iface) g_object_unref(iface);
+        return true;
+    });
+    return done;
+}
+
+bool AccessibleTree::offers(const std::string& action) const {
+    return walk(pid_, everyElement, {}, [&](AtspiAccessible* element, const std::string&) {
+        return hasState(element, ATSPI_STATE_SHOWING) && actionIndex(element, action) >= 0;
+    });
+}
+
 bool AccessibleTree::focus(const AccessibleElement& element) const {
     return actOn(pid_, element, [](AtspiAccessible* found) {
         AtspiComponent* component = atspi_accessible_get_component_iface(found);

@@ -63,6 +63,12 @@ public:
     // none, clicks its centre through XTest; false when there is no such
     // element, or the action failed.
     bool press(const AccessibleElement& element) const;
+    // Runs the action named `action` of the first showing element that
+    // offers one (a row read as one element offers its buttons as actions);
+    // false when no element offers it, or the action failed.
+    bool perform(const std::string& action) const;
+    // Whether a showing element offers an action named `action`.
+    bool offers(const std::string& action) const;
     // Gives the element (a field) the keyboard focus.
     bool focus(const AccessibleElement& element) const;
     // Replaces the text of an editable element.
