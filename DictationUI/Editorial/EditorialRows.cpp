@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -179,6 +180,7 @@ void EditorialValueRow::setEnvironment(const ViewEnvironment& environment) {
 
 EditorialEmptyState::EditorialEmptyState(const QString& title, std::optional<QString> detail, QWidget* parent)
     : QWidget(parent), title_(new TextBlock(title, EditorialStyles::sectionTitle({}))) {
+    markSingleElement(*this, QAccessible::StaticText);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
@@ -188,7 +190,11 @@ EditorialEmptyState::EditorialEmptyState(const QString& title, std::optional<QSt
         layout->addWidget(detail_);
     }
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    setAccessibleName(detail && !detail->isEmpty() ? title + QStringLiteral(", ") + *detail : title);
+    // Read as its texts combined; an empty title or detail adds nothing.
+    QStringList parts;
+    if (!title.isEmpty()) parts << title;
+    if (detail && !detail->isEmpty()) parts << *detail;
+    setAccessibleName(parts.join(QStringLiteral(", ")));
 }
 
 void EditorialEmptyState::setEnvironment(const ViewEnvironment& environment) {

@@ -2,6 +2,7 @@
 
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/TextBlock.h"
 
 #include <QHBoxLayout>
@@ -20,6 +21,8 @@ std::string EditorialStatCell::spokenText(const std::string& number, const std::
 EditorialStatCell::EditorialStatCell(const QString& number, const QString& label, std::optional<QString> detail,
                                      std::optional<QString> spoken, QWidget* parent)
     : QWidget(parent), number_(new TextBlock(number, {})), label_(new TextBlock(label, {})) {
+    // Read as one sentence: the number, label and detail are not read on their own.
+    markSingleElement(*this, QAccessible::StaticText);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);

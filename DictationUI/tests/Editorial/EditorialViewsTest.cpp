@@ -406,6 +406,34 @@ TEST(EditorialStatCell, TheSpokenSentence) {
     EXPECT_EQ(EditorialStatCell::spokenText("1.2k", "Words", std::string(""), std::string("1,204")), "Words: 1,204");
 }
 
+// A stat cell and an empty state are each read once, as one element: their
+// texts are not read again on their own.
+TEST_F(EditorialViews, AStatCellAndAnEmptyStateAreEachOneElement) {
+    struct Case {
+        QWidget* view;
+        QString spoken;
+    };
+    EditorialStatCell cell("1,204", "Words", QStringLiteral("since Monday"), QStringLiteral("1204"));
+    EditorialEmptyState both("No dictations yet.", QStringLiteral("Hold the trigger and speak."));
+    EditorialEmptyState noDetail("No dictations yet.", QString());
+    EditorialEmptyState noTitle(QString(), QStringLiteral("Search looks at the words."));
+    const Case cases[] = {
+        {&cell, "Words: 1204. since Monday"},
+        {&both, "No dictations yet., Hold the trigger and speak."},
+        {&noDetail, "No dictations yet."},
+        {&noTitle, "Search looks at the words."},
+    };
+    for (const Case& c : cases) {
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(c.view);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->childCount(), 0) << c.spoken.toStdString();
+        EXPECT_EQ(element->role(), QAccessible::StaticText) << c.spoken.toStdString();
+        EXPECT_EQ(element->text(QAccessible::Name), c.spoken);
+    }
+    cell.setNumber("1,210", QStringLiteral("1210"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&cell)->text(QAccessible::Name), "Words: 1210. since Monday");
+}
+
 TEST_F(EditorialViews, AStatStripDividesItsCellsAndTheNumbersShrinkBeforeTheyTruncate) {
     EditorialStatStrip strip;
     auto* words = new EditorialStatCell("1,204", "Words", QStringLiteral("since Monday"));
