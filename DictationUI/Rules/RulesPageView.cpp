@@ -44,6 +44,7 @@ RulesPageView::RulesPageView(std::function<std::shared_ptr<RulesModel>()> makeMo
     progress_->setMaximumWidth(120);
     progress_->setTextVisible(false);
     layout_->addWidget(progress_, 0, Qt::AlignCenter);
+    if (header_.watch) subscriptions_.push_back(header_.watch([this] { refreshHeader(); }));
 }
 
 RulesPageView::~RulesPageView() = default;

@@ -27,18 +27,21 @@ class TextBlock;
 // What the header card of the rules page reads of the application: the
 // built-in kind chosen for the next dictation, the title of the current
 // choice, whether the clean-up engine reads rules at all, and the kind menu
-// (absent before the formatting center exists).
+// (absent before the formatting center exists). `watch`, when given, calls
+// its argument after every change of those inputs, until the subscription
+// is dropped.
 struct RulesPageHeader {
     std::function<std::optional<AppCategory>()> tone;
     std::function<std::string()> title;
     std::function<bool()> engineReadsRules;
     std::optional<KindMarkMenuLabel::Source> kindMenu;
+    std::function<Subscription(std::function<void()>)> watch;
 };
 
 // The main window's Rules page: a small progress indicator until the model
 // has read every subject, then the header card, one card per subject and,
-// when there are any, the cards of the user's own kinds. Deleting an own
-// rule asks first. Main thread; model tasks run on `main`.
+// when there are any, the cards of the user's own kinds. The header follows
+// its inputs while the page lives. Main thread; model tasks run on `main`.
 class RulesPageView final : public QWidget, public EnvironmentAware {
 public:
     RulesPageView(std::function<std::shared_ptr<RulesModel>()> makeModel, RulesPageHeader header, Executor& main,

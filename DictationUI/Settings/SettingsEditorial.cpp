@@ -316,6 +316,7 @@ SettingsRadioRow::SettingsRadioRow(const QString& title, std::optional<QString> 
     radio_->setChecked(isSelected);
     radio_->setAutoExclusive(false);
     radio_->setAccessibleName(title);
+    radio_->setAccessibleDescription(detail.value_or(QString()));
     row->addWidget(radio_, 0, Qt::AlignTop);
     row->addLayout(titleStack(title, detail, 3, &detail_), 1);
     EditorialRowInsets::apply(*this);
@@ -463,6 +464,8 @@ SettingsStatusRow::SettingsStatusRow(const QString& title, const QString& value,
         row->addWidget(action_);
     }
     EditorialRowInsets::apply(*this);
+    // Read as one element, the state with its subject.
+    setAccessibleName(title + QStringLiteral(": ") + value);
     setEnvironment(environment_);
 }
 

@@ -50,6 +50,11 @@ QWidget* RulesPages::makeRulesPage(const Services& services) {
     header.engineReadsRules = [settings] {
         return !settings || settings->cleanupEngineIdentifier.get() != CleanupRuleBook::ruleBasedEngineIdentifier;
     };
+    header.watch = [settings](std::function<void()> changed) {
+        if (!settings) return Subscription{};
+        return settings->cleanupEngineIdentifier.subscribe(
+            [changed = std::move(changed)](const std::string&) { changed(); });
+    };
     if (formatting && formatting()) {
         header.kindMenu = nextDictationKindMenu(formatting);
     }

@@ -53,6 +53,7 @@ public:
     QVBoxLayout* detail = nullptr;
     EditorialCard* header = nullptr;
     Subscription selectionWatch;
+    Subscription textSizeWatch;
 };
 
 SettingsWindow::SettingsWindow(AppSettings& settings, SettingsWindowModel::Presentation presentation,
@@ -60,7 +61,7 @@ SettingsWindow::SettingsWindow(AppSettings& settings, SettingsWindowModel::Prese
                                QWidget* parent)
     : QWidget(parent), model_(std::make_unique<SettingsWindowModel>(settings, presentation, std::move(hooks))),
       d(std::make_unique<Private>(
-          Private{settings, std::move(builders), std::move(onDone), {}, {}, {}, {}, {}, {}, {}, {}, {}})) {
+          Private{settings, std::move(builders), std::move(onDone), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}})) {
     setObjectName(QStringLiteral("settingsWindow"));
     // As a sheet it may be given less height than it asks for (a small
     // main window): the pane scrolls and the Done button stays in sight.
@@ -130,6 +131,7 @@ SettingsWindow::SettingsWindow(AppSettings& settings, SettingsWindowModel::Prese
     titles->addWidget(new TextBlock(QStringLiteral("Settings"), EditorialStyles::label({}), headerRow));
     d->headerTitle = new TextBlock({}, EditorialStyles::pageTitle({}), headerRow);
     d->headerTitle->setObjectName(QStringLiteral("settingsPaneTitle"));
+    d->headerTitle->setAccessibleDescription(QStringLiteral("heading"));
     titles->addWidget(d->headerTitle);
     h->addLayout(titles, 1);
     d->headerSymbol = new QLabel(headerRow);
@@ -154,12 +156,16 @@ SettingsWindow::SettingsWindow(AppSettings& settings, SettingsWindowModel::Prese
     }
 
     d->selectionWatch = model_->selection().subscribe([this](const SettingsPane& pane) { showPane(pane); });
+    // A text size chosen in the General pane rescales the pane at once.
+    d->textSizeWatch =
+        settings.textSize.subscribe([this](const TextSizePreference&) { setEnvironment(d->environment); });
     setEnvironment({});
     showPane(model_->selection().get());
 }
 
 SettingsWindow::~SettingsWindow() {
     d->selectionWatch = {};
+    d->textSizeWatch = {};
     model_->disappear();
 }
 

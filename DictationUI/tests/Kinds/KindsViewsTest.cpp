@@ -23,6 +23,7 @@
 #include "DictationUI/Settings/SettingsEditorial.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
+#include "DictationCore/Concurrency/Observable.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 
@@ -558,6 +559,37 @@ TEST(RulesPageRender, TheNextDictationControlCarriesItsHelpText) {
     EXPECT_EQ(labels.front()->toolTip(), "Which rules tidy up your next dictation.");
     EXPECT_EQ(labels.front()->accessibleName(), "Next dictation");
     EXPECT_EQ(labels.front()->metrics(), KindMarkMenuLabel::Metrics::standard());
+}
+
+// The note that the rules are not read comes and goes with the clean-up
+// engine while the page stays on screen (the settings box lies over it).
+TEST(RulesPageRender, TheNotReadNoteFollowsTheEngineWhileShown) {
+    testing::ensureApplication();
+    ManualScheduler scheduler;
+    auto service = std::make_shared<FixtureCleanupRulesService>(std::map<std::string, std::set<std::string>>{},
+                                                                std::map<std::string, std::vector<OwnRuleEntry>>{},
+                                                                std::vector<CustomKindRules>{});
+    Observable<std::string> engine(std::string("apple.on-device"));
+    RulesPageHeader header;
+    header.engineReadsRules = [&engine] { return engine.get() != "rule-based"; };
+    header.watch = [&engine](std::function<void()> changed) {
+        return engine.subscribe([changed = std::move(changed)](const std::string&) { changed(); });
+    };
+    RulesPageView view([service] { return RulesModel::make(service); }, header, scheduler.main());
+    view.show();
+    scheduler.runUntilIdle();
+    QApplication::processEvents();
+    TextBlock* note = nullptr;
+    for (QWidget* w : view.findChildren<QWidget*>())
+        if (auto* block = dynamic_cast<TextBlock*>(w);
+            block && block->text() == QString::fromUtf8(RulesStrings::notReadNote.data()))
+            note = block;
+    ASSERT_TRUE(note);
+    EXPECT_FALSE(note->isVisibleTo(&view));
+    engine.set("rule-based");
+    EXPECT_TRUE(note->isVisibleTo(&view));
+    engine.set("apple.private-cloud");
+    EXPECT_FALSE(note->isVisibleTo(&view));
 }
 
 // Edit and Delete of an own rule are reachable without a pointer: the row

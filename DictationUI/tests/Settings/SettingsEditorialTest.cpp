@@ -6,6 +6,7 @@
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -104,6 +105,30 @@ TEST(SettingsKit, RowsReportThroughTheirCallbacks) {
         EXPECT_TRUE(labels[0]->text().isEmpty()) << labels[0]->text().toStdString();
         EXPECT_FALSE(labels[0]->pixmap().isNull());
     }
+}
+
+// A radio's detail is its spoken hint; a status row is read as one element,
+// its subject and its state.
+TEST(SettingsKit, RadioAndStatusRowsSayWhatTheyShow) {
+    testing::ensureApplication();
+    struct Radio {
+        std::optional<QString> detail;
+        QString hint;
+    };
+    for (const Radio& c : {Radio{QString("Only the tray icon shows."), "Only the tray icon shows."},
+                           Radio{std::nullopt, ""}, Radio{QString(""), ""}}) {
+        SettingsRadioRow radio("Tray only", c.detail, true, [] {});
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(radio.radio());
+        ASSERT_TRUE(spoken);
+        EXPECT_EQ(spoken->text(QAccessible::Name), "Tray only");
+        EXPECT_EQ(spoken->text(QAccessible::Description), c.hint);
+        EXPECT_TRUE(spoken->state().checked);
+    }
+    SettingsStatusRow status("Microphone", "Not allowed", false, std::nullopt, QString("Allow"), [] {});
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(&status);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->text(QAccessible::Name), "Microphone: Not allowed");
+    EXPECT_EQ(status.actionButton()->accessibleName(), "Microphone: Allow");
 }
 
 // TextBlock has no meta-object of its own, so findChildren<TextBlock*> would

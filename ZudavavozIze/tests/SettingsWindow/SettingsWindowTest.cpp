@@ -204,6 +204,31 @@ TEST_F(SettingsWindowTest, TheSidebarListsThreeGroupsAndArrowsMoveThroughThem) {
     EXPECT_EQ(w->windowTitle(), "History");
 }
 
+// A text size chosen while the window is open rescales the pane's
+// explanations at once; the header card keeps its size.
+TEST_F(SettingsWindowTest, AChosenTextSizeRescalesTheOpenPane) {
+    settings.textSize = TextSizePreference::system;
+    settings.lastSettingsPane = "sounds";
+    auto w = window(SettingsWindowModel::Presentation::window);
+    w->show();
+    // By dynamic_cast: the footer has no meta-object of its own.
+    std::vector<SettingsFooterText*> footers;
+    for (QWidget* child : w->currentPane()->findChildren<QWidget*>())
+        if (auto* footer = dynamic_cast<SettingsFooterText*>(child)) footers.push_back(footer);
+    ASSERT_FALSE(footers.empty());
+    auto* title = w->findChild<TextBlock*>("settingsPaneTitle");
+    ASSERT_TRUE(title);
+    const double titleSize = title->style().size;
+    EXPECT_EQ(footers.front()->text()->style().size, 12);
+    settings.textSize = TextSizePreference::extraLarge;
+    EXPECT_EQ(footers.front()->text()->style().size, 18);
+    settings.textSize = TextSizePreference::large;
+    EXPECT_EQ(footers.front()->text()->style().size, 15);
+    EXPECT_EQ(title->style().size, titleSize);
+    EXPECT_EQ(title->accessibleDescription(), "heading");
+    w->close();
+}
+
 TEST_F(SettingsWindowTest, MicrophoneSettingsReachTheSessionOnlyWhileShown) {
     auto w = window(SettingsWindowModel::Presentation::sheet);
     settings.inputDeviceUID = "before";
