@@ -220,7 +220,8 @@ TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
     dictateRecording();
     start();
 
-    const std::string counted = std::to_string(std::size(samples) + 1) + " dictations";
+    // History's column heading reads as one element: its label, its title and its count.
+    const std::string counted = "History, History, " + std::to_string(std::size(samples) + 1) + " dictations";
     struct Page {
         const char* row;
         const char* file;
@@ -362,7 +363,7 @@ TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
     })) << "no history window";
     if (historyWindow) {
         EXPECT_TRUE(eventually([&] {
-            AccessibleElement counted(std::to_string(std::size(samples) + 1) + " dictations");
+            AccessibleElement counted("History, History, " + std::to_string(std::size(samples) + 1) + " dictations");
             counted.window = "History";
             return tree().has(counted);
         }));
@@ -454,7 +455,8 @@ TEST_F(Screenshots, TheReCleanLabComparesTheEnginesOfThisDesktop) {
     seedHistory();
     dictateRecording();
     start();
-    const std::string counted = std::to_string(std::size(samples) + 1) + " dictations";
+    // History's column heading reads as one element: its label, its title and its count.
+    const std::string counted = "History, History, " + std::to_string(std::size(samples) + 1) + " dictations";
     ASSERT_TRUE(press("History"));
     ASSERT_TRUE(eventually([&] { return tree().has(AccessibleElement(counted)); }));
     std::optional<testing::ScreenBox> reclean;
