@@ -18,6 +18,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <fstream>
@@ -96,12 +97,15 @@ TEST_F(AppEnvironmentStores, ASeedingThatMeetsABusyStoreIsTriedAgainAndHoldsUpNo
     ASSERT_TRUE(other);
     ASSERT_TRUE(other->execute("BEGIN IMMEDIATE"));
 
-    const auto before = std::chrono::steady_clock::now();
     env.start();
     h.scheduler.runUntilIdle();
     auto rows =
         testing::valueOf(testing::runTask(h.scheduler, env.store().personalizationStore()->appStyleOverrides()));
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5)); // not one lock wait per row
+    // Not one lock wait per row: the round ends at the first refused save.
+    const std::string refused =
+        "could not seed a deny list row, code " + std::to_string(caseIndex(ModelError::Kind::saveFailed));
+    const std::vector<std::string> logged = h.messages();
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), refused), 1);
     EXPECT_THAT(rows, IsEmpty());
     EXPECT_FALSE(h.settings->denyListSeeded.get());
     // The refused save is logged by the model error's kind, as the other store-failure lines are.
