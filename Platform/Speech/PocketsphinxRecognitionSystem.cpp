@@ -947,7 +947,7 @@ PocketsphinxRecognitionSystem::~PocketsphinxRecognitionSystem() = default;
 std::int64_t PocketsphinxRecognitionSystem::decodersAliveForTesting() { return decodersAlive.load(); }
 
 bool PocketsphinxRecognitionSystem::waitForDecodersAliveForTesting(std::int64_t count,
-                                                                    std::chrono::milliseconds limit) {
+                                                                   std::chrono::milliseconds limit) {
     std::unique_lock lock(decodersMutex);
     return decodersFreed.wait_for(lock, limit, [count] { return decodersAlive.load() == count; });
 }

@@ -176,8 +176,8 @@ TEST(OnDeviceLlamaCleanup, TheTimeOutReachesLlamaThroughTheAbortCallback) {
     }
     released.notify_all();
     EXPECT_EQ(result, tl::unexpected(CleanupFailure::timedOut()));
-    EXPECT_TRUE(rig.waiter.runUntil([&] { return rig.model->abortedEvaluationsForTesting() == 1; },
-                                    std::chrono::seconds(20)));
+    EXPECT_TRUE(
+        rig.waiter.runUntil([&] { return rig.model->abortedEvaluationsForTesting() == 1; }, std::chrono::seconds(20)));
     EXPECT_TRUE(rig.stopped(1));
 }
 
