@@ -57,6 +57,8 @@ void LlamaLanguageModel::keepNoSpareContext() { state_->keepNoSpareContext(); }
 
 std::int64_t LlamaLanguageModel::abortedEvaluationsForTesting() const { return state_->abortedEvaluations.load(); }
 
+std::int64_t LlamaLanguageModel::stoppedAnswersForTesting() const { return state_->stoppedAnswers.load(); }
+
 std::int64_t LlamaLanguageModel::modelsAliveForTesting() { return LlamaModelState::alive(); }
 
 } // namespace quillotte::platform

@@ -63,6 +63,8 @@ public:
     void keepNoSpareContext();
     // How many evaluations llama.cpp cut short through the abort callback.
     std::int64_t abortedEvaluationsForTesting() const;
+    // How many answers a stop ended before their generation was done.
+    std::int64_t stoppedAnswersForTesting() const;
     // How many models of this process are not yet freed with their llama.cpp
     // contexts. A model outlives this object while a session holds it, as an
     // answer cut by a time limit does until its blocking work has wound down

@@ -113,6 +113,14 @@ LlamaLanguageModelSession::generate(const std::string& prompt, const GenerationO
                                     const std::stop_token& stop) {
     std::lock_guard lock(mutex_);
     ActiveStop active(activeStop_, stop);
+    tl::expected<std::string, LanguageModelSessionError> answer = generateLocked(prompt, options, stop);
+    if (!answer && answer.error() == LanguageModelSessionError::cancelled()) state_->stoppedAnswers.fetch_add(1);
+    return answer;
+}
+
+tl::expected<std::string, LanguageModelSessionError>
+LlamaLanguageModelSession::generateLocked(const std::string& prompt, const GenerationOptions& options,
+                                          const std::stop_token& stop) {
     if (tl::expected<void, LanguageModelSessionError> ready = prepare(stop); !ready)
         return tl::unexpected(ready.error());
 

@@ -43,6 +43,8 @@ private:
     tl::expected<std::string, LanguageModelSessionError> generate(const std::string& prompt,
                                                                   const GenerationOptions& options,
                                                                   const std::stop_token& stop);
+    tl::expected<std::string, LanguageModelSessionError>
+    generateLocked(const std::string& prompt, const GenerationOptions& options, const std::stop_token& stop);
     // Evaluates tokens after what the cache holds, in batches.
     tl::expected<void, LanguageModelSessionError> evaluate(std::span<const std::int32_t> tokens,
                                                            const std::stop_token& stop);

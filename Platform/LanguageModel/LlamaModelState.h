@@ -54,6 +54,8 @@ public:
     void keepNoSpareContext();
 
     std::atomic<std::int64_t> abortedEvaluations{0};
+    // Answers whose generation a stop ended, between tokens or inside one.
+    std::atomic<std::int64_t> stoppedAnswers{0};
 
     // Models of this process not yet freed, with their contexts.
     static std::int64_t alive();

@@ -227,10 +227,21 @@ void writeMean(const fs::path& file, const fs::path& acoustic, const std::vector
 
 // Decoders of this process made and not yet freed.
 std::atomic<std::int64_t> decodersAlive{0};
+// Told each time decoders are freed, to a test waiting for a count.
+std::mutex decodersMutex;
+std::condition_variable decodersFreed;
+
+void noteFreed(std::int64_t count) {
+    {
+        std::lock_guard lock(decodersMutex);
+        decodersAlive.fetch_sub(count);
+    }
+    decodersFreed.notify_all();
+}
 
 void freeDecoder(ps_decoder_t* ps) {
     ps_free(ps);
-    decodersAlive.fetch_sub(1);
+    noteFreed(1);
 }
 
 // The search a stock decoder starts with (the name pocketsphinx gives the
@@ -499,11 +510,13 @@ struct PocketsphinxRecognitionSystem::Impl {
         if (decoders.empty()) return;
         {
             const auto lock = words ? words->lock() : std::unique_lock<std::mutex>();
-            for (ps_decoder_t* ps : decoders) freeDecoder(ps);
+            for (ps_decoder_t* ps : decoders) ps_free(ps);
         }
         // Most of a decoder lives in small blocks that the allocator would
         // otherwise keep for the process.
         malloc_trim(0);
+        // Counted as freed once the memory is given back.
+        noteFreed(static_cast<std::int64_t>(decoders.size()));
     }
 
     // The file a microphone's mean is kept in: the default input's in the
@@ -932,6 +945,12 @@ PocketsphinxRecognitionSystem::PocketsphinxRecognitionSystem(fs::path folder, fs
 PocketsphinxRecognitionSystem::~PocketsphinxRecognitionSystem() = default;
 
 std::int64_t PocketsphinxRecognitionSystem::decodersAliveForTesting() { return decodersAlive.load(); }
+
+bool PocketsphinxRecognitionSystem::waitForDecodersAliveForTesting(std::int64_t count,
+                                                                   std::chrono::milliseconds limit) {
+    std::unique_lock lock(decodersMutex);
+    return decodersFreed.wait_for(lock, limit, [count] { return decodersAlive.load() == count; });
+}
 
 std::optional<std::string> PocketsphinxRecognitionSystem::unavailabilityReason() const {
     return modelProblem(d->folder);

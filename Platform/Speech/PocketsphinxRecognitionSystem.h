@@ -2,6 +2,7 @@
 
 #include "Platform/Speech/SpeechRecognitionSystem.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -72,6 +73,9 @@ public:
     // Decoders of this process loaded and not yet freed. A system frees its
     // own when it goes, the surplus ones still waiting to be freed too.
     static std::int64_t decodersAliveForTesting();
+    // Waits until as many are alive, their memory given back; false when
+    // `limit` passed first.
+    static bool waitForDecodersAliveForTesting(std::int64_t count, std::chrono::milliseconds limit);
 
     struct Impl;
 

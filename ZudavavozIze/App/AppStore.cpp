@@ -1,6 +1,7 @@
 #include "ZudavavozIze/App/AppStore.h"
 
 #include "DictationCore/Apps/InsertionDenyList.h"
+#include "DictationCore/Concurrency/Cancellation.h"
 #include "DictationCore/Concurrency/Hop.h"
 #include "DictationCore/Concurrency/RunBlocking.h"
 #include "DictationCore/Concurrency/Sleep.h"
@@ -20,10 +21,71 @@
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 
 namespace quillotte {
+
+// The check's and the repair's work on the store files, on the blocking
+// threads: the store waits for what is running when it goes, and none starts
+// after that.
+class StoreFileWork {
+public:
+    // Entered while the work runs; false: the store has gone, do nothing.
+    class Entry {
+    public:
+        explicit Entry(StoreFileWork& work) : work_(work), entered_(work.enter()) {}
+        ~Entry() {
+            if (entered_) work_.leave();
+        }
+        Entry(const Entry&) = delete;
+        Entry& operator=(const Entry&) = delete;
+        explicit operator bool() const { return entered_; }
+
+    private:
+        StoreFileWork& work_;
+        bool entered_;
+    };
+
+    // No work starts from now on; returns once none runs.
+    void end() {
+        std::unique_lock lock(mutex_);
+        ended_ = true;
+        waitingInProcess.fetch_add(1);
+        left_.wait(lock, [this] { return running_ == 0; });
+        waitingInProcess.fetch_sub(1);
+    }
+
+    // Of every store of the process: the work running, and the stores
+    // waiting in end().
+    static inline std::atomic<std::int64_t> runningInProcess{0};
+    static inline std::atomic<std::int64_t> waitingInProcess{0};
+
+private:
+    bool enter() {
+        std::lock_guard lock(mutex_);
+        if (ended_) return false;
+        ++running_;
+        runningInProcess.fetch_add(1);
+        return true;
+    }
+    void leave() {
+        {
+            std::lock_guard lock(mutex_);
+            --running_;
+            runningInProcess.fetch_sub(1);
+        }
+        left_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable left_;
+    int running_ = 0;
+    bool ended_ = false;
+};
 
 namespace {
 
@@ -129,16 +191,25 @@ Task<void> writeHeldDictations(platform::Logger log, std::shared_ptr<HistoryStor
 // nothing was lost or set aside.
 Task<void> repairStores(platform::Logger log, std::shared_ptr<ModelContainer> container,
                         std::shared_ptr<HistoryStore> history, std::shared_ptr<PersonalizationStore> personalization,
-                        BlockingPool* blocking, MainExecutor* main, const WallClock* clock,
-                        std::function<void(std::optional<std::string>)> tell) {
+                        BlockingPool* blocking, std::shared_ptr<StoreFileWork> files, MainExecutor* main,
+                        const WallClock* clock, std::function<void(std::optional<std::string>)> tell) {
     container->beginRepair();
     if (history) co_await history->closeContext();
     if (personalization) co_await personalization->closeContext();
-    auto repair = [container](std::stop_token) {
+    auto repair = [container, files](std::stop_token) -> std::optional<StoreRepair::Outcome> {
+        StoreFileWork::Entry entered(*files);
+        if (!entered) return std::nullopt;
         return StoreRepair::repairDamaged(*container, HistorySql::derivedTables());
     };
-    StoreRepair::Outcome outcome = co_await runBlocking(*blocking, repair);
+    std::optional<StoreRepair::Outcome> repaired = co_await runBlocking(*blocking, repair);
+    // The store went first: nothing was mended and nobody is told.
+    if (!repaired) {
+        container->finishRepair(false);
+        co_return;
+    }
+    const StoreRepair::Outcome& outcome = *repaired;
     container->finishRepair(outcome.mended());
+    if (isCancelled()) co_return;
     for (const std::string& line : outcome.mendedInPlace) log.notice("the store is mended: %{public}s", line);
     std::vector<std::string> told;
     for (const StoreRecovery& recovery : outcome.recoveries) told.push_back(recovery.message());
@@ -158,15 +229,18 @@ Task<void> repairStores(platform::Logger log, std::shared_ptr<ModelContainer> co
         if (!rebuilt)
             log.error("could not rebuild the roll-ups after the repair: %{public}s", storeFailureText(rebuilt.error()));
     }
-    std::function<void()> show = [tell, message] { tell(message); };
-    co_await on(*main, std::move(show));
+    // Handed over, not awaited: the store's owner may be waiting for this
+    // task on the main thread.
+    main->post([tell, message] { tell(message); });
 }
 
 // The check at start, on a connection of its own; damage it finds is
 // reported to the container, whose handler has it mended.
-Task<void> checkStoresAtStart(std::shared_ptr<ModelContainer> container, BlockingPool* blocking) {
-    auto check = [container](std::stop_token) {
-        return StoreIntegrity::checkAtStart(*container, HistorySql::largeTables());
+Task<void> checkStoresAtStart(std::shared_ptr<ModelContainer> container, BlockingPool* blocking,
+                              std::shared_ptr<StoreFileWork> files) {
+    auto check = [container, files](std::stop_token) {
+        StoreFileWork::Entry entered(*files);
+        if (entered) StoreIntegrity::checkAtStart(*container, HistorySql::largeTables());
     };
     co_await runBlocking(*blocking, check);
 }
@@ -191,7 +265,29 @@ std::shared_ptr<AppStore> AppStore::make(Dependencies dependencies) {
     return std::shared_ptr<AppStore>(new AppStore(std::move(dependencies)));
 }
 
-AppStore::AppStore(Dependencies dependencies) : d_(std::move(dependencies)) {}
+AppStore::AppStore(Dependencies dependencies)
+    : d_(std::move(dependencies)), files_(std::make_shared<StoreFileWork>()) {}
+
+AppStore::~AppStore() { endFileWork(); }
+
+std::int64_t AppStore::fileWorkRunningForTesting() { return StoreFileWork::runningInProcess.load(); }
+
+std::int64_t AppStore::storesWaitingForFileWorkForTesting() { return StoreFileWork::waitingInProcess.load(); }
+
+void AppStore::startFileWork(Task<void> work) {
+    std::erase_if(fileWork_, [](const TaskHandle<void>& h) { return h.isFinished(); });
+    fileWork_.push_back(spawn(d_.pool, std::move(work), Priority::utility));
+}
+
+void AppStore::endFileWork() {
+    // A task of the check or the repair that is not on a blocking thread now
+    // finds itself cancelled and ends at its next step, without the files; the
+    // one that is, is waited for. Waiting for more would need the executors,
+    // which the thread destroying the store may be the one to serve.
+    for (const TaskHandle<void>& h : fileWork_) h.cancel();
+    fileWork_.clear();
+    files_->end();
+}
 
 void AppStore::handleDamage(const std::string& what) {
     if (!container_) return;
@@ -207,10 +303,8 @@ void AppStore::handleDamage(const std::string& what) {
         self->problem.set(std::move(message));
         if (self->unsavedRows_) self->unsavedRows_->setMending(false);
     };
-    spawnDetached(d_.pool,
-                  repairStores(log_, container_, history_, personalization_, &d_.blocking, &d_.main, &d_.wallClock,
-                               std::move(tell)),
-                  Priority::utility);
+    startFileWork(repairStores(log_, container_, history_, personalization_, &d_.blocking, files_, &d_.main,
+                               &d_.wallClock, std::move(tell)));
 }
 
 void AppStore::open() {
@@ -265,11 +359,14 @@ void AppStore::open() {
     correctionEvents_ = CorrectionEventBus::shared();
     unsavedRows_ =
         UnsavedHistoryRows::make(d_.main, d_.continuousClock, [history = history_] { return saveKeptRows(history); });
-    if (!d_.dataFolder.empty()) spawnDetached(d_.pool, checkStoresAtStart(container_, &d_.blocking), Priority::utility);
+    if (!d_.dataFolder.empty()) startFileWork(checkStoresAtStart(container_, &d_.blocking, files_));
 }
 
 std::optional<std::string> AppStore::settleBeforeQuit() {
     std::optional<std::string> lost = settleKeptRowsBeforeQuit();
+    // A check or a repair still going is let finish, not cut by the end of
+    // the process; none starts after this.
+    endFileWork();
     // The logs folded into the store files and emptied, so none is left at
     // its largest after the process.
     if (container_) container_->foldLogs();

@@ -5,6 +5,8 @@
 #include "DictationCore/Concurrency/Executor.h"
 #include "DictationCore/Concurrency/MainExecutor.h"
 #include "DictationCore/Concurrency/Observable.h"
+#include "DictationCore/Concurrency/Task.h"
+#include "DictationCore/Concurrency/TaskHandle.h"
 #include "DictationCore/Concurrency/WallClock.h"
 #include "DictationData/Sync/SyncDecision.h"
 #include "Platform/Defaults/UserDefaults.h"
@@ -28,6 +30,7 @@ class ModelContainer;
 class PendingDictationJournal;
 class PersonalizationReading;
 class PersonalizationStore;
+class StoreFileWork;
 class UnsavedHistoryRows;
 
 // The store (two SQLite files in the data folder) and the rows the
@@ -36,7 +39,9 @@ class UnsavedHistoryRows;
 // their own. A store that does not open is said in the log and in
 // `problem`, and every operation here does nothing from then on. Main
 // executor only; the tasks started here hold it weakly and end quietly once
-// it is gone.
+// it is gone. The check of the files at start and their repair are its own:
+// cancelled when it goes, which waits for what of them runs on a blocking
+// thread, so none goes on touching the files after it.
 class AppStore final : public std::enable_shared_from_this<AppStore> {
 public:
     struct Dependencies {
@@ -56,6 +61,7 @@ public:
     };
 
     static std::shared_ptr<AppStore> make(Dependencies dependencies);
+    ~AppStore();
     AppStore(const AppStore&) = delete;
     AppStore& operator=(const AppStore&) = delete;
 
@@ -106,11 +112,19 @@ public:
     // then folded into their files and emptied.
     std::optional<std::string> settleBeforeQuit();
 
+    // How many checks and repairs of the store files, of every store of the
+    // process, are running on a blocking thread now.
+    static std::int64_t fileWorkRunningForTesting();
+    // How many stores of the process are going and waiting for that work.
+    static std::int64_t storesWaitingForFileWorkForTesting();
+
 private:
     explicit AppStore(Dependencies dependencies);
     // A damaged store met in use: said, set aside, its readable rows carried over.
     void handleDamage(const std::string& what);
     std::optional<std::string> settleKeptRowsBeforeQuit();
+    void startFileWork(Task<void> work);
+    void endFileWork();
 
     Dependencies d_;
     platform::Logger log_{"Environment"};
@@ -122,6 +136,8 @@ private:
     std::shared_ptr<PersonalizationStore> personalization_;
     std::shared_ptr<CorrectionEventBus> correctionEvents_;
     std::optional<SyncDecision> syncDecision_;
+    std::shared_ptr<StoreFileWork> files_;
+    std::vector<TaskHandle<void>> fileWork_;
 };
 
 } // namespace quillotte

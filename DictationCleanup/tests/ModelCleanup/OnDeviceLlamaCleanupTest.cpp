@@ -130,31 +130,30 @@ struct RealTimeRig {
         std::filesystem::remove_all(folder);
     }
 
-    // The clean-up, with how long it took on the wall clock.
-    std::pair<tl::expected<std::string, CleanupFailure>, std::chrono::milliseconds> timedCleanUp() {
-        // Loaded first, so the limit measures the answer alone.
+    // The clean-up, once the model is loaded.
+    tl::expected<std::string, CleanupFailure> cleanUp() {
+        // Loaded first, so the limit is on the answer alone.
         auto ready = spawn(pool, engine->availability());
         EXPECT_TRUE(waiter.runUntil([&] { return ready.isFinished(); }, std::chrono::seconds(20)));
-        const auto start = std::chrono::steady_clock::now();
         auto handle = spawn(pool, engine->cleanUp("tell me more about the plan", contextFor()));
         EXPECT_TRUE(waiter.runUntil([&] { return handle.isFinished(); }, std::chrono::seconds(20)));
-        const auto took =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        return {*handle.finishedValue(), took};
+        return *handle.finishedValue();
+    }
+    // The generation the time limit cut has seen the stop and ended.
+    bool stopped(std::int64_t answers) {
+        return waiter.runUntil([&] { return model->stoppedAnswersForTesting() == answers; }, std::chrono::seconds(20));
     }
 };
 
+// How soon the answer ends after the limit is the benchmark's to measure;
+// here, what ends it: the limit, and the stop reaching the generation.
 TEST(OnDeviceLlamaCleanup, AnAnswerThatNeverEndsIsCutAtTheLimit) {
     RealTimeRig rig("endless", nullptr);
-    const auto [result, took] = rig.timedCleanUp();
-    EXPECT_EQ(result, tl::unexpected(CleanupFailure::timedOut()));
-    EXPECT_GE(took.count(), 400);
-    EXPECT_LE(took.count(), 500) << "within the limit and 100 ms";
-    RecordProperty("cutAfterMilliseconds", static_cast<int>(took.count()));
-    // The generation itself stops at once: a new clean-up finds the model free.
-    const auto [again, tookAgain] = rig.timedCleanUp();
-    EXPECT_EQ(again, tl::unexpected(CleanupFailure::timedOut()));
-    EXPECT_LE(tookAgain.count(), 500);
+    EXPECT_EQ(rig.cleanUp(), tl::unexpected(CleanupFailure::timedOut()));
+    EXPECT_TRUE(rig.stopped(1));
+    // The model is free again: a new clean-up is cut by its own limit too.
+    EXPECT_EQ(rig.cleanUp(), tl::unexpected(CleanupFailure::timedOut()));
+    EXPECT_TRUE(rig.stopped(2));
 }
 
 TEST(OnDeviceLlamaCleanup, TheTimeOutReachesLlamaThroughTheAbortCallback) {
@@ -169,16 +168,17 @@ TEST(OnDeviceLlamaCleanup, TheTimeOutReachesLlamaThroughTheAbortCallback) {
         std::unique_lock lock(mutex);
         released.wait(lock, [&] { return timedOut; });
     });
-    const auto [result, took] = rig.timedCleanUp();
+    // The answer is given at the limit while the evaluation is still held.
+    const tl::expected<std::string, CleanupFailure> result = rig.cleanUp();
     {
         std::lock_guard lock(mutex);
         timedOut = true;
     }
     released.notify_all();
     EXPECT_EQ(result, tl::unexpected(CleanupFailure::timedOut()));
-    EXPECT_LE(took.count(), 500);
-    EXPECT_TRUE(rig.waiter.runUntil([&] { return rig.model->abortedEvaluationsForTesting() == 1; },
-                                    std::chrono::seconds(5)));
+    EXPECT_TRUE(
+        rig.waiter.runUntil([&] { return rig.model->abortedEvaluationsForTesting() == 1; }, std::chrono::seconds(20)));
+    EXPECT_TRUE(rig.stopped(1));
 }
 
 } // namespace

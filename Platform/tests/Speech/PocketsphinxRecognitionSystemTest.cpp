@@ -88,15 +88,15 @@ TEST(PocketsphinxRecognitionSystem, ASurplusDecoderIsFreedSoonAfterItsRecogniser
     auto system = PocketsphinxRecognitionSystem::make();
     if (system->unavailabilityReason()) GTEST_SKIP() << *system->unavailabilityReason();
     const RecognizerSetup setup{"en_US", false, std::nullopt, {}};
+    const std::int64_t before = PocketsphinxRecognitionSystem::decodersAliveForTesting();
     auto first = system->makeRecognizer(setup);
     auto second = system->makeRecognizer(setup);
     ASSERT_TRUE(first && second);
     const double withTwo = residentMegabytes();
     first->reset();
     second->reset();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (residentMegabytes() > withTwo - 50.0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(PocketsphinxRecognitionSystem::waitForDecodersAliveForTesting(before + 1, std::chrono::seconds(20)))
+        << "the surplus decoder is still alive";
     EXPECT_LT(residentMegabytes(), withTwo - 50.0) << "with two decoders " << withTwo << " MB";
     auto again = system->makeRecognizer(setup);
     ASSERT_TRUE(again) << "the kept decoder serves the next";

@@ -18,7 +18,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 namespace quillotte {
 namespace {
@@ -92,12 +97,15 @@ TEST_F(AppEnvironmentStores, ASeedingThatMeetsABusyStoreIsTriedAgainAndHoldsUpNo
     ASSERT_TRUE(other);
     ASSERT_TRUE(other->execute("BEGIN IMMEDIATE"));
 
-    const auto before = std::chrono::steady_clock::now();
     env.start();
     h.scheduler.runUntilIdle();
     auto rows =
         testing::valueOf(testing::runTask(h.scheduler, env.store().personalizationStore()->appStyleOverrides()));
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5)); // not one lock wait per row
+    // Not one lock wait per row: the round ends at the first refused save.
+    const std::string refused =
+        "could not seed a deny list row, code " + std::to_string(caseIndex(ModelError::Kind::saveFailed));
+    const std::vector<std::string> logged = h.messages();
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), refused), 1);
     EXPECT_THAT(rows, IsEmpty());
     EXPECT_FALSE(h.settings->denyListSeeded.get());
     // The refused save is logged by the model error's kind, as the other store-failure lines are.
@@ -171,15 +179,13 @@ TEST_F(AppEnvironmentStores, DamageMetInUseIsToldSetAsideAndTheReadableRowsCarri
     EXPECT_GE(aside, 1u);
 }
 
-// An index entry changed by one byte reads without an error and hides a
-// day's dictations from its figures. The check at start finds it, the
-// index is made again from the rows in place, the log says so once, and
-// the user is told nothing, since nothing was lost or set aside.
-TEST_F(AppEnvironmentStores, AnIndexDamagedInPlaceIsFoundAtStartAndMendedWithoutAWordToTheUser) {
+// A store in `folder` whose day index says one byte wrong: it reads
+// without an error, and only the check at start finds it.
+void writeStoreWithADamagedIndex(const std::filesystem::path& folder) {
     {
         platform::ScopedLogCapture quiet;
         ManualScheduler scheduler;
-        HistoryStore history(testing::openStore(folder.path()), scheduler.makeStrand(), scheduler.wallClock(),
+        HistoryStore history(testing::openStore(folder), scheduler.makeStrand(), scheduler.wallClock(),
                              [] { return TimeZone::utc(); });
         for (int i = 0; i < 40; ++i)
             testing::valueOf(testing::runTask(
@@ -188,8 +194,8 @@ TEST_F(AppEnvironmentStores, AnIndexDamagedInPlaceIsFoundAtStartAndMendedWithout
                                                          testing::at("2024-03-09T10:00:00Z").advanced(43200.0 * i)))));
         testing::runTask(scheduler, history.closeContext());
     }
-    testing::openStore(folder.path())->foldLogs();
-    const auto file = folder.path() / "Store" / "Synced.sqlite";
+    testing::openStore(folder)->foldLogs();
+    const auto file = folder / "Store" / "Synced.sqlite";
     std::int64_t root = 0;
     {
         auto db = SqliteDatabase::open(file.string(), SqliteDatabase::Mode::readOnly);
@@ -200,6 +206,14 @@ TEST_F(AppEnvironmentStores, AnIndexDamagedInPlaceIsFoundAtStartAndMendedWithout
     ASSERT_LT(at, std::size_t(root) * 4096);
     bytes[at + 9] ^= 0x02;
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// An index entry changed by one byte reads without an error and hides a
+// day's dictations from its figures. The check at start finds it, the
+// index is made again from the rows in place, the log says so once, and
+// the user is told nothing, since nothing was lost or set aside.
+TEST_F(AppEnvironmentStores, AnIndexDamagedInPlaceIsFoundAtStartAndMendedWithoutAWordToTheUser) {
+    ASSERT_NO_FATAL_FAILURE(writeStoreWithADamagedIndex(folder.path()));
 
     EnvironmentHarness h;
     h.dataFolder = folder.path();
@@ -214,6 +228,74 @@ TEST_F(AppEnvironmentStores, AnIndexDamagedInPlaceIsFoundAtStartAndMendedWithout
         testing::runTask(h.scheduler, env.store().historyStore()->dayStatistics(*DayKey::parse("2024-03-15"))));
     EXPECT_EQ(day.dictationCount, 2);
     EXPECT_FALSE(env.store().modelContainer()->isDamaged());
+}
+
+// The store alone, its check of the files on real blocking threads.
+struct StoreOnBlockingThreads {
+    platform::ScopedLogCapture logs;
+    ManualScheduler scheduler;
+    BlockingPool blocking{"store-test"};
+    AppSettings settings{SettingsStore(std::make_shared<InMemorySettingsStorage>())};
+    std::shared_ptr<AppStore> store;
+
+    explicit StoreOnBlockingThreads(const std::filesystem::path& folder) {
+        ManualScheduler* s = &scheduler;
+        store = AppStore::make(
+            {scheduler.main(), scheduler.pool(), blocking, scheduler.wallClock(), scheduler.continuousClock(),
+             [s](std::string) -> SerialExecutor& { return s->makeStrand(); }, folder, settings, nullptr});
+    }
+};
+
+// The check at start runs on a blocking thread, which a test or the end of
+// the program could otherwise end in the middle of a file. The store that
+// goes while it runs waits for it, and its task ends without a step more.
+TEST_F(AppEnvironmentStores, AStoreThatGoesWhileItsFilesAreCheckedWaitsForTheCheck) {
+    ASSERT_NO_FATAL_FAILURE(writeStoreWithADamagedIndex(folder.path()));
+    StoreOnBlockingThreads rig(folder.path());
+    rig.store->open();
+    std::weak_ptr<ModelContainer> container = rig.store->modelContainer();
+    // The check meets the damage on its thread and is held there until the
+    // store waits for it (or, were it not to wait, until it is gone).
+    std::mutex mutex;
+    std::condition_variable met;
+    bool inside = false;
+    std::atomic<bool> storeGone{false};
+    rig.store->modelContainer()->setDamageHandler([&](const ModelError&) {
+        {
+            std::lock_guard lock(mutex);
+            inside = true;
+        }
+        met.notify_all();
+        while (AppStore::storesWaitingForFileWorkForTesting() == 0 && !storeGone) std::this_thread::yield();
+    });
+    rig.scheduler.runUntilIdle(); // hands the check to the blocking pool
+    {
+        std::unique_lock lock(mutex);
+        met.wait(lock, [&] { return inside; });
+    }
+    EXPECT_EQ(AppStore::fileWorkRunningForTesting(), 1);
+
+    rig.store.reset();
+    const std::int64_t runningAfter = AppStore::fileWorkRunningForTesting();
+    storeGone = true;
+    EXPECT_EQ(runningAfter, 0);
+    // What is left of the check's task ends at its next step and lets go of the files.
+    EXPECT_TRUE(rig.scheduler.runUntil([&] { return container.expired(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(rig.scheduler.pendingJobCount(), 0u);
+}
+
+// A check still waiting for its thread when the store goes never starts.
+TEST_F(AppEnvironmentStores, ACheckNotStartedWhenTheStoreGoesNeverStarts) {
+    ASSERT_NO_FATAL_FAILURE(writeStoreWithADamagedIndex(folder.path()));
+    StoreOnBlockingThreads rig(folder.path());
+    rig.store->open();
+    std::weak_ptr<ModelContainer> container = rig.store->modelContainer();
+    std::atomic<int> damages{0};
+    rig.store->modelContainer()->setDamageHandler([&](const ModelError&) { ++damages; });
+    rig.store.reset();
+    EXPECT_TRUE(rig.scheduler.runUntil([&] { return container.expired(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(damages, 0);
+    EXPECT_FALSE(anyMessageContains(rig.logs->messages("Store"), "the check at start found damage"));
 }
 
 TEST_F(AppEnvironmentStores, TheNextStartReadsBackWhatTheLastOneStoredAndSeedsNothingAgain) {

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 
 namespace quillotte {
 namespace {
@@ -194,7 +193,7 @@ public:
     MicrophoneAuthorization microphoneAuthorization() override {
         if (hang) {
             entered = true;
-            while (hang) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            hang.wait(true);
         }
         return microphone;
     }
@@ -228,6 +227,7 @@ TEST(PermissionProbe, APollWaitingForAHungSoundServerLeavesTheMainExecutorFree) 
     EXPECT_EQ(probe->microphone.get(), PermissionState::notDetermined) << "not read yet";
 
     grants->hang = false;
+    grants->hang.notify_all();
     EXPECT_TRUE(scheduler.runUntil([&] { return probe->microphone.get() == PermissionState::granted; },
                                    std::chrono::milliseconds(5000)));
     probe->isStepOnScreen = false;
