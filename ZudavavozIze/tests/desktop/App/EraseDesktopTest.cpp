@@ -147,7 +147,8 @@ TEST(EraseInTheApplication, AfterEraseAllTheLastDictationIsShownAndPastedNowhere
     EXPECT_TRUE(eventually([&] { return !showsDictation(); })) << "Home still shows the erased dictation";
     desktop->makeFrontmost(field->window());
     ASSERT_TRUE(chooseFromTrayMenu(XK_Down, 2));
-    EXPECT_TRUE(eventually([&] { return tree.has(inMain("Paused.").startingWith()); }))
+    // The headline reads as one element, by its title and its detail.
+    EXPECT_TRUE(eventually([&] { return tree.has(inMain("Paused The trigger is off").startingWith()); }))
         << "the second row of the menu was not the pause: Paste last transcript is still there";
     EXPECT_EQ(fieldText(), pastedTwice);
     EXPECT_EQ(app->terminate(), 0);
