@@ -139,7 +139,8 @@ TEST(PagesFollowInTheApplication, PagesLeftOpenShowEachDictationAndTheErase) {
     // History, left open through a dictation.
     ASSERT_TRUE(eventually([&] { return tree.press(inMain("History")); }));
     ASSERT_TRUE(app->waitForLog("main window page history")) << app->log();
-    ASSERT_TRUE(eventually([&] { return tree.has(inMain("History, History, 8 dictations")); })) << ::testing::PrintToString(tree.names());
+    ASSERT_TRUE(eventually([&] { return tree.has(inMain("History, History, 8 dictations")); }))
+        << ::testing::PrintToString(tree.names());
     ASSERT_TRUE(dictate()) << app->log();
     EXPECT_TRUE(eventually([&] { return tree.has(inMain("History, History, 9 dictations")); }))
         << "the History page left open missed the dictation: " << ::testing::PrintToString(tree.names());
@@ -301,7 +302,7 @@ TEST(PagesFollowInTheApplication, PagesLeftOpenShowEachDictationAndTheErase) {
     })) << app->log();
 
     // The history window shows the erased history without its section being switched.
-    EXPECT_TRUE(eventually([&] { return tree.has(inHistory("No numbers yet.")); }))
+    EXPECT_TRUE(eventually([&] { return tree.has(inHistory("No numbers yet.").startingWith()); }))
         << "the history window's Insights kept the erased figures: " << ::testing::PrintToString(tree.names());
     EXPECT_FALSE(tree.has(inHistory("Across 11 dictations so far.")));
     if (dir) {

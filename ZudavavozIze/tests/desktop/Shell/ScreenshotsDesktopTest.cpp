@@ -240,7 +240,8 @@ TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
         ASSERT_TRUE(press(page.row));
         EXPECT_TRUE(eventually([&] { return tree().has(AccessibleElement(page.shows).startingWith()); }))
             << "the page shows no " << page.shows;
-        EXPECT_FALSE(tree().has(AccessibleElement("Nothing here yet").startingWith())) << "the page shows its empty state";
+        EXPECT_FALSE(tree().has(AccessibleElement("Nothing here yet").startingWith()))
+            << "the page shows its empty state";
         keepChanged(before, std::string("main-window-") + page.file + ".png");
     }
 
