@@ -228,6 +228,11 @@ std::optional<std::size_t> repairStart(const CleanupLine& words,
             // repairs can stand for the correction's first ("cache the
             // results no wait memoize the function").
             continue;
+        } else if (isFunctionKey(first) && !isFunctionKey(words[*j - k].key)) {
+            // A correction that opens with a function word takes the place of
+            // one: "a blue one" repairs "the red one", but "we have bread"
+            // after "milk eggs and bread" is news, not a repair of "eggs".
+            continue;
         }
         std::size_t candidate = repairedFrom(*j, k);
         for (std::size_t later = k + 1; later < kAlignedWords && markerEnd + later < words.size(); ++later) {
