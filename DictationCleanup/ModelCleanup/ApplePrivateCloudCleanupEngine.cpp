@@ -89,9 +89,11 @@ Task<void> ApplePrivateCloudCleanupEngine::prewarm(CleanupContext context) {
     std::string instructions = CleanupPromptBuilder::instructions(context);
     if (warmSession_ && warmSession_->instructions == instructions) co_return;
     std::shared_ptr<platform::LanguageModelSession> session = configuration_.model->makeSession(instructions);
-    warmSession_ = WarmSession{std::move(instructions), session};
-    log_.debug("prewarmed a private cloud session");
+    // Only a prepared session is offered: a clean-up that comes meanwhile
+    // gets a session of its own.
     co_await session->prewarm();
+    warmSession_ = WarmSession{std::move(instructions), std::move(session)};
+    log_.debug("prewarmed a private cloud session");
 }
 
 std::shared_ptr<platform::LanguageModelSession> ApplePrivateCloudCleanupEngine::takeWarmSession(

@@ -162,6 +162,7 @@ Task<tl::expected<std::int64_t, LanguageModelSessionError>> FakePrivateCloudLang
 
 std::shared_ptr<LanguageModelSession> FakePrivateCloudLanguageModel::makeSession(std::string instructions) {
     auto session = std::make_shared<FakeLanguageModelSession>(std::move(instructions), clock_, script_);
+    session->prewarmDelay = prewarmDelay;
     std::lock_guard lock(mutex_);
     sessions_.push_back(session);
     return session;

@@ -110,6 +110,8 @@ public:
 
     PrivateCloudAvailability availabilityAnswer = PrivateCloudAvailability::available();
     tl::expected<std::int64_t, LanguageModelSessionError> contextSizeAnswer = 8192;
+    // How long a prewarm of each new session takes on the clock.
+    Duration prewarmDelay{};
 
     void setScript(FakeReplyScript script);
 
