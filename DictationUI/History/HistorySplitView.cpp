@@ -180,7 +180,8 @@ void HistorySplitView::setState(HistorySplitState state) {
     if (!changed && alert_) return;
     stack_->setCurrentWidget(state_.showsFirstRun ? firstRun_ : stack_->widget(0));
     firstRunText_->detailText()->setText(qs(state_.firstRunDetail));
-    countLine_->setText(qs(state_.countLine));
+    // The count's digits roll up as it changes, whichever way it went.
+    countLine_->setText(qs(state_.countLine), TextBlock::Change::numericRoll);
     columnHeading_->setAccessibleName(QStringLiteral("History, History, ") + qs(state_.countLine));
     search_->setQuery(state_.query);
     list_->setState(state_.list);

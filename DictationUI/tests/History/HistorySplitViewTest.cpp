@@ -1,6 +1,7 @@
 // The History page's split, as laid out offscreen: what a change of
 // selection does to the detail column.
 #include "DictationUI/History/HistorySplitView.h"
+#include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include <QAccessible>
@@ -64,6 +65,29 @@ TEST(HistorySplitView, AChangeOfSelectionFadesTheReplacedDetail) {
             EXPECT_FALSE(view.replacedDetailForTesting()->isVisible());
             EXPECT_EQ(view.detailOpacityForTesting(), 1.0);
         }
+    }
+}
+
+// The count line's digits roll counting up when the count changes, also
+// when dictations were deleted; the first count shows without a roll.
+TEST(HistorySplitView, TheCountLineRollsUpWhateverWayTheCountGoes) {
+    testing::ensureApplication();
+    HistorySplitView view({});
+    view.setState(selecting(std::nullopt));
+    view.resize(1000, 700);
+    view.show();
+    QApplication::processEvents();
+    const auto* line = view.findChild<TextBlock*>("countLine");
+    ASSERT_TRUE(line);
+    EXPECT_FALSE(line->isChanging());
+    for (const char* count : {"3 dictations", "1 dictation"}) {
+        SCOPED_TRACE(count);
+        HistorySplitState next = selecting(std::nullopt);
+        next.countLine = count;
+        view.setState(next);
+        EXPECT_TRUE(line->isChanging());
+        EXPECT_FALSE(line->isCountingDown());
+        EXPECT_EQ(line->text().toStdString(), count);
     }
 }
 
