@@ -632,6 +632,7 @@ set(ZudavavozIze_TESTS
   tests/Presentation/StreakStatusModelTest.cpp
   tests/Rules/MacRulesServiceTest.cpp
   tests/Rules/ReCleanLabTest.cpp
+  tests/Rules/RulesPagesTest.cpp
   tests/Selection/SelectionAndPreviousFieldTest.cpp
   tests/Session/AccessibilityCaretContextReaderTest.cpp
   tests/Session/CaptureFormatAndCaretTest.cpp
