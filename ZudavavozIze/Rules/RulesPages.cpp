@@ -50,10 +50,19 @@ QWidget* RulesPages::makeRulesPage(const Services& services) {
     header.engineReadsRules = [settings] {
         return !settings || settings->cleanupEngineIdentifier.get() != CleanupRuleBook::ruleBasedEngineIdentifier;
     };
-    header.watch = [settings](std::function<void()> changed) {
-        if (!settings) return Subscription{};
-        return settings->cleanupEngineIdentifier.subscribe(
-            [changed = std::move(changed)](const std::string&) { changed(); });
+    header.watch = [settings, formatting](std::function<void()> changed) {
+        // The next dictation's kind is also chosen from the tray and from
+        // Home; the header follows it wherever it changes.
+        auto held = std::make_shared<std::vector<Subscription>>();
+        if (settings)
+            held->push_back(settings->cleanupEngineIdentifier.subscribe([changed](const std::string&) { changed(); }));
+        if (AppFormattingCenter* center = formatting ? formatting() : nullptr) {
+            held->push_back(center->nextDictationToneObservable().subscribe([changed](const auto&) { changed(); }));
+            held->push_back(
+                center->nextDictationCustomKindObservable().subscribe([changed](const auto&) { changed(); }));
+            held->push_back(center->customKindsObservable().subscribe([changed](const auto&) { changed(); }));
+        }
+        return Subscription([held] { held->clear(); });
     };
     if (formatting && formatting()) {
         header.kindMenu = nextDictationKindMenu(formatting);
