@@ -47,9 +47,35 @@ DictionaryPane::DictionaryPane(std::shared_ptr<DictionaryPaneModel> model, const
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    EditorialPageLayout layout;
-    auto* page = new EditorialPage(layout);
-    outer->addWidget(page);
+    buildPage();
+
+    subscriptions_.push_back(model_->capability.subscribe([this](const auto&) { engineRebuild_->request(); }));
+    subscriptions_.push_back(model_->preferences.subscribe([this](const auto&) { engineRebuild_->request(); }));
+    subscriptions_.push_back(model_->entries.subscribe([this](const auto&) { termsRebuild_->request(); }));
+    subscriptions_.push_back(model_->searchText.subscribe([this](const std::string& text) {
+        if (search_->text().toStdString() != text) search_->setText(QString::fromStdString(text));
+        termsRebuild_->request();
+    }));
+    subscriptions_.push_back(model_->notice.subscribe([this](const auto&) { rebuildNotice(); }));
+    subscriptions_.push_back(model_->draft.subscribe([this](const auto&) { presentSheet(); }));
+}
+
+void DictionaryPane::setEnvironment(const ViewEnvironment& environment) {
+    if (environment == environment_) return;
+    environment_ = environment;
+    // Off the pane at once, so that what is handed the environment next is
+    // the new page; deleted once the event that brought the change is done.
+    page_->hide();
+    page_->setParent(nullptr);
+    page_->deleteLater();
+    buildPage();
+}
+
+void DictionaryPane::buildPage() {
+    const ViewEnvironment& environment = environment_;
+    auto* page = new EditorialPage(EditorialPageLayout{});
+    page_ = page;
+    layout()->addWidget(page);
 
     engine_ = new PaneSection("This model", std::nullopt, environment);
     page->addContent(engine_);
@@ -108,15 +134,7 @@ DictionaryPane::DictionaryPane(std::shared_ptr<DictionaryPaneModel> model, const
 
     engineRebuild_ = new RebuildWhenNoButtonIsDown(engine_, [this] { rebuildEngine(); });
     termsRebuild_ = new RebuildWhenNoButtonIsDown(terms_, [this] { rebuildTerms(); });
-    subscriptions_.push_back(model_->capability.subscribe([this](const auto&) { engineRebuild_->request(); }));
-    subscriptions_.push_back(model_->preferences.subscribe([this](const auto&) { engineRebuild_->request(); }));
-    subscriptions_.push_back(model_->entries.subscribe([this](const auto&) { termsRebuild_->request(); }));
-    subscriptions_.push_back(model_->searchText.subscribe([this](const std::string& text) {
-        if (search_->text().toStdString() != text) search_->setText(QString::fromStdString(text));
-        termsRebuild_->request();
-    }));
-    subscriptions_.push_back(model_->notice.subscribe([this](const auto&) { rebuildNotice(); }));
-    subscriptions_.push_back(model_->draft.subscribe([this](const auto&) { presentSheet(); }));
+    search_->setText(QString::fromStdString(model_->searchText.get()));
     rebuildEngine();
     rebuildTerms();
     rebuildNotice();

@@ -3,6 +3,7 @@
 #include "DictationCore/Concurrency/Subscription.h"
 #include "DictationCore/Personalization/Service/PersonalizationValues.h"
 #include "DictationUI/Design/ViewEnvironment.h"
+#include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Personalization/DeleteConfirmation.h"
 #include "DictationUI/Personalization/PersonalizationExportDocument.h"
 
@@ -31,8 +32,9 @@ class RebuildWhenNoButtonIsDown;
 // engine can learn and its two switches, the terms with search and "Add",
 // the learned corrections, and import and export. Everything it shows is
 // the model's; it keeps only what its dialogs need. Loads the model each
-// time it is shown. Main thread.
-class DictionaryPane final : public QWidget {
+// time it is shown. Takes the window's environment (the text size among
+// it) and is drawn anew by it. Main thread.
+class DictionaryPane final : public QWidget, public EnvironmentAware {
 public:
     // Where the file dialogs are asked; the pane's own by default. Tests
     // answer them without a dialog.
@@ -46,6 +48,8 @@ public:
     DictionaryPane(std::shared_ptr<DictionaryPaneModel> model, const ViewEnvironment& environment,
                    QWidget* parent = nullptr);
     ~DictionaryPane() override;
+
+    void setEnvironment(const ViewEnvironment& environment) override;
 
     void setFileDialogs(FileDialogs dialogs);
     // Reads the file at `path` and hands its text to the model; a file that
@@ -67,6 +71,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildPage();
     void rebuildEngine();
     void rebuildTerms();
     void rebuildNotice();
@@ -75,6 +80,7 @@ private:
     std::shared_ptr<DictionaryPaneModel> model_;
     ViewEnvironment environment_;
     FileDialogs dialogs_;
+    QWidget* page_ = nullptr;
     PaneSection* engine_;
     PaneSection* terms_;
     QWidget* termList_;

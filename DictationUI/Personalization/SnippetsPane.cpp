@@ -44,8 +44,33 @@ SnippetsPane::SnippetsPane(std::shared_ptr<SnippetsPaneModel> model, const ViewE
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    buildPage();
+
+    subscriptions_.push_back(model_->entries.subscribe([this](const auto&) { listRebuild_->request(); }));
+    subscriptions_.push_back(model_->searchText.subscribe([this](const std::string& text) {
+        if (search_->text().toStdString() != text) search_->setText(QString::fromStdString(text));
+        listRebuild_->request();
+    }));
+    subscriptions_.push_back(model_->notice.subscribe([this](const auto&) { rebuildNotice(); }));
+    subscriptions_.push_back(model_->draft.subscribe([this](const auto&) { presentSheet(); }));
+}
+
+void SnippetsPane::setEnvironment(const ViewEnvironment& environment) {
+    if (environment == environment_) return;
+    environment_ = environment;
+    // Off the pane at once, so that what is handed the environment next is
+    // the new page; deleted once the event that brought the change is done.
+    page_->hide();
+    page_->setParent(nullptr);
+    page_->deleteLater();
+    buildPage();
+}
+
+void SnippetsPane::buildPage() {
+    const ViewEnvironment& environment = environment_;
     auto* page = new EditorialPage(EditorialPageLayout{});
-    outer->addWidget(page);
+    page_ = page;
+    layout()->addWidget(page);
 
     list_ = new PaneSection("Snippets", QString(PersonalizationPaneTexts::snippetsFooter), environment);
     auto* bar = new QWidget;
@@ -117,13 +142,7 @@ SnippetsPane::SnippetsPane(std::shared_ptr<SnippetsPaneModel> model, const ViewE
     connect(exportJson, &QPushButton::clicked, this, [beginExport] { beginExport(PersonalizationFileFormat::json); });
 
     listRebuild_ = new RebuildWhenNoButtonIsDown(list_, [this] { rebuildList(); });
-    subscriptions_.push_back(model_->entries.subscribe([this](const auto&) { listRebuild_->request(); }));
-    subscriptions_.push_back(model_->searchText.subscribe([this](const std::string& text) {
-        if (search_->text().toStdString() != text) search_->setText(QString::fromStdString(text));
-        listRebuild_->request();
-    }));
-    subscriptions_.push_back(model_->notice.subscribe([this](const auto&) { rebuildNotice(); }));
-    subscriptions_.push_back(model_->draft.subscribe([this](const auto&) { presentSheet(); }));
+    search_->setText(QString::fromStdString(model_->searchText.get()));
     rebuildList();
     rebuildNotice();
 }

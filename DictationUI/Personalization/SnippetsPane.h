@@ -2,6 +2,7 @@
 
 #include "DictationCore/Concurrency/Subscription.h"
 #include "DictationUI/Design/ViewEnvironment.h"
+#include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Personalization/DeleteConfirmation.h"
 #include "DictationUI/Personalization/PersonalizationExportDocument.h"
 
@@ -27,8 +28,9 @@ struct SnippetEntry;
 
 // The page of the snippets: search, "Add", the snippets, what the
 // placeholders stand for, and import and export. Loads the model each time
-// it is shown. Main thread.
-class SnippetsPane final : public QWidget {
+// it is shown. Takes the window's environment (the text size among it) and
+// is drawn anew by it. Main thread.
+class SnippetsPane final : public QWidget, public EnvironmentAware {
 public:
     struct FileDialogs {
         std::function<std::optional<std::string>(QWidget*)> openPath;
@@ -39,6 +41,8 @@ public:
     SnippetsPane(std::shared_ptr<SnippetsPaneModel> model, const ViewEnvironment& environment,
                  QWidget* parent = nullptr);
     ~SnippetsPane() override;
+
+    void setEnvironment(const ViewEnvironment& environment) override;
 
     void setFileDialogs(FileDialogs dialogs);
     void importFrom(const std::string& path);
@@ -56,6 +60,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildPage();
     void rebuildList();
     void rebuildNotice();
     void presentSheet();
@@ -63,6 +68,7 @@ private:
     std::shared_ptr<SnippetsPaneModel> model_;
     ViewEnvironment environment_;
     FileDialogs dialogs_;
+    QWidget* page_ = nullptr;
     PaneSection* list_;
     RebuildWhenNoButtonIsDown* listRebuild_;
     PaneSection* files_;

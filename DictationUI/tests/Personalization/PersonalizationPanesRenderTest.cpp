@@ -2,6 +2,7 @@
 // With QUILLOTTE_SCREENSHOT_DIR set, the renders are kept as the
 // screenshots in docs/.
 #include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
@@ -382,6 +383,48 @@ TEST_F(PanesRender, TheTermSheetLaysOutItsFormAtItsMeasures) {
     ASSERT_FALSE(sheet.termProblemText().isEmpty());
     EXPECT_GT(sheet.height(), before) << "the problem's row makes the sheet taller";
     EXPECT_EQ(sheet.height() - sheet.saveButton()->geometry().bottom() - 1, 20);
+}
+
+// The settings build both panes before they show them and then hand them the
+// window's environment: the text size chosen there reaches every text, and
+// what the user was searching for stays.
+TEST_F(PanesRender, BothPanesTakeTheTextSizeOfTheWindowTheyAreShownIn) {
+    using PersonalizationTypography::Role;
+    auto dictionaryModel = DictionaryPaneModel::make(service, scheduler.main());
+    DictionaryPane dictionary(dictionaryModel, ViewEnvironment{});
+    auto snippetsModel = SnippetsPaneModel::make(service, scheduler.main());
+    SnippetsPane snippets(snippetsModel, ViewEnvironment{});
+    ViewEnvironment window;
+    window.readingScale = 1.5;
+    const double interface = PersonalizationTypography::scaledSize(Role::interface, window.readingScale);
+    struct Case {
+        QWidget* pane;
+        const char* query;
+        std::function<std::size_t()> rowCount;
+    };
+    const Case cases[] = {
+        {&dictionary, "zud", [&] { return childrenOf<DictionaryRow>(dictionary).size(); }},
+        {&snippets, "sig", [&] { return childrenOf<SnippetRow>(snippets).size(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pane->objectName().toStdString());
+        c.pane->resize(900, 1500);
+        c.pane->show();
+        settle(scheduler);
+        QTest::keyClicks(c.pane->findChild<QLineEdit*>("search"), c.query);
+        settle(scheduler);
+        propagateEnvironment(c.pane, window);
+        settle(scheduler);
+        auto* search = c.pane->findChild<QLineEdit*>("search");
+        ASSERT_TRUE(search);
+        EXPECT_EQ(search->text(), c.query);
+        EXPECT_NEAR(QFontInfo(search->font()).pixelSize(), interface, 0.5);
+        EXPECT_EQ(c.rowCount(), 1u) << "the search still applies";
+    }
+    auto* summary = dynamic_cast<SymbolText*>(dictionary.findChild<QWidget*>("engineSummary"));
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->text()->style().size, PersonalizationTypography::scaledSize(Role::reading, 1.5));
+    EXPECT_EQ(summary->text()->style().maximumWidth, 720) << "the reading measure grows with the text";
 }
 
 // The snippet form's fields are as large as the reading text beside them,
