@@ -2,7 +2,6 @@
 
 #include "DictationCore/Teach/VoiceSounds.h"
 #include "DictationCore/Text/Trimming.h"
-#include "DictationCore/Text/Words/WordDiff.h"
 
 #include <algorithm>
 
@@ -12,19 +11,9 @@ SoundCoverage::SoundCoverage(const std::vector<TeachTake>& takes, const Sentence
     for (const TeachTake& take : takes) {
         if (take.outcome != TeachOutcome::kept) continue;
         const auto found = sentences.find(take.sentenceID);
-        if (found == sentences.end() || !isReadWellEnough(take, found->second)) continue;
+        if (found == sentences.end() || trimmingWhiteSpaceAndNewlines(take.hypothesis).empty()) continue;
         for (const std::string& sound : found->second.sounds) counts[sound] += 1;
     }
-}
-
-bool SoundCoverage::isReadWellEnough(const TeachTake& take, const VoiceSentence& sentence) {
-    if (trimmingWhiteSpaceAndNewlines(take.hypothesis).empty()) return false;
-    if (sentence.isPrompt) return true;
-    const WordDiffResult diff = WordDiff::diff(take.hypothesis, take.reference);
-    const auto landed = std::count_if(diff.pieces.begin(), diff.pieces.end(),
-                                      [](const WordDiffPiece& p) { return p.change == WordDiffPiece::Change::kept; });
-    const auto said = landed + diff.addedCount;
-    return said > 0 && static_cast<double>(landed) >= readWellShare * static_cast<double>(said);
 }
 
 std::set<std::string, CanonicalLess> SoundCoverage::coveredSounds() const {

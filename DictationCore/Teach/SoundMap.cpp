@@ -120,7 +120,6 @@ std::vector<SoundLead> SoundMap::soundLeads(const std::vector<MissedWord>& misse
     for (const MissedWord& word : missedWords) missedSet.insert(lowercased(word.word));
     std::map<std::string, std::int64_t, CanonicalLess> wordsPerSound, missesPerSound;
     std::map<std::string, std::string, CanonicalLess> examples;
-    std::map<std::string, std::set<std::string, CanonicalLess>, CanonicalLess> distinctMissed;
     for (const TeachTake& take : takes) {
         if (take.outcome != TeachOutcome::kept || isBlank(take.hypothesis)) continue;
         const VoiceSentence* sentence = sentenceOf(take, sentences);
@@ -136,7 +135,6 @@ std::vector<SoundLead> SoundMap::soundLeads(const std::vector<MissedWord>& misse
             if (missedHere.empty()) continue;
             missesPerSound[sound] += static_cast<std::int64_t>(missedHere.size());
             examples.try_emplace(sound, missedHere.front());
-            distinctMissed[sound].insert(missedHere.begin(), missedHere.end());
         }
     }
     std::vector<SoundLead> leads;
@@ -149,10 +147,7 @@ std::vector<SoundLead> SoundMap::soundLeads(const std::vector<MissedWord>& misse
         const auto words = wordsPerSound.find(sound);
         if (misses < missThreshold || words == wordsPerSound.end() || words->second < 1) continue;
         const double ratio = (double(misses) / double(maxMisses)) / (double(words->second) / double(maxWords));
-        // A sound stands out only by a real margin, over more than one word:
-        // with few words heard, one word missed everywhere ("the") lifts
-        // every sound a little and proves nothing about any of them.
-        if (!(ratio >= leadMargin) || distinctMissed[sound].size() < leadDistinctWords) continue;
+        if (!(ratio > 1.0)) continue;
         const auto example = examples.find(sound);
         leads.push_back(SoundLead{sound, ratio, example == examples.end() ? std::string() : example->second});
     }

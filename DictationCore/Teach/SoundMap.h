@@ -46,10 +46,10 @@ struct MishearingPair {
     }
 };
 
-// A speech sound missed clearly more than its share of the words.
+// A speech sound missed more than its share of the words.
 struct SoundLead {
     std::string sound;
-    // At least SoundMap::leadMargin.
+    // Its share of the misses over its share of the words; above 1.
     double ratio = 0;
     // A lower-cased missed word from a sentence that carries the sound, or "".
     std::string example;
@@ -64,11 +64,6 @@ struct SoundLead {
 // old text, so an added piece is a word the engine missed). Pure values,
 // built afresh whenever a page needs them.
 struct SoundMap {
-    // How much more than its share a sound must be missed to lead, and over
-    // how many different missed words of its sentences.
-    static constexpr double leadMargin = 1.5;
-    static constexpr std::size_t leadDistinctWords = 2;
-
     std::int64_t wordsLanded = 0;
     std::int64_t wordsSaid = 0;
     // Most missed first, then by word.

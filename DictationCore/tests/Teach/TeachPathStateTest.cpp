@@ -149,17 +149,17 @@ TEST(SoundCoverage, CountsEveryKeptTakeOfAKnownSentence) {
     EXPECT_FALSE(coverage.isComplete());
     EXPECT_TRUE(SoundCoverage({}, sentences).counts.empty());
 
-    // Takes the recogniser mostly misheard, or heard nothing of, cover nothing.
+    // A take the recogniser misheard was still read aloud, so its sounds
+    // count; one in which nothing at all was heard carries none.
     std::vector<TeachTake> misheard;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 3; ++i) {
         TeachTake t = take(1, 0, TeachOutcome::kept, i, "a");
         t.reference = "the quick brown fox jumps";
-        t.hypothesis = i == 5 ? "   " : "a quack";
+        t.hypothesis = i == 2 ? " \n " : "a quack";
         misheard.push_back(t);
     }
-    EXPECT_TRUE(SoundCoverage(misheard, sentences).counts.empty());
-    misheard[0].hypothesis = "the quick brown socks";
-    EXPECT_EQ(SoundCoverage(misheard, sentences).counts.at("th"), 2);
+    EXPECT_EQ(SoundCoverage(misheard, sentences).counts,
+              (std::map<std::string, std::int64_t, CanonicalLess>{{"s", 2}, {"th", 4}}));
 
     const VoiceScore score = VoiceScore::current(done(1, 3), coverage, 250000, -4, "  Ada Lovelace ");
     EXPECT_EQ(score, (VoiceScore{1, 3, 100000, 0, "Ada"}));
