@@ -50,18 +50,21 @@ Task<std::optional<Uuid>> FixtureCleanupRulesService::addOwnRule(CleanupRuleSubj
                                                                  std::optional<Uuid> replacing, std::string text) {
     std::vector<OwnRuleEntry> list;
     if (auto found = own_.find(subject.key()); found != own_.end()) list = found->second;
+    const auto entry =
+        replacing ? std::find_if(list.begin(), list.end(), [&](const OwnRuleEntry& e) { return e.id == *replacing; })
+                  : list.end();
     std::vector<std::string> others;
-    for (const OwnRuleEntry& entry : list)
-        if (!replacing || entry.id != *replacing) others.push_back(entry.text);
-    if (dropsWrites_ || CleanupRuleBook::validateOwnRule(text, others, !replacing)) return ready(std::optional<Uuid>());
+    for (const OwnRuleEntry& e : list)
+        if (!replacing || e.id != *replacing) others.push_back(e.text);
+    // An identifier that names none of the subject's rules adds a rule, and
+    // so counts against the twelve, as in the store.
+    const bool isNew = entry == list.end();
+    if (dropsWrites_ || CleanupRuleBook::validateOwnRule(text, others, isNew)) return ready(std::optional<Uuid>());
     std::string trimmed = trimmingWhiteSpaceAndNewlines(text);
-    if (replacing) {
-        auto entry = std::find_if(list.begin(), list.end(), [&](const OwnRuleEntry& e) { return e.id == *replacing; });
-        if (entry != list.end()) {
-            entry->text = std::move(trimmed);
-            own_[subject.key()] = std::move(list);
-            return ready(std::optional<Uuid>(*replacing));
-        }
+    if (!isNew) {
+        entry->text = std::move(trimmed);
+        own_[subject.key()] = std::move(list);
+        return ready(std::optional<Uuid>(*replacing));
     }
     const Uuid id = Uuid::random();
     list.push_back({id, std::move(trimmed)});

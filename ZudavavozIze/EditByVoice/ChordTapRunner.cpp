@@ -88,8 +88,6 @@ bool ChordTapRunner::handle(const platform::KeyEvent& event) {
     } else if (!held && isDown_) {
         isDown_ = false;
         continuation_.yield(EditByVoiceMonitor::Edge::up);
-        lock.unlock();
-        log_.info("chord up, %{public}s", descriptor_.name);
     }
     return true;
 }

@@ -75,11 +75,7 @@ void EditByVoiceController::recordOutcome(std::string intent, std::string reason
                 "\u00B7 reason %{public}s \u00B7 inserted %{public}s",
                 o.intent, long(characterCount(selection.get())), long(o.rawCharacters), long(o.rawWords), o.spelled,
                 o.modelSkipped, o.reason, insertedText);
-    // Only the newest are worth keeping; the log has them all.
-    outcomes.mutate([&o](std::vector<Outcome>& list) {
-        list.push_back(std::move(o));
-        if (list.size() > keptOutcomes) list.erase(list.begin(), list.end() - keptOutcomes);
-    });
+    outcomes.mutate([&o](std::vector<Outcome>& list) { list.push_back(std::move(o)); });
 }
 
 void EditByVoiceController::rememberChange(std::string changed, SelectionChange::Kind kind) {

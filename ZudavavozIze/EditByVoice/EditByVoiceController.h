@@ -116,9 +116,6 @@ public:
         Duration maximumListening = seconds(30);
     };
 
-    // The outcomes kept for the panel and the tests.
-    static constexpr std::size_t keptOutcomes = 100;
-
     static std::shared_ptr<EditByVoiceController> make(Dependencies dependencies);
     // Use make(); public for makeMainConfined.
     explicit EditByVoiceController(Dependencies d);

@@ -40,6 +40,12 @@ std::unique_ptr<QWidget> makePanelWindow(const char* name, const QString& title)
     return window;
 }
 
+// The panel is dark whatever the desktop's appearance, as its outline is.
+ViewEnvironment panelEnvironment(ViewEnvironment environment) {
+    environment.colorScheme = ColorScheme::dark;
+    return environment;
+}
+
 // Tells of each resize of the widgets it watches.
 class ResizeWatch final : public QObject {
 public:
@@ -88,7 +94,7 @@ void HomePanelController::makeWindows() {
     layout->setContentsMargins(0, 0, 0, 0);
     view_ = new MainWindowView(selection_, MainWindowPresenter::panel, factories_, content_.get());
     layout->addWidget(view_);
-    if (environment_) view_->setEnvironment(*environment_);
+    view_->setEnvironment(panelEnvironment(environment_.value_or(ViewEnvironment{})));
     if (status_) view_->setStatus(*status_);
     toolbar_ = view_->findChild<QWidget*>(QStringLiteral("toolbar"));
     if (toolbar_) {
@@ -135,7 +141,7 @@ void HomePanelController::applyTransparencyPreference() {
 
 void HomePanelController::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;
-    if (view_) view_->setEnvironment(environment);
+    if (view_) view_->setEnvironment(panelEnvironment(environment));
 }
 
 void HomePanelController::setStatus(const StatusReadoutState& status) {

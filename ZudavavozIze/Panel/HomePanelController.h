@@ -68,6 +68,7 @@ public:
     // says; its moves are watched while the panel is shown.
     std::function<std::optional<platform::NativeWindowId>()> anchorWindow;
 
+    // The panel draws it dark, whatever the desktop's appearance.
     void setEnvironment(const ViewEnvironment& environment);
     void setStatus(const StatusReadoutState& status);
     // The desktop's Reduce Transparency changed: the backdrop's fill follows.

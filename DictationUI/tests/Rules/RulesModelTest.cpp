@@ -119,6 +119,19 @@ TEST_F(Rules, TwelveRulesAreFullButEachCanBeEdited) {
     EXPECT_TRUE(model->validate("Rule number 0.", kNormal, {}) == std::nullopt) << "other subjects are apart";
 }
 
+// The service holds the limit itself: an identifier that names no rule of
+// the subject (a rule removed meanwhile, another subject's) adds a rule.
+TEST_F(Rules, TheServiceRefusesAThirteenthRuleWhateverIdentifierCameWithIt) {
+    fill(kWork, 12);
+    ASSERT_TRUE(run(model->addRule("Keep it short.", kEmail, {})));
+    const Uuid elsewhere = model->state(kEmail).own.at(0).id;
+    for (const Uuid& replacing : {Uuid::random(), elsewhere})
+        EXPECT_FALSE(run(service->addOwnRule(kWork, replacing, "A thirteenth rule.")));
+    EXPECT_EQ(service->ownTable().at("workChat").size(), 12u);
+    const Uuid last = model->state(kWork).own.back().id;
+    EXPECT_EQ(run(service->addOwnRule(kWork, last, "Rule eleven, rewritten.")), last) << "a rewrite is no new rule";
+}
+
 TEST_F(Rules, RemovalGoesByIdentifierAndARuleMovesToNoOtherSubject) {
     ASSERT_TRUE(run(model->addRule("Keep it short.", kWork, {})));
     const Uuid id = model->state(kWork).own.at(0).id;

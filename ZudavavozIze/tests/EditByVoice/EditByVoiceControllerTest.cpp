@@ -236,10 +236,14 @@ TEST(EditByVoiceController, ListeningEndsByItselfWhenTheReleaseIsLost) {
     EXPECT_FALSE(h.controller->phase.get().is<Phase::Listening>());
 }
 
-TEST(EditByVoiceController, KeepsOnlyTheNewestOutcomes) {
+TEST(EditByVoiceController, KeepsEveryOutcomeInOrder) {
     ControllerHarness h;
     for (int i = 0; i < 105; ++i) h.down();
-    EXPECT_EQ(h.controller->outcomes.get().size(), EditByVoiceController::keptOutcomes);
+    h.edit("london", "capitalise it");
+    const auto& outcomes = h.controller->outcomes.get();
+    ASSERT_EQ(outcomes.size(), 106u);
+    EXPECT_EQ(outcomes.front().reason, "noSelection");
+    EXPECT_EQ(outcomes.back().intent, "command");
 }
 
 } // namespace

@@ -87,6 +87,9 @@ TEST_F(EditByVoiceMonitorTest, TheHeldStateOfTheChordGivesEdges) {
     // Typing is passed on and never an edge.
     EXPECT_EQ(feed({{KeyEventType::keyDown, 0, F::secondaryFn | F::shift, MonotonicTime{2}}}), std::vector<Edge>{});
     EXPECT_EQ(keyboard_->heldBack().size(), 0u);
+    EXPECT_EQ(logs_->messages("EditByVoiceTap"),
+              (std::vector<std::string>{"chord tap running, fn+shift", "chord down, fn+shift", "chord down, fn+shift"}))
+        << "a release is not logged";
 }
 
 TEST_F(EditByVoiceMonitorTest, StoppingOrChangingTheChordWhileHeldReleasesIt) {

@@ -1,5 +1,6 @@
 #include "ZudavavozIze/Panel/HomePanelController.h"
 
+#include "DictationUI/Kit/Painting.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 #include "Platform/Panel/FakePanelWindowServices.h"
 #include "ZudavavozIze/Panel/PanelBackdropView.h"
@@ -69,6 +70,23 @@ TEST_F(HomePanelControllerTest, ASecondShowOnlyChangesThePage) {
     EXPECT_TRUE(panel->contentWindow()->isVisible());
     EXPECT_TRUE(panel->backdropWindow()->isVisible());
     EXPECT_EQ(windows.preparedWindows.size(), 2u);
+}
+
+// Its content is drawn dark, as its outline is, whatever the desktop's
+// appearance: given before the windows are made and after.
+TEST_F(HomePanelControllerTest, ItIsDarkOnALightDesktop) {
+    ViewEnvironment light;
+    light.colorScheme = ColorScheme::light;
+    ViewEnvironment dark = light;
+    dark.colorScheme = ColorScheme::dark;
+    const QColor darkGround = Painting::resolve(ColorToken::windowBackground, dark);
+    ASSERT_NE(darkGround, Painting::resolve(ColorToken::windowBackground, light));
+    panel->setEnvironment(light);
+    panel->show(std::nullopt);
+    EXPECT_EQ(panel->view()->palette().color(QPalette::Window), darkGround);
+    panel->hide();
+    panel->setEnvironment(light);
+    EXPECT_EQ(panel->view()->palette().color(QPalette::Window), darkGround);
 }
 
 TEST_F(HomePanelControllerTest, HidingAHiddenPanelDoesNothing) {

@@ -339,7 +339,6 @@ TEST_P(WaylandEditByVoice, HoldingTheEditChordsShortcutWhileSpeakingEditsTheSele
     microphone.queue(*recording);
     ASSERT_TRUE(microphone.waitUntilPlayed(*recording));
     ASSERT_TRUE(portal->release("edit-by-voice"));
-    EXPECT_TRUE(app->waitForLog("chord up, ctrl+shift"));
     // The selected word and the instruction heard while the chord was held
     // ("go forward ten meters").
     EXPECT_TRUE(
