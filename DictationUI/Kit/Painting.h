@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QPointF>
 #include <QRectF>
 
@@ -30,5 +31,10 @@ QFont font(const TextStyle& style, double scale = 1);
 // The colour of a text style's ink: the inherited (primary) colour, quiet ink
 // or the style's tint.
 QColor ink(const TextStyle& style, const ViewEnvironment& environment);
+
+// `base` with the roles the platform's own controls (push buttons, check
+// boxes, fields) draw with resolved in the environment's appearance, so a
+// window drawn dark on a light desktop has no light controls in it.
+QPalette controlPalette(QPalette base, const ViewEnvironment& environment);
 
 } // namespace quillotte::Painting

@@ -1,5 +1,6 @@
 #include "ZudavavozIze/Panel/HomePanelController.h"
 
+#include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Motion/MotionDebug.h"
 #include "DictationUI/Motion/MotionPose.h"
 #include "ZudavavozIze/Panel/PanelBackdropView.h"
@@ -94,7 +95,9 @@ void HomePanelController::makeWindows() {
     layout->setContentsMargins(0, 0, 0, 0);
     view_ = new MainWindowView(selection_, MainWindowPresenter::panel, factories_, content_.get());
     layout->addWidget(view_);
-    view_->setEnvironment(panelEnvironment(environment_.value_or(ViewEnvironment{})));
+    const ViewEnvironment panel = panelEnvironment(environment_.value_or(ViewEnvironment{}));
+    content_->setPalette(Painting::controlPalette(content_->palette(), panel));
+    view_->setEnvironment(panel);
     if (status_) view_->setStatus(*status_);
     toolbar_ = view_->findChild<QWidget*>(QStringLiteral("toolbar"));
     if (toolbar_) {
@@ -141,7 +144,10 @@ void HomePanelController::applyTransparencyPreference() {
 
 void HomePanelController::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;
-    if (view_) view_->setEnvironment(panelEnvironment(environment));
+    if (!view_) return;
+    const ViewEnvironment panel = panelEnvironment(environment);
+    content_->setPalette(Painting::controlPalette(content_->palette(), panel));
+    view_->setEnvironment(panel);
 }
 
 void HomePanelController::setStatus(const StatusReadoutState& status) {

@@ -84,6 +84,11 @@ TEST_F(HomePanelControllerTest, ItIsDarkOnALightDesktop) {
     panel->setEnvironment(light);
     panel->show(std::nullopt);
     EXPECT_EQ(panel->view()->palette().color(QPalette::Window), darkGround);
+    // The platform's own buttons and check boxes in it are dark too.
+    const QPalette controls = panel->view()->palette();
+    EXPECT_LT(controls.color(QPalette::Button).lightness(), 100);
+    EXPECT_LT(controls.color(QPalette::Base).lightness(), 100);
+    EXPECT_GT(controls.color(QPalette::ButtonText).lightness(), 200);
     panel->hide();
     panel->setEnvironment(light);
     EXPECT_EQ(panel->view()->palette().color(QPalette::Window), darkGround);
