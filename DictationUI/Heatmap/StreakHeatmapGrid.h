@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quillotte {
@@ -86,6 +87,8 @@ private:
     FitOrScroll* scroller_ = nullptr;
     FittingStack* legend_ = nullptr;
     std::vector<QWidget*> cells_;
+    // The month names as a screen reader meets them, by column.
+    std::vector<std::pair<std::size_t, QWidget*>> monthNames_;
     std::vector<std::unique_ptr<AnimatedValue>> fades_;
 };
 

@@ -8,6 +8,7 @@
 #include "DictationUI/Motion/PillMotion.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 #include "DictationUI/tests/support/SampleHistory.h"
+#include <QAccessible>
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -174,6 +175,34 @@ TEST_F(HeatmapRender, HalfAYearOfRealDaysDrawsWhereTheGeometrySays) {
                 EXPECT_GT(qBlue(image.pixel(edge)), 150);
             }
         }
+    grid.hide();
+}
+
+// A screen reader meets the weekday axis, then week by week the month name
+// where a month begins and the week's days; the legend is one element.
+TEST_F(HeatmapRender, AScreenReaderReadsTheAxisThenEachWeekWithItsMonthName) {
+    ViewEnvironment env;
+    env.locale = "en_US";
+    StreakHeatmapGrid grid(daysFrom({2026, 1, 28}, {2026, 3, 10}), DynamicColor::fixed({0, 0, 1, 1}), 12, 3, 1,
+                           StreakHeatmapGrid::AxisType::fixed, "grid", "Four shades", heatFill());
+    grid.setEnvironment(env);
+    grid.resize(700, grid.sizeHint().height());
+    grid.show();
+    ASSERT_EQ(grid.monthLabels(), (std::map<std::size_t, std::string>{{1, "Feb"}, {5, "Mar"}}));
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(grid.gridRow());
+    ASSERT_NE(row, nullptr);
+    std::vector<std::string> read;
+    for (int i = 0; i < row->childCount(); ++i) read.push_back(row->child(i)->text(QAccessible::Name).toStdString());
+    std::vector<std::string> expected{
+        "Rows, S, M, T, W, T, F, S", "2026-01-28", "2026-01-29", "2026-01-30", "2026-01-31", "Feb"};
+    for (DayKey d{2026, 2, 1}; d <= DayKey{2026, 3, 10}; d = d.next(utc)) {
+        if (d == DayKey{2026, 3, 1}) expected.push_back("Mar");
+        expected.push_back(d.isoString());
+    }
+    EXPECT_EQ(read, expected);
+    QAccessibleInterface* legend = QAccessible::queryAccessibleInterface(grid.legend());
+    EXPECT_EQ(legend->text(QAccessible::Name), "Four shades");
+    EXPECT_EQ(legend->childCount(), 0);
     grid.hide();
 }
 
