@@ -108,11 +108,7 @@ public:
     // map never opens on half a column or a month name without its start.
     void setScrolled(int offset) {
         offset_ = offset;
-        for (QWidget* cell : owner_->cells_) {
-            auto* day = static_cast<DayCell*>(cell);
-            day->setVisible(showsColumn(day->column()));
-        }
-        for (const auto& [column, name] : owner_->monthNames_) name->setVisible(showsColumn(column));
+        for (std::size_t c = 0; c < owner_->weeks_.size(); ++c) owner_->weeks_[c]->setVisible(showsColumn(c));
         if (owner_->axis_) owner_->axis_->move(offset, 0);
         update();
     }
@@ -321,8 +317,9 @@ void StreakHeatmapGrid::build() {
     row_ = new GridRow(this);
     const HeatmapGeometry g = geometry();
     // A screen reader meets the weekday axis first, read as one element:
-    // "Rows, " and its seven letters; then each week: its month name, where
-    // it has one, and its days. The names and letters are painted by the row.
+    // "Rows, " and its seven letters; then each week, a group of its own
+    // holding its month name, where it has one, and its days. The names and
+    // letters are painted by the row.
     auto* axis = new QWidget(row_);
     markSingleElement(*axis, QAccessible::StaticText);
     axis->setGeometry(0, 0, static_cast<int>(std::ceil(g.axisWidth())), static_cast<int>(std::ceil(g.rowHeight())));
@@ -331,21 +328,27 @@ void StreakHeatmapGrid::build() {
     for (const auto& symbol : symbols) letters << QString::fromStdString(symbol);
     axis->setAccessibleName(localized("StreakHeatmapGrid", "Rows, %1", {letters.join(QStringLiteral(", "))}));
     axis_ = axis;
-    monthNames_.clear();
+    weeks_.clear();
     for (std::size_t c = 0; c < columns_.size(); ++c) {
+        // The week is as wide as its cells; its month name reaches past it.
+        auto* week = new QWidget(row_);
+        week->setAttribute(Qt::WA_TranslucentBackground);
+        const QPoint place(static_cast<int>(g.columnX(c)), 0);
+        week->setGeometry(
+            QRect(place, QSize(static_cast<int>(std::ceil(g.cellSize)), static_cast<int>(std::ceil(g.rowHeight())))));
+        weeks_.push_back(week);
         if (const auto label = labels_.find(c); label != labels_.end() && !label->second.empty()) {
-            auto* name = new QWidget(row_);
+            auto* name = new QWidget(week);
             markSingleElement(*name, QAccessible::StaticText);
             name->setAttribute(Qt::WA_TransparentForMouseEvents);
-            name->setGeometry(Painting::toQt(g.monthLabel(c)).toAlignedRect());
+            name->setGeometry(Painting::toQt(g.monthLabel(c)).toAlignedRect().translated(-place));
             name->setAccessibleName(QString::fromStdString(label->second));
-            monthNames_.emplace_back(c, name);
         }
         for (std::size_t r = 0; r < 7; ++r) {
             const auto& cell = columns_[c][r];
             if (!cell) continue;
-            auto* w = new DayCell(this, *cell, c, row_);
-            w->setGeometry(Painting::toQt(g.cell(c, r)).toAlignedRect());
+            auto* w = new DayCell(this, *cell, c, week);
+            w->setGeometry(Painting::toQt(g.cell(c, r)).toAlignedRect().translated(-place));
             cells_.push_back(w);
         }
     }

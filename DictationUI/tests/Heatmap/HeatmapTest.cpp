@@ -155,7 +155,8 @@ TEST_F(HeatmapRender, HalfAYearOfRealDaysDrawsWhereTheGeometrySays) {
         for (std::size_t r = 0; r < 7; ++r) {
             if (!columns[c][r]) continue;
             const QWidget* cell = grid.dayCells()[i++];
-            EXPECT_EQ(cell->geometry(), QRect(static_cast<int>(g.columnX(c)), static_cast<int>(g.cell(c, r).y), 12, 12));
+            EXPECT_EQ(QRect(cell->mapTo(grid.gridRow(), QPoint(0, 0)), cell->size()),
+                      QRect(static_cast<int>(g.columnX(c)), static_cast<int>(g.cell(c, r).y), 12, 12));
             EXPECT_EQ(cell->accessibleName().toStdString(), columns[c][r]->label);
         }
     const QImage image = testing::renderOverDesktop(grid);
@@ -178,8 +179,9 @@ TEST_F(HeatmapRender, HalfAYearOfRealDaysDrawsWhereTheGeometrySays) {
     grid.hide();
 }
 
-// A screen reader meets the weekday axis, then week by week the month name
-// where a month begins and the week's days; the legend is one element.
+// A screen reader meets the weekday axis, then week by week a group of the
+// month name, where a month begins, and the week's days; the legend is one
+// element.
 TEST_F(HeatmapRender, AScreenReaderReadsTheAxisThenEachWeekWithItsMonthName) {
     ViewEnvironment env;
     env.locale = "en_US";
@@ -191,13 +193,21 @@ TEST_F(HeatmapRender, AScreenReaderReadsTheAxisThenEachWeekWithItsMonthName) {
     ASSERT_EQ(grid.monthLabels(), (std::map<std::size_t, std::string>{{1, "Feb"}, {5, "Mar"}}));
     QAccessibleInterface* row = QAccessible::queryAccessibleInterface(grid.gridRow());
     ASSERT_NE(row, nullptr);
-    std::vector<std::string> read;
-    for (int i = 0; i < row->childCount(); ++i) read.push_back(row->child(i)->text(QAccessible::Name).toStdString());
-    std::vector<std::string> expected{
-        "Rows, S, M, T, W, T, F, S", "2026-01-28", "2026-01-29", "2026-01-30", "2026-01-31", "Feb"};
+    ASSERT_EQ(row->childCount(), 1 + 7);
+    EXPECT_EQ(row->child(0)->text(QAccessible::Name), "Rows, S, M, T, W, T, F, S");
+    std::vector<std::vector<std::string>> read;
+    for (int i = 1; i < row->childCount(); ++i) {
+        QAccessibleInterface* week = row->child(i);
+        read.emplace_back();
+        for (int j = 0; j < week->childCount(); ++j)
+            read.back().push_back(week->child(j)->text(QAccessible::Name).toStdString());
+    }
+    // Weeks start on Sunday; 1 February 2026 is one.
+    std::vector<std::vector<std::string>> expected{{"2026-01-28", "2026-01-29", "2026-01-30", "2026-01-31"}};
     for (DayKey d{2026, 2, 1}; d <= DayKey{2026, 3, 10}; d = d.next(utc)) {
-        if (d == DayKey{2026, 3, 1}) expected.push_back("Mar");
-        expected.push_back(d.isoString());
+        if (DayKey::weekStart(utc, 1, d) == d) expected.emplace_back();
+        if (d.day == 1) expected.back().push_back(d.month == 2 ? "Feb" : "Mar");
+        expected.back().push_back(d.isoString());
     }
     EXPECT_EQ(read, expected);
     QAccessibleInterface* legend = QAccessible::queryAccessibleInterface(grid.legend());
