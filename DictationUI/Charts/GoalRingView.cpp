@@ -117,9 +117,9 @@ void GoalMetDisc::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(Painting::resolve(ColorToken::brandFill, environment_));
     painter.drawEllipse(disc);
-    const double s = checkSize_;
-    SymbolImage::paint(painter, QRectF(c.x() - s / 2, c.y() - s / 2, s, s), "checkmark",
-                       Painting::resolve(ColorToken::onBrand, environment_));
+    const QSizeF s = SymbolImage::sizeFor(checkSize_);
+    SymbolImage::paint(painter, QRectF(c.x() - s.width() / 2, c.y() - s.height() / 2, s.width(), s.height()),
+                       "checkmark", Painting::resolve(ColorToken::onBrand, environment_));
 }
 
 GoalRing::GoalRing(double fraction, std::optional<std::int64_t> number, bool isGoalMet, DynamicColor tint,

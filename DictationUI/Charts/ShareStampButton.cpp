@@ -114,7 +114,7 @@ void ShareStampButton::paintEvent(QPaintEvent*) {
     word.setLetterSpacing(QFont::AbsoluteSpacing, StampMetrics::wordTracking);
     const QFontMetricsF metrics(word);
     const QString text = QCoreApplication::translate("ShareStampButton", "share");
-    const double symbolSide = symbol * 1.1;
+    const double symbolSide = SymbolImage::sizeFor(symbol).height();
     const double total = symbolSide + 1 + metrics.height();
     const double top = c.y() - total / 2;
     SymbolImage::paint(painter, QRectF(c.x() - symbolSide / 2, top - 1, symbolSide, symbolSide), "square.and.arrow.up", ink);

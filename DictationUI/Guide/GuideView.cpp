@@ -22,8 +22,10 @@ GuideView::GuideView(double size, GuideExpression expression, GuideSoundSide sou
       gaze_(gaze), seed_(seed), collapsesWhenOff_(collapsesWhenOff), ticker_(new FrameTicker(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    // Decorative: every screen says in words what the guide shows.
+    // Decorative: every screen says in words what the guide shows. It takes
+    // no clicks: they reach what stands beneath it.
     setAccessibleName(QString());
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     elapsed_.start();
     connect(ticker_, &FrameTicker::tick, this, [this] {
         update();

@@ -6,6 +6,7 @@
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Localized.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Motion/PillMotion.h"
 
 #include <QCoreApplication>
@@ -107,10 +108,7 @@ public:
     // map never opens on half a column or a month name without its start.
     void setScrolled(int offset) {
         offset_ = offset;
-        for (QWidget* cell : owner_->cells_) {
-            auto* day = static_cast<DayCell*>(cell);
-            day->setVisible(showsColumn(day->column()));
-        }
+        for (std::size_t c = 0; c < owner_->weeks_.size(); ++c) owner_->weeks_[c]->setVisible(showsColumn(c));
         if (owner_->axis_) owner_->axis_->move(offset, 0);
         update();
     }
@@ -318,27 +316,49 @@ void StreakHeatmapGrid::build() {
 
     row_ = new GridRow(this);
     const HeatmapGeometry g = geometry();
-    for (std::size_t c = 0; c < columns_.size(); ++c)
-        for (std::size_t r = 0; r < 7; ++r) {
-            const auto& cell = columns_[c][r];
-            if (!cell) continue;
-            auto* w = new DayCell(this, *cell, c, row_);
-            w->setGeometry(Painting::toQt(g.cell(c, r)).toAlignedRect());
-            cells_.push_back(w);
-        }
-    row_->resize(row_->sizeHint());
-    // The weekday axis is read as one element: "Rows, " and its seven letters.
+    // A screen reader meets the weekday axis first, read as one element:
+    // "Rows, " and its seven letters; then each week, a group of its own
+    // holding its month name, where it has one, and its days. The names and
+    // letters are painted by the row.
     auto* axis = new QWidget(row_);
+    markSingleElement(*axis, QAccessible::StaticText);
     axis->setGeometry(0, 0, static_cast<int>(std::ceil(g.axisWidth())), static_cast<int>(std::ceil(g.rowHeight())));
     const auto symbols = HeatmapGridLayout::weekdaySymbols(firstWeekday_, environment_.locale);
     QStringList letters;
     for (const auto& symbol : symbols) letters << QString::fromStdString(symbol);
     axis->setAccessibleName(localized("StreakHeatmapGrid", "Rows, %1", {letters.join(QStringLiteral(", "))}));
     axis_ = axis;
+    weeks_.clear();
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        // The week is as wide as its cells; its month name reaches past it.
+        auto* week = new QWidget(row_);
+        week->setAttribute(Qt::WA_TranslucentBackground);
+        const QPoint place(static_cast<int>(g.columnX(c)), 0);
+        week->setGeometry(
+            QRect(place, QSize(static_cast<int>(std::ceil(g.cellSize)), static_cast<int>(std::ceil(g.rowHeight())))));
+        weeks_.push_back(week);
+        if (const auto label = labels_.find(c); label != labels_.end() && !label->second.empty()) {
+            auto* name = new QWidget(week);
+            markSingleElement(*name, QAccessible::StaticText);
+            name->setAttribute(Qt::WA_TransparentForMouseEvents);
+            name->setGeometry(Painting::toQt(g.monthLabel(c)).toAlignedRect().translated(-place));
+            name->setAccessibleName(QString::fromStdString(label->second));
+        }
+        for (std::size_t r = 0; r < 7; ++r) {
+            const auto& cell = columns_[c][r];
+            if (!cell) continue;
+            auto* w = new DayCell(this, *cell, c, week);
+            w->setGeometry(Painting::toQt(g.cell(c, r)).toAlignedRect().translated(-place));
+            cells_.push_back(w);
+        }
+    }
+    row_->resize(row_->sizeHint());
     // The grid with one point above and below, fitting its width or scrolling.
     scroller_ = new FitOrScroll(row_);
     scroller_->setPlacedObserver([row = row_](int offset) { row->setScrolled(offset); });
     legend_ = new FittingStack;
+    // Read as one element, by its label: the swatches and keys are drawn only.
+    markSingleElement(*legend_, QAccessible::StaticText);
     for (int rows = 1; rows <= 3; ++rows) legend_->addAlternative(legendArrangement(rows));
 
     auto* layout = new QVBoxLayout(this);

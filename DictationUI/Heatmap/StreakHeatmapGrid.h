@@ -55,6 +55,8 @@ public:
     FittingStack* legend() const { return legend_; }
     // The day cell widgets of the grid, in day order.
     const std::vector<QWidget*>& dayCells() const { return cells_; }
+    // The week columns, oldest first: each a group of its month name and days.
+    const std::vector<QWidget*>& weeks() const { return weeks_; }
     void finishAnimations();
     void showAppeared() override;
 
@@ -86,6 +88,8 @@ private:
     FitOrScroll* scroller_ = nullptr;
     FittingStack* legend_ = nullptr;
     std::vector<QWidget*> cells_;
+    // The week columns, each holding its month name's element and its days.
+    std::vector<QWidget*> weeks_;
     std::vector<std::unique_ptr<AnimatedValue>> fades_;
 };
 

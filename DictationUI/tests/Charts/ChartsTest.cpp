@@ -6,6 +6,7 @@
 #include "DictationUI/Charts/WeekSparklineView.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Motion/MotionOnce.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace quillotte {
@@ -45,6 +47,26 @@ bool isBlue(QRgb p) { return qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60; }
 bool isWhite(QRgb p) { return qRed(p) > 245 && qGreen(p) > 245 && qBlue(p) > 245; }
 
 AppGroupShare share(AppCategory c, std::int64_t count, double s) { return {AppGroup::category(c), count, s}; }
+
+// The rows from the top of the image down to the first row without a match,
+// from the first row with one: the height of the topmost drawing.
+int topmostInkHeight(const QImage& image, const std::function<bool(QRgb)>& match) {
+    int first = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        bool any = false;
+        for (int x = 0; x < image.width() && !any; ++x) any = match(image.pixel(x, y));
+        if (any && first < 0) first = y;
+        if (!any && first >= 0) return y - first;
+    }
+    return first < 0 ? 0 : image.height() - first;
+}
+
+// The symbol's inked height (a fifth of coverage or more) when drawn at the
+// size that goes with text of `pointSize` points.
+int symbolInkHeight(std::string_view name, double pointSize) {
+    const QImage symbol = SymbolImage::render(name, SymbolImage::sizeFor(pointSize), Qt::red);
+    return topmostInkHeight(symbol, [](QRgb p) { return qAlpha(p) > 51; });
+}
 
 TEST(CategoryBarsModel, BarsAreRelativeToTheLargestShare) {
     const auto m = CategoryBarsModel::make({share(AppCategory::email, 10, 0.5), share(AppCategory::prose, 5, 0.25),
@@ -279,6 +301,12 @@ TEST_F(ChartRender, TheGoalRingShowsTheCountOrTheDisc) {
     const QColor brand = Painting::resolve(ColorToken::brandFill, {});
     const QColor centreLeft = image.pixelColor(12, 40);
     EXPECT_EQ(centreLeft.rgb(), brand.rgb());
+    // The check mark stands beside 22-point text: the symbol's size for it.
+    EXPECT_EQ(Painting::resolve(ColorToken::onBrand, {}).rgb(), QColor(Qt::white).rgb());
+    // White over the disc at a fifth of coverage or more (the disc alone is far darker).
+    const auto isCheck = [gray = qGray(brand.rgb())](QRgb p) { return qGray(p) > gray + (255 - gray) / 5; };
+    EXPECT_NEAR(topmostInkHeight(renderOn(met, Qt::black), isCheck),
+                symbolInkHeight("checkmark", GoalRingModel::checkSize), 1);
     met.setValues(0.6, 3, false);
     met.finishAnimations();
     EXPECT_EQ(met.metProgress(), 0);
@@ -511,6 +539,9 @@ TEST_F(ChartRender, OnlyTheStampsCircleTakesClicks) {
     const QImage image = renderOn(stamp);
     EXPECT_TRUE(qBlue(image.pixel(30, 3)) > qRed(image.pixel(30, 3)));
     EXPECT_TRUE(isWhite(image.pixel(30, 0)));
+    // The share symbol stands beside 18-point text (0.3 of 60): the symbol's size for it.
+    const auto reddish = [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 204 && qBlue(p) < 204; };
+    EXPECT_NEAR(topmostInkHeight(image, reddish), symbolInkHeight("square.and.arrow.up", 18), 1);
 }
 
 // The press dims the stamp along the spring that shrinks it, in step with

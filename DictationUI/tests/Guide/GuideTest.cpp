@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -494,6 +495,19 @@ TEST_F(GuideRender, OffScreenOrInAnInactiveWindowTheGuideStandsStill) {
     view.setSceneActiveForTesting(false);
     EXPECT_FALSE(view.isAnimating());
     view.hide();
+}
+
+// The guide is drawn only: a click on it reaches what stands beneath.
+TEST_F(GuideRender, AClickOnTheGuideReachesWhatStandsBeneath) {
+    QWidget place;
+    place.resize(120, 120);
+    auto* button = new QPushButton(QStringLiteral("Beneath"), &place);
+    button->setGeometry(0, 0, 120, 120);
+    auto* guide = new GuideView(96, GuideExpression::rest);
+    guide->setParent(&place);
+    guide->setGeometry(12, 12, 96, 96);
+    guide->raise();
+    EXPECT_EQ(place.childAt(60, 60), button);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "DictationUI/Motion/PillMotion.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 #include "DictationUI/tests/support/SampleHistory.h"
+#include <QAccessible>
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -154,7 +155,8 @@ TEST_F(HeatmapRender, HalfAYearOfRealDaysDrawsWhereTheGeometrySays) {
         for (std::size_t r = 0; r < 7; ++r) {
             if (!columns[c][r]) continue;
             const QWidget* cell = grid.dayCells()[i++];
-            EXPECT_EQ(cell->geometry(), QRect(static_cast<int>(g.columnX(c)), static_cast<int>(g.cell(c, r).y), 12, 12));
+            EXPECT_EQ(QRect(cell->mapTo(grid.gridRow(), QPoint(0, 0)), cell->size()),
+                      QRect(static_cast<int>(g.columnX(c)), static_cast<int>(g.cell(c, r).y), 12, 12));
             EXPECT_EQ(cell->accessibleName().toStdString(), columns[c][r]->label);
         }
     const QImage image = testing::renderOverDesktop(grid);
@@ -174,6 +176,43 @@ TEST_F(HeatmapRender, HalfAYearOfRealDaysDrawsWhereTheGeometrySays) {
                 EXPECT_GT(qBlue(image.pixel(edge)), 150);
             }
         }
+    grid.hide();
+}
+
+// A screen reader meets the weekday axis, then week by week a group of the
+// month name, where a month begins, and the week's days; the legend is one
+// element.
+TEST_F(HeatmapRender, AScreenReaderReadsTheAxisThenEachWeekWithItsMonthName) {
+    ViewEnvironment env;
+    env.locale = "en_US";
+    StreakHeatmapGrid grid(daysFrom({2026, 1, 28}, {2026, 3, 10}), DynamicColor::fixed({0, 0, 1, 1}), 12, 3, 1,
+                           StreakHeatmapGrid::AxisType::fixed, "grid", "Four shades", heatFill());
+    grid.setEnvironment(env);
+    grid.resize(700, grid.sizeHint().height());
+    grid.show();
+    ASSERT_EQ(grid.monthLabels(), (std::map<std::size_t, std::string>{{1, "Feb"}, {5, "Mar"}}));
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(grid.gridRow());
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->childCount(), 1 + 7);
+    EXPECT_EQ(row->child(0)->text(QAccessible::Name), "Rows, S, M, T, W, T, F, S");
+    std::vector<std::vector<std::string>> read;
+    for (int i = 1; i < row->childCount(); ++i) {
+        QAccessibleInterface* week = row->child(i);
+        read.emplace_back();
+        for (int j = 0; j < week->childCount(); ++j)
+            read.back().push_back(week->child(j)->text(QAccessible::Name).toStdString());
+    }
+    // Weeks start on Sunday; 1 February 2026 is one.
+    std::vector<std::vector<std::string>> expected{{"2026-01-28", "2026-01-29", "2026-01-30", "2026-01-31"}};
+    for (DayKey d{2026, 2, 1}; d <= DayKey{2026, 3, 10}; d = d.next(utc)) {
+        if (DayKey::weekStart(utc, 1, d) == d) expected.emplace_back();
+        if (d.day == 1) expected.back().push_back(d.month == 2 ? "Feb" : "Mar");
+        expected.back().push_back(d.isoString());
+    }
+    EXPECT_EQ(read, expected);
+    QAccessibleInterface* legend = QAccessible::queryAccessibleInterface(grid.legend());
+    EXPECT_EQ(legend->text(QAccessible::Name), "Four shades");
+    EXPECT_EQ(legend->childCount(), 0);
     grid.hide();
 }
 
