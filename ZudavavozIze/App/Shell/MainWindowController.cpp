@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -57,8 +58,16 @@ QWidget* MainWindowController::makeMainWindow() {
     view_ = new MainWindowView(selection_, MainWindowPresenter::window, factories_, window);
     view_->setEnvironment(environment_);
     layout->addWidget(view_);
-    window->setMinimumSize(int(MainWindowFrame::minimumWidth), int(MainWindowFrame::minimumHeight));
-    QRect frame(0, 0, int(MainWindowFrame::defaultWidth), int(MainWindowFrame::defaultHeight));
+    window_ = window;
+    // The owner adds the menu bar here, so the sizes below count it.
+    if (onMade) onMade();
+    // The sizes are those of the content under the toolbar: the toolbar and
+    // the menu bar above it come on top.
+    const QMenuBar* menuBar = qobject_cast<const QMenuBar*>(layout->menuBar());
+    const int chrome = int(MainWindowView::toolbarHeight) + (menuBar ? menuBar->sizeHint().height() : 0);
+    const QSize minimum(int(MainWindowFrame::minimumWidth), int(MainWindowFrame::minimumHeight) + chrome);
+    window->setMinimumSize(minimum);
+    QRect frame(QPoint(0, 0), QSize(int(MainWindowFrame::defaultWidth), int(MainWindowFrame::defaultHeight) + chrome));
     if (QScreen* screen = QGuiApplication::primaryScreen()) frame.moveCenter(screen->availableGeometry().center());
     std::optional<std::string> saved;
     if (defaults_) {
@@ -67,12 +76,9 @@ QWidget* MainWindowController::makeMainWindow() {
     }
     if (auto restored = MainWindowFrame::savedFrame(saved)) {
         frame = QRect(int(restored->x), int(restored->y), int(restored->width), int(restored->height));
-        frame.setWidth(std::max(frame.width(), int(MainWindowFrame::minimumWidth)));
-        frame.setHeight(std::max(frame.height(), int(MainWindowFrame::minimumHeight)));
+        frame.setSize(frame.size().expandedTo(minimum));
     }
     window->setGeometry(frame);
-    window_ = window;
-    if (onMade) onMade();
     return window_;
 }
 
@@ -83,8 +89,10 @@ void MainWindowController::showMainWindow(std::optional<MainWindowItem> item) {
     QWidget* window = makeMainWindow();
     if (!window->isVisible()) {
         window->show();
-        log_.notice("main window shown, %{public}ldx%{public}ld", static_cast<long>(window->width()),
-                    static_cast<long>(window->height()));
+        log_.notice("main window shown, %{public}ldx%{public}ld, content %{public}ldx%{public}ld",
+                    static_cast<long>(window->width()), static_cast<long>(window->height()),
+                    static_cast<long>(view_->width()),
+                    static_cast<long>(view_->height() - MainWindowView::toolbarHeight));
         ActivationPolicy::windowOpened();
     }
     window->raise();

@@ -18,8 +18,11 @@ class AppSettings;
 // closed, shown again with its state. Its frame is kept in the user
 // defaults under "NSWindow Frame main" when it closes and when the
 // application quits, and a frame saved earlier wins over the centred
-// default at creation. Every showing of a hidden window and every close
-// counts in the activation policy. Main thread.
+// default at creation. Its content under the toolbar is 1080 x 680 at
+// first and never under 960 x 560, so the panel, which borrows that size,
+// is as large before the window was made as after. Every showing of a
+// hidden window and every close counts in the activation policy. Main
+// thread.
 class MainWindowController final : public MainWindowHosting {
 public:
     static constexpr const char* title = "Quillotte";

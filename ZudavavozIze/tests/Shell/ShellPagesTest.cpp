@@ -205,7 +205,11 @@ TEST(MainWindowController, KeepsTheSidebarStateAndTheFrameAndCountsItsShowings) 
     controller.showMainWindow(std::nullopt);
     EXPECT_EQ(ActivationPolicy::openWindowCount, 1) << "shown twice, counted once";
     EXPECT_EQ(controller.selection().item.get(), MainWindowItem::kinds);
-    EXPECT_EQ(controller.window()->size(), QSize(1080, 680));
+    const int toolbar = int(MainWindowView::toolbarHeight);
+    EXPECT_EQ(controller.view()->size(), QSize(1080, 680 + toolbar)) << "1080 x 680 under the toolbar";
+    EXPECT_EQ(controller.panelBody(), (PanelBody{1080, 680, 52})) << "the panel keeps its size once the window exists";
+    controller.window()->resize(100, 100);
+    EXPECT_EQ(controller.view()->size(), QSize(960, 560 + toolbar)) << "the smallest content";
     controller.view()->toggleSidebar();
     EXPECT_FALSE(settings.isSidebarCollapsed.get()) << "written back";
 

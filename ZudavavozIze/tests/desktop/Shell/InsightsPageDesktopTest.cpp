@@ -133,6 +133,8 @@ TEST(InsightsInTheApplication, TheHeatMapShowsTodaysSquareAtTheDefaultAndTheSmal
     std::optional<testing::ShellWindow> window;
     ASSERT_TRUE(
         eventually([&] { return (window = testing::mainWindowOf(desktop->display(), app->pid())).has_value(); }));
+    ASSERT_TRUE(app->waitForLog("content 1080x680")) << app->log();
+    const int smallest = testing::smallestMainWindowHeight(*window);
     const testing::AccessibleTree tree(app->pid());
     ASSERT_TRUE(eventually([&] { return tree.press(testing::AccessibleElement("Insights")); }));
     const testing::AccessibleElement legend("Four shades, from no dictations to your busiest days. A dashed square is "
@@ -140,10 +142,10 @@ TEST(InsightsInTheApplication, TheHeatMapShowsTodaysSquareAtTheDefaultAndTheSmal
     for (const int width : {1080, 960}) {
         SCOPED_TRACE(width);
         if (width == 960) {
-            testing::moveResize(desktop->display(), window->id, window->x, window->y, 960, 560);
+            testing::moveResize(desktop->display(), window->id, window->x, window->y, 960, smallest);
             ASSERT_TRUE(eventually([&] {
                 window = testing::mainWindowOf(desktop->display(), app->pid());
-                return window && window->width == 960 && window->height == 560;
+                return window && window->width == 960 && window->height == smallest;
             }));
         }
         std::vector<std::string> streakDays;

@@ -154,7 +154,8 @@ protected:
         ASSERT_TRUE(
             eventually([&] { return (window = testing::mainWindowOf(desktop->display(), app->pid())).has_value(); }));
         ASSERT_EQ(window->width, 1080);
-        ASSERT_EQ(window->height, 680);
+        ASSERT_TRUE(app->waitForLog("content 1080x680")) << app->log();
+        firstHeight = window->height;
     }
     AccessibleTree tree() const { return AccessibleTree(app->pid()); }
     bool press(const std::string& name) {
@@ -211,6 +212,8 @@ protected:
     testing::TemporaryFolder home;
     std::unique_ptr<AppProcess> app;
     std::optional<testing::ShellWindow> window;
+    // The window's height at its first size.
+    int firstHeight = 0;
     fs::path out;
 };
 
@@ -246,10 +249,11 @@ TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
     }
 
     // The same pages at the window's smallest size, main-window-smallest-<page>.png.
-    testing::moveResize(desktop->display(), window->id, window->x, window->y, 960, 560);
+    const int smallest = firstHeight - 680 + 560;
+    testing::moveResize(desktop->display(), window->id, window->x, window->y, 960, smallest);
     ASSERT_TRUE(eventually([&] {
         window = testing::mainWindowOf(desktop->display(), app->pid());
-        return window && window->width == 960 && window->height == 560;
+        return window && window->width == 960 && window->height == smallest;
     }));
     for (const Page& page : pages) {
         SCOPED_TRACE(page.row);
@@ -259,10 +263,10 @@ TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
             << "the page shows no " << page.shows;
         keepChanged(before, std::string("main-window-smallest-") + page.file + ".png");
     }
-    testing::moveResize(desktop->display(), window->id, window->x, window->y, 1080, 680);
+    testing::moveResize(desktop->display(), window->id, window->x, window->y, 1080, firstHeight);
     ASSERT_TRUE(eventually([&] {
         window = testing::mainWindowOf(desktop->display(), app->pid());
-        return window && window->width == 1080 && window->height == 680;
+        return window && window->width == 1080 && window->height == firstHeight;
     }));
 
     // The settings box over Home, one pane after the other, chosen in its sidebar.

@@ -7,6 +7,7 @@
 // accessibility bus; clicks and keys go through XTest.
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Shell/SettingsBoxFrame.h"
 #include "Platform/Defaults/JsonFileUserDefaults.h"
 #include "Platform/tests/desktop/helpers/support/AccessibleTree.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
@@ -14,6 +15,7 @@
 #include "ZudavavozIze/tests/desktop/support/AppProcess.h"
 
 #include <QApplication>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +125,16 @@ protected:
     }
     // What the screen shows of the box once its entrance has ended: the
     // same picture twice in a row.
+    // The box's rounded corners stand over the page, which shows beside
+    // them; the rest of the picture is the box's own.
+    static QImage withoutCorners(QImage picture) {
+        const int r = int(SettingsBoxFrame::cornerRadius);
+        QPainter painter(&picture);
+        for (const QPoint at : {QPoint(0, 0), QPoint(picture.width() - r, 0), QPoint(0, picture.height() - r),
+                                QPoint(picture.width() - r, picture.height() - r)})
+            painter.fillRect(QRect(at, QSize(r, r)), Qt::black);
+        return picture;
+    }
     QImage settledPicture(const ScreenBox& box) {
         QImage last, now;
         eventually([&] {
@@ -168,13 +180,14 @@ TEST_F(SettingsBoxOnDesktop, TheBoxStandsInsideTheWindowAndNoPageShowsThroughIt)
     auto window = waitForMainWindow();
     ASSERT_TRUE(window);
     ASSERT_EQ(window->width, 1080);
-    ASSERT_EQ(window->height, 680);
+    ASSERT_TRUE(app->waitForLog("content 1080x680")) << app->log();
+    const int smallest = testing::smallestMainWindowHeight(*window);
     for (const int width : {1080, 960}) {
         SCOPED_TRACE("window " + std::to_string(width) + " wide");
         if (width == 960) {
-            testing::moveResize(desktop->display(), window->id, window->x, window->y, 960, 560);
+            testing::moveResize(desktop->display(), window->id, window->x, window->y, 960, smallest);
             ASSERT_TRUE(window = waitForMainWindow(960));
-            ASSERT_EQ(window->height, 560) << "the smallest window";
+            ASSERT_EQ(window->height, smallest) << "the smallest window";
         }
         std::vector<QImage> sidebars;
         for (const char* page : {"Home", "Commands"}) {
@@ -191,7 +204,7 @@ TEST_F(SettingsBoxOnDesktop, TheBoxStandsInsideTheWindowAndNoPageShowsThroughIt)
             EXPECT_TRUE(inside(*panes, *box)) << "sidebar " << describe(*panes) << ", box " << describe(*box);
             EXPECT_NEAR(box->x + box->width / 2.0, frame.x + frame.width / 2.0, 2) << "centred across the window";
             EXPECT_GE(box->width, 600) << "the settings keep their width";
-            sidebars.push_back(settledPicture(*panes));
+            sidebars.push_back(withoutCorners(settledPicture(*panes)));
             if (const char* dir = std::getenv("QUILLOTTE_BOX_PICTURES"))
                 testing::saveScreenArea(desktop->display(), frame.x, frame.y, frame.width, frame.height,
                                         std::string(dir) + "/box-" + page + "-" + std::to_string(width) + ".png");
@@ -328,10 +341,12 @@ TEST_F(SettingsBoxOnDesktop, WrappedDetailsOfTheRowsAreNeverCut) {
         {"Snippets", true,
          "What keeps the streak alive. One dictation is enough to build the habit. Raise it when that feels easy."},
     };
+    ASSERT_TRUE(app->waitForLog("content 1080x680")) << app->log();
+    const int smallest = testing::smallestMainWindowHeight(*window);
     for (const int width : {1080, 960}) {
         SCOPED_TRACE("window " + std::to_string(width) + " wide");
         if (width == 960) {
-            testing::moveResize(desktop->display(), window->id, window->x, window->y, 960, 560);
+            testing::moveResize(desktop->display(), window->id, window->x, window->y, 960, smallest);
             ASSERT_TRUE(window = waitForMainWindow(960));
         }
         ASSERT_TRUE(press("Settings…"));

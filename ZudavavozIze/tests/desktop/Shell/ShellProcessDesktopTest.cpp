@@ -216,7 +216,8 @@ TEST_F(ShellProcess, TheWindowPresentationOpensTheWindowAtItsDefaultSizeAndRemem
     auto window = waitForMainWindow();
     ASSERT_TRUE(window);
     EXPECT_EQ(window->width, 1080);
-    EXPECT_EQ(window->height, 680);
+    EXPECT_TRUE(app->waitForLog("content 1080x680")) << "1080 x 680 under the menu bar and the toolbar";
+    EXPECT_GT(testing::chromeOfMainWindow(*window), 52);
     EXPECT_TRUE(app->waitForLog("activation policy regular, open windows 1"));
 
     testing::moveResize(desktop->display(), window->id, 40, 30, 1200, 720);

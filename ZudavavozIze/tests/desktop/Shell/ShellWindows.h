@@ -44,6 +44,11 @@ std::string describeWindows(Display* display, pid_t pid);
 // The viewable top-level window titled "Quillotte" that is not a tray icon
 // or a pop-up.
 std::optional<ShellWindow> mainWindowOf(Display* display, pid_t pid);
+// The main window's content under its menu bar and toolbar is 1080 x 680 at
+// first and 960 x 560 at the smallest; these are the window's heights for
+// those, from the window at its first size.
+inline int chromeOfMainWindow(const ShellWindow& atFirstSize) { return atFirstSize.height - 680; }
+inline int smallestMainWindowHeight(const ShellWindow& atFirstSize) { return 560 + chromeOfMainWindow(atFirstSize); }
 // A viewable pop-up (a menu) of the process.
 std::optional<ShellWindow> popupOf(Display* display, pid_t pid);
 // A pointer click through XTest at the centre of the window.

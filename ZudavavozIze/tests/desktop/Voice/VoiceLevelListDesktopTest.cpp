@@ -176,7 +176,8 @@ TEST_F(VoiceLevelList, EveryLevelAndEveryChapterRowCanBeReachedAtTheDefaultAndTh
     seedTakes();
     start();
     ASSERT_EQ(window->width, 1080);
-    ASSERT_EQ(window->height, 680);
+    ASSERT_TRUE(app->waitForLog("content 1080x680")) << app->log();
+    const int smallest = testing::smallestMainWindowHeight(*window);
     AccessibleElement voice("Voice");
     voice.window = mainTitle;
     ASSERT_TRUE(press(voice));
@@ -191,10 +192,10 @@ TEST_F(VoiceLevelList, EveryLevelAndEveryChapterRowCanBeReachedAtTheDefaultAndTh
     for (const int width : {1080, 960}) {
         SCOPED_TRACE("window " + std::to_string(width) + " wide");
         if (width == 960) {
-            testing::moveResize(desktop->display(), window->id, window->x, window->y, 960, 560);
+            testing::moveResize(desktop->display(), window->id, window->x, window->y, 960, smallest);
             ASSERT_TRUE(eventually([&] {
                 window = testing::mainWindowOf(desktop->display(), app->pid());
-                return window && window->width == 960 && window->height == 560;
+                return window && window->width == 960 && window->height == smallest;
             })) << "the smallest window";
         }
         const std::string size = width == 1080 ? "" : "-smallest";
