@@ -6,8 +6,6 @@
 #include "DictationUI/EditByVoice/EditByVoicePanelView.h"
 #include "ZudavavozIze/EditByVoice/QtEditByVoiceCardWindow.h"
 
-#include <QAccessible>
-
 namespace quillotte {
 
 namespace {
@@ -96,10 +94,11 @@ void EditByVoicePanelController::show() {
     positionPanel();
     window_->orderFront();
     window_->view().setReducesMotion(reducesMotion && reducesMotion());
+    window_->view().setIncreasesContrast(increasesContrast && increasesContrast());
     window_->view().setShown(true);
     isVisible.set(true);
-    QAccessibleEvent announcement(&window_->view(), QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&announcement);
+    announcer_.setTarget(&window_->view());
+    announcer_.announce(controller_->statusText(), announcementPriority);
 }
 
 void EditByVoicePanelController::hide() {
