@@ -123,6 +123,8 @@ TEST(EditByVoicePanelController, AShowAnnouncesTheStatusLine) {
     ASSERT_TRUE(h.view);
     EXPECT_EQ(h.view->accessibleDescription().toStdString(), "Select some text first.");
     EXPECT_NEAR(h.view->statusInk().alphaF(), 0.75, 0.01);
+    h.controller->phase.set(EditByVoiceController::Phase::failed("Nothing heard."));
+    EXPECT_EQ(h.view->accessibleDescription().toStdString(), "") << "no stale line after the label";
     h.panel->hide();
     h.controller->phase.set(EditByVoiceController::Phase::listening());
     increases = true;
