@@ -7,8 +7,9 @@ namespace quillotte {
 std::string EditRewriteError::message() const {
     if (const auto* r = getIf<Rejected>()) return std::string(EditByVoiceTemplate::sentence(r->rejection));
     if (is<Failed>()) return "That did not work. Nothing was changed.";
-    // What is missing on this desktop is the model file itself.
-    return "No language model is set up, so editing by voice cannot run.";
+    // On this desktop the model is a file: none chosen yet, or one that
+    // cannot be loaded.
+    return "No language model is ready, so editing by voice cannot run.";
 }
 
 std::string EditRewriteError::description() const {

@@ -42,8 +42,11 @@ inline constexpr double horizontalInset = 14;
 inline constexpr double verticalInset = 10;
 inline constexpr double rowSpacing = 8;
 inline constexpr double stackSpacing = 6;
+// The whole selection's text; its box adds the padding on every side.
 inline constexpr double fullTextMaxWidth = 420;
 inline constexpr int fullTextMaxLines = 6;
+inline constexpr double fullTextLineSpacing = 6;
+inline constexpr double fullTextPadding = 8;
 inline constexpr double initialWidth = 320;
 inline constexpr double initialHeight = 64;
 inline constexpr double bottomGap = 76;

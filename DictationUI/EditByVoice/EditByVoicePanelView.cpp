@@ -1,14 +1,20 @@
 #include "DictationUI/EditByVoice/EditByVoicePanelView.h"
 
+#include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/PoseEffect.h"
+#include "DictationUI/Kit/RoundedShapes.h"
+#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/SymbolImage.h"
+#include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Motion/PillMotion.h"
 #include "DictationUI/Pill/PillSurfacePainter.h"
 #include "DictationUI/Pill/PillSurfaceStyle.h"
 #include "DictationUI/Pill/WaveformView.h"
 
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -42,9 +48,80 @@ protected:
         PillSurfacePainter::paintOverlay(painter, rect(), style);
     }
 
+public:
+    // Drawn parts of the card, which its label speaks for.
+    QWidget* symbol = nullptr;
+    QWidget* waveform = nullptr;
+
 private:
     PillAppearance appearance_;
 };
+
+// The card holds its texts and its button as elements; the phase's symbol
+// and the waveform are not read. The toolkit lists every child widget, so
+// the card names its readable children itself.
+class CardAccessible final : public QAccessibleWidget {
+public:
+    explicit CardAccessible(Card* card) : QAccessibleWidget(card) {}
+
+    int childCount() const override { return int(readable().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QWidgetList list = readable();
+        if (index < 0 || index >= list.size()) return nullptr;
+        return QAccessible::queryAccessibleInterface(list.at(index));
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child || !child->object()) return -1;
+        return int(readable().indexOf(qobject_cast<QWidget*>(child->object())));
+    }
+
+private:
+    QWidgetList readable() const {
+        QWidgetList list;
+        auto* card = static_cast<Card*>(widget());
+        for (QObject* object : card->children()) {
+            auto* child = qobject_cast<QWidget*>(object);
+            if (!child || child->isWindow() || child == card->symbol || child == card->waveform) continue;
+            list.append(child);
+        }
+        return list;
+    }
+};
+
+QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
+    if (auto* card = dynamic_cast<Card*>(object)) return new CardAccessible(card);
+    return nullptr;
+}
+
+// The whole selection, on a faint fill with 8-point continuous corners.
+class FullTextBox final : public QWidget {
+public:
+    explicit FullTextBox(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // The pill's surface is always dark.
+        ViewEnvironment dark;
+        dark.colorScheme = ColorScheme::dark;
+        painter.fillPath(RoundedShapes::continuous8(QRectF(rect())), Painting::resolve(ColorToken::quinaryFill, dark));
+    }
+};
+
+TextStyle fullTextStyle() {
+    TextStyle style = EditorialStyles::system(12);
+    style.lineSpacing = EditByVoicePanelMetrics::fullTextLineSpacing;
+    style.lineLimit = EditByVoicePanelMetrics::fullTextMaxLines;
+    style.maximumWidth = EditByVoicePanelMetrics::fullTextMaxWidth;
+    return style;
+}
+
+QColor quietInk(bool increasesContrast) {
+    QColor ink = PillSurfacePainter::primaryInk();
+    ink.setAlphaF(float(EditorialType::quietInkOpacity(increasesContrast)));
+    return ink;
+}
 
 double restingWaveformOpacity(const EditByVoicePanelContent& content) { return content.showsWaveform() ? 1 : 0; }
 
@@ -55,6 +132,7 @@ struct EditByVoicePanelView::Private {
     EditByVoicePanelContent content;
     bool hasContent = false;
     bool reducesMotion = false;
+    bool increasesContrast = false;
     Card* card = nullptr;
     PoseEffect* effect = nullptr;
     AnimatedValue* shown = nullptr;
@@ -68,13 +146,19 @@ struct EditByVoicePanelView::Private {
     QLabel* preview = nullptr;
     QLabel* status = nullptr;
     QPushButton* revert = nullptr;
-    QLabel* fullText = nullptr;
+    FullTextBox* fullTextBox = nullptr;
+    TextBlock* fullText = nullptr;
     std::function<void()> onRevert;
     std::function<void(QSize)> onSizeChange;
 };
 
 EditByVoicePanelView::EditByVoicePanelView(PillAppearance appearance, QWidget* parent)
     : QWidget(parent), d(std::make_unique<Private>()) {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(accessibleFor);
+        return true;
+    }();
+    (void)accessibleInstalled;
     d->appearance = appearance;
     setAttribute(Qt::WA_TranslucentBackground);
     const QColor ink = PillSurfacePainter::primaryInk();
@@ -106,9 +190,10 @@ EditByVoicePanelView::EditByVoicePanelView(PillAppearance appearance, QWidget* p
     auto* row = new QHBoxLayout;
     row->setSpacing(int(M::rowSpacing));
     d->symbol = new QLabel(card);
-    d->symbol->setAccessibleName({});
+    d->card->symbol = d->symbol;
     row->addWidget(d->symbol, 0, Qt::AlignVCenter);
     d->waveform = new WaveformView(card);
+    d->card->waveform = d->waveform;
     row->addWidget(d->waveform, 0, Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;
@@ -117,11 +202,7 @@ EditByVoicePanelView::EditByVoicePanelView(PillAppearance appearance, QWidget* p
     d->preview->setFont(Fonts::systemFont(12));
     d->status = new QLabel(card);
     d->status->setFont(Fonts::systemFont(11));
-    QPalette quiet = palette;
-    QColor quietInk = ink;
-    quietInk.setAlphaF(0.62f);
-    quiet.setColor(QPalette::WindowText, quietInk);
-    d->status->setPalette(quiet);
+    setIncreasesContrast(false);
     texts->addWidget(d->preview);
     texts->addWidget(d->status);
     row->addLayout(texts);
@@ -136,15 +217,17 @@ EditByVoicePanelView::EditByVoicePanelView(PillAppearance appearance, QWidget* p
     row->addWidget(d->revert, 0, Qt::AlignVCenter);
     outer->addLayout(row);
 
-    d->fullText = new QLabel(card);
-    d->fullText->setFont(Fonts::systemFont(12));
-    d->fullText->setWordWrap(true);
-    d->fullText->setMaximumWidth(int(M::fullTextMaxWidth));
-    d->fullText->setContentsMargins(8, 8, 8, 8);
-    d->fullText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    d->fullText->setAccessibleName(QStringLiteral("The selected text, in full"));
-    d->fullText->setStyleSheet(QStringLiteral("QLabel { background: rgba(255,255,255,18); border-radius: 8px; }"));
-    outer->addWidget(d->fullText);
+    d->fullTextBox = new FullTextBox(card);
+    markSingleElement(*d->fullTextBox, QAccessible::StaticText);
+    d->fullTextBox->setAccessibleName(QStringLiteral("The selected text, in full"));
+    auto* boxed = new QVBoxLayout(d->fullTextBox);
+    const int padding = int(M::fullTextPadding);
+    boxed->setContentsMargins(padding, padding, padding, padding);
+    d->fullText = new TextBlock(QString(), fullTextStyle(), d->fullTextBox);
+    d->fullText->setObjectName(QStringLiteral("fullText"));
+    d->fullText->setColor(ink);
+    boxed->addWidget(d->fullText);
+    outer->addWidget(d->fullTextBox, 0, Qt::AlignLeft);
 
     setContent(d->content);
 }
@@ -179,14 +262,8 @@ void EditByVoicePanelView::setContent(const EditByVoicePanelContent& content) {
     d->status->setText(QString::fromStdString(content.statusText));
     d->revert->setVisible(content.canRevert);
 
-    d->fullText->setVisible(content.showsFullText());
-    if (content.showsFullText()) {
-        // At most six lines: the label is cut to that height.
-        const QFontMetrics metrics(d->fullText->font());
-        const int lineHeight = metrics.lineSpacing();
-        d->fullText->setText(QString::fromStdString(content.selection));
-        d->fullText->setMaximumHeight(lineHeight * M::fullTextMaxLines + 16);
-    }
+    d->fullTextBox->setVisible(content.showsFullText());
+    if (content.showsFullText()) d->fullText->setText(QString::fromStdString(content.selection));
     setAccessibleName(QString::fromStdString(content.accessibilityLabel()));
     if (phaseChanged) {
         d->phaseChange->set(0);
@@ -243,6 +320,15 @@ double EditByVoicePanelView::waveformOpacity() const {
 }
 
 void EditByVoicePanelView::setReducesMotion(bool reduces) { d->reducesMotion = reduces; }
+
+void EditByVoicePanelView::setIncreasesContrast(bool increases) {
+    d->increasesContrast = increases;
+    QPalette quiet = d->status->palette();
+    quiet.setColor(QPalette::WindowText, quietInk(increases));
+    d->status->setPalette(quiet);
+}
+
+QColor EditByVoicePanelView::statusInk() const { return d->status->palette().color(QPalette::WindowText); }
 
 void EditByVoicePanelView::setShown(bool shown) {
     d->shown->animateTo(shown ? 1 : 0,

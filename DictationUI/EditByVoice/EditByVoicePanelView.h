@@ -28,6 +28,9 @@ public:
 
     // Asked whether to move less; read by the next change of phase or visibility.
     void setReducesMotion(bool reduces);
+    // The status line's quiet ink is opaque under increased contrast.
+    void setIncreasesContrast(bool increases);
+    QColor statusInk() const;
     // Animates the card in (a spring of 0.35 s) or out (0.25 s), or fades
     // it over 0.2 s when motion is reduced. A view made alone stands shown.
     void setShown(bool shown);

@@ -65,7 +65,7 @@ bool DictationAppDelegate::applicationDidFinishLaunching() {
     wireServices();
     EditByVoiceAssembly::start({environment_->services(), environment_->settings(), environment_->engineServices(),
                                 environment_->coordinator(), environment_->personalization(),
-                                environment_->store().personalizationStore()});
+                                environment_->store().personalizationStore(), environment_->viewEnvironment()});
     if (shell_.applyPresentation) shell_.applyPresentation();
     environment_->setup().resumeSetupAfterLaunch();
     log_.notice("launched, onboarding completed %{bool,public}d", settings_->hasCompletedOnboarding.get());

@@ -19,6 +19,7 @@
 #include "ZudavavozIze/Session/PersonalizationAdapter.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/Settings/InputDevicePreference.h"
+#include "ZudavavozIze/Views/ViewEnvironmentSource.h"
 
 namespace quillotte {
 
@@ -83,6 +84,8 @@ std::shared_ptr<EditByVoiceService> EditByVoiceAssembly::make(const Dependencies
         AppSettings* settingsPointer = &settings;
         panel->appearance = [settingsPointer] { return settingsPointer->pillAppearance.get(); };
         if (auto motion = s.motion) panel->reducesMotion = [motion] { return motion->reducesMotion(); };
+        if (auto look = d.viewEnvironment)
+            panel->increasesContrast = [look] { return look->current().increaseContrast; };
     }
     auto monitor =
         std::make_shared<EditByVoiceMonitor>(EditByVoiceService::chordOf(settings), s.makeActorExecutor(), s.keyboard);

@@ -12,6 +12,7 @@ class AppSettings;
 class DictationSessionCoordinator;
 class PersonalizationCoordinator;
 class PersonalizationStore;
+class ViewEnvironmentSource;
 
 // Builds the whole edit-by-voice feature over the process's services: its
 // own microphone, speech engine, selection reader, paste inserter, language
@@ -28,6 +29,8 @@ public:
         std::weak_ptr<PersonalizationCoordinator> personalization;
         // The personal dictionary's words; none without a store.
         std::shared_ptr<PersonalizationStore> store;
+        // The desktop's look the card follows; none: the default look.
+        std::shared_ptr<ViewEnvironmentSource> viewEnvironment = nullptr;
     };
 
     // None when the services lack edit by voice's own microphone.

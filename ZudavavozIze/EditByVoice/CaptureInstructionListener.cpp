@@ -114,7 +114,9 @@ Task<tl::expected<void, AnyError>> CaptureInstructionListener::beginListening() 
     const std::int64_t g = ++generation_;
     if (!isPrepared_) {
         std::optional<platform::AudioFormat> format;
-        if (auto apple = std::dynamic_pointer_cast<AppleTranscriberEngine>(speech)) {
+        if (std::dynamic_pointer_cast<WhisperEngine>(speech)) {
+            format = WhisperEngine::preferredFormat();
+        } else if (auto apple = std::dynamic_pointer_cast<AppleTranscriberEngine>(speech)) {
             format = co_await apple->preferredFormat();
             if (!format) {
                 const tl::expected<void, SpeechEngineError> prepared = co_await speech->prepare(std::string(locale));

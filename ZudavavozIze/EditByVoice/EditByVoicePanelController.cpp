@@ -6,8 +6,6 @@
 #include "DictationUI/EditByVoice/EditByVoicePanelView.h"
 #include "ZudavavozIze/EditByVoice/QtEditByVoiceCardWindow.h"
 
-#include <QAccessible>
-
 namespace quillotte {
 
 namespace {
@@ -63,7 +61,14 @@ EditByVoicePanelContent EditByVoicePanelController::contentOf(const EditByVoiceC
 bool EditByVoicePanelController::isOnScreenForTesting() const { return window_ && window_->isOrderedIn(); }
 
 void EditByVoicePanelController::refresh() {
-    if (window_) window_->view().setContent(contentOf(*controller_, *meter_));
+    if (!window_) return;
+    EditByVoicePanelView& view = window_->view();
+    view.setContent(contentOf(*controller_, *meter_));
+    // The announced line is the card's description only while it is still
+    // what the card says: a reader coming to the card later must not hear
+    // an old line after its label.
+    const QString announced = view.accessibleDescription();
+    if (!announced.isEmpty() && announced.toStdString() != controller_->statusText()) view.setAccessibleDescription({});
 }
 
 void EditByVoicePanelController::makePanel() {
@@ -96,10 +101,11 @@ void EditByVoicePanelController::show() {
     positionPanel();
     window_->orderFront();
     window_->view().setReducesMotion(reducesMotion && reducesMotion());
+    window_->view().setIncreasesContrast(increasesContrast && increasesContrast());
     window_->view().setShown(true);
     isVisible.set(true);
-    QAccessibleEvent announcement(&window_->view(), QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&announcement);
+    announcer_.setTarget(&window_->view());
+    announcer_.announce(controller_->statusText(), announcementPriority);
 }
 
 void EditByVoicePanelController::hide() {

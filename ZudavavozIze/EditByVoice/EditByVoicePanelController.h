@@ -10,6 +10,7 @@
 #include "DictationUI/EditByVoice/EditByVoicePanelContent.h"
 #include "ZudavavozIze/EditByVoice/EditByVoiceCardWindow.h"
 #include "ZudavavozIze/EditByVoice/EditByVoiceController.h"
+#include "ZudavavozIze/Pill/QtPillPanel.h"
 
 #include <functional>
 #include <memory>
@@ -39,10 +40,14 @@ public:
     std::function<PillAppearance()> appearance = [] { return PillAppearance::liquidGlass; };
     // The desktop's wish for less motion, asked at each show and hide; none: motion stays on.
     std::function<bool()> reducesMotion;
+    // The desktop's wish for more contrast, asked at each show; none: no.
+    std::function<bool()> increasesContrast;
 
     // How long the card stays on screen while its content animates out.
     static constexpr Duration orderOutDelay = milliseconds(250);
     static constexpr Duration reducedMotionOrderOutDelay = milliseconds(200);
+    // High: read out at once.
+    static constexpr int announcementPriority = 90;
 
     void show();
     void hide();
@@ -66,6 +71,8 @@ private:
     ContinuousClock& clock_;
     MakeWindow makeWindow_;
     std::unique_ptr<EditByVoiceCardWindow> window_;
+    // Each show announces the status line, as the pill announces its own.
+    QtPillAnnouncer announcer_;
     TaskField<void> orderOutTask_;
     std::vector<Subscription> subscriptions_;
 };

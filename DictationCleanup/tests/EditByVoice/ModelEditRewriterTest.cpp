@@ -42,6 +42,17 @@ TEST(ModelEditRewriter, UnavailableModelComesFirst) {
               tl::unexpected(EditRewriteError::modelUnavailable()));
 }
 
+// A model file that is chosen but cannot be loaded is no more ready than
+// a missing one, and the sentence says what is true of both.
+TEST(ModelEditRewriter, AModelThatCannotLoadIsNotReady) {
+    RewriterHarness h;
+    h.model->availabilityAnswer = platform::LanguageModelAvailability::unavailable(
+        platform::LanguageModelUnavailableReason::other, "cannot read model.gguf: not a GGUF file");
+    const auto refused = h.rewrite("we meet on monday morning", "make it formal");
+    ASSERT_EQ(refused, tl::unexpected(EditRewriteError::modelUnavailable()));
+    EXPECT_EQ(refused.error().message(), "No language model is ready, so editing by voice cannot run.");
+}
+
 TEST(ModelEditRewriter, UnclearIntentMakesNoModelCall) {
     RewriterHarness h;
     EXPECT_EQ(h.rewrite("blue", "?!"), tl::unexpected(EditRewriteError::rejected(R::unclear)));

@@ -1,13 +1,19 @@
 #include "DictationUI/EditByVoice/EditByVoiceMeter.h"
 #include "DictationUI/EditByVoice/EditByVoicePanelView.h"
 #include "DictationUI/Kit/SymbolImage.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Pill/WaveformView.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quillotte {
 namespace {
@@ -101,8 +107,77 @@ TEST(EditByVoicePanelRender, ShowsThePhaseTextsAndRevert) {
     view.setContent(failed);
     const QImage full = testing::renderOverDesktop(view);
     keep(full, "edit-by-voice-failed.png");
-    EXPECT_LE(full.width(), 420 + 2 * 8 + 2 * 14 + 2 * 8 + 40);
+    // 420 points of text, its box's padding, the card's insets, the margin.
+    EXPECT_EQ(full.width(), 420 + 2 * 8 + 2 * 14 + 2 * 8);
     EXPECT_LT(full.height(), 260);
+    auto* text = dynamic_cast<TextBlock*>(view.findChild<QWidget*>(QStringLiteral("fullText")));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->width(), 420);
+    const TextBlock::Layout lines = text->layoutFor(text->width());
+    EXPECT_EQ(lines.lines.size(), 6u) << "six lines at most";
+    EXPECT_TRUE(lines.truncated);
+    EXPECT_EQ(text->height(), int(std::ceil(6 * lines.lineHeight + 5 * 6))) << "lines 6 points apart";
+
+    // A short selection's box is as wide as its text, at the leading edge.
+    failed.selection = "the meeting is on monday";
+    view.setContent(failed);
+    view.resize(view.sizeHint());
+    auto* box = text->parentWidget();
+    EXPECT_EQ(box->width(), text->sizeHint().width() + 2 * 8);
+    EXPECT_LT(box->width(), view.cardRect().width() - 2 * 14);
+    EXPECT_EQ(box->x(), 14);
+}
+
+void collectAccessible(QAccessibleInterface* root, std::vector<QAccessibleInterface*>& found) {
+    if (!root) return;
+    found.push_back(root);
+    for (int i = 0; i < root->childCount(); ++i) collectAccessible(root->child(i), found);
+}
+
+// The card is read by its label and holds its texts, the full text under
+// its own label and Revert; the symbol and the waveform are drawn parts.
+TEST(EditByVoicePanelRender, TheSymbolAndTheWaveformAreNoElements) {
+    testing::ensureApplication();
+    EditByVoicePanelView view(PillAppearance::liquidGlass);
+    EditByVoicePanelContent replaced = content(Phase::replaced, "Replaced.");
+    replaced.canRevert = true;
+    replaced.showsPreviewCard = true;
+    view.setContent(replaced);
+    view.show();
+    std::vector<QAccessibleInterface*> found;
+    collectAccessible(QAccessible::queryAccessibleInterface(&view), found);
+    std::vector<QObject*> objects;
+    std::vector<std::string> names;
+    for (QAccessibleInterface* element : found) {
+        objects.push_back(element->object());
+        names.push_back(element->text(QAccessible::Name).toStdString());
+    }
+    int waveforms = 0;
+    for (QWidget* child : view.findChildren<QWidget*>()) {
+        if (!dynamic_cast<WaveformView*>(child)) continue;
+        ++waveforms;
+        EXPECT_EQ(std::count(objects.begin(), objects.end(), child), 0);
+    }
+    EXPECT_EQ(waveforms, 1);
+    for (QLabel* label : view.findChildren<QLabel*>()) {
+        if (label->pixmap().isNull()) continue;
+        EXPECT_EQ(std::count(objects.begin(), objects.end(), label), 0);
+    }
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Edit by voice. Replaced."), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "The selected text, in full"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Revert"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Replaced."), 1);
+    view.hide();
+}
+
+// The status line is in the editorial quiet ink, opaque under increased contrast.
+TEST(EditByVoicePanelRender, TheStatusLineIsInQuietInk) {
+    testing::ensureApplication();
+    EditByVoicePanelView view(PillAppearance::liquidGlass);
+    for (const auto& [increases, opacity] : {std::pair{false, 0.75}, std::pair{true, 1.0}}) {
+        view.setIncreasesContrast(increases);
+        EXPECT_NEAR(view.statusInk().alphaF(), opacity, 0.01) << increases;
+    }
 }
 
 TEST(EditByVoiceCardPose, RunsFromShrunkLowAndClearToRest) {

@@ -1,7 +1,10 @@
 #include "ZudavavozIze/EditByVoice/CaptureInstructionListener.h"
 
+#include "DictationSpeech/Whisper/WhisperEngine.h"
 #include "Platform/Audio/FakeAudioDeviceCatalog.h"
 #include "Platform/Audio/FakeAudioInputEngine.h"
+#include "Platform/Defaults/InMemoryUserDefaults.h"
+#include "Platform/Whisper/FakeWhisperFacility.h"
 #include "ZudavavozIze/tests/Session/Fakes/SessionFakes.h"
 #include "ZudavavozIze/tests/support/RunTask.h"
 
@@ -102,6 +105,27 @@ TEST(CaptureInstructionListener, RecordsAndGivesTheTrimmedTranscriptOnce) {
     const auto again = testing::runToEnd(h.scheduler, h.listener->finishListening());
     ASSERT_FALSE(again.has_value());
     EXPECT_TRUE(again.error().isCancellation());
+}
+
+// The microphone is prepared in the format the speech engine wants: 16 kHz
+// for Whisper, where the device records at 48 kHz.
+TEST(CaptureInstructionListener, PreparesTheMicrophoneInTheEnginesFormat) {
+    ListenerHarness h;
+    auto whisper = WhisperEngine::make({h.scheduler.makeStrand(),
+                                        h.scheduler.makeStrand(),
+                                        h.scheduler.makeStrand(),
+                                        h.scheduler.blocking(),
+                                        h.scheduler.continuousClock(),
+                                        platform::FakeWhisperFacility::make(),
+                                        std::make_shared<platform::InMemoryUserDefaults>(),
+                                        {},
+                                        false},
+                                       std::nullopt);
+    auto listener = std::make_shared<CaptureInstructionListener>(CaptureInstructionListener::Dependencies{
+        h.capture, whisper, h.scheduler.makeStrand(), h.scheduler.pool(), h.scheduler.continuousClock(), {}});
+    // Without a model the engine cannot start; the microphone is prepared before that.
+    (void)testing::runToEnd(h.scheduler, listener->beginListening());
+    EXPECT_EQ(testing::runToEnd(h.scheduler, h.capture->targetSampleRate()), 16000.0);
 }
 
 TEST(CaptureInstructionListener, FollowsTheChosenMicrophone) {

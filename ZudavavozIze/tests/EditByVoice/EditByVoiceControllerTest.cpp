@@ -145,7 +145,7 @@ TEST(EditByVoiceController, InstructionsGoToTheRewriter) {
     EXPECT_FALSE(h.last().modelSkipped);
     h.rewriter->answer = tl::unexpected(EditRewriteError::modelUnavailable());
     h.edit("we will meet on monday okay", "make it formal");
-    EXPECT_EQ(h.status(), "No language model is set up, so editing by voice cannot run.");
+    EXPECT_EQ(h.status(), "No language model is ready, so editing by voice cannot run.");
 }
 
 TEST(EditByVoiceController, APasteFailureSaysWhatHappened) {

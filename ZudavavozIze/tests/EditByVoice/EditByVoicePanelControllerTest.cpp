@@ -112,5 +112,27 @@ TEST(EditByVoicePanelController, TheContentAnimatesInAtAShowAndOutAtAHide) {
     EXPECT_EQ(h.view->pose(), EditByVoiceCardPose::at(0));
 }
 
+// Each show announces what the card says at that moment, and the status
+// line follows the desktop's contrast.
+TEST(EditByVoicePanelController, AShowAnnouncesTheStatusLine) {
+    PanelHarness h;
+    bool increases = false;
+    h.panel->increasesContrast = [&] { return increases; };
+    h.controller->phase.set(EditByVoiceController::Phase::noSelection());
+    h.panel->show();
+    ASSERT_TRUE(h.view);
+    EXPECT_EQ(h.view->accessibleDescription().toStdString(), "Select some text first.");
+    EXPECT_NEAR(h.view->statusInk().alphaF(), 0.75, 0.01);
+    h.controller->phase.set(EditByVoiceController::Phase::failed("Nothing heard."));
+    EXPECT_EQ(h.view->accessibleDescription().toStdString(), "") << "no stale line after the label";
+    h.panel->hide();
+    h.controller->phase.set(EditByVoiceController::Phase::listening());
+    increases = true;
+    h.panel->show();
+    EXPECT_EQ(h.view->accessibleDescription().toStdString(), h.controller->statusText());
+    EXPECT_EQ(h.controller->statusText().rfind("Listening.", 0), 0u);
+    EXPECT_NEAR(h.view->statusInk().alphaF(), 1.0, 0.01);
+}
+
 } // namespace
 } // namespace quillotte
