@@ -25,8 +25,9 @@ protected:
     // The normal rules' own card also bears their name.
     int shown(const QWidget& page, const QString& text) const {
         int n = 0;
-        for (const TextBlock* block : page.findChildren<TextBlock*>())
-            n += block->text() == text && block->isVisibleTo(&page);
+        for (const QWidget* w : page.findChildren<QWidget*>())
+            if (const auto* block = dynamic_cast<const TextBlock*>(w))
+                n += block->text() == text && block->isVisibleTo(&page);
         return n;
     }
 };
