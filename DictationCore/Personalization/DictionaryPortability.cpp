@@ -477,8 +477,10 @@ tl::expected<PortabilityReport<PortableSnippet>, PortabilityError> DictionaryPor
     std::unordered_set<std::string> seen;
     for (std::size_t i = 0; i < snippets->size(); ++i) {
         PortableSnippet s = std::move((*snippets)[i]);
+        // The trigger is trimmed as the pane trims it on saving; the expansion
+        // is the text the user typed, spaces at its ends included, and an
+        // export of it must come back as it went out.
         s.trigger = trimmed(s.trigger);
-        s.expansion = trimmed(s.expansion);
         const std::string key = personalizationKey(s.trigger);
         if (auto problem = snippetProblem(s.trigger, s.expansion, key, seen)) {
             report.skipped.push_back(entryMessage(i + 1, *problem));

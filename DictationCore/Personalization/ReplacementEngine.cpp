@@ -9,7 +9,9 @@
 #include "DictationCore/Text/Phrases/PhraseEntry.h"
 #include "DictationCore/Text/Words/WordTokenizer.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <unordered_set>
 
 namespace quillotte {
@@ -25,6 +27,17 @@ struct Candidate {
 };
 
 int characterLength(const std::vector<std::string>& characters) { return static_cast<int>(characters.size()); }
+
+// The match said with an ending or as a possessive ("kelvos", "zorbexes",
+// "kubernetes's"): the speaker's own word, one edit or one sound away from
+// the match. The bare replacement would drop the ending, so it stays.
+bool isEndingOf(std::string_view lowered, std::string_view match) {
+    if (lowered.size() <= match.size() || !lowered.starts_with(match) || !isCharacterBoundary(lowered, match.size()))
+        return false;
+    static constexpr std::string_view endings[] = {"s", "es", "ed", "d", "ing", "er", "ly", "'s", "\u2019s"};
+    const std::string_view rest = lowered.substr(match.size());
+    return std::find(std::begin(endings), std::end(endings), rest) != std::end(endings);
+}
 
 } // namespace
 
@@ -103,6 +116,7 @@ ReplacementResult ReplacementEngine::applyFuzzy(std::string_view text, const std
         int qualifying = 0;
         for (const auto& c : candidates) {
             if (std::abs(characterLength(chars) - characterLength(c.characters)) > maxDistance + 1) continue;
+            if (isEndingOf(lowered, c.lowered)) continue;
             const int d = EditDistance::bounded(chars, c.characters, maxDistance);
             const bool keysMatch = !wordKey.empty() && wordKey == c.phoneticKey;
             if (d <= maxDistance || keysMatch) {
@@ -126,7 +140,8 @@ ReplacementResult ReplacementEngine::applyFuzzy(std::string_view text, const std
         const std::string& second = tokens.words[i + 1];
         const std::string firstLower = lowerKey(first);
         const std::string secondLower = lowerKey(second);
-        const std::vector<std::string> joined = canonicalCharacters(firstLower + secondLower);
+        const std::string joinedLower = firstLower + secondLower;
+        const std::vector<std::string> joined = canonicalCharacters(joinedLower);
         // Two ordinary words side by side are what was said ("in tune", "at
         // wood"), whatever they would spell together.
         if (characterLength(joined) < minimumLength + 2 || protectedWords.contains(firstLower) ||
@@ -138,6 +153,7 @@ ReplacementResult ReplacementEngine::applyFuzzy(std::string_view text, const std
         int qualifying = 0;
         for (const auto& c : candidates) {
             if (std::abs(characterLength(joined) - characterLength(c.characters)) > maxDistance) continue;
+            if (isEndingOf(joinedLower, c.lowered)) continue;
             if (EditDistance::bounded(joined, c.characters, maxDistance) <= maxDistance) {
                 chosen = &c;
                 ++qualifying;

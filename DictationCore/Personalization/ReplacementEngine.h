@@ -35,7 +35,8 @@ struct ReplacementResult {
 // Puts the personal dictionary to work on a text: exact matches of the rules'
 // words (ignoring case, leftmost and longest), and for one-word rules that
 // allow it, near misses of a single word or that word split in two. Words the
-// known-word test accepts, and words of any enabled rule, are never replaced
+// known-word test accepts, words of any enabled rule, and a match said with
+// an ending or as a possessive ("kelvos", "kelvo's") are never replaced
 // fuzzily, nor joined when both halves of the pair are known words. Pure;
 // safe on any thread.
 struct ReplacementEngine {

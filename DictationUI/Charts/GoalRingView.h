@@ -106,7 +106,10 @@ public:
     void finishAnimations();
 
     void setEnvironment(const ViewEnvironment& environment) override;
+    // The 72-point frame plus half the stroke on every side, which the ring
+    // draws beyond it: callers take it off the spacing they give the frame.
     QSize sizeHint() const override;
+    static constexpr int strokeRoom = int(GoalRingModel::lineWidth / 2);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

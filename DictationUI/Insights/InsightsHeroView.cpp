@@ -165,7 +165,8 @@ InsightsHeroView::InsightsHeroView(const InsightsFacts& facts, bool isAtRisk, st
     goalRow->setObjectName("goalRow");
     auto* gr = new QHBoxLayout(goalRow);
     gr->setContentsMargins(0, 0, 68, 0);
-    gr->setSpacing(16);
+    // The spacing is the ring's frame's: its stroke stands half outside it.
+    gr->setSpacing(16 - GoalRing::strokeRoom);
     gr->addWidget(new GoalRing(streak.todayFraction(), streak.todayProgress(), streak.isGoalMetToday(),
                                EditorialColors::color(ColorToken::brandGraphic), std::nullopt));
     auto* today = new QVBoxLayout;

@@ -265,6 +265,24 @@ TEST(DictionaryPortability, JsonEntriesAreTrimmedAndLimited) {
                                         "Entry 3: a snippet needs a trigger and an expansion."}));
 }
 
+// The snippets pane keeps an expansion as it was typed: a trailing space to
+// go on typing after it, an indented address. A JSON export brings it back
+// unchanged; only the trigger is trimmed, as the pane trims it.
+TEST(DictionaryPortability, AJsonExportBringsTheExpansionBackAsTyped) {
+    const std::vector<PortableSnippet> snippets = {
+        {"dear", "Dear ", true}, {"addr", "\t12 Rue Lepic\n\t75018 Paris", true}, {"gap", "  ", false}};
+    const auto file = P::jsonSnippets(snippets);
+    ASSERT_TRUE(file);
+    auto report = P::importSnippets(*file);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->rows, snippets);
+    EXPECT_TRUE(report->skipped.empty());
+
+    auto padded = P::importSnippets(R"([{"trigger":" dear\t","expansion":"Dear ","isEnabled":true}])");
+    ASSERT_TRUE(padded);
+    EXPECT_EQ(padded->rows, (std::vector<PortableSnippet>{{"dear", "Dear ", true}}));
+}
+
 TEST(DictionaryPortability, PronunciationsCheckedAlikeInBothReaders) {
     const PhonemeSymbolSet set{"en-US", {"k", "E", "l"}};
     auto plain = P::importTermsText("kelvo,,k E l\nzorbex,,z Q\n", &set);

@@ -90,6 +90,14 @@ const FuzzyRow kFuzzyRows[] = {
     {"joinedPair",            {rule(1, "zorbex", "Zorbex", true)},                                   "ask zor bex now",   "ask Zorbex now",   "zor bex"},
     {"joinedPairHyphen",      {rule(1, "zorbex", "Zorbex", true)},                                   "ask zor-bex now",   "ask zor-bex now",  ""},
     {"joinedPairTooShort",    {rule(1, "zobex", "Zobex", true)},                                     "ask zo bex now",    "ask zo bex now",   ""},
+    // The match said with an ending is the speaker's word: the bare
+    // replacement would drop the ending.
+    {"pluralStays",           {rule(1, "kelvo", "Kelvo", true)},                                     "the kelvos are here", "the kelvos are here", ""},
+    {"esPluralStays",         {rule(1, "zorbex", "Zorbex", true)},                                   "two zorbexes broke", "two zorbexes broke", ""},
+    {"possessiveStays",       {rule(1, "kubernetes", "Kubernetes", true)},                           "kubernetes's api is down", "kubernetes's api is down", ""},
+    {"plainSNoApostrophe",    {rule(1, "sarah", "Sarah", true)},                                     "sarahs idea",       "sarahs idea",      ""},
+    {"joinedPluralStays",     {rule(1, "kelvo", "Kelvo", true)},                                     "the kel vos left",  "the kel vos left", ""},
+    {"shorterNearMiss",       {rule(1, "sarah", "Sarah", true)},                                     "sara said so",      "Sarah said so",    "sara"},
 };
 // clang-format on
 

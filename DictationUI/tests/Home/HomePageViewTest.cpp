@@ -169,6 +169,27 @@ TEST_F(HomePageViewTest, ABusyDayShowsTheLastDictationTheNumbersAndTheRest) {
     EXPECT_FALSE(page->cardsSideBySide()) << "narrower than 756: stacked";
 }
 
+// The goal block's spacing is counted from the ring's 72-point frame, not
+// from the room its stroke takes beyond it: 16 under the label, 8 above
+// today's sentence.
+TEST_F(HomePageViewTest, TheGoalRingsFrameKeepsTheBlocksSpacing) {
+    show(busyDay());
+    const GoalRing* ring = page->hero()->goalRing();
+    ASSERT_TRUE(ring);
+    const int room = GoalRing::strokeRoom;
+    EXPECT_EQ(ring->width(), int(GoalRingModel::frameSize) + 2 * room);
+    const QWidget* column = page->hero()->sentenceText()->parentWidget()->parentWidget();
+    const QRect frame = QRect(ring->mapTo(column, QPoint(room, room)), QSize(72, 72));
+    const QWidget* sentence = page->hero()->sentenceText();
+    EXPECT_EQ(sentence->mapTo(column, QPoint(0, 0)).y() - (frame.bottom() + 1), 8);
+    const TextBlock* label = nullptr;
+    for (const QWidget* w : column->findChildren<QWidget*>())
+        if (const auto* block = dynamic_cast<const TextBlock*>(w); block && block->text() == "Today's goal")
+            label = block;
+    ASSERT_TRUE(label);
+    EXPECT_EQ(frame.top() - (label->mapTo(column, QPoint(0, 0)).y() + label->height()), 16);
+}
+
 // Side by side, each card keeps its own height from the grid's top edge.
 TEST_F(HomePageViewTest, TheTwoCardsStandAtTheTopEachAsTallAsItsContent) {
     HomePageState state = busyDay();
