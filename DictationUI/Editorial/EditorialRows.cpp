@@ -100,11 +100,15 @@ EditorialRow::EditorialRow(const QString& title, std::optional<QString> detail, 
     row->setSpacing(16);
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
+    // The texts stand centred on the trailing control, not at the top of a
+    // row that a taller control makes taller.
+    column->addStretch(1);
     column->addWidget(title_);
     if (detail && !detail->isEmpty()) {
         detail_ = new TextBlock(*detail, EditorialStyles::footnote({}));
         column->addWidget(detail_);
     }
+    column->addStretch(1);
     row->addLayout(column, 1);
     if (trailing_) row->addWidget(trailing_, 0, Qt::AlignVCenter);
     EditorialRowInsets::apply(*this);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -172,7 +173,15 @@ HistorySplitView::~HistorySplitView() = default;
 
 bool HistorySplitView::showsFirstRun() const { return stack_->currentWidget() == firstRun_; }
 
-void HistorySplitView::setEnvironment(const ViewEnvironment& environment) { environment_ = environment; }
+void HistorySplitView::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    update();
+}
+
+void HistorySplitView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Painting::resolve(ColorToken::windowBackground, environment_));
+}
 
 void HistorySplitView::setState(HistorySplitState state) {
     const bool changed = !(state == state_);

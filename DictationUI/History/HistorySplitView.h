@@ -67,6 +67,11 @@ public:
     QMessageBox* openAlert() const { return alert_; }
     bool showsFirstRun() const;
 
+protected:
+    // One ground under the column's heading, its search and its list, in
+    // the main window and in a window of its own alike.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void showAlerts();
     void openAlert(const QString& title, const QString& text, const QString& accept, const QString& reject,

@@ -84,12 +84,7 @@ void DictionaryPane::buildPage() {
     auto* bar = new QWidget;
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(0, 0, 0, 4);
-    search_ = new QLineEdit;
-    search_->setObjectName("search");
-    search_->setAccessibleName("Search");
-    search_->setPlaceholderText("Search your terms");
-    search_->setClearButtonEnabled(true);
-    search_->setFont(Painting::font(PersonalizationTypography::style(Role::interface, environment)));
+    search_ = paneSearchField("Search your terms", environment);
     barLayout->addWidget(search_, 1);
     add_ = new QuietButton("Add", false, "plus");
     add_->setObjectName("add");
@@ -155,14 +150,19 @@ void DictionaryPane::showEvent(QShowEvent* event) {
 void DictionaryPane::rebuildEngine() {
     engine_->clearRows();
     const auto& capability = model_->capability.get();
-    auto* summary = new SymbolText(capability.biasSummarySymbol(), QString::fromStdString(capability.biasSummary()),
-                                   Role::reading, environment_, false);
-    summary->setObjectName("engineSummary");
-    // Reading text keeps to the reading measure, however wide the pane.
-    TextStyle reading = summary->text()->style();
-    reading.maximumWidth = PersonalizationTypography::readingWidth(environment_.readingScale);
-    summary->text()->setStyle(reading);
-    engine_->addRow(summary);
+    // With no terms there are no hints to count: "takes 0 of your words"
+    // says nothing the empty term list below does not.
+    const bool saysHints = !capability.learnsSpellings || capability.biasPhraseCount > 0;
+    if (saysHints) {
+        auto* summary = new SymbolText(capability.biasSummarySymbol(), QString::fromStdString(capability.biasSummary()),
+                                       Role::reading, environment_, false);
+        summary->setObjectName("engineSummary");
+        // Reading text keeps to the reading measure, however wide the pane.
+        TextStyle reading = summary->text()->style();
+        reading.maximumWidth = PersonalizationTypography::readingWidth(environment_.readingScale);
+        summary->text()->setStyle(reading);
+        engine_->addRow(summary);
+    }
     auto addSwitch = [this](const char* name, bool on, const char* title, const std::string& detail,
                             bool PersonalizationPreferences::*field) {
         auto* box = new QWidget;
@@ -197,6 +197,7 @@ void DictionaryPane::rebuildEngine() {
     if (capability.supportsCustomLanguageModel)
         addSwitch("usesCustomLanguageModel", preferences.usesCustomLanguageModel, "Build a model from my words",
                   capability.customModelMessage, &PersonalizationPreferences::usesCustomLanguageModel);
+    engine_->setVisible(saysHints || capability.supportsAtypicalSpeech || capability.supportsCustomLanguageModel);
 }
 
 void DictionaryPane::rebuildTerms() {

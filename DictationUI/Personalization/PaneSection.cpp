@@ -3,6 +3,7 @@
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -21,16 +23,41 @@ PaneSection::PaneSection(const QString& header, std::optional<QString> footer, c
     : QWidget(parent), layout_(new QVBoxLayout(this)), rows_(new EditorialRows), environment_(environment) {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(6);
+    // The header and the footer stand in line with the rows' texts, as the
+    // other panes' sections do.
+    const auto inset = [](QWidget* text) {
+        auto* box = new QWidget;
+        auto* line = new QHBoxLayout(box);
+        line->setContentsMargins(textInset, 0, textInset, 0);
+        line->addWidget(text);
+        return box;
+    };
     auto* title = new TextBlock(header, PersonalizationTypography::sectionHeader(environment));
     title->setObjectName("sectionHeader");
-    layout_->addWidget(title);
+    layout_->addWidget(inset(title));
     rows_->setEnvironment(environment);
     layout_->addWidget(rows_);
     if (footer) {
         auto* text = new TextBlock(*footer, PersonalizationTypography::sectionFooter(environment));
         text->setObjectName("sectionFooter");
-        layout_->addWidget(text);
+        layout_->addWidget(inset(text));
     }
+}
+
+QLineEdit* paneSearchField(const QString& prompt, const ViewEnvironment& environment) {
+    auto* field = new QLineEdit;
+    field->setObjectName("search");
+    field->setAccessibleName("Search");
+    field->setPlaceholderText(prompt);
+    field->setClearButtonEnabled(true);
+    field->setFont(
+        Painting::font(PersonalizationTypography::style(PersonalizationTypography::Role::interface, environment)));
+    // The rounded border of the platform's search fields, the square one of
+    // Qt's plain field replaced.
+    field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid palette(mid); border-radius: 6px;"
+                                        " padding: 2px 6px; background: palette(base); }"
+                                        " QLineEdit:focus { border-color: palette(highlight); }"));
+    return field;
 }
 
 void PaneSection::addRow(QWidget* content) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+class QLineEdit;
 class QVBoxLayout;
 
 namespace quillotte {
@@ -20,6 +21,9 @@ class TextBlock;
 // label style, the rows in a rounded panel, an optional footer. Main thread.
 class PaneSection final : public QWidget {
 public:
+    // How far the header and the footer stand in: as far as the rows' texts.
+    static constexpr int textInset = 16;
+
     PaneSection(const QString& header, std::optional<QString> footer, const ViewEnvironment& environment,
                 QWidget* parent = nullptr);
     // A row with the standard inset.
@@ -36,6 +40,10 @@ private:
     EditorialRows* rows_;
     ViewEnvironment environment_;
 };
+
+// The search field above a pane's list, with its prompt, in the interface
+// role and a rounded border.
+QLineEdit* paneSearchField(const QString& prompt, const ViewEnvironment& environment);
 
 // A symbol before a text in a role, both in quiet ink unless asked.
 class SymbolText final : public QWidget {

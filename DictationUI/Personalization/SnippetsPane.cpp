@@ -2,8 +2,10 @@
 
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Editorial/EditorialPage.h"
+#include "DictationUI/Kit/BorderedButton.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
+#include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Personalization/PaneSection.h"
 #include "DictationUI/Personalization/PersonalizationFiles.h"
@@ -76,14 +78,14 @@ void SnippetsPane::buildPage() {
     auto* bar = new QWidget;
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(0, 0, 0, 4);
-    search_ = new QLineEdit;
-    search_->setObjectName("search");
-    search_->setAccessibleName("Search");
-    search_->setPlaceholderText("Search your snippets");
-    search_->setClearButtonEnabled(true);
-    search_->setFont(Painting::font(PersonalizationTypography::style(Role::interface, environment)));
+    search_ = paneSearchField("Search your snippets", environment);
     barLayout->addWidget(search_, 1);
-    add_ = new QuietButton("Add", false, "plus");
+    // This pane takes the platform's bordered buttons, as its Import and
+    // Export do.
+    auto* add = new BorderedButton("Add");
+    add->setIcon(QIcon(QPixmap::fromImage(
+        SymbolImage::render("plus", QSizeF(12, 12), Painting::primary(environment), devicePixelRatioF()))));
+    add_ = add;
     add_->setObjectName("add");
     barLayout->addWidget(add_);
     list_->addAboveRows(bar);

@@ -285,7 +285,7 @@ SettingsChooserRow::SettingsChooserRow(const QString& title, std::optional<QStri
     row->setSpacing(8);
     value_->setMaximumWidth(260);
     value_->setAlignment(Qt::AlignRight);
-    row->addWidget(value_);
+    row->addWidget(value_, 0, Qt::AlignVCenter);
     change_->setAccessibleName(QStringLiteral("Change ") + title.toLower());
     change_->setAccessibleDescription(value);
     auto* menu = new QMenu(change_);
@@ -456,7 +456,7 @@ SettingsStatusRow::SettingsStatusRow(const QString& title, const QString& value,
     titles->insertLayout(0, titleLine);
     row->addLayout(titles, 1);
     value_->setAlignment(Qt::AlignRight);
-    row->addWidget(value_);
+    row->addWidget(value_, 0, Qt::AlignVCenter);
     if (actionTitle && action) {
         action_ = new QPushButton(*actionTitle);
         action_->setAccessibleName(title + QStringLiteral(": ") + *actionTitle);

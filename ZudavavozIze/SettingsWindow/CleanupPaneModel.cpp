@@ -1,5 +1,6 @@
 #include "ZudavavozIze/SettingsWindow/CleanupPaneModel.h"
 
+#include "DictationCore/Settings/EngineDisplayNames.h"
 #include "DictationCore/Settings/EngineIdentifiers.h"
 
 #include <algorithm>
@@ -87,8 +88,12 @@ ModelStatus modelStatus(const std::optional<CleanupEngineAvailability>& availabi
 
 CleaningUpWith cleaningUpWith(const std::optional<CleanupEngineAvailability>& availability,
                               const std::optional<std::string>& loadProblem) {
-    const bool runs = !loadProblem && availability && availability->is<CleanupEngineAvailability::Available>();
-    return {"On this device", runs};
+    // A model that cannot run leaves the words to the rules, and the row
+    // says so rather than naming the model chosen.
+    if (loadProblem) return {std::string(EngineDisplayNames::builtInRules), false};
+    if (!availability) return {"Checking\u2026", false};
+    if (availability->is<CleanupEngineAvailability::Available>()) return {"On this device", true};
+    return {std::string(EngineDisplayNames::builtInRules), false};
 }
 
 } // namespace quillotte::CleanupPaneModel

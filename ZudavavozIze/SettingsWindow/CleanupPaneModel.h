@@ -37,8 +37,9 @@ struct ModelStatus {
 ModelStatus modelStatus(const std::optional<CleanupEngineAvailability>& availability,
                         const std::optional<std::string>& loadProblem);
 
-// Where the words are tidied with the language model chosen: always on this
-// computer; good once the model answers that it can run.
+// What tidies the words with the language model chosen: the model, on this
+// computer, once it answers that it can run; the built-in rules while it
+// cannot (no model file, a file that did not load).
 struct CleaningUpWith {
     std::string value;
     bool isGood = false;

@@ -95,7 +95,7 @@ HistoryPane::HistoryPane(std::shared_ptr<HistoryPaneModel> model, AppSettings& s
     p_->applyNow->setObjectName(QStringLiteral("applyNow"));
     p_->applyNow->setAccessibleName(QStringLiteral("Apply the retention now"));
     connect(p_->applyNow, &QPushButton::clicked, this, [m] { m->applyRetentionNow(); });
-    h->addWidget(p_->count);
+    h->addWidget(p_->count, 0, Qt::AlignVCenter);
     h->addWidget(p_->applyNow);
     p_->retention->addRow(new EditorialRow(QStringLiteral("On this computer"), std::nullopt, trailing));
     p_->page->addContent(p_->retention);

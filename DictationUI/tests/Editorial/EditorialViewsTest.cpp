@@ -181,6 +181,20 @@ TEST_F(EditorialViews, RowsStackWithInsetDividersAndKeepTheirMinimumHeight) {
     EXPECT_EQ(wrapped->titleText()->x(), 16);
 }
 
+// A control taller than one line of text makes the row taller; the title
+// stays centred on the control rather than standing at the row's top.
+TEST_F(EditorialViews, ATitleStandsCentredOnATallerControl) {
+    EditorialRows rows;
+    auto* control = new QWidget;
+    control->setFixedSize(120, 34);
+    auto* row = new EditorialRow("Starting", std::nullopt, control);
+    rows.addRow(row);
+    layOut(rows, 560);
+    const QRect title = row->titleText()->geometry();
+    EXPECT_LT(title.height(), control->height());
+    EXPECT_NEAR(title.center().y(), control->geometry().center().y(), 1);
+}
+
 // A card whose other rows are hidden (a refusal not yet said, a microphone
 // that is not missing) shows no divider under the one row it shows.
 TEST_F(EditorialViews, ADividerStandsOnlyBetweenTwoShownRows) {

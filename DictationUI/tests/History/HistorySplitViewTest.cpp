@@ -1,12 +1,14 @@
 // The History page's split, as laid out offscreen: what a change of
 // selection does to the detail column.
 #include "DictationUI/History/HistorySplitView.h"
+#include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +136,41 @@ TEST(HistorySplitView, TheHeadingsAndThePickStateAreReadAsOneElementEach) {
     EXPECT_EQ(reading->role(), QAccessible::Heading);
     EXPECT_EQ(reading->text(QAccessible::Name), "History, History");
     EXPECT_EQ(reading->childCount(), 0);
+}
+
+// A window of its own has the platform's grey ground: the column's heading
+// and search stand on the same ground as the list under them, with no seam
+// where the list begins.
+TEST(HistorySplitView, TheListColumnHasOneGroundInAWindowOfItsOwn) {
+    testing::ensureApplication();
+    QWidget window;
+    QPalette grey = window.palette();
+    grey.setColor(QPalette::Window, QColor(200, 200, 200));
+    window.setPalette(grey);
+    window.setAutoFillBackground(true);
+    auto* split = new HistorySplitView({}, &window);
+    HistorySplitState state = selecting("a");
+    HistorySectionState day;
+    day.dayKey = "2026-03-14";
+    day.label = "Today";
+    day.rows = {{"a", "", "9:00 AM", "Mail", "4 words", "Thanks.", "thanks"}};
+    state.list.sections = {day};
+    split->setState(state);
+    split->setGeometry(0, 0, 980, 620);
+    window.resize(980, 620);
+    window.show();
+    QApplication::processEvents();
+    const QImage picture = window.grab().toImage();
+    const QColor ground = Painting::resolve(ColorToken::windowBackground, ViewEnvironment{});
+    auto* search = split->findChild<QLineEdit*>("historySearch");
+    ASSERT_TRUE(search);
+    const int x = 4;
+    const int searchTop = search->mapTo(&window, QPoint(0, 0)).y();
+    const int listTop = split->list()->mapTo(&window, QPoint(0, 0)).y();
+    for (const int y : {searchTop - 30, searchTop + 10, listTop - 2, listTop + 2, listTop + 100}) {
+        SCOPED_TRACE("y " + std::to_string(y));
+        EXPECT_EQ(picture.pixelColor(x, y).rgb(), ground.rgb());
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // With QUILLOTTE_SCREENSHOT_DIR set, the renders are kept as the
 // screenshots in docs/.
 #include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
@@ -667,6 +668,38 @@ TEST_F(PanesRender, TheSnippetsPaneAndSheetCountCharactersAndSave) {
     EXPECT_FALSE(pane.sheet());
     ASSERT_EQ(service->snippets.size(), 3u);
     EXPECT_EQ(service->snippets.back().expansion, "Merci 🙏🏽 Zoë");
+}
+
+// The two panes look like the other settings panes: section headers and
+// footers stand in line with the rows' texts, and the snippets' Add is
+// framed as the Import and Export beside it are. With no terms, the
+// dictionary does not count "0 of your words".
+TEST_F(PanesRender, TheDictionaryAndSnippetsPanesLineUpWithTheOtherPanes) {
+    service->terms.clear();
+    service->engine.biasPhraseCount = 0;
+    auto dictionaryModel = DictionaryPaneModel::make(service, scheduler.main());
+    DictionaryPane dictionary(dictionaryModel, ViewEnvironment{});
+    auto snippetsModel = SnippetsPaneModel::make(service, scheduler.main());
+    SnippetsPane snippets(snippetsModel, ViewEnvironment{});
+    for (QWidget* pane : {static_cast<QWidget*>(&dictionary), static_cast<QWidget*>(&snippets)}) {
+        pane->resize(560, 1200);
+        pane->show();
+    }
+    settle(scheduler);
+    EXPECT_FALSE(dictionary.findChild<QWidget*>("engineSummary"));
+    EXPECT_TRUE(dictionary.findChild<QCheckBox*>("usesCustomLanguageModel")) << "the section keeps its switches";
+    for (QWidget* pane : {static_cast<QWidget*>(&dictionary), static_cast<QWidget*>(&snippets)}) {
+        SCOPED_TRACE(pane->objectName().toStdString());
+        for (auto* section : childrenOf<PaneSection>(*pane)) {
+            const int rowsLeft = section->rows()->mapTo(pane, QPoint()).x();
+            for (const char* name : {"sectionHeader", "sectionFooter"}) {
+                if (auto* text = section->findChild<QWidget*>(name)) {
+                    EXPECT_EQ(text->mapTo(pane, QPoint()).x() - rowsLeft, 16) << name;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(qobject_cast<QPushButton*>(snippets.addButton())) << "the snippets' Add is not framed";
 }
 
 // The snippet sheet keeps 14 points between its shown parts (a problem line

@@ -743,7 +743,7 @@ TEST_F(SettingsWindowTest, TheCleanupPaneSaysWhyTheModelDidNotLoad) {
     EXPECT_TRUE(shows(pane, "On"));
     ASSERT_NE(with(), nullptr);
     EXPECT_TRUE(with()->isGood());
-    EXPECT_TRUE(shows(pane, "On this device"));
+    EXPECT_EQ(with()->valueText()->text(), QStringLiteral("On this device"));
     EXPECT_TRUE(shows(pane, QString::fromStdString(CleanupPaneModel::engineSummary(appleOnDeviceCleanupIdentifier))));
     const std::string reason = "The clean-up model did not load: model.gguf is cut short (412 of 4096 bytes)";
     problem.set(reason);
@@ -753,6 +753,8 @@ TEST_F(SettingsWindowTest, TheCleanupPaneSaysWhyTheModelDidNotLoad) {
     EXPECT_TRUE(shows(pane, QString::fromStdString(reason)));
     ASSERT_NE(with(), nullptr);
     EXPECT_FALSE(with()->isGood());
+    EXPECT_EQ(with()->valueText()->text(), QStringLiteral("Built-in rules"))
+        << "the rules clean up while the model does not load";
     EXPECT_TRUE(shows(pane, QString::fromStdString(CleanupPaneModel::engineSummary(appleOnDeviceCleanupIdentifier))))
         << "the footer describes the engine chosen";
     settings.cleanupEngineIdentifier = "rule-based";

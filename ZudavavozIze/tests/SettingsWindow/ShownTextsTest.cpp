@@ -32,9 +32,12 @@ TEST(ShownTexts, SayWhatIsTrueBesideThem) {
     const TeachCourseSize passedOver{220, 44, false};
     // clang-format off
     const Row rows[] = {
-        // The Clean-up pane: the rules and the model both tidy on this computer,
-        // and a model that cannot run is not said to be on.
-        {"cleanupNoModelFile",       CleanupPaneModel::cleaningUpWith(A::modelNotReady(), noProblem).value,            "On this device"},
+        // The Clean-up pane: a model that cannot run is not said to be on, nor
+        // to be what cleans up; the rules do then.
+        {"cleanupWithModel",         CleanupPaneModel::cleaningUpWith(A::available(), noProblem).value,                "On this device"},
+        {"cleanupNoModelFile",       CleanupPaneModel::cleaningUpWith(A::modelNotReady(), noProblem).value,            "Built-in rules"},
+        {"cleanupWithBrokenFile",    CleanupPaneModel::cleaningUpWith(A::available(), didNotLoad).value,               "Built-in rules"},
+        {"cleanupWithNotAskedYet",   CleanupPaneModel::cleaningUpWith(std::nullopt, noProblem).value,                  "Checking\u2026"},
         {"cleanupNoModelFileStatus", CleanupPaneModel::modelStatus(A::modelNotReady(), noProblem).value,               "No model file"},
         {"cleanupModelDidNotLoad",   CleanupPaneModel::modelStatus(A::available(), didNotLoad).value,                  *didNotLoad},
         {"cleanupModelReady",        CleanupPaneModel::modelStatus(A::available(), noProblem).value,                   "On"},
