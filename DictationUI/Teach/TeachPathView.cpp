@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -171,12 +172,14 @@ QRect TeachPathView::tileRect(std::size_t index) const {
     return QRectF(QPointF(x, rowTop(index)), tile).toRect();
 }
 
-QLineF TeachPathView::segmentLine(std::size_t index) const {
-    const double pitch = measures(environment_.isAccessibilityTextSize()).pitch;
-    const double middle = rowTop(index) + pitch / 2;
-    return {QPointF(width() / 2.0 + offset(index, amplitude_), middle),
-            QPointF(width() / 2.0 + offset(index + 1, amplitude_), middle + pitch)};
+QPointF TeachPathView::tileCentre(std::size_t index) const {
+    const QSizeF tile = measures(environment_.isAccessibilityTextSize()).tile;
+    const double rowWidth = tile.width() + guideSpacing + guideSize;
+    const double x = width() / 2.0 + offset(index, amplitude_) - rowWidth / 2;
+    return {x + tile.width() / 2, rowTop(index) + tile.height() / 2};
 }
+
+QLineF TeachPathView::segmentLine(std::size_t index) const { return {tileCentre(index), tileCentre(index + 1)}; }
 
 QSize TeachPathView::sizeHint() const {
     const Measures m = measures(environment_.isAccessibilityTextSize());
@@ -268,7 +271,11 @@ void TeachPathView::scrollToFocus() {
 void TeachPathView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // The line first, under the tiles.
+    // The line first, under the tiles, and never over a chapter's heading:
+    // it passes behind each band.
+    QRegion open(rect());
+    for (QWidget* band : bands_) open -= band->geometry();
+    painter.setClipRegion(open);
     for (std::size_t i = 0; i + 1 < levels_.size(); ++i) {
         QPen pen(Painting::resolve(segmentColor(levels_[i].state, levels_[i + 1].state), environment_), lineWidth,
                  Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
@@ -276,6 +283,7 @@ void TeachPathView::paintEvent(QPaintEvent*) {
         painter.setPen(pen);
         painter.drawLine(segmentLine(i));
     }
+    painter.setClipping(false);
     // The word beside each tile the course passes over.
     const TextStyle quiet = EditorialStyles::caption(environment_);
     painter.setFont(Painting::font(quiet));

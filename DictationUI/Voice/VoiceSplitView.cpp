@@ -118,7 +118,8 @@ VoiceSplitView::VoiceSplitView(Content content, QWidget* parent) : QWidget(paren
     path_->setAutoFillBackground(false);
     if (wide) {
         leftScroll_ = scrollArea(left_, "voice.split.leftScroll");
-        leftScroll_->setFixedWidth(static_cast<int>(leftColumnWidth) +
+        // Room between the column's cards and its scroll bar.
+        leftScroll_->setFixedWidth(static_cast<int>(leftColumnWidth + scrollBarGap) +
                                    leftScroll_->verticalScrollBar()->sizeHint().width());
         scroll_ = scrollArea(path_, "voice.split.pathScroll");
         pathColumn_ = scroll_;
