@@ -152,8 +152,7 @@ InsightsHeroView::InsightsHeroView(const InsightsFacts& facts, bool isAtRisk, st
     // The map's columns are the weeks the rings and the week totals count:
     // they start on Monday.
     heatmap_ = new StreakHeatmapGrid(std::move(heatmap), EditorialColors::color(ColorToken::brandGraphic), 12, 3,
-                                     mondayFirstWeekday,
-                                     StreakHeatmapGrid::AxisType::fixed,
+                                     mondayFirstWeekday, StreakHeatmapGrid::AxisType::fixed,
                                      QStringLiteral("How many dictations you made on each day"),
                                      QStringLiteral("Four shades, from no dictations to your busiest days. A "
                                                     "dashed square is a rest day."),

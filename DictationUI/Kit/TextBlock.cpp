@@ -222,8 +222,7 @@ TextBlock::Layout TextBlock::wrappedAt(const QString& text_, double width, doubl
     // cut from the text itself. A count keeps its noun on its line.
     std::optional<std::vector<std::pair<int, int>>> ranges;
     if (LineBreaks::hasSeparator(text)) ranges = linesOf(LineBreaks::itemsKeptWhole(text), true);
-    if (!ranges)
-        ranges = linesOf(LineBreaks::countsKeepTheirNouns(LineBreaks::separatorsLeadLines(text)), false);
+    if (!ranges) ranges = linesOf(LineBreaks::countsKeepTheirNouns(LineBreaks::separatorsLeadLines(text)), false);
     for (const auto& [start, length] : *ranges) {
         const bool lastAllowed = style_.lineLimit > 0 && static_cast<int>(layout.lines.size()) == style_.lineLimit - 1;
         if (lastAllowed && start + length < text.size()) {

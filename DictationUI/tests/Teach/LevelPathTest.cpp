@@ -13,8 +13,8 @@
 #include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QAccessible>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QImage>
 
