@@ -12,7 +12,6 @@
 #include <QAbstractButton>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -271,11 +270,14 @@ void TeachPathView::scrollToFocus() {
 void TeachPathView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // The line first, under the tiles, and never over a chapter's heading:
-    // it passes behind each band.
-    QRegion open(rect());
-    for (QWidget* band : bands_) open -= band->geometry();
-    painter.setClipRegion(open);
+    // The line first, never over a tile's face (the faint tiles would show
+    // it through) nor over a chapter's heading: it passes behind both.
+    QPainterPath hidden;
+    for (QWidget* band : bands_) hidden.addRect(QRectF(band->geometry()));
+    for (std::size_t i = 0; i < tiles_.size(); ++i) hidden.addRoundedRect(QRectF(tileRect(i)), 12, 12);
+    QPainterPath open;
+    open.addRect(QRectF(rect()));
+    painter.setClipPath(open.subtracted(hidden));
     for (std::size_t i = 0; i + 1 < levels_.size(); ++i) {
         QPen pen(Painting::resolve(segmentColor(levels_[i].state, levels_[i + 1].state), environment_), lineWidth,
                  Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);

@@ -92,7 +92,8 @@ public:
     QPointF tileCentre(std::size_t index) const;
     // The line from row i's tile to row i + 1's, centre to centre, so that
     // it leaves and meets each tile in the middle of an edge; it is hidden
-    // where a chapter band stands, so it never crosses a heading.
+    // under the tiles and where a chapter band stands, so it never crosses a
+    // tile's face or a heading.
     QLineF segmentLine(std::size_t index) const;
     QWidget* tileButton(std::int64_t level) const;
     // The guide beside the first current level; none when no level is current.

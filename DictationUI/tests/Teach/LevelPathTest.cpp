@@ -132,9 +132,9 @@ TEST(TeachPath, FocusSegmentsAndOffsets) {
 
 // Each row's line runs from its tile's centre to the next tile's, so it
 // leaves and meets every tile in the middle of an edge, never at a corner,
-// and is hidden where a chapter band stands: drawn, a band's heading and
-// rule have no line over them, while between two tiles of a chapter the
-// line shows.
+// and is hidden under the tiles and where a chapter band stands: drawn, a
+// tile's face and a band's heading and rule have no line over them, while
+// between two tiles of a chapter the line shows.
 TEST(TeachPath, EachLineJoinsTheTilesCentresAndNeverCrossesAHeading) {
     testing::ensureApplication();
     TeachPathView path(levels(12, 8), 92, nullptr);
@@ -150,6 +150,8 @@ TEST(TeachPath, EachLineJoinsTheTilesCentresAndNeverCrossesAHeading) {
     }
     path.show();
     QApplication::processEvents();
+    // The tiles left out of the picture: only the line is drawn where they stand.
+    for (QAbstractButton* tile : path.findChildren<QAbstractButton*>()) tile->hide();
     QImage picture(path.size(), QImage::Format_ARGB32);
     picture.fill(Qt::white);
     path.render(&picture);
@@ -171,6 +173,8 @@ TEST(TeachPath, EachLineJoinsTheTilesCentresAndNeverCrossesAHeading) {
         const QPointF at = across.pointAt((y - across.p1().y()) / (across.p2().y() - across.p1().y()));
         EXPECT_FALSE(isLine(at)) << "the line over the heading at " << y;
     }
+    // Nor over a tile: at the tile's centre, where the line starts.
+    EXPECT_FALSE(isLine(within.p1())) << "the line across the tile's face";
 }
 
 TEST(TeachPath, OpensOnlyOpenLevelsAndAsksToScrollWhenTheFocusChanges) {
