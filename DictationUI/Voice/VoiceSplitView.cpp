@@ -128,6 +128,7 @@ VoiceSplitView::VoiceSplitView(Content content, QWidget* parent) : QWidget(paren
     } else {
         auto* both = new QWidget;
         QVBoxLayout* stack = L::column(both, 16);
+        stack->setContentsMargins(0, 0, static_cast<int>(scrollBarGap), 0);
         left_->setParent(both);
         path_->setParent(both);
         stack->addWidget(left_);
