@@ -94,7 +94,10 @@ TEST(TeachInvitationCard, TheLineFollowsTheDeviceAndTheButtonsForward) {
     computer.notNowButton()->click();
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(declines, 1);
-    computer.resize(560, computer.sizeHint().height());
+    // At 560 points the line wraps: the card is as tall as the two lines need.
+    ASSERT_TRUE(computer.hasHeightForWidth());
+    computer.resize(560, computer.heightForWidth(560));
+    EXPECT_GT(computer.height(), computer.sizeHint().height());
     testing::saveScreenshot(computer, "teach-invitation-card.png");
 }
 
