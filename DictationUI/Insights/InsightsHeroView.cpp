@@ -1,5 +1,6 @@
 #include "DictationUI/Insights/InsightsHeroView.h"
 
+#include "DictationCore/Insights/Days/DayKey.h"
 #include "DictationCore/Insights/Wording/InsightsWording.h"
 #include "DictationUI/Charts/GoalRingView.h"
 #include "DictationUI/Charts/ShareStampButton.h"
@@ -148,8 +149,10 @@ InsightsHeroView::InsightsHeroView(const InsightsFacts& facts, bool isAtRisk, st
     }
     block->setAccessibleName(q(title + ". " + longest + ". " + status.value_or("")));
     sc->addWidget(block);
-    heatmap_ = new StreakHeatmapGrid(std::move(heatmap), EditorialColors::color(ColorToken::brandGraphic), 12, 3, 1,
-                                     StreakHeatmapGrid::AxisType::fixed,
+    // The map's columns are the weeks the rings and the week totals count:
+    // they start on Monday.
+    heatmap_ = new StreakHeatmapGrid(std::move(heatmap), EditorialColors::color(ColorToken::brandGraphic), 12, 3,
+                                     mondayFirstWeekday, StreakHeatmapGrid::AxisType::fixed,
                                      QStringLiteral("How many dictations you made on each day"),
                                      QStringLiteral("Four shades, from no dictations to your busiest days. A "
                                                     "dashed square is a rest day."),

@@ -37,6 +37,18 @@ QString itemsKeptWhole(const QString& text) {
     return kept;
 }
 
+QString countsKeepTheirNouns(const QString& text) {
+    QString kept = text;
+    for (qsizetype i = 1; i < kept.size(); ++i) {
+        if (kept[i] != QLatin1Char(' ') || !kept[i - 1].isDigit()) continue;
+        qsizetype next = i;
+        while (next < kept.size() && kept[next] == QLatin1Char(' ')) ++next;
+        if (next == kept.size() || !kept[next].isLetter()) continue;
+        for (; i < next; ++i) kept[i] = noBreakSpace;
+    }
+    return kept;
+}
+
 QString unbreakable(const QString& text) {
     QString kept = text;
     kept.replace(QLatin1Char(' '), noBreakSpace);

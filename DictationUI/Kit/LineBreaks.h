@@ -22,6 +22,10 @@ bool hasSeparator(const QString& text);
 // whole ("bullet point" / "· new bullet").
 QString itemsKeptWhole(const QString& text);
 
+// The spaces between a number and the word after it made non-breaking: a
+// count never ends a line without its noun ("2 dictations", "1,204 words").
+QString countsKeepTheirNouns(const QString& text);
+
 // Every space made non-breaking: the text stays on one line ("4 words").
 QString unbreakable(const QString& text);
 

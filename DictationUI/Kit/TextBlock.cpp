@@ -219,10 +219,10 @@ TextBlock::Layout TextBlock::wrappedAt(const QString& text_, double width, doubl
     };
     // A list joined by middle dots breaks before a dot, never after one, and
     // between its items only, where each item fits on a line. The lines are
-    // cut from the text itself.
+    // cut from the text itself. A count keeps its noun on its line.
     std::optional<std::vector<std::pair<int, int>>> ranges;
     if (LineBreaks::hasSeparator(text)) ranges = linesOf(LineBreaks::itemsKeptWhole(text), true);
-    if (!ranges) ranges = linesOf(LineBreaks::separatorsLeadLines(text), false);
+    if (!ranges) ranges = linesOf(LineBreaks::countsKeepTheirNouns(LineBreaks::separatorsLeadLines(text)), false);
     for (const auto& [start, length] : *ranges) {
         const bool lastAllowed = style_.lineLimit > 0 && static_cast<int>(layout.lines.size()) == style_.lineLimit - 1;
         if (lastAllowed && start + length < text.size()) {

@@ -2,9 +2,9 @@
 
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Design/EditorialType.h"
-#include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/TeachStrings.h"
 
@@ -53,8 +53,11 @@ TeachInvitationCard::TeachInvitationCard(bool isPhone, std::function<void()> onS
     buttons->setSpacing(12);
     start_ = new QPushButton(text(K::invitationStart));
     start_->setObjectName("voice.teach.start");
-    notNow_ = new QuietButton(text(K::invitationNotNow));
+    // Framed like Start beside it, its label in the quiet ink: a faint
+    // capsule on the card read as no button at all.
+    notNow_ = new QPushButton(text(K::invitationNotNow));
     notNow_->setObjectName("voice.teach.notNow");
+    styleNotNow(environment);
     buttons->addWidget(start_);
     buttons->addWidget(notNow_);
     buttons->addStretch(1);
@@ -70,7 +73,15 @@ TeachInvitationCard::TeachInvitationCard(bool isPhone, std::function<void()> onS
     });
 }
 
+void TeachInvitationCard::styleNotNow(const ViewEnvironment& environment) {
+    QPalette palette = notNow_->palette();
+    palette.setColor(QPalette::ButtonText,
+                     Painting::primary(environment, EditorialType::quietInkOpacity(environment.increaseContrast)));
+    notNow_->setPalette(palette);
+}
+
 void TeachInvitationCard::setEnvironment(const ViewEnvironment& environment) {
+    styleNotNow(environment);
     title_->setStyle(EditorialStyles::serif(20, 500, false, 0.5, environment));
     line_->setStyle(EditorialStyles::quietText(13, environment));
 }

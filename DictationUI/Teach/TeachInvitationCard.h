@@ -26,6 +26,8 @@ public:
     void setEnvironment(const ViewEnvironment& environment) override;
 
 private:
+    void styleNotNow(const ViewEnvironment& environment);
+
     TextBlock* title_;
     TextBlock* line_;
     QAbstractButton* start_;

@@ -171,12 +171,14 @@ QRect TeachPathView::tileRect(std::size_t index) const {
     return QRectF(QPointF(x, rowTop(index)), tile).toRect();
 }
 
-QLineF TeachPathView::segmentLine(std::size_t index) const {
-    const double pitch = measures(environment_.isAccessibilityTextSize()).pitch;
-    const double middle = rowTop(index) + pitch / 2;
-    return {QPointF(width() / 2.0 + offset(index, amplitude_), middle),
-            QPointF(width() / 2.0 + offset(index + 1, amplitude_), middle + pitch)};
+QPointF TeachPathView::tileCentre(std::size_t index) const {
+    const QSizeF tile = measures(environment_.isAccessibilityTextSize()).tile;
+    const double rowWidth = tile.width() + guideSpacing + guideSize;
+    const double x = width() / 2.0 + offset(index, amplitude_) - rowWidth / 2;
+    return {x + tile.width() / 2, rowTop(index) + tile.height() / 2};
 }
+
+QLineF TeachPathView::segmentLine(std::size_t index) const { return {tileCentre(index), tileCentre(index + 1)}; }
 
 QSize TeachPathView::sizeHint() const {
     const Measures m = measures(environment_.isAccessibilityTextSize());
@@ -268,7 +270,14 @@ void TeachPathView::scrollToFocus() {
 void TeachPathView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // The line first, under the tiles.
+    // The line first, never over a tile's face (the faint tiles would show
+    // it through) nor over a chapter's heading: it passes behind both.
+    QPainterPath hidden;
+    for (QWidget* band : bands_) hidden.addRect(QRectF(band->geometry()));
+    for (std::size_t i = 0; i < tiles_.size(); ++i) hidden.addRoundedRect(QRectF(tileRect(i)), 12, 12);
+    QPainterPath open;
+    open.addRect(QRectF(rect()));
+    painter.setClipPath(open.subtracted(hidden));
     for (std::size_t i = 0; i + 1 < levels_.size(); ++i) {
         QPen pen(Painting::resolve(segmentColor(levels_[i].state, levels_[i + 1].state), environment_), lineWidth,
                  Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
@@ -276,6 +285,7 @@ void TeachPathView::paintEvent(QPaintEvent*) {
         painter.setPen(pen);
         painter.drawLine(segmentLine(i));
     }
+    painter.setClipping(false);
     // The word beside each tile the course passes over.
     const TextStyle quiet = EditorialStyles::caption(environment_);
     painter.setFont(Painting::font(quiet));

@@ -88,10 +88,12 @@ public:
     // The top edge of row i's tile.
     double rowTop(std::size_t index) const;
     QRect tileRect(std::size_t index) const;
-    // The line from row i towards row i + 1: from the middle of row i,
-    // moved sideways by its offset, one pitch down to the next offset. The
-    // tile and the guide stand centred on that point's row, so the line
-    // meets the tile near its trailing lower corner.
+    // The middle of row i's tile.
+    QPointF tileCentre(std::size_t index) const;
+    // The line from row i's tile to row i + 1's, centre to centre, so that
+    // it leaves and meets each tile in the middle of an edge; it is hidden
+    // under the tiles and where a chapter band stands, so it never crosses a
+    // tile's face or a heading.
     QLineF segmentLine(std::size_t index) const;
     QWidget* tileButton(std::int64_t level) const;
     // The guide beside the first current level; none when no level is current.

@@ -118,7 +118,8 @@ VoiceSplitView::VoiceSplitView(Content content, QWidget* parent) : QWidget(paren
     path_->setAutoFillBackground(false);
     if (wide) {
         leftScroll_ = scrollArea(left_, "voice.split.leftScroll");
-        leftScroll_->setFixedWidth(static_cast<int>(leftColumnWidth) +
+        // Room between the column's cards and its scroll bar.
+        leftScroll_->setFixedWidth(static_cast<int>(leftColumnWidth + scrollBarGap) +
                                    leftScroll_->verticalScrollBar()->sizeHint().width());
         scroll_ = scrollArea(path_, "voice.split.pathScroll");
         pathColumn_ = scroll_;
@@ -127,6 +128,7 @@ VoiceSplitView::VoiceSplitView(Content content, QWidget* parent) : QWidget(paren
     } else {
         auto* both = new QWidget;
         QVBoxLayout* stack = L::column(both, 16);
+        stack->setContentsMargins(0, 0, static_cast<int>(scrollBarGap), 0);
         left_->setParent(both);
         path_->setParent(both);
         stack->addWidget(left_);

@@ -25,6 +25,8 @@ class VoiceSplitView final : public QWidget {
 public:
     static constexpr double wideThreshold = PathMetrics::splitWidth;
     static constexpr double leftColumnWidth = 330;
+    // Between the scrolling left column and its scroll bar.
+    static constexpr double scrollBarGap = 12;
 
     struct Content {
         std::int64_t level = 1;

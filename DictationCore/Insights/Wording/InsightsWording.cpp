@@ -104,10 +104,11 @@ std::optional<std::string> streakStatusSentence(const InsightsFacts& facts, bool
         // After dictations that did not reach the goal, "one dictation" would
         // not be true: say what is still to do.
         if (streak.isGoalMetToday()) return "Today's goal is met.";
-        std::string needed = stillNeededToday(streak, locale);
-        const bool one = needed == "one dictation" || needed.starts_with("1 ");
-        needed[0] = char(std::toupper(static_cast<unsigned char>(needed[0])));
-        return needed + " today " + (one ? "starts" : "start") + " a new one.";
+        const std::string needed = stillNeededToday(streak, locale);
+        if (needed == "one dictation") return "One dictation today starts a new one.";
+        // A counted amount as the subject ("483 more words today start a new
+        // one") reads as an order to start one: the streak is the subject.
+        return "A new streak starts with " + needed + " today.";
     }
     if (atRisk)
         return fmt::format("Your {}-day streak needs {} before midnight.", streak.current,
@@ -205,6 +206,13 @@ std::optional<std::string> nextStreakMilestoneLine(const InsightsFacts& facts) {
 std::string milestoneTitle(Milestone::Kind kind, std::int64_t value, std::string_view locale) {
     if (kind == Milestone::Kind::streak) return std::to_string(value) + " days in a row";
     return grouped(value, locale) + " words";
+}
+
+std::string milestoneMomentTitle(const Milestone& milestone, std::int64_t currentStreak, std::string_view locale) {
+    std::string title = milestoneTitle(milestone.kind, milestone.value, locale);
+    if (milestone.kind == Milestone::Kind::streak && currentStreak > milestone.value)
+        title += ", now " + grouped(currentStreak, locale);
+    return title;
 }
 
 std::string milestoneSentence(Milestone::Kind kind, std::int64_t value, std::string_view locale) {

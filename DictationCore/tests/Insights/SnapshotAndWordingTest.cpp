@@ -118,6 +118,17 @@ TEST(InsightsWording, CardsAndFigureRows) {
     EXPECT_EQ(dictationCountPhrase(12345, DailyGoal::Kind::words, "en_US"), "12,345 words");
     EXPECT_EQ(dictationCountPhrase(1, DailyGoal::Kind::dictations, "en_US"), "1 dictation");
     EXPECT_EQ(milestoneTitle(Milestone::Kind::words, 10000, "en_US"), "10,000 words");
+    // A streak milestone reached days before the moment shows says where the
+    // streak stands now, so the card's two numbers agree.
+    const struct {
+        Milestone milestone;
+        std::int64_t current;
+        const char* title;
+    } moments[] = {{{Milestone::Kind::streak, 7}, 7, "7 days in a row"},
+                   {{Milestone::Kind::streak, 7}, 9, "7 days in a row, now 9"},
+                   {{Milestone::Kind::streak, 365}, 1200, "365 days in a row, now 1,200"},
+                   {{Milestone::Kind::words, 1000}, 9, "1,000 words"}};
+    for (const auto& m : moments) EXPECT_EQ(milestoneMomentTitle(m.milestone, m.current, "en_US"), m.title);
     EXPECT_EQ(voiceCardProgressLine(0, 2000, "en_US"),
               "Your voice card unlocks at 2,000 words. You have 0. 2,000 to go.");
     EXPECT_EQ(weekdayNameForNumber(1, "en_US"), "Sunday");
@@ -160,10 +171,10 @@ TEST(InsightsWording, StreakSentences) {
     // clang-format off
     const Row rows[] = {
         {"smallestGoalNothingYet",  DailyGoal::dictations(1), 0,  0,   0,  false, "One dictation today starts a new one."},
-        {"wordGoalAfterThirteen",   DailyGoal::words(500),    13, 125, 0,  false, "375 more words today start a new one."},
-        {"wordGoalNothingYet",      DailyGoal::words(500),    0,  0,   0,  false, "500 words today start a new one."},
-        {"oneWordLeft",             DailyGoal::words(500),    9,  499, 0,  false, "1 more word today starts a new one."},
-        {"dictationGoalTwoLeft",    DailyGoal::dictations(5), 3,  40,  0,  false, "2 more dictations today start a new one."},
+        {"wordGoalAfterThirteen",   DailyGoal::words(500),    13, 125, 0,  false, "A new streak starts with 375 more words today."},
+        {"wordGoalNothingYet",      DailyGoal::words(500),    0,  0,   0,  false, "A new streak starts with 500 words today."},
+        {"oneWordLeft",             DailyGoal::words(500),    9,  499, 0,  false, "A new streak starts with 1 more word today."},
+        {"dictationGoalTwoLeft",    DailyGoal::dictations(5), 3,  40,  0,  false, "A new streak starts with 2 more dictations today."},
         {"atRiskOneLeft",           DailyGoal::dictations(5), 4,  40,  12, true,  "Your 12-day streak needs 1 more dictation before midnight."},
         {"atRiskWords",             DailyGoal::words(200),    2,  50,  12, true,  "Your 12-day streak needs 150 more words before midnight."},
     };

@@ -435,7 +435,9 @@ TEST_F(InsightsPageViewTest, TheMilestoneMomentShowsOnlyWithAHistoryAndDoneAckno
     auto view = page(state);
     auto* banner = findView<MilestoneMomentBanner>(view.get(), "milestoneMoment");
     ASSERT_TRUE(banner);
-    EXPECT_TRUE(shows(banner, "30 days in a row"));
+    // The streak has gone on since it reached 30: the title says where it stands.
+    ASSERT_GT(state.snapshot.facts.streak.current, 30);
+    EXPECT_TRUE(shows(banner, QStringLiteral("30 days in a row, now %1").arg(state.snapshot.facts.streak.current)));
     EXPECT_TRUE(shows(banner, "Thirty days in a row. A month of talking instead of typing."));
     // The pictures show the mark drawing itself on, and drawn.
     ASSERT_TRUE(banner->mark());
@@ -734,6 +736,28 @@ TEST_F(InsightsPageViewTest, TheHeroStandsSideBySideOnlyWhileTheWholeHeatMapFits
         auto* grid = firstOf<StreakHeatmapGrid>(&hero);
         ASSERT_TRUE(grid);
         EXPECT_FALSE(grid->scroller()->isScrolling()) << "the heat map is cut down to a scroll";
+    }
+}
+
+// The heat map's columns are the weeks the week rings show: this week's
+// column holds the rings' days in the rings' order, Monday first.
+TEST_F(InsightsPageViewTest, TheHeatMapsWeeksAreTheWeekRingsWeeks) {
+    const InsightsSnapshot s = yearSnapshot();
+    ASSERT_EQ(s.facts.weekStrip.size(), 7u);
+    InsightsHeroView hero(s.facts, false, heatmapDays(s, {}), {}, {});
+    auto* grid = firstOf<StreakHeatmapGrid>(&hero);
+    ASSERT_TRUE(grid);
+    ASSERT_FALSE(grid->columns().empty());
+    const HeatmapGridLayout::Column& thisWeek = grid->columns().back();
+    for (std::size_t i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        const WeekStripDay& ring = s.facts.weekStrip[i];
+        if (ring.isFuture) {
+            EXPECT_FALSE(thisWeek[i]) << "a day still to come on the map";
+            continue;
+        }
+        ASSERT_TRUE(thisWeek[i]);
+        EXPECT_EQ(thisWeek[i]->day, ring.day);
     }
 }
 

@@ -103,5 +103,35 @@ TEST(TextBlockWrapping, AListKeepsEachItemWholeWhereItFits) {
     }
 }
 
+// A count and its noun stay on one line at every width: a line never ends
+// in a number that the next line's word counts ("Goal met. 2" / "dictations
+// today."), and every line is still cut from the text itself.
+TEST(TextBlockWrapping, ACountNeverEndsALineWithoutItsNoun) {
+    testing::ensureApplication();
+    const ViewEnvironment environment;
+    TextStyle style = EditorialStyles::readingText(environment);
+    style.lineLimit = 0;
+    const char* texts[] = {"Goal met. 2 dictations today.", "Goal met. 3 dictations, 1,204 words.",
+                           "Your 12-day streak needs 150 more words before midnight.",
+                           "43 words this week. Last week 74."};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        TextBlock block(QString::fromUtf8(text), style);
+        int wrapped = 0;
+        for (int width = 90; width <= block.sizeHint().width(); width += 2) {
+            const TextBlock::Layout layout = block.layoutFor(width);
+            if (layout.lines.size() > 1) ++wrapped;
+            for (std::size_t i = 0; i + 1 < layout.lines.size(); ++i) {
+                const QString line = layout.lines[i].trimmed();
+                const QString next = layout.lines[i + 1].trimmed();
+                EXPECT_FALSE(!line.isEmpty() && line.back().isDigit() && !next.isEmpty() && next.front().isLetter())
+                    << width << ": " << line.toStdString() << " / " << next.toStdString();
+                EXPECT_FALSE(line.contains(QChar(0x00A0))) << "a line not cut from the text itself";
+            }
+        }
+        EXPECT_GT(wrapped, 0);
+    }
+}
+
 } // namespace
 } // namespace quillotte

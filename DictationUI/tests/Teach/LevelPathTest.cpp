@@ -14,10 +14,13 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace quillotte {
 namespace {
@@ -127,29 +130,51 @@ TEST(TeachPath, FocusSegmentsAndOffsets) {
     EXPECT_EQ(TeachPathView::measures(false).pitch, 84);
 }
 
-// Each row's line runs from the row's middle, moved sideways by the row's
-// offset, one pitch down to the next row's offset; the tile and the guide
-// stand centred on that point, so the line leaves the tile near its lower
-// trailing corner. Consecutive lines join, except across a chapter band,
-// where the next row starts 56 points lower.
-TEST(TeachPath, EachLineRunsFromItsRowsMiddleOnePitchDown) {
+// Each row's line runs from its tile's centre to the next tile's, so it
+// leaves and meets every tile in the middle of an edge, never at a corner,
+// and is hidden under the tiles and where a chapter band stands: drawn, a
+// tile's face and a band's heading and rule have no line over them, while
+// between two tiles of a chapter the line shows.
+TEST(TeachPath, EachLineJoinsTheTilesCentresAndNeverCrossesAHeading) {
     testing::ensureApplication();
-    TeachPathView path(levels(12, 6), 92, nullptr);
+    TeachPathView path(levels(12, 8), 92, nullptr);
     path.resize(path.sizeHint());
-    const double mid = path.width() / 2.0;
     for (std::size_t i = 0; i + 1 < 12; ++i) {
         SCOPED_TRACE("row " + std::to_string(i));
         const QLineF line = path.segmentLine(i);
-        EXPECT_DOUBLE_EQ(line.p1().x(), mid + TeachPathView::offset(i, 92));
-        EXPECT_DOUBLE_EQ(line.p1().y(), path.rowTop(i) + 42);
-        EXPECT_DOUBLE_EQ(line.p2().x(), mid + TeachPathView::offset(i + 1, 92));
-        EXPECT_DOUBLE_EQ(line.p2().y(), path.rowTop(i) + 42 + 84);
-        const QRectF tile = path.tileRect(i);
-        EXPECT_NEAR(tile.right() + 1 - line.p1().x(), 3, 1.5) << "(10 + 44) / 2 right of the tile's centre";
-        EXPECT_NEAR(tile.bottom() + 1 - line.p1().y(), 8, 1.5) << "half the pitch below the tile's top";
-        const bool bandBelow = (i + 1) % 5 == 0;
-        EXPECT_NEAR(path.segmentLine(i + 1).p1().y() - line.p2().y(), bandBelow ? 56 : 0, 1e-9);
+        for (const auto& [end, row] : {std::pair{line.p1(), i}, std::pair{line.p2(), i + 1}}) {
+            const QRectF tile = path.tileRect(row);
+            EXPECT_NEAR(end.x(), tile.left() + tile.width() / 2, 1);
+            EXPECT_NEAR(end.y(), tile.top() + tile.height() / 2, 1);
+        }
     }
+    path.show();
+    QApplication::processEvents();
+    // The tiles left out of the picture: only the line is drawn where they stand.
+    for (QAbstractButton* tile : path.findChildren<QAbstractButton*>()) tile->hide();
+    QImage picture(path.size(), QImage::Format_ARGB32);
+    picture.fill(Qt::white);
+    path.render(&picture);
+    const QColor done = Painting::resolve(TeachColors::doneGraphic, ViewEnvironment{});
+    const auto isLine = [&](QPointF at) {
+        const QColor c = picture.pixelColor(at.toPoint());
+        return std::abs(c.red() - done.red()) + std::abs(c.green() - done.green()) + std::abs(c.blue() - done.blue()) <
+               40;
+    };
+    // Rows 3 to 4 within the first chapter; rows 4 to 5 across the second's
+    // band (both lines between done levels).
+    const QLineF within = path.segmentLine(2);
+    const double gapMiddle = (path.tileRect(2).bottom() + path.tileRect(3).top()) / 2.0;
+    EXPECT_TRUE(isLine(within.pointAt((gapMiddle - within.p1().y()) / (within.p2().y() - within.p1().y()))));
+    const QLineF across = path.segmentLine(4);
+    ASSERT_GE(path.bands().size(), 2u);
+    const QRect band = path.bands()[1]->geometry();
+    for (double y = band.top() + 1; y < band.bottom(); y += 2) {
+        const QPointF at = across.pointAt((y - across.p1().y()) / (across.p2().y() - across.p1().y()));
+        EXPECT_FALSE(isLine(at)) << "the line over the heading at " << y;
+    }
+    // Nor over a tile: at the tile's centre, where the line starts.
+    EXPECT_FALSE(isLine(within.p1())) << "the line across the tile's face";
 }
 
 TEST(TeachPath, OpensOnlyOpenLevelsAndAsksToScrollWhenTheFocusChanges) {

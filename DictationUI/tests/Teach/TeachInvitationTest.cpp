@@ -8,6 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace quillotte {
 namespace {
@@ -89,8 +94,37 @@ TEST(TeachInvitationCard, TheLineFollowsTheDeviceAndTheButtonsForward) {
     computer.notNowButton()->click();
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(declines, 1);
-    computer.resize(560, computer.sizeHint().height());
+    // At 560 points the line wraps: the card is as tall as the two lines need.
+    ASSERT_TRUE(computer.hasHeightForWidth());
+    computer.resize(560, computer.heightForWidth(560));
+    EXPECT_GT(computer.height(), computer.sizeHint().height());
     testing::saveScreenshot(computer, "teach-invitation-card.png");
+}
+
+// Not now is framed as clearly as Start beside it: drawn on the card, the
+// edge of each button stands out from the card just outside it as much.
+TEST(TeachInvitationCard, NotNowIsFramedLikeStart) {
+    testing::ensureApplication();
+    TeachInvitationCard card(false, {}, {});
+    card.resize(560, card.sizeHint().height());
+    card.show();
+    QApplication::processEvents();
+    const QImage picture = card.grab().toImage();
+    const auto edgeContrast = [&](QAbstractButton* button) {
+        const QRect r(button->mapTo(&card, QPoint(0, 0)), button->size());
+        const int y = r.center().y();
+        const QColor outside = picture.pixelColor(r.left() - 4, y);
+        int most = 0;
+        for (int x = r.left(); x < r.left() + 4; ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            most = std::max(most, std::abs(c.red() - outside.red()) + std::abs(c.green() - outside.green()) +
+                                      std::abs(c.blue() - outside.blue()));
+        }
+        return most;
+    };
+    const int start = edgeContrast(card.startButton());
+    ASSERT_GT(start, 30);
+    EXPECT_GE(edgeContrast(card.notNowButton()), start * 9 / 10) << "Not now is barely framed";
 }
 
 } // namespace

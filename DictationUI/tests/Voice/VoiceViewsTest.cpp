@@ -31,6 +31,8 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +175,30 @@ TEST(VoiceFrontView, TheGuideStandsClearOfTheShortSetsTexts) {
         }
         EXPECT_EQ(texts, 2);
         front.hide();
+    }
+}
+
+// Wide or narrow, the scrolling left column keeps 12 points between its
+// cards and the scroll bar beside them.
+TEST(VoiceSplitView, TheLeftColumnKeepsRoomBeforeItsScrollBar) {
+    ensureApplication();
+    for (const double width : {1000.0, 740.0}) {
+        SCOPED_TRACE(width);
+        VoiceSplitView::Content content;
+        content.levels = tiles(0);
+        content.contentWidth = width;
+        VoiceSplitView view(content);
+        view.resize(int(width), 400);
+        view.show();
+        QApplication::processEvents();
+        QScrollArea* area = nullptr;
+        for (QWidget* w = view.leftColumn()->parentWidget(); w && !area; w = w->parentWidget())
+            area = qobject_cast<QScrollArea*>(w);
+        ASSERT_TRUE(area);
+        QScrollBar* bar = area->verticalScrollBar();
+        ASSERT_TRUE(bar->isVisible()) << "a column short enough to scroll";
+        const int columnRight = view.leftColumn()->mapTo(&view, QPoint(view.leftColumn()->width(), 0)).x();
+        EXPECT_GE(bar->mapTo(&view, QPoint(0, 0)).x() - columnRight, 12);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "DictationUI/tests/support/EditorialGallery.h"
 
+#include "DictationCore/Insights/Days/DayKey.h"
 #include "DictationCore/Insights/Support/NumberFormat.h"
 #include "DictationUI/Charts/CategoryBarsView.h"
 #include "DictationUI/Charts/GoalRingView.h"
@@ -130,11 +131,11 @@ EditorialGallery::EditorialGallery(const SampleHistory& h, const ViewEnvironment
                                 new ShareStampButton(EditorialColors::color(ColorToken::accent),
                                                      EditorialColors::color(ColorToken::brandGraphic), "Share your streak",
                                                      StampMetrics::standardDiameter, 0, 0.8, true)}));
-    streakCard->addContent(new StreakHeatmapGrid(h.heatmap, EditorialColors::color(ColorToken::brandGraphic), 12, 3, 1,
-                                                 StreakHeatmapGrid::AxisType::fixed,
-                                                 "How many dictations you made on each day",
-                                                 "Four shades, from no dictations to your busiest days. A dashed square is a rest day.",
-                                                 [](HeatmapShade s) { return EditorialHeatRamp::color(s); }));
+    streakCard->addContent(
+        new StreakHeatmapGrid(h.heatmap, EditorialColors::color(ColorToken::brandGraphic), 12, 3, mondayFirstWeekday,
+                              StreakHeatmapGrid::AxisType::fixed, "How many dictations you made on each day",
+                              "Four shades, from no dictations to your busiest days. A dashed square is a rest day.",
+                              [](HeatmapShade s) { return EditorialHeatRamp::color(s); }));
     middle->layout()->addWidget(streakCard);
     auto* kinds = new EditorialCard(EditorialCardVariant::plain, EditorialColors::color(ColorToken::brandFill));
     kinds->addContent(text("Where your words go", EditorialStyles::sectionTitle(env)));

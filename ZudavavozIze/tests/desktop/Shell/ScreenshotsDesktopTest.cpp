@@ -343,7 +343,7 @@ TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
     {
         const QImage before = windowPicture();
         ASSERT_TRUE(press("Home"));
-        EXPECT_TRUE(eventually([&] { return saysEnding(" more words today start a new one."); }))
+        EXPECT_TRUE(eventually([&] { return saysEnding(" more words today."); }))
             << "Home does not measure today against the word goal";
         keepChanged(before, "main-window-home-word-goal.png");
     }
