@@ -36,6 +36,9 @@ std::optional<AppCategory> AppStyleOverride::writingKind() const {
 }
 
 void AppStyleOverride::setNeverTypeInto(bool on, Date now) {
+    const std::optional<AppCategory> kind = writingKind();
+    set(toneProfileRawValue, kind ? std::string(rawValue(*kind)) : std::string());
+    set(isEnabled, true);
     set(blocksInsertion, on);
     set(modifiedAt, now);
 }

@@ -18,10 +18,9 @@ namespace quillotte {
 // kind clean-up uses there, and whether text is never typed into it. In the
 // synced configuration.
 //
-// isEnabled puts the row's writing kind in force. The never-type-into switch
-// has its own state in blocksInsertion and must leave isEnabled alone, so
-// that putting an application on the list or taking it off never brings a
-// kind the user had switched off back into force.
+// isEnabled puts the whole row in force: while it is false the row neither
+// sets the writing kind nor keeps the application on the never-type-into
+// list.
 class AppStyleOverride final : public Model<AppStyleOverride> {
 public:
     static constexpr Field<AppStyleOverride, Uuid> identifier{0};
@@ -44,10 +43,13 @@ public:
     // row is enabled; none (the application catalogue decides) otherwise, and
     // for a stored text that names no built-in kind.
     std::optional<AppCategory> writingKind() const;
-    // Dictated text is never typed into the application.
-    bool isNeverTypeInto() const { return get(blocksInsertion); }
-    // The never-type-into switch: blocksInsertion and modifiedAt change; the
-    // writing kind and whether it is in force stay as they were.
+    // Dictated text is never typed into the application: the row is in force
+    // and blocks insertion.
+    bool isNeverTypeInto() const { return get(isEnabled) && get(blocksInsertion); }
+    // The never-type-into switch: the row is put in force with the writing
+    // kind that was in force before (none for a row that was not, so a kind
+    // the user had switched off does not come back), and blocksInsertion and
+    // modifiedAt are written.
     void setNeverTypeInto(bool on, Date now);
 };
 
