@@ -23,7 +23,7 @@ const std::string& CloudKitSchemaInitialization::developerSteps() {
         const std::array<std::string, 19> lines{
             "Once, before the first build that offers sync:",
             "",
-            "1. Compiled-in entitlements (Platform/Entitlements/CompiledEntitlements.h): turn on",
+            "1. Compiled-in entitlements (Platform/Entitlements/Entitlements.cpp): turn on",
             "   CloudKit, add the container " + std::string(SchemaRules::cloudKitContainerIdentifier) + ".",
             "   This build lists none, so sync stays off and nothing below applies",
             "   until a sync backend for this desktop exists and the list names the",

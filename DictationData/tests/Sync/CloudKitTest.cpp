@@ -8,6 +8,10 @@
 #include "Platform/Log/ScopedLogCapture.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -165,6 +169,17 @@ TEST(CloudKitSchemaInitialization, TheStepsAndTheModelNames) {
     EXPECT_EQ(std::count(steps.begin(), steps.end(), '\n'), 18);
     EXPECT_NE(steps.find("   CloudKit, add the container iCloud.com.zop.quillotte.\n"), std::string::npos);
     EXPECT_TRUE(steps.ends_with("there should not be."));
+
+    // Step 1 sends the developer to the file whose list the entitlement
+    // reader and the application groups read.
+    const std::size_t open = steps.find("entitlements (");
+    ASSERT_NE(open, std::string::npos);
+    const std::size_t start = open + std::string_view("entitlements (").size();
+    const std::string named = steps.substr(start, steps.find(')', start) - start);
+    std::ifstream file(std::filesystem::path(QUILLOTTE_SOURCE_DIR) / named);
+    ASSERT_TRUE(file) << named;
+    const std::string source{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_NE(source.find("const Entitlements& compiledEntitlements()"), std::string::npos) << named;
 }
 
 } // namespace
