@@ -7,6 +7,7 @@
 #include "DictationCore/Insights/Wording/InsightsWording.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
+#include <algorithm>
 #include <chrono>
 #include <span>
 
@@ -35,6 +36,21 @@ void StreakStatusModel::startRefresh(bool afterChange) {
     }(shared_from_this(), afterChange));
 }
 
+namespace {
+
+// `now` is `before` with one newer row after its last: all of `before`, or
+// all but its oldest row when both reads were at the limit.
+bool endsWithOneNewRow(const std::vector<SessionSummary>& before, const std::vector<SessionSummary>& now) {
+    if (now.empty()) return false;
+    const std::size_t kept = now.size() - 1;
+    const bool atLimit = before.size() == now.size() && now.size() == std::size_t(StreakStatusModel::rowLimit);
+    if (before.size() != kept && !atLimit) return false;
+    return std::equal(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(kept),
+                      before.end() - static_cast<std::ptrdiff_t>(kept));
+}
+
+} // namespace
+
 Task<void> StreakStatusModel::refresh(bool afterChange) {
     const DailyGoal goal = settings_.dailyGoal.get();
     if (!query_) co_return;
@@ -48,10 +64,13 @@ Task<void> StreakStatusModel::refresh(bool afterChange) {
     }
     const TimeZone zone = TimeZone::current();
     const Calendar calendar = Calendar::gregorian(zone);
-    if (afterChange && !rows->empty()) {
+    // A moment celebrates a dictation that has just landed. A fix, an erase
+    // or an import changes the history too, and brings none.
+    if (afterChange && !rows->empty() && (!lastRows_ || endsWithOneNewRow(*lastRows_, *rows))) {
         const std::span<const SessionSummary> all(*rows);
         moment.set(InsightsMoments::moment(all.back(), all.first(all.size() - 1), goal, calendar));
     }
+    lastRows_ = *rows;
     const DayKey today = DayKey::make(dateOf(clock_.now()), zone, calendar);
     facts.set(InsightsFacts::make(*rows, {}, goal, today, calendar));
 }

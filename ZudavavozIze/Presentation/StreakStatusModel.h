@@ -24,7 +24,8 @@ class AppSettings;
 
 // Keeps the insights facts the tray menu's streak line needs and turns them
 // into that line. Loads the facts once when made and again after every
-// dictation written to history (the owner calls historyDidChange()). Main
+// change of the history (the owner calls historyDidChange()); a change that
+// is one new dictation also brings that dictation's moment. Main
 // executor only; made with make() so its loads can hold it weakly.
 class StreakStatusModel : public std::enable_shared_from_this<StreakStatusModel> {
 public:
@@ -55,6 +56,8 @@ private:
     Executor& main_;
     const WallClock& clock_;
     StatsQuery query_;
+    // The rows of the last good read, to tell a new dictation from other changes.
+    std::optional<std::vector<SessionSummary>> lastRows_;
     platform::Logger log_{"Insights"};
 };
 

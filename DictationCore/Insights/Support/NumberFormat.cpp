@@ -1,5 +1,6 @@
 #include "DictationCore/Insights/Support/NumberFormat.h"
 
+#include <unicode/locid.h>
 #include <unicode/numberformatter.h>
 
 #include <fmt/format.h>
@@ -11,6 +12,13 @@ namespace quillotte::NumberFormat {
 namespace {
 
 icu::Locale localeOf(std::string_view identifier) {
+    if (identifier.empty()) {
+        // The process's locale, as dates are written in. A process that chose
+        // none (C or POSIX) writes numbers as the root locale does, grouped.
+        const icu::Locale& process = icu::Locale::getDefault();
+        if (std::string_view(process.getVariant()) == "POSIX") return icu::Locale::getRoot();
+        return process;
+    }
     std::string id(identifier);
     // "de_DE.UTF-8" and "de_DE.UTF-8@euro": the codeset is no part of an ICU locale.
     if (const auto dot = id.find('.'); dot != std::string::npos) {

@@ -8,8 +8,9 @@ namespace quillotte {
 
 // Locale-aware numbers for the insights' sentences, through ICU. The caller
 // passes the user's current locale as an ICU or POSIX identifier ("en_US",
-// "de_DE", "fr_CH.UTF-8"); nothing here reads the process locale. An unknown
-// identifier formats as the root locale does.
+// "de_DE", "fr_CH.UTF-8"), or an empty one for the process's locale (the root
+// locale when the process chose none, C or POSIX). An unknown identifier
+// formats as the root locale does.
 namespace NumberFormat {
 
 // With the locale's digit grouping: 1,250 in English, 1.250 in German.

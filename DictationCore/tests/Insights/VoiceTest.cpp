@@ -6,6 +6,7 @@
 #include "InsightsFixtures.h"
 
 #include <gtest/gtest.h>
+#include <unicode/locid.h>
 
 namespace quillotte {
 namespace {
@@ -267,6 +268,34 @@ TEST(VoiceProfile, Summaries) {
     EXPECT_EQ(empty.persona, P::steadyVoice);
     EXPECT_EQ(empty.reason, "0 dictations so far.");
     EXPECT_EQ(empty.description, "There is not enough here yet to describe how you dictate.");
+}
+
+// The application names no locale (an empty one): numbers follow the
+// process's locale, and a process that chose none groups as the root locale.
+TEST(VoiceProfile, WithNoLocaleNamedNumbersFollowTheProcesssLocale) {
+    struct Row {
+        const char* process;
+        const char* pages;
+        const char* speed;
+        const char* marathon;
+    };
+    const Row rows[] = {
+        {"de_DE", "About 1.250 pages.", "2,5 times your typing speed.", "1.234.567 words and counting."},
+        {"en_US_POSIX", "About 1,250 pages.", "2.5 times your typing speed.", "1,234,567 words and counting."},
+    };
+    const icu::Locale previous = icu::Locale::getDefault();
+    for (const Row& row : rows) {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale::setDefault(icu::Locale(row.process), status);
+        ASSERT_TRUE(U_SUCCESS(status));
+        VoiceProfileInput input;
+        input.totalWords = 1'234'567;
+        EXPECT_EQ((WordsEquivalent{WordsEquivalent::Unit::pages, 1250}.sentence({})), row.pages) << row.process;
+        EXPECT_EQ(SpeedComparison::sentence(100, 40, {}), row.speed) << row.process;
+        EXPECT_EQ(VoiceProfile::make(input, {}).reason, row.marathon) << row.process;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(previous, status);
 }
 
 TEST(VoiceProfile, SmallPieces) {

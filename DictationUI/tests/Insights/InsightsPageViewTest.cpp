@@ -507,7 +507,9 @@ TEST_F(InsightsPageViewTest, TheVoiceTabCountsUpToItsCardThenShowsIt) {
     state.snapshot = InsightsSnapshot::empty(DayKey{2026, 3, 14});
     state.snapshot.totalWords = 1999;
     state.snapshot.totalDictations = 100;
-    auto view = page(state);
+    ViewEnvironment english;
+    english.locale = "en_US";
+    auto view = page(state, english);
     view->showTab(InsightsPageView::Tab::voice);
     auto* bar = view->findChild<QProgressBar*>("voiceProgressBar");
     ASSERT_TRUE(bar);

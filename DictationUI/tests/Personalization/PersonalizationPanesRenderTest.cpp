@@ -637,7 +637,9 @@ TEST_F(PanesRender, AReloadThatArrivesWhileAButtonIsDownKeepsItsClick) {
 
 TEST_F(PanesRender, TheSnippetsPaneAndSheetCountCharactersAndSave) {
     auto model = SnippetsPaneModel::make(service, scheduler.main());
-    SnippetsPane pane(model, ViewEnvironment{});
+    ViewEnvironment english;
+    english.locale = "en_US";
+    SnippetsPane pane(model, english);
     pane.resize(720, 900);
     pane.show();
     settle(scheduler);

@@ -79,8 +79,9 @@ TEST(StreakStatusModel, ShowsTheRunningStreakOnlyWithRemindersOn) {
 TEST(StreakStatusModel, AFailedQueryKeepsTheLastGoodFactsAndMoment) {
     StreakHarness h;
     h.settings.streakRemindersEnabled = true;
-    h.history->answer = std::vector<SessionSummary>{dictationOn(h.daysFromToday(-1)), dictationOn(h.daysFromToday(0))};
+    h.history->answer = std::vector<SessionSummary>{dictationOn(h.daysFromToday(-1))};
     auto model = h.make();
+    h.history->answer = std::vector<SessionSummary>{dictationOn(h.daysFromToday(-1)), dictationOn(h.daysFromToday(0))};
     model->historyDidChange();
     h.scheduler.runUntilIdle();
     const auto facts = model->facts.get();
@@ -96,6 +97,55 @@ TEST(StreakStatusModel, AFailedQueryKeepsTheLastGoodFactsAndMoment) {
     EXPECT_EQ(model->moment.get(), moment);
     // The moment of the dictation that met the goal speaks for today.
     EXPECT_EQ(model->menuLine(), "2 days in a row. Day 2 in a row.");
+}
+
+// A moment is for a dictation that has just landed: a fix or an erase changes
+// the history too, and celebrates nothing.
+TEST(StreakStatusModel, OnlyANewDictationBringsAMoment) {
+    StreakHarness h;
+    h.settings.streakRemindersEnabled = true;
+    const SessionSummary yesterday = dictationOn(h.daysFromToday(-1));
+    const SessionSummary first = dictationOn(h.daysFromToday(0), 300);
+    const SessionSummary second = dictationOn(h.daysFromToday(0), 300);
+    h.history->answer = std::vector<SessionSummary>{yesterday, first, second};
+    auto model = h.make();
+
+    // Erasing today's second dictation leaves the first as the newest row;
+    // it met the goal once, long ago, and is not celebrated again.
+    h.history->answer = std::vector<SessionSummary>{yesterday, first};
+    model->historyDidChange();
+    h.scheduler.runUntilIdle();
+    EXPECT_FALSE(model->moment.get());
+    EXPECT_EQ(model->menuLine(), "2 days in a row. Today is done.");
+
+    SessionSummary fixed = first;
+    fixed.wasCorrected = true;
+    fixed.wordsCorrected = 2;
+    h.history->answer = std::vector<SessionSummary>{yesterday, fixed};
+    model->historyDidChange();
+    h.scheduler.runUntilIdle();
+    EXPECT_FALSE(model->moment.get());
+
+    // A new dictation that takes today past 500 words.
+    h.history->answer = std::vector<SessionSummary>{yesterday, fixed, second};
+    model->historyDidChange();
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(model->moment.get(), (InsightsMoment{InsightsMoment::Kind::roundNumberToday, 500}));
+}
+
+// At the read's limit the oldest row falls out as the new one comes in.
+TEST(StreakStatusModel, ANewDictationAtTheReadLimitStillBringsItsMoment) {
+    StreakHarness h;
+    std::vector<SessionSummary> rows(std::size_t(StreakStatusModel::rowLimit), dictationOn(h.daysFromToday(-3)));
+    rows.back() = dictationOn(h.daysFromToday(-1));
+    h.history->answer = rows;
+    auto model = h.make();
+    rows.erase(rows.begin());
+    rows.push_back(dictationOn(h.daysFromToday(0)));
+    h.history->answer = rows;
+    model->historyDidChange();
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(model->moment.get(), (InsightsMoment{InsightsMoment::Kind::goalMet, 2}));
 }
 
 TEST(StreakStatusModel, HasNoFactsWithoutAHistoryStoreOrWithAnEmptyOne) {
