@@ -159,6 +159,7 @@ set(DictationSpeech_TESTS
   tests/CoreAI/CoreAIWhisperCppTest.cpp
   tests/CoreAI/CoreAIWhisperPipelineTest.cpp
   tests/CustomLanguageModel/CustomLanguageModelCompilationTest.cpp
+  tests/CustomLanguageModel/CustomLanguageModelPlannerTest.cpp
   tests/CustomLanguageModel/CustomLanguageModelTest.cpp
   tests/SystemTranscriber/AppleTranscriberTest.cpp
   tests/Teach/SystemVoiceSpeakerTest.cpp

@@ -79,6 +79,24 @@ TEST(AudioFormatBridge, BuffersSamplesAndLevels) {
     f64->setFrameLength(2);
     EXPECT_TRUE(AudioFormatBridge::monoSamples(*f64).empty());
 
+    // A stereo microphone delivers interleaved frames: L R L R.
+    const std::vector<float> frames{0.2f, 0.4f, -0.2f, -0.6f};
+    auto interleaved = platform::AudioPcmBuffer::make({AudioFormat::CommonFormat::float32, 48000, 2, true}, 2);
+    interleaved->setFrameLength(2);
+    std::copy(frames.begin(), frames.end(), interleaved->floatChannel(0));
+    auto mono = platform::AudioPcmBuffer::make(AudioFormat::monoFloat(48000), 2);
+    ASSERT_TRUE(AudioFormatBridge::mixDown(*interleaved, *mono));
+    EXPECT_NEAR(mono->floatChannel(0)[0], 0.3f, 1e-6);
+    EXPECT_NEAR(mono->floatChannel(0)[1], -0.4f, 1e-6);
+    auto interleaved16 = AudioFormatBridge::makeBuffer(std::vector<float>{0.5f, -1.0f},
+                                                       {AudioFormat::CommonFormat::int16, 48000, 2, true});
+    ASSERT_TRUE(interleaved16);
+    EXPECT_EQ(interleaved16->int16Channel(1)[2], -32767); // frame 1 of the right channel
+    const std::vector<float> back = AudioFormatBridge::monoSamples(*interleaved16);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_NEAR(back[0], 16384.0f / 32767.0f, 1e-6);
+    EXPECT_EQ(back[1], -1.0f);
+
     EXPECT_EQ(AudioFormatBridge::normalisedLevel(1.0f, -50), 1.0);
     EXPECT_EQ(AudioFormatBridge::normalisedLevel(0.003f, -50), 0.0);
 }

@@ -39,6 +39,34 @@ PhonemeSymbolSet cmuPhones() {
 
 using StageResult = CustomLanguageModelManager::StageResult;
 
+TEST(CustomLanguageModelStatus, TheSettingsShowATextForEveryCaseButOff) {
+    struct Row {
+        CustomLanguageModelStatus status;
+        const char* message;
+        bool hasModel;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {CustomLanguageModelStatus::failed("build"), "Could not be built (build). Quillotte is unaffected.", false},
+        {CustomLanguageModelStatus::off(),           "",                                                      false},
+        {CustomLanguageModelStatus::empty(),         "Add a dictionary term first.",                          false},
+        {CustomLanguageModelStatus::building(),      "Building\u2026",                                        false},
+        {CustomLanguageModelStatus::unproven(),      "Built. It starts working on your next dictation.",      true},
+        {CustomLanguageModelStatus::ready(),         "In use.",                                               true},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.message);
+        EXPECT_EQ(row.status.message(), row.message);
+        EXPECT_EQ(row.status.hasModel(), row.hasModel);
+        EXPECT_EQ(row.status.displayText(true, false), std::nullopt);
+        EXPECT_EQ(row.status.displayText(false, true), std::nullopt);
+        const auto shown = row.status.displayText(true, true);
+        EXPECT_EQ(shown.has_value(), *row.message != '\0');
+        EXPECT_EQ(shown.value_or(""), row.message);
+    }
+}
+
 TEST(CustomLanguageModelManager, ABuildCancelledByResetDoesNotOverwriteTheResetState) {
     ManualScheduler scheduler;
     platform::ScopedLogCapture logs;
