@@ -90,6 +90,7 @@ set(DictationUI_HEADERS
   Kinds/CustomKindEditorSheet.h
   Kinds/CustomKindsStore.h
   Kinds/EyebrowActionLabel.h
+  Kinds/KindMarkFade.h
   Kinds/KindMarkGrid.h
   Kinds/KindMarkImage.h
   Kinds/KindMarkKind.h
@@ -325,6 +326,7 @@ set(DictationUI_SOURCES
   Kinds/CustomKindEditorModel.cpp
   Kinds/CustomKindEditorSheet.cpp
   Kinds/EyebrowActionLabel.cpp
+  Kinds/KindMarkFade.cpp
   Kinds/KindMarkGrid.cpp
   Kinds/KindMarkImage.cpp
   Kinds/KindMarkKind.cpp

@@ -1,6 +1,7 @@
 #include "DictationUI/Kinds/KindMarkMenuLabel.h"
 
 #include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Kinds/KindMarkFade.h"
 #include "DictationUI/Kinds/KindMarkImage.h"
 #include "DictationUI/Kinds/KindMarkPainter.h"
 #include "DictationUI/Kit/AnimatedValue.h"
@@ -108,20 +109,7 @@ QPainterPath KindMarkMenuLabel::chevron(const QRectF& r) {
 double KindMarkMenuLabel::fadeProgress() const { return fade_->value(); }
 
 void KindMarkMenuLabel::refresh() {
-    if (source_.kind) {
-        KindMarkKind kind = source_.kind();
-        if (!(kind == kind_)) {
-            previous_ = std::move(kind_);
-            kind_ = std::move(kind);
-            if (environment_.reduceMotion) {
-                previous_.reset();
-                fade_->set(1);
-            } else {
-                fade_->set(0);
-                fade_->animateTo(1, Animation::easeInOut(0.2));
-            }
-        }
-    }
+    if (source_.kind) KindMarkFade::begin(kind_, previous_, *fade_, source_.kind(), environment_.reduceMotion);
     setToolTip(helpText_);
     const QString name = source_.name ? QString::fromStdString(source_.name()) : QString();
     if (name != name_) {

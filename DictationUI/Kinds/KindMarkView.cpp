@@ -1,6 +1,7 @@
 #include "DictationUI/Kinds/KindMarkView.h"
 
 #include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Kinds/KindMarkFade.h"
 #include "DictationUI/Kinds/KindMarkPainter.h"
 #include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Painting.h"
@@ -22,17 +23,7 @@ KindMarkView::KindMarkView(KindMarkKind kind, double size, DynamicColor tint, QW
 KindMarkView::~KindMarkView() = default;
 
 void KindMarkView::setKind(KindMarkKind kind) {
-    if (kind == kind_) return;
-    previous_ = std::move(kind_);
-    kind_ = std::move(kind);
-    if (environment_.reduceMotion) {
-        previous_.reset();
-        fade_->set(1);
-    } else {
-        fade_->set(0);
-        fade_->animateTo(1, Animation::easeInOut(0.2));
-    }
-    update();
+    if (KindMarkFade::begin(kind_, previous_, *fade_, std::move(kind), environment_.reduceMotion)) update();
 }
 
 bool KindMarkView::isEmphasized() const {
