@@ -161,6 +161,9 @@ bool conversionCarriesSound(ConverterBox& converter, const AudioFormat& format, 
     auto buffer = makeBuffer(tone, format);
     if (!buffer) return false;
     auto converted = converter.convert(*buffer);
+    // The rate converter holds back the tone's last milliseconds for the
+    // next call: without the reset they would open the first dictation.
+    converter.reset();
     if (!converted) return false;
     return rootMeanSquare(monoSamples(*converted)) > 0.001f;
 }

@@ -37,7 +37,8 @@ double level(std::span<const float> samples, float floorDecibels);
 // Mono 32-bit float, deinterleaved, at the format's rate; none without a rate.
 std::optional<platform::AudioFormat> monoFloatFormat(const platform::AudioFormat& format);
 // Pushes a 440 Hz tone of `frames` frames at half scale in `format` through
-// the converter; true when what comes out is not silent.
+// the converter; true when what comes out is not silent. The converter is
+// reset afterwards, so no tail of the tone reaches the next tap buffer.
 bool conversionCarriesSound(ConverterBox& converter, const platform::AudioFormat& format, std::uint32_t frames);
 
 } // namespace AudioFormatBridge

@@ -245,6 +245,23 @@ TEST(AudioCaptureEngine, WithNoFormatTheDevicesRateComesInOneChannel) {
     EXPECT_EQ(samples, 24000u) << "half a second of one channel";
 }
 
+// The build checks the conversion with a test tone through the very box the
+// tap uses; none of the tone may open the first dictation.
+TEST(AudioCaptureEngine, TheConversionChecksToneNeverReachesADictation) {
+    EngineFixture f;
+    ASSERT_TRUE(run(f.scheduler, f.engine->prepare(AudioFormat::monoFloat(16000))));
+    auto session = run(f.scheduler, f.engine->startSession());
+    ASSERT_TRUE(session);
+    f.speak(0.3, 0.0f);
+    run(f.scheduler, f.engine->stopSession());
+    const auto chunks = drain(f.scheduler, std::move(session->audio));
+    ASSERT_EQ(chunks.size(), 3u);
+    float loudest = 0;
+    for (const AudioChunk& chunk : chunks)
+        for (float s : chunk.samples) loudest = std::max(loudest, std::fabs(s));
+    EXPECT_EQ(loudest, 0.0f) << "the microphone heard silence";
+}
+
 TEST(AudioCaptureEngine, ErrorsOfCaptureAreTypedAndKeepTheState) {
     {
         EngineFixture f;
