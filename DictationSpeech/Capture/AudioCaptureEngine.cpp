@@ -161,10 +161,11 @@ Task<tl::expected<AudioCaptureEngine::Session, AudioCaptureError>> AudioCaptureE
               long(wholeMilliseconds(sink_.preRollSpan())), long(preRolled));
     auto started = graph_.start();
     if (!started) {
+        // The sink has ended "keyDownToFirstBuffer" already: at once for a
+        // pre-roll, else when its session ended without a buffer.
         (void)sink_.endSession();
         hasSession_ = false;
         latency.endInterval(engineRunning);
-        latency.endInterval(firstBuffer);
         co_return tl::unexpected(started.error());
     }
     latency.endInterval(engineRunning);

@@ -309,6 +309,16 @@ TEST(AudioCaptureEngine, AFailingStartEndsTheSessionWithEngineFailed) {
     f.input->failStarts(platform::AudioInputFailure{-3, "refused"});
     auto session = run(f.scheduler, f.engine->startSession());
     EXPECT_EQ(session.error(), AudioCaptureError::engineFailed("-3"));
+    // Each key-down interval is ended exactly once.
+    for (const char* name : {"keyDownToEngineRunning", "keyDownToFirstBuffer"}) {
+        const auto signposts = f.logs->signposts("Latency");
+        EXPECT_EQ(std::count_if(signposts.begin(), signposts.end(),
+                                [&](const platform::SignpostEntry& e) {
+                                    return e.name == name && e.phase == platform::SignpostPhase::end;
+                                }),
+                  1)
+            << name;
+    }
     f.input->failStarts(std::nullopt);
     EXPECT_TRUE(run(f.scheduler, f.engine->startSession()).has_value());
 }
