@@ -184,7 +184,11 @@ Task<void> AudioCaptureEngine::markKeyUp() {
 
 Task<void> AudioCaptureEngine::stopSession() {
     co_await hop(env_.executor);
-    if (!hasSession_) co_return;
+    endSessionOnActor();
+}
+
+void AudioCaptureEngine::endSessionOnActor() {
+    if (!hasSession_) return;
     platform::SignpostInterval keyUp =
         keyUpInterval_ ? *keyUpInterval_ : SpeechLog::signposter().beginInterval("keyUpToLastBuffer");
     const CaptureSink::Tally tally = sink_.endSession();
@@ -220,14 +224,15 @@ Task<void> AudioCaptureEngine::runDeferredRebuild(std::weak_ptr<AudioCaptureEngi
 }
 
 Task<void> AudioCaptureEngine::stopSessionAndDiscardRing() {
-    co_await stopSession();
     co_await hop(env_.executor);
+    endSessionOnActor();
     sink_.clearRing();
 }
 
 Task<void> AudioCaptureEngine::shutDown() {
-    co_await stopSessionAndDiscardRing();
     co_await hop(env_.executor);
+    endSessionOnActor();
+    sink_.clearRing();
     watch_.cancel();
     if (deferredRebuildTask_) deferredRebuildTask_->cancel();
     watch_.clear();

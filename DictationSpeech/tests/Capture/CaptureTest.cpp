@@ -323,6 +323,20 @@ TEST(AudioCaptureEngine, AFailingStartEndsTheSessionWithEngineFailed) {
     EXPECT_TRUE(run(f.scheduler, f.engine->startSession()).has_value());
 }
 
+// A shut-down is one step on the actor: a session asked for meanwhile comes
+// before it or after it, never in the middle with the graph torn down under it.
+TEST(AudioCaptureEngine, ASessionAskedForDuringAShutDownIsRefused) {
+    EngineFixture f;
+    ASSERT_TRUE(run(f.scheduler, f.engine->prepare(AudioFormat::monoFloat(16000))));
+    auto down = spawn(f.scheduler.main(), f.engine->shutDown());
+    auto start = spawn(f.scheduler.main(), f.engine->startSession());
+    f.scheduler.runUntilIdle();
+    ASSERT_TRUE(down.isFinished() && start.isFinished());
+    ASSERT_FALSE(start.finishedValue()->has_value()) << "a session began in the middle of the shut-down";
+    EXPECT_EQ(start.finishedValue()->error(), AudioCaptureError::notPrepared());
+    EXPECT_FALSE(f.input->isRunning());
+}
+
 TEST(AudioCaptureEngine, ConfigurationBurstsBecomeOneDebouncedRebuild) {
     EngineFixture f;
     ASSERT_TRUE(run(f.scheduler, f.engine->prepare(AudioFormat::monoFloat(16000))));
