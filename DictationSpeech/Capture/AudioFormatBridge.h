@@ -29,7 +29,7 @@ std::vector<float> monoSamples(const platform::AudioPcmBuffer& buffer);
 // destination with room enough, without allocating when the source is
 // float32; false (destination untouched) otherwise.
 bool mixDown(const platform::AudioPcmBuffer& source, platform::AudioPcmBuffer& destination);
-// 0 for no samples and for a result that is not finite and positive.
+// 0 for no samples and for a result that is not a positive normal number.
 float rootMeanSquare(std::span<const float> samples);
 // 0...1 above the floor in dB.
 double normalisedLevel(float rms, float floorDecibels);

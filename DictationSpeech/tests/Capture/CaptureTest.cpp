@@ -79,6 +79,7 @@ TEST(AudioFormatBridge, BuffersSamplesAndLevels) {
     f64->setFrameLength(2);
     EXPECT_TRUE(AudioFormatBridge::monoSamples(*f64).empty());
 
+    EXPECT_EQ(AudioFormatBridge::rootMeanSquare(std::vector<float>(4, 1e-39f)), 0.0f) << "subnormal";
     EXPECT_EQ(AudioFormatBridge::normalisedLevel(1.0f, -50), 1.0);
     EXPECT_EQ(AudioFormatBridge::normalisedLevel(0.003f, -50), 0.0);
 }
