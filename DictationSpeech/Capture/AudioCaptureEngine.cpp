@@ -161,10 +161,11 @@ Task<tl::expected<AudioCaptureEngine::Session, AudioCaptureError>> AudioCaptureE
               long(wholeMilliseconds(sink_.preRollSpan())), long(preRolled));
     auto started = graph_.start();
     if (!started) {
+        // The sink has ended "keyDownToFirstBuffer" already: at once for a
+        // pre-roll, else when its session ended without a buffer.
         (void)sink_.endSession();
         hasSession_ = false;
         latency.endInterval(engineRunning);
-        latency.endInterval(firstBuffer);
         co_return tl::unexpected(started.error());
     }
     latency.endInterval(engineRunning);
@@ -183,7 +184,11 @@ Task<void> AudioCaptureEngine::markKeyUp() {
 
 Task<void> AudioCaptureEngine::stopSession() {
     co_await hop(env_.executor);
-    if (!hasSession_) co_return;
+    endSessionOnActor();
+}
+
+void AudioCaptureEngine::endSessionOnActor() {
+    if (!hasSession_) return;
     platform::SignpostInterval keyUp =
         keyUpInterval_ ? *keyUpInterval_ : SpeechLog::signposter().beginInterval("keyUpToLastBuffer");
     const CaptureSink::Tally tally = sink_.endSession();
@@ -219,14 +224,15 @@ Task<void> AudioCaptureEngine::runDeferredRebuild(std::weak_ptr<AudioCaptureEngi
 }
 
 Task<void> AudioCaptureEngine::stopSessionAndDiscardRing() {
-    co_await stopSession();
     co_await hop(env_.executor);
+    endSessionOnActor();
     sink_.clearRing();
 }
 
 Task<void> AudioCaptureEngine::shutDown() {
-    co_await stopSessionAndDiscardRing();
     co_await hop(env_.executor);
+    endSessionOnActor();
+    sink_.clearRing();
     watch_.cancel();
     if (deferredRebuildTask_) deferredRebuildTask_->cancel();
     watch_.clear();

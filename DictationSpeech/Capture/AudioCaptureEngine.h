@@ -135,6 +135,10 @@ private:
     Task<void> waitBeforeRetry();
     AudioCaptureEngine(Environment environment, Options options, Seams seams);
 
+    // The body of stopSession. Without a suspension, so that the operations
+    // built on it (discarding the ring, shutting down) run as one step.
+    void endSessionOnActor();
+
     // Graph lifecycle (all on the actor).
     void stopKeepingWarm();
     void windDownRing();

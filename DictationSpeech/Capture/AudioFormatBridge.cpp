@@ -135,7 +135,7 @@ float rootMeanSquare(std::span<const float> samples) {
     double sum = 0;
     for (float s : samples) sum += double(s) * double(s);
     const float rms = float(std::sqrt(sum / double(samples.size())));
-    return std::isfinite(rms) && rms > 0 ? rms : 0.0f;
+    return std::isnormal(rms) && rms > 0 ? rms : 0.0f;
 }
 
 double normalisedLevel(float rms, float floorDecibels) {
@@ -161,6 +161,9 @@ bool conversionCarriesSound(ConverterBox& converter, const AudioFormat& format, 
     auto buffer = makeBuffer(tone, format);
     if (!buffer) return false;
     auto converted = converter.convert(*buffer);
+    // The rate converter holds back the tone's last milliseconds for the
+    // next call: without the reset they would open the first dictation.
+    converter.reset();
     if (!converted) return false;
     return rootMeanSquare(monoSamples(*converted)) > 0.001f;
 }

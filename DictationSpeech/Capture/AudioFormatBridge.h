@@ -29,7 +29,7 @@ std::vector<float> monoSamples(const platform::AudioPcmBuffer& buffer);
 // destination with room enough, without allocating when the source is
 // float32; false (destination untouched) otherwise.
 bool mixDown(const platform::AudioPcmBuffer& source, platform::AudioPcmBuffer& destination);
-// 0 for no samples and for a result that is not finite and positive.
+// 0 for no samples and for a result that is not a positive normal number.
 float rootMeanSquare(std::span<const float> samples);
 // 0...1 above the floor in dB.
 double normalisedLevel(float rms, float floorDecibels);
@@ -37,7 +37,8 @@ double level(std::span<const float> samples, float floorDecibels);
 // Mono 32-bit float, deinterleaved, at the format's rate; none without a rate.
 std::optional<platform::AudioFormat> monoFloatFormat(const platform::AudioFormat& format);
 // Pushes a 440 Hz tone of `frames` frames at half scale in `format` through
-// the converter; true when what comes out is not silent.
+// the converter; true when what comes out is not silent. The converter is
+// reset afterwards, so no tail of the tone reaches the next tap buffer.
 bool conversionCarriesSound(ConverterBox& converter, const platform::AudioFormat& format, std::uint32_t frames);
 
 } // namespace AudioFormatBridge

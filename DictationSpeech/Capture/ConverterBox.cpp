@@ -54,4 +54,9 @@ std::optional<AudioPcmBuffer> ConverterBox::convert(const AudioPcmBuffer& buffer
     return AudioFormatBridge::makeBuffer(mono, output_);
 }
 
+void ConverterBox::reset() {
+    std::lock_guard guard(lock_);
+    if (rate_) rate_->reset();
+}
+
 } // namespace quillotte

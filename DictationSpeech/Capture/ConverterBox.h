@@ -27,6 +27,9 @@ public:
     // The buffer in the target format, or none when there is nothing to
     // deliver (no frames, or the converter failed for this buffer only).
     std::optional<platform::AudioPcmBuffer> convert(const platform::AudioPcmBuffer& buffer);
+    // Drops what the conversion holds back from earlier buffers, so the next
+    // buffer starts a new stream.
+    void reset();
 
 private:
     ConverterBox() = default;

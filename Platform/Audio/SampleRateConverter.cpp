@@ -59,4 +59,6 @@ bool SampleRateConverter::process(std::span<const float> input, std::vector<floa
     return true;
 }
 
+void SampleRateConverter::reset() { src_reset(state_->src); }
+
 } // namespace quillotte::platform

@@ -25,6 +25,9 @@ public:
     // many; false when the converter reports an error (the output is then
     // unchanged).
     [[nodiscard]] bool process(std::span<const float> input, std::vector<float>& output);
+    // Forgets the filter state: the next call starts a new signal, and
+    // nothing held back from earlier calls comes out.
+    void reset();
 
 private:
     struct State;

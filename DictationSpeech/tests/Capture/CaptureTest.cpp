@@ -97,6 +97,7 @@ TEST(AudioFormatBridge, BuffersSamplesAndLevels) {
     EXPECT_NEAR(back[0], 16384.0f / 32767.0f, 1e-6);
     EXPECT_EQ(back[1], -1.0f);
 
+    EXPECT_EQ(AudioFormatBridge::rootMeanSquare(std::vector<float>(4, 1e-39f)), 0.0f) << "subnormal";
     EXPECT_EQ(AudioFormatBridge::normalisedLevel(1.0f, -50), 1.0);
     EXPECT_EQ(AudioFormatBridge::normalisedLevel(0.003f, -50), 0.0);
 }
@@ -263,6 +264,23 @@ TEST(AudioCaptureEngine, WithNoFormatTheDevicesRateComesInOneChannel) {
     EXPECT_EQ(samples, 24000u) << "half a second of one channel";
 }
 
+// The build checks the conversion with a test tone through the very box the
+// tap uses; none of the tone may open the first dictation.
+TEST(AudioCaptureEngine, TheConversionChecksToneNeverReachesADictation) {
+    EngineFixture f;
+    ASSERT_TRUE(run(f.scheduler, f.engine->prepare(AudioFormat::monoFloat(16000))));
+    auto session = run(f.scheduler, f.engine->startSession());
+    ASSERT_TRUE(session);
+    f.speak(0.3, 0.0f);
+    run(f.scheduler, f.engine->stopSession());
+    const auto chunks = drain(f.scheduler, std::move(session->audio));
+    ASSERT_EQ(chunks.size(), 3u);
+    float loudest = 0;
+    for (const AudioChunk& chunk : chunks)
+        for (float s : chunk.samples) loudest = std::max(loudest, std::fabs(s));
+    EXPECT_EQ(loudest, 0.0f) << "the microphone heard silence";
+}
+
 TEST(AudioCaptureEngine, ErrorsOfCaptureAreTypedAndKeepTheState) {
     {
         EngineFixture f;
@@ -310,8 +328,32 @@ TEST(AudioCaptureEngine, AFailingStartEndsTheSessionWithEngineFailed) {
     f.input->failStarts(platform::AudioInputFailure{-3, "refused"});
     auto session = run(f.scheduler, f.engine->startSession());
     EXPECT_EQ(session.error(), AudioCaptureError::engineFailed("-3"));
+    // Each key-down interval is ended exactly once.
+    for (const char* name : {"keyDownToEngineRunning", "keyDownToFirstBuffer"}) {
+        const auto signposts = f.logs->signposts("Latency");
+        EXPECT_EQ(std::count_if(signposts.begin(), signposts.end(),
+                                [&](const platform::SignpostEntry& e) {
+                                    return e.name == name && e.phase == platform::SignpostPhase::end;
+                                }),
+                  1)
+            << name;
+    }
     f.input->failStarts(std::nullopt);
     EXPECT_TRUE(run(f.scheduler, f.engine->startSession()).has_value());
+}
+
+// A shut-down is one step on the actor: a session asked for meanwhile comes
+// before it or after it, never in the middle with the graph torn down under it.
+TEST(AudioCaptureEngine, ASessionAskedForDuringAShutDownIsRefused) {
+    EngineFixture f;
+    ASSERT_TRUE(run(f.scheduler, f.engine->prepare(AudioFormat::monoFloat(16000))));
+    auto down = spawn(f.scheduler.main(), f.engine->shutDown());
+    auto start = spawn(f.scheduler.main(), f.engine->startSession());
+    f.scheduler.runUntilIdle();
+    ASSERT_TRUE(down.isFinished() && start.isFinished());
+    ASSERT_FALSE(start.finishedValue()->has_value()) << "a session began in the middle of the shut-down";
+    EXPECT_EQ(start.finishedValue()->error(), AudioCaptureError::notPrepared());
+    EXPECT_FALSE(f.input->isRunning());
 }
 
 TEST(AudioCaptureEngine, ConfigurationBurstsBecomeOneDebouncedRebuild) {
