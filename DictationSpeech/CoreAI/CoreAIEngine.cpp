@@ -242,14 +242,8 @@ CoreAIEngine::start(AsyncStream<AudioChunk> audio) {
         log_.error("transcribe called before the pair was loaded");
         co_return tl::unexpected(SpeechEngineError::notPrepared());
     }
-    if (work_) {
-        TaskHandle<std::vector<TranscriptSegment>> earlier = *work_;
-        earlier.cancel();
-        co_await earlier.join();
-        co_await hop(env_.executor);
-        if (work_ && *work_ == earlier) work_.reset();
-        if (!pipelineBox_) co_return tl::unexpected(SpeechEngineError::notPrepared());
-    }
+    // A transcription still in flight runs on to its own end and hands its
+    // text to its own segment stream; finish answers for this start.
     auto made = AsyncStream<TranscriptSegment>::make(StreamBuffering::unbounded());
     work_ = spawn(env_.executor, runTranscription(shared_from_this(), std::move(audio), std::move(made.continuation),
                                                   pipelineBox_, configuration_.allContextualStrings(), decodeOptions_));

@@ -71,8 +71,9 @@ public:
     Task<std::string> modelBuild() override;
     Task<void> configure(SpeechEngineConfiguration configuration) override;
     Task<SpeechEngineSessionDescriptor> sessionDescriptor() override;
-    // A start while a transcription is in flight cancels that one first
-    // (and waits for it to end), so finish always answers for the last start.
+    // A start while a transcription is in flight replaces it without
+    // cancelling it: the earlier one still yields its text on its own
+    // stream, and finish answers for the last start.
     Task<tl::expected<AsyncStream<TranscriptSegment>, SpeechEngineError>> start(AsyncStream<AudioChunk> audio) override;
 
     // The costs of the last transcription.

@@ -108,8 +108,12 @@ tl::expected<void, AnyError> linkAndRecord(const fs::path& source, const fs::pat
     if (auto verified = verify(staging); !verified) return verified;
     CoreAIStagingReceipt receipt{1, manifest.variant, resolvedPath(source), lowered(manifest.encoder.sha256),
                                  lowered(manifest.decoder.sha256)};
+    const std::optional<std::string> encoded = receipt.encode();
+    if (!encoded)
+        return tl::unexpected(
+            AnyError::foreign("quillotte.FileError", 0, "staged.json could not be encoded: a text in it is not UTF-8"));
     std::ofstream out(staging / "staged.json", std::ios::binary | std::ios::trunc);
-    out << receipt.encode();
+    out << *encoded;
     out.close();
     if (!out) return tl::unexpected(AnyError::foreign("quillotte.FileError", 0, "staged.json could not be written"));
     return {};

@@ -25,14 +25,18 @@ tl::expected<CoreAIStagingReceipt, DecodingError> CoreAIStagingReceipt::decode(s
     return receipt;
 }
 
-std::string CoreAIStagingReceipt::encode() const {
+std::optional<std::string> CoreAIStagingReceipt::encode() const {
     nlohmann::ordered_json json;
     json["schema"] = schema;
     json["variant"] = variant;
     json["source"] = source;
     json["encoderSHA256"] = encoderSHA256;
     json["decoderSHA256"] = decoderSHA256;
-    return json.dump();
+    try {
+        return json.dump();
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace quillotte

@@ -5,6 +5,7 @@
 #include <tl/expected.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,8 @@ struct CoreAIStagingReceipt {
     std::string decoderSHA256;
 
     [[nodiscard]] static tl::expected<CoreAIStagingReceipt, DecodingError> decode(std::string_view json);
-    // Compact JSON.
-    std::string encode() const;
+    // Compact JSON; none when a text is not UTF-8 (a path on Linux need not be).
+    std::optional<std::string> encode() const;
 
     friend bool operator==(const CoreAIStagingReceipt&, const CoreAIStagingReceipt&) = default;
 };

@@ -204,5 +204,45 @@ TEST(CleanupFailureCode, RawValuesAreTheCaseNames) {
     EXPECT_EQ(AppleCleanupRunner::mapAvailability(CleanupEngineAvailability::available()), std::nullopt);
 }
 
+// The codes are logged and read back by their raw text, so a renamed case
+// changes what earlier failures mean.
+TEST(CleanupFailureCode, RawValuesInDeclarationOrder) {
+    const std::vector<std::string_view> expected{"appleIntelligenceNotEnabled",
+                                                 "modelNotReady",
+                                                 "deviceNotEligible",
+                                                 "assetsUnavailable",
+                                                 "concurrentRequests",
+                                                 "decodingFailure",
+                                                 "unsupportedGuide",
+                                                 "unsupportedLanguageOrLocale",
+                                                 "unknownGenerationError",
+                                                 "unsupportedCapability",
+                                                 "unsupportedTranscriptContent",
+                                                 "cloudUnavailable",
+                                                 "cloudNetworkFailure",
+                                                 "cloudQuotaReached",
+                                                 "cloudServiceUnavailable",
+                                                 "emptyTranscript",
+                                                 "cancelled",
+                                                 "serverNotRunning",
+                                                 "modelNotInstalled",
+                                                 "nonLoopbackHostNotAllowed",
+                                                 "httpStatus",
+                                                 "malformedResponse"};
+    std::vector<std::string_view> actual;
+    for (CleanupFailureCode code : allCases<CleanupFailureCode>()) actual.push_back(rawValue(code));
+    EXPECT_EQ(actual, expected);
+}
+
+TEST(CleanupFailureCode, AvailabilityBecomesItsCode) {
+    using A = CleanupEngineAvailability;
+    EXPECT_EQ(AppleCleanupRunner::mapAvailability(A::appleIntelligenceOff()),
+              CleanupFailure::other("appleIntelligenceNotEnabled"));
+    EXPECT_EQ(AppleCleanupRunner::mapAvailability(A::deviceNotEligible()), CleanupFailure::other("deviceNotEligible"));
+    EXPECT_EQ(AppleCleanupRunner::mapAvailability(A::modelNotReady()), CleanupFailure::other("modelNotReady"));
+    EXPECT_EQ(AppleCleanupRunner::mapAvailability(A::unavailable("no model file")),
+              CleanupFailure::engineUnavailable());
+}
+
 } // namespace
 } // namespace quillotte

@@ -253,23 +253,31 @@ TEST(CoreAIEngine, ResamplesOtherRatesAndClampsSamples) {
     EXPECT_EQ(sums[2], sums[3]);
 }
 
-TEST(CoreAIEngine, ASecondStartCancelsTheFirstTranscription) {
+TEST(CoreAIEngine, ASecondStartLeavesTheFirstTranscriptionToFinishOnItsOwnStream) {
     Fixture f;
     ASSERT_TRUE(f.run(f.engine->prepare("en_US")).has_value());
+    // The first dictation's audio has not ended when a new start takes over.
     auto firstAudio = AsyncStream<AudioChunk>::make(StreamBuffering::unbounded());
     firstAudio.continuation.yield(chunk(tone(2, 16000), 16000));
     auto first = f.run(f.engine->start(std::move(firstAudio.stream)));
     ASSERT_TRUE(first.has_value());
-    // The first dictation's audio never ends; a new start takes over.
     auto secondAudio = AsyncStream<AudioChunk>::make(StreamBuffering::unbounded());
     secondAudio.continuation.yield(chunk(tone(2, 16000), 16000));
     secondAudio.continuation.finish();
     auto second = f.run(f.engine->start(std::move(secondAudio.stream)));
     ASSERT_TRUE(second.has_value());
-    EXPECT_TRUE(f.run(quillotte::testing::collectAll(std::move(*first))).empty());
     EXPECT_EQ(f.run(f.engine->finish())->text, "hello world");
     EXPECT_EQ(f.pair.encoder->runs(), 1);
-    EXPECT_TRUE(f.errors().empty());
+    EXPECT_EQ(f.run(f.engine->finish()), tl::unexpected(SpeechEngineError::notPrepared()));
+
+    // The first one was not cancelled: once its audio ends, its words arrive on its own stream.
+    firstAudio.continuation.finish();
+    const auto firstSegments = f.run(quillotte::testing::collectAll(std::move(*first)));
+    ASSERT_EQ(firstSegments.size(), 1u);
+    EXPECT_EQ(firstSegments[0].text, "hello world");
+    EXPECT_TRUE(firstSegments[0].isFinal);
+    EXPECT_EQ(f.pair.encoder->runs(), 2);
+    EXPECT_EQ(f.errors(), Strings{"finalise called with no transcription in flight"});
 }
 
 TEST(CoreAIEngine, CancellingDuringDecodingEndsTheDictationQuietly) {

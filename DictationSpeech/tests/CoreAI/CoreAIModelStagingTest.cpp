@@ -244,6 +244,18 @@ TEST(CoreAIModelStaging, AFailedStagingLeavesNoReceipt) {
     EXPECT_FALSE(fs::exists(f.staging() / "staged.json"));
 }
 
+TEST(CoreAIModelStaging, AnApplicationFolderWhoseNameIsNotUtf8FailsTheStagingWithoutAReceipt) {
+    Fixture f;
+    // A Latin-1 folder name: the receipt's source path cannot be written as JSON text.
+    const fs::path app = f.scratch.path() / "caf\xE9";
+    SourcePair pair(app / "share" / "quillotte" / "CoreAI" / "whisper-large-v3-turbo-q6");
+    const auto state = CoreAIPairStaging::stageResourcePair("whisper-large-v3-turbo-q6", *platform::Bundle::open(app));
+    EXPECT_EQ(state, (CoreAIPreviewState{f.staging().string(), false, "The staging failed"}));
+    EXPECT_EQ(f.messages(),
+              std::vector<std::string>{"staging failed: staged.json could not be encoded: a text in it is not UTF-8"});
+    EXPECT_FALSE(fs::exists(f.staging() / "staged.json"));
+}
+
 TEST(CoreAIModelStaging, AManifestCannotReachOutsideTheStagingFolder) {
     Fixture f;
     // A source whose manifest names an asset outside its folder: staging
