@@ -192,8 +192,8 @@ TEST(CleanupAnswerChecks, EchoSearch) {
 }
 
 TEST(CleanupAnswerChecks, EchoesAreFoundWhateverTheNormalForm) {
-    const std::string composed = "Caf\u00e9";     // é as one scalar
-    const std::string decomposed = "Cafe\u0301";  // e and a combining acute
+    const std::string composed = "Caf\u00e9";    // é as one scalar
+    const std::string decomposed = "Cafe\u0301"; // e and a combining acute
     EXPECT_EQ(C::echoedText(composed + " see you", "see you", decomposed), "caf\u00e9");
     EXPECT_EQ(C::echoEnd(composed + " see you", "see you", decomposed), composed.size());
     EXPECT_EQ(C::echoEnd(decomposed + " see you", "see you", composed), decomposed.size());
