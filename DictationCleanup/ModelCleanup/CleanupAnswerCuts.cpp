@@ -6,6 +6,7 @@
 #include "DictationCleanup/Text/CleanupText.h"
 #include "DictationCore/Text/CharacterProperties.h"
 #include "DictationCore/Text/Graphemes.h"
+#include "DictationCore/Text/Normalization.h"
 
 #include <fmt/format.h>
 
@@ -24,13 +25,20 @@ std::string trimSpacesAndTabs(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-// `text` begins with `prefix` and goes on, if at all, with a character that
-// is neither a letter nor a number.
+// `text` begins with the characters of `prefix` (both NFC) and goes on, if at
+// all, with a character that is neither a letter nor a number.
 bool beginsAtWordBoundary(std::string_view text, std::string_view prefix) {
-    if (!text.starts_with(prefix)) return false;
+    if (!text.starts_with(prefix) || !isCharacterBoundary(text, prefix.size())) return false;
     if (text.size() == prefix.size()) return true;
     const std::optional<ByteRange> next = firstCharacterRange(text.substr(prefix.size()));
     return !next || !isLetterOrNumber(next->of(text.substr(prefix.size())));
+}
+
+// Word pieces in NFC, so that pieces in another normal form still match.
+std::vector<std::string> canonicalPieces(std::string_view word) {
+    std::vector<std::string> pieces = CleanupAnswerContentChecks::wordPieces(word);
+    for (std::string& piece : pieces) piece = nfc(piece);
+    return pieces;
 }
 
 struct InputPiece {
@@ -68,7 +76,7 @@ const std::unordered_set<std::string>& CleanupAnswerCuts::fillerSounds() {
 }
 
 std::string CleanupAnswerCuts::echoForm(std::string_view text) {
-    return CleanupText::joined(CleanupText::words(CleanupText::lowercased(text)), " ");
+    return nfc(CleanupText::joined(CleanupText::words(CleanupText::lowercased(text)), " "));
 }
 
 std::optional<std::string> CleanupAnswerCuts::echoedText(std::string_view answer, std::string_view input,
@@ -106,7 +114,7 @@ std::optional<std::size_t> CleanupAnswerCuts::echoEnd(std::string_view answer, s
             ++position;
             continue;
         }
-        const std::string lower = CleanupText::lowercased(ranges[place].of(answer));
+        const std::string lower = nfc(CleanupText::lowercased(ranges[place].of(answer)));
         if (s.compare(position, lower.size(), lower) != 0) return std::nullopt;
         position += lower.size();
         ++place;
@@ -134,7 +142,7 @@ std::optional<std::size_t> CleanupAnswerCuts::addedEndingStart(std::string_view 
     }
     std::vector<InputPiece> pieces;
     for (std::size_t k = 0; k < inputWords.size(); ++k) {
-        for (std::string& text : CleanupAnswerContentChecks::wordPieces(inputWords[k])) {
+        for (std::string& text : canonicalPieces(inputWords[k])) {
             if (hasNumberCharacter(text)) continue;
             InputPiece piece;
             piece.filler = fillers.contains(k) || fillerSounds().contains(text);
@@ -148,7 +156,7 @@ std::optional<std::size_t> CleanupAnswerCuts::addedEndingStart(std::string_view 
 
     std::unordered_set<std::string> meant;
     for (const std::string& word : meantWords)
-        meant.insert(CleanupText::lowercased(CleanupText::trimmingPunctuation(word)));
+        meant.insert(nfc(CleanupText::lowercased(CleanupText::trimmingPunctuation(word))));
 
     std::size_t cursor = 0;
     std::vector<bool> matched(pieces.size(), false);
@@ -157,7 +165,7 @@ std::optional<std::size_t> CleanupAnswerCuts::addedEndingStart(std::string_view 
     bool anyMatched = false;
     for (const AnswerWord& word : answerWords(answer)) {
         std::vector<std::string> texts;
-        for (std::string& text : CleanupAnswerContentChecks::wordPieces(word.text))
+        for (std::string& text : canonicalPieces(word.text))
             if (!hasNumberCharacter(text) && !meant.contains(text)) texts.push_back(std::move(text));
         if (!pending.empty()) {
             pending.insert(pending.end(), texts.begin(), texts.end());

@@ -24,7 +24,10 @@ bool PrivateCloudEntitlement::grants(const std::optional<platform::ProcessEntitl
     if (!value) return false;
     if (const bool* flag = std::get_if<bool>(&value->value)) return *flag;
     if (const double* number = std::get_if<double>(&value->value)) return *number != 0.0;
-    return false;
+    if (const std::string* text = std::get_if<std::string>(&value->value)) return !text->empty();
+    if (const auto* array = std::get_if<platform::ProcessEntitlementValue::Array>(&value->value))
+        return array->count != 0;
+    return true;
 }
 
 bool PrivateCloudEntitlement::isGranted() {

@@ -16,8 +16,9 @@ struct PrivateCloudEntitlement {
     // Replaces the kept answer; the application itself never calls it.
     static void override(bool granted);
 
-    // A grant is a Boolean true or a non-zero number; a string, an array or
-    // anything else is no grant, and neither is a missing value.
+    // A Boolean gives itself, a number whether it is non-zero, a string or an
+    // array whether it is non-empty; any other value present is a grant, and
+    // a missing value is none.
     static bool grants(const std::optional<platform::ProcessEntitlementValue>& value);
 
     // Reads from `source` instead of the process's entitlements and forgets

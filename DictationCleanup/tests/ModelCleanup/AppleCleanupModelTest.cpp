@@ -28,7 +28,7 @@ TEST(AppleCleanupModel, ResolvesTheStoredChoiceAgainstWhatIsOffered) {
     EXPECT_EQ(AppleCleanupModels::displayName(M::onDevice), "On this device");
 }
 
-TEST(PrivateCloudEntitlement, OnlyTrueOrANonZeroNumberGrants) {
+TEST(PrivateCloudEntitlement, ReadsEachKindOfValue) {
     struct Row {
         std::optional<ProcessEntitlementValue> value;
         bool grants;
@@ -39,11 +39,11 @@ TEST(PrivateCloudEntitlement, OnlyTrueOrANonZeroNumberGrants) {
         {ProcessEntitlementValue{false}, false},
         {ProcessEntitlementValue{1.0}, true},
         {ProcessEntitlementValue{0.0}, false},
-        {ProcessEntitlementValue{std::string("no")}, false},
+        {ProcessEntitlementValue{std::string("yes")}, true},
         {ProcessEntitlementValue{std::string("")}, false},
-        {ProcessEntitlementValue{ProcessEntitlementValue::Array{2}}, false},
+        {ProcessEntitlementValue{ProcessEntitlementValue::Array{2}}, true},
         {ProcessEntitlementValue{ProcessEntitlementValue::Array{0}}, false},
-        {ProcessEntitlementValue{ProcessEntitlementValue::Other{}}, false},
+        {ProcessEntitlementValue{ProcessEntitlementValue::Other{}}, true},
     };
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(i);

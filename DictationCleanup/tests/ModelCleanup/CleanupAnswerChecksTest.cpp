@@ -191,6 +191,20 @@ TEST(CleanupAnswerChecks, EchoSearch) {
         << "tails under 40 characters are never tried";
 }
 
+TEST(CleanupAnswerChecks, EchoesAreFoundWhateverTheNormalForm) {
+    const std::string composed = "Caf\u00e9";    // é as one scalar
+    const std::string decomposed = "Cafe\u0301"; // e and a combining acute
+    EXPECT_EQ(C::echoedText(composed + " see you", "see you", decomposed), "caf\u00e9");
+    EXPECT_EQ(C::echoEnd(composed + " see you", "see you", decomposed), composed.size());
+    EXPECT_EQ(C::echoEnd(decomposed + " see you", "see you", composed), decomposed.size());
+    EXPECT_EQ(C::echoedText(decomposed + " again", "caf\u00e9 again", composed), std::nullopt)
+        << "the speaker said it again";
+    EXPECT_EQ(C::echoedText("Max\u0301 and more", "and more", "Max"), std::nullopt)
+        << "the answer's x carries a mark: another character";
+    const std::string answer = decomposed + " is open. Come by!";
+    EXPECT_EQ(C::addedEndingStart("caf\u00e9 is open", answer, {}), decomposed.size() + 9);
+}
+
 struct EndingRow {
     const char* name;
     const char* input;
