@@ -162,7 +162,7 @@ void InsightsPageView::rebuild() {
     if (state_.pendingMilestone && s.totalDictations != 0) {
         const Milestone milestone = *state_.pendingMilestone;
         auto* banner = new MilestoneMomentBanner(
-            milestone, s.facts.streak.current, [this, milestone] { share(ShareCardContent::milestone(milestone)); },
+            milestone, [this, milestone] { share(ShareCardContent::milestone(milestone)); },
             [this] {
                 if (actions_.milestoneDone) actions_.milestoneDone();
             },

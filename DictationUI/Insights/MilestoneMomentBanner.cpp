@@ -100,9 +100,8 @@ void MilestoneMomentMark::paintEvent(QPaintEvent*) {
     SymbolImage::paint(p, box, symbol_, tint);
 }
 
-MilestoneMomentBanner::MilestoneMomentBanner(Milestone milestone, std::int64_t currentStreak,
-                                             std::function<void()> onShare, std::function<void()> onDone,
-                                             const ViewEnvironment& e, QWidget* parent)
+MilestoneMomentBanner::MilestoneMomentBanner(Milestone milestone, std::function<void()> onShare,
+                                             std::function<void()> onDone, const ViewEnvironment& e, QWidget* parent)
     : QWidget(parent), milestone_(milestone), environment_(e) {
     setObjectName("milestoneMoment");
     auto* v = new QVBoxLayout(this);
@@ -116,7 +115,7 @@ MilestoneMomentBanner::MilestoneMomentBanner(Milestone milestone, std::int64_t c
     auto* t = new QVBoxLayout(texts);
     t->setContentsMargins(0, 0, 0, 0);
     t->setSpacing(2);
-    const std::string title = InsightsWording::milestoneMomentTitle(milestone, currentStreak, e.locale);
+    const std::string title = InsightsWording::milestoneTitle(milestone.kind, milestone.value, e.locale);
     const std::string sentence = InsightsWording::milestoneSentence(milestone.kind, milestone.value, e.locale);
     TextStyle titleStyle = EditorialStyles::sectionTitle(e);
     titleStyle.tabularDigits = true;

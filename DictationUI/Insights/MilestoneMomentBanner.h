@@ -61,10 +61,8 @@ private:
 // Main thread.
 class MilestoneMomentBanner final : public QWidget {
 public:
-    // `currentStreak` is where the streak stands now: a streak milestone
-    // reached days ago says so in its title.
-    MilestoneMomentBanner(Milestone milestone, std::int64_t currentStreak, std::function<void()> onShare,
-                          std::function<void()> onDone, const ViewEnvironment& environment, QWidget* parent = nullptr);
+    MilestoneMomentBanner(Milestone milestone, std::function<void()> onShare, std::function<void()> onDone,
+                          const ViewEnvironment& environment, QWidget* parent = nullptr);
 
     const Milestone& milestone() const { return milestone_; }
     QAbstractButton* doneButton() const { return done_; }

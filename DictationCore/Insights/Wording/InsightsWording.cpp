@@ -208,13 +208,6 @@ std::string milestoneTitle(Milestone::Kind kind, std::int64_t value, std::string
     return grouped(value, locale) + " words";
 }
 
-std::string milestoneMomentTitle(const Milestone& milestone, std::int64_t currentStreak, std::string_view locale) {
-    std::string title = milestoneTitle(milestone.kind, milestone.value, locale);
-    if (milestone.kind == Milestone::Kind::streak && currentStreak > milestone.value)
-        title += ", now " + grouped(currentStreak, locale);
-    return title;
-}
-
 std::string milestoneSentence(Milestone::Kind kind, std::int64_t value, std::string_view locale) {
     if (kind == Milestone::Kind::streak) {
         switch (value) {

@@ -45,10 +45,6 @@ std::string shortDayLabel(const DayKey& day, std::string_view locale);
 std::string longDayLabel(const DayKey& day, std::string_view locale);
 std::optional<std::string> nextStreakMilestoneLine(const InsightsFacts& facts);
 std::string milestoneTitle(Milestone::Kind kind, std::int64_t value, std::string_view locale);
-// The title of the moment that celebrates a milestone: its title, and for a
-// streak that has gone on past it since it was reached, where the streak
-// stands now ("7 days in a row, now 9"), so it never reads as the streak.
-std::string milestoneMomentTitle(const Milestone& milestone, std::int64_t currentStreak, std::string_view locale);
 std::string milestoneSentence(Milestone::Kind kind, std::int64_t value, std::string_view locale);
 // The sentence of a small celebration right after a dictation.
 std::string momentSentence(InsightsMoment::Kind kind, std::int64_t value, std::string_view locale);

@@ -118,17 +118,6 @@ TEST(InsightsWording, CardsAndFigureRows) {
     EXPECT_EQ(dictationCountPhrase(12345, DailyGoal::Kind::words, "en_US"), "12,345 words");
     EXPECT_EQ(dictationCountPhrase(1, DailyGoal::Kind::dictations, "en_US"), "1 dictation");
     EXPECT_EQ(milestoneTitle(Milestone::Kind::words, 10000, "en_US"), "10,000 words");
-    // A streak milestone reached days before the moment shows says where the
-    // streak stands now, so the card's two numbers agree.
-    const struct {
-        Milestone milestone;
-        std::int64_t current;
-        const char* title;
-    } moments[] = {{{Milestone::Kind::streak, 7}, 7, "7 days in a row"},
-                   {{Milestone::Kind::streak, 7}, 9, "7 days in a row, now 9"},
-                   {{Milestone::Kind::streak, 365}, 1200, "365 days in a row, now 1,200"},
-                   {{Milestone::Kind::words, 1000}, 9, "1,000 words"}};
-    for (const auto& m : moments) EXPECT_EQ(milestoneMomentTitle(m.milestone, m.current, "en_US"), m.title);
     EXPECT_EQ(voiceCardProgressLine(0, 2000, "en_US"),
               "Your voice card unlocks at 2,000 words. You have 0. 2,000 to go.");
     EXPECT_EQ(weekdayNameForNumber(1, "en_US"), "Sunday");

@@ -435,9 +435,7 @@ TEST_F(InsightsPageViewTest, TheMilestoneMomentShowsOnlyWithAHistoryAndDoneAckno
     auto view = page(state);
     auto* banner = findView<MilestoneMomentBanner>(view.get(), "milestoneMoment");
     ASSERT_TRUE(banner);
-    // The streak has gone on since it reached 30: the title says where it stands.
-    ASSERT_GT(state.snapshot.facts.streak.current, 30);
-    EXPECT_TRUE(shows(banner, QStringLiteral("30 days in a row, now %1").arg(state.snapshot.facts.streak.current)));
+    EXPECT_TRUE(shows(banner, "30 days in a row"));
     EXPECT_TRUE(shows(banner, "Thirty days in a row. A month of talking instead of typing."));
     // The pictures show the mark drawing itself on, and drawn.
     ASSERT_TRUE(banner->mark());
