@@ -636,6 +636,7 @@ set(ZudavavozIze_TESTS
   tests/Selection/SelectionAndPreviousFieldTest.cpp
   tests/Session/AccessibilityCaretContextReaderTest.cpp
   tests/Session/CaptureFormatAndCaretTest.cpp
+  tests/Session/CaptureStageTest.cpp
   tests/Session/DeliveredDictationKillTest.cpp
   tests/Session/DictationSessionCoordinatorRoadsTest.cpp
   tests/Session/DictationSessionCoordinatorTest.cpp

@@ -835,41 +835,44 @@ TEST(SessionLifetime, ALetGoCoordinatorIsFreedWhileAStageWaitsAndTheStageActsOnN
     }
 }
 
+// A text field the commands on the previous dictation work in.
+struct CommandField final : PreviousDictationField {
+    std::string content;
+    std::size_t selStart = 0, selLength = 0;
+    std::optional<FieldRange> selectedRange() override { return FieldRange{selStart, selLength}; }
+    std::optional<std::string> text(FieldRange r) override { return content.substr(r.location, r.length); }
+    bool select(FieldRange r) override {
+        selStart = r.location;
+        selLength = r.length;
+        return true;
+    }
+    Task<bool> selectBackward(long count) override {
+        selStart -= static_cast<std::size_t>(count);
+        selLength += static_cast<std::size_t>(count);
+        co_return true;
+    }
+    Task<std::optional<std::string>> readSelection() override { co_return content.substr(selStart, selLength); }
+    Task<void> collapseSelection() override {
+        selStart += selLength;
+        selLength = 0;
+        co_return;
+    }
+    Task<bool> insert(std::string t) override {
+        content.replace(selStart, selLength, t);
+        selStart += t.size();
+        selLength = 0;
+        co_return true;
+    }
+    Task<bool> deleteSelection() override {
+        content.erase(selStart, selLength);
+        selLength = 0;
+        co_return true;
+    }
+};
+
 TEST(SessionCommands, DeleteThatRemovesThePreviousDictation) {
     SessionHarness h;
-    struct Field final : PreviousDictationField {
-        std::string content;
-        std::size_t selStart = 0, selLength = 0;
-        std::optional<FieldRange> selectedRange() override { return FieldRange{selStart, selLength}; }
-        std::optional<std::string> text(FieldRange r) override { return content.substr(r.location, r.length); }
-        bool select(FieldRange r) override {
-            selStart = r.location;
-            selLength = r.length;
-            return true;
-        }
-        Task<bool> selectBackward(long count) override {
-            selStart -= static_cast<std::size_t>(count);
-            selLength += static_cast<std::size_t>(count);
-            co_return true;
-        }
-        Task<std::optional<std::string>> readSelection() override { co_return content.substr(selStart, selLength); }
-        Task<void> collapseSelection() override {
-            selStart += selLength;
-            selLength = 0;
-            co_return;
-        }
-        Task<bool> insert(std::string t) override {
-            content.replace(selStart, selLength, t);
-            selStart += t.size();
-            selLength = 0;
-            co_return true;
-        }
-        Task<bool> deleteSelection() override {
-            content.erase(selStart, selLength);
-            selLength = 0;
-            co_return true;
-        }
-    } field;
+    CommandField field;
     h.coordinator->setPreviousDictationField(&field);
     auto observer = std::make_shared<FakeSessionObserver>();
     h.coordinator->addObserver(observer);
@@ -891,6 +894,61 @@ TEST(SessionCommands, DeleteThatRemovesThePreviousDictation) {
     EXPECT_EQ(h.pill->notices.back().symbol, "text.cursor");
     EXPECT_TRUE(contains(h.messages(), "standalone command deleteThat: done"));
     EXPECT_EQ(h.history->drafts.size(), 1u);
+}
+
+// A command acts only on a fresh dictation in the same application, and never
+// in a field that must not be touched; a stale one is dictated as words.
+TEST(SessionCommands, DeleteThatActsOnlyOnAFreshDictationInAFieldItMayTouch) {
+    struct Row {
+        const char* name;
+        Duration age;
+        const char* commandApp;
+        const char* overrides;
+        int callbacks;
+        const char* content;
+        std::size_t pasted;
+        std::optional<std::string> notice;
+    };
+    const Row rows[] = {
+        {"fresh, same app", seconds(2), "org.example.Editor", "", 1, "Earlier text. ", 1, "Deleted."},
+        {"121 seconds old", seconds(121), "org.example.Editor", "", 0, nullptr, 2, std::nullopt},
+        {"another app", seconds(2), "org.example.Other", "", 0, nullptr, 2, std::nullopt},
+        {"copy-only app", seconds(2), "org.example.Editor", "org.example.Editor=copyOnly", 0, nullptr, 1,
+         "Not available in this field."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SessionHarness h;
+        CommandField field;
+        h.coordinator->setPreviousDictationField(&field);
+        auto observer = std::make_shared<FakeSessionObserver>();
+        h.coordinator->addObserver(observer);
+        h.hold();
+        h.release();
+        h.wait(row.age);
+        const std::string before = "Earlier text. " + h.paste->texts.at(0);
+        field.content = before;
+        field.selStart = field.content.size();
+        h.frontmost->identifier = std::string(row.commandApp);
+        h.settings.insertionOverrides = std::string(row.overrides);
+        const std::size_t noticesBefore = h.pill->notices.size();
+
+        h.speech->result.text = "delete that";
+        h.hold();
+        h.release();
+        EXPECT_EQ(observer->standaloneCommands, row.callbacks);
+        EXPECT_EQ(field.content, row.content ? std::string(row.content) : before);
+        EXPECT_EQ(h.paste->texts.size(), row.pasted);
+        EXPECT_THAT(h.copy->texts, IsEmpty());
+        if (row.notice) {
+            EXPECT_TRUE(h.state().is<SessionState::Idle>()) << caseName(h.state());
+            ASSERT_GT(h.pill->notices.size(), noticesBefore);
+            EXPECT_EQ(h.pill->notices.back().text, *row.notice);
+            EXPECT_THAT(h.pill->announcements, Contains(*row.notice));
+        } else {
+            EXPECT_EQ(h.pill->notices.size(), noticesBefore);
+        }
+    }
 }
 
 TEST(SessionCapture, AMissingMicrophonePermissionEndsInItsOwnError) {
