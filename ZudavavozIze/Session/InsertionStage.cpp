@@ -104,15 +104,17 @@ void InsertionStage::pasteLastDictation() {
     InsertionTarget target{frontmost_->frontmostBundleIdentifier(), false, false};
     // The application the personal data marks as never typed into gets the
     // text on the clipboard here too, as after a dictation.
-    spawnDetached(main_, [](Weak weak, std::shared_ptr<PersonalizationReading> personalization, std::string t,
-                            InsertionTarget to) -> Task<void> {
-        bool blocked = false;
-        if (personalization && to.bundleIdentifier) blocked = co_await personalization->blocksInsertion(*to.bundleIdentifier);
-        const std::shared_ptr<InsertionStage> self = weak.lock();
-        if (!self) co_return;
-        InsertionChain chain = self->makeInsertionChain(to.bundleIdentifier, blocked);
-        (void)co_await chain.insert(std::move(t), std::move(to));
-    }(self_, personalization_, text, std::move(target)));
+    spawnDetached(main_,
+                  [](Weak weak, std::shared_ptr<PersonalizationReading> personalization, std::string t,
+                     InsertionTarget to) -> Task<void> {
+                      bool blocked = false;
+                      if (personalization && to.bundleIdentifier)
+                          blocked = co_await personalization->blocksInsertion(*to.bundleIdentifier);
+                      const std::shared_ptr<InsertionStage> self = weak.lock();
+                      if (!self) co_return;
+                      InsertionChain chain = self->makeInsertionChain(to.bundleIdentifier, blocked);
+                      (void)co_await chain.insert(std::move(t), std::move(to));
+                  }(self_, personalization_, text, std::move(target)));
 }
 
 void InsertionStage::copyToPasteboard(const std::string& text, bool secret, std::function<void()> whenSecretGone) {
